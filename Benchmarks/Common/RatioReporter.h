@@ -1,0 +1,31 @@
+#pragma once
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+#include <vector>
+
+// Benchmarks come in pairs named "<figure>/Orlen" and "<figure>/Peer:<peer name>". The reporter prints
+// Google Benchmark's usual table, then one line per figure: Orlen's time per iteration divided by
+// the peer's (below 1 means Orlen is faster), both measured in this run.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+private:
+    struct Figure
+    {
+        double orlenNanoseconds = -1;
+        double peerNanoseconds = -1;
+        std::string peerName;
+    };
+    std::map<std::string, Figure> m_Figures;
+    std::vector<std::string> m_Order;
+};
+
+// The main of every benchmark executable.
+int RunBenchmarksWithRatios(int argc, char** argv);
+
+#define ORLEN_BENCHMARK_MAIN() \
+    int main(int argc, char** argv) { return RunBenchmarksWithRatios(argc, argv); }

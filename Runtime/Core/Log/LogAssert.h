@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdarg>
+#include <cstdint>
+#include <string>
+
+// The one entry point for every message, warning, error, assertion and exception report.
+
+// Modes the engine passes to LogMessageSink.
+enum LogMode : uint32_t
+{
+    kLogModeError = 0x1,
+    kLogModeGraveError = 0x11,
+    kLogModeFatal = 0x8011,          // grave errors such as the out-of-memory report
+    kLogModeWarning = 0x200,
+    kLogModeLog = 0x4,
+    kLogModeErrorOnLogChannel = 0x804,
+    kLogModeNoStackTrace = 0x40000,  // a log entry without a managed stack trace
+    kLogModeManagedException = 0x20104,
+    kLogModeDontAppendFileLine = 0x4000,
+};
+
+// The log type a mode is classified as.
+enum LogType
+{
+    kLogTypeError = 0,
+    kLogTypeAssert = 1,
+    kLogTypeWarning = 2,
+    kLogTypeLog = 3,
+    kLogTypeException = 4,
+};
+
+LogType LogTypeForMode(uint32_t mode);
+int ConsoleChannelForMode(uint32_t mode);
+inline constexpr int kConsoleChannelPrintf = 5;
+
+void LogMessageSink(const char* message, int errorNumber, const char* file, int line, uint32_t mode,
+                    int instanceID, int identifier, uint64_t extra);
+
+void LogMessageFormatAndDispatch(const char* message, const char* text1, const char* text2, int errorNumber,
+                                 const char* file, int line, uint32_t mode, int instanceID, int identifier);
+
+// Logs (message, mode, instance ID) only the first time since the once-only set was last cleared.
+void LogMessageOnce(const std::string& message, uint32_t mode, int instanceID);
+void ClearLogMessagesOnce();
+
+// Console output: PrintfConsole writes on channel 5; ConsoleOutput is the writer behind every entry.
+void PrintfConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void ConsoleOutput(int channel, const char* format, va_list args);
+void PrintLongText(const char* text, int maximumLineLength = -1);
+
+// (message, out text 1, out text 2, error number, in/out file, in/out line, mode, instance ID)
+using LogPreprocessHook = void (*)(const std::string& message, std::string& text1, std::string& text2, int errorNumber,
+                                   std::string& file, int& line, uint32_t mode, int instanceID);
+// Returns 0 to swallow the output, anything else to let it continue to standard output.
+using ConsoleOutputHook = int (*)(int channel, const char* format, va_list args);
+
+void SetLogPreprocessHook(LogPreprocessHook hook);
+void SetConsoleOutputHook(ConsoleOutputHook hook);
+void CleanupLogSink();
+
+#define ORLEN_LOG_ENTRY(message, mode, instanceID) \
+    LogMessageSink((message), 0, __FILE__, __LINE__, (mode), (instanceID), 0, 0)
+
+#define ErrorString(message) ORLEN_LOG_ENTRY(std::string(message).c_str(), kLogModeError, 0)
+#define ErrorStringObject(message, instanceID) ORLEN_LOG_ENTRY(std::string(message).c_str(), kLogModeError, (instanceID))
+#define WarningString(message) ORLEN_LOG_ENTRY(std::string(message).c_str(), kLogModeWarning, 0)
+#define WarningStringObject(message, instanceID) ORLEN_LOG_ENTRY(std::string(message).c_str(), kLogModeWarning, (instanceID))
+#define LogString(message) ORLEN_LOG_ENTRY(std::string(message).c_str(), kLogModeLog, 0)
+
+// Debug-only invariant: compiled out in release builds.
+#if defined(NDEBUG)
+#define DebugAssert(condition) ((void)0)
+#else
+#define DebugAssert(condition)                                                                          \
+    do {                                                                                                \
+        if (!(condition))                                                                               \
+            LogMessageSink("Assertion failed: " #condition, 0, __FILE__, __LINE__, 0x200002, 0, 0, 0); \
+    } while (0)
+#endif

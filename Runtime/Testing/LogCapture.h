@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Records every log entry and all console output while it is alive, and keeps the output off
+// standard output. One capture at a time; tests create it on the stack.
+struct CapturedLogEntry
+{
+    std::string message;
+    int errorNumber = 0;
+    std::string file;
+    int line = 0;
+    uint32_t mode = 0;
+    int instanceID = 0;
+};
+
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<CapturedLogEntry>& Entries() const { return m_Entries; }
+    // Everything written to the console, entries and plain prints alike, in order.
+    const std::string& Console() const { return m_Console; }
+    std::vector<std::string> Messages() const;
+
+    // Entries whose message equals the text exactly.
+    int Count(const std::string& message) const;
+    bool Contains(const std::string& message) const { return Count(message) > 0; }
+    // Entries whose message contains the text.
+    int CountContaining(const std::string& fragment) const;
+    void Clear();
+
+    // Used by the hooks.
+    void Record(CapturedLogEntry entry)
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Entries.push_back(std::move(entry));
+    }
+    void AppendConsole(const std::string& text)
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Console += text;
+    }
+
+private:
+    std::mutex m_Lock; // entries may arrive from any thread; read them after those threads are done
+    std::vector<CapturedLogEntry> m_Entries;
+    std::string m_Console;
+};
