@@ -1,8 +1,13 @@
 #include "Runtime/Testing/TestEnvironment.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Threads/Thread.h"
 
-// Each foundation service adds its start-up call here, in the engine's start-up order.
+// The engine's start-up order: main thread identity, the memory manager with the main thread's
+// temporary allocator, the command line, the start-up list. Each foundation service adds its call here.
 void InitializeEngineFoundationForTests(int /*argc*/, char** /*argv*/)
 {
+    RecordMainThreadID();
+    GetMemoryManager().ThreadInitialize(0);
 }
 
 void CleanupEngineFoundationForTests()

@@ -35,3 +35,9 @@ void* AllocateForNew(size_t size, MemoryLabel label, int align, const char* file
 }
 
 void FreeForDelete(void* ptr, MemoryLabel label) noexcept { FreeWithLabel(ptr, label); }
+
+MemoryManager& GetMemoryManager()
+{
+    static MemoryManager manager;
+    return manager;
+}

@@ -40,3 +40,13 @@ inline void OrlenDelete(T* object, MemoryLabel label)
     FreeForDelete(const_cast<void*>(static_cast<const void*>(object)), label);
 }
 #define ORLEN_DELETE(ptr, label) OrlenDelete((ptr), (label))
+
+// PROVISIONAL until the memory manager lands: the per-thread hooks that Thread's routine calls.
+class MemoryManager
+{
+public:
+    void ThreadInitialize(size_t stackSize = 0) {}
+    void ThreadCleanup() {}
+    void FrameMaintenance(bool cleanup = false) {}
+};
+MemoryManager& GetMemoryManager();
