@@ -1,15 +1,20 @@
 #include "Runtime/Testing/TestEnvironment.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Core/Utilities/InitCleanup.h"
 
 // The engine's start-up order: main thread identity, the memory manager with the main thread's
 // temporary allocator, the command line, the start-up list. Each foundation service adds its call here.
-void InitializeEngineFoundationForTests(int /*argc*/, char** /*argv*/)
+void InitializeEngineFoundationForTests(int argc, char** argv)
 {
     RecordMainThreadID();
     GetMemoryManager().ThreadInitialize(0);
+    SetupCommandLine(argc, argv);
+    ExecuteInitializations();
 }
 
 void CleanupEngineFoundationForTests()
 {
+    ExecuteCleanups();
 }

@@ -1,0 +1,130 @@
+// Object model look-ups: resolving an object reference (PPtr) against a bare sparsehash probe and a
+// standard unordered_map, and the derived-from cast against dynamic_cast, on the same objects in
+// the same run. PPtr resolution takes LockInstanceIDMap around its probe, since other threads may
+// register objects; the bare-map figure shows what that lock costs.
+#include "Benchmarks/Common/RatioReporter.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/BaseClasses/ObjectCasts.h"
+#include "Runtime/Core/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/BaseClasses/PPtr.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Registration/RegistrationLists.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/InitCleanup.h"
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+constexpr int kObjectCount = 20000;
+// Concrete classes of several branches: transforms, game objects, behaviours, renderers, assets.
+constexpr int kClassMix[] = {4, 224, 1, 20, 23, 212, 28, 21, 114, 33};
+
+struct ObjectSet
+{
+    std::vector<Object*> objects;
+    std::vector<int> lookupOrder; // instance IDs in a scattered order
+    InstanceIDToObjectMap denseMap;
+    std::unordered_map<int, Object*> unorderedMap;
+
+    ObjectSet()
+    {
+        RecordMainThreadID();
+        GetMemoryManager().ThreadInitialize(0);
+        ExecuteInitializations();
+        RegisterClassList();
+        InitializeAllClasses();
+
+        denseMap.set_empty_key(kInstanceIDMapEmptyKey);
+        denseMap.set_deleted_key(kInstanceIDMapDeletedKey);
+        for (int i = 0; i < kObjectCount; ++i)
+        {
+            Object* object = CreateObjectOfClass(kClassMix[i % std::size(kClassMix)], 0, kMemBaseObject, kCreateObjectDefault);
+            objects.push_back(object);
+            denseMap[object->GetInstanceID()] = object;
+            unorderedMap[object->GetInstanceID()] = object;
+        }
+        uint32_t state = 0x2545F491u;
+        for (int i = 0; i < kObjectCount; ++i)
+        {
+            state = state * 1664525u + 1013904223u;
+            lookupOrder.push_back(objects[state % kObjectCount]->GetInstanceID());
+        }
+    }
+};
+
+ObjectSet& Objects()
+{
+    static ObjectSet set;
+    return set;
+}
+
+void PPtrResolve(benchmark::State& state)
+{
+    ObjectSet& set = Objects();
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        PPtr<Object> reference(set.lookupOrder[next]);
+        benchmark::DoNotOptimize(reference.Resolve());
+        next = next + 1 == set.lookupOrder.size() ? 0 : next + 1;
+    }
+}
+
+void DenseHashMapFind(benchmark::State& state)
+{
+    ObjectSet& set = Objects();
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        auto found = set.denseMap.find(set.lookupOrder[next]);
+        benchmark::DoNotOptimize(found == set.denseMap.end() ? nullptr : found->second);
+        next = next + 1 == set.lookupOrder.size() ? 0 : next + 1;
+    }
+}
+
+void UnorderedMapFind(benchmark::State& state)
+{
+    ObjectSet& set = Objects();
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        auto found = set.unorderedMap.find(set.lookupOrder[next]);
+        benchmark::DoNotOptimize(found == set.unorderedMap.end() ? nullptr : found->second);
+        next = next + 1 == set.lookupOrder.size() ? 0 : next + 1;
+    }
+}
+
+void DerivedFromCast(benchmark::State& state)
+{
+    ObjectSet& set = Objects();
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(ObjectCast<Component>(set.objects[next]));
+        next = next + 1 == set.objects.size() ? 0 : next + 1;
+    }
+}
+
+void DynamicCast(benchmark::State& state)
+{
+    ObjectSet& set = Objects();
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(dynamic_cast<Component*>(set.objects[next]));
+        next = next + 1 == set.objects.size() ? 0 : next + 1;
+    }
+}
+} // namespace
+
+BENCHMARK(PPtrResolve)->Name("PPtrResolveVsDenseHashMap/Orlen");
+BENCHMARK(DenseHashMapFind)->Name("PPtrResolveVsDenseHashMap/Peer:dense_hash_map::find");
+BENCHMARK(PPtrResolve)->Name("PPtrResolveVsUnorderedMap/Orlen");
+BENCHMARK(UnorderedMapFind)->Name("PPtrResolveVsUnorderedMap/Peer:std::unordered_map::find");
+BENCHMARK(DerivedFromCast)->Name("DerivedFromCast/Orlen");
+BENCHMARK(DynamicCast)->Name("DerivedFromCast/Peer:dynamic_cast");
+
+ORLEN_BENCHMARK_MAIN();

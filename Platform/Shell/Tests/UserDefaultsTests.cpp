@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include "Platform/Shell/UserDefaults.h"
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+class PlatformUserDefaults : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orlen-defaults-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_Folder = pattern;
+        m_Path = plat::UserDefaults::DefaultFilePath(m_Folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_Folder); }
+
+    void WriteFile(const std::string& contents)
+    {
+        std::ofstream out(m_Path, std::ios::binary);
+        out << contents;
+    }
+    std::string ReadFile() const
+    {
+        std::ifstream in(m_Path, std::ios::binary);
+        std::stringstream contents;
+        contents << in.rdbuf();
+        return contents.str();
+    }
+
+    std::string m_Folder;
+    std::string m_Path;
+};
+}
+
+TEST_F(PlatformUserDefaults, DefaultFileLivesInTheGivenFolder)
+{
+    EXPECT_EQ(m_Path, m_Folder + "/UserDefaults.json");
+}
+
+TEST_F(PlatformUserDefaults, MissingKeyReadsTheDefault)
+{
+    plat::UserDefaults defaults(m_Path);
+    EXPECT_EQ(defaults.GetString("never-written", "fallback"), "fallback");
+    EXPECT_FALSE(std::filesystem::exists(m_Path)) << "reading must not create the file";
+}
+
+TEST_F(PlatformUserDefaults, WrittenStringReadsBackAndSurvivesANewStore)
+{
+    {
+        plat::UserDefaults defaults(m_Path);
+        EXPECT_TRUE(defaults.SetString("lastScene", "Level 2"));
+        EXPECT_EQ(defaults.GetString("lastScene", "none"), "Level 2");
+        EXPECT_TRUE(defaults.SetString("lastScene", "Level 3"));
+    }
+    plat::UserDefaults reopened(m_Path);
+    EXPECT_EQ(reopened.GetString("lastScene", "none"), "Level 3");
+}
+
+TEST_F(PlatformUserDefaults, NonStringValuesReadAsTheDefaultAndAreKeptOnWrite)
+{
+    WriteFile(R"({"count": 3, "flag": true, "list": [1, 2], "name": "kept"})");
+    plat::UserDefaults defaults(m_Path);
+    EXPECT_EQ(defaults.GetString("count", "d"), "d");
+    EXPECT_EQ(defaults.GetString("flag", "d"), "d");
+    EXPECT_EQ(defaults.GetString("list", "d"), "d");
+    EXPECT_EQ(defaults.GetString("name", "d"), "kept");
+
+    ASSERT_TRUE(defaults.SetString("other", "x"));
+    const std::string text = ReadFile();
+    EXPECT_NE(text.find("\"count\": 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"other\": \"x\""), std::string::npos) << text;
+}
+
+TEST_F(PlatformUserDefaults, DamagedFileReadsAsEmptyAndIsReplacedOnWrite)
+{
+    WriteFile("{ this is not json");
+    plat::UserDefaults defaults(m_Path);
+    EXPECT_EQ(defaults.GetString("key", "d"), "d");
+    ASSERT_TRUE(defaults.SetString("key", "v"));
+    plat::UserDefaults reopened(m_Path);
+    EXPECT_EQ(reopened.GetString("key", "d"), "v");
+}
+
+TEST_F(PlatformUserDefaults, WriteLeavesNoTemporaryFileBehind)
+{
+    plat::UserDefaults defaults(m_Path);
+    ASSERT_TRUE(defaults.SetString("a", "1"));
+    ASSERT_TRUE(defaults.SetString("b", "2"));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Folder))
+    {
+        ++files;
+        EXPECT_EQ(entry.path().filename(), "UserDefaults.json");
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(PlatformUserDefaults, MissingFolderIsCreatedOnWrite)
+{
+    const std::string nested = plat::UserDefaults::DefaultFilePath(m_Folder + "/Library/Preferences");
+    plat::UserDefaults defaults(nested);
+    ASSERT_TRUE(defaults.SetString("k", "v"));
+    EXPECT_TRUE(std::filesystem::exists(nested));
+}
+
+TEST_F(PlatformUserDefaults, UnwritableFileIsReportedButTheValueIsKept)
+{
+    // A folder where the file should be: the rename over it fails.
+    std::filesystem::create_directories(m_Path);
+    plat::UserDefaults defaults(m_Path);
+    EXPECT_FALSE(defaults.SetString("k", "v"));
+    EXPECT_EQ(defaults.GetString("k", "d"), "v");
+}
+
+TEST_F(PlatformUserDefaults, InvalidUtf8ValueDoesNotBreakPersisting)
+{
+    plat::UserDefaults defaults(m_Path);
+    EXPECT_TRUE(defaults.SetString("bad", std::string("a\xff" "b")));
+    EXPECT_TRUE(defaults.SetString("good", "fine"));
+    plat::UserDefaults reopened(m_Path);
+    EXPECT_EQ(reopened.GetString("good", "d"), "fine");
+}
+
+TEST_F(PlatformUserDefaults, StandardStoreFollowsTheFileTheShellSets)
+{
+    plat::UserDefaults& standard = plat::GetStandardUserDefaults();
+    const std::string previous = standard.GetFilePath();
+    standard.SetFilePath(m_Path);
+    EXPECT_TRUE(plat::SetPreferenceString("shell", "on"));
+    EXPECT_EQ(plat::GetPreferenceString("shell", "off"), "on");
+    standard.SetFilePath(previous);
+
+    plat::UserDefaults reopened(m_Path);
+    EXPECT_EQ(reopened.GetString("shell", "off"), "on");
+}

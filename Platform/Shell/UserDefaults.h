@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace plat
+{
+// The user defaults: a string preference store kept in one JSON object file. The file is read on
+// first use and rewritten whole on every change, through a temporary file that is renamed over
+// the old one, so a crash never leaves half a file. Values of other JSON types written by someone
+// else are kept but read back as the default. An empty file path keeps the values in memory only.
+// Safe on any thread.
+class UserDefaults
+{
+public:
+    explicit UserDefaults(std::string filePath);
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    // The file the shell uses inside the given folder: folder + "/UserDefaults.json".
+    static std::string DefaultFilePath(const std::string& folder);
+
+    // Switches to another file; its contents are read on next use.
+    void SetFilePath(std::string filePath);
+    std::string GetFilePath() const;
+
+    // The stored value when it is a string, else defaultValue.
+    std::string GetString(const std::string& key, const std::string& defaultValue);
+    // Stores the value and writes the file. False when the file could not be written (the value
+    // is kept in memory all the same).
+    bool SetString(const std::string& key, const std::string& value);
+
+private:
+    struct Document;
+    void LoadIfNeeded();
+    bool Persist() const;
+
+    mutable std::mutex m_Lock;
+    std::string m_FilePath;
+    std::unique_ptr<Document> m_Document; // null until loaded
+};
+
+// The process-wide store the engine's preference functions use. The shell points it at its file
+// during start-up; until then it holds values in memory only.
+UserDefaults& GetStandardUserDefaults();
+std::string GetPreferenceString(const std::string& key, const std::string& defaultValue);
+bool SetPreferenceString(const std::string& key, const std::string& value);
+}

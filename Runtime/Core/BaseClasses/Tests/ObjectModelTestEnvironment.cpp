@@ -1,0 +1,48 @@
+#include "Runtime/Core/BaseClasses/Tests/ObjectModelTestEnvironment.h"
+#include <gtest/gtest.h>
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/ManagerTable.h"
+#include "Runtime/Core/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/Registration/RegistrationLists.h"
+
+namespace
+{
+bool gClassRegistryReady = false;
+int gFirstRuntimeInstanceIDs[2] = {0, 0};
+
+class ObjectModelEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override { EnsureClassRegistryForTests(); }
+};
+
+testing::Environment* const gObjectModelEnvironment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
+} // namespace
+
+void EnsureClassRegistryForTests()
+{
+    if (gClassRegistryReady)
+        return;
+    gClassRegistryReady = true;
+    RegisterClassList();
+    InitializeAllClasses();
+    ManagerSlotTable::ResolveClassIDs();
+
+    // The first objects of the process, recorded before any test can create others.
+    for (int& instanceID : gFirstRuntimeInstanceIDs)
+    {
+        Object* object = CreateObjectOfClass(18, 0, kMemBaseObject, kCreateObjectDefault);
+        instanceID = object->GetInstanceID();
+        DestroyObject(object);
+    }
+}
+
+int FirstRuntimeInstanceIDOfProcess()
+{
+    return gFirstRuntimeInstanceIDs[0];
+}
+
+int SecondRuntimeInstanceIDOfProcess()
+{
+    return gFirstRuntimeInstanceIDs[1];
+}

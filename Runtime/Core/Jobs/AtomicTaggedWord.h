@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+
+// A pointer and a tag updated together by one 16-byte compare-and-swap (cmpxchg16b). The tag grows
+// on every successful update, so a node that was popped and pushed again between a thread's read
+// and its compare-and-swap (the ABA case) cannot be mistaken for the one it read.
+//
+// Every access goes through the __sync builtins on unsigned __int128, which the compiler inlines as
+// lock cmpxchg16b when built with -mcx16; a plain 16-byte load is not atomic on x86-64, so loads are
+// a compare-and-swap that stores back what it finds.
+#if !defined(__GCC_HAVE_SYNC_COMPARE_AND_SWAP_16)
+#error "The job queue needs a lock-free 16-byte compare-and-swap: build with -mcx16"
+#endif
+
+struct alignas(16) TaggedWord
+{
+    void* pointer;
+    uint64_t tag;
+};
+static_assert(sizeof(TaggedWord) == 16, "a tagged word is exactly one 16-byte atomic");
+
+namespace AtomicTagged
+{
+inline unsigned __int128 Pack(TaggedWord word)
+{
+    return static_cast<unsigned __int128>(reinterpret_cast<uintptr_t>(word.pointer)) |
+           static_cast<unsigned __int128>(word.tag) << 64;
+}
+
+inline TaggedWord Unpack(unsigned __int128 bits)
+{
+    return TaggedWord{reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint64_t>(bits))),
+                      static_cast<uint64_t>(bits >> 64)};
+}
+
+inline unsigned __int128* Bits(TaggedWord* word) { return reinterpret_cast<unsigned __int128*>(word); }
+
+// Full barrier (the builtins are sequentially consistent), which covers acquire and release uses.
+inline TaggedWord Load(TaggedWord* word)
+{
+    return Unpack(__sync_val_compare_and_swap(Bits(word), static_cast<unsigned __int128>(0), static_cast<unsigned __int128>(0)));
+}
+
+// On failure `expected` receives the current value.
+inline bool CompareExchange(TaggedWord* word, TaggedWord& expected, TaggedWord desired)
+{
+    const unsigned __int128 wanted = Pack(expected);
+    const unsigned __int128 found = __sync_val_compare_and_swap(Bits(word), wanted, Pack(desired));
+    if (found == wanted)
+        return true;
+    expected = Unpack(found);
+    return false;
+}
+
+inline TaggedWord Exchange(TaggedWord* word, TaggedWord desired)
+{
+    TaggedWord current = Load(word);
+    while (!CompareExchange(word, current, desired))
+    {
+    }
+    return current;
+}
+
+inline void Store(TaggedWord* word, TaggedWord desired) { Exchange(word, desired); }
+}

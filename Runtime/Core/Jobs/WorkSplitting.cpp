@@ -1,0 +1,40 @@
+#include "Runtime/Core/Jobs/WorkSplitting.h"
+#include "Runtime/Core/Jobs/JobQueue.h"
+#include <algorithm>
+
+namespace
+{
+constexpr int kMaximumBlockCount = 16;
+
+inline int DivideRoundingUp(int value, int divisor) { return (value + divisor - 1) / divisor; }
+}
+
+int GetJobBlockCount(int itemCount, int minimumItemsPerBlock)
+{
+    const int workers = GetWorkerThreadCount();
+    if (workers == 0)
+        return 1;
+    if (minimumItemsPerBlock <= 0)
+        return 0;
+    return std::min({2 * workers + 2, DivideRoundingUp(itemCount, minimumItemsPerBlock), kMaximumBlockCount});
+}
+
+int SplitIntoBlockRanges(BlockRange* ranges, int itemCount, int blockCount)
+{
+    if (itemCount <= 0 || blockCount <= 0)
+        return 0;
+    const int itemsPerRange = DivideRoundingUp(itemCount, blockCount);
+    const int rangeCount = DivideRoundingUp(itemCount, itemsPerRange);
+    for (int i = 0; i < rangeCount; ++i)
+    {
+        ranges[i].startIndex = i * itemsPerRange;
+        ranges[i].rangeSize = i + 1 < rangeCount ? itemsPerRange : itemCount - i * itemsPerRange;
+        ranges[i].rangesTotal = rangeCount;
+    }
+    return rangeCount;
+}
+
+int SplitIntoBlockRangesForWorkers(BlockRange* ranges, int itemCount, int minimumItemsPerBlock)
+{
+    return SplitIntoBlockRanges(ranges, itemCount, GetJobBlockCount(itemCount, minimumItemsPerBlock));
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+class LowLevelAllocator;
+
+// Constant-time ownership record: one bit per 16-byte granule of the whole 64-bit address space,
+// kept in a radix tree whose tables are created zero-filled on first use. Every address Linux can
+// hand out (48- and 57-bit user spaces alike) has its place, so no address range is ever refused.
+//
+// Levels, from the top: four tables of 256 entries keyed by address bits 56-63, 48-55, 40-47 and
+// 32-39, then 128 entries by bits 25-31, 128 by bits 18-24, 32 by bits 13-17, and leaves of sixteen
+// 32-bit words (bits 9-12 choose the word, bits 4-8 the bit). A leaf is freed when its last bit
+// clears; the other tables live as long as the table. Not thread-safe: the owner serialises.
+class AllocationPageTable
+{
+public:
+    explicit AllocationPageTable(LowLevelAllocator& lowLevel) : m_LowLevel(lowLevel) {}
+    ~AllocationPageTable();
+    AllocationPageTable(const AllocationPageTable&) = delete;
+    AllocationPageTable& operator=(const AllocationPageTable&) = delete;
+
+    // False when the tables for the address could not be created (system memory refused).
+    bool Set(const void* ptr);
+    void Clear(const void* ptr);
+    bool Contains(const void* ptr) const;
+
+    // Bytes of all tables currently held.
+    size_t GetBookKeepingBytes() const { return m_BookKeepingBytes; }
+
+    static constexpr int kLevelCount = 8; // seven table levels and the leaves
+
+private:
+    struct Table;
+    Table* Child(Table* table, int level, uintptr_t address, bool create);
+    void FreeTable(Table* table, int level);
+
+    LowLevelAllocator& m_LowLevel;
+    Table* m_Root = nullptr;
+    size_t m_BookKeepingBytes = 0;
+};

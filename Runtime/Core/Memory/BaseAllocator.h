@@ -1,0 +1,70 @@
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+// The interface of every allocator behind the memory manager, with its usage statistics.
+// Sizes are bytes; alignments are powers of two (the manager never passes less than 16).
+//
+// The statistics are written only by the allocator's own serialised path (its mutex, or the one
+// thread that owns it) but may be read by any thread for the memory overview, so they are relaxed
+// atomics updated with plain load/store pairs.
+class BaseAllocator
+{
+public:
+    explicit BaseAllocator(const char* name);
+    virtual ~BaseAllocator() = default;
+    BaseAllocator(const BaseAllocator&) = delete;
+    BaseAllocator& operator=(const BaseAllocator&) = delete;
+
+    virtual void* Allocate(size_t size, int align) = 0;
+    virtual void* Reallocate(void* ptr, size_t size, int align) = 0;
+    virtual void Deallocate(void* ptr) = 0;
+    // Releases the block when this allocator owns it; false (and nothing done) otherwise.
+    virtual bool TryDeallocate(void* ptr);
+    virtual bool Contains(const void* ptr) const = 0;
+    // The requested size of a live block of this allocator.
+    virtual size_t GetPtrSize(const void* ptr) const = 0;
+    // False when the allocator cannot serve the calling thread (a thread without a stack allocator).
+    virtual bool IsAssigned() const { return true; }
+    virtual bool CheckIntegrity() { return true; }
+
+    virtual size_t GetAllocatedMemorySize() const { return m_BytesInUse.load(std::memory_order_relaxed); }
+    virtual size_t GetReservedMemorySize() const { return m_BytesReserved.load(std::memory_order_relaxed); }
+    virtual size_t GetPeakAllocatedMemorySize() const { return m_PeakBytesInUse.load(std::memory_order_relaxed); }
+    virtual size_t GetBookKeepingMemorySize() const { return m_BookKeepingBytes.load(std::memory_order_relaxed); }
+    virtual int GetNumberOfAllocations() const { return m_LiveBlocks.load(std::memory_order_relaxed); }
+
+    virtual void ThreadInitialize(BaseAllocator* threadAllocator) {}
+    virtual void ThreadCleanup() {}
+    virtual void FrameMaintenance(bool cleanup) {}
+
+    const char* GetName() const { return m_Name; }
+    int GetIdentifier() const { return m_Identifier; }
+
+protected:
+    // Called only from the allocator's serialised path.
+    void RegisterBlock(size_t bytesInUse, size_t bookKeeping, size_t reserved);
+    void UnregisterBlock(size_t bytesInUse, size_t bookKeeping, size_t reserved);
+    void AddBytesInUse(int64_t delta);
+    void AddReserved(int64_t delta) { Add(m_BytesReserved, delta); }
+    void AddBookKeeping(int64_t delta) { Add(m_BookKeepingBytes, delta); }
+    void AddLiveBlocks(int delta)
+    {
+        m_LiveBlocks.store(m_LiveBlocks.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+    }
+
+private:
+    static void Add(std::atomic<uint64_t>& field, int64_t delta)
+    {
+        field.store(field.load(std::memory_order_relaxed) + static_cast<uint64_t>(delta), std::memory_order_relaxed);
+    }
+
+    const char* m_Name;
+    int m_Identifier;
+    std::atomic<int> m_LiveBlocks{0};
+    std::atomic<uint64_t> m_BytesInUse{0};
+    std::atomic<uint64_t> m_BytesReserved{0};
+    std::atomic<uint64_t> m_PeakBytesInUse{0};
+    std::atomic<uint64_t> m_BookKeepingBytes{0};
+};

@@ -1,0 +1,96 @@
+#include "Runtime/Files/FileSystem/MemoryFile.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Files/FileSystem/FileTypes.h"
+#include "Runtime/Files/FileSystem/MemoryFileData.h"
+
+MemoryFile::MemoryFile(MemoryLabel label, MemoryFileData* data, uint32_t mode)
+    : m_Data(data)
+    , m_Mode(mode)
+    , m_Label(label)
+{
+    if (m_Data != nullptr)
+        m_Data->AddReference();
+    else
+        m_Data = ORLEN_NEW(MultiBlocksMemoryFileData, label)(label);
+}
+
+MemoryFile::~MemoryFile()
+{
+    Close();
+}
+
+bool MemoryFile::Close()
+{
+    if (m_Data != nullptr)
+        m_Data->ReleaseReference();
+    m_Data = nullptr;
+    return true;
+}
+
+bool MemoryFile::ReadAt(uint64_t position, uint64_t size, void* buffer, uint64_t* readCount)
+{
+    if (m_Data == nullptr || (m_Mode != kFileOpenRead && m_Mode != kFileOpenReadWrite))
+        return false;
+    if (readCount != nullptr)
+        *readCount = 0;
+    if (position >= m_Data->GetSize())
+        return true;
+    const uint64_t count = m_Data->Read(position, size, buffer);
+    m_Position = position + count;
+    if (readCount != nullptr)
+        *readCount = count;
+    return true;
+}
+
+bool MemoryFile::Read(uint64_t size, void* buffer, uint64_t* readCount)
+{
+    return ReadAt(m_Position, size, buffer, readCount);
+}
+
+bool MemoryFile::WriteAt(uint64_t position, uint64_t size, const void* data, uint64_t* writtenCount)
+{
+    if (m_Data == nullptr || m_Mode == kFileOpenRead)
+        return false;
+    const uint64_t count = m_Data->Write(position, size, data);
+    m_Position = position + count;
+    if (writtenCount != nullptr)
+        *writtenCount = count;
+    return true;
+}
+
+bool MemoryFile::Write(uint64_t size, const void* data, uint64_t* writtenCount)
+{
+    return WriteAt(m_Position, size, data, writtenCount);
+}
+
+bool MemoryFile::Seek(int64_t offset, int origin)
+{
+    if (m_Data == nullptr)
+        return false;
+    const int64_t length = static_cast<int64_t>(m_Data->GetSize());
+    int64_t target;
+    if (origin == kFileSeekCurrent)
+        target = static_cast<int64_t>(m_Position) + offset;
+    else if (origin == kFileSeekEnd)
+        target = length - offset;
+    else
+        target = offset;
+    // A position before the start would make the next read copy from before the buffer.
+    if (target < 0 || target > length)
+        return false;
+    m_Position = static_cast<uint64_t>(target);
+    return true;
+}
+
+bool MemoryFile::SetLength(uint64_t size)
+{
+    if (m_Data == nullptr || m_Mode == kFileOpenRead)
+        return false;
+    m_Data->SetSize(size);
+    return true;
+}
+
+uint64_t MemoryFile::Length() const
+{
+    return m_Data != nullptr ? m_Data->GetSize() : 0;
+}

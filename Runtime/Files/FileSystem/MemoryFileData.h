@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "Runtime/Core/Containers/ThreadSharedObject.h"
+#include "Runtime/Core/Memory/MemoryLabel.h"
+#include "Runtime/Core/Memory/StlAllocator.h"
+#include "Runtime/Core/Threads/Mutex.h"
+
+// The contents of one memory file, shared by the file system's record and every open MemoryFile
+// through an atomic reference count (starting at 1). Each object guards itself with its own
+// recursive mutex, so memory files may be read and written from any thread.
+class MemoryFileData : public ThreadSharedObject
+{
+public:
+    explicit MemoryFileData(MemoryLabel label) : m_Label(label) {}
+    ~MemoryFileData() override = default;
+
+    void AddReference() { Retain(); }
+    // Drops one reference; the last one destroys the object under the label it was made with.
+    void ReleaseReference() { Release(m_Label); }
+    MemoryLabel GetLabel() const { return m_Label; }
+
+    // Contiguous view of the whole file (null when empty); the mutex stays held until Unlock.
+    virtual void Lock(void** data) = 0;
+    virtual void Unlock(void* data) = 0;
+    // Return the number of bytes copied.
+    virtual uint64_t Read(uint64_t offset, uint64_t size, void* destination) = 0;
+    virtual uint64_t Write(uint64_t offset, uint64_t size, const void* source) = 0;
+    virtual void SetSize(uint64_t size) = 0;
+    virtual uint64_t GetSize() = 0;
+
+protected:
+    Mutex m_Mutex;
+    MemoryLabel m_Label;
+};
+
+// A file in fixed-size blocks allocated only when first written, so a growing file is never
+// copied. Blocks never written read as zero bytes.
+class MultiBlocksMemoryFileData : public MemoryFileData
+{
+public:
+    static constexpr uint64_t kDefaultBlockSize = 8192;
+
+    MultiBlocksMemoryFileData(MemoryLabel label, uint64_t blockSize = kDefaultBlockSize);
+    ~MultiBlocksMemoryFileData() override;
+
+    void Lock(void** data) override;
+    void Unlock(void* data) override;
+    uint64_t Read(uint64_t offset, uint64_t size, void* destination) override;
+    uint64_t Write(uint64_t offset, uint64_t size, const void* source) override;
+    void SetSize(uint64_t size) override;
+    uint64_t GetSize() override;
+
+    // For tests and diagnostics.
+    size_t GetBlockEntryCount();
+    size_t GetAllocatedBlockCount();
+
+private:
+    uint64_t m_BlockSize;
+    std::vector<uint8_t*, StlAllocator<uint8_t*, kMemFile>> m_Blocks; // null: never written
+    uint64_t m_Size = 0;
+};
+
+// One contiguous buffer, either the object's own or a caller's (which it never grows).
+class SingleBlockMemoryFileData : public MemoryFileData
+{
+public:
+    // data and size: refer to the caller's bytes without copying, freed with the label on
+    // destruction only when takeOwnership is set. No data but a size: empty with that much room.
+    SingleBlockMemoryFileData(MemoryLabel label, void* data, uint64_t size, bool takeOwnership);
+    ~SingleBlockMemoryFileData() override;
+
+    void Lock(void** data) override;
+    void Unlock(void* data) override;
+    uint64_t Read(uint64_t offset, uint64_t size, void* destination) override;
+    uint64_t Write(uint64_t offset, uint64_t size, const void* source) override;
+    void SetSize(uint64_t size) override;
+    uint64_t GetSize() override;
+
+    uint64_t GetCapacity();
+
+private:
+    void Grow(uint64_t capacity);
+
+    uint8_t* m_Data = nullptr;
+    uint64_t m_Length = 0;
+    uint64_t m_Capacity = 0;
+    bool m_OwnsData = true;
+};
