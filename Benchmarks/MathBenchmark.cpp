@@ -41,57 +41,49 @@ std::vector<glm::mat4> MakeGlmMatrices()
     return matrices;
 }
 
-void Matrix4x4MultiplyOrlen(benchmark::State& state)
+// The loop every figure shares: step(i, out) on input i, cycling through the inputs, with the
+// result kept alive so the work cannot be dropped.
+template <class Output, class Step>
+void RunOverInputs(benchmark::State& state, Step step)
 {
-    const std::vector<Matrix4x4f> inputs = MakeOrlenMatrices();
-    Matrix4x4f out;
+    Output out;
     int i = 0;
     for (auto _ : state)
     {
-        MultiplyMatrices4x4(inputs[size_t(i)], inputs[size_t((i + 1) % kInputCount)], out);
+        step(size_t(i), out);
         benchmark::DoNotOptimize(out);
         i = (i + 1) % kInputCount;
     }
+}
+
+size_t NextInput(size_t i) { return (i + 1) % kInputCount; }
+
+void Matrix4x4MultiplyOrlen(benchmark::State& state)
+{
+    const std::vector<Matrix4x4f> inputs = MakeOrlenMatrices();
+    RunOverInputs<Matrix4x4f>(state,
+                              [&](size_t i, Matrix4x4f& out) { MultiplyMatrices4x4(inputs[i], inputs[NextInput(i)], out); });
 }
 
 void Matrix4x4MultiplyGlm(benchmark::State& state)
 {
     const std::vector<glm::mat4> inputs = MakeGlmMatrices();
-    glm::mat4 out;
-    int i = 0;
-    for (auto _ : state)
-    {
-        out = inputs[size_t(i)] * inputs[size_t((i + 1) % kInputCount)];
-        benchmark::DoNotOptimize(out);
-        i = (i + 1) % kInputCount;
-    }
+    RunOverInputs<glm::mat4>(state, [&](size_t i, glm::mat4& out) { out = inputs[i] * inputs[NextInput(i)]; });
 }
 
 void Matrix4x4InverseOrlen(benchmark::State& state)
 {
     const std::vector<Matrix4x4f> inputs = MakeOrlenMatrices();
-    Matrix4x4f out;
-    int i = 0;
-    for (auto _ : state)
-    {
-        bool inverted = InvertMatrix4x4Full(inputs[size_t(i)], out);
+    RunOverInputs<Matrix4x4f>(state, [&](size_t i, Matrix4x4f& out) {
+        bool inverted = InvertMatrix4x4Full(inputs[i], out);
         benchmark::DoNotOptimize(inverted);
-        benchmark::DoNotOptimize(out);
-        i = (i + 1) % kInputCount;
-    }
+    });
 }
 
 void Matrix4x4InverseGlm(benchmark::State& state)
 {
     const std::vector<glm::mat4> inputs = MakeGlmMatrices();
-    glm::mat4 out;
-    int i = 0;
-    for (auto _ : state)
-    {
-        out = glm::inverse(inputs[size_t(i)]);
-        benchmark::DoNotOptimize(out);
-        i = (i + 1) % kInputCount;
-    }
+    RunOverInputs<glm::mat4>(state, [&](size_t i, glm::mat4& out) { out = glm::inverse(inputs[i]); });
 }
 
 void QuaternionToMatrixOrlen(benchmark::State& state)
@@ -99,14 +91,7 @@ void QuaternionToMatrixOrlen(benchmark::State& state)
     std::vector<Quaternionf> inputs;
     for (int i = 0; i < kInputCount; ++i)
         inputs.push_back(SampleRotation(i));
-    Matrix4x4f out;
-    int i = 0;
-    for (auto _ : state)
-    {
-        QuaternionToMatrix4x4(inputs[size_t(i)], out);
-        benchmark::DoNotOptimize(out);
-        i = (i + 1) % kInputCount;
-    }
+    RunOverInputs<Matrix4x4f>(state, [&](size_t i, Matrix4x4f& out) { QuaternionToMatrix4x4(inputs[i], out); });
 }
 
 void QuaternionToMatrixGlm(benchmark::State& state)
@@ -117,14 +102,7 @@ void QuaternionToMatrixGlm(benchmark::State& state)
         const Quaternionf q = SampleRotation(i);
         inputs.push_back(glm::quat(q.w, q.x, q.y, q.z));
     }
-    glm::mat4 out;
-    int i = 0;
-    for (auto _ : state)
-    {
-        out = glm::mat4_cast(inputs[size_t(i)]);
-        benchmark::DoNotOptimize(out);
-        i = (i + 1) % kInputCount;
-    }
+    RunOverInputs<glm::mat4>(state, [&](size_t i, glm::mat4& out) { out = glm::mat4_cast(inputs[i]); });
 }
 }
 

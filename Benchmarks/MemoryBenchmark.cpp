@@ -21,73 +21,51 @@ void StartEngineMemoryOnce()
     (void)started;
 }
 
-// Temporary blocks live briefly and are released newest first.
-void TempAllocOrlen(benchmark::State& state)
+enum class ReleaseOrder
+{
+    NewestFirst, // temporary blocks live briefly and go in reverse
+    OldestFirst, // heap blocks are released in allocation order
+};
+
+// One batch of kSizes blocks per iteration through allocate(size), then release(block) each.
+template <class Allocate, class Release>
+void AllocateAndReleaseBatch(benchmark::State& state, ReleaseOrder order, Allocate allocate, Release release)
+{
+    void* blocks[kBatch];
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kBatch; ++i)
+        {
+            blocks[i] = allocate(kSizes[i]);
+            benchmark::DoNotOptimize(blocks[i]);
+        }
+        if (order == ReleaseOrder::NewestFirst)
+            for (int i = kBatch - 1; i >= 0; --i)
+                release(blocks[i]);
+        else
+            for (int i = 0; i < kBatch; ++i)
+                release(blocks[i]);
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+void BatchWithLabel(benchmark::State& state, ReleaseOrder order, MemoryLabel label)
 {
     StartEngineMemoryOnce();
-    void* blocks[kBatch];
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kBatch; ++i)
-        {
-            blocks[i] = MallocWithLabel(kSizes[i], 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
-            benchmark::DoNotOptimize(blocks[i]);
-        }
-        for (int i = kBatch - 1; i >= 0; --i)
-            FreeWithLabel(blocks[i], kMemTempAlloc);
-    }
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    AllocateAndReleaseBatch(
+        state, order, [label](size_t size) { return MallocWithLabel(size, 16, label, kAllocateOptionNone, __FILE__, __LINE__); },
+        [label](void* block) { FreeWithLabel(block, label); });
 }
 
-void TempAllocPeerMalloc(benchmark::State& state)
+void BatchWithMalloc(benchmark::State& state, ReleaseOrder order)
 {
-    void* blocks[kBatch];
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kBatch; ++i)
-        {
-            blocks[i] = malloc(kSizes[i]);
-            benchmark::DoNotOptimize(blocks[i]);
-        }
-        for (int i = kBatch - 1; i >= 0; --i)
-            free(blocks[i]);
-    }
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    AllocateAndReleaseBatch(state, order, [](size_t size) { return malloc(size); }, [](void* block) { free(block); });
 }
 
-// Heap blocks are released in allocation order.
-void DefaultHeapOrlen(benchmark::State& state)
-{
-    StartEngineMemoryOnce();
-    void* blocks[kBatch];
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kBatch; ++i)
-        {
-            blocks[i] = MallocWithLabel(kSizes[i], 16, kMemDefault, kAllocateOptionNone, __FILE__, __LINE__);
-            benchmark::DoNotOptimize(blocks[i]);
-        }
-        for (int i = 0; i < kBatch; ++i)
-            FreeWithLabel(blocks[i], kMemDefault);
-    }
-    state.SetItemsProcessed(state.iterations() * kBatch);
-}
-
-void DefaultHeapPeerMalloc(benchmark::State& state)
-{
-    void* blocks[kBatch];
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kBatch; ++i)
-        {
-            blocks[i] = malloc(kSizes[i]);
-            benchmark::DoNotOptimize(blocks[i]);
-        }
-        for (int i = 0; i < kBatch; ++i)
-            free(blocks[i]);
-    }
-    state.SetItemsProcessed(state.iterations() * kBatch);
-}
+void TempAllocOrlen(benchmark::State& state) { BatchWithLabel(state, ReleaseOrder::NewestFirst, kMemTempAlloc); }
+void TempAllocPeerMalloc(benchmark::State& state) { BatchWithMalloc(state, ReleaseOrder::NewestFirst); }
+void DefaultHeapOrlen(benchmark::State& state) { BatchWithLabel(state, ReleaseOrder::OldestFirst, kMemDefault); }
+void DefaultHeapPeerMalloc(benchmark::State& state) { BatchWithMalloc(state, ReleaseOrder::OldestFirst); }
 }
 
 BENCHMARK(TempAllocOrlen)->Name("TempAlloc16to256/Orlen");

@@ -61,62 +61,51 @@ ObjectSet& Objects()
     return set;
 }
 
-void PPtrResolve(benchmark::State& state)
+// The loop every figure shares: one look-up per iteration, cycling through the items, with the
+// result kept alive so the look-up cannot be dropped.
+template <class Item, class LookUp>
+void CycleThrough(benchmark::State& state, const std::vector<Item>& items, LookUp lookUp)
 {
-    ObjectSet& set = Objects();
     size_t next = 0;
     for (auto _ : state)
     {
-        PPtr<Object> reference(set.lookupOrder[next]);
-        benchmark::DoNotOptimize(reference.Resolve());
-        next = next + 1 == set.lookupOrder.size() ? 0 : next + 1;
+        benchmark::DoNotOptimize(lookUp(items[next]));
+        next = next + 1 == items.size() ? 0 : next + 1;
     }
+}
+
+template <class Map>
+Object* FindInMap(const Map& map, int instanceID)
+{
+    auto found = map.find(instanceID);
+    return found == map.end() ? nullptr : found->second;
+}
+
+void PPtrResolve(benchmark::State& state)
+{
+    CycleThrough(state, Objects().lookupOrder, [](int instanceID) { return PPtr<Object>(instanceID).Resolve(); });
 }
 
 void DenseHashMapFind(benchmark::State& state)
 {
     ObjectSet& set = Objects();
-    size_t next = 0;
-    for (auto _ : state)
-    {
-        auto found = set.denseMap.find(set.lookupOrder[next]);
-        benchmark::DoNotOptimize(found == set.denseMap.end() ? nullptr : found->second);
-        next = next + 1 == set.lookupOrder.size() ? 0 : next + 1;
-    }
+    CycleThrough(state, set.lookupOrder, [&](int instanceID) { return FindInMap(set.denseMap, instanceID); });
 }
 
 void UnorderedMapFind(benchmark::State& state)
 {
     ObjectSet& set = Objects();
-    size_t next = 0;
-    for (auto _ : state)
-    {
-        auto found = set.unorderedMap.find(set.lookupOrder[next]);
-        benchmark::DoNotOptimize(found == set.unorderedMap.end() ? nullptr : found->second);
-        next = next + 1 == set.lookupOrder.size() ? 0 : next + 1;
-    }
+    CycleThrough(state, set.lookupOrder, [&](int instanceID) { return FindInMap(set.unorderedMap, instanceID); });
 }
 
 void DerivedFromCast(benchmark::State& state)
 {
-    ObjectSet& set = Objects();
-    size_t next = 0;
-    for (auto _ : state)
-    {
-        benchmark::DoNotOptimize(ObjectCast<Component>(set.objects[next]));
-        next = next + 1 == set.objects.size() ? 0 : next + 1;
-    }
+    CycleThrough(state, Objects().objects, [](Object* object) { return ObjectCast<Component>(object); });
 }
 
 void DynamicCast(benchmark::State& state)
 {
-    ObjectSet& set = Objects();
-    size_t next = 0;
-    for (auto _ : state)
-    {
-        benchmark::DoNotOptimize(dynamic_cast<Component*>(set.objects[next]));
-        next = next + 1 == set.objects.size() ? 0 : next + 1;
-    }
+    CycleThrough(state, Objects().objects, [](Object* object) { return dynamic_cast<Component*>(object); });
 }
 } // namespace
 

@@ -41,6 +41,14 @@ def load_json(path):
         raise DescriptionError(f"{path}: {error}")
 
 
+def load_list(path, key):
+    """The list a description holds under key; anything else stops the build."""
+    rows = load_json(path).get(key)
+    if not isinstance(rows, list):
+        raise DescriptionError(f"{path}: '{key}' must be a list")
+    return rows
+
+
 def write_if_changed(path, text):
     """Leaves an unchanged file untouched so that its dependants are not rebuilt."""
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
@@ -168,10 +176,7 @@ def run_classes(arguments):
 # Modules ---------------------------------------------------------------------------------------
 
 def run_modules(arguments):
-    description = load_json(arguments.list)
-    modules = description.get("modules")
-    if not isinstance(modules, list):
-        raise DescriptionError(f"{arguments.list}: 'modules' must be a list")
+    modules = load_list(arguments.list, "modules")
     seen = set()
     for module in modules:
         function = module.get("function")
@@ -213,10 +218,7 @@ def run_modules(arguments):
 # Internal calls --------------------------------------------------------------------------------
 
 def run_internal_calls(arguments):
-    description = load_json(arguments.calls)
-    calls = description.get("calls")
-    if not isinstance(calls, list):
-        raise DescriptionError(f"{arguments.calls}: 'calls' must be a list")
+    calls = load_list(arguments.calls, "calls")
     seen = set()
     for call in calls:
         for key in ("class", "method", "native", "header"):

@@ -57,6 +57,18 @@ public:
         return position < m_RangeEnd ? m_RangeEnd - position : 0;
     }
 
+    // A stored element count is accepted when that many elements of elementSize bytes fit in the
+    // rest of the allowed range. A negative or too large count is refused before anything is
+    // allocated for it: it reports the corrupted file like any read past the range would.
+    bool AcceptStoredCount(int32_t count, uint64_t elementSize)
+    {
+        if (count >= 0 && static_cast<uint64_t>(count) * elementSize <= GetRemainingInRange())
+            return true;
+        CheckRange(GetPosition(), count < 0 ? ~uint64_t(0) : static_cast<uint64_t>(count) * elementSize);
+        m_OutOfBounds = 1;
+        return false;
+    }
+
     // Sequential read of any size; whole blocks of a large read go straight to DirectRead.
     void Read(void* destination, uint64_t size)
     {

@@ -17,4 +17,8 @@ void InitializeEngineFoundationForTests(int argc, char** argv)
 void CleanupEngineFoundationForTests()
 {
     ExecuteCleanups();
+    // The memory manager's shutdown frame step. Its ThreadCleanup is deliberately not called: the
+    // test framework's static objects still release their blocks after this returns, and once the
+    // manager has shut down such releases are ignored (leaked) by design.
+    GetMemoryManager().FrameMaintenance(true);
 }

@@ -1,105 +1,28 @@
 #include "Runtime/Core/BaseClasses/ModuleInterfaces.h"
 
-// Zero-initialised: every interface is null from process start.
 namespace
 {
-IAnimation* gIAnimation = nullptr;
-IEnlighten* gIEnlighten = nullptr;
-IIMGUI* gIIMGUI = nullptr;
-IPhysics2D* gIPhysics2D = nullptr;
-IPhysics* gIPhysics = nullptr;
-ITextRendering* gITextRendering = nullptr;
-IRaycast* gIRaycast = nullptr;
-IAudio* gIAudio = nullptr;
-IParticleSystem* gIParticleSystem = nullptr;
+// One slot per interface type. Constant-initialised to null, so a module that sets its interface
+// from a static initialiser finds the slot ready whatever the order of initialisation.
+template <class Interface>
+constinit Interface* gModuleInterface = nullptr;
 }
 
-IAnimation* GetIAnimation()
-{
-    return gIAnimation;
-}
-
-void SetIAnimation(IAnimation* module)
-{
-    gIAnimation = module;
-}
-
-IEnlighten* GetIEnlighten()
-{
-    return gIEnlighten;
-}
-
-void SetIEnlighten(IEnlighten* module)
-{
-    gIEnlighten = module;
-}
-
-IIMGUI* GetIIMGUI()
-{
-    return gIIMGUI;
-}
-
-void SetIIMGUI(IIMGUI* module)
-{
-    gIIMGUI = module;
-}
-
-IPhysics2D* GetIPhysics2D()
-{
-    return gIPhysics2D;
-}
-
-void SetIPhysics2D(IPhysics2D* module)
-{
-    gIPhysics2D = module;
-}
-
-IPhysics* GetIPhysics()
-{
-    return gIPhysics;
-}
-
-void SetIPhysics(IPhysics* module)
-{
-    gIPhysics = module;
-}
-
-ITextRendering* GetITextRendering()
-{
-    return gITextRendering;
-}
-
-void SetITextRendering(ITextRendering* module)
-{
-    gITextRendering = module;
-}
-
-IRaycast* GetIRaycast()
-{
-    return gIRaycast;
-}
-
-void SetIRaycast(IRaycast* module)
-{
-    gIRaycast = module;
-}
-
-IAudio* GetIAudio()
-{
-    return gIAudio;
-}
-
-void SetIAudio(IAudio* module)
-{
-    gIAudio = module;
-}
-
-IParticleSystem* GetIParticleSystem()
-{
-    return gIParticleSystem;
-}
-
-void SetIParticleSystem(IParticleSystem* module)
-{
-    gIParticleSystem = module;
-}
+IAnimation* GetIAnimation() { return gModuleInterface<IAnimation>; }
+void SetIAnimation(IAnimation* module) { gModuleInterface<IAnimation> = module; }
+IEnlighten* GetIEnlighten() { return gModuleInterface<IEnlighten>; }
+void SetIEnlighten(IEnlighten* module) { gModuleInterface<IEnlighten> = module; }
+IIMGUI* GetIIMGUI() { return gModuleInterface<IIMGUI>; }
+void SetIIMGUI(IIMGUI* module) { gModuleInterface<IIMGUI> = module; }
+IPhysics2D* GetIPhysics2D() { return gModuleInterface<IPhysics2D>; }
+void SetIPhysics2D(IPhysics2D* module) { gModuleInterface<IPhysics2D> = module; }
+IPhysics* GetIPhysics() { return gModuleInterface<IPhysics>; }
+void SetIPhysics(IPhysics* module) { gModuleInterface<IPhysics> = module; }
+ITextRendering* GetITextRendering() { return gModuleInterface<ITextRendering>; }
+void SetITextRendering(ITextRendering* module) { gModuleInterface<ITextRendering> = module; }
+IRaycast* GetIRaycast() { return gModuleInterface<IRaycast>; }
+void SetIRaycast(IRaycast* module) { gModuleInterface<IRaycast> = module; }
+IAudio* GetIAudio() { return gModuleInterface<IAudio>; }
+void SetIAudio(IAudio* module) { gModuleInterface<IAudio> = module; }
+IParticleSystem* GetIParticleSystem() { return gModuleInterface<IParticleSystem>; }
+void SetIParticleSystem(IParticleSystem* module) { gModuleInterface<IParticleSystem> = module; }

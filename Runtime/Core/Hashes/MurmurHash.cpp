@@ -1,23 +1,8 @@
 #include "Runtime/Core/Hashes/MurmurHash.h"
-#include <cstring>
+#include "Runtime/Core/Hashes/HashBlockLoads.h"
 
 namespace
 {
-// Blocks are little-endian by definition; on the engine's targets that is the native order.
-inline uint64_t LoadLittleEndian64(const uint8_t* p)
-{
-    uint64_t value;
-    std::memcpy(&value, p, 8);
-    return value;
-}
-
-inline uint32_t LoadLittleEndian32(const uint8_t* p)
-{
-    uint32_t value;
-    std::memcpy(&value, p, 4);
-    return value;
-}
-
 constexpr uint32_t kMurmur2Multiplier = 0x5bd1e995u;
 constexpr int kMurmur2Shift = 24;
 

@@ -1,24 +1,10 @@
 #include "Runtime/Core/Hashes/SpookyHash.h"
+#include "Runtime/Core/Hashes/HashBlockLoads.h"
 #include <cstring>
 
 namespace
 {
 inline uint64_t Rotate(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
-// Loads go through memcpy: messages are byte buffers with no alignment promise.
-inline uint64_t Load64(const uint8_t* p)
-{
-    uint64_t value;
-    std::memcpy(&value, p, 8);
-    return value;
-}
-
-inline uint32_t Load32(const uint8_t* p)
-{
-    uint32_t value;
-    std::memcpy(&value, p, 4);
-    return value;
-}
 
 inline void Mix(const uint64_t* data, uint64_t* s)
 {
@@ -98,16 +84,16 @@ void SpookyHash::Short(const void* message, size_t length, uint64_t* hash1, uint
         const uint8_t* end = p + (length / 32) * 32;
         for (; p < end; p += 32)
         {
-            c += Load64(p);
-            d += Load64(p + 8);
+            c += LoadLittleEndian64(p);
+            d += LoadLittleEndian64(p + 8);
             ShortMix(a, b, c, d);
-            a += Load64(p + 16);
-            b += Load64(p + 24);
+            a += LoadLittleEndian64(p + 16);
+            b += LoadLittleEndian64(p + 24);
         }
         if (remainder >= 16)
         {
-            c += Load64(p);
-            d += Load64(p + 8);
+            c += LoadLittleEndian64(p);
+            d += LoadLittleEndian64(p + 8);
             ShortMix(a, b, c, d);
             p += 16;
             remainder -= 16;
@@ -122,20 +108,20 @@ void SpookyHash::Short(const void* message, size_t length, uint64_t* hash1, uint
     case 14: d += static_cast<uint64_t>(p[13]) << 40; [[fallthrough]];
     case 13: d += static_cast<uint64_t>(p[12]) << 32; [[fallthrough]];
     case 12:
-        d += Load32(p + 8);
-        c += Load64(p);
+        d += LoadLittleEndian32(p + 8);
+        c += LoadLittleEndian64(p);
         break;
     case 11: d += static_cast<uint64_t>(p[10]) << 16; [[fallthrough]];
     case 10: d += static_cast<uint64_t>(p[9]) << 8; [[fallthrough]];
     case 9: d += static_cast<uint64_t>(p[8]); [[fallthrough]];
     case 8:
-        c += Load64(p);
+        c += LoadLittleEndian64(p);
         break;
     case 7: c += static_cast<uint64_t>(p[6]) << 48; [[fallthrough]];
     case 6: c += static_cast<uint64_t>(p[5]) << 40; [[fallthrough]];
     case 5: c += static_cast<uint64_t>(p[4]) << 32; [[fallthrough]];
     case 4:
-        c += Load32(p);
+        c += LoadLittleEndian32(p);
         break;
     case 3: c += static_cast<uint64_t>(p[2]) << 16; [[fallthrough]];
     case 2: c += static_cast<uint64_t>(p[1]) << 8; [[fallthrough]];

@@ -41,6 +41,11 @@ inline TaggedWord Load(TaggedWord* word)
     return Unpack(__sync_val_compare_and_swap(Bits(word), static_cast<unsigned __int128>(0), static_cast<unsigned __int128>(0)));
 }
 
+// The pointer half alone, by a plain (unlocked) 8-byte acquire read. Polling threads use it to see
+// that a list is empty without taking the cache line away from the threads that update it; a
+// thread that finds a node still takes it by compare-and-swap.
+inline void* LoadPointer(TaggedWord* word) { return __atomic_load_n(&word->pointer, __ATOMIC_ACQUIRE); }
+
 // On failure `expected` receives the current value.
 inline bool CompareExchange(TaggedWord* word, TaggedWord& expected, TaggedWord desired)
 {

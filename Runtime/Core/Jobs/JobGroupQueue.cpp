@@ -24,6 +24,13 @@ void JobGroupQueue::EnqueueChain(JobQueueNode* first, JobQueueNode* last)
     previous->next.store(first, std::memory_order_release);
 }
 
+bool JobGroupQueue::LooksEmpty()
+{
+    // Nodes stay allocated while the queue lives, so following a stale head is harmless.
+    const JobQueueNode* dummy = static_cast<const JobQueueNode*>(AtomicTagged::LoadPointer(&m_Head));
+    return dummy->next.load(std::memory_order_acquire) == nullptr;
+}
+
 JobQueueNode* JobGroupQueue::Dequeue()
 {
     TaggedWord head = AtomicTagged::Load(&m_Head);

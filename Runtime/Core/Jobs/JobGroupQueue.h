@@ -35,6 +35,9 @@ public:
     // Null when the queue is (or looks, while an enqueue is half done) empty. The returned node's
     // group field holds the dequeued group.
     JobQueueNode* Dequeue();
+    // A hint without a locked instruction, for threads that poll: true when Dequeue would most
+    // likely find nothing.
+    bool LooksEmpty();
 
 private:
     TaggedWord m_Head;

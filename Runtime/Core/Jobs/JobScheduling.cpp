@@ -1,4 +1,5 @@
 #include "Runtime/Core/Jobs/JobQueue.h"
+#include "Runtime/Core/Jobs/CombinedJobs.h"
 #include "Runtime/Core/Jobs/WorkerPool.h"
 #include "Runtime/Core/Log/LogAssert.h"
 
@@ -102,6 +103,13 @@ void WaitForJobGroup(JobGroupHandle& handle)
 {
     if (handle.IsEmpty())
         return;
+    // Combined jobs not ended yet: end them, so that the wait covers every listed group.
+    if (HoldsCombinedJobs(handle))
+    {
+        EndCombinedJobs(handle, 0);
+        if (handle.IsEmpty())
+            return;
+    }
     if (WorkerPool* pool = GetWorkerPool())
         pool->WaitForGroup(handle.group, handle.version, true);
     handle = JobGroupHandle();
@@ -111,6 +119,8 @@ bool IsJobGroupFinished(const JobGroupHandle& handle)
 {
     if (handle.IsEmpty())
         return true;
+    if (HoldsCombinedJobs(handle))
+        return false;
     const uint64_t tag = AtomicTagged::Load(&handle.group->state).tag;
     return tag != static_cast<uint32_t>(handle.version - 2) && tag != static_cast<uint32_t>(handle.version - 1);
 }

@@ -1,7 +1,7 @@
 #include "Runtime/Core/Jobs/TaggedStack.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 
-bool TaggedStack::IsEmpty() { return AtomicTagged::Load(&m_Top).pointer == nullptr; }
+bool TaggedStack::IsEmpty() { return AtomicTagged::LoadPointer(&m_Top) == nullptr; }
 
 void TaggedStack::Push(TaggedStackNode* node) { PushList(node, node); }
 
@@ -18,6 +18,9 @@ void TaggedStack::PushList(TaggedStackNode* first, TaggedStackNode* last)
 
 TaggedStackNode* TaggedStack::Pop()
 {
+    // Idle workers poll an empty stack all the time: that must not cost a locked instruction.
+    if (IsEmpty())
+        return nullptr;
     TaggedWord current = AtomicTagged::Load(&m_Top);
     for (;;)
     {

@@ -38,3 +38,28 @@ int SplitIntoBlockRangesForWorkers(BlockRange* ranges, int itemCount, int minimu
 {
     return SplitIntoBlockRanges(ranges, itemCount, GetJobBlockCount(itemCount, minimumItemsPerBlock));
 }
+
+DistributedRanges DistributeRangesOverJobs(JobSlotSequence& jobs, int itemCount, dynamic_array<JobItemRange>& ranges,
+                                           dynamic_array<int>& rangeOwners)
+{
+    const int owner = jobs.listCount++;
+    DistributedRanges added{static_cast<int>(ranges.size()), 0};
+    int start = 0;
+    while (start < itemCount)
+    {
+        const bool lastJobIsFull = jobs.maximumItemsPerJob > 0 && jobs.itemsInLastJob >= jobs.maximumItemsPerJob;
+        if (jobs.jobCount == 0 || lastJobIsFull)
+        {
+            ++jobs.jobCount;
+            jobs.itemsInLastJob = 0;
+        }
+        const int room = jobs.maximumItemsPerJob > 0 ? jobs.maximumItemsPerJob - jobs.itemsInLastJob : itemCount - start;
+        const int taken = std::min(room, itemCount - start);
+        ranges.push_back(JobItemRange{jobs.jobCount - 1, start, taken});
+        rangeOwners.push_back(owner);
+        jobs.itemsInLastJob += taken;
+        start += taken;
+        ++added.rangeCount;
+    }
+    return added;
+}

@@ -40,6 +40,7 @@ void ReleaseJobRecord(JobInfo* job) { s_JobFreeList->Push(job); }
 
 inline uint64_t GroupTag(JobGroup* group) { return AtomicTagged::Load(&group->state).tag; }
 
+
 void FreeEveryNodeAndGroup()
 {
     for (TaggedStackNode* link = s_NodeFreeList->PopAll(); link != nullptr;)
@@ -189,6 +190,50 @@ JobGroupHandle WorkerPool::ScheduleGroup(JobGroup* group, int mode)
     return handle;
 }
 
+JobGroupHandle WorkerPool::PrepareGroupForBatch(JobGroup* group)
+{
+    group->scheduleMode = 0;
+    group->remaining.fetch_or(kQueueReferenceBit, std::memory_order_relaxed);
+    return JobGroupHandle{group, static_cast<int32_t>(GroupTag(group) + 2)};
+}
+
+void WorkerPool::ReleaseGroupChain(JobQueueNode* first)
+{
+    JobInfo* jobsFirst = nullptr;
+    JobInfo* jobsLast = nullptr;
+    int released = 0;
+    for (JobQueueNode* node = first; node != nullptr;)
+    {
+        // Read before the reference is dropped: the group and its node may be recycled after it.
+        JobQueueNode* following = node->Next();
+        JobGroup* group = node->group.load(std::memory_order_relaxed);
+        TaggedWord state = AtomicTagged::Load(&group->state);
+        while (state.pointer != nullptr && !AtomicTagged::CompareExchange(&group->state, state, TaggedWord{nullptr, state.tag + 1}))
+        {
+        }
+        if (state.pointer != nullptr)
+        {
+            group->scheduleMode = kJobReleaseImmediately;
+            JobInfo* job = static_cast<JobInfo*>(state.pointer);
+            job->next.store(nullptr, std::memory_order_relaxed);
+            if (jobsLast != nullptr)
+                jobsLast->next.store(job, std::memory_order_relaxed);
+            else
+                jobsFirst = job;
+            jobsLast = job;
+            ++released;
+        }
+        // With its job claimed (here or by a waiter) the group no longer needs the reference.
+        DropQueueReference(group);
+        node = following;
+    }
+    if (jobsFirst != nullptr)
+    {
+        m_JobStack->PushList(jobsFirst, jobsLast);
+        WakeWorkers(released);
+    }
+}
+
 void WorkerPool::EnqueueGroupChain(JobQueueNode* first, JobQueueNode* last, int jobCount)
 {
     m_GroupQueue->EnqueueChain(first, last);
@@ -247,6 +292,9 @@ void WorkerPool::DropQueueReference(JobGroup* group)
 
 bool WorkerPool::TakeGroupFromQueue(JobGroupQueue& queue, bool runFirstJob)
 {
+    // Idle workers poll here: an empty queue must cost neither the shared counter nor a locked read.
+    if (queue.LooksEmpty())
+        return false;
     m_DequeuingThreads.fetch_add(1, std::memory_order_acq_rel);
     JobQueueNode* node = queue.Dequeue();
     if (node == nullptr)
@@ -356,6 +404,12 @@ void WorkerPool::WaitForGroup(JobGroup* group, int32_t version, bool drainQueueW
 
         // Running: look for one of this group's jobs on the shared stack and run it here. The
         // stack is taken whole and the other groups' jobs go back in one push, in their order.
+        if (m_JobStack->IsEmpty())
+        {
+            // Every job of the group is already running somewhere.
+            YieldProcessor();
+            continue;
+        }
         JobInfo* found = nullptr;
         JobInfo* othersFirst = nullptr;
         JobInfo* othersLast = nullptr;

@@ -55,8 +55,14 @@ public:
     // A group with `jobCount` linked job records (functions filled in by the caller).
     JobGroup* CreateGroup(int jobCount, JobGroupHandle dependsOn);
     JobGroupHandle ScheduleGroup(JobGroup* group, int mode);
-    // Queues a chain of one-job groups (each with its queue reference taken) in one operation.
+    // A batch's group: its queue reference is taken at once, so that the group stays put (even when
+    // a waiter runs it early) until the batch is kicked. Returns its handle.
+    JobGroupHandle PrepareGroupForBatch(JobGroup* group);
+    // Queues a chain of batch groups in one operation.
     void EnqueueGroupChain(JobQueueNode* first, JobQueueNode* last, int jobCount);
+    // Claims every group of a chain of batch groups that is still unclaimed and pushes all their
+    // jobs on the shared stack in one operation; drops the batch's references.
+    void ReleaseGroupChain(JobQueueNode* first);
     void WakeWorkers(int jobCount);
 
     void WaitForGroup(JobGroup* group, int32_t version, bool drainQueueWithoutWorkers);

@@ -136,25 +136,31 @@ void InverseTransformAABBByPositionRotation(const AABB& box, const Vector3f& pos
     result.m_Center = center;
 }
 
-void TransformAABBExact(const AABB& box, const Matrix4x4f& matrix, AABB& result)
+namespace
+{
+// Exact bounds of a box under any matrix (projective ones too): the bounds of its eight corners.
+template <class Box>
+MinMaxAABB BoundsOfTransformedCorners(const Box& box, const Matrix4x4f& matrix)
 {
     Vector3f corners[8];
     box.GetCorners(corners);
     MinMaxAABB bounds;
     for (const Vector3f& corner : corners)
         bounds.Encapsulate(matrix.MultiplyPoint3(corner));
+    return bounds;
+}
+}
+
+void TransformAABBExact(const AABB& box, const Matrix4x4f& matrix, AABB& result)
+{
+    const MinMaxAABB bounds = BoundsOfTransformedCorners(box, matrix);
     result.m_Center = (bounds.m_Max + bounds.m_Min) * 0.5f;
     result.m_Extent = (bounds.m_Max - bounds.m_Min) * 0.5f;
 }
 
 void TransformAABBByCorners(const MinMaxAABB& box, const Matrix4x4f& matrix, MinMaxAABB& result)
 {
-    Vector3f corners[8];
-    box.GetCorners(corners);
-    MinMaxAABB bounds;
-    for (const Vector3f& corner : corners)
-        bounds.Encapsulate(matrix.MultiplyPoint3(corner));
-    result = bounds;
+    result = BoundsOfTransformedCorners(box, matrix);
 }
 
 bool IntersectAABBAABB(const AABB& a, const AABB& b)

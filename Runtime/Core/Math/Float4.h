@@ -37,7 +37,7 @@ inline Float4 BroadcastFloat4(float s) { return Float4{s, s, s, s}; }
 template <int i>
 inline Float4 SplatLane(Float4 v)
 {
-    return __builtin_shuffle(v, Int4{i, i, i, i});
+    return __builtin_shufflevector(v, v, i, i, i, i);
 }
 
 // a * b + c. Contracted to one fused multiply-add where the target has it; the results then

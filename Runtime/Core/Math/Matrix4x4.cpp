@@ -221,14 +221,14 @@ void TransposeMatrix4x4(const Matrix4x4f& source, Matrix4x4f& destination)
     const Float4 c2 = LoadFloat4(source.m_Data + 8);
     const Float4 c3 = LoadFloat4(source.m_Data + 12);
     // Interleave pairs of columns, then pairs of pairs: lane i of every column lands in row i.
-    const Float4 t0 = __builtin_shuffle(c0, c1, Int4{0, 4, 1, 5});
-    const Float4 t1 = __builtin_shuffle(c2, c3, Int4{0, 4, 1, 5});
-    const Float4 t2 = __builtin_shuffle(c0, c1, Int4{2, 6, 3, 7});
-    const Float4 t3 = __builtin_shuffle(c2, c3, Int4{2, 6, 3, 7});
-    StoreFloat4(destination.m_Data + 0, __builtin_shuffle(t0, t1, Int4{0, 1, 4, 5}));
-    StoreFloat4(destination.m_Data + 4, __builtin_shuffle(t0, t1, Int4{2, 3, 6, 7}));
-    StoreFloat4(destination.m_Data + 8, __builtin_shuffle(t2, t3, Int4{0, 1, 4, 5}));
-    StoreFloat4(destination.m_Data + 12, __builtin_shuffle(t2, t3, Int4{2, 3, 6, 7}));
+    const Float4 t0 = __builtin_shufflevector(c0, c1, 0, 4, 1, 5);
+    const Float4 t1 = __builtin_shufflevector(c2, c3, 0, 4, 1, 5);
+    const Float4 t2 = __builtin_shufflevector(c0, c1, 2, 6, 3, 7);
+    const Float4 t3 = __builtin_shufflevector(c2, c3, 2, 6, 3, 7);
+    StoreFloat4(destination.m_Data + 0, __builtin_shufflevector(t0, t1, 0, 1, 4, 5));
+    StoreFloat4(destination.m_Data + 4, __builtin_shufflevector(t0, t1, 2, 3, 6, 7));
+    StoreFloat4(destination.m_Data + 8, __builtin_shufflevector(t2, t3, 0, 1, 4, 5));
+    StoreFloat4(destination.m_Data + 12, __builtin_shufflevector(t2, t3, 2, 3, 6, 7));
 }
 
 void CopyMatrix4x4(const Matrix4x4f& source, Matrix4x4f& destination)

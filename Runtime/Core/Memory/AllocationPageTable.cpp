@@ -47,6 +47,8 @@ AllocationPageTable::~AllocationPageTable()
 {
     if (m_Root != nullptr)
         FreeTable(m_Root, 0);
+    if (m_SpareLeaf != nullptr)
+        m_LowLevel.Free(m_SpareLeaf, TableBytes(kLeafLevel));
 }
 
 void AllocationPageTable::FreeTable(Table* table, int level)
@@ -67,11 +69,34 @@ AllocationPageTable::Table* AllocationPageTable::Child(Table* table, int level, 
     if (slot == nullptr && create)
     {
         const size_t bytes = TableBytes(level + 1);
-        slot = static_cast<Table*>(m_LowLevel.Calloc(1, bytes));
+        if (level + 1 == kLeafLevel && m_SpareLeaf != nullptr)
+        {
+            slot = m_SpareLeaf; // all zero: its last bit was cleared
+            m_SpareLeaf = nullptr;
+        }
+        else
+            slot = static_cast<Table*>(m_LowLevel.Calloc(1, bytes));
         if (slot != nullptr)
             m_BookKeepingBytes += bytes;
     }
     return slot;
+}
+
+// The leaf holding the address's bit, or null when none exists yet (no table is created).
+AllocationPageTable::Table* AllocationPageTable::FindLeaf(uintptr_t address) const
+{
+    const uintptr_t key = address >> 13;
+    if (m_CachedLeaf != nullptr && m_CachedLeafKey == key)
+        return m_CachedLeaf;
+    Table* table = m_Root;
+    for (int level = 0; level < kLeafLevel && table != nullptr; ++level)
+        table = table->Children()[EntryIndex(address, level)];
+    if (table != nullptr)
+    {
+        m_CachedLeaf = table;
+        m_CachedLeafKey = key;
+    }
+    return table;
 }
 
 bool AllocationPageTable::Set(const void* ptr)
@@ -84,11 +109,17 @@ bool AllocationPageTable::Set(const void* ptr)
             return false;
         m_BookKeepingBytes += TableBytes(0);
     }
-    Table* table = m_Root;
-    for (int level = 0; level < kLeafLevel && table != nullptr; ++level)
-        table = Child(table, level, address, true);
+    Table* table = FindLeaf(address);
     if (table == nullptr)
-        return false;
+    {
+        table = m_Root;
+        for (int level = 0; level < kLeafLevel && table != nullptr; ++level)
+            table = Child(table, level, address, true);
+        if (table == nullptr)
+            return false;
+        m_CachedLeaf = table;
+        m_CachedLeafKey = address >> 13;
+    }
     uint32_t& word = table->Words()[(address >> 9) & (kLeafWords - 1)];
     const uint32_t bit = uint32_t(1) << ((address >> 4) & 31);
     if ((word & bit) == 0)
@@ -102,13 +133,7 @@ bool AllocationPageTable::Set(const void* ptr)
 void AllocationPageTable::Clear(const void* ptr)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
-    Table* parent = nullptr;
-    Table* table = m_Root;
-    for (int level = 0; level < kLeafLevel && table != nullptr; ++level)
-    {
-        parent = table;
-        table = Child(table, level, address, false);
-    }
+    Table* table = FindLeaf(address);
     if (table == nullptr)
         return;
     uint32_t& word = table->Words()[(address >> 9) & (kLeafWords - 1)];
@@ -118,8 +143,16 @@ void AllocationPageTable::Clear(const void* ptr)
     word &= ~bit;
     if (--table->count == 0)
     {
+        Table* parent = m_Root;
+        for (int level = 0; level < kLeafLevel - 1; ++level)
+            parent = parent->Children()[EntryIndex(address, level)];
+        if (m_CachedLeaf == table)
+            m_CachedLeaf = nullptr;
         parent->Children()[EntryIndex(address, kLeafLevel - 1)] = nullptr;
-        m_LowLevel.Free(table, TableBytes(kLeafLevel));
+        if (m_SpareLeaf == nullptr)
+            m_SpareLeaf = table;
+        else
+            m_LowLevel.Free(table, TableBytes(kLeafLevel));
         m_BookKeepingBytes -= TableBytes(kLeafLevel);
     }
 }
@@ -127,9 +160,7 @@ void AllocationPageTable::Clear(const void* ptr)
 bool AllocationPageTable::Contains(const void* ptr) const
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
-    const Table* table = m_Root;
-    for (int level = 0; level < kLeafLevel && table != nullptr; ++level)
-        table = table->Children()[EntryIndex(address, level)];
+    const Table* table = FindLeaf(address);
     if (table == nullptr)
         return false;
     return (table->Words()[(address >> 9) & (kLeafWords - 1)] >> ((address >> 4) & 31)) & 1;

@@ -33,9 +33,16 @@ public:
 private:
     struct Table;
     Table* Child(Table* table, int level, uintptr_t address, bool create);
+    Table* FindLeaf(uintptr_t address) const;
     void FreeTable(Table* table, int level);
 
     LowLevelAllocator& m_LowLevel;
     Table* m_Root = nullptr;
+    // One emptied leaf is kept for the next Set, so a block that comes and goes alone in its
+    // 8 KiB does not cost a system allocation each time. It no longer counts as bookkeeping.
+    Table* m_SpareLeaf = nullptr;
+    // The leaf last used, keyed by address bits 13 and up: neighbouring blocks skip the walk.
+    mutable Table* m_CachedLeaf = nullptr;
+    mutable uintptr_t m_CachedLeafKey = 0;
     size_t m_BookKeepingBytes = 0;
 };

@@ -1,4 +1,6 @@
 #include "Runtime/Core/Memory/BaseAllocator.h"
+#include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -18,26 +20,13 @@ bool BaseAllocator::TryDeallocate(void* ptr)
     return true;
 }
 
-void BaseAllocator::AddBytesInUse(int64_t delta)
-{
-    Add(m_BytesInUse, delta);
-    const uint64_t inUse = m_BytesInUse.load(std::memory_order_relaxed);
-    if (inUse > m_PeakBytesInUse.load(std::memory_order_relaxed))
-        m_PeakBytesInUse.store(inUse, std::memory_order_relaxed);
-}
 
-void BaseAllocator::RegisterBlock(size_t bytesInUse, size_t bookKeeping, size_t reserved)
+void* BaseAllocator::MoveToNewBlock(void* ptr, size_t oldSize, size_t size, int align)
 {
-    AddBytesInUse(static_cast<int64_t>(bytesInUse));
-    AddBookKeeping(static_cast<int64_t>(bookKeeping));
-    AddReserved(static_cast<int64_t>(reserved));
-    AddLiveBlocks(1);
-}
-
-void BaseAllocator::UnregisterBlock(size_t bytesInUse, size_t bookKeeping, size_t reserved)
-{
-    AddBytesInUse(-static_cast<int64_t>(bytesInUse));
-    AddBookKeeping(-static_cast<int64_t>(bookKeeping));
-    AddReserved(-static_cast<int64_t>(reserved));
-    AddLiveBlocks(-1);
+    void* moved = Allocate(size, align);
+    if (moved == nullptr)
+        return nullptr;
+    memcpy(moved, ptr, std::min(oldSize, size));
+    Deallocate(ptr);
+    return moved;
 }

@@ -43,10 +43,37 @@ public:
     int GetIdentifier() const { return m_Identifier; }
 
 protected:
+    // Reallocation by copy: a new block of this allocator gets the smaller of both sizes' bytes
+    // and the old block is released. Null, with the old block still valid, when none can be had.
+    void* MoveToNewBlock(void* ptr, size_t oldSize, size_t size, int align);
+    static bool IsAligned(const void* ptr, int align)
+    {
+        return (reinterpret_cast<uintptr_t>(ptr) & (static_cast<uintptr_t>(align) - 1)) == 0;
+    }
+
     // Called only from the allocator's serialised path.
-    void RegisterBlock(size_t bytesInUse, size_t bookKeeping, size_t reserved);
-    void UnregisterBlock(size_t bytesInUse, size_t bookKeeping, size_t reserved);
-    void AddBytesInUse(int64_t delta);
+    // Inline: these sit on the hot path of every allocator.
+    void RegisterBlock(size_t bytesInUse, size_t bookKeeping, size_t reserved)
+    {
+        AddBytesInUse(static_cast<int64_t>(bytesInUse));
+        AddBookKeeping(static_cast<int64_t>(bookKeeping));
+        AddReserved(static_cast<int64_t>(reserved));
+        AddLiveBlocks(1);
+    }
+    void UnregisterBlock(size_t bytesInUse, size_t bookKeeping, size_t reserved)
+    {
+        AddBytesInUse(-static_cast<int64_t>(bytesInUse));
+        AddBookKeeping(-static_cast<int64_t>(bookKeeping));
+        AddReserved(-static_cast<int64_t>(reserved));
+        AddLiveBlocks(-1);
+    }
+    void AddBytesInUse(int64_t delta)
+    {
+        Add(m_BytesInUse, delta);
+        const uint64_t inUse = m_BytesInUse.load(std::memory_order_relaxed);
+        if (inUse > m_PeakBytesInUse.load(std::memory_order_relaxed))
+            m_PeakBytesInUse.store(inUse, std::memory_order_relaxed);
+    }
     void AddReserved(int64_t delta) { Add(m_BytesReserved, delta); }
     void AddBookKeeping(int64_t delta) { Add(m_BookKeepingBytes, delta); }
     void AddLiveBlocks(int delta)

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <new>
-#include <cstring>
 #include <ctime>
 
 class DynamicHeapAllocator::OptionalLock
@@ -309,12 +308,7 @@ void* DynamicHeapAllocator::Reallocate(void* ptr, size_t size, int align)
     {
         oldSize = HeapBlockHeader::RequestedSize(ptr);
     }
-    void* moved = Allocate(size, align);
-    if (moved == nullptr)
-        return nullptr;
-    memcpy(moved, ptr, std::min(oldSize, size));
-    TryDeallocate(ptr);
-    return moved;
+    return MoveToNewBlock(ptr, oldSize, size, align);
 }
 
 bool DynamicHeapAllocator::CheckIntegrity()

@@ -13,6 +13,14 @@ OrlenDefaultAllocator::OrlenDefaultAllocator(const char* name, LowLevelAllocator
 {
 }
 
+// The page table's own tables count as bookkeeping as they come and go.
+void OrlenDefaultAllocator::CountPageTableBookKeepingLocked()
+{
+    const size_t tableBytes = m_PageTable.GetBookKeepingBytes();
+    AddBookKeeping(static_cast<int64_t>(tableBytes) - static_cast<int64_t>(m_PageTableBytesCounted));
+    m_PageTableBytesCounted = tableBytes;
+}
+
 bool OrlenDefaultAllocator::RegisterLocked(void* user, size_t size)
 {
     if (!m_PageTable.Set(user))
@@ -20,10 +28,7 @@ bool OrlenDefaultAllocator::RegisterLocked(void* user, size_t size)
     if (m_KeepsStatistics)
     {
         RegisterBlock(size, kBookKeepingPerBlock, size + kBookKeepingPerBlock);
-        // The page table's own tables count as bookkeeping as they come and go.
-        const size_t tableBytes = m_PageTable.GetBookKeepingBytes();
-        AddBookKeeping(static_cast<int64_t>(tableBytes) - static_cast<int64_t>(m_PageTableBytesCounted));
-        m_PageTableBytesCounted = tableBytes;
+        CountPageTableBookKeepingLocked();
     }
     return true;
 }
@@ -35,9 +40,7 @@ void OrlenDefaultAllocator::UnregisterLocked(void* user)
     {
         const size_t size = HeapBlockHeader::RequestedSize(user);
         UnregisterBlock(size, kBookKeepingPerBlock, size + kBookKeepingPerBlock);
-        const size_t tableBytes = m_PageTable.GetBookKeepingBytes();
-        AddBookKeeping(static_cast<int64_t>(tableBytes) - static_cast<int64_t>(m_PageTableBytesCounted));
-        m_PageTableBytesCounted = tableBytes;
+        CountPageTableBookKeepingLocked();
     }
 }
 

@@ -31,6 +31,7 @@ private:
     // Both called under the mutex. Register fails only when the page table cannot grow.
     bool RegisterLocked(void* user, size_t size);
     void UnregisterLocked(void* user);
+    void CountPageTableBookKeepingLocked();
 
     LowLevelAllocator& m_LowLevel;
     mutable Mutex m_Mutex;

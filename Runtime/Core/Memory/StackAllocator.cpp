@@ -1,7 +1,6 @@
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
@@ -98,7 +97,7 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, int align)
     }
 
     const size_t oldSize = SizeOf(ptr);
-    const bool aligned = (reinterpret_cast<uintptr_t>(ptr) & (static_cast<uintptr_t>(align) - 1)) == 0;
+    const bool aligned = IsAligned(ptr, align);
     const size_t freeBehindTop = m_Top != nullptr ? static_cast<size_t>(m_Buffer + m_BufferSize - (m_Top + SizeOf(m_Top))) : 0;
     if (aligned && (size <= oldSize || ptr == m_Top) && oldSize + freeBehindTop > size)
     {
@@ -106,12 +105,7 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, int align)
         AddBytesInUse(static_cast<int64_t>(size) - static_cast<int64_t>(oldSize));
         return ptr;
     }
-    void* moved = Allocate(size, align);
-    if (moved == nullptr)
-        return nullptr;
-    memcpy(moved, ptr, std::min(oldSize, size));
-    TryDeallocate(ptr);
-    return moved;
+    return MoveToNewBlock(ptr, oldSize, size, align);
 }
 
 bool StackAllocator::Contains(const void* ptr) const

@@ -3,7 +3,6 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace
@@ -188,14 +187,9 @@ void* ThreadsafeLinearAllocator::Reallocate(void* ptr, size_t size, int align)
     if (ptr == nullptr)
         return Allocate(size, align);
     const size_t oldSize = HeaderOf(ptr)->size;
-    if (oldSize >= size && (reinterpret_cast<uintptr_t>(ptr) & (static_cast<uintptr_t>(align) - 1)) == 0)
+    if (oldSize >= size && IsAligned(ptr, align))
         return ptr;
-    void* moved = Allocate(size, align);
-    if (moved == nullptr)
-        return nullptr;
-    memcpy(moved, ptr, std::min(oldSize, size));
-    Deallocate(ptr);
-    return moved;
+    return MoveToNewBlock(ptr, oldSize, size, align);
 }
 
 bool ThreadsafeLinearAllocator::InBlocks(const void* ptr) const

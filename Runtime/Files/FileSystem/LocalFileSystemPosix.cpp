@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <optional>
 #include <pwd.h>
 #include <set>
 #include <sys/file.h>
@@ -40,6 +41,47 @@ bool SeekToAbsolutePosition(FILE* stream, uint64_t position)
         return false;
     }
     return fseeko(stream, static_cast<off_t>(position), SEEK_SET) == 0;
+}
+
+// The common course of every read and write: moves to `position` when one is given, runs
+// `transfer` on the stream (fread or fwrite, returning the byte count) and turns a stream error
+// into the entry's error. False when the entry has no stream, the seek fails or the stream errs.
+template <class Transfer>
+bool TransferOnStream(FileEntry* entry, std::optional<uint64_t> position, uint64_t* transferredCount, Transfer transfer)
+{
+    if (transferredCount != nullptr)
+        *transferredCount = 0;
+    FILE* stream = StreamOf(entry);
+    if (stream == nullptr)
+        return false;
+    // A failed seek must fail the transfer: going on from the old position would read or
+    // overwrite the wrong place of the file.
+    if (position.has_value() && !SeekToAbsolutePosition(stream, *position))
+    {
+        SetErrorFromErrno(entry);
+        return false;
+    }
+    const size_t count = transfer(stream);
+    if (transferredCount != nullptr)
+        *transferredCount = count;
+    if (ferror(stream))
+    {
+        SetErrorFromErrno(entry);
+        clearerr(stream);
+        return false;
+    }
+    entry->error = kFileErrorNone;
+    return true;
+}
+
+auto ReadInto(void* buffer, uint64_t size)
+{
+    return [=](FILE* stream) { return fread(buffer, 1, static_cast<size_t>(size), stream); };
+}
+
+auto WriteFrom(const void* data, uint64_t size)
+{
+    return [=](FILE* stream) { return fwrite(data, 1, static_cast<size_t>(size), stream); };
 }
 }
 
@@ -80,84 +122,27 @@ bool LocalFileSystemPosix::Open(FileEntry* entry, uint32_t mode, uint32_t flags)
 
 bool LocalFileSystemPosix::ReadAt(FileEntry* entry, uint64_t position, uint64_t size, void* buffer, uint64_t* readCount)
 {
-    FILE* stream = StreamOf(entry);
-    if (readCount != nullptr)
-        *readCount = 0;
-    if (stream == nullptr)
-        return false;
-    // A failed seek must fail the read: reading on from the old position would hand the caller
-    // bytes from the wrong place of the file.
-    if (!SeekToAbsolutePosition(stream, position))
-    {
-        SetErrorFromErrno(entry);
-        return false;
-    }
-    const size_t count = fread(buffer, 1, static_cast<size_t>(size), stream);
-    if (readCount != nullptr)
-        *readCount = count;
-    if (ferror(stream))
-    {
-        SetErrorFromErrno(entry);
-        clearerr(stream);
-        return false;
-    }
-    entry->error = kFileErrorNone;
-    return true;
+    return TransferOnStream(entry, position, readCount, ReadInto(buffer, size));
 }
 
 bool LocalFileSystemPosix::Read(FileEntry* entry, uint64_t size, void* buffer, uint64_t* readCount)
 {
-    FILE* stream = StreamOf(entry);
-    if (readCount != nullptr)
-        *readCount = 0;
-    if (stream == nullptr)
-        return false;
-    const size_t count = fread(buffer, 1, static_cast<size_t>(size), stream);
+    uint64_t count = 0;
+    const bool succeeded = TransferOnStream(entry, std::nullopt, &count, ReadInto(buffer, size));
     if (readCount != nullptr)
         *readCount = count;
-    if (ferror(stream))
-    {
-        SetErrorFromErrno(entry);
-        clearerr(stream);
-        return false;
-    }
-    entry->error = kFileErrorNone;
-    return count > 0;
+    // Unlike ReadAt, a sequential read that has reached the end reports it as a failure.
+    return succeeded && count > 0;
 }
 
 bool LocalFileSystemPosix::WriteAt(FileEntry* entry, uint64_t position, uint64_t size, const void* data, uint64_t* writtenCount)
 {
-    FILE* stream = StreamOf(entry);
-    if (writtenCount != nullptr)
-        *writtenCount = 0;
-    if (stream == nullptr)
-        return false;
-    if (!SeekToAbsolutePosition(stream, position))
-    {
-        SetErrorFromErrno(entry);
-        return false;
-    }
-    return Write(entry, size, data, writtenCount);
+    return TransferOnStream(entry, position, writtenCount, WriteFrom(data, size));
 }
 
 bool LocalFileSystemPosix::Write(FileEntry* entry, uint64_t size, const void* data, uint64_t* writtenCount)
 {
-    FILE* stream = StreamOf(entry);
-    if (writtenCount != nullptr)
-        *writtenCount = 0;
-    if (stream == nullptr)
-        return false;
-    const size_t count = fwrite(data, 1, static_cast<size_t>(size), stream);
-    if (writtenCount != nullptr)
-        *writtenCount = count;
-    if (ferror(stream))
-    {
-        SetErrorFromErrno(entry);
-        clearerr(stream);
-        return false;
-    }
-    entry->error = kFileErrorNone;
-    return true;
+    return TransferOnStream(entry, std::nullopt, writtenCount, WriteFrom(data, size));
 }
 
 bool LocalFileSystemPosix::Close(FileEntry* entry)

@@ -3,6 +3,26 @@
 #include <cstring>
 #include "Runtime/Core/Memory/MemoryManager.h"
 
+namespace
+{
+// Walks the bytes [offset, offset + size) block by block: visit(blockIndex, offsetInBlock,
+// chunkBytes, bytesBefore) for each span that lies within one block. Returns size.
+template <class Visit>
+uint64_t VisitBlockSpans(uint64_t offset, uint64_t size, uint64_t blockSize, Visit visit)
+{
+    uint64_t copied = 0;
+    while (copied < size)
+    {
+        const uint64_t position = offset + copied;
+        const uint64_t inBlock = position % blockSize;
+        const uint64_t chunk = std::min(blockSize - inBlock, size - copied);
+        visit(position / blockSize, inBlock, chunk, copied);
+        copied += chunk;
+    }
+    return copied;
+}
+}
+
 // --- MultiBlocksMemoryFileData ---
 
 MultiBlocksMemoryFileData::MultiBlocksMemoryFileData(MemoryLabel label, uint64_t blockSize)
@@ -16,6 +36,13 @@ MultiBlocksMemoryFileData::~MultiBlocksMemoryFileData()
     for (uint8_t* block : m_Blocks)
         if (block != nullptr)
             ORLEN_FREE(m_Label, block);
+}
+
+uint8_t* MultiBlocksMemoryFileData::AllocateZeroedBlock()
+{
+    uint8_t* block = static_cast<uint8_t*>(ORLEN_MALLOC_ALIGNED(m_Label, m_BlockSize, 16));
+    std::memset(block, 0, m_BlockSize);
+    return block;
 }
 
 void MultiBlocksMemoryFileData::Lock(void** data)
@@ -35,10 +62,7 @@ void MultiBlocksMemoryFileData::Lock(void** data)
         if (m_Blocks.empty())
             m_Blocks.push_back(nullptr);
         if (m_Blocks[0] == nullptr)
-        {
-            m_Blocks[0] = static_cast<uint8_t*>(ORLEN_MALLOC_ALIGNED(m_Label, m_BlockSize, 16));
-            std::memset(m_Blocks[0], 0, m_BlockSize);
-        }
+            m_Blocks[0] = AllocateZeroedBlock();
         *data = m_Blocks[0];
     }
 }
@@ -57,22 +81,15 @@ uint64_t MultiBlocksMemoryFileData::Read(uint64_t offset, uint64_t size, void* d
         return 0;
     size = std::min(size, m_Size - offset);
     uint8_t* out = static_cast<uint8_t*>(destination);
-    uint64_t copied = 0;
-    while (copied < size)
-    {
-        const uint64_t position = offset + copied;
-        const uint64_t blockIndex = position / m_BlockSize;
-        const uint64_t inBlock = position % m_BlockSize;
-        const uint64_t chunk = std::min(m_BlockSize - inBlock, size - copied);
+    auto readSpan = [&](uint64_t blockIndex, uint64_t inBlock, uint64_t chunk, uint64_t bytesBefore) {
         // Blocks never written - also those past the list after the size was raised - read as zero.
         const uint8_t* block = blockIndex < m_Blocks.size() ? m_Blocks[blockIndex] : nullptr;
         if (block != nullptr)
-            std::memcpy(out + copied, block + inBlock, chunk);
+            std::memcpy(out + bytesBefore, block + inBlock, chunk);
         else
-            std::memset(out + copied, 0, chunk);
-        copied += chunk;
-    }
-    return copied;
+            std::memset(out + bytesBefore, 0, chunk);
+    };
+    return VisitBlockSpans(offset, size, m_BlockSize, readSpan);
 }
 
 uint64_t MultiBlocksMemoryFileData::Write(uint64_t offset, uint64_t size, const void* source)
@@ -84,24 +101,15 @@ uint64_t MultiBlocksMemoryFileData::Write(uint64_t offset, uint64_t size, const 
     if (m_Blocks.size() < neededEntries)
         m_Blocks.resize(neededEntries, nullptr);
     const uint8_t* in = static_cast<const uint8_t*>(source);
-    uint64_t copied = 0;
-    while (copied < size)
-    {
-        const uint64_t position = offset + copied;
-        const uint64_t blockIndex = position / m_BlockSize;
-        const uint64_t inBlock = position % m_BlockSize;
-        const uint64_t chunk = std::min(m_BlockSize - inBlock, size - copied);
+    auto writeSpan = [&](uint64_t blockIndex, uint64_t inBlock, uint64_t chunk, uint64_t bytesBefore) {
         uint8_t*& block = m_Blocks[blockIndex];
         if (block == nullptr)
-        {
-            block = static_cast<uint8_t*>(ORLEN_MALLOC_ALIGNED(m_Label, m_BlockSize, 16));
-            std::memset(block, 0, m_BlockSize);
-        }
-        std::memcpy(block + inBlock, in + copied, chunk);
-        copied += chunk;
-    }
-    m_Size = std::max(m_Size, offset + copied);
-    return copied;
+            block = AllocateZeroedBlock();
+        std::memcpy(block + inBlock, in + bytesBefore, chunk);
+    };
+    const uint64_t written = VisitBlockSpans(offset, size, m_BlockSize, writeSpan);
+    m_Size = std::max(m_Size, offset + written);
+    return written;
 }
 
 void MultiBlocksMemoryFileData::SetSize(uint64_t size)

@@ -56,6 +56,9 @@ public:
     size_t GetAllocatedBlockCount();
 
 private:
+    // A block's bytes read as zero until written, whether or not the block exists yet.
+    uint8_t* AllocateZeroedBlock();
+
     uint64_t m_BlockSize;
     std::vector<uint8_t*, StlAllocator<uint8_t*, kMemFile>> m_Blocks; // null: never written
     uint64_t m_Size = 0;

@@ -260,25 +260,19 @@ bool MemoryFileSystem::IsLocked(FileEntry* entry)
     return record != nullptr && record->data != nullptr && record->state == kRecordOpenForWriting;
 }
 
-bool MemoryFileSystem::CreateFile(FileEntry* entry)
+bool MemoryFileSystem::CreateRecordUnlessPresent(FileEntry* entry, bool asFile)
 {
     MutexGuard guard(m_Lock);
     const std::string key = KeyForPath(entry->path);
     if (FindRecord(key) != nullptr)
         return false;
-    FindOrCreateRecord(key, true);
+    FindOrCreateRecord(key, asFile);
     return true;
 }
 
-bool MemoryFileSystem::CreateDirectory(FileEntry* entry)
-{
-    MutexGuard guard(m_Lock);
-    const std::string key = KeyForPath(entry->path);
-    if (FindRecord(key) != nullptr)
-        return false;
-    FindOrCreateRecord(key, false);
-    return true;
-}
+bool MemoryFileSystem::CreateFile(FileEntry* entry) { return CreateRecordUnlessPresent(entry, true); }
+
+bool MemoryFileSystem::CreateDirectory(FileEntry* entry) { return CreateRecordUnlessPresent(entry, false); }
 
 bool MemoryFileSystem::CreateFileWithData(const char* path, void* data, uint64_t size, bool takeOwnership)
 {

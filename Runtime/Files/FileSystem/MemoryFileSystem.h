@@ -84,6 +84,8 @@ private:
     size_t FindPrefix(const char* path) const;
     Record* FindRecord(const std::string& key);
     Record* FindOrCreateRecord(const std::string& key, bool asFile);
+    // False, with nothing changed, when a file or folder of that path exists already.
+    bool CreateRecordUnlessPresent(FileEntry* entry, bool asFile);
     void FreeRecord(RecordMap::iterator it);
     static bool IsMemberKey(const std::string& key, const std::string& folderKey);
 

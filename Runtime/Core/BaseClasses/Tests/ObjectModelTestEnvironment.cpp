@@ -1,5 +1,6 @@
 #include "Runtime/Core/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/BaseClasses/ObjectDestruction.h"
@@ -14,6 +15,11 @@ class ObjectModelEnvironment : public testing::Environment
 {
 public:
     void SetUp() override { EnsureClassRegistryForTests(); }
+
+    // The test framework deletes its environments during static destruction, after the engine's
+    // allocators are gone: keep this one on the C heap.
+    static void* operator new(size_t size) { return std::malloc(size); }
+    static void operator delete(void* memory) { std::free(memory); }
 };
 
 testing::Environment* const gObjectModelEnvironment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);

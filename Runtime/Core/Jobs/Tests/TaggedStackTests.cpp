@@ -96,6 +96,9 @@ TEST(JobGroupQueueConcurrent, EveryEnqueuedPayloadIsDequeuedOnce)
         nodes[i].group.store(reinterpret_cast<JobGroup*>(i + 1));
 
     std::atomic<int> dequeued{0};
+    // Nodes change owners as they pass through: the queue's own first dummy comes out carrying a
+    // payload, and one of ours stays behind as the dummy.
+    std::atomic<JobQueueNode*> queueOwnNode{nullptr};
     std::vector<std::thread> threads;
     for (int p = 0; p < kProducerCount; ++p)
     {
@@ -113,6 +116,8 @@ TEST(JobGroupQueueConcurrent, EveryEnqueuedPayloadIsDequeuedOnce)
                 {
                     const uintptr_t payload = reinterpret_cast<uintptr_t>(node->group.load());
                     received[payload - 1].fetch_add(1);
+                    if (node < nodes.data() || node >= nodes.data() + nodes.size())
+                        queueOwnNode.store(node);
                     dequeued.fetch_add(1);
                 }
                 else
@@ -126,5 +131,14 @@ TEST(JobGroupQueueConcurrent, EveryEnqueuedPayloadIsDequeuedOnce)
         thread.join();
     for (std::atomic<int>& count : received)
         EXPECT_EQ(count.load(), 1);
+    EXPECT_EQ(queue.Dequeue(), nullptr);
+
+    // Cycle the queue's own node back in, so that the dummy it frees on destruction is its own and
+    // not one of the vector's.
+    JobQueueNode* own = queueOwnNode.load();
+    ASSERT_NE(own, nullptr);
+    queue.Enqueue(own);
+    JobQueueNode* ours = queue.Dequeue();
+    EXPECT_TRUE(ours >= nodes.data() && ours < nodes.data() + nodes.size());
     EXPECT_EQ(queue.Dequeue(), nullptr);
 }

@@ -68,3 +68,55 @@ TEST(JobWorkSplitting, CombinedSplitUsesWorkerBlockCount)
     EXPECT_EQ(ranges[7].startIndex, 875);
     EXPECT_EQ(ranges[7].rangeSize, 125);
 }
+
+TEST(JobWorkSplitting, DistributeRangesFillsEachJobUpToItsMaximum)
+{
+    struct Expected { int jobIndex; int startIndex; int itemCount; int owner; };
+    JobSlotSequence jobs(4);
+    dynamic_array<JobItemRange> ranges(kMemTempAlloc);
+    dynamic_array<int> owners(kMemTempAlloc);
+
+    struct Call { int items; int firstRange; int rangeCount; };
+    const Call calls[] = {{5, 0, 2}, {3, 2, 1}, {9, 3, 3}, {0, 6, 0}, {2, 6, 1}};
+    for (const Call& call : calls)
+    {
+        const DistributedRanges added = DistributeRangesOverJobs(jobs, call.items, ranges, owners);
+        EXPECT_EQ(added.firstRange, call.firstRange) << call.items << " items";
+        EXPECT_EQ(added.rangeCount, call.rangeCount) << call.items << " items";
+    }
+
+    const Expected expected[] = {
+        {0, 0, 4, 0}, {1, 4, 1, 0},              // 5 items: a full job, then one into the next
+        {1, 0, 3, 1},                            // 3 items fill that job
+        {2, 0, 4, 2}, {3, 4, 4, 2}, {4, 8, 1, 2}, // 9 items over three jobs
+        {4, 0, 2, 4},                            // the empty list (ordinal 3) added nothing
+    };
+    ASSERT_EQ(ranges.size(), std::size(expected));
+    ASSERT_EQ(owners.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i)
+    {
+        EXPECT_EQ(ranges[i].jobIndex, expected[i].jobIndex) << "range " << i;
+        EXPECT_EQ(ranges[i].startIndex, expected[i].startIndex) << "range " << i;
+        EXPECT_EQ(ranges[i].itemCount, expected[i].itemCount) << "range " << i;
+        EXPECT_EQ(owners[i], expected[i].owner) << "range " << i;
+    }
+    EXPECT_EQ(jobs.jobCount, 5);
+    EXPECT_EQ(jobs.itemsInLastJob, 3);
+    EXPECT_EQ(jobs.listCount, 5);
+}
+
+TEST(JobWorkSplitting, DistributeRangesWithoutMaximumUsesOneJob)
+{
+    JobSlotSequence jobs(0);
+    dynamic_array<JobItemRange> ranges(kMemTempAlloc);
+    dynamic_array<int> owners(kMemTempAlloc);
+    DistributeRangesOverJobs(jobs, 1000, ranges, owners);
+    DistributeRangesOverJobs(jobs, 7, ranges, owners);
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[0].jobIndex, 0);
+    EXPECT_EQ(ranges[0].itemCount, 1000);
+    EXPECT_EQ(ranges[1].jobIndex, 0);
+    EXPECT_EQ(ranges[1].itemCount, 7);
+    EXPECT_EQ(owners[1], 1);
+    EXPECT_EQ(jobs.jobCount, 1);
+}

@@ -19,22 +19,25 @@ inline Matrix4x4f MatrixFromRows(std::initializer_list<float> rowMajor)
     return m;
 }
 
+// Element by element in storage (column-major) order; a failure names the first element off.
+template <int Dimension, class Matrix>
+::testing::AssertionResult ElementsNear(const Matrix& expected, const Matrix& actual, float tolerance)
+{
+    for (int i = 0; i < Dimension * Dimension; ++i)
+        if (!(std::fabs(expected[i] - actual[i]) <= tolerance))
+            return ::testing::AssertionFailure() << "element (row " << i % Dimension << ", column " << i / Dimension
+                                                 << "): expected " << expected[i] << ", got " << actual[i];
+    return ::testing::AssertionSuccess();
+}
+
 inline ::testing::AssertionResult MatricesNear(const Matrix4x4f& expected, const Matrix4x4f& actual, float tolerance)
 {
-    for (int i = 0; i < 16; ++i)
-        if (!(std::fabs(expected[i] - actual[i]) <= tolerance))
-            return ::testing::AssertionFailure() << "element (row " << i % 4 << ", column " << i / 4 << "): expected " << expected[i]
-                                                 << ", got " << actual[i];
-    return ::testing::AssertionSuccess();
+    return ElementsNear<4>(expected, actual, tolerance);
 }
 
 inline ::testing::AssertionResult Matrices3x3Near(const Matrix3x3f& expected, const Matrix3x3f& actual, float tolerance)
 {
-    for (int i = 0; i < 9; ++i)
-        if (!(std::fabs(expected[i] - actual[i]) <= tolerance))
-            return ::testing::AssertionFailure() << "element (row " << i % 3 << ", column " << i / 3 << "): expected " << expected[i]
-                                                 << ", got " << actual[i];
-    return ::testing::AssertionSuccess();
+    return ElementsNear<3>(expected, actual, tolerance);
 }
 
 inline ::testing::AssertionResult VectorsNear(const Vector3f& expected, const Vector3f& actual, float tolerance)

@@ -14,10 +14,25 @@ namespace
 {
 constexpr int kThreads = 6;
 
+using SizedBlock = std::pair<unsigned char*, size_t>;
+
+// Blocks passed between threads: each thread puts in what it allocated and, once more than
+// `keep` wait, takes out the oldest - most likely another thread's - to check and release.
 struct Handoff
 {
     std::mutex lock;
-    std::deque<std::pair<unsigned char*, size_t>> blocks;
+    std::deque<SizedBlock> blocks;
+
+    SizedBlock PutAndTakeOldest(unsigned char* block, size_t size, size_t keep)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        blocks.emplace_back(block, size);
+        if (blocks.size() <= keep)
+            return {nullptr, 0};
+        const SizedBlock oldest = blocks.front();
+        blocks.pop_front();
+        return oldest;
+    }
 };
 
 void Fill(unsigned char* block, size_t size, unsigned char value) { memset(block, value, size); }
@@ -53,16 +68,7 @@ TEST(ThreadsafeLinearAllocatorConcurrent, ClaimsNeverOverlapAndAnyThreadMayRelea
                 }
                 const unsigned char value = static_cast<unsigned char>(size);
                 Fill(block, size, value);
-                std::pair<unsigned char*, size_t> other{nullptr, 0};
-                {
-                    std::lock_guard<std::mutex> guard(handoff.lock);
-                    handoff.blocks.emplace_back(block, size);
-                    if (handoff.blocks.size() > 40)
-                    {
-                        other = handoff.blocks.front();
-                        handoff.blocks.pop_front();
-                    }
-                }
+                const SizedBlock other = handoff.PutAndTakeOldest(block, size, 40);
                 if (other.first != nullptr)
                 {
                     if (!Holds(other.first, other.second, static_cast<unsigned char>(other.second)))
@@ -99,7 +105,7 @@ TEST(MemoryManagerConcurrent, EngineThreadsAllocateAndReleaseUnderEveryKindOfLab
         threads.emplace_back([&, t] {
             manager.ThreadInitialize();
             std::mt19937 random(100 + t);
-            std::vector<std::pair<unsigned char*, size_t>> temps;
+            std::vector<SizedBlock> temps;
             for (int i = 0; i < 2000; ++i)
             {
                 const size_t size = 16 + random() % 240;
@@ -126,16 +132,7 @@ TEST(MemoryManagerConcurrent, EngineThreadsAllocateAndReleaseUnderEveryKindOfLab
 
                 unsigned char* job = static_cast<unsigned char*>(MallocWithLabel(size, 16, kMemTempJobAlloc, 0, __FILE__, __LINE__));
                 Fill(job, size, static_cast<unsigned char>(size));
-                std::pair<unsigned char*, size_t> other{nullptr, 0};
-                {
-                    std::lock_guard<std::mutex> guard(handoff.lock);
-                    handoff.blocks.emplace_back(job, size);
-                    if (handoff.blocks.size() > 20)
-                    {
-                        other = handoff.blocks.front();
-                        handoff.blocks.pop_front();
-                    }
-                }
+                const SizedBlock other = handoff.PutAndTakeOldest(job, size, 20);
                 if (other.first != nullptr)
                 {
                     failures += !Holds(other.first, other.second, static_cast<unsigned char>(other.second));

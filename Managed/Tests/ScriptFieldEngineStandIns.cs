@@ -1,0 +1,63 @@
+// Stand-ins for the engine's scripting API classes that field serialisation recognises by
+// identity: the tests fill the common-class table from this namespace.
+using System;
+
+#pragma warning disable 0649, 0169, 0414
+
+namespace OrlenTests.ScriptFields.Engine
+{
+    public class Object
+    {
+        // The instance ID of the bound engine object, read by the tests' wrapper services.
+        private int m_InstanceID;
+        public int GetInstanceID() { return m_InstanceID; }
+    }
+
+    public class Component : Object { }
+    public class Behaviour : Component { }
+    public class MonoBehaviour : Behaviour { }
+    public class ScriptableObject : Object { }
+    public class Transform : Component { }
+    public class Camera : Behaviour { }
+
+    public struct Vector2 { public float x, y; }
+    public struct Vector3 { public float x, y, z; }
+    public struct Vector4 { public float x, y, z, w; }
+    public struct Rect { public float x, y, width, height; }
+    public struct Quaternion { public float x, y, z, w; }
+
+    // Column-major, like the native matrix: element (row r, column c) is the float at c * 4 + r.
+    public struct Matrix4x4
+    {
+        public float m00, m10, m20, m30;
+        public float m01, m11, m21, m31;
+        public float m02, m12, m22, m32;
+        public float m03, m13, m23, m33;
+    }
+
+    public struct Bounds { public Vector3 center, extents; }
+    public struct Color { public float r, g, b, a; }
+    public struct Color32 { public byte r, g, b, a; }
+    public struct LayerMask { public int m_Mask; }
+
+    // Stand-ins for the special types: recognised by identity, not serialised here.
+    public class AnimationCurve { }
+    public class Gradient { }
+    public class RectOffset { }
+    public class GUIStyle { }
+
+    [AttributeUsage(AttributeTargets.Field)]
+    public sealed class SerializeField : Attribute { }
+
+    [AttributeUsage(AttributeTargets.Class)]
+    public sealed class SerializePrivateVariables : Attribute { }
+
+    public interface ISerializationCallbackReceiver
+    {
+        void OnBeforeSerialize();
+        void OnAfterDeserialize();
+    }
+
+    // A class deriving from an engine value-type's class stand-in is not that type.
+    public class CurveSubclass : AnimationCurve { }
+}

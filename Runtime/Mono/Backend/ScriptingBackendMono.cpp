@@ -1,0 +1,782 @@
+// The scripting backend over embedded Mono (the Boehm build: conservative and non-moving, so a
+// pinned handle costs nothing and stored references need no write barrier). This is the only
+// source that includes Mono headers; every handle type of ScriptingTypes.h is a Mono structure
+// behind the pointer.
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+
+#include <sys/stat.h>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <mono/jit/jit.h>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/assembly.h>
+#include <mono/metadata/attrdefs.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/exception.h>
+#include <mono/metadata/image.h>
+#include <mono/metadata/loader.h>
+#include <mono/metadata/metadata.h>
+#include <mono/metadata/mono-config.h>
+#include <mono/metadata/mono-gc.h>
+#include <mono/metadata/object.h>
+#include <mono/metadata/reflection.h>
+#include <mono/metadata/row-indexes.h>
+#include <mono/metadata/threads.h>
+#include <mono/metadata/tokentype.h>
+#include <mono/utils/mono-publib.h>
+
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Registration/InternalCallTable.h"
+#include "Runtime/Core/Registration/RegistrationLists.h"
+#include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Core/Strings/UTF16Conversion.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Mono/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Backend/ScriptingStringConversion.h"
+#include "Runtime/Mono/ScriptingExceptionLog.h"
+
+namespace
+{
+constexpr const char* kRootDomainName = "VEXCODE Root Domain";
+// The class-library profile the Debian packages install (mono/4.5/mscorlib.dll).
+constexpr const char* kRuntimeVersion = "v4.0.30319";
+
+enum class RuntimeState
+{
+    kNotStarted,
+    kRunning,
+    kShutDown,
+};
+
+RuntimeState s_State = RuntimeState::kNotStarted;
+MonoDomain* s_RootDomain = nullptr;
+std::string s_DataDirectory;
+
+// Handle conversions: the engine's opaque handles are Mono's structures.
+MonoClass* ToMono(ScriptingClassPtr klass) { return reinterpret_cast<MonoClass*>(klass); }
+MonoType* ToMono(ScriptingTypePtr type) { return reinterpret_cast<MonoType*>(type); }
+MonoClassField* ToMono(ScriptingFieldPtr field) { return reinterpret_cast<MonoClassField*>(field); }
+MonoImage* ToMono(ScriptingImagePtr image) { return reinterpret_cast<MonoImage*>(image); }
+MonoDomain* ToMono(ScriptingDomainPtr domain) { return reinterpret_cast<MonoDomain*>(domain); }
+MonoThread* ToMono(ScriptingThreadPtr thread) { return reinterpret_cast<MonoThread*>(thread); }
+MonoMethod* ToMono(ScriptingMethodHandle method) { return reinterpret_cast<MonoMethod*>(method); }
+MonoObject* ToMono(ScriptingObjectPtr object) { return reinterpret_cast<MonoObject*>(object); }
+MonoString* ToMono(ScriptingStringPtr string) { return reinterpret_cast<MonoString*>(string); }
+MonoArray* ToMono(ScriptingArrayPtr array) { return reinterpret_cast<MonoArray*>(array); }
+
+ScriptingClassPtr FromMono(MonoClass* klass) { return reinterpret_cast<ScriptingClassPtr>(klass); }
+ScriptingTypePtr FromMono(MonoType* type) { return reinterpret_cast<ScriptingTypePtr>(type); }
+ScriptingFieldPtr FromMono(MonoClassField* field) { return reinterpret_cast<ScriptingFieldPtr>(field); }
+ScriptingImagePtr FromMono(MonoImage* image) { return reinterpret_cast<ScriptingImagePtr>(image); }
+ScriptingMethodHandle FromMono(MonoMethod* method) { return reinterpret_cast<ScriptingMethodHandle>(method); }
+ScriptingObjectPtr FromMono(MonoObject* object) { return reinterpret_cast<ScriptingObjectPtr>(object); }
+ScriptingStringPtr FromMono(MonoString* string) { return reinterpret_cast<ScriptingStringPtr>(string); }
+ScriptingArrayPtr FromMono(MonoArray* array) { return reinterpret_cast<ScriptingArrayPtr>(array); }
+
+MonoDomain* CurrentDomain()
+{
+    MonoDomain* domain = mono_domain_get();
+    return domain != nullptr ? domain : s_RootDomain;
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Reads a Boolean property of a managed object through its getter, resolved virtually. Used for
+// the reflection questions Mono's embedding interface does not answer directly.
+bool ReadBooleanProperty(MonoObject* object, MonoClass* declaringClass, const char* propertyName)
+{
+    if (object == nullptr || declaringClass == nullptr)
+        return false;
+    MonoProperty* property = mono_class_get_property_from_name(declaringClass, propertyName);
+    MonoMethod* getter = property != nullptr ? mono_property_get_get_method(property) : nullptr;
+    if (getter == nullptr)
+        return false;
+    MonoMethod* implementation = mono_object_get_virtual_method(object, getter);
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(implementation != nullptr ? implementation : getter, object, nullptr, &exception);
+    // A boxed Boolean holds one byte; the bytes after it are padding.
+    return exception == nullptr && result != nullptr && *static_cast<const uint8_t*>(mono_object_unbox(result)) != 0;
+}
+
+MonoClass* CorlibClass(const char* nameSpace, const char* name)
+{
+    return mono_class_from_name(mono_get_corlib(), nameSpace, name);
+}
+
+// Whether the method's definition declares type parameters of its own (ECMA-335 GenericParam rows
+// owned by its MethodDef). Cheap, and true for every generic method: definitions and instances.
+bool MethodDefinitionHasGenericParameters(MonoMethod* method)
+{
+    const uint32_t token = mono_method_get_token(method);
+    if (mono_metadata_token_table(token) != MONO_TABLE_METHOD)
+        return false;
+    MonoImage* image = mono_class_get_image(mono_method_get_class(method));
+    const MonoTableInfo* table = mono_image_get_table_info(image, MONO_TABLE_GENERICPARAM);
+    if (table == nullptr)
+        return false;
+    // TypeOrMethodDef coded index: one tag bit, 1 for MethodDef.
+    const uint32_t owner = (mono_metadata_token_index(token) << 1) | 1;
+    const int rows = mono_table_info_get_rows(table);
+    for (int row = 0; row < rows; ++row)
+        if (mono_metadata_decode_row_col(table, row, MONO_GENERICPARAM_OWNER) == owner)
+            return true;
+    return false;
+}
+
+bool IsOpenGenericMethod(MonoMethod* method)
+{
+    return MethodDefinitionHasGenericParameters(method) && !IsScriptingMethodInflated(FromMono(method));
+}
+
+bool PassesSearchFlags(MonoMethod* method, int parameterCount, int flags)
+{
+    const bool isStatic = !IsScriptingMethodInstance(FromMono(method));
+    if ((flags & kScriptingMethodRefuseStatic) && isStatic)
+        return false;
+    if ((flags & kScriptingMethodRefuseInstance) && !isStatic)
+        return false;
+    if ((flags & kScriptingMethodRefuseParameters) && parameterCount > 0)
+        return false;
+    return true;
+}
+
+bool HasAttribute(MonoCustomAttrInfo* attributes, ScriptingClassPtr attributeClass)
+{
+    if (attributes == nullptr)
+        return false;
+    const bool found = mono_custom_attrs_has_attr(attributes, ToMono(attributeClass)) != 0;
+    mono_custom_attrs_free(attributes);
+    return found;
+}
+
+// Generated code addresses array elements at a fixed offset; a runtime with another layout would
+// corrupt every array it touches, so it is checked once at start.
+void VerifyArrayLayout()
+{
+    MonoArray* probe = mono_array_new(s_RootDomain, mono_get_byte_class(), 1);
+    const int headerSize = GetScriptingArrayHeaderSizeFromRuntime(FromMono(probe));
+    if (headerSize != kScriptingArrayHeaderSize)
+        ErrorString(Format("The managed runtime's array header is %d bytes; the engine needs %d", headerSize,
+                           kScriptingArrayHeaderSize));
+}
+
+// Mono's own assemblies and configuration come from the system installation: the directories the
+// Debian build was configured with (MONO_PATH and MONO_CFG_DIR still apply).
+void LocateSystemRuntime(const char* configDirectory)
+{
+    mono_set_dirs(nullptr, nullptr);
+    const std::string corlib = std::string(mono_assembly_getrootdir()) + "/mono/4.5/mscorlib.dll";
+    if (!FileExists(corlib))
+        ErrorString(Format("The managed class library is missing: '%s' does not exist", corlib.c_str()));
+
+    // Only the system configuration file: the per-user one would make the engine depend on $HOME.
+    const std::string systemConfig = std::string(mono_get_config_dir()) + "/mono/config";
+    if (FileExists(systemConfig))
+        mono_config_parse(systemConfig.c_str());
+    // The app may ship its own library mappings next to its assemblies.
+    if (configDirectory != nullptr && configDirectory[0] != '\0')
+    {
+        const std::string appConfig = std::string(configDirectory) + "/config";
+        if (FileExists(appConfig))
+            mono_config_parse(appConfig.c_str());
+    }
+}
+} // namespace
+
+// --- Runtime start and stop ------------------------------------------------------------------
+
+bool InitializeScriptingRuntime(const char* configDirectory, const char* dataDirectory, int argumentCount,
+                                const char* const* argumentVector)
+{
+    DebugAssert(CurrentThreadIsMainThread());
+    if (s_State != RuntimeState::kNotStarted)
+    {
+        ErrorString("InitializeScriptingRuntime: the managed runtime can be started only once per process");
+        return true;
+    }
+
+    RegisterInternalCallList();
+    // Unhandled-exception policy 0 means the runtime's default, which Mono already has.
+    s_DataDirectory = dataDirectory != nullptr ? dataDirectory : "";
+    LocateSystemRuntime(configDirectory);
+
+    // Threads are stopped for collection by signals, the way the Boehm collector was built for.
+    // The cooperative transitions of the hybrid mode expect every embedding call to announce
+    // itself, which the collection entry point does not, so a native-side collection would abort.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", /*overwrite*/ 0);
+    s_RootDomain = mono_jit_init_version(kRootDomainName, kRuntimeVersion);
+    if (s_RootDomain == nullptr)
+        return true;
+    s_State = RuntimeState::kRunning;
+
+    mono_runtime_set_main_args(argumentCount, const_cast<char**>(argumentVector));
+    for (size_t i = 0; i < GetInternalCallCount(); ++i)
+        mono_add_internal_call(GetInternalCallName(i), GetInternalCallFunction(i));
+    VerifyArrayLayout();
+    return true;
+}
+
+void ShutdownScriptingRuntime()
+{
+    if (s_State != RuntimeState::kRunning)
+        return;
+    // The log hook that appends managed stack traces must not run once the runtime is gone.
+    SetLogPreprocessHook(nullptr);
+    mono_jit_cleanup(s_RootDomain);
+    s_RootDomain = nullptr;
+    s_State = RuntimeState::kShutDown;
+}
+
+bool IsScriptingRuntimeRunning()
+{
+    return s_State == RuntimeState::kRunning;
+}
+
+void RegisterScriptingInternalCall(const char* name, const void* function)
+{
+    RegisterInternalCall(name, function);
+    if (s_State == RuntimeState::kRunning)
+        mono_add_internal_call(name, function);
+}
+
+const void* ResolveScriptingInternalCall(const char* resolutionName)
+{
+    if (const void* function = FindInternalCall(resolutionName))
+        return function;
+    const char* parameters = std::strchr(resolutionName, '(');
+    if (parameters == nullptr)
+        return nullptr;
+    const std::string registrationName(resolutionName, static_cast<size_t>(parameters - resolutionName));
+    return FindInternalCall(registrationName.c_str());
+}
+
+// --- Domains, assemblies and images -------------------------------------------------------------
+
+ScriptingDomainPtr GetScriptingDomain()
+{
+    return reinterpret_cast<ScriptingDomainPtr>(CurrentDomain());
+}
+
+const char* GetScriptingDomainName(ScriptingDomainPtr domain)
+{
+    return mono_domain_get_friendly_name(ToMono(domain));
+}
+
+ScriptingImagePtr GetScriptingCorlibImage()
+{
+    return FromMono(mono_get_corlib());
+}
+
+ScriptingImagePtr OpenScriptingAssemblyImage(ScriptingDomainPtr domain, const char* fileName)
+{
+    if (fileName == nullptr || fileName[0] == '\0')
+        return nullptr;
+    std::string path = fileName;
+    if (fileName[0] != '/' && !s_DataDirectory.empty())
+        path = s_DataDirectory + "/" + fileName;
+    // Mono prints its own complaint for a missing file; the caller decides whether one is an error.
+    if (!FileExists(path))
+        return nullptr;
+    MonoAssembly* assembly = mono_domain_assembly_open(ToMono(domain), path.c_str());
+    return assembly != nullptr ? FromMono(mono_assembly_get_image(assembly)) : nullptr;
+}
+
+const char* GetScriptingImageName(ScriptingImagePtr image)
+{
+    return mono_image_get_name(ToMono(image));
+}
+
+// --- Classes ----------------------------------------------------------------------------------
+
+ScriptingClassPtr GetScriptingClassFromName(ScriptingImagePtr image, const char* nameSpace, const char* name)
+{
+    return FromMono(mono_class_from_name(ToMono(image), nameSpace, name));
+}
+
+const char* GetScriptingClassName(ScriptingClassPtr klass) { return mono_class_get_name(ToMono(klass)); }
+const char* GetScriptingClassNamespace(ScriptingClassPtr klass) { return mono_class_get_namespace(ToMono(klass)); }
+
+const char* GetScriptingClassAssemblyName(ScriptingClassPtr klass)
+{
+    return mono_image_get_name(mono_class_get_image(ToMono(klass)));
+}
+
+ScriptingClassPtr GetScriptingClassParent(ScriptingClassPtr klass) { return FromMono(mono_class_get_parent(ToMono(klass))); }
+ScriptingClassPtr GetScriptingClassDeclaringType(ScriptingClassPtr klass) { return FromMono(mono_class_get_nesting_type(ToMono(klass))); }
+ScriptingImagePtr GetScriptingClassImage(ScriptingClassPtr klass) { return FromMono(mono_class_get_image(ToMono(klass))); }
+
+bool IsScriptingClassSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base)
+{
+    return mono_class_is_subclass_of(ToMono(klass), ToMono(base), /*check_interfaces*/ 1) != 0;
+}
+
+bool IsScriptingClassEnum(ScriptingClassPtr klass) { return mono_class_is_enum(ToMono(klass)) != 0; }
+bool IsScriptingClassValueType(ScriptingClassPtr klass) { return mono_class_is_valuetype(ToMono(klass)) != 0; }
+bool IsScriptingClassAbstract(ScriptingClassPtr klass) { return (GetScriptingClassFlags(klass) & kScriptingClassAbstract) != 0; }
+bool IsScriptingClassInterface(ScriptingClassPtr klass) { return (GetScriptingClassFlags(klass) & kScriptingClassInterface) != 0; }
+
+bool IsScriptingClassGeneric(ScriptingClassPtr klass)
+{
+    MonoObject* type = ToMono(GetScriptingSystemTypeObject(klass));
+    return ReadBooleanProperty(type, CorlibClass("System", "Type"), "IsGenericType");
+}
+
+int GetScriptingClassFlags(ScriptingClassPtr klass) { return static_cast<int>(mono_class_get_flags(ToMono(klass))); }
+int GetScriptingClassInstanceSize(ScriptingClassPtr klass) { return mono_class_instance_size(ToMono(klass)); }
+int GetScriptingClassArrayElementSize(ScriptingClassPtr klass) { return mono_class_array_element_size(ToMono(klass)); }
+int GetScriptingArrayClassElementSize(ScriptingClassPtr arrayClass) { return mono_array_element_size(ToMono(arrayClass)); }
+ScriptingTypePtr GetScriptingClassType(ScriptingClassPtr klass) { return FromMono(mono_class_get_type(ToMono(klass))); }
+ScriptingTypePtr GetScriptingEnumBaseType(ScriptingClassPtr enumClass) { return FromMono(mono_class_enum_basetype(ToMono(enumClass))); }
+
+bool ScriptingClassHasAttribute(ScriptingClassPtr klass, ScriptingClassPtr attributeClass)
+{
+    return HasAttribute(mono_custom_attrs_from_class(ToMono(klass)), attributeClass);
+}
+
+bool IsGenericListClass(ScriptingClassPtr klass)
+{
+    return std::strcmp(GetScriptingClassName(klass), "List`1") == 0 &&
+           mono_class_get_image(ToMono(klass)) == mono_get_corlib();
+}
+
+ScriptingFieldPtr GetGenericListItemsField(ScriptingClassPtr klass)
+{
+    if (!IsGenericListClass(klass))
+        return nullptr;
+    void* iterator = nullptr;
+    mono_class_get_fields(ToMono(klass), &iterator);
+    return FromMono(mono_class_get_fields(ToMono(klass), &iterator));
+}
+
+// --- Types ------------------------------------------------------------------------------------
+
+ScriptingClassPtr GetScriptingClassFromType(ScriptingTypePtr type) { return FromMono(mono_class_from_mono_type(ToMono(type))); }
+
+ScriptingClassPtr GetScriptingTypeClassOrElementClass(ScriptingTypePtr type)
+{
+    MonoClass* klass = mono_class_from_mono_type(ToMono(type));
+    const int kind = mono_type_get_type(ToMono(type));
+    if (kind == MONO_TYPE_SZARRAY || kind == MONO_TYPE_ARRAY)
+        return FromMono(mono_class_get_element_class(klass));
+    return FromMono(klass);
+}
+
+int GetScriptingTypeKind(ScriptingTypePtr type) { return mono_type_get_type(ToMono(type)); }
+char* GetScriptingTypeName(ScriptingTypePtr type) { return mono_type_get_name(ToMono(type)); }
+void FreeScriptingTypeName(char* name) { mono_free(name); }
+
+ScriptingObjectPtr GetScriptingSystemTypeObject(ScriptingClassPtr klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    return FromMono(reinterpret_cast<MonoObject*>(mono_type_get_object(CurrentDomain(), mono_class_get_type(ToMono(klass)))));
+}
+
+ScriptingClassPtr GetScriptingClassFromSystemType(ScriptingObjectPtr systemType)
+{
+    if (systemType == nullptr)
+        return nullptr;
+    MonoType* type = mono_reflection_type_get_type(reinterpret_cast<MonoReflectionType*>(ToMono(systemType)));
+    return type != nullptr ? FromMono(mono_class_from_mono_type(type)) : nullptr;
+}
+
+// --- Methods ----------------------------------------------------------------------------------
+
+ScriptingMethod FindScriptingMethod(ScriptingClassPtr klass, const char* name, int parameterCount)
+{
+    return FindScriptingMethodWithFlags(klass, name, parameterCount, 0);
+}
+
+ScriptingMethod FindScriptingMethodWithFlags(ScriptingClassPtr klass, const char* name, int parameterCount, int flags)
+{
+    for (MonoClass* current = ToMono(klass); current != nullptr; current = mono_class_get_parent(current))
+    {
+        void* iterator = nullptr;
+        while (MonoMethod* method = mono_class_get_methods(current, &iterator))
+        {
+            if (std::strcmp(mono_method_get_name(method), name) != 0)
+                continue;
+            MonoMethodSignature* signature = mono_method_signature(method);
+            if (signature == nullptr)
+                continue; // a signature naming a type that does not load: never callable
+            const int count = static_cast<int>(mono_signature_get_param_count(signature));
+            if (parameterCount != -1 && parameterCount != count)
+                continue;
+            if (IsOpenGenericMethod(method))
+                continue;
+            if (!PassesSearchFlags(method, count, flags))
+                continue;
+            return MakeScriptingMethod(FromMono(method));
+        }
+        if (flags & kScriptingMethodThisClassOnly)
+            break;
+    }
+    return ScriptingMethod{};
+}
+
+ScriptingMethod FindScriptingMethodInHierarchy(ScriptingClassPtr klass, const char* name, int flags)
+{
+    return FindScriptingMethodWithFlags(klass, name, -1, flags);
+}
+
+void CollectScriptingClassMethods(ScriptingClassPtr klass, std::vector<ScriptingMethod>& methods)
+{
+    void* iterator = nullptr;
+    while (MonoMethod* method = mono_class_get_methods(ToMono(klass), &iterator))
+        methods.push_back(MakeScriptingMethod(FromMono(method)));
+}
+
+const char* GetScriptingMethodName(ScriptingMethodHandle method) { return mono_method_get_name(ToMono(method)); }
+
+int GetScriptingMethodParamCount(ScriptingMethodHandle method)
+{
+    return static_cast<int>(mono_signature_get_param_count(mono_method_signature(ToMono(method))));
+}
+
+ScriptingTypePtr GetScriptingMethodParamType(ScriptingMethodHandle method, int index)
+{
+    MonoMethodSignature* signature = mono_method_signature(ToMono(method));
+    void* iterator = nullptr;
+    MonoType* type = nullptr;
+    for (int i = 0; i <= index; ++i)
+        if ((type = mono_signature_get_params(signature, &iterator)) == nullptr)
+            return nullptr;
+    return FromMono(type);
+}
+
+ScriptingTypePtr GetScriptingMethodReturnType(ScriptingMethodHandle method)
+{
+    return FromMono(mono_signature_get_return_type(mono_method_signature(ToMono(method))));
+}
+
+ScriptingClassPtr GetScriptingMethodClass(ScriptingMethodHandle method) { return FromMono(mono_method_get_class(ToMono(method))); }
+
+bool IsScriptingMethodInstance(ScriptingMethodHandle method)
+{
+    uint32_t implementationFlags = 0;
+    return (mono_method_get_flags(ToMono(method), &implementationFlags) & MONO_METHOD_ATTR_STATIC) == 0;
+}
+
+bool IsScriptingMethodGeneric(ScriptingMethodHandle method)
+{
+    if (!MethodDefinitionHasGenericParameters(ToMono(method)))
+        return false;
+    MonoObject* info = reinterpret_cast<MonoObject*>(mono_method_get_object(CurrentDomain(), ToMono(method), nullptr));
+    return ReadBooleanProperty(info, CorlibClass("System.Reflection", "MethodBase"), "IsGenericMethod");
+}
+
+bool IsScriptingMethodInflated(ScriptingMethodHandle method)
+{
+    if (!MethodDefinitionHasGenericParameters(ToMono(method)))
+        return false;
+    MonoObject* info = reinterpret_cast<MonoObject*>(mono_method_get_object(CurrentDomain(), ToMono(method), nullptr));
+    MonoClass* methodBase = CorlibClass("System.Reflection", "MethodBase");
+    return ReadBooleanProperty(info, methodBase, "IsGenericMethod") &&
+           !ReadBooleanProperty(info, methodBase, "IsGenericMethodDefinition");
+}
+
+bool ScriptingMethodHasAttribute(ScriptingMethodHandle method, ScriptingClassPtr attributeClass)
+{
+    return HasAttribute(mono_custom_attrs_from_method(ToMono(method)), attributeClass);
+}
+
+ScriptingMethod GetScriptingVirtualMethod(ScriptingObjectPtr object, ScriptingMethodHandle method)
+{
+    return MakeScriptingMethod(FromMono(mono_object_get_virtual_method(ToMono(object), ToMono(method))));
+}
+
+// --- Fields -----------------------------------------------------------------------------------
+
+void CollectScriptingClassFields(ScriptingClassPtr klass, std::vector<ScriptingFieldPtr>& fields)
+{
+    void* iterator = nullptr;
+    while (MonoClassField* field = mono_class_get_fields(ToMono(klass), &iterator))
+        fields.push_back(FromMono(field));
+}
+
+ScriptingFieldPtr GetScriptingFieldFromName(ScriptingClassPtr klass, const char* name)
+{
+    for (MonoClass* current = ToMono(klass); current != nullptr; current = mono_class_get_parent(current))
+        if (MonoClassField* field = mono_class_get_field_from_name(current, name))
+            return FromMono(field);
+    return nullptr;
+}
+
+const char* GetScriptingFieldName(ScriptingFieldPtr field) { return mono_field_get_name(ToMono(field)); }
+ScriptingTypePtr GetScriptingFieldType(ScriptingFieldPtr field) { return FromMono(mono_field_get_type(ToMono(field))); }
+int GetScriptingFieldFlags(ScriptingFieldPtr field) { return static_cast<int>(mono_field_get_flags(ToMono(field))); }
+ScriptingClassPtr GetScriptingFieldParent(ScriptingFieldPtr field) { return FromMono(mono_field_get_parent(ToMono(field))); }
+int GetScriptingFieldOffset(ScriptingFieldPtr field) { return static_cast<int>(mono_field_get_offset(ToMono(field))); }
+
+bool ScriptingFieldHasAttribute(ScriptingFieldPtr field, ScriptingClassPtr attributeClass)
+{
+    return HasAttribute(mono_custom_attrs_from_field(mono_field_get_parent(ToMono(field)), ToMono(field)), attributeClass);
+}
+
+std::string FormatUnsupportedEnumFieldMessage(ScriptingFieldPtr field)
+{
+    char* typeName = GetScriptingTypeName(GetScriptingFieldType(field));
+    std::string message = Format("Unsupported enum type '%s' used for field '%s' in class '%s'", typeName,
+                                 GetScriptingFieldName(field), GetScriptingClassName(GetScriptingFieldParent(field)));
+    FreeScriptingTypeName(typeName);
+    return message;
+}
+
+// --- Objects ----------------------------------------------------------------------------------
+
+ScriptingObjectPtr NewScriptingObject(ScriptingClassPtr klass)
+{
+    return FromMono(mono_object_new(CurrentDomain(), ToMono(klass)));
+}
+
+ScriptingObjectPtr NewScriptingObjectOrNull(ScriptingClassPtr klass)
+{
+    if (klass == nullptr || (GetScriptingClassFlags(klass) & (kScriptingClassInterface | kScriptingClassAbstract)) != 0)
+        return nullptr;
+    // Mono answers a class that fails to load with null rather than an exception.
+    return NewScriptingObject(klass);
+}
+
+ScriptingClassPtr GetScriptingObjectClass(ScriptingObjectPtr object) { return FromMono(mono_object_get_class(ToMono(object))); }
+
+void RunScriptingObjectInit(ScriptingObjectPtr object, ScriptingExceptionPtr* exceptionOut)
+{
+    *exceptionOut = nullptr;
+    MonoClass* klass = mono_object_get_class(ToMono(object));
+    ScriptingMethod constructor = FindScriptingMethodWithFlags(FromMono(klass), ".ctor", 0,
+                                                               kScriptingMethodThisClassOnly | kScriptingMethodRefuseStatic);
+    if (constructor.IsNull())
+        return;
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(ToMono(constructor.method), ToMono(object), nullptr, &exception);
+    *exceptionOut = FromMono(exception);
+}
+
+void RunScriptingDefaultConstructor(ScriptingObjectPtr object)
+{
+    if (object == nullptr)
+        return;
+    ScriptingExceptionPtr exception = nullptr;
+    RunScriptingObjectInit(object, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, 0, "");
+}
+
+void* GetScriptingObjectUnboxedData(ScriptingObjectPtr boxed) { return mono_object_unbox(ToMono(boxed)); }
+
+ScriptingObjectPtr BoxScriptingValue(ScriptingClassPtr valueClass, const void* value)
+{
+    return FromMono(mono_value_box(CurrentDomain(), ToMono(valueClass), const_cast<void*>(value)));
+}
+
+// --- Strings ----------------------------------------------------------------------------------
+
+ScriptingStringPtr NewScriptingString(const char* utf8)
+{
+    return NewScriptingStringFromBytes(utf8, utf8 != nullptr ? static_cast<int>(std::strlen(utf8)) : 0);
+}
+
+ScriptingStringPtr NewScriptingStringFromBytes(const char* utf8, int byteCount)
+{
+    if (utf8 == nullptr || byteCount <= 0)
+        return NewScriptingStringFromUTF16(nullptr, 0);
+    // A UTF-8 sequence never yields more UTF-16 units than it has bytes.
+    constexpr int kStackUnits = 256;
+    uint16_t stackUnits[kStackUnits];
+    uint16_t* units = byteCount <= kStackUnits ? stackUnits
+                                               : static_cast<uint16_t*>(ORLEN_MALLOC(kMemString, sizeof(uint16_t) * byteCount));
+    int unitCount = 0;
+    if (!UTF8ToUTF16(utf8, byteCount, units, &unitCount))
+        unitCount = 0; // ill-formed text becomes the empty string, as in the other direction
+    ScriptingStringPtr string = NewScriptingStringFromUTF16(units, unitCount);
+    if (units != stackUnits)
+        ORLEN_FREE(kMemString, units);
+    return string;
+}
+
+ScriptingStringPtr NewScriptingStringFromUTF16(const uint16_t* units, int unitCount)
+{
+    static const mono_unichar2 kNoUnits[1] = {0};
+    return FromMono(mono_string_new_utf16(CurrentDomain(), units != nullptr ? units : kNoUnits, unitCount));
+}
+
+const uint16_t* GetScriptingStringChars(ScriptingStringPtr string) { return mono_string_chars(ToMono(string)); }
+int GetScriptingStringLength(ScriptingStringPtr string) { return mono_string_length(ToMono(string)); }
+
+std::string ScriptingStringToUtf8(ScriptingStringPtr string)
+{
+    if (string == nullptr)
+        return std::string();
+    return ConvertScriptingUTF16ToUtf8(GetScriptingStringChars(string), GetScriptingStringLength(string));
+}
+
+// --- Arrays -----------------------------------------------------------------------------------
+
+ScriptingArrayPtr NewScriptingArray(ScriptingClassPtr elementClass, int length)
+{
+    return FromMono(mono_array_new(CurrentDomain(), ToMono(elementClass), static_cast<uintptr_t>(length)));
+}
+
+ScriptingArrayPtr NewScriptingArray(ScriptingClassPtr elementClass, int elementSize, int length)
+{
+    DebugAssert(elementSize == GetScriptingClassArrayElementSize(elementClass));
+    return NewScriptingArray(elementClass, length);
+}
+
+ScriptingClassPtr GetScriptingArrayClass(ScriptingClassPtr elementClass, int rank)
+{
+    return FromMono(mono_array_class_get(ToMono(elementClass), static_cast<uint32_t>(rank)));
+}
+
+int GetScriptingArrayLength(ScriptingArrayPtr array)
+{
+    return array != nullptr ? GetScriptingArrayLengthRaw(array) : 0;
+}
+
+int GetScriptingArrayLengthRaw(ScriptingArrayPtr array) { return static_cast<int>(mono_array_length(ToMono(array))); }
+
+void SetScriptingArrayObjectElement(ScriptingArrayPtr array, int index, ScriptingObjectPtr value)
+{
+    mono_gc_wbarrier_set_arrayref(ToMono(array), GetScriptingArrayObjectElementPtr(array, index), ToMono(value));
+}
+
+void SetScriptingArrayStringElement(ScriptingArrayPtr array, int index, ScriptingStringPtr value)
+{
+    SetScriptingArrayObjectElement(array, index, value);
+}
+
+int GetScriptingArrayHeaderSizeFromRuntime(ScriptingArrayPtr array)
+{
+    char* first = mono_array_addr_with_size(ToMono(array), 1, 0);
+    return static_cast<int>(first - reinterpret_cast<char*>(array));
+}
+
+// --- Garbage collector ----------------------------------------------------------------------
+
+ScriptingGCHandle NewScriptingGCHandle(ScriptingObjectPtr object) { return mono_gchandle_new(ToMono(object), /*pinned*/ 1); }
+void FreeScriptingGCHandle(ScriptingGCHandle handle) { mono_gchandle_free(handle); }
+ScriptingObjectPtr GetScriptingGCHandleTarget(ScriptingGCHandle handle) { return FromMono(mono_gchandle_get_target(handle)); }
+void CollectScriptingGarbage() { mono_gc_collect(mono_gc_max_generation()); }
+
+// --- Invocation and exceptions --------------------------------------------------------------
+
+namespace
+{
+MonoObject* NewArgumentException(const std::string& message)
+{
+    return reinterpret_cast<MonoObject*>(
+        mono_exception_from_name_msg(mono_get_corlib(), "System", "ArgumentException", message.c_str()));
+}
+
+// An ArgumentException for the first argument that cannot become its parameter: a count that does
+// not match, a value-type parameter given null or another type, a reference of an unrelated class.
+MonoObject* FindUnconvertibleArgument(MonoMethod* method, const ScriptingArguments& arguments)
+{
+    MonoMethodSignature* signature = mono_method_signature(method);
+    const int parameterCount = static_cast<int>(mono_signature_get_param_count(signature));
+    if (parameterCount != arguments.argumentCount)
+        return NewArgumentException(Format("Parameter count mismatch: %d arguments for %d parameters", arguments.argumentCount,
+                                           parameterCount));
+    void* iterator = nullptr;
+    for (int i = 0; i < parameterCount; ++i)
+    {
+        MonoType* parameterType = mono_signature_get_params(signature, &iterator);
+        MonoClass* parameterClass = mono_class_from_mono_type(parameterType);
+        MonoObject* argument = static_cast<MonoObject*>(arguments.argumentPointers[i]);
+        const bool valueParameter = mono_class_is_valuetype(parameterClass) && !mono_type_is_byref(parameterType);
+        if (argument == nullptr ? !valueParameter : mono_object_isinst(argument, parameterClass) != nullptr)
+            continue;
+        char* wanted = mono_type_get_name(parameterType);
+        const std::string message =
+            Format("Object of type '%s' cannot be converted to type '%s'.",
+                   argument != nullptr ? mono_class_get_name(mono_object_get_class(argument)) : "null", wanted);
+        mono_free(wanted);
+        return NewArgumentException(message);
+    }
+    return nullptr;
+}
+} // namespace
+
+ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethod method, ScriptingObjectPtr target, ScriptingArguments& arguments,
+                                         ScriptingExceptionPtr* exceptionOut, int options)
+{
+    if ((options & 1) == 0)
+        return InvokeScriptingMethodNoConvert(method, target, arguments, exceptionOut);
+
+    // Each argument is a managed object; the runtime unboxes or converts it to the parameter type.
+    // Mono aborts the process on an argument it cannot convert, so mismatches are refused here
+    // with the exception reflection would throw.
+    if (MonoObject* mismatch = FindUnconvertibleArgument(ToMono(method.method), arguments))
+    {
+        *exceptionOut = FromMono(mismatch);
+        return nullptr;
+    }
+    MonoArray* boxedArguments = mono_array_new(CurrentDomain(), mono_get_object_class(), arguments.argumentCount);
+    for (int i = 0; i < arguments.argumentCount; ++i)
+        SetScriptingArrayObjectElement(FromMono(boxedArguments), i, static_cast<ScriptingObjectPtr>(arguments.argumentPointers[i]));
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke_array(ToMono(method.method), ToMono(target), boxedArguments, &exception);
+    *exceptionOut = FromMono(exception);
+    return exception != nullptr ? nullptr : FromMono(result);
+}
+
+ScriptingObjectPtr InvokeScriptingMethodNoConvert(ScriptingMethod method, ScriptingObjectPtr target,
+                                                  ScriptingArguments& arguments, ScriptingExceptionPtr* exceptionOut)
+{
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(ToMono(method.method), ToMono(target), arguments.argumentPointers, &exception);
+    *exceptionOut = FromMono(exception);
+    return exception != nullptr ? nullptr : FromMono(result);
+}
+
+ScriptingExceptionPtr CreateScriptingException(ScriptingImagePtr image, const char* nameSpace, const char* name,
+                                               const char* message)
+{
+    return FromMono(reinterpret_cast<MonoObject*>(mono_exception_from_name_msg(ToMono(image), nameSpace, name, message)));
+}
+
+void RaiseScriptingException(ScriptingExceptionPtr exception)
+{
+    mono_raise_exception(reinterpret_cast<MonoException*>(ToMono(exception)));
+    __builtin_unreachable();
+}
+
+std::string GetScriptingExceptionMessage(ScriptingExceptionPtr exception)
+{
+    MonoClass* exceptionClass = CorlibClass("System", "Exception");
+    MonoProperty* property = mono_class_get_property_from_name(exceptionClass, "Message");
+    MonoMethod* getter = property != nullptr ? mono_property_get_get_method(property) : nullptr;
+    if (getter == nullptr || exception == nullptr)
+        return std::string();
+    MonoObject* nested = nullptr;
+    MonoObject* message = mono_runtime_invoke(mono_object_get_virtual_method(ToMono(exception), getter), ToMono(exception),
+                                              nullptr, &nested);
+    return nested == nullptr ? ScriptingStringToUtf8(FromMono(reinterpret_cast<MonoString*>(message))) : std::string();
+}
+
+// --- Threads ----------------------------------------------------------------------------------
+
+ScriptingThreadPtr GetCurrentScriptingThread()
+{
+    // A thread that is not attached has no current domain; Mono's own query would assert there.
+    if (s_State != RuntimeState::kRunning || mono_domain_get() == nullptr)
+        return nullptr;
+    return reinterpret_cast<ScriptingThreadPtr>(mono_thread_current());
+}
+
+ScriptingThreadPtr AttachScriptingThread(ScriptingDomainPtr domain)
+{
+    return reinterpret_cast<ScriptingThreadPtr>(mono_thread_attach(ToMono(domain)));
+}
+
+void DetachScriptingThread(ScriptingThreadPtr thread)
+{
+    mono_thread_detach(ToMono(thread));
+}
