@@ -117,13 +117,10 @@ namespace OrlenTests.ScriptFields
     }
     [Serializable] public class Depth9 { public int v9; }
 
-    namespace Deep
+    public class DepthScript : MonoBehaviour
     {
-        public class DepthScript : MonoBehaviour
-        {
-            public Depth1 root;
-            public Depth1 second;
-        }
+        public Depth1 root;
+        public Depth1 second;
     }
 
     // --- Serialisation callbacks -------------------------------------------------------------
@@ -131,10 +128,10 @@ namespace OrlenTests.ScriptFields
     public class CallbackScript : MonoBehaviour, ISerializationCallbackReceiver
     {
         public int value;
-        public static int beforeCount;
-        public static int afterCount;
-        public void OnBeforeSerialize() { beforeCount++; }
-        public void OnAfterDeserialize() { afterCount++; }
+        [NonSerialized] public int beforeCalls;
+        [NonSerialized] public int afterCalls;
+        public void OnBeforeSerialize() { beforeCalls++; }
+        public void OnAfterDeserialize() { afterCalls++; }
     }
 
     // The example of a callback receiver with an int, a list of strings and a nested struct.
@@ -269,7 +266,7 @@ namespace OrlenTests.ScriptFields
         public NestedClass[] nestedClasses;
         public NestedStruct[] nestedStructs;
         public Transform reference;
-        public int afterDeserializeCalls;
+        [NonSerialized] public int afterDeserializeCalls;
 
         public void OnBeforeSerialize() { }
         public void OnAfterDeserialize() { afterDeserializeCalls++; }
@@ -346,5 +343,22 @@ namespace OrlenTests.ScriptFields
         public System.Collections.Generic.List<int> list;
         public string text;
         public NestedClass[] nestedClasses;
+
+        // arrayLength -1 leaves the array null, listCapacity -1 the list.
+        public static ReuseScript Make(int arrayLength, int listCapacity, int listCount)
+        {
+            var o = new ReuseScript();
+            if (arrayLength >= 0) o.ints = new int[arrayLength];
+            if (listCapacity >= 0)
+            {
+                o.list = new System.Collections.Generic.List<int>(listCapacity);
+                for (int n = 0; n < listCount; n++) o.list.Add(100 + n);
+            }
+            o.text = "before";
+            return o;
+        }
+
+        public string ListText() { return list == null ? "<null>" : string.Join(";", list); }
+        public string IntsText() { return ints == null ? "<null>" : string.Join(";", ints); }
     }
 }

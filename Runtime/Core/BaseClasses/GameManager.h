@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/Core/BaseClasses/Object.h"
+#include "Runtime/Serialization/ObjectSerialization.h"
 
 // Singleton engine objects reachable through a slot of the manager table (ManagerTable.h). They are
 // ordinary serialised objects; the three classes here are abstract and add no fields.
@@ -15,6 +16,11 @@ public:
     // Called on the network manager slots (13 and 14) at application quit and once per frame.
     virtual void NetworkOnApplicationQuit() {}
     virtual void NetworkUpdate() {}
+
+    // The manager bases store no fields of their own; a concrete manager's routine starts here.
+    template<class Kind>
+    void Transfer(Kind& transfer) { Super::Transfer(transfer); }
+    ORLEN_DECLARE_TRANSFER_SLOTS;
 };
 
 // Per-scene managers, replaced when another scene loads.
@@ -24,6 +30,10 @@ class LevelGameManager : public GameManager
 public:
     LevelGameManager(MemoryLabel label, ObjectCreationMode mode) : GameManager(label, mode) {}
     const char* GetName() const override { return GetClassName(); }
+
+    template<class Kind>
+    void Transfer(Kind& transfer) { Super::Transfer(transfer); }
+    ORLEN_DECLARE_TRANSFER_SLOTS;
 };
 
 // Project-wide managers, loaded once from "mainData" and alive for the whole run.
@@ -33,4 +43,8 @@ class GlobalGameManager : public GameManager
 public:
     GlobalGameManager(MemoryLabel label, ObjectCreationMode mode) : GameManager(label, mode) {}
     const char* GetName() const override { return GetClassName(); }
+
+    template<class Kind>
+    void Transfer(Kind& transfer) { Super::Transfer(transfer); }
+    ORLEN_DECLARE_TRANSFER_SLOTS;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/Core/BaseClasses/EditorExtension.h"
 #include "Runtime/Core/Names/SharedNameString.h"
+#include "Runtime/Serialization/ObjectSerialization.h"
 
 // The base of the named asset classes (textures, meshes, materials, shaders, sprites, clips, ...).
 class NamedObject : public EditorExtension
@@ -13,6 +14,13 @@ public:
     const char* GetName() const override { return m_Name.c_str(); }
     // Equal text changes nothing; otherwise the name is assigned under the object's own label.
     void SetName(const char* name) override;
+
+    // "m_Name" as a "string" (meta flags 1). A read name is assigned under label String, so a
+    // stored built-in name points into CommonStrings. Instantiated for every transfer kind in
+    // NamedObjectTransfer.cpp, for the named asset classes' own routines to start with.
+    template<class Kind>
+    void Transfer(Kind& transfer);
+    ORLEN_DECLARE_TRANSFER_SLOTS;
 
 protected:
     SharedNameString m_Name;

@@ -71,6 +71,11 @@ public:
     virtual void BindManagedWrapper(ScriptingObjectPtr wrapper);
     virtual bool HasInstanceDependentLayout() const { return false; }
 
+    // The field transfer every class routine starts with (its base's, down to here): Object
+    // stores no fields of its own.
+    template<class Kind>
+    void Transfer(Kind& transfer) {}
+
     // The six transfer entries, one per transfer kind; Object itself transfers nothing.
     virtual void RedirectTransferLinearWrite(LinearWrite& transfer) {}
     virtual void RedirectTransferLinearRead(LinearRead& transfer) {}

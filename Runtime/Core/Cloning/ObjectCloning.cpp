@@ -226,11 +226,8 @@ Object* CloneObjectWithTransform(Object& source, const Vector3f& position, const
                                  TempRemapTable& table)
 {
     Object* result = ProduceAndCopy(source, table);
+    // A copied component sits on the copy of the root game object, so either way this is the root.
     GameObject* root = result != nullptr ? RootGameObjectToCopy(*result) : nullptr;
-    if (root == nullptr)
-        return result;
-    // The root of the copy is the copy of the root of the source hierarchy.
-    root = ObjectCast<GameObject>(FindInstanceIDInMap(table.FindClone(RootGameObjectToCopy(source)->GetInstanceID())));
     Transform* transform = root != nullptr ? root->GetTransformComponent() : nullptr;
     if (transform == nullptr)
         return result;

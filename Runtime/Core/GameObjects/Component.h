@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Core/BaseClasses/EditorExtension.h"
+#include "Runtime/Serialization/ObjectSerialization.h"
 
 class GameObject;
 struct MessageDefinition;
@@ -42,6 +43,13 @@ public:
     const char* GetName() const override;
     // Names the game object; nothing without one.
     void SetName(const char* name) override;
+
+    // "m_GameObject" as "PPtr<GameObject>" (meta flags 0x10041), left out when the transfer copies
+    // in memory (cloning rebuilds the links itself). Instantiated for every transfer kind in
+    // ComponentTransfer.cpp, for the component classes' own routines to start with.
+    template<class Kind>
+    void Transfer(Kind& transfer);
+    ORLEN_DECLARE_TRANSFER_SLOTS;
 
     // The bits of the optional messages this component wants its game object to produce.
     virtual uint32_t GetWantedMessageMask() const { return 0; }

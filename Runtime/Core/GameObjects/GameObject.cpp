@@ -1,6 +1,7 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include <new>
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/GameObjects/ComponentRules.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/Transform/Transform.h"
@@ -232,11 +233,10 @@ uint32_t GameObject::CountComponentsDerivedFrom(int classID) const
     return count;
 }
 
-// The conflict lists of the component rules are not part of the object model yet: no class
-// conflicts with another, so nothing is found.
-Component* GameObject::FindConflictingComponent(int /*classID*/) const
+// The conflict lists belong to the component rules.
+Component* GameObject::FindConflictingComponent(int classID) const
 {
-    return nullptr;
+    return FindComponentConflictingWith(*this, classID);
 }
 
 // Messages ------------------------------------------------------------------------------------------

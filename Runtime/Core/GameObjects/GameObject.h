@@ -65,6 +65,13 @@ public:
     void SetName(const char* name) override;
     void SetHideFlags(uint32_t flags) override;
 
+    // The stored form, version 4 (GameObjectTransfer.cpp): unless the transfer copies in memory,
+    // "m_Component" (class ID and reference per entry); then "m_Layer", "m_Name", "m_Tag" and
+    // "m_IsActive", the stream aligned after the last two.
+    template<class Kind>
+    void Transfer(Kind& transfer);
+    ORLEN_DECLARE_TRANSFER_SLOTS;
+
     // Component list -------------------------------------------------------------------------------
     int GetComponentCount() const { return static_cast<int>(m_Component.size()); }
     Component* GetComponentAt(int index) const { return m_Component[index].component; }

@@ -59,6 +59,13 @@ public:
     void SetName(const char*) override {}
     bool HasInstanceDependentLayout() const override { return true; }
 
+    // The stored form, version 2 (TagManagerTransfer.cpp): "tags", "layers", "m_SortingLayers".
+    // Reading goes through ApplyStoredSettings, writing through MakeStoredSettings; the matching
+    // read also takes the per-layer fields of version 1.
+    template<class Kind>
+    void Transfer(Kind& transfer);
+    ORLEN_DECLARE_TRANSFER_SLOTS;
+
     void RegisterDefaultTags();
     // The first registration of a name and of a number wins; a duplicate is logged.
     void RegisterDefaultTag(int number, const LabelledString& name);

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Transform/TransformTypes.h"
+#include "Runtime/Serialization/ObjectSerialization.h"
 
 struct MessageDefinition;
 struct MessageData;
@@ -45,9 +46,10 @@ public:
     // Identity pose; announces mask 11 when attached to a game object.
     void Reset() override;
 
-    // The stored form, defined in TransformTransfer.h (it needs the serialisation library).
+    // The stored form, defined in TransformTransfer.h; the slots run it for every transfer kind.
     template<class Kind>
     void Transfer(Kind& transfer);
+    ORLEN_DECLARE_TRANSFER_SLOTS;
 
     // 8 while some component of the game object handles "OnTransformChanged".
     uint32_t GetWantedMessageMask() const override;

@@ -3,6 +3,7 @@
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Messages/MessageDefinition.h"
+#include "Runtime/Core/Transform/RectTransform.h"
 #include "Runtime/Core/Transform/Transform.h"
 #include "Runtime/Core/Transform/TransformHierarchyWalk.h"
 
@@ -99,6 +100,12 @@ bool Transform::SetParent(Transform* newFather, int options)
         GetPositionAndRotation(worldPosition, worldRotation);
         worldRotationAndScale = GetWorldRotationAndScale();
     }
+    // A rect transform keeps its size and world position through its own layout values.
+    RectTransform* rectTransform = AsRectTransform(this);
+    Vector3f rectWorldPosition;
+    Rectf savedRect;
+    if (rectTransform != nullptr)
+        rectTransform->SaveForReparent(rectWorldPosition, savedRect);
 
     Transform* oldFather = m_Father;
     if (oldFather != nullptr)
@@ -112,6 +119,8 @@ bool Transform::SetParent(Transform* newFather, int options)
     {
         SetPositionAndRotationSilently(worldPosition, worldRotation);
         SetWorldRotationAndScale(worldRotationAndScale);
+        if (rectTransform != nullptr)
+            rectTransform->RestoreAfterReparent(rectWorldPosition, savedRect);
         mask = kParentChanged;
     }
     else

@@ -6,9 +6,9 @@
 // serialisation library.
 #include <cstdint>
 #include "Runtime/Core/BaseClasses/PPtr.h"
-#include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Transform/Transform.h"
 #include "Runtime/Serialization/TransferKinds.h"
+#include "Runtime/Serialization/MatchingRead/MatchingReadTransfers.h"
 #include "Runtime/Serialization/Transfers/TransferMath.h"
 #include "Runtime/Serialization/Transfers/TransferPPtr.h"
 
@@ -26,40 +26,13 @@ inline Transform* ResolveStoredTransform(const PPtr<Transform>& reference)
 {
     return ObjectCast<Transform>(FindOrLoadObject(reference.GetInstanceID(), kFindOrLoadNeverRead));
 }
-
-// LOCAL ADAPTER until Component has a transfer routine of its own: the component part of the
-// stored form, "m_GameObject" as PPtr<GameObject> (meta flags 0x10041), left out when cloning.
-template<class Kind, class ComponentType>
-void TransferComponentPart(ComponentType& component, Kind& transfer)
-{
-    if constexpr (requires { component.Transfer(transfer); })
-    {
-        component.Transfer(transfer);
-    }
-    else
-    {
-        if (transfer.GetOptions() & kTransferInMemoryCopy)
-            return;
-        PPtr<GameObject> gameObject(component.GetGameObjectPtr());
-        transfer.Transfer(gameObject, "m_GameObject", kChildrenMetaFlags);
-        if constexpr (Kind::IsReading() || Kind::IsRemapping())
-        {
-            bool store = Kind::IsReading();
-            if constexpr (Kind::IsRemapping())
-                store = transfer.GetWriteBack();
-            if (store)
-                component.SetGameObjectInternal(
-                    ObjectCast<GameObject>(FindOrLoadObject(gameObject.GetInstanceID(), kFindOrLoadNeverRead)));
-        }
-    }
-}
 } // namespace TransformTransferDetail
 
 template<class Kind>
 void Transform::Transfer(Kind& transfer)
 {
     using namespace TransformTransferDetail;
-    TransferComponentPart(static_cast<Component&>(*this), transfer);
+    Component::Transfer(transfer);
 
     transfer.TransferWithOwnFlags(m_LocalRotation, "m_LocalRotation", 0, kPoseNodeFlags);
     transfer.TransferWithOwnFlags(m_LocalPosition, "m_LocalPosition", 0, kPoseNodeFlags);

@@ -102,7 +102,7 @@ StreamSlot* PersistentManager::GetStreamSlot(int32_t streamIndex)
     if (!FileExists(remapped.c_str()))
         return &m_Streams[streamIndex];
 
-    const uint32_t options = IsBuiltinResourcePath(pathName) ? kLoadBuiltinResourceFile : 0;
+    const uint32_t options = IsBuiltinResourcePath(pathName) ? uint32_t(kLoadBuiltinResourceFile) : 0u;
     int32_t result = 0;
     ObjectFile* file = OpenObjectFile(remapped.c_str(), options, 0, -1, result);
     m_Streams[streamIndex].loadResult = result;

@@ -10,6 +10,7 @@
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Core/BaseClasses/Tests/FakePersistentManager.h"
 #include "Runtime/Core/BaseClasses/Tests/ObjectModelTestEnvironment.h"
+#include "Runtime/Core/Transform/RectTransform.h"
 
 namespace
 {

@@ -1,0 +1,189 @@
+#include "Runtime/Mono/Serialization/ScriptFieldLinearRead.h"
+#include <cstring>
+#include <string>
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Serialization/ScriptFieldNativeTypes.h"
+#include "Runtime/Mono/Serialization/ScriptFieldNestedCommands.h"
+#include "Runtime/Mono/Serialization/ScriptFieldServices.h"
+
+namespace
+{
+// Every stored string takes at least its Int32 length.
+constexpr uint64_t kMinimumStoredStringSize = 4;
+// Nested elements may store little; one byte each is the least a plausible count leaves.
+constexpr uint64_t kMinimumStoredNestedElementSize = 1;
+
+// Values read for a target without instance are dropped.
+template<class T>
+void StoreFieldValue(const CommandRunState& state, int32_t offset, const T& value)
+{
+    if (state.target.instance != nullptr)
+        std::memcpy(GetScriptFieldAddress(state.target, offset), &value, sizeof(T));
+}
+
+void StoreFieldReference(const CommandRunState& state, int32_t offset, ScriptingObjectPtr value)
+{
+    if (state.target.instance != nullptr)
+        WriteScriptingReference(GetScriptFieldAddress(state.target, offset), value);
+}
+
+// The stored count as an Int32; refused counts (negative, or more elements than the data left can
+// hold) read as 0 after the cursor has reported the data as corrupted.
+template<class Kind>
+int32_t ReadStoredCount(Kind& transfer, uint64_t minimumElementSize)
+{
+    int32_t count = 0;
+    transfer.ReadValue(count);
+    if (!transfer.GetCursor().AcceptStoredCount(count, minimumElementSize))
+        count = 0;
+    return count;
+}
+
+ScriptingStringPtr NewStringFromStored(const std::string& text)
+{
+    // Taken as zero-terminated text: a stored zero byte ends the managed string.
+    return NewScriptingString(text.c_str());
+}
+
+// The wrapper of the referenced object when the field can hold it, else null.
+ScriptingObjectPtr WrapperForStoredReference(const ScriptObjectReference& reference, ScriptingClassPtr valueClass, uint32_t options)
+{
+    ScriptingObjectPtr wrapper = ScriptingWrapperForInstanceID(reference.GetInstanceID(), valueClass, options);
+    if (wrapper == nullptr)
+        return nullptr;
+    return IsScriptingClassSubclassOf(GetScriptingObjectClass(wrapper), valueClass) ? wrapper : nullptr;
+}
+
+// Keeps the array when its count equals `count`, else replaces it by a new array of exactly that
+// many elements of the element class.
+void PrepareManagedArray(ScriptArrayValue& value, int32_t count, ScriptingClassPtr elementClass, int elementSize)
+{
+    if (value.count == count && value.array != nullptr)
+        return;
+    value.array = NewScriptingArray(elementClass, elementSize, count);
+    value.count = count;
+}
+
+template<class Kind, class T>
+void ValueFieldCommand(const ScriptFieldCommand& command, CommandRunState& state)
+{
+    Kind& transfer = GetTransfer<Kind>(state);
+    T value{};
+    SerializeTraits<T>::Transfer(value, transfer);
+    if constexpr (kScriptValueAlignsAfter<T>)
+        transfer.Align();
+    StoreFieldValue(state, command.info.fieldOffset, value);
+}
+
+template<class Kind>
+void StringFieldCommand(const ScriptFieldCommand& command, CommandRunState& state)
+{
+    std::string text;
+    TransferStringContent(text, GetTransfer<Kind>(state));
+    StoreFieldReference(state, command.info.fieldOffset, NewStringFromStored(text));
+}
+
+template<class Kind>
+void ObjectReferenceFieldCommand(const ScriptFieldCommand& command, CommandRunState& state)
+{
+    Kind& transfer = GetTransfer<Kind>(state);
+    ScriptObjectReference reference;
+    SerializeTraits<ScriptObjectReference>::Transfer(reference, transfer);
+    StoreFieldReference(state, command.info.fieldOffset, WrapperForStoredReference(reference, command.info.valueClass, transfer.GetOptions()));
+}
+
+template<class Kind, class T>
+void ValueArrayCommand(const ScriptFieldCommand& command, CommandRunState& state)
+{
+    Kind& transfer = GetTransfer<Kind>(state);
+    dynamic_array<T> elements(kMemTempAlloc);
+    transfer.TransferSTLStyleArray(elements);
+    if constexpr (kScriptValueAlignsAfter<T> && !kArrayNeedsAlignAfter<T>)
+        transfer.Align();
+    ScriptArrayValue& value = *state.arrayValue;
+    const int32_t count = static_cast<int32_t>(elements.size());
+    PrepareManagedArray(value, count, command.info.valueClass, sizeof(T));
+    if (count > 0)
+        std::memcpy(GetScriptingArrayElementPtr(value.array, 0, sizeof(T)), elements.data(), static_cast<size_t>(count) * sizeof(T));
+}
+
+template<class Kind>
+void StringArrayCommand(const ScriptFieldCommand& command, CommandRunState& state)
+{
+    Kind& transfer = GetTransfer<Kind>(state);
+    const int32_t count = ReadStoredCount(transfer, kMinimumStoredStringSize);
+    ScriptArrayValue& value = *state.arrayValue;
+    PrepareManagedArray(value, count, command.info.valueClass, kScriptingReferenceSize);
+    std::string text;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        TransferStringContent(text, transfer);
+        SetScriptingArrayStringElement(value.array, i, NewStringFromStored(text));
+    }
+}
+
+template<class Kind>
+void ObjectReferenceArrayCommand(const ScriptFieldCommand& command, CommandRunState& state)
+{
+    Kind& transfer = GetTransfer<Kind>(state);
+    dynamic_array<ScriptObjectReference> references(kMemTempAlloc);
+    transfer.TransferSTLStyleArray(references);
+    ScriptArrayValue& value = *state.arrayValue;
+    const int32_t count = static_cast<int32_t>(references.size());
+    PrepareManagedArray(value, count, command.info.valueClass, kScriptingReferenceSize);
+    for (int32_t i = 0; i < count; ++i)
+        SetScriptingArrayObjectElement(value.array, i, WrapperForStoredReference(references[i], command.info.valueClass, transfer.GetOptions()));
+}
+
+// The element count, then each element's fields read into the element (reused when the array
+// already has that many elements; null class elements get new instances).
+template<class Kind>
+void NestedClassArrayCommand(const ScriptFieldCommand& command, CommandRunState& state)
+{
+    const ScriptFieldCommand* children = TakeChildCommands(command, state);
+    Kind& transfer = GetTransfer<Kind>(state);
+    const int32_t count = ReadStoredCount(transfer, kMinimumStoredNestedElementSize);
+    ScriptArrayValue& value = *state.arrayValue;
+    ScriptingClassPtr elementClass = command.info.valueClass;
+    PrepareManagedArray(value, count, elementClass, GetScriptingClassArrayElementSize(elementClass));
+    for (int32_t i = 0; i < value.count; ++i)
+    {
+        const ScriptTransferTarget element = GetNestedArrayElementTarget(value.array, i, elementClass);
+        RunScriptFieldCommands(children, command.childCount, state.transfer, element);
+    }
+}
+
+template<class Kind>
+ScriptFieldKindTable MakeLinearReadTable(ScriptTransferKindCode kind)
+{
+    ScriptFieldKindTable table;
+    table.key = ScriptTransferKindKey{kind, 0};
+    ForEachScriptValueFamily([&]<class T>(ScriptFieldFamily family) {
+        table.fieldHandlers[family] = &ValueFieldCommand<Kind, T>;
+        table.arrayElementHandlers[family] = &ValueArrayCommand<Kind, T>;
+    });
+    table.fieldHandlers[kScriptFieldString] = &StringFieldCommand<Kind>;
+    table.arrayElementHandlers[kScriptFieldString] = &StringArrayCommand<Kind>;
+    table.fieldHandlers[kScriptFieldObjectReference] = &ObjectReferenceFieldCommand<Kind>;
+    table.arrayElementHandlers[kScriptFieldObjectReference] = &ObjectReferenceArrayCommand<Kind>;
+    table.arrayFieldCommand = &ArrayFieldCommand<Kind>;
+    table.nestedClassCommand = &NestedClassCommand<Kind>;
+    table.nestedClassArrayCommand = &NestedClassArrayCommand<Kind>;
+    table.serializationCallbackCommand = &SerializationCallbackCommand<Kind>;
+    return table;
+}
+} // namespace
+
+template<>
+const ScriptFieldKindTable& GetScriptFieldKindTable<LinearRead>()
+{
+    static const ScriptFieldKindTable table = MakeLinearReadTable<LinearRead>(kScriptTransferLinearRead);
+    return table;
+}
+
+template<>
+const ScriptFieldKindTable& GetScriptFieldKindTable<LinearReadSwapped>()
+{
+    static const ScriptFieldKindTable table = MakeLinearReadTable<LinearReadSwapped>(kScriptTransferLinearReadSwapped);
+    return table;
+}

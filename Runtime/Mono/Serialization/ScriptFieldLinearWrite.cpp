@@ -1,0 +1,136 @@
+#include "Runtime/Mono/Serialization/ScriptFieldLinearWrite.h"
+#include <cstring>
+#include <string>
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Serialization/ScriptFieldNativeTypes.h"
+#include "Runtime/Mono/Serialization/ScriptFieldNestedCommands.h"
+#include "Runtime/Mono/Serialization/ScriptFieldServices.h"
+
+namespace
+{
+// A target without instance (its object could not be made) writes zero values, so the stream
+// keeps its layout.
+template<class T>
+T ReadFieldValue(const CommandRunState& state, int32_t offset)
+{
+    T value{};
+    if (state.target.instance != nullptr)
+        std::memcpy(&value, GetScriptFieldAddress(state.target, offset), sizeof(T));
+    return value;
+}
+
+ScriptingObjectPtr ReadFieldReference(const CommandRunState& state, int32_t offset)
+{
+    return state.target.instance != nullptr ? ReadScriptingReference(GetScriptFieldAddress(state.target, offset)) : nullptr;
+}
+
+// The UTF-8 text up to (not including) its first zero byte; null gives "".
+std::string StringForWriting(ScriptingStringPtr string)
+{
+    std::string text = ScriptingStringToUtf8(string);
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+void WriteReference(LinearWrite& transfer, ScriptingObjectPtr wrapper)
+{
+    ScriptObjectReference reference(GetInstanceIDFromScriptingWrapper(wrapper));
+    SerializeTraits<ScriptObjectReference>::Transfer(reference, transfer);
+}
+
+template<class T>
+void ValueFieldCommand(const ScriptFieldCommand& command, CommandRunState& state)
+{
+    LinearWrite& transfer = GetTransfer<LinearWrite>(state);
+    T value = ReadFieldValue<T>(state, command.info.fieldOffset);
+    SerializeTraits<T>::Transfer(value, transfer);
+    if constexpr (kScriptValueAlignsAfter<T>)
+        transfer.Align();
+}
+
+void StringFieldCommand(const ScriptFieldCommand& command, CommandRunState& state)
+{
+    std::string text = StringForWriting(static_cast<ScriptingStringPtr>(ReadFieldReference(state, command.info.fieldOffset)));
+    TransferStringContent(text, GetTransfer<LinearWrite>(state));
+}
+
+void ObjectReferenceFieldCommand(const ScriptFieldCommand& command, CommandRunState& state)
+{
+    WriteReference(GetTransfer<LinearWrite>(state), ReadFieldReference(state, command.info.fieldOffset));
+}
+
+template<class T>
+void ValueArrayCommand(const ScriptFieldCommand&, CommandRunState& state)
+{
+    const ScriptArrayValue& value = *state.arrayValue;
+    dynamic_array<T> elements(static_cast<size_t>(value.count), kMemTempAlloc);
+    if (value.count > 0)
+        std::memcpy(elements.data(), GetScriptingArrayElementPtr(value.array, 0, sizeof(T)), static_cast<size_t>(value.count) * sizeof(T));
+    LinearWrite& transfer = GetTransfer<LinearWrite>(state);
+    transfer.TransferSTLStyleArray(elements);
+    // The shared array transfer aligns only basic types; the families here are all plain values.
+    if constexpr (kScriptValueAlignsAfter<T> && !kArrayNeedsAlignAfter<T>)
+        transfer.Align();
+}
+
+void StringArrayCommand(const ScriptFieldCommand&, CommandRunState& state)
+{
+    const ScriptArrayValue& value = *state.arrayValue;
+    LinearWrite& transfer = GetTransfer<LinearWrite>(state);
+    transfer.WriteValue(value.count);
+    for (int32_t i = 0; i < value.count; ++i)
+    {
+        std::string text = StringForWriting(GetScriptingArrayStringElement(value.array, i));
+        TransferStringContent(text, transfer);
+    }
+}
+
+void ObjectReferenceArrayCommand(const ScriptFieldCommand&, CommandRunState& state)
+{
+    const ScriptArrayValue& value = *state.arrayValue;
+    LinearWrite& transfer = GetTransfer<LinearWrite>(state);
+    transfer.WriteValue(value.count);
+    for (int32_t i = 0; i < value.count; ++i)
+        WriteReference(transfer, *GetScriptingArrayObjectElementPtr(value.array, i));
+}
+
+// The element count, then each element's fields with nothing around them.
+void NestedClassArrayCommand(const ScriptFieldCommand& command, CommandRunState& state)
+{
+    const ScriptFieldCommand* children = TakeChildCommands(command, state);
+    const ScriptArrayValue& value = *state.arrayValue;
+    LinearWrite& transfer = GetTransfer<LinearWrite>(state);
+    transfer.WriteValue(value.count);
+    for (int32_t i = 0; i < value.count; ++i)
+    {
+        const ScriptTransferTarget element = GetNestedArrayElementTarget(value.array, i, command.info.valueClass);
+        RunScriptFieldCommands(children, command.childCount, state.transfer, element);
+    }
+}
+
+ScriptFieldKindTable MakeLinearWriteTable()
+{
+    ScriptFieldKindTable table;
+    table.key = ScriptTransferKindKey{kScriptTransferLinearWrite, 0};
+    ForEachScriptValueFamily([&]<class T>(ScriptFieldFamily family) {
+        table.fieldHandlers[family] = &ValueFieldCommand<T>;
+        table.arrayElementHandlers[family] = &ValueArrayCommand<T>;
+    });
+    table.fieldHandlers[kScriptFieldString] = &StringFieldCommand;
+    table.arrayElementHandlers[kScriptFieldString] = &StringArrayCommand;
+    table.fieldHandlers[kScriptFieldObjectReference] = &ObjectReferenceFieldCommand;
+    table.arrayElementHandlers[kScriptFieldObjectReference] = &ObjectReferenceArrayCommand;
+    table.arrayFieldCommand = &ArrayFieldCommand<LinearWrite>;
+    table.nestedClassCommand = &NestedClassCommand<LinearWrite>;
+    table.nestedClassArrayCommand = &NestedClassArrayCommand;
+    table.serializationCallbackCommand = &SerializationCallbackCommand<LinearWrite>;
+    return table;
+}
+} // namespace
+
+template<>
+const ScriptFieldKindTable& GetScriptFieldKindTable<LinearWrite>()
+{
+    static const ScriptFieldKindTable table = MakeLinearWriteTable();
+    return table;
+}

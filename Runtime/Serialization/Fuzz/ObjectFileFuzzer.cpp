@@ -1,0 +1,111 @@
+// Random bytes as a serialised object file: the open must refuse what it cannot read without
+// reading outside the file, allocating for impossible counts or crashing, and every object of a
+// file that opens must read (by whichever transfer its stored layout asks for) inside its range.
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+#include "Runtime/Core/BaseClasses/ObjectDefinition.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/InitCleanup.h"
+#include "Runtime/Serialization/MatchingRead/BasicTypeConversions.h"
+#include "Runtime/Serialization/ObjectSerialization.h"
+#include "Runtime/Serialization/SerializedFile/ObjectFile.h"
+#include "Runtime/Serialization/Transfers/CommonTransfers.h"
+
+namespace
+{
+int SwallowConsole(int, const char*, va_list) { return 0; }
+
+// Serves the current input as the one file "fuzz.assets".
+class InputReadService : public BlockFileReadService
+{
+public:
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+
+    LabelledString ToAbsolutePath(const char* path) override { return LabelledString(path); }
+    bool GetFileSize(const char*, uint64_t& fileSize) override
+    {
+        fileSize = size;
+        return true;
+    }
+    void Request(BlockReadCommand& command) override
+    {
+        if (command.offset > size || command.size > size - command.offset)
+        {
+            command.status = BlockReadCommand::kStatusFailed;
+            return;
+        }
+        std::memcpy(command.buffer, data + command.offset, command.size);
+        command.status = BlockReadCommand::kStatusDone;
+    }
+    void WaitForCompletion(BlockReadCommand&) override {}
+    void CloseCachedFile(const char*) override {}
+};
+
+// An object with the field shapes stored files carry, to read every listed entry into.
+class FuzzObject : public Object
+{
+    ORLEN_DECLARE_OBJECT_CLASS(FuzzObject, Object, 290, false)
+public:
+    FuzzObject() : Object(kMemDefault, kCreateObjectFromNonMainThread) {}
+
+    int32_t m_Number = 0;
+    LabelledString m_Name;
+    dynamic_array<int32_t> m_Values{kMemDefault};
+    PPtr<Object> m_Target;
+
+    template<class Kind>
+    void Transfer(Kind& transfer)
+    {
+        TRANSFER(m_Number);
+        TRANSFER(m_Name);
+        TRANSFER(m_Values);
+        TRANSFER(m_Target);
+    }
+    ORLEN_DECLARE_TRANSFER_SLOTS;
+};
+ORLEN_IMPLEMENT_TRANSFER_SLOTS(FuzzObject)
+
+InputReadService gService;
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    RecordMainThreadID();
+    GetMemoryManager().ThreadInitialize(0);
+    ExecuteInitializations();
+    SetConsoleOutputHook(&SwallowConsole);
+    RegisterBasicTypeConversions();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    gService.data = data;
+    gService.size = size;
+    for (uint32_t options : {0u, uint32_t(kLoadBuiltinResourceFile)})
+    {
+        ObjectFile* file = ORLEN_NEW(ObjectFile, kMemSerialization)();
+        if (file->Open("fuzz.assets", 7168, options, 0, -1, gService) == ObjectFile::kOpenLoaded)
+        {
+            dynamic_array<int64_t> listed(kMemTempAlloc);
+            file->ListObjectIDs(listed);
+            for (const ObjectEntry& entry : file->GetObjects())
+            {
+                int32_t classID = 0;
+                FileLocalID script;
+                MemoryLabel label = kMemDefault;
+                file->GetProduceData(entry.pathID, classID, script, label);
+                FuzzObject object;
+                file->ReadObject(entry.pathID, 1, false, nullptr, nullptr, object);
+            }
+        }
+        file->Release();
+    }
+    return 0;
+}
