@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/Object.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Serialization/TransferKinds.h"
@@ -18,6 +19,18 @@
     void RedirectTransferLinearReadSwapped(LinearReadSwapped& transfer) override; \
     void RedirectTransferMatchingRead(MatchingRead& transfer) override
 
+// The root node of a stored object is named after the object's own class, so that a class
+// without slots of its own (stored exactly as its base) still names itself. An object whose
+// recorded class is not a kind of the slot's class (one built by hand, outside the registry) is
+// named after the slot's class.
+inline const char* StoredRootTypeName(const Object& object, int slotClassID, const char* slotClassName)
+{
+    if (object.GetClassID() == slotClassID || !IsDerivedFromClassID(object.GetClassID(), slotClassID))
+        return slotClassName;
+    const char* registered = object.GetClassName();
+    return registered != nullptr && registered[0] != '\0' ? registered : slotClassName;
+}
+
 #define ORLEN_IMPLEMENT_TRANSFER_SLOTS(ClassName)                                                            \
     void ClassName::RedirectTransferLinearWrite(LinearWrite& transfer) { Transfer(transfer); }             \
     void ClassName::RedirectTransferLinearRead(LinearRead& transfer) { Transfer(transfer); }               \
@@ -25,13 +38,15 @@
     void ClassName::RedirectTransferLinearReadSwapped(LinearReadSwapped& transfer) { Transfer(transfer); } \
     void ClassName::RedirectTransferTreeBuild(TreeBuild& transfer)                                         \
     {                                                                                                      \
-        transfer.BeginField("Base", ClassName::kClassName, this, 0);                                       \
+        transfer.BeginField("Base", StoredRootTypeName(*this, ClassName::kClassID, ClassName::kClassName), \
+                            this, 0);                                                                      \
         Transfer(transfer);                                                                                \
         transfer.EndField();                                                                               \
     }                                                                                                      \
     void ClassName::RedirectTransferMatchingRead(MatchingRead& transfer)                                   \
     {                                                                                                      \
-        if (transfer.BeginField("Base", ClassName::kClassName, nullptr, kMatchingIgnoreTypeName) == 0)     \
+        if (transfer.BeginField("Base", StoredRootTypeName(*this, ClassName::kClassID, ClassName::kClassName), \
+                                nullptr, kMatchingIgnoreTypeName) == 0)                                    \
             return;                                                                                        \
         Transfer(transfer);                                                                                \
         transfer.EndField();                                                                               \

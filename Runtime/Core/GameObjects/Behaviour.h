@@ -32,6 +32,12 @@ public:
 
     void SyncManagerMembership(bool activeInHierarchy);
 
+    // Stored form: the component's fields, then "m_Enabled" (UInt8), aligned. Reading stores the
+    // flag alone; membership is decided again by the next AwakeAfterLoad.
+    template<class Kind>
+    void Transfer(Kind& transfer);
+    ORLEN_DECLARE_TRANSFER_SLOTS;
+
 protected:
     // Every concrete behaviour joins and leaves its managers here. The base does nothing so that
     // placeholder behaviour classes of subsystems not built yet stay concrete.

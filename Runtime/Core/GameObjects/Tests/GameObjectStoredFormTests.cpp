@@ -4,6 +4,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/BaseClasses/Tests/StoredFormTestSupport.h"
+#include "Runtime/Core/GameObjects/Behaviour.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/GameObjects/Tests/SceneTestFixture.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -378,4 +379,40 @@ TEST_F(GameObjectStoredFormTest, RemapVisitsEveryComponentAndTheGameObjectLinkWi
     RemapObject(hero, copy, true, kTransferInMemoryCopy);
     RemapObject(*component, copy, true, kTransferInMemoryCopy);
     EXPECT_TRUE(copy.visits.empty());
+}
+
+TEST_F(GameObjectStoredFormTest, BehaviourStoresItsEnabledByteAlignedAfterTheComponentFields)
+{
+    GameObject& hero = MakeHero();
+    // Camera (20) is a concrete behaviour; it has no stored fields of its own yet.
+    Behaviour& camera = *static_cast<Behaviour*>(CreateObjectOfClass(20, 0, kMemBaseObject, kCreateObjectDefault));
+    hero.AttachComponent(camera);
+    camera.SetEnabled(false);
+
+    EXPECT_EQ(DescribeObjectTree(camera), (std::vector<std::string>{
+        "0 Base Camera 13 0x8000 v1",
+        "1 m_GameObject PPtr<GameObject> 12 0x10041 v1",
+        "2 m_FileID int 4 0x10041 v1",
+        "2 m_PathID SInt64 8 0x10041 v1",
+        "1 m_Enabled UInt8 1 0x4101 v1",
+    }));
+
+    for (bool swapped : {false, true})
+    {
+        ByteBuilder bytes(swapped);
+        bytes.I32(hero.GetInstanceID()).I64(0);
+        std::vector<uint8_t> expected = bytes.Bytes();
+        expected.insert(expected.end(), {0, 0, 0, 0});
+        if (!swapped)
+            EXPECT_EQ(WriteObjectStream(camera), expected);
+
+        Behaviour& read = *static_cast<Behaviour*>(CreateObjectOfClass(20, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Loose.push_back(&read);
+        const uint64_t end = swapped ? ReadObjectStream<LinearReadSwapped>(read, expected)
+                                     : ReadObjectStream<LinearRead>(read, expected);
+        EXPECT_EQ(end, 16u) << swapped;
+        EXPECT_FALSE(read.GetEnabled()) << swapped;
+        // Reading stores the flag only: list membership waits for the next awake.
+        EXPECT_FALSE(read.IsAddedToManager()) << swapped;
+    }
 }
