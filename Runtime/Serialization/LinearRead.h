@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Core/Memory/MemoryLabel.h"
+#include "Runtime/Serialization/IgnoresFieldStructure.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/SerializeTraits.h"
 #include "Runtime/Serialization/TransferOptions.h"
@@ -8,7 +9,7 @@
 // Shared by the two linear read kinds: the field calls do nothing (values are found by position
 // only) and a stored element count is checked against the remaining bytes before the container
 // is resized.
-class LinearReadBase
+class LinearReadBase : public IgnoresFieldStructure
 {
 public:
     static constexpr bool IsReading() { return true; }
@@ -20,12 +21,6 @@ public:
     MemoryLabel GetMemoryLabel() const { return m_MemoryLabel; }
     CacheReaderCursor& GetCursor() { return m_Cursor; }
 
-    void BeginField(const char*, const char*, const void*, uint32_t) {}
-    void EndField() {}
-    void BeginArrayField(const char*, const char*, const void*, uint32_t) {}
-    void EndArrayField() {}
-    void SetVersion(int16_t) {}
-    void AddMetaFlagsToCurrentNode(uint32_t) {}
     void Align() { m_Cursor.Align4(); }
     void ReadRaw(void* destination, uint64_t size) { m_Cursor.Read(destination, size); }
 

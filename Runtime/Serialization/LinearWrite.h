@@ -1,12 +1,13 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Serialization/CacheWriter.h"
+#include "Runtime/Serialization/IgnoresFieldStructure.h"
 #include "Runtime/Serialization/SerializeTraits.h"
 #include "Runtime/Serialization/TransferOptions.h"
 
 // Writes the field values in declaration order in this machine's byte order, with nothing
 // between them but the alignment the routines ask for.
-class LinearWrite
+class LinearWrite : public IgnoresFieldStructure
 {
 public:
     // secondSetting is passed by object cloning (-2) and otherwise not interpreted.
@@ -22,12 +23,6 @@ public:
     int32_t GetSecondSetting() const { return m_SecondSetting; }
     CacheWriterCursor& GetCursor() { return m_Cursor; }
 
-    void BeginField(const char*, const char*, const void*, uint32_t) {}
-    void EndField() {}
-    void BeginArrayField(const char*, const char*, const void*, uint32_t) {}
-    void EndArrayField() {}
-    void SetVersion(int16_t) {}
-    void AddMetaFlagsToCurrentNode(uint32_t) {}
     void Align() { m_Cursor.Align4(); }
 
     template<class T>

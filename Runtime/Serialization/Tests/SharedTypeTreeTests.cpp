@@ -2,26 +2,16 @@
 #include <string>
 #include <vector>
 #include "Runtime/Serialization/Tests/SerializationTestTypes.h"
+#include "Runtime/Serialization/Tests/TypeTreeDescription.h"
 
 namespace
 {
-// "depth name type size flags version" per node, so a tree compares as one readable list.
 template<class T>
 std::vector<std::string> DescribeTree(T value)
 {
     TypeTree tree;
     BuildTypeTreeOfValue(value, tree, 0);
-    std::vector<std::string> lines;
-    for (uint64_t i = 0; i < tree.GetNodeCount(); ++i)
-    {
-        const TypeTreeIterator node(&tree, i);
-        const TypeTreeNode& record = *node.GetNode();
-        char line[256];
-        std::snprintf(line, sizeof(line), "%d %s %s %d 0x%x v%d%s", record.depth, node.Name(), node.Type(),
-                      record.byteSize, record.metaFlags, record.version, record.isArray ? " array" : "");
-        lines.emplace_back(line);
-    }
-    return lines;
+    return DescribeTypeTree(tree);
 }
 
 class PPtrTestTarget

@@ -11,22 +11,7 @@
 #include "Runtime/Serialization/ObjectSerialization.h"
 #include "Runtime/Serialization/Tests/MatchingReadTestUtilities.h"
 #include "Runtime/Serialization/Tests/SerializationTestTypes.h"
-
-// "depth name type byteSize metaFlags version [array]" per node, in pre-order.
-inline std::vector<std::string> DescribeTypeTree(const TypeTree& tree)
-{
-    std::vector<std::string> lines;
-    for (uint64_t i = 0; i < tree.GetNodeCount(); ++i)
-    {
-        const TypeTreeIterator node(&tree, i);
-        const TypeTreeNode& record = *node.GetNode();
-        char line[256];
-        std::snprintf(line, sizeof(line), "%d %s %s %d 0x%x v%d%s", record.depth, node.Name(), node.Type(),
-                      record.byteSize, record.metaFlags, record.version, record.isArray ? " array" : "");
-        lines.emplace_back(line);
-    }
-    return lines;
-}
+#include "Runtime/Serialization/Tests/TypeTreeDescription.h"
 
 inline std::vector<std::string> DescribeObjectTree(Object& object, uint32_t options = 0)
 {

@@ -404,7 +404,9 @@ TEST_F(GameObjectStoredFormTest, BehaviourStoresItsEnabledByteAlignedAfterTheCom
         std::vector<uint8_t> expected = bytes.Bytes();
         expected.insert(expected.end(), {0, 0, 0, 0});
         if (!swapped)
+        {
             EXPECT_EQ(WriteObjectStream(camera), expected);
+        }
 
         Behaviour& read = *static_cast<Behaviour*>(CreateObjectOfClass(20, 0, kMemBaseObject, kCreateObjectDefault));
         m_Loose.push_back(&read);

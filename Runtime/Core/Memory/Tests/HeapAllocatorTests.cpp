@@ -37,7 +37,7 @@ TEST(AllocationPageTable, LeafStaysWhileAnyGranuleInItIsSet)
 {
     TestLowLevelAllocator lowLevel;
     AllocationPageTable table(lowLevel);
-    alignas(16) int storage[64];
+    alignas(16) int storage[64] = {};
     table.Set(&storage[0]);
     table.Set(&storage[4]);
     const size_t bytes = table.GetBookKeepingBytes();
