@@ -31,19 +31,6 @@ void RecordCompletion(void* userData)
     record->completions.fetch_add(1);
 }
 
-// Spins (without helping) until the predicate holds or ten seconds pass.
-template<class Predicate>
-bool SpinUntil(Predicate predicate)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!predicate())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
 }
 
 INSTANTIATE_TEST_SUITE_P(Processors, JobQueueWithProcessors, ::testing::Values(1, 2, 4, 8));

@@ -2,6 +2,8 @@
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Platform/Shell/ProcessorCount.h"
 #include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
 
 // Starts a worker pool as if the machine had the given number of processors, and stops it after
 // the test. Every test leaves its handles waited on.
@@ -32,3 +34,17 @@ protected:
 private:
     WorkerPoolScope* m_Pool = nullptr;
 };
+
+// Spins (without helping) until the predicate holds or ten seconds pass.
+template<class Predicate>
+bool SpinUntil(Predicate predicate)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!predicate())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
