@@ -2,23 +2,6 @@
 #include "Runtime/Core/GameObjects/Behaviour.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 
-void BehaviourListNode::Unlink()
-{
-    if (prev == nullptr)
-        return;
-    prev->next = next;
-    next->prev = prev;
-    prev = next = nullptr;
-}
-
-void BehaviourListNode::InsertBefore(BehaviourListNode& position)
-{
-    prev = position.prev;
-    next = &position;
-    position.prev->next = this;
-    position.prev = this;
-}
-
 namespace
 {
 // Moves every node of `from` (a head) to the end of `to` (a head), in order.

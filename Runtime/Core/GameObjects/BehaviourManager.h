@@ -1,28 +1,17 @@
 #pragma once
 #include <map>
+#include "Runtime/Core/Containers/IntrusiveListNode.h"
 #include "Runtime/Core/Memory/StlAllocator.h"
 
 class Behaviour;
 
 // A behaviour's place in one manager's lists; embedded in the behaviour, one per manager it can
 // join. prev/next are null while unlinked; a node is on at most one list at a time.
-struct BehaviourListNode
+struct BehaviourListNode : IntrusiveListNode<BehaviourListNode, Behaviour>
 {
-    BehaviourListNode* prev = nullptr;
-    BehaviourListNode* next = nullptr;
-    Behaviour* owner = nullptr;
-
-    explicit BehaviourListNode(Behaviour* behaviour = nullptr) : owner(behaviour) {}
-    BehaviourListNode(const BehaviourListNode&) = delete;
-    BehaviourListNode& operator=(const BehaviourListNode&) = delete;
+    explicit BehaviourListNode(Behaviour* behaviour = nullptr) : IntrusiveListNode(behaviour) {}
+    // A behaviour leaves every list when it dies.
     ~BehaviourListNode() { Unlink(); }
-
-    bool IsLinked() const { return prev != nullptr; }
-    void Unlink();
-    void InsertBefore(BehaviourListNode& position);
-    // Makes this node a sentinel head of an empty circular list.
-    void MakeEmptyHead() { prev = next = this; }
-    bool IsEmptyHead() const { return next == this; }
 };
 
 // The per-phase list of behaviours, ordered by queue index (the script execution order). A run

@@ -18,30 +18,13 @@ bool IsTransformClass(int classID)
 
 // Active lists --------------------------------------------------------------------------------------
 
-void GameObjectListNode::Unlink()
-{
-    if (prev == nullptr)
-        return;
-    prev->next = next;
-    next->prev = prev;
-    prev = next = nullptr;
-}
-
-void GameObjectListNode::InsertBefore(GameObjectListNode& position)
-{
-    prev = position.prev;
-    next = &position;
-    position.prev->next = this;
-    position.prev = this;
-}
-
 void CreateActiveGameObjectLists()
 {
     if (gActiveGameObjectLists != nullptr)
         return;
     gActiveGameObjectLists = ORLEN_NEW(ActiveGameObjectLists, kMemBaseObject)();
     for (GameObjectListNode* head : {&gActiveGameObjectLists->taggedHead, &gActiveGameObjectLists->untaggedHead})
-        head->prev = head->next = head;
+        head->MakeEmptyHead();
 }
 
 ActiveGameObjectLists* GetActiveGameObjectLists()

@@ -1,12 +1,13 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Core/BaseClasses/EditorExtension.h"
+#include "Runtime/Core/Containers/IntrusiveListNode.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/GameObjects/Component.h"
 #include "Runtime/Core/Names/SharedNameString.h"
 
 class Transform;
-class AwakeFromLoadQueue;
+class AwakeAfterLoadQueue;
 struct MessageDefinition;
 struct MessageData;
 
@@ -19,15 +20,8 @@ struct ComponentEntry
 };
 
 // Links an active game object into one of the two active lists; prev/next are null while unlinked.
-struct GameObjectListNode
+struct GameObjectListNode : IntrusiveListNode<GameObjectListNode, GameObject>
 {
-    GameObjectListNode* prev = nullptr;
-    GameObjectListNode* next = nullptr;
-    GameObject* owner = nullptr;
-
-    bool IsLinked() const { return prev != nullptr; }
-    void Unlink();
-    void InsertBefore(GameObjectListNode& position);
 };
 
 // The two circular lists of game objects active in the hierarchy: tagged (tag != 0) first, then
@@ -106,7 +100,7 @@ public:
     void Deactivate(int deactivateMode);
     // Walks the subtree, then awakens everything that became active with mode 8.
     void ApplyActivationChange(int deactivateMode);
-    void PropagateActivation(int deactivateMode, AwakeFromLoadQueue& queue);
+    void PropagateActivation(int deactivateMode, AwakeAfterLoadQueue& queue);
     // Called by Transform when the father changed.
     void RefreshActivationAfterReparent();
     void UpdateActiveListMembership();
