@@ -1,7 +1,7 @@
 #pragma once
 #include "Runtime/Core/BaseClasses/CallbackArray.h"
 
-class AwakeFromLoadQueue;
+class AwakeAfterLoadQueue;
 class Camera;
 class BaseRenderer;
 struct IndexList;
@@ -15,7 +15,7 @@ struct CallbackListRegistry
     using SceneHandle = int;
     using NoArguments = void (*)();
     using SceneCallback = void (*)(SceneHandle scene);
-    using SceneAwakeCallback = void (*)(SceneHandle scene, AwakeFromLoadQueue& queue, int loadMode);
+    using SceneAwakeCallback = void (*)(SceneHandle scene, AwakeAfterLoadQueue& queue, int loadMode);
     using CameraCallback = void (*)(Camera& camera);
     using CullingCallback = void (*)(IndexList* visibleIndices, NodeList* nodeLists);
     using VisibleRenderersCallback = void (*)(BaseRenderer* const* renderers, int count, Camera& camera);

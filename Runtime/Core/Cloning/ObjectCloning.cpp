@@ -3,7 +3,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/GameObjects/AwakeFromLoadQueue.h"
+#include "Runtime/Serialization/Persistent/AwakeAfterLoadQueue.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Transform/Transform.h"
 #include "Runtime/Serialization/BlockMemoryCacheWriter.h"
@@ -240,7 +240,7 @@ Object* CloneObjectWithTransform(Object& source, const Vector3f& position, const
 
 void AwakeAndActivateClonedObjects(const TempRemapTable& table)
 {
-    AwakeFromLoadQueue queue(kMemTempAlloc);
+    AwakeAfterLoadQueue queue(kMemTempAlloc);
     queue.Reserve(table.size());
     for (const CloneRemapPair& pair : table)
     {

@@ -1,4 +1,4 @@
-#include "Runtime/Core/GameObjects/AwakeFromLoadQueue.h"
+#include "Runtime/Serialization/Persistent/AwakeAfterLoadQueue.h"
 #include "Runtime/Core/GameObjects/GameObject.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Transform/Transform.h"
@@ -113,7 +113,7 @@ void GameObject::RefreshActivationAfterReparent()
 
 void GameObject::ApplyActivationChange(int deactivateMode)
 {
-    AwakeFromLoadQueue queue(kMemDefault);
+    AwakeAfterLoadQueue queue(kMemDefault);
     PropagateActivation(deactivateMode, queue);
     // Only after the whole subtree was walked: components enter managers with mode 8.
     queue.AwakeAll(kAwakeActivated, false);
@@ -129,7 +129,7 @@ struct ActivationFrame
 };
 } // namespace
 
-void GameObject::PropagateActivation(int deactivateMode, AwakeFromLoadQueue& queue)
+void GameObject::PropagateActivation(int deactivateMode, AwakeAfterLoadQueue& queue)
 {
     TransformWalkStack<ActivationFrame> stack;
 

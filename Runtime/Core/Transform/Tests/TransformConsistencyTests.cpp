@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <vector>
-#include "Runtime/Core/GameObjects/AwakeFromLoadQueue.h"
+#include "Runtime/Serialization/Persistent/AwakeAfterLoadQueue.h"
 #include "Runtime/Core/Transform/Tests/StandaloneTransforms.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -119,7 +119,7 @@ TEST(TransformConsistencyTest, LoadedFatherLoopIsBrokenInsteadOfLoopingForever)
     // The loader's awake pass: consistency checks first, then the awakes, which walk the
     // hierarchy (an unbroken loop would never end here).
     LogCapture capture;
-    AwakeFromLoadQueue queue(kMemTempAlloc);
+    AwakeAfterLoadQueue queue(kMemTempAlloc);
     for (Transform* transform : {&d, &a, &b, &c, &self})
         queue.Add(*transform);
     queue.AwakeAll(0, true);
