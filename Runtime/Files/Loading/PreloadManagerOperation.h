@@ -20,7 +20,7 @@ public:
     ~PreloadManagerOperation() override = default;
 
     bool IsDone() const override { return GetStatus() == kStatusDone; }
-    float GetProgress() const override { return m_Progress.load(std::memory_order_relaxed); }
+    float GetProgress() const override { return m_Progress; }
     int32_t GetPriority() const override { return m_Priority.load(std::memory_order_relaxed); }
     void SetPriority(int32_t priority) override { m_Priority.store(priority, std::memory_order_relaxed); }
 
@@ -44,12 +44,13 @@ public:
     }
 
 protected:
-    // Progress is owned by the concrete operation; loads write it through a LoadProgress target.
-    void SetProgress(float progress) { m_Progress.store(progress, std::memory_order_relaxed); }
-    std::atomic<float>& GetProgressField() { return m_Progress; }
+    // Progress is owned by the concrete operation; the preload thread writes it (directly or as a
+    // LoadProgress target) and nothing reads it on the main thread before the status is 1.
+    void SetProgress(float progress) { m_Progress = progress; }
+    float* GetProgressTarget() { return &m_Progress; }
 
 private:
     std::atomic<int32_t> m_Status{kStatusQueued};
     std::atomic<int32_t> m_Priority{0};
-    std::atomic<float> m_Progress{0.0f};
+    float m_Progress = 0.0f;
 };
