@@ -1,61 +1,61 @@
 #include "Runtime/Serialization/BlockFileReadService.h"
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <atomic>
+#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Files/FileSystem/FileFunctions.h"
 
-LabelledString PosixBlockFileReadService::ToAbsolutePath(const char* path)
+namespace
 {
-    if (path[0] == '/')
-        return LabelledString(path);
-    char cwd[4096];
-    if (getcwd(cwd, sizeof(cwd)) == nullptr)
-        return LabelledString(path);
-    LabelledString absolute(cwd);
-    if (absolute.empty() || absolute.back() != '/')
-        absolute += '/';
-    absolute += path;
-    return absolute;
+Mutex& ReadManagerCreationMutex()
+{
+    static Mutex mutex;
+    return mutex;
 }
 
-bool PosixBlockFileReadService::GetFileSize(const char* path, uint64_t& size)
+// The engine starts the read manager at initialisation; tools and tests that read serialised
+// files without the engine get it here, once, whichever thread reads first.
+AsyncReadManager& ReadManager()
 {
-    struct stat info;
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+    MutexGuard guard(ReadManagerCreationMutex());
+    CreateAsyncReadManager();
+    return GetAsyncReadManager();
+}
+} // namespace
+
+LabelledString AsyncReadManagerService::ToAbsolutePath(const char* path)
+{
+    return LabelledString(::ToAbsolutePath(path).c_str());
+}
+
+bool AsyncReadManagerService::GetFileSize(const char* path, uint64_t& size)
+{
+    if (!FileExists(path))
         return false;
-    size = static_cast<uint64_t>(info.st_size);
+    size = GetFileLength(path);
     return true;
 }
 
-void PosixBlockFileReadService::Request(BlockReadCommand& command)
+void AsyncReadManagerService::Request(AsyncReadCommand& command)
 {
-    command.status = BlockReadCommand::kStatusQueued;
-    const int file = open(command.path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-    {
-        command.status = BlockReadCommand::kStatusFailed;
+    ReadManager().Request(command);
+}
+
+void AsyncReadManagerService::WaitForCompletion(AsyncReadCommand& command)
+{
+    if (command.status.load(std::memory_order_acquire) != AsyncReadCommand::kStatusInProgress)
         return;
-    }
-    uint8_t* out = static_cast<uint8_t*>(command.buffer);
-    uint64_t done = 0;
-    while (done < command.size)
-    {
-        const ssize_t got = pread(file, out + done, command.size - done, static_cast<off_t>(command.offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<uint64_t>(got);
-    }
-    close(file);
-    command.status = done == command.size ? BlockReadCommand::kStatusDone : BlockReadCommand::kStatusFailed;
+    ReadManager().WaitForCompletion(command);
+}
+
+void AsyncReadManagerService::CloseCachedFile(const char* path)
+{
+    ReadManager().CloseCachedFile(path);
 }
 
 namespace
 {
-PosixBlockFileReadService& PosixService()
+AsyncReadManagerService& DefaultService()
 {
-    static PosixBlockFileReadService service;
+    static AsyncReadManagerService service;
     return service;
 }
 std::atomic<BlockFileReadService*> g_InstalledService{nullptr};
@@ -64,7 +64,7 @@ std::atomic<BlockFileReadService*> g_InstalledService{nullptr};
 BlockFileReadService& GetBlockFileReadService()
 {
     BlockFileReadService* installed = g_InstalledService.load(std::memory_order_acquire);
-    return installed != nullptr ? *installed : PosixService();
+    return installed != nullptr ? *installed : DefaultService();
 }
 
 void SetBlockFileReadService(BlockFileReadService* service)

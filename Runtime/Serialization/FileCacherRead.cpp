@@ -1,6 +1,7 @@
 #include "Runtime/Serialization/FileCacherRead.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Strings/Format.h"
 
 FileCacherRead::FileCacherRead(const char* path, uint64_t blockSize, BlockFileReadService& service)
     : m_BlockSize(blockSize), m_Service(&service)
@@ -32,7 +33,7 @@ void FileCacherRead::StartReading(int slot, int32_t block)
     const uint64_t start = static_cast<uint64_t>(block) * m_BlockSize;
     if (start >= m_FileSize)
         return; // past the end: the slot keeps what it holds
-    BlockReadCommand& command = m_Commands[slot];
+    AsyncReadCommand& command = m_Commands[slot];
     command.buffer = m_Slots[slot].buffer;
     command.size = m_FileSize - start < m_BlockSize ? m_FileSize - start : m_BlockSize;
     command.offset = start;
@@ -72,6 +73,23 @@ void FileCacherRead::LockCacheBlock(int32_t block, uint8_t** begin, uint8_t** en
     *begin = m_Slots[chosen].buffer;
     // A slot that never read anything holds no bytes.
     *end = *begin + (m_Slots[chosen].block == -1 ? 0 : m_Commands[chosen].size);
+    if (m_Slots[chosen].block != -1 && ReplaceFailedRead(m_Commands[chosen]))
+    {
+        // The zeros stand in for this lock only: the next use of the block reads it again.
+        m_Slots[chosen].block = -1;
+        m_Commands[chosen].status.store(AsyncReadCommand::kStatusNotRequested, std::memory_order_release);
+    }
+}
+
+bool FileCacherRead::ReplaceFailedRead(AsyncReadCommand& command)
+{
+    if (command.status.load(std::memory_order_acquire) != AsyncReadCommand::kStatusFailed)
+        return false;
+    ErrorString(Format("Could not read %llu bytes at position %llu of the file '%s'.",
+                       static_cast<unsigned long long>(command.size), static_cast<unsigned long long>(command.offset),
+                       m_Path.c_str()));
+    std::memset(command.buffer, 0, command.size);
+    return true;
 }
 
 void FileCacherRead::UnlockCacheBlock(int32_t block)
@@ -92,4 +110,5 @@ void FileCacherRead::DirectRead(void* destination, uint64_t position, uint64_t s
     m_DirectCommand.offset = position;
     m_Service->Request(m_DirectCommand);
     m_Service->WaitForCompletion(m_DirectCommand);
+    ReplaceFailedRead(m_DirectCommand);
 }

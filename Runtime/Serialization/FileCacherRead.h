@@ -4,9 +4,13 @@
 #include "Runtime/Serialization/BlockFileReadService.h"
 #include "Runtime/Serialization/CacheReader.h"
 
-// Reads a file in fixed-size blocks through a BlockFileReadService, with two cache slots: while
-// the caller copies from one block, the next one is being read into the other slot. Serialised
-// files use 7168-byte blocks. One thread at a time; the service may complete reads on another.
+// Reads a file in fixed-size blocks through a BlockFileReadService (the asynchronous read
+// manager's thread by default), with two cache slots: while the caller copies from one block, the
+// next one is being read into the other slot. Serialised files use 7168-byte blocks. One thread
+// at a time; the service completes reads on its own thread.
+//
+// A read that fails or comes back short is reported and never taken as data: the caller gets
+// zero bytes in its place, and the block is read again on its next use.
 class FileCacherRead : public CacheReaderBase
 {
 public:
@@ -36,13 +40,15 @@ private:
     };
 
     void StartReading(int slot, int32_t block);
-    bool IsQueued(int slot) const { return m_Commands[slot].status == BlockReadCommand::kStatusQueued; }
+    bool IsQueued(int slot) const { return m_Commands[slot].status == AsyncReadCommand::kStatusInProgress; }
+    // Zero-fills the command's buffer after logging a failed read; false for a good one.
+    bool ReplaceFailedRead(AsyncReadCommand& command);
 
     uint64_t m_BlockSize;
     uint64_t m_FileSize = 0;
     LabelledString m_Path;
     Slot m_Slots[kSlotCount];
-    BlockReadCommand m_Commands[kSlotCount];
-    BlockReadCommand m_DirectCommand;
+    AsyncReadCommand m_Commands[kSlotCount];
+    AsyncReadCommand m_DirectCommand;
     BlockFileReadService* m_Service;
 };

@@ -33,17 +33,17 @@ public:
         fileSize = size;
         return true;
     }
-    void Request(BlockReadCommand& command) override
+    void Request(AsyncReadCommand& command) override
     {
         if (command.offset > size || command.size > size - command.offset)
         {
-            command.status = BlockReadCommand::kStatusFailed;
+            command.status = AsyncReadCommand::kStatusFailed;
             return;
         }
         std::memcpy(command.buffer, data + command.offset, command.size);
-        command.status = BlockReadCommand::kStatusDone;
+        command.status = AsyncReadCommand::kStatusDone;
     }
-    void WaitForCompletion(BlockReadCommand&) override {}
+    void WaitForCompletion(AsyncReadCommand&) override {}
     void CloseCachedFile(const char*) override {}
 };
 

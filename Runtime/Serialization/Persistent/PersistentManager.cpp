@@ -3,6 +3,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/BaseClasses/Object.h"
+#include "Runtime/Core/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
@@ -42,11 +43,18 @@ ObjectFile* OpenObjectFile(const char* path, uint32_t options, uint32_t startOff
 
 PersistentManager::PersistentManager() : m_Streams(kMemDynamicArray)
 {
+    ResetPendingTable(m_Pending);
     RegisterBasicTypeConversions();
 }
 
 PersistentManager::~PersistentManager()
 {
+    // Objects read but never integrated were never registered either.
+    for (const auto& [instanceID, entry] : m_Pending)
+    {
+        if (entry.object != nullptr)
+            DeleteUnregisteredObject(entry.object);
+    }
     for (uint64_t index = 0; index < m_Streams.size(); ++index)
         CloseStream(m_Streams[index], static_cast<int32_t>(index), true);
     ClearBasicTypeConversions();

@@ -5,15 +5,22 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <sparsehash/dense_hash_map>
+#include "Runtime/Core/BaseClasses/DenseHashAllocator.h"
+#include "Runtime/Core/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Core/Containers/LabelledString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Memory/StlAllocator.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Serialization/Persistent/InstanceIDRemapper.h"
+#include "Runtime/Serialization/Persistent/LoadProgress.h"
 #include "Runtime/Serialization/Persistent/StreamIndexMap.h"
 
+class AwakeAfterLoadQueue;
+class IntegrationQueue;
 class ObjectFile;
+class TypeTree;
 
 // One serialised file the player has heard of. Never removed, so a stream index stays valid for
 // the manager's life; a slot reference does not survive a call that may add slots (opening a file
@@ -25,6 +32,25 @@ struct StreamSlot
     dynamic_array<int64_t>* removedLocalIDs = nullptr; // created on the first removal
     int32_t loadResult = 0;                            // of the last open: 0, 1 too new, -1 failed
 };
+
+// An object created for a stored one and not yet integrated: not in the instance-ID map, found
+// by its ID through the pending table until the main thread registers and awakes it.
+struct PendingActivation
+{
+    int32_t instanceID = 0;
+    const TypeTree* storedTree = nullptr; // of the object's type in its file, not owned
+    Object* object = nullptr;
+    bool layoutDiffered = false; // the read used the matching read
+    bool readComplete = false;   // read, and AwakeAfterLoadThreaded ran
+    bool claimed = false;        // a full read of the object has been started
+};
+
+// Binds a MonoBehaviour produced from a file to its script: scriptInstanceID is the script
+// reference, script its MonoScript when that is pending or in memory, else null (the behaviour
+// then has no class). Installed by the scripting layer; without it the binding is skipped. Runs
+// under the integration lock on the loading thread and must not load anything.
+using LoadedBehaviourScriptBinder = void (*)(Object& behaviour, int scriptInstanceID, Object* script);
+void SetLoadedBehaviourScriptBinder(LoadedBehaviourScriptBinder binder);
 
 // The owner of every tie between engine objects and the serialised files they come from: it
 // numbers the files (streams), opens them on first use, maps (stream, local ID) pairs to instance
@@ -105,10 +131,49 @@ public:
     void Lock() override { m_MainMutex.Lock(); }
     void Unlock() override { m_MainMutex.Unlock(); }
 
-    // Loading (main thread: one object read and integrated at once; loading thread: lookups).
+    // Loading --------------------------------------------------------------------------------
+    // Main thread: the object read and integrated together with everything pending, or null. A
+    // load started from inside a read on the same thread is refused with an error.
     Object* LoadObject(int instanceID) override;
+    // While reading: the live object, else the pending one, else a placeholder created with its
+    // ID whose data is read later in the same load.
     Object* ReadObjectThreaded(int instanceID) override;
+    // Preload thread: reads the given objects (IDs already live or pending are skipped) and the
+    // placeholders their reads create; the objects stay pending.
+    void LoadObjectsThreaded(const int32_t* instanceIDs, int count, LoadProgress* progress);
+    // Preload thread: reads the objects of one file. count -1 lists the file's objects into
+    // localIDs (the progress total grows by their number); instanceIDs receives one ID per
+    // object. With preallocate the IDs are computed (first + 2 x local ID), the objects are not
+    // persistent and their IDs do not map back afterwards. 0 loaded, 1 the file did not open.
+    int LoadFileCompletely(const char* path, dynamic_array<int64_t>& localIDs, dynamic_array<int32_t>& instanceIDs,
+                           int count, bool preallocate, LoadProgress* progress);
+    // Main thread: reads a persistent object's data again from its file into the same object.
+    bool ReloadFromDisk(Object& object);
+
+    // Integration ----------------------------------------------------------------------------
+    // The caller holds the integration lock and this call releases it. A pending object whose
+    // read is complete leaves the table, enters the instance-ID map and is checked and awoken
+    // (mode 3) outside the lock; otherwise null.
+    Object* TakeReadyPendingObject(int instanceID);
+    // The pending object whose read is complete, or null; never reads.
     Object* FindReadyPendingObject(int instanceID) override;
+    // The pending object in any state, or null.
+    Object* FindPendingObject(int instanceID);
+    // Main thread: every pending object registered, checked and awoken bucket by bucket.
+    void IntegrateAllPending();
+    // Main thread: reads placeholders and integrates until nothing is pending.
+    void IntegratePendingUntilEmpty();
+    // The pending objects of the IDs move to the queue and leave the table.
+    void MovePendingIDsToAwakeQueue(const int32_t* instanceIDs, int count, AwakeAfterLoadQueue& queue);
+    // Appends the ID of every pending entry, in table order, to a load operation's queue.
+    void QueuePendingIDs(IntegrationQueue& queue);
+    size_t GetPendingCount();
+
+    // The integration mutex, for the load operations that drain an integration queue (the main
+    // thread only try-locks it so that a long bulk load does not stall frames).
+    void LockIntegration() { m_IntegrationMutex.Lock(); }
+    bool TryLockIntegration() { return m_IntegrationMutex.TryLock(); }
+    void UnlockIntegration() { m_IntegrationMutex.Unlock(); }
 
     InstanceIDRemapper& GetRemapper() { return m_Remapper; }
     int32_t GetActiveReadStream() const { return m_ActiveReadStream; }
@@ -125,7 +190,29 @@ private:
     void AddExternalMappings(int32_t streamIndex);
     void CloseStream(StreamSlot& slot, int32_t streamIndex, bool freeRemovedList);
     void MarkObjectRemovedFromStream(int32_t instanceID);
-    Object* ProduceObject(ObjectFile& file, int64_t localID, int32_t instanceID);
+
+    using PendingTable = google::dense_hash_map<int32_t, PendingActivation, InstanceIDHash, std::equal_to<int32_t>,
+                                                DenseHashAllocator<std::pair<const int32_t, PendingActivation>, kMemSerialization>>;
+    static void ResetPendingTable(PendingTable& table);
+
+    // Integration lock held: the object created for the stored one, or null after logging.
+    Object* ProduceObject(ObjectFile& file, int32_t streamIndex, int64_t localID, int32_t instanceID);
+    // Integration lock held: the pending object of the ID, created when there is none; claim
+    // marks that its full read has started.
+    Object* ProduceOrFindPending(ObjectFile& file, int32_t streamIndex, int64_t localID, int32_t instanceID, bool claim);
+    // Main lock held: reads one object into the pending table (a claimed one is not read again).
+    Object* ReadAndQueueObject(int32_t instanceID);
+    // Main lock held: reads the claimed pending object of the ID and completes its entry.
+    void ReadPendingObject(ObjectFile& file, int32_t streamIndex, int64_t localID, Object& object, bool makePersistent);
+    void CompletePendingObject(int32_t instanceID, const TypeTree* storedTree, bool layoutDiffered);
+    bool IsPendingClaimed(int32_t instanceID);
+    // Main lock held: reads every unclaimed pending entry, again until none is left.
+    void ReadPlaceholderObjects();
+    // Main lock held: IDs that are pending or live become 0.
+    void FilterLoadedInstanceIDs(int32_t* instanceIDs, size_t count);
+    // Integration lock: the entries whose read is complete go to the queue; returns their number.
+    size_t MovePendingToAwakeQueue(AwakeAfterLoadQueue& queue);
+    size_t IntegrateReadyPending();
 
     using PathPair = std::pair<std::string, std::string>;
 
@@ -140,6 +227,7 @@ private:
     Mutex m_MainMutex;
     Mutex m_IntegrationMutex;
     Mutex m_NamesMutex;
+    PendingTable m_Pending;
 };
 
 // The manager with the table of path names: the only kind the player creates.

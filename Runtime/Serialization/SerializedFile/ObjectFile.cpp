@@ -67,14 +67,14 @@ bool ObjectFile::ReadFileBytes(void* destination, uint64_t position, uint64_t si
         return false;
     if (size == 0)
         return true;
-    BlockReadCommand command;
+    AsyncReadCommand command;
     command.path = m_Reader->GetPathName();
     command.buffer = destination;
     command.size = size;
     command.offset = position;
     m_Service->Request(command);
     m_Service->WaitForCompletion(command);
-    if (command.status.load(std::memory_order_acquire) == BlockReadCommand::kStatusDone)
+    if (command.status.load(std::memory_order_acquire) == AsyncReadCommand::kStatusDone)
         return true;
     // A file that exists but cannot be read must not pass for an empty or a loaded one.
     ErrorString(Format("Could not read the serialized file '%s'.", m_Reader->GetPathName()));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,33 +11,59 @@
 namespace
 {
 // Records every request and completes it only when it is waited for, so tests see which reads
-// the cacher started ahead of time.
-class DeferredReadService : public PosixBlockFileReadService
+// the cacher started ahead of time. The reads themselves go to the read manager's thread.
+class DeferredReadService : public AsyncReadManagerService
 {
 public:
-    void Request(BlockReadCommand& command) override
+    void Request(AsyncReadCommand& command) override
     {
         requests.emplace_back(command.offset, command.size);
-        command.status = BlockReadCommand::kStatusQueued;
+        command.status = AsyncReadCommand::kStatusInProgress;
         pending.push_back(&command);
     }
-    void WaitForCompletion(BlockReadCommand& command) override
+    void WaitForCompletion(AsyncReadCommand& command) override
     {
         for (size_t i = 0; i < pending.size(); ++i)
         {
             if (pending[i] == &command)
             {
                 pending.erase(pending.begin() + static_cast<long>(i));
-                PosixBlockFileReadService::Request(command);
+                AsyncReadManagerService::Request(command);
+                AsyncReadManagerService::WaitForCompletion(command);
                 return;
             }
         }
     }
-    void CloseCachedFile(const char* path) override { closed.push_back(path); }
+    void CloseCachedFile(const char* path) override
+    {
+        closed.push_back(path);
+        AsyncReadManagerService::CloseCachedFile(path);
+    }
 
     std::vector<std::pair<uint64_t, uint64_t>> requests;
-    std::vector<BlockReadCommand*> pending;
+    std::vector<AsyncReadCommand*> pending;
     std::vector<std::string> closed;
+};
+
+// Fails the reads of one block (by its offset) the first `failures` times it is asked for.
+class FlakyBlockService : public AsyncReadManagerService
+{
+public:
+    FlakyBlockService(uint64_t offset, int failures) : m_Offset(offset), m_Failures(failures) {}
+    void Request(AsyncReadCommand& command) override
+    {
+        if (command.offset == m_Offset && m_Failures > 0)
+        {
+            --m_Failures;
+            command.status = AsyncReadCommand::kStatusFailed;
+            return;
+        }
+        AsyncReadManagerService::Request(command);
+    }
+
+private:
+    uint64_t m_Offset;
+    int m_Failures;
 };
 
 class FileCacherReadTest : public ::testing::Test
@@ -112,7 +139,7 @@ TEST_F(FileCacherReadTest, NextBlockIsReadAheadAndABlockPastTheEndStartsNoRead)
     reader.UnlockCacheBlock(4);
 }
 
-TEST_F(FileCacherReadTest, ReadsThroughThePosixServiceMatchTheFile)
+TEST_F(FileCacherReadTest, ReadsThroughTheReadManagerMatchTheFile)
 {
     FileCacherRead reader(m_Path.c_str(), 7168);
     CacheReaderCursor cursor;
@@ -137,13 +164,35 @@ TEST_F(FileCacherReadTest, ReadingPastTheFileNamesItInTheCorruptionMessage)
     EXPECT_EQ(log.Count("The file '" + m_Path + "' is corrupted! Remove it and launch orlen again!\n[Position out of bounds!]"), 1);
 }
 
-TEST_F(FileCacherReadTest, DirectReadPastTheEndIsReportedAndIssuedAnyway)
+TEST_F(FileCacherReadTest, DirectReadPastTheEndIsReportedAndItsShortReadIsNotTakenAsData)
 {
     FileCacherRead reader(m_Path.c_str(), 7168);
     LogCapture log;
     std::vector<uint8_t> out(20, 0xEE);
     reader.DirectRead(out.data(), 29990, 20);
     EXPECT_TRUE(log.Contains("m_FileSize - position < size"));
-    EXPECT_EQ(out[0], m_Bytes[29990]);
-    EXPECT_EQ(out[9], m_Bytes[29999]);
+    EXPECT_EQ(log.Count("Could not read 20 bytes at position 29990 of the file '" + m_Path + "'."), 1);
+    EXPECT_EQ(out, std::vector<uint8_t>(20, 0)) << "a short read gives zeros, not the bytes it happened to get";
+}
+
+TEST_F(FileCacherReadTest, AFailedBlockReadGivesZerosOnceAndIsReadAgainOnItsNextUse)
+{
+    FlakyBlockService service(7168, 1);
+    FileCacherRead reader(m_Path.c_str(), 7168, service);
+    LogCapture log;
+    uint8_t* begin = nullptr;
+    uint8_t* end = nullptr;
+    reader.LockCacheBlock(0, &begin, &end);
+    EXPECT_EQ(begin[5], m_Bytes[5]);
+    reader.UnlockCacheBlock(0);
+    // Block 1 was read ahead and failed: its bytes are zeros, never the buffer's old contents.
+    reader.LockCacheBlock(1, &begin, &end);
+    ASSERT_EQ(end - begin, 7168);
+    EXPECT_EQ(std::count(begin, end, 0), 7168);
+    reader.UnlockCacheBlock(1);
+    EXPECT_EQ(log.Count("Could not read 7168 bytes at position 7168 of the file '" + m_Path + "'."), 1);
+    reader.LockCacheBlock(1, &begin, &end);
+    EXPECT_TRUE(std::equal(begin, end, m_Bytes.begin() + 7168)) << "the second use reads the block again";
+    reader.UnlockCacheBlock(1);
+    EXPECT_EQ(log.Entries().size(), 1u);
 }

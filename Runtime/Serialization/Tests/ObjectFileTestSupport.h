@@ -117,10 +117,10 @@ ObjectFile* OpenObjectFile(const std::string& path, int32_t& result, uint32_t op
                            BlockFileReadService& service = GetBlockFileReadService());
 
 // A read service whose reads all fail, for files that exist but cannot be read.
-class FailingReadService : public PosixBlockFileReadService
+class FailingReadService : public AsyncReadManagerService
 {
 public:
-    void Request(BlockReadCommand& command) override { command.status = BlockReadCommand::kStatusFailed; }
+    void Request(AsyncReadCommand& command) override { command.status = AsyncReadCommand::kStatusFailed; }
 };
 
 // Every version the writer produces, with both byte orders.
