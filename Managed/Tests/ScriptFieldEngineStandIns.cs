@@ -1,6 +1,7 @@
 // Stand-ins for the engine's scripting API classes that field serialisation recognises by
 // identity: the tests fill the common-class table from this namespace.
 using System;
+using System.Runtime.CompilerServices;
 
 #pragma warning disable 0649, 0169, 0414
 
@@ -40,11 +41,40 @@ namespace OrlenTests.ScriptFields.Engine
     public struct Color32 { public byte r, g, b, a; }
     public struct LayerMask { public int m_Mask; }
 
-    // Stand-ins for the special types: recognised by identity, not serialised here.
-    public class AnimationCurve { }
-    public class Gradient { }
-    public class RectOffset { }
-    public class GUIStyle { }
+    // Stand-ins for the special types: thin wrappers whose first field points to the native value,
+    // allocated by the constructor through an internal call the tests register (the natives live
+    // until the test ends).
+    public class AnimationCurve
+    {
+        internal IntPtr m_Ptr;
+        public AnimationCurve() { m_Ptr = Internal_Create(); }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern IntPtr Internal_Create();
+    }
+
+    public class Gradient
+    {
+        internal IntPtr m_Ptr;
+        public Gradient() { m_Ptr = Internal_Create(); }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern IntPtr Internal_Create();
+    }
+
+    public class RectOffset
+    {
+        internal IntPtr m_Ptr;
+        public RectOffset() { m_Ptr = Internal_Create(); }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern IntPtr Internal_Create();
+    }
+
+    public class GUIStyle
+    {
+        internal IntPtr m_Ptr;
+        // How often the serialisation told the style it was filled from stored data.
+        int m_AfterDeserializeCount;
+        public GUIStyle() { m_Ptr = Internal_Create(); }
+        public int GetAfterDeserializeCount() { return m_AfterDeserializeCount; }
+        void InternalOnAfterDeserialize() { m_AfterDeserializeCount++; }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern IntPtr Internal_Create();
+    }
 
     [AttributeUsage(AttributeTargets.Field)]
     public sealed class SerializeField : Attribute { }

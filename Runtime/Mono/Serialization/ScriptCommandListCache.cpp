@@ -4,16 +4,21 @@
 #include "Runtime/Mono/Serialization/CommonScriptingClasses.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommandBuilder.h"
 #include "Runtime/Mono/Serialization/ScriptFieldLinearRead.h"
+#include "Runtime/Mono/Serialization/ScriptFieldIdRemap.h"
 #include "Runtime/Mono/Serialization/ScriptFieldLinearWrite.h"
+#include "Runtime/Mono/Serialization/ScriptFieldTreeBuild.h"
 
 namespace
 {
-// The cached kinds in slot order; TreeBuild, IdRemap and MatchingRead join when their commands do.
+// The cached kinds in slot order; MatchingRead joins when its commands do. LinearReadSwapped lists
+// are never cached.
 const ScriptFieldKindTable* const* CachedKindTables(int& count)
 {
     static const ScriptFieldKindTable* const kTables[] = {
         &GetScriptFieldKindTable<LinearRead>(),
         &GetScriptFieldKindTable<LinearWrite>(),
+        &GetScriptFieldKindTable<TreeBuild>(),
+        &GetScriptFieldKindTable<IdRemap>(),
     };
     count = static_cast<int>(sizeof(kTables) / sizeof(kTables[0]));
     return kTables;

@@ -5,6 +5,7 @@
 #include "Runtime/Mono/Serialization/ScriptFieldNativeTypes.h"
 #include "Runtime/Mono/Serialization/ScriptFieldNestedCommands.h"
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
+#include "Runtime/Mono/Serialization/ScriptFieldSpecialTypeCommands.h"
 
 namespace
 {
@@ -166,6 +167,7 @@ ScriptFieldKindTable MakeLinearReadTable(ScriptTransferKindCode kind)
     table.arrayElementHandlers[kScriptFieldString] = &StringArrayCommand<Kind>;
     table.fieldHandlers[kScriptFieldObjectReference] = &ObjectReferenceFieldCommand<Kind>;
     table.arrayElementHandlers[kScriptFieldObjectReference] = &ObjectReferenceArrayCommand<Kind>;
+    InstallSpecialTypeCommands<Kind>(table);
     table.arrayFieldCommand = &ArrayFieldCommand<Kind>;
     table.nestedClassCommand = &NestedClassCommand<Kind>;
     table.nestedClassArrayCommand = &NestedClassArrayCommand<Kind>;

@@ -5,6 +5,7 @@
 #include "Runtime/Mono/Serialization/ScriptFieldNativeTypes.h"
 #include "Runtime/Mono/Serialization/ScriptFieldNestedCommands.h"
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
+#include "Runtime/Mono/Serialization/ScriptFieldSpecialTypeCommands.h"
 
 namespace
 {
@@ -120,6 +121,7 @@ ScriptFieldKindTable MakeLinearWriteTable()
     table.arrayElementHandlers[kScriptFieldString] = &StringArrayCommand;
     table.fieldHandlers[kScriptFieldObjectReference] = &ObjectReferenceFieldCommand;
     table.arrayElementHandlers[kScriptFieldObjectReference] = &ObjectReferenceArrayCommand;
+    InstallSpecialTypeCommands<LinearWrite>(table);
     table.arrayFieldCommand = &ArrayFieldCommand<LinearWrite>;
     table.nestedClassCommand = &NestedClassCommand<LinearWrite>;
     table.nestedClassArrayCommand = &NestedClassArrayCommand;

@@ -5,6 +5,7 @@
 #include "Runtime/Mono/Serialization/ScriptFieldTransfer.h"
 #include "Runtime/Mono/Serialization/ScriptFieldLinearRead.h"
 #include "Runtime/Mono/Serialization/ScriptFieldLinearWrite.h"
+#include "Runtime/Mono/Tests/ScriptFieldSpecialTypeStandIns.h"
 #include "Runtime/Serialization/MemoryCacheReader.h"
 #include "Runtime/Serialization/MemoryCacheWriter.h"
 
@@ -74,6 +75,7 @@ void ScriptFieldTest::SetUp()
     services.wrapperForInstanceID = &TestWrapperForInstanceID;
     services.monoScriptInstanceIDForClass = &TestMonoScriptInstanceID;
     SetScriptFieldServices(services);
+    RegisterSpecialTypeStandInCalls();
 }
 
 void ScriptFieldTest::TearDown()
@@ -81,6 +83,7 @@ void ScriptFieldTest::TearDown()
     for (const auto& [instanceID, handle] : s_BoundWrappers)
         FreeScriptingGCHandle(handle);
     s_BoundWrappers.clear();
+    ReleaseSpecialTypeStandInNatives();
     SetScriptFieldServices(ScriptFieldServices());
     SetCommonScriptingClasses(CommonScriptingClasses());
 }
