@@ -163,6 +163,13 @@ public:
     // Moves the open field (an element matched on the fixed-size path) to element index of its
     // array, elementSize bytes apart from basePosition.
     void MoveFieldToElement(int64_t basePosition, int64_t index, int64_t elementSize);
+    // Back to element 0 of the open array, for a routine that looked its first "data" up once
+    // and now looks every element up on its own.
+    void RestartArrayElements()
+    {
+        if (m_TopArray != nullptr)
+            m_TopArray->elementIndex = 0;
+    }
 
     // False, after reporting the corrupted file, when position is outside the allowed range or
     // fewer than size bytes remain after it.

@@ -51,8 +51,10 @@ void PersistentManager::ReadPendingObject(ObjectFile& file, int32_t streamIndex,
     const int32_t outerStream = m_ActiveReadStream;
     m_ActiveReadStream = streamIndex;
     file.ReadObject(localID, kReadOnLoadingThread, makePersistent, &storedTree, &layoutDiffered, object);
-    m_ActiveReadStream = outerStream;
+    // AwakeAfterLoadThreaded still counts as part of the read: a load it starts is refused like
+    // one started by the transfer, instead of integrating while this entry is half complete.
     CompletePendingObject(instanceID, storedTree, layoutDiffered);
+    m_ActiveReadStream = outerStream;
 }
 
 Object* PersistentManager::ReadAndQueueObject(int32_t instanceID)

@@ -92,11 +92,15 @@ Object* PersistentManager::ProduceOrFindPending(ObjectFile& file, int32_t stream
 void PersistentManager::CompletePendingObject(int32_t instanceID, const TypeTree* storedTree, bool layoutDiffered)
 {
     MutexGuard integration(m_IntegrationMutex);
-    // Looked up again: reads add placeholders, which may have rehashed the table.
+    // Looked up again after the callback too: reads (and the callback's lookups) add
+    // placeholders, which may rehash the table.
     auto found = m_Pending.find(instanceID);
     if (found == m_Pending.end())
         return;
     found->second.object->AwakeAfterLoadThreaded();
+    found = m_Pending.find(instanceID);
+    if (found == m_Pending.end())
+        return;
     found->second.storedTree = storedTree;
     found->second.layoutDiffered = layoutDiffered;
     found->second.readComplete = true;
