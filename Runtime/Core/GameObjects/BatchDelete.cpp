@@ -24,6 +24,8 @@ struct BatchDeleteThread
 
 BatchDeleteThread* gBatchDeleteThread = nullptr;
 std::atomic<uint64_t> gCommittedBatches{0};
+BatchDeleteRecordObserver gRecordObserver = nullptr;
+void* gRecordObserverUserData = nullptr;
 
 void* BatchDeleteThreadMain(void* userData)
 {
@@ -88,6 +90,8 @@ void EndBatchDelete(DeleteBatch& batch)
     }
     std::fill(batch.objects + batch.count, batch.objects + batch.capacity, nullptr);
     gCommittedBatches.fetch_add(1, std::memory_order_relaxed);
+    if (gRecordObserver != nullptr)
+        gRecordObserver(batch.capacity, gRecordObserverUserData);
 
     if (gBatchDeleteThread != nullptr)
     {
@@ -173,4 +177,10 @@ void WaitForBatchDeleteThread()
 uint64_t GetCommittedBatchDeleteCount()
 {
     return gCommittedBatches.load(std::memory_order_relaxed);
+}
+
+void SetBatchDeleteRecordObserver(BatchDeleteRecordObserver observer, void* userData)
+{
+    gRecordObserver = observer;
+    gRecordObserverUserData = userData;
 }

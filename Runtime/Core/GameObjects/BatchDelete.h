@@ -46,3 +46,6 @@ bool IsBatchDeleteThreadRunning();
 void WaitForBatchDeleteThread();
 // Records handed over since start-up (with or without the thread).
 uint64_t GetCommittedBatchDeleteCount();
+// Told the slot count of every record as it is handed over (main thread); null removes it.
+using BatchDeleteRecordObserver = void (*)(int slotCount, void* userData);
+void SetBatchDeleteRecordObserver(BatchDeleteRecordObserver observer, void* userData);
