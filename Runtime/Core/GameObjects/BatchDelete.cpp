@@ -59,6 +59,42 @@ void WriteRecord(ThreadedRingStream& ring, uint32_t count, Object* const* object
         ring.WriteData(objects, static_cast<int>(count * sizeof(Object*)), 8);
     ring.SubmitWriteData();
 }
+// The caller holds LockInstanceIDMap.
+void UnregisterBatchLocked(DeleteBatch& batch)
+{
+    for (int i = 0; i < batch.count; ++i)
+    {
+        if (batch.objects[i] != nullptr)
+            batch.objects[i]->UnregisterForDestruction();
+    }
+    std::fill(batch.objects + batch.count, batch.objects + batch.capacity, nullptr);
+}
+
+// Hands the unregistered batch to the deletion thread (or deletes it here without one) and
+// closes it.
+void PublishBatch(DeleteBatch& batch)
+{
+    gCommittedBatches.fetch_add(1, std::memory_order_relaxed);
+    if (gRecordObserver != nullptr)
+        gRecordObserver(batch.capacity, gRecordObserverUserData);
+
+    if (gBatchDeleteThread != nullptr)
+    {
+        WriteRecord(gBatchDeleteThread->ring, static_cast<uint32_t>(batch.capacity), batch.objects);
+        gBatchDeleteThread->published.fetch_add(1, std::memory_order_relaxed);
+    }
+    else
+    {
+        for (int i = 0; i < batch.count; ++i)
+        {
+            if (batch.objects[i] != nullptr)
+                DeleteUnregisteredObject(batch.objects[i]);
+        }
+    }
+    batch.objects = nullptr;
+    batch.capacity = 0;
+    batch.count = 0;
+}
 } // namespace
 
 void BeginBatchDelete(DeleteBatch& batch, int wanted)
@@ -82,33 +118,9 @@ void EndBatchDelete(DeleteBatch& batch)
         return;
     {
         InstanceIDMapLock lock;
-        for (int i = 0; i < batch.count; ++i)
-        {
-            if (batch.objects[i] != nullptr)
-                batch.objects[i]->UnregisterForDestruction();
-        }
+        UnregisterBatchLocked(batch);
     }
-    std::fill(batch.objects + batch.count, batch.objects + batch.capacity, nullptr);
-    gCommittedBatches.fetch_add(1, std::memory_order_relaxed);
-    if (gRecordObserver != nullptr)
-        gRecordObserver(batch.capacity, gRecordObserverUserData);
-
-    if (gBatchDeleteThread != nullptr)
-    {
-        WriteRecord(gBatchDeleteThread->ring, static_cast<uint32_t>(batch.capacity), batch.objects);
-        gBatchDeleteThread->published.fetch_add(1, std::memory_order_relaxed);
-    }
-    else
-    {
-        for (int i = 0; i < batch.count; ++i)
-        {
-            if (batch.objects[i] != nullptr)
-                DeleteUnregisteredObject(batch.objects[i]);
-        }
-    }
-    batch.objects = nullptr;
-    batch.capacity = 0;
-    batch.count = 0;
+    PublishBatch(batch);
 }
 
 void BatchDeleteObjectsByInstanceID(const int* instanceIDs, int count)
@@ -123,8 +135,11 @@ void BatchDeleteObjectsByInstanceID(const int* instanceIDs, int count)
             InstanceIDMapLock lock;
             for (int i = 0; i < batch.capacity; ++i)
                 AddToBatchDelete(batch, FindInstanceIDInMap(instanceIDs[start + i]));
-            EndBatchDelete(batch);
+            UnregisterBatchLocked(batch);
         }
+        // Published after the lock is released: a full ring makes this thread wait for the
+        // deletion thread, and nobody else should wait for the map meanwhile.
+        PublishBatch(batch);
     }
 }
 
