@@ -112,6 +112,18 @@ namespace OrlenTests.ScriptFields
         }
     }
 
+    // The special managed types, single and in arrays or lists.
+    public class MatchSpecialScript : MonoBehaviour
+    {
+        public AnimationCurve curve;
+        public Gradient gradient;
+        public RectOffset offset;
+        public GUIStyle style;
+        public RectOffset[] offsets;
+        public GUIStyle[] styles;
+        public System.Collections.Generic.List<AnimationCurve> curves;
+    }
+
     // Every basic family, for reading the same data in both byte orders.
     public class MatchEveryKindScript : MonoBehaviour
     {

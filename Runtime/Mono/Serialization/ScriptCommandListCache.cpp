@@ -6,12 +6,12 @@
 #include "Runtime/Mono/Serialization/ScriptFieldLinearRead.h"
 #include "Runtime/Mono/Serialization/ScriptFieldIdRemap.h"
 #include "Runtime/Mono/Serialization/ScriptFieldLinearWrite.h"
+#include "Runtime/Mono/Serialization/ScriptFieldMatchingRead.h"
 #include "Runtime/Mono/Serialization/ScriptFieldTreeBuild.h"
 
 namespace
 {
-// The cached kinds in slot order; MatchingRead joins when its commands do. LinearReadSwapped lists
-// are never cached.
+// The cached kinds in slot order; LinearReadSwapped lists are never cached.
 const ScriptFieldKindTable* const* CachedKindTables(int& count)
 {
     static const ScriptFieldKindTable* const kTables[] = {
@@ -19,6 +19,7 @@ const ScriptFieldKindTable* const* CachedKindTables(int& count)
         &GetScriptFieldKindTable<LinearWrite>(),
         &GetScriptFieldKindTable<TreeBuild>(),
         &GetScriptFieldKindTable<IdRemap>(),
+        &GetScriptFieldKindTable<MatchingRead>(),
     };
     count = static_cast<int>(sizeof(kTables) / sizeof(kTables[0]));
     return kTables;

@@ -4,6 +4,7 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Serialization/ScriptFieldNativeTypes.h"
 #include "Runtime/Mono/Serialization/ScriptFieldNestedCommands.h"
+#include "Runtime/Mono/Serialization/ScriptFieldReadValues.h"
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSpecialTypeCommands.h"
 
@@ -38,31 +39,6 @@ int32_t ReadStoredCount(Kind& transfer, uint64_t minimumElementSize)
     if (!transfer.GetCursor().AcceptStoredCount(count, minimumElementSize))
         count = 0;
     return count;
-}
-
-ScriptingStringPtr NewStringFromStored(const std::string& text)
-{
-    // Taken as zero-terminated text: a stored zero byte ends the managed string.
-    return NewScriptingString(text.c_str());
-}
-
-// The wrapper of the referenced object when the field can hold it, else null.
-ScriptingObjectPtr WrapperForStoredReference(const ScriptObjectReference& reference, ScriptingClassPtr valueClass, uint32_t options)
-{
-    ScriptingObjectPtr wrapper = ScriptingWrapperForInstanceID(reference.GetInstanceID(), valueClass, options);
-    if (wrapper == nullptr)
-        return nullptr;
-    return IsScriptingClassSubclassOf(GetScriptingObjectClass(wrapper), valueClass) ? wrapper : nullptr;
-}
-
-// Keeps the array when its count equals `count`, else replaces it by a new array of exactly that
-// many elements of the element class.
-void PrepareManagedArray(ScriptArrayValue& value, int32_t count, ScriptingClassPtr elementClass, int elementSize)
-{
-    if (value.count == count && value.array != nullptr)
-        return;
-    value.array = NewScriptingArray(elementClass, elementSize, count);
-    value.count = count;
 }
 
 template<class Kind, class T>

@@ -290,6 +290,7 @@ ScriptFieldKindTable MakeMatchingReadTable()
     table.nestedClassCommand = &NestedClassCommand;
     table.nestedClassArrayCommand = &NestedClassArrayCommand;
     table.serializationCallbackCommand = &SerializationCallbackCommand<MatchingRead>;
+    AddMatchingReadSpecialTypeCommands(table);
     return table;
 }
 } // namespace
