@@ -152,4 +152,38 @@ TEST_F(ScriptFieldMatchingArrayTest, ImplausibleStoredCountsAllocateNothingAndRe
         EXPECT_EQ(GetScriptingArrayLength(array), 0) << row.what;
     }
 }
+
+// MatchNestingScript with only its array of nested classes stored.
+struct InnerArrayStored
+{
+    struct Inner
+    {
+        int32_t number = 0;
+        static const char* GetTypeString() { return "MatchInner"; }
+        template<class K>
+        void Transfer(K& transfer) { TRANSFER(number); }
+    };
+    MirrorVector<Inner> inners;
+
+    static const char* GetTypeString() { return "MatchNestingScript"; }
+    template<class K>
+    void Transfer(K& transfer) { TRANSFER(inners); }
+};
+
+TEST_F(ScriptFieldMatchingArrayTest, ImplausibleNestedClassCountsMakeNoElements)
+{
+    InnerArrayStored old;
+    StoredData stored = StoreValue(old);
+    const int32_t huge = 0x40000000;
+    std::memcpy(stored.bytes.data(), &huge, 4);
+
+    ScriptingObjectPtr script = NewScript("MatchNestingScript");
+    LogCapture log;
+    EXPECT_FALSE(MatchFields(script, stored));
+    EXPECT_EQ(log.Count(kMemoryCorrupted), 1);
+    EXPECT_EQ(log.Entries().size(), 1u);
+    ScriptingArrayPtr inners = GetField<ScriptingArrayPtr>(script, "inners");
+    ASSERT_NE(inners, nullptr);
+    EXPECT_EQ(GetScriptingArrayLength(inners), 0);
+}
 } // namespace
