@@ -330,6 +330,20 @@ TEST_F(UnloadUnusedAssetsManagedTest, ALoadDuringTheCollectionIsReportedOnceAndT
     EXPECT_FALSE(IsAlive(loadedMeanwhile));
 }
 
+TEST_F(UnloadUnusedAssetsManagedTest, AnObjectDestroyedDuringTheCollectionIsNotTouchedAgain)
+{
+    const int destroyedMeanwhile = Make(28).GetInstanceID();
+    const int unreferenced = Make(28).GetInstanceID();
+    scripting.duringStatics = [&] { DestroyObject(FindInstanceIDInMap(destroyedMeanwhile)); };
+
+    LogCapture capture;
+    CollectAndUnloadUnusedAssets();
+
+    EXPECT_EQ(capture.Count(kLoadDuringCollectionError), 1);
+    EXPECT_FALSE(IsAlive(destroyedMeanwhile));
+    EXPECT_FALSE(IsAlive(unreferenced));
+}
+
 void RecordSlotCount(int slotCount, void* userData)
 {
     static_cast<std::vector<int>*>(userData)->push_back(slotCount);

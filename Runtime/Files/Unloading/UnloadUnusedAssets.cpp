@@ -103,11 +103,13 @@ void DeleteUnmarkedObjects(const GarbageCollectorState& state)
 {
     dynamic_array<int> unmarked(kMemTempAlloc);
     dynamic_array<int> behaviours(kMemTempAlloc);
-    for (const CollectorEntry& entry : state.entries)
+    // The IDs come from the index map, not the objects: an object destroyed while marking (which
+    // should not happen, like a load) must not be read.
+    for (const auto& [instanceID, entryIndex] : state.indexMap)
     {
+        const CollectorEntry& entry = state.entries[static_cast<size_t>(entryIndex)];
         if (entry.IsMarked())
             continue;
-        const int instanceID = entry.object->GetInstanceID();
         unmarked.push_back(instanceID);
         if (entry.GetClassID() == MonoBehaviour::kClassID)
             behaviours.push_back(instanceID);
