@@ -79,6 +79,7 @@ void SpecialTypeFieldCommand(const ScriptFieldCommand& command, CommandRunState&
     }
     else
     {
+        static_assert(std::is_same_v<Kind, LinearRead> || std::is_same_v<Kind, LinearReadSwapped>, "the linear reads only");
         SerializeTraits<Native>::Transfer(value, transfer);
         StoreNativeIntoField(command, state, value);
     }
@@ -123,6 +124,7 @@ void SpecialTypeArrayCommand(const ScriptFieldCommand& command, CommandRunState&
     }
     else
     {
+        static_assert(std::is_same_v<Kind, LinearRead> || std::is_same_v<Kind, LinearReadSwapped>, "the linear reads only");
         const int32_t count = ReadNativeCount<Kind, Native>(transfer);
         ScriptTempVector<Native> natives(static_cast<size_t>(count));
         for (Native& native : natives)

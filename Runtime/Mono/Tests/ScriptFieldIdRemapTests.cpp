@@ -191,6 +191,12 @@ TEST_F(ScriptFieldIdRemapTest, StyleRemapVisitsBackgroundsThenFontAndIsFilledBac
         EXPECT_EQ(native.m_OnFocused.m_Background.GetInstanceID(), 38 + shift);
         EXPECT_EQ(native.m_Font.GetInstanceID(), 40 + shift);
         EXPECT_EQ(GetField<int>(style, "m_AfterDeserializeCount"), 1);
+        // The null reference array was remapped as an empty one, which only write-back stores.
+        ScriptingObjectPtr targets = GetField<ScriptingObjectPtr>(script, "targets");
+        if (writeBack)
+            EXPECT_TRUE(targets != nullptr && GetScriptingArrayLength(static_cast<ScriptingArrayPtr>(targets)) == 0);
+        else
+            EXPECT_EQ(targets, nullptr);
     }
 }
 
