@@ -122,6 +122,7 @@ void PreloadManager::ProcessSingleOperation()
 
 bool PreloadManager::UpdatePreloadingSingleStep(int32_t flags, int32_t budgetMs)
 {
+    DebugAssert(CurrentThreadIsMainThread());
     const bool stopping = (flags & kStepStopping) != 0;
     const bool waitingForAll = (flags & kStepWaitingForAll) != 0;
 
@@ -202,6 +203,7 @@ void PreloadManager::UpdatePreloading()
 
 void PreloadManager::WaitForAll()
 {
+    DebugAssert(CurrentThreadIsMainThread());
     const int savedPriority = m_Thread.GetPriority();
     m_Thread.SetPriority(Thread::kHighPriority);
     while (IsLoadingOrQueued())
@@ -215,6 +217,7 @@ void PreloadManager::WaitForAll()
 
 void PreloadManager::Stop()
 {
+    DebugAssert(CurrentThreadIsMainThread());
     m_Thread.SignalQuit();
     m_WorkSemaphore.Signal();
 

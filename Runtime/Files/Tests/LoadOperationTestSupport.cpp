@@ -1,4 +1,5 @@
 #include "Runtime/Files/Tests/LoadOperationTestSupport.h"
+#include <thread>
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/BaseClasses/ObjectCasts.h"
@@ -15,6 +16,16 @@ void LoadProbeAsset::Transfer(Kind& transfer)
     TRANSFER(m_Value);
 }
 ORLEN_IMPLEMENT_TRANSFER_SLOTS(LoadProbeAsset)
+
+std::atomic<int> LoadProbeAsset::awakeDurationMs{0};
+
+void LoadProbeAsset::AwakeAfterLoad(int awakeMode)
+{
+    awakes.fetch_add(1);
+    lastAwakeMode = awakeMode;
+    if (const int duration = awakeDurationMs.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(duration));
+}
 
 void LoadOperationTest::SetUp()
 {
@@ -36,6 +47,7 @@ void LoadOperationTest::TearDown()
         if (Object* object = FindInstanceIDInMap(instanceID))
             DestroyObject(object);
     }
+    LoadProbeAsset::awakeDurationMs = 0;
     CleanupPersistentManager();
     FilesTest::TearDown();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,16 +22,14 @@ public:
     ORLEN_DECLARE_TRANSFER_SLOTS;
 
     void AwakeAfterLoadThreaded() override { threadedAwakes.fetch_add(1); }
-    void AwakeAfterLoad(int awakeMode) override
-    {
-        awakes.fetch_add(1);
-        lastAwakeMode = awakeMode;
-    }
+    void AwakeAfterLoad(int awakeMode) override;
 
     int32_t m_Value = 0;
     std::atomic<int> threadedAwakes{0};
     std::atomic<int> awakes{0};
     int lastAwakeMode = -1;
+    // Every main-thread after-load step takes this long (tests of the time budget).
+    static std::atomic<int> awakeDurationMs;
 };
 
 class LoadProbeEarlyAsset : public LoadProbeAsset

@@ -123,6 +123,30 @@ TEST_F(LoadOperationTest, ABudgetOfZeroOrLessIntegratesNothing)
     operation->Release();
 }
 
+TEST_F(LoadOperationTest, TheBudgetIsTestedBeforeEveryObject)
+{
+    std::vector<StoredProbe> probes;
+    for (int64_t localID = 1; localID <= 12; ++localID)
+        probes.push_back({localID, false, 0});
+    const std::vector<int32_t> ids = WriteProbeFile("level0", probes);
+    LoadOperation* operation = MakeLoad(ids);
+    operation->Perform();
+
+    // 3 ms per object against a 4 ms budget: the first object always, never all twelve.
+    LoadProbeAsset::awakeDurationMs = 3;
+    EXPECT_FALSE(operation->IntegrateTimeSliced(4));
+    size_t integrated = 0;
+    for (int32_t instanceID : ids)
+        integrated += IntegratedProbe(instanceID) != nullptr ? 1 : 0;
+    EXPECT_GE(integrated, 1u);
+    EXPECT_LE(integrated, 3u);
+    EXPECT_EQ(GetPersistentManager().GetPendingCount(), ids.size() - integrated);
+
+    LoadProbeAsset::awakeDurationMs = 0;
+    EXPECT_TRUE(operation->IntegrateTimeSliced(10000));
+    operation->Release();
+}
+
 TEST_F(LoadOperationTest, AnIDWithoutAReadyPendingObjectIsPoppedWithoutEffect)
 {
     const std::vector<int32_t> ids = WriteProbeFile("level0", {{1, false, 1}});
