@@ -206,6 +206,7 @@ private:
     void ReadPendingObject(ObjectFile& file, int32_t streamIndex, int64_t localID, Object& object, bool makePersistent);
     void CompletePendingObject(int32_t instanceID, const TypeTree* storedTree, bool layoutDiffered);
     bool IsPendingClaimed(int32_t instanceID);
+    void ReservePending(size_t count);
     // Main lock held: reads every unclaimed pending entry, again until none is left.
     void ReadPlaceholderObjects();
     // Main lock held: IDs that are pending or live become 0.

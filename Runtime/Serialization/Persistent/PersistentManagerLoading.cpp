@@ -105,6 +105,13 @@ Object* PersistentManager::ReadObjectThreaded(int instanceID)
     return ProduceOrFindPending(*file, pair.streamIndex, pair.localID, instanceID, false);
 }
 
+void PersistentManager::ReservePending(size_t count)
+{
+    // One table growth for a bulk load instead of a rehash at every doubling.
+    MutexGuard integration(m_IntegrationMutex);
+    m_Pending.resize(m_Pending.size() + count);
+}
+
 bool PersistentManager::IsPendingClaimed(int32_t instanceID)
 {
     MutexGuard integration(m_IntegrationMutex);
@@ -168,6 +175,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
     dynamic_array<int32_t> toRead(kMemTempAlloc);
     toRead.assign(instanceIDs, instanceIDs + count);
     FilterLoadedInstanceIDs(toRead.data(), toRead.size());
+    ReservePending(toRead.size());
 
     for (int32_t instanceID : toRead)
     {
@@ -216,6 +224,7 @@ int PersistentManager::LoadFileCompletely(const char* path, dynamic_array<int64_
     count = std::clamp(count, 0, static_cast<int>(localIDs.size()));
     instanceIDs.clear();
     instanceIDs.resize_initialized(static_cast<size_t>(count), 0);
+    ReservePending(static_cast<size_t>(count));
 
     bool preallocated = false;
     if (preallocate && count > 0)

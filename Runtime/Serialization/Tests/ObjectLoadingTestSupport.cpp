@@ -88,6 +88,8 @@ void RegisterLinkedSampleClass()
     // Without a base, like the other samples of this executable.
     RegisterClass(LinkedSample::kClassID, -1, LinkedSample::kClassName, sizeof(LinkedSample),
                   &ProduceObjectOfClass<LinkedSample>, false);
+    RegisterClass(ScriptedSample::kClassID, -1, ScriptedSample::kClassName, sizeof(ScriptedSample),
+                  &ProduceObjectOfClass<ScriptedSample>, false);
     InitializeAllClasses();
 }
 

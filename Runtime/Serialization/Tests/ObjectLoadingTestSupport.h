@@ -59,10 +59,19 @@ private:
     void AfterRead(uint32_t options);
 };
 
+// Stands in for a script behaviour: stored under the MonoBehaviour class ID, which no class of
+// this executable takes otherwise.
+class ScriptedSample : public LinkedSample
+{
+    ORLEN_DECLARE_OBJECT_CLASS(ScriptedSample, LinkedSample, 114, false)
+public:
+    ScriptedSample(MemoryLabel label, ObjectCreationMode mode) : LinkedSample(label, mode) {}
+};
+
 // The instance IDs of LinkedSample awakes on the main thread, in call order.
 std::vector<int>& LinkedSampleAwakeOrder();
 
-// Registers LinkedSample (with the other sample classes) once.
+// Registers LinkedSample and ScriptedSample (with the other sample classes) once.
 void RegisterLinkedSampleClass();
 
 // One object of a file written with WriteLinkedFile: its local ID, its number and the file

@@ -30,8 +30,10 @@ protected:
         LinkedSample::s_ResolveTargetWhileReading = false;
         LinkedSample::s_DuringRead = nullptr;
         LinkedSample::s_DuringThreadedAwake = nullptr;
+        SetLoadedBehaviourScriptBinder(nullptr);
         dynamic_array<Object*> live(kMemTempAlloc);
         CollectLiveObjectsOfClass(LinkedSample::kClassID, live, false);
+        CollectLiveObjectsOfClass(ScriptedSample::kClassID, live, false);
         for (Object* object : live)
             DestroyObject(object);
         CleanupPersistentManager();
@@ -123,6 +125,35 @@ TEST_F(ObjectLoadingTest, PlaceholdersAreReadBeforeABulkLoadReturns)
         ASSERT_NE(Live(id), nullptr);
         EXPECT_TRUE(Live(id)->checkedBeforeAwake);
     }
+}
+
+TEST_F(ObjectLoadingTest, OnlyAReadyPendingObjectIsTakenAndAPlaceholderIsReadWhenIntegrating)
+{
+    const std::string path = Chain("ready.assets", 2);
+    const int ids[] = {IDOf(path, 1), IDOf(path, 2)};
+    Manager().LoadObjectsThreaded(ids, 1, nullptr);
+    Object* placeholder = Manager().ReadObjectThreaded(ids[1]);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(Manager().ReadObjectThreaded(ids[1]), placeholder) << "found again, not made twice";
+    EXPECT_EQ(Manager().FindPendingObject(ids[1]), placeholder);
+    EXPECT_EQ(Manager().FindReadyPendingObject(ids[1]), nullptr) << "its data is not read";
+    Manager().LockIntegration();
+    EXPECT_EQ(Manager().TakeReadyPendingObject(ids[1]), nullptr); // releases the lock
+    EXPECT_EQ(Manager().GetPendingCount(), 2u);
+
+    // The main-thread load takes the ready object as it is and integrates it alone.
+    Object* ready = Manager().FindReadyPendingObject(ids[0]);
+    ASSERT_NE(ready, nullptr);
+    EXPECT_EQ(Manager().LoadObject(ids[0]), ready);
+    EXPECT_EQ(Live(ids[0])->awakeCount, 1);
+    EXPECT_EQ(Live(ids[0])->threadedAwakeCount.load(), 1);
+    EXPECT_EQ(Manager().GetPendingCount(), 1u);
+
+    Manager().IntegratePendingUntilEmpty();
+    ASSERT_EQ(Live(ids[1]), placeholder);
+    EXPECT_EQ(Live(ids[1])->m_Number, 102);
+    EXPECT_EQ(Live(ids[1])->awakeCount, 1);
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
 }
 
 TEST_F(ObjectLoadingTest, ALoadFromInsideAReadOrAThreadedAwakeIsRefused)
@@ -342,6 +373,50 @@ TEST_F(ObjectLoadingTest, AClassThatCannotBeCreatedIsReportedAndSkipped)
     EXPECT_EQ(Manager().LoadObject(IDOf(path, 1)), nullptr);
     EXPECT_EQ(log.Count("Could not produce class with ID 296"), 1);
     EXPECT_EQ(Manager().GetPendingCount(), 0u);
+}
+
+struct BoundScript
+{
+    int behaviour;
+    int script;
+    Object* scriptObject;
+};
+std::vector<BoundScript> gBoundScripts;
+
+TEST_F(ObjectLoadingTest, ABehaviourIsBoundToItsScriptOnlyWhenTheScriptIsInMemory)
+{
+    // Behaviours 1 and 2 use script type 0 (the object at local ID 50), behaviour 3 type 1 (none).
+    RegisterLinkedSampleClass();
+    SerializedFileWriter writer;
+    ScriptedSample behaviour(kMemDefault, kCreateObjectFromNonMainThread);
+    LinkedSample script(kMemDefault, kCreateObjectFromNonMainThread);
+    writer.AddScriptType(0, 50);
+    writer.AddScriptType(0, 0);
+    writer.AddObject(1, behaviour, 0);
+    writer.AddObject(2, behaviour, 0);
+    writer.AddObject(3, behaviour, 1);
+    writer.AddObject(50, script);
+    const std::string path = m_Folder.Join("scripts.assets");
+    ASSERT_TRUE(writer.WriteToFile(path));
+    gBoundScripts.clear();
+    SetLoadedBehaviourScriptBinder([](Object& object, int scriptInstanceID, Object* scriptObject) {
+        gBoundScripts.push_back(BoundScript{object.GetInstanceID(), scriptInstanceID, scriptObject});
+    });
+
+    ASSERT_NE(Manager().LoadObject(IDOf(path, 1)), nullptr);
+    ASSERT_EQ(gBoundScripts.size(), 1u);
+    EXPECT_EQ(gBoundScripts[0].behaviour, IDOf(path, 1));
+    EXPECT_EQ(gBoundScripts[0].script, IDOf(path, 50)) << "the script reference";
+    EXPECT_EQ(gBoundScripts[0].scriptObject, nullptr) << "not in memory: bound to no class, and not loaded";
+    EXPECT_EQ(FindInstanceIDInMap(IDOf(path, 50)), nullptr);
+
+    Object* loadedScript = Manager().LoadObject(IDOf(path, 50));
+    ASSERT_NE(Manager().LoadObject(IDOf(path, 2)), nullptr);
+    ASSERT_EQ(gBoundScripts.size(), 2u);
+    EXPECT_EQ(gBoundScripts[1].scriptObject, loadedScript);
+
+    ASSERT_NE(Manager().LoadObject(IDOf(path, 3)), nullptr);
+    EXPECT_EQ(gBoundScripts.size(), 2u) << "a script entry of local ID 0 binds nothing";
 }
 
 TEST_F(ObjectLoadingTest, PendingIDsMoveToAnAwakeQueueOnlyWhenAsked)

@@ -1,0 +1,166 @@
+// Loading a serialised file of 100,000 small objects completely (open file, blocks read on the
+// read manager's thread, objects created, read, registered and awoken) against pread of the same
+// file's bytes into memory. The file is written at start by the content builder. Two figures with
+// the same pair: objects per second and bytes per second (the table's items/s and bytes/s); the
+// ratio is time per load over time per pread either way.
+#include "Benchmarks/Common/RatioReporter.h"
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/BaseClasses/ObjectDefinition.h"
+#include "Runtime/Core/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/InitCleanup.h"
+#include "Runtime/Serialization/ObjectSerialization.h"
+#include "Runtime/Serialization/Persistent/PersistentManager.h"
+#include "Runtime/Serialization/Transfers/CommonTransfers.h"
+#include "Tools/ContentBuilder/SerializedFileWriter.h"
+
+namespace
+{
+constexpr int kObjectCount = 100000;
+
+// 24 bytes stored: a number, a weight, and a reference to the next object.
+class SmallStoredObject : public Object
+{
+    ORLEN_DECLARE_OBJECT_CLASS(SmallStoredObject, Object, 298, false)
+public:
+    SmallStoredObject(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
+
+    int32_t m_Number = 0;
+    float m_Weight = 0;
+    int32_t m_Flags = 0;
+    PPtr<Object> m_Next;
+
+    template<class Kind>
+    void Transfer(Kind& transfer)
+    {
+        TRANSFER(m_Number);
+        TRANSFER(m_Weight);
+        TRANSFER(m_Flags);
+        TRANSFER(m_Next);
+    }
+    ORLEN_DECLARE_TRANSFER_SLOTS;
+};
+ORLEN_IMPLEMENT_TRANSFER_SLOTS(SmallStoredObject)
+
+struct LoadingFixture
+{
+    std::string folder;
+    std::string path;
+    uint64_t fileSize = 0;
+
+    LoadingFixture()
+    {
+        RecordMainThreadID();
+        GetMemoryManager().ThreadInitialize(0);
+        ExecuteInitializations();
+        RegisterClass(SmallStoredObject::kClassID, -1, SmallStoredObject::kClassName, sizeof(SmallStoredObject),
+                      &ProduceObjectOfClass<SmallStoredObject>, false);
+        InitializeAllClasses();
+        InitPersistentManager();
+
+        char pattern[] = "/tmp/orlen-loading-bench-XXXXXX";
+        folder = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
+        path = folder + "/objects.assets";
+        SerializedFileWriter writer;
+        SmallStoredObject* object =
+            ORLEN_NEW(SmallStoredObject, kMemDefault)(kMemDefault, kCreateObjectFromNonMainThread);
+        for (int i = 1; i <= kObjectCount; ++i)
+        {
+            object->m_Number = i;
+            object->m_Weight = 0.5f * static_cast<float>(i);
+            object->m_Flags = i & 7;
+            // Without file-local references the writer stores the ID as the file ID and path ID 0:
+            // a null reference on reading, so every object costs the same.
+            writer.AddObject(i, *object);
+        }
+        ORLEN_DELETE(object, kMemDefault);
+        writer.WriteToFile(path);
+        struct stat info;
+        if (stat(path.c_str(), &info) == 0)
+            fileSize = static_cast<uint64_t>(info.st_size);
+    }
+    ~LoadingFixture()
+    {
+        unlink(path.c_str());
+        rmdir(folder.c_str());
+    }
+};
+
+LoadingFixture& Fixture()
+{
+    static LoadingFixture* fixture = new LoadingFixture();
+    return *fixture;
+}
+
+void LoadFileCompletelyOrlen(benchmark::State& state)
+{
+    LoadingFixture& fixture = Fixture();
+    PersistentManager& manager = GetPersistentManager();
+    dynamic_array<int64_t> localIDs(kMemDefault);
+    dynamic_array<int32_t> instanceIDs(kMemDefault);
+    for (auto _ : state)
+    {
+        // Preallocated like a scene file: computed IDs, nothing entered in the remapper's maps.
+        if (manager.LoadFileCompletely(fixture.path.c_str(), localIDs, instanceIDs, -1, true, nullptr) != 0)
+        {
+            state.SkipWithError("the file did not open");
+            break;
+        }
+        manager.IntegrateAllPending();
+
+        state.PauseTiming();
+        for (int32_t instanceID : instanceIDs)
+            DestroyObject(FindInstanceIDInMap(instanceID));
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kObjectCount);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.fileSize));
+}
+
+void PreadWholeFile(benchmark::State& state)
+{
+    LoadingFixture& fixture = Fixture();
+    std::vector<uint8_t> bytes(fixture.fileSize);
+    const int file = open(fixture.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+    {
+        state.SkipWithError("the file did not open");
+        return;
+    }
+    for (auto _ : state)
+    {
+        uint64_t done = 0;
+        while (done < bytes.size())
+        {
+            const ssize_t got = pread(file, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<uint64_t>(got);
+        }
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
+    }
+    close(file);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kObjectCount);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.fileSize));
+}
+} // namespace
+
+BENCHMARK(LoadFileCompletelyOrlen)->Name("LoadObjectsPerSecond/Orlen")->Unit(benchmark::kMillisecond);
+BENCHMARK(PreadWholeFile)->Name("LoadObjectsPerSecond/Peer:pread")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadFileCompletelyOrlen)->Name("LoadBytesPerSecond/Orlen")->Unit(benchmark::kMillisecond);
+BENCHMARK(PreadWholeFile)->Name("LoadBytesPerSecond/Peer:pread")->Unit(benchmark::kMillisecond);
+
+ORLEN_BENCHMARK_MAIN()
