@@ -143,7 +143,7 @@ void StringFieldCommand(const ScriptFieldCommand& command, CommandRunState& stat
         TransferStringContent(text, transfer);
     transfer.EndField();
     if (transfer.DidReadLastField())
-        StoreFieldReference(state, command.info.fieldOffset, NewScriptingString(text.c_str()));
+        StoreFieldReference(state, command.info.fieldOffset, NewStringFromStored(text));
 }
 
 void ObjectReferenceFieldCommand(const ScriptFieldCommand& command, CommandRunState& state)
@@ -188,7 +188,7 @@ void StringArrayCommand(const ScriptFieldCommand& command, CommandRunState& stat
     const int32_t count = static_cast<int32_t>(elements.size());
     PrepareManagedArray(value, count, command.info.valueClass, kScriptingReferenceSize);
     for (int32_t i = 0; i < count; ++i)
-        SetScriptingArrayStringElement(value.array, i, NewScriptingString(elements[static_cast<size_t>(i)].c_str()));
+        SetScriptingArrayStringElement(value.array, i, NewStringFromStored(elements[static_cast<size_t>(i)]));
 }
 
 void ObjectReferenceArrayCommand(const ScriptFieldCommand& command, CommandRunState& state)

@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Serialization/ScriptFieldNativeTypes.h"
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
@@ -7,7 +6,8 @@
 // How every read kind places what it read into managed objects: the rules for strings, references
 // and array reuse are the same whether the data was read linearly or matched by name.
 
-inline ScriptingStringPtr NewStringFromStored(const std::string& text)
+template<class String>
+ScriptingStringPtr NewStringFromStored(const String& text)
 {
     // Taken as zero-terminated text: a stored zero byte ends the managed string.
     return NewScriptingString(text.c_str());
