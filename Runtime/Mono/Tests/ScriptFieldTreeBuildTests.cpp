@@ -239,6 +239,45 @@ TEST_F(ScriptFieldTreeBuildTest, NullNestedClassFieldsAreCreatedWhileTheTreeIsBu
     EXPECT_EQ(DescribeFieldNodes(lines, "elements")[3], "3 data Generic Mono -1 0x8800 v1");
 }
 
+// With the managed object registered as the transfer's managed region, field nodes record where
+// the field lies in it (bit 31 marks a managed offset); nodes inside a value's form do not.
+TEST_F(ScriptFieldTreeBuildTest, FieldNodesRecordTheirManagedOffsets)
+{
+    ScriptingClassPtr klass = ScriptClass("TreeFamiliesScript");
+    ScriptingObjectPtr script = NewScript("TreeFamiliesScript");
+    TypeTree tree;
+    // The behaviour's own native part comes first in a real transfer; offsets need it as their base.
+    const int32_t nativeBehaviour[4] = {};
+    TreeBuild transfer(tree, 0, nativeBehaviour, sizeof(nativeBehaviour));
+    transfer.SetManagedRegion(script, GetScriptingClassInstanceSize(klass));
+    transfer.BeginField("Base", "MonoBehaviour", nullptr, 0);
+    TransferScriptFields(transfer, script, klass, nullptr);
+    transfer.EndField();
+
+    for (const char* field : {"flag", "int32", "text", "v3", "reference", "bytes", "nestedStruct", "curve"})
+    {
+        uint64_t index = 0;
+        while (index < tree.GetNodeCount() && !(tree.NodeAt(index).depth == 1 && std::strcmp(TypeTreeIterator(&tree, index).Name(), field) == 0))
+            ++index;
+        ASSERT_LT(index, tree.GetNodeCount()) << field;
+        const uint32_t expected = static_cast<uint32_t>(GetScriptingFieldOffset(GetScriptingFieldFromName(klass, field))) | 0x80000000u;
+        EXPECT_EQ(TypeTreeIterator(&tree, index).ByteOffset(), expected) << field;
+        const TypeTreeIterator child = TypeTreeIterator(&tree, index).FirstChild();
+        if (child.IsNull())
+            continue;
+        if (std::strcmp(field, "nestedStruct") == 0)
+        {
+            // A nested value's fields lie in place inside the object.
+            const int32_t inStruct = GetScriptingFieldOffset(GetScriptingFieldFromName(ScriptClass("NestedStruct"), "s")) - kScriptingObjectHeaderSize;
+            EXPECT_EQ(child.NextSibling().ByteOffset(), (expected + static_cast<uint32_t>(inStruct)));
+        }
+        else
+        {
+            EXPECT_EQ(child.ByteOffset(), TypeTree::kNoByteOffset) << field << ": its first child";
+        }
+    }
+}
+
 // A reference type name is built at full length, so classes with long names that differ only
 // near the end keep distinct node types.
 TEST_F(ScriptFieldTreeBuildTest, LongClassNamesAreNotCutInReferenceTypeNames)
