@@ -27,7 +27,7 @@ void LoadProbeAsset::AwakeAfterLoad(int awakeMode)
         std::this_thread::sleep_for(std::chrono::milliseconds(duration));
 }
 
-void LoadOperationTest::SetUp()
+void LoadOperationThreadTest::SetUp()
 {
     FilesTest::SetUp();
     EnsureClassesForLoadingTests();
@@ -40,7 +40,7 @@ void LoadOperationTest::SetUp()
     InitPersistentManager();
 }
 
-void LoadOperationTest::TearDown()
+void LoadOperationThreadTest::TearDown()
 {
     for (int32_t instanceID : m_Written)
     {
@@ -52,7 +52,7 @@ void LoadOperationTest::TearDown()
     FilesTest::TearDown();
 }
 
-std::vector<int32_t> LoadOperationTest::WriteProbeFile(const std::string& name, const std::vector<StoredProbe>& probes)
+std::vector<int32_t> LoadOperationThreadTest::WriteProbeFile(const std::string& name, const std::vector<StoredProbe>& probes)
 {
     SerializedFileWriter writer;
     for (const StoredProbe& stored : probes)
@@ -75,7 +75,7 @@ std::vector<int32_t> LoadOperationTest::WriteProbeFile(const std::string& name, 
     return instanceIDs;
 }
 
-LoadProbeAsset* LoadOperationTest::IntegratedProbe(int32_t instanceID)
+LoadProbeAsset* LoadOperationThreadTest::IntegratedProbe(int32_t instanceID)
 {
     return dynamic_cast<LoadProbeAsset*>(FindInstanceIDInMap(instanceID));
 }

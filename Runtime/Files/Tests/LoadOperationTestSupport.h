@@ -39,8 +39,9 @@ public:
     using LoadProbeAsset::LoadProbeAsset;
 };
 
-// A file system in a temporary folder, the classes above, and a fresh persistent manager.
-class LoadOperationTest : public FilesTest
+// A file system in a temporary folder, the classes above, and a fresh persistent manager. Every
+// read goes through the read manager's thread, so the suites that use it are threaded ones.
+class LoadOperationThreadTest : public FilesTest
 {
 protected:
     struct StoredProbe

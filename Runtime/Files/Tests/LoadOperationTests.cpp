@@ -33,7 +33,7 @@ std::vector<int32_t> QueuedIDs(IntegrationQueue& queue)
 }
 }
 
-TEST_F(LoadOperationTest, ClassFilters)
+TEST_F(LoadOperationThreadTest, ClassFilters)
 {
     const struct
     {
@@ -59,7 +59,7 @@ TEST_F(LoadOperationTest, ClassFilters)
     }
 }
 
-TEST_F(LoadOperationTest, PerformQueuesEarlyClassesWhenReadAndEveryPendingObjectAtTheEnd)
+TEST_F(LoadOperationThreadTest, PerformQueuesEarlyClassesWhenReadAndEveryPendingObjectAtTheEnd)
 {
     const std::vector<int32_t> ids = WriteProbeFile("level0", {{1, false, 10}, {2, true, 20}, {3, false, 30}, {4, true, 40}});
     LoadOperation* operation = MakeLoad(ids);
@@ -100,14 +100,14 @@ TEST_F(LoadOperationTest, PerformQueuesEarlyClassesWhenReadAndEveryPendingObject
     operation->Release();
 }
 
-TEST_F(LoadOperationTest, AnEmptyQueueIsDoneWhateverTheBudget)
+TEST_F(LoadOperationThreadTest, AnEmptyQueueIsDoneWhateverTheBudget)
 {
     IntegrationQueue queue;
     for (int32_t budget : {-1, 0, 4})
         EXPECT_TRUE(LoadOperation::IntegrateQueuedObjects(queue, budget)) << "budget " << budget;
 }
 
-TEST_F(LoadOperationTest, ABudgetOfZeroOrLessIntegratesNothing)
+TEST_F(LoadOperationThreadTest, ABudgetOfZeroOrLessIntegratesNothing)
 {
     const std::vector<int32_t> ids = WriteProbeFile("level0", {{1, false, 1}, {2, false, 2}});
     LoadOperation* operation = MakeLoad(ids);
@@ -123,7 +123,7 @@ TEST_F(LoadOperationTest, ABudgetOfZeroOrLessIntegratesNothing)
     operation->Release();
 }
 
-TEST_F(LoadOperationTest, TheBudgetIsTestedBeforeEveryObject)
+TEST_F(LoadOperationThreadTest, TheBudgetIsTestedBeforeEveryObject)
 {
     std::vector<StoredProbe> probes;
     for (int64_t localID = 1; localID <= 12; ++localID)
@@ -147,7 +147,7 @@ TEST_F(LoadOperationTest, TheBudgetIsTestedBeforeEveryObject)
     operation->Release();
 }
 
-TEST_F(LoadOperationTest, AnIDWithoutAReadyPendingObjectIsPoppedWithoutEffect)
+TEST_F(LoadOperationThreadTest, AnIDWithoutAReadyPendingObjectIsPoppedWithoutEffect)
 {
     const std::vector<int32_t> ids = WriteProbeFile("level0", {{1, false, 1}});
     LoadOperation* operation = MakeLoad(ids);
@@ -169,7 +169,7 @@ bool ProceduralWorkPending() { return s_ProceduralWorkPending; }
 void CountTextureUpload() { ++s_TextureUploads; }
 }
 
-TEST_F(LoadOperationTest, InstalledSubsystemHooksTakePart)
+TEST_F(LoadOperationThreadTest, InstalledSubsystemHooksTakePart)
 {
     const LoadingHooks saved = GetLoadingHooks();
     GetLoadingHooks().proceduralMaterialsHavePendingWork = &ProceduralWorkPending;

@@ -9,9 +9,9 @@
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Runtime/Testing/LogCapture.h"
 
-using LoadOperationThreadTest = LoadOperationTest;
+using LoadOperationPreloadThreadTest = LoadOperationThreadTest;
 
-TEST_F(LoadOperationThreadTest, LoadsAFileOnThePreloadThreadAndIntegratesEveryObjectOnce)
+TEST_F(LoadOperationPreloadThreadTest, LoadsAFileOnThePreloadThreadAndIntegratesEveryObjectOnce)
 {
     std::vector<StoredProbe> probes;
     for (int64_t localID = 1; localID <= 40; ++localID)
@@ -46,7 +46,7 @@ TEST_F(LoadOperationThreadTest, LoadsAFileOnThePreloadThreadAndIntegratesEveryOb
     EXPECT_TRUE(log.Entries().empty()) << log.Console();
 }
 
-TEST_F(LoadOperationThreadTest, AHeldIntegrationLockMakesTheStepReturnAtOnce)
+TEST_F(LoadOperationPreloadThreadTest, AHeldIntegrationLockMakesTheStepReturnAtOnce)
 {
     const std::vector<int32_t> ids = WriteProbeFile("level0", {{1, false, 1}, {2, true, 2}});
     LoadOperation* operation = new LoadOperation();
