@@ -2,6 +2,7 @@
 // identity: the tests fill the common-class table from this namespace.
 using System;
 using System.Runtime.CompilerServices;
+using System.Runtime.InteropServices;
 
 #pragma warning disable 0649, 0169, 0414
 
@@ -43,7 +44,8 @@ namespace OrlenTests.ScriptFields.Engine
 
     // Stand-ins for the special types: thin wrappers whose first field points to the native value,
     // allocated by the constructor through an internal call the tests register (the natives live
-    // until the test ends).
+    // until the test ends). Sequential layout keeps the pointer first.
+    [StructLayout(LayoutKind.Sequential)]
     public class AnimationCurve
     {
         internal IntPtr m_Ptr;
@@ -51,6 +53,7 @@ namespace OrlenTests.ScriptFields.Engine
         [MethodImpl(MethodImplOptions.InternalCall)] static extern IntPtr Internal_Create();
     }
 
+    [StructLayout(LayoutKind.Sequential)]
     public class Gradient
     {
         internal IntPtr m_Ptr;
@@ -58,6 +61,7 @@ namespace OrlenTests.ScriptFields.Engine
         [MethodImpl(MethodImplOptions.InternalCall)] static extern IntPtr Internal_Create();
     }
 
+    [StructLayout(LayoutKind.Sequential)]
     public class RectOffset
     {
         internal IntPtr m_Ptr;
@@ -65,6 +69,7 @@ namespace OrlenTests.ScriptFields.Engine
         [MethodImpl(MethodImplOptions.InternalCall)] static extern IntPtr Internal_Create();
     }
 
+    [StructLayout(LayoutKind.Sequential)]
     public class GUIStyle
     {
         internal IntPtr m_Ptr;
