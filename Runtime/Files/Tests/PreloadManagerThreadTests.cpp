@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <mutex>
+#include <pthread.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -238,8 +239,10 @@ std::mutex s_LoopThreadsLock;
 std::vector<std::string> s_LoopThreadNames;
 void RecordPreloadLoopThread()
 {
+    char platformName[16] = {};
+    pthread_getname_np(pthread_self(), platformName, sizeof(platformName));
     std::lock_guard<std::mutex> lock(s_LoopThreadsLock);
-    s_LoopThreadNames.push_back(GetCurrentThreadName());
+    s_LoopThreadNames.push_back(std::string(GetCurrentThreadName()) + "/" + platformName);
 }
 }
 
@@ -254,8 +257,8 @@ TEST_F(PreloadManagerThreadTest, EachWakeRunsThePreloadThreadCallbacksOnTheNamed
     ASSERT_TRUE(idle);
 
     std::lock_guard<std::mutex> lock(s_LoopThreadsLock);
-    // Two operations and the stop: three wakes.
-    EXPECT_EQ(s_LoopThreadNames, (Names{"OrlenPreload", "OrlenPreload", "OrlenPreload"}));
+    // Two operations and the stop: three wakes. Engine name / system name.
+    EXPECT_EQ(s_LoopThreadNames, (Names{"OrlenPreload/OrlenPreload", "OrlenPreload/OrlenPreload", "OrlenPreload/OrlenPreload"}));
     s_LoopThreadNames.clear();
 }
 
