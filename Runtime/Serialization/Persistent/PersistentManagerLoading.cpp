@@ -5,6 +5,7 @@
 #include "Runtime/Core/BaseClasses/Object.h"
 #include "Runtime/Core/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
 #include "Runtime/Serialization/SerializedFile/ObjectFile.h"
 
@@ -278,6 +279,7 @@ int PersistentManager::LoadFileCompletely(const char* path, dynamic_array<int64_
 
 bool PersistentManager::ReloadFromDisk(Object& object)
 {
+    DebugAssert(CurrentThreadIsMainThread());
     MutexGuard lock(m_MainMutex);
     const int instanceID = object.GetInstanceID();
     StreamLocalID pair;

@@ -7,6 +7,7 @@
 #include "Runtime/Core/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Files/Loading/IntegrationQueue.h"
 #include "Runtime/Serialization/Persistent/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/Persistent/PersistentManager.h"
@@ -108,6 +109,7 @@ void PersistentManager::CompletePendingObject(int32_t instanceID, const TypeTree
 
 Object* PersistentManager::TakeReadyPendingObject(int instanceID)
 {
+    DebugAssert(CurrentThreadIsMainThread());
     auto found = m_Pending.find(instanceID);
     if (found == m_Pending.end() || !found->second.readComplete)
     {
@@ -178,6 +180,7 @@ void PersistentManager::IntegrateAllPending()
 
 size_t PersistentManager::IntegrateReadyPending()
 {
+    DebugAssert(CurrentThreadIsMainThread());
     AwakeAfterLoadQueue queue(kMemTempAlloc);
     const size_t moved = MovePendingToAwakeQueue(queue);
     queue.RegisterObjectsInInstanceIDMap();
