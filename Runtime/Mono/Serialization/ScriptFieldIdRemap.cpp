@@ -58,11 +58,7 @@ void ObjectReferenceArrayCommand(const ScriptFieldCommand& command, CommandRunSt
     dynamic_array<int32_t> instanceIDs(static_cast<uint64_t>(value.count), kMemTempAlloc);
     for (int32_t i = 0; i < value.count; ++i)
         instanceIDs[i] = GetInstanceIDFromScriptingWrapper(*GetScriptingArrayObjectElementPtr(value.array, i));
-    {
-        ScopedMetaFlags flags(transfer, info.metaFlags);
-        for (int32_t& instanceID : instanceIDs)
-            instanceID = transfer.RemapInstanceID(instanceID);
-    }
+    RemapInstanceIDs(transfer, instanceIDs, info.metaFlags);
     for (int32_t i = 0; i < value.count; ++i)
         SetScriptingArrayObjectElement(value.array, i, WrapperAfterRemap(instanceIDs[i], info.valueClass, transfer.GetOptions()));
 }
@@ -134,6 +130,13 @@ void RemapInstanceID(IdRemap& transfer, int32_t& instanceID, const char*, uint32
 {
     ScopedMetaFlags flags(transfer, metaFlags);
     instanceID = transfer.RemapInstanceID(instanceID);
+}
+
+void RemapInstanceIDs(IdRemap& transfer, dynamic_array<int32_t>& instanceIDs, uint32_t metaFlags)
+{
+    ScopedMetaFlags flags(transfer, metaFlags);
+    for (int32_t& instanceID : instanceIDs)
+        instanceID = transfer.RemapInstanceID(instanceID);
 }
 
 template<>

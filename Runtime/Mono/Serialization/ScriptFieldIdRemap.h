@@ -14,3 +14,5 @@ const ScriptFieldKindTable& GetScriptFieldKindTable<IdRemap>();
 // The functor's answer for one reference under the field's meta flags (pushed when not zero),
 // stored into instanceID only with write-back.
 void RemapInstanceID(IdRemap& transfer, int32_t& instanceID, const char* fieldName, uint32_t metaFlags);
+// The same for every ID of the array, in index order, under one push of the flags.
+void RemapInstanceIDs(IdRemap& transfer, dynamic_array<int32_t>& instanceIDs, uint32_t metaFlags);
