@@ -98,8 +98,9 @@ struct LoadingFixture
 
 LoadingFixture& Fixture()
 {
-    static LoadingFixture* fixture = new LoadingFixture();
-    return *fixture;
+    // A static instance, so that its file is removed at exit.
+    static LoadingFixture fixture;
+    return fixture;
 }
 
 void LoadFileCompletelyOrlen(benchmark::State& state)

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/ObjectDefinition.h"
+#include "Runtime/Core/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -53,6 +55,7 @@ class FuzzObject : public Object
     ORLEN_DECLARE_OBJECT_CLASS(FuzzObject, Object, 290, false)
 public:
     FuzzObject() : Object(kMemDefault, kCreateObjectFromNonMainThread) {}
+    FuzzObject(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
 
     int32_t m_Number = 0;
     LabelledString m_Name;
@@ -81,6 +84,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     ExecuteInitializations();
     SetConsoleOutputHook(&SwallowConsole);
     RegisterBasicTypeConversions();
+    // Objects stored under this class are listed as creatable and produced the way the loader
+    // produces them.
+    RegisterClass(FuzzObject::kClassID, -1, FuzzObject::kClassName, sizeof(FuzzObject), &ProduceObjectOfClass<FuzzObject>,
+                  false);
+    InitializeAllClasses();
     return 0;
 }
 
@@ -93,8 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ObjectFile* file = ORLEN_NEW(ObjectFile, kMemSerialization)();
         if (file->Open("fuzz.assets", 7168, options, 0, -1, gService) == ObjectFile::kOpenLoaded)
         {
-            dynamic_array<int64_t> listed(kMemTempAlloc);
-            file->ListObjectIDs(listed);
             for (const ObjectEntry& entry : file->GetObjects())
             {
                 int32_t classID = 0;
@@ -103,6 +109,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 file->GetProduceData(entry.pathID, classID, script, label);
                 FuzzObject object;
                 file->ReadObject(entry.pathID, 1, false, nullptr, nullptr, object);
+            }
+            // Every listed object, created from its stored class and label as the loader does and
+            // read with the stored tree reported back.
+            dynamic_array<int64_t> listed(kMemTempAlloc);
+            file->ListObjectIDs(listed);
+            for (int64_t pathID : listed)
+            {
+                int32_t classID = 0;
+                FileLocalID script;
+                MemoryLabel label = kMemDefault;
+                if (!file->GetProduceData(pathID, classID, script, label))
+                    continue;
+                Object* object = CreateObjectOfClass(classID, 2, label, kCreateObjectFromNonMainThread);
+                if (object == nullptr)
+                    continue;
+                const TypeTree* storedTree = nullptr;
+                bool layoutDiffered = false;
+                file->ReadObject(pathID, 1, true, &storedTree, &layoutDiffered, *object);
+                DeleteUnregisteredObject(object);
             }
         }
         file->Release();

@@ -195,10 +195,11 @@ private:
                                                 DenseHashAllocator<std::pair<const int32_t, PendingActivation>, kMemSerialization>>;
     static void ResetPendingTable(PendingTable& table);
 
-    // Integration lock held: the object created for the stored one, or null after logging.
+    // Main and integration locks held: the object created for the stored one, or null after
+    // logging.
     Object* ProduceObject(ObjectFile& file, int32_t streamIndex, int64_t localID, int32_t instanceID);
-    // Integration lock held: the pending object of the ID, created when there is none; claim
-    // marks that its full read has started.
+    // Main lock held (takes the integration lock): the pending object of the ID, created when
+    // there is none; claim marks that its full read has started.
     Object* ProduceOrFindPending(ObjectFile& file, int32_t streamIndex, int64_t localID, int32_t instanceID, bool claim);
     // Main lock held: reads one object into the pending table (a claimed one is not read again).
     Object* ReadAndQueueObject(int32_t instanceID);
