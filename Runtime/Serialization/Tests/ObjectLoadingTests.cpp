@@ -375,6 +375,41 @@ TEST_F(ObjectLoadingTest, AClassThatCannotBeCreatedIsReportedAndSkipped)
     EXPECT_EQ(Manager().GetPendingCount(), 0u);
 }
 
+TEST_F(ObjectLoadingTest, APlaceholderItsFileNoLongerOffersIsDroppedInsteadOfReadForever)
+{
+    const std::string path = Chain("dropped.assets", 2);
+    const int ids[] = {IDOf(path, 1), IDOf(path, 2)};
+    ASSERT_NE(Manager().ReadObjectThreaded(ids[1]), nullptr);
+    // Forgotten while only a placeholder: its file no longer offers it.
+    Manager().MakeObjectUnpersistent(ids[1], 1);
+    ASSERT_NE(Manager().LoadObject(ids[0]), nullptr);
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
+    EXPECT_EQ(FindInstanceIDInMap(ids[1]), nullptr);
+    EXPECT_NE(Live(ids[0]), nullptr);
+}
+
+TEST_F(ObjectLoadingTest, AnEntryStillBeingReadIsNotIntegrated)
+{
+    const std::string path = Chain("inflight.assets", 1);
+    const int id = IDOf(path, 1);
+    static int awakesSeenDuringRead;
+    awakesSeenDuringRead = -1;
+    LinkedSample::s_DuringRead = [](LinkedSample& object) {
+        // Integration while this object's read is under way (the main thread between frames).
+        GetPersistentManager().IntegrateAllPending();
+        awakesSeenDuringRead = object.awakeCount;
+    };
+    Manager().LoadObjectsThreaded(&id, 1, nullptr);
+    LinkedSample::s_DuringRead = nullptr;
+    EXPECT_EQ(awakesSeenDuringRead, 0);
+    EXPECT_EQ(FindInstanceIDInMap(id), nullptr);
+    ASSERT_NE(Manager().FindReadyPendingObject(id), nullptr);
+    Manager().IntegrateAllPending();
+    ASSERT_NE(Live(id), nullptr);
+    EXPECT_EQ(Live(id)->awakeCount, 1);
+    EXPECT_EQ(Live(id)->threadedAwakeCount.load(), 1);
+}
+
 struct BoundScript
 {
     int behaviour;
