@@ -13,10 +13,6 @@ namespace
 // References are looked up by field name only; the stored "PPtr<$Class>" is not compared.
 constexpr const char* kAnyScriptReferenceType = "PPtr<$>";
 
-// Layer masks were 16 bits wide before version 2; bit 5 set then stood for every layer.
-constexpr uint32_t kVersion1EverythingBit = 0x20;
-constexpr uint32_t kUpperLayerBits = 0xFFFF0000u;
-
 // A target without instance (its object could not be made) keeps nothing that is read.
 template<class T>
 T LoadFieldValue(const CommandRunState& state, int32_t offset)
@@ -59,12 +55,6 @@ void ReadEngineValueMembers(T& value, MatchingRead& transfer)
     {
         ReadNamedRecord(value.m_Center, "m_Center", transfer);
         ReadNamedRecord(value.m_Extent, "m_Extent", transfer);
-    }
-    else if constexpr (std::is_same_v<T, BitField>)
-    {
-        SerializeTraits<BitField>::Transfer(value, transfer);
-        if (transfer.IsVersion(1) && (value.m_Bits & kVersion1EverythingBit) != 0)
-            value.m_Bits |= kUpperLayerBits;
     }
     else
     {

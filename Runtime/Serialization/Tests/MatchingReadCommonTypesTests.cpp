@@ -4,6 +4,7 @@
 #include "Runtime/Serialization/Tests/MatchingReadTestUtilities.h"
 #include "Runtime/Serialization/Tests/SerializationTestTypes.h"
 #include "Runtime/Serialization/Tests/StoredLayoutWalk.h"
+#include "Runtime/Serialization/Transfers/BitField.h"
 #include "Runtime/Serialization/Transfers/TransferMath.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -115,6 +116,31 @@ TEST_F(MatchingReadCommonTypes, StringOfAnotherElementTypeTakesTheStoredLengthOn
     Probe<LabelledString> read{LabelledString("xyz!")};
     ReadStored(read, data);
     EXPECT_EQ(read.v, "xyz");
+}
+
+TEST_F(MatchingReadCommonTypes, VersionOneLayerMaskWithBitFiveGainsTheUpperLayers)
+{
+    struct Case
+    {
+        int16_t storedVersion;
+        uint32_t storedBits;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {1, 0x0020u, 0xFFFF0020u},
+        {1, 0x0021u, 0xFFFF0021u},
+        {1, 0x0010u, 0x0010u},
+        {2, 0x0020u, 0x0020u},
+    };
+    for (const Case& c : cases)
+    {
+        Probe<BitField> written{BitField(c.storedBits)};
+        StoredData stored = StoreValue(written);
+        stored.tree.NodeAt(1).version = c.storedVersion;
+        Probe<BitField> read{};
+        ReadStored(read, stored);
+        EXPECT_EQ(read.v.m_Bits, c.expected) << "version " << c.storedVersion << " bits " << c.storedBits;
+    }
 }
 } // namespace
 
