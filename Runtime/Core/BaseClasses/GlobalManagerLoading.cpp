@@ -7,6 +7,7 @@
 #include "Runtime/Core/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Serialization/Persistent/AwakeAfterLoadQueue.h"
 
 namespace
 {
@@ -191,4 +192,12 @@ void AssignLiveManagersToSlots()
             ErrorString(Format("Multiple managers are loaded of type: %s", ClassNameOfID(classID)));
         table.managers[slot] = chosen;
     }
+}
+
+void AssignLoadedManagersToSlots(AwakeAfterLoadQueue& queue)
+{
+    // Objects read from files are awoken with mode 3.
+    queue.AwakeBucket(AwakeAfterLoadQueue::kManagerBucket, 3);
+    queue.ClearBucket(AwakeAfterLoadQueue::kManagerBucket);
+    AssignLiveManagersToSlots();
 }

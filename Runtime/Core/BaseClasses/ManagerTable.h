@@ -3,6 +3,7 @@
 #include <string>
 #include "Runtime/Core/Containers/dynamic_array.h"
 
+class AwakeAfterLoadQueue;
 class GameManager;
 
 // The manager table: 25 fixed slots, each holding at most one manager of the slot's class. Slots
@@ -76,6 +77,10 @@ std::string VerifyManagerSlots(uint32_t slotMask);
 // After a scene load has awoken its managers (the awake queue's manager bucket): fills every slot
 // from the live managers of its exact class, creating absent ones from code.
 void AssignLiveManagersToSlots();
+// After a scene's objects are integrated: awakes the queue's manager bucket (mode 3) and empties
+// it, so that the rest of the queue's pass does not awake the managers again, then fills the slots
+// as AssignLiveManagersToSlots does.
+void AssignLoadedManagersToSlots(AwakeAfterLoadQueue& queue);
 
 // The play-mode query: true for the whole run (there is no edit mode).
 inline bool IsPlaying() { return true; }

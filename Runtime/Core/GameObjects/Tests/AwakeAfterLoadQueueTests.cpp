@@ -4,7 +4,9 @@
 #include <unordered_map>
 #include <vector>
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/BaseClasses/NamedObject.h"
 #include "Runtime/Core/BaseClasses/ObjectDefinition.h"
 #include "Runtime/Core/BaseClasses/ObjectDestruction.h"
@@ -49,6 +51,14 @@ public:
     AssetQueueProbe(MemoryLabel label, ObjectCreationMode mode) : QueueProbeBase(label, mode) {}
 };
 
+// A game manager (bucket 0).
+class ManagerQueueProbe : public QueueProbeBase<GlobalGameManager>
+{
+    ORLEN_DECLARE_OBJECT_CLASS(ManagerQueueProbe, GlobalGameManager, 315, false)
+public:
+    ManagerQueueProbe(MemoryLabel label, ObjectCreationMode mode) : QueueProbeBase(label, mode) {}
+};
+
 // A component (bucket 6).
 class ComponentQueueProbe : public QueueProbeBase<Component>
 {
@@ -65,6 +75,7 @@ protected:
         SceneTest::SetUpTestSuite();
         RegisterObjectClass<AssetQueueProbe>();
         RegisterObjectClass<ComponentQueueProbe>();
+        RegisterObjectClass<ManagerQueueProbe>();
         InitializeAllClasses();
     }
     static void TearDownTestSuite()
@@ -319,5 +330,31 @@ TEST_F(AwakeAfterLoadQueueTest, RegisteringPutsEveryQueuedObjectInTheMapUnderIts
         EXPECT_EQ(FindInstanceIDInMap(object->GetInstanceID()), object);
         m_Created.push_back(object->GetInstanceID());
     }
+}
+TEST_F(AwakeAfterLoadQueueTest, LoadedManagersAreAwokenOnceBeforeTheirSlotsAreFilled)
+{
+    AwakeAfterLoadQueue queue(kMemTempAlloc);
+    queue.Add(MakeProbe<ManagerQueueProbe>("manager"));
+    queue.Add(MakeProbe<AssetQueueProbe>("asset"));
+    GameManager& time = static_cast<GameManager&>(Make(5));
+    queue.Add(time);
+    AssignLoadedManagersToSlots(queue);
+    EXPECT_EQ(EventLog(), (std::vector<std::string>{"awake:manager:3"}));
+    EXPECT_TRUE(queue.GetBucket(AwakeAfterLoadQueue::kManagerBucket).empty());
+    EXPECT_EQ(queue.GetCount(), 1u);
+    EXPECT_EQ(GetManagerFromSlot(kTimeManagerSlot), &time);
+    queue.AwakeAll(3, false);
+    EXPECT_EQ(EventLog(), (std::vector<std::string>{"awake:manager:3", "awake:asset:3"})) << "the managers only once";
+
+    // The slots were filled with managers created from code where none was loaded.
+    dynamic_array<Object*> managers(kMemTempAlloc);
+    CollectLiveObjectsOfClass(GameManager::kClassID, managers, false);
+    for (Object* manager : managers)
+    {
+        if (manager != &time && manager->GetClassID() != ManagerQueueProbe::kClassID)
+            DestroyObject(manager);
+    }
+    for (int slot = 0; slot < kManagerSlotCount; ++slot)
+        SetManagerInSlot(slot, nullptr);
 }
 } // namespace
