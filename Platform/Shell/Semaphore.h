@@ -1,4 +1,5 @@
 #pragma once
+#include <cerrno>
 #include <semaphore.h>
 
 namespace plat
@@ -13,6 +14,24 @@ public:
     Semaphore& operator=(const Semaphore&) = delete;
 
     void Signal() { sem_post(&m_Semaphore); }
+    // Takes one pending signal if there is one; never blocks.
+    bool TryWaitForSignal()
+    {
+        for (;;)
+        {
+            if (sem_trywait(&m_Semaphore) == 0)
+                return true;
+            if (errno != EINTR)
+                return false;
+        }
+    }
+    // Drops every pending signal.
+    void Reset()
+    {
+        while (TryWaitForSignal())
+        {
+        }
+    }
     void WaitForSignal()
     {
         while (sem_wait(&m_Semaphore) != 0)

@@ -39,3 +39,17 @@ TEST(PlatformSemaphoreThread, WaiterWakesOnSignalFromAnotherThread)
     waiter.join();
     EXPECT_TRUE(woke.load());
 }
+
+TEST(PlatformSemaphore, ResetDropsPendingSignalsAndTryWaitNeverBlocks)
+{
+    plat::Semaphore semaphore;
+    EXPECT_FALSE(semaphore.TryWaitForSignal());
+    semaphore.Signal();
+    semaphore.Signal();
+    semaphore.Signal();
+    EXPECT_TRUE(semaphore.TryWaitForSignal());
+    semaphore.Reset();
+    EXPECT_FALSE(semaphore.TryWaitForSignal()) << "the two signals left before Reset must be gone";
+    semaphore.Signal();
+    EXPECT_TRUE(semaphore.TryWaitForSignal());
+}

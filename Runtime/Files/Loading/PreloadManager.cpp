@@ -1,5 +1,4 @@
 #include "Runtime/Files/Loading/PreloadManager.h"
-#include <new>
 #include "Platform/Shell/MonotonicClock.h"
 #include "Runtime/Core/BaseClasses/CallbackListRegistry.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -236,8 +235,7 @@ void PreloadManager::Stop()
 
     m_Thread.WaitForExit(false);
     // Stop's own wake-up, and those of operations never taken, must not run a later thread.
-    m_WorkSemaphore.~Semaphore();
-    new (&m_WorkSemaphore) Semaphore();
+    m_WorkSemaphore.Reset();
 
     MutexGuard guard(m_Lock);
     for (PreloadManagerOperation* operation : m_Queue)

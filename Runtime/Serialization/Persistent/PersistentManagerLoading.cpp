@@ -234,17 +234,11 @@ int PersistentManager::LoadFileCompletely(const char* path, dynamic_array<int64_
         // A range that does not fit in 32-bit IDs falls back to mapped (persistent) IDs.
         preallocated = m_Remapper.PreallocateRange(streamIndex, std::max<int64_t>(largest, 0));
     }
-    if (preallocated)
-    {
-        for (int i = 0; i < count; ++i)
-            instanceIDs[i] = m_Remapper.FileLocalIDToInstanceID(StreamLocalID{streamIndex, localIDs[i]});
-    }
-    else
-    {
-        for (int i = 0; i < count; ++i)
-            instanceIDs[i] = m_Remapper.FileLocalIDToInstanceID(StreamLocalID{streamIndex, localIDs[i]});
+    // Inside a preallocated range the remapper computes first + 2 x local ID, never in the maps.
+    for (int i = 0; i < count; ++i)
+        instanceIDs[i] = m_Remapper.FileLocalIDToInstanceID(StreamLocalID{streamIndex, localIDs[i]});
+    if (!preallocated)
         FilterLoadedInstanceIDs(instanceIDs.data(), instanceIDs.size());
-    }
 
     const int32_t outerStream = m_ActiveReadStream;
     m_ActiveReadStream = streamIndex;
