@@ -17,6 +17,12 @@ MonotonicTimeBase GetMonotonicTimeBase();
 // A tick difference in seconds.
 double MonotonicTicksToSeconds(uint64_t ticks);
 
+// Whole milliseconds (truncated) from startTicks to now: what time budgets in milliseconds count.
+inline int64_t WholeMillisecondsSince(uint64_t startTicks)
+{
+    return static_cast<int64_t>(MonotonicTicksToSeconds(GetMonotonicTicks() - startTicks) * 1000.0);
+}
+
 // Seconds since the first call of this function in the process (that call returns 0).
 // Safe on any thread.
 double GetTimeSinceStartup();

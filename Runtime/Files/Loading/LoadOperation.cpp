@@ -16,11 +16,6 @@ constexpr int kSpriteClassID = 213;
 // The share of the progress bar that reading fills; integration fills the rest.
 constexpr float kLoadingProgressScale = 0.9f;
 
-int64_t WholeMillisecondsSince(uint64_t startTicks)
-{
-    return static_cast<int64_t>(plat::MonotonicTicksToSeconds(plat::GetMonotonicTicks() - startTicks) * 1000.0);
-}
-
 // Main lock held for the whole bulk load and hand-over, as the persistent manager expects.
 class PersistentManagerLock
 {
@@ -88,7 +83,7 @@ bool LoadOperation::IntegrateQueuedObjects(IntegrationQueue& queue, int32_t budg
 
     PersistentManager& manager = GetPersistentManager();
     const uint64_t start = plat::GetMonotonicTicks();
-    while (WholeMillisecondsSince(start) < budgetMs)
+    while (plat::WholeMillisecondsSince(start) < budgetMs)
     {
         int32_t instanceID = 0;
         if (!queue.Front(instanceID))

@@ -8,11 +8,6 @@
 namespace
 {
 PreloadManager* s_PreloadManager = nullptr;
-
-int64_t WholeMillisecondsSince(uint64_t startTicks)
-{
-    return static_cast<int64_t>(plat::MonotonicTicksToSeconds(plat::GetMonotonicTicks() - startTicks) * 1000.0);
-}
 }
 
 PreloadManager::PreloadManager()
@@ -194,7 +189,7 @@ void PreloadManager::UpdatePreloading()
     int32_t remaining = budget;
     while (UpdatePreloadingSingleStep(0, remaining))
     {
-        remaining = static_cast<int32_t>(budget - WholeMillisecondsSince(start));
+        remaining = static_cast<int32_t>(budget - plat::WholeMillisecondsSince(start));
         if (remaining <= 0)
             break;
     }

@@ -159,8 +159,9 @@ public:
     Object* FindReadyPendingObject(int instanceID) override;
     // The pending object in any state, or null.
     Object* FindPendingObject(int instanceID);
-    // Main thread: every pending object registered, checked and awoken bucket by bucket.
-    void IntegrateAllPending();
+    // Main thread: every pending object whose read is complete registered, checked and awoken
+    // bucket by bucket; returns their number.
+    size_t IntegrateAllPending();
     // Main thread: reads placeholders and integrates until nothing is pending.
     void IntegratePendingUntilEmpty();
     // The pending objects of the IDs move to the queue and leave the table.
@@ -214,7 +215,6 @@ private:
     void FilterLoadedInstanceIDs(int32_t* instanceIDs, size_t count);
     // Integration lock: the entries whose read is complete go to the queue; returns their number.
     size_t MovePendingToAwakeQueue(AwakeAfterLoadQueue& queue);
-    size_t IntegrateReadyPending();
 
     using PathPair = std::pair<std::string, std::string>;
 

@@ -173,12 +173,7 @@ size_t PersistentManager::MovePendingToAwakeQueue(AwakeAfterLoadQueue& queue)
     return moved;
 }
 
-void PersistentManager::IntegrateAllPending()
-{
-    IntegrateReadyPending();
-}
-
-size_t PersistentManager::IntegrateReadyPending()
+size_t PersistentManager::IntegrateAllPending()
 {
     DebugAssert(CurrentThreadIsMainThread());
     AwakeAfterLoadQueue queue(kMemTempAlloc);
@@ -197,7 +192,7 @@ void PersistentManager::IntegratePendingUntilEmpty()
     while (!m_Pending.empty())
     {
         ReadPlaceholderObjects();
-        if (IntegrateReadyPending() == 0)
+        if (IntegrateAllPending() == 0)
             break; // only unfinished entries are left: stop rather than spin
     }
 }
