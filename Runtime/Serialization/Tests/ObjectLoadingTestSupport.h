@@ -4,10 +4,15 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <gtest/gtest.h>
+#include "Runtime/Core/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/BaseClasses/ObjectDefinition.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Core/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Serialization/ObjectSerialization.h"
+#include "Runtime/Serialization/Persistent/PersistentManager.h"
+#include "Runtime/Serialization/Tests/ObjectFileTestSupport.h"
 #include "Runtime/Serialization/Transfers/CommonTransfers.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
 
@@ -88,3 +93,45 @@ bool WriteLinkedFile(const std::string& path, const std::vector<LinkedRow>& rows
                      const std::vector<std::string>& externals = {});
 // count objects with local IDs 1..count, object i referring to object i + 1 and the last to none.
 std::vector<LinkedRow> LinkedChain(int count);
+
+// Registers the sample classes and starts a persistent manager for each test; afterwards destroys
+// every sample object still alive and the manager.
+class ObjectLoadingFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterLinkedSampleClass();
+        InitPersistentManager();
+        LinkedSampleAwakeOrder().clear();
+    }
+    void TearDown() override
+    {
+        LinkedSample::s_ResolveTargetWhileReading = false;
+        LinkedSample::s_DuringRead = nullptr;
+        LinkedSample::s_DuringThreadedAwake = nullptr;
+        SetLoadedBehaviourScriptBinder(nullptr);
+        dynamic_array<Object*> live(kMemTempAlloc);
+        CollectLiveObjectsOfClass(LinkedSample::kClassID, live, false);
+        CollectLiveObjectsOfClass(ScriptedSample::kClassID, live, false);
+        for (Object* object : live)
+            DestroyObject(object);
+        CleanupPersistentManager();
+    }
+
+    PersistentManager& Manager() { return GetPersistentManager(); }
+    std::string Chain(const char* name, int count, const SerializedFileWriterSettings& settings = SerializedFileWriterSettings())
+    {
+        const std::string path = m_Folder.Join(name);
+        EXPECT_TRUE(WriteLinkedFile(path, LinkedChain(count), settings));
+        return path;
+    }
+    int IDOf(const std::string& path, int64_t localID) { return Manager().InstanceIDFromPathAndLocalID(path.c_str(), localID); }
+    static LinkedSample* Live(int instanceID) { return dynamic_cast<LinkedSample*>(FindInstanceIDInMap(instanceID)); }
+    static LinkedSample* Pending(int instanceID)
+    {
+        return dynamic_cast<LinkedSample*>(GetPersistentManager().FindPendingObject(instanceID));
+    }
+
+    ScratchFolder m_Folder;
+};

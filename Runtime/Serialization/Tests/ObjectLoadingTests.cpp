@@ -16,45 +16,8 @@ const char* const kRecursiveMessage =
     "Recursive Serialization is not supported. You can't dereference a PPtr while loading. (Constructors of C# classes "
     "may not load objects either eg. DeruraRUVOruduva.TextContent should be moved to OnEnable. See stacktrace.)";
 
-class ObjectLoadingTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        RegisterLinkedSampleClass();
-        InitPersistentManager();
-        LinkedSampleAwakeOrder().clear();
-    }
-    void TearDown() override
-    {
-        LinkedSample::s_ResolveTargetWhileReading = false;
-        LinkedSample::s_DuringRead = nullptr;
-        LinkedSample::s_DuringThreadedAwake = nullptr;
-        SetLoadedBehaviourScriptBinder(nullptr);
-        dynamic_array<Object*> live(kMemTempAlloc);
-        CollectLiveObjectsOfClass(LinkedSample::kClassID, live, false);
-        CollectLiveObjectsOfClass(ScriptedSample::kClassID, live, false);
-        for (Object* object : live)
-            DestroyObject(object);
-        CleanupPersistentManager();
-    }
 
-    PersistentManager& Manager() { return GetPersistentManager(); }
-    std::string Chain(const char* name, int count, const SerializedFileWriterSettings& settings = SerializedFileWriterSettings())
-    {
-        const std::string path = m_Folder.Join(name);
-        EXPECT_TRUE(WriteLinkedFile(path, LinkedChain(count), settings));
-        return path;
-    }
-    int IDOf(const std::string& path, int64_t localID) { return Manager().InstanceIDFromPathAndLocalID(path.c_str(), localID); }
-    static LinkedSample* Live(int instanceID) { return dynamic_cast<LinkedSample*>(FindInstanceIDInMap(instanceID)); }
-    static LinkedSample* Pending(int instanceID)
-    {
-        return dynamic_cast<LinkedSample*>(GetPersistentManager().FindPendingObject(instanceID));
-    }
-
-    ScratchFolder m_Folder;
-};
+using ObjectLoadingTest = ObjectLoadingFixture;
 
 class ObjectLoadingVersions : public ObjectLoadingTest, public testing::WithParamInterface<VersionAndOrder>
 {

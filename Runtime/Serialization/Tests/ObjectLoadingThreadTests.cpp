@@ -13,27 +13,7 @@
 
 namespace
 {
-class ObjectLoadingThreadTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        RegisterLinkedSampleClass();
-        InitPersistentManager();
-        LinkedSampleAwakeOrder().clear();
-    }
-    void TearDown() override
-    {
-        LinkedSample::s_ResolveTargetWhileReading = false;
-        dynamic_array<Object*> live(kMemTempAlloc);
-        CollectLiveObjectsOfClass(LinkedSample::kClassID, live, false);
-        for (Object* object : live)
-            DestroyObject(object);
-        CleanupPersistentManager();
-    }
-
-    ScratchFolder m_Folder;
-};
+using ObjectLoadingThreadTest = ObjectLoadingFixture;
 
 // The preload thread reads in batches and queues what is pending after each; the main thread
 // drains the queue without ever waiting for the integration lock, and in the middle loads one
