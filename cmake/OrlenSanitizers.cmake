@@ -1,6 +1,7 @@
 # ORLEN_SANITIZE=address,undefined or thread instruments every target of the build.
 if(ORLEN_SANITIZE)
-    set(_orlen_san_flags -fsanitize=${ORLEN_SANITIZE} -fno-omit-frame-pointer -g)
+    # Line tables (-g1) are enough for the sanitizers' stack traces and cost far less to build.
+    set(_orlen_san_flags -fsanitize=${ORLEN_SANITIZE} -fno-omit-frame-pointer -g1)
     if(ORLEN_SANITIZE MATCHES "undefined")
         list(APPEND _orlen_san_flags -fno-sanitize-recover=undefined)
     endif()
@@ -12,6 +13,9 @@ if(ORLEN_SANITIZE)
     endif()
     if(ORLEN_SANITIZE MATCHES "address")
         add_compile_definitions(ORLEN_ADDRESS_SANITIZER=1)
+        # Every test runs in a process of its own: a position-dependent executable starts in half
+        # the time (the dynamic loader has no relocations of the instrumented globals to apply).
+        add_link_options(-no-pie)
     endif()
 endif()
 
@@ -20,7 +24,7 @@ if(ORLEN_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "ORLEN_FUZZ needs clang (./orlen build fuzz selects it)")
     endif()
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g1)
     add_link_options(-fsanitize=address,undefined)
     add_compile_definitions(ORLEN_SANITIZER_BUILD=1 ORLEN_ADDRESS_SANITIZER=1 ORLEN_FUZZ_BUILD=1)
     add_custom_target(OrlenFuzzers)
