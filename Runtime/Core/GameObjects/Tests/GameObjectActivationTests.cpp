@@ -23,6 +23,9 @@ protected:
 
 TEST_F(GameObjectActivationTest, ChildrenAreWalkedFirstAndAwakenedAfterTheWholeWalk)
 {
+    // Declared before the builder: its destruction deactivates the scene and calls the listeners.
+    bool rootActiveSeenByChild = false;
+    bool rootStillWalking = false;
     SceneBuilder builder;
     GameObject& root = builder.Create("root", nullptr, false);
     GameObject& a = builder.Create("a", &root);
@@ -36,7 +39,6 @@ TEST_F(GameObjectActivationTest, ChildrenAreWalkedFirstAndAwakenedAfterTheWholeW
     ClearMessageListenerLog();
 
     // Every awake is seen after the whole walk: by then the root is active, so a1 reads it.
-    bool rootActiveSeenByChild = false;
     aListener.onAwake = [&](MessageListener&, int) { rootActiveSeenByChild = root.IsActive(); };
     root.SetActive(true);
     EXPECT_TRUE(rootActiveSeenByChild);
@@ -44,7 +46,6 @@ TEST_F(GameObjectActivationTest, ChildrenAreWalkedFirstAndAwakenedAfterTheWholeW
 
     // Deactivation runs during the walk, deepest first.
     aListener.onAwake = nullptr;
-    bool rootStillWalking = false;
     rootListener.onDeactivate = [&](MessageListener&, int) { rootStillWalking = root.IsActivating(); };
     root.SetActive(false);
     EXPECT_TRUE(rootStillWalking);

@@ -41,10 +41,10 @@ TEST_F(InternalCallListTest, GeneratedListGroupsByClassCaseInsensitivelyAndKeeps
 TEST_F(InternalCallListTest, EachStubRegistersItsNativeFunction)
 {
     RegisterTestInternalCallList();
-    auto setPosition = reinterpret_cast<int (*)(int)>(FindInternalCall("OrlenEngine.Transform::set_position"));
+    auto setPosition = reinterpret_cast<int (*)(int)>(const_cast<void*>(FindInternalCall("OrlenEngine.Transform::set_position")));
     ASSERT_NE(setPosition, nullptr);
     EXPECT_EQ(setPosition(5), 7);
-    auto play = reinterpret_cast<int (*)()>(FindInternalCall("OrlenEngine.audioSource::Play"));
+    auto play = reinterpret_cast<int (*)()>(const_cast<void*>(FindInternalCall("OrlenEngine.audioSource::Play")));
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play(), 3);
     EXPECT_EQ(FindInternalCall("OrlenEngine.Transform::get_rotation"), nullptr);
