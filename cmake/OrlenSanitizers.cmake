@@ -19,13 +19,16 @@ if(ORLEN_SANITIZE)
     endif()
 endif()
 
-# The fuzz build instruments everything for coverage (the fuzz targets themselves link libFuzzer).
+# ORLEN_FUZZ adds the libFuzzer targets to an AddressSanitizer build with clang: every target is
+# instrumented for coverage (only the fuzz targets link libFuzzer itself), so one build serves the
+# sanitized tests and the fuzz runs.
 if(ORLEN_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-        message(FATAL_ERROR "ORLEN_FUZZ needs clang (./orlen build fuzz selects it)")
+        message(FATAL_ERROR "ORLEN_FUZZ needs clang (./orlen build asan selects it)")
     endif()
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g1)
-    add_link_options(-fsanitize=address,undefined)
-    add_compile_definitions(ORLEN_SANITIZER_BUILD=1 ORLEN_ADDRESS_SANITIZER=1 ORLEN_FUZZ_BUILD=1)
+    if(NOT ORLEN_SANITIZE MATCHES "address")
+        message(FATAL_ERROR "ORLEN_FUZZ needs ORLEN_SANITIZE=address,undefined")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
     add_custom_target(OrlenFuzzers)
 endif()

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include "Runtime/Serialization/ByteSwap.h"
@@ -86,13 +87,23 @@ public:
     template<class T>
     void Read(T& value)
     {
-        if (m_Cur + sizeof(T) <= m_BlockEnd)
+        // Compared as a distance: without a locked block both pointers are null.
+        if (m_BlockEnd - m_Cur >= static_cast<std::ptrdiff_t>(sizeof(T)))
         {
             std::memcpy(&value, m_Cur, sizeof(T));
             m_Cur += sizeof(T);
             return;
         }
         ReadSlow(&value, sizeof(T));
+    }
+
+    // A stored bool is one byte; any value but 0 reads as true (a bool holding another byte would
+    // be undefined).
+    void Read(bool& value)
+    {
+        uint8_t byte = 0;
+        Read(byte);
+        value = byte != 0;
     }
 
     template<class T>
@@ -107,8 +118,14 @@ public:
     void ReadAt(T& value, uint64_t position)
     {
         const int64_t offset = static_cast<int64_t>(position - static_cast<uint64_t>(m_BlockIndex) * m_BlockSize);
+        if (m_BlockBegin == nullptr)
+        {
+            // No block is locked (the read is already out of range): nothing to point into.
+            ReadSlow(&value, sizeof(T));
+            return;
+        }
         m_Cur = m_BlockBegin + offset;
-        if (offset >= 0 && position >= m_RangeBegin && m_Cur + sizeof(T) <= m_BlockEnd)
+        if (offset >= 0 && position >= m_RangeBegin && m_BlockEnd - m_Cur >= static_cast<std::ptrdiff_t>(sizeof(T)))
         {
             std::memcpy(&value, m_Cur, sizeof(T));
             m_Cur += sizeof(T);

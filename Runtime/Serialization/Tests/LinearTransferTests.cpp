@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <vector>
 #include "Runtime/Core/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Serialization/ObjectSerialization.h"
@@ -167,6 +168,31 @@ TEST(LinearTransfer, ReadsPastTheDataGiveZerosAndOneCorruptionMessage)
     EXPECT_EQ(back.m_Speed, 0.0f);
     EXPECT_EQ(log.Count(kMemoryCorrupted), 1);
     EXPECT_EQ(log.Entries().size(), 1u);
+}
+
+struct FlagRecord
+{
+    bool m_Flag = false;
+
+    static const char* GetTypeString() { return "FlagRecord"; }
+    template<class Kind>
+    void Transfer(Kind& transfer) { TRANSFER(m_Flag); }
+};
+
+TEST(LinearTransfer, StoredBoolBytesReadAsZeroOrOneInBothByteOrders)
+{
+    const std::pair<uint8_t, int> cases[] = {{0x00, 0}, {0x01, 1}, {0x25, 1}, {0xFF, 1}};
+    for (const auto& [stored, expected] : cases)
+    {
+        const std::vector<uint8_t> bytes = {stored, 0, 0, 0};
+        FlagRecord native;
+        FlagRecord swapped;
+        ReadFromVector<LinearRead>(native, bytes);
+        ReadFromVector<LinearReadSwapped>(swapped, bytes);
+        // Read through an int: a bool holding another byte would compare as that byte.
+        EXPECT_EQ(static_cast<int>(native.m_Flag), expected) << int(stored);
+        EXPECT_EQ(static_cast<int>(swapped.m_Flag), expected) << int(stored);
+    }
 }
 
 TEST(LinearTransfer, HugeOrNegativeStoredCountsAreRefusedBeforeAnythingIsAllocated)
