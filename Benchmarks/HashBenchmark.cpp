@@ -1,9 +1,9 @@
 // Hash throughput: the engine's SpookyHash V2 and MurmurHash64A against xxHash, and its CRC-32
 // against zlib's, on the same buffers in the same run.
 #include "Benchmarks/Common/RatioReporter.h"
-#include "Runtime/Core/Hashes/MurmurHash.h"
-#include "Runtime/Core/Hashes/SpookyHash.h"
-#include "Runtime/Core/Utilities/CRC32.h"
+#include "Runtime/Core/Foundation/Hashes/MurmurHash.h"
+#include "Runtime/Core/Foundation/Hashes/SpookyHash.h"
+#include "Runtime/Core/Foundation/Utilities/CRC32.h"
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // Job queue throughput against oneTBB: scheduling and finishing many empty jobs, and a
 // parallel-for over a large array split into the engine's usual blocks.
 #include "Benchmarks/Common/RatioReporter.h"
-#include "Runtime/Core/Jobs/JobQueue.h"
-#include "Runtime/Core/Jobs/WorkSplitting.h"
+#include "Runtime/Core/Foundation/Jobs/JobQueue.h"
+#include "Runtime/Core/Foundation/Jobs/WorkSplitting.h"
 #include <cmath>
 #include <vector>
 #include <tbb/blocked_range.h>

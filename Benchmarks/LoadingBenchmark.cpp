@@ -12,16 +12,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/BaseClasses/InstanceIDMap.h"
-#include "Runtime/Core/BaseClasses/ObjectDefinition.h"
-#include "Runtime/Core/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Core/Utilities/InitCleanup.h"
-#include "Runtime/Serialization/ObjectSerialization.h"
-#include "Runtime/Serialization/Persistent/PersistentManager.h"
-#include "Runtime/Serialization/Transfers/CommonTransfers.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDefinition.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
+#include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
 
 namespace

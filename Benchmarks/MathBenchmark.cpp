@@ -9,8 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "Benchmarks/Common/RatioReporter.h"
-#include "Runtime/Core/Math/Matrix4x4.h"
-#include "Runtime/Core/Math/MatrixQuaternionConversion.h"
+#include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Core/Foundation/Math/MatrixQuaternionConversion.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // Labelled allocation against the C library heap: the per-thread temporary stack (TempAlloc) and
 // the default heap (Default), each with small blocks of 16-256 bytes.
 #include "Benchmarks/Common/RatioReporter.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
 #include <cstdlib>
 
 namespace

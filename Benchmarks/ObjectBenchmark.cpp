@@ -3,15 +3,15 @@
 // the same run. PPtr resolution takes LockInstanceIDMap around its probe, since other threads may
 // register objects; the bare-map figure shows what that lock costs.
 #include "Benchmarks/Common/RatioReporter.h"
-#include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/BaseClasses/InstanceIDMap.h"
-#include "Runtime/Core/BaseClasses/ObjectCasts.h"
-#include "Runtime/Core/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/BaseClasses/PPtr.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Registration/RegistrationLists.h"
-#include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Core/Utilities/InitCleanup.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectCasts.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Registration/RegistrationLists.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
+#include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
 #include <cstdint>
 #include <unordered_map>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "Benchmarks/Common/RatioReporter.h"
 #include <cstring>
 #include <vector>
-#include "Runtime/Serialization/Transfers/CommonTransfers.h"
-#include "Runtime/Serialization/ValueSerialization.h"
+#include "Runtime/Serialization/Transfer/Transfers/CommonTransfers.h"
+#include "Runtime/Serialization/Transfer/ValueSerialization.h"
 
 namespace
 {

@@ -10,12 +10,12 @@
 #include <cmath>
 #include <vector>
 #include "Benchmarks/Common/RatioReporter.h"
-#include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Registration/RegistrationLists.h"
-#include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Core/Transform/Transform.h"
-#include "Runtime/Core/Utilities/InitCleanup.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Registration/RegistrationLists.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 """Writes the build-generated registration lists from their descriptions.
 
 The engine core knows nothing of what a build contains: the class list, the module list and the
-internal-call list are generated from the JSON descriptions in Runtime/Core/Registration and are
+internal-call list are generated from the JSON descriptions in Runtime/Core/Foundation/Registration and are
 plain lists of calls. Adding or removing a class, a module or an internal call only edits a
 description; the build regenerates the lists.
 
@@ -128,7 +128,7 @@ def generate_stand_in_header(rows, by_name, source_name):
     headers = sorted({by_name[row["base"]]["header"] for row in stand_ins
                       if not by_name[row["base"]].get("standIn")})
     out = [GENERATED_NOTE.format(source=source_name), "#pragma once\n"]
-    out.append('#include "Runtime/Core/BaseClasses/ObjectDefinition.h"\n')
+    out.append('#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDefinition.h"\n')
     out += [f'#include "{header}"\n' for header in headers]
     out.append("\n// Minimal placeholders for the engine classes not built yet: the right base, name, abstract\n"
                "// flag and a factory. Each subsystem replaces its classes with the real ones.\n")
@@ -144,8 +144,8 @@ def generate_stand_in_header(rows, by_name, source_name):
 def generate_class_list(rows, header_include, source_name):
     listed = [row for row in rows if row["name"] != "Object"]
     out = [GENERATED_NOTE.format(source=source_name)]
-    out.append('#include "Runtime/Core/BaseClasses/ClassRegistry.h"\n')
-    out.append('#include "Runtime/Core/Registration/RegistrationLists.h"\n')
+    out.append('#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"\n')
+    out.append('#include "Runtime/Core/Foundation/Registration/RegistrationLists.h"\n')
     out.append(f'#include "{header_include}"\n\n')
     out.append("// Callback registration of the classes that exist in their own subsystems.\n")
     for row in listed:
@@ -187,8 +187,8 @@ def run_modules(arguments):
         seen.add(function)
 
     out = [GENERATED_NOTE.format(source=os.path.basename(arguments.list))]
-    out.append('#include "Runtime/Core/BaseClasses/StaticModuleCallbacks.h"\n')
-    out.append('#include "Runtime/Core/Registration/RegistrationLists.h"\n\n')
+    out.append('#include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"\n')
+    out.append('#include "Runtime/Core/Foundation/Registration/RegistrationLists.h"\n\n')
     for module in modules:
         if not module.get("standIn"):
             out.append(f"void {module['function']}();\n")
@@ -236,7 +236,7 @@ def run_internal_calls(arguments):
     ordered = sorted(calls, key=lambda call: call["class"].lower())
     function = arguments.function
     out = [GENERATED_NOTE.format(source=os.path.basename(arguments.calls))]
-    out.append('#include "Runtime/Core/Registration/InternalCallTable.h"\n')
+    out.append('#include "Runtime/Core/Foundation/Registration/InternalCallTable.h"\n')
     for header in sorted({call["header"] for call in ordered}):
         out.append(f'#include "{header}"\n')
     out.append("\n")

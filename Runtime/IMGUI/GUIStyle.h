@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Core/BaseClasses/ObjectCasts.h"
-#include "Runtime/Core/BaseClasses/PPtr.h"
-#include "Runtime/Core/Color/ColorRGBA.h"
-#include "Runtime/Core/Containers/LabelledString.h"
-#include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectCasts.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/Core/Foundation/Color/ColorRGBA.h"
+#include "Runtime/Core/Foundation/Containers/LabelledString.h"
+#include "Runtime/Core/Foundation/Math/Vector2.h"
 #include "Runtime/IMGUI/RectOffset.h"
-#include "Runtime/Serialization/Transfers/CommonTransfers.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 
 // How a style draws in one of its eight states (normal, hover, active, focused and their "on"
 // forms): a background texture and a text colour. Stored as "GUIStyleState".

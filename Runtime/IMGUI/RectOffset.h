@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Serialization/TransferKinds.h"
+#include "Runtime/Serialization/Transfer/TransferKinds.h"
 
 // Four signed distances in pixels, outward from a rectangle's edges (borders, margins, paddings
 // and overflows of a style). Stored as "RectOffset": "m_Left", "m_Right", "m_Top", "m_Bottom"

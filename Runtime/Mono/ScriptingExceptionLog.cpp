@@ -1,6 +1,6 @@
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include <string>
-#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "Runtime/Serialization/ByteSwap.h"
+#include "Runtime/Serialization/Transfer/ByteSwap.h"
 
 // Appends values to a byte vector in a chosen byte order; alignment counts from the first byte.
 class ByteStreamWriter

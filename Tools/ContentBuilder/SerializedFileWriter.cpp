@@ -1,9 +1,9 @@
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
 #include <algorithm>
 #include <cstdio>
-#include "Runtime/Core/BaseClasses/Object.h"
-#include "Runtime/Serialization/ObjectSerialization.h"
-#include "Runtime/Serialization/SerializedFile/SerializedFileFormat.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Serialization/Persistence/SerializedFile/SerializedFileFormat.h"
 #include "Tools/ContentBuilder/ByteStreamWriter.h"
 
 using namespace SerializedFileFormat;

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "Runtime/Core/Hashes/Hash128.h"
-#include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Core/Foundation/Hashes/Hash128.h"
+#include "Runtime/Serialization/Transfer/TypeTree.h"
 
 class Object;
 

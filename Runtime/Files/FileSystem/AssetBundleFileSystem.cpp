@@ -1,9 +1,9 @@
 #include "Runtime/Files/FileSystem/AssetBundleFileSystem.h"
 #include <cstring>
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Utilities/InitCleanup.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
 #include "Runtime/Files/FileSystem/FileEntry.h"
-#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/FileSystem/FilePathHelpers.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
 

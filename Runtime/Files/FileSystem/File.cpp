@@ -1,7 +1,7 @@
 #include "Runtime/Files/FileSystem/File.h"
-#include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Files/FileSystem/FileAccessor.h"
 
 namespace

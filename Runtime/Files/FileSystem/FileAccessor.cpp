@@ -1,9 +1,9 @@
 #include "Runtime/Files/FileSystem/FileAccessor.h"
 #include <algorithm>
-#include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Strings/Format.h"
-#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/FileSystem/FilePathHelpers.h"
 #include "Runtime/Files/FileSystem/FileSystemHandler.h"
 

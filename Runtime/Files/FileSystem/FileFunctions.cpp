@@ -1,10 +1,10 @@
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 #include <sys/stat.h>
-#include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Core/Strings/StringUtilities.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/StringUtilities.h"
 #include "Runtime/Files/FileSystem/FileAccessor.h"
 #include "Runtime/Files/FileSystem/FileEntry.h"
-#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/FileSystem/FilePathHelpers.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
 #include "Runtime/Files/FileSystem/FileSystemHandler.h"

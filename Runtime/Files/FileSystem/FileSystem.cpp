@@ -1,7 +1,7 @@
 #include "Runtime/Files/FileSystem/FileSystem.h"
 #include <algorithm>
 #include <cstring>
-#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Files/FileSystem/FileEntry.h"
 #include "Runtime/Files/FileSystem/LocalFileSystemiPhone.h"
 #include "Runtime/Files/FileSystem/MemoryFileSystem.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "Runtime/Core/Memory/StlAllocator.h"
+#include "Runtime/Core/Foundation/Memory/StlAllocator.h"
 #include "Runtime/Files/FileSystem/FileTypes.h"
 
 class FileSystemHandler;

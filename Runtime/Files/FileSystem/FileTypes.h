@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "Runtime/Core/Containers/dynamic_array.h"
-#include "Runtime/Core/Utilities/FileTimestamp.h"
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/Foundation/Utilities/FileTimestamp.h"
 
 // Why the last operation on a file entry failed. The values are shared with callers that store them.
 enum FileErrorCode : int32_t

@@ -1,5 +1,5 @@
 #include "Runtime/Files/FileSystem/MemoryFile.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Files/FileSystem/FileTypes.h"
 #include "Runtime/Files/FileSystem/MemoryFileData.h"
 

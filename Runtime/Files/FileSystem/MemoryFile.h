@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Core/Memory/MemoryLabel.h"
+#include "Runtime/Core/Foundation/Memory/MemoryLabel.h"
 
 class MemoryFileData;
 

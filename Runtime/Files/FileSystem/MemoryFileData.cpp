@@ -1,7 +1,7 @@
 #include "Runtime/Files/FileSystem/MemoryFileData.h"
 #include <algorithm>
 #include <cstring>
-#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 
 namespace
 {

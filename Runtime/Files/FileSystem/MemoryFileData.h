@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "Runtime/Core/Containers/ThreadSharedObject.h"
-#include "Runtime/Core/Memory/MemoryLabel.h"
-#include "Runtime/Core/Memory/StlAllocator.h"
-#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Foundation/Containers/ThreadSharedObject.h"
+#include "Runtime/Core/Foundation/Memory/MemoryLabel.h"
+#include "Runtime/Core/Foundation/Memory/StlAllocator.h"
+#include "Runtime/Core/Foundation/Threads/Mutex.h"
 
 // The contents of one memory file, shared by the file system's record and every open MemoryFile
 // through an atomic reference count (starting at 1). Each object guards itself with its own

@@ -1,8 +1,8 @@
 #include "Runtime/Files/FileSystem/MemoryFileSystem.h"
 #include <cstring>
-#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Files/FileSystem/FileEntry.h"
-#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/FileSystem/FilePathHelpers.h"
 #include "Runtime/Files/FileSystem/MemoryFile.h"
 #include "Runtime/Files/FileSystem/MemoryFileData.h"

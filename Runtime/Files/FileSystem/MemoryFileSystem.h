@@ -2,8 +2,8 @@
 #include <functional>
 #include <map>
 #include <string>
-#include "Runtime/Core/Memory/StlAllocator.h"
-#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Foundation/Memory/StlAllocator.h"
+#include "Runtime/Core/Foundation/Threads/Mutex.h"
 #include "Runtime/Files/FileSystem/FileSystemHandler.h"
 
 class MemoryFileData;

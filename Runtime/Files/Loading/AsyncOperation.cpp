@@ -1,7 +1,7 @@
 #include "Runtime/Files/Loading/AsyncOperation.h"
-#include "Runtime/Core/BaseClasses/Object.h"
-#include "Runtime/Core/BaseClasses/PPtr.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 
 void* AsyncOperation::operator new(size_t size)
 {

@@ -1,10 +1,10 @@
 #include "Runtime/Files/Loading/LoadOperation.h"
 #include "Platform/Shell/MonotonicClock.h"
-#include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/BaseClasses/Object.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Files/Loading/LoadingHooks.h"
-#include "Runtime/Serialization/Persistent/LoadProgress.h"
-#include "Runtime/Serialization/Persistent/PersistentManager.h"
+#include "Runtime/Serialization/Persistence/PersistentManager/LoadProgress.h"
+#include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 
 namespace
 {

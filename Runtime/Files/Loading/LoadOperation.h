@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Core/Containers/dynamic_array.h"
-#include "Runtime/Files/Loading/IntegrationQueue.h"
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Serialization/Persistence/PersistentManager/IntegrationQueue.h"
 #include "Runtime/Files/Loading/PreloadManagerOperation.h"
 
 class Object;

@@ -1,8 +1,8 @@
 #include "Runtime/Files/Loading/PreloadManager.h"
 #include "Platform/Shell/MonotonicClock.h"
-#include "Runtime/Core/BaseClasses/CallbackListRegistry.h"
-#include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Files/Loading/LoadingHooks.h"
 
 namespace

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 #include "Platform/Shell/Semaphore.h"
-#include "Runtime/Core/Containers/dynamic_array.h"
-#include "Runtime/Core/Threads/Mutex.h"
-#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/Foundation/Threads/Mutex.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Files/Loading/PreloadManagerOperation.h"
 
 // Runs preload-manager operations: Perform on the "OrlenPreload" thread, one at a time, the

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 #include "Runtime/IMGUI/GUIStyle.h"
-#include "Runtime/Serialization/MemoryCacheReader.h"
-#include "Runtime/Serialization/MemoryCacheWriter.h"
-#include "Runtime/Serialization/Tests/TypeTreeDescription.h"
+#include "Runtime/Serialization/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialization/Transfer/MemoryCacheWriter.h"
+#include "Runtime/Testing/Transfer/TypeTreeDescription.h"
 
 namespace
 {

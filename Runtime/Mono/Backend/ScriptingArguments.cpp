@@ -1,6 +1,6 @@
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include <cstring>
-#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 
 void ScriptingArguments::AddValue(Kind kind, const void* value, int size)

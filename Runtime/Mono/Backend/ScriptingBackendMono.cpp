@@ -27,13 +27,13 @@
 #include <mono/metadata/tokentype.h>
 #include <mono/utils/mono-publib.h>
 
-#include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Registration/InternalCallTable.h"
-#include "Runtime/Core/Registration/RegistrationLists.h"
-#include "Runtime/Core/Strings/Format.h"
-#include "Runtime/Core/Strings/UTF16Conversion.h"
-#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Registration/InternalCallTable.h"
+#include "Runtime/Core/Foundation/Registration/RegistrationLists.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/Foundation/Strings/UTF16Conversion.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingStringConversion.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"

@@ -1,6 +1,6 @@
 #include "Runtime/Mono/Backend/ScriptingStringConversion.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Strings/UTF16Conversion.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Strings/UTF16Conversion.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Core/BaseClasses/ScriptingWrapperHooks.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ScriptingWrapperHooks.h"
 
 // Opaque handles of the managed runtime. They are never dereferenced outside the backend; each
 // stands for the runtime's own structure behind the pointer.

@@ -1,6 +1,6 @@
 #include "Runtime/Mono/Serialization/ScriptCommandListCache.h"
 #include <new>
-#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Mono/Serialization/CommonScriptingClasses.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommandBuilder.h"
 #include "Runtime/Mono/Serialization/ScriptFieldLinearRead.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Core/Containers/dynamic_array.h"
-#include "Runtime/Core/Memory/MemoryLabel.h"
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/Foundation/Memory/MemoryLabel.h"
 #include "Runtime/Mono/Backend/ScriptingTypes.h"
 
 // The records of script-field serialisation: per managed script class and transfer kind a flat

@@ -2,9 +2,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Core/Strings/Format.h"
-#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
 

@@ -1,5 +1,5 @@
 #include "Runtime/Mono/Serialization/ScriptFieldFamily.h"
-#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Serialization/CommonScriptingClasses.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommand.h"

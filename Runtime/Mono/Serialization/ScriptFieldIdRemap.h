@@ -1,6 +1,6 @@
 #pragma once
 #include "Runtime/Mono/Serialization/ScriptFieldCommandBuilder.h"
-#include "Runtime/Serialization/IdRemap.h"
+#include "Runtime/Serialization/Transfer/IdRemap.h"
 
 // The IdRemap commands (lists built references-only): every object reference a script object's
 // fields hold goes to the transfer's functor with the field's meta flags on top of the meta-flag

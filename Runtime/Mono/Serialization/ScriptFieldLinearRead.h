@@ -1,6 +1,6 @@
 #pragma once
 #include "Runtime/Mono/Serialization/ScriptFieldCommandBuilder.h"
-#include "Runtime/Serialization/LinearRead.h"
+#include "Runtime/Serialization/Transfer/LinearRead.h"
 
 // The commands of the two linear reads: the LinearWrite layout read back into existing managed
 // objects, in this machine's byte order or in the other one. Strings are always new; an array is

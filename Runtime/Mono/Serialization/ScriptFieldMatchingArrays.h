@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <type_traits>
 #include <vector>
-#include "Runtime/Core/Containers/LabelledString.h"
-#include "Runtime/Core/Containers/dynamic_array.h"
-#include "Runtime/Core/Memory/StlAllocator.h"
-#include "Runtime/Serialization/MatchingRead/MatchingRead.h"
+#include "Runtime/Core/Foundation/Containers/LabelledString.h"
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/Foundation/Memory/StlAllocator.h"
+#include "Runtime/Serialization/Transfer/MatchingRead/MatchingRead.h"
 
 // The temporary native vector a stored array is matched into before the managed array is rebuilt
 // from it: plain values in a dynamic_array, anything with its own storage (strings) in a standard

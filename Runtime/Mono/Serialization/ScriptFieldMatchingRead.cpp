@@ -6,7 +6,8 @@
 #include "Runtime/Mono/Serialization/ScriptFieldNativeTypes.h"
 #include "Runtime/Mono/Serialization/ScriptFieldNestedCommands.h"
 #include "Runtime/Mono/Serialization/ScriptFieldReadValues.h"
-#include "Runtime/Serialization/MatchingRead/MatchingReadTransfers.h"
+#include "Runtime/Core/ObjectModel/Serialization/TransferPPtr.h"
+#include "Runtime/Serialization/Transfer/MatchingRead/MatchingReadTransfers.h"
 
 namespace
 {

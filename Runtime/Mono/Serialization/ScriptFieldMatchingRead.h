@@ -1,6 +1,6 @@
 #pragma once
 #include "Runtime/Mono/Serialization/ScriptFieldCommandBuilder.h"
-#include "Runtime/Serialization/MatchingRead/MatchingRead.h"
+#include "Runtime/Serialization/Transfer/MatchingRead/MatchingRead.h"
 
 // The commands of the type-tolerant read: the stored data carries its own type tree, and every
 // field is looked up there by name. A field that is not stored keeps its value, stored fields the

@@ -2,7 +2,7 @@
 #include "Runtime/Mono/Serialization/ScriptFieldMatchingRead.h"
 #include "Runtime/Mono/Serialization/ScriptFieldReadValues.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSpecialTypeCommands.h"
-#include "Runtime/Serialization/MatchingRead/MatchingReadTransfers.h"
+#include "Runtime/Serialization/Transfer/MatchingRead/MatchingReadTransfers.h"
 
 // The special types are matched into a default native value with the native type's own matching
 // read, and only a field that was found and read is converted back into its managed wrapper (made

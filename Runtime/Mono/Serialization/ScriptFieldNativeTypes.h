@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Core/BaseClasses/Object.h"
-#include "Runtime/Core/BaseClasses/PPtr.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Mono/Serialization/ScriptFieldFamily.h"
-#include "Runtime/Serialization/Transfers/CommonTransfers.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 
 // The native type each value family is transferred as. Its memory is the managed value's memory,
 // field for field, so values are copied between the two unchanged.

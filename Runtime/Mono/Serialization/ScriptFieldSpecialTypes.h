@@ -1,16 +1,16 @@
 #pragma once
 #include <type_traits>
 #include <vector>
-#include "Runtime/Core/Curves/AnimationCurve.h"
-#include "Runtime/Core/Color/Gradient.h"
-#include "Runtime/Core/Memory/StlAllocator.h"
+#include "Runtime/Core/Foundation/Curves/AnimationCurve.h"
+#include "Runtime/Core/Foundation/Color/Gradient.h"
+#include "Runtime/Core/Foundation/Memory/StlAllocator.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Serialization/ScriptArrayAccessor.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommand.h"
 #include "Runtime/Mono/Serialization/ScriptFieldFamily.h"
-#include "Runtime/Serialization/Transfers/CommonTransfers.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 
 // The special managed types AnimationCurve, Gradient, RectOffset and GUIStyle are thin wrappers
 // whose first field points to a native AnimationCurve, GradientNEW, RectOffset or GUIStyle. Their

@@ -1,7 +1,7 @@
 #pragma once
-#include "Runtime/Core/Containers/LabelledString.h"
+#include "Runtime/Core/Foundation/Containers/LabelledString.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommandBuilder.h"
-#include "Runtime/Serialization/TreeBuild.h"
+#include "Runtime/Serialization/Transfer/TreeBuild.h"
 
 // The TreeBuild commands: every serialised field becomes a type-tree node (name, type name, meta
 // flags, byte size, version, alignment marks) below the current node, so that the tree of a class

@@ -1,12 +1,12 @@
 #include <atomic>
 #include <thread>
 #include <gmock/gmock.h>
-#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Mono/Serialization/ScriptCommandListCache.h"
 #include "Runtime/Mono/Serialization/ScriptFieldLinearRead.h"
 #include "Runtime/Mono/Serialization/ScriptFieldLinearWrite.h"
 #include "Runtime/Mono/Tests/ScriptFieldTestFixture.h"
-#include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
 
 using ::testing::ElementsAre;
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Tests/ScriptFieldTestFixture.h"
-#include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
 {

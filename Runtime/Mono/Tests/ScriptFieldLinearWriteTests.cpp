@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 #include "Runtime/Mono/Tests/ScriptFieldTestFixture.h"
-#include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
 {

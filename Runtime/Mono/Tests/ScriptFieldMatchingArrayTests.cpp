@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Tests/ScriptFieldMatchingTestSupport.h"
-#include "Runtime/Serialization/Transfers/CommonTransfers.h"
-#include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
-#include "Runtime/Core/Containers/LabelledString.h"
+#include "Runtime/Core/Foundation/Containers/LabelledString.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Serialization/ScriptCommandListCache.h"
 #include "Runtime/Mono/Serialization/ScriptFieldMatchingRead.h"
 #include "Runtime/Mono/Tests/ScriptFieldMatchingTestSupport.h"
-#include "Runtime/Serialization/Transfers/CommonTransfers.h"
-#include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
 {

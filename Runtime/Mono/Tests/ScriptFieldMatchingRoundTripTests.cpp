@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
-#include "Runtime/Core/BaseClasses/PersistentManagerInterface.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Tests/ScriptFieldMatchingTestSupport.h"
 #include "Runtime/Mono/Tests/ScriptFieldTreeTestSupport.h"
-#include "Runtime/Serialization/Tests/StoredLayoutWalk.h"
-#include "Runtime/Serialization/Transfers/CommonTransfers.h"
-#include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Testing/Transfer/StoredLayoutWalk.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "Runtime/Mono/Serialization/ScriptArrayAccessor.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSpecialTypes.h"
 #include "Runtime/Mono/Tests/ScriptFieldMatchingTestSupport.h"
-#include "Runtime/Serialization/MatchingRead/MatchingReadTransfers.h"
+#include "Runtime/Serialization/Transfer/MatchingRead/MatchingReadTransfers.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "Runtime/Mono/Tests/ScriptFieldMatchingTestSupport.h"
 #include "Runtime/Mono/Serialization/ScriptFieldMatchingRead.h"
 #include "Runtime/Mono/Serialization/ScriptFieldTransfer.h"
-#include "Runtime/Serialization/MemoryCacheReader.h"
-#include "Runtime/Serialization/Tests/StoredLayoutWalk.h"
+#include "Runtime/Serialization/Transfer/MemoryCacheReader.h"
+#include "Runtime/Testing/Transfer/StoredLayoutWalk.h"
 
 bool ScriptFieldMatchingTest::MatchFields(ScriptingObjectPtr object, const TypeTree& tree, const uint8_t* data, uint64_t size,
                                           uint32_t options, MonoScriptCache* scriptCache)

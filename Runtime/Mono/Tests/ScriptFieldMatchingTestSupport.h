@@ -3,7 +3,7 @@
 #include <vector>
 #include "Runtime/Mono/Serialization/ScriptCommandListCache.h"
 #include "Runtime/Mono/Tests/ScriptFieldTestFixture.h"
-#include "Runtime/Serialization/Tests/MatchingReadTestUtilities.h"
+#include "Runtime/Testing/Transfer/MatchingReadTestUtilities.h"
 
 // Stored data for the matching read is made on the native side: a mirror struct with the names
 // and stored types a script class had (or has) is described by TreeBuild and written by

@@ -6,8 +6,8 @@
 #include "Runtime/Mono/Serialization/ScriptFieldLinearRead.h"
 #include "Runtime/Mono/Serialization/ScriptFieldLinearWrite.h"
 #include "Runtime/Mono/Tests/ScriptFieldSpecialTypeStandIns.h"
-#include "Runtime/Serialization/MemoryCacheReader.h"
-#include "Runtime/Serialization/MemoryCacheWriter.h"
+#include "Runtime/Serialization/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialization/Transfer/MemoryCacheWriter.h"
 
 namespace
 {

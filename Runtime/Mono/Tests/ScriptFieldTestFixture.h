@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommand.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
 

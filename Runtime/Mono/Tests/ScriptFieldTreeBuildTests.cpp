@@ -4,7 +4,7 @@
 #include "Runtime/Mono/Serialization/ScriptFieldSpecialTypes.h"
 #include "Runtime/Mono/Tests/ScriptFieldTestFixture.h"
 #include "Runtime/Mono/Tests/ScriptFieldTreeTestSupport.h"
-#include "Runtime/Serialization/Tests/StoredLayoutWalk.h"
+#include "Runtime/Testing/Transfer/StoredLayoutWalk.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "Runtime/Mono/Serialization/ScriptFieldIdRemap.h"
 #include "Runtime/Mono/Serialization/ScriptFieldTransfer.h"
 #include "Runtime/Mono/Serialization/ScriptFieldTreeBuild.h"
-#include "Runtime/Serialization/Tests/TypeTreeDescription.h"
+#include "Runtime/Testing/Transfer/TypeTreeDescription.h"
 
 // The tree of a script object's fields below a root node, as a MonoBehaviour's transfer builds it.
 inline TypeTree BuildScriptFieldTree(ScriptingObjectPtr instance, ScriptingClassPtr klass)

@@ -1,8 +1,8 @@
 #include <string>
-#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Mono/Backend/ScriptingStringArg.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
-#include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
 {

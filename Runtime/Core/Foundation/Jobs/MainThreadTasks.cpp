@@ -1,0 +1,41 @@
+#include "Runtime/Core/Foundation/Jobs/MainThreadTasks.h"
+#include "Runtime/Core/Foundation/Memory/StlAllocator.h"
+#include "Runtime/Core/Foundation/Threads/Mutex.h"
+#include <deque>
+
+namespace
+{
+using TaskQueue = std::deque<MainThreadTask*, StlAllocator<MainThreadTask*, kMemThread>>;
+
+Mutex& TaskQueueLock()
+{
+    static Mutex lock;
+    return lock;
+}
+
+TaskQueue& PendingTasks()
+{
+    static TaskQueue tasks;
+    return tasks;
+}
+}
+
+void PostMainThreadTask(MainThreadTask* task)
+{
+    MutexGuard guard(TaskQueueLock());
+    PendingTasks().push_back(task);
+}
+
+void ExecuteMainThreadTasks()
+{
+    TaskQueue running;
+    {
+        MutexGuard guard(TaskQueueLock());
+        running.swap(PendingTasks());
+    }
+    for (MainThreadTask* task : running)
+    {
+        task->Run();
+        ORLEN_DELETE(task, kMemThread);
+    }
+}

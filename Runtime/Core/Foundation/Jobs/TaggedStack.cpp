@@ -1,0 +1,59 @@
+#include "Runtime/Core/Foundation/Jobs/TaggedStack.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+
+bool TaggedStack::IsEmpty() { return AtomicTagged::LoadPointer(&m_Top) == nullptr; }
+
+void TaggedStack::Push(TaggedStackNode* node) { PushList(node, node); }
+
+void TaggedStack::PushList(TaggedStackNode* first, TaggedStackNode* last)
+{
+    TaggedWord current = AtomicTagged::Load(&m_Top);
+    for (;;)
+    {
+        last->next.store(static_cast<TaggedStackNode*>(current.pointer), std::memory_order_relaxed);
+        if (AtomicTagged::CompareExchange(&m_Top, current, TaggedWord{first, current.tag + 1}))
+            return;
+    }
+}
+
+TaggedStackNode* TaggedStack::Pop()
+{
+    // Idle workers poll an empty stack all the time: that must not cost a locked instruction.
+    if (IsEmpty())
+        return nullptr;
+    TaggedWord current = AtomicTagged::Load(&m_Top);
+    for (;;)
+    {
+        TaggedStackNode* top = static_cast<TaggedStackNode*>(current.pointer);
+        if (top == nullptr)
+            return nullptr;
+        // May read the link of a node another thread has just popped and reused: the tag makes the
+        // compare-and-swap fail in that case.
+        TaggedStackNode* next = top->next.load(std::memory_order_relaxed);
+        if (AtomicTagged::CompareExchange(&m_Top, current, TaggedWord{next, current.tag + 1}))
+            return top;
+    }
+}
+
+TaggedStackNode* TaggedStack::PopAll()
+{
+    TaggedWord current = AtomicTagged::Load(&m_Top);
+    while (current.pointer != nullptr && !AtomicTagged::CompareExchange(&m_Top, current, TaggedWord{nullptr, current.tag + 1}))
+    {
+    }
+    return static_cast<TaggedStackNode*>(current.pointer);
+}
+
+TaggedStack* CreateTaggedStack()
+{
+    void* memory = ORLEN_MALLOC_ALIGNED(kMemThread, sizeof(TaggedStack), 16);
+    return new (memory) TaggedStack();
+}
+
+void DestroyTaggedStack(TaggedStack* stack)
+{
+    if (stack == nullptr)
+        return;
+    stack->~TaggedStack();
+    ORLEN_FREE(kMemThread, stack);
+}

@@ -1,0 +1,104 @@
+// The process-wide memory manager in its static arena, the labelled allocation functions, and the
+// global allocation operators of the whole program (label NewDelete). They live in one file so that
+// linking any of them links the operators too, ahead of the C++ runtime's (and a sanitizer's) own.
+#include "Runtime/Core/Foundation/Memory/BuiltInAllocators.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include <atomic>
+#include <new>
+
+namespace
+{
+constexpr size_t kStaticArenaBytes = MemoryArena::RoundedSize(sizeof(MemoryManager)) + kBuiltInAllocatorArenaBytes;
+
+// Zero-initialised and constant-initialised: usable by the very first static constructor, whatever
+// the order in which translation units are initialised.
+alignas(64) unsigned char s_StaticArenaBuffer[kStaticArenaBytes];
+constinit MemoryArena s_StaticArena(s_StaticArenaBuffer, kStaticArenaBytes);
+std::atomic<MemoryManager*> s_MemoryManager{nullptr};
+std::atomic_flag s_MemoryManagerConstruction = ATOMIC_FLAG_INIT;
+
+[[gnu::noinline]] MemoryManager& CreateMemoryManager()
+{
+    while (s_MemoryManagerConstruction.test_and_set(std::memory_order_acquire))
+    {
+    }
+    MemoryManager* manager = s_MemoryManager.load(std::memory_order_acquire);
+    if (manager == nullptr)
+    {
+        manager = new (s_StaticArena.Take(sizeof(MemoryManager))) MemoryManager(s_StaticArena, LowLevelAllocator::System());
+        s_MemoryManager.store(manager, std::memory_order_release);
+    }
+    s_MemoryManagerConstruction.clear(std::memory_order_release);
+    return *manager;
+}
+
+constexpr int kOperatorNewAlignment = 16;
+}
+
+MemoryManager& GetMemoryManager()
+{
+    // Never destroyed: it must outlive every static object that still releases memory at exit.
+    MemoryManager* manager = s_MemoryManager.load(std::memory_order_acquire);
+    return manager != nullptr ? *manager : CreateMemoryManager();
+}
+
+void* MallocWithLabel(uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line)
+{
+    return GetMemoryManager().Allocate(size, align, label, options, file, line);
+}
+
+void* ReallocWithLabel(void* ptr, uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line)
+{
+    return GetMemoryManager().Reallocate(ptr, size, align, label, options, file, line);
+}
+
+void FreeWithLabel(void* ptr, MemoryLabel label)
+{
+    if (ptr != nullptr)
+        GetMemoryManager().Deallocate(ptr, label);
+}
+
+void* AllocateForNew(size_t size, MemoryLabel label, int align, const char* file, int line)
+{
+    return GetMemoryManager().Allocate(size, align, label, kAllocateOptionNone, file, line);
+}
+
+void FreeForDelete(void* ptr, MemoryLabel label) noexcept { FreeWithLabel(ptr, label); }
+
+// The global operators never throw: a failure is reported by the manager and null comes back.
+namespace
+{
+inline void* OperatorNew(size_t size, int align, const char* file)
+{
+    return MallocWithLabel(size == 0 ? 4 : size, align, kMemNewDelete, kAllocateOptionNone, file, 0);
+}
+inline int AlignmentOf(std::align_val_t align) { return static_cast<int>(align); }
+}
+
+void* operator new(size_t size) { return OperatorNew(size, kOperatorNewAlignment, "Overloaded New"); }
+void* operator new[](size_t size) { return OperatorNew(size, kOperatorNewAlignment, "Overloaded New[]"); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return OperatorNew(size, kOperatorNewAlignment, "Overloaded New"); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return OperatorNew(size, kOperatorNewAlignment, "Overloaded New[]"); }
+void* operator new(size_t size, std::align_val_t align) { return OperatorNew(size, AlignmentOf(align), "Overloaded New"); }
+void* operator new[](size_t size, std::align_val_t align) { return OperatorNew(size, AlignmentOf(align), "Overloaded New[]"); }
+void* operator new(size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
+{
+    return OperatorNew(size, AlignmentOf(align), "Overloaded New");
+}
+void* operator new[](size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
+{
+    return OperatorNew(size, AlignmentOf(align), "Overloaded New[]");
+}
+
+void operator delete(void* ptr) noexcept { FreeWithLabel(ptr, kMemNewDelete); }
+void operator delete[](void* ptr) noexcept { FreeWithLabel(ptr, kMemNewDelete); }
+void operator delete(void* ptr, const std::nothrow_t&) noexcept { FreeWithLabel(ptr, kMemNewDelete); }
+void operator delete[](void* ptr, const std::nothrow_t&) noexcept { FreeWithLabel(ptr, kMemNewDelete); }
+void operator delete(void* ptr, size_t) noexcept { FreeWithLabel(ptr, kMemNewDelete); }
+void operator delete[](void* ptr, size_t) noexcept { FreeWithLabel(ptr, kMemNewDelete); }
+void operator delete(void* ptr, std::align_val_t) noexcept { FreeWithLabel(ptr, kMemNewDelete); }
+void operator delete[](void* ptr, std::align_val_t) noexcept { FreeWithLabel(ptr, kMemNewDelete); }
+void operator delete(void* ptr, size_t, std::align_val_t) noexcept { FreeWithLabel(ptr, kMemNewDelete); }
+void operator delete[](void* ptr, size_t, std::align_val_t) noexcept { FreeWithLabel(ptr, kMemNewDelete); }
+void operator delete(void* ptr, std::align_val_t, const std::nothrow_t&) noexcept { FreeWithLabel(ptr, kMemNewDelete); }
+void operator delete[](void* ptr, std::align_val_t, const std::nothrow_t&) noexcept { FreeWithLabel(ptr, kMemNewDelete); }

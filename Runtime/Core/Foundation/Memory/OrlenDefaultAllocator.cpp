@@ -1,0 +1,136 @@
+#include "Runtime/Core/Foundation/Memory/OrlenDefaultAllocator.h"
+#include "Runtime/Core/Foundation/Memory/HeapBlockHeader.h"
+#include <algorithm>
+#include <cstring>
+
+OrlenDefaultAllocator::OrlenDefaultAllocator(const char* name, LowLevelAllocator& lowLevel)
+    : OrlenDefaultAllocator(name, lowLevel, true)
+{
+}
+
+OrlenDefaultAllocator::OrlenDefaultAllocator(const char* name, LowLevelAllocator& lowLevel, bool keepsStatistics)
+    : BaseAllocator(name), m_LowLevel(lowLevel), m_PageTable(lowLevel), m_KeepsStatistics(keepsStatistics)
+{
+}
+
+// The page table's own tables count as bookkeeping as they come and go.
+void OrlenDefaultAllocator::CountPageTableBookKeepingLocked()
+{
+    const size_t tableBytes = m_PageTable.GetBookKeepingBytes();
+    AddBookKeeping(static_cast<int64_t>(tableBytes) - static_cast<int64_t>(m_PageTableBytesCounted));
+    m_PageTableBytesCounted = tableBytes;
+}
+
+bool OrlenDefaultAllocator::RegisterLocked(void* user, size_t size)
+{
+    if (!m_PageTable.Set(user))
+        return false;
+    if (m_KeepsStatistics)
+    {
+        RegisterBlock(size, kBookKeepingPerBlock, size + kBookKeepingPerBlock);
+        CountPageTableBookKeepingLocked();
+    }
+    return true;
+}
+
+void OrlenDefaultAllocator::UnregisterLocked(void* user)
+{
+    m_PageTable.Clear(user);
+    if (m_KeepsStatistics)
+    {
+        const size_t size = HeapBlockHeader::RequestedSize(user);
+        UnregisterBlock(size, kBookKeepingPerBlock, size + kBookKeepingPerBlock);
+        CountPageTableBookKeepingLocked();
+    }
+}
+
+void* OrlenDefaultAllocator::Allocate(size_t size, int align)
+{
+    const size_t systemSize = HeapBlockHeader::SystemSizeFor(size, align);
+    if (systemSize < size)
+        return nullptr; // the request wraps the address space
+    void* raw = m_LowLevel.Malloc(systemSize);
+    if (raw == nullptr)
+        return nullptr;
+    void* user = HeapBlockHeader::Write(raw, size, align);
+    bool registered;
+    {
+        MutexGuard guard(m_Mutex);
+        registered = RegisterLocked(user, size);
+    }
+    if (!registered)
+    {
+        m_LowLevel.Free(raw, systemSize);
+        return nullptr;
+    }
+    return user;
+}
+
+void OrlenDefaultAllocator::Deallocate(void* ptr)
+{
+    if (ptr == nullptr)
+        return;
+    {
+        MutexGuard guard(m_Mutex);
+        UnregisterLocked(ptr);
+    }
+    m_LowLevel.Free(HeapBlockHeader::SystemBlock(ptr), 0);
+}
+
+bool OrlenDefaultAllocator::TryDeallocate(void* ptr)
+{
+    if (ptr == nullptr)
+        return true;
+    {
+        // Ownership test and unregistration in one locked step, so two threads cannot both claim it.
+        MutexGuard guard(m_Mutex);
+        if (!m_PageTable.Contains(ptr))
+            return false;
+        UnregisterLocked(ptr);
+    }
+    m_LowLevel.Free(HeapBlockHeader::SystemBlock(ptr), 0);
+    return true;
+}
+
+void* OrlenDefaultAllocator::Reallocate(void* ptr, size_t size, int align)
+{
+    if (ptr == nullptr)
+        return Allocate(size, align);
+    const size_t systemSize = HeapBlockHeader::SystemSizeFor(size, align);
+    if (systemSize < size)
+        return nullptr;
+
+    MutexGuard guard(m_Mutex);
+    const size_t oldSize = HeapBlockHeader::RequestedSize(ptr);
+    const size_t oldPadding = HeapBlockHeader::Padding(ptr);
+    void* oldRaw = HeapBlockHeader::SystemBlock(ptr);
+    void* raw = m_LowLevel.Realloc(oldRaw, systemSize, 0);
+    if (raw == nullptr)
+        return nullptr; // the old block is untouched and stays registered
+    m_PageTable.Clear(ptr);
+    if (m_KeepsStatistics)
+        UnregisterBlock(oldSize, kBookKeepingPerBlock, oldSize + kBookKeepingPerBlock);
+
+    unsigned char* bytes = static_cast<unsigned char*>(raw);
+    const size_t newPadding = HeapBlockHeader::PaddingFor(raw, align);
+    if (newPadding != oldPadding)
+        memmove(bytes + newPadding + HeapBlockHeader::kHeaderSize, bytes + oldPadding + HeapBlockHeader::kHeaderSize,
+                std::min(oldSize, size));
+    void* user = HeapBlockHeader::Write(raw, size, align);
+    if (!RegisterLocked(user, size))
+    {
+        // The page table could not grow: the data moved but can no longer be owned. Give it back
+        // rather than hand out a block nobody could release.
+        m_LowLevel.Free(raw, systemSize);
+        return nullptr;
+    }
+    return user;
+}
+
+bool OrlenDefaultAllocator::Contains(const void* ptr) const
+{
+    MutexGuard guard(m_Mutex);
+    return m_PageTable.Contains(ptr);
+}
+
+size_t OrlenDefaultAllocator::GetPtrSize(const void* ptr) const { return HeapBlockHeader::RequestedSize(ptr); }

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+#include "Runtime/Core/Foundation/Memory/StackAllocator.h"
+#include "Runtime/Core/Foundation/Memory/Tests/TestLowLevelAllocator.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
+
+namespace
+{
+const char kSecondTLSAllocatorError[] = "Only one instance of the TLS allocator is allowed because of TLS implementation";
+
+std::string OverviewLine(BaseAllocator* allocator, size_t used, size_t peak, size_t reserved)
+{
+    return Format("[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n", allocator->GetName(), used, peak, reserved);
+}
+}
+
+class MemoryManagerLifecycle : public testing::Test
+{
+protected:
+    void Initialize()
+    {
+        LogCapture capture; // a second TLS allocator in the process says so
+        memory.manager->ThreadInitialize();
+        EXPECT_EQ(1, capture.Count(kSecondTLSAllocatorError));
+    }
+    MemoryManager& Manager() { return *memory.manager; }
+
+    SeparateMemoryManager memory;
+};
+
+TEST_F(MemoryManagerLifecycle, BeforeInitialisationTheFallbackServesEveryLabel)
+{
+    EXPECT_FALSE(Manager().IsActive());
+    void* texture = Manager().Allocate(100, 16, kMemTexture, 0, __FILE__, __LINE__);
+    void* temp = Manager().Allocate(100, 16, kMemTempAlloc, 0, __FILE__, __LINE__);
+    EXPECT_TRUE(Manager().GetFallbackAllocator()->Contains(texture));
+    EXPECT_TRUE(Manager().GetFallbackAllocator()->Contains(temp));
+    EXPECT_EQ(2, Manager().GetFallbackAllocator()->GetNumberOfAllocations());
+    Manager().Deallocate(temp, kMemTempAlloc);
+    EXPECT_EQ(1, Manager().GetFallbackAllocator()->GetNumberOfAllocations());
+
+    Initialize();
+    EXPECT_TRUE(Manager().IsActive());
+    // Released under its label after initialisation: the ownership search finds the fallback heap.
+    LogCapture capture;
+    Manager().Deallocate(texture, kMemTexture);
+    EXPECT_FALSE(Manager().GetFallbackAllocator()->Contains(texture));
+    EXPECT_EQ(0, Manager().GetFallbackAllocator()->GetNumberOfAllocations());
+    EXPECT_TRUE(capture.Entries().empty());
+}
+
+TEST_F(MemoryManagerLifecycle, AfterMainThreadCleanupTheFallbackServesAndReleasesOfDestroyedBlocksDoNothing)
+{
+    Initialize();
+    void* fromDefault = Manager().Allocate(200, 16, kMemDefault, 0, __FILE__, __LINE__);
+    ASSERT_STREQ("ALLOC_DEFAULT", Manager().GetAllocatorContainingPtr(fromDefault)->GetName());
+
+    Manager().ThreadCleanup();
+    EXPECT_FALSE(Manager().IsActive());
+    EXPECT_EQ(0, Manager().GetAllocatorCount());
+    EXPECT_EQ(nullptr, Manager().GetThreadTempAllocator());
+
+    void* afterwards = Manager().Allocate(300, 16, kMemTexture, 0, __FILE__, __LINE__);
+    ASSERT_NE(nullptr, afterwards);
+    EXPECT_TRUE(Manager().GetFallbackAllocator()->Contains(afterwards));
+    void* temp = Manager().Allocate(300, 16, kMemTempAlloc, 0, __FILE__, __LINE__);
+    EXPECT_TRUE(Manager().GetFallbackAllocator()->Contains(temp));
+
+    LogCapture capture;
+    const size_t liveSystemBlocks = memory.lowLevel.LiveBlocks();
+    Manager().Deallocate(fromDefault, kMemDefault); // its allocator is gone: ignored, not freed
+    EXPECT_EQ(liveSystemBlocks, memory.lowLevel.LiveBlocks());
+    EXPECT_TRUE(capture.Entries().empty());
+    Manager().Deallocate(afterwards, kMemTexture);
+    Manager().Deallocate(temp, kMemTempAlloc);
+    EXPECT_EQ(0, Manager().GetFallbackAllocator()->GetNumberOfAllocations());
+}
+
+TEST_F(MemoryManagerLifecycle, MemoryOverviewListsEveryRegisteredAllocator)
+{
+    Initialize();
+    void* texture = Manager().Allocate(1000, 16, kMemTexture, 0, __FILE__, __LINE__);
+    std::string text = "before\n";
+    Manager().PrintMemoryOverview(text);
+
+    const size_t stackObject = sizeof(StackAllocator); // the main thread's stack allocator, label Manager
+    const std::string expected = "before\nMemory overview\n\n" +
+        OverviewLine(Manager().GetRegisteredAllocator(0), stackObject, stackObject, stackObject + 23) +
+        OverviewLine(Manager().GetRegisteredAllocator(1), 0, 0, 0x40000) +
+        OverviewLine(Manager().GetRegisteredAllocator(2), 0, 0, 0) +
+        OverviewLine(Manager().GetRegisteredAllocator(3), 0, 0, 0) +
+        OverviewLine(Manager().GetRegisteredAllocator(4), 1000, 1000, 1023) +
+        OverviewLine(Manager().GetRegisteredAllocator(5), 0, 0, 0);
+    EXPECT_EQ(expected, text);
+    EXPECT_EQ("[ ALLOC_GFX ] used: 1000B | peak: 1000B | reserved: 1023B \n",
+              OverviewLine(Manager().GetRegisteredAllocator(4), 1000, 1000, 1023));
+    Manager().Deallocate(texture, kMemTexture);
+}
+
+TEST_F(MemoryManagerLifecycle, OutOfMemoryIsReportedWithTheExactTextAndReturnsNull)
+{
+    Initialize();
+    std::string overview;
+    Manager().PrintMemoryOverview(overview);
+    memory.lowLevel.RefuseFrom(0);
+
+    LogCapture capture;
+    EXPECT_EQ(nullptr, Manager().Allocate(1 << 20, 4, kMemTexture, 0, "TextureLoader.cpp", 42));
+    const std::string expected = "Could not allocate memory: System out of memory!\n"
+                                 "Trying to allocate: 1048576B with 16 alignment. MemoryLabel: Texture\n"
+                                 "Allocation happend at: Line:42 in TextureLoader.cpp\n" + overview;
+    ASSERT_EQ(1u, capture.Entries().size());
+    const CapturedLogEntry& entry = capture.Entries()[0];
+    EXPECT_EQ(expected, entry.message);
+    EXPECT_EQ(0x8011u, entry.mode);
+    EXPECT_EQ(980, entry.line);
+    EXPECT_EQ("", entry.file);
+    EXPECT_EQ(0, entry.errorNumber);
+    EXPECT_EQ(0u, capture.Console().find(expected)); // printed on the console first, then logged
+
+    // A custom label prints as such, and reallocation failures report the same way.
+    capture.Clear();
+    memory.lowLevel.RefuseNothing();
+    void* block = Manager().Allocate(64, 16, kMemDefault, 0, __FILE__, __LINE__);
+    memory.lowLevel.RefuseFrom(0);
+    EXPECT_EQ(nullptr, Manager().Reallocate(block, 4096, 16, kMemDefault, 0, "Grow.cpp", 9));
+    ASSERT_EQ(1u, capture.Entries().size());
+    EXPECT_EQ(0u, capture.Entries()[0].message.find("Could not allocate memory: System out of memory!\n"
+                                                     "Trying to allocate: 4096B with 16 alignment. MemoryLabel: Default\n"
+                                                     "Allocation happend at: Line:9 in Grow.cpp\nMemory overview\n\n"));
+    EXPECT_TRUE(Manager().GetAllocatorForLabel(kMemDefault)->Contains(block)); // the old block stays
+    memory.lowLevel.RefuseNothing();
+    Manager().Deallocate(block, kMemDefault);
+}
+
+TEST_F(MemoryManagerLifecycle, SilentFailureNeitherPrintsNorLogs)
+{
+    Initialize();
+    memory.lowLevel.RefuseFrom(0);
+    LogCapture capture;
+    EXPECT_EQ(nullptr, Manager().Allocate(1 << 20, 16, kMemDefault, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_EQ("", capture.Console());
+    memory.lowLevel.RefuseNothing();
+}
+
+TEST_F(MemoryManagerLifecycle, TempAllocFallsBackToDefaultWhenStackAndOverflowAreExhausted)
+{
+    Initialize();
+    // Larger than the 1 MiB stack, so it overflows to the job allocator, whose own overflow
+    // (the default heap) is refused: the request is retried under Default, which is refused too.
+    memory.lowLevel.RefuseFrom(2 << 20);
+    LogCapture capture;
+    EXPECT_EQ(nullptr, Manager().Allocate(3 << 20, 16, kMemTempAlloc, 0, "Temp.cpp", 1));
+    ASSERT_EQ(1u, capture.Entries().size());
+    EXPECT_EQ(0u, capture.Entries()[0].message.find("Could not allocate memory: System out of memory!\n"
+                                                     "Trying to allocate: 3145728B with 16 alignment. MemoryLabel: Default\n"));
+    memory.lowLevel.RefuseNothing();
+    void* block = Manager().Allocate(3 << 20, 16, kMemTempAlloc, 0, __FILE__, __LINE__);
+    EXPECT_STREQ("ALLOC_TEMP_JOB", Manager().GetAllocatorContainingPtr(block)->GetName());
+    Manager().Deallocate(block, kMemTempAlloc);
+}
+
+TEST_F(MemoryManagerLifecycle, ThreadTempAllocatorSizeIsSetOnlyWithoutLiveBlocks)
+{
+    Initialize();
+    StackAllocator* stack = Manager().GetThreadTempAllocator()->GetThreadStack();
+    ASSERT_NE(nullptr, stack);
+    EXPECT_EQ(1024u * 1024u, stack->GetBufferSize());
+    Manager().SetThreadTempAllocatorSize(256 * 1024);
+    EXPECT_EQ(256u * 1024u, stack->GetBufferSize());
+
+    void* block = Manager().Allocate(16, 16, kMemTempAlloc, 0, __FILE__, __LINE__);
+    LogCapture capture;
+    Manager().SetThreadTempAllocatorSize(1024);
+    EXPECT_EQ(256u * 1024u, stack->GetBufferSize());
+    EXPECT_EQ(1, capture.Count("SetThreadTempAllocatorSize(1024): the thread still holds temporary blocks (or the system "
+                               "refused the memory); its buffer keeps 262144 bytes"));
+    Manager().Deallocate(block, kMemTempAlloc);
+
+    // A second ThreadInitialize keeps the thread's stack rather than leaking it.
+    Manager().ThreadInitialize();
+    EXPECT_EQ(stack, Manager().GetThreadTempAllocator()->GetThreadStack());
+}
+
+TEST_F(MemoryManagerLifecycle, FrameMaintenanceRegrowsTheMainThreadStackAfterOverflow)
+{
+    Initialize();
+    StackAllocator* stack = Manager().GetThreadTempAllocator()->GetThreadStack();
+    Manager().SetThreadTempAllocatorSize(4096);
+    void* big = Manager().Allocate(10000, 16, kMemTempAlloc, 0, __FILE__, __LINE__);
+    EXPECT_FALSE(stack->InBuffer(big));
+    Manager().Deallocate(big, kMemTempAlloc);
+    Manager().FrameMaintenance(false);
+    EXPECT_EQ(16384u, stack->GetBufferSize()); // 4096 + 10000 rounded along the growth steps
+    void* again = Manager().Allocate(10000, 16, kMemTempAlloc, 0, __FILE__, __LINE__);
+    EXPECT_TRUE(stack->InBuffer(again));
+    Manager().Deallocate(again, kMemTempAlloc);
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include "Runtime/Core/Foundation/Registration/CallbackArray.h"
+
+// The initialise and cleanup functions of the statically linked engine modules, filled by the
+// build-generated module list. Each module registration function appends, in this order, its
+// array-1 function, its initialise function and its cleanup function.
+struct StaticModuleCallbacks
+{
+    using ModuleFunction = void (*)();
+
+    CallbackArray<ModuleFunction> initialize;   // array 0: run at engine initialisation
+    CallbackArray<ModuleFunction> perModule;    // array 1: filled, never run
+    CallbackArray<ModuleFunction> cleanup;      // array 2: run at engine shutdown
+    CallbackArray<ModuleFunction> onFirstEnsure; // array 3: run once when the modules are first ensured
+    bool registered = false;
+};
+
+// Created on first call (label Manager); freed by CleanupStaticModuleCallbacks.
+StaticModuleCallbacks& GetStaticModuleCallbacks();
+void CleanupStaticModuleCallbacks();
+
+// Once per process: the generated module list, the start-up list of static objects, then array 3;
+// then the registered flag.
+void EnsureStaticModulesRegistered(StaticModuleCallbacks& record);
+
+// Engine initialisation: ensure registration, then array 0 in order.
+void InitializeStaticModules();
+// Engine shutdown: ensure registration, then array 2 in order.
+void CleanupStaticModules();

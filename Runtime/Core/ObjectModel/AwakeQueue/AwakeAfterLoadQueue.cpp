@@ -1,0 +1,197 @@
+#include "Runtime/Core/ObjectModel/AwakeQueue/AwakeAfterLoadQueue.h"
+#include <algorithm>
+#include <atomic>
+#include <utility>
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
+
+namespace
+{
+// Class IDs the bucket rules name; several have no class in this player.
+constexpr int kClassIDGameObject = 1;
+constexpr int kClassIDComponent = 2;
+constexpr int kClassIDGameManager = 9;
+constexpr int kClassIDBucket4First = 50;
+constexpr int kClassIDCollider2D = 53;
+constexpr int kClassIDBucket4Second = 54;
+constexpr int kClassIDAnimator = 95;
+constexpr int kClassIDMonoBehaviour = 114;
+constexpr int kClassIDBucket9 = 156;
+constexpr int kClassIDCanvas = 223;
+constexpr int kClassIDRectTransform = 224;
+
+// Objects read from files are awoken with this mode.
+constexpr int kAwakeFromFile = 3;
+
+std::atomic<ScriptExecutionOrderQuery> gScriptExecutionOrderQuery{nullptr};
+
+void SortByInstanceID(dynamic_array<AwakeAfterLoadQueue::Item>& bucket)
+{
+    std::sort(bucket.begin(), bucket.end(), [](const AwakeAfterLoadQueue::Item& a, const AwakeAfterLoadQueue::Item& b) {
+        return a.instanceID < b.instanceID;
+    });
+}
+
+// Lower execution order first; equal orders by descending instance ID. The orders are looked up
+// once per entry, before the sort, as the comparison needs them many times.
+void SortByScriptExecutionOrder(dynamic_array<AwakeAfterLoadQueue::Item>& bucket)
+{
+    if (bucket.size() < 2)
+        return;
+    dynamic_array<std::pair<int, AwakeAfterLoadQueue::Item>> keyed(kMemTempAlloc);
+    keyed.reserve(bucket.size());
+    for (const AwakeAfterLoadQueue::Item& item : bucket)
+        keyed.push_back(std::make_pair(GetScriptExecutionOrder(item.instanceID), item));
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return a.second.instanceID > b.second.instanceID;
+    });
+    for (uint64_t i = 0; i < keyed.size(); ++i)
+        bucket[i] = keyed[i].second;
+}
+} // namespace
+
+AwakeAfterLoadQueue::AwakeAfterLoadQueue(MemoryLabel label) : m_Label(label)
+{
+    for (dynamic_array<Item>& bucket : m_Buckets)
+        bucket = dynamic_array<Item>(label);
+}
+
+void AwakeAfterLoadQueue::Reserve(size_t count)
+{
+    for (dynamic_array<Item>& bucket : m_Buckets)
+        bucket.reserve(count);
+}
+
+int AwakeAfterLoadQueue::BucketForClass(int classID, const Object& object)
+{
+    if (classID == kClassIDAnimator)
+        return 8;
+    if (classID == kClassIDMonoBehaviour)
+        return kScriptBucket;
+    if (classID == kClassIDBucket9)
+        return 9;
+    if (classID == kClassIDBucket4First || classID == kClassIDBucket4Second)
+        return 4;
+    if (IsDerivedFromClassID(classID, kClassIDCollider2D))
+        return 5;
+    if (classID == kClassIDCanvas)
+        return 2;
+    if (classID == kClassIDRectTransform)
+        return 3;
+    if (IsDerivedFromClassID(classID, Transform::kClassID) && static_cast<const Transform&>(object).GetParent() == nullptr)
+        return 7;
+    if (classID == kClassIDGameObject || IsDerivedFromClassID(classID, kClassIDComponent))
+        return 6;
+    if (IsDerivedFromClassID(classID, kClassIDGameManager))
+        return kManagerBucket;
+    return 1;
+}
+
+void AwakeAfterLoadQueue::Add(Object& object)
+{
+    // The class bits of the flag word (written at creation, also for loaded objects that are not
+    // in the instance-ID map yet).
+    const int classID = object.GetClassID();
+    m_Buckets[BucketForClass(classID, object)].push_back(Item{&object, object.GetInstanceID(), classID});
+}
+
+void AwakeAfterLoadQueue::RegisterObjectsInInstanceIDMap()
+{
+    InstanceIDMapLock lock;
+    for (const dynamic_array<Item>& bucket : m_Buckets)
+    {
+        for (const Item& item : bucket)
+            Object::RegisterWithExistingID(item.object);
+    }
+}
+
+void AwakeAfterLoadQueue::AwakeEntries(const dynamic_array<Item>& bucket, int awakeMode)
+{
+    // Index-based: an awake may destroy the objects of later entries, never the array itself.
+    for (uint64_t i = 0; i < bucket.size(); ++i)
+    {
+        if (Object* object = FindInstanceIDInMap(bucket[i].instanceID))
+            object->AwakeAfterLoad(awakeMode);
+    }
+}
+
+void AwakeAfterLoadQueue::CheckConsistencyOfAll()
+{
+    for (const dynamic_array<Item>& bucket : m_Buckets)
+    {
+        for (uint64_t i = 0; i < bucket.size(); ++i)
+        {
+            // A repair may destroy other queued objects (merged transforms): look each one up.
+            if (Object* object = FindInstanceIDInMap(bucket[i].instanceID))
+                object->CheckConsistency();
+        }
+    }
+}
+
+void AwakeAfterLoadQueue::AwakeBucket(int bucket, int awakeMode)
+{
+    SortByInstanceID(m_Buckets[bucket]);
+    AwakeEntries(m_Buckets[bucket], awakeMode);
+}
+
+void AwakeAfterLoadQueue::AwakeAllSortedByID(bool checkConsistency)
+{
+    for (dynamic_array<Item>& bucket : m_Buckets)
+        SortByInstanceID(bucket);
+    if (checkConsistency)
+        CheckConsistencyOfAll();
+    for (const dynamic_array<Item>& bucket : m_Buckets)
+        AwakeEntries(bucket, kAwakeFromFile);
+}
+
+void AwakeAfterLoadQueue::AwakeAll(int awakeMode, bool checkConsistency)
+{
+    SortByScriptExecutionOrder(m_Buckets[kScriptBucket]);
+    if (checkConsistency)
+        CheckConsistencyOfAll();
+    for (const dynamic_array<Item>& bucket : m_Buckets)
+        AwakeEntries(bucket, awakeMode);
+}
+
+void AwakeAfterLoadQueue::ClearBucket(int bucket)
+{
+    m_Buckets[bucket] = dynamic_array<Item>(m_Label);
+}
+
+void AwakeAfterLoadQueue::Clear()
+{
+    for (int bucket = 0; bucket < kBucketCount; ++bucket)
+        ClearBucket(bucket);
+}
+
+bool AwakeAfterLoadQueue::IsEmpty() const
+{
+    return GetCount() == 0;
+}
+
+size_t AwakeAfterLoadQueue::GetCount() const
+{
+    size_t count = 0;
+    for (const dynamic_array<Item>& bucket : m_Buckets)
+        count += bucket.size();
+    return count;
+}
+
+int GetScriptExecutionOrder(int instanceID)
+{
+    Object* object = ResolveInstanceIDToObject(instanceID);
+    if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), kClassIDMonoBehaviour))
+        return 0;
+    ScriptExecutionOrderQuery query = gScriptExecutionOrderQuery.load(std::memory_order_acquire);
+    return query != nullptr ? query(*object) : 0;
+}
+
+void SetScriptExecutionOrderQuery(ScriptExecutionOrderQuery query)
+{
+    gScriptExecutionOrderQuery.store(query, std::memory_order_release);
+}

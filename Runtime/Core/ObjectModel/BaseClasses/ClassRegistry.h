@@ -1,0 +1,135 @@
+#pragma once
+#include <cstdint>
+#include <new>
+#include <type_traits>
+#include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+
+// The class registry: one ClassRecord per engine class, registered on the main thread during
+// engine initialisation (each class after its base) and read without locks afterwards. Class IDs
+// are also the type IDs of stored objects in serialised files, so IDs that come from data are
+// checked against kClassIDCount before they index any per-class table.
+
+inline constexpr int kClassIDCount = 321; // class IDs 0-320; the derived-from matrix row length
+
+using ObjectFactory = Object* (*)(MemoryLabel label, ObjectCreationMode mode);
+using ClassCallback = void (*)();
+
+struct ClassRecord
+{
+    const ClassRecord* base; // null for Object
+    ObjectFactory factory;   // returns null for abstract classes
+    int classID;
+    const char* name;        // the type name of the object's root node in stored type trees
+    int size;                // instance size in bytes
+    bool isAbstract;
+};
+
+struct ClassCallbacks
+{
+    ClassCallback registerClass = nullptr; // registers the class and, first, its missing bases
+    ClassCallback init = nullptr;          // once during engine initialisation
+    ClassCallback postInit = nullptr;      // once after the graphics device exists
+    ClassCallback cleanup = nullptr;       // once at engine shutdown
+};
+
+inline bool IsValidClassID(int classID)
+{
+    return static_cast<unsigned>(classID) < static_cast<unsigned>(kClassIDCount);
+}
+
+// Adds a record unless the ID is present (the first registration wins) or out of range (refused
+// with an error). baseClassID -1 means no base. The last argument has no effect.
+void RegisterClass(int classID, int baseClassID, const char* name, int size, ObjectFactory factory,
+                   bool isAbstract, bool extraFlag = false);
+// A second registration for an ID whose entry has any function logs
+// "ClassID: %d is already registered. ClassID's have to be unique" and overwrites the entry.
+void RegisterClassCallbacks(int classID, ClassCallback registerClass, ClassCallback init,
+                            ClassCallback postInit, ClassCallback cleanup);
+// The entry of a class ID (all null for IDs without one).
+ClassCallbacks GetClassCallbacks(int classID);
+
+const ClassRecord* FindClassRecord(int classID);
+int ClassIDOfName(const char* name);   // -1 when no class has that name
+const char* ClassNameOfID(int classID); // "" when not registered
+int BaseClassIDOf(int classID);         // 0 when there is none
+int GetRegisteredClassCount();
+// Bit (classID) of the registered set; false for IDs outside 0-320.
+bool IsClassRegistered(int classID);
+
+// One bit lookup in the derived-from matrix. IDs outside 0-320 (for example a corrupt class ID
+// read from a file) are derived from nothing.
+bool IsDerivedFromClassID(int derivedClassID, int baseClassID);
+
+// Appends, in ascending class ID, every registered class that is or derives from the base.
+void CollectDerivedClassIDs(int baseClassID, dynamic_array<int>& classIDs, bool onlyNonAbstract);
+
+// Creates an object through the class's factory; see ClassRegistry.cpp for the registration modes.
+// Null for an unregistered class, a class without factory and an abstract class.
+Object* CreateObjectOfClass(int classID, int instanceID, MemoryLabel label, ObjectCreationMode mode);
+
+// Start-up and shutdown steps.
+void InitializeAllClasses();     // register functions in ascending class ID, then the matrix
+void CallClassInitCallbacks();
+void CallClassPostInitCallbacks();
+void CleanupAllClasses();         // cleanup functions in ascending class ID; frees the callbacks
+// Frees the records, the maps and the matrix (the shutdown initialiser).
+void CleanupClassRegistry();
+
+// The factory of an engine class T: allocates with the label, 16-byte aligned, and constructs.
+template<class T>
+Object* ProduceObjectOfClass(MemoryLabel label, ObjectCreationMode mode)
+{
+    if constexpr (T::kIsAbstract)
+    {
+        return nullptr;
+    }
+    else
+    {
+        constexpr int kAlign = alignof(T) > 16 ? alignof(T) : 16;
+        void* memory = MallocWithLabel(sizeof(T), kAlign, label, kAllocateOptionNone, __FILE__, __LINE__);
+        if (memory == nullptr)
+            return nullptr;
+        return new (memory) T(label, mode);
+    }
+}
+
+// The register function of an engine class T: registers the base first when it is missing.
+template<class T>
+void RegisterObjectClass()
+{
+    if constexpr (std::is_same_v<typename T::Super, void>)
+    {
+        RegisterClass(T::kClassID, -1, T::kClassName, static_cast<int>(sizeof(T)), &ProduceObjectOfClass<T>,
+                      T::kIsAbstract);
+    }
+    else
+    {
+        using Base = typename T::Super;
+        if (FindClassRecord(Base::kClassID) == nullptr)
+            RegisterObjectClass<Base>();
+        RegisterClass(T::kClassID, Base::kClassID, T::kClassName, static_cast<int>(sizeof(T)),
+                      &ProduceObjectOfClass<T>, T::kIsAbstract);
+    }
+}
+
+// Typed cast through the derived-from matrix: the object itself when its class is or derives from
+// T, else null; accepts null.
+template<class T>
+T* ObjectCast(Object* object)
+{
+    if (object != nullptr && IsDerivedFromClassID(object->GetClassID(), T::kClassID))
+        return static_cast<T*>(object);
+    return nullptr;
+}
+template<class T>
+const T* ObjectCast(const Object* object)
+{
+    return ObjectCast<T>(const_cast<Object*>(object));
+}
+
+// Process-wide flag set around physics contact callbacks and animation events; the immediate
+// destroy path refuses while it is set.
+void SetDisallowImmediateDestroy(bool disallow);
+bool GetDisallowImmediateDestroy();

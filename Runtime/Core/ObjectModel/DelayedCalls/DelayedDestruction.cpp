@@ -1,0 +1,31 @@
+#include "Runtime/Core/ObjectModel/DelayedCalls/DelayedDestruction.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/DelayedCalls/DelayedCallManager.h"
+
+namespace
+{
+ImmediateDestroyFunction gImmediateDestroy = nullptr;
+
+void DestroyWhenDue(Object* object, void* /*userData*/)
+{
+    if (gImmediateDestroy != nullptr)
+        gImmediateDestroy(object, false); // with the dependency check
+    else
+        DestroyObject(object);
+}
+} // namespace
+
+void SetImmediateDestroyFunction(ImmediateDestroyFunction function)
+{
+    gImmediateDestroy = function;
+}
+
+void DestroyObjectDelayed(Object* object, float delaySeconds)
+{
+    DelayedCallManager* manager = GetDelayedCallManagerPtr();
+    if (manager == nullptr)
+        return;
+    const int instanceID = object != nullptr ? object->GetInstanceID() : 0;
+    manager->Schedule(&DestroyWhenDue, instanceID, nullptr, nullptr, kDelayedDestructionMode, delaySeconds, 0.0f);
+}

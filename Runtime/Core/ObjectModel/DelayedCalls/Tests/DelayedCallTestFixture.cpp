@@ -1,0 +1,84 @@
+#include "Runtime/Core/ObjectModel/DelayedCalls/Tests/DelayedCallTestFixture.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
+
+void DelayedCallTest::SetUp()
+{
+    EnsureClassRegistryForTests();
+    m_PreviousTime = GetManagerFromSlot(kTimeManagerSlot);
+    m_PreviousCalls = GetManagerFromSlot(kDelayedCallManagerSlot);
+    m_Time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Calls = ObjectCast<DelayedCallManager>(
+        CreateObjectOfClass(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(m_Time, nullptr);
+    ASSERT_NE(m_Calls, nullptr);
+    SetManagerInSlot(kTimeManagerSlot, m_Time);
+    SetManagerInSlot(kDelayedCallManagerSlot, m_Calls);
+    m_Owner = &MakeObject();
+}
+
+void DelayedCallTest::TearDown()
+{
+    // Destroying the manager clears its queue; the probes must outlive that.
+    DestroyObject(FindInstanceIDInMap(m_Calls->GetInstanceID()));
+    DestroyObject(m_Time);
+    for (int instanceID : m_Objects)
+        DestroyObject(FindInstanceIDInMap(instanceID));
+    SetManagerInSlot(kTimeManagerSlot, m_PreviousTime);
+    SetManagerInSlot(kDelayedCallManagerSlot, m_PreviousCalls);
+    for (Probe* probe : m_Probes)
+        delete probe;
+}
+
+void DelayedCallTest::RecordCall(Object* object, void* userData)
+{
+    Probe& probe = *static_cast<Probe*>(userData);
+    ++probe.calls;
+    probe.test->m_Log.push_back(probe.name);
+    if (probe.action != nullptr)
+        probe.action(probe, object);
+}
+
+void DelayedCallTest::RecordOtherCall(Object* object, void* userData)
+{
+    RecordCall(object, userData);
+}
+
+void DelayedCallTest::RecordCleanup(void* userData)
+{
+    Probe& probe = *static_cast<Probe*>(userData);
+    ++probe.cleanups;
+    probe.test->m_Log.push_back("~" + probe.name);
+}
+
+DelayedCallTest::Probe& DelayedCallTest::MakeProbe(const std::string& name)
+{
+    Probe* probe = new Probe;
+    probe->test = this;
+    probe->name = name;
+    m_Probes.push_back(probe);
+    return *probe;
+}
+
+Object& DelayedCallTest::MakeObject()
+{
+    Object* object = CreateObjectOfClass(18, 0, kMemBaseObject, kCreateObjectDefault);
+    m_Objects.push_back(object->GetInstanceID());
+    return *object;
+}
+
+void DelayedCallTest::Schedule(Probe& probe, int mode, float delay, float repeatRate, Object* owner)
+{
+    Object* object = owner != nullptr ? owner : m_Owner;
+    m_Calls->Schedule(&RecordCall, object->GetInstanceID(), &probe, &RecordCleanup, mode, delay, repeatRate);
+}
+
+void DelayedCallTest::SetTimes(double fixedTime, double frameTime, bool insideFixedStep)
+{
+    m_Time->SetFixedTime(fixedTime);
+    m_Time->SetFrameTime(frameTime);
+    m_Time->SetInsideFixedStep(insideFixedStep);
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include <string>
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+
+class MonoBehaviour;
+class MonoScript;
+
+// A managed class, opaque to the core runtime (the scripting backend declares the same handle).
+struct ScriptingClass;
+using ScriptingClassPtr = ScriptingClass*;
+
+// What the component rules, destruction and the hierarchy queries ask of the scripting layer about
+// script behaviours, their scripts and managed classes. The scripting integration installs its
+// implementation when it starts (SetComponentScripting) and removes it when it shuts down; while
+// none is installed there are no scripts: script checks are skipped, behaviours have no class and
+// no script class name, and no script class can be found by name. Main thread only.
+class IComponentScripting
+{
+public:
+    virtual ~IComponentScripting() = default;
+
+    // Managed classes ---------------------------------------------------------------------------
+    virtual const char* GetClassName(ScriptingClassPtr klass) = 0;
+    virtual const char* GetClassNamespace(ScriptingClassPtr klass) = 0;
+    // True when klass is base or derives from it; false when either is null.
+    virtual bool IsSameOrSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base) = 0;
+    // The managed class bound to an engine class ID, or null.
+    virtual ScriptingClassPtr GetManagedClassForClassID(int classID) = 0;
+    // Whether the class derives from the script behaviour base class (MonoBehaviour).
+    virtual bool IsScriptBehaviourClass(ScriptingClassPtr klass) = 0;
+
+    // Scripts (MonoScript) --------------------------------------------------------------------------
+    // The MonoScript whose class it is, or null (also for a null class).
+    virtual MonoScript* FindMonoScriptByClass(ScriptingClassPtr klass) = 0;
+    // The MonoScript whose script class has that name, or null.
+    virtual MonoScript* FindMonoScriptByClassName(const char* className) = 0;
+    // A new registered and awakened MonoScript bound to the class.
+    virtual MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass) = 0;
+    virtual ScriptingClassPtr GetScriptClass(MonoScript& script) = 0;
+    // 0 valid behaviour script; 1 scriptable object; -1 not compiled; -2 neither; -3 file and
+    // class name differ; -4 abstract; -5 interface; -6 generic; -7 no class.
+    virtual int GetScriptValidity(MonoScript& script) = 0;
+    virtual bool IsEditorScript(MonoScript& script) = 0;
+
+    // Attributes of script classes ---------------------------------------------------------------
+    // The class itself or the base class that forbids a second inclusion on one game object, or null.
+    virtual ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass) = 0;
+    // The classes named by the class's required-component attributes, in attribute order (entries
+    // may be null).
+    virtual void GetRequiredComponents(ScriptingClassPtr klass, dynamic_array<ScriptingClassPtr>& required) = 0;
+
+    // Script behaviours (MonoBehaviour) ------------------------------------------------------------
+    // The managed class of the behaviour's script, or null.
+    virtual ScriptingClassPtr GetBehaviourClass(MonoBehaviour& behaviour) = 0;
+    // The script's name when loaded, else the managed class name, else empty.
+    virtual std::string GetScriptClassName(MonoBehaviour& behaviour) = 0;
+    // The namespace-qualified class name.
+    virtual std::string GetScriptFullClassName(MonoBehaviour& behaviour) = 0;
+    // Set while the behaviour is being destroyed (its OnDisable / OnDestroy are running).
+    virtual bool IsBehaviourBeingDestroyed(MonoBehaviour& behaviour) = 0;
+    // Binds the behaviour to its script (through the MonoScript when given, else the class) and
+    // creates its managed instance. Runs script code, which may destroy the behaviour.
+    virtual void SetScript(MonoBehaviour& behaviour, MonoScript* script, ScriptingClassPtr klass) = 0;
+};
+
+// The installed scripting layer, or null.
+IComponentScripting* GetComponentScripting();
+void SetComponentScripting(IComponentScripting* scripting);

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <vector>
+#include "Runtime/Testing/Foundation/MathTestHelpers.h"
+#include "Runtime/Core/ObjectModel/Transform/Tests/StandaloneTransforms.h"
+
+namespace
+{
+// A chain with varied local poses; element 0 is the root.
+std::vector<Transform*> MakeVariedChain(StandaloneTransforms& transforms, int count)
+{
+    std::vector<Transform*> chain;
+    Transform* father = nullptr;
+    for (int i = 0; i < count; ++i)
+    {
+        const float f = float(i);
+        const Vector3f scale = i % 3 == 0 ? Vector3f(1.01f, 0.99f, 1.0f) : (i % 3 == 1 ? Vector3f::one : Vector3f(0.98f, 0.98f, 0.98f));
+        father = &transforms.Make(father, {std::sin(f), 0.1f, std::cos(f)},
+                                  AxisAngleToQuaternion(Normalize(Vector3f(1.0f, f, 0.5f)), 0.05f * f), scale);
+        chain.push_back(father);
+    }
+    return chain;
+}
+
+Matrix4x4f ProductOfLocalMatrices(const std::vector<Transform*>& chain)
+{
+    Matrix4x4f product;
+    Matrix4x4f local;
+    for (Transform* transform : chain)
+    {
+        transform->GetLocalMatrix(local);
+        MultiplyMatrices4x4(product, local, product);
+    }
+    return product;
+}
+
+int CountValidCaches(const std::vector<Transform*>& chain)
+{
+    int valid = 0;
+    for (Transform* transform : chain)
+        valid += transform->IsWorldMatrixCacheValid() ? 1 : 0;
+    return valid;
+}
+
+struct WorldTypeRow
+{
+    const char* name;
+    std::vector<Vector3f> scales; // root first
+    int expectedType;
+};
+} // namespace
+
+TEST(TransformWorldMatrixTest, UncachedChainOfHundredEqualsTheProductOfLocalMatrices)
+{
+    StandaloneTransforms transforms;
+    const std::vector<Transform*> chain = MakeVariedChain(transforms, 100);
+    Transform& leaf = *chain.back();
+    leaf.GetRoot().InvalidateHierarchyCache();
+    ASSERT_EQ(CountValidCaches(chain), 0);
+
+    const Matrix4x4f expected = ProductOfLocalMatrices(chain);
+    EXPECT_TRUE(MatricesNear(expected, leaf.GetLocalToWorldMatrix(), 1e-3f));
+
+    // The leaf and 30 ancestors from the fixed chain, plus the ancestor that started it.
+    EXPECT_EQ(CountValidCaches(chain), 32);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(chain[size_t(i)]->IsWorldMatrixCacheValid(), i >= 68) << "level " << i;
+
+    // Every level comes out right, whatever was cached before.
+    for (int i = 0; i < 100; i += 7)
+    {
+        const std::vector<Transform*> prefix(chain.begin(), chain.begin() + i + 1);
+        EXPECT_TRUE(MatricesNear(ProductOfLocalMatrices(prefix), chain[size_t(i)]->GetLocalToWorldMatrix(), 1e-3f)) << "level " << i;
+    }
+}
+
+TEST(TransformWorldMatrixTest, RepeatedReadsReturnTheCacheUntilAChange)
+{
+    StandaloneTransforms transforms;
+    const std::vector<Transform*> chain = MakeVariedChain(transforms, 5);
+    Transform& leaf = *chain.back();
+    const Matrix4x4f first = leaf.GetLocalToWorldMatrix();
+
+    // A write that bypasses the announcement shows the read is not recomputed.
+    chain[1]->SetPositionWithoutNotification({100.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(MatricesNear(first, leaf.GetLocalToWorldMatrix(), 0.0f));
+
+    chain[1]->SetLocalPosition({50.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(leaf.IsWorldMatrixCacheValid());
+    EXPECT_TRUE(chain[0]->IsWorldMatrixCacheValid()); // above the change: untouched
+    EXPECT_TRUE(MatricesNear(ProductOfLocalMatrices(chain), leaf.GetLocalToWorldMatrix(), 1e-4f));
+}
+
+TEST(TransformWorldMatrixTest, WorldTypeCombinesTheScaleKindsOfTheChain)
+{
+    const WorldTypeRow rows[] = {
+        {"no scale anywhere", {Vector3f::one, Vector3f::one}, 0},
+        {"uniform above unscaled", {{2.0f, 2.0f, 2.0f}, Vector3f::one}, 1},
+        {"uniform and non-uniform keep only non-uniform", {{2.0f, 2.0f, 2.0f}, {1.0f, 2.0f, 1.0f}}, 2},
+        {"one mirrored ancestor", {{-1.0f, 1.0f, 1.0f}, Vector3f::one}, 6},
+        {"two mirrored ancestors cancel", {{-1.0f, 1.0f, 1.0f}, {1.0f, -1.0f, 1.0f}, Vector3f::one}, 2},
+        {"three mirrored transforms mirror", {{-1.0f, 1.0f, 1.0f}, {1.0f, -1.0f, 1.0f}, {-2.0f, -2.0f, -2.0f}}, 6},
+    };
+    for (const WorldTypeRow& row : rows)
+    {
+        StandaloneTransforms transforms;
+        Transform* father = nullptr;
+        for (const Vector3f& scale : row.scales)
+            father = &transforms.Make(father, {}, Quaternionf::identity, scale);
+        Matrix4x4f world;
+        EXPECT_EQ(father->GetLocalToWorldMatrix(world), row.expectedType) << row.name;
+        // The cached answer carries the same type.
+        EXPECT_EQ(father->GetLocalToWorldMatrix(world), row.expectedType) << row.name;
+    }
+}
+
+TEST(TransformWorldMatrixTest, LocalMatrixSkipsTheScaleWhenItIsNearlyOne)
+{
+    StandaloneTransforms transforms;
+    Transform& transform = transforms.Make(nullptr, {1.0f, 2.0f, 3.0f}, Quaternionf::identity, {1.00005f, 1.0f, 1.0f});
+    Matrix4x4f local;
+    EXPECT_EQ(transform.GetLocalMatrix(local), kNoScaleTransform);
+    EXPECT_EQ(local.Get(0, 0), 1.0f);
+    transform.SetLocalScale({3.0f, 1.0f, 1.0f});
+    EXPECT_EQ(transform.GetLocalMatrix(local), kNonUniformScaleTransform);
+    EXPECT_EQ(local.Get(0, 0), 3.0f);
+}
+
+TEST(TransformWorldMatrixTest, DeferredChangesLeaveTheCacheStaleUntilFlushed)
+{
+    StandaloneTransforms transforms;
+    Transform& father = transforms.Make();
+    Transform& child = transforms.Make(&father, {1.0f, 0.0f, 0.0f}, Quaternionf::identity, Vector3f::one);
+    const Matrix4x4f before = child.GetLocalToWorldMatrix();
+
+    father.SetLocalPositionDeferred({0.0f, 5.0f, 0.0f});
+    EXPECT_EQ(father.GetPendingChanges(), kPositionChanged);
+    EXPECT_TRUE(MatricesNear(before, child.GetLocalToWorldMatrix(), 0.0f));
+
+    father.SendPendingChanges();
+    EXPECT_EQ(father.GetPendingChanges(), 0);
+    EXPECT_TRUE(VectorsNear({1.0f, 5.0f, 0.0f}, child.GetLocalToWorldMatrix().GetPosition(), 0.0f));
+}
+
+TEST(TransformWorldMatrixTest, DeferredSettersIgnoreChangesWithinTheThreshold)
+{
+    StandaloneTransforms transforms;
+    Transform& transform = transforms.Make(nullptr, {1.0f, 1.0f, 1.0f}, AxisAngleToQuaternion({0.0f, 1.0f, 0.0f}, 0.5f), {2.0f, 2.0f, 2.0f});
+    transform.SendPendingChanges();
+    ASSERT_EQ(transform.GetPendingChanges(), 0);
+
+    transform.SetLocalPositionDeferred({1.0f, 1.0f, 1.000005f});
+    transform.SetLocalScaleDeferred({2.0f, 2.000005f, 2.0f});
+    transform.SetLocalRotationDeferred(-transform.GetLocalRotation()); // the same rotation
+    EXPECT_EQ(transform.GetPendingChanges(), 0);
+    EXPECT_EQ(transform.GetLocalPosition(), Vector3f(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(transform.GetLocalScale(), Vector3f(2.0f, 2.0f, 2.0f));
+
+    transform.SetLocalRotationDeferred(Quaternionf::identity);
+    transform.SetLocalScaleDeferred({2.0f, 3.0f, 2.0f});
+    EXPECT_EQ(transform.GetPendingChanges(), kRotationChanged | kScaleChanged);
+    EXPECT_EQ(transform.GetLocalRotation(), Quaternionf::identity);
+}

@@ -1,0 +1,124 @@
+// The change announcement and the deferred setters with their flush.
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformHierarchyWalk.h"
+
+namespace
+{
+constexpr float kDeferredChangeEpsilonSquared = 1e-5f * 1e-5f;
+
+// One level of the announcement walk: the children of transform still to be announced.
+struct AnnouncementFrame
+{
+    Transform* transform;
+    size_t nextChild;
+    uint32_t childMask;
+};
+
+float SquaredDistance(const Quaternionf& a, const Quaternionf& b)
+{
+    return SqrMagnitude(a - b);
+}
+} // namespace
+
+uint32_t Transform::AnnounceOwnChange(uint32_t mask)
+{
+    const uint32_t pending = m_PendingChanges;
+    m_PendingChanges = 0;
+    uint32_t own = pending | mask;
+    // A transform with changes of its own did not change only through its parent.
+    if (pending != 0)
+        own &= ~uint32_t(kChangedThroughParent);
+    m_WorldMatrixCacheValid = 0;
+
+    if (m_SendChangeMessage != 0 || (own & kParentChanged) != 0)
+    {
+        if (GameObject* gameObject = GetGameObjectPtr())
+        {
+            if (m_SendChangeMessage != 0)
+            {
+                MessageData data = MessageData::FromInt(static_cast<int>(own));
+                gameObject->DispatchMessage(kOnTransformChanged, &data);
+            }
+            if ((own & (kParentChanged | kSiblingOrderChanged)) != 0)
+            {
+                gameObject->RefreshActivationAfterReparent();
+                gameObject->DispatchMessage(kOnTransformParentChanged, nullptr);
+            }
+        }
+    }
+    return pending | mask | kPositionChanged | kChangedThroughParent;
+}
+
+void Transform::SendTransformChanged(uint32_t mask)
+{
+    // Depth first, each transform before its children, children in sibling order. The stack holds
+    // one frame per level (not per child), so a wide hierarchy needs no memory and a deep one
+    // cannot overflow the call stack. The child list is read after each child's listeners ran,
+    // so a hierarchy change made by a listener is seen.
+    TransformWalkStack<AnnouncementFrame> stack;
+    stack.push({this, 0, AnnounceOwnChange(mask)});
+    while (!stack.empty())
+    {
+        AnnouncementFrame& frame = stack.top();
+        if (frame.nextChild >= frame.transform->m_Children.size())
+        {
+            stack.pop();
+            continue;
+        }
+        Transform* child = frame.transform->m_Children[frame.nextChild++];
+        const uint32_t childMask = child->AnnounceOwnChange(frame.childMask);
+        if (!child->m_Children.empty())
+            stack.push({child, 0, childMask});
+    }
+}
+
+void Transform::InvalidateHierarchyCache()
+{
+    WalkHierarchyDepthFirst(*this, [](Transform& transform) {
+        transform.m_WorldMatrixCacheValid = 0;
+        return true;
+    });
+}
+
+void Transform::SetLocalPositionDeferred(const Vector3f& position)
+{
+    if (SqrMagnitude(position - m_LocalPosition) > kDeferredChangeEpsilonSquared)
+    {
+        m_LocalPosition = position;
+        m_PendingChanges |= kPositionChanged;
+    }
+}
+
+void Transform::SetLocalRotationDeferred(const Quaternionf& rotation)
+{
+    if (SquaredDistance(rotation, m_LocalRotation) > kDeferredChangeEpsilonSquared &&
+        SquaredDistance(-rotation, m_LocalRotation) > kDeferredChangeEpsilonSquared)
+    {
+        m_LocalRotation = rotation;
+        m_PendingChanges |= kRotationChanged;
+    }
+}
+
+void Transform::SetLocalScaleDeferred(const Vector3f& scale)
+{
+    if (SqrMagnitude(scale - m_LocalScale) > kDeferredChangeEpsilonSquared)
+    {
+        m_LocalScale = scale;
+        m_PendingChanges |= kScaleChanged;
+        UpdateScaleKind();
+    }
+}
+
+void Transform::SendPendingChanges()
+{
+    // The first pending transform on each path announces for its whole subtree, which folds in
+    // and clears the pending masks below it.
+    WalkHierarchyDepthFirst(*this, [](Transform& transform) {
+        if (transform.m_PendingChanges == 0)
+            return true;
+        transform.SendTransformChanged(transform.m_PendingChanges);
+        return false;
+    });
+}

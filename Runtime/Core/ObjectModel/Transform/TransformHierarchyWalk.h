@@ -1,0 +1,36 @@
+#pragma once
+#include <cstddef>
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformWalkStack.h"
+
+// Visits root and everything below it depth first, each transform before its children, children
+// in sibling order. visit(transform) returns whether to descend into that transform's children.
+// One stack frame per level (not per child): a wide hierarchy needs no memory and a deep one cannot
+// overflow the call stack. Child lists are read as the walk reaches them, so a change a visit
+// makes to the lists below it is seen.
+template<class Visit>
+void WalkHierarchyDepthFirst(Transform& root, Visit&& visit)
+{
+    struct Frame
+    {
+        Transform* transform;
+        size_t nextChild;
+    };
+    if (!visit(root) || root.GetChildrenCount() == 0)
+        return;
+    TransformWalkStack<Frame> stack;
+    stack.push({&root, 0});
+    while (!stack.empty())
+    {
+        Frame& frame = stack.top();
+        const Transform::TransformList& children = frame.transform->GetChildrenInternal();
+        if (frame.nextChild >= children.size())
+        {
+            stack.pop();
+            continue;
+        }
+        Transform* child = children[frame.nextChild++];
+        if (visit(*child) && child->GetChildrenCount() != 0)
+            stack.push({child, 0});
+    }
+}

@@ -1,0 +1,173 @@
+// Local and world matrices with the per-transform world-matrix cache.
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformMath.h"
+
+namespace
+{
+// The rebuild collects the uncached part of the chain in a fixed array: no heap allocation. A
+// deeper uncached chain starts from an ancestor computed by ComputeWorldMatrixUncached.
+constexpr int kWorldMatrixChainLength = 31;
+} // namespace
+
+TransformType Transform::GetLocalMatrix(Matrix4x4f& out) const
+{
+    // A scale within 1e-4 of one skips the scale multiply.
+    if (m_ScaleKind != kNoScaleTransform)
+        out.SetTRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
+    else
+        out.SetTR(m_LocalPosition, m_LocalRotation);
+    return static_cast<TransformType>(m_ScaleKind);
+}
+
+void Transform::GetLocalInverseMatrix(Matrix4x4f& out) const
+{
+    out.SetTRInverse(m_LocalPosition, m_LocalRotation);
+    if (m_ScaleKind == kNoScaleTransform)
+        return;
+    // diag(inverse scale) · inverse(TR): scales the rows.
+    const Vector3f inverseScale = InverseScaleSafe(m_LocalScale);
+    for (int column = 0; column < 4; ++column)
+    {
+        out.Get(0, column) *= inverseScale.x;
+        out.Get(1, column) *= inverseScale.y;
+        out.Get(2, column) *= inverseScale.z;
+    }
+}
+
+TransformType Transform::CombineTransformTypes(uint32_t combinedType) const
+{
+    if (combinedType & kOddNegativeScaleTransform)
+    {
+        // Mirroring survives only an odd number of mirrored transforms along the whole chain.
+        uint32_t parity = 0;
+        for (const Transform* walk = this; walk != nullptr; walk = walk->m_Father)
+            parity ^= walk->m_ScaleKind & kOddNegativeScaleTransform;
+        combinedType = (combinedType & ~uint32_t(kOddNegativeScaleTransform)) | parity;
+    }
+    if (combinedType & kNonUniformScaleTransform)
+        combinedType &= ~uint32_t(kUniformScaleTransform);
+    return static_cast<TransformType>(combinedType);
+}
+
+void Transform::ComputeWorldMatrixUncached()
+{
+    Matrix4x4f world;
+    GetLocalMatrix(world);
+    uint32_t combinedType = m_ScaleKind;
+    Matrix4x4f local;
+    for (const Transform* ancestor = m_Father; ancestor != nullptr; ancestor = ancestor->m_Father)
+    {
+        if (ancestor->m_WorldMatrixCacheValid)
+        {
+            MultiplyMatrices3x4(ancestor->m_WorldMatrixCache, world, world);
+            combinedType |= ancestor->m_WorldTransformType;
+            break;
+        }
+        ancestor->GetLocalMatrix(local);
+        MultiplyMatrices3x4(local, world, world);
+        combinedType |= ancestor->m_ScaleKind;
+    }
+    m_WorldMatrixCache = world;
+    m_WorldTransformType = CombineTransformTypes(combinedType);
+    m_WorldMatrixCacheValid = 1;
+}
+
+TransformType Transform::GetLocalToWorldMatrix(Matrix4x4f& out)
+{
+    if (m_WorldMatrixCacheValid)
+    {
+        out = m_WorldMatrixCache;
+        return static_cast<TransformType>(m_WorldTransformType);
+    }
+
+    Transform* chain[kWorldMatrixChainLength];
+    int count = 0;
+    chain[count++] = this;
+    Transform* start = m_Father;
+    while (start != nullptr && !start->m_WorldMatrixCacheValid && count < kWorldMatrixChainLength)
+    {
+        chain[count++] = start;
+        start = start->m_Father;
+    }
+    uint32_t combinedType = 0;
+    if (start != nullptr)
+    {
+        // Either a valid cache ended the collection, or the fixed array is full.
+        if (!start->m_WorldMatrixCacheValid)
+            start->ComputeWorldMatrixUncached();
+        combinedType = start->m_WorldTransformType;
+    }
+
+    Matrix4x4f local;
+    for (int i = count - 1; i >= 0; --i)
+    {
+        Transform& entry = *chain[i];
+        const Transform* parent = i == count - 1 ? start : chain[i + 1];
+        entry.GetLocalMatrix(local);
+        if (parent != nullptr)
+        {
+            MultiplyMatrices3x4(parent->m_WorldMatrixCache, local, entry.m_WorldMatrixCache);
+            combinedType |= parent->m_WorldTransformType;
+        }
+        else
+        {
+            entry.m_WorldMatrixCache = local;
+        }
+        combinedType |= entry.m_ScaleKind;
+        entry.m_WorldTransformType = entry.CombineTransformTypes(combinedType);
+        entry.m_WorldMatrixCacheValid = 1;
+    }
+
+    out = m_WorldMatrixCache;
+    return static_cast<TransformType>(m_WorldTransformType);
+}
+
+Matrix4x4f Transform::GetWorldToLocalMatrix() const
+{
+    // Linv(T) · Linv(father) · … · Linv(root), accumulated while walking up.
+    Matrix4x4f result;
+    GetLocalInverseMatrix(result);
+    Matrix4x4f inverse;
+    for (const Transform* ancestor = m_Father; ancestor != nullptr; ancestor = ancestor->m_Father)
+    {
+        ancestor->GetLocalInverseMatrix(inverse);
+        MultiplyMatrices3x4(result, inverse, result);
+    }
+    return result;
+}
+
+Matrix4x4f Transform::GetLocalToWorldMatrixNoScale() const
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetPositionAndRotation(position, rotation);
+    Matrix4x4f matrix;
+    matrix.SetTR(position, rotation);
+    return matrix;
+}
+
+Matrix4x4f Transform::GetWorldToLocalMatrixNoScale() const
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetPositionAndRotation(position, rotation);
+    Matrix4x4f matrix;
+    matrix.SetTRInverse(position, rotation);
+    return matrix;
+}
+
+TransformType Transform::GetWorldScaleMatrix4x4(Matrix4x4f& out)
+{
+    Matrix4x4f world;
+    const TransformType type = GetLocalToWorldMatrix(world);
+    if ((type & (kUniformScaleTransform | kNonUniformScaleTransform)) == 0)
+    {
+        out.SetIdentity();
+        return type;
+    }
+    MultiplyMatrices3x4(GetWorldToLocalMatrixNoScale(), world, out);
+    out[12] = 0.0f;
+    out[13] = 0.0f;
+    out[14] = 0.0f;
+    return type;
+}

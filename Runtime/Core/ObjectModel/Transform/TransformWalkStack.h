@@ -1,0 +1,54 @@
+#pragma once
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+
+// The explicit stack of the hierarchy walks. Hierarchies can be thousands of levels deep (a chain
+// loaded from a file, a generated trail), so the walks must not recurse; most walks stay within
+// the inline entries and allocate nothing, deeper ones spill to temporary memory of this thread.
+template<class Entry, size_t kInlineCount = 64>
+class TransformWalkStack
+{
+    static_assert(std::is_trivially_copyable_v<Entry>, "walk entries are moved with memcpy");
+
+public:
+    TransformWalkStack() = default;
+    ~TransformWalkStack()
+    {
+        if (m_Entries != m_Inline)
+            FreeWithLabel(m_Entries, kMemTempAlloc);
+    }
+    TransformWalkStack(const TransformWalkStack&) = delete;
+    TransformWalkStack& operator=(const TransformWalkStack&) = delete;
+
+    bool empty() const { return m_Size == 0; }
+    size_t size() const { return m_Size; }
+    void push(const Entry& entry)
+    {
+        if (m_Size == m_Capacity)
+            Grow();
+        m_Entries[m_Size++] = entry;
+    }
+    Entry pop() { return m_Entries[--m_Size]; }
+    // Valid until the next push.
+    Entry& top() { return m_Entries[m_Size - 1]; }
+
+private:
+    void Grow()
+    {
+        const size_t capacity = m_Capacity * 2;
+        Entry* entries = static_cast<Entry*>(MallocWithLabel(capacity * sizeof(Entry), alignof(Entry), kMemTempAlloc,
+                                                             kAllocateOptionNone, __FILE__, __LINE__));
+        std::memcpy(static_cast<void*>(entries), m_Entries, m_Size * sizeof(Entry));
+        if (m_Entries != m_Inline)
+            FreeWithLabel(m_Entries, kMemTempAlloc);
+        m_Entries = entries;
+        m_Capacity = capacity;
+    }
+
+    Entry m_Inline[kInlineCount];
+    Entry* m_Entries = m_Inline;
+    size_t m_Size = 0;
+    size_t m_Capacity = kInlineCount;
+};

@@ -1,5 +1,0 @@
-// The transfer slots of Transform: every kind runs the one routine of TransformTransfer.h.
-#include "Runtime/Core/Transform/TransformTransfer.h"
-#include "Runtime/Serialization/ObjectSerialization.h"
-
-ORLEN_IMPLEMENT_TRANSFER_SLOTS(Transform)

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Core/Foundation/Containers/LabelledString.h"
+
+// A serialised reference to a byte range of a file, through which streamed assets name their data.
+// The owner reads m_Size bytes of m_Source from m_Offset itself; the read manager is not involved.
+struct StreamedResource
+{
+    LabelledString m_Source; // path of the file holding the data
+    uint64_t m_Offset = 0;
+    uint64_t m_Size = 0;
+
+    bool operator==(const StreamedResource& other) const
+    {
+        return m_Source == other.m_Source && m_Offset == other.m_Offset && m_Size == other.m_Size;
+    }
+    bool operator!=(const StreamedResource& other) const { return !(*this == other); }
+};

@@ -1,0 +1,136 @@
+// Random bytes as a serialised object file: the open must refuse what it cannot read without
+// reading outside the file, allocating for impossible counts or crashing, and every object of a
+// file that opens must read (by whichever transfer its stored layout asks for) inside its range.
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDefinition.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
+#include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
+#include "Runtime/Serialization/Transfer/MatchingRead/BasicTypeConversions.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Serialization/Persistence/SerializedFile/ObjectFile.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
+
+namespace
+{
+int SwallowConsole(int, const char*, va_list) { return 0; }
+
+// Serves the current input as the one file "fuzz.assets".
+class InputReadService : public BlockFileReadService
+{
+public:
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+
+    LabelledString ToAbsolutePath(const char* path) override { return LabelledString(path); }
+    bool GetFileSize(const char*, uint64_t& fileSize) override
+    {
+        fileSize = size;
+        return true;
+    }
+    void Request(AsyncReadCommand& command) override
+    {
+        if (command.offset > size || command.size > size - command.offset)
+        {
+            command.status = AsyncReadCommand::kStatusFailed;
+            return;
+        }
+        std::memcpy(command.buffer, data + command.offset, command.size);
+        command.status = AsyncReadCommand::kStatusDone;
+    }
+    void WaitForCompletion(AsyncReadCommand&) override {}
+    void CloseCachedFile(const char*) override {}
+};
+
+// An object with the field shapes stored files carry, to read every listed entry into.
+class FuzzObject : public Object
+{
+    ORLEN_DECLARE_OBJECT_CLASS(FuzzObject, Object, 290, false)
+public:
+    FuzzObject() : Object(kMemDefault, kCreateObjectFromNonMainThread) {}
+    FuzzObject(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
+
+    int32_t m_Number = 0;
+    LabelledString m_Name;
+    dynamic_array<int32_t> m_Values{kMemDefault};
+    PPtr<Object> m_Target;
+
+    template<class Kind>
+    void Transfer(Kind& transfer)
+    {
+        TRANSFER(m_Number);
+        TRANSFER(m_Name);
+        TRANSFER(m_Values);
+        TRANSFER(m_Target);
+    }
+    ORLEN_DECLARE_TRANSFER_SLOTS;
+};
+ORLEN_IMPLEMENT_TRANSFER_SLOTS(FuzzObject)
+
+InputReadService gService;
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    RecordMainThreadID();
+    GetMemoryManager().ThreadInitialize(0);
+    ExecuteInitializations();
+    SetConsoleOutputHook(&SwallowConsole);
+    RegisterBasicTypeConversions();
+    // Objects stored under this class are listed as creatable and produced the way the loader
+    // produces them.
+    RegisterClass(FuzzObject::kClassID, -1, FuzzObject::kClassName, sizeof(FuzzObject), &ProduceObjectOfClass<FuzzObject>,
+                  false);
+    InitializeAllClasses();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    gService.data = data;
+    gService.size = size;
+    for (uint32_t options : {0u, uint32_t(kLoadBuiltinResourceFile)})
+    {
+        ObjectFile* file = ORLEN_NEW(ObjectFile, kMemSerialization)();
+        if (file->Open("fuzz.assets", 7168, options, 0, -1, gService) == ObjectFile::kOpenLoaded)
+        {
+            for (const ObjectEntry& entry : file->GetObjects())
+            {
+                int32_t classID = 0;
+                FileLocalID script;
+                MemoryLabel label = kMemDefault;
+                file->GetProduceData(entry.pathID, classID, script, label);
+                FuzzObject object;
+                file->ReadObject(entry.pathID, 1, false, nullptr, nullptr, object);
+            }
+            // Every listed object, created from its stored class and label as the loader does and
+            // read with the stored tree reported back.
+            dynamic_array<int64_t> listed(kMemTempAlloc);
+            file->ListObjectIDs(listed);
+            for (int64_t pathID : listed)
+            {
+                int32_t classID = 0;
+                FileLocalID script;
+                MemoryLabel label = kMemDefault;
+                if (!file->GetProduceData(pathID, classID, script, label))
+                    continue;
+                Object* object = CreateObjectOfClass(classID, 2, label, kCreateObjectFromNonMainThread);
+                if (object == nullptr)
+                    continue;
+                const TypeTree* storedTree = nullptr;
+                bool layoutDiffered = false;
+                file->ReadObject(pathID, 1, true, &storedTree, &layoutDiffered, *object);
+                DeleteUnregisteredObject(object);
+            }
+        }
+        file->Release();
+    }
+    return 0;
+}

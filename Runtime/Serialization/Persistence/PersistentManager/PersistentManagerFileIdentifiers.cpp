@@ -1,0 +1,92 @@
+// Between instance IDs and the file identifiers (file ID, path ID) that stored references use.
+#include <algorithm>
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
+#include "Runtime/Serialization/Persistence/SerializedFile/ObjectFile.h"
+
+namespace
+{
+// The global managers keep the IDs below this; every later file object gets a larger one.
+constexpr int32_t kHighestReservedInstanceID = 10000;
+} // namespace
+
+void PersistentManager::AddExternalMappings(int32_t streamIndex)
+{
+    ObjectFile* file = m_Streams[streamIndex].file;
+    m_Streams[streamIndex].highestLocalID = std::max(m_Streams[streamIndex].highestLocalID, file->GetHighestPathID());
+    const uint64_t externalCount = file->GetExternalCount();
+    for (uint64_t n = 1; n <= externalCount; ++n)
+    {
+        // Inserting may add slots and maps: index them again after each insertion.
+        const int32_t externalStream = InsertLabelledPathName(file->GetExternal(n - 1).pathName, true);
+        m_GlobalToLocal[streamIndex].Insert(externalStream, static_cast<int32_t>(n));
+        m_LocalToGlobal[streamIndex].Insert(static_cast<int32_t>(n), externalStream);
+    }
+    m_GlobalToLocal[streamIndex].Insert(streamIndex, 0);
+    m_LocalToGlobal[streamIndex].Insert(0, streamIndex);
+}
+
+bool PersistentManager::InstanceIDToFileLocalID(int32_t instanceID, StreamLocalID& pair)
+{
+    MutexGuard lock(m_MainMutex);
+    return m_Remapper.InstanceIDToFileLocalID(instanceID, pair);
+}
+
+int PersistentManager::InstanceIDFromPathAndLocalID(const char* path, int64_t localID)
+{
+    MutexGuard lock(m_MainMutex);
+    const int32_t streamIndex = InsertPathName(path, true);
+    return m_Remapper.FileLocalIDToInstanceID(StreamLocalID{streamIndex, localID});
+}
+
+void PersistentManager::FileIdentifierToInstanceID(int32_t streamIndex, int32_t fileID, int64_t pathID, int& instanceID)
+{
+    MutexGuard lock(m_MainMutex);
+    instanceID = 0;
+    if (pathID == 0 || streamIndex < 0 || static_cast<uint64_t>(streamIndex) >= m_Streams.size())
+        return;
+    int32_t globalStream = streamIndex;
+    if (fileID != 0 && !m_LocalToGlobal[streamIndex].Find(fileID, globalStream))
+        return; // an external the file does not list
+    instanceID = m_Remapper.FileLocalIDToInstanceID(StreamLocalID{globalStream, pathID});
+}
+
+void PersistentManager::ResolveFileIdentifier(int32_t fileID, int64_t pathID, int& instanceID)
+{
+    MutexGuard lock(m_MainMutex);
+    FileIdentifierToInstanceID(m_ActiveReadStream, fileID, pathID, instanceID);
+}
+
+void PersistentManager::InstanceIDToFileIdentifier(int instanceID, FileIdentifier& identifier)
+{
+    MutexGuard lock(m_MainMutex);
+    identifier = FileIdentifier();
+    StreamLocalID pair;
+    if (instanceID == 0 || !m_Remapper.InstanceIDToFileLocalID(instanceID, pair))
+        return;
+    // Without a write stream there is no file whose numbering the identifier could use.
+    if (m_WriteStream < 0 || static_cast<uint64_t>(m_WriteStream) >= m_Streams.size())
+        return;
+    int32_t fileID = 0;
+    if (!m_GlobalToLocal[m_WriteStream].Find(pair.streamIndex, fileID))
+    {
+        ObjectFile* writeFile = m_Streams[m_WriteStream].file;
+        if (writeFile == nullptr)
+            return;
+        ExternalFileRef external;
+        external.pathName = PathIndexToLabelledPathName(pair.streamIndex);
+        writeFile->AddExternal(external);
+        fileID = static_cast<int32_t>(writeFile->GetExternalCount());
+        m_GlobalToLocal[m_WriteStream].Insert(pair.streamIndex, fileID);
+        m_LocalToGlobal[m_WriteStream].Insert(fileID, pair.streamIndex);
+    }
+    identifier.fileID = fileID;
+    identifier.pathID = pair.localID;
+}
+
+void PersistentManager::ReserveInstanceIDRanges()
+{
+    MutexGuard lock(m_MainMutex);
+    m_Remapper.RaiseHighestInstanceID(kHighestReservedInstanceID);
+    ReserveLoadedInstanceIDRange();
+}

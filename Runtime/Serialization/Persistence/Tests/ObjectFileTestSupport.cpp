@@ -1,0 +1,135 @@
+#include "Runtime/Serialization/Persistence/Tests/ObjectFileTestSupport.h"
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+
+void (*StoredSample::s_DuringLinearRead)(StoredSample& object) = nullptr;
+
+void StoredSample::RedirectTransferLinearRead(LinearRead& transfer)
+{
+    lastReadKind = SampleReadKind::kLinear;
+    if (s_DuringLinearRead != nullptr)
+        s_DuringLinearRead(*this);
+    Transfer(transfer);
+}
+
+void StoredSample::RedirectTransferLinearReadSwapped(LinearReadSwapped& transfer)
+{
+    lastReadKind = SampleReadKind::kLinearSwapped;
+    Transfer(transfer);
+}
+
+void StoredSample::RedirectTransferTreeBuild(TreeBuild& transfer)
+{
+    transfer.BeginField("Base", kClassName, this, 0);
+    Transfer(transfer);
+    transfer.EndField();
+}
+
+void StoredSample::RedirectTransferMatchingRead(MatchingRead& transfer)
+{
+    lastReadKind = SampleReadKind::kMatching;
+    if (transfer.BeginField("Base", kClassName, nullptr, kMatchingIgnoreTypeName) == 0)
+        return;
+    Transfer(transfer);
+    transfer.EndField();
+}
+
+ORLEN_IMPLEMENT_TRANSFER_SLOTS(StoredSampleOld)
+
+void StoredSample::FillWithSampleValues(int32_t seed)
+{
+    m_Number = 0x01020304 + seed;
+    m_Ratio = 0.75f + static_cast<float>(seed);
+    m_Wide = 0x0102030405060708 + seed;
+    m_Label = "sample";
+    m_Values.clear();
+    for (int32_t i = 0; i < 3; ++i)
+        m_Values.push_back(0x10203040 + i + seed);
+    m_Flag = 0x5A;
+}
+
+void RegisterStoredSampleClasses()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    // Without their base: other tests of this executable rely on class 0 having no record.
+    RegisterClass(StoredSample::kClassID, -1, StoredSample::kClassName, sizeof(StoredSample),
+                  &ProduceObjectOfClass<StoredSample>, false);
+    RegisterClass(StoredSampleOld::kClassID, -1, StoredSampleOld::kClassName, sizeof(StoredSampleOld),
+                  &ProduceObjectOfClass<StoredSampleOld>, false);
+    InitializeAllClasses();
+}
+
+ScratchFolder::ScratchFolder()
+{
+    char pattern[] = "/tmp/orlen-objfile-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    m_Path = made != nullptr ? made : "/tmp";
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_Path, ignored);
+}
+
+SerializedFileWriter MakeSampleWriter(const SerializedFileWriterSettings& settings)
+{
+    RegisterStoredSampleClasses();
+    SerializedFileWriter writer(settings);
+    for (int32_t seed : {0, 1})
+    {
+        StoredSample* sample = ORLEN_NEW(StoredSample, kMemDefault)(kMemDefault, kCreateObjectFromNonMainThread);
+        sample->FillWithSampleValues(seed);
+        writer.AddObject(seed == 0 ? 1 : 5, *sample);
+        ORLEN_DELETE(sample, kMemDefault);
+    }
+    return writer;
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void PatchWord(std::vector<uint8_t>& bytes, uint64_t at, uint32_t value, bool bigEndian)
+{
+    if (bigEndian)
+        value = SwapBytes(value);
+    std::memcpy(bytes.data() + at, &value, 4);
+}
+
+ObjectFile* OpenObjectFile(const std::string& path, int32_t& result, uint32_t options, BlockFileReadService& service)
+{
+    ObjectFile* file = ORLEN_NEW(ObjectFile, kMemSerialization)();
+    result = file->Open(path.c_str(), 7168, options, 0, -1, service);
+    return file;
+}
+
+std::vector<VersionAndOrder> AllVersionsAndOrders()
+{
+    std::vector<VersionAndOrder> rows;
+    for (uint32_t version = 2; version <= 15; ++version)
+    {
+        rows.push_back({version, false});
+        rows.push_back({version, true});
+    }
+    return rows;
+}
+
+std::string VersionAndOrderName(const VersionAndOrder& row)
+{
+    return "Version" + std::to_string(row.version) + (row.bigEndian ? "BigEndian" : "LittleEndian");
+}

@@ -1,0 +1,160 @@
+#include "Runtime/Serialization/Transfer/CacheReader.h"
+#include <algorithm>
+#include <string>
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+
+void* CacheReaderBase::GetAddressOfMemory()
+{
+    ErrorString("GetAddressOfMemory called on CacheReaderBase which does not support it");
+    return nullptr;
+}
+
+CacheReaderCursor::~CacheReaderCursor()
+{
+    if (m_Reader != nullptr && m_BlockIndex != -1)
+        m_Reader->UnlockCacheBlock(m_BlockIndex);
+}
+
+void CacheReaderCursor::LockBlock(int32_t block)
+{
+    m_BlockIndex = block;
+    m_Reader->LockCacheBlock(block, &m_BlockBegin, &m_BlockEnd);
+    // Cut the block at the end of the allowed range, so that the fast path, which only compares
+    // against the block end, cannot read bytes that belong to the next object.
+    const uint64_t blockStart = static_cast<uint64_t>(block) * m_BlockSize;
+    const uint64_t available = static_cast<uint64_t>(m_BlockEnd - m_BlockBegin);
+    if (m_RangeEnd < blockStart)
+        m_BlockEnd = m_BlockBegin;
+    else if (m_RangeEnd - blockStart < available)
+        m_BlockEnd = m_BlockBegin + (m_RangeEnd - blockStart);
+}
+
+void CacheReaderCursor::InitRead(CacheReaderBase& reader, uint64_t position, uint64_t size)
+{
+    if (m_Reader != nullptr && m_BlockIndex != -1)
+        m_Reader->UnlockCacheBlock(m_BlockIndex);
+    m_Reader = &reader;
+    m_BlockSize = reader.GetCacheBlockSize();
+    m_RangeBegin = position;
+    m_RangeEnd = position + size;
+    m_OutOfBounds = 0;
+    LockBlock(static_cast<int32_t>(position / m_BlockSize));
+    LockBlockAt(position);
+}
+
+uint64_t CacheReaderCursor::EndRead()
+{
+    const uint64_t position = GetPosition();
+    CheckRange(position, 0);
+    if (m_BlockIndex != -1)
+        m_Reader->UnlockCacheBlock(m_BlockIndex);
+    m_BlockIndex = -1;
+    m_Cur = m_BlockBegin = m_BlockEnd = nullptr;
+    return position;
+}
+
+bool CacheReaderCursor::CheckRange(uint64_t position, uint64_t size)
+{
+    if (m_OutOfBounds)
+        return false;
+    // Written so that a huge size from corrupted data cannot wrap around.
+    const uint64_t fileLength = m_Reader->GetFileLength();
+    const bool pastFile = size > fileLength || position > fileLength - size;
+    const bool pastRange = size > m_RangeEnd || position > m_RangeEnd - size;
+    const bool beforeRange = position < m_RangeBegin;
+    if (!pastFile && !pastRange && !beforeRange)
+        return true;
+
+    const std::string message = std::string("The file '") + m_Reader->GetPathName() +
+                                "' is corrupted! Remove it and launch orlen again!\n[Position out of bounds!]";
+    LogMessageSink(message.c_str(), 0, __FILE__, __LINE__, kLogModeFatal, 0, 0, 0);
+    m_OutOfBounds = 1;
+    return false;
+}
+
+void CacheReaderCursor::LockBlockAt(uint64_t position)
+{
+    CheckRange(position, 0);
+    if (m_OutOfBounds)
+        return;
+    const int32_t block = static_cast<int32_t>(position / m_BlockSize);
+    if (block != m_BlockIndex)
+    {
+        if (m_BlockIndex != -1)
+            m_Reader->UnlockCacheBlock(m_BlockIndex);
+        LockBlock(block);
+    }
+    m_Cur = m_BlockBegin + (position - static_cast<uint64_t>(m_BlockIndex) * m_BlockSize);
+}
+
+void CacheReaderCursor::ReadSlow(void* destination, uint64_t size)
+{
+    const uint64_t position = GetPosition();
+    if (!CheckRange(position, size))
+    {
+        std::memset(destination, 0, size);
+        return;
+    }
+    LockBlockAt(position);
+    const uint64_t inBlock = std::min<uint64_t>(size, static_cast<uint64_t>(m_BlockEnd - m_Cur));
+    std::memcpy(destination, m_Cur, inBlock);
+    if (inBlock == size)
+    {
+        m_Cur += size;
+        return;
+    }
+    LockBlockAt(position + size);
+    const uint64_t rest = size - inBlock;
+    std::memcpy(static_cast<uint8_t*>(destination) + inBlock, m_BlockBegin, rest);
+}
+
+void CacheReaderCursor::ReadLarge(void* destination, uint64_t size)
+{
+    uint64_t position = GetPosition();
+    if (!CheckRange(position, size))
+    {
+        std::memset(destination, 0, size);
+        return;
+    }
+    uint8_t* out = static_cast<uint8_t*>(destination);
+
+    const uint64_t intoBlock = position % m_BlockSize;
+    if (intoBlock != 0)
+    {
+        const uint64_t head = std::min(m_BlockSize - intoBlock, size);
+        ReadSlow(out, head);
+        out += head;
+        size -= head;
+        position += head;
+    }
+
+    if (size == 0)
+        return;
+    const uint64_t end = std::min(m_Reader->GetFileLength(), position + size);
+    const uint64_t wholeBlocks = (end - position) / m_BlockSize;
+    if (wholeBlocks > 0)
+    {
+        const uint64_t bytes = wholeBlocks * m_BlockSize;
+        m_Reader->DirectRead(out, position, bytes);
+        // The cursor now stands past its block; the position formula still holds and the next
+        // slow read relocks.
+        m_Cur = m_BlockBegin + (position + bytes - static_cast<uint64_t>(m_BlockIndex) * m_BlockSize);
+        out += bytes;
+        size -= bytes;
+    }
+
+    while (size > 0)
+    {
+        const uint64_t piece = std::min(size, m_BlockSize);
+        ReadSlow(out, piece);
+        out += piece;
+        size -= piece;
+    }
+}
+
+void CacheReaderCursor::Skip(uint64_t size)
+{
+    m_Cur += size;
+    if (m_Cur > m_BlockEnd)
+        LockBlockAt(GetPosition());
+}

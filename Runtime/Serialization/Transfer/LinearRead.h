@@ -1,0 +1,139 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Core/Foundation/Memory/MemoryLabel.h"
+#include "Runtime/Serialization/Transfer/IgnoresFieldStructure.h"
+#include "Runtime/Serialization/Transfer/CacheReader.h"
+#include "Runtime/Serialization/Transfer/SerializeTraits.h"
+#include "Runtime/Serialization/Transfer/TransferOptions.h"
+
+// Shared by the two linear read kinds: the field calls do nothing (values are found by position
+// only) and a stored element count is checked against the remaining bytes before the container
+// is resized.
+class LinearReadBase : public IgnoresFieldStructure
+{
+public:
+    static constexpr bool IsReading() { return true; }
+    static constexpr bool IsWriting() { return false; }
+    static constexpr bool IsTreeBuild() { return false; }
+    static constexpr bool IsRemapping() { return false; }
+
+    uint32_t GetOptions() const { return m_Options; }
+    MemoryLabel GetMemoryLabel() const { return m_MemoryLabel; }
+    CacheReaderCursor& GetCursor() { return m_Cursor; }
+
+    void Align() { m_Cursor.Align4(); }
+    void ReadRaw(void* destination, uint64_t size) { m_Cursor.Read(destination, size); }
+
+    // Reads count bytes, or skips them when destination is null, then aligns (also when count is 0).
+    void ReadTypelessData(uint32_t count, void* destination)
+    {
+        if (count != 0)
+        {
+            if (destination != nullptr)
+                m_Cursor.Read(destination, count);
+            else
+                m_Cursor.Skip(count);
+        }
+        m_Cursor.Align4();
+    }
+
+    // A container without storage takes the transfer's memory label before it grows.
+    template<class T>
+    void PrepareArrayStorage(dynamic_array<T>& data)
+    {
+        if (data.capacity() == 0 && data.get_label() != m_MemoryLabel)
+            data = dynamic_array<T>(m_MemoryLabel);
+    }
+
+protected:
+    LinearReadBase(uint32_t options, MemoryLabel memoryLabel) : m_Options(options), m_MemoryLabel(memoryLabel) {}
+
+    uint32_t m_Options;
+    MemoryLabel m_MemoryLabel;
+    CacheReaderCursor m_Cursor;
+};
+
+// Reads values written by LinearWrite in this machine's byte order.
+class LinearRead : public LinearReadBase
+{
+public:
+    explicit LinearRead(uint32_t options = 0, MemoryLabel memoryLabel = kMemDefault) : LinearReadBase(options, memoryLabel) {}
+
+    static constexpr bool IsSwapped() { return false; }
+
+    template<class T>
+    void Transfer(T& data, const char* = nullptr, uint32_t = 0) { SerializeTraits<T>::Transfer(data, *this); }
+    template<class T>
+    void TransferWithOwnFlags(T& data, const char*, uint32_t, uint32_t) { SerializeTraits<T>::Transfer(data, *this); }
+
+    template<class T>
+    void TransferBasicData(T& data) { m_Cursor.Read(data); }
+
+    template<class T>
+    void ReadValue(T& data) { m_Cursor.Read(data); }
+
+    void ReadTypelessDataSize(uint32_t& count, const char* = nullptr) { m_Cursor.Read(count); }
+
+    template<class T>
+    void TransferSTLStyleArray(dynamic_array<T>& data, uint32_t = 0)
+    {
+        int32_t count = 0;
+        m_Cursor.Read(count);
+        if (!m_Cursor.AcceptStoredCount(count, kStoredElementSizeForCountCheck<T>))
+            count = 0;
+        PrepareArrayStorage(data);
+        if constexpr (SerializeTraits<T>::kIsRawCopyable)
+        {
+            data.resize_uninitialized(static_cast<uint64_t>(count));
+            if (count != 0)
+                ReadRaw(data.data(), static_cast<uint64_t>(count) * sizeof(T));
+        }
+        else
+        {
+            data.resize_initialized(static_cast<uint64_t>(count));
+            for (T& element : data)
+                SerializeTraits<T>::Transfer(element, *this);
+        }
+        if constexpr (kArrayNeedsAlignAfter<T>)
+            Align();
+    }
+};
+
+// Reads the same layout written in the other byte order: every value wider than one byte is
+// reversed as it is read (the callers decide which values are not, such as the four bytes of a
+// 32-bit colour). Arrays are read element by element.
+class LinearReadSwapped : public LinearReadBase
+{
+public:
+    explicit LinearReadSwapped(uint32_t options = 0, MemoryLabel memoryLabel = kMemDefault) : LinearReadBase(options, memoryLabel) {}
+
+    static constexpr bool IsSwapped() { return true; }
+
+    template<class T>
+    void Transfer(T& data, const char* = nullptr, uint32_t = 0) { SerializeTraits<T>::Transfer(data, *this); }
+    template<class T>
+    void TransferWithOwnFlags(T& data, const char*, uint32_t, uint32_t) { SerializeTraits<T>::Transfer(data, *this); }
+
+    template<class T>
+    void TransferBasicData(T& data) { m_Cursor.ReadSwapped(data); }
+
+    template<class T>
+    void ReadValue(T& data) { m_Cursor.ReadSwapped(data); }
+
+    void ReadTypelessDataSize(uint32_t& count, const char* = nullptr) { m_Cursor.ReadSwapped(count); }
+
+    template<class T>
+    void TransferSTLStyleArray(dynamic_array<T>& data, uint32_t = 0)
+    {
+        int32_t count = 0;
+        m_Cursor.ReadSwapped(count);
+        if (!m_Cursor.AcceptStoredCount(count, kStoredElementSizeForCountCheck<T>))
+            count = 0;
+        PrepareArrayStorage(data);
+        data.resize_initialized(static_cast<uint64_t>(count));
+        for (T& element : data)
+            SerializeTraits<T>::Transfer(element, *this);
+        if constexpr (kArrayNeedsAlignAfter<T>)
+            Align();
+    }
+};

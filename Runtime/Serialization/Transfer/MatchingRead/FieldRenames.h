@@ -1,0 +1,25 @@
+#pragma once
+#include <cstring>
+#include <set>
+#include "Runtime/Core/Foundation/Memory/StlAllocator.h"
+
+// The process-wide registry of former field names: (class or record type name, current field
+// name) to the names the field had in older data. The type-tolerant read consults it when a
+// field is not stored under its current name. Names are kept as pointers, so they must be string
+// constants. Written during start-up by the class initialisers, read without a lock afterwards.
+
+struct FieldNameLess
+{
+    bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
+};
+using FormerFieldNames = std::set<const char*, FieldNameLess, StlAllocator<const char*, kMemSerialization>>;
+
+void RegisterFieldRename(const char* className, const char* oldName, const char* newName);
+
+// The former names of (className, fieldName); null when there are none. Valid until the
+// registry changes.
+const FormerFieldNames* FindFormerFieldNames(const char* className, const char* fieldName);
+
+// The renames of the engine's own classes (Camera, Light, PlayerSettings, the animation
+// constants and the others), for the class initialisation pass to call once.
+void RegisterEngineFieldRenames();

@@ -1,0 +1,47 @@
+#pragma once
+#include <vector>
+#include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
+
+class GameObject;
+class Transform;
+class MessageListener;
+
+// Brings up what scene tests share: the GameObject and Behaviour class state, and a fresh message
+// dispatch table in which the given listener class IDs record every message. Tears the table
+// down again (the class state stays for the process).
+class SceneTestEnvironment
+{
+public:
+    static void EnsureSceneClasses();
+    // Create, register listener handlers (and any extra registrations), build.
+    static void BuildDispatchTable(const std::vector<int>& listenerClassIDs = {33}, void (*extraRegistrations)() = nullptr);
+    static void DestroyDispatchTable();
+};
+
+// Builds short hierarchies for tests and destroys everything it made when it goes out of scope
+// (deepest objects first, components before their game object).
+//
+// Create links transforms directly (no messages, no activation walk) and sets the own active flag
+// without propagating it, as loading does; Activate then runs the activation walk from a root, so
+// the components of the whole subtree are awakened with mode 8.
+class SceneBuilder
+{
+public:
+    SceneBuilder() = default;
+    ~SceneBuilder();
+    SceneBuilder(const SceneBuilder&) = delete;
+    SceneBuilder& operator=(const SceneBuilder&) = delete;
+
+    GameObject& Create(const char* name, GameObject* parent = nullptr, bool selfActive = true);
+    // A chain of depth objects named "<prefix>0" (the root) … "<prefix>depth-1".
+    std::vector<GameObject*> CreateChain(const char* prefix, int depth, bool selfActive = true);
+    MessageListener& AddListener(GameObject& gameObject, int classID = 33);
+    // Runs the activation walk from root over a freshly built subtree.
+    static void Activate(GameObject& root);
+    static Transform& TransformOf(GameObject& gameObject);
+    // Takes the object out of the builder's care (a test destroyed it itself).
+    void Forget(GameObject& gameObject);
+
+private:
+    std::vector<GameObject*> m_Created;
+};

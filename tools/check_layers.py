@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Checks that Orlen's libraries form a stack in which every dependency points down.
+
+The stack is the order of ORLEN_LIBRARY_FOLDERS in the top-level CMakeLists.txt; each folder's
+CMakeLists.txt names its library and the libraries it builds on (DEPS) and its tests' helpers
+(TEST_DEPS). The check fails when
+  - a library names a library of a later folder (an upward link), or names one twice;
+  - a source includes a project header of a library its own library does not build on, directly or
+    through its dependencies (a test or fuzz source may also use its TEST_DEPS);
+  - a source or header lies in no library folder.
+Runs as part of every build; exit status 1 with one line per fault.
+"""
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SOURCE_SUFFIXES = (".cpp", ".c", ".h", ".hpp", ".inl")
+# Folders whose sources sit above every library and may use any of them.
+TOP_FOLDERS = ("Benchmarks",)
+# Folders the check reads for sources that must belong to a library.
+SOURCE_ROOTS = ("Runtime", "Platform", "Tools", "Classes")
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+ADD_LIBRARY = re.compile(r"orlen_add_(?:testing_)?library\(\s*(\w+)(.*?)\)", re.S)
+FUZZER = re.compile(r"orlen_add_fuzzer\(\s*(\w+)\s+(\S+)\s+DEPS(.*?)\)", re.S)
+KEYWORDS = ("LABEL", "DEPS", "TEST_DEPS", "PLAIN_TEST_MAIN")
+
+
+def read(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def library_folders():
+    text = read(os.path.join(ROOT, "CMakeLists.txt"))
+    match = re.search(r"set\(ORLEN_LIBRARY_FOLDERS(.*?)\)", text, re.S)
+    if not match:
+        sys.exit("check_layers: no ORLEN_LIBRARY_FOLDERS list in CMakeLists.txt")
+    return match.group(1).split()
+
+
+def parse_arguments(text):
+    """The DEPS and TEST_DEPS lists of one orlen_add_library call."""
+    lists = {"DEPS": [], "TEST_DEPS": []}
+    current = None
+    for word in re.sub(r"#.*", "", text).split():
+        if word in KEYWORDS:
+            current = word if word in lists else None
+        elif current:
+            lists[current].append(word)
+    return lists["DEPS"], lists["TEST_DEPS"]
+
+
+def main():
+    faults = []
+    libraries = {}  # name -> dict(folder, rank, deps, test_deps)
+    fuzzers = []
+    for rank, folder in enumerate(library_folders()):
+        cmake_file = os.path.join(ROOT, folder, "CMakeLists.txt")
+        if not os.path.exists(cmake_file):
+            faults.append(f"{folder}: listed in ORLEN_LIBRARY_FOLDERS but has no CMakeLists.txt")
+            continue
+        text = read(cmake_file)
+        calls = ADD_LIBRARY.findall(text)
+        if len(calls) != 1:
+            faults.append(f"{folder}/CMakeLists.txt: one library per folder, found {len(calls)}")
+            continue
+        name, arguments = calls[0]
+        deps, test_deps = parse_arguments(arguments)
+        libraries[name] = {"folder": folder, "rank": rank, "deps": deps, "test_deps": test_deps}
+        for fuzzer, source, fuzz_deps in FUZZER.findall(text):
+            fuzzers.append((name, os.path.join(folder, source), fuzz_deps.split()))
+
+    def orlen(names):
+        return [n for n in names if n.startswith("Orlen")]
+
+    for name, library in libraries.items():
+        for kind in ("deps", "test_deps"):
+            listed = orlen(library[kind])
+            for dep in sorted(set(listed)):
+                if listed.count(dep) > 1:
+                    faults.append(f"{name}: names {dep} twice")
+                if dep not in libraries:
+                    faults.append(f"{name}: depends on {dep}, which no library folder defines")
+                elif kind == "deps" and libraries[dep]["rank"] >= library["rank"]:
+                    faults.append(f"{name}: links {dep}, which lies above it ({libraries[dep]['folder']})")
+
+    closures = {}
+
+    def closure(name):
+        if name not in closures:
+            closures[name] = {name}
+            for dep in orlen(libraries[name]["deps"]):
+                if dep in libraries:
+                    closures[name] |= closure(dep)
+        return closures[name]
+
+    # The folder of each library, longest first so that nested folders win.
+    by_folder = sorted(((lib["folder"] + "/", name) for name, lib in libraries.items()),
+                       key=lambda entry: len(entry[0]), reverse=True)
+
+    def owner(path):
+        for folder, name in by_folder:
+            if path.startswith(folder):
+                return name
+        return None
+
+    fuzz_sources = {source: (name, deps) for name, source, deps in fuzzers}
+
+    for top in SOURCE_ROOTS + TOP_FOLDERS:
+        for directory, _, names in os.walk(os.path.join(ROOT, top)):
+            for file_name in names:
+                if not file_name.endswith(SOURCE_SUFFIXES):
+                    continue
+                path = os.path.relpath(os.path.join(directory, file_name), ROOT)
+                if path.startswith(TOP_FOLDERS):
+                    continue
+                name = owner(path)
+                if name is None:
+                    faults.append(f"{path}: lies in no library folder of ORLEN_LIBRARY_FOLDERS")
+                    continue
+                allowed = set(closure(name))
+                in_tests = re.search(r"(^|/)(Tests|Fuzz)/", path[len(libraries[name]["folder"]):]) is not None
+                if in_tests:
+                    extra = orlen(libraries[name]["test_deps"]) + ["OrlenTestingFoundation"]
+                    if path in fuzz_sources:
+                        extra += orlen(fuzz_sources[path][1])
+                    for dep in extra:
+                        if dep in libraries:
+                            allowed |= closure(dep)
+                for line_number, included in enumerate_includes(os.path.join(ROOT, path)):
+                    if not os.path.exists(os.path.join(ROOT, included)):
+                        continue  # a generated header or one of the system's
+                    target = owner(included)
+                    if target is None or target in allowed:
+                        continue
+                    faults.append(f"{path}:{line_number}: includes {included} of {target}, "
+                                  f"which {name} does not build on")
+
+    for fault in faults:
+        print(f"layer check: {fault}")
+    if faults:
+        print(f"layer check: {len(faults)} fault(s); the layers are listed in Runtime/README.md")
+        return 1
+    return 0
+
+
+def enumerate_includes(path):
+    text = read(path)
+    for match in INCLUDE.finditer(text):
+        yield text.count("\n", 0, match.start()) + 1, match.group(1)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
