@@ -32,8 +32,13 @@ function(orlen_add_library library)
     add_library(${library} STATIC ${_sources})
     target_include_directories(${library} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/artifacts/generated)
     target_link_libraries(${library} PUBLIC ${ARG_DEPS} Threads::Threads ${CMAKE_DL_LIBS})
-    set_target_properties(${library} PROPERTIES ORLEN_LABEL "${ARG_LABEL}")
     orlen_set_warnings(${library})
+    if(ARG_PLAIN_TEST_MAIN)
+        set(_foundation "")
+    else()
+        set(_foundation FOUNDATION)
+    endif()
+    orlen_precompile_headers(${library} ${_foundation})
 
     if(_tests)
         set(_test_exe ${library}Tests)
@@ -45,9 +50,29 @@ function(orlen_add_library library)
         endif()
         target_link_libraries(${_test_exe} PRIVATE ${library} ${ARG_TEST_DEPS} ${_main})
         orlen_set_warnings(${_test_exe})
-        gtest_discover_tests(${_test_exe}
+        orlen_precompile_headers(${_test_exe} ${_foundation} TESTS)
+        orlen_add_tests(${_test_exe} ${ARG_LABEL})
+    endif()
+endfunction()
+
+# The CTest tests of a GoogleTest executable. With ORLEN_TEST_SHARDS=0 (the plain build) every
+# GoogleTest test is one CTest test, listed by running the executable after it is linked, so a
+# failure reads on its own. With N > 0 (the sanitizer builds, whose processes start slowly) the
+# executable runs as N shards through GoogleTest's own sharding, spread over the cores by ctest -j;
+# nothing runs at build time. GTEST_FILTER in the environment narrows every shard alike.
+function(orlen_add_tests test_exe label)
+    if(ORLEN_TEST_SHARDS GREATER 0)
+        math(EXPR _last "${ORLEN_TEST_SHARDS} - 1")
+        foreach(_shard RANGE ${_last})
+            add_test(NAME ${test_exe}.shard${_shard} COMMAND ${test_exe})
+            set_tests_properties(${test_exe}.shard${_shard} PROPERTIES
+                LABELS ${label} TIMEOUT 900
+                ENVIRONMENT "GTEST_TOTAL_SHARDS=${ORLEN_TEST_SHARDS};GTEST_SHARD_INDEX=${_shard}")
+        endforeach()
+    else()
+        gtest_discover_tests(${test_exe}
             DISCOVERY_TIMEOUT 60
-            PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300)
+            PROPERTIES LABELS ${label} TIMEOUT 300)
     endif()
 endfunction()
 
@@ -64,6 +89,7 @@ function(orlen_add_testing_library library)
         return()
     endif()
     orlen_set_warnings(${library})
+    orlen_precompile_headers(${library} FOUNDATION TESTS)
 endfunction()
 
 # A libFuzzer target: orlen_add_fuzzer(<name> <source> DEPS <libraries...>). Only in the fuzz build.

@@ -2,12 +2,10 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Tests/ScriptFieldTestFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Transfer/CorruptedStreamMessage.h"
 
 namespace
 {
-const char* const kMemoryCorrupted =
-    "The file 'MemoryStream' is corrupted! Remove it and launch orlen again!\n[Position out of bounds!]";
-
 // The stored form of RoundTripScript.MakeFilled(), in either byte order.
 StoredBytes FilledRoundTripBytes(bool swapped)
 {
@@ -186,7 +184,7 @@ TEST_F(ScriptFieldLinearReadTest, ImplausibleStoredCountsAreRefusedBeforeAllocat
         LogCapture log;
         ScriptingObjectPtr script = NewScript("ReuseScript");
         EXPECT_FALSE(ReadFields(script, row.bytes.ToArray())) << row.what;
-        EXPECT_EQ(log.Count(kMemoryCorrupted), 1) << row.what;
+        EXPECT_EQ(log.Count(kCorruptedMemoryStream), 1) << row.what;
         ScriptingArrayPtr ints = GetField<ScriptingArrayPtr>(script, "ints");
         ASSERT_NE(ints, nullptr) << row.what;
         EXPECT_EQ(GetScriptingArrayLength(ints), 0) << row.what;

@@ -3,12 +3,10 @@
 #include "Runtime/Mono/Tests/ScriptFieldMatchingTestSupport.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Transfer/CorruptedStreamMessage.h"
 
 namespace
 {
-const char* const kMemoryCorrupted =
-    "The file 'MemoryStream' is corrupted! Remove it and launch orlen again!\n[Position out of bounds!]";
-
 class ScriptFieldMatchingArrayTest : public ScriptFieldMatchingTest
 {
 protected:
@@ -145,7 +143,7 @@ TEST_F(ScriptFieldMatchingArrayTest, ImplausibleStoredCountsAllocateNothingAndRe
         ScriptingObjectPtr script = NewScript("MatchArrayScript");
         LogCapture log;
         EXPECT_FALSE(MatchFields(script, stored)) << row.what;
-        EXPECT_EQ(log.Count(kMemoryCorrupted), 1) << row.what;
+        EXPECT_EQ(log.Count(kCorruptedMemoryStream), 1) << row.what;
         EXPECT_EQ(log.Entries().size(), 1u) << row.what;
         ScriptingArrayPtr array = GetField<ScriptingArrayPtr>(script, row.field);
         ASSERT_NE(array, nullptr) << row.what;
@@ -180,7 +178,7 @@ TEST_F(ScriptFieldMatchingArrayTest, ImplausibleNestedClassCountsMakeNoElements)
     ScriptingObjectPtr script = NewScript("MatchNestingScript");
     LogCapture log;
     EXPECT_FALSE(MatchFields(script, stored));
-    EXPECT_EQ(log.Count(kMemoryCorrupted), 1);
+    EXPECT_EQ(log.Count(kCorruptedMemoryStream), 1);
     EXPECT_EQ(log.Entries().size(), 1u);
     ScriptingArrayPtr inners = GetField<ScriptingArrayPtr>(script, "inners");
     ASSERT_NE(inners, nullptr);

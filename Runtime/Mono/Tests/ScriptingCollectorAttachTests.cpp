@@ -51,11 +51,11 @@ TEST_F(ScriptingCollector, HandlesAreDistinctPerObject)
     FreeScriptingGCHandle(second);
 }
 
-class ScriptingAttach : public ScriptingBackendTest
+class ScriptingThreadAttach : public ScriptingBackendTest
 {
 };
 
-TEST_F(ScriptingAttach, ForeignWorkerIsAttachedAndDetached)
+TEST_F(ScriptingThreadAttach, ForeignWorkerIsAttachedAndDetached)
 {
     EXPECT_NE(GetCurrentScriptingThread(), nullptr); // the main thread started the runtime
 

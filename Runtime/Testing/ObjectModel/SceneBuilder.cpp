@@ -113,3 +113,8 @@ void SceneBuilder::Forget(GameObject& gameObject)
 {
     m_Created.erase(std::remove(m_Created.begin(), m_Created.end(), &gameObject), m_Created.end());
 }
+
+std::vector<Transform*> ChildrenOf(const Transform& transform)
+{
+    return std::vector<Transform*>(transform.GetChildrenInternal().begin(), transform.GetChildrenInternal().end());
+}

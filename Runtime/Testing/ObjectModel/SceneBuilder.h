@@ -45,3 +45,6 @@ public:
 private:
     std::vector<GameObject*> m_Created;
 };
+
+// The transform's children in sibling order, as a list that compares in one assertion.
+std::vector<Transform*> ChildrenOf(const Transform& transform);

@@ -21,3 +21,18 @@ inline std::vector<std::string> DescribeTypeTree(const TypeTree& tree)
     }
     return lines;
 }
+
+// The tree as indented text, one node a line: "type name size N flags 0xF".
+inline std::string DescribeTypeTreeOutline(const TypeTree& tree)
+{
+    std::string text;
+    for (uint64_t i = 0; i < tree.GetNodeCount(); ++i)
+    {
+        const TypeTreeNode& node = tree.NodeAt(i);
+        char line[256];
+        std::snprintf(line, sizeof(line), "%*s%s %s size %d flags 0x%x\n", node.depth * 2, "", tree.ResolveString(node.typeOffset),
+                      tree.ResolveString(node.nameOffset), node.byteSize, node.metaFlags);
+        text += line;
+    }
+    return text;
+}

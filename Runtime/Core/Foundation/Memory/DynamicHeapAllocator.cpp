@@ -1,5 +1,6 @@
 #include "Runtime/Core/Foundation/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Memory/Alignment.h"
 #include "Runtime/Core/Foundation/Memory/HeapBlockHeader.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include <algorithm>
@@ -32,17 +33,15 @@ namespace
 // The record sits at the start of the pool's system block; TLSF gets the rest.
 constexpr size_t kPoolRecordBytes = 64;
 
-size_t RoundUp(size_t value, size_t multiple) { return (value + multiple - 1) / multiple * multiple; }
-
 // Size classes of the pools: above 32 bytes a request is rounded to 1/32 of its power of two, so
 // that freed blocks are reused by similar requests instead of fragmenting the pool.
 size_t RoundedRequestSize(size_t size, int align)
 {
-    size_t rounded = RoundUp(size, static_cast<size_t>(align));
+    size_t rounded = AlignUp(size, static_cast<size_t>(align));
     if (rounded > 32)
     {
         const int log2 = 63 - __builtin_clzll(rounded);
-        rounded = RoundUp(rounded, size_t(1) << (log2 - 5));
+        rounded = AlignUp(rounded, size_t(1) << (log2 - 5));
     }
     return rounded;
 }
@@ -296,7 +295,7 @@ void* DynamicHeapAllocator::Reallocate(void* ptr, size_t size, int align)
     {
         oldSize = TlsfBlockSize(ptr);
         void* resized = TlsfReallocateAligned(pool->tlsf, ptr, static_cast<size_t>(align),
-                                              RoundUp(size, static_cast<size_t>(align)));
+                                              AlignUp(size, static_cast<size_t>(align)));
         if (resized != nullptr)
         {
             AddBytesInUse(static_cast<int64_t>(TlsfBlockSize(resized)));

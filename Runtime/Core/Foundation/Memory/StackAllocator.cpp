@@ -1,10 +1,10 @@
 #include "Runtime/Core/Foundation/Memory/StackAllocator.h"
+#include "Runtime/Core/Foundation/Memory/Alignment.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include <algorithm>
 
 namespace
 {
-uintptr_t RoundUp(uintptr_t value, uintptr_t align) { return (value + align - 1) & ~(align - 1); }
 constexpr size_t kRegrowStep = 1024 * 1024;
 }
 
@@ -38,10 +38,10 @@ void* StackAllocator::Allocate(size_t size, int align)
 {
     const uintptr_t alignment = static_cast<uintptr_t>(align);
     const uintptr_t freeStart = reinterpret_cast<uintptr_t>(m_Top != nullptr ? m_Top + SizeOf(m_Top) : m_Buffer);
-    const uintptr_t headerSpace = RoundUp(kHeaderSize, alignment);
-    const uintptr_t roundedStart = RoundUp(freeStart, alignment);
+    const uintptr_t headerSpace = AlignUp<uintptr_t>(kHeaderSize, alignment);
+    const uintptr_t roundedStart = AlignUp(freeStart, alignment);
     const uintptr_t bufferEnd = reinterpret_cast<uintptr_t>(m_Buffer) + m_BufferSize;
-    const uintptr_t needed = RoundUp(size + headerSpace, alignment);
+    const uintptr_t needed = AlignUp<uintptr_t>(size + headerSpace, alignment);
     if (m_Buffer != nullptr && size < m_BufferSize && roundedStart < bufferEnd && needed <= bufferEnd - roundedStart)
     {
         char* user = reinterpret_cast<char*>(roundedStart + headerSpace);

@@ -1,4 +1,5 @@
 #include "Runtime/Core/Foundation/Memory/Tlsf.h"
+#include "Runtime/Core/Foundation/Memory/Alignment.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include <algorithm>
 #include <cstdint>
@@ -92,12 +93,6 @@ void MarkAsUsed(BlockHeader* block)
     SetUsed(block);
 }
 
-size_t AlignUp(size_t x, size_t align) { return (x + (align - 1)) & ~(align - 1); }
-size_t AlignDown(size_t x, size_t align) { return x - (x & (align - 1)); }
-void* AlignPtr(const void* ptr, size_t align)
-{
-    return reinterpret_cast<void*>(AlignUp(reinterpret_cast<uintptr_t>(ptr), align));
-}
 
 // 0 for requests that cannot be served at all.
 size_t AdjustRequestSize(size_t size, size_t align)
@@ -348,12 +343,12 @@ void* TlsfAllocateAligned(TlsfHandle tlsf, size_t align, size_t size)
     if (block != nullptr)
     {
         void* ptr = BlockToPtr(block);
-        void* aligned = AlignPtr(ptr, align);
+        void* aligned = AlignPointerUp(ptr, align);
         size_t gap = static_cast<size_t>(static_cast<char*>(aligned) - static_cast<char*>(ptr));
         if (gap != 0 && gap < gapMinimum)
         {
             const size_t offset = std::max(gapMinimum - gap, align);
-            aligned = AlignPtr(static_cast<char*>(aligned) + offset, align);
+            aligned = AlignPointerUp(static_cast<char*>(aligned) + offset, align);
             gap = static_cast<size_t>(static_cast<char*>(aligned) - static_cast<char*>(ptr));
         }
         if (gap != 0)

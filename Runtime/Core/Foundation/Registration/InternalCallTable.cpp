@@ -1,4 +1,5 @@
 #include "Runtime/Core/Foundation/Registration/InternalCallTable.h"
+#include "Runtime/Core/Foundation/Strings/StringUtilities.h"
 #include <cstring>
 #include <map>
 #include <vector>
@@ -12,10 +13,6 @@ struct InternalCall
     const void* function;
 };
 
-struct NameLess
-{
-    bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
-};
 
 std::vector<InternalCall, StlAllocator<InternalCall, kMemScriptManager>>& Calls()
 {
@@ -23,9 +20,9 @@ std::vector<InternalCall, StlAllocator<InternalCall, kMemScriptManager>>& Calls(
     return calls;
 }
 
-std::map<const char*, size_t, NameLess, StlAllocator<std::pair<const char* const, size_t>, kMemScriptManager>>& CallIndex()
+std::map<const char*, size_t, CStringLess, StlAllocator<std::pair<const char* const, size_t>, kMemScriptManager>>& CallIndex()
 {
-    static std::map<const char*, size_t, NameLess, StlAllocator<std::pair<const char* const, size_t>, kMemScriptManager>> index;
+    static std::map<const char*, size_t, CStringLess, StlAllocator<std::pair<const char* const, size_t>, kMemScriptManager>> index;
     return index;
 }
 } // namespace

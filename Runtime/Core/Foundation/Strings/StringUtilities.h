@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -48,3 +49,9 @@ void Split(std::string_view string, char separator, std::vector<std::string>& pa
 std::string BytesToHexString(const void* bytes, size_t count);
 // count bytes from 2 * count hex digits, high nibble first; upper and lower case; no validation.
 void HexStringToBytes(const char* text, size_t count, void* bytes);
+
+// Orders C strings by their characters, for maps and sets keyed by string constants.
+struct CStringLess
+{
+    bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
+};

@@ -1,6 +1,7 @@
 #include "Runtime/Core/Foundation/Threads/ThreadedRingStream.h"
 #include "Platform/Shell/MonotonicClock.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Memory/Alignment.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include <algorithm>
@@ -8,12 +9,11 @@
 
 namespace
 {
-int AlignUp(int value, int alignment)
+int AlignUpToRecord(int value, int alignment)
 {
-    if (alignment <= 1)
-        return value;
-    return (value + alignment - 1) & ~(alignment - 1);
+    return alignment <= 1 ? value : AlignUp(value, alignment);
 }
+
 
 // The distance from base to position on the stream; never more than a buffer apart.
 int StreamDistance(uint32_t position, uint32_t base) { return static_cast<int>(position - base); }
@@ -125,7 +125,7 @@ int ThreadedRingStream::GetCurrentSize() const { return m_Mode == kModeGrowable 
 
 void* ThreadedRingStream::GetWriteDataPointer(int size, int alignment)
 {
-    int start = AlignUp(m_WriteCursor, alignment);
+    int start = AlignUpToRecord(m_WriteCursor, alignment);
     int end = start + size;
     if (end > m_WriteLimit)
         HandleWriteOverflow(start, end);
@@ -219,7 +219,7 @@ void ThreadedRingStream::HandleWriteOverflow(int& start, int& end)
 
 const void* ThreadedRingStream::GetReadDataPointer(int size, int alignment)
 {
-    int start = AlignUp(m_ReadCursor, alignment);
+    int start = AlignUpToRecord(m_ReadCursor, alignment);
     int end = start + size;
     if (end > m_ReadLimit)
         HandleReadOverflow(start, end);
@@ -323,7 +323,7 @@ void ThreadedRingStream::WriteStreamingData(const void* data, int size, int alig
     for (int offset = 0; offset < size; offset += chunkSize)
     {
         const int length = std::min(chunkSize, size - offset);
-        void* chunk = GetWriteDataPointer(AlignUp(length, align), align);
+        void* chunk = GetWriteDataPointer(AlignUpToRecord(length, align), align);
         std::memcpy(chunk, source + offset, static_cast<size_t>(length));
         WriteValueType<uint32_t>(kStreamingChunkMarker, 4);
         SubmitWriteData();
@@ -345,7 +345,7 @@ void ThreadedRingStream::ReadStreamingData(void* destination, int size, int alig
     for (int offset = 0; offset < size; offset += chunkSize)
     {
         const int length = std::min(chunkSize, size - offset);
-        const void* chunk = GetReadDataPointer(AlignUp(length, align), align);
+        const void* chunk = GetReadDataPointer(AlignUpToRecord(length, align), align);
         if (target != nullptr)
             std::memcpy(target + offset, chunk, static_cast<size_t>(length));
         const uint32_t marker = ReadValueType<uint32_t>(4);

@@ -1,4 +1,5 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Foundation/Strings/StringUtilities.h"
 #include <cstring>
 #include <map>
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
@@ -8,13 +9,9 @@
 
 namespace
 {
-struct NameLess
-{
-    bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
-};
 
 using ClassRecordMap = std::map<int, ClassRecord, std::less<int>, StlAllocator<std::pair<const int, ClassRecord>, kMemBaseObject>>;
-using ClassNameMap = std::map<const char*, int, NameLess, StlAllocator<std::pair<const char* const, int>, kMemBaseObject>>;
+using ClassNameMap = std::map<const char*, int, CStringLess, StlAllocator<std::pair<const char* const, int>, kMemBaseObject>>;
 
 struct ClassRegistry
 {

@@ -124,7 +124,7 @@ void GameObject::CopyFieldsForClone(GameObject& target) const
 
 void GameObject::SetLayer(int layer)
 {
-    if (static_cast<unsigned>(layer) >= 32u)
+    if (static_cast<uint32_t>(layer) >= kLayerCount)
     {
         ErrorString("A game object can only be in one layer. The layer needs to be in the range [0...31]");
         return;

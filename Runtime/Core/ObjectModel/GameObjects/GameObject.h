@@ -108,6 +108,8 @@ public:
     void SetSelfActiveInternal(bool active) { m_IsActive = active ? 1 : 0; }
 
     // Layer, tag, name, cloning ----------------------------------------------------------------------
+    // Layers 0 to 31: the layer mask is 1 << layer.
+    static constexpr uint32_t kLayerCount = 32;
     uint32_t GetLayer() const { return m_Layer; }
     uint32_t GetLayerMask() const { return 1u << m_Layer; }
     // Refuses values outside 0-31 with "A game object can only be in one layer. ...".

@@ -9,8 +9,6 @@
 
 namespace
 {
-constexpr uint32_t kLayerCount = 32;
-
 // One element of the stored component list: "first" the class ID, "second" the reference.
 struct StoredComponentEntry
 {

@@ -1,4 +1,5 @@
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
+#include "Runtime/Core/Foundation/Strings/StringUtilities.h"
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -12,10 +13,6 @@ MessageDispatchTable* gDispatchTable = nullptr;
 dynamic_array<MessageHandlerRow*>* gPendingRows = nullptr;
 int gHighestComponentClassID = -1;
 
-struct NameLess
-{
-    bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
-};
 
 void FreeRows(dynamic_array<MessageHandlerRow*>& rows)
 {
@@ -147,7 +144,7 @@ void CreateMessageDispatchTable()
     gPendingRows = ORLEN_NEW(dynamic_array<MessageHandlerRow*>, kMemBaseObject)(kMemBaseObject);
 
     // Byte-wise name order: std::strcmp compares as unsigned char, a prefix sorts first.
-    std::map<const char*, MessageDefinition*, NameLess> byName;
+    std::map<const char*, MessageDefinition*, CStringLess> byName;
     const int registered = GetRegisteredMessageCount();
     for (int position = 0; position < registered; ++position)
     {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstring>
+#include "Runtime/Core/Foundation/Strings/StringUtilities.h"
 #include <set>
 #include "Runtime/Core/Foundation/Memory/StlAllocator.h"
 
@@ -8,11 +9,7 @@
 // field is not stored under its current name. Names are kept as pointers, so they must be string
 // constants. Written during start-up by the class initialisers, read without a lock afterwards.
 
-struct FieldNameLess
-{
-    bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
-};
-using FormerFieldNames = std::set<const char*, FieldNameLess, StlAllocator<const char*, kMemSerialization>>;
+using FormerFieldNames = std::set<const char*, CStringLess, StlAllocator<const char*, kMemSerialization>>;
 
 void RegisterFieldRename(const char* className, const char* oldName, const char* newName);
 

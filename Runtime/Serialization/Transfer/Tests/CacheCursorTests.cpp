@@ -4,12 +4,10 @@
 #include "Runtime/Serialization/Transfer/MemoryCacheReader.h"
 #include "Runtime/Serialization/Transfer/MemoryCacheWriter.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Transfer/CorruptedStreamMessage.h"
 
 namespace
 {
-const char* const kMemoryCorrupted =
-    "The file 'MemoryStream' is corrupted! Remove it and launch orlen again!\n[Position out of bounds!]";
-
 std::vector<uint8_t> CountingBytes(size_t count)
 {
     std::vector<uint8_t> bytes(count);
@@ -90,7 +88,7 @@ TEST(CacheReaderCursorTest, ReadingPastTheRangeLogsOnceAndReadsZeros)
     EXPECT_EQ(more[39], 0);
     cursor.EndRead();
     ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0].message, kMemoryCorrupted);
+    EXPECT_EQ(log.Entries()[0].message, kCorruptedMemoryStream);
     EXPECT_EQ(log.Entries()[0].mode, 0x8011u);
 }
 
@@ -111,7 +109,7 @@ TEST(CacheReaderCursorTest, FastPathStopsAtTheRangeEndInsideALaterBlock)
     uint32_t beyond = 0xFFFFFFFFu;
     cursor.Read(beyond); // 300..304 lies in the cached block 1 but past the range
     EXPECT_EQ(beyond, 0u);
-    EXPECT_EQ(log.Count(kMemoryCorrupted), 1);
+    EXPECT_EQ(log.Count(kCorruptedMemoryStream), 1);
 }
 
 TEST(CacheReaderCursorTest, AbsoluteReadBeforeTheRangeInsideTheBlockIsRefused)
@@ -124,7 +122,7 @@ TEST(CacheReaderCursorTest, AbsoluteReadBeforeTheRangeInsideTheBlockIsRefused)
     uint32_t value = 0xFFFFFFFFu;
     cursor.ReadAt(value, 96);
     EXPECT_EQ(value, 0u);
-    EXPECT_EQ(log.Count(kMemoryCorrupted), 1);
+    EXPECT_EQ(log.Count(kCorruptedMemoryStream), 1);
 }
 
 TEST(CacheReaderCursorTest, AbsoluteReadInAnotherBlockRelocksAndLeavesTheCursorBehindTheValue)
@@ -214,7 +212,7 @@ TEST(CacheReaderCursorTest, HugeOrNegativeStoredCountsAreRefusedWithTheCorruptio
         cursor.InitRead(reader, 0, 64);
         cursor.Skip(4);
         EXPECT_EQ(cursor.AcceptStoredCount(row.count, row.elementSize), row.accepted) << row.count;
-        EXPECT_EQ(log.Count(kMemoryCorrupted), row.accepted ? 0 : 1) << row.count;
+        EXPECT_EQ(log.Count(kCorruptedMemoryStream), row.accepted ? 0 : 1) << row.count;
         cursor.EndRead();
     }
 }

@@ -3,12 +3,10 @@
 #include "Runtime/Core/Foundation/Containers/LabelledString.h"
 #include "Runtime/Testing/Transfer/MatchingReadTestUtilities.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Transfer/CorruptedStreamMessage.h"
 
 namespace
 {
-const char* const kCorruptedMemoryStream =
-    "The file 'MemoryStream' is corrupted! Remove it and launch orlen again!\n[Position out of bounds!]";
-
 class MatchingReadRobustness : public ::testing::Test
 {
 protected:

@@ -5,12 +5,10 @@
 #include "Runtime/Testing/Transfer/MatchingReadTestUtilities.h"
 #include "Runtime/Serialization/Transfer/Transfers/TransferMath.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Transfer/CorruptedStreamMessage.h"
 
 namespace
 {
-const char* const kCorruptedMemoryStream =
-    "The file 'MemoryStream' is corrupted! Remove it and launch orlen again!\n[Position out of bounds!]";
-
 class MatchingReadTest : public ::testing::Test
 {
 protected:

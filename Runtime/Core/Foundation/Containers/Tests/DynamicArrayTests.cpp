@@ -3,14 +3,10 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/Foundation/Math/Vector3.h"
 
 namespace
 {
-struct Vector3f
-{
-    float x, y, z;
-};
-
 struct alignas(16) Record32
 {
     float values[8];

@@ -8,12 +8,12 @@
 namespace
 {
 int s_Constructions = 0;
-int s_Destructions = 0;
+int s_HolderDestructions = 0;
 
 struct alignas(16) HeldSet
 {
     HeldSet() { ++s_Constructions; }
-    ~HeldSet() { ++s_Destructions; }
+    ~HeldSet() { ++s_HolderDestructions; }
     std::vector<int> values;
 };
 
@@ -23,7 +23,7 @@ StaticObjectHolder<HeldSet> s_EngineHeldSet("EngineHeldSet", "Test", kMemUtility
 void ResetCounts()
 {
     s_Constructions = 0;
-    s_Destructions = 0;
+    s_HolderDestructions = 0;
 }
 }
 
@@ -44,7 +44,7 @@ TEST(StaticObjectHolder, CreateAtInitializationWaitsForTheStartUpList)
 
     list->ExecuteCleanups();
     EXPECT_EQ(nullptr, holder.Get());
-    EXPECT_EQ(1, s_Destructions);
+    EXPECT_EQ(1, s_HolderDestructions);
 }
 
 TEST(StaticObjectHolder, CreateNowMakesTheObjectAtRegistrationAndOnlyCleansUpLater)
@@ -60,7 +60,7 @@ TEST(StaticObjectHolder, CreateNowMakesTheObjectAtRegistrationAndOnlyCleansUpLat
     EXPECT_EQ(1, s_Constructions);
     list->ExecuteCleanups();
     EXPECT_EQ(nullptr, holder.Get());
-    EXPECT_EQ(1, s_Destructions);
+    EXPECT_EQ(1, s_HolderDestructions);
 }
 
 TEST(StaticObjectHolder, NamesAreCutToThirtyOneCharacters)
@@ -84,7 +84,7 @@ TEST(StaticObjectHolder, CreateIsIdempotent)
     EXPECT_EQ(1, s_Constructions);
     holder.Destroy();
     holder.Destroy();
-    EXPECT_EQ(1, s_Destructions);
+    EXPECT_EQ(1, s_HolderDestructions);
 }
 
 TEST(StaticObjectHolder, HolderRegisteredByAStaticConstructorExistsOnceTheEngineHasStarted)

@@ -5,12 +5,12 @@
 
 namespace
 {
-std::atomic<int> s_Destructions{0};
+std::atomic<int> s_SharedObjectDestructions{0};
 
 class SharedPayload : public ThreadSharedObject
 {
 public:
-    ~SharedPayload() override { s_Destructions.fetch_add(1); }
+    ~SharedPayload() override { s_SharedObjectDestructions.fetch_add(1); }
     int value = 0;
 };
 
@@ -24,37 +24,37 @@ struct Prefix
 class SecondBasePayload : public Prefix, public ThreadSharedObject
 {
 public:
-    ~SecondBasePayload() override { s_Destructions.fetch_add(1); }
+    ~SecondBasePayload() override { s_SharedObjectDestructions.fetch_add(1); }
 };
 }
 
 TEST(ThreadSharedObject, StartsWithOneReferenceAndDiesWithTheLast)
 {
-    s_Destructions = 0;
+    s_SharedObjectDestructions = 0;
     SharedPayload* payload = ORLEN_NEW(SharedPayload, kMemAudio)();
     EXPECT_EQ(1, payload->GetRefCount());
     payload->Retain();
     EXPECT_EQ(2, payload->GetRefCount());
     payload->Release(kMemAudio);
-    EXPECT_EQ(0, s_Destructions.load());
+    EXPECT_EQ(0, s_SharedObjectDestructions.load());
     EXPECT_EQ(1, payload->GetRefCount());
     payload->Release(kMemAudio);
-    EXPECT_EQ(1, s_Destructions.load());
+    EXPECT_EQ(1, s_SharedObjectDestructions.load());
 }
 
 TEST(ThreadSharedObject, ReleaseThroughASecondBaseFreesTheWholeObject)
 {
-    s_Destructions = 0;
+    s_SharedObjectDestructions = 0;
     SecondBasePayload* payload = ORLEN_NEW(SecondBasePayload, kMemAudio)();
     ThreadSharedObject* shared = payload;
     EXPECT_NE(static_cast<void*>(payload), static_cast<void*>(shared));
     shared->Release(kMemAudio);
-    EXPECT_EQ(1, s_Destructions.load());
+    EXPECT_EQ(1, s_SharedObjectDestructions.load());
 }
 
 TEST(ThreadSharedObject, ReleasedFromTwoThreadsIsDestroyedExactlyOnce)
 {
-    s_Destructions = 0;
+    s_SharedObjectDestructions = 0;
     const int rounds = 500;
     for (int round = 0; round < rounds; ++round)
     {
@@ -72,6 +72,6 @@ TEST(ThreadSharedObject, ReleasedFromTwoThreadsIsDestroyedExactlyOnce)
         go.store(true, std::memory_order_release);
         first.join();
         second.join();
-        ASSERT_EQ(round + 1, s_Destructions.load()) << "round " << round;
+        ASSERT_EQ(round + 1, s_SharedObjectDestructions.load()) << "round " << round;
     }
 }

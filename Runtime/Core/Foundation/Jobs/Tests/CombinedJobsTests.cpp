@@ -9,24 +9,6 @@ namespace
 class CombinedJobsWithProcessors : public JobQueueWithProcessors
 {
 };
-
-struct ForEachRecord
-{
-    std::vector<std::atomic<int>> calls;
-    std::atomic<int> completions{0};
-    explicit ForEachRecord(int count) : calls(count) {}
-
-    bool EveryIndexRanOnce() const
-    {
-        for (const std::atomic<int>& call : calls)
-            if (call.load() != 1)
-                return false;
-        return true;
-    }
-};
-
-void RecordIndex(void* userData, unsigned index) { static_cast<ForEachRecord*>(userData)->calls[index].fetch_add(1); }
-void RecordCompletion(void* userData) { static_cast<ForEachRecord*>(userData)->completions.fetch_add(1); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Processors, CombinedJobsWithProcessors, ::testing::Values(1, 2, 4, 8));

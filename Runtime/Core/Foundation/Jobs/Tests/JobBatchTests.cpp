@@ -8,8 +8,6 @@
 
 namespace
 {
-void IncrementCounter(void* userData) { static_cast<std::atomic<int>*>(userData)->fetch_add(1); }
-
 class JobBatchWithProcessors : public JobQueueWithProcessors
 {
 };

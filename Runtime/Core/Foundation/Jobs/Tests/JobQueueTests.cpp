@@ -7,32 +7,6 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
-void IncrementCounter(void* userData) { static_cast<std::atomic<int>*>(userData)->fetch_add(1); }
-
-struct ForEachRecord
-{
-    std::vector<std::atomic<int>> calls;
-    std::atomic<int> completions{0};
-    std::atomic<int> finishedBeforeCompletion{-1};
-    explicit ForEachRecord(int count) : calls(count) {}
-};
-
-void RecordIndex(void* userData, unsigned index) { static_cast<ForEachRecord*>(userData)->calls[index].fetch_add(1); }
-
-void RecordCompletion(void* userData)
-{
-    ForEachRecord* record = static_cast<ForEachRecord*>(userData);
-    int finished = 0;
-    for (std::atomic<int>& call : record->calls)
-        finished += call.load();
-    record->finishedBeforeCompletion.store(finished);
-    record->completions.fetch_add(1);
-}
-
-}
-
 INSTANTIATE_TEST_SUITE_P(Processors, JobQueueWithProcessors, ::testing::Values(1, 2, 4, 8));
 
 TEST_P(JobQueueWithProcessors, SingleJobRunsOnceBeforeWaitReturns)

@@ -10,12 +10,10 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Transfer/CorruptedStreamMessage.h"
 
 namespace
 {
-const char* const kCorruptedStream =
-    "The file 'MemoryStream' is corrupted! Remove it and launch orlen again!\n[Position out of bounds!]";
-
 class GameObjectStoredFormTest : public SceneTest
 {
 protected:
@@ -303,7 +301,7 @@ TEST_F(GameObjectStoredFormTest, HugeStoredComponentCountIsRefusedBeforeAllocati
         data.assign(bytes.Bytes().data(), bytes.Bytes().data() + bytes.Bytes().size());
         LoadObjectFromBytes(read, data, 0);
         EXPECT_EQ(read.GetComponentCount(), 0) << count;
-        EXPECT_EQ(log.Count(kCorruptedStream), 1) << count;
+        EXPECT_EQ(log.Count(kCorruptedMemoryStream), 1) << count;
         EXPECT_EQ(log.Count("Error while reading serialized data."), 1) << count;
     }
 
@@ -316,7 +314,7 @@ TEST_F(GameObjectStoredFormTest, HugeStoredComponentCountIsRefusedBeforeAllocati
     LogCapture log;
     ReadStoredObject(read, stored.tree, stored.bytes);
     EXPECT_EQ(read.GetComponentCount(), 0);
-    EXPECT_EQ(log.Count(kCorruptedStream), 1);
+    EXPECT_EQ(log.Count(kCorruptedMemoryStream), 1);
 }
 
 TEST_F(GameObjectStoredFormTest, StoredReferenceToNothingLeavesNullEntryForTheConsistencyCheck)

@@ -7,12 +7,10 @@
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Testing/ObjectModel/SerializationTestTypes.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Transfer/CorruptedStreamMessage.h"
 
 namespace
 {
-const char* const kMemoryCorrupted =
-    "The file 'MemoryStream' is corrupted! Remove it and launch orlen again!\n[Position out of bounds!]";
-
 struct DerivedRecord : RecordBase
 {
     float m_Speed = 0;
@@ -171,7 +169,7 @@ TEST(LinearTransfer, ReadsPastTheDataGiveZerosAndOneCorruptionMessage)
     ReadFromVector<LinearRead>(back, bytes);
     EXPECT_EQ(back.m_BaseValue, 7);
     EXPECT_EQ(back.m_Speed, 0.0f);
-    EXPECT_EQ(log.Count(kMemoryCorrupted), 1);
+    EXPECT_EQ(log.Count(kCorruptedMemoryStream), 1);
     EXPECT_EQ(log.Entries().size(), 1u);
 }
 
@@ -218,7 +216,7 @@ TEST(LinearTransfer, HugeOrNegativeStoredCountsAreRefusedBeforeAnythingIsAllocat
                 ReadFromVector<LinearRead>(words, bytes);
             EXPECT_TRUE(words.empty());
             EXPECT_EQ(words.capacity(), 0u);
-            EXPECT_EQ(log.Count(kMemoryCorrupted), 1);
+            EXPECT_EQ(log.Count(kCorruptedMemoryStream), 1);
         }
         {
             LogCapture log;
@@ -229,14 +227,14 @@ TEST(LinearTransfer, HugeOrNegativeStoredCountsAreRefusedBeforeAnythingIsAllocat
             else
                 ReadFromVector<LinearRead>(text, stringBytes);
             EXPECT_TRUE(text.empty());
-            EXPECT_EQ(log.Count(kMemoryCorrupted), 1);
+            EXPECT_EQ(log.Count(kCorruptedMemoryStream), 1);
         }
         {
             LogCapture log;
             AnimationCurve curve;
             ReadFromVector<LinearRead>(curve, bytes);
             EXPECT_EQ(curve.GetKeyCount(), 0);
-            EXPECT_EQ(log.Count(kMemoryCorrupted), 1);
+            EXPECT_EQ(log.Count(kCorruptedMemoryStream), 1);
         }
     }
 }

@@ -9,12 +9,10 @@
 #include "Runtime/Core/ObjectModel/Tags/TagManager.h"
 #include "Runtime/Core/ObjectModel/Tags/TransferStringVector.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Transfer/CorruptedStreamMessage.h"
 
 namespace
 {
-const char* const kCorruptedStream =
-    "The file 'MemoryStream' is corrupted! Remove it and launch orlen again!\n[Position out of bounds!]";
-
 using NameList = std::vector<LabelledString>;
 
 // A sorting layer as the manager stores it, and as a writer that left "uniqueID" out stores it.
@@ -333,7 +331,7 @@ TEST_F(TagManagerStoredFormTest, HugeStoredListCountIsRefusedBeforeAllocation)
             ReadObjectStream<LinearReadSwapped>(read, bytes.Bytes());
         else
             ReadObjectStream<LinearRead>(read, bytes.Bytes());
-        EXPECT_EQ(log.Count(kCorruptedStream), 1) << swapped;
+        EXPECT_EQ(log.Count(kCorruptedMemoryStream), 1) << swapped;
         EXPECT_EQ(read.GetTagNamesByNumber().count(20000), 0u) << swapped;
         // The built-in state stands.
         EXPECT_EQ(read.NameToLayer(LabelledString("Water")), 4) << swapped;

@@ -9,6 +9,7 @@
 #include "Runtime/Core/ObjectModel/Serialization/MatchingReadObject.h"
 #include "Runtime/Serialization/Transfer/MemoryCacheReader.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Testing/Transfer/TypeTreeDescription.h"
 
 namespace
 {
@@ -58,20 +59,6 @@ protected:
     std::vector<RectTransform*> m_Made;
 };
 
-std::string Describe(const TypeTree& tree)
-{
-    std::string text;
-    for (uint64_t i = 0; i < tree.GetNodeCount(); ++i)
-    {
-        const TypeTreeNode& node = tree.NodeAt(i);
-        char line[256];
-        std::snprintf(line, sizeof(line), "%*s%s %s size %d flags 0x%x\n", node.depth * 2, "", tree.ResolveString(node.typeOffset),
-                      tree.ResolveString(node.nameOffset), node.byteSize, node.metaFlags);
-        text += line;
-    }
-    return text;
-}
-
 TEST_F(RectTransformTransferTest, LinearLayoutAppendsTenLayoutFloatsAfterTheTransform)
 {
     RectTransform& rect = WithLayout(Make());
@@ -110,7 +97,7 @@ TEST_F(RectTransformTransferTest, TypeTreeIsRootedAtRectTransformWithCompactVect
     RectTransform& rect = Make();
     TypeTree tree;
     BuildTypeTreeOfObject(rect, tree, 0);
-    const std::string text = Describe(tree);
+    const std::string text = DescribeTypeTreeOutline(tree);
     EXPECT_EQ(text.rfind("RectTransform Base ", 0), 0u) << text;
     EXPECT_NE(text.find("Quaternionf m_LocalRotation size 16 flags 0x200800"), std::string::npos) << text;
     const std::string expectedTail = "  Vector2f m_AnchorMin size 8 flags 0x200000\n"

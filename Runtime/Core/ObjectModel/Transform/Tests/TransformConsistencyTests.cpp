@@ -5,14 +5,10 @@
 #include "Runtime/Core/ObjectModel/AwakeQueue/AwakeAfterLoadQueue.h"
 #include "Runtime/Core/ObjectModel/Transform/Tests/StandaloneTransforms.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 namespace
 {
-std::vector<Transform*> ChildrenOf(const Transform& transform)
-{
-    return std::vector<Transform*>(transform.GetChildrenInternal().begin(), transform.GetChildrenInternal().end());
-}
-
 // Links as a loader would: both sides written as stored, no checks.
 void LinkAsLoaded(Transform& child, Transform* father)
 {

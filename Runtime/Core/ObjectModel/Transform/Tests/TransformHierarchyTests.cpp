@@ -7,16 +7,9 @@
 #include "Runtime/Testing/Foundation/MathTestHelpers.h"
 #include "Runtime/Core/ObjectModel/Transform/Tests/TransformSceneFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 using Log = std::vector<std::string>;
-
-namespace
-{
-std::vector<Transform*> ChildrenOf(const Transform& transform)
-{
-    return std::vector<Transform*>(transform.GetChildrenInternal().begin(), transform.GetChildrenInternal().end());
-}
-} // namespace
 
 class TransformHierarchyTest : public TransformSceneTest
 {

@@ -13,6 +13,7 @@
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Serialization/Transfer/TypeTree.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Transfer/TypeTreeDescription.h"
 
 namespace
 {
@@ -36,19 +37,6 @@ void Read(Transform& transform, const dynamic_array<uint8_t>& bytes, uint32_t op
     EXPECT_EQ(transfer.GetCursor().EndRead(), bytes.size());
 }
 
-std::string Describe(const TypeTree& tree)
-{
-    std::string text;
-    for (uint64_t i = 0; i < tree.GetNodeCount(); ++i)
-    {
-        const TypeTreeNode& node = tree.NodeAt(i);
-        char line[256];
-        std::snprintf(line, sizeof(line), "%*s%s %s size %d flags 0x%x\n", node.depth * 2, "", tree.ResolveString(node.typeOffset),
-                      tree.ResolveString(node.nameOffset), node.byteSize, node.metaFlags);
-        text += line;
-    }
-    return text;
-}
 } // namespace
 
 TEST(TransformTransferTest, LinearLayoutIsTenFloatsThenChildrenAndFather)
@@ -134,10 +122,10 @@ TEST(TransformTransferTest, TypeTree)
     transfer.BeginField("Base", "Transform", &transform, 0);
     transform.Transfer(transfer);
     transfer.EndField();
-    EXPECT_NE(Describe(tree).find("Quaternionf m_LocalRotation size 16 flags 0x200800"), std::string::npos);
-    EXPECT_NE(Describe(tree).find("float x size 4 flags 0x0"), std::string::npos);
-    EXPECT_NE(Describe(tree).find("vector m_Children size -1 flags 0x10041"), std::string::npos);
-    EXPECT_NE(Describe(tree).find("PPtr<Transform> m_Father size 12 flags 0x10001"), std::string::npos);
+    EXPECT_NE(DescribeTypeTreeOutline(tree).find("Quaternionf m_LocalRotation size 16 flags 0x200800"), std::string::npos);
+    EXPECT_NE(DescribeTypeTreeOutline(tree).find("float x size 4 flags 0x0"), std::string::npos);
+    EXPECT_NE(DescribeTypeTreeOutline(tree).find("vector m_Children size -1 flags 0x10041"), std::string::npos);
+    EXPECT_NE(DescribeTypeTreeOutline(tree).find("PPtr<Transform> m_Father size 12 flags 0x10001"), std::string::npos);
 }
 
 TEST(TransformTransferTest, IdRemapWritesBackAndResolves)
@@ -180,7 +168,7 @@ TEST(TransformTransferTest, SlotsRunTheRoutineUnderTheBaseRoot)
 
     TypeTree tree;
     BuildTypeTreeOfObject(object, tree, 0);
-    EXPECT_EQ(Describe(tree).rfind("Transform Base ", 0), 0u) << Describe(tree);
+    EXPECT_EQ(DescribeTypeTreeOutline(tree).rfind("Transform Base ", 0), 0u) << DescribeTypeTreeOutline(tree);
 
     dynamic_array<uint8_t> bytes(kMemDefault);
     SaveObjectToBytes(object, bytes, kTransferInMemoryCopy);
