@@ -1,6 +1,6 @@
 #pragma once
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
-#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
 
 // Singleton engine objects reachable through a slot of the manager table (ManagerTable.h). They are
 // ordinary serialised objects; the three classes here are abstract and add no fields.

@@ -1,7 +1,7 @@
 #pragma once
 #include "Runtime/Core/ObjectModel/BaseClasses/EditorExtension.h"
 #include "Runtime/Core/Foundation/Names/SharedNameString.h"
-#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
 
 // The base of the named asset classes (textures, meshes, materials, shaders, sprites, clips, ...).
 class NamedObject : public EditorExtension

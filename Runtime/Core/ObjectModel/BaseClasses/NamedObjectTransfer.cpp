@@ -1,5 +1,6 @@
 #include <type_traits>
 #include "Runtime/Core/ObjectModel/BaseClasses/NamedObject.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/Foundation/Containers/LabelledString.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 

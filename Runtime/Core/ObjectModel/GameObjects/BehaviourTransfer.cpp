@@ -1,4 +1,5 @@
 #include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 
 namespace
 {

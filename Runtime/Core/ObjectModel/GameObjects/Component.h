@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Core/ObjectModel/BaseClasses/EditorExtension.h"
-#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
 
 class GameObject;
 struct MessageDefinition;

@@ -1,4 +1,5 @@
 #include "Runtime/Core/ObjectModel/GameObjects/Component.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObjectTransferFlags.h"
 #include "Runtime/Core/ObjectModel/GameObjects/StoredObjectPointer.h"
 

@@ -1,5 +1,6 @@
 #include <type_traits>
 #include "Runtime/Core/Foundation/Containers/LabelledString.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObjectTransferFlags.h"
 #include "Runtime/Core/ObjectModel/GameObjects/StoredObjectPointer.h"

@@ -3,21 +3,14 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
 #include "Runtime/Serialization/Transfer/TransferKinds.h"
 #include "Runtime/Serialization/Transfer/TypeTree.h"
 
-// The transfer slots of an engine class. Put ORLEN_DECLARE_TRANSFER_SLOTS in the class body
-// beside a member `template<class Kind> void Transfer(Kind& transfer)` (base fields first, then
-// the class's own in declaration order), and ORLEN_IMPLEMENT_TRANSFER_SLOTS(Class) in its .cpp.
-// The TreeBuild and MatchingRead slots wrap the routine in the root field "Base" named after the
-// class (the matching read accepts the stored root whatever its type name).
-#define ORLEN_DECLARE_TRANSFER_SLOTS                                              \
-    void RedirectTransferLinearWrite(LinearWrite& transfer) override;             \
-    void RedirectTransferLinearRead(LinearRead& transfer) override;               \
-    void RedirectTransferIdRemap(IdRemap& transfer) override;                     \
-    void RedirectTransferTreeBuild(TreeBuild& transfer) override;                 \
-    void RedirectTransferLinearReadSwapped(LinearReadSwapped& transfer) override; \
-    void RedirectTransferMatchingRead(MatchingRead& transfer) override
+// ORLEN_IMPLEMENT_TRANSFER_SLOTS(Class) defines the slots that ORLEN_DECLARE_TRANSFER_SLOTS
+// (TransferSlots.h) declares. The TreeBuild and MatchingRead slots wrap the routine in the root
+// field "Base" named after the class (the matching read accepts the stored root whatever its type
+// name).
 
 // The root node of a stored object is named after the object's own class, so that a class
 // without slots of its own (stored exactly as its base) still names itself. An object whose

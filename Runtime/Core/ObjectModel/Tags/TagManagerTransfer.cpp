@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <type_traits>
 #include "Runtime/Core/ObjectModel/Tags/TagManager.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Tags/TransferStringVector.h"
 
 // "SortingLayerEntry": "name" and "uniqueID", the stream aligned after each. An entry whose

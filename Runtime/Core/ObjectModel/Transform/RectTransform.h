@@ -113,14 +113,3 @@ bool CompareApproximatelyVector2f(const Vector2f& a, const Vector2f& b);
 
 // The object as a RectTransform when its class derives from RectTransform, else null.
 RectTransform* AsRectTransform(Object* object);
-
-template<class Kind>
-void RectTransform::Transfer(Kind& transfer)
-{
-    Transform::Transfer(transfer);
-    transfer.TransferWithOwnFlags(m_AnchorMin, "m_AnchorMin", 0, kMetaCompactRecord);
-    transfer.TransferWithOwnFlags(m_AnchorMax, "m_AnchorMax", 0, kMetaCompactRecord);
-    transfer.TransferWithOwnFlags(m_AnchoredPosition, "m_AnchoredPosition", 0, kMetaCompactRecord);
-    transfer.TransferWithOwnFlags(m_SizeDelta, "m_SizeDelta", 0, kMetaCompactRecord);
-    transfer.TransferWithOwnFlags(m_Pivot, "m_Pivot", 0, kMetaCompactRecord);
-}

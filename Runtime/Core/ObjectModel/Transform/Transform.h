@@ -7,7 +7,7 @@
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Core/ObjectModel/Transform/TransformTypes.h"
-#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
 
 struct MessageDefinition;
 struct MessageData;

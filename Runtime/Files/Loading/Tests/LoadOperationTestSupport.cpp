@@ -1,4 +1,5 @@
 #include "Runtime/Files/Loading/Tests/LoadOperationTestSupport.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include <thread>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"

@@ -1,4 +1,5 @@
 #include "Runtime/Serialization/Persistence/Tests/ObjectFileTestSupport.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,5 @@
 #include "Runtime/Core/ObjectModel/Cloning/Tests/CloneTestClasses.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
