@@ -31,7 +31,7 @@ constexpr int kObjectCount = 100000;
 // 24 bytes stored: a number, a weight, and a reference to the next object.
 class SmallStoredObject : public Object
 {
-    ORLEN_DECLARE_OBJECT_CLASS(SmallStoredObject, Object, 298, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(SmallStoredObject, Object, 298, false)
 public:
     SmallStoredObject(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
 

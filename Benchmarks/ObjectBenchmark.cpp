@@ -20,7 +20,9 @@ namespace
 {
 constexpr int kObjectCount = 20000;
 // Concrete classes of several branches: transforms, game objects, behaviours, renderers, assets.
-constexpr int kClassMix[] = {4, 224, 1, 20, 23, 212, 28, 21, 114, 33};
+constexpr int kMixedClassIDs[] = {kClassTransform,    kClassRectTransform,  kClassGameObject, kClassCamera,
+                                  kClassMeshRenderer, kClassSpriteRenderer, kClassTexture2D,  kClassMaterial,
+                                  kClassMonoBehaviour, kClassMeshFilter};
 
 struct ObjectSet
 {
@@ -41,7 +43,7 @@ struct ObjectSet
         denseMap.set_deleted_key(kInstanceIDMapDeletedKey);
         for (int i = 0; i < kObjectCount; ++i)
         {
-            Object* object = CreateObjectOfClass(kClassMix[i % std::size(kClassMix)], 0, kMemBaseObject, kCreateObjectDefault);
+            Object* object = CreateObjectOfClass(kMixedClassIDs[i % std::size(kMixedClassIDs)], 0, kMemBaseObject, kCreateObjectDefault);
             objects.push_back(object);
             denseMap[object->GetInstanceID()] = object;
             unorderedMap[object->GetInstanceID()] = object;

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes the build-generated registration lists from their descriptions.
 
-The engine core knows nothing of what a build contains: the class list, the module list and the
-internal-call list are generated from the JSON descriptions in Runtime/Core/Foundation/Registration and are
-plain lists of calls. Adding or removing a class, a module or an internal call only edits a
-description; the build regenerates the lists.
+The engine core knows nothing of what a build contains: the class IDs, the class list, the module
+list and the internal-call list are generated from the JSON descriptions in
+Runtime/Core/Foundation/Registration; the lists are plain lists of calls. Adding or removing a
+class, a module or an internal call only edits a description; the build regenerates the lists.
 
+  generate_registration_lists.py class-ids --table ClassTable.json --header ClassIDs.gen.h
   generate_registration_lists.py classes --table ClassTable.json --header StandInClasses.gen.h \
       --source RegisterClassList.gen.cpp
   generate_registration_lists.py modules --list ModuleList.json --source RegisterStaticModules.gen.cpp
@@ -123,6 +124,28 @@ def base_first_order(rows, by_name):
     return ordered
 
 
+def class_id_name(row):
+    return f"kClass{row['name']}"
+
+
+def generate_class_ids_header(rows, source_name):
+    ordered = sorted(rows, key=lambda r: r["id"])
+    out = [GENERATED_NOTE.format(source=source_name), "#pragma once\n\n"]
+    out.append("// The ID of every engine class of the build: the type ID of its stored objects, never renumbered.\n"
+               "// A class takes its kClassID from here by its name (ORLEN_DECLARE_OBJECT_CLASS).\n")
+    out.append("enum ClassID : int\n{\n")
+    out += [f"    {class_id_name(row)} = {row['id']},\n" for row in ordered]
+    out.append("};\n\n")
+    out.append(f"// Class IDs lie in 0-{CLASS_ID_COUNT - 1}; per-class tables have this many rows.\n"
+               f"inline constexpr int kClassIDCount = {CLASS_ID_COUNT};\n\n")
+    out.append("struct ClassTableEntry\n{\n    const char* name;\n    ClassID classID;\n};\n\n")
+    out.append("// The table's classes in ID order, for checks against the class registry.\n")
+    out.append("inline constexpr ClassTableEntry kClassTable[] = {\n")
+    out += [f"    {{\"{row['name']}\", {class_id_name(row)}}},\n" for row in ordered]
+    out.append("};\n")
+    return "".join(out)
+
+
 def generate_stand_in_header(rows, by_name, source_name):
     stand_ins = [row for row in base_first_order(rows, by_name) if row.get("standIn")]
     headers = sorted({by_name[row["base"]]["header"] for row in stand_ins
@@ -135,7 +158,7 @@ def generate_stand_in_header(rows, by_name, source_name):
     for row in stand_ins:
         abstract = "true" if row["abstract"] else "false"
         out.append(f"\nclass {row['name']} : public {row['base']}\n{{\n"
-                   f"    ORLEN_DECLARE_OBJECT_CLASS({row['name']}, {row['base']}, {row['id']}, {abstract})\n"
+                   f"    ORLEN_DECLARE_OBJECT_CLASS({row['name']}, {row['base']}, {abstract})\n"
                    f"public:\n    using {row['base']}::{row['base']};\n}};\n")
     out.append(f"\ninline constexpr int kStandInClassCount = {len(stand_ins)};\n")
     return "".join(out)
@@ -155,7 +178,7 @@ def generate_class_list(rows, header_include, source_name):
     for row in listed:
         if row.get("standIn"):
             out.append(f"static void RegisterClassCallbacks_{row['name']}()\n{{\n"
-                       f"    RegisterClassCallbacks({row['id']}, &RegisterObjectClass<{row['name']}>, nullptr, nullptr, nullptr);\n}}\n")
+                       f"    RegisterClassCallbacks({row['name']}::kClassID, &RegisterObjectClass<{row['name']}>, nullptr, nullptr, nullptr);\n}}\n")
     out.append("\n// Every engine class of the build except Object, which registers as the base of others.\n")
     out.append("void RegisterClassList()\n{\n")
     for row in listed:
@@ -171,6 +194,12 @@ def run_classes(arguments):
     header_include = arguments.header_include or os.path.basename(arguments.header)
     write_if_changed(arguments.header, generate_stand_in_header(rows, by_name, source_name))
     write_if_changed(arguments.source, generate_class_list(rows, header_include, source_name))
+
+
+def run_class_ids(arguments):
+    table = load_json(arguments.table)
+    rows, _ = validate_classes(table, arguments.table)
+    write_if_changed(arguments.header, generate_class_ids_header(rows, os.path.basename(arguments.table)))
 
 
 # Modules ---------------------------------------------------------------------------------------
@@ -254,6 +283,11 @@ def run_internal_calls(arguments):
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     commands = parser.add_subparsers(dest="command", required=True)
+
+    class_ids = commands.add_parser("class-ids")
+    class_ids.add_argument("--table", required=True)
+    class_ids.add_argument("--header", required=True)
+    class_ids.set_defaults(run=run_class_ids)
 
     classes = commands.add_parser("classes")
     classes.add_argument("--table", required=True)

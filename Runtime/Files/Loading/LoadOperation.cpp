@@ -8,11 +8,8 @@
 
 namespace
 {
+// Integrated as soon as read, like textures and meshes; no class of this player has the ID.
 constexpr int kEarlyIntegratedClassID = 74;
-constexpr int kTextureClassID = 27;
-constexpr int kMeshClassID = 43;
-constexpr int kMaterialClassID = 21;
-constexpr int kSpriteClassID = 213;
 // The share of the progress bar that reading fills; integration fills the rest.
 constexpr float kLoadingProgressScale = 0.9f;
 
@@ -37,13 +34,13 @@ LoadOperation::~LoadOperation() = default;
 
 bool LoadOperation::IsEarlyIntegratedClass(int classID)
 {
-    return IsDerivedFromClassID(classID, kEarlyIntegratedClassID) || IsDerivedFromClassID(classID, kTextureClassID) ||
-           IsDerivedFromClassID(classID, kMeshClassID);
+    return IsDerivedFromClassID(classID, kEarlyIntegratedClassID) || IsDerivedFromClassID(classID, kClassTexture) ||
+           IsDerivedFromClassID(classID, kClassMesh);
 }
 
 bool LoadOperation::IsIntegratedAssetClass(int classID)
 {
-    return IsDerivedFromClassID(classID, kMaterialClassID) || IsDerivedFromClassID(classID, kSpriteClassID) ||
+    return IsDerivedFromClassID(classID, kClassMaterial) || IsDerivedFromClassID(classID, kClassSprite) ||
            IsEarlyIntegratedClass(classID);
 }
 

@@ -20,7 +20,7 @@ class MessageListener : public Component
 {
 public:
     using Super = Component;
-    static constexpr int kClassID = 33;
+    static constexpr int kClassID = kClassMeshFilter;
     static constexpr bool kIsAbstract = false;
     static constexpr const char* kClassName = "MessageListener";
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
+#include "common/runtime/ClassIDs.gen.h"
 
 class GameObject;
 class Transform;
@@ -14,7 +15,8 @@ class SceneTestEnvironment
 public:
     static void EnsureSceneClasses();
     // Create, register listener handlers (and any extra registrations), build.
-    static void BuildDispatchTable(const std::vector<int>& listenerClassIDs = {33}, void (*extraRegistrations)() = nullptr);
+    static void BuildDispatchTable(const std::vector<int>& listenerClassIDs = {kClassMeshFilter},
+                                   void (*extraRegistrations)() = nullptr);
     static void DestroyDispatchTable();
 };
 
@@ -35,7 +37,7 @@ public:
     GameObject& Create(const char* name, GameObject* parent = nullptr, bool selfActive = true);
     // A chain of depth objects named "<prefix>0" (the root) … "<prefix>depth-1".
     std::vector<GameObject*> CreateChain(const char* prefix, int depth, bool selfActive = true);
-    MessageListener& AddListener(GameObject& gameObject, int classID = 33);
+    MessageListener& AddListener(GameObject& gameObject, int classID = kClassMeshFilter);
     // Runs the activation walk from root over a freshly built subtree.
     static void Activate(GameObject& root);
     static Transform& TransformOf(GameObject& gameObject);

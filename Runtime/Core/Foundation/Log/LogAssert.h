@@ -17,6 +17,26 @@ enum LogMode : uint32_t
     kLogModeNoStackTrace = 0x40000,  // a log entry without a managed stack trace
     kLogModeManagedException = 0x20104,
     kLogModeDontAppendFileLine = 0x4000,
+    kLogModeAssert = 0x200002,       // a failed debug assertion
+};
+
+// Mode masks tested in this order: the first that matches gives the log type (kLogTypeLog when none
+// does).
+enum LogModeTypeMask : uint32_t
+{
+    kLogModeExceptionMask = 0x20000,
+    kLogModeErrorMask = 0x102951,
+    kLogModeAssertMask = 0x200002,
+    kLogModeWarningMask = 0x1280,
+};
+
+// Mode masks tested in this order: the first that matches gives the console channel, log (3),
+// warning (2) or assert (1); channel 0 when none does.
+enum LogModeChannelMask : uint32_t
+{
+    kLogModeLogChannelMask = 0x404,
+    kLogModeWarningChannelMask = 0x280,
+    kLogModeAssertChannelMask = 0x200002,
 };
 
 // The log type a mode is classified as.
@@ -71,9 +91,9 @@ void CleanupLogSink();
 #if defined(NDEBUG)
 #define DebugAssert(condition) ((void)0)
 #else
-#define DebugAssert(condition)                                                                          \
-    do {                                                                                                \
-        if (!(condition))                                                                               \
-            LogMessageSink("Assertion failed: " #condition, 0, __FILE__, __LINE__, 0x200002, 0, 0, 0); \
+#define DebugAssert(condition)                                                                               \
+    do {                                                                                                     \
+        if (!(condition))                                                                                    \
+            LogMessageSink("Assertion failed: " #condition, 0, __FILE__, __LINE__, kLogModeAssert, 0, 0, 0); \
     } while (0)
 #endif

@@ -35,24 +35,24 @@ void WriteConsole(int channel, const char* format, ...)
 
 LogType LogTypeForMode(uint32_t mode)
 {
-    if (mode & 0x20000)
+    if (mode & kLogModeExceptionMask)
         return kLogTypeException;
-    if (mode & 0x102951)
+    if (mode & kLogModeErrorMask)
         return kLogTypeError;
-    if (mode & 0x200002)
+    if (mode & kLogModeAssertMask)
         return kLogTypeAssert;
-    if (mode & 0x1280)
+    if (mode & kLogModeWarningMask)
         return kLogTypeWarning;
     return kLogTypeLog;
 }
 
 int ConsoleChannelForMode(uint32_t mode)
 {
-    if (mode & 0x404)
+    if (mode & kLogModeLogChannelMask)
         return 3;
-    if (mode & 0x280)
+    if (mode & kLogModeWarningChannelMask)
         return 2;
-    if (mode & 0x200002)
+    if (mode & kLogModeAssertChannelMask)
         return 1;
     return 0;
 }

@@ -10,21 +10,10 @@
 
 namespace
 {
-// Class IDs the bucket rules name; several have no class in this player.
-constexpr int kClassIDGameObject = 1;
-constexpr int kClassIDComponent = 2;
-constexpr int kClassIDGameManager = 9;
+// Class IDs the bucket rules name that have no class in this player.
 constexpr int kClassIDBucket4First = 50;
-constexpr int kClassIDCollider2D = 53;
 constexpr int kClassIDBucket4Second = 54;
-constexpr int kClassIDAnimator = 95;
-constexpr int kClassIDMonoBehaviour = 114;
 constexpr int kClassIDBucket9 = 156;
-constexpr int kClassIDCanvas = 223;
-constexpr int kClassIDRectTransform = 224;
-
-// Objects read from files are awoken with this mode.
-constexpr int kAwakeFromFile = 3;
 
 std::atomic<ScriptExecutionOrderQuery> gScriptExecutionOrderQuery{nullptr};
 
@@ -69,25 +58,25 @@ void AwakeAfterLoadQueue::Reserve(size_t count)
 
 int AwakeAfterLoadQueue::BucketForClass(int classID, const Object& object)
 {
-    if (classID == kClassIDAnimator)
+    if (classID == kClassAnimator)
         return 8;
-    if (classID == kClassIDMonoBehaviour)
+    if (classID == kClassMonoBehaviour)
         return kScriptBucket;
     if (classID == kClassIDBucket9)
         return 9;
     if (classID == kClassIDBucket4First || classID == kClassIDBucket4Second)
         return 4;
-    if (IsDerivedFromClassID(classID, kClassIDCollider2D))
+    if (IsDerivedFromClassID(classID, kClassCollider2D))
         return 5;
-    if (classID == kClassIDCanvas)
+    if (classID == kClassCanvas)
         return 2;
-    if (classID == kClassIDRectTransform)
+    if (classID == kClassRectTransform)
         return 3;
     if (IsDerivedFromClassID(classID, Transform::kClassID) && static_cast<const Transform&>(object).GetParent() == nullptr)
         return 7;
-    if (classID == kClassIDGameObject || IsDerivedFromClassID(classID, kClassIDComponent))
+    if (classID == kClassGameObject || IsDerivedFromClassID(classID, kClassComponent))
         return 6;
-    if (IsDerivedFromClassID(classID, kClassIDGameManager))
+    if (IsDerivedFromClassID(classID, kClassGameManager))
         return kManagerBucket;
     return 1;
 }
@@ -146,7 +135,7 @@ void AwakeAfterLoadQueue::AwakeAllSortedByID(bool checkConsistency)
     if (checkConsistency)
         CheckConsistencyOfAll();
     for (const dynamic_array<Item>& bucket : m_Buckets)
-        AwakeEntries(bucket, kAwakeFromFile);
+        AwakeEntries(bucket, kAwakeLoadedFromFile);
 }
 
 void AwakeAfterLoadQueue::AwakeAll(int awakeMode, bool checkConsistency)
@@ -185,7 +174,7 @@ size_t AwakeAfterLoadQueue::GetCount() const
 int GetScriptExecutionOrder(int instanceID)
 {
     Object* object = ResolveInstanceIDToObject(instanceID);
-    if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), kClassIDMonoBehaviour))
+    if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), kClassMonoBehaviour))
         return 0;
     ScriptExecutionOrderQuery query = gScriptExecutionOrderQuery.load(std::memory_order_acquire);
     return query != nullptr ? query(*object) : 0;

@@ -9,9 +9,7 @@
 // The class registry: one ClassRecord per engine class, registered on the main thread during
 // engine initialisation (each class after its base) and read without locks afterwards. Class IDs
 // are also the type IDs of stored objects in serialised files, so IDs that come from data are
-// checked against kClassIDCount before they index any per-class table.
-
-inline constexpr int kClassIDCount = 321; // class IDs 0-320; the derived-from matrix row length
+// checked against kClassIDCount (the class IDs' header) before they index any per-class table.
 
 using ObjectFactory = Object* (*)(MemoryLabel label, ObjectCreationMode mode);
 using ClassCallback = void (*)();

@@ -6,7 +6,7 @@
 // ordinary serialised objects; the three classes here are abstract and add no fields.
 class GameManager : public Object
 {
-    ORLEN_DECLARE_OBJECT_CLASS(GameManager, Object, 9, true)
+    ORLEN_DECLARE_OBJECT_CLASS(GameManager, Object, true)
 public:
     GameManager(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
 
@@ -26,7 +26,7 @@ public:
 // Per-scene managers, replaced when another scene loads.
 class LevelGameManager : public GameManager
 {
-    ORLEN_DECLARE_OBJECT_CLASS(LevelGameManager, GameManager, 3, true)
+    ORLEN_DECLARE_OBJECT_CLASS(LevelGameManager, GameManager, true)
 public:
     LevelGameManager(MemoryLabel label, ObjectCreationMode mode) : GameManager(label, mode) {}
     const char* GetName() const override { return GetClassName(); }
@@ -39,7 +39,7 @@ public:
 // Project-wide managers, loaded once from "mainData" and alive for the whole run.
 class GlobalGameManager : public GameManager
 {
-    ORLEN_DECLARE_OBJECT_CLASS(GlobalGameManager, GameManager, 6, true)
+    ORLEN_DECLARE_OBJECT_CLASS(GlobalGameManager, GameManager, true)
 public:
     GlobalGameManager(MemoryLabel label, ObjectCreationMode mode) : GameManager(label, mode) {}
     const char* GetName() const override { return GetClassName(); }

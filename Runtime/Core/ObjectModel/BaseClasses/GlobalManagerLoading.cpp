@@ -54,14 +54,14 @@ private:
     dynamic_array<Entry> m_Managers;
 };
 
-// Fresh defaults when a file lacks the manager: reset, awoken with mode 0 and named after the class.
+// Fresh defaults when a file lacks the manager: reset, awoken with the default mode and named after the class.
 GameManager* CreateManagerFromCode(int classID)
 {
     GameManager* manager = ObjectCast<GameManager>(CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault));
     if (manager == nullptr)
         return nullptr;
     manager->Reset();
-    manager->AwakeAfterLoad(0);
+    manager->AwakeAfterLoad(kAwakeDefault);
     manager->SetName(ClassNameOfID(classID));
     return manager;
 }
@@ -196,8 +196,7 @@ void AssignLiveManagersToSlots()
 
 void AssignLoadedManagersToSlots(AwakeAfterLoadQueue& queue)
 {
-    // Objects read from files are awoken with mode 3.
-    queue.AwakeBucket(AwakeAfterLoadQueue::kManagerBucket, 3);
+    queue.AwakeBucket(AwakeAfterLoadQueue::kManagerBucket, kAwakeLoadedFromFile);
     queue.ClearBucket(AwakeAfterLoadQueue::kManagerBucket);
     AssignLiveManagersToSlots();
 }

@@ -6,7 +6,7 @@
 // The base of the named asset classes (textures, meshes, materials, shaders, sprites, clips, ...).
 class NamedObject : public EditorExtension
 {
-    ORLEN_DECLARE_OBJECT_CLASS(NamedObject, EditorExtension, 130, true)
+    ORLEN_DECLARE_OBJECT_CLASS(NamedObject, EditorExtension, true)
 public:
     NamedObject(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
     ~NamedObject() override { m_Name.Release(); }

@@ -24,6 +24,15 @@ enum ObjectEventKind : int
     kObjectEventAnimatorClearing = 3,
 };
 
+// The mode word of Object::AwakeAfterLoad: why the object is being awoken.
+enum AwakeMode : int
+{
+    kAwakeDefault = 0,         // attached to an inactive game object, reset, or a manager created from code
+    kAwakeLoadedFromFile = 3,  // read from a file by the loader
+    kAwakeCreatedFromCode = 4, // created, added or cloned from code
+    kAwakeActivated = 8,       // activated by the activation walk
+};
+
 // The base of every engine object that can be created by class ID, found by instance ID, serialised
 // and destroyed. Objects are created only through CreateObjectOfClass or by a constructor followed
 // by AllocateInstanceIDAndRegister, and destroyed only through the destroy paths (ObjectDestruction.h).
@@ -31,7 +40,7 @@ class Object
 {
 public:
     using Super = void;
-    static constexpr int kClassID = 0;
+    static constexpr int kClassID = kClassObject;
     static constexpr bool kIsAbstract = true;
     static constexpr const char* kClassName = "Object";
 
@@ -52,7 +61,7 @@ public:
 
     // Per-class cleanup of the destroy path, while the object still has its instance ID.
     virtual void CleanupBeforeDestroy() {}
-    // After creation, loading, cloning (mode 4) or creation of a manager from code (mode 0).
+    // After creation, loading, cloning or creation of a manager from code (AwakeMode).
     virtual void AwakeAfterLoad(int awakeMode) {}
     // Right after the object's data was read on the loading thread.
     virtual void AwakeAfterLoadThreaded() {}

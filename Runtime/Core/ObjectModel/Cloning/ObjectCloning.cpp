@@ -12,8 +12,6 @@
 
 namespace
 {
-constexpr int kMonoBehaviourClassID = 114;
-constexpr int kRectTransformClassID = 224;
 // Read-side option passed besides the clone option; the class transfers decide its meaning.
 constexpr uint32_t kTransferCloneReadBit = 1u << 28;
 constexpr int32_t kCloneLinearWriteSetting = -2;
@@ -25,7 +23,7 @@ CloneScriptSetupFunction gCloneScriptSetup = nullptr;
 Object* ProduceCloneOf(Object& source)
 {
     Object* clone = CreateObjectOfClass(source.GetClassID(), 0, kMemBaseObject, kCreateObjectDefaultNoLock);
-    if (clone != nullptr && clone->GetClassID() == kMonoBehaviourClassID && gCloneScriptSetup != nullptr)
+    if (clone != nullptr && clone->GetClassID() == kClassMonoBehaviour && gCloneScriptSetup != nullptr)
         gCloneScriptSetup(source, *clone);
     return clone;
 }
@@ -231,8 +229,8 @@ Object* CloneObjectWithTransform(Object& source, const Vector3f& position, const
     Transform* transform = root != nullptr ? root->GetTransformComponent() : nullptr;
     if (transform == nullptr)
         return result;
-    if (transform->GetClassID() == kRectTransformClassID)
-        transform->AwakeAfterLoad(kAwakeAttachedToInactive);
+    if (transform->GetClassID() == kClassRectTransform)
+        transform->AwakeAfterLoad(kAwakeDefault);
     transform->SetPosition(position);
     transform->SetRotation(rotation);
     return result;

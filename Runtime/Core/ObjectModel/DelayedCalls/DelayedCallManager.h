@@ -33,7 +33,7 @@ struct DelayedCall
 // called. Main thread only, no locks.
 class DelayedCallManager : public GlobalGameManager
 {
-    ORLEN_DECLARE_OBJECT_CLASS(DelayedCallManager, GlobalGameManager, 98, false)
+    ORLEN_DECLARE_OBJECT_CLASS(DelayedCallManager, GlobalGameManager, false)
 public:
     // Mode bits of an entry.
     enum Mode : int

@@ -7,7 +7,7 @@
 // m_IsAddedToManager changes before EnterManagerLists / LeaveManagerLists is called.
 class Behaviour : public Component
 {
-    ORLEN_DECLARE_OBJECT_CLASS(Behaviour, Component, 8, true)
+    ORLEN_DECLARE_OBJECT_CLASS(Behaviour, Component, true)
 public:
     Behaviour(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
     ~Behaviour() override = default;

@@ -15,20 +15,12 @@ enum DeactivateOperation : int
     kDeactivateDestroyGameObject = 2, // its game object is about to be destroyed
 };
 
-// Awake modes that scene-object code passes to Object::AwakeAfterLoad.
-enum SceneAwakeMode : int
-{
-    kAwakeAttachedToInactive = 0, // attached to an inactive game object
-    kAwakeCreatedFromCode = 4,    // created, added or cloned from code
-    kAwakeActivated = 8,          // activated by the activation walk
-};
-
 // The base of everything attached to a game object. A component is listed by at most one game
 // object and m_GameObject names it (null while detached). The game object does not own the
 // component's lifetime: components die through the destroy paths. Main thread only.
 class Component : public EditorExtension
 {
-    ORLEN_DECLARE_OBJECT_CLASS(Component, EditorExtension, 2, false)
+    ORLEN_DECLARE_OBJECT_CLASS(Component, EditorExtension, false)
 public:
     Component(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
     ~Component() override = default;

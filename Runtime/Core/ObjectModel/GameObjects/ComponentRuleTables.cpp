@@ -5,8 +5,8 @@
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
 
-// The fixed rule rows. Several IDs have no class in this build; their rows stay so that the table
-// is complete when those classes arrive, and they never fire meanwhile.
+// The fixed rule rows. The bare numbers are IDs that have no class in this build; their rows stay so
+// that the table is complete when those classes arrive, and they never fire meanwhile.
 
 namespace
 {
@@ -16,44 +16,46 @@ struct ClassPairRule
     int otherClassID;
 };
 
-constexpr int kTransformID = 4;
-
 constexpr ClassPairRule kRequirementRules[] = {
     // Everything placed in the scene needs a Transform.
-    {25, kTransformID}, {33, kTransformID}, {12, kTransformID}, {15, kTransformID}, {76, kTransformID},
-    {198, kTransformID}, {199, kTransformID}, {20, kTransformID}, {108, kTransformID}, {212, kTransformID},
-    {54, kTransformID}, {50, kTransformID}, {53, kTransformID}, {230, kTransformID}, {133, kTransformID},
-    {82, kTransformID}, {81, kTransformID}, {167, kTransformID}, {102, kTransformID}, {56, kTransformID},
-    {122, kTransformID}, {183, kTransformID},
+    {kClassRenderer, kClassTransform}, {kClassMeshFilter, kClassTransform}, {12, kClassTransform},
+    {15, kClassTransform}, {76, kClassTransform}, {kClassParticleSystem, kClassTransform},
+    {kClassParticleSystemRenderer, kClassTransform}, {kClassCamera, kClassTransform}, {kClassLight, kClassTransform},
+    {kClassSpriteRenderer, kClassTransform}, {54, kClassTransform}, {50, kClassTransform},
+    {kClassCollider2D, kClassTransform}, {230, kClassTransform}, {133, kClassTransform},
+    {kClassAudioSource, kClassTransform}, {kClassAudioListener, kClassTransform}, {167, kClassTransform},
+    {102, kClassTransform}, {kClassCollider, kClassTransform}, {122, kClassTransform}, {183, kClassTransform},
     {230, 50}, {247, 50},
-    {169, 180}, {168, 180}, {170, 180}, {164, 180}, {165, 180}, {166, 180},
-    {102, 23},
+    {169, kClassAudioBehaviour}, {168, kClassAudioBehaviour}, {170, kClassAudioBehaviour},
+    {164, kClassAudioBehaviour}, {165, kClassAudioBehaviour}, {166, kClassAudioBehaviour},
+    {102, kClassMeshRenderer},
     {57, 54}, {75, 54},
-    {124, 20}, {92, 20},
-    {223, 224},
+    {kClassFlareLayer, kClassCamera}, {kClassGUILayer, kClassCamera},
+    {kClassCanvas, kClassRectTransform},
     {183, 137},
 };
 
 constexpr ClassPairRule kConflictRules[] = {
-    {33, 102}, {33, 212},
-    {102, 33},
-    {23, 212},
-    {212, 33}, {212, 23},
+    {kClassMeshFilter, 102}, {kClassMeshFilter, kClassSpriteRenderer},
+    {102, kClassMeshFilter},
+    {kClassMeshRenderer, kClassSpriteRenderer},
+    {kClassSpriteRenderer, kClassMeshFilter}, {kClassSpriteRenderer, kClassMeshRenderer},
     // 3D colliders and 2D colliders never share a game object.
-    {54, 50}, {54, 53}, {54, 230},
-    {56, 50}, {56, 53}, {56, 230},
-    {57, 50}, {57, 53}, {57, 230},
-    {75, 50}, {75, 53}, {75, 230},
-    {50, 54}, {50, 56}, {50, 57}, {50, 75},
-    {53, 54}, {53, 56}, {53, 57}, {53, 75},
-    {230, 54}, {230, 56}, {230, 57}, {230, 75},
-    {246, 54}, {246, 56}, {246, 57},
+    {54, 50}, {54, kClassCollider2D}, {54, 230},
+    {kClassCollider, 50}, {kClassCollider, kClassCollider2D}, {kClassCollider, 230},
+    {57, 50}, {57, kClassCollider2D}, {57, 230},
+    {75, 50}, {75, kClassCollider2D}, {75, 230},
+    {50, 54}, {50, kClassCollider}, {50, 57}, {50, 75},
+    {kClassCollider2D, 54}, {kClassCollider2D, kClassCollider}, {kClassCollider2D, 57}, {kClassCollider2D, 75},
+    {230, 54}, {230, kClassCollider}, {230, 57}, {230, 75},
+    {246, 54}, {246, kClassCollider}, {246, 57},
     // 248 conflicts with itself: a second one is refused as a conflict.
-    {248, 54}, {248, 56}, {248, 248},
+    {248, 54}, {248, kClassCollider}, {248, 248},
 };
 
-constexpr int kAllowMultipleClassIDs[] = {45,  58,  59,  60,  61,  64,  65,  68,  82,  114, 135, 136,
-                                          138, 144, 145, 148, 153, 191, 231, 232, 233, 234, 235, 247};
+constexpr int kAllowMultipleClassIDs[] = {45, 58, 59, 60, 61, kClassMeshCollider, kClassBoxCollider, 68,
+                                          kClassAudioSource, kClassMonoBehaviour, 135, 136, 138, 144, 145, 148,
+                                          153, 191, 231, 232, 233, 234, 235, 247};
 
 struct ComponentRuleTables
 {

@@ -12,9 +12,6 @@
 
 namespace
 {
-constexpr int kTransformClassID = 4;
-constexpr int kRectTransformClassID = 224;
-constexpr int kMonoBehaviourClassID = 114;
 constexpr uint32_t kHideFlagGeneratedPrefab = 8;
 constexpr const char kEngineNamespacePrefix[] = "OrlenEngine.";
 
@@ -55,19 +52,19 @@ const char* ScriptNameOf(MonoScript* script, IComponentScripting& scripting, Scr
     return name != nullptr ? name : "";
 }
 
-std::string InvalidScriptMessage(int verdict, bool editorScript, const char* name)
+std::string InvalidScriptMessage(ScriptValidity verdict, bool editorScript, const char* name)
 {
-    if (verdict == -3)
+    if (verdict == kScriptFileNameMismatch)
         return Format("Can't add script behaviour %s. The scripts file name does not match the name of the class defined in the script!", name);
     if (editorScript)
         return Format("Can't add script behaviour %s because it is an editor script. To attach a script it needs to be outside the 'Editor' folder.", name);
     switch (verdict)
     {
-        case -5: return Format("Can't add script behaviour %s. The script can't be an interface!", name);
-        case -4: return Format("Can't add script behaviour %s. The script class can't be abstract!", name);
-        case -1:
+        case kScriptInterface: return Format("Can't add script behaviour %s. The script can't be an interface!", name);
+        case kScriptAbstractClass: return Format("Can't add script behaviour %s. The script class can't be abstract!", name);
+        case kScriptNotCompiled:
             return Format("Script %s has not finished compilation yet. Please wait until compilation of the script has finished and try again.", name);
-        case -6: return Format("Can't add script behaviour %s. Generic MonoBehaviours are not supported!", name);
+        case kScriptGenericClass: return Format("Can't add script behaviour %s. Generic MonoBehaviours are not supported!", name);
         default: return Format("Can't add script behaviour %s. The script needs to derive from MonoBehaviour!", name);
     }
 }
@@ -83,9 +80,9 @@ bool CanAddScript(GameObject& gameObject, ScriptingClassPtr scriptClass, Compone
     MonoScript* script = scripting->FindMonoScriptByClass(scriptClass);
     if (script != nullptr)
     {
-        const int verdict = scripting->GetScriptValidity(*script);
+        const ScriptValidity verdict = scripting->GetScriptValidity(*script);
         const bool editorScript = scripting->IsEditorScript(*script);
-        if (verdict != 0 || editorScript)
+        if (verdict != kScriptValidBehaviour || editorScript)
         {
             SetError(error, InvalidScriptMessage(verdict, editorScript, script->GetName()));
             return false;
@@ -143,7 +140,7 @@ bool CanAddScript(GameObject& gameObject, ScriptingClassPtr scriptClass, Compone
             // A required script class without a script asset cannot be added; it is not enforced.
             if (scripting->FindMonoScriptByClass(type) == nullptr)
                 continue;
-            requiredClassID = kMonoBehaviourClassID;
+            requiredClassID = kClassMonoBehaviour;
             requiredScript = type;
         }
         if (!CheckRequiredClassCanBeAdded(gameObject, requiredClassID, error) ||
@@ -226,7 +223,7 @@ bool CanAddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scri
             return false;
     }
 
-    if (classID == kMonoBehaviourClassID && scriptClass != nullptr &&
+    if (classID == kClassMonoBehaviour && scriptClass != nullptr &&
         !CanAddScript(gameObject, scriptClass, toAdd, inProgress, error))
         return false;
 
@@ -283,7 +280,7 @@ Component* AddSingleComponent(GameObject& gameObject, int classID, ScriptingClas
     if (scriptClass != nullptr && scripting != nullptr)
         script = scripting->FindMonoScriptByClass(scriptClass);
 
-    if (classID == kTransformClassID && gameObject.FindComponentByExactClass(kTransformClassID) != nullptr)
+    if (classID == kClassTransform && gameObject.FindComponentByExactClass(kClassTransform) != nullptr)
     {
         SetError(error, Format("Can't add a %s component because one is already added.", "Transform"));
         return nullptr;
@@ -312,8 +309,8 @@ Component* AddSingleComponent(GameObject& gameObject, int classID, ScriptingClas
 
     component->Reset();
     component->ResetFromContext();
-    if (classID == kTransformClassID || classID == kRectTransformClassID)
-        gameObject.EnsureSingleTransform(classID == kTransformClassID, true);
+    if (classID == kClassTransform || classID == kClassRectTransform)
+        gameObject.EnsureSingleTransform(classID == kClassTransform, true);
     component->AwakeAfterLoad(kAwakeCreatedFromCode);
     return component;
 }
@@ -332,7 +329,7 @@ Component* AddComponentByName(GameObject& gameObject, const char* name, Labelled
     if (IComponentScripting* scripting = GetComponentScripting())
     {
         if (MonoScript* script = scripting->FindMonoScriptByClassName(lookedAt))
-            return AddComponentWithRequirements(gameObject, kMonoBehaviourClassID, scripting->GetScriptClass(*script), error);
+            return AddComponentWithRequirements(gameObject, kClassMonoBehaviour, scripting->GetScriptClass(*script), error);
     }
 
     if (classID < 0)
@@ -377,7 +374,7 @@ Component* AddComponentByManagedType(GameObject& gameObject, ScriptingClassPtr k
     {
         if (scripting->FindMonoScriptByClass(klass) == nullptr)
             scripting->CreateMonoScriptForClass(klass);
-        added = AddComponentWithRequirements(gameObject, kMonoBehaviourClassID, klass, &error);
+        added = AddComponentWithRequirements(gameObject, kClassMonoBehaviour, klass, &error);
     }
     else
     {
@@ -407,7 +404,7 @@ bool CanRemoveComponent(Component& component, LabelledString* error)
         return false;
 
     const int classID = component.GetClassID();
-    if (classID == kTransformClassID)
+    if (classID == kClassTransform)
     {
         SetError(error, Format("Can't destroy Transform component of '%s'. If you want to destroy the game object, please call "
                                "'Destroy' on the game object instead. Destroying the transform component is not allowed.",
@@ -428,7 +425,7 @@ bool CanRemoveComponent(Component& component, LabelledString* error)
                 dependants += ", ";
             dependants += entry.component->GetClassName();
         }
-        if (entry.classID == classID && (classID != kMonoBehaviourClassID || BehaviourClassOf(*entry.component) == removedScript))
+        if (entry.classID == classID && (classID != kClassMonoBehaviour || BehaviourClassOf(*entry.component) == removedScript))
             ++sameKindCount;
     }
     if (!dependants.empty() && sameKindCount < 2)

@@ -9,6 +9,20 @@ class MonoScript;
 struct ScriptingClass;
 using ScriptingClassPtr = ScriptingClass*;
 
+// The validity code of a script (MonoScript): whether its class can be attached as a behaviour.
+enum ScriptValidity : int
+{
+    kScriptValidBehaviour = 0,        // derives from MonoBehaviour
+    kScriptValidScriptableObject = 1, // derives from ScriptableObject
+    kScriptNotCompiled = -1,          // no compiled class information
+    kScriptDerivesFromNeither = -2,
+    kScriptFileNameMismatch = -3,     // the file name and the class name differ
+    kScriptAbstractClass = -4,
+    kScriptInterface = -5,
+    kScriptGenericClass = -6,
+    kScriptNoClass = -7,
+};
+
 // What the component rules, destruction and the hierarchy queries ask of the scripting layer about
 // script behaviours, their scripts and managed classes. The scripting integration installs its
 // implementation when it starts (SetComponentScripting) and removes it when it shuts down; while
@@ -37,9 +51,7 @@ public:
     // A new registered and awakened MonoScript bound to the class.
     virtual MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass) = 0;
     virtual ScriptingClassPtr GetScriptClass(MonoScript& script) = 0;
-    // 0 valid behaviour script; 1 scriptable object; -1 not compiled; -2 neither; -3 file and
-    // class name differ; -4 abstract; -5 interface; -6 generic; -7 no class.
-    virtual int GetScriptValidity(MonoScript& script) = 0;
+    virtual ScriptValidity GetScriptValidity(MonoScript& script) = 0;
     virtual bool IsEditorScript(MonoScript& script) = 0;
 
     // Attributes of script classes ---------------------------------------------------------------

@@ -15,8 +15,6 @@
 
 namespace
 {
-constexpr int kAssetBundleClassID = 142;
-
 constexpr const char kDestroyedMultipleTimes[] =
     "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
 constexpr const char kGameObjectBeingActivated[] = "Cannot destroy GameObject while it is being activated or deactivated.";
@@ -189,7 +187,7 @@ void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
             return;
         }
     }
-    if (component.GetClassID() == 224)
+    if (component.GetClassID() == kClassRectTransform)
     {
         ErrorStringObject(std::string("Can't destroy RectTransform component of '") + gameObject->GetName() +
                               "'. If you want to destroy the game object, please call 'Destroy' on the game object "
@@ -281,7 +279,7 @@ void DestroyObjectImmediate(Object* object, bool skipDependencyCheck)
         DestroyGameObjectImmediate(*gameObject);
         return;
     }
-    if (object->IsDerivedFrom(kAssetBundleClassID))
+    if (object->IsDerivedFrom(AssetBundle::kClassID))
     {
         ErrorStringObject("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an AssetBundle.",
                           object->GetInstanceID());

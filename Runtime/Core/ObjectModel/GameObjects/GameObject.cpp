@@ -12,7 +12,7 @@ ActiveGameObjectLists* gActiveGameObjectLists = nullptr;
 
 bool IsTransformClass(int classID)
 {
-    return classID == 4 || classID == 224;
+    return classID == Transform::kClassID || classID == kClassRectTransform;
 }
 } // namespace
 
@@ -140,7 +140,7 @@ void GameObject::AttachComponent(Component& component)
     m_Component.push_back(ComponentEntry{component.GetClassID(), &component});
     component.SetHideFlags(GetHideFlags());
     component.SetGameObjectInternal(this);
-    component.AwakeAfterLoad(IsActive() ? kAwakeActivated : kAwakeAttachedToInactive);
+    component.AwakeAfterLoad(IsActive() ? kAwakeActivated : kAwakeDefault);
     MessageData data = MessageData::FromObject(&component, Component::kClassID);
     DispatchMessage(kOnDidAddComponent, &data);
     RefreshWantedMessageMask();

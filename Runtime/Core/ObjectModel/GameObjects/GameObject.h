@@ -40,7 +40,7 @@ ActiveGameObjectLists* GetActiveGameObjectLists();
 // consistent. Main thread only; nothing here locks.
 class GameObject : public EditorExtension
 {
-    ORLEN_DECLARE_OBJECT_CLASS(GameObject, EditorExtension, 1, false)
+    ORLEN_DECLARE_OBJECT_CLASS(GameObject, EditorExtension, false)
 public:
     static constexpr uint8_t kActiveCacheUnknown = 255;
 

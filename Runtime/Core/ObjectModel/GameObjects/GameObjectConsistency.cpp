@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr int kRectTransformClassID = 224;
 // Entries of this class ID are dropped without a message.
 constexpr int kSilentlyDroppedClassID = 17;
 
@@ -146,7 +145,7 @@ bool GameObject::EnsureSingleTransform(bool preferPlainTransform, bool allowOnPe
         }
 
         mergedDifferentClasses = true;
-        if (kept->GetClassID() == kRectTransformClassID && !preferPlainTransform)
+        if (kept->GetClassID() == kClassRectTransform && !preferPlainTransform)
         {
             MoveTransformHierarchy(*current, *kept, true);
             DetachComponentAt(static_cast<int>(i));

@@ -10,8 +10,6 @@
 namespace
 {
 constexpr int kMainCameraTag = 5;
-constexpr int kCameraClassID = 20;
-constexpr int kMonoBehaviourClassID = 114;
 
 GameObject* GameObjectOf(Object* object)
 {
@@ -54,7 +52,7 @@ Camera* FindMainCamera()
     FindGameObjectsWithTag(kMainCameraTag, tagged);
     for (GameObject* gameObject : tagged)
     {
-        Camera* camera = static_cast<Camera*>(gameObject->FindComponentByExactClass(kCameraClassID));
+        Camera* camera = static_cast<Camera*>(gameObject->FindComponentByExactClass(Camera::kClassID));
         if (camera != nullptr && camera->GetEnabled())
             return camera;
     }
@@ -76,7 +74,7 @@ Component* GetComponentInParents(GameObject& gameObject, int classID)
 
 Component* GetComponentOfClassOrScript(GameObject& gameObject, int classID, MonoScript* script)
 {
-    if (classID != kMonoBehaviourClassID)
+    if (classID != MonoBehaviour::kClassID)
         return gameObject.FindComponentDerivedFrom(classID);
     IComponentScripting* scripting = GetComponentScripting();
     if (script == nullptr || scripting == nullptr)

@@ -55,5 +55,5 @@ void ResetAndAwake(Object& object)
 {
     object.Reset();
     object.ResetFromContext();
-    object.AwakeAfterLoad(0);
+    object.AwakeAfterLoad(kAwakeDefault);
 }

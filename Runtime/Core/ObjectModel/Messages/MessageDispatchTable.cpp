@@ -129,7 +129,7 @@ int GetHighestComponentClassID()
     if (gHighestComponentClassID < 0)
     {
         dynamic_array<int> classIDs(kMemTempAlloc);
-        CollectDerivedClassIDs(2, classIDs, false);
+        CollectDerivedClassIDs(kClassComponent, classIDs, false);
         if (!classIDs.empty())
             gHighestComponentClassID = classIDs.back();
     }
@@ -213,7 +213,7 @@ void BuildMessageDispatchTable()
     dynamic_array<MessageHandlerRow*>& pending = *gPendingRows;
 
     dynamic_array<int> registeredClasses(kMemTempAlloc);
-    CollectDerivedClassIDs(0, registeredClasses, false);
+    CollectDerivedClassIDs(kClassObject, registeredClasses, false);
     const int rowCount = registeredClasses.empty() ? 0 : registeredClasses.back() + 1;
     SizeRows(pending, rowCount);
 

@@ -1,37 +1,38 @@
 #include <cstring>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
+#include "common/runtime/ClassIDs.gen.h"
 
 #define ORLEN_MESSAGE(variable, name, parameter, scriptType, options) \
     MessageDefinition variable = {name, scriptType, -1, parameter, options}
 
 // Grouped as the table lists them: rows of equal parameter and options, names in registration order.
-ORLEN_MESSAGE(kOnTriggerEnter, "OnTriggerEnter", 56, nullptr, 1);
-ORLEN_MESSAGE(kOnTriggerExit, "OnTriggerExit", 56, nullptr, 1);
-ORLEN_MESSAGE(kOnTriggerStay, "OnTriggerStay", 56, nullptr, 1);
+ORLEN_MESSAGE(kOnTriggerEnter, "OnTriggerEnter", kClassCollider, nullptr, 1);
+ORLEN_MESSAGE(kOnTriggerExit, "OnTriggerExit", kClassCollider, nullptr, 1);
+ORLEN_MESSAGE(kOnTriggerStay, "OnTriggerStay", kClassCollider, nullptr, 1);
 ORLEN_MESSAGE(kOnCollisionEnter, "OnCollisionEnter", kMessageParameterCollision, nullptr, 1);
 ORLEN_MESSAGE(kOnCollisionExit, "OnCollisionExit", kMessageParameterCollision, nullptr, 1);
 ORLEN_MESSAGE(kOnCollisionStay, "OnCollisionStay", kMessageParameterCollision, nullptr, 1);
 ORLEN_MESSAGE(kOnCollisionEnter2D, "OnCollisionEnter2D", kMessageParameterCollision2D, nullptr, 1);
 ORLEN_MESSAGE(kOnCollisionExit2D, "OnCollisionExit2D", kMessageParameterCollision2D, nullptr, 1);
 ORLEN_MESSAGE(kOnCollisionStay2D, "OnCollisionStay2D", kMessageParameterCollision2D, nullptr, 1);
-ORLEN_MESSAGE(kOnTriggerEnter2D, "OnTriggerEnter2D", 53, nullptr, 1);
-ORLEN_MESSAGE(kOnTriggerExit2D, "OnTriggerExit2D", 53, nullptr, 1);
-ORLEN_MESSAGE(kOnTriggerStay2D, "OnTriggerStay2D", 53, nullptr, 1);
+ORLEN_MESSAGE(kOnTriggerEnter2D, "OnTriggerEnter2D", kClassCollider2D, nullptr, 1);
+ORLEN_MESSAGE(kOnTriggerExit2D, "OnTriggerExit2D", kClassCollider2D, nullptr, 1);
+ORLEN_MESSAGE(kOnTriggerStay2D, "OnTriggerStay2D", kClassCollider2D, nullptr, 1);
 ORLEN_MESSAGE(kOnJointBreak, "OnJointBreak", kMessageParameterFloat, nullptr, 1);
 ORLEN_MESSAGE(kOnTransformChanged, "OnTransformChanged", kMessageParameterInt, nullptr, 0);
 ORLEN_MESSAGE(kOnBeforeTransformParentChanged, "OnBeforeTransformParentChanged", kMessageParameterNone, nullptr, 1);
 ORLEN_MESSAGE(kOnTransformParentChanged, "OnTransformParentChanged", kMessageParameterNone, nullptr, 1);
 ORLEN_MESSAGE(kOnTransformChildrenChanged, "OnTransformChildrenChanged", kMessageParameterNone, nullptr, 1);
-ORLEN_MESSAGE(kOnParticleCollision, "OnParticleCollision", 1, nullptr, 1);
+ORLEN_MESSAGE(kOnParticleCollision, "OnParticleCollision", kClassGameObject, nullptr, 1);
 ORLEN_MESSAGE(kOnDidModifyMeshValidity, "OnDidModifyMeshValidity", kMessageParameterNone, nullptr, 0);
-ORLEN_MESSAGE(kOnDidModifyMeshDelete, "OnDidModifyMeshDelete", 43, nullptr, 0);
+ORLEN_MESSAGE(kOnDidModifyMeshDelete, "OnDidModifyMeshDelete", kClassMesh, nullptr, 0);
 ORLEN_MESSAGE(kOnDidModifyMeshBounds, "OnDidModifyMeshBounds", kMessageParameterNone, nullptr, 0);
 ORLEN_MESSAGE(kOnDidModifyMesh, "OnDidModifyMesh", kMessageParameterNone, nullptr, 0);
 ORLEN_MESSAGE(kOnLayersChanged, "OnLayersChanged", kMessageParameterNone, nullptr, 0);
 ORLEN_MESSAGE(kOnDestroyedComponent, "OnDestroyedComponent", kMessageParameterNone, nullptr, 2);
-ORLEN_MESSAGE(kOnDidAddComponent, "OnDidAddComponent", 2, nullptr, 0);
-ORLEN_MESSAGE(kOnDidRemoveComponent, "OnDidRemoveComponent", 2, nullptr, 0);
+ORLEN_MESSAGE(kOnDidAddComponent, "OnDidAddComponent", kClassComponent, nullptr, 0);
+ORLEN_MESSAGE(kOnDidRemoveComponent, "OnDidRemoveComponent", kClassComponent, nullptr, 0);
 ORLEN_MESSAGE(kOnBecameVisible, "OnBecameVisible", kMessageParameterNone, nullptr, 1);
 ORLEN_MESSAGE(kOnBecameInvisible, "OnBecameInvisible", kMessageParameterNone, nullptr, 1);
 ORLEN_MESSAGE(kOnWillRenderObject, "OnWillRenderObject", kMessageParameterNone, nullptr, 5);

@@ -40,7 +40,7 @@ struct StoredTagSettings
 // the names, the built-in defaults and the conversions. Main thread only, no locks.
 class TagManager : public GlobalGameManager
 {
-    ORLEN_DECLARE_OBJECT_CLASS(TagManager, GlobalGameManager, 78, false)
+    ORLEN_DECLARE_OBJECT_CLASS(TagManager, GlobalGameManager, false)
 public:
     using TagNumbersByName = std::map<LabelledString, int, std::less<LabelledString>,
                                       StlAllocator<std::pair<const LabelledString, int>, kMemManager>>;

@@ -6,7 +6,7 @@
 // clock, whether a fixed step is running, and the frame count. Main thread only.
 class TimeManager : public GlobalGameManager
 {
-    ORLEN_DECLARE_OBJECT_CLASS(TimeManager, GlobalGameManager, 5, false)
+    ORLEN_DECLARE_OBJECT_CLASS(TimeManager, GlobalGameManager, false)
 public:
     TimeManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
 

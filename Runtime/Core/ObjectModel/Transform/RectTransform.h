@@ -16,7 +16,7 @@
 // Main thread only, like Transform.
 class RectTransform : public Transform
 {
-    ORLEN_DECLARE_OBJECT_CLASS(RectTransform, Transform, 224, false)
+    ORLEN_DECLARE_OBJECT_CLASS(RectTransform, Transform, false)
 public:
     // Bits of UpdateRect's result.
     enum RectUpdateResult : uint32_t

@@ -6,8 +6,6 @@
 
 namespace
 {
-constexpr int kSpriteRendererClassID = 212;
-
 SpriteLayoutQuery gSpriteLayoutQuery = nullptr;
 
 bool IsFinite(const Vector2f& value)
@@ -30,7 +28,7 @@ void RectTransform::ResetFromContext()
 {
     Transform::ResetFromContext();
     GameObject* gameObject = GetGameObjectPtr();
-    Component* renderer = gameObject != nullptr ? gameObject->FindComponentDerivedFrom(kSpriteRendererClassID) : nullptr;
+    Component* renderer = gameObject != nullptr ? gameObject->FindComponentDerivedFrom(kClassSpriteRenderer) : nullptr;
     if (renderer == nullptr)
         return;
 

@@ -65,7 +65,7 @@ void Transform::Reset()
 void Transform::AwakeAfterLoad(int awakeMode)
 {
     Component::AwakeAfterLoad(awakeMode);
-    if (awakeMode != kAwakeAttachedToInactive)
+    if (awakeMode != kAwakeDefault)
         return;
     InvalidateHierarchyCache();
     UpdateScaleKind();

@@ -24,7 +24,7 @@ struct MessageData;
 // the caches of the chain it walks, so it must not run on two threads over uncached chains.
 class Transform : public Component
 {
-    ORLEN_DECLARE_OBJECT_CLASS(Transform, Component, 4, false)
+    ORLEN_DECLARE_OBJECT_CLASS(Transform, Component, false)
 public:
     // SetParent options; the scripting API passes one of the two.
     enum SetParentOption : int

@@ -13,7 +13,7 @@
 // steps; the main-thread one records its mode.
 class LoadProbeAsset : public NamedObject
 {
-    ORLEN_DECLARE_OBJECT_CLASS(LoadProbeAsset, NamedObject, 305, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(LoadProbeAsset, NamedObject, 305, false)
 public:
     LoadProbeAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
 
@@ -34,7 +34,7 @@ public:
 
 class LoadProbeEarlyAsset : public LoadProbeAsset
 {
-    ORLEN_DECLARE_OBJECT_CLASS(LoadProbeEarlyAsset, LoadProbeAsset, 74, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(LoadProbeEarlyAsset, LoadProbeAsset, 74, false)
 public:
     using LoadProbeAsset::LoadProbeAsset;
 };

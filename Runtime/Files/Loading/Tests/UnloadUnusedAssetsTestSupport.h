@@ -26,7 +26,7 @@ struct ReferenceScanRecord
 
 class UnloadProbeComponent : public Component
 {
-    ORLEN_DECLARE_OBJECT_CLASS(UnloadProbeComponent, Component, 313, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(UnloadProbeComponent, Component, 313, false)
 public:
     UnloadProbeComponent(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode), m_Targets(label) {}
 
@@ -41,7 +41,7 @@ public:
 
 class UnloadProbeAsset : public NamedObject
 {
-    ORLEN_DECLARE_OBJECT_CLASS(UnloadProbeAsset, NamedObject, 314, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(UnloadProbeAsset, NamedObject, 314, false)
 public:
     UnloadProbeAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     ~UnloadProbeAsset() override;
@@ -61,7 +61,7 @@ public:
 // An asset under class ID 171, which the collector treats as a leaf.
 class UnloadLeafProbe : public NamedObject
 {
-    ORLEN_DECLARE_OBJECT_CLASS(UnloadLeafProbe, NamedObject, 171, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(UnloadLeafProbe, NamedObject, 171, false)
 public:
     UnloadLeafProbe(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
 

@@ -102,20 +102,20 @@ bool IsCollectorLeafClass(int classID)
 {
     switch (classID)
     {
-    case 27:  // Texture
-    case 28:  // Texture2D
-    case 43:  // Mesh
-    case 78:  // TagManager
-    case 84:  // RenderTexture
-    case 89:  // Cubemap
-    case 115: // MonoScript
-    case 117: // Texture3D
-    case 142: // AssetBundle
-    case 147: // ResourceManager
-    case 149: // NetworkManager
-    case 150: // PreloadData
-    case 158: // WebCamTexture
-    case 171:
+    case kClassTexture:
+    case kClassTexture2D:
+    case kClassMesh:
+    case kClassTagManager:
+    case kClassRenderTexture:
+    case kClassCubemap:
+    case kClassMonoScript:
+    case kClassTexture3D:
+    case kClassAssetBundle:
+    case kClassResourceManager:
+    case kClassNetworkManager:
+    case kClassPreloadData:
+    case kClassWebCamTexture:
+    case 171: // no class in this player
         return true;
     default:
         return false;

@@ -52,7 +52,7 @@ public:
 // An object with the field shapes stored files carry, to read every listed entry into.
 class FuzzObject : public Object
 {
-    ORLEN_DECLARE_OBJECT_CLASS(FuzzObject, Object, 290, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(FuzzObject, Object, 290, false)
 public:
     FuzzObject() : Object(kMemDefault, kCreateObjectFromNonMainThread) {}
     FuzzObject(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}

@@ -14,8 +14,6 @@ namespace
 const char* const kRecursiveSerializationMessage =
     "Recursive Serialization is not supported. You can't dereference a PPtr while loading. (Constructors of C# classes "
     "may not load objects either eg. DeruraRUVOruduva.TextContent should be moved to OnEnable. See stacktrace.)";
-// Awake mode of objects that come out of a file.
-constexpr int kAwakeFromLoad = 3;
 // Every engine caller reads in mode 1: references resolve through ReadObjectThreaded.
 constexpr int kReadOnLoadingThread = 1;
 } // namespace
@@ -293,7 +291,7 @@ bool PersistentManager::ReloadFromDisk(Object& object)
     file->ReadObject(pair.localID, kReadOnLoadingThread, true, nullptr, nullptr, object);
     object.AwakeAfterLoadThreaded();
     m_ActiveReadStream = outerStream;
-    object.AwakeAfterLoad(kAwakeFromLoad);
+    object.AwakeAfterLoad(kAwakeLoadedFromFile);
     // Objects the read met as placeholders.
     IntegratePendingUntilEmpty();
     return true;

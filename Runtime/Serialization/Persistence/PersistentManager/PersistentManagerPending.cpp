@@ -15,9 +15,6 @@
 
 namespace
 {
-// Awake mode of objects that come out of a file.
-constexpr int kAwakeFromLoad = 3;
-
 std::atomic<LoadedBehaviourScriptBinder> gBehaviourScriptBinder{nullptr};
 } // namespace
 
@@ -50,7 +47,7 @@ Object* PersistentManager::ProduceObject(ObjectFile& file, int32_t streamIndex, 
         return nullptr;
     }
 
-    if (scriptEntry.localID != 0 && IsDerivedFromClassID(classID, kClassIDMonoBehaviour))
+    if (scriptEntry.localID != 0 && IsDerivedFromClassID(classID, kClassMonoBehaviour))
     {
         // The script is not loaded here: the behaviour is bound to it only when it is pending or
         // in memory already, else to no class.
@@ -125,7 +122,7 @@ Object* PersistentManager::TakeReadyPendingObject(int instanceID)
     m_IntegrationMutex.Unlock();
     // Stored state is repaired before the object is told it was loaded (and dispatches).
     object->CheckConsistency();
-    object->AwakeAfterLoad(kAwakeFromLoad);
+    object->AwakeAfterLoad(kAwakeLoadedFromFile);
     return object;
 }
 

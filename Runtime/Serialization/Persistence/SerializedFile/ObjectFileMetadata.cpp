@@ -10,6 +10,7 @@
 #include "Runtime/Serialization/Persistence/SerializedFile/TypeTreeFileReader.h"
 #include "Runtime/Serialization/Transfer/TransferOptions.h"
 #include "Runtime/Serialization/Transfer/TypeTree.h"
+#include "common/runtime/ClassIDs.gen.h"
 
 using namespace SerializedFileFormat;
 
@@ -257,7 +258,7 @@ bool ObjectFile::ExtractScriptTypes()
 {
     for (ObjectEntry& entry : m_Objects)
     {
-        if (entry.classID != kClassIDMonoBehaviour)
+        if (entry.classID != kClassMonoBehaviour)
             continue;
         const StoredType* type = FindStoredType(entry.typeID);
         if (type == nullptr || type->tree == nullptr)
@@ -308,7 +309,7 @@ void ObjectFile::PatchClassIDs()
     {
         switch (entry.classID)
         {
-        case kClassIDMonoBehaviour:
+        case kClassMonoBehaviour:
         {
             if (entry.scriptTypeIndex < 0 || static_cast<uint64_t>(entry.scriptTypeIndex) >= m_ScriptTypes.size())
                 break;

@@ -25,7 +25,7 @@ uint64_t ReadObjectLinearly(Object& object, CacheReaderBase& reader, uint64_t po
 
 void ReportLayoutMismatch(int32_t classID, uint32_t bytesExpected, uint64_t bytesRead, Object& object)
 {
-    if (classID == kClassIDMonoBehaviour)
+    if (classID == kClassMonoBehaviour)
     {
         // Naming the script needs its loaded class; without it the script is unknown.
         const char* scriptText = "script unknown or not yet loaded";

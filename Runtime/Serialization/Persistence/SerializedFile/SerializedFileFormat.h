@@ -53,8 +53,6 @@ enum ObjectFileLoadOptions : uint32_t
     kTransferBuildForLayoutComparison = 0x2000,
 };
 
-inline constexpr int32_t kClassIDMonoBehaviour = 114;
-
 // A place in the file numbering used by references: file index 0 is the file itself, n its
 // external reference n - 1.
 struct FileLocalID

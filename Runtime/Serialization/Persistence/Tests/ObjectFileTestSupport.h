@@ -23,7 +23,7 @@ enum class SampleReadKind
 // A registered class with one field of each kind the file format has to carry.
 class StoredSample : public Object
 {
-    ORLEN_DECLARE_OBJECT_CLASS(StoredSample, Object, 290, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(StoredSample, Object, 290, false)
 public:
     StoredSample(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
 
@@ -69,7 +69,7 @@ public:
 // StoredSample's class ID, it differs from the running layout.
 class StoredSampleOld : public Object
 {
-    ORLEN_DECLARE_OBJECT_CLASS(StoredSampleOld, Object, 291, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(StoredSampleOld, Object, 291, false)
 public:
     StoredSampleOld(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
 

@@ -21,7 +21,7 @@
 // run a test's code inside the read or inside AwakeAfterLoadThreaded.
 class LinkedSample : public Object
 {
-    ORLEN_DECLARE_OBJECT_CLASS(LinkedSample, Object, 297, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(LinkedSample, Object, 297, false)
 public:
     LinkedSample(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
 
@@ -68,7 +68,7 @@ private:
 // this executable takes otherwise.
 class ScriptedSample : public LinkedSample
 {
-    ORLEN_DECLARE_OBJECT_CLASS(ScriptedSample, LinkedSample, 114, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(ScriptedSample, LinkedSample, kClassMonoBehaviour, false)
 public:
     ScriptedSample(MemoryLabel label, ObjectCreationMode mode) : LinkedSample(label, mode) {}
 };

@@ -5,6 +5,12 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectCasts.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
+#include "Runtime/Core/ObjectModel/DelayedCalls/DelayedCallManager.h"
+#include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/Tags/TagManager.h"
+#include "Runtime/Core/ObjectModel/Time/TimeManager.h"
+#include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 #include "Runtime/Core/Foundation/Registration/RegistrationLists.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
@@ -58,6 +64,21 @@ protected:
 void NoOpCallback()
 {
 }
+
+// The class registered under T's name has T's kClassID, and the generated table lists that pair.
+template<class T>
+void ExpectClassIDFromTheTable()
+{
+    SCOPED_TRACE(T::kClassName);
+    EXPECT_EQ(ClassIDOfName(T::kClassName), T::kClassID);
+    int tableID = -1;
+    for (const ClassTableEntry& entry : kClassTable)
+    {
+        if (std::string(entry.name) == T::kClassName)
+            tableID = entry.classID;
+    }
+    EXPECT_EQ(tableID, T::kClassID);
+}
 } // namespace
 
 TEST_F(ClassRegistryTest, RegistersExactlyTheClassesOfTheTableWithTheirBases)
@@ -89,6 +110,46 @@ TEST_F(ClassRegistryTest, RegistersExactlyTheClassesOfTheTableWithTheirBases)
         EXPECT_NE(record->factory, nullptr);
         EXPECT_GT(record->size, 0);
     }
+}
+
+TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
+{
+    EXPECT_EQ(kClassObject, 0);
+    EXPECT_EQ(kClassGameObject, 1);
+    EXPECT_EQ(kClassTransform, 4);
+    EXPECT_EQ(kClassMonoBehaviour, 114);
+    EXPECT_EQ(kClassRectTransform, 224);
+    EXPECT_EQ(kClassDirectorPlayer, 320);
+    EXPECT_EQ(kClassIDCount, 321);
+
+    ASSERT_EQ(std::size(kClassTable), std::size(kExpectedClasses));
+    for (size_t i = 0; i < std::size(kClassTable); ++i)
+    {
+        EXPECT_STREQ(kClassTable[i].name, kExpectedClasses[i].name);
+        EXPECT_EQ(kClassTable[i].classID, kExpectedClasses[i].classID) << kClassTable[i].name;
+        EXPECT_EQ(ClassIDOfName(kClassTable[i].name), kClassTable[i].classID) << kClassTable[i].name;
+    }
+
+    // Classes built here and generated stand-ins alike.
+    ExpectClassIDFromTheTable<Object>();
+    ExpectClassIDFromTheTable<EditorExtension>();
+    ExpectClassIDFromTheTable<NamedObject>();
+    ExpectClassIDFromTheTable<GameManager>();
+    ExpectClassIDFromTheTable<LevelGameManager>();
+    ExpectClassIDFromTheTable<GlobalGameManager>();
+    ExpectClassIDFromTheTable<GameObject>();
+    ExpectClassIDFromTheTable<Component>();
+    ExpectClassIDFromTheTable<Behaviour>();
+    ExpectClassIDFromTheTable<Transform>();
+    ExpectClassIDFromTheTable<RectTransform>();
+    ExpectClassIDFromTheTable<TimeManager>();
+    ExpectClassIDFromTheTable<TagManager>();
+    ExpectClassIDFromTheTable<DelayedCallManager>();
+    ExpectClassIDFromTheTable<Camera>();
+    ExpectClassIDFromTheTable<MonoBehaviour>();
+    ExpectClassIDFromTheTable<MonoScript>();
+    ExpectClassIDFromTheTable<AssetBundle>();
+    ExpectClassIDFromTheTable<DirectorPlayer>();
 }
 
 TEST_F(ClassRegistryTest, LookupsOfUnregisteredClassesAnswerEmpty)

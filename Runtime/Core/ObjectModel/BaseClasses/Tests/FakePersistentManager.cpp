@@ -32,7 +32,7 @@ Object* FakePersistentManager::LoadObject(int instanceID)
     object->SetIsPersistent(true);
     InstanceIDMapLock lock;
     Object::RegisterWithExistingID(object);
-    object->AwakeAfterLoad(3);
+    object->AwakeAfterLoad(kAwakeLoadedFromFile);
     return object;
 }
 

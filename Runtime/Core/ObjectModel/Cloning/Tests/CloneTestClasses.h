@@ -26,7 +26,7 @@ struct CloneTransferRecord
 
 class CloneProbe : public Component
 {
-    ORLEN_DECLARE_OBJECT_CLASS(CloneProbe, Component, 311, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(CloneProbe, Component, 311, false)
 public:
     CloneProbe(MemoryLabel label, ObjectCreationMode mode);
 
@@ -51,7 +51,7 @@ public:
 
 class CloneAsset : public NamedObject
 {
-    ORLEN_DECLARE_OBJECT_CLASS(CloneAsset, NamedObject, 312, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(CloneAsset, NamedObject, 312, false)
 public:
     CloneAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode), m_Payload(label) {}
 

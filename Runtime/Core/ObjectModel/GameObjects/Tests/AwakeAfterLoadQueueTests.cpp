@@ -46,7 +46,7 @@ public:
 // An asset (bucket 1).
 class AssetQueueProbe : public QueueProbeBase<NamedObject>
 {
-    ORLEN_DECLARE_OBJECT_CLASS(AssetQueueProbe, NamedObject, 313, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(AssetQueueProbe, NamedObject, 313, false)
 public:
     AssetQueueProbe(MemoryLabel label, ObjectCreationMode mode) : QueueProbeBase(label, mode) {}
 };
@@ -54,7 +54,7 @@ public:
 // A game manager (bucket 0).
 class ManagerQueueProbe : public QueueProbeBase<GlobalGameManager>
 {
-    ORLEN_DECLARE_OBJECT_CLASS(ManagerQueueProbe, GlobalGameManager, 315, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(ManagerQueueProbe, GlobalGameManager, 315, false)
 public:
     ManagerQueueProbe(MemoryLabel label, ObjectCreationMode mode) : QueueProbeBase(label, mode) {}
 };
@@ -62,7 +62,7 @@ public:
 // A component (bucket 6).
 class ComponentQueueProbe : public QueueProbeBase<Component>
 {
-    ORLEN_DECLARE_OBJECT_CLASS(ComponentQueueProbe, Component, 314, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(ComponentQueueProbe, Component, 314, false)
 public:
     ComponentQueueProbe(MemoryLabel label, ObjectCreationMode mode) : QueueProbeBase(label, mode) {}
 };

@@ -13,10 +13,11 @@ namespace
 {
 std::vector<std::string> gCalls;
 
-// A behaviour that joins all three phase lists under its queue index and records every call.
+// A behaviour that joins all three phase lists under its queue index and records every call. It
+// takes the ID of a registered behaviour class, so that the registry's derived-from checks hold.
 class RecordingBehaviour : public Behaviour
 {
-    ORLEN_DECLARE_OBJECT_CLASS(RecordingBehaviour, Behaviour, 108, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(RecordingBehaviour, Behaviour, kClassLight, false)
 public:
     RecordingBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 

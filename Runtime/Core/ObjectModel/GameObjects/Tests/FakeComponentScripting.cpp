@@ -103,9 +103,9 @@ ScriptingClassPtr FakeComponentScripting::GetScriptClass(MonoScript& script)
     return found != m_Scripts.end() ? Handle(*found->second.klass) : nullptr;
 }
 
-int FakeComponentScripting::GetScriptValidity(MonoScript& script)
+ScriptValidity FakeComponentScripting::GetScriptValidity(MonoScript& script)
 {
-    return m_Scripts.at(&script).validity;
+    return static_cast<ScriptValidity>(m_Scripts.at(&script).validity);
 }
 
 bool FakeComponentScripting::IsEditorScript(MonoScript& script)

@@ -49,7 +49,7 @@ public:
     MonoScript* FindMonoScriptByClassName(const char* className) override;
     MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass) override;
     ScriptingClassPtr GetScriptClass(MonoScript& script) override;
-    int GetScriptValidity(MonoScript& script) override;
+    ScriptValidity GetScriptValidity(MonoScript& script) override;
     bool IsEditorScript(MonoScript& script) override;
     ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass) override;
     void GetRequiredComponents(ScriptingClassPtr klass, dynamic_array<ScriptingClassPtr>& required) override;

@@ -74,7 +74,7 @@ TEST_F(GameObjectTest, ActiveObjectsJoinTheListOfTheirTag)
     GameObject& inactive = builder.Create("inactive", nullptr, false);
     inactive.SetTagInternal(5);
     for (GameObject* gameObject : {&untagged, &tagged, &inactive})
-        gameObject->AwakeAfterLoad(3);
+        gameObject->AwakeAfterLoad(kAwakeLoadedFromFile);
 
     ActiveGameObjectLists& lists = *GetActiveGameObjectLists();
     EXPECT_EQ(ListMembers(lists.taggedHead), std::vector<GameObject*>{&tagged});

@@ -13,13 +13,9 @@
 
 namespace
 {
-// Registered classes with a real hierarchy: MeshRenderer (23) and SpriteRenderer (212) derive from
-// Renderer (25); BoxCollider (65) from Collider (56); MeshFilter (33) is a plain component.
-constexpr int kRenderer = 25;
-constexpr int kMeshRenderer = 23;
-constexpr int kSpriteRenderer = 212;
-constexpr int kPlainComponent = 33;
-constexpr int kBoxCollider = 65;
+// Registered classes with a real hierarchy: MeshRenderer and SpriteRenderer derive from Renderer;
+// BoxCollider from Collider; MeshFilter is a plain component.
+constexpr int kPlainComponent = kClassMeshFilter;
 
 void OtherHandler(Component* receiver, int messageIndex, MessageData*)
 {
@@ -126,12 +122,12 @@ TEST_F(MessageDispatchTableTest, HandlerWithOtherParameterTypeIsNotWired)
 {
     CreateMessageDispatchTable();
     RegisterMessageListenerHandler(kPlainComponent, kOnTransformChanged, 0);
-    RegisterMessageListenerHandler(kBoxCollider, kOnTransformChanged, 100001);
+    RegisterMessageListenerHandler(kClassBoxCollider, kOnTransformChanged, 100001);
     LogCapture capture;
     BuildMessageDispatchTable();
     const MessageDispatchTable& table = *GetMessageDispatchTable();
     EXPECT_TRUE(table.HasMessageCallback(kOnTransformChanged.messageIndex, kPlainComponent));
-    EXPECT_FALSE(table.HasMessageCallback(kOnTransformChanged.messageIndex, kBoxCollider));
+    EXPECT_FALSE(table.HasMessageCallback(kOnTransformChanged.messageIndex, kClassBoxCollider));
     EXPECT_EQ(capture.Count("The message: OnTransformChanged in the class with classID: 65 uses a parameter type that "
                             "is different from the message's parameter type: 100001 != 100000."),
               1);
@@ -141,22 +137,22 @@ TEST_F(MessageDispatchTableTest, HandlerWithOtherParameterTypeIsNotWired)
 TEST_F(MessageDispatchTableTest, NearestBaseHandlerWinsAndOwnHandlerBeatsBase)
 {
     CreateMessageDispatchTable();
-    RegisterMessageListenerHandler(kRenderer, kOnBecameVisible);
-    RegisterClassMessageHandler(kSpriteRenderer, kOnBecameVisible, &OtherHandler, 0);
+    RegisterMessageListenerHandler(kClassRenderer, kOnBecameVisible);
+    RegisterClassMessageHandler(kClassSpriteRenderer, kOnBecameVisible, &OtherHandler, 0);
     BuildMessageDispatchTable();
     const MessageDispatchTable& table = *GetMessageDispatchTable();
     const int index = kOnBecameVisible.messageIndex;
-    EXPECT_TRUE(table.HasMessageCallback(index, kRenderer));
-    EXPECT_TRUE(table.HasMessageCallback(index, kMeshRenderer));
-    EXPECT_TRUE(table.HasMessageCallback(index, kSpriteRenderer));
+    EXPECT_TRUE(table.HasMessageCallback(index, kClassRenderer));
+    EXPECT_TRUE(table.HasMessageCallback(index, kClassMeshRenderer));
+    EXPECT_TRUE(table.HasMessageCallback(index, kClassSpriteRenderer));
     EXPECT_FALSE(table.HasMessageCallback(index, kPlainComponent));
-    EXPECT_FALSE(table.HasMessageCallback(kOnBecameInvisible.messageIndex, kMeshRenderer));
+    EXPECT_FALSE(table.HasMessageCallback(kOnBecameInvisible.messageIndex, kClassMeshRenderer));
 
-    MessageListener* meshRenderer = CreateMessageListener(kMeshRenderer);
-    MessageListener* spriteRenderer = CreateMessageListener(kSpriteRenderer);
+    MessageListener* meshRenderer = CreateMessageListener(kClassMeshRenderer);
+    MessageListener* spriteRenderer = CreateMessageListener(kClassSpriteRenderer);
     MessageData data;
-    table.Invoke(kMeshRenderer, meshRenderer, index, &data);
-    table.Invoke(kSpriteRenderer, spriteRenderer, index, &data);
+    table.Invoke(kClassMeshRenderer, meshRenderer, index, &data);
+    table.Invoke(kClassSpriteRenderer, spriteRenderer, index, &data);
     EXPECT_EQ(MessageListenerLog(), (std::vector<std::string>{"<detached>.OnBecameVisible", "other:OnBecameVisible"}));
     DestroyObject(meshRenderer);
     DestroyObject(spriteRenderer);

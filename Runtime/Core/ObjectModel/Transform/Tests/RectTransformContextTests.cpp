@@ -10,9 +10,6 @@
 
 namespace
 {
-constexpr int kSpriteRendererClassID = 212;
-constexpr int kMonoManagerClassID = 116;
-
 // The sprite the installed query reports; hasSprite false answers "no sprite".
 struct FakeSprite
 {
@@ -63,14 +60,14 @@ protected:
     RectTransform& MakeRectWithSpriteRenderer()
     {
         RectTransform& rect = MakeRect("sprite");
-        Component* renderer = ObjectCast<Component>(CreateObjectOfClass(kSpriteRendererClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        Component* renderer = ObjectCast<Component>(CreateObjectOfClass(kClassSpriteRenderer, 0, kMemBaseObject, kCreateObjectDefault));
         rect.GetGameObject().AttachComponent(*renderer);
         return rect;
     }
 
     void StartScriptManager()
     {
-        m_ScriptManager = static_cast<GameManager*>(CreateObjectOfClass(kMonoManagerClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_ScriptManager = static_cast<GameManager*>(CreateObjectOfClass(kClassMonoManager, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerInSlot(kMonoManagerSlot, m_ScriptManager);
     }
 

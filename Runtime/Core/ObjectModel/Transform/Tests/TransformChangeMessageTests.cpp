@@ -49,9 +49,9 @@ TEST_F(TransformChangeMessageTest, LocalSettersAnnounceTheirMaskAndChildrenRecei
          {"Top.OnTransformChanged(0x3)", "Child.OnTransformChanged(0x103)"}},
         {"rotate around", [](Transform& t) { t.RotateAround({0.0f, 1.0f, 0.0f}, 0.5f); }, {"Top.OnTransformChanged(0x2)", "Child.OnTransformChanged(0x103)"}},
         {"reset", [](Transform& t) { t.Reset(); }, {"Top.OnTransformChanged(0xb)", "Child.OnTransformChanged(0x10b)"}},
-        {"awake on an inactive object", [](Transform& t) { t.AwakeAfterLoad(0); },
+        {"awake on an inactive object", [](Transform& t) { t.AwakeAfterLoad(kAwakeDefault); },
          {"Top.OnTransformChanged(0x4b)", "Child.OnTransformChanged(0x14b)"}},
-        {"awake by activation", [](Transform& t) { t.AwakeAfterLoad(8); }, {}},
+        {"awake by activation", [](Transform& t) { t.AwakeAfterLoad(kAwakeActivated); }, {}},
     };
     for (const Row& row : rows)
     {
