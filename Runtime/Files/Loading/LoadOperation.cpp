@@ -55,9 +55,8 @@ void LoadOperation::OnObjectLoaded(Object* object, void* queue)
 
 void LoadOperation::Perform()
 {
-    const LoadingHooks& hooks = GetLoadingHooks();
-    if (hooks.countProceduralMaterialLoad != nullptr)
-        hooks.countProceduralMaterialLoad();
+    if (IProceduralMaterialLoading* materials = GetIProceduralMaterialLoading())
+        materials->CountLoad();
 
     LoadProgress progress;
     progress.progress = GetProgressTarget();
@@ -103,16 +102,13 @@ bool LoadOperation::IntegrateTimeSliced(int32_t budgetMs)
 {
     if (!IntegrateQueuedObjects(m_IntegrationQueue, budgetMs))
         return false;
-    const LoadingHooks& hooks = GetLoadingHooks();
-    if (hooks.proceduralMaterialsHavePendingWork != nullptr)
-        return !hooks.proceduralMaterialsHavePendingWork();
-    return true;
+    IProceduralMaterialLoading* materials = GetIProceduralMaterialLoading();
+    return materials == nullptr || !materials->HasPendingWork();
 }
 
 void LoadOperation::IntegrateMainThread()
 {
-    const LoadingHooks& hooks = GetLoadingHooks();
-    if (hooks.uploadPendingTextures != nullptr)
-        hooks.uploadPendingTextures();
+    if (IPendingTextureUploads* uploads = GetIPendingTextureUploads())
+        uploads->UploadPendingTextures();
     m_IntegrationQueue.FreeBlocks();
 }

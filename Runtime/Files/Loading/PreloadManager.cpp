@@ -57,8 +57,8 @@ void* PreloadManager::ThreadEntry(void* manager)
 
 void PreloadManager::StartThread()
 {
-    const LoadingHooks& hooks = GetLoadingHooks();
-    m_ScriptingDomain = hooks.getScriptingDomain != nullptr ? hooks.getScriptingDomain() : nullptr;
+    ILoadingScriptingDomain* scripting = GetILoadingScriptingDomain();
+    m_ScriptingDomain = scripting != nullptr ? scripting->GetScriptingDomain() : nullptr;
     m_Thread.Run(&PreloadManager::ThreadEntry, this, kThreadStackSize);
 }
 
@@ -66,12 +66,12 @@ void PreloadManager::RunThread()
 {
     GetMemoryManager().SetThreadTempAllocatorSize(kThreadTempAllocatorSize);
 
-    const LoadingHooks& hooks = GetLoadingHooks();
     // Written by the main thread before Run, which orders it before this read.
     void* domain = m_ScriptingDomain;
     m_ScriptingDomain = nullptr;
-    if (domain != nullptr && hooks.attachThreadToDomain != nullptr)
-        hooks.attachThreadToDomain(domain);
+    ILoadingScriptingDomain* scripting = GetILoadingScriptingDomain();
+    if (domain != nullptr && scripting != nullptr)
+        scripting->AttachThreadToDomain(domain);
 
     for (;;)
     {
@@ -79,8 +79,9 @@ void PreloadManager::RunThread()
         GetCallbackListRegistry().preloadThreadLoop.Invoke();
         if (m_Thread.IsQuitSignaled())
         {
-            if (domain != nullptr && hooks.detachThreadFromDomain != nullptr)
-                hooks.detachThreadFromDomain();
+            scripting = GetILoadingScriptingDomain();
+            if (domain != nullptr && scripting != nullptr)
+                scripting->DetachThreadFromDomain();
             return;
         }
         ProcessSingleOperation();
@@ -131,12 +132,11 @@ bool PreloadManager::UpdatePreloadingSingleStep(int32_t flags, int32_t budgetMs)
             StartThread();
     }
 
-    const LoadingHooks& hooks = GetLoadingHooks();
-    if (hooks.uploadPendingTextures != nullptr)
-        hooks.uploadPendingTextures();
-    if (hooks.proceduralMaterialsHavePendingWork != nullptr && hooks.proceduralMaterialsHavePendingWork() &&
-        hooks.updateProceduralMaterialsMainThread != nullptr)
-        hooks.updateProceduralMaterialsMainThread(stopping);
+    if (IPendingTextureUploads* uploads = GetIPendingTextureUploads())
+        uploads->UploadPendingTextures();
+    IProceduralMaterialLoading* materials = GetIProceduralMaterialLoading();
+    if (materials != nullptr && materials->HasPendingWork())
+        materials->UpdateMainThread(stopping);
 
     PreloadManagerOperation* operation = nullptr;
     {

@@ -1,7 +1,7 @@
 #include "Runtime/Core/ObjectModel/AwakeQueue/AwakeAfterLoadQueue.h"
 #include <algorithm>
-#include <atomic>
 #include <utility>
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
@@ -25,8 +25,6 @@ constexpr int kClassIDRectTransform = 224;
 
 // Objects read from files are awoken with this mode.
 constexpr int kAwakeFromFile = 3;
-
-std::atomic<ScriptExecutionOrderQuery> gScriptExecutionOrderQuery{nullptr};
 
 void SortByInstanceID(dynamic_array<AwakeAfterLoadQueue::Item>& bucket)
 {
@@ -187,11 +185,8 @@ int GetScriptExecutionOrder(int instanceID)
     Object* object = ResolveInstanceIDToObject(instanceID);
     if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), kClassIDMonoBehaviour))
         return 0;
-    ScriptExecutionOrderQuery query = gScriptExecutionOrderQuery.load(std::memory_order_acquire);
-    return query != nullptr ? query(*object) : 0;
+    IScriptExecutionOrder* order = GetIScriptExecutionOrder();
+    return order != nullptr ? order->GetExecutionOrder(*object) : 0;
 }
 
-void SetScriptExecutionOrderQuery(ScriptExecutionOrderQuery query)
-{
-    gScriptExecutionOrderQuery.store(query, std::memory_order_release);
-}
+ORLEN_DEFINE_INTERFACE_SLOT(IScriptExecutionOrder)

@@ -9,6 +9,9 @@
 #include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialization/Transfer/MemoryCacheReader.h"
 #include "Runtime/Serialization/Transfer/TransferKinds.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
+
+ORLEN_DEFINE_INTERFACE_SLOT(ICloneScriptSetup)
 
 namespace
 {
@@ -18,15 +21,14 @@ constexpr int kRectTransformClassID = 224;
 constexpr uint32_t kTransferCloneReadBit = 1u << 28;
 constexpr int32_t kCloneLinearWriteSetting = -2;
 
-CloneScriptSetupFunction gCloneScriptSetup = nullptr;
-
 // Creates an empty object of the source's class, registered under a new run-time ID. The caller
 // holds LockInstanceIDMap. Null when the class has no factory (abstract or unregistered).
 Object* ProduceCloneOf(Object& source)
 {
     Object* clone = CreateObjectOfClass(source.GetClassID(), 0, kMemBaseObject, kCreateObjectDefaultNoLock);
-    if (clone != nullptr && clone->GetClassID() == kMonoBehaviourClassID && gCloneScriptSetup != nullptr)
-        gCloneScriptSetup(source, *clone);
+    ICloneScriptSetup* setup = GetICloneScriptSetup();
+    if (clone != nullptr && clone->GetClassID() == kMonoBehaviourClassID && setup != nullptr)
+        setup->SetUpClonedScript(source, *clone);
     return clone;
 }
 
@@ -251,14 +253,4 @@ void AwakeAndActivateClonedObjects(const TempRemapTable& table)
         queue.Add(*clone);
     }
     queue.AwakeAll(kAwakeCreatedFromCode, false);
-}
-
-void SetCloneScriptSetupFunction(CloneScriptSetupFunction function)
-{
-    gCloneScriptSetup = function;
-}
-
-CloneScriptSetupFunction GetCloneScriptSetupFunction()
-{
-    return gCloneScriptSetup;
 }

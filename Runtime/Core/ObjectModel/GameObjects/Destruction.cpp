@@ -76,7 +76,7 @@ public:
             return;
         if (object->IsPersistent())
         {
-            if (IPersistentManager* manager = GetPersistentManagerInterface())
+            if (IPersistentManager* manager = GetIPersistentManager())
                 manager->MakeObjectUnpersistent(object->GetInstanceID(), 1);
         }
         if (!AddToBatchDelete(m_Batch, object))
@@ -143,7 +143,7 @@ void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
 {
     if (MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(&component))
     {
-        IComponentScripting* scripting = GetComponentScripting();
+        IComponentScripting* scripting = GetIComponentScripting();
         if (scripting != nullptr && scripting->IsBehaviourBeingDestroyed(*behaviour))
         {
             ErrorString(kDestroyedMultipleTimes);
@@ -241,14 +241,24 @@ void DestroyGameObjectImmediate(GameObject& gameObject)
     DestroyGameObject(gameObject);
 }
 
+class SceneImmediateDestroy final : public IImmediateDestroy
+{
+public:
+    void DestroyObjectImmediate(Object* object, bool skipDependencyCheck) override
+    {
+        ::DestroyObjectImmediate(object, skipDependencyCheck);
+    }
+};
+SceneImmediateDestroy s_SceneImmediateDestroy;
+
 void InstallImmediateDestroyAtStartup(void*)
 {
-    InstallImmediateDestroyFunction();
+    InstallImmediateDestroy();
 }
 
 void RemoveImmediateDestroyAtShutdown(void*)
 {
-    SetImmediateDestroyFunction(nullptr);
+    SetIImmediateDestroy(nullptr);
 }
 
 InitCleanupRegistration s_ImmediateDestroyRegistration(&InstallImmediateDestroyAtStartup, &RemoveImmediateDestroyAtShutdown, 0);
@@ -290,7 +300,7 @@ void DestroyObjectImmediate(Object* object, bool skipDependencyCheck)
     DestroyObject(object);
 }
 
-void InstallImmediateDestroyFunction()
+void InstallImmediateDestroy()
 {
-    SetImmediateDestroyFunction(&DestroyObjectImmediate);
+    SetIImmediateDestroy(&s_SceneImmediateDestroy);
 }

@@ -117,7 +117,7 @@ void DeleteUnmarkedObjects(const GarbageCollectorState& state)
 
     // Script notifications run managed code, which may destroy behaviours further down the list:
     // each one is looked up again rather than trusted from the entry.
-    if (IUnloadScripting* scripting = GetUnloadScripting())
+    if (IUnloadScripting* scripting = GetIUnloadScripting())
     {
         for (int instanceID : behaviours)
         {
@@ -145,7 +145,7 @@ void CollectAndUnloadUnusedAssets()
     MarkManagers(state);
     {
         GarbageCollectorMarkingContext context(state);
-        IUnloadScripting* scripting = GetUnloadScripting();
+        IUnloadScripting* scripting = GetIUnloadScripting();
         if (scripting != nullptr)
         {
             context.managedLiveness = scripting->BeginLivenessCalculation(Object::kClassID, state.entries.size(),

@@ -1,11 +1,11 @@
 // The pending table: objects created for stored ones and read on the loading thread, kept out of
 // the instance-ID map until the main thread integrates them.
-#include <atomic>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/IntegrationQueue.h"
@@ -17,14 +17,9 @@ namespace
 {
 // Awake mode of objects that come out of a file.
 constexpr int kAwakeFromLoad = 3;
-
-std::atomic<LoadedBehaviourScriptBinder> gBehaviourScriptBinder{nullptr};
 } // namespace
 
-void SetLoadedBehaviourScriptBinder(LoadedBehaviourScriptBinder binder)
-{
-    gBehaviourScriptBinder.store(binder, std::memory_order_release);
-}
+ORLEN_DEFINE_INTERFACE_SLOT(ILoadedBehaviourScriptBinder)
 
 void PersistentManager::ResetPendingTable(PendingTable& table)
 {
@@ -62,8 +57,8 @@ Object* PersistentManager::ProduceObject(ObjectFile& file, int32_t streamIndex, 
             script = pending->second.object;
         else
             script = FindInstanceIDInMap(scriptInstanceID);
-        if (LoadedBehaviourScriptBinder binder = gBehaviourScriptBinder.load(std::memory_order_acquire))
-            binder(*object, scriptInstanceID, script);
+        if (ILoadedBehaviourScriptBinder* binder = GetILoadedBehaviourScriptBinder())
+            binder->BindLoadedBehaviourScript(*object, scriptInstanceID, script);
     }
     return object;
 }
