@@ -5,6 +5,7 @@
 #include "Runtime/Files/Loading/LoadingHooks.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/LoadProgress.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
 {
@@ -77,6 +78,7 @@ void LoadOperation::Perform()
 
 bool LoadOperation::IntegrateQueuedObjects(IntegrationQueue& queue, int32_t budgetMs)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (queue.IsEmpty())
         return true;
 
@@ -100,6 +102,7 @@ bool LoadOperation::IntegrateQueuedObjects(IntegrationQueue& queue, int32_t budg
 
 bool LoadOperation::IntegrateTimeSliced(int32_t budgetMs)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (!IntegrateQueuedObjects(m_IntegrationQueue, budgetMs))
         return false;
     IProceduralMaterialLoading* materials = GetIProceduralMaterialLoading();
@@ -108,6 +111,7 @@ bool LoadOperation::IntegrateTimeSliced(int32_t budgetMs)
 
 void LoadOperation::IntegrateMainThread()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (IPendingTextureUploads* uploads = GetIPendingTextureUploads())
         uploads->UploadPendingTextures();
     m_IntegrationQueue.FreeBlocks();

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Files/Loading/LoadingHooks.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
 {
@@ -36,6 +37,7 @@ int32_t PreloadManager::GetIntegrationBudgetMs(int threadPriority)
 
 void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     DebugAssert(operation != nullptr);
     MutexGuard guard(m_Lock);
     operation->Retain();
@@ -117,7 +119,7 @@ void PreloadManager::ProcessSingleOperation()
 
 bool PreloadManager::UpdatePreloadingSingleStep(int32_t flags, int32_t budgetMs)
 {
-    DebugAssert(CurrentThreadIsMainThread());
+    ORLEN_ASSERT_MAIN_THREAD();
     const bool stopping = (flags & kStepStopping) != 0;
     const bool waitingForAll = (flags & kStepWaitingForAll) != 0;
 
@@ -170,6 +172,7 @@ bool PreloadManager::UpdatePreloadingSingleStep(int32_t flags, int32_t budgetMs)
 
 void PreloadManager::UpdatePreloading()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     bool mustComplete = false;
     {
         MutexGuard guard(m_Lock);
@@ -197,7 +200,7 @@ void PreloadManager::UpdatePreloading()
 
 void PreloadManager::WaitForAll()
 {
-    DebugAssert(CurrentThreadIsMainThread());
+    ORLEN_ASSERT_MAIN_THREAD();
     const int savedPriority = m_Thread.GetPriority();
     m_Thread.SetPriority(Thread::kHighPriority);
     while (IsLoadingOrQueued())
@@ -211,7 +214,7 @@ void PreloadManager::WaitForAll()
 
 void PreloadManager::Stop()
 {
-    DebugAssert(CurrentThreadIsMainThread());
+    ORLEN_ASSERT_MAIN_THREAD();
     m_Thread.SignalQuit();
     m_WorkSemaphore.Signal();
 

@@ -7,6 +7,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
 {
@@ -133,12 +134,14 @@ void AwakeAfterLoadQueue::CheckConsistencyOfAll()
 
 void AwakeAfterLoadQueue::AwakeBucket(int bucket, int awakeMode)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     SortByInstanceID(m_Buckets[bucket]);
     AwakeEntries(m_Buckets[bucket], awakeMode);
 }
 
 void AwakeAfterLoadQueue::AwakeAllSortedByID(bool checkConsistency)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     for (dynamic_array<Item>& bucket : m_Buckets)
         SortByInstanceID(bucket);
     if (checkConsistency)
@@ -149,6 +152,7 @@ void AwakeAfterLoadQueue::AwakeAllSortedByID(bool checkConsistency)
 
 void AwakeAfterLoadQueue::AwakeAll(int awakeMode, bool checkConsistency)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     SortByScriptExecutionOrder(m_Buckets[kScriptBucket]);
     if (checkConsistency)
         CheckConsistencyOfAll();
@@ -182,6 +186,7 @@ size_t AwakeAfterLoadQueue::GetCount() const
 
 int GetScriptExecutionOrder(int instanceID)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     Object* object = ResolveInstanceIDToObject(instanceID);
     if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), kClassIDMonoBehaviour))
         return 0;

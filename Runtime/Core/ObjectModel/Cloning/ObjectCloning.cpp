@@ -10,6 +10,7 @@
 #include "Runtime/Serialization/Transfer/MemoryCacheReader.h"
 #include "Runtime/Serialization/Transfer/TransferKinds.h"
 #include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 ORLEN_DEFINE_INTERFACE_SLOT(ICloneScriptSetup)
 
@@ -217,6 +218,7 @@ Object* ProduceAndCopy(Object& source, TempRemapTable& table)
 
 Object* CloneObject(Object& source)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     TempRemapTable table;
     Object* result = ProduceAndCopy(source, table);
     if (result != nullptr)
@@ -227,6 +229,7 @@ Object* CloneObject(Object& source)
 Object* CloneObjectWithTransform(Object& source, const Vector3f& position, const Quaternionf& rotation,
                                  TempRemapTable& table)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     Object* result = ProduceAndCopy(source, table);
     // A copied component sits on the copy of the root game object, so either way this is the root.
     GameObject* root = result != nullptr ? RootGameObjectToCopy(*result) : nullptr;

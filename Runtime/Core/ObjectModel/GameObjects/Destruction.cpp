@@ -12,6 +12,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
 {
@@ -266,6 +267,7 @@ InitCleanupRegistration s_ImmediateDestroyRegistration(&InstallImmediateDestroyA
 
 void DestroyGameObject(GameObject& gameObject)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     gameObject.Deactivate(kDeactivateDestroyGameObject);
     const int count = MarkHierarchyForDestruction(gameObject);
     // A root being activated was skipped: it stays whole, where it is.
@@ -279,6 +281,7 @@ void DestroyGameObject(GameObject& gameObject)
 
 void DestroyObjectImmediate(Object* object, bool skipDependencyCheck)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (object == nullptr)
         return;
     if (Component* component = DynamicCastToComponent(object))

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Foundation/Utilities/TicksToNanoseconds.h"
 #include "Runtime/Files/Loading/Unloading/GarbageCollector.h"
 #include "Runtime/Files/Loading/Unloading/UnloadScripting.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
 {
@@ -131,6 +132,7 @@ void DeleteUnmarkedObjects(const GarbageCollectorState& state)
 
 void CollectAndUnloadUnusedAssets()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     const uint64_t startTicks = plat::GetMonotonicTicks();
     GarbageCollectorState state;
     state.initialObjectCount = static_cast<int32_t>(GetLiveObjectCount());

@@ -7,7 +7,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
-#include "Runtime/Core/Foundation/Threads/Thread.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/IntegrationQueue.h"
 #include "Runtime/Core/ObjectModel/AwakeQueue/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
@@ -104,7 +104,7 @@ void PersistentManager::CompletePendingObject(int32_t instanceID, const TypeTree
 
 Object* PersistentManager::TakeReadyPendingObject(int instanceID)
 {
-    DebugAssert(CurrentThreadIsMainThread());
+    ORLEN_ASSERT_MAIN_THREAD();
     auto found = m_Pending.find(instanceID);
     if (found == m_Pending.end() || !found->second.readComplete)
     {
@@ -170,7 +170,7 @@ size_t PersistentManager::MovePendingToAwakeQueue(AwakeAfterLoadQueue& queue)
 
 size_t PersistentManager::IntegrateAllPending()
 {
-    DebugAssert(CurrentThreadIsMainThread());
+    ORLEN_ASSERT_MAIN_THREAD();
     AwakeAfterLoadQueue queue(kMemTempAlloc);
     const size_t moved = MovePendingToAwakeQueue(queue);
     queue.RegisterObjectsInInstanceIDMap();
@@ -181,6 +181,7 @@ size_t PersistentManager::IntegrateAllPending()
 
 void PersistentManager::IntegratePendingUntilEmpty()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     // Reading placeholders needs the main lock, which comes before the integration lock.
     MutexGuard main(m_MainMutex);
     MutexGuard integration(m_IntegrationMutex);
