@@ -2,6 +2,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 void* AsyncOperation::operator new(size_t size)
 {
@@ -29,6 +30,7 @@ void AsyncOperation::Release()
 void AsyncOperation::SetCoroutineCallback(CoroutineCallback callback, Object* waitingBehaviour, void* userData,
                                           CoroutineCleanup cleanup)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     m_CoroutineCallback = callback;
     m_CoroutineCleanup = cleanup;
     m_CoroutineUserData = userData;
@@ -37,6 +39,7 @@ void AsyncOperation::SetCoroutineCallback(CoroutineCallback callback, Object* wa
 
 void AsyncOperation::InvokeCoroutineCallback()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (m_CoroutineCallback == nullptr)
         return;
     // Cleared before the calls: the callback may resume a coroutine that waits for this again.
@@ -55,6 +58,7 @@ void AsyncOperation::InvokeCoroutineCallback()
 
 void AsyncOperation::CleanCoroutineCallback()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (m_CoroutineCallback == nullptr)
         return;
     const CoroutineCleanup cleanup = m_CoroutineCleanup;

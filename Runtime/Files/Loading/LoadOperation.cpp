@@ -5,6 +5,7 @@
 #include "Runtime/Files/Loading/LoadingHooks.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/LoadProgress.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
 {
@@ -52,9 +53,8 @@ void LoadOperation::OnObjectLoaded(Object* object, void* queue)
 
 void LoadOperation::Perform()
 {
-    const LoadingHooks& hooks = GetLoadingHooks();
-    if (hooks.countProceduralMaterialLoad != nullptr)
-        hooks.countProceduralMaterialLoad();
+    if (IProceduralMaterialLoading* materials = GetIProceduralMaterialLoading())
+        materials->CountLoad();
 
     LoadProgress progress;
     progress.progress = GetProgressTarget();
@@ -75,6 +75,7 @@ void LoadOperation::Perform()
 
 bool LoadOperation::IntegrateQueuedObjects(IntegrationQueue& queue, int32_t budgetMs)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (queue.IsEmpty())
         return true;
 
@@ -98,18 +99,17 @@ bool LoadOperation::IntegrateQueuedObjects(IntegrationQueue& queue, int32_t budg
 
 bool LoadOperation::IntegrateTimeSliced(int32_t budgetMs)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (!IntegrateQueuedObjects(m_IntegrationQueue, budgetMs))
         return false;
-    const LoadingHooks& hooks = GetLoadingHooks();
-    if (hooks.proceduralMaterialsHavePendingWork != nullptr)
-        return !hooks.proceduralMaterialsHavePendingWork();
-    return true;
+    IProceduralMaterialLoading* materials = GetIProceduralMaterialLoading();
+    return materials == nullptr || !materials->HasPendingWork();
 }
 
 void LoadOperation::IntegrateMainThread()
 {
-    const LoadingHooks& hooks = GetLoadingHooks();
-    if (hooks.uploadPendingTextures != nullptr)
-        hooks.uploadPendingTextures();
+    ORLEN_ASSERT_MAIN_THREAD();
+    if (IPendingTextureUploads* uploads = GetIPendingTextureUploads())
+        uploads->UploadPendingTextures();
     m_IntegrationQueue.FreeBlocks();
 }

@@ -1,7 +1,6 @@
 #include "Runtime/Files/Loading/LoadingHooks.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 
-LoadingHooks& GetLoadingHooks()
-{
-    static LoadingHooks hooks;
-    return hooks;
-}
+ORLEN_DEFINE_INTERFACE_SLOT(ILoadingScriptingDomain)
+ORLEN_DEFINE_INTERFACE_SLOT(IPendingTextureUploads)
+ORLEN_DEFINE_INTERFACE_SLOT(IProceduralMaterialLoading)

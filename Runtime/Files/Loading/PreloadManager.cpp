@@ -4,6 +4,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Files/Loading/LoadingHooks.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
 {
@@ -36,6 +37,7 @@ int32_t PreloadManager::GetIntegrationBudgetMs(int threadPriority)
 
 void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     DebugAssert(operation != nullptr);
     MutexGuard guard(m_Lock);
     operation->Retain();
@@ -57,8 +59,8 @@ void* PreloadManager::ThreadEntry(void* manager)
 
 void PreloadManager::StartThread()
 {
-    const LoadingHooks& hooks = GetLoadingHooks();
-    m_ScriptingDomain = hooks.getScriptingDomain != nullptr ? hooks.getScriptingDomain() : nullptr;
+    ILoadingScriptingDomain* scripting = GetILoadingScriptingDomain();
+    m_ScriptingDomain = scripting != nullptr ? scripting->GetScriptingDomain() : nullptr;
     m_Thread.Run(&PreloadManager::ThreadEntry, this, kThreadStackSize);
 }
 
@@ -66,12 +68,12 @@ void PreloadManager::RunThread()
 {
     GetMemoryManager().SetThreadTempAllocatorSize(kThreadTempAllocatorSize);
 
-    const LoadingHooks& hooks = GetLoadingHooks();
     // Written by the main thread before Run, which orders it before this read.
     void* domain = m_ScriptingDomain;
     m_ScriptingDomain = nullptr;
-    if (domain != nullptr && hooks.attachThreadToDomain != nullptr)
-        hooks.attachThreadToDomain(domain);
+    ILoadingScriptingDomain* scripting = GetILoadingScriptingDomain();
+    if (domain != nullptr && scripting != nullptr)
+        scripting->AttachThreadToDomain(domain);
 
     for (;;)
     {
@@ -79,8 +81,9 @@ void PreloadManager::RunThread()
         GetCallbackListRegistry().preloadThreadLoop.Invoke();
         if (m_Thread.IsQuitSignaled())
         {
-            if (domain != nullptr && hooks.detachThreadFromDomain != nullptr)
-                hooks.detachThreadFromDomain();
+            scripting = GetILoadingScriptingDomain();
+            if (domain != nullptr && scripting != nullptr)
+                scripting->DetachThreadFromDomain();
             return;
         }
         ProcessSingleOperation();
@@ -116,7 +119,7 @@ void PreloadManager::ProcessSingleOperation()
 
 bool PreloadManager::UpdatePreloadingSingleStep(int32_t flags, int32_t budgetMs)
 {
-    DebugAssert(CurrentThreadIsMainThread());
+    ORLEN_ASSERT_MAIN_THREAD();
     const bool stopping = (flags & kStepStopping) != 0;
     const bool waitingForAll = (flags & kStepWaitingForAll) != 0;
 
@@ -131,12 +134,11 @@ bool PreloadManager::UpdatePreloadingSingleStep(int32_t flags, int32_t budgetMs)
             StartThread();
     }
 
-    const LoadingHooks& hooks = GetLoadingHooks();
-    if (hooks.uploadPendingTextures != nullptr)
-        hooks.uploadPendingTextures();
-    if (hooks.proceduralMaterialsHavePendingWork != nullptr && hooks.proceduralMaterialsHavePendingWork() &&
-        hooks.updateProceduralMaterialsMainThread != nullptr)
-        hooks.updateProceduralMaterialsMainThread(stopping);
+    if (IPendingTextureUploads* uploads = GetIPendingTextureUploads())
+        uploads->UploadPendingTextures();
+    IProceduralMaterialLoading* materials = GetIProceduralMaterialLoading();
+    if (materials != nullptr && materials->HasPendingWork())
+        materials->UpdateMainThread(stopping);
 
     PreloadManagerOperation* operation = nullptr;
     {
@@ -170,6 +172,7 @@ bool PreloadManager::UpdatePreloadingSingleStep(int32_t flags, int32_t budgetMs)
 
 void PreloadManager::UpdatePreloading()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     bool mustComplete = false;
     {
         MutexGuard guard(m_Lock);
@@ -197,7 +200,7 @@ void PreloadManager::UpdatePreloading()
 
 void PreloadManager::WaitForAll()
 {
-    DebugAssert(CurrentThreadIsMainThread());
+    ORLEN_ASSERT_MAIN_THREAD();
     const int savedPriority = m_Thread.GetPriority();
     m_Thread.SetPriority(Thread::kHighPriority);
     while (IsLoadingOrQueued())
@@ -211,7 +214,7 @@ void PreloadManager::WaitForAll()
 
 void PreloadManager::Stop()
 {
-    DebugAssert(CurrentThreadIsMainThread());
+    ORLEN_ASSERT_MAIN_THREAD();
     m_Thread.SignalQuit();
     m_WorkSemaphore.Signal();
 

@@ -33,7 +33,7 @@
 #include "Runtime/Core/Foundation/Registration/RegistrationLists.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/Foundation/Strings/UTF16Conversion.h"
-#include "Runtime/Core/Foundation/Threads/Thread.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingStringConversion.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
@@ -195,7 +195,7 @@ void LocateSystemRuntime(const char* configDirectory)
 bool InitializeScriptingRuntime(const char* configDirectory, const char* dataDirectory, int argumentCount,
                                 const char* const* argumentVector)
 {
-    DebugAssert(CurrentThreadIsMainThread());
+    ORLEN_ASSERT_MAIN_THREAD();
     if (s_State != RuntimeState::kNotStarted)
     {
         ErrorString("InitializeScriptingRuntime: the managed runtime can be started only once per process");
@@ -225,6 +225,7 @@ bool InitializeScriptingRuntime(const char* configDirectory, const char* dataDir
 
 void ShutdownScriptingRuntime()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (s_State != RuntimeState::kRunning)
         return;
     // The log hook that appends managed stack traces must not run once the runtime is gone.

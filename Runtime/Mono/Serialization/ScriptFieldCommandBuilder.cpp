@@ -23,9 +23,9 @@ void ReportDepthLimit(ScriptingClassPtr declaringClass)
         qualified.c_str());
     // The script lookup walks the script manager's set, which belongs to the main thread.
     int instanceID = 0;
-    const ScriptFieldServices& services = GetScriptFieldServices();
-    if (services.monoScriptInstanceIDForClass != nullptr && CurrentThreadIsMainThread())
-        instanceID = services.monoScriptInstanceIDForClass(declaringClass);
+    IScriptFieldServices* services = GetIScriptFieldServices();
+    if (services != nullptr && CurrentThreadIsMainThread())
+        instanceID = services->MonoScriptInstanceIDForClass(declaringClass);
     LogMessageSink(message.c_str(), 0, "", kDepthLimitLogLine, kLogModeError, instanceID, 0, 0);
 }
 

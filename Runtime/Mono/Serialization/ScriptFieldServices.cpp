@@ -1,37 +1,28 @@
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 
-namespace
-{
-ScriptFieldServices s_Services;
-}
-
-const ScriptFieldServices& GetScriptFieldServices()
-{
-    return s_Services;
-}
-
-void SetScriptFieldServices(const ScriptFieldServices& services)
-{
-    s_Services = services;
-}
+ORLEN_DEFINE_INTERFACE_SLOT(IScriptFieldServices)
 
 int GetScriptAssemblyImageIndex(ScriptingImagePtr image)
 {
-    if (image == nullptr || s_Services.getScriptImageIndex == nullptr)
+    IScriptFieldServices* services = GetIScriptFieldServices();
+    if (image == nullptr || services == nullptr)
         return -1;
-    return s_Services.getScriptImageIndex(image);
+    return services->GetScriptImageIndex(image);
 }
 
 int GetInstanceIDFromScriptingWrapper(ScriptingObjectPtr wrapper)
 {
-    if (wrapper == nullptr || s_Services.getInstanceIDFromWrapper == nullptr)
+    IScriptFieldServices* services = GetIScriptFieldServices();
+    if (wrapper == nullptr || services == nullptr)
         return 0;
-    return s_Services.getInstanceIDFromWrapper(wrapper);
+    return services->GetInstanceIDFromWrapper(wrapper);
 }
 
 ScriptingObjectPtr ScriptingWrapperForInstanceID(int instanceID, ScriptingClassPtr expectedClass, uint32_t options)
 {
-    if (instanceID == 0 || s_Services.wrapperForInstanceID == nullptr)
+    IScriptFieldServices* services = GetIScriptFieldServices();
+    if (instanceID == 0 || services == nullptr)
         return nullptr;
-    return s_Services.wrapperForInstanceID(instanceID, expectedClass, options);
+    return services->WrapperForInstanceID(instanceID, expectedClass, options);
 }

@@ -3,24 +3,26 @@
 #include "Runtime/Mono/Backend/ScriptingTypes.h"
 
 // What field serialisation needs from the script manager and the wrapper binding, which own the
-// mapping between engine objects and their managed wrappers. The scripting layer installs its
-// operations when it starts; until then no image is a script assembly, wrappers carry no instance
-// ID and no instance ID has a wrapper.
-struct ScriptFieldServices
+// mapping between engine objects and their managed wrappers. The scripting layer sets it when it
+// starts; until then (null) no image is a script assembly, wrappers carry no instance ID and no
+// instance ID has a wrapper.
+class IScriptFieldServices
 {
-    // Index of a loaded script assembly image, -1 for any other image.
-    int (*getScriptImageIndex)(ScriptingImagePtr image) = nullptr;
+public:
+    virtual ~IScriptFieldServices() = default;
+    // Index of a loaded script assembly image, -1 for any other image (never called with null).
+    virtual int GetScriptImageIndex(ScriptingImagePtr image) = 0;
     // The instance ID the wrapper is bound to (never called with null).
-    int (*getInstanceIDFromWrapper)(ScriptingObjectPtr wrapper) = nullptr;
-    // The managed wrapper of the object with that (non-zero) instance ID, or null when it cannot be
-    // found; `options` are the transfer's option bits.
-    ScriptingObjectPtr (*wrapperForInstanceID)(int instanceID, ScriptingClassPtr expectedClass, uint32_t options) = nullptr;
+    virtual int GetInstanceIDFromWrapper(ScriptingObjectPtr wrapper) = 0;
+    // The managed wrapper of the object with that (non-zero) instance ID, or null when it cannot
+    // be found; `options` are the transfer's option bits.
+    virtual ScriptingObjectPtr WrapperForInstanceID(int instanceID, ScriptingClassPtr expectedClass, uint32_t options) = 0;
     // Instance ID of the MonoScript whose class this is, 0 when none; main thread only.
-    int (*monoScriptInstanceIDForClass)(ScriptingClassPtr klass) = nullptr;
+    virtual int MonoScriptInstanceIDForClass(ScriptingClassPtr klass) = 0;
 };
 
-const ScriptFieldServices& GetScriptFieldServices();
-void SetScriptFieldServices(const ScriptFieldServices& services);
+IScriptFieldServices* GetIScriptFieldServices();
+void SetIScriptFieldServices(IScriptFieldServices* services);
 
 // -1 when the image is not one of the loaded script assemblies.
 int GetScriptAssemblyImageIndex(ScriptingImagePtr image);

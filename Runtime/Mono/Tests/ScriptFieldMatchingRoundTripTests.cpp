@@ -51,8 +51,8 @@ public:
     static constexpr int kInstanceID = 77;
     static constexpr int64_t kPathID = 5;
 
-    OnePairPersistentManager() { SetPersistentManagerInterface(this); }
-    ~OnePairPersistentManager() override { SetPersistentManagerInterface(nullptr); }
+    OnePairPersistentManager() { SetIPersistentManager(this); }
+    ~OnePairPersistentManager() override { SetIPersistentManager(nullptr); }
 
     void InstanceIDToFileIdentifier(int instanceID, FileIdentifier& identifier) override
     {

@@ -19,34 +19,31 @@ std::map<int, ScriptingGCHandle> s_BoundWrappers;
 ScriptingImagePtr s_ScriptImage = nullptr;
 int s_MonoScriptInstanceID = 0;
 
-int TestImageIndex(ScriptingImagePtr image)
-{
-    return image == s_ScriptImage ? 0 : -1;
-}
-
 ScriptingFieldPtr InstanceIDField()
 {
     static ScriptingFieldPtr field = GetScriptingFieldFromName(GetScriptingClassFromName(s_ScriptImage, kEngineNamespace, "Object"), "m_InstanceID");
     return field;
 }
 
-int TestInstanceIDFromWrapper(ScriptingObjectPtr wrapper)
+// The test image is the one script assembly; wrappers are the ones the test bound.
+class TestScriptFieldServices final : public IScriptFieldServices
 {
-    int instanceID = 0;
-    std::memcpy(&instanceID, reinterpret_cast<char*>(wrapper) + GetScriptingFieldOffset(InstanceIDField()), sizeof(int));
-    return instanceID;
-}
-
-ScriptingObjectPtr TestWrapperForInstanceID(int instanceID, ScriptingClassPtr, uint32_t)
-{
-    auto found = s_BoundWrappers.find(instanceID);
-    return found != s_BoundWrappers.end() ? GetScriptingGCHandleTarget(found->second) : nullptr;
-}
-
-int TestMonoScriptInstanceID(ScriptingClassPtr)
-{
-    return s_MonoScriptInstanceID;
-}
+public:
+    int GetScriptImageIndex(ScriptingImagePtr image) override { return image == s_ScriptImage ? 0 : -1; }
+    int GetInstanceIDFromWrapper(ScriptingObjectPtr wrapper) override
+    {
+        int instanceID = 0;
+        std::memcpy(&instanceID, reinterpret_cast<char*>(wrapper) + GetScriptingFieldOffset(InstanceIDField()), sizeof(int));
+        return instanceID;
+    }
+    ScriptingObjectPtr WrapperForInstanceID(int instanceID, ScriptingClassPtr, uint32_t) override
+    {
+        auto found = s_BoundWrappers.find(instanceID);
+        return found != s_BoundWrappers.end() ? GetScriptingGCHandleTarget(found->second) : nullptr;
+    }
+    int MonoScriptInstanceIDForClass(ScriptingClassPtr) override { return s_MonoScriptInstanceID; }
+};
+TestScriptFieldServices s_TestServices;
 
 template<class Kind>
 bool ReadWith(ScriptingObjectPtr object, const dynamic_array<uint8_t>& bytes, uint32_t options)
@@ -69,12 +66,7 @@ void ScriptFieldTest::SetUp()
     s_ScriptImage = TestImage();
     s_MonoScriptInstanceID = kMonoScriptInstanceID;
     SetCommonScriptingClasses(FindCommonScriptingClasses(TestImage(), kEngineNamespace));
-    ScriptFieldServices services;
-    services.getScriptImageIndex = &TestImageIndex;
-    services.getInstanceIDFromWrapper = &TestInstanceIDFromWrapper;
-    services.wrapperForInstanceID = &TestWrapperForInstanceID;
-    services.monoScriptInstanceIDForClass = &TestMonoScriptInstanceID;
-    SetScriptFieldServices(services);
+    SetIScriptFieldServices(&s_TestServices);
     RegisterSpecialTypeStandInCalls();
 }
 
@@ -84,7 +76,7 @@ void ScriptFieldTest::TearDown()
         FreeScriptingGCHandle(handle);
     s_BoundWrappers.clear();
     ReleaseSpecialTypeStandInNatives();
-    SetScriptFieldServices(ScriptFieldServices());
+    SetIScriptFieldServices(nullptr);
     SetCommonScriptingClasses(CommonScriptingClasses());
 }
 

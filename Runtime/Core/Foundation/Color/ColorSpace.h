@@ -9,10 +9,19 @@ enum ColorSpace
 };
 
 // The player settings own the configured colour space and know whether the graphics capabilities
-// allow linear rendering; the core cannot see them, so the player installs this query when its
-// settings object exists and removes it (null) when the settings go away.
-using EffectiveColorSpaceQuery = int (*)();
-void SetEffectiveColorSpaceQuery(EffectiveColorSpaceQuery query);
+// allow linear rendering; the core cannot see them, so the player sets this interface when its
+// settings object exists and clears it (null) when the settings go away. Asked from render and
+// loading threads too.
+class IEffectiveColorSpace
+{
+public:
+    virtual ~IEffectiveColorSpace() = default;
+    // The configured colour space as the graphics capabilities allow it (0 gamma, 1 linear).
+    virtual int GetEffectiveColorSpace() = 0;
+};
+
+IEffectiveColorSpace* GetIEffectiveColorSpace();
+void SetIEffectiveColorSpace(IEffectiveColorSpace* settings);
 
 // -1 while no player settings exist, otherwise their effective colour space (0 gamma, 1 linear).
 int GetActiveColorSpace();

@@ -1,28 +1,14 @@
 #include "Runtime/Core/Foundation/Image/ImageBlitter.h"
 
-#include <atomic>
 #include "Runtime/Core/Foundation/Math/Rect.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 
-namespace
-{
-// Installed on the main thread during module initialisation; image copies may run on any thread.
-std::atomic<const ImageBlitterFunctions*> g_ImageBlitterFunctions{nullptr};
-} // namespace
-
-void SetImageBlitterFunctions(const ImageBlitterFunctions* functions)
-{
-    g_ImageBlitterFunctions.store(functions, std::memory_order_release);
-}
-
-const ImageBlitterFunctions* GetImageBlitterFunctions()
-{
-    return g_ImageBlitterFunctions.load(std::memory_order_acquire);
-}
+ORLEN_DEFINE_INTERFACE_SLOT(IImageBlitter)
 
 void BlitImageClipped(BlitterImage& destination, int32_t x, int32_t y, const BlitterImage& source)
 {
-    const ImageBlitterFunctions* blitter = GetImageBlitterFunctions();
+    IImageBlitter* blitter = GetIImageBlitter();
     DebugAssert(blitter != nullptr);
     if (blitter == nullptr || destination.pixels == nullptr || source.pixels == nullptr)
         return;
@@ -33,8 +19,8 @@ void BlitImageClipped(BlitterImage& destination, int32_t x, int32_t y, const Bli
     if (area.width == 0 || area.height == 0)
         return;
 
-    const int64_t destinationPixelBytes = blitter->getImageFormatInfo(destination.format).GetBytesPerPixel();
-    const int64_t sourcePixelBytes = blitter->getImageFormatInfo(source.format).GetBytesPerPixel();
+    const int64_t destinationPixelBytes = blitter->GetImageFormatInfo(destination.format).GetBytesPerPixel();
+    const int64_t sourcePixelBytes = blitter->GetImageFormatInfo(source.format).GetBytesPerPixel();
 
     // The area lies inside both images, so both offsets are non-negative.
     uint8_t* destinationStart =
@@ -46,5 +32,5 @@ void BlitImageClipped(BlitterImage& destination, int32_t x, int32_t y, const Bli
                                  destination.format, destinationStart);
     const BlitterImage sourceView(uint64_t(area.width), uint64_t(area.height), source.rowBytes, source.format,
                                   sourceStart);
-    blitter->blitImageFormatConvert(destinationView, sourceView, 0);
+    blitter->BlitImageFormatConvert(destinationView, sourceView, 0);
 }

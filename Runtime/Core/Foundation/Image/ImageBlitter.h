@@ -4,20 +4,22 @@
 #include "Runtime/Core/Foundation/Image/ImageFormatInfo.h"
 
 // The software blitter (format table and conversion) lives with the textures, above the core.
-// It installs its two entry points here when its module initialises and clears them (null) when
-// it cleans up; the core's image operations reach the blitter only through them.
-struct ImageBlitterFunctions
+// It sets this interface when its module initialises and clears it (null) when it cleans up; the
+// core's image operations reach the blitter only through it, from any thread.
+class IImageBlitter
 {
+public:
+    virtual ~IImageBlitter() = default;
     // The description of a blitter format number.
-    const ImageFormatInfo& (*getImageFormatInfo)(uint32_t format);
+    virtual const ImageFormatInfo& GetImageFormatInfo(uint32_t format) = 0;
     // Copies the source's pixels into the destination; mode 0 copies the top-left area both
     // images share, converting between formats where they differ.
-    void (*blitImageFormatConvert)(BlitterImage& destination, const BlitterImage& source, int mode);
+    virtual void BlitImageFormatConvert(BlitterImage& destination, const BlitterImage& source, int mode) = 0;
 };
 
-// Installs the blitter (null removes it). The pointed-to record must outlive its installation.
-void SetImageBlitterFunctions(const ImageBlitterFunctions* functions);
-const ImageBlitterFunctions* GetImageBlitterFunctions();
+// The blitter must outlive its installation.
+IImageBlitter* GetIImageBlitter();
+void SetIImageBlitter(IImageBlitter* blitter);
 
 // Copies source into destination with the source's pixel (0, 0) placed on the destination's pixel
 // (x, y), clipped to the destination; nothing outside the destination is written. Both images

@@ -1,5 +1,6 @@
 #include "Runtime/Core/Foundation/Jobs/MainThreadTasks.h"
 #include "Runtime/Core/Foundation/Memory/StlAllocator.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/Foundation/Threads/Mutex.h"
 #include <deque>
 
@@ -28,6 +29,7 @@ void PostMainThreadTask(MainThreadTask* task)
 
 void ExecuteMainThreadTasks()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     TaskQueue running;
     {
         MutexGuard guard(TaskQueueLock());

@@ -1,9 +1,9 @@
 #pragma once
 
-// One process-wide pointer per feature-module interface. Each is null until its module sets it
-// (the module's initialise function, a class initialiser or a start-up initialiser) and cleared
-// again at cleanup; engine code that finds a null interface skips the feature. The interfaces
-// themselves are declared by their modules.
+// One process-wide pointer per feature-module interface (InterfaceSlot.h). Each is null until its
+// module sets it on the main thread (the module's initialise function, a class initialiser or a
+// start-up initialiser) and cleared again at cleanup; engine code that finds a null interface
+// skips the feature. The interfaces themselves are declared by their modules.
 
 class IAnimation;
 class IEnlighten;

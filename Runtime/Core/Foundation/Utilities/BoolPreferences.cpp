@@ -1,31 +1,27 @@
 #include "Runtime/Core/Foundation/Utilities/BoolPreferences.h"
 #include "Platform/Shell/UserDefaults.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
+
+ORLEN_DEFINE_INTERFACE_SLOT(IStringPreferenceStore)
 
 namespace
 {
-class UserDefaultsPreferenceStore final : public StringPreferenceStore
+std::string ReadStoredString(const std::string& key)
 {
-public:
-    std::string GetString(const std::string& key, const std::string& defaultValue) override
-    {
-        return plat::GetPreferenceString(key, defaultValue);
-    }
-    bool SetString(const std::string& key, const std::string& value) override
-    {
-        return plat::SetPreferenceString(key, value);
-    }
-};
-
-UserDefaultsPreferenceStore s_UserDefaultsStore;
-StringPreferenceStore* s_Store = &s_UserDefaultsStore;
+    IStringPreferenceStore* store = GetIStringPreferenceStore();
+    return store != nullptr ? store->GetString(key, std::string()) : plat::GetPreferenceString(key, std::string());
 }
 
-void SetStringPreferenceStore(StringPreferenceStore* store) { s_Store = store != nullptr ? store : &s_UserDefaultsStore; }
-StringPreferenceStore& GetStringPreferenceStore() { return *s_Store; }
+bool WriteStoredString(const std::string& key, const std::string& value)
+{
+    IStringPreferenceStore* store = GetIStringPreferenceStore();
+    return store != nullptr ? store->SetString(key, value) : plat::SetPreferenceString(key, value);
+}
+} // namespace
 
 bool GetBoolPreference(const std::string& key, bool defaultValue)
 {
-    const std::string value = s_Store->GetString(key, std::string());
+    const std::string value = ReadStoredString(key);
     if (value == "yes")
         return true;
     if (value == "no")
@@ -33,4 +29,4 @@ bool GetBoolPreference(const std::string& key, bool defaultValue)
     return defaultValue;
 }
 
-bool SetBoolPreference(const std::string& key, bool value) { return s_Store->SetString(key, value ? "yes" : "no"); }
+bool SetBoolPreference(const std::string& key, bool value) { return WriteStoredString(key, value ? "yes" : "no"); }

@@ -1,12 +1,13 @@
 #include "Runtime/Core/ObjectModel/AwakeQueue/AwakeAfterLoadQueue.h"
 #include <algorithm>
-#include <atomic>
 #include <utility>
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
 {
@@ -14,8 +15,6 @@ namespace
 constexpr int kClassIDBucket4First = 50;
 constexpr int kClassIDBucket4Second = 54;
 constexpr int kClassIDBucket9 = 156;
-
-std::atomic<ScriptExecutionOrderQuery> gScriptExecutionOrderQuery{nullptr};
 
 void SortByInstanceID(dynamic_array<AwakeAfterLoadQueue::Item>& bucket)
 {
@@ -124,12 +123,14 @@ void AwakeAfterLoadQueue::CheckConsistencyOfAll()
 
 void AwakeAfterLoadQueue::AwakeBucket(int bucket, int awakeMode)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     SortByInstanceID(m_Buckets[bucket]);
     AwakeEntries(m_Buckets[bucket], awakeMode);
 }
 
 void AwakeAfterLoadQueue::AwakeAllSortedByID(bool checkConsistency)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     for (dynamic_array<Item>& bucket : m_Buckets)
         SortByInstanceID(bucket);
     if (checkConsistency)
@@ -140,6 +141,7 @@ void AwakeAfterLoadQueue::AwakeAllSortedByID(bool checkConsistency)
 
 void AwakeAfterLoadQueue::AwakeAll(int awakeMode, bool checkConsistency)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     SortByScriptExecutionOrder(m_Buckets[kScriptBucket]);
     if (checkConsistency)
         CheckConsistencyOfAll();
@@ -173,14 +175,12 @@ size_t AwakeAfterLoadQueue::GetCount() const
 
 int GetScriptExecutionOrder(int instanceID)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     Object* object = ResolveInstanceIDToObject(instanceID);
     if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), kClassMonoBehaviour))
         return 0;
-    ScriptExecutionOrderQuery query = gScriptExecutionOrderQuery.load(std::memory_order_acquire);
-    return query != nullptr ? query(*object) : 0;
+    IScriptExecutionOrder* order = GetIScriptExecutionOrder();
+    return order != nullptr ? order->GetExecutionOrder(*object) : 0;
 }
 
-void SetScriptExecutionOrderQuery(ScriptExecutionOrderQuery query)
-{
-    gScriptExecutionOrderQuery.store(query, std::memory_order_release);
-}
+ORLEN_DEFINE_INTERFACE_SLOT(IScriptExecutionOrder)

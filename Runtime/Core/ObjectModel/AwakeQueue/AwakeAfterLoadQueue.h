@@ -77,7 +77,15 @@ private:
 // Resolves the ID (loading a persistent object that is not in memory). Main thread.
 int GetScriptExecutionOrder(int instanceID);
 
-// What the scripting layer answers for a live MonoBehaviour: its MonoScript's execution order, or
-// 0 when it has no script. Installed by the scripting layer when it starts, null to remove.
-using ScriptExecutionOrderQuery = int (*)(Object& behaviour);
-void SetScriptExecutionOrderQuery(ScriptExecutionOrderQuery query);
+// What the awake queue asks of the scripting layer, which sets it when it starts and clears it
+// (null) when it shuts down.
+class IScriptExecutionOrder
+{
+public:
+    virtual ~IScriptExecutionOrder() = default;
+    // A live MonoBehaviour's MonoScript's execution order, or 0 when it has no script.
+    virtual int GetExecutionOrder(Object& behaviour) = 0;
+};
+
+IScriptExecutionOrder* GetIScriptExecutionOrder();
+void SetIScriptExecutionOrder(IScriptExecutionOrder* order);

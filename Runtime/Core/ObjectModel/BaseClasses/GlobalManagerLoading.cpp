@@ -17,7 +17,7 @@ class StoredGlobalManagers
 public:
     explicit StoredGlobalManagers(const char* path) : m_Managers(kMemManager)
     {
-        IPersistentManager* persistentManager = GetPersistentManagerInterface();
+        IPersistentManager* persistentManager = GetIPersistentManager();
         if (persistentManager == nullptr)
             return;
         dynamic_array<int64_t> localIDs(kMemManager);
@@ -117,7 +117,7 @@ std::string PlayerLoadGlobalManagers(const char* path, uint32_t slotMask)
         return Format("PlayerLoadGlobalManagers: %s\n", failures.c_str());
 
     // The global managers keep the small IDs; later objects get IDs beyond +-10000.
-    if (IPersistentManager* persistentManager = GetPersistentManagerInterface())
+    if (IPersistentManager* persistentManager = GetIPersistentManager())
         persistentManager->ReserveInstanceIDRanges();
     else
         ReserveLoadedInstanceIDRange();

@@ -3,6 +3,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/GameManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
 {
@@ -59,6 +60,7 @@ bool IsManagerSlotFilled(int slot)
 
 void SetManagerInSlot(int slot, GameManager* manager)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (IsValidSlot(slot))
         gManagerSlotTable.managers[slot] = manager;
 }

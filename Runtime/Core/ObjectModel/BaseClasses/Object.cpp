@@ -45,19 +45,21 @@ bool Object::IsDerivedFrom(int baseClassID) const
 
 void Object::BindManagedWrapper(ScriptingObjectPtr wrapper)
 {
-    const ScriptingWrapperHooks& hooks = GetScriptingWrapperHooks();
+    IScriptingWrapperHooks* hooks = GetIScriptingWrapperHooks();
     if (wrapper != nullptr)
     {
-        m_GCHandle = hooks.newGCHandle != nullptr ? hooks.newGCHandle(wrapper) : 0;
+        m_GCHandle = hooks != nullptr ? hooks->NewGCHandle(wrapper) : 0;
         m_ManagedWrapper = wrapper;
         return;
     }
     if (m_ManagedWrapper == nullptr)
         return;
-    if (hooks.setCachedPtr != nullptr)
-        hooks.setCachedPtr(m_ManagedWrapper, nullptr);
-    if (hooks.freeGCHandle != nullptr && m_GCHandle != 0)
-        hooks.freeGCHandle(m_GCHandle);
+    if (hooks != nullptr)
+    {
+        hooks->SetCachedPtr(m_ManagedWrapper, nullptr);
+        if (m_GCHandle != 0)
+            hooks->FreeGCHandle(m_GCHandle);
+    }
     m_GCHandle = 0;
     m_ManagedWrapper = nullptr;
 }
@@ -74,9 +76,8 @@ void Object::UnregisterForDestruction()
     m_InstanceID = 0;
     if (m_ManagedWrapper != nullptr)
     {
-        const ScriptingWrapperHooks& hooks = GetScriptingWrapperHooks();
-        if (hooks.setInstanceID != nullptr)
-            hooks.setInstanceID(m_ManagedWrapper, 0);
+        if (IScriptingWrapperHooks* hooks = GetIScriptingWrapperHooks())
+            hooks->SetInstanceID(m_ManagedWrapper, 0);
         BindManagedWrapper(nullptr);
     }
 }

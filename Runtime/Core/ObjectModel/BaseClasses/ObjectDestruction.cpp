@@ -32,7 +32,7 @@ void DestroyObject(Object* object)
     // Persistent-manager calls come before the map lock is taken.
     if (object->IsPersistent())
     {
-        if (IPersistentManager* manager = GetPersistentManagerInterface())
+        if (IPersistentManager* manager = GetIPersistentManager())
             manager->MakeObjectUnpersistent(object->GetInstanceID(), 1);
     }
     DestroyObjectLocked(object);
@@ -40,7 +40,7 @@ void DestroyObject(Object* object)
 
 void DestroyObjectByInstanceID(int instanceID)
 {
-    if (IPersistentManager* manager = GetPersistentManagerInterface())
+    if (IPersistentManager* manager = GetIPersistentManager())
         manager->MakeObjectUnpersistent(instanceID, 0);
     // Look-up and deletion under one hold, so no other thread can destroy the object in between.
     InstanceIDMapLock lock;

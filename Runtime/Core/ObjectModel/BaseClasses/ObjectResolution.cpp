@@ -6,7 +6,7 @@ Object* LoadPersistentObject(int instanceID)
 {
     if (instanceID <= 0)
         return nullptr;
-    IPersistentManager* manager = GetPersistentManagerInterface();
+    IPersistentManager* manager = GetIPersistentManager();
     return manager != nullptr ? manager->LoadObject(instanceID) : nullptr;
 }
 
@@ -25,7 +25,7 @@ Object* ResolveInstanceID(int instanceID, bool onLoadingThread)
         return ResolveInstanceIDToObject(instanceID);
     if (instanceID == 0)
         return nullptr;
-    IPersistentManager* manager = GetPersistentManagerInterface();
+    IPersistentManager* manager = GetIPersistentManager();
     if (manager == nullptr)
         return FindInstanceIDInMap(instanceID);
     return manager->ReadObjectThreaded(instanceID);
@@ -39,7 +39,7 @@ Object* FindOrLoadObject(int instanceID, int flags)
         return nullptr;
     if (Object* object = FindInstanceIDInMap(instanceID))
         return object;
-    IPersistentManager* manager = GetPersistentManagerInterface();
+    IPersistentManager* manager = GetIPersistentManager();
     return manager != nullptr ? manager->FindReadyPendingObject(instanceID) : nullptr;
 }
 
@@ -47,7 +47,7 @@ bool IsInstanceIDLoadable(int instanceID)
 {
     if (FindInstanceIDInMap(instanceID) != nullptr)
         return true;
-    IPersistentManager* manager = GetPersistentManagerInterface();
+    IPersistentManager* manager = GetIPersistentManager();
     return manager != nullptr && instanceID != 0 && manager->IsLoadableInstanceID(instanceID);
 }
 
@@ -56,7 +56,7 @@ void MapInstanceIDToFileIdentifier(int instanceID, FileIdentifier& identifier)
     identifier = FileIdentifier();
     if (instanceID == 0)
         return;
-    if (IPersistentManager* manager = GetPersistentManagerInterface())
+    if (IPersistentManager* manager = GetIPersistentManager())
         manager->InstanceIDToFileIdentifier(instanceID, identifier);
 }
 
@@ -65,6 +65,6 @@ void MapFileIdentifierToInstanceID(const FileIdentifier& identifier, int& instan
     instanceID = 0;
     if (identifier.pathID == 0)
         return;
-    if (IPersistentManager* manager = GetPersistentManagerInterface())
+    if (IPersistentManager* manager = GetIPersistentManager())
         manager->ResolveFileIdentifier(identifier.fileID, identifier.pathID, instanceID);
 }

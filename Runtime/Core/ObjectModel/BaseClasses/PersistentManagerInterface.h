@@ -14,8 +14,8 @@ struct FileIdentifier
 
 // What the object model asks of the persistent manager, the owner of every tie between engine
 // objects and the serialised files they come from. The serialisation layer's PersistentManager
-// implements it and installs itself with SetPersistentManagerInterface when it starts; while none
-// is installed nothing is stored in files: positive IDs do not resolve and nothing is persistent.
+// implements it and sets itself with SetIPersistentManager when it starts; while none is set
+// nothing is stored in files: positive IDs do not resolve and nothing is persistent.
 class IPersistentManager
 {
 public:
@@ -52,5 +52,5 @@ public:
 };
 
 // The installed persistent manager, or null before the serialisation layer starts.
-IPersistentManager* GetPersistentManagerInterface();
-void SetPersistentManagerInterface(IPersistentManager* manager);
+IPersistentManager* GetIPersistentManager();
+void SetIPersistentManager(IPersistentManager* manager);

@@ -1,16 +1,4 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ScriptingWrapperHooks.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 
-namespace
-{
-ScriptingWrapperHooks gScriptingWrapperHooks;
-}
-
-const ScriptingWrapperHooks& GetScriptingWrapperHooks()
-{
-    return gScriptingWrapperHooks;
-}
-
-void SetScriptingWrapperHooks(const ScriptingWrapperHooks& hooks)
-{
-    gScriptingWrapperHooks = hooks;
-}
+ORLEN_DEFINE_INTERFACE_SLOT(IScriptingWrapperHooks)

@@ -4,22 +4,23 @@
 class Object;
 
 // The managed wrapper of an engine object, opaque to the object model. The scripting layer owns the
-// real type and installs the operations below when it starts; until then binding is a no-op that
-// leaves the object unbound.
+// real type and sets the operations below when it starts; until then (null) binding only records
+// the wrapper, with no handle.
 struct ScriptingObject;
 using ScriptingObjectPtr = ScriptingObject*;
 using ScriptingGCHandle = uint32_t;
 
-struct ScriptingWrapperHooks
+class IScriptingWrapperHooks
 {
+public:
+    virtual ~IScriptingWrapperHooks() = default;
     // Pins the wrapper; returns the 32-bit handle.
-    ScriptingGCHandle (*newGCHandle)(ScriptingObjectPtr wrapper) = nullptr;
-    void (*freeGCHandle)(ScriptingGCHandle handle) = nullptr;
+    virtual ScriptingGCHandle NewGCHandle(ScriptingObjectPtr wrapper) = 0;
+    virtual void FreeGCHandle(ScriptingGCHandle handle) = 0;
     // Stores (or, with null, clears) the native object pointer the wrapper holds.
-    void (*setCachedPtr)(ScriptingObjectPtr wrapper, Object* native) = nullptr;
-    void (*setInstanceID)(ScriptingObjectPtr wrapper, int instanceID) = nullptr;
+    virtual void SetCachedPtr(ScriptingObjectPtr wrapper, Object* native) = 0;
+    virtual void SetInstanceID(ScriptingObjectPtr wrapper, int instanceID) = 0;
 };
 
-// The hooks in force; all null until the scripting layer installs its own.
-const ScriptingWrapperHooks& GetScriptingWrapperHooks();
-void SetScriptingWrapperHooks(const ScriptingWrapperHooks& hooks);
+IScriptingWrapperHooks* GetIScriptingWrapperHooks();
+void SetIScriptingWrapperHooks(IScriptingWrapperHooks* hooks);

@@ -9,6 +9,10 @@
 #include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialization/Transfer/MemoryCacheReader.h"
 #include "Runtime/Serialization/Transfer/TransferKinds.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
+
+ORLEN_DEFINE_INTERFACE_SLOT(ICloneScriptSetup)
 
 namespace
 {
@@ -16,15 +20,14 @@ namespace
 constexpr uint32_t kTransferCloneReadBit = 1u << 28;
 constexpr int32_t kCloneLinearWriteSetting = -2;
 
-CloneScriptSetupFunction gCloneScriptSetup = nullptr;
-
 // Creates an empty object of the source's class, registered under a new run-time ID. The caller
 // holds LockInstanceIDMap. Null when the class has no factory (abstract or unregistered).
 Object* ProduceCloneOf(Object& source)
 {
     Object* clone = CreateObjectOfClass(source.GetClassID(), 0, kMemBaseObject, kCreateObjectDefaultNoLock);
-    if (clone != nullptr && clone->GetClassID() == kClassMonoBehaviour && gCloneScriptSetup != nullptr)
-        gCloneScriptSetup(source, *clone);
+    ICloneScriptSetup* setup = GetICloneScriptSetup();
+    if (clone != nullptr && clone->GetClassID() == kClassMonoBehaviour && setup != nullptr)
+        setup->SetUpClonedScript(source, *clone);
     return clone;
 }
 
@@ -213,6 +216,7 @@ Object* ProduceAndCopy(Object& source, TempRemapTable& table)
 
 Object* CloneObject(Object& source)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     TempRemapTable table;
     Object* result = ProduceAndCopy(source, table);
     if (result != nullptr)
@@ -223,6 +227,7 @@ Object* CloneObject(Object& source)
 Object* CloneObjectWithTransform(Object& source, const Vector3f& position, const Quaternionf& rotation,
                                  TempRemapTable& table)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     Object* result = ProduceAndCopy(source, table);
     // A copied component sits on the copy of the root game object, so either way this is the root.
     GameObject* root = result != nullptr ? RootGameObjectToCopy(*result) : nullptr;
@@ -249,14 +254,4 @@ void AwakeAndActivateClonedObjects(const TempRemapTable& table)
         queue.Add(*clone);
     }
     queue.AwakeAll(kAwakeCreatedFromCode, false);
-}
-
-void SetCloneScriptSetupFunction(CloneScriptSetupFunction function)
-{
-    gCloneScriptSetup = function;
-}
-
-CloneScriptSetupFunction GetCloneScriptSetupFunction()
-{
-    return gCloneScriptSetup;
 }

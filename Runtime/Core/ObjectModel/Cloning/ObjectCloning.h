@@ -31,8 +31,15 @@ Object* CloneObjectWithTransform(Object& source, const Vector3f& position, const
 // awake queue's class order, without consistency checks.
 void AwakeAndActivateClonedObjects(const TempRemapTable& table);
 
-// The scripting layer's clone set-up of a script behaviour (class 114): gives the new behaviour
-// the source's script before any data is copied. Null (the default) skips the step.
-using CloneScriptSetupFunction = void (*)(Object& sourceBehaviour, Object& cloneBehaviour);
-void SetCloneScriptSetupFunction(CloneScriptSetupFunction function);
-CloneScriptSetupFunction GetCloneScriptSetupFunction();
+// The scripting layer's clone set-up of script behaviours, set when it starts; null (the
+// default) skips the step.
+class ICloneScriptSetup
+{
+public:
+    virtual ~ICloneScriptSetup() = default;
+    // Gives the new script behaviour (class 114) the source's script before any data is copied.
+    virtual void SetUpClonedScript(Object& sourceBehaviour, Object& cloneBehaviour) = 0;
+};
+
+ICloneScriptSetup* GetICloneScriptSetup();
+void SetICloneScriptSetup(ICloneScriptSetup* setup);

@@ -2,24 +2,20 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/DelayedCalls/DelayedCallManager.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
+
+ORLEN_DEFINE_INTERFACE_SLOT(IImmediateDestroy)
 
 namespace
 {
-ImmediateDestroyFunction gImmediateDestroy = nullptr;
-
 void DestroyWhenDue(Object* object, void* /*userData*/)
 {
-    if (gImmediateDestroy != nullptr)
-        gImmediateDestroy(object, false); // with the dependency check
+    if (IImmediateDestroy* destroy = GetIImmediateDestroy())
+        destroy->DestroyObjectImmediate(object, false); // with the dependency check
     else
         DestroyObject(object);
 }
 } // namespace
-
-void SetImmediateDestroyFunction(ImmediateDestroyFunction function)
-{
-    gImmediateDestroy = function;
-}
 
 void DestroyObjectDelayed(Object* object, float delaySeconds)
 {

@@ -6,11 +6,17 @@ class Object;
 // delayed call that destroys the object at once when it comes due, in the first fixed-step or
 // update pass after the delay, or when the queue is cleared at shutdown.
 
-// The immediate destroy path of scene objects: (object, skipDependencyCheck). The destruction
-// code installs it at start-up; until then, and after null is installed, the plain object destroy
-// path (DestroyObject) is used.
-using ImmediateDestroyFunction = void (*)(Object* object, bool skipDependencyCheck);
-void SetImmediateDestroyFunction(ImmediateDestroyFunction function);
+// The immediate destroy path of scene objects. The destruction code sets it at start-up; until
+// then, and while it is cleared (null), the plain object destroy path (DestroyObject) is used.
+class IImmediateDestroy
+{
+public:
+    virtual ~IImmediateDestroy() = default;
+    virtual void DestroyObjectImmediate(Object* object, bool skipDependencyCheck) = 0;
+};
+
+IImmediateDestroy* GetIImmediateDestroy();
+void SetIImmediateDestroy(IImmediateDestroy* destroy);
 
 // Mode of the queued call: fixed-step and update passes, and the queue clear.
 inline constexpr int kDelayedDestructionMode = 67;

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Core/Foundation/Threads/ThreadedRingStream.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 
 namespace
 {
@@ -24,8 +25,6 @@ struct BatchDeleteThread
 
 BatchDeleteThread* gBatchDeleteThread = nullptr;
 std::atomic<uint64_t> gCommittedBatches{0};
-BatchDeleteRecordObserver gRecordObserver = nullptr;
-void* gRecordObserverUserData = nullptr;
 
 void* BatchDeleteThreadMain(void* userData)
 {
@@ -75,8 +74,8 @@ void UnregisterBatchLocked(DeleteBatch& batch)
 void PublishBatch(DeleteBatch& batch)
 {
     gCommittedBatches.fetch_add(1, std::memory_order_relaxed);
-    if (gRecordObserver != nullptr)
-        gRecordObserver(batch.capacity, gRecordObserverUserData);
+    if (IBatchDeleteRecordObserver* observer = GetIBatchDeleteRecordObserver())
+        observer->OnRecordHandedOver(batch.capacity);
 
     if (gBatchDeleteThread != nullptr)
     {
@@ -194,8 +193,4 @@ uint64_t GetCommittedBatchDeleteCount()
     return gCommittedBatches.load(std::memory_order_relaxed);
 }
 
-void SetBatchDeleteRecordObserver(BatchDeleteRecordObserver observer, void* userData)
-{
-    gRecordObserver = observer;
-    gRecordObserverUserData = userData;
-}
+ORLEN_DEFINE_INTERFACE_SLOT(IBatchDeleteRecordObserver)

@@ -46,6 +46,14 @@ bool IsBatchDeleteThreadRunning();
 void WaitForBatchDeleteThread();
 // Records handed over since start-up (with or without the thread).
 uint64_t GetCommittedBatchDeleteCount();
-// Told the slot count of every record as it is handed over (main thread); null removes it.
-using BatchDeleteRecordObserver = void (*)(int slotCount, void* userData);
-void SetBatchDeleteRecordObserver(BatchDeleteRecordObserver observer, void* userData);
+// Watches the records as they are handed over (tests); null, the default, watches nothing.
+class IBatchDeleteRecordObserver
+{
+public:
+    virtual ~IBatchDeleteRecordObserver() = default;
+    // The slot count of a record being handed over (main thread).
+    virtual void OnRecordHandedOver(int slotCount) = 0;
+};
+
+IBatchDeleteRecordObserver* GetIBatchDeleteRecordObserver();
+void SetIBatchDeleteRecordObserver(IBatchDeleteRecordObserver* observer);

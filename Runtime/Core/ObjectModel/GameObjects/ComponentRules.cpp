@@ -29,7 +29,7 @@ bool SetContains(const ComponentClassSet& set, int classID)
 // The script class of a script behaviour, or null (also without a scripting layer).
 ScriptingClassPtr BehaviourClassOf(Component& component)
 {
-    IComponentScripting* scripting = GetComponentScripting();
+    IComponentScripting* scripting = GetIComponentScripting();
     MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(&component);
     if (scripting == nullptr || behaviour == nullptr)
         return nullptr;
@@ -73,7 +73,7 @@ std::string InvalidScriptMessage(ScriptValidity verdict, bool editorScript, cons
 bool CanAddScript(GameObject& gameObject, ScriptingClassPtr scriptClass, ComponentRequestList& toAdd,
                   ComponentRequestList& inProgress, LabelledString* error)
 {
-    IComponentScripting* scripting = GetComponentScripting();
+    IComponentScripting* scripting = GetIComponentScripting();
     if (scripting == nullptr)
         return true;
 
@@ -275,7 +275,7 @@ Component* AddComponentWithRequirements(GameObject& gameObject, int classID, Scr
 
 Component* AddSingleComponent(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, LabelledString* error)
 {
-    IComponentScripting* scripting = GetComponentScripting();
+    IComponentScripting* scripting = GetIComponentScripting();
     MonoScript* script = nullptr;
     if (scriptClass != nullptr && scripting != nullptr)
         script = scripting->FindMonoScriptByClass(scriptClass);
@@ -326,7 +326,7 @@ Component* AddComponentByName(GameObject& gameObject, const char* name, Labelled
     if (classID >= 0 && IsDerivedFromClassID(classID, Component::kClassID))
         return AddComponentWithRequirements(gameObject, classID, nullptr, error);
 
-    if (IComponentScripting* scripting = GetComponentScripting())
+    if (IComponentScripting* scripting = GetIComponentScripting())
     {
         if (MonoScript* script = scripting->FindMonoScriptByClassName(lookedAt))
             return AddComponentWithRequirements(gameObject, kClassMonoBehaviour, scripting->GetScriptClass(*script), error);
@@ -360,7 +360,7 @@ void AddComponentsByName(GameObject& gameObject, const char* firstName, ...)
 
 Component* AddComponentByManagedType(GameObject& gameObject, ScriptingClassPtr klass)
 {
-    IComponentScripting* scripting = GetComponentScripting();
+    IComponentScripting* scripting = GetIComponentScripting();
     if (klass == nullptr || scripting == nullptr)
     {
         WarningString("AddComponent asking for invalid type");
@@ -433,7 +433,7 @@ bool CanRemoveComponent(Component& component, LabelledString* error)
         std::string removedName = component.GetClassName();
         if (MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(&component))
         {
-            IComponentScripting* scripting = GetComponentScripting();
+            IComponentScripting* scripting = GetIComponentScripting();
             removedName = (scripting != nullptr ? scripting->GetScriptClassName(*behaviour) : std::string()) + " (Script)";
         }
         SetError(error, Format("Can't remove %s because %s depends on it", removedName.c_str(), dependants.c_str()));
@@ -446,7 +446,7 @@ bool CanRemoveComponent(Component& component, LabelledString* error)
 
 bool IsComponentOfScriptClass(Component& component, ScriptingClassPtr managedClass)
 {
-    IComponentScripting* scripting = GetComponentScripting();
+    IComponentScripting* scripting = GetIComponentScripting();
     if (managedClass == nullptr || scripting == nullptr)
         return false;
     ScriptingClassPtr componentClass = DynamicCastToMonoBehaviour(&component) != nullptr

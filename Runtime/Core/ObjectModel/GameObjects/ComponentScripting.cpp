@@ -1,16 +1,4 @@
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentScripting.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 
-namespace
-{
-IComponentScripting* gComponentScripting = nullptr;
-}
-
-IComponentScripting* GetComponentScripting()
-{
-    return gComponentScripting;
-}
-
-void SetComponentScripting(IComponentScripting* scripting)
-{
-    gComponentScripting = scripting;
-}
+ORLEN_DEFINE_INTERFACE_SLOT(IComponentScripting)

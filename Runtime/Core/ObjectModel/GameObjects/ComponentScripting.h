@@ -25,7 +25,7 @@ enum ScriptValidity : int
 
 // What the component rules, destruction and the hierarchy queries ask of the scripting layer about
 // script behaviours, their scripts and managed classes. The scripting integration installs its
-// implementation when it starts (SetComponentScripting) and removes it when it shuts down; while
+// implementation when it starts (SetIComponentScripting) and removes it when it shuts down; while
 // none is installed there are no scripts: script checks are skipped, behaviours have no class and
 // no script class name, and no script class can be found by name. Main thread only.
 class IComponentScripting
@@ -76,5 +76,5 @@ public:
 };
 
 // The installed scripting layer, or null.
-IComponentScripting* GetComponentScripting();
-void SetComponentScripting(IComponentScripting* scripting);
+IComponentScripting* GetIComponentScripting();
+void SetIComponentScripting(IComponentScripting* scripting);

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
 {
@@ -74,7 +75,7 @@ public:
             return;
         if (object->IsPersistent())
         {
-            if (IPersistentManager* manager = GetPersistentManagerInterface())
+            if (IPersistentManager* manager = GetIPersistentManager())
                 manager->MakeObjectUnpersistent(object->GetInstanceID(), 1);
         }
         if (!AddToBatchDelete(m_Batch, object))
@@ -141,7 +142,7 @@ void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
 {
     if (MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(&component))
     {
-        IComponentScripting* scripting = GetComponentScripting();
+        IComponentScripting* scripting = GetIComponentScripting();
         if (scripting != nullptr && scripting->IsBehaviourBeingDestroyed(*behaviour))
         {
             ErrorString(kDestroyedMultipleTimes);
@@ -239,14 +240,24 @@ void DestroyGameObjectImmediate(GameObject& gameObject)
     DestroyGameObject(gameObject);
 }
 
+class SceneImmediateDestroy final : public IImmediateDestroy
+{
+public:
+    void DestroyObjectImmediate(Object* object, bool skipDependencyCheck) override
+    {
+        ::DestroyObjectImmediate(object, skipDependencyCheck);
+    }
+};
+SceneImmediateDestroy s_SceneImmediateDestroy;
+
 void InstallImmediateDestroyAtStartup(void*)
 {
-    InstallImmediateDestroyFunction();
+    InstallImmediateDestroy();
 }
 
 void RemoveImmediateDestroyAtShutdown(void*)
 {
-    SetImmediateDestroyFunction(nullptr);
+    SetIImmediateDestroy(nullptr);
 }
 
 InitCleanupRegistration s_ImmediateDestroyRegistration(&InstallImmediateDestroyAtStartup, &RemoveImmediateDestroyAtShutdown, 0);
@@ -254,6 +265,7 @@ InitCleanupRegistration s_ImmediateDestroyRegistration(&InstallImmediateDestroyA
 
 void DestroyGameObject(GameObject& gameObject)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     gameObject.Deactivate(kDeactivateDestroyGameObject);
     const int count = MarkHierarchyForDestruction(gameObject);
     // A root being activated was skipped: it stays whole, where it is.
@@ -267,6 +279,7 @@ void DestroyGameObject(GameObject& gameObject)
 
 void DestroyObjectImmediate(Object* object, bool skipDependencyCheck)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (object == nullptr)
         return;
     if (Component* component = DynamicCastToComponent(object))
@@ -288,7 +301,7 @@ void DestroyObjectImmediate(Object* object, bool skipDependencyCheck)
     DestroyObject(object);
 }
 
-void InstallImmediateDestroyFunction()
+void InstallImmediateDestroy()
 {
-    SetImmediateDestroyFunction(&DestroyObjectImmediate);
+    SetIImmediateDestroy(&s_SceneImmediateDestroy);
 }

@@ -8,13 +8,13 @@ class GameObject;
 // deletion batches of at most 256 objects and freed on the object-deletion thread (BatchDelete.h).
 
 // Components (after the removal check unless skipDependencyCheck), game objects (their whole
-// hierarchy) and other objects. Null does nothing. Installed as the delayed destruction's
-// immediate destroy function at start-up.
+// hierarchy) and other objects. Null does nothing. Set as the delayed destruction's immediate
+// destroy (IImmediateDestroy) at start-up.
 void DestroyObjectImmediate(Object* object, bool skipDependencyCheck);
 // Deactivates, marks and detaches the hierarchy under gameObject, then deletes it in batches,
 // depth first (children's subtrees, then the components in list order, then the object). An
 // object being activated survives with its subtree, detached from its father.
 void DestroyGameObject(GameObject& gameObject);
-// Installs DestroyObjectImmediate as the delayed destruction's immediate destroy function (done by
-// the start-up list; again by code that replaced it).
-void InstallImmediateDestroyFunction();
+// Sets DestroyObjectImmediate as the delayed destruction's immediate destroy (done by the start-up
+// list; again by code that replaced it).
+void InstallImmediateDestroy();

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Core/ObjectModel/Transform/TransformWalkStack.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 // Activity walks run over transform hierarchies that may be thousands of levels deep (loaded
 // chains, generated trails), so none of them recurses: upward walks loop, the downward walk keeps
@@ -78,6 +79,7 @@ bool GameObject::IsActive() const
 
 void GameObject::Activate()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (IsActive())
         return;
     m_IsActive = 1;
@@ -86,6 +88,7 @@ void GameObject::Activate()
 
 void GameObject::Deactivate(int deactivateMode)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (IsActive())
     {
         m_IsActive = 0;

@@ -76,7 +76,7 @@ Component* GetComponentOfClassOrScript(GameObject& gameObject, int classID, Mono
 {
     if (classID != MonoBehaviour::kClassID)
         return gameObject.FindComponentDerivedFrom(classID);
-    IComponentScripting* scripting = GetComponentScripting();
+    IComponentScripting* scripting = GetIComponentScripting();
     if (script == nullptr || scripting == nullptr)
         return nullptr;
     ScriptingClassPtr scriptClass = scripting->GetScriptClass(*script);
@@ -100,7 +100,7 @@ std::string GetObjectDescription(Object* object)
         return "null";
     std::string typeName;
     MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(object);
-    IComponentScripting* scripting = GetComponentScripting();
+    IComponentScripting* scripting = GetIComponentScripting();
     if (behaviour != nullptr && scripting != nullptr)
         typeName = scripting->GetScriptFullClassName(*behaviour);
     else

@@ -3,6 +3,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
 {
@@ -29,6 +30,7 @@ GameObject* CreateGameObjectV(const char* name, bool active, bool setHideFlags, 
 
 GameObject* CreateGameObject(const char* name, const char* firstComponentName, ...)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     va_list furtherNames;
     va_start(furtherNames, firstComponentName);
     GameObject* gameObject = CreateGameObjectV(name, true, false, 0, firstComponentName, furtherNames);
@@ -39,6 +41,7 @@ GameObject* CreateGameObject(const char* name, const char* firstComponentName, .
 GameObject* CreateGameObjectWithHideFlags(const char* name, bool active, uint32_t hideFlags,
                                           const char* firstComponentName, ...)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     va_list furtherNames;
     va_start(furtherNames, firstComponentName);
     GameObject* gameObject = CreateGameObjectV(name, active, true, hideFlags, firstComponentName, furtherNames);
@@ -48,6 +51,7 @@ GameObject* CreateGameObjectWithHideFlags(const char* name, bool active, uint32_
 
 GameObject* CreateGameObjectFromScript(const char* name)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     return CreateGameObject(name != nullptr ? name : "New Game Object", "Transform", nullptr);
 }
 

@@ -2,26 +2,15 @@
 #include "Runtime/Core/ObjectModel/Transform/RectTransformManagedCall.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 
-namespace
-{
-ManagedStaticCallWithObject gManagedCall = nullptr;
-} // namespace
-
-void SetRectTransformManagedCall(ManagedStaticCallWithObject call)
-{
-    gManagedCall = call;
-}
-
-ManagedStaticCallWithObject GetRectTransformManagedCall()
-{
-    return gManagedCall;
-}
+ORLEN_DEFINE_INTERFACE_SLOT(IRectTransformManagedCall)
 
 void RectTransform::SendReapplyDrivenProperties()
 {
     // Without the script manager no managed layout code can be loaded.
-    if (GetManagerFromSlot(kMonoManagerSlot) == nullptr || gManagedCall == nullptr)
+    IRectTransformManagedCall* call = GetIRectTransformManagedCall();
+    if (GetManagerFromSlot(kMonoManagerSlot) == nullptr || call == nullptr)
         return;
-    gManagedCall("OrlenEngine.dll", "OrlenEngine", "RectTransform", "SendReapplyDrivenProperties", *this);
+    call->CallStaticWithObject("OrlenEngine.dll", "OrlenEngine", "RectTransform", "SendReapplyDrivenProperties", *this);
 }

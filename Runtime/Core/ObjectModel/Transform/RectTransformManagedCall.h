@@ -2,11 +2,17 @@
 
 class Object;
 
-// Runs a managed static method with one argument, the managed wrapper of the object (created on
-// demand), without converting arguments. The scripting layer installs it when it starts; the
-// engine core cannot reach the managed runtime otherwise. Main thread, synchronous.
-using ManagedStaticCallWithObject = void (*)(const char* assemblyName, const char* namespaceName,
-                                             const char* className, const char* methodName, Object& argument);
+// How the rect transform reaches the managed runtime, which the engine core cannot see: the
+// scripting layer sets it when it starts and clears it (null) when it shuts down.
+class IRectTransformManagedCall
+{
+public:
+    virtual ~IRectTransformManagedCall() = default;
+    // Runs a managed static method with one argument, the managed wrapper of the object (created
+    // on demand), without converting arguments. Main thread, synchronous.
+    virtual void CallStaticWithObject(const char* assemblyName, const char* namespaceName, const char* className,
+                                      const char* methodName, Object& argument) = 0;
+};
 
-void SetRectTransformManagedCall(ManagedStaticCallWithObject call);
-ManagedStaticCallWithObject GetRectTransformManagedCall();
+IRectTransformManagedCall* GetIRectTransformManagedCall();
+void SetIRectTransformManagedCall(IRectTransformManagedCall* call);

@@ -3,26 +3,18 @@
 #include <cmath>
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
+
+ORLEN_DEFINE_INTERFACE_SLOT(ISpriteLayoutQuery)
 
 namespace
 {
-SpriteLayoutQuery gSpriteLayoutQuery = nullptr;
 
 bool IsFinite(const Vector2f& value)
 {
     return std::isfinite(value.x) && std::isfinite(value.y);
 }
 } // namespace
-
-void SetSpriteLayoutQuery(SpriteLayoutQuery query)
-{
-    gSpriteLayoutQuery = query;
-}
-
-SpriteLayoutQuery GetSpriteLayoutQuery()
-{
-    return gSpriteLayoutQuery;
-}
 
 void RectTransform::ResetFromContext()
 {
@@ -33,7 +25,8 @@ void RectTransform::ResetFromContext()
         return;
 
     SpriteLayoutFacts sprite;
-    if (gSpriteLayoutQuery == nullptr || !gSpriteLayoutQuery(*renderer, sprite))
+    ISpriteLayoutQuery* query = GetISpriteLayoutQuery();
+    if (query == nullptr || !query->GetSpriteLayoutFacts(*renderer, sprite))
     {
         SetSizeDelta(Vector2f(1.0f, 1.0f));
         return;

@@ -5,7 +5,7 @@
 class Component;
 
 // What a rect transform added beside a SpriteRenderer needs of the renderer's sprite. The sprite
-// classes live in the graphics layer, which installs the query when it starts; until then a
+// classes live in the graphics layer, which sets the query when it starts; until then (null) a
 // SpriteRenderer counts as one without a sprite.
 struct SpriteLayoutFacts
 {
@@ -14,8 +14,13 @@ struct SpriteLayoutFacts
     AABB boundsAtZeroPivot;  // the sprite's local bounds for a pivot offset of (0, 0)
 };
 
-// Resolves the renderer's sprite reference; false when it names no (live) sprite.
-using SpriteLayoutQuery = bool (*)(Component& spriteRenderer, SpriteLayoutFacts& facts);
+class ISpriteLayoutQuery
+{
+public:
+    virtual ~ISpriteLayoutQuery() = default;
+    // Resolves the renderer's sprite reference; false when it names no (live) sprite.
+    virtual bool GetSpriteLayoutFacts(Component& spriteRenderer, SpriteLayoutFacts& facts) = 0;
+};
 
-void SetSpriteLayoutQuery(SpriteLayoutQuery query);
-SpriteLayoutQuery GetSpriteLayoutQuery();
+ISpriteLayoutQuery* GetISpriteLayoutQuery();
+void SetISpriteLayoutQuery(ISpriteLayoutQuery* query);

@@ -163,27 +163,39 @@ TEST_F(LoadOperationThreadTest, AnIDWithoutAReadyPendingObjectIsPoppedWithoutEff
 
 namespace
 {
-bool s_ProceduralWorkPending = false;
-int s_TextureUploads = 0;
-bool ProceduralWorkPending() { return s_ProceduralWorkPending; }
-void CountTextureUpload() { ++s_TextureUploads; }
+class FakeProceduralMaterials final : public IProceduralMaterialLoading
+{
+public:
+    bool HasPendingWork() override { return workPending; }
+    void UpdateMainThread(bool) override {}
+    void CountLoad() override {}
+    bool workPending = false;
+};
+
+class CountingTextureUploads final : public IPendingTextureUploads
+{
+public:
+    void UploadPendingTextures() override { ++uploads; }
+    int uploads = 0;
+};
 }
 
 TEST_F(LoadOperationThreadTest, InstalledSubsystemHooksTakePart)
 {
-    const LoadingHooks saved = GetLoadingHooks();
-    GetLoadingHooks().proceduralMaterialsHavePendingWork = &ProceduralWorkPending;
-    GetLoadingHooks().uploadPendingTextures = &CountTextureUpload;
-    s_TextureUploads = 0;
+    FakeProceduralMaterials materials;
+    CountingTextureUploads textures;
+    SetIProceduralMaterialLoading(&materials);
+    SetIPendingTextureUploads(&textures);
 
     LoadOperation* operation = MakeLoad({});
-    s_ProceduralWorkPending = true;
+    materials.workPending = true;
     EXPECT_FALSE(operation->IntegrateTimeSliced(1000)) << "pending procedural work keeps it unfinished";
-    s_ProceduralWorkPending = false;
+    materials.workPending = false;
     EXPECT_TRUE(operation->IntegrateTimeSliced(1000));
     operation->IntegrateMainThread();
-    EXPECT_EQ(s_TextureUploads, 1);
+    EXPECT_EQ(textures.uploads, 1);
 
-    GetLoadingHooks() = saved;
+    SetIProceduralMaterialLoading(nullptr);
+    SetIPendingTextureUploads(nullptr);
     operation->Release();
 }

@@ -28,7 +28,7 @@ protected:
             InitPersistentManager();
             m_OwnsPersistentManager = true;
         }
-        SetUnloadScripting(&scripting);
+        SetIUnloadScripting(&scripting);
     }
     void TearDown() override
     {

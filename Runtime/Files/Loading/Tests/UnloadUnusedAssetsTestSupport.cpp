@@ -135,13 +135,13 @@ void UnloadUnusedAssetsTest::SetUpTestSuite()
 
 void UnloadUnusedAssetsTest::SetUp()
 {
-    ASSERT_EQ(GetUnloadScripting(), nullptr);
+    ASSERT_EQ(GetIUnloadScripting(), nullptr);
     Collect();
 }
 
 void UnloadUnusedAssetsTest::TearDown()
 {
-    SetUnloadScripting(nullptr);
+    SetIUnloadScripting(nullptr);
     // Survivors may point at each other: unlink everything first, then destroy.
     std::vector<Object*> alive;
     for (int instanceID : m_Made)

@@ -210,7 +210,7 @@ protected:
     void SetUp() override
     {
         UnloadUnusedAssetsTest::SetUp();
-        SetUnloadScripting(&scripting);
+        SetIUnloadScripting(&scripting);
     }
     FakeUnloadScripting scripting;
 };
@@ -344,22 +344,26 @@ TEST_F(UnloadUnusedAssetsManagedTest, AnObjectDestroyedDuringTheCollectionIsNotT
     EXPECT_FALSE(IsAlive(unreferenced));
 }
 
-void RecordSlotCount(int slotCount, void* userData)
+namespace
 {
-    static_cast<std::vector<int>*>(userData)->push_back(slotCount);
-}
+struct RecordSlotCounts final : IBatchDeleteRecordObserver
+{
+    void OnRecordHandedOver(int slotCount) override { records.push_back(slotCount); }
+    std::vector<int> records;
+};
+} // namespace
 
 TEST_F(UnloadUnusedAssetsTest, SixHundredObjectsAreDeletedInRecordsOf256_256And88)
 {
     std::vector<int> instanceIDs;
     for (int i = 0; i < 600; ++i)
         instanceIDs.push_back(Make(28).GetInstanceID());
-    std::vector<int> records;
-    SetBatchDeleteRecordObserver(&RecordSlotCount, &records);
+    RecordSlotCounts observer;
+    SetIBatchDeleteRecordObserver(&observer);
     Collect();
-    SetBatchDeleteRecordObserver(nullptr, nullptr);
+    SetIBatchDeleteRecordObserver(nullptr);
 
-    EXPECT_EQ(records, (std::vector<int>{256, 256, 88}));
+    EXPECT_EQ(observer.records, (std::vector<int>{256, 256, 88}));
     for (int instanceID : instanceIDs)
         EXPECT_FALSE(IsAlive(instanceID));
 }

@@ -71,7 +71,7 @@ void ScanMonoBehaviour(MonoBehaviour& behaviour, bool loadedFromFile, GarbageCol
         MarkOwningGameObject(behaviour, context);
     // The behaviour's stored references (its script among them).
     ScanWithReferenceTransfer(behaviour, context);
-    IUnloadScripting* scripting = GetUnloadScripting();
+    IUnloadScripting* scripting = GetIUnloadScripting();
     if (scripting != nullptr && context.managedLiveness != nullptr)
         scripting->CalculateLivenessFromBehaviour(behaviour, context.managedLiveness);
 }

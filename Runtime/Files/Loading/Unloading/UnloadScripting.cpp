@@ -1,16 +1,4 @@
 #include "Runtime/Files/Loading/Unloading/UnloadScripting.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 
-namespace
-{
-IUnloadScripting* gUnloadScripting = nullptr;
-}
-
-IUnloadScripting* GetUnloadScripting()
-{
-    return gUnloadScripting;
-}
-
-void SetUnloadScripting(IUnloadScripting* scripting)
-{
-    gUnloadScripting = scripting;
-}
+ORLEN_DEFINE_INTERFACE_SLOT(IUnloadScripting)

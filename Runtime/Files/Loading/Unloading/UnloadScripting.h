@@ -5,7 +5,7 @@ class MonoBehaviour;
 
 // What unloading unused assets asks of the scripting layer: which engine objects the managed heap
 // keeps alive, and the notification a script behaviour gets before the collector deletes it. The
-// scripting integration installs its implementation when it starts (SetUnloadScripting) and
+// scripting integration installs its implementation when it starts (SetIUnloadScripting) and
 // removes it when it shuts down; while none is installed nothing managed keeps an object alive
 // and no behaviour is notified. Main thread only.
 
@@ -37,5 +37,5 @@ public:
 };
 
 // The installed scripting layer, or null.
-IUnloadScripting* GetUnloadScripting();
-void SetUnloadScripting(IUnloadScripting* scripting);
+IUnloadScripting* GetIUnloadScripting();
+void SetIUnloadScripting(IUnloadScripting* scripting);

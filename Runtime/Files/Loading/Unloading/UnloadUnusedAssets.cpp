@@ -12,6 +12,7 @@
 #include "Runtime/Core/Foundation/Utilities/TicksToNanoseconds.h"
 #include "Runtime/Files/Loading/Unloading/GarbageCollector.h"
 #include "Runtime/Files/Loading/Unloading/UnloadScripting.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
 {
@@ -117,7 +118,7 @@ void DeleteUnmarkedObjects(const GarbageCollectorState& state)
 
     // Script notifications run managed code, which may destroy behaviours further down the list:
     // each one is looked up again rather than trusted from the entry.
-    if (IUnloadScripting* scripting = GetUnloadScripting())
+    if (IUnloadScripting* scripting = GetIUnloadScripting())
     {
         for (int instanceID : behaviours)
         {
@@ -131,6 +132,7 @@ void DeleteUnmarkedObjects(const GarbageCollectorState& state)
 
 void CollectAndUnloadUnusedAssets()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     const uint64_t startTicks = plat::GetMonotonicTicks();
     GarbageCollectorState state;
     state.initialObjectCount = static_cast<int32_t>(GetLiveObjectCount());
@@ -145,7 +147,7 @@ void CollectAndUnloadUnusedAssets()
     MarkManagers(state);
     {
         GarbageCollectorMarkingContext context(state);
-        IUnloadScripting* scripting = GetUnloadScripting();
+        IUnloadScripting* scripting = GetIUnloadScripting();
         if (scripting != nullptr)
         {
             context.managedLiveness = scripting->BeginLivenessCalculation(Object::kClassID, state.entries.size(),

@@ -2,6 +2,7 @@
 #include "Runtime/Files/Loading/PreloadManager.h"
 #include "Runtime/Files/Loading/Unloading/UnloadUnusedAssets.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 UnloadUnusedAssetsOperation* UnloadUnusedAssetsOperation::Create()
 {
@@ -19,6 +20,7 @@ void UnloadUnusedAssetsOperation::Perform()
 
 void UnloadUnusedAssetsOperation::IntegrateMainThread()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     CollectAndUnloadUnusedAssets();
     SetProgress(1.0f);
 }

@@ -23,7 +23,7 @@ namespace
 int SwallowConsole(int, const char*, va_list) { return 0; }
 
 // Serves the current input as the one file "fuzz.assets".
-class InputReadService : public BlockFileReadService
+class InputReadService : public IBlockFileReadService
 {
 public:
     const uint8_t* data = nullptr;

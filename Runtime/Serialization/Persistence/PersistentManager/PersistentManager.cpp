@@ -314,7 +314,7 @@ void PersistentManager::MakeObjectUnpersistent(int instanceID, int mode)
 void InitPersistentManager()
 {
     gPersistentManager = ORLEN_NEW(PathNamePersistentManager, kMemSerialization)();
-    SetPersistentManagerInterface(gPersistentManager);
+    SetIPersistentManager(gPersistentManager);
 }
 
 PersistentManager& GetPersistentManager()
@@ -329,7 +329,7 @@ PersistentManager* GetPersistentManagerPtr()
 
 void CleanupPersistentManager()
 {
-    SetPersistentManagerInterface(nullptr);
+    SetIPersistentManager(nullptr);
     ORLEN_DELETE(gPersistentManager, kMemSerialization);
     gPersistentManager = nullptr;
     DestroyAsyncReadManager();

@@ -45,12 +45,20 @@ struct PendingActivation
     bool claimed = false;        // a full read of the object has been started
 };
 
-// Binds a MonoBehaviour produced from a file to its script: scriptInstanceID is the script
-// reference, script its MonoScript when that is pending or in memory, else null (the behaviour
-// then has no class). Installed by the scripting layer; without it the binding is skipped. Runs
-// under the integration lock on the loading thread and must not load anything.
-using LoadedBehaviourScriptBinder = void (*)(Object& behaviour, int scriptInstanceID, Object* script);
-void SetLoadedBehaviourScriptBinder(LoadedBehaviourScriptBinder binder);
+// Set by the scripting layer when it starts; while it is null the binding is skipped.
+class ILoadedBehaviourScriptBinder
+{
+public:
+    virtual ~ILoadedBehaviourScriptBinder() = default;
+    // Binds a MonoBehaviour produced from a file to its script: scriptInstanceID is the script
+    // reference, script its MonoScript when that is pending or in memory, else null (the
+    // behaviour then has no class). Runs under the integration lock on the loading thread and
+    // must not load anything.
+    virtual void BindLoadedBehaviourScript(Object& behaviour, int scriptInstanceID, Object* script) = 0;
+};
+
+ILoadedBehaviourScriptBinder* GetILoadedBehaviourScriptBinder();
+void SetILoadedBehaviourScriptBinder(ILoadedBehaviourScriptBinder* binder);
 
 // The owner of every tie between engine objects and the serialised files they come from: it
 // numbers the files (streams), opens them on first use, maps (stream, local ID) pairs to instance

@@ -5,7 +5,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
-#include "Runtime/Core/Foundation/Threads/Thread.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/SerializedFile/ObjectFile.h"
 
@@ -20,6 +20,7 @@ constexpr int kReadOnLoadingThread = 1;
 
 Object* PersistentManager::LoadObject(int instanceID)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     m_IntegrationMutex.Lock();
     if (Object* ready = TakeReadyPendingObject(instanceID)) // releases the integration lock
         return ready;
@@ -271,7 +272,7 @@ int PersistentManager::LoadFileCompletely(const char* path, dynamic_array<int64_
 
 bool PersistentManager::ReloadFromDisk(Object& object)
 {
-    DebugAssert(CurrentThreadIsMainThread());
+    ORLEN_ASSERT_MAIN_THREAD();
     MutexGuard lock(m_MainMutex);
     const int instanceID = object.GetInstanceID();
     StreamLocalID pair;

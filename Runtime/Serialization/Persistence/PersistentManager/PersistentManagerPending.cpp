@@ -1,13 +1,13 @@
 // The pending table: objects created for stored ones and read on the loading thread, kept out of
 // the instance-ID map until the main thread integrates them.
-#include <atomic>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
-#include "Runtime/Core/Foundation/Threads/Thread.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/IntegrationQueue.h"
 #include "Runtime/Core/ObjectModel/AwakeQueue/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
@@ -15,13 +15,9 @@
 
 namespace
 {
-std::atomic<LoadedBehaviourScriptBinder> gBehaviourScriptBinder{nullptr};
 } // namespace
 
-void SetLoadedBehaviourScriptBinder(LoadedBehaviourScriptBinder binder)
-{
-    gBehaviourScriptBinder.store(binder, std::memory_order_release);
-}
+ORLEN_DEFINE_INTERFACE_SLOT(ILoadedBehaviourScriptBinder)
 
 void PersistentManager::ResetPendingTable(PendingTable& table)
 {
@@ -59,8 +55,8 @@ Object* PersistentManager::ProduceObject(ObjectFile& file, int32_t streamIndex, 
             script = pending->second.object;
         else
             script = FindInstanceIDInMap(scriptInstanceID);
-        if (LoadedBehaviourScriptBinder binder = gBehaviourScriptBinder.load(std::memory_order_acquire))
-            binder(*object, scriptInstanceID, script);
+        if (ILoadedBehaviourScriptBinder* binder = GetILoadedBehaviourScriptBinder())
+            binder->BindLoadedBehaviourScript(*object, scriptInstanceID, script);
     }
     return object;
 }
@@ -106,7 +102,7 @@ void PersistentManager::CompletePendingObject(int32_t instanceID, const TypeTree
 
 Object* PersistentManager::TakeReadyPendingObject(int instanceID)
 {
-    DebugAssert(CurrentThreadIsMainThread());
+    ORLEN_ASSERT_MAIN_THREAD();
     auto found = m_Pending.find(instanceID);
     if (found == m_Pending.end() || !found->second.readComplete)
     {
@@ -172,7 +168,7 @@ size_t PersistentManager::MovePendingToAwakeQueue(AwakeAfterLoadQueue& queue)
 
 size_t PersistentManager::IntegrateAllPending()
 {
-    DebugAssert(CurrentThreadIsMainThread());
+    ORLEN_ASSERT_MAIN_THREAD();
     AwakeAfterLoadQueue queue(kMemTempAlloc);
     const size_t moved = MovePendingToAwakeQueue(queue);
     queue.RegisterObjectsInInstanceIDMap();
@@ -183,6 +179,7 @@ size_t PersistentManager::IntegrateAllPending()
 
 void PersistentManager::IntegratePendingUntilEmpty()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     // Reading placeholders needs the main lock, which comes before the integration lock.
     MutexGuard main(m_MainMutex);
     MutexGuard integration(m_IntegrationMutex);

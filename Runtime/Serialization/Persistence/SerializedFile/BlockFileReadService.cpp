@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/Persistence/SerializedFile/BlockFileReadService.h"
 #include <atomic>
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/Foundation/Threads/Mutex.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 
@@ -51,23 +52,11 @@ void AsyncReadManagerService::CloseCachedFile(const char* path)
     ReadManager().CloseCachedFile(path);
 }
 
-namespace
-{
-AsyncReadManagerService& DefaultService()
-{
-    static AsyncReadManagerService service;
-    return service;
-}
-std::atomic<BlockFileReadService*> g_InstalledService{nullptr};
-} // namespace
+ORLEN_DEFINE_INTERFACE_SLOT(IBlockFileReadService)
 
-BlockFileReadService& GetBlockFileReadService()
+IBlockFileReadService& GetActiveBlockFileReadService()
 {
-    BlockFileReadService* installed = g_InstalledService.load(std::memory_order_acquire);
-    return installed != nullptr ? *installed : DefaultService();
-}
-
-void SetBlockFileReadService(BlockFileReadService* service)
-{
-    g_InstalledService.store(service, std::memory_order_release);
+    static AsyncReadManagerService readManagerService;
+    IBlockFileReadService* service = GetIBlockFileReadService();
+    return service != nullptr ? *service : readManagerService;
 }

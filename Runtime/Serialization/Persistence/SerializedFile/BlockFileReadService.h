@@ -4,12 +4,13 @@
 #include "Runtime/Files/FileSystem/AsyncRead/AsyncReadManager.h"
 
 // What the block cacher of serialised files needs from the file layer: absolute paths, sizes and
-// queued reads with a wait. The engine's service hands every read to the "AsyncReadManager"
-// thread; tests and the fuzzer install their own to control when and how reads complete.
-class BlockFileReadService
+// queued reads with a wait. While none is set the read manager's service below hands every read
+// to the "AsyncReadManager" thread; tests and the fuzzer set their own to control when and how
+// reads complete.
+class IBlockFileReadService
 {
 public:
-    virtual ~BlockFileReadService() = default;
+    virtual ~IBlockFileReadService() = default;
 
     virtual LabelledString ToAbsolutePath(const char* path) = 0;
     // False when the file does not exist.
@@ -25,7 +26,7 @@ public:
 
 // Paths and sizes from the file system, reads on the asynchronous read manager's thread (which is
 // started on first use when the engine has not started it).
-class AsyncReadManagerService : public BlockFileReadService
+class AsyncReadManagerService : public IBlockFileReadService
 {
 public:
     LabelledString ToAbsolutePath(const char* path) override;
@@ -35,8 +36,8 @@ public:
     void CloseCachedFile(const char* path) override;
 };
 
-// The service FileCacherRead uses when none is given: the read manager's unless another is
-// installed.
-BlockFileReadService& GetBlockFileReadService();
-// Null restores the read manager's service. Install before any cacher is created.
-void SetBlockFileReadService(BlockFileReadService* service);
+// Null restores the read manager's service. Set before any cacher is created.
+IBlockFileReadService* GetIBlockFileReadService();
+void SetIBlockFileReadService(IBlockFileReadService* service);
+// The service FileCacherRead uses when none is given: the one set, else the read manager's.
+IBlockFileReadService& GetActiveBlockFileReadService();

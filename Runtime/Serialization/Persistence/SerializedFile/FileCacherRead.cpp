@@ -3,7 +3,7 @@
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 
-FileCacherRead::FileCacherRead(const char* path, uint64_t blockSize, BlockFileReadService& service)
+FileCacherRead::FileCacherRead(const char* path, uint64_t blockSize, IBlockFileReadService& service)
     : m_BlockSize(blockSize), m_Service(&service)
 {
     m_Path = service.ToAbsolutePath(path);

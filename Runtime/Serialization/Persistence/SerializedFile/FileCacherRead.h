@@ -4,7 +4,7 @@
 #include "Runtime/Serialization/Persistence/SerializedFile/BlockFileReadService.h"
 #include "Runtime/Serialization/Transfer/CacheReader.h"
 
-// Reads a file in fixed-size blocks through a BlockFileReadService (the asynchronous read
+// Reads a file in fixed-size blocks through an IBlockFileReadService (the asynchronous read
 // manager's thread by default), with two cache slots: while the caller copies from one block, the
 // next one is being read into the other slot. Serialised files use 7168-byte blocks. One thread
 // at a time; the service completes reads on its own thread.
@@ -16,7 +16,7 @@ class FileCacherRead : public CacheReaderBase
 public:
     static constexpr int kSlotCount = 2;
 
-    FileCacherRead(const char* path, uint64_t blockSize, BlockFileReadService& service = GetBlockFileReadService());
+    FileCacherRead(const char* path, uint64_t blockSize, IBlockFileReadService& service = GetActiveBlockFileReadService());
     ~FileCacherRead() override;
     FileCacherRead(const FileCacherRead&) = delete;
     FileCacherRead& operator=(const FileCacherRead&) = delete;
@@ -50,5 +50,5 @@ private:
     Slot m_Slots[kSlotCount];
     AsyncReadCommand m_Commands[kSlotCount];
     AsyncReadCommand m_DirectCommand;
-    BlockFileReadService* m_Service;
+    IBlockFileReadService* m_Service;
 };

@@ -47,7 +47,7 @@ const char* ObjectFile::GetPathName() const
 }
 
 int32_t ObjectFile::Open(const char* path, uint64_t cacheBlockSize, uint32_t options, uint32_t startOffset, int64_t length,
-                         BlockFileReadService& service)
+                         IBlockFileReadService& service)
 {
     m_Service = &service;
     m_Reader = ORLEN_NEW(FileCacherRead, kMemFile)(path, cacheBlockSize, service);

@@ -40,7 +40,7 @@ public:
     // the load options; 0x100 is always added. Result: 0 loaded, 1 the version is newer than 15,
     // -1 any other failure. Call once.
     int32_t Open(const char* path, uint64_t cacheBlockSize, uint32_t options, uint32_t startOffset, int64_t length,
-                 BlockFileReadService& service = GetBlockFileReadService());
+                 IBlockFileReadService& service = GetActiveBlockFileReadService());
 
     void Retain() { m_ReferenceCount.fetch_add(1, std::memory_order_acq_rel); }
     // The call that brings the count to 0 deletes the file, its reader and its tables.
@@ -115,7 +115,7 @@ private:
     dynamic_array<FileLocalID> m_ScriptTypes;
     std::deque<ExternalFileRef> m_Externals;
     FileCacherRead* m_Reader = nullptr;
-    BlockFileReadService* m_Service = nullptr;
+    IBlockFileReadService* m_Service = nullptr;
     std::atomic<int32_t> m_ReferenceCount{1};
 
     // Parse state of the open.

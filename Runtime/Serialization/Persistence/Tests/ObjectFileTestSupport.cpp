@@ -112,7 +112,7 @@ void PatchWord(std::vector<uint8_t>& bytes, uint64_t at, uint32_t value, bool bi
     std::memcpy(bytes.data() + at, &value, 4);
 }
 
-ObjectFile* OpenObjectFile(const std::string& path, int32_t& result, uint32_t options, BlockFileReadService& service)
+ObjectFile* OpenObjectFile(const std::string& path, int32_t& result, uint32_t options, IBlockFileReadService& service)
 {
     ObjectFile* file = ORLEN_NEW(ObjectFile, kMemSerialization)();
     result = file->Open(path.c_str(), 7168, options, 0, -1, service);

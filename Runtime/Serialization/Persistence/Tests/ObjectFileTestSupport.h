@@ -114,7 +114,7 @@ void PatchWord(std::vector<uint8_t>& bytes, uint64_t at, uint32_t value, bool bi
 
 // Opens the file; the caller releases it.
 ObjectFile* OpenObjectFile(const std::string& path, int32_t& result, uint32_t options = 0,
-                           BlockFileReadService& service = GetBlockFileReadService());
+                           IBlockFileReadService& service = GetActiveBlockFileReadService());
 
 // A read service whose reads all fail, for files that exist but cannot be read.
 class FailingReadService : public AsyncReadManagerService

@@ -110,7 +110,7 @@ protected:
         LinkedSample::s_ResolveTargetWhileReading = false;
         LinkedSample::s_DuringRead = nullptr;
         LinkedSample::s_DuringThreadedAwake = nullptr;
-        SetLoadedBehaviourScriptBinder(nullptr);
+        SetILoadedBehaviourScriptBinder(nullptr);
         dynamic_array<Object*> live(kMemTempAlloc);
         CollectLiveObjectsOfClass(LinkedSample::kClassID, live, false);
         CollectLiveObjectsOfClass(ScriptedSample::kClassID, live, false);

@@ -397,9 +397,15 @@ TEST_F(ObjectLoadingTest, ABehaviourIsBoundToItsScriptOnlyWhenTheScriptIsInMemor
     const std::string path = m_Folder.Join("scripts.assets");
     ASSERT_TRUE(writer.WriteToFile(path));
     gBoundScripts.clear();
-    SetLoadedBehaviourScriptBinder([](Object& object, int scriptInstanceID, Object* scriptObject) {
-        gBoundScripts.push_back(BoundScript{object.GetInstanceID(), scriptInstanceID, scriptObject});
-    });
+    struct RecordingBinder final : ILoadedBehaviourScriptBinder
+    {
+        void BindLoadedBehaviourScript(Object& object, int scriptInstanceID, Object* scriptObject) override
+        {
+            gBoundScripts.push_back(BoundScript{object.GetInstanceID(), scriptInstanceID, scriptObject});
+        }
+    };
+    static RecordingBinder binder;
+    SetILoadedBehaviourScriptBinder(&binder);
 
     ASSERT_NE(Manager().LoadObject(IDOf(path, 1)), nullptr);
     ASSERT_EQ(gBoundScripts.size(), 1u);

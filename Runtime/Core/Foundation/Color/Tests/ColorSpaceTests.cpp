@@ -3,30 +3,39 @@
 
 namespace
 {
-int LinearSettings() { return kLinearColorSpace; }
-int GammaSettings() { return kGammaColorSpace; }
-
-struct ColorSpaceQueryScope
+class FixedColorSpace final : public IEffectiveColorSpace
 {
-    explicit ColorSpaceQueryScope(EffectiveColorSpaceQuery query) { SetEffectiveColorSpaceQuery(query); }
-    ~ColorSpaceQueryScope() { SetEffectiveColorSpaceQuery(nullptr); }
+public:
+    explicit FixedColorSpace(int space) : m_Space(space) {}
+    int GetEffectiveColorSpace() override { return m_Space; }
+
+private:
+    int m_Space;
+};
+
+struct ColorSpaceScope
+{
+    explicit ColorSpaceScope(IEffectiveColorSpace& settings) { SetIEffectiveColorSpace(&settings); }
+    ~ColorSpaceScope() { SetIEffectiveColorSpace(nullptr); }
 };
 } // namespace
 
 TEST(ColorSpace, WithoutPlayerSettingsTheSpaceIsUninitialized)
 {
-    SetEffectiveColorSpaceQuery(nullptr);
+    SetIEffectiveColorSpace(nullptr);
     EXPECT_EQ(-1, GetActiveColorSpace());
 }
 
 TEST(ColorSpace, PlayerSettingsDecideOnceInstalled)
 {
+    FixedColorSpace linear(kLinearColorSpace);
+    FixedColorSpace gamma(kGammaColorSpace);
     {
-        ColorSpaceQueryScope scope(&LinearSettings);
+        ColorSpaceScope scope(linear);
         EXPECT_EQ(1, GetActiveColorSpace());
     }
     {
-        ColorSpaceQueryScope scope(&GammaSettings);
+        ColorSpaceScope scope(gamma);
         EXPECT_EQ(0, GetActiveColorSpace());
     }
     EXPECT_EQ(-1, GetActiveColorSpace());

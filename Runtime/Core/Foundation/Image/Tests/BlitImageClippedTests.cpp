@@ -63,7 +63,16 @@ void TestFormatConvert(BlitterImage& destination, const BlitterImage& source, in
     }
 }
 
-const ImageBlitterFunctions kTestBlitter = {&TestFormatInfo, &TestFormatConvert};
+class TestBlitter final : public IImageBlitter
+{
+public:
+    const ImageFormatInfo& GetImageFormatInfo(uint32_t format) override { return TestFormatInfo(format); }
+    void BlitImageFormatConvert(BlitterImage& destination, const BlitterImage& source, int mode) override
+    {
+        TestFormatConvert(destination, source, mode);
+    }
+};
+TestBlitter g_TestBlitter;
 
 class BlitImageClippedTest : public ::testing::Test
 {
@@ -71,9 +80,9 @@ protected:
     void SetUp() override
     {
         g_ConvertCalls.clear();
-        SetImageBlitterFunctions(&kTestBlitter);
+        SetIImageBlitter(&g_TestBlitter);
     }
-    void TearDown() override { SetImageBlitterFunctions(nullptr); }
+    void TearDown() override { SetIImageBlitter(nullptr); }
 };
 
 constexpr uint8_t kGuardByte = 0xCD;
@@ -304,7 +313,7 @@ TEST_F(BlitImageClippedTest, ImagesWithoutPixelMemoryCopyNothing)
 
 TEST(BlitImageClipped, WithoutABlitterNothingIsCopied)
 {
-    SetImageBlitterFunctions(nullptr);
+    SetIImageBlitter(nullptr);
     GuardedImage destination(10, 10, kTestFormatRGBA32);
     SourceImage source(8, 8);
     LogCapture capture;

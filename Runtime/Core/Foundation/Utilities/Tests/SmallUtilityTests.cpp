@@ -60,7 +60,7 @@ TEST(FileTimestamp, ConstructionZeroesAndSecondsSplitIntoHighAndLow)
 
 namespace
 {
-class FakePreferenceStore final : public StringPreferenceStore
+class FakePreferenceStore final : public IStringPreferenceStore
 {
 public:
     std::string GetString(const std::string& key, const std::string& defaultValue) override
@@ -79,8 +79,8 @@ public:
 class BoolPreferenceTest : public testing::Test
 {
 protected:
-    void SetUp() override { SetStringPreferenceStore(&m_Store); }
-    void TearDown() override { SetStringPreferenceStore(nullptr); }
+    void SetUp() override { SetIStringPreferenceStore(&m_Store); }
+    void TearDown() override { SetIStringPreferenceStore(nullptr); }
     FakePreferenceStore m_Store;
 };
 }

@@ -11,8 +11,8 @@
 class FakePersistentManager : public IPersistentManager
 {
 public:
-    FakePersistentManager() { SetPersistentManagerInterface(this); }
-    ~FakePersistentManager() override { SetPersistentManagerInterface(nullptr); }
+    FakePersistentManager() { SetIPersistentManager(this); }
+    ~FakePersistentManager() override { SetIPersistentManager(nullptr); }
 
     void AddStoredObject(const std::string& path, int64_t localID, int classID)
     {

@@ -125,9 +125,9 @@ TEST_F(InstanceIDTest, IDsUnknownToThePersistentManagerResolveToNull)
     FakePersistentManager persistent;
     EXPECT_EQ(ResolveInstanceIDToObject(424242), nullptr);
     EXPECT_EQ(persistent.loadCalls, 1);
-    SetPersistentManagerInterface(nullptr);
+    SetIPersistentManager(nullptr);
     EXPECT_EQ(ResolveInstanceIDToObject(424242), nullptr);
-    SetPersistentManagerInterface(&persistent);
+    SetIPersistentManager(&persistent);
 }
 
 TEST_F(InstanceIDTest, LoadingThreadAndNeverReadLookupsUseTheirPersistentManagerPaths)

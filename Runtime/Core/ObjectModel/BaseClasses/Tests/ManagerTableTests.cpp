@@ -103,7 +103,7 @@ TEST_F(ManagerTableTest, PreloadFailureNamesTheSlotAndItsPosition)
         EXPECT_EQ(PreloadGlobalManagers("mainData"), row.expected);
         DestroyEveryManager();
     }
-    SetPersistentManagerInterface(&m_Persistent);
+    SetIPersistentManager(&m_Persistent);
 }
 
 TEST_F(ManagerTableTest, MissingTagManagerIsCreatedFromCode)

@@ -54,26 +54,28 @@ struct FakeWrapper
     bool pinned = false;
 };
 
-ScriptingGCHandle PinWrapper(ScriptingObjectPtr wrapper)
+class RecordingWrapperHooks final : public IScriptingWrapperHooks
 {
-    reinterpret_cast<FakeWrapper*>(wrapper)->pinned = true;
-    gSteps.push_back("pin");
-    return 77;
-}
-void FreeHandle(ScriptingGCHandle handle)
-{
-    gSteps.push_back(Format("free handle %u", handle));
-}
-void SetCachedPtr(ScriptingObjectPtr wrapper, Object* native)
-{
-    reinterpret_cast<FakeWrapper*>(wrapper)->native = native;
-    gSteps.push_back(native == nullptr ? "wrapper native=null" : "wrapper native=set");
-}
-void SetWrapperInstanceID(ScriptingObjectPtr wrapper, int instanceID)
-{
-    reinterpret_cast<FakeWrapper*>(wrapper)->instanceID = instanceID;
-    gSteps.push_back(Format("wrapper id=%d", instanceID));
-}
+public:
+    ScriptingGCHandle NewGCHandle(ScriptingObjectPtr wrapper) override
+    {
+        reinterpret_cast<FakeWrapper*>(wrapper)->pinned = true;
+        gSteps.push_back("pin");
+        return 77;
+    }
+    void FreeGCHandle(ScriptingGCHandle handle) override { gSteps.push_back(Format("free handle %u", handle)); }
+    void SetCachedPtr(ScriptingObjectPtr wrapper, Object* native) override
+    {
+        reinterpret_cast<FakeWrapper*>(wrapper)->native = native;
+        gSteps.push_back(native == nullptr ? "wrapper native=null" : "wrapper native=set");
+    }
+    void SetInstanceID(ScriptingObjectPtr wrapper, int instanceID) override
+    {
+        reinterpret_cast<FakeWrapper*>(wrapper)->instanceID = instanceID;
+        gSteps.push_back(Format("wrapper id=%d", instanceID));
+    }
+};
+RecordingWrapperHooks gRecordingWrapperHooks;
 
 class ObjectEventTest : public testing::Test
 {
@@ -83,7 +85,7 @@ protected:
         EnsureClassRegistryForTests();
         gSteps.clear();
     }
-    void TearDown() override { SetScriptingWrapperHooks(ScriptingWrapperHooks()); }
+    void TearDown() override { SetIScriptingWrapperHooks(nullptr); }
 };
 } // namespace
 
@@ -145,12 +147,7 @@ TEST_F(ObjectEventTest, DestructionReturnsEveryEntryToTheEventPool)
 
 TEST_F(ObjectEventTest, DestructionRunsItsStepsInOrder)
 {
-    ScriptingWrapperHooks hooks;
-    hooks.newGCHandle = &PinWrapper;
-    hooks.freeGCHandle = &FreeHandle;
-    hooks.setCachedPtr = &SetCachedPtr;
-    hooks.setInstanceID = &SetWrapperInstanceID;
-    SetScriptingWrapperHooks(hooks);
+    SetIScriptingWrapperHooks(&gRecordingWrapperHooks);
 
     RecordingObject* object = RecordingObject::Create();
     const int instanceID = object->GetInstanceID();

@@ -40,7 +40,7 @@ protected:
         for (Object* object : m_LooseObjects)
             DestroyObject(object);
         CloneProbe::OnConstructed() = nullptr;
-        SetCloneScriptSetupFunction(nullptr);
+        SetICloneScriptSetup(nullptr);
         SceneTest::TearDown();
     }
 
@@ -494,9 +494,15 @@ TEST_F(ObjectCloningTest, ComponentWhoseClassCannotBeProducedGivesNullAndLeavesN
 
 TEST_F(ObjectCloningTest, ScriptBehaviourGetsTheSourceScriptBeforeItsDataIsCopied)
 {
-    static std::vector<std::pair<Object*, Object*>> calls;
-    calls.clear();
-    SetCloneScriptSetupFunction([](Object& source, Object& clone) { calls.emplace_back(&source, &clone); });
+    struct RecordingSetup final : ICloneScriptSetup
+    {
+        void SetUpClonedScript(Object& source, Object& clone) override { calls.emplace_back(&source, &clone); }
+        std::vector<std::pair<Object*, Object*>> calls;
+    };
+    static RecordingSetup setup;
+    setup.calls.clear();
+    SetICloneScriptSetup(&setup);
+    const std::vector<std::pair<Object*, Object*>>& calls = setup.calls;
 
     SceneBuilder builder;
     GameObject& root = builder.Create("Scripted");

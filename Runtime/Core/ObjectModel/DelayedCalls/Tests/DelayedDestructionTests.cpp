@@ -14,13 +14,18 @@ struct ImmediateDestroyRecord
 };
 ImmediateDestroyRecord gImmediateDestroys;
 
-void RecordingImmediateDestroy(Object* object, bool skipDependencyCheck)
+class RecordingImmediateDestroy final : public IImmediateDestroy
 {
-    ++gImmediateDestroys.calls;
-    gImmediateDestroys.instanceID = object->GetInstanceID();
-    gImmediateDestroys.skipDependencyCheck = skipDependencyCheck;
-    DestroyObject(object);
-}
+public:
+    void DestroyObjectImmediate(Object* object, bool skipDependencyCheck) override
+    {
+        ++gImmediateDestroys.calls;
+        gImmediateDestroys.instanceID = object->GetInstanceID();
+        gImmediateDestroys.skipDependencyCheck = skipDependencyCheck;
+        DestroyObject(object);
+    }
+};
+RecordingImmediateDestroy gRecordingImmediateDestroy;
 
 class DelayedDestructionTest : public DelayedCallTest
 {
@@ -32,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        SetImmediateDestroyFunction(nullptr);
+        SetIImmediateDestroy(nullptr);
         DelayedCallTest::TearDown();
     }
 };
@@ -64,7 +69,7 @@ TEST_F(DelayedDestructionTest, DestroysInTheFirstFixedStepOrUpdatePassAfterTheDe
 
 TEST_F(DelayedDestructionTest, GoesThroughTheInstalledImmediateDestroyWithTheDependencyCheck)
 {
-    SetImmediateDestroyFunction(&RecordingImmediateDestroy);
+    SetIImmediateDestroy(&gRecordingImmediateDestroy);
     Object& doomed = MakeObject();
     const int instanceID = doomed.GetInstanceID();
     DestroyObjectDelayed(&doomed, 0.0f);
@@ -86,7 +91,7 @@ TEST_F(DelayedDestructionTest, ADestructionNotYetDueIsCarriedOutByTheClear)
 
 TEST_F(DelayedDestructionTest, AnObjectAlreadyGoneOrNullIsSkipped)
 {
-    SetImmediateDestroyFunction(&RecordingImmediateDestroy);
+    SetIImmediateDestroy(&gRecordingImmediateDestroy);
     Object& doomed = MakeObject();
     DestroyObjectDelayed(&doomed, 0.0f);
     DestroyObjectDelayed(nullptr, 0.0f);

@@ -91,7 +91,7 @@ protected:
     }
     void TearDown() override
     {
-        SetScriptExecutionOrderQuery(nullptr);
+        SetIScriptExecutionOrder(nullptr);
         for (Transform* transform : m_Parented)
             transform->SetFatherInternal(nullptr);
         for (int instanceID : m_Created)
@@ -196,8 +196,11 @@ TEST_F(AwakeAfterLoadQueueTest, ClassesWithoutARegisteredClassKeepTheirRules)
 
 TEST_F(AwakeAfterLoadQueueTest, AwakeAllOrdersScriptsByExecutionOrderThenByDescendingID)
 {
-    static std::unordered_map<int, int> orders;
-    orders = {{10002, 0}, {10004, 0}, {9998, -100}};
+    struct OrdersByID final : IScriptExecutionOrder
+    {
+        int GetExecutionOrder(Object& behaviour) override { return orders[behaviour.GetInstanceID()]; }
+        std::unordered_map<int, int> orders{{10002, 0}, {10004, 0}, {9998, -100}};
+    } order;
     AwakeAfterLoadQueue queue(kMemTempAlloc);
     for (int id : {10002, 9998, 10004})
         queue.Add(Make(114, id));
@@ -206,25 +209,30 @@ TEST_F(AwakeAfterLoadQueueTest, AwakeAllOrdersScriptsByExecutionOrderThenByDesce
     queue.AwakeAll(4, false);
     EXPECT_EQ(IDsOfBucket(queue, AwakeAfterLoadQueue::kScriptBucket), (std::vector<int>{10004, 10002, 9998}));
 
-    SetScriptExecutionOrderQuery([](Object& behaviour) { return orders[behaviour.GetInstanceID()]; });
+    SetIScriptExecutionOrder(&order);
     queue.AwakeAll(4, false);
     EXPECT_EQ(IDsOfBucket(queue, AwakeAfterLoadQueue::kScriptBucket), (std::vector<int>{9998, 10004, 10002}));
 
     // The sorted pass ignores execution order.
     queue.AwakeAllSortedByID();
     EXPECT_EQ(IDsOfBucket(queue, AwakeAfterLoadQueue::kScriptBucket), (std::vector<int>{9998, 10002, 10004}));
+    SetIScriptExecutionOrder(nullptr);
 }
 
 TEST_F(AwakeAfterLoadQueueTest, ScriptExecutionOrderIsZeroForAnythingButALiveBehaviour)
 {
-    SetScriptExecutionOrderQuery([](Object&) { return 7; });
+    struct SevenForAll final : IScriptExecutionOrder
+    {
+        int GetExecutionOrder(Object&) override { return 7; }
+    } order;
+    SetIScriptExecutionOrder(&order);
     const int behaviour = Make(114).GetInstanceID();
     const int asset = Make(AssetQueueProbe::kClassID).GetInstanceID();
     EXPECT_EQ(GetScriptExecutionOrder(behaviour), 7);
     EXPECT_EQ(GetScriptExecutionOrder(asset), 0);
     EXPECT_EQ(GetScriptExecutionOrder(0), 0);
     EXPECT_EQ(GetScriptExecutionOrder(-77777), 0);
-    SetScriptExecutionOrderQuery(nullptr);
+    SetIScriptExecutionOrder(nullptr);
     EXPECT_EQ(GetScriptExecutionOrder(behaviour), 0);
 }
 

@@ -5,12 +5,12 @@
 
 FakeComponentScripting::FakeComponentScripting()
 {
-    SetComponentScripting(this);
+    SetIComponentScripting(this);
 }
 
 FakeComponentScripting::~FakeComponentScripting()
 {
-    SetComponentScripting(nullptr);
+    SetIComponentScripting(nullptr);
     for (auto& [script, record] : m_Scripts)
         DestroyObject(script);
 }

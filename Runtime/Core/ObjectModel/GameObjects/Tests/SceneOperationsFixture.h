@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        InstallImmediateDestroyFunction();
+        InstallImmediateDestroy();
     }
 
     void TearDown() override

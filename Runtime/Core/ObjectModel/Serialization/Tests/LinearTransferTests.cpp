@@ -51,8 +51,8 @@ public:
 class InstalledPersistentManager
 {
 public:
-    InstalledPersistentManager() : m_Previous(GetPersistentManagerInterface()) { SetPersistentManagerInterface(&m_Manager); }
-    ~InstalledPersistentManager() { SetPersistentManagerInterface(m_Previous); }
+    InstalledPersistentManager() : m_Previous(GetIPersistentManager()) { SetIPersistentManager(&m_Manager); }
+    ~InstalledPersistentManager() { SetIPersistentManager(m_Previous); }
 
 private:
     FileMappingPersistentManager m_Manager;

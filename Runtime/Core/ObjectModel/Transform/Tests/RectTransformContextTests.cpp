@@ -18,20 +18,31 @@ struct FakeSprite
 };
 FakeSprite gFakeSprite;
 
-bool QueryFakeSprite(Component&, SpriteLayoutFacts& facts)
+class FakeSpriteQuery final : public ISpriteLayoutQuery
 {
-    facts = gFakeSprite.facts;
-    return gFakeSprite.hasSprite;
-}
+public:
+    bool GetSpriteLayoutFacts(Component&, SpriteLayoutFacts& facts) override
+    {
+        facts = gFakeSprite.facts;
+        return gFakeSprite.hasSprite;
+    }
+};
+FakeSpriteQuery gFakeSpriteQuery;
 
 std::vector<std::string> gManagedCalls;
 Object* gLastManagedArgument = nullptr;
 
-void RecordManagedCall(const char* assembly, const char* nameSpace, const char* className, const char* method, Object& argument)
+class RecordingManagedCall final : public IRectTransformManagedCall
 {
-    gManagedCalls.push_back(std::string(assembly) + " " + nameSpace + "." + className + "::" + method);
-    gLastManagedArgument = &argument;
-}
+public:
+    void CallStaticWithObject(const char* assembly, const char* nameSpace, const char* className, const char* method,
+                              Object& argument) override
+    {
+        gManagedCalls.push_back(std::string(assembly) + " " + nameSpace + "." + className + "::" + method);
+        gLastManagedArgument = &argument;
+    }
+};
+RecordingManagedCall gRecordingManagedCall;
 
 class RectTransformContextTest : public RectTransformSceneTest
 {
@@ -42,13 +53,13 @@ protected:
         gFakeSprite = FakeSprite();
         gManagedCalls.clear();
         gLastManagedArgument = nullptr;
-        SetSpriteLayoutQuery(&QueryFakeSprite);
-        SetRectTransformManagedCall(&RecordManagedCall);
+        SetISpriteLayoutQuery(&gFakeSpriteQuery);
+        SetIRectTransformManagedCall(&gRecordingManagedCall);
     }
     void TearDown() override
     {
-        SetSpriteLayoutQuery(nullptr);
-        SetRectTransformManagedCall(nullptr);
+        SetISpriteLayoutQuery(nullptr);
+        SetIRectTransformManagedCall(nullptr);
         if (m_ScriptManager != nullptr)
         {
             SetManagerInSlot(kMonoManagerSlot, nullptr);
@@ -99,7 +110,7 @@ TEST_F(RectTransformContextTest, SpriteRendererWithoutSpriteGivesUnitSize)
     EXPECT_EQ(rect.GetSizeDelta(), Vector2f(1.0f, 1.0f));
 
     // Without the graphics layer's query a renderer counts as one without a sprite.
-    SetSpriteLayoutQuery(nullptr);
+    SetISpriteLayoutQuery(nullptr);
     rect.SetSizeDelta(Vector2f(5.0f, 5.0f));
     rect.ResetFromContext();
     EXPECT_EQ(rect.GetSizeDelta(), Vector2f(1.0f, 1.0f));
