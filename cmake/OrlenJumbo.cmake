@@ -16,10 +16,12 @@ endif()
 set(ORLEN_PCH_STANDARD_LIBRARY
     <algorithm> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <limits>
     <map> <memory> <new> <string> <string_view> <type_traits> <utility> <vector>)
+# Named relative to the source root (as the sources include them), so that the generated header
+# reads the same in every clone and ccache can share its results between clones.
 set(ORLEN_PCH_FOUNDATION
-    "${PROJECT_SOURCE_DIR}/Runtime/Core/Foundation/Log/LogAssert.h"
-    "${PROJECT_SOURCE_DIR}/Runtime/Core/Foundation/Memory/MemoryManager.h"
-    "${PROJECT_SOURCE_DIR}/Runtime/Core/Foundation/Containers/dynamic_array.h")
+    [["Runtime/Core/Foundation/Log/LogAssert.h"]]
+    [["Runtime/Core/Foundation/Memory/MemoryManager.h"]]
+    [["Runtime/Core/Foundation/Containers/dynamic_array.h"]])
 set(ORLEN_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h>)
 
 # orlen_precompile_headers(<target> [FOUNDATION] [TESTS]): the standard library, plus the
