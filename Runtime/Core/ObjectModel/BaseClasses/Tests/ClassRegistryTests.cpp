@@ -4,7 +4,6 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectCasts.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 #include "Runtime/Core/Foundation/Registration/RegistrationLists.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
@@ -51,8 +50,6 @@ const ExpectedClass kExpectedClasses[] = {
 
 class ClassRegistryTest : public testing::Test
 {
-protected:
-    void SetUp() override { EnsureClassRegistryForTests(); }
 };
 
 void NoOpCallback()
