@@ -1,4 +1,4 @@
-// Loading a serialised file of 100,000 small objects completely (open file, blocks read on the
+// Loading a serialised file of 100,000 sample stored objects completely (open file, blocks read on the
 // read manager's thread, objects created, read, registered and awoken) against pread of the same
 // file's bytes into memory. The file is written at start by the content builder. Two figures with
 // the same pair: objects per second and bytes per second (the table's items/s and bytes/s); the
@@ -12,45 +12,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDefinition.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Core/Foundation/Threads/Thread.h"
-#include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
-#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
-#include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
+#include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
+#include "Runtime/Testing/Persistence/StoredSample.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
 
 namespace
 {
 constexpr int kObjectCount = 100000;
-
-// 24 bytes stored: a number, a weight, and a reference to the next object.
-class SmallStoredObject : public Object
-{
-    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(SmallStoredObject, Object, 298, false)
-public:
-    SmallStoredObject(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
-
-    int32_t m_Number = 0;
-    float m_Weight = 0;
-    int32_t m_Flags = 0;
-    PPtr<Object> m_Next;
-
-    template<class Kind>
-    void Transfer(Kind& transfer)
-    {
-        TRANSFER(m_Number);
-        TRANSFER(m_Weight);
-        TRANSFER(m_Flags);
-        TRANSFER(m_Next);
-    }
-    ORLEN_DECLARE_TRANSFER_SLOTS;
-};
-ORLEN_IMPLEMENT_TRANSFER_SLOTS(SmallStoredObject)
 
 struct LoadingFixture
 {
@@ -60,25 +31,16 @@ struct LoadingFixture
 
     LoadingFixture()
     {
-        RecordMainThreadID();
-        GetMemoryManager().ThreadInitialize(0);
-        ExecuteInitializations();
-        RegisterClass(SmallStoredObject::kClassID, -1, SmallStoredObject::kClassName, sizeof(SmallStoredObject),
-                      &ProduceObjectOfClass<SmallStoredObject>, false);
-        InitializeAllClasses();
-        InitPersistentManager();
+        EnsurePersistenceTestEnvironment();
 
         char pattern[] = "/tmp/orlen-loading-bench-XXXXXX";
         folder = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
         path = folder + "/objects.assets";
         SerializedFileWriter writer;
-        SmallStoredObject* object =
-            ORLEN_NEW(SmallStoredObject, kMemDefault)(kMemDefault, kCreateObjectFromNonMainThread);
+        StoredSample* object = ORLEN_NEW(StoredSample, kMemDefault)(kMemDefault, kCreateObjectFromNonMainThread);
         for (int i = 1; i <= kObjectCount; ++i)
         {
-            object->m_Number = i;
-            object->m_Weight = 0.5f * static_cast<float>(i);
-            object->m_Flags = i & 7;
+            object->FillWithSampleValues(i);
             // Without file-local references the writer stores the ID as the file ID and path ID 0:
             // a null reference on reading, so every object costs the same.
             writer.AddObject(i, *object);

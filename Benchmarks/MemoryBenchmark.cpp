@@ -2,7 +2,6 @@
 // the default heap (Default), each with small blocks of 16-256 bytes.
 #include "Benchmarks/Common/RatioReporter.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Core/Foundation/Threads/Thread.h"
 #include <cstdlib>
 
 namespace
@@ -10,16 +9,6 @@ namespace
 constexpr int kBatch = 8;
 // Sizes from 16 to 256 bytes, the range of most temporary and small heap blocks.
 constexpr size_t kSizes[kBatch] = {16, 48, 256, 32, 128, 64, 200, 96};
-
-void StartEngineMemoryOnce()
-{
-    static bool started = [] {
-        RecordMainThreadID();
-        GetMemoryManager().ThreadInitialize(0);
-        return true;
-    }();
-    (void)started;
-}
 
 enum class ReleaseOrder
 {
@@ -51,7 +40,6 @@ void AllocateAndReleaseBatch(benchmark::State& state, ReleaseOrder order, Alloca
 
 void BatchWithLabel(benchmark::State& state, ReleaseOrder order, MemoryLabel label)
 {
-    StartEngineMemoryOnce();
     AllocateAndReleaseBatch(
         state, order, [label](size_t size) { return MallocWithLabel(size, 16, label, kAllocateOptionNone, __FILE__, __LINE__); },
         [label](void* block) { FreeWithLabel(block, label); });

@@ -8,10 +8,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectCasts.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
-#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Core/Foundation/Registration/RegistrationLists.h"
-#include "Runtime/Core/Foundation/Threads/Thread.h"
-#include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
+#include "Runtime/Testing/ObjectModel/ObjectModelTestEnvironment.h"
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -33,11 +30,7 @@ struct ObjectSet
 
     ObjectSet()
     {
-        RecordMainThreadID();
-        GetMemoryManager().ThreadInitialize(0);
-        ExecuteInitializations();
-        RegisterClassList();
-        InitializeAllClasses();
+        EnsureObjectModelTestEnvironment();
 
         denseMap.set_empty_key(kInstanceIDMapEmptyKey);
         denseMap.set_deleted_key(kInstanceIDMapDeletedKey);

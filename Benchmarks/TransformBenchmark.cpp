@@ -11,11 +11,8 @@
 #include <vector>
 #include "Benchmarks/Common/RatioReporter.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Core/Foundation/Registration/RegistrationLists.h"
-#include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
-#include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
+#include "Runtime/Testing/ObjectModel/ObjectModelTestEnvironment.h"
 
 namespace
 {
@@ -66,11 +63,7 @@ struct Scene
 
     Scene()
     {
-        RecordMainThreadID();
-        GetMemoryManager().ThreadInitialize(0);
-        ExecuteInitializations();
-        RegisterClassList();
-        InitializeAllClasses();
+        EnsureObjectModelTestEnvironment();
 
         Transform* walk = nullptr;
         for (int i = 0; i < kChainDepth; ++i)

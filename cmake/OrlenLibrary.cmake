@@ -10,8 +10,10 @@
 # DEPS are the libraries this one builds on: all of them lower in the layer list of
 # Runtime/README.md (tools/check_layers.py holds the list and checks every include against it).
 # The test executable links the library, TEST_DEPS (test helpers and tools that sit on top of it)
-# and the shared test main, which brings the engine's foundation up; PLAIN_TEST_MAIN takes
-# GoogleTest's own main instead, for the platform layer below the foundation.
+# and the shared test main, which brings the foundation level of the test environment up; tests
+# that need a higher level link its Runtime/Testing library and name the level in one source with
+# ORLEN_TEST_LEVEL. PLAIN_TEST_MAIN takes GoogleTest's own main instead, for the platform layer
+# below the foundation.
 function(orlen_add_library library)
     cmake_parse_arguments(ARG "PLAIN_TEST_MAIN" "LABEL" "DEPS;TEST_DEPS" ${ARGN})
     file(GLOB_RECURSE _all_sources CONFIGURE_DEPENDS

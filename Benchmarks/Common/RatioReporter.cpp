@@ -1,5 +1,6 @@
 #include "Benchmarks/Common/RatioReporter.h"
 #include <cstdio>
+#include "Runtime/Testing/Foundation/TestEnvironment.h"
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
@@ -52,6 +53,7 @@ int RunBenchmarksWithRatios(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    EnsureFoundationTestEnvironment(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

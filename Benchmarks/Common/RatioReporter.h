@@ -24,7 +24,9 @@ private:
     std::vector<std::string> m_Order;
 };
 
-// The main of every benchmark executable.
+// The main of every benchmark executable: every benchmark runs on at least the foundation level of
+// the test environment (Runtime/Testing/Foundation/TestEnvironment.h); one that needs a higher level
+// asks for it before it builds its data.
 int RunBenchmarksWithRatios(int argc, char** argv);
 
 #define ORLEN_BENCHMARK_MAIN() \

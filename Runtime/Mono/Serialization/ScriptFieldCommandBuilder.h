@@ -4,9 +4,11 @@
 #include "Runtime/Mono/Serialization/ScriptFieldCommand.h"
 #include "Runtime/Mono/Serialization/ScriptFieldFamily.h"
 
-// The handlers one transfer kind installs. The builder is the same for every kind: it sorts each
-// accepted field into a family and takes that family's handler from the kind's table. A null entry
-// means the kind has no command for the family, and such fields get no command.
+// The handlers one transfer kind installs, filled from the kind's handler set by
+// BuildScriptFieldKindTable (ScriptFieldKindTableBuilder.h). The command builder is the same for
+// every kind: it sorts each accepted field into a family and takes that family's handler from the
+// kind's table. A null entry means the kind has no command for the family, and such fields get no
+// command.
 struct ScriptFieldKindTable
 {
     ScriptTransferKindKey key;

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/Serialization/ScriptFieldIdRemap.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Serialization/ScriptFieldKindTableBuilder.h"
 #include "Runtime/Mono/Serialization/ScriptFieldNestedCommands.h"
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSpecialTypeCommands.h"
@@ -111,19 +112,24 @@ void SerializationCallbackCommand(const ScriptFieldCommand& command, CommandRunS
         InvokeSerializationCallback(command, state.target);
 }
 
-ScriptFieldKindTable MakeIdRemapTable()
+// Only what can hold references: no value or string handlers, and special-type handlers only for
+// the types that hold references (styles).
+struct IdRemapHandlers
 {
-    ScriptFieldKindTable table;
-    table.key = ScriptTransferKindKey{kScriptTransferIdRemap, 1};
-    table.fieldHandlers[kScriptFieldObjectReference] = &ObjectReferenceFieldCommand;
-    table.arrayElementHandlers[kScriptFieldObjectReference] = &ObjectReferenceArrayCommand;
-    InstallSpecialTypeCommands<IdRemap>(table);
-    table.arrayFieldCommand = &ArrayFieldCommand;
-    table.nestedClassCommand = &NestedClassCommand;
-    table.nestedClassArrayCommand = &NestedClassArrayCommand;
-    table.serializationCallbackCommand = &SerializationCallbackCommand;
-    return table;
-}
+    static constexpr ScriptTransferKindKey kKey{kScriptTransferIdRemap, 1};
+    static constexpr ScriptFieldCommandHandler kObjectReferenceField = &ObjectReferenceFieldCommand;
+    static constexpr ScriptFieldCommandHandler kObjectReferenceArray = &ObjectReferenceArrayCommand;
+    template<class Native>
+        requires SerializeTraits<Native>::kMightContainPPtr
+    static constexpr ScriptFieldCommandHandler kSpecialField = &SpecialTypeFieldCommand<IdRemap, Native>;
+    template<class Native>
+        requires SerializeTraits<Native>::kMightContainPPtr
+    static constexpr ScriptFieldCommandHandler kSpecialArray = &SpecialTypeArrayCommand<IdRemap, Native>;
+    static constexpr ScriptFieldCommandHandler kArrayField = &ArrayFieldCommand;
+    static constexpr ScriptFieldCommandHandler kNestedClass = &NestedClassCommand;
+    static constexpr ScriptFieldCommandHandler kNestedClassArray = &NestedClassArrayCommand;
+    static constexpr ScriptFieldCommandHandler kSerializationCallback = &SerializationCallbackCommand;
+};
 } // namespace
 
 void RemapInstanceID(IdRemap& transfer, int32_t& instanceID, const char*, uint32_t metaFlags)
@@ -142,6 +148,6 @@ void RemapInstanceIDs(IdRemap& transfer, dynamic_array<int32_t>& instanceIDs, ui
 template<>
 const ScriptFieldKindTable& GetScriptFieldKindTable<IdRemap>()
 {
-    static const ScriptFieldKindTable table = MakeIdRemapTable();
+    static const ScriptFieldKindTable table = BuildScriptFieldKindTable<IdRemapHandlers>();
     return table;
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Serialization/ScriptFieldKindTableBuilder.h"
 #include "Runtime/Mono/Serialization/ScriptFieldNativeTypes.h"
 #include "Runtime/Mono/Serialization/ScriptFieldNestedCommands.h"
 #include "Runtime/Mono/Serialization/ScriptFieldReadValues.h"
@@ -130,38 +131,42 @@ void NestedClassArrayCommand(const ScriptFieldCommand& command, CommandRunState&
     }
 }
 
-template<class Kind>
-ScriptFieldKindTable MakeLinearReadTable(ScriptTransferKindCode kind)
+// The handlers of a linear read, in this machine's byte order or the other one.
+template<class Kind, ScriptTransferKindCode kCode>
+struct LinearReadHandlers
 {
-    ScriptFieldKindTable table;
-    table.key = ScriptTransferKindKey{kind, 0};
-    ForEachScriptValueFamily([&]<class T>(ScriptFieldFamily family) {
-        table.fieldHandlers[family] = &ValueFieldCommand<Kind, T>;
-        table.arrayElementHandlers[family] = &ValueArrayCommand<Kind, T>;
-    });
-    table.fieldHandlers[kScriptFieldString] = &StringFieldCommand<Kind>;
-    table.arrayElementHandlers[kScriptFieldString] = &StringArrayCommand<Kind>;
-    table.fieldHandlers[kScriptFieldObjectReference] = &ObjectReferenceFieldCommand<Kind>;
-    table.arrayElementHandlers[kScriptFieldObjectReference] = &ObjectReferenceArrayCommand<Kind>;
-    InstallSpecialTypeCommands<Kind>(table);
-    table.arrayFieldCommand = &ArrayFieldCommand<Kind>;
-    table.nestedClassCommand = &NestedClassCommand<Kind>;
-    table.nestedClassArrayCommand = &NestedClassArrayCommand<Kind>;
-    table.serializationCallbackCommand = &SerializationCallbackCommand<Kind>;
-    return table;
-}
+    static constexpr ScriptTransferKindKey kKey{kCode, 0};
+    template<class T>
+    static constexpr ScriptFieldCommandHandler kValueField = &ValueFieldCommand<Kind, T>;
+    template<class T>
+    static constexpr ScriptFieldCommandHandler kValueArray = &ValueArrayCommand<Kind, T>;
+    static constexpr ScriptFieldCommandHandler kStringField = &StringFieldCommand<Kind>;
+    static constexpr ScriptFieldCommandHandler kStringArray = &StringArrayCommand<Kind>;
+    static constexpr ScriptFieldCommandHandler kObjectReferenceField = &ObjectReferenceFieldCommand<Kind>;
+    static constexpr ScriptFieldCommandHandler kObjectReferenceArray = &ObjectReferenceArrayCommand<Kind>;
+    template<class Native>
+    static constexpr ScriptFieldCommandHandler kSpecialField = &SpecialTypeFieldCommand<Kind, Native>;
+    template<class Native>
+    static constexpr ScriptFieldCommandHandler kSpecialArray = &SpecialTypeArrayCommand<Kind, Native>;
+    static constexpr ScriptFieldCommandHandler kArrayField = &ArrayFieldCommand<Kind>;
+    static constexpr ScriptFieldCommandHandler kNestedClass = &NestedClassCommand<Kind>;
+    static constexpr ScriptFieldCommandHandler kNestedClassArray = &NestedClassArrayCommand<Kind>;
+    static constexpr ScriptFieldCommandHandler kSerializationCallback = &SerializationCallbackCommand<Kind>;
+};
 } // namespace
 
 template<>
 const ScriptFieldKindTable& GetScriptFieldKindTable<LinearRead>()
 {
-    static const ScriptFieldKindTable table = MakeLinearReadTable<LinearRead>(kScriptTransferLinearRead);
+    static const ScriptFieldKindTable table =
+        BuildScriptFieldKindTable<LinearReadHandlers<LinearRead, kScriptTransferLinearRead>>();
     return table;
 }
 
 template<>
 const ScriptFieldKindTable& GetScriptFieldKindTable<LinearReadSwapped>()
 {
-    static const ScriptFieldKindTable table = MakeLinearReadTable<LinearReadSwapped>(kScriptTransferLinearReadSwapped);
+    static const ScriptFieldKindTable table =
+        BuildScriptFieldKindTable<LinearReadHandlers<LinearReadSwapped, kScriptTransferLinearReadSwapped>>();
     return table;
 }

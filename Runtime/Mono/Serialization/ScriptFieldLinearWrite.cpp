@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Serialization/ScriptFieldKindTableBuilder.h"
 #include "Runtime/Mono/Serialization/ScriptFieldNativeTypes.h"
 #include "Runtime/Mono/Serialization/ScriptFieldNestedCommands.h"
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
@@ -109,30 +110,31 @@ void NestedClassArrayCommand(const ScriptFieldCommand& command, CommandRunState&
     }
 }
 
-ScriptFieldKindTable MakeLinearWriteTable()
+struct LinearWriteHandlers
 {
-    ScriptFieldKindTable table;
-    table.key = ScriptTransferKindKey{kScriptTransferLinearWrite, 0};
-    ForEachScriptValueFamily([&]<class T>(ScriptFieldFamily family) {
-        table.fieldHandlers[family] = &ValueFieldCommand<T>;
-        table.arrayElementHandlers[family] = &ValueArrayCommand<T>;
-    });
-    table.fieldHandlers[kScriptFieldString] = &StringFieldCommand;
-    table.arrayElementHandlers[kScriptFieldString] = &StringArrayCommand;
-    table.fieldHandlers[kScriptFieldObjectReference] = &ObjectReferenceFieldCommand;
-    table.arrayElementHandlers[kScriptFieldObjectReference] = &ObjectReferenceArrayCommand;
-    InstallSpecialTypeCommands<LinearWrite>(table);
-    table.arrayFieldCommand = &ArrayFieldCommand<LinearWrite>;
-    table.nestedClassCommand = &NestedClassCommand<LinearWrite>;
-    table.nestedClassArrayCommand = &NestedClassArrayCommand;
-    table.serializationCallbackCommand = &SerializationCallbackCommand<LinearWrite>;
-    return table;
-}
+    static constexpr ScriptTransferKindKey kKey{kScriptTransferLinearWrite, 0};
+    template<class T>
+    static constexpr ScriptFieldCommandHandler kValueField = &ValueFieldCommand<T>;
+    template<class T>
+    static constexpr ScriptFieldCommandHandler kValueArray = &ValueArrayCommand<T>;
+    static constexpr ScriptFieldCommandHandler kStringField = &StringFieldCommand;
+    static constexpr ScriptFieldCommandHandler kStringArray = &StringArrayCommand;
+    static constexpr ScriptFieldCommandHandler kObjectReferenceField = &ObjectReferenceFieldCommand;
+    static constexpr ScriptFieldCommandHandler kObjectReferenceArray = &ObjectReferenceArrayCommand;
+    template<class Native>
+    static constexpr ScriptFieldCommandHandler kSpecialField = &SpecialTypeFieldCommand<LinearWrite, Native>;
+    template<class Native>
+    static constexpr ScriptFieldCommandHandler kSpecialArray = &SpecialTypeArrayCommand<LinearWrite, Native>;
+    static constexpr ScriptFieldCommandHandler kArrayField = &ArrayFieldCommand<LinearWrite>;
+    static constexpr ScriptFieldCommandHandler kNestedClass = &NestedClassCommand<LinearWrite>;
+    static constexpr ScriptFieldCommandHandler kNestedClassArray = &NestedClassArrayCommand;
+    static constexpr ScriptFieldCommandHandler kSerializationCallback = &SerializationCallbackCommand<LinearWrite>;
+};
 } // namespace
 
 template<>
 const ScriptFieldKindTable& GetScriptFieldKindTable<LinearWrite>()
 {
-    static const ScriptFieldKindTable table = MakeLinearWriteTable();
+    static const ScriptFieldKindTable table = BuildScriptFieldKindTable<LinearWriteHandlers>();
     return table;
 }

@@ -2,7 +2,9 @@
 #include <cstring>
 #include <type_traits>
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Serialization/ScriptFieldKindTableBuilder.h"
 #include "Runtime/Mono/Serialization/ScriptFieldMatchingArrays.h"
+#include "Runtime/Mono/Serialization/ScriptFieldMatchingSpecialTypeCommands.h"
 #include "Runtime/Mono/Serialization/ScriptFieldNativeTypes.h"
 #include "Runtime/Mono/Serialization/ScriptFieldNestedCommands.h"
 #include "Runtime/Mono/Serialization/ScriptFieldReadValues.h"
@@ -265,30 +267,31 @@ void NestedClassArrayCommand(const ScriptFieldCommand& command, CommandRunState&
     transfer.EndField();
 }
 
-ScriptFieldKindTable MakeMatchingReadTable()
+struct MatchingReadHandlers
 {
-    ScriptFieldKindTable table;
-    table.key = ScriptTransferKindKey{kScriptTransferMatchingRead, 0};
-    ForEachScriptValueFamily([&]<class T>(ScriptFieldFamily family) {
-        table.fieldHandlers[family] = &ValueFieldCommand<T>;
-        table.arrayElementHandlers[family] = &ValueArrayCommand<T>;
-    });
-    table.fieldHandlers[kScriptFieldString] = &StringFieldCommand;
-    table.arrayElementHandlers[kScriptFieldString] = &StringArrayCommand;
-    table.fieldHandlers[kScriptFieldObjectReference] = &ObjectReferenceFieldCommand;
-    table.arrayElementHandlers[kScriptFieldObjectReference] = &ObjectReferenceArrayCommand;
-    table.arrayFieldCommand = &ArrayFieldCommand<MatchingRead>;
-    table.nestedClassCommand = &NestedClassCommand;
-    table.nestedClassArrayCommand = &NestedClassArrayCommand;
-    table.serializationCallbackCommand = &SerializationCallbackCommand<MatchingRead>;
-    AddMatchingReadSpecialTypeCommands(table);
-    return table;
-}
+    static constexpr ScriptTransferKindKey kKey{kScriptTransferMatchingRead, 0};
+    template<class T>
+    static constexpr ScriptFieldCommandHandler kValueField = &ValueFieldCommand<T>;
+    template<class T>
+    static constexpr ScriptFieldCommandHandler kValueArray = &ValueArrayCommand<T>;
+    static constexpr ScriptFieldCommandHandler kStringField = &StringFieldCommand;
+    static constexpr ScriptFieldCommandHandler kStringArray = &StringArrayCommand;
+    static constexpr ScriptFieldCommandHandler kObjectReferenceField = &ObjectReferenceFieldCommand;
+    static constexpr ScriptFieldCommandHandler kObjectReferenceArray = &ObjectReferenceArrayCommand;
+    template<class Native>
+    static constexpr ScriptFieldCommandHandler kSpecialField = &MatchingSpecialTypeFieldCommand<Native>;
+    template<class Native>
+    static constexpr ScriptFieldCommandHandler kSpecialArray = &MatchingSpecialTypeArrayCommand<Native>;
+    static constexpr ScriptFieldCommandHandler kArrayField = &ArrayFieldCommand<MatchingRead>;
+    static constexpr ScriptFieldCommandHandler kNestedClass = &NestedClassCommand;
+    static constexpr ScriptFieldCommandHandler kNestedClassArray = &NestedClassArrayCommand;
+    static constexpr ScriptFieldCommandHandler kSerializationCallback = &SerializationCallbackCommand<MatchingRead>;
+};
 } // namespace
 
 template<>
 const ScriptFieldKindTable& GetScriptFieldKindTable<MatchingRead>()
 {
-    static const ScriptFieldKindTable table = MakeMatchingReadTable();
+    static const ScriptFieldKindTable table = BuildScriptFieldKindTable<MatchingReadHandlers>();
     return table;
 }

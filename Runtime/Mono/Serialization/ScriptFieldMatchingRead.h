@@ -10,7 +10,3 @@
 // when the stored count equals the current one, otherwise replaced.
 template<>
 const ScriptFieldKindTable& GetScriptFieldKindTable<MatchingRead>();
-
-// Installs the commands of the special managed types (AnimationCurve, Gradient, RectOffset,
-// GUIStyle) into the kind's table; they live beside the conversion of those types.
-void AddMatchingReadSpecialTypeCommands(ScriptFieldKindTable& table);

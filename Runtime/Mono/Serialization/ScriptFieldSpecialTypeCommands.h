@@ -1,5 +1,5 @@
 #pragma once
-#include "Runtime/Mono/Serialization/ScriptFieldCommandBuilder.h"
+#include "Runtime/Mono/Serialization/ScriptFieldCommand.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSpecialTypes.h"
 
 // The commands of the special managed types (AnimationCurve, Gradient, RectOffset, GUIStyle) for
@@ -136,18 +136,4 @@ void SpecialTypeArrayCommand(const ScriptFieldCommand& command, CommandRunState&
         }
         CopyNativeToManagedArray(natives, value, info.valueClass);
     }
-}
-
-// Installs the special-type handlers of the kind into its table; IdRemap gets them only for the
-// types that hold references (styles).
-template<class Kind>
-void InstallSpecialTypeCommands(ScriptFieldKindTable& table)
-{
-    ForEachScriptSpecialFamily([&]<class Native>(ScriptFieldFamily family) {
-        if constexpr (!Kind::IsRemapping() || SerializeTraits<Native>::kMightContainPPtr)
-        {
-            table.fieldHandlers[family] = &SpecialTypeFieldCommand<Kind, Native>;
-            table.arrayElementHandlers[family] = &SpecialTypeArrayCommand<Kind, Native>;
-        }
-    });
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/Serialization/ScriptFieldTreeBuild.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Serialization/ScriptFieldKindTableBuilder.h"
 #include "Runtime/Mono/Serialization/ScriptFieldNativeTypes.h"
 #include "Runtime/Mono/Serialization/ScriptFieldNestedCommands.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSpecialTypeCommands.h"
@@ -172,25 +173,26 @@ void NestedClassArrayCommand(const ScriptFieldCommand& command, CommandRunState&
 // Describing a layout calls no script code.
 void SerializationCallbackCommand(const ScriptFieldCommand&, CommandRunState&) {}
 
-ScriptFieldKindTable MakeTreeBuildTable()
+struct TreeBuildHandlers
 {
-    ScriptFieldKindTable table;
-    table.key = ScriptTransferKindKey{kScriptTransferTreeBuild, 0};
-    ForEachScriptValueFamily([&]<class T>(ScriptFieldFamily family) {
-        table.fieldHandlers[family] = &ValueFieldCommand<T>;
-        table.arrayElementHandlers[family] = &ValueArrayCommand<T>;
-    });
-    table.fieldHandlers[kScriptFieldString] = &StringFieldCommand;
-    table.arrayElementHandlers[kScriptFieldString] = &StringArrayCommand;
-    table.fieldHandlers[kScriptFieldObjectReference] = &ObjectReferenceFieldCommand;
-    table.arrayElementHandlers[kScriptFieldObjectReference] = &ObjectReferenceArrayCommand;
-    InstallSpecialTypeCommands<TreeBuild>(table);
-    table.arrayFieldCommand = &ArrayFieldCommand;
-    table.nestedClassCommand = &NestedClassCommand;
-    table.nestedClassArrayCommand = &NestedClassArrayCommand;
-    table.serializationCallbackCommand = &SerializationCallbackCommand;
-    return table;
-}
+    static constexpr ScriptTransferKindKey kKey{kScriptTransferTreeBuild, 0};
+    template<class T>
+    static constexpr ScriptFieldCommandHandler kValueField = &ValueFieldCommand<T>;
+    template<class T>
+    static constexpr ScriptFieldCommandHandler kValueArray = &ValueArrayCommand<T>;
+    static constexpr ScriptFieldCommandHandler kStringField = &StringFieldCommand;
+    static constexpr ScriptFieldCommandHandler kStringArray = &StringArrayCommand;
+    static constexpr ScriptFieldCommandHandler kObjectReferenceField = &ObjectReferenceFieldCommand;
+    static constexpr ScriptFieldCommandHandler kObjectReferenceArray = &ObjectReferenceArrayCommand;
+    template<class Native>
+    static constexpr ScriptFieldCommandHandler kSpecialField = &SpecialTypeFieldCommand<TreeBuild, Native>;
+    template<class Native>
+    static constexpr ScriptFieldCommandHandler kSpecialArray = &SpecialTypeArrayCommand<TreeBuild, Native>;
+    static constexpr ScriptFieldCommandHandler kArrayField = &ArrayFieldCommand;
+    static constexpr ScriptFieldCommandHandler kNestedClass = &NestedClassCommand;
+    static constexpr ScriptFieldCommandHandler kNestedClassArray = &NestedClassArrayCommand;
+    static constexpr ScriptFieldCommandHandler kSerializationCallback = &SerializationCallbackCommand;
+};
 } // namespace
 
 TempString MakeScriptPPtrTypeName(ScriptingClassPtr klass)
@@ -205,6 +207,6 @@ TempString MakeScriptPPtrTypeName(ScriptingClassPtr klass)
 template<>
 const ScriptFieldKindTable& GetScriptFieldKindTable<TreeBuild>()
 {
-    static const ScriptFieldKindTable table = MakeTreeBuildTable();
+    static const ScriptFieldKindTable table = BuildScriptFieldKindTable<TreeBuildHandlers>();
     return table;
 }

@@ -48,13 +48,19 @@ InterfaceSlotRow MakeRow(const char* setterName, void (*startUpInstaller)())
 #define ORLEN_INTERFACE_ROW(Interface, startUpInstaller) \
     MakeRow<Interface, &Get##Interface, &Set##Interface>("Set" #Interface, startUpInstaller)
 
+// The scripting test environment starts the persistent manager, which installs itself.
+void ReinstallThePersistentManager()
+{
+    SetIPersistentManager(GetPersistentManagerPtr());
+}
+
 std::vector<InterfaceSlotRow> InterfaceSlots()
 {
     return {
         ORLEN_INTERFACE_ROW(IEffectiveColorSpace, nullptr),
         ORLEN_INTERFACE_ROW(IImageBlitter, nullptr),
         ORLEN_INTERFACE_ROW(IStringPreferenceStore, nullptr),
-        ORLEN_INTERFACE_ROW(IPersistentManager, nullptr),
+        ORLEN_INTERFACE_ROW(IPersistentManager, &ReinstallThePersistentManager),
         ORLEN_INTERFACE_ROW(IComponentScripting, nullptr),
         ORLEN_INTERFACE_ROW(IScriptExecutionOrder, nullptr),
         ORLEN_INTERFACE_ROW(IImmediateDestroy, &InstallImmediateDestroy),

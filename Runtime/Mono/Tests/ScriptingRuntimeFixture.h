@@ -4,9 +4,9 @@
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 
-// The embedded runtime starts once per test process (a global test environment, on the main
-// thread, before the first test) with the test script assembly opened, and stays up until the
-// process exits. Under ThreadSanitizer it does not start and the runtime tests skip.
+// The tests run on the scripting level of the test environment (Tests/TestLevel.cpp): the embedded
+// runtime is up with the test script assembly opened. Under ThreadSanitizer it does not start and
+// the runtime tests skip.
 
 // The native side of the test assembly's internal calls.
 int TestNativeRegisteredBeforeStart(int a, int b);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 
+// Every engine test executable runs on at least the foundation; one that needs a higher level
+// names it with ORLEN_TEST_LEVEL (Runtime/Testing/Foundation/TestLevel.h).
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    InitializeEngineFoundationForTests(argc, argv);
-    int result = RUN_ALL_TESTS();
-    CleanupEngineFoundationForTests();
-    return result;
+    EnsureFoundationTestEnvironment(argc, argv);
+    return RUN_ALL_TESTS();
 }

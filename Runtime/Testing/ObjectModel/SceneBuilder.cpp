@@ -4,17 +4,10 @@
 #include <string>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Testing/ObjectModel/MessageListener.h"
-
-void SceneTestEnvironment::EnsureSceneClasses()
-{
-    GameObject::InitializeClass();
-    Behaviour::InitializeClass();
-}
 
 void SceneTestEnvironment::BuildDispatchTable(const std::vector<int>& listenerClassIDs, void (*extraRegistrations)())
 {

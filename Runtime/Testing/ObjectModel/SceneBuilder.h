@@ -7,13 +7,12 @@ class GameObject;
 class Transform;
 class MessageListener;
 
-// Brings up what scene tests share: the GameObject and Behaviour class state, and a fresh message
-// dispatch table in which the given listener class IDs record every message. Tears the table
-// down again (the class state stays for the process).
+// A fresh message dispatch table for scene tests, in which the given listener class IDs record
+// every message, and its teardown. The class state of game objects and behaviours comes with the
+// object model level of the test environment.
 class SceneTestEnvironment
 {
 public:
-    static void EnsureSceneClasses();
     // Create, register listener handlers (and any extra registrations), build.
     static void BuildDispatchTable(const std::vector<int>& listenerClassIDs = {kClassMeshFilter},
                                    void (*extraRegistrations)() = nullptr);

@@ -31,7 +31,6 @@ public:
 class AsyncOperationTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { EnsureClassesForLoadingTests(); }
     OperationEventLog m_Log;
 };
 }

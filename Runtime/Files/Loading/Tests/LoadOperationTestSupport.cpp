@@ -5,9 +5,9 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectCasts.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Files/Loading/Tests/PreloadTestSupport.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
+#include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
 
 template<class Kind>
@@ -31,14 +31,12 @@ void LoadProbeAsset::AwakeAfterLoad(int awakeMode)
 void LoadOperationThreadTest::SetUp()
 {
     FilesTest::SetUp();
-    EnsureClassesForLoadingTests();
     if (!IsClassRegistered(LoadProbeEarlyAsset::kClassID))
     {
         RegisterObjectClass<LoadProbeAsset>();
         RegisterObjectClass<LoadProbeEarlyAsset>();
         InitializeAllClasses();
     }
-    InitPersistentManager();
 }
 
 void LoadOperationThreadTest::TearDown()
@@ -49,7 +47,7 @@ void LoadOperationThreadTest::TearDown()
             DestroyObject(object);
     }
     LoadProbeAsset::awakeDurationMs = 0;
-    CleanupPersistentManager();
+    ResetPersistentManagerForTests();
     FilesTest::TearDown();
 }
 

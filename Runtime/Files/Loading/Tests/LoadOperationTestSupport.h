@@ -39,8 +39,9 @@ public:
     using LoadProbeAsset::LoadProbeAsset;
 };
 
-// A file system in a temporary folder, the classes above, and a fresh persistent manager. Every
-// read goes through the read manager's thread, so the suites that use it are threaded ones.
+// A file system in a temporary folder and the classes above; the persistent manager is replaced
+// with an empty one after each test. Every read goes through the read manager's thread, so the
+// suites that use it are threaded ones.
 class LoadOperationThreadTest : public FilesTest
 {
 protected:

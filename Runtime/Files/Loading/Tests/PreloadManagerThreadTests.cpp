@@ -18,7 +18,6 @@ namespace
 class PreloadManagerThreadTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { EnsureClassesForLoadingTests(); }
     void TearDown() override
     {
         m_Manager.Stop();

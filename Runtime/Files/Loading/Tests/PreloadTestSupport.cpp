@@ -1,12 +1,7 @@
 #include "Runtime/Files/Loading/Tests/PreloadTestSupport.h"
 #include <thread>
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
-#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
-#include "Runtime/Core/Foundation/Registration/RegistrationLists.h"
 #include "Runtime/Files/Loading/PreloadManager.h"
-#include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 std::vector<std::string> OperationEventLog::WithPrefix(const std::string& prefix) const
 {
@@ -87,15 +82,4 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
-}
-
-void EnsureClassesForLoadingTests()
-{
-    if (!IsClassRegistered(GameObject::kClassID))
-    {
-        RegisterClassList();
-        InitializeAllClasses();
-        ManagerSlotTable::ResolveClassIDs();
-    }
-    SceneTestEnvironment::EnsureSceneClasses();
 }

@@ -71,10 +71,6 @@ private:
     std::atomic<bool> m_GateOpen{false};
 };
 
-// Fills the process-wide class registry when no suite of this executable has done so yet, and
-// brings up the scene classes, so tests can make game objects and load stored objects.
-void EnsureClassesForLoadingTests();
-
 // Calls UpdatePreloading once per 1 ms "frame" until the condition holds or timeout passes; true
 // when it held. Generous timeouts keep slow sanitizer runs from failing.
 bool PumpFramesUntil(PreloadManager& manager, const std::function<bool()>& condition,

@@ -9,8 +9,8 @@
 #include "Runtime/Files/Loading/Tests/PreloadTestSupport.h"
 #include "Runtime/Files/Loading/Tests/UnloadUnusedAssetsTestSupport.h"
 #include "Runtime/Files/Loading/Unloading/UnloadUnusedAssetsOperation.h"
-#include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
 namespace
 {
@@ -23,11 +23,6 @@ protected:
     {
         UnloadUnusedAssetsTest::SetUp();
         ASSERT_TRUE(CreateBatchDeleteThread());
-        if (GetPersistentManagerPtr() == nullptr)
-        {
-            InitPersistentManager();
-            m_OwnsPersistentManager = true;
-        }
         SetIUnloadScripting(&scripting);
     }
     void TearDown() override
@@ -35,15 +30,11 @@ protected:
         ReleasePreloadManager();
         UnloadUnusedAssetsTest::TearDown();
         ShutdownBatchDeleteThread();
-        if (m_OwnsPersistentManager)
-            CleanupPersistentManager();
+        ResetPersistentManagerForTests();
     }
 
     FakeUnloadScripting scripting;
     OperationEventLog log;
-
-private:
-    bool m_OwnsPersistentManager = false;
 };
 
 TEST_F(UnloadUnusedAssetsOperationThreadTest, CollectsOnTheMainThreadWhileThePreloadThreadWaits)

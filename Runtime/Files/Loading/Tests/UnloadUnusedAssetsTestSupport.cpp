@@ -2,16 +2,13 @@
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectCasts.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/Foundation/Registration/RegistrationLists.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Files/Loading/Unloading/UnloadUnusedAssets.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
-#include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 namespace
 {
@@ -116,13 +113,6 @@ bool FakeUnloadScripting::NotifyBehaviourBeforeUnload(MonoBehaviour& behaviour)
 
 void UnloadUnusedAssetsTest::SetUpTestSuite()
 {
-    // The class registry is process-wide; whichever suite of this executable comes first fills it.
-    if (!IsClassRegistered(GameObject::kClassID))
-    {
-        RegisterClassList();
-        InitializeAllClasses();
-        ManagerSlotTable::ResolveClassIDs();
-    }
     if (!IsClassRegistered(UnloadProbeComponent::kClassID))
     {
         RegisterObjectClass<UnloadProbeComponent>();
@@ -130,7 +120,6 @@ void UnloadUnusedAssetsTest::SetUpTestSuite()
         RegisterObjectClass<UnloadLeafProbe>();
         InitializeAllClasses();
     }
-    SceneTestEnvironment::EnsureSceneClasses();
 }
 
 void UnloadUnusedAssetsTest::SetUp()

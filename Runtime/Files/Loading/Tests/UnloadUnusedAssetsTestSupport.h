@@ -105,9 +105,8 @@ private:
     bool m_Active = false;
 };
 
-// Collector tests: the engine's classes and the two probe classes registered, the scene classes
-// initialised, and whatever earlier tests left behind collected first, so every test starts
-// with no unreferenced object. Every object made through the fixture is destroyed afterwards
+// Collector tests: the probe classes registered, and whatever earlier tests left behind collected
+// first, so every test starts with no unreferenced object. Every object made through the fixture is destroyed afterwards
 // when the collector left it alive.
 class UnloadUnusedAssetsTest : public testing::Test
 {

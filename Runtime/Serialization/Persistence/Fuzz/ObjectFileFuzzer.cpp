@@ -7,16 +7,12 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDefinition.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
-#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Core/Foundation/Threads/Thread.h"
-#include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/BasicTypeConversions.h"
-#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Serialization/Persistence/SerializedFile/ObjectFile.h"
-#include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
+#include "Runtime/Testing/Foundation/TestEnvironment.h"
+#include "Runtime/Testing/Persistence/StoredSample.h"
 
 namespace
 {
@@ -49,46 +45,18 @@ public:
     void CloseCachedFile(const char*) override {}
 };
 
-// An object with the field shapes stored files carry, to read every listed entry into.
-class FuzzObject : public Object
-{
-    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(FuzzObject, Object, 290, false)
-public:
-    FuzzObject() : Object(kMemDefault, kCreateObjectFromNonMainThread) {}
-    FuzzObject(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
-
-    int32_t m_Number = 0;
-    LabelledString m_Name;
-    dynamic_array<int32_t> m_Values{kMemDefault};
-    PPtr<Object> m_Target;
-
-    template<class Kind>
-    void Transfer(Kind& transfer)
-    {
-        TRANSFER(m_Number);
-        TRANSFER(m_Name);
-        TRANSFER(m_Values);
-        TRANSFER(m_Target);
-    }
-    ORLEN_DECLARE_TRANSFER_SLOTS;
-};
-ORLEN_IMPLEMENT_TRANSFER_SLOTS(FuzzObject)
-
 InputReadService gService;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    RecordMainThreadID();
-    GetMemoryManager().ThreadInitialize(0);
-    ExecuteInitializations();
+    // The foundation level and the sample class alone, without the object model's class list: only
+    // objects stored under the sample's class are listed as creatable and produced the way the
+    // loader produces them.
+    EnsureFoundationTestEnvironment();
     SetConsoleOutputHook(&SwallowConsole);
     RegisterBasicTypeConversions();
-    // Objects stored under this class are listed as creatable and produced the way the loader
-    // produces them.
-    RegisterClass(FuzzObject::kClassID, -1, FuzzObject::kClassName, sizeof(FuzzObject), &ProduceObjectOfClass<FuzzObject>,
-                  false);
-    InitializeAllClasses();
+    RegisterStoredSampleClass();
     return 0;
 }
 
@@ -107,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 FileLocalID script;
                 MemoryLabel label = kMemDefault;
                 file->GetProduceData(entry.pathID, classID, script, label);
-                FuzzObject object;
+                StoredSample object(kMemDefault, kCreateObjectFromNonMainThread);
                 file->ReadObject(entry.pathID, 1, false, nullptr, nullptr, object);
             }
             // Every listed object, created from its stored class and label as the loader does and

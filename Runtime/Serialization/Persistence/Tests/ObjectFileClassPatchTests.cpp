@@ -170,7 +170,6 @@ TEST_F(ObjectFileClassPatch, AScriptBehindAVariableFieldFailsTheExtraction)
 
 TEST_F(ObjectFileClassPatch, ReadsThatConsumeOtherSizesReportTheMismatch)
 {
-    RegisterStoredSampleClasses();
     StoredSample sample(kMemDefault, kCreateObjectFromNonMainThread);
     sample.FillWithSampleValues(0);
     dynamic_array<uint8_t> bytes(kMemTempAlloc);

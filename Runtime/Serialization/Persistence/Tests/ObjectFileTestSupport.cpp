@@ -6,63 +6,13 @@
 #include <fstream>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 
-void (*StoredSample::s_DuringLinearRead)(StoredSample& object) = nullptr;
-
-void StoredSample::RedirectTransferLinearRead(LinearRead& transfer)
-{
-    lastReadKind = SampleReadKind::kLinear;
-    if (s_DuringLinearRead != nullptr)
-        s_DuringLinearRead(*this);
-    Transfer(transfer);
-}
-
-void StoredSample::RedirectTransferLinearReadSwapped(LinearReadSwapped& transfer)
-{
-    lastReadKind = SampleReadKind::kLinearSwapped;
-    Transfer(transfer);
-}
-
-void StoredSample::RedirectTransferTreeBuild(TreeBuild& transfer)
-{
-    transfer.BeginField("Base", kClassName, this, 0);
-    Transfer(transfer);
-    transfer.EndField();
-}
-
-void StoredSample::RedirectTransferMatchingRead(MatchingRead& transfer)
-{
-    lastReadKind = SampleReadKind::kMatching;
-    if (transfer.BeginField("Base", kClassName, nullptr, kMatchingIgnoreTypeName) == 0)
-        return;
-    Transfer(transfer);
-    transfer.EndField();
-}
-
 ORLEN_IMPLEMENT_TRANSFER_SLOTS(StoredSampleOld)
 
-void StoredSample::FillWithSampleValues(int32_t seed)
+void RegisterStoredSampleOldClass()
 {
-    m_Number = 0x01020304 + seed;
-    m_Ratio = 0.75f + static_cast<float>(seed);
-    m_Wide = 0x0102030405060708 + seed;
-    m_Label = "sample";
-    m_Values.clear();
-    for (int32_t i = 0; i < 3; ++i)
-        m_Values.push_back(0x10203040 + i + seed);
-    m_Flag = 0x5A;
-}
-
-void RegisterStoredSampleClasses()
-{
-    static bool registered = false;
-    if (registered)
+    if (IsClassRegistered(StoredSampleOld::kClassID))
         return;
-    registered = true;
-    // Without their base: other tests of this executable rely on class 0 having no record.
-    RegisterClass(StoredSample::kClassID, -1, StoredSample::kClassName, sizeof(StoredSample),
-                  &ProduceObjectOfClass<StoredSample>, false);
-    RegisterClass(StoredSampleOld::kClassID, -1, StoredSampleOld::kClassName, sizeof(StoredSampleOld),
-                  &ProduceObjectOfClass<StoredSampleOld>, false);
+    RegisterObjectClass<StoredSampleOld>();
     InitializeAllClasses();
 }
 
@@ -81,7 +31,6 @@ ScratchFolder::~ScratchFolder()
 
 SerializedFileWriter MakeSampleWriter(const SerializedFileWriterSettings& settings)
 {
-    RegisterStoredSampleClasses();
     SerializedFileWriter writer(settings);
     for (int32_t seed : {0, 1})
     {

@@ -9,61 +9,8 @@
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Serialization/Persistence/SerializedFile/ObjectFile.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
+#include "Runtime/Testing/Persistence/StoredSample.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
-
-// Which transfer kind last read a StoredSample.
-enum class SampleReadKind
-{
-    kNone,
-    kLinear,
-    kLinearSwapped,
-    kMatching,
-};
-
-// A registered class with one field of each kind the file format has to carry.
-class StoredSample : public Object
-{
-    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(StoredSample, Object, 290, false)
-public:
-    StoredSample(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
-
-    int32_t m_Number = 0;
-    float m_Ratio = 0;
-    int64_t m_Wide = 0;
-    LabelledString m_Label;
-    dynamic_array<int32_t> m_Values{kMemDefault};
-    uint8_t m_Flag = 0;
-    PPtr<Object> m_Target;
-
-    SampleReadKind lastReadKind = SampleReadKind::kNone;
-    // Called in the middle of every linear read (tests of loads started from inside a read).
-    static void (*s_DuringLinearRead)(StoredSample& object);
-    int awakeCount = 0;
-
-    template<class Kind>
-    void Transfer(Kind& transfer)
-    {
-        TRANSFER(m_Number);
-        TRANSFER(m_Ratio);
-        TRANSFER(m_Wide);
-        TRANSFER(m_Label);
-        TRANSFER(m_Values);
-        TRANSFER(m_Flag);
-        transfer.Align();
-        TRANSFER(m_Target);
-    }
-
-    void Reset() override { m_Number = -1; }
-    void AwakeAfterLoad(int) override { ++awakeCount; }
-    void FillWithSampleValues(int32_t seed);
-
-    void RedirectTransferLinearWrite(LinearWrite& transfer) override { Transfer(transfer); }
-    void RedirectTransferLinearRead(LinearRead& transfer) override;
-    void RedirectTransferIdRemap(IdRemap& transfer) override { Transfer(transfer); }
-    void RedirectTransferTreeBuild(TreeBuild& transfer) override;
-    void RedirectTransferLinearReadSwapped(LinearReadSwapped& transfer) override;
-    void RedirectTransferMatchingRead(MatchingRead& transfer) override;
-};
 
 // The layout StoredSample had before m_Wide was added and m_Number became a short: stored under
 // StoredSample's class ID, it differs from the running layout.
@@ -88,8 +35,8 @@ public:
     ORLEN_DECLARE_TRANSFER_SLOTS;
 };
 
-// Registers the test classes once (and rebuilds the derived-from matrix).
-void RegisterStoredSampleClasses();
+// Registers StoredSampleOld once (and rebuilds the derived-from matrix).
+void RegisterStoredSampleOldClass();
 
 // A fresh folder under /tmp, removed with its contents afterwards.
 class ScratchFolder

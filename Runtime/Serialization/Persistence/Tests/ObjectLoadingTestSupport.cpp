@@ -80,16 +80,9 @@ void LinkedSample::RedirectTransferMatchingRead(MatchingRead& transfer)
 
 void RegisterLinkedSampleClass()
 {
-    RegisterStoredSampleClasses();
-    static bool registered = false;
-    if (registered)
+    if (IsClassRegistered(LinkedSample::kClassID))
         return;
-    registered = true;
-    // Without a base, like the other samples of this executable.
-    RegisterClass(LinkedSample::kClassID, -1, LinkedSample::kClassName, sizeof(LinkedSample),
-                  &ProduceObjectOfClass<LinkedSample>, false);
-    RegisterClass(ScriptedSample::kClassID, -1, ScriptedSample::kClassName, sizeof(ScriptedSample),
-                  &ProduceObjectOfClass<ScriptedSample>, false);
+    RegisterObjectClass<LinkedSample>();
     InitializeAllClasses();
 }
 

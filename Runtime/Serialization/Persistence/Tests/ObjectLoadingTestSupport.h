@@ -14,6 +14,7 @@
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/Tests/ObjectFileTestSupport.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
+#include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
 
 // A stored object with one reference, which records what loading does to it. Its reads can resolve
@@ -64,8 +65,8 @@ private:
     void AfterRead(uint32_t options);
 };
 
-// Stands in for a script behaviour: stored under the MonoBehaviour class ID, which no class of
-// this executable takes otherwise.
+// Stands in for a script behaviour in the files tests write: stored under the MonoBehaviour class
+// ID, it loads as the class list's MonoBehaviour.
 class ScriptedSample : public LinkedSample
 {
     ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(ScriptedSample, LinkedSample, kClassMonoBehaviour, false)
@@ -76,7 +77,7 @@ public:
 // The instance IDs of LinkedSample awakes on the main thread, in call order.
 std::vector<int>& LinkedSampleAwakeOrder();
 
-// Registers LinkedSample and ScriptedSample (with the other sample classes) once.
+// Registers LinkedSample once (and rebuilds the derived-from matrix).
 void RegisterLinkedSampleClass();
 
 // One object of a file written with WriteLinkedFile: its local ID, its number and the file
@@ -94,15 +95,14 @@ bool WriteLinkedFile(const std::string& path, const std::vector<LinkedRow>& rows
 // count objects with local IDs 1..count, object i referring to object i + 1 and the last to none.
 std::vector<LinkedRow> LinkedChain(int count);
 
-// Registers the sample classes and starts a persistent manager for each test; afterwards destroys
-// every sample object still alive and the manager.
+// Registers LinkedSample; after each test destroys every sample object still alive and replaces the
+// persistent manager with an empty one.
 class ObjectLoadingFixture : public testing::Test
 {
 protected:
     void SetUp() override
     {
         RegisterLinkedSampleClass();
-        InitPersistentManager();
         LinkedSampleAwakeOrder().clear();
     }
     void TearDown() override
@@ -116,7 +116,7 @@ protected:
         CollectLiveObjectsOfClass(ScriptedSample::kClassID, live, false);
         for (Object* object : live)
             DestroyObject(object);
-        CleanupPersistentManager();
+        ResetPersistentManagerForTests();
     }
 
     PersistentManager& Manager() { return GetPersistentManager(); }

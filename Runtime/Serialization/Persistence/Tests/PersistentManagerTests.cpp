@@ -4,18 +4,14 @@
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/Tests/ObjectFileTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
 namespace
 {
 class PersistentManagerTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        RegisterStoredSampleClasses();
-        InitPersistentManager();
-    }
-    void TearDown() override { CleanupPersistentManager(); }
+    void TearDown() override { ResetPersistentManagerForTests(); }
 
     PersistentManager& Manager() { return GetPersistentManager(); }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Log/LogMessagesOnceSet.h"
-#include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
@@ -9,13 +8,8 @@ namespace
 class LogMessageOnceRules : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        // The once-only set is made by the start-up list; running it again only starts what has
-        // not started yet.
-        ExecuteInitializations();
-        ClearLogMessagesOnce();
-    }
+    // The once-only set is made by the start-up list, which the test environment has run.
+    void SetUp() override { ClearLogMessagesOnce(); }
     void TearDown() override { ClearLogMessagesOnce(); }
 };
 }

@@ -4,17 +4,16 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectCasts.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
+#include "Runtime/Core/Foundation/Registration/RegistrationLists.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Core/ObjectModel/DelayedCalls/DelayedCallManager.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Tags/TagManager.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
-#include "Runtime/Core/Foundation/Registration/RegistrationLists.h"
-#include "Runtime/Core/Foundation/Log/LogAssert.h"
-#include "Runtime/Core/Foundation/Strings/Format.h"
-#include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
 {
@@ -57,8 +56,6 @@ const ExpectedClass kExpectedClasses[] = {
 
 class ClassRegistryTest : public testing::Test
 {
-protected:
-    void SetUp() override { EnsureClassRegistryForTests(); }
 };
 
 void NoOpCallback()

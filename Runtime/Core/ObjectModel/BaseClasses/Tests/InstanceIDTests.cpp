@@ -9,16 +9,14 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/Tests/FakePersistentManager.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
+#include "Runtime/Testing/ObjectModel/ObjectModelTestEnvironment.h"
 
 namespace
 {
 class InstanceIDTest : public testing::Test
 {
 protected:
-    void SetUp() override { EnsureClassRegistryForTests(); }
-
     Object* Create(int classID) { return CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault); }
 };
 } // namespace
@@ -247,7 +245,6 @@ TEST_F(InstanceIDTest, RaisingTheRangesAfterGlobalManagersMovesBothCounters)
 // never probes a bucket array that a concurrent insertion is rehashing.
 TEST(InstanceIDMapThreadTest, LookupsStaySoundWhileOtherThreadsGrowTheMap)
 {
-    EnsureClassRegistryForTests();
     Object* anchor = CreateObjectOfClass(1, 0, kMemBaseObject, kCreateObjectDefault);
     const int anchorID = anchor->GetInstanceID();
     std::atomic<bool> stop{false};

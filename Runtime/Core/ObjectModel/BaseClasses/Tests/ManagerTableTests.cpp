@@ -6,7 +6,6 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/Tests/FakePersistentManager.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
@@ -20,11 +19,7 @@ const int kPreloadClassIDs[] = {129, 13, 141, 30, 47, 300};
 class ManagerTableTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        EnsureClassRegistryForTests();
-        DestroyEveryManager();
-    }
+    void SetUp() override { DestroyEveryManager(); }
     void TearDown() override { DestroyEveryManager(); }
 
     static void DestroyEveryManager()

@@ -3,7 +3,6 @@
 #include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/GameManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/NamedObject.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/Tests/StoredFormTestSupport.h"
 #include "Runtime/Core/Foundation/Names/CommonStrings.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -33,11 +32,7 @@ public:
 class NamedObjectStoredFormTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        EnsureClassRegistryForTests();
-        RegisterMatchingReadTables();
-    }
+    static void SetUpTestSuite() { RegisterMatchingReadTables(); }
 };
 
 // The stream of a name: Int32 length, the characters, zero bytes up to a multiple of 4.

@@ -2,12 +2,10 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/NamedObject.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 #include "Runtime/Core/Foundation/Names/CommonStrings.h"
 
 TEST(NamedObjectTest, NamesAreSharedBuiltinsOrCopiesUnderTheObjectsLabel)
 {
-    EnsureClassRegistryForTests();
     NamedObject* material = ObjectCast<NamedObject>(CreateObjectOfClass(21, 0, kMemShader, kCreateObjectDefault));
     ASSERT_NE(material, nullptr);
     EXPECT_STREQ(material->GetName(), "");

@@ -6,7 +6,6 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectEvents.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 
 namespace
@@ -80,11 +79,7 @@ RecordingWrapperHooks gRecordingWrapperHooks;
 class ObjectEventTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        EnsureClassRegistryForTests();
-        gSteps.clear();
-    }
+    void SetUp() override { gSteps.clear(); }
     void TearDown() override { SetIScriptingWrapperHooks(nullptr); }
 };
 } // namespace

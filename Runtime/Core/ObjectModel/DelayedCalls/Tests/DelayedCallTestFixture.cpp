@@ -3,11 +3,9 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 
 void DelayedCallTest::SetUp()
 {
-    EnsureClassRegistryForTests();
     m_PreviousTime = GetManagerFromSlot(kTimeManagerSlot);
     m_PreviousCalls = GetManagerFromSlot(kDelayedCallManagerSlot);
     m_Time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

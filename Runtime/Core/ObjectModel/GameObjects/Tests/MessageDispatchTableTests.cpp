@@ -2,7 +2,6 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
@@ -34,11 +33,6 @@ bool CanHandleCheck(Component*, int, MessageData* data)
 class MessageDispatchTableTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        EnsureClassRegistryForTests();
-        SceneTestEnvironment::EnsureSceneClasses();
-    }
     void SetUp() override { ClearMessageListenerLog(); }
     void TearDown() override
     {

@@ -5,10 +5,8 @@
 #include <cstdint>
 #include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
-#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Core/Foundation/Threads/Thread.h"
-#include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
 #include "Runtime/Serialization/Transfer/MemoryCacheReader.h"
+#include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/ObjectModel/SerializationTestTypes.h"
 
 namespace
@@ -38,9 +36,7 @@ void ReadEverything(CacheReaderBase& reader, uint64_t begin, uint64_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    RecordMainThreadID();
-    GetMemoryManager().ThreadInitialize(0);
-    ExecuteInitializations();
+    EnsureFoundationTestEnvironment();
     SetConsoleOutputHook(&SwallowConsole);
     return 0;
 }

@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
-#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Core/Foundation/Threads/Thread.h"
-#include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/MatchingReadValue.h"
+#include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/ObjectModel/SerializationTestTypes.h"
 
 namespace
@@ -179,9 +177,7 @@ void ReadRecord(const TypeTree& tree, const std::vector<uint8_t>& stream, uint64
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    RecordMainThreadID();
-    GetMemoryManager().ThreadInitialize(0);
-    ExecuteInitializations();
+    EnsureFoundationTestEnvironment();
     SetConsoleOutputHook(&SwallowConsole);
     RegisterBasicTypeConversions();
     RegisterEngineFieldRenames();

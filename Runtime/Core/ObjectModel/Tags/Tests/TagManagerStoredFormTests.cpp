@@ -4,7 +4,6 @@
 #include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/Tests/StoredFormTestSupport.h"
 #include "Runtime/Core/ObjectModel/Tags/TagManager.h"
 #include "Runtime/Core/ObjectModel/Tags/TransferStringVector.h"
@@ -108,11 +107,7 @@ NameList Names(std::initializer_list<const char*> names)
 class TagManagerStoredFormTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        EnsureClassRegistryForTests();
-        RegisterMatchingReadTables();
-    }
+    static void SetUpTestSuite() { RegisterMatchingReadTables(); }
     void TearDown() override
     {
         for (TagManager* manager : m_Managers)

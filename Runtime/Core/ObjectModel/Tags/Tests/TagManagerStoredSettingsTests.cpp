@@ -2,7 +2,6 @@
 #include <string>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 #include "Runtime/Core/ObjectModel/Tags/TagManager.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
@@ -13,7 +12,6 @@ class TagManagerStoredSettingsTest : public testing::Test
 protected:
     void SetUp() override
     {
-        EnsureClassRegistryForTests();
         m_Tags = ObjectCast<TagManager>(CreateObjectOfClass(TagManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         ASSERT_NE(m_Tags, nullptr);
     }

@@ -3,7 +3,6 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/Tags/TagManager.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -15,7 +14,6 @@ class TagManagerTest : public testing::Test
 protected:
     void SetUp() override
     {
-        EnsureClassRegistryForTests();
         m_Previous = GetManagerFromSlot(kTagManagerSlot);
         m_Tags = ObjectCast<TagManager>(CreateObjectOfClass(TagManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         ASSERT_NE(m_Tags, nullptr);

@@ -2,12 +2,10 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 
 TEST(TimeManagerTest, CurrentTimeFollowsTheFixedStepClockOnlyDuringAFixedStep)
 {
-    EnsureClassRegistryForTests();
     TimeManager* time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     ASSERT_NE(time, nullptr);
     GameManager* previous = GetManagerFromSlot(kTimeManagerSlot);

@@ -5,7 +5,6 @@
 #include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 #include "Runtime/Testing/ObjectModel/MessageListener.h"
@@ -19,8 +18,6 @@ class RectTransformSceneTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureClassRegistryForTests();
-        SceneTestEnvironment::EnsureSceneClasses();
         SceneTestEnvironment::BuildDispatchTable({MessageListener::kClassID}, &RectTransform::InitializeClass);
         ClearMessageListenerLog();
     }

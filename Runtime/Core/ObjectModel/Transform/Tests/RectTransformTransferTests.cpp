@@ -4,7 +4,6 @@
 #include <string>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 #include "Runtime/Core/ObjectModel/Serialization/MatchingReadObject.h"
 #include "Runtime/Serialization/Transfer/MemoryCacheReader.h"
@@ -19,7 +18,6 @@ class RectTransformTransferTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureClassRegistryForTests();
         RectTransform::InitializeClass(); // the former field name
     }
     void TearDown() override

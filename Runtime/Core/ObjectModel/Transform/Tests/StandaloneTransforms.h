@@ -2,7 +2,6 @@
 #include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 
 // Transforms without game objects, made through the class registry with the default pose: the
@@ -10,7 +9,7 @@
 class StandaloneTransforms
 {
 public:
-    StandaloneTransforms() { EnsureClassRegistryForTests(); }
+    StandaloneTransforms() = default;
     ~StandaloneTransforms()
     {
         for (size_t i = m_Transforms.size(); i-- > 0;)

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Testing/ObjectModel/MessageListener.h"
@@ -16,8 +15,6 @@ class TransformSceneTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureClassRegistryForTests();
-        SceneTestEnvironment::EnsureSceneClasses();
         SceneTestEnvironment::BuildDispatchTable();
         ClearMessageListenerLog();
     }

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/ObjectModelTestEnvironment.h"
 #include "Runtime/Core/ObjectModel/Transform/TransformTransfer.h"
 #include "Runtime/Core/ObjectModel/Transform/Tests/StandaloneTransforms.h"
 #include "Runtime/Serialization/Transfer/GenerateIDFunctor.h"

@@ -1,0 +1,17 @@
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
+#include "Runtime/Testing/Foundation/TestLevel.h"
+#include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
+
+namespace
+{
+void EnsureScriptingTestLevel()
+{
+    // Registered before the runtime exists: installed when it starts.
+    RegisterScriptingInternalCall("OrlenTests.NativeCalls::RegisteredBeforeStart",
+                                  reinterpret_cast<const void*>(&TestNativeRegisteredBeforeStart));
+    EnsureScriptingTestEnvironment();
+}
+} // namespace
+
+ORLEN_TEST_LEVEL(EnsureScriptingTestLevel);

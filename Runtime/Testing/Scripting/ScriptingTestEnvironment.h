@@ -1,0 +1,19 @@
+#pragma once
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+
+// The scripting level of the test environment (Runtime/Testing/Foundation/TestEnvironment.h): the
+// persistence level, then the embedded runtime started as the app starts it (one argument, the
+// empty string) over the folder of the test script assembly, that assembly opened, and HOME
+// pointed at a temporary folder. Internal calls registered before this are installed as the
+// runtime starts.
+//
+// The runtime stays up until the process exits: this Mono build's shutdown waits two seconds for
+// threads that never report, which every test process would pay. Under ThreadSanitizer it does not
+// start at all.
+void EnsureScriptingTestEnvironment();
+
+// Whether the runtime starts in this build (not under ThreadSanitizer: it and Mono both take over
+// thread suspension and signal delivery, and the collector stops threads by signals).
+bool ScriptingRuntimeRunsInThisBuild();
+// The opened test script assembly; null when the runtime did not start or the assembly did not open.
+ScriptingImagePtr GetTestScriptImage();
