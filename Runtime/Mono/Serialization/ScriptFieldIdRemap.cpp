@@ -5,7 +5,8 @@
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSpecialTypeCommands.h"
 
-namespace
+// The handlers of this kind, named apart from the other kinds' (they share a jumbo batch).
+namespace ScriptFieldIdRemapCommands
 {
 class ScopedMetaFlags
 {
@@ -130,17 +131,17 @@ struct IdRemapHandlers
     static constexpr ScriptFieldCommandHandler kNestedClassArray = &NestedClassArrayCommand;
     static constexpr ScriptFieldCommandHandler kSerializationCallback = &SerializationCallbackCommand;
 };
-} // namespace
+} // namespace ScriptFieldIdRemapCommands
 
 void RemapInstanceID(IdRemap& transfer, int32_t& instanceID, const char*, uint32_t metaFlags)
 {
-    ScopedMetaFlags flags(transfer, metaFlags);
+    ScriptFieldIdRemapCommands::ScopedMetaFlags flags(transfer, metaFlags);
     instanceID = transfer.RemapInstanceID(instanceID);
 }
 
 void RemapInstanceIDs(IdRemap& transfer, dynamic_array<int32_t>& instanceIDs, uint32_t metaFlags)
 {
-    ScopedMetaFlags flags(transfer, metaFlags);
+    ScriptFieldIdRemapCommands::ScopedMetaFlags flags(transfer, metaFlags);
     for (int32_t& instanceID : instanceIDs)
         instanceID = transfer.RemapInstanceID(instanceID);
 }
@@ -148,6 +149,6 @@ void RemapInstanceIDs(IdRemap& transfer, dynamic_array<int32_t>& instanceIDs, ui
 template<>
 const ScriptFieldKindTable& GetScriptFieldKindTable<IdRemap>()
 {
-    static const ScriptFieldKindTable table = BuildScriptFieldKindTable<IdRemapHandlers>();
+    static const ScriptFieldKindTable table = BuildScriptFieldKindTable<ScriptFieldIdRemapCommands::IdRemapHandlers>();
     return table;
 }

@@ -9,7 +9,8 @@
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSpecialTypeCommands.h"
 
-namespace
+// The handlers of this kind, named apart from the other kinds' (they share a jumbo batch).
+namespace ScriptFieldLinearReadCommands
 {
 // Every stored string takes at least its Int32 length.
 constexpr uint64_t kMinimumStoredStringSize = 4;
@@ -153,13 +154,13 @@ struct LinearReadHandlers
     static constexpr ScriptFieldCommandHandler kNestedClassArray = &NestedClassArrayCommand<Kind>;
     static constexpr ScriptFieldCommandHandler kSerializationCallback = &SerializationCallbackCommand<Kind>;
 };
-} // namespace
+} // namespace ScriptFieldLinearReadCommands
 
 template<>
 const ScriptFieldKindTable& GetScriptFieldKindTable<LinearRead>()
 {
     static const ScriptFieldKindTable table =
-        BuildScriptFieldKindTable<LinearReadHandlers<LinearRead, kScriptTransferLinearRead>>();
+        BuildScriptFieldKindTable<ScriptFieldLinearReadCommands::LinearReadHandlers<LinearRead, kScriptTransferLinearRead>>();
     return table;
 }
 
@@ -167,6 +168,6 @@ template<>
 const ScriptFieldKindTable& GetScriptFieldKindTable<LinearReadSwapped>()
 {
     static const ScriptFieldKindTable table =
-        BuildScriptFieldKindTable<LinearReadHandlers<LinearReadSwapped, kScriptTransferLinearReadSwapped>>();
+        BuildScriptFieldKindTable<ScriptFieldLinearReadCommands::LinearReadHandlers<LinearReadSwapped, kScriptTransferLinearReadSwapped>>();
     return table;
 }

@@ -8,7 +8,8 @@
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSpecialTypeCommands.h"
 
-namespace
+// The handlers of this kind, named apart from the other kinds' (they share a jumbo batch).
+namespace ScriptFieldLinearWriteCommands
 {
 // A target without instance (its object could not be made) writes zero values, so the stream
 // keeps its layout.
@@ -130,11 +131,11 @@ struct LinearWriteHandlers
     static constexpr ScriptFieldCommandHandler kNestedClassArray = &NestedClassArrayCommand;
     static constexpr ScriptFieldCommandHandler kSerializationCallback = &SerializationCallbackCommand<LinearWrite>;
 };
-} // namespace
+} // namespace ScriptFieldLinearWriteCommands
 
 template<>
 const ScriptFieldKindTable& GetScriptFieldKindTable<LinearWrite>()
 {
-    static const ScriptFieldKindTable table = BuildScriptFieldKindTable<LinearWriteHandlers>();
+    static const ScriptFieldKindTable table = BuildScriptFieldKindTable<ScriptFieldLinearWriteCommands::LinearWriteHandlers>();
     return table;
 }

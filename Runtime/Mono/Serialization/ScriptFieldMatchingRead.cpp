@@ -11,7 +11,8 @@
 #include "Runtime/Core/ObjectModel/Serialization/TransferPPtr.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/MatchingReadTransfers.h"
 
-namespace
+// The handlers of this kind, named apart from the other kinds' (they share a jumbo batch).
+namespace ScriptFieldMatchingReadCommands
 {
 // References are looked up by field name only; the stored "PPtr<$Class>" is not compared.
 constexpr const char* kAnyScriptReferenceType = "PPtr<$>";
@@ -287,11 +288,11 @@ struct MatchingReadHandlers
     static constexpr ScriptFieldCommandHandler kNestedClassArray = &NestedClassArrayCommand;
     static constexpr ScriptFieldCommandHandler kSerializationCallback = &SerializationCallbackCommand<MatchingRead>;
 };
-} // namespace
+} // namespace ScriptFieldMatchingReadCommands
 
 template<>
 const ScriptFieldKindTable& GetScriptFieldKindTable<MatchingRead>()
 {
-    static const ScriptFieldKindTable table = BuildScriptFieldKindTable<MatchingReadHandlers>();
+    static const ScriptFieldKindTable table = BuildScriptFieldKindTable<ScriptFieldMatchingReadCommands::MatchingReadHandlers>();
     return table;
 }

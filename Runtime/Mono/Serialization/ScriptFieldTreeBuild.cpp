@@ -5,7 +5,8 @@
 #include "Runtime/Mono/Serialization/ScriptFieldNestedCommands.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSpecialTypeCommands.h"
 
-namespace
+// The handlers of this kind, named apart from the other kinds' (they share a jumbo batch).
+namespace ScriptFieldTreeBuildCommands
 {
 // Meta flags the script nodes add where the native trees of the value types do not.
 constexpr uint32_t kColor32WordMetaFlags = kMetaHideInInspector;
@@ -193,7 +194,7 @@ struct TreeBuildHandlers
     static constexpr ScriptFieldCommandHandler kNestedClassArray = &NestedClassArrayCommand;
     static constexpr ScriptFieldCommandHandler kSerializationCallback = &SerializationCallbackCommand;
 };
-} // namespace
+} // namespace ScriptFieldTreeBuildCommands
 
 TempString MakeScriptPPtrTypeName(ScriptingClassPtr klass)
 {
@@ -207,6 +208,6 @@ TempString MakeScriptPPtrTypeName(ScriptingClassPtr klass)
 template<>
 const ScriptFieldKindTable& GetScriptFieldKindTable<TreeBuild>()
 {
-    static const ScriptFieldKindTable table = BuildScriptFieldKindTable<TreeBuildHandlers>();
+    static const ScriptFieldKindTable table = BuildScriptFieldKindTable<ScriptFieldTreeBuildCommands::TreeBuildHandlers>();
     return table;
 }

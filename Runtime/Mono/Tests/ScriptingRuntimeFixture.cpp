@@ -8,8 +8,6 @@ int TestNativeRegisteredBeforeStart(int a, int b)
 
 void ScriptingBackendTest::SetUp()
 {
-    if (!ScriptingRuntimeRunsInThisBuild())
-        GTEST_SKIP() << "embedded Mono does not run under ThreadSanitizer";
     ASSERT_TRUE(RuntimeAvailable()) << "the managed runtime did not start or the test assembly did not open";
 }
 

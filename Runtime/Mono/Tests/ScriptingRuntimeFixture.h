@@ -5,8 +5,7 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 
 // The tests run on the scripting level of the test environment (Tests/TestLevel.cpp): the embedded
-// runtime is up with the test script assembly opened. Under ThreadSanitizer it does not start and
-// the runtime tests skip.
+// runtime is up with the test script assembly opened.
 
 // The native side of the test assembly's internal calls.
 int TestNativeRegisteredBeforeStart(int a, int b);

@@ -19,23 +19,12 @@ void RemoveHome()
 }
 } // namespace
 
-bool ScriptingRuntimeRunsInThisBuild()
-{
-#if defined(ORLEN_THREAD_SANITIZER)
-    return false;
-#else
-    return true;
-#endif
-}
-
 void EnsureScriptingTestEnvironment()
 {
     if (gScriptingUp)
         return;
     gScriptingUp = true;
     EnsurePersistenceTestEnvironment();
-    if (!ScriptingRuntimeRunsInThisBuild())
-        return;
 
     // The runtime may look for per-user files; keep it away from the real home folder.
     if (mkdtemp(gHome) != nullptr)

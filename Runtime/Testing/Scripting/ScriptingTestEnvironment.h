@@ -8,12 +8,9 @@
 // runtime starts.
 //
 // The runtime stays up until the process exits: this Mono build's shutdown waits two seconds for
-// threads that never report, which every test process would pay. Under ThreadSanitizer it does not
-// start at all.
+// threads that never report, which every test process would pay. Under ThreadSanitizer it runs too,
+// with the runtime's own (uninstrumented) synchronisation suppressed by .ci/tsan.supp.
 void EnsureScriptingTestEnvironment();
 
-// Whether the runtime starts in this build (not under ThreadSanitizer: it and Mono both take over
-// thread suspension and signal delivery, and the collector stops threads by signals).
-bool ScriptingRuntimeRunsInThisBuild();
 // The opened test script assembly; null when the runtime did not start or the assembly did not open.
 ScriptingImagePtr GetTestScriptImage();
