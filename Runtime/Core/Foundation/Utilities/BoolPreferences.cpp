@@ -21,7 +21,6 @@ StringPreferenceStore* s_Store = &s_UserDefaultsStore;
 }
 
 void SetStringPreferenceStore(StringPreferenceStore* store) { s_Store = store != nullptr ? store : &s_UserDefaultsStore; }
-StringPreferenceStore& GetStringPreferenceStore() { return *s_Store; }
 
 bool GetBoolPreference(const std::string& key, bool defaultValue)
 {

@@ -18,7 +18,6 @@ public:
 
 // Null restores the platform's store. The store must outlive its use; main thread.
 void SetStringPreferenceStore(StringPreferenceStore* store);
-StringPreferenceStore& GetStringPreferenceStore();
 
 bool GetBoolPreference(const std::string& key, bool defaultValue);
 // Stores "yes" or "no"; returns what the store answered.

@@ -257,8 +257,3 @@ void SetCloneScriptSetupFunction(CloneScriptSetupFunction function)
 {
     gCloneScriptSetup = function;
 }
-
-CloneScriptSetupFunction GetCloneScriptSetupFunction()
-{
-    return gCloneScriptSetup;
-}

@@ -35,4 +35,3 @@ void AwakeAndActivateClonedObjects(const TempRemapTable& table);
 // the source's script before any data is copied. Null (the default) skips the step.
 using CloneScriptSetupFunction = void (*)(Object& sourceBehaviour, Object& cloneBehaviour);
 void SetCloneScriptSetupFunction(CloneScriptSetupFunction function);
-CloneScriptSetupFunction GetCloneScriptSetupFunction();

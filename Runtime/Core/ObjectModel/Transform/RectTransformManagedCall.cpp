@@ -13,11 +13,6 @@ void SetRectTransformManagedCall(ManagedStaticCallWithObject call)
     gManagedCall = call;
 }
 
-ManagedStaticCallWithObject GetRectTransformManagedCall()
-{
-    return gManagedCall;
-}
-
 void RectTransform::SendReapplyDrivenProperties()
 {
     // Without the script manager no managed layout code can be loaded.

@@ -9,4 +9,3 @@ using ManagedStaticCallWithObject = void (*)(const char* assemblyName, const cha
                                              const char* className, const char* methodName, Object& argument);
 
 void SetRectTransformManagedCall(ManagedStaticCallWithObject call);
-ManagedStaticCallWithObject GetRectTransformManagedCall();

@@ -21,11 +21,6 @@ void SetSpriteLayoutQuery(SpriteLayoutQuery query)
     gSpriteLayoutQuery = query;
 }
 
-SpriteLayoutQuery GetSpriteLayoutQuery()
-{
-    return gSpriteLayoutQuery;
-}
-
 void RectTransform::ResetFromContext()
 {
     Transform::ResetFromContext();

@@ -18,4 +18,3 @@ struct SpriteLayoutFacts
 using SpriteLayoutQuery = bool (*)(Component& spriteRenderer, SpriteLayoutFacts& facts);
 
 void SetSpriteLayoutQuery(SpriteLayoutQuery query);
-SpriteLayoutQuery GetSpriteLayoutQuery();

@@ -8,9 +8,6 @@
 
 namespace
 {
-const char* const kCorruptedMemoryStream =
-    "The file 'MemoryStream' is corrupted! Remove it and launch orlen again!\n[Position out of bounds!]";
-
 class MatchingReadTest : public ::testing::Test
 {
 protected:
