@@ -45,6 +45,4 @@ int ForwardConsoleToSystemLog(int channel, const char* format, va_list args)
 }
 
 bool StreamReportsPosition(FILE* stream) { return stream != nullptr && ftell(stream) >= 0; }
-
-bool StandardOutputReportsPosition() { return StreamReportsPosition(stdout); }
 }

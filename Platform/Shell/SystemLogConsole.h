@@ -19,5 +19,4 @@ void SetSystemLogWriter(SystemLogWriter writer);
 // True when the stream can report a file position (a regular file); false for pipes, terminals
 // and closed streams. The shell installs the system-log hook when standard output cannot.
 bool StreamReportsPosition(FILE* stream);
-bool StandardOutputReportsPosition();
 }

@@ -17,7 +17,6 @@ public:
 
     // Mounts this handler on the first call; a later target for the same key replaces the earlier.
     void SetRedirect(const std::string& name, const std::string& targetPath);
-    bool IsMountedByRedirect() const { return m_Mounted; }
 
     bool HandlesPath(const char* path) override;
     bool IsAbsolutePath(const char* path) override { return HandlesPath(path); }

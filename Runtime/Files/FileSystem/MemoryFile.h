@@ -49,8 +49,6 @@ public:
     uint64_t Length() const override;
     bool Flush() override { return true; }
 
-    MemoryFileData* GetData() const { return m_Data; }
-
 private:
     MemoryFileData* m_Data;
     uint32_t m_Mode;

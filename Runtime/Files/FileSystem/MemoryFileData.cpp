@@ -138,12 +138,6 @@ uint64_t MultiBlocksMemoryFileData::GetSize()
     return m_Size;
 }
 
-size_t MultiBlocksMemoryFileData::GetBlockEntryCount()
-{
-    MutexGuard guard(m_Mutex);
-    return m_Blocks.size();
-}
-
 size_t MultiBlocksMemoryFileData::GetAllocatedBlockCount()
 {
     MutexGuard guard(m_Mutex);

@@ -52,7 +52,6 @@ public:
     uint64_t GetSize() override;
 
     // For tests and diagnostics.
-    size_t GetBlockEntryCount();
     size_t GetAllocatedBlockCount();
 
 private:

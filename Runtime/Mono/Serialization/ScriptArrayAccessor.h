@@ -34,7 +34,6 @@ public:
     // Writes the array (and, for a list, its size and the list object into the field).
     void StoreArray(const ScriptArrayValue& value);
     ScriptingClassPtr GetElementClass() const { return m_ElementClass; }
-    bool IsArray() const { return m_IsArray; }
 
 private:
     int32_t* ListSizeAddress() const;

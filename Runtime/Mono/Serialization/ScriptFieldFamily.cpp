@@ -89,18 +89,6 @@ ScriptFieldClassification ClassifyScriptField(ScriptingClassPtr valueClass, int 
     return {};
 }
 
-const char* GetScriptFieldFamilyTypeName(ScriptFieldFamily family)
-{
-    static const char* const kNames[kScriptFieldFamilyCount] = {
-        nullptr,        "UInt8",     "SInt8",       "UInt16",       "SInt16",     "int",
-        "unsigned int", "SInt64",    "UInt64",      "float",        "double",     "string",
-        "Vector2f",     "Vector3f",  "Vector4f",    "Rectf",        "Quaternionf", "Matrix4x4f",
-        "AABB",         "ColorRGBA", "ColorRGBA",   "BitField",     "AnimationCurve", "GradientNEW",
-        "RectOffset",   "GUIStyle",  nullptr,
-    };
-    return family >= 0 && family < kScriptFieldFamilyCount ? kNames[family] : nullptr;
-}
-
 bool ScriptFieldFamilyHoldsReferences(ScriptFieldFamily family)
 {
     return family == kScriptFieldObjectReference || family == kScriptFieldGUIStyle;

@@ -53,8 +53,5 @@ struct ScriptFieldClassification
 ScriptFieldClassification ClassifyScriptField(ScriptingClassPtr valueClass, int typeKind, ScriptingFieldPtr field,
                                               const CommonScriptingClasses& classes);
 
-// The stored type name of a family; null for object references (named per class, "PPtr<$Name>")
-// and for kScriptFieldNone.
-const char* GetScriptFieldFamilyTypeName(ScriptFieldFamily family);
 // Whether fields of the family can hold object references (kept in references-only lists).
 bool ScriptFieldFamilyHoldsReferences(ScriptFieldFamily family);

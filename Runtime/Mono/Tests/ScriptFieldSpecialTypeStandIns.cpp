@@ -40,9 +40,3 @@ void ReleaseSpecialTypeStandInNatives()
     Natives<RectOffset>().clear();
     Natives<GUIStyle>().clear();
 }
-
-int CountSpecialTypeStandInNatives()
-{
-    return static_cast<int>(Natives<AnimationCurve>().size() + Natives<GradientNEW>().size() + Natives<RectOffset>().size() +
-                            Natives<GUIStyle>().size());
-}

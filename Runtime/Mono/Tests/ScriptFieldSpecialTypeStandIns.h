@@ -6,5 +6,3 @@
 // transferred again).
 void RegisterSpecialTypeStandInCalls();
 void ReleaseSpecialTypeStandInNatives();
-// Natives made since the last release.
-int CountSpecialTypeStandInNatives();

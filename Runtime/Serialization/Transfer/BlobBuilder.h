@@ -60,7 +60,6 @@ public:
     void TransferOffsetArray(T* elements, uint32_t count, const char* name = nullptr);
 
     uint32_t GetOptions() const { return m_Options; }
-    int32_t GetTargetPlatform() const { return m_TargetPlatform; }
     bool HasWideOffsets() const { return m_WideOffsets != 0; }
     bool IsSwapped() const { return m_Swap != 0; }
     bool IsBeginningBlock() const { return m_BeginBlock != 0; }

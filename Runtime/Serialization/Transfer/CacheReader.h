@@ -50,7 +50,6 @@ public:
     bool IsOutOfBounds() const { return m_OutOfBounds != 0; }
     uint64_t GetRangeBegin() const { return m_RangeBegin; }
     uint64_t GetRangeEnd() const { return m_RangeEnd; }
-    CacheReaderBase* GetReader() const { return m_Reader; }
     // Bytes between the position and the end of the allowed range (0 when past it).
     uint64_t GetRemainingInRange() const
     {

@@ -10,8 +10,6 @@ public:
 
     // The writing is finished and the stream is size bytes long.
     virtual bool CompleteWriting(uint64_t size) = 0;
-    // Kept for the slot order of the interface; every writer answers 0 and nothing calls it.
-    virtual int32_t GetReservedWriterValue() { return 0; }
     virtual void LockCacheBlock(int32_t block, uint8_t** begin, uint8_t** end) = 0;
     virtual void UnlockCacheBlock(int32_t block) = 0;
     virtual uint64_t GetCacheBlockSize() const = 0;
@@ -74,8 +72,6 @@ public:
         while (((m_Cur - m_BlockBegin) & 3) != 0)
             Write(zero);
     }
-
-    CacheWriterBase* GetWriter() const { return m_Writer; }
 
 private:
     void WriteInPieces(const void* source, uint64_t size);

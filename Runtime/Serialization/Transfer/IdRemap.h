@@ -21,7 +21,6 @@ public:
 
     uint32_t GetOptions() const { return m_Options; }
     void SetGenerateIDFunctor(GenerateIDFunctor* functor) { m_Functor = functor; }
-    GenerateIDFunctor* GetGenerateIDFunctor() const { return m_Functor; }
     bool GetWriteBack() const { return m_WriteBack != 0; }
     uint32_t GetCurrentMetaFlags() const { return m_CurrentMetaFlags; }
 

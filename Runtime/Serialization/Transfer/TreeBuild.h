@@ -67,9 +67,7 @@ public:
             Align();
     }
 
-    TypeTreeIterator GetCurrent() const { return m_Current; }
     TypeTreeNode& CurrentNode() { return m_Tree->NodeAt(m_Current.GetIndex()); }
-    TypeTree& GetTree() { return *m_Tree; }
 
 private:
     void RecordByteOffset(const TypeTreeIterator& node, const void* fieldAddress);

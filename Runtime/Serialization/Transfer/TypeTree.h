@@ -33,7 +33,6 @@ public:
     TypeTreeIterator(const TypeTree* tree, uint64_t index) : m_Tree(tree), m_Index(index) {}
 
     bool IsNull() const { return m_Tree == nullptr; }
-    const TypeTree* GetTree() const { return m_Tree; }
     uint64_t GetIndex() const { return m_Index; }
 
     const TypeTreeNode* GetNode() const;
@@ -90,7 +89,6 @@ public:
     uint64_t GetNodeCount() const { return m_Nodes.size(); }
     TypeTreeNode& NodeAt(uint64_t index) { return m_Nodes[index]; }
     const TypeTreeNode& NodeAt(uint64_t index) const { return m_Nodes[index]; }
-    const dynamic_array<TypeTreeNode>& GetNodes() const { return m_Nodes; }
     const dynamic_array<char>& GetStrings() const { return m_Strings; }
     const dynamic_array<uint32_t>& GetByteOffsets() const { return m_ByteOffsets; }
 

@@ -31,9 +31,3 @@ uint64_t LoadValueFromMemory(T& value, const void* data, uint64_t size, uint32_t
     SerializeTraits<T>::Transfer(value, transfer);
     return transfer.GetCursor().EndRead();
 }
-
-template<class T>
-uint64_t LoadValueFromBytes(T& value, const dynamic_array<uint8_t>& bytes, uint32_t options = 0)
-{
-    return LoadValueFromMemory<LinearRead>(value, bytes.data(), bytes.size(), options);
-}

@@ -1,5 +1,4 @@
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
-#include <algorithm>
 #include <new>
 #include <string>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -100,11 +99,6 @@ void SceneBuilder::Activate(GameObject& root)
 Transform& SceneBuilder::TransformOf(GameObject& gameObject)
 {
     return *gameObject.GetTransformComponent();
-}
-
-void SceneBuilder::Forget(GameObject& gameObject)
-{
-    m_Created.erase(std::remove(m_Created.begin(), m_Created.end(), &gameObject), m_Created.end());
 }
 
 std::vector<Transform*> ChildrenOf(const Transform& transform)

@@ -40,8 +40,6 @@ public:
     // Runs the activation walk from root over a freshly built subtree.
     static void Activate(GameObject& root);
     static Transform& TransformOf(GameObject& gameObject);
-    // Takes the object out of the builder's care (a test destroyed it itself).
-    void Forget(GameObject& gameObject);
 
 private:
     std::vector<GameObject*> m_Created;

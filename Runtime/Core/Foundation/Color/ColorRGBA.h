@@ -13,9 +13,6 @@ struct ColorRGBAf
     constexpr ColorRGBAf() = default;
     constexpr ColorRGBAf(float inR, float inG, float inB, float inA = 1.0f) : r(inR), g(inG), b(inB), a(inA) {}
 
-    float* GetPtr() { return &r; }
-    const float* GetPtr() const { return &r; }
-
     constexpr bool operator==(const ColorRGBAf& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     constexpr bool operator!=(const ColorRGBAf& o) const { return !(*this == o); }
 };

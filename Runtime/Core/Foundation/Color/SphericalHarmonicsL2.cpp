@@ -227,11 +227,3 @@ void SphericalHarmonicsL2::LinearToGammaSpace()
         }
     }
 }
-
-bool SphericalHarmonicsL2::operator==(const SphericalHarmonicsL2& other) const
-{
-    for (int i = 0; i < kFloatCount; ++i)
-        if (sh[i] != other.sh[i])
-            return false;
-    return true;
-}

@@ -22,9 +22,6 @@ struct SphericalHarmonicsL2
 
     float sh[kFloatCount] = {};
 
-    float& GetCoefficient(int channel, int index) { return sh[channel * kCoefficientCount + index]; }
-    float GetCoefficient(int channel, int index) const { return sh[channel * kCoefficientCount + index]; }
-
     void SetZero();
     SphericalHarmonicsL2& operator+=(const SphericalHarmonicsL2& other);
     // this += other × weight, coefficient by coefficient.
@@ -45,9 +42,6 @@ struct SphericalHarmonicsL2
     // 2.3·v - 2.05455·v² + 0.754545·v³ of the function they describe, for rendering in gamma
     // colour space. Products are projected back onto order 2.
     void LinearToGammaSpace();
-
-    bool operator==(const SphericalHarmonicsL2& other) const;
-    bool operator!=(const SphericalHarmonicsL2& other) const { return !(*this == other); }
 };
 
 static_assert(sizeof(SphericalHarmonicsL2) == 27 * sizeof(float), "SphericalHarmonicsL2 is 27 packed floats");

@@ -44,7 +44,6 @@ struct ImageFormatInfo
     ImageFormatInfo(int bitsPerPixel, uint32_t redMask, uint32_t greenMask, uint32_t blueMask, uint32_t alphaMask,
                     uint32_t flags);
 
-    uint32_t GetBitsPerPixel() const { return format & 0xFFFF; }
     // As the blitter reads it: (format >> 3) & 0x1FFF.
     uint32_t GetBytesPerPixel() const { return (format >> 3) & 0x1FFF; }
 };

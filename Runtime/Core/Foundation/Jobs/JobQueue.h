@@ -52,8 +52,6 @@ JobGroupHandle ScheduleJobDepends(JobGroupHandle& handle, JobFunction function, 
                                   JobGroupHandle dependsOn, uint32_t flags = 0);
 // count independent jobs in one group; a count of 0 schedules nothing and leaves the handle empty.
 JobGroupHandle ScheduleJobList(JobGroupHandle& handle, const JobListEntry* jobs, int count, uint32_t flags = 0);
-JobGroupHandle ScheduleJobListDepends(JobGroupHandle& handle, const JobListEntry* jobs, int count,
-                                      JobGroupHandle dependsOn, uint32_t flags = 0);
 // One job per index 0 ... count - 1; completion (if any) runs once with userData after the last.
 // A count of 0 schedules nothing, leaves the handle empty and never calls completion.
 JobGroupHandle ScheduleJobForEach(JobGroupHandle& handle, JobForEachFunction function, void* userData, int count,
@@ -70,6 +68,6 @@ bool IsJobGroupFinished(const JobGroupHandle& handle);
 // Lets the calling thread run one pending job or start one queued group; false when there is no
 // pool or no work.
 bool ExecuteOneJobQueueJob();
-// Runs the first job of one group of the second group queue (schedule mode 4) on the calling
-// thread; nothing in the engine schedules with mode 4, so this answers false.
+// The player loop's per-frame step for groups scheduled with mode 4; nothing in the engine
+// schedules with mode 4, so there is no such group and this answers false.
 bool ExecuteSecondQueueGroup();

@@ -81,12 +81,6 @@ JobGroupHandle ScheduleJobList(JobGroupHandle& handle, const JobListEntry* jobs,
     return ScheduleList(handle, jobs, count, JobGroupHandle(), flags);
 }
 
-JobGroupHandle ScheduleJobListDepends(JobGroupHandle& handle, const JobListEntry* jobs, int count, JobGroupHandle dependsOn,
-                                      uint32_t flags)
-{
-    return ScheduleList(handle, jobs, count, dependsOn, flags);
-}
-
 JobGroupHandle ScheduleJobForEach(JobGroupHandle& handle, JobForEachFunction function, void* userData, int count,
                                   JobCompletionFunction completion, uint32_t flags)
 {

@@ -72,7 +72,6 @@ WorkerPool* GetWorkerPool() { return s_WorkerPool; }
 WorkerPool::WorkerPool(int workerCount)
     : m_JobStack(CreateTaggedStack())
     , m_GroupQueue(new (ORLEN_MALLOC_ALIGNED(kMemThread, sizeof(JobGroupQueue), 16)) JobGroupQueue())
-    , m_SecondGroupQueue(new (ORLEN_MALLOC_ALIGNED(kMemThread, sizeof(JobGroupQueue), 16)) JobGroupQueue())
     , m_EmptyGroup(nullptr)
     , m_EmptyGroupVersion(0)
     , m_WorkerCount(workerCount)
@@ -107,7 +106,7 @@ WorkerPool::~WorkerPool()
 
     // Groups finished by waiters may still hold their queue entries; a group nobody waited for
     // still holds its jobs. Run and release them all so that no record outlives the pool.
-    while (TakeGroupFromQueue(*m_GroupQueue, true) || TakeGroupFromQueue(*m_SecondGroupQueue, true))
+    while (TakeGroupFromQueue(*m_GroupQueue, true))
     {
     }
     while (JobInfo* job = static_cast<JobInfo*>(m_JobStack->Pop()))
@@ -117,8 +116,6 @@ WorkerPool::~WorkerPool()
     DestroyTaggedStack(m_JobStack);
     m_GroupQueue->~JobGroupQueue();
     ORLEN_FREE(kMemThread, m_GroupQueue);
-    m_SecondGroupQueue->~JobGroupQueue();
-    ORLEN_FREE(kMemThread, m_SecondGroupQueue);
 }
 
 JobGroup* WorkerPool::CreateGroup(int jobCount, JobGroupHandle dependsOn)
@@ -462,8 +459,6 @@ bool WorkerPool::ExecuteOnePendingJob()
     return TakeGroupFromQueue(*m_GroupQueue, true);
 }
 
-bool WorkerPool::ExecuteSecondQueueGroup() { return TakeGroupFromQueue(*m_SecondGroupQueue, true); }
-
 void CreateWorkerPool()
 {
     if (s_WorkerPool != nullptr)
@@ -495,4 +490,4 @@ int GetWorkerThreadCount() { return s_WorkerPool != nullptr ? s_WorkerPool->GetW
 
 bool ExecuteOneJobQueueJob() { return s_WorkerPool != nullptr && s_WorkerPool->ExecuteOnePendingJob(); }
 
-bool ExecuteSecondQueueGroup() { return s_WorkerPool != nullptr && s_WorkerPool->ExecuteSecondQueueGroup(); }
+bool ExecuteSecondQueueGroup() { return false; }

@@ -67,10 +67,8 @@ public:
 
     void WaitForGroup(JobGroup* group, int32_t version, bool drainQueueWithoutWorkers);
     bool ExecuteOnePendingJob();
-    bool ExecuteSecondQueueGroup();
 
     int GetWorkerCount() const { return m_WorkerCount; }
-    JobGroup* GetEmptyGroup() const { return m_EmptyGroup; }
 
 private:
     static void* WorkerLoop(void* pool);
@@ -85,7 +83,6 @@ private:
 
     TaggedStack* m_JobStack;
     JobGroupQueue* m_GroupQueue;
-    JobGroupQueue* m_SecondGroupQueue;  // schedule mode 4; nothing uses it, so it stays empty
     JobGroup* m_EmptyGroup;
     int32_t m_EmptyGroupVersion;
     int32_t m_WorkerCount;

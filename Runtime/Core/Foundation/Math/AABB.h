@@ -23,11 +23,6 @@ public:
     const Vector3f& GetExtent() const { return m_Extent; }
     Vector3f GetMin() const { return m_Center - m_Extent; }
     Vector3f GetMax() const { return m_Center + m_Extent; }
-    void SetCenterAndExtent(const Vector3f& center, const Vector3f& extent)
-    {
-        m_Center = center;
-        m_Extent = extent;
-    }
 
     // Eight corners, x varying fastest, then y, then z: (−,−,−), (+,−,−), (−,+,−), (+,+,−), (−,−,+) …
     void GetCorners(Vector3f corners[8]) const;

@@ -143,11 +143,6 @@ Vector3f Matrix3x3f::MultiplyPoint3(const Vector3f& v) const
             m_Data[2] * v.x + m_Data[5] * v.y + m_Data[8] * v.z};
 }
 
-Vector3f Matrix3x3f::MultiplyVector3Transpose(const Vector3f& v) const
-{
-    return {Dot(GetColumn(0), v), Dot(GetColumn(1), v), Dot(GetColumn(2), v)};
-}
-
 void Matrix3x3f::MultiplyPoints(const Vector3f* source, Vector3f* destination, int count) const
 {
     for (int i = 0; i < count; ++i)
@@ -161,25 +156,4 @@ Matrix3x3f operator*(const Matrix3x3f& a, const Matrix3x3f& b)
         for (int row = 0; row < 3; ++row)
             out.Get(row, column) = a.Get(row, 0) * b.Get(0, column) + a.Get(row, 1) * b.Get(1, column) + a.Get(row, 2) * b.Get(2, column);
     return out;
-}
-
-Matrix3x3f& Matrix3x3f::operator*=(const Matrix3x3f& other)
-{
-    *this = *this * other;
-    return *this;
-}
-
-Matrix3x3f& Matrix3x3f::operator*=(float scale)
-{
-    for (float& element : m_Data)
-        element *= scale;
-    return *this;
-}
-
-bool CompareApproximately(const Matrix3x3f& a, const Matrix3x3f& b, float tolerance)
-{
-    for (int i = 0; i < 9; ++i)
-        if (!(tolerance >= std::fabs(a[i] - b[i])))
-            return false;
-    return true;
 }

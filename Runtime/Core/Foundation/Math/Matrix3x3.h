@@ -21,8 +21,6 @@ public:
     float Get(int row, int column) const { return m_Data[column * 3 + row]; }
     float& operator[](int index) { return m_Data[index]; }
     float operator[](int index) const { return m_Data[index]; }
-    float* GetPtr() { return m_Data; }
-    const float* GetPtr() const { return m_Data; }
 
     Vector3f GetColumn(int column) const { return Vector3f(m_Data + column * 3); }
     void SetColumn(int column, const Vector3f& v);
@@ -45,12 +43,7 @@ public:
 
     Vector3f MultiplyPoint3(const Vector3f& v) const;
     Vector3f MultiplyVector3(const Vector3f& v) const { return MultiplyPoint3(v); }
-    // Transposed product, the inverse for an orthonormal matrix.
-    Vector3f MultiplyVector3Transpose(const Vector3f& v) const;
     void MultiplyPoints(const Vector3f* source, Vector3f* destination, int count) const;
-
-    Matrix3x3f& operator*=(const Matrix3x3f& other);
-    Matrix3x3f& operator*=(float scale);
 
     static const Matrix3x3f identity;
     static const Matrix3x3f zero;
@@ -60,5 +53,3 @@ Matrix3x3f operator*(const Matrix3x3f& a, const Matrix3x3f& b);
 
 // A Rodrigues rotation as a new matrix.
 Matrix3x3f AxisAngleToMatrix3x3(const Vector3f& axis, float angle);
-
-bool CompareApproximately(const Matrix3x3f& a, const Matrix3x3f& b, float tolerance = 0.00001f);

@@ -206,14 +206,6 @@ Vector3f Matrix4x4f::MultiplyVector3(const Vector3f& v) const
             m_Data[2] * v.x + m_Data[6] * v.y + m_Data[10] * v.z};
 }
 
-Vector4f Matrix4x4f::MultiplyVector4(const Vector4f& v) const
-{
-    Vector4f out;
-    for (int row = 0; row < 4; ++row)
-        out[row] = Get(row, 0) * v.x + Get(row, 1) * v.y + Get(row, 2) * v.z + Get(row, 3) * v.w;
-    return out;
-}
-
 void TransposeMatrix4x4(const Matrix4x4f& source, Matrix4x4f& destination)
 {
     const Float4 c0 = LoadFloat4(source.m_Data + 0);

@@ -26,8 +26,6 @@ public:
     float Get(int row, int column) const { return m_Data[column * 4 + row]; }
     float& operator[](int index) { return m_Data[index]; }
     float operator[](int index) const { return m_Data[index]; }
-    float* GetPtr() { return m_Data; }
-    const float* GetPtr() const { return m_Data; }
 
     Vector4f GetColumn(int column) const { return Vector4f(m_Data + column * 4); }
     Vector4f GetRow(int row) const { return {m_Data[row], m_Data[row + 4], m_Data[row + 8], m_Data[row + 12]}; }
@@ -81,7 +79,6 @@ public:
     Vector3f MultiplyPoint(const Vector3f& v) const;
     // The upper-left 3x3 times v.
     Vector3f MultiplyVector3(const Vector3f& v) const;
-    Vector4f MultiplyVector4(const Vector4f& v) const;
 
     Matrix4x4f& operator*=(const Matrix4x4f& other);
 

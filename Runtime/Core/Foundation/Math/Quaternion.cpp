@@ -42,12 +42,6 @@ Quaternionf QuaternionSlerp(const Quaternionf& a, const Quaternionf& b, float t)
     return Normalize(a + (target - a) * t);
 }
 
-Quaternionf QuaternionNlerp(const Quaternionf& a, const Quaternionf& b, float t)
-{
-    const Quaternionf target = Dot(a, b) < 0.0f ? -b : b;
-    return Normalize(a + (target - a) * t);
-}
-
 bool CompareApproximately(const Quaternionf& a, const Quaternionf& b, float tolerance)
 {
     return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance &&

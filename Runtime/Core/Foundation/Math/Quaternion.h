@@ -18,8 +18,6 @@ struct Quaternionf
 
     float& operator[](int i) { return (&x)[i]; }
     const float& operator[](int i) const { return (&x)[i]; }
-    float* GetPtr() { return &x; }
-    const float* GetPtr() const { return &x; }
 
     constexpr bool operator==(const Quaternionf& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
     constexpr bool operator!=(const Quaternionf& o) const { return !(*this == o); }
@@ -66,8 +64,5 @@ Quaternionf EulerToQuaternion(const Vector3f& angles);
 // Close quaternions (dot ≥ 0.95) take a normalised linear interpolation, where acos and the
 // division by sin θ lose precision.
 Quaternionf QuaternionSlerp(const Quaternionf& a, const Quaternionf& b, float t);
-
-// Normalised linear interpolation along the shorter arc.
-Quaternionf QuaternionNlerp(const Quaternionf& a, const Quaternionf& b, float t);
 
 bool CompareApproximately(const Quaternionf& a, const Quaternionf& b, float tolerance = 0.00001f);

@@ -44,8 +44,3 @@ float RandomBitsToFloat01(uint32_t raw)
     // would fall one step short of 1.0.
     return float(raw & 0x007FFFFFu) * 1.1920930376e-7f;
 }
-
-float RandomStepFloat01(RandomState& state)
-{
-    return RandomBitsToFloat01(RandomStepUInt32(state));
-}

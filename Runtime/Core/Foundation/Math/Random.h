@@ -22,6 +22,3 @@ uint32_t RandomStepUInt32(RandomState& state);
 
 // The low 23 bits of a raw value scaled to [0, 1]: 0 gives 0.0 and 0x7FFFFF exactly 1.0.
 float RandomBitsToFloat01(uint32_t raw);
-
-// One step mapped to [0, 1].
-float RandomStepFloat01(RandomState& state);

@@ -14,8 +14,6 @@ struct Rectf
     constexpr Rectf() = default;
     constexpr Rectf(float inX, float inY, float inWidth, float inHeight) : x(inX), y(inY), width(inWidth), height(inHeight) {}
 
-    constexpr float GetXMax() const { return x + width; }
-    constexpr float GetYMax() const { return y + height; }
     constexpr bool Contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
     constexpr bool operator==(const Rectf& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
     constexpr bool operator!=(const Rectf& o) const { return !(*this == o); }

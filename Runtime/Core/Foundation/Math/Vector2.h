@@ -41,7 +41,6 @@ constexpr float Dot(const Vector2f& a, const Vector2f& b) { return a.x * b.x + a
 constexpr float SqrMagnitude(const Vector2f& v) { return Dot(v, v); }
 inline float Magnitude(const Vector2f& v) { return std::sqrt(SqrMagnitude(v)); }
 constexpr Vector2f Scale(const Vector2f& a, const Vector2f& b) { return {a.x * b.x, a.y * b.y}; }
-constexpr Vector2f Lerp(const Vector2f& a, const Vector2f& b, float t) { return a + (b - a) * t; }
 inline Vector2f Normalize(const Vector2f& v) { return v / Magnitude(v); }
 inline Vector2f Abs(const Vector2f& v) { return {std::fabs(v.x), std::fabs(v.y)}; }
 inline Vector2f Min(const Vector2f& a, const Vector2f& b) { return {std::fmin(a.x, b.x), std::fmin(a.y, b.y)}; }

@@ -17,8 +17,6 @@ struct Vector3f
 
     float& operator[](int i) { return (&x)[i]; }
     const float& operator[](int i) const { return (&x)[i]; }
-    float* GetPtr() { return &x; }
-    const float* GetPtr() const { return &x; }
 
     constexpr Vector3f& operator+=(const Vector3f& o) { x += o.x; y += o.y; z += o.z; return *this; }
     constexpr Vector3f& operator-=(const Vector3f& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
@@ -64,7 +62,6 @@ inline Vector3f NormalizeSafe(const Vector3f& v, const Vector3f& fallback = Vect
     return length > 0.00001f ? v / length : fallback;
 }
 constexpr Vector3f Scale(const Vector3f& a, const Vector3f& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-constexpr Vector3f Lerp(const Vector3f& a, const Vector3f& b, float t) { return a + (b - a) * t; }
 inline Vector3f Abs(const Vector3f& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 inline Vector3f Min(const Vector3f& a, const Vector3f& b)
 {

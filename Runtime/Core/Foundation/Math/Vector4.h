@@ -20,8 +20,6 @@ struct Vector4f
 
     float& operator[](int i) { return (&x)[i]; }
     const float& operator[](int i) const { return (&x)[i]; }
-    float* GetPtr() { return &x; }
-    const float* GetPtr() const { return &x; }
     constexpr Vector3f xyz() const { return {x, y, z}; }
 
     constexpr Vector4f& operator+=(const Vector4f& o) { x += o.x; y += o.y; z += o.z; w += o.w; return *this; }
@@ -48,7 +46,6 @@ constexpr Vector4f operator/(const Vector4f& v, float s) { return {v.x / s, v.y 
 constexpr float Dot(const Vector4f& a, const Vector4f& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 constexpr float SqrMagnitude(const Vector4f& v) { return Dot(v, v); }
 inline float Magnitude(const Vector4f& v) { return std::sqrt(SqrMagnitude(v)); }
-constexpr Vector4f Lerp(const Vector4f& a, const Vector4f& b, float t) { return a + (b - a) * t; }
 
 inline bool CompareApproximately(const Vector4f& a, const Vector4f& b, float tolerance = 0.00001f)
 {

@@ -40,7 +40,6 @@ public:
     virtual void FrameMaintenance(bool cleanup) {}
 
     const char* GetName() const { return m_Name; }
-    int GetIdentifier() const { return m_Identifier; }
 
 protected:
     // Reallocation by copy: a new block of this allocator gets the smaller of both sizes' bytes

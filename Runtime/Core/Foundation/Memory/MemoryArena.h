@@ -20,7 +20,6 @@ public:
         m_Cursor += rounded;
         return block;
     }
-    size_t GetRemainingBytes() const { return static_cast<size_t>(m_End - m_Cursor); }
 
     static constexpr size_t RoundedSize(size_t size) { return (size + 15) & ~size_t(15); }
 

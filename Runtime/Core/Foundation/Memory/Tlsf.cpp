@@ -292,7 +292,6 @@ void PrintBlock(void* ptr, size_t size, bool used, void*)
 void* PoolStart(TlsfHandle tlsf) { return static_cast<char*>(tlsf) + sizeof(Control); }
 }
 
-size_t TlsfControlSize() { return sizeof(Control); }
 size_t TlsfMinimumAreaSize() { return sizeof(Control) + kPoolOverhead + kBlockSizeMin; }
 
 TlsfHandle TlsfCreate(void* memory, size_t bytes)

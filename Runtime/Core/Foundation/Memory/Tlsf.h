@@ -8,8 +8,6 @@
 // the start of the area handed to TlsfCreate. Not thread-safe: the owner serialises.
 using TlsfHandle = void*;
 
-// Size of the control structure at the start of every area.
-size_t TlsfControlSize();
 // Smallest area TlsfCreate accepts.
 size_t TlsfMinimumAreaSize();
 

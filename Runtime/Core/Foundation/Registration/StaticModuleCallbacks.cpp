@@ -15,12 +15,6 @@ StaticModuleCallbacks& GetStaticModuleCallbacks()
     return *gStaticModuleCallbacks;
 }
 
-void CleanupStaticModuleCallbacks()
-{
-    ORLEN_DELETE(gStaticModuleCallbacks, kMemManager);
-    gStaticModuleCallbacks = nullptr;
-}
-
 void EnsureStaticModulesRegistered(StaticModuleCallbacks& record)
 {
     if (record.registered)

@@ -15,9 +15,8 @@ struct StaticModuleCallbacks
     bool registered = false;
 };
 
-// Created on first call (label Manager); freed by CleanupStaticModuleCallbacks.
+// Created on first call (label Manager); kept for the process.
 StaticModuleCallbacks& GetStaticModuleCallbacks();
-void CleanupStaticModuleCallbacks();
 
 // Once per process: the generated module list, the start-up list of static objects, then array 3;
 // then the registered flag.

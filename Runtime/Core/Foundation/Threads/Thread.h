@@ -41,7 +41,6 @@ public:
 
     // The scheduling priority the thread had right after creation.
     int GetDefaultPriority() const { return m_DefaultPriority; }
-    int GetProcessorMask() const { return m_ProcessorMask; }
 
     // Sleeps with microsecond resolution.
     static void Sleep(double seconds);

@@ -134,12 +134,6 @@ size_t GetLiveObjectCount()
     return gInstanceIDMap != nullptr ? gInstanceIDMap->size() : 0;
 }
 
-size_t GetInstanceIDMapBucketCount()
-{
-    InstanceIDMapLock lock;
-    return gInstanceIDMap != nullptr ? gInstanceIDMap->bucket_count() : 0;
-}
-
 void ClearLoadedInstanceIDs(int* instanceIDs, size_t count)
 {
     InstanceIDMapLock lock;

@@ -77,7 +77,6 @@ void InsertIntoInstanceIDMapUnlocked(int instanceID, Object* object);
 void EraseFromInstanceIDMapUnlocked(int instanceID);
 
 size_t GetLiveObjectCount();
-size_t GetInstanceIDMapBucketCount();
 
 // Sets to 0 every ID of the array that names a live object.
 void ClearLoadedInstanceIDs(int* instanceIDs, size_t count);

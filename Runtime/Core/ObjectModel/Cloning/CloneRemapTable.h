@@ -21,7 +21,6 @@ public:
 
     void Add(int32_t sourceID, int32_t cloneID) { m_Pairs.push_back(CloneRemapPair{sourceID, cloneID}); }
     void SortBySourceID();
-    bool IsSorted() const { return m_Sorted; }
     // The clone of a source ID, 0 when the source was not copied. The table must be sorted.
     int32_t FindClone(int32_t sourceID) const;
 

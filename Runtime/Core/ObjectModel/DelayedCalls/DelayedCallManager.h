@@ -71,7 +71,6 @@ public:
     void CleanupBeforeDestroy() override;
 
     size_t GetQueuedCallCount() const { return m_CallQueue.size(); }
-    int GetUpdateCount() const { return m_UpdateCount; }
 
 private:
     // Equal due times keep insertion order: multimap insertion goes after the equal range.

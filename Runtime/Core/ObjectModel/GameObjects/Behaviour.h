@@ -27,8 +27,6 @@ public:
     virtual void SetEnabled(bool enabled);
     bool GetEnabled() const { return m_Enabled != 0; }
     bool IsAddedToManager() const { return m_IsAddedToManager != 0; }
-    // Loading stores the flag alone; membership follows at the next awake.
-    void SetEnabledInternal(bool enabled) { m_Enabled = enabled ? 1 : 0; }
 
     void SyncManagerMembership(bool activeInHierarchy);
 

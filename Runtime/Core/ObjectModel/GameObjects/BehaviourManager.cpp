@@ -128,11 +128,6 @@ void DestroyBehaviourManagers()
     }
 }
 
-bool BehaviourManagersExist()
-{
-    return gManagers[0] != nullptr;
-}
-
 BaseBehaviourManager& GetBehaviourManager()
 {
     return *gManagers[0];

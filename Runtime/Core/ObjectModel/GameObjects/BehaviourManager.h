@@ -74,4 +74,3 @@ BaseBehaviourManager& GetBehaviourManager();
 BaseBehaviourManager& GetFixedBehaviourManager();
 BaseBehaviourManager& GetLateBehaviourManager();
 BaseBehaviourManager& GetUpdateManager();
-bool BehaviourManagersExist();

@@ -47,16 +47,9 @@ struct MessageData
 
     MessageData() = default;
     static MessageData FromInt(int value);
-    static MessageData FromBool(bool value);
-    static MessageData FromFloat(float value);
     static MessageData FromObject(void* object, int classID);
-    static MessageData FromPointer(const void* record, int parameterType);
 
     int GetInt() const { return static_cast<int32_t>(payload); }
-    bool GetBool() const { return static_cast<int32_t>(payload) != 0; }
-    float GetFloat() const;
-    template<class T>
-    T* GetObject() const { return reinterpret_cast<T*>(payload); }
 };
 
 // The table of 69 messages, registered in this order (MessageTable.cpp).

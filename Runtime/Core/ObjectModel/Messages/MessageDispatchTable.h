@@ -54,7 +54,6 @@ public:
     // -1 when the name has no index.
     int FindMessageIndex(const char* name) const;
     int GetMessageCount() const { return messageCount; }
-    int GetClassCount() const { return classCount; }
     const MessageHandlerRow* GetRow(int classID) const;
 
     MemoryLabel label;

@@ -1,4 +1,3 @@
-#include <cstring>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
 #include "common/runtime/ClassIDs.gen.h"
@@ -180,44 +179,10 @@ MessageData MessageData::FromInt(int value)
     return data;
 }
 
-MessageData MessageData::FromBool(bool value)
-{
-    MessageData data;
-    data.type = kMessageParameterBool;
-    data.payload = value ? 1 : 0;
-    return data;
-}
-
-MessageData MessageData::FromFloat(float value)
-{
-    MessageData data;
-    data.type = kMessageParameterFloat;
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    data.payload = static_cast<intptr_t>(bits);
-    return data;
-}
-
 MessageData MessageData::FromObject(void* object, int classID)
 {
     MessageData data;
     data.type = classID;
     data.payload = reinterpret_cast<intptr_t>(object);
     return data;
-}
-
-MessageData MessageData::FromPointer(const void* record, int parameterType)
-{
-    MessageData data;
-    data.type = parameterType;
-    data.payload = reinterpret_cast<intptr_t>(record);
-    return data;
-}
-
-float MessageData::GetFloat() const
-{
-    uint32_t bits = static_cast<uint32_t>(payload);
-    float value;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
 }

@@ -98,7 +98,6 @@ public:
     int GetSortingLayerValueFromUniqueID(int uniqueID) const;
     bool IsSortingLayerUniqueIDValid(int uniqueID) const;
 
-    const TagNumbersByName& GetTagNumbersByName() const { return *m_TagNumbersByName; }
     const TagNamesByNumber& GetTagNamesByNumber() const { return *m_TagNamesByNumber; }
     const SortingLayerList& GetSortingLayers() const { return m_SortingLayers; }
     int GetDefaultSortingLayerIndex() const { return m_DefaultSortingLayerIndex; }

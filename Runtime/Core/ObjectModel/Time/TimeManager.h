@@ -17,7 +17,6 @@ public:
     // The time scripts read: the fixed-step time while a fixed step runs, the frame time otherwise.
     double GetCurTime() const { return m_InsideFixedStep ? m_FixedTime : m_FrameTime; }
     int GetFrameCount() const { return m_FrameCount; }
-    bool IsInsideFixedStep() const { return m_InsideFixedStep; }
 
     // Driven by the player loop (and by tests that stand in for it).
     void SetFixedTime(double seconds) { m_FixedTime = seconds; }

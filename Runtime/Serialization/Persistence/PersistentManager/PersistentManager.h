@@ -186,9 +186,6 @@ public:
 
     InstanceIDRemapper& GetRemapper() { return m_Remapper; }
     int32_t GetActiveReadStream() const { return m_ActiveReadStream; }
-    // The file that references are written for (tools that write files); -1 for none.
-    void SetWriteStream(int32_t streamIndex) { m_WriteStream = streamIndex; }
-    int32_t GetWriteStream() const { return m_WriteStream; }
 
 protected:
     // Called by the derived class for each path it appends: one slot and one map of each kind.

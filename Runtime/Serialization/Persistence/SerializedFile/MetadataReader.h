@@ -19,7 +19,6 @@ public:
     bool IsSwapped() const { return m_Swapped; }
     uint64_t GetPosition() const { return m_Position; }
     uint64_t GetRemaining() const { return m_Failed ? 0 : m_Size - m_Position; }
-    const uint8_t* GetBlockBegin() const { return m_Begin; }
 
     // True when count records of at least minimumSize bytes each can still follow. A count read
     // from the file is tested with this before anything is reserved for it.

@@ -53,7 +53,6 @@ private:
 
 // Two sample objects (path IDs 1 and 5) written with the given settings.
 SerializedFileWriter MakeSampleWriter(const SerializedFileWriterSettings& settings);
-std::vector<uint8_t> ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Overwrites a 32-bit value in a file image in the file's byte order.

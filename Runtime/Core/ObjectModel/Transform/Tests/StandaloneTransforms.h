@@ -34,14 +34,6 @@ public:
         transform.SetLocalTRS(position, rotation, scale);
         return transform;
     }
-    // A chain of count transforms, each under the previous; returns the deepest.
-    Transform& MakeChain(int count, Transform* top = nullptr)
-    {
-        Transform* father = top;
-        for (int i = 0; i < count; ++i)
-            father = &Make(father);
-        return *father;
-    }
 
 private:
     std::vector<Transform*> m_Transforms;
