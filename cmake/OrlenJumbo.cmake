@@ -24,19 +24,50 @@ set(ORLEN_PCH_FOUNDATION
     [["Runtime/Core/Foundation/Containers/dynamic_array.h"]])
 set(ORLEN_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h>)
 
-# orlen_precompile_headers(<target> [FOUNDATION] [TESTS]): the standard library, plus the
-# foundation's headers for targets above the platform layer, plus GoogleTest for tests.
-function(orlen_precompile_headers target)
+# Test code (test executables and the testing libraries) compiles at this optimisation in every
+# build: the tests exercise the libraries' optimised code, their own needs none, and it is most of
+# the build's compile time.
+set(ORLEN_TEST_OPTIMIZATION "-O1" CACHE STRING "Optimisation of test code")
+
+# orlen_precompile_headers(<target> PLATFORM|ENGINE|TEST [OWN]): the standard library, plus the
+# foundation's headers above the platform layer, plus GoogleTest for test code. Targets of one kind
+# share one precompiled header, made by the first of them (their compile flags agree); OWN makes a
+# target its own, for one with private compile options or definitions that the shared header was
+# not made with.
+function(orlen_precompile_headers target kind)
+    cmake_parse_arguments(ARG "OWN" "" "" ${ARGN})
     if(NOT ORLEN_JUMBO)
         return()
     endif()
-    cmake_parse_arguments(ARG "FOUNDATION;TESTS" "" "" ${ARGN})
     set(_headers ${ORLEN_PCH_STANDARD_LIBRARY})
-    if(ARG_FOUNDATION)
+    if(NOT kind STREQUAL "PLATFORM")
         list(APPEND _headers ${ORLEN_PCH_FOUNDATION})
     endif()
-    if(ARG_TESTS)
+    if(kind STREQUAL "TEST")
         list(APPEND _headers ${ORLEN_PCH_TESTS})
     endif()
-    target_precompile_headers(${target} PRIVATE ${_headers})
+    get_property(_first GLOBAL PROPERTY ORLEN_PCH_OF_${kind})
+    if(NOT _first AND kind STREQUAL "TEST" AND NOT ARG_OWN)
+        # Test code's header is made by a target of its own: the first test executable comes before
+        # the testing libraries, which would otherwise wait for it while it links them.
+        set(_source ${PROJECT_BINARY_DIR}/OrlenTestPrecompiledHeader.cpp)
+        if(NOT EXISTS ${_source})
+            file(WRITE ${_source} "// The owner of the test code's precompiled header.\n")
+        endif()
+        add_library(OrlenTestPrecompiledHeader OBJECT ${_source})
+        target_link_libraries(OrlenTestPrecompiledHeader PRIVATE OrlenFoundation GTest::gtest GTest::gmock)
+        orlen_set_warnings(OrlenTestPrecompiledHeader)
+        target_compile_options(OrlenTestPrecompiledHeader PRIVATE ${ORLEN_TEST_OPTIMIZATION})
+        target_precompile_headers(OrlenTestPrecompiledHeader PRIVATE ${_headers})
+        set_property(GLOBAL PROPERTY ORLEN_PCH_OF_TEST OrlenTestPrecompiledHeader)
+        set(_first OrlenTestPrecompiledHeader)
+    endif()
+    if(_first AND NOT ARG_OWN)
+        target_precompile_headers(${target} REUSE_FROM ${_first})
+    else()
+        target_precompile_headers(${target} PRIVATE ${_headers})
+        if(NOT _first)
+            set_property(GLOBAL PROPERTY ORLEN_PCH_OF_${kind} ${target})
+        endif()
+    endif()
 endfunction()
