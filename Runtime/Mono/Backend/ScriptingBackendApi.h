@@ -234,6 +234,34 @@ ScriptingObjectPtr GetScriptingGCHandleTarget(ScriptingGCHandle handle);
 // A full collection.
 void CollectScriptingGarbage();
 
+// --- Reachability pass ------------------------------------------------------------------------
+
+// Which managed objects of one class (engine object wrappers) the managed heap keeps alive. A pass
+// follows managed references from the static fields of every loaded class and from given root
+// objects, and reports each reached object of the filter class (or a class derived from it) once
+// per pass, in batches of at most `capacity` objects; every batch is reported before the call that
+// reached it returns. Reported objects are not followed further: their own references count only
+// when they are themselves given as a root. Garbage-collector handles are not roots here.
+// The pass reads the heap as it stands: no managed code may run while it is open, and its handle is
+// used on the thread that began it.
+struct ScriptingLivenessCalculation;
+using ScriptingLivenessBatchCallback = void (*)(ScriptingObjectPtr* objects, int count, void* userData);
+using ScriptingLivenessHook = void (*)(void* userData);
+
+// `onBegin` runs with the user data before anything is followed, `onEnd` when the pass ends (after
+// its last batch), so a caller can keep other threads off the managed heap in between; either may
+// be null. A null filter class reports nothing.
+ScriptingLivenessCalculation* BeginScriptingLivenessCalculation(ScriptingClassPtr filterClass, int capacity,
+                                                                ScriptingLivenessBatchCallback callback, void* userData,
+                                                                ScriptingLivenessHook onBegin, ScriptingLivenessHook onEnd);
+// Everything the static fields of the loaded classes reach (the values the calling thread sees
+// for thread-static ones).
+void CalculateScriptingLivenessFromStatics(ScriptingLivenessCalculation* pass);
+// Everything `root` reaches. The root counts as reached but is not reported, in this call or later.
+void CalculateScriptingLivenessFromRoot(ScriptingObjectPtr root, ScriptingLivenessCalculation* pass);
+// Ends the pass and releases it.
+void EndScriptingLivenessCalculation(ScriptingLivenessCalculation* pass);
+
 // --- Invocation and exceptions --------------------------------------------------------------
 
 // Calls `method` on `target` (null for a static method) with the list's argument pointers. A

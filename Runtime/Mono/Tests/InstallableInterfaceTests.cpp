@@ -19,16 +19,19 @@
 #include "Runtime/Core/ObjectModel/Transform/RectTransformSprite.h"
 #include "Runtime/Files/Loading/LoadingHooks.h"
 #include "Runtime/Files/Loading/Unloading/UnloadScripting.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
+#include "Runtime/Mono/Unloading/ManagedUnloadScripting.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/SerializedFile/BlockFileReadService.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
 {
-// One interface slot with its type erased. startUpInstaller: what the start-up list calls to set
-// the slot (the scene destruction's immediate destroy); every other slot is null until a test or a
-// layer sets it.
+// One interface slot with its type erased. startUpInstaller: what start-up calls to set the slot
+// (the start-up list the scene destruction's immediate destroy, the managed runtime's start the
+// unload pass's managed side, which this process has only where the runtime runs); every other slot
+// is null until a test or a layer sets it.
 struct InterfaceSlotRow
 {
     std::string setterName;
@@ -74,7 +77,7 @@ std::vector<InterfaceSlotRow> InterfaceSlots()
         ORLEN_INTERFACE_ROW(ILoadingScriptingDomain, nullptr),
         ORLEN_INTERFACE_ROW(IPendingTextureUploads, nullptr),
         ORLEN_INTERFACE_ROW(IProceduralMaterialLoading, nullptr),
-        ORLEN_INTERFACE_ROW(IUnloadScripting, nullptr),
+        ORLEN_INTERFACE_ROW(IUnloadScripting, IsScriptingRuntimeRunning() ? &InstallManagedUnloadScripting : nullptr),
         ORLEN_INTERFACE_ROW(IScriptFieldServices, nullptr),
     };
 }
@@ -109,7 +112,7 @@ TEST(InstallableInterfaces, EachStartsUnsetCanBeSetAndReadBackAndIsCleared)
         {
             row.startUpInstaller();
             EXPECT_NE(row.get(), nullptr);
-            EXPECT_EQ(row.get(), atStart) << "the start-up list set it";
+            EXPECT_EQ(row.get(), atStart) << "start-up set it";
         }
         else
         {

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <string>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Files/Loading/Unloading/UnloadScripting.h"
 #include "Runtime/Mono/Backend/ScriptingStringArg.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -274,8 +275,9 @@ TEST_F(ScriptingRuntimeStart, SecondStartIsRefusedButReportsSuccess)
     EXPECT_TRUE(IsScriptingRuntimeRunning());
 }
 
-TEST_F(ScriptingRuntimeStart, ShutdownRemovesTheLogHookAndStopsTheRuntime)
+TEST_F(ScriptingRuntimeStart, ShutdownRemovesTheLogHookAndTheUnloadSideAndStopsTheRuntime)
 {
+    ASSERT_NE(GetIUnloadScripting(), nullptr) << "installed when the runtime started";
     // A child process of its own: the runtime cannot start again after it has stopped.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -283,7 +285,8 @@ TEST_F(ScriptingRuntimeStart, ShutdownRemovesTheLogHookAndStopsTheRuntime)
             LogCapture capture;
             ShutdownScriptingRuntime();
             LogString("after shutdown");
-            const bool stopped = !IsScriptingRuntimeRunning() && GetCurrentScriptingThread() == nullptr;
+            const bool stopped = !IsScriptingRuntimeRunning() && GetCurrentScriptingThread() == nullptr &&
+                                 GetIUnloadScripting() == nullptr;
             std::exit(stopped && capture.Entries().empty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

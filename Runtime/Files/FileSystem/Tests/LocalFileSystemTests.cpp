@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -75,16 +78,40 @@ TEST_F(LocalFileSystemTest, SystemErrorsMapToFileErrors)
         EXPECT_EQ(FileErrorFromSystemError(row.systemError), row.expected) << row.systemError;
 }
 
+// Root reads every file, so the open runs in a child process that is, or becomes, an ordinary
+// user ("nobody" when the tests run as root). The readable neighbour shows that the child reaches
+// the folder and that only the file's own mode refuses it.
 TEST_F(LocalFileSystemTest, OpeningAnUnreadableFileIsAccessDenied)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
-    const std::string path = m_Folder.Join("secret");
-    WriteFileDirectly(path, "x");
-    chmod(path.c_str(), 0);
-    FileEntry entry(path.c_str());
-    EXPECT_FALSE(Local()->Open(&entry, kFileOpenRead, 0));
-    EXPECT_EQ(entry.error, kFileErrorAccessDenied);
+    constexpr uid_t kNobody = 65534;
+    const std::string secret = m_Folder.Join("secret");
+    const std::string readablePath = m_Folder.Join("readable");
+    WriteFileDirectly(secret, "x");
+    WriteFileDirectly(readablePath, "y");
+    ASSERT_EQ(chmod(secret.c_str(), 0), 0);
+    ASSERT_EQ(chmod(readablePath.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(m_Folder.Path().c_str(), 0755), 0);
+
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            {
+                std::fprintf(stderr, "could not become nobody\n");
+                std::_Exit(2);
+            }
+            FileEntry readable(readablePath.c_str());
+            if (!Local()->Open(&readable, kFileOpenRead, 0))
+            {
+                std::fprintf(stderr, "the readable file did not open: error %d\n", static_cast<int>(readable.error));
+                std::_Exit(3);
+            }
+            Local()->Close(&readable);
+            FileEntry entry(secret.c_str());
+            const bool opened = Local()->Open(&entry, kFileOpenRead, 0);
+            std::fprintf(stderr, "opened %d, error %d\n", opened ? 1 : 0, static_cast<int>(entry.error));
+            std::_Exit(!opened && entry.error == kFileErrorAccessDenied ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "opened 0");
 }
 
 TEST_F(LocalFileSystemTest, ReadAtTheEndAndReadAtPastTheEnd)

@@ -77,6 +77,8 @@ public:
     bool HasTypeTrees() const { return m_HasTypeTrees != 0; }
     uint32_t GetLoadOptions() const { return m_LoadOptions; }
     uint32_t GetVersion() const { return m_Version; }
+    int32_t GetTargetPlatform() const { return m_TargetPlatform; }
+    const std::string& GetEngineVersion() const { return m_EngineVersion; }
     const char* GetPathName() const;
     const dynamic_array<ObjectEntry>& GetObjects() const { return m_Objects; }
     const dynamic_array<FileLocalID>& GetScriptTypes() const { return m_ScriptTypes; }

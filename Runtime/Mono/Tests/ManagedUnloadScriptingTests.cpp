@@ -1,0 +1,159 @@
+// Unloading unused assets with the managed heap asked: the runtime installed the unload pass's
+// managed side when it started, and wrappers are bound to engine objects as in the field tests.
+#include <memory>
+#include <string>
+#include <vector>
+#include "Runtime/Core/Foundation/Registration/RegistrationLists.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectCasts.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ComponentScripting.h"
+#include "Runtime/Files/Loading/Unloading/UnloadScripting.h"
+#include "Runtime/Files/Loading/Unloading/UnloadUnusedAssets.h"
+#include "Runtime/Mono/Tests/ScriptFieldTestFixture.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/ObjectModel/SceneBuilder.h"
+
+namespace
+{
+// The one answer the unload pass needs of the script manager: the managed class of class ID 0.
+class ObjectClassOnlyComponentScripting final : public IComponentScripting
+{
+public:
+    explicit ObjectClassOnlyComponentScripting(ScriptingClassPtr objectClass) : m_ObjectClass(objectClass) {}
+
+    const char* GetClassName(ScriptingClassPtr) override { return ""; }
+    const char* GetClassNamespace(ScriptingClassPtr) override { return ""; }
+    bool IsSameOrSubclassOf(ScriptingClassPtr, ScriptingClassPtr) override { return false; }
+    ScriptingClassPtr GetManagedClassForClassID(int classID) override { return classID == 0 ? m_ObjectClass : nullptr; }
+    bool IsScriptBehaviourClass(ScriptingClassPtr) override { return false; }
+    MonoScript* FindMonoScriptByClass(ScriptingClassPtr) override { return nullptr; }
+    MonoScript* FindMonoScriptByClassName(const char*) override { return nullptr; }
+    MonoScript* CreateMonoScriptForClass(ScriptingClassPtr) override { return nullptr; }
+    ScriptingClassPtr GetScriptClass(MonoScript&) override { return nullptr; }
+    ScriptValidity GetScriptValidity(MonoScript&) override { return kScriptNoClass; }
+    bool IsEditorScript(MonoScript&) override { return false; }
+    ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr) override { return nullptr; }
+    void GetRequiredComponents(ScriptingClassPtr, dynamic_array<ScriptingClassPtr>&) override {}
+    ScriptingClassPtr GetBehaviourClass(MonoBehaviour&) override { return nullptr; }
+    std::string GetScriptClassName(MonoBehaviour&) override { return std::string(); }
+    std::string GetScriptFullClassName(MonoBehaviour&) override { return std::string(); }
+    bool IsBehaviourBeingDestroyed(MonoBehaviour&) override { return false; }
+    void SetScript(MonoBehaviour&, MonoScript*, ScriptingClassPtr) override {}
+
+private:
+    ScriptingClassPtr m_ObjectClass;
+};
+
+class ManagedUnloadPass : public ScriptFieldTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptFieldTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_NE(GetIUnloadScripting(), nullptr) << "the runtime installs it when it starts";
+        m_ComponentScripting = std::make_unique<ObjectClassOnlyComponentScripting>(EngineClass("Object"));
+        SetIComponentScripting(m_ComponentScripting.get());
+    }
+
+    void TearDown() override
+    {
+        if (RuntimeAvailable())
+            KeepInStatic(nullptr);
+        for (ScriptingGCHandle handle : m_Handles)
+            FreeScriptingGCHandle(handle);
+        for (int instanceID : m_Made)
+        {
+            if (Object* object = FindInstanceIDInMap(instanceID))
+                DestroyObject(object);
+        }
+        SetIComponentScripting(nullptr);
+        ScriptFieldTest::TearDown();
+    }
+
+    Object& Make(int classID)
+    {
+        Object* object = CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
+        EXPECT_NE(object, nullptr) << "class " << classID;
+        m_Made.push_back(object->GetInstanceID());
+        return *object;
+    }
+
+    // A run-time behaviour without a game object, bound to a HoldingBehaviour instance whose target
+    // is the wrapper of `target`. Only the test's handles keep the managed objects alive.
+    ScriptingObjectPtr MakeHoldingBehaviour(Object& behaviour, Object& target)
+    {
+        ScriptingObjectPtr instance = NewScriptingObject(GetScriptingClassFromName(TestImage(), "OrlenTests.Unloading", "HoldingBehaviour"));
+        SetField<int>(instance, "m_InstanceID", behaviour.GetInstanceID());
+        SetField<ScriptingObjectPtr>(instance, "target", MakeBoundWrapper("Object", target.GetInstanceID()));
+        m_Handles.push_back(NewScriptingGCHandle(instance));
+        behaviour.BindManagedWrapper(instance);
+        return instance;
+    }
+
+    static void KeepInStatic(ScriptingObjectPtr object)
+    {
+        ScriptingMethod keep = FindScriptingMethod(GetScriptingClassFromName(TestImage(), "OrlenTests.Unloading", "StaticHolder"), "Keep", 1);
+        ASSERT_FALSE(keep.IsNull());
+        ScriptingArguments arguments;
+        arguments.AddObject(object);
+        ScriptingExceptionPtr exception = nullptr;
+        InvokeScriptingMethod(keep, nullptr, arguments, &exception, 0);
+        ASSERT_EQ(exception, nullptr) << GetScriptingExceptionMessage(exception);
+    }
+
+    static void Collect()
+    {
+        LogCapture capture;
+        CollectAndUnloadUnusedAssets();
+        EXPECT_TRUE(capture.Console().find("Unloading") != std::string::npos);
+    }
+
+    static bool IsAlive(int instanceID) { return FindInstanceIDInMap(instanceID) != nullptr; }
+
+    std::unique_ptr<ObjectClassOnlyComponentScripting> m_ComponentScripting;
+    std::vector<ScriptingGCHandle> m_Handles;
+    std::vector<int> m_Made;
+};
+
+TEST_F(ManagedUnloadPass, ABehaviourHeldOnlyByAManagedStaticSurvivesWithWhatItsInstanceHolds)
+{
+    Object& kept = Make(MonoBehaviour::kClassID);
+    Object& keptTarget = Make(28);
+    Object& loose = Make(MonoBehaviour::kClassID);
+    Object& looseTarget = Make(28);
+    const int keptIDs[] = {kept.GetInstanceID(), keptTarget.GetInstanceID()};
+    const int looseIDs[] = {loose.GetInstanceID(), looseTarget.GetInstanceID()};
+    KeepInStatic(MakeHoldingBehaviour(kept, keptTarget));
+    MakeHoldingBehaviour(loose, looseTarget);
+
+    Collect();
+    for (int instanceID : keptIDs)
+        EXPECT_TRUE(IsAlive(instanceID)) << instanceID;
+    for (int instanceID : looseIDs)
+        EXPECT_FALSE(IsAlive(instanceID)) << instanceID;
+
+    // Once the static lets go, nothing keeps either.
+    KeepInStatic(nullptr);
+    Collect();
+    for (int instanceID : keptIDs)
+        EXPECT_FALSE(IsAlive(instanceID)) << instanceID;
+}
+
+TEST_F(ManagedUnloadPass, WithoutAManagedClassForEngineObjectsNothingManagedKeepsObjects)
+{
+    SetIComponentScripting(nullptr);
+    Object& kept = Make(MonoBehaviour::kClassID);
+    Object& keptTarget = Make(28);
+    KeepInStatic(MakeHoldingBehaviour(kept, keptTarget));
+    const int ids[] = {kept.GetInstanceID(), keptTarget.GetInstanceID()};
+
+    Collect();
+    for (int instanceID : ids)
+        EXPECT_FALSE(IsAlive(instanceID)) << instanceID;
+}
+} // namespace

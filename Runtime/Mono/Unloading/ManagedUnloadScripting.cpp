@@ -1,0 +1,82 @@
+#include "Runtime/Mono/Unloading/ManagedUnloadScripting.h"
+#include <cstdint>
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectCasts.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ComponentScripting.h"
+#include "Runtime/Files/Loading/Unloading/UnloadScripting.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Serialization/ScriptFieldServices.h"
+
+// One collector run: the backend's pass, and where its wrappers go once turned into instance IDs.
+struct ScriptingLivenessState
+{
+    ScriptingLivenessCalculation* pass = nullptr;
+    ScriptingLivenessCallback callback = nullptr;
+    void* userData = nullptr;
+    dynamic_array<int> instanceIDs{kMemGarbageCollector};
+};
+
+namespace
+{
+void ReportReachedWrappers(ScriptingObjectPtr* wrappers, int count, void* userData)
+{
+    ScriptingLivenessState& state = *static_cast<ScriptingLivenessState*>(userData);
+    state.instanceIDs.resize_uninitialized(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        state.instanceIDs[static_cast<size_t>(i)] = GetInstanceIDFromScriptingWrapper(wrappers[i]);
+    state.callback(state.instanceIDs.data(), state.instanceIDs.size(), state.userData);
+}
+
+class ManagedUnloadScripting final : public IUnloadScripting
+{
+public:
+    ScriptingLivenessState* BeginLivenessCalculation(int filterClassID, size_t capacity, ScriptingLivenessCallback callback,
+                                                     void* userData) override
+    {
+        ScriptingLivenessState* state = ORLEN_NEW(ScriptingLivenessState, kMemGarbageCollector)();
+        state->callback = callback;
+        state->userData = userData;
+        IComponentScripting* scripting = GetIComponentScripting();
+        ScriptingClassPtr filterClass = scripting != nullptr ? scripting->GetManagedClassForClassID(filterClassID) : nullptr;
+        const int batchCapacity = capacity < static_cast<size_t>(INT32_MAX) ? static_cast<int>(capacity) : INT32_MAX;
+        state->pass = BeginScriptingLivenessCalculation(filterClass, batchCapacity, &ReportReachedWrappers, state, nullptr, nullptr);
+        return state;
+    }
+
+    void CalculateLivenessFromStatics(ScriptingLivenessState* state) override
+    {
+        CalculateScriptingLivenessFromStatics(state->pass);
+    }
+
+    // A behaviour's managed instance is its wrapper. Behaviours run no coroutines yet, so the
+    // instance is the only root a behaviour brings.
+    void CalculateLivenessFromBehaviour(MonoBehaviour& behaviour, ScriptingLivenessState* state) override
+    {
+        if (ScriptingObjectPtr instance = behaviour.GetManagedWrapper())
+            CalculateScriptingLivenessFromRoot(instance, state->pass);
+    }
+
+    void EndLivenessCalculation(ScriptingLivenessState* state) override
+    {
+        EndScriptingLivenessCalculation(state->pass);
+        ORLEN_DELETE(state, kMemGarbageCollector);
+    }
+
+    // The script cache holds no message methods yet, so no unload notification can be found: no
+    // behaviour is notified.
+    bool NotifyBehaviourBeforeUnload(MonoBehaviour&) override { return false; }
+};
+
+ManagedUnloadScripting s_ManagedUnloadScripting;
+} // namespace
+
+void InstallManagedUnloadScripting()
+{
+    SetIUnloadScripting(&s_ManagedUnloadScripting);
+}
+
+void RemoveManagedUnloadScripting()
+{
+    SetIUnloadScripting(nullptr);
+}
