@@ -19,9 +19,10 @@ if(ORLEN_SANITIZE)
     endif()
 endif()
 
-# ORLEN_FUZZ adds the libFuzzer targets to an AddressSanitizer build with clang: every target is
-# instrumented for coverage (only the fuzz targets link libFuzzer itself), so one build serves the
-# sanitized tests and the fuzz runs.
+# ORLEN_FUZZ adds the libFuzzer targets to an AddressSanitizer build with clang: the engine's
+# libraries and the fuzz targets are instrumented for coverage (only the fuzz targets link libFuzzer
+# itself), so one build serves the sanitized tests and the fuzz runs. Test code is not instrumented:
+# nothing fuzzes it, and the instrumentation slows its compilation.
 if(ORLEN_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "ORLEN_FUZZ needs clang (./orlen build asan selects it)")
@@ -29,6 +30,6 @@ if(ORLEN_FUZZ)
     if(NOT ORLEN_SANITIZE MATCHES "address")
         message(FATAL_ERROR "ORLEN_FUZZ needs ORLEN_SANITIZE=address,undefined")
     endif()
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    set(ORLEN_COVERAGE_FLAGS -fsanitize=fuzzer-no-link)
     add_custom_target(OrlenFuzzers)
 endif()
