@@ -184,7 +184,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     ExecuteInitializations();
     SetConsoleOutputHook(&SwallowConsole);
     RegisterBasicTypeConversions();
-    RegisterEngineFieldRenames();
+    // The former name the sample's field names include.
+    RegisterFieldRename("MeshFilter", "m_LodMesh", "m_Mesh");
     return 0;
 }
 
