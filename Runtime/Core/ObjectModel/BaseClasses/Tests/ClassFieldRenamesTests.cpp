@@ -57,6 +57,6 @@ TEST(ClassFieldRenames, EachClassInitialiserRegistersItsFormerFieldNames)
 TEST(ClassFieldRenames, StandInsWithoutFormerNamesHaveNoInitialiser)
 {
     EnsureClassRegistryForTests();
-    for (int classID : {kClassAudioManager, kClassMaterial, kClassTexture2D, kClassMesh, kClassSpriteRenderer})
+    for (int classID : {kClassAudioManager, kClassMaterial, kClassTexture2D, kClassMesh, kClassCanvas})
         EXPECT_EQ(GetClassCallbacks(classID).init, nullptr) << classID;
 }
