@@ -87,6 +87,7 @@ def validate_classes(table, path):
                 raise DescriptionError(f"{path}: class {name}: unknown callback {callback!r}")
         if not row.get("standIn") and not row.get("header"):
             raise DescriptionError(f"{path}: class {name} is neither a stand-in nor names its header")
+        validate_field_renames(row, path)
         by_name[name] = row
         by_id[class_id] = row
     roots = [row["name"] for row in rows if row.get("base") is None]
@@ -104,6 +105,32 @@ def validate_classes(table, path):
             seen.add(base)
             walk = by_name[base]
     return rows, by_name
+
+
+RENAME_KEYS = ("class", "old", "new")
+C_STRING_TEXT = re.compile(r'^[ -~]+$')
+
+
+def validate_field_renames(row, path):
+    """A class's former field names: only stand-ins list them (a real class registers its own in its
+    InitializeClass), and only classes whose initialiser runs (callback init)."""
+    renames = row.get("fieldRenames")
+    if renames is None:
+        return
+    name = row["name"]
+    if not isinstance(renames, list) or not renames:
+        raise DescriptionError(f"{path}: class {name}: 'fieldRenames' must be a non-empty list")
+    if not row.get("standIn"):
+        raise DescriptionError(f"{path}: class {name}: fieldRenames belong to stand-ins; a real class registers "
+                               "its former field names in its own InitializeClass")
+    if "init" not in row.get("callbacks", []):
+        raise DescriptionError(f"{path}: class {name}: fieldRenames need the init callback that registers them")
+    for rename in renames:
+        if not isinstance(rename, dict) or sorted(rename) != sorted(RENAME_KEYS) or not all(
+                isinstance(rename[key], str) and C_STRING_TEXT.match(rename[key]) and '"' not in rename[key]
+                and "\\" not in rename[key] for key in RENAME_KEYS):
+            raise DescriptionError(f"{path}: class {name}: field rename {rename!r} needs printable 'class', "
+                                   "'old' and 'new' names")
 
 
 def base_first_order(rows, by_name):
@@ -169,16 +196,26 @@ def generate_class_list(rows, header_include, source_name):
     out = [GENERATED_NOTE.format(source=source_name)]
     out.append('#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"\n')
     out.append('#include "Runtime/Core/Foundation/Registration/RegistrationLists.h"\n')
+    out.append('#include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"\n')
     out.append(f'#include "{header_include}"\n\n')
     out.append("// Callback registration of the classes that exist in their own subsystems.\n")
     for row in listed:
         if not row.get("standIn"):
             out.append(f"void RegisterClassCallbacks_{row['name']}();\n")
-    out.append("\n// Stand-ins register only their class; their callbacks arrive with the real classes.\n")
+    out.append("\n// Stand-ins register their class and, as the class initialiser, the former names of their stored\n"
+               "// fields; their other callbacks arrive with the real classes.\n")
     for row in listed:
-        if row.get("standIn"):
-            out.append(f"static void RegisterClassCallbacks_{row['name']}()\n{{\n"
-                       f"    RegisterClassCallbacks({row['name']}::kClassID, &RegisterObjectClass<{row['name']}>, nullptr, nullptr, nullptr);\n}}\n")
+        if not row.get("standIn"):
+            continue
+        init = "nullptr"
+        if row.get("fieldRenames"):
+            init = f"&InitializeStandInClass_{row['name']}"
+            out.append(f"static void InitializeStandInClass_{row['name']}()\n{{\n")
+            for rename in row["fieldRenames"]:
+                out.append(f"    RegisterFieldRename(\"{rename['class']}\", \"{rename['old']}\", \"{rename['new']}\");\n")
+            out.append("}\n")
+        out.append(f"static void RegisterClassCallbacks_{row['name']}()\n{{\n"
+                   f"    RegisterClassCallbacks({row['name']}::kClassID, &RegisterObjectClass<{row['name']}>, {init}, nullptr, nullptr);\n}}\n")
     out.append("\n// Every engine class of the build except Object, which registers as the base of others.\n")
     out.append("void RegisterClassList()\n{\n")
     for row in listed:

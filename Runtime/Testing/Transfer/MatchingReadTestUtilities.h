@@ -71,10 +71,11 @@ std::vector<uint8_t> BytesOf(T value)
     return bytes;
 }
 
-// The conversions and renames are registered by the persistent manager and the class
-// initialisers in the engine; the tests register them once themselves.
+// The conversions are registered by the persistent manager in the engine, the former field names
+// by the class initialisers; the tests register the conversions and the one former name their
+// records use (a "MeshFilter" stored with "m_LodMesh").
 inline void RegisterMatchingReadTables()
 {
     RegisterBasicTypeConversions();
-    RegisterEngineFieldRenames();
+    RegisterFieldRename("MeshFilter", "m_LodMesh", "m_Mesh");
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Core/Foundation/Color/HalfFloat.h"
 
+#include <bit>
 #include <cstring>
 #include <mutex>
 
@@ -79,4 +80,36 @@ void FloatToHalfTable::Convert(float value, uint16_t& half)
     if (!table.built.load(std::memory_order_acquire))
         InitFloatToHalfTables();
     table.ConvertWithTable(value, half);
+}
+
+float HalfToFloat(uint16_t half)
+{
+    const uint32_t sign = uint32_t(half & 0x8000) << 16;
+    const uint32_t exponent = (half >> 10) & 0x1F;
+    uint32_t mantissa = half & 0x03FF;
+    uint32_t bits;
+    if (exponent == 0x1F)
+    {
+        bits = sign | 0x7F800000u | (mantissa << 13);
+    }
+    else if (exponent != 0)
+    {
+        bits = sign | ((exponent + 112) << 23) | (mantissa << 13);
+    }
+    else if (mantissa == 0)
+    {
+        bits = sign;
+    }
+    else
+    {
+        // Shift the leading one of the subnormal into the implicit place.
+        int shift = 0;
+        while ((mantissa & 0x0400) == 0)
+        {
+            mantissa <<= 1;
+            ++shift;
+        }
+        bits = sign | uint32_t(113 - shift) << 23 | ((mantissa & 0x03FF) << 13);
+    }
+    return std::bit_cast<float>(bits);
 }

@@ -22,3 +22,6 @@ struct FloatToHalfTable
 // The process-wide table; built by the first conversion or by InitFloatToHalfTables.
 FloatToHalfTable& GetFloatToHalfTable();
 void InitFloatToHalfTables();
+
+// The exact float of an IEEE 754 half: subnormals become normal floats, infinities and NaNs stay.
+float HalfToFloat(uint16_t half);

@@ -3,9 +3,10 @@
 #include "Runtime/Core/Foundation/Image/BlitterImage.h"
 #include "Runtime/Core/Foundation/Image/ImageFormatInfo.h"
 
-// The software blitter (format table and conversion) lives with the textures, above the core.
-// It sets this interface when its module initialises and clears it (null) when it cleans up; the
-// core's image operations reach the blitter only through it, from any thread.
+// The software blitter. The foundation has its own (the format table of ImageFormatTable.h and the
+// conversion of ImageFormatConvert.h); the texture layer may install a finer one when its module
+// initialises and clear it (null) when it cleans up. The core's image operations use the installed
+// blitter when there is one and the foundation's otherwise, from any thread.
 class IImageBlitter
 {
 public:
@@ -21,8 +22,12 @@ public:
 IImageBlitter* GetIImageBlitter();
 void SetIImageBlitter(IImageBlitter* blitter);
 
+// The installed blitter, else the foundation's.
+IImageBlitter& GetActiveImageBlitter();
+
 // Copies source into destination with the source's pixel (0, 0) placed on the destination's pixel
 // (x, y), clipped to the destination; nothing outside the destination is written. Both images
 // must have pixel memory. A source wholly outside the destination, or an empty image, copies
-// nothing; so does a call while no blitter is installed.
+// nothing. The area goes through the active blitter's mode-0 conversion: rows byte for byte when
+// the formats are equal, converted pixels otherwise.
 void BlitImageClipped(BlitterImage& destination, int32_t x, int32_t y, const BlitterImage& source);

@@ -26,14 +26,11 @@ bool SetContains(const ComponentClassSet& set, int classID)
     return std::binary_search(set.begin(), set.end(), classID);
 }
 
-// The script class of a script behaviour, or null (also without a scripting layer).
+// The script class of a script behaviour, or null.
 ScriptingClassPtr BehaviourClassOf(Component& component)
 {
-    IComponentScripting* scripting = GetIComponentScripting();
     MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(&component);
-    if (scripting == nullptr || behaviour == nullptr)
-        return nullptr;
-    return scripting->GetBehaviourClass(*behaviour);
+    return behaviour != nullptr ? GetActiveComponentScripting().GetBehaviourClass(*behaviour) : nullptr;
 }
 
 // Whether an in-progress request already provides managed type `type`.
@@ -73,15 +70,12 @@ std::string InvalidScriptMessage(ScriptValidity verdict, bool editorScript, cons
 bool CanAddScript(GameObject& gameObject, ScriptingClassPtr scriptClass, ComponentRequestList& toAdd,
                   ComponentRequestList& inProgress, LabelledString* error)
 {
-    IComponentScripting* scripting = GetIComponentScripting();
-    if (scripting == nullptr)
-        return true;
-
-    MonoScript* script = scripting->FindMonoScriptByClass(scriptClass);
+    IComponentScripting& scripting = GetActiveComponentScripting();
+    MonoScript* script = scripting.FindMonoScriptByClass(scriptClass);
     if (script != nullptr)
     {
-        const ScriptValidity verdict = scripting->GetScriptValidity(*script);
-        const bool editorScript = scripting->IsEditorScript(*script);
+        const ScriptValidity verdict = scripting.GetScriptValidity(*script);
+        const bool editorScript = scripting.IsEditorScript(*script);
         if (verdict != kScriptValidBehaviour || editorScript)
         {
             SetError(error, InvalidScriptMessage(verdict, editorScript, script->GetName()));
@@ -89,37 +83,37 @@ bool CanAddScript(GameObject& gameObject, ScriptingClassPtr scriptClass, Compone
         }
     }
 
-    if (ScriptingClassPtr forbidding = scripting->GetParentTypeDisallowingMultipleInclusion(scriptClass))
+    if (ScriptingClassPtr forbidding = scripting.GetParentTypeDisallowingMultipleInclusion(scriptClass))
     {
         for (const ComponentEntry& entry : gameObject.GetComponentEntries())
         {
             if (entry.component == nullptr)
                 continue;
             ScriptingClassPtr existing = BehaviourClassOf(*entry.component);
-            if (existing == nullptr || !scripting->IsSameOrSubclassOf(existing, forbidding))
+            if (existing == nullptr || !scripting.IsSameOrSubclassOf(existing, forbidding))
                 continue;
-            const char* newName = ScriptNameOf(script, *scripting, scriptClass);
-            const char* existingName = scripting->GetClassName(existing);
+            const char* newName = ScriptNameOf(script, scripting, scriptClass);
+            const char* existingName = scripting.GetClassName(existing);
             if (existing == forbidding)
                 SetError(error, Format("Can't add '%s' to %s because a '%s' is already added to the game object!", newName,
                                        gameObject.GetName(), existingName));
             else
                 SetError(error, Format("Can't add '%s' to %s because a '%s' is already added to the game object!\n"
                                        "A GameObject can only contain one '%s' component",
-                                       newName, gameObject.GetName(), existingName, scripting->GetClassName(forbidding)));
+                                       newName, gameObject.GetName(), existingName, scripting.GetClassName(forbidding)));
             return false;
         }
     }
 
     dynamic_array<ScriptingClassPtr> requiredTypes(kMemDefault);
-    scripting->GetRequiredComponents(scriptClass, requiredTypes);
+    scripting.GetRequiredComponents(scriptClass, requiredTypes);
     for (ScriptingClassPtr type : requiredTypes)
     {
         if (type == nullptr)
             continue;
         bool satisfied = false;
         for (const ComponentRequest& request : inProgress)
-            satisfied = satisfied || RequestSatisfiesType(*scripting, request, type);
+            satisfied = satisfied || RequestSatisfiesType(scripting, request, type);
         for (const ComponentEntry& entry : gameObject.GetComponentEntries())
             satisfied = satisfied || (entry.component != nullptr && IsComponentOfScriptClass(*entry.component, type));
         if (satisfied)
@@ -127,8 +121,8 @@ bool CanAddScript(GameObject& gameObject, ScriptingClassPtr scriptClass, Compone
 
         int requiredClassID = -1;
         ScriptingClassPtr requiredScript = nullptr;
-        const char* nameSpace = scripting->GetClassNamespace(type);
-        const char* name = scripting->GetClassName(type);
+        const char* nameSpace = scripting.GetClassNamespace(type);
+        const char* name = scripting.GetClassName(type);
         const int engineClassID = name != nullptr ? ClassIDOfName(name) : -1;
         if (nameSpace != nullptr && strcasecmp(nameSpace, "OrlenEngine") == 0 && engineClassID >= 0 &&
             IsDerivedFromClassID(engineClassID, Component::kClassID))
@@ -138,7 +132,7 @@ bool CanAddScript(GameObject& gameObject, ScriptingClassPtr scriptClass, Compone
         else
         {
             // A required script class without a script asset cannot be added; it is not enforced.
-            if (scripting->FindMonoScriptByClass(type) == nullptr)
+            if (scripting.FindMonoScriptByClass(type) == nullptr)
                 continue;
             requiredClassID = kClassMonoBehaviour;
             requiredScript = type;
@@ -275,10 +269,8 @@ Component* AddComponentWithRequirements(GameObject& gameObject, int classID, Scr
 
 Component* AddSingleComponent(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, LabelledString* error)
 {
-    IComponentScripting* scripting = GetIComponentScripting();
-    MonoScript* script = nullptr;
-    if (scriptClass != nullptr && scripting != nullptr)
-        script = scripting->FindMonoScriptByClass(scriptClass);
+    IComponentScripting& scripting = GetActiveComponentScripting();
+    MonoScript* script = scriptClass != nullptr ? scripting.FindMonoScriptByClass(scriptClass) : nullptr;
 
     if (classID == kClassTransform && gameObject.FindComponentByExactClass(kClassTransform) != nullptr)
     {
@@ -298,11 +290,11 @@ Component* AddSingleComponent(GameObject& gameObject, int classID, ScriptingClas
     component->Reset();
     gameObject.AttachComponent(*component);
 
-    if (MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(component); behaviour != nullptr && scripting != nullptr &&
-                                                                         (script != nullptr || scriptClass != nullptr))
+    if (MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(component);
+        behaviour != nullptr && (script != nullptr || scriptClass != nullptr))
     {
         const int instanceID = component->GetInstanceID();
-        scripting->SetScript(*behaviour, script, scriptClass);
+        scripting.SetScript(*behaviour, script, scriptClass);
         if (FindInstanceIDInMap(instanceID) != component)
             return nullptr;
     }
@@ -326,11 +318,9 @@ Component* AddComponentByName(GameObject& gameObject, const char* name, Labelled
     if (classID >= 0 && IsDerivedFromClassID(classID, Component::kClassID))
         return AddComponentWithRequirements(gameObject, classID, nullptr, error);
 
-    if (IComponentScripting* scripting = GetIComponentScripting())
-    {
-        if (MonoScript* script = scripting->FindMonoScriptByClassName(lookedAt))
-            return AddComponentWithRequirements(gameObject, kClassMonoBehaviour, scripting->GetScriptClass(*script), error);
-    }
+    IComponentScripting& scripting = GetActiveComponentScripting();
+    if (MonoScript* script = scripting.FindMonoScriptByClassName(lookedAt))
+        return AddComponentWithRequirements(gameObject, kClassMonoBehaviour, scripting.GetScriptClass(*script), error);
 
     if (classID < 0)
         SetError(error, Format("Can't add component because class '%s' doesn't exist!", lookedAt));
@@ -360,8 +350,10 @@ void AddComponentsByName(GameObject& gameObject, const char* firstName, ...)
 
 Component* AddComponentByManagedType(GameObject& gameObject, ScriptingClassPtr klass)
 {
-    IComponentScripting* scripting = GetIComponentScripting();
-    if (klass == nullptr || scripting == nullptr)
+    IComponentScripting& scripting = GetActiveComponentScripting();
+    // A class the runtime cannot name is none (every class is unknown without a scripting layer).
+    const char* name = klass != nullptr ? scripting.GetClassName(klass) : nullptr;
+    if (name == nullptr)
     {
         WarningString("AddComponent asking for invalid type");
         return nullptr;
@@ -370,19 +362,18 @@ Component* AddComponentByManagedType(GameObject& gameObject, ScriptingClassPtr k
     const int gameObjectID = gameObject.GetInstanceID();
     LabelledString error;
     Component* added = nullptr;
-    if (scripting->IsScriptBehaviourClass(klass))
+    if (scripting.IsScriptBehaviourClass(klass))
     {
-        if (scripting->FindMonoScriptByClass(klass) == nullptr)
-            scripting->CreateMonoScriptForClass(klass);
+        if (scripting.FindMonoScriptByClass(klass) == nullptr)
+            scripting.CreateMonoScriptForClass(klass);
         added = AddComponentWithRequirements(gameObject, kClassMonoBehaviour, klass, &error);
     }
     else
     {
-        const char* name = scripting->GetClassName(klass);
-        const int classID = name != nullptr ? ClassIDOfName(name) : -1;
+        const int classID = ClassIDOfName(name);
         if (classID < 0)
         {
-            WarningString(Format("AddComponent asking for \"%s\" which is not a Orlen engine type.", name != nullptr ? name : ""));
+            WarningString(Format("AddComponent asking for \"%s\" which is not a Orlen engine type.", name));
             return nullptr;
         }
         added = AddComponentWithRequirements(gameObject, classID, nullptr, &error);
@@ -433,8 +424,7 @@ bool CanRemoveComponent(Component& component, LabelledString* error)
         std::string removedName = component.GetClassName();
         if (MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(&component))
         {
-            IComponentScripting* scripting = GetIComponentScripting();
-            removedName = (scripting != nullptr ? scripting->GetScriptClassName(*behaviour) : std::string()) + " (Script)";
+            removedName = GetActiveComponentScripting().GetScriptClassName(*behaviour) + " (Script)";
         }
         SetError(error, Format("Can't remove %s because %s depends on it", removedName.c_str(), dependants.c_str()));
         return false;
@@ -446,11 +436,11 @@ bool CanRemoveComponent(Component& component, LabelledString* error)
 
 bool IsComponentOfScriptClass(Component& component, ScriptingClassPtr managedClass)
 {
-    IComponentScripting* scripting = GetIComponentScripting();
-    if (managedClass == nullptr || scripting == nullptr)
+    if (managedClass == nullptr)
         return false;
+    IComponentScripting& scripting = GetActiveComponentScripting();
     ScriptingClassPtr componentClass = DynamicCastToMonoBehaviour(&component) != nullptr
                                            ? BehaviourClassOf(component)
-                                           : scripting->GetManagedClassForClassID(component.GetClassID());
-    return componentClass != nullptr && scripting->IsSameOrSubclassOf(componentClass, managedClass);
+                                           : scripting.GetManagedClassForClassID(component.GetClassID());
+    return componentClass != nullptr && scripting.IsSameOrSubclassOf(componentClass, managedClass);
 }

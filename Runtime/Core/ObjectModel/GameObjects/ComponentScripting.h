@@ -27,7 +27,8 @@ enum ScriptValidity : int
 // script behaviours, their scripts and managed classes. The scripting integration installs its
 // implementation when it starts (SetIComponentScripting) and removes it when it shuts down; while
 // none is installed there are no scripts: script checks are skipped, behaviours have no class and
-// no script class name, and no script class can be found by name. Main thread only.
+// no script class name, and no script class can be found by name (GetActiveComponentScripting
+// answers so). Main thread only.
 class IComponentScripting
 {
 public:
@@ -78,3 +79,12 @@ public:
 // The installed scripting layer, or null.
 IComponentScripting* GetIComponentScripting();
 void SetIComponentScripting(IComponentScripting* scripting);
+
+// The installed scripting layer, else the answers of a build without one: no managed class has a
+// name, a namespace, a base, an engine class or a script, so no MonoScript is found for any class
+// (the rules then skip the script's validity test) and none by name; a script asked about anyway
+// has no compiled class information (kScriptNotCompiled) and is no editor script; no class forbids
+// a second inclusion or requires components; behaviours have no class and empty class names, are
+// never being destroyed by scripts, and SetScript binds nothing (there is no runtime to make an
+// instance in).
+IComponentScripting& GetActiveComponentScripting();

@@ -36,3 +36,32 @@ void LoadObjectFromBytes(Object& object, const dynamic_array<uint8_t>& bytes, ui
     if (transfer.GetCursor().EndRead() > bytes.size() || outOfBounds)
         ErrorString("Error while reading serialized data.");
 }
+
+namespace
+{
+bool HaveEqualStoredLayouts(Object& source, Object& destination)
+{
+    if (source.GetClassID() != destination.GetClassID())
+        return false;
+    if (!source.HasInstanceDependentLayout())
+        return true;
+    TypeTree sourceTree;
+    TypeTree destinationTree;
+    BuildTypeTreeOfObject(source, sourceTree, kTransferInMemoryCopy);
+    BuildTypeTreeOfObject(destination, destinationTree, kTransferInMemoryCopy);
+    return TypeTree::IsLayoutEqual(sourceTree.Root(), destinationTree.Root());
+}
+} // namespace
+
+void CopyObjectFields(Object& source, Object& destination)
+{
+    if (!HaveEqualStoredLayouts(source, destination))
+    {
+        ErrorString("Source and Destination Types do not match");
+        return;
+    }
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    SaveObjectToBytes(source, bytes, kTransferInMemoryCopy);
+    LoadObjectFromBytes(destination, bytes, kTransferInMemoryCopy);
+    destination.AwakeAfterLoad(kAwakeCreatedFromCode);
+}

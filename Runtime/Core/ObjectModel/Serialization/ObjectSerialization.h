@@ -55,3 +55,8 @@ void SaveObjectToBytes(Object& object, dynamic_array<uint8_t>& bytes, uint32_t o
 // Reads the object's fields with LinearRead; reading past the bytes logs
 // "Error while reading serialized data." (reading fewer is not reported).
 void LoadObjectFromBytes(Object& object, const dynamic_array<uint8_t>& bytes, uint32_t options);
+// Copies every stored field of source into destination through their linear streams (in-memory
+// copy options), then awakes destination as created from code. Objects of different classes, or
+// of one class whose instances lay out differently, log "Source and Destination Types do not
+// match" and leave destination untouched.
+void CopyObjectFields(Object& source, Object& destination);

@@ -2,6 +2,7 @@
 #include "Runtime/Core/ObjectModel/Transform/RectTransformSprite.h"
 #include <cmath>
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/Sprites/SpriteRenderer.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 #include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 
@@ -9,12 +10,34 @@ ORLEN_DEFINE_INTERFACE_SLOT(ISpriteLayoutQuery)
 
 namespace
 {
+class LeastFormSpriteLayoutQuery final : public ISpriteLayoutQuery
+{
+public:
+    bool GetSpriteLayoutFacts(Component& spriteRenderer, SpriteLayoutFacts& facts) override
+    {
+        SpriteRenderer* renderer = ObjectCast<SpriteRenderer>(&spriteRenderer);
+        Sprite* sprite = renderer != nullptr ? renderer->GetSprite().Resolve() : nullptr;
+        if (sprite == nullptr)
+            return false;
+        facts.rect = sprite->GetRect();
+        facts.pixelsToUnits = sprite->GetPixelsToUnits();
+        facts.boundsAtZeroPivot = sprite->GetBounds(0.0f, 0.0f);
+        return true;
+    }
+};
+constinit LeastFormSpriteLayoutQuery s_LeastFormSpriteLayoutQuery;
 
 bool IsFinite(const Vector2f& value)
 {
     return std::isfinite(value.x) && std::isfinite(value.y);
 }
 } // namespace
+
+ISpriteLayoutQuery& GetActiveSpriteLayoutQuery()
+{
+    ISpriteLayoutQuery* installed = GetISpriteLayoutQuery();
+    return installed != nullptr ? *installed : s_LeastFormSpriteLayoutQuery;
+}
 
 void RectTransform::ResetFromContext()
 {
@@ -25,8 +48,7 @@ void RectTransform::ResetFromContext()
         return;
 
     SpriteLayoutFacts sprite;
-    ISpriteLayoutQuery* query = GetISpriteLayoutQuery();
-    if (query == nullptr || !query->GetSpriteLayoutFacts(*renderer, sprite))
+    if (!GetActiveSpriteLayoutQuery().GetSpriteLayoutFacts(*renderer, sprite))
     {
         SetSizeDelta(Vector2f(1.0f, 1.0f));
         return;

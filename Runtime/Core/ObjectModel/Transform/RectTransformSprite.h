@@ -4,9 +4,9 @@
 
 class Component;
 
-// What a rect transform added beside a SpriteRenderer needs of the renderer's sprite. The sprite
-// classes live in the graphics layer, which sets the query when it starts; until then (null) a
-// SpriteRenderer counts as one without a sprite.
+// What a rect transform added beside a SpriteRenderer needs of the renderer's sprite. The whole
+// sprite classes live in the graphics layer, which sets the query when it starts; until then the
+// object model's least-form Sprite and SpriteRenderer answer (Sprites/).
 struct SpriteLayoutFacts
 {
     Rectf rect;              // the sprite's "m_Rect", in pixels
@@ -24,3 +24,7 @@ public:
 
 ISpriteLayoutQuery* GetISpriteLayoutQuery();
 void SetISpriteLayoutQuery(ISpriteLayoutQuery* query);
+
+// The installed query, else the one that reads the least-form sprite classes: the renderer's
+// "m_Sprite" resolved, that sprite's rectangle, scale and bounds at pivot (0, 0).
+ISpriteLayoutQuery& GetActiveSpriteLayoutQuery();

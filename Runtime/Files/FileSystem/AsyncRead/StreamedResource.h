@@ -15,4 +15,17 @@ struct StreamedResource
         return m_Source == other.m_Source && m_Offset == other.m_Offset && m_Size == other.m_Size;
     }
     bool operator!=(const StreamedResource& other) const { return !(*this == other); }
+
+    // The stored form: "m_Source" as a string (its length, its bytes, aligned to 4), then "m_Offset"
+    // and "m_Size" as "UInt64". Written against the transfer kinds' members only, so this layer
+    // needs no transfer headers; a user instantiates it with the kinds and the string transfer
+    // included.
+    static const char* GetTypeString() { return "StreamedResource"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Source, "m_Source");
+        transfer.Transfer(m_Offset, "m_Offset");
+        transfer.Transfer(m_Size, "m_Size");
+    }
 };

@@ -25,37 +25,6 @@ using RenameRegistry = std::map<RenameKey, FormerFieldNames, RenameKeyLess,
 
 StaticObjectHolder<RenameRegistry> s_Renames("FieldRenames", "Serialization", kMemSerialization,
                                              alignof(RenameRegistry), kStaticObjectCreateAtInitialization, 0);
-
-struct EngineRename
-{
-    const char* className;
-    const char* oldName;
-    const char* newName;
-};
-
-const EngineRename kEngineRenames[] = {
-    {"Camera", "is ortho graphic", "orthographic"},
-    {"Light", "m_IndirectIntensity", "m_BounceIntensity"},
-    {"RenderSettings", "m_Ambient", "m_AmbientLight"},
-    {"RenderSettings", "m_AmbientSkyboxAmount", "m_AmbientIntensity"},
-    {"MeshFilter", "m_LodMesh", "m_Mesh"},
-    {"RectTransform", "m_Position", "m_AnchoredPosition"},
-    {"PlayerSettings", "defaultWebScreenWidth", "defaultScreenWidthWeb"},
-    {"PlayerSettings", "defaultWebScreenHeight", "defaultScreenHeightWeb"},
-    {"PlayerSettings", "iPhoneBundleIdentifier", "bundleIdentifier"},
-    {"PlayerSettings", "iPhoneBundleVersion", "bundleVersion"},
-    {"PlayerSettings", "enableHWStatistics", "submitAnalytics"},
-    {"PlayerSettings", "firstStreamedLevelWithResources", "firstStreamedSceneWithResources"},
-    {"GUISkin", "customStyles", "m_CustomStyles"},
-    {"MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier"},
-    {"PhysicsManager", "m_BounceTreshold", "m_BounceThreshold"},
-    {"Physics2DSettings", "m_DeleteStopsCallbacks", "m_ChangeStopsCallbacks"},
-    {"AvatarConstant", "m_Skeleton", "m_AvatarSkeleton"},
-    {"AvatarConstant", "m_SkeletonPose", "m_AvatarSkeletonPose"},
-    {"ControllerConstant", "m_HumanLayerCount", "m_LayerCount"},
-    {"ControllerConstant", "m_HumanLayerArray", "m_LayerArray"},
-    {"StateConstant", "m_ID", "m_PathID"},
-};
 } // namespace
 
 void RegisterFieldRename(const char* className, const char* oldName, const char* newName)
@@ -72,10 +41,4 @@ const FormerFieldNames* FindFormerFieldNames(const char* className, const char* 
         return nullptr;
     const auto found = registry->find(RenameKey{className, fieldName});
     return found != registry->end() ? &found->second : nullptr;
-}
-
-void RegisterEngineFieldRenames()
-{
-    for (const EngineRename& rename : kEngineRenames)
-        RegisterFieldRename(rename.className, rename.oldName, rename.newName);
 }

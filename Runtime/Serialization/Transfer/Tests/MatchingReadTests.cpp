@@ -208,29 +208,6 @@ TEST_F(MatchingReadTest, RenameRegisteredAtRunTimeApplies)
     EXPECT_EQ(FindFormerFieldNames("Probe", "m_Old"), nullptr);
 }
 
-TEST_F(MatchingReadTest, EngineRenamesAreRegistered)
-{
-    struct Row
-    {
-        const char* className;
-        const char* oldName;
-        const char* newName;
-    };
-    const Row rows[] = {
-        {"Camera", "is ortho graphic", "orthographic"},
-        {"PlayerSettings", "firstStreamedLevelWithResources", "firstStreamedSceneWithResources"},
-        {"MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier"},
-        {"StateConstant", "m_ID", "m_PathID"},
-        {"ControllerConstant", "m_HumanLayerArray", "m_LayerArray"},
-    };
-    for (const Row& row : rows)
-    {
-        const FormerFieldNames* names = FindFormerFieldNames(row.className, row.newName);
-        ASSERT_NE(names, nullptr) << row.className << "." << row.newName;
-        EXPECT_EQ(names->count(std::string(row.oldName).c_str()), 1u) << row.oldName;
-    }
-}
-
 // Records what the reader saw of a field that is not stored.
 struct MissingFieldProbe
 {

@@ -139,3 +139,32 @@ TEST(FloatToHalfConcurrent, FirstUseFromManyThreadsAgrees)
         EXPECT_EQ(0x0010, results[t * 3 + 2]);
     }
 }
+
+TEST(HalfToFloat, EveryKindOfHalfReadsExactly)
+{
+    struct Row
+    {
+        uint16_t half;
+        float value;
+    };
+    const Row rows[] = {
+        {0x0000, 0.0f},          {0x3C00, 1.0f},           {0xC000, -2.0f},         {0x3555, 0.333251953125f},
+        {0x7BFF, 65504.0f},      {0x0400, 6.103515625e-05f}, {0x0001, 5.9604645e-08f}, {0x03FF, 6.0975552e-05f},
+        {0x8001, -5.9604645e-08f}, {0x7C00, INFINITY},     {0xFC00, -INFINITY},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(HalfToFloat(row.half), row.value) << std::hex << row.half;
+    EXPECT_TRUE(std::signbit(HalfToFloat(0x8000)));
+    EXPECT_TRUE(std::isnan(HalfToFloat(0x7E00)));
+    EXPECT_TRUE(std::isnan(HalfToFloat(0x7C01)));
+    // Every finite half survives the way back through the float-to-half table.
+    for (uint32_t bits = 0; bits < 0x10000; ++bits)
+    {
+        const uint16_t half = uint16_t(bits);
+        if ((half & 0x7C00) == 0x7C00)
+            continue;
+        uint16_t back = 0;
+        FloatToHalfTable::Convert(HalfToFloat(half), back);
+        ASSERT_EQ(back, half) << std::hex << bits;
+    }
+}

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/Foundation/Image/ImageBlitter.h"
-#include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Core/Foundation/Image/ImageFormatTable.h"
 
 namespace
 {
@@ -311,16 +311,64 @@ TEST_F(BlitImageClippedTest, ImagesWithoutPixelMemoryCopyNothing)
     EXPECT_EQ(kGuardByte, *destination.Pixel(0, 0));
 }
 
-TEST(BlitImageClipped, WithoutABlitterNothingIsCopied)
+// Without an installed blitter the foundation's table and conversion do the copy.
+TEST(BlitImageClipped, WithoutABlitterTheFoundationsTableCopiesAndConverts)
 {
     SetIImageBlitter(nullptr);
-    GuardedImage destination(10, 10, kTestFormatRGBA32);
-    SourceImage source(8, 8);
-    LogCapture capture;
-    BlitImageClipped(destination.image, 0, 0, source.image);
-    destination.ExpectGuardsUntouched();
-    EXPECT_EQ(kGuardByte, *destination.Pixel(0, 0));
-#if !defined(NDEBUG)
-    EXPECT_TRUE(capture.Contains("Assertion failed: blitter != nullptr"));
-#endif
+    // Source pixel (column, row) in RGBA32 is (column, row, 0x5A, 0xFF); an 8 × 8 source at (−3, 2)
+    // fills columns 0–4 of rows 2–9 with source columns 3–7 of rows 0–7.
+    std::vector<uint8_t> sourcePixels(8 * 8 * 4);
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+        {
+            uint8_t* p = &sourcePixels[(size_t(row) * 8 + column) * 4];
+            p[0] = uint8_t(column * 30);
+            p[1] = uint8_t(row * 30);
+            p[2] = 0x5A;
+            p[3] = 0xFF;
+        }
+    const BlitterImage source(8, 8, 8 * 4, kBlitterFormatRGBA32, sourcePixels.data());
+
+    struct Row
+    {
+        const char* what;
+        uint32_t destinationFormat;
+        int pixelBytes;
+        // The destination bytes of source pixel (c, r, 0x5A, 0xFF) with c and r the channel bytes.
+        std::vector<uint8_t> (*expected)(uint8_t red, uint8_t green);
+    };
+    const Row rows[] = {
+        {"same format, bytes unchanged", kBlitterFormatRGBA32, 4,
+         [](uint8_t red, uint8_t green) { return std::vector<uint8_t>{red, green, 0x5A, 0xFF}; }},
+        {"BGRA32 swaps red and blue", kBlitterFormatBGRA32, 4,
+         [](uint8_t red, uint8_t green) { return std::vector<uint8_t>{0x5A, green, red, 0xFF}; }},
+        {"RGB24 drops alpha", kBlitterFormatRGB24, 3,
+         [](uint8_t red, uint8_t green) { return std::vector<uint8_t>{red, green, 0x5A}; }},
+        {"Alpha8 keeps alpha only", kBlitterFormatAlpha8, 1,
+         [](uint8_t, uint8_t) { return std::vector<uint8_t>{0xFF}; }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const int rowBytes = 10 * row.pixelBytes + 5;
+        std::vector<uint8_t> memory(size_t(rowBytes) * 12, kGuardByte);
+        BlitterImage destination(10, 10, rowBytes, row.destinationFormat, memory.data() + rowBytes);
+        BlitImageClipped(destination, -3, 2, source);
+        for (size_t offset = 0; offset < memory.size(); ++offset)
+        {
+            const int64_t fromStart = int64_t(offset) - rowBytes;
+            const int64_t dy = fromStart / rowBytes;
+            const int64_t dx = (fromStart % rowBytes) / row.pixelBytes;
+            const bool inPixels = fromStart >= 0 && dy < 10 && fromStart % rowBytes < 10 * row.pixelBytes;
+            if (inPixels && dx <= 4 && dy >= 2)
+            {
+                const std::vector<uint8_t> pixel = row.expected(uint8_t((dx + 3) * 30), uint8_t((dy - 2) * 30));
+                ASSERT_EQ(pixel[size_t((fromStart % rowBytes) % row.pixelBytes)], memory[offset]) << dx << "," << dy;
+            }
+            else
+            {
+                ASSERT_EQ(kGuardByte, memory[offset]) << "byte " << offset << " outside the copied area";
+            }
+        }
+    }
 }

@@ -180,7 +180,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     EnsureFoundationTestEnvironment();
     SetConsoleOutputHook(&SwallowConsole);
     RegisterBasicTypeConversions();
-    RegisterEngineFieldRenames();
+    // The former name the sample's field names include.
+    RegisterFieldRename("MeshFilter", "m_LodMesh", "m_Mesh");
     return 0;
 }
 

@@ -1,0 +1,6 @@
+#include "Runtime/Core/ObjectModel/GameObjects/UserAuthorizationDialog.h"
+
+MonoBehaviour* GetUserAuthorizationDialog()
+{
+    return nullptr;
+}
