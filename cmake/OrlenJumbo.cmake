@@ -1,17 +1,50 @@
 # Jumbo builds and precompiled headers.
 #
-# By default every library and test executable compiles in jumbo batches (CMake's unity build:
-# ORLEN_JUMBO_BATCH_SIZE sources a batch, so an edit rebuilds one batch, not the library) with a
-# precompiled header of what nearly every file includes: the standard library, the foundation's
-# memory, log and array headers and, in tests, GoogleTest. -DORLEN_JUMBO=OFF builds file by file
-# without precompiled headers, which also shows a file that only compiles beside its batch mates.
+# By default every library and test executable compiles in jumbo batches of ORLEN_JUMBO_BATCH_SIZE
+# sources (an edit rebuilds one batch, not the library) with a precompiled header of what nearly
+# every file includes: the standard library, the foundation's memory, log and array headers and,
+# in test code, GoogleTest. -DORLEN_JUMBO=OFF builds file by file without precompiled headers,
+# which also shows a file that only compiles beside its batch mates.
+#
+# The batches are written here rather than by CMake's own unity build, whose batch files include
+# their sources by absolute path: ours name them relative to the source root, so a batch reads the
+# same in every clone and ccache (with its base directory at the checkout) shares results between
+# clones.
 option(ORLEN_JUMBO "Compile in jumbo batches with precompiled headers (OFF: file by file)" ON)
-set(ORLEN_JUMBO_BATCH_SIZE 8 CACHE STRING "Sources in one jumbo batch")
+set(ORLEN_JUMBO_BATCH_SIZE 8 CACHE STRING "Sources in one jumbo batch (0: one batch a target)")
 
-if(ORLEN_JUMBO)
-    set(CMAKE_UNITY_BUILD ON)
-    set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ORLEN_JUMBO_BATCH_SIZE})
-endif()
+# orlen_jumbo_sources(<target> <out-var> <sources...>): the sources to give the target, the batches
+# that include them (the sources themselves stay listed, as headers, for editors).
+function(orlen_jumbo_sources target out_var)
+    set(_sources ${ARGN})
+    if(NOT ORLEN_JUMBO OR NOT _sources)
+        set(${out_var} ${_sources} PARENT_SCOPE)
+        return()
+    endif()
+    set(_batches "")
+    set(_text "")
+    set(_count 0)
+    set(_index 0)
+    list(LENGTH _sources _total)
+    set(_seen 0)
+    foreach(_file IN LISTS _sources)
+        file(RELATIVE_PATH _relative "${PROJECT_SOURCE_DIR}" "${_file}")
+        string(APPEND _text "#include \"${_relative}\"\n")
+        math(EXPR _count "${_count} + 1")
+        math(EXPR _seen "${_seen} + 1")
+        if((ORLEN_JUMBO_BATCH_SIZE GREATER 0 AND _count EQUAL ORLEN_JUMBO_BATCH_SIZE) OR _seen EQUAL _total)
+            set(_batch "${CMAKE_CURRENT_BINARY_DIR}/Jumbo/${target}_${_index}.cpp")
+            # Rewritten only when its list changes, so a re-run of CMake rebuilds nothing.
+            file(CONFIGURE OUTPUT "${_batch}" CONTENT "// Jumbo batch of ${target}.\n${_text}" @ONLY)
+            list(APPEND _batches "${_batch}")
+            set(_text "")
+            set(_count 0)
+            math(EXPR _index "${_index} + 1")
+        endif()
+    endforeach()
+    set_source_files_properties(${_sources} PROPERTIES HEADER_FILE_ONLY ON)
+    set(${out_var} ${_batches} ${_sources} PARENT_SCOPE)
+endfunction()
 
 set(ORLEN_PCH_STANDARD_LIBRARY
     <algorithm> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <limits>
