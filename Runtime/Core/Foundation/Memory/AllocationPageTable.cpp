@@ -45,10 +45,19 @@ inline size_t TableBytes(int level)
 
 AllocationPageTable::~AllocationPageTable()
 {
+    // The spare leaf is part of the tree: it goes with it.
     if (m_Root != nullptr)
         FreeTable(m_Root, 0);
-    if (m_SpareLeaf != nullptr)
-        m_LowLevel.Free(m_SpareLeaf, TableBytes(kLeafLevel));
+}
+
+void AllocationPageTable::DetachSpareLeaf()
+{
+    Table* parent = m_Root;
+    for (int level = 0; level < kLeafLevel - 1; ++level)
+        parent = parent->Children()[EntryIndex(m_SpareLeafAddress, level)];
+    parent->Children()[EntryIndex(m_SpareLeafAddress, kLeafLevel - 1)] = nullptr;
+    if (m_CachedLeaf == m_SpareLeaf)
+        m_CachedLeaf = nullptr;
 }
 
 void AllocationPageTable::FreeTable(Table* table, int level)
@@ -71,6 +80,7 @@ AllocationPageTable::Table* AllocationPageTable::Child(Table* table, int level, 
         const size_t bytes = TableBytes(level + 1);
         if (level + 1 == kLeafLevel && m_SpareLeaf != nullptr)
         {
+            DetachSpareLeaf();
             slot = m_SpareLeaf; // all zero: its last bit was cleared
             m_SpareLeaf = nullptr;
         }
@@ -110,6 +120,11 @@ bool AllocationPageTable::Set(const void* ptr)
         m_BookKeepingBytes += TableBytes(0);
     }
     Table* table = FindLeaf(address);
+    if (table != nullptr && table == m_SpareLeaf)
+    {
+        m_SpareLeaf = nullptr; // back in use where it already is
+        m_BookKeepingBytes += TableBytes(kLeafLevel);
+    }
     if (table == nullptr)
     {
         table = m_Root;
@@ -143,17 +158,20 @@ void AllocationPageTable::Clear(const void* ptr)
     word &= ~bit;
     if (--table->count == 0)
     {
+        m_BookKeepingBytes -= TableBytes(kLeafLevel);
+        if (m_SpareLeaf == nullptr)
+        {
+            m_SpareLeaf = table; // left in place
+            m_SpareLeafAddress = address;
+            return;
+        }
         Table* parent = m_Root;
         for (int level = 0; level < kLeafLevel - 1; ++level)
             parent = parent->Children()[EntryIndex(address, level)];
         if (m_CachedLeaf == table)
             m_CachedLeaf = nullptr;
         parent->Children()[EntryIndex(address, kLeafLevel - 1)] = nullptr;
-        if (m_SpareLeaf == nullptr)
-            m_SpareLeaf = table;
-        else
-            m_LowLevel.Free(table, TableBytes(kLeafLevel));
-        m_BookKeepingBytes -= TableBytes(kLeafLevel);
+        m_LowLevel.Free(table, TableBytes(kLeafLevel));
     }
 }
 

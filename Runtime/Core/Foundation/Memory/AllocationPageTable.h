@@ -35,12 +35,17 @@ private:
     Table* Child(Table* table, int level, uintptr_t address, bool create);
     Table* FindLeaf(uintptr_t address) const;
     void FreeTable(Table* table, int level);
+    // Takes the spare leaf out of the tree, for reuse elsewhere or to be freed.
+    void DetachSpareLeaf();
 
     LowLevelAllocator& m_LowLevel;
     Table* m_Root = nullptr;
     // One emptied leaf is kept for the next Set, so a block that comes and goes alone in its
-    // 8 KiB does not cost a system allocation each time. It no longer counts as bookkeeping.
+    // 8 KiB does not cost a system allocation each time. It no longer counts as bookkeeping. It
+    // stays in the tree at m_SpareLeafAddress (all bits clear, so it owns nothing): a Set in the
+    // same 8 KiB, the common case, takes it back without walking the tree.
     Table* m_SpareLeaf = nullptr;
+    uintptr_t m_SpareLeafAddress = 0;
     // The leaf last used, keyed by address bits 13 and up: neighbouring blocks skip the walk.
     mutable Table* m_CachedLeaf = nullptr;
     mutable uintptr_t m_CachedLeafKey = 0;
