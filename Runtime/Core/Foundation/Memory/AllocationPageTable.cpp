@@ -56,8 +56,7 @@ void AllocationPageTable::DetachSpareLeaf()
     for (int level = 0; level < kLeafLevel - 1; ++level)
         parent = parent->Children()[EntryIndex(m_SpareLeafAddress, level)];
     parent->Children()[EntryIndex(m_SpareLeafAddress, kLeafLevel - 1)] = nullptr;
-    if (m_CachedLeaf == m_SpareLeaf)
-        m_CachedLeaf = nullptr;
+    ForgetLeaf(m_SpareLeafAddress);
 }
 
 void AllocationPageTable::FreeTable(Table* table, int level)
@@ -92,20 +91,29 @@ AllocationPageTable::Table* AllocationPageTable::Child(Table* table, int level, 
     return slot;
 }
 
+void AllocationPageTable::RememberLeaf(uintptr_t address, Table* leaf) const
+{
+    m_CachedLeaves[(address >> 13) % kCachedLeafSlots] = CachedLeaf{address >> 13, leaf};
+}
+
+void AllocationPageTable::ForgetLeaf(uintptr_t address) const
+{
+    CachedLeaf& cached = m_CachedLeaves[(address >> 13) % kCachedLeafSlots];
+    if (cached.key == address >> 13)
+        cached.leaf = nullptr;
+}
+
 // The leaf holding the address's bit, or null when none exists yet (no table is created).
 AllocationPageTable::Table* AllocationPageTable::FindLeaf(uintptr_t address) const
 {
-    const uintptr_t key = address >> 13;
-    if (m_CachedLeaf != nullptr && m_CachedLeafKey == key)
-        return m_CachedLeaf;
+    const CachedLeaf& cached = m_CachedLeaves[(address >> 13) % kCachedLeafSlots];
+    if (cached.leaf != nullptr && cached.key == address >> 13)
+        return cached.leaf;
     Table* table = m_Root;
     for (int level = 0; level < kLeafLevel && table != nullptr; ++level)
         table = table->Children()[EntryIndex(address, level)];
     if (table != nullptr)
-    {
-        m_CachedLeaf = table;
-        m_CachedLeafKey = key;
-    }
+        RememberLeaf(address, table);
     return table;
 }
 
@@ -132,8 +140,7 @@ bool AllocationPageTable::Set(const void* ptr)
             table = Child(table, level, address, true);
         if (table == nullptr)
             return false;
-        m_CachedLeaf = table;
-        m_CachedLeafKey = address >> 13;
+        RememberLeaf(address, table);
     }
     uint32_t& word = table->Words()[(address >> 9) & (kLeafWords - 1)];
     const uint32_t bit = uint32_t(1) << ((address >> 4) & 31);
@@ -168,8 +175,7 @@ void AllocationPageTable::Clear(const void* ptr)
         Table* parent = m_Root;
         for (int level = 0; level < kLeafLevel - 1; ++level)
             parent = parent->Children()[EntryIndex(address, level)];
-        if (m_CachedLeaf == table)
-            m_CachedLeaf = nullptr;
+        ForgetLeaf(address);
         parent->Children()[EntryIndex(address, kLeafLevel - 1)] = nullptr;
         m_LowLevel.Free(table, TableBytes(kLeafLevel));
     }

@@ -46,8 +46,17 @@ private:
     // same 8 KiB, the common case, takes it back without walking the tree.
     Table* m_SpareLeaf = nullptr;
     uintptr_t m_SpareLeafAddress = 0;
-    // The leaf last used, keyed by address bits 13 and up: neighbouring blocks skip the walk.
-    mutable Table* m_CachedLeaf = nullptr;
-    mutable uintptr_t m_CachedLeafKey = 0;
+    // Leaves last used, keyed by address bits 13 and up, one per slot of the low key bits: the
+    // blocks of one size class lie in a few 8 KiB ranges, and blocks of mixed sizes in several,
+    // which skip the walk as long as their ranges fall in different slots.
+    static constexpr int kCachedLeafSlots = 16;
+    struct CachedLeaf
+    {
+        uintptr_t key;
+        Table* leaf;
+    };
+    mutable CachedLeaf m_CachedLeaves[kCachedLeafSlots] = {};
+    void RememberLeaf(uintptr_t address, Table* leaf) const;
+    void ForgetLeaf(uintptr_t address) const;
     size_t m_BookKeepingBytes = 0;
 };
