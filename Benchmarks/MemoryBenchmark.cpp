@@ -25,8 +25,11 @@ void AllocateAndReleaseBatch(benchmark::State& state, ReleaseOrder order, Alloca
     {
         for (int i = 0; i < kBatch; ++i)
         {
-            blocks[i] = allocate(kSizes[i]);
-            benchmark::DoNotOptimize(blocks[i]);
+            // Through a local: GCC drops the array store when DoNotOptimize takes the array
+            // element itself and the allocation is inlined, leaving the releases garbage.
+            void* block = allocate(kSizes[i]);
+            benchmark::DoNotOptimize(block);
+            blocks[i] = block;
         }
         if (order == ReleaseOrder::NewestFirst)
             for (int i = kBatch - 1; i >= 0; --i)

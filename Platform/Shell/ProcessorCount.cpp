@@ -1,6 +1,7 @@
 #include "Platform/Shell/ProcessorCount.h"
 #include <atomic>
 #include <cstdlib>
+#include <sched.h>
 #include <unistd.h>
 
 namespace plat
@@ -14,6 +15,16 @@ int QueryProcessorCount()
     if (const char* fromEnvironment = std::getenv("ORLEN_PROCESSOR_COUNT"))
     {
         int count = std::atoi(fromEnvironment);
+        if (count > 0)
+            return count;
+    }
+    // A process pinned to some cores (taskset, a container's cpuset) runs on those only: counting
+    // every online processor would oversubscribe them.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+    {
+        const int count = CPU_COUNT(&allowed);
         if (count > 0)
             return count;
     }

@@ -5,9 +5,10 @@
 // on every successful update, so a node that was popped and pushed again between a thread's read
 // and its compare-and-swap (the ABA case) cannot be mistaken for the one it read.
 //
-// Every access goes through the __sync builtins on unsigned __int128, which the compiler inlines as
-// lock cmpxchg16b when built with -mcx16; a plain 16-byte load is not atomic on x86-64, so loads are
-// a compare-and-swap that stores back what it finds.
+// Updates go through the __sync builtins on unsigned __int128, which the compiler inlines as lock
+// cmpxchg16b when built with -mcx16. A plain 16-byte load is not atomic on x86-64, and a
+// compare-and-swap as a load would take the cache line away from every other thread on each poll,
+// so a load reads the two halves as two atomic 8-byte reads: pointer first, then tag.
 #if !defined(__GCC_HAVE_SYNC_COMPARE_AND_SWAP_16)
 #error "The job queue needs a lock-free 16-byte compare-and-swap: build with -mcx16"
 #endif
@@ -35,10 +36,16 @@ inline TaggedWord Unpack(unsigned __int128 bits)
 
 inline unsigned __int128* Bits(TaggedWord* word) { return reinterpret_cast<unsigned __int128*>(word); }
 
-// Full barrier (the builtins are sequentially consistent), which covers acquire and release uses.
+// Acquire. The halves may come from two moments, the tag from the later one: every update is a
+// compare-and-swap that checks both (a mixed pair only makes it fail and retry with the current
+// value), and since tags only grow, a decision on the tag alone is as good as a joint read. Reading
+// the pointer first means a pointer seen cleared always comes with a tag at least as new as the
+// clearing update's, never with the tag from before it.
 inline TaggedWord Load(TaggedWord* word)
 {
-    return Unpack(__sync_val_compare_and_swap(Bits(word), static_cast<unsigned __int128>(0), static_cast<unsigned __int128>(0)));
+    void* pointer = __atomic_load_n(&word->pointer, __ATOMIC_ACQUIRE);
+    const uint64_t tag = __atomic_load_n(&word->tag, __ATOMIC_ACQUIRE);
+    return TaggedWord{pointer, tag};
 }
 
 // The pointer half alone, by a plain (unlocked) 8-byte acquire read. Polling threads use it to see

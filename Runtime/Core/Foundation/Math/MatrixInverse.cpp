@@ -18,9 +18,9 @@ struct EliminationRow
 // rk -= (rk[column] / pivot[column]) · pivot. On the identity half only where the pivot row has a
 // non-zero entry: subtracting +0 leaves any value unchanged, so selecting 0 there is the same as
 // skipping the element, without a data-dependent branch.
-void EliminateBelow(EliminationRow& rk, const EliminationRow& pivot, int column)
+// factor = rk[column] / pivot[column].
+void EliminateBelow(EliminationRow& rk, const EliminationRow& pivot, float factor)
 {
-    const float factor = rk.left[column] / pivot.left[column];
     const Float4 f = BroadcastFloat4(factor);
     rk.left -= f * pivot.left;
     const Int4 nonZero = pivot.right != BroadcastFloat4(0.0f);
@@ -28,10 +28,27 @@ void EliminateBelow(EliminationRow& rk, const EliminationRow& pivot, int column)
     rk.right -= std::bit_cast<Float4>(std::bit_cast<Int4>(product) & nonZero);
 }
 
-void SwapWhenLarger(EliminationRow& upper, EliminationRow& lower, int column)
+template <int column>
+void SwapWhenLarger(EliminationRow& upper, EliminationRow& lower)
 {
     if (std::fabs(lower.left[column]) > std::fabs(upper.left[column]))
         std::swap(upper, lower);
+}
+
+// The four columns of a column-major matrix become its four rows, in registers.
+struct MatrixRows
+{
+    Float4 r0, r1, r2, r3;
+};
+
+MatrixRows TransposeToRows(Float4 c0, Float4 c1, Float4 c2, Float4 c3)
+{
+    const Float4 t0 = __builtin_shufflevector(c0, c1, 0, 4, 1, 5);
+    const Float4 t1 = __builtin_shufflevector(c2, c3, 0, 4, 1, 5);
+    const Float4 t2 = __builtin_shufflevector(c0, c1, 2, 6, 3, 7);
+    const Float4 t3 = __builtin_shufflevector(c2, c3, 2, 6, 3, 7);
+    return MatrixRows{__builtin_shufflevector(t0, t1, 0, 1, 4, 5), __builtin_shufflevector(t0, t1, 2, 3, 6, 7),
+                      __builtin_shufflevector(t2, t3, 0, 1, 4, 5), __builtin_shufflevector(t2, t3, 2, 3, 6, 7)};
 }
 
 bool FailInversion(Matrix4x4f& destination)
@@ -45,34 +62,34 @@ bool InvertMatrix4x4Full(const Matrix4x4f& source, Matrix4x4f& destination)
 {
     // Working copy first, so destination may be the source. The rows of M are its transposed
     // columns.
-    Matrix4x4f rowsOfSource;
-    TransposeMatrix4x4(source, rowsOfSource);
-    EliminationRow r0 = {LoadFloat4(rowsOfSource.m_Data + 0), Float4{1, 0, 0, 0}};
-    EliminationRow r1 = {LoadFloat4(rowsOfSource.m_Data + 4), Float4{0, 1, 0, 0}};
-    EliminationRow r2 = {LoadFloat4(rowsOfSource.m_Data + 8), Float4{0, 0, 1, 0}};
-    EliminationRow r3 = {LoadFloat4(rowsOfSource.m_Data + 12), Float4{0, 0, 0, 1}};
+    const MatrixRows rows = TransposeToRows(LoadFloat4(source.m_Data + 0), LoadFloat4(source.m_Data + 4),
+                                            LoadFloat4(source.m_Data + 8), LoadFloat4(source.m_Data + 12));
+    EliminationRow r0 = {rows.r0, Float4{1, 0, 0, 0}};
+    EliminationRow r1 = {rows.r1, Float4{0, 1, 0, 0}};
+    EliminationRow r2 = {rows.r2, Float4{0, 0, 1, 0}};
+    EliminationRow r3 = {rows.r3, Float4{0, 0, 0, 1}};
 
     // Column 0: bubble the largest magnitude up to r0.
-    SwapWhenLarger(r2, r3, 0);
-    SwapWhenLarger(r1, r2, 0);
-    SwapWhenLarger(r0, r1, 0);
+    SwapWhenLarger<0>(r2, r3);
+    SwapWhenLarger<0>(r1, r2);
+    SwapWhenLarger<0>(r0, r1);
     if (r0.left[0] == 0.0f)
         return FailInversion(destination);
-    EliminateBelow(r1, r0, 0);
-    EliminateBelow(r2, r0, 0);
-    EliminateBelow(r3, r0, 0);
+    EliminateBelow(r1, r0, r1.left[0] / r0.left[0]);
+    EliminateBelow(r2, r0, r2.left[0] / r0.left[0]);
+    EliminateBelow(r3, r0, r3.left[0] / r0.left[0]);
 
-    SwapWhenLarger(r2, r3, 1);
-    SwapWhenLarger(r1, r2, 1);
+    SwapWhenLarger<1>(r2, r3);
+    SwapWhenLarger<1>(r1, r2);
     if (r1.left[1] == 0.0f)
         return FailInversion(destination);
-    EliminateBelow(r2, r1, 1);
-    EliminateBelow(r3, r1, 1);
+    EliminateBelow(r2, r1, r2.left[1] / r1.left[1]);
+    EliminateBelow(r3, r1, r3.left[1] / r1.left[1]);
 
-    SwapWhenLarger(r2, r3, 2);
+    SwapWhenLarger<2>(r2, r3);
     if (r2.left[2] == 0.0f)
         return FailInversion(destination);
-    EliminateBelow(r3, r2, 2);
+    EliminateBelow(r3, r2, r3.left[2] / r2.left[2]);
 
     if (r3.left[3] == 0.0f)
         return FailInversion(destination);
@@ -86,13 +103,12 @@ bool InvertMatrix4x4Full(const Matrix4x4f& source, Matrix4x4f& destination)
                 BroadcastFloat4(r0.left[3]) * r3.right) *
                BroadcastFloat4(1.0f / r0.left[0]);
 
-    // destination (row i, column j) = ri[4 + j]: the rows are written as columns, then transposed.
-    Matrix4x4f inverseRows;
-    StoreFloat4(inverseRows.m_Data + 0, r0.right);
-    StoreFloat4(inverseRows.m_Data + 4, r1.right);
-    StoreFloat4(inverseRows.m_Data + 8, r2.right);
-    StoreFloat4(inverseRows.m_Data + 12, r3.right);
-    TransposeMatrix4x4(inverseRows, destination);
+    // destination (row i, column j) = ri[4 + j]: the rows, transposed, are the columns.
+    const MatrixRows columns = TransposeToRows(r0.right, r1.right, r2.right, r3.right);
+    StoreFloat4(destination.m_Data + 0, columns.r0);
+    StoreFloat4(destination.m_Data + 4, columns.r1);
+    StoreFloat4(destination.m_Data + 8, columns.r2);
+    StoreFloat4(destination.m_Data + 12, columns.r3);
     return true;
 }
 

@@ -45,10 +45,18 @@ inline size_t TableBytes(int level)
 
 AllocationPageTable::~AllocationPageTable()
 {
+    // The spare leaf is part of the tree: it goes with it.
     if (m_Root != nullptr)
         FreeTable(m_Root, 0);
-    if (m_SpareLeaf != nullptr)
-        m_LowLevel.Free(m_SpareLeaf, TableBytes(kLeafLevel));
+}
+
+void AllocationPageTable::DetachSpareLeaf()
+{
+    Table* parent = m_Root;
+    for (int level = 0; level < kLeafLevel - 1; ++level)
+        parent = parent->Children()[EntryIndex(m_SpareLeafAddress, level)];
+    parent->Children()[EntryIndex(m_SpareLeafAddress, kLeafLevel - 1)] = nullptr;
+    ForgetLeaf(m_SpareLeafAddress);
 }
 
 void AllocationPageTable::FreeTable(Table* table, int level)
@@ -71,6 +79,7 @@ AllocationPageTable::Table* AllocationPageTable::Child(Table* table, int level, 
         const size_t bytes = TableBytes(level + 1);
         if (level + 1 == kLeafLevel && m_SpareLeaf != nullptr)
         {
+            DetachSpareLeaf();
             slot = m_SpareLeaf; // all zero: its last bit was cleared
             m_SpareLeaf = nullptr;
         }
@@ -82,20 +91,29 @@ AllocationPageTable::Table* AllocationPageTable::Child(Table* table, int level, 
     return slot;
 }
 
+void AllocationPageTable::RememberLeaf(uintptr_t address, Table* leaf) const
+{
+    m_CachedLeaves[(address >> 13) % kCachedLeafSlots] = CachedLeaf{address >> 13, leaf};
+}
+
+void AllocationPageTable::ForgetLeaf(uintptr_t address) const
+{
+    CachedLeaf& cached = m_CachedLeaves[(address >> 13) % kCachedLeafSlots];
+    if (cached.key == address >> 13)
+        cached.leaf = nullptr;
+}
+
 // The leaf holding the address's bit, or null when none exists yet (no table is created).
 AllocationPageTable::Table* AllocationPageTable::FindLeaf(uintptr_t address) const
 {
-    const uintptr_t key = address >> 13;
-    if (m_CachedLeaf != nullptr && m_CachedLeafKey == key)
-        return m_CachedLeaf;
+    const CachedLeaf& cached = m_CachedLeaves[(address >> 13) % kCachedLeafSlots];
+    if (cached.leaf != nullptr && cached.key == address >> 13)
+        return cached.leaf;
     Table* table = m_Root;
     for (int level = 0; level < kLeafLevel && table != nullptr; ++level)
         table = table->Children()[EntryIndex(address, level)];
     if (table != nullptr)
-    {
-        m_CachedLeaf = table;
-        m_CachedLeafKey = key;
-    }
+        RememberLeaf(address, table);
     return table;
 }
 
@@ -110,6 +128,11 @@ bool AllocationPageTable::Set(const void* ptr)
         m_BookKeepingBytes += TableBytes(0);
     }
     Table* table = FindLeaf(address);
+    if (table != nullptr && table == m_SpareLeaf)
+    {
+        m_SpareLeaf = nullptr; // back in use where it already is
+        m_BookKeepingBytes += TableBytes(kLeafLevel);
+    }
     if (table == nullptr)
     {
         table = m_Root;
@@ -117,8 +140,7 @@ bool AllocationPageTable::Set(const void* ptr)
             table = Child(table, level, address, true);
         if (table == nullptr)
             return false;
-        m_CachedLeaf = table;
-        m_CachedLeafKey = address >> 13;
+        RememberLeaf(address, table);
     }
     uint32_t& word = table->Words()[(address >> 9) & (kLeafWords - 1)];
     const uint32_t bit = uint32_t(1) << ((address >> 4) & 31);
@@ -143,17 +165,19 @@ void AllocationPageTable::Clear(const void* ptr)
     word &= ~bit;
     if (--table->count == 0)
     {
+        m_BookKeepingBytes -= TableBytes(kLeafLevel);
+        if (m_SpareLeaf == nullptr)
+        {
+            m_SpareLeaf = table; // left in place
+            m_SpareLeafAddress = address;
+            return;
+        }
         Table* parent = m_Root;
         for (int level = 0; level < kLeafLevel - 1; ++level)
             parent = parent->Children()[EntryIndex(address, level)];
-        if (m_CachedLeaf == table)
-            m_CachedLeaf = nullptr;
+        ForgetLeaf(address);
         parent->Children()[EntryIndex(address, kLeafLevel - 1)] = nullptr;
-        if (m_SpareLeaf == nullptr)
-            m_SpareLeaf = table;
-        else
-            m_LowLevel.Free(table, TableBytes(kLeafLevel));
-        m_BookKeepingBytes -= TableBytes(kLeafLevel);
+        m_LowLevel.Free(table, TableBytes(kLeafLevel));
     }
 }
 

@@ -35,14 +35,28 @@ private:
     Table* Child(Table* table, int level, uintptr_t address, bool create);
     Table* FindLeaf(uintptr_t address) const;
     void FreeTable(Table* table, int level);
+    // Takes the spare leaf out of the tree, for reuse elsewhere or to be freed.
+    void DetachSpareLeaf();
 
     LowLevelAllocator& m_LowLevel;
     Table* m_Root = nullptr;
     // One emptied leaf is kept for the next Set, so a block that comes and goes alone in its
-    // 8 KiB does not cost a system allocation each time. It no longer counts as bookkeeping.
+    // 8 KiB does not cost a system allocation each time. It no longer counts as bookkeeping. It
+    // stays in the tree at m_SpareLeafAddress (all bits clear, so it owns nothing): a Set in the
+    // same 8 KiB, the common case, takes it back without walking the tree.
     Table* m_SpareLeaf = nullptr;
-    // The leaf last used, keyed by address bits 13 and up: neighbouring blocks skip the walk.
-    mutable Table* m_CachedLeaf = nullptr;
-    mutable uintptr_t m_CachedLeafKey = 0;
+    uintptr_t m_SpareLeafAddress = 0;
+    // Leaves last used, keyed by address bits 13 and up, one per slot of the low key bits: the
+    // blocks of one size class lie in a few 8 KiB ranges, and blocks of mixed sizes in several,
+    // which skip the walk as long as their ranges fall in different slots.
+    static constexpr int kCachedLeafSlots = 16;
+    struct CachedLeaf
+    {
+        uintptr_t key;
+        Table* leaf;
+    };
+    mutable CachedLeaf m_CachedLeaves[kCachedLeafSlots] = {};
+    void RememberLeaf(uintptr_t address, Table* leaf) const;
+    void ForgetLeaf(uintptr_t address) const;
     size_t m_BookKeepingBytes = 0;
 };

@@ -14,35 +14,29 @@ constexpr size_t kStaticArenaBytes = MemoryArena::RoundedSize(sizeof(MemoryManag
 // the order in which translation units are initialised.
 alignas(64) unsigned char s_StaticArenaBuffer[kStaticArenaBytes];
 constinit MemoryArena s_StaticArena(s_StaticArenaBuffer, kStaticArenaBytes);
-std::atomic<MemoryManager*> s_MemoryManager{nullptr};
 std::atomic_flag s_MemoryManagerConstruction = ATOMIC_FLAG_INIT;
 
-[[gnu::noinline]] MemoryManager& CreateMemoryManager()
+constexpr int kOperatorNewAlignment = 16;
+}
+
+constinit std::atomic<MemoryManager*> g_ProcessMemoryManager{nullptr};
+
+MemoryManager& CreateProcessMemoryManager()
 {
     while (s_MemoryManagerConstruction.test_and_set(std::memory_order_acquire))
     {
     }
-    MemoryManager* manager = s_MemoryManager.load(std::memory_order_acquire);
+    MemoryManager* manager = g_ProcessMemoryManager.load(std::memory_order_acquire);
     if (manager == nullptr)
     {
         manager = new (s_StaticArena.Take(sizeof(MemoryManager))) MemoryManager(s_StaticArena, LowLevelAllocator::System());
-        s_MemoryManager.store(manager, std::memory_order_release);
+        g_ProcessMemoryManager.store(manager, std::memory_order_release);
     }
     s_MemoryManagerConstruction.clear(std::memory_order_release);
     return *manager;
 }
 
-constexpr int kOperatorNewAlignment = 16;
-}
-
-MemoryManager& GetMemoryManager()
-{
-    // Never destroyed: it must outlive every static object that still releases memory at exit.
-    MemoryManager* manager = s_MemoryManager.load(std::memory_order_acquire);
-    return manager != nullptr ? *manager : CreateMemoryManager();
-}
-
-void* MallocWithLabel(uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line)
+void* MallocWithLabelThroughManager(uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line)
 {
     return GetMemoryManager().Allocate(size, align, label, options, file, line);
 }
@@ -52,7 +46,7 @@ void* ReallocWithLabel(void* ptr, uint64_t size, int align, MemoryLabel label, u
     return GetMemoryManager().Reallocate(ptr, size, align, label, options, file, line);
 }
 
-void FreeWithLabel(void* ptr, MemoryLabel label)
+void FreeWithLabelThroughManager(void* ptr, MemoryLabel label)
 {
     if (ptr != nullptr)
         GetMemoryManager().Deallocate(ptr, label);

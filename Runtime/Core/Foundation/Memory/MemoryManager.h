@@ -5,6 +5,8 @@
 #include <new>
 #include <string>
 #include "Runtime/Core/Foundation/Memory/MemoryLabel.h"
+#include "Runtime/Core/Foundation/Memory/StackAllocator.h"
+#include "Runtime/Core/Foundation/Memory/TLSAllocator.h"
 #include "Runtime/Core/Foundation/Threads/Mutex.h"
 
 // The engine's labelled allocation entry points. Every block names the label it is for; the memory
@@ -16,9 +18,14 @@ enum AllocateOptions : uint32_t
     kAllocateOptionReturnNullIfOutOfMemory = 1 << 0, // fail silently: no report, no log
 };
 
-void* MallocWithLabel(uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line);
+// Inline (below): a TempAlloc block that the calling thread's stack can hold is served without a
+// call; everything else goes through the manager.
+inline void* MallocWithLabel(uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line);
 void* ReallocWithLabel(void* ptr, uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line);
-void FreeWithLabel(void* ptr, MemoryLabel label);
+inline void FreeWithLabel(void* ptr, MemoryLabel label);
+// The manager's path of the two above, for every label and every case.
+void* MallocWithLabelThroughManager(uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line);
+void FreeWithLabelThroughManager(void* ptr, MemoryLabel label);
 
 // The pair behind ORLEN_NEW / ORLEN_DELETE.
 void* AllocateForNew(size_t size, MemoryLabel label, int align, const char* file, int line);
@@ -117,6 +124,16 @@ public:
     BaseAllocator* GetRegisteredAllocator(int index) const { return m_Allocators[index]; }
     BaseAllocator* GetFallbackAllocator() const;
     TLSAllocator* GetThreadTempAllocator() const { return m_ThreadTempAllocator; }
+    // The calling thread's stack allocator while the manager is active; null otherwise (and on a
+    // thread without one), when TempAlloc requests take the full path of Allocate.
+    StackAllocator* GetActiveThreadStack() const
+    {
+        // Active first: its release store publishes the allocators, like in Allocate.
+        if (!IsActive())
+            return nullptr;
+        const TLSAllocator* threadTemp = m_ThreadTempAllocator;
+        return threadTemp != nullptr ? threadTemp->GetThreadStack() : nullptr;
+    }
 
 private:
     void InitializeDefaultAllocators();
@@ -144,4 +161,35 @@ private:
 };
 
 // The process-wide manager, created in its static arena on first use (from any thread, any time).
-MemoryManager& GetMemoryManager();
+inline MemoryManager& GetMemoryManager();
+
+// Set once, when the process-wide manager is built; only GetMemoryManager reads it.
+extern std::atomic<MemoryManager*> g_ProcessMemoryManager;
+MemoryManager& CreateProcessMemoryManager();
+
+inline MemoryManager& GetMemoryManager()
+{
+    // Never destroyed: it must outlive every static object that still releases memory at exit.
+    MemoryManager* manager = g_ProcessMemoryManager.load(std::memory_order_acquire);
+    return manager != nullptr ? *manager : CreateProcessMemoryManager();
+}
+
+// The manager's own TempAlloc path, minus its calls: size 0 is served as 1 and the alignment is at
+// least 16 anyway, so only larger alignments and blocks the buffer cannot hold go the long way.
+inline void* MallocWithLabel(uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line)
+{
+    if (label == kMemTempAlloc && align <= 16)
+        if (StackAllocator* stack = GetMemoryManager().GetActiveThreadStack())
+            if (void* ptr = stack->AllocateInBuffer(size != 0 ? size : 1, 16))
+                return ptr;
+    return MallocWithLabelThroughManager(size, align, label, options, file, line);
+}
+
+inline void FreeWithLabel(void* ptr, MemoryLabel label)
+{
+    if (label == kMemTempAlloc)
+        if (StackAllocator* stack = GetMemoryManager().GetActiveThreadStack())
+            if (stack->DeallocateInBuffer(ptr))
+                return;
+    FreeWithLabelThroughManager(ptr, label);
+}

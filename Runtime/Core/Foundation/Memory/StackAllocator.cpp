@@ -1,5 +1,4 @@
 #include "Runtime/Core/Foundation/Memory/StackAllocator.h"
-#include "Runtime/Core/Foundation/Memory/Alignment.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include <algorithm>
 
@@ -36,39 +35,15 @@ void* StackAllocator::AllocateOverflow(size_t size, int align)
 
 void* StackAllocator::Allocate(size_t size, int align)
 {
-    const uintptr_t alignment = static_cast<uintptr_t>(align);
-    const uintptr_t freeStart = reinterpret_cast<uintptr_t>(m_Top != nullptr ? m_Top + SizeOf(m_Top) : m_Buffer);
-    const uintptr_t headerSpace = AlignUp<uintptr_t>(kHeaderSize, alignment);
-    const uintptr_t roundedStart = AlignUp(freeStart, alignment);
-    const uintptr_t bufferEnd = reinterpret_cast<uintptr_t>(m_Buffer) + m_BufferSize;
-    const uintptr_t needed = AlignUp<uintptr_t>(size + headerSpace, alignment);
-    if (m_Buffer != nullptr && size < m_BufferSize && roundedStart < bufferEnd && needed <= bufferEnd - roundedStart)
-    {
-        char* user = reinterpret_cast<char*>(roundedStart + headerSpace);
-        Header* header = HeaderOf(user);
-        header->previousTop = m_Top;
-        header->sizeAndFreed = static_cast<uint32_t>(size * 2);
-        m_Top = user;
-        RegisterBlock(size, kHeaderSize, 0);
-        return user;
-    }
+    if (void* ptr = AllocateInBuffer(size, align))
+        return ptr;
     return AllocateOverflow(size, align);
 }
 
 bool StackAllocator::TryDeallocate(void* ptr)
 {
-    if (ptr == nullptr)
+    if (ptr == nullptr || DeallocateInBuffer(ptr))
         return true;
-    if (InBuffer(ptr))
-    {
-        if (IsFreed(ptr))
-            return true; // released twice: the first release already returned it
-        HeaderOf(ptr)->sizeAndFreed |= 1;
-        UnregisterBlock(SizeOf(ptr), kHeaderSize, 0);
-        while (m_Top != nullptr && IsFreed(m_Top))
-            m_Top = HeaderOf(m_Top)->previousTop;
-        return true;
-    }
     BaseAllocator* overflow = OverflowAllocator();
     if (overflow == nullptr || !overflow->Contains(ptr))
         return false;

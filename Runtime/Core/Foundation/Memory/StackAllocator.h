@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Core/Foundation/Memory/Alignment.h"
 #include "Runtime/Core/Foundation/Memory/BaseAllocator.h"
 #include "Runtime/Core/Foundation/Memory/LowLevelAllocator.h"
 #include <cstdint>
@@ -25,9 +26,55 @@ public:
     // False for a pointer that is neither in the buffer nor an overflow block of this stack's
     // overflow allocator (a block of another thread, or of another allocator): nothing is touched.
     bool TryDeallocate(void* ptr) override;
+    // The buffer part of Allocate: null when the block does not fit in the buffer (the caller then
+    // takes the overflow path). Inline with the release below: they are the temporary hot path.
+    void* AllocateInBuffer(size_t size, int align)
+    {
+        const uintptr_t alignment = static_cast<uintptr_t>(align);
+        const uintptr_t freeStart = reinterpret_cast<uintptr_t>(m_Top != nullptr ? m_Top + SizeOf(m_Top) : m_Buffer);
+        const uintptr_t headerSpace = AlignUp<uintptr_t>(kHeaderSize, alignment);
+        const uintptr_t roundedStart = AlignUp(freeStart, alignment);
+        const uintptr_t bufferEnd = reinterpret_cast<uintptr_t>(m_Buffer) + m_BufferSize;
+        const uintptr_t needed = AlignUp<uintptr_t>(size + headerSpace, alignment);
+        if (m_Buffer == nullptr || size >= m_BufferSize || roundedStart >= bufferEnd || needed > bufferEnd - roundedStart)
+            return nullptr;
+        char* user = reinterpret_cast<char*>(roundedStart + headerSpace);
+        Header* header = HeaderOf(user);
+        header->previousTop = m_Top;
+        header->sizeAndFreed = static_cast<uint32_t>(size * 2);
+        m_Top = user;
+        AddBytesInUse(static_cast<int64_t>(size));
+        AddLiveBlocks(1);
+        return user;
+    }
+    // The buffer part of TryDeallocate: false (nothing done) for a pointer outside the buffer.
+    bool DeallocateInBuffer(void* ptr)
+    {
+        if (!InBuffer(ptr))
+            return false;
+        Header* header = HeaderOf(ptr);
+        const uint32_t sizeAndFreed = header->sizeAndFreed;
+        if ((sizeAndFreed & 1) != 0)
+            return true; // released twice: the first release already returned it
+        header->sizeAndFreed = sizeAndFreed | 1;
+        AddBytesInUse(-static_cast<int64_t>(sizeAndFreed >> 1));
+        AddLiveBlocks(-1);
+        // The top is never a freed block, so only releasing the top moves it, down over every
+        // freed block below.
+        if (ptr == m_Top)
+        {
+            char* top = header->previousTop;
+            while (top != nullptr && IsFreed(top))
+                top = HeaderOf(top)->previousTop;
+            m_Top = top;
+        }
+        return true;
+    }
     bool Contains(const void* ptr) const override;
     size_t GetPtrSize(const void* ptr) const override;
     void FrameMaintenance(bool cleanup) override;
+    // Every live block has one header: kept as a product rather than a counter the hot path updates.
+    size_t GetBookKeepingMemorySize() const override { return kHeaderSize * static_cast<size_t>(GetNumberOfAllocations()); }
 
     // Resizes the buffer to exactly size bytes. Only while no block is live: false otherwise.
     bool SetBufferSize(size_t size);

@@ -6,10 +6,6 @@
 
 namespace
 {
-// Plain zero-initialised thread-local storage: valid on every thread from its first instruction,
-// with no construction or destruction of its own.
-thread_local StackAllocator* t_ThreadStacks[TLSAllocator::kMaxInstances];
-
 std::atomic<int> s_LiveInstances{0};
 std::atomic<unsigned> s_UsedSlots{0};
 
@@ -42,8 +38,6 @@ TLSAllocator::~TLSAllocator()
     s_LiveInstances.fetch_sub(1);
     s_UsedSlots.fetch_and(~(1u << m_Slot));
 }
-
-StackAllocator* TLSAllocator::GetThreadStack() const { return t_ThreadStacks[m_Slot]; }
 
 void* TLSAllocator::Allocate(size_t size, int align)
 {

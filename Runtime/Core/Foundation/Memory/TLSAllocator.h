@@ -35,12 +35,17 @@ public:
     void ThreadCleanup() override;
     void FrameMaintenance(bool cleanup) override;
 
-    StackAllocator* GetThreadStack() const;
+    // Inline: every temporary allocation and release passes here.
+    StackAllocator* GetThreadStack() const { return t_ThreadStacks[m_Slot]; }
 
     static constexpr int kMaxRegisteredStacks = 128;
     static constexpr int kMaxInstances = 8;
 
 private:
+    // Plain zero-initialised thread-local storage: valid on every thread from its first instruction,
+    // with no construction or destruction of its own (constinit: no initialisation guard on access).
+    static constinit inline thread_local StackAllocator* t_ThreadStacks[kMaxInstances] = {};
+
     template<class Read> size_t SumOverStacks(Read read) const;
 
     MemoryManager& m_Manager;

@@ -33,6 +33,40 @@ TEST(AllocationPageTable, CoversEveryAddressOfTheUserSpaceAndBeyond)
     EXPECT_EQ(withLeaves - addresses.size() * (8 + 16 * 4), table.GetBookKeepingBytes());
 }
 
+// An emptied leaf stops counting at once but is kept for the next Set, in the same 8 KiB or
+// elsewhere: neither needs a new system block, and the kept leaf owns nothing meanwhile.
+TEST(AllocationPageTable, EmptiedLeafIsReusedInPlaceOrElsewhereWithoutASystemBlock)
+{
+    TestLowLevelAllocator lowLevel;
+    AllocationPageTable table(lowLevel);
+    const uintptr_t first = 0x555500000120;
+    const uintptr_t elsewhere = 0x555500100120; // another leaf under the same third-level table
+    table.Set(reinterpret_cast<void*>(elsewhere));
+    table.Clear(reinterpret_cast<void*>(elsewhere));
+    table.Set(reinterpret_cast<void*>(first));
+    const size_t bytesInUse = table.GetBookKeepingBytes();
+    const size_t systemBlocks = lowLevel.LiveBlocks();
+    const size_t leafBytes = 8 + 16 * 4;
+
+    table.Clear(reinterpret_cast<void*>(first));
+    EXPECT_EQ(bytesInUse - leafBytes, table.GetBookKeepingBytes());
+    EXPECT_FALSE(table.Contains(reinterpret_cast<void*>(first)));
+    table.Set(reinterpret_cast<void*>(first + 32));
+    EXPECT_EQ(bytesInUse, table.GetBookKeepingBytes());
+    EXPECT_TRUE(table.Contains(reinterpret_cast<void*>(first + 32)));
+    EXPECT_FALSE(table.Contains(reinterpret_cast<void*>(first)));
+
+    table.Clear(reinterpret_cast<void*>(first + 32));
+    table.Set(reinterpret_cast<void*>(elsewhere));
+    EXPECT_EQ(bytesInUse, table.GetBookKeepingBytes());
+    EXPECT_EQ(systemBlocks, lowLevel.LiveBlocks());
+    EXPECT_TRUE(table.Contains(reinterpret_cast<void*>(elsewhere)));
+    EXPECT_FALSE(table.Contains(reinterpret_cast<void*>(first + 32)));
+    table.Set(reinterpret_cast<void*>(first));
+    EXPECT_TRUE(table.Contains(reinterpret_cast<void*>(first)));
+    EXPECT_EQ(bytesInUse + leafBytes, table.GetBookKeepingBytes());
+}
+
 TEST(AllocationPageTable, LeafStaysWhileAnyGranuleInItIsSet)
 {
     TestLowLevelAllocator lowLevel;
