@@ -6,7 +6,7 @@
 # in test code, GoogleTest. -DORLEN_JUMBO=OFF builds file by file without precompiled headers,
 # which also shows a file that only compiles beside its batch mates.
 #
-# The batches are written here rather than by CMake's own unity build, whose batch files include
+# The batches are written here rather than by CMake's own jumbo build, whose batch files include
 # their sources by absolute path: ours name them relative to the source root, so a batch reads the
 # same in every clone and ccache (with its base directory at the checkout) shares results between
 # clones.

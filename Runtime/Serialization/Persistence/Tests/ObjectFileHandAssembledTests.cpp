@@ -184,7 +184,7 @@ std::vector<uint8_t> AssembleVersion8File(bool bigEndian)
     metadata.I32(2);
     metadata.I32(-3).U32(20).U32(8).I32(StoredSample::kClassID).U16(StoredSample::kClassID).U16(0xFFFF);
     metadata.I32(4).U32(28).U32(8).I32(StoredSample::kClassID).U16(StoredSample::kClassID).U16(0xFFFF);
-    metadata.I32(1).CString("Assets/Level.unity").Words(kExternalGUID).I32(2).CString("level0");
+    metadata.I32(1).CString("Assets/Level.scene").Words(kExternalGUID).I32(2).CString("level0");
     metadata.CString("trailing");
 
     const uint32_t metadataSize = static_cast<uint32_t>(metadata.Size());
