@@ -19,29 +19,11 @@
 namespace
 {
 // The one answer the unload pass needs of the script manager: the managed class of class ID 0.
-class ObjectClassOnlyComponentScripting final : public IComponentScripting
+class ObjectClassOnlyComponentScripting final : public NoComponentScripting
 {
 public:
     explicit ObjectClassOnlyComponentScripting(ScriptingClassPtr objectClass) : m_ObjectClass(objectClass) {}
-
-    const char* GetClassName(ScriptingClassPtr) override { return ""; }
-    const char* GetClassNamespace(ScriptingClassPtr) override { return ""; }
-    bool IsSameOrSubclassOf(ScriptingClassPtr, ScriptingClassPtr) override { return false; }
     ScriptingClassPtr GetManagedClassForClassID(int classID) override { return classID == 0 ? m_ObjectClass : nullptr; }
-    bool IsScriptBehaviourClass(ScriptingClassPtr) override { return false; }
-    MonoScript* FindMonoScriptByClass(ScriptingClassPtr) override { return nullptr; }
-    MonoScript* FindMonoScriptByClassName(const char*) override { return nullptr; }
-    MonoScript* CreateMonoScriptForClass(ScriptingClassPtr) override { return nullptr; }
-    ScriptingClassPtr GetScriptClass(MonoScript&) override { return nullptr; }
-    ScriptValidity GetScriptValidity(MonoScript&) override { return kScriptNoClass; }
-    bool IsEditorScript(MonoScript&) override { return false; }
-    ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr) override { return nullptr; }
-    void GetRequiredComponents(ScriptingClassPtr, dynamic_array<ScriptingClassPtr>&) override {}
-    ScriptingClassPtr GetBehaviourClass(MonoBehaviour&) override { return nullptr; }
-    std::string GetScriptClassName(MonoBehaviour&) override { return std::string(); }
-    std::string GetScriptFullClassName(MonoBehaviour&) override { return std::string(); }
-    bool IsBehaviourBeingDestroyed(MonoBehaviour&) override { return false; }
-    void SetScript(MonoBehaviour&, MonoScript*, ScriptingClassPtr) override {}
 
 private:
     ScriptingClassPtr m_ObjectClass;
