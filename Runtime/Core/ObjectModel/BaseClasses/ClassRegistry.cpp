@@ -22,10 +22,8 @@ struct ClassRegistry
 ClassRegistry* gClassRegistry = nullptr;
 dynamic_array<ClassCallbacks>* gClassCallbacks = nullptr;
 
-// Sized once, at their final size, for class IDs 0-320; zero until InitializeAllClasses fills them.
-constexpr int kMatrixBitCount = kClassIDCount * kClassIDCount;
+// Sized once, at its final size, for class IDs 0-320; zero until InitializeAllClasses fills it.
 uint32_t gRegisteredSet[(kClassIDCount + 31) / 32];
-uint32_t gDerivedFromMatrix[(kMatrixBitCount + 31) / 32];
 
 bool gDisallowImmediateDestroy = false;
 
@@ -76,11 +74,14 @@ void BuildDerivedFromMatrix()
                     }
                 }
             }
-            WriteBit(gDerivedFromMatrix, derived * kClassIDCount + base, derives);
+            WriteBit(gDerivedFromClassMatrix, derived * kClassIDCount + base, derives);
         }
     }
 }
 } // namespace
+
+// Sized once, for class IDs 0-320; zero until InitializeAllClasses fills it.
+uint32_t gDerivedFromClassMatrix[(kClassIDCount * kClassIDCount + 31) / 32];
 
 void RegisterClass(int classID, int baseClassID, const char* name, int size, ObjectFactory factory,
                    bool isAbstract, bool /*extraFlag*/)
@@ -168,13 +169,6 @@ int GetRegisteredClassCount()
 bool IsClassRegistered(int classID)
 {
     return IsValidClassID(classID) && TestBit(gRegisteredSet, classID);
-}
-
-bool IsDerivedFromClassID(int derivedClassID, int baseClassID)
-{
-    if (!IsValidClassID(derivedClassID) || !IsValidClassID(baseClassID))
-        return false;
-    return TestBit(gDerivedFromMatrix, derivedClassID * kClassIDCount + baseClassID);
 }
 
 void CollectDerivedClassIDs(int baseClassID, dynamic_array<int>& classIDs, bool onlyNonAbstract)
@@ -275,7 +269,7 @@ void CleanupClassRegistry()
     ORLEN_DELETE(gClassRegistry, kMemBaseObject);
     gClassRegistry = nullptr;
     std::memset(gRegisteredSet, 0, sizeof(gRegisteredSet));
-    std::memset(gDerivedFromMatrix, 0, sizeof(gDerivedFromMatrix));
+    std::memset(gDerivedFromClassMatrix, 0, sizeof(gDerivedFromClassMatrix));
 }
 
 void SetDisallowImmediateDestroy(bool disallow)

@@ -56,9 +56,18 @@ int GetRegisteredClassCount();
 // Bit (classID) of the registered set; false for IDs outside 0-320.
 bool IsClassRegistered(int classID);
 
+// The derived-from matrix: bit (derived × kClassIDCount + base); filled by InitializeAllClasses.
+extern uint32_t gDerivedFromClassMatrix[(kClassIDCount * kClassIDCount + 31) / 32];
+
 // One bit lookup in the derived-from matrix. IDs outside 0-320 (for example a corrupt class ID
 // read from a file) are derived from nothing.
-bool IsDerivedFromClassID(int derivedClassID, int baseClassID);
+inline bool IsDerivedFromClassID(int derivedClassID, int baseClassID)
+{
+    if (!IsValidClassID(derivedClassID) || !IsValidClassID(baseClassID))
+        return false;
+    const int bit = derivedClassID * kClassIDCount + baseClassID;
+    return (gDerivedFromClassMatrix[bit >> 5] >> (bit & 31)) & 1u;
+}
 
 // Appends, in ascending class ID, every registered class that is or derives from the base.
 void CollectDerivedClassIDs(int baseClassID, dynamic_array<int>& classIDs, bool onlyNonAbstract);
