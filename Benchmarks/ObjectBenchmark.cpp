@@ -31,7 +31,9 @@ struct ObjectSet
     InstanceIDToObjectMap denseMap;
     std::unordered_map<int, Object*> unorderedMap;
 
-    ObjectSet()
+    // The peer map is sized as the instance-ID map is (131072 buckets), so both probe tables of
+    // the same footprint.
+    ObjectSet() : denseMap(kInstanceIDMapInitialBuckets / 2 - 1)
     {
         EnsureObjectModelTestEnvironment();
 

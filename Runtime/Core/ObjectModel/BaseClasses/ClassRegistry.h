@@ -126,6 +126,9 @@ void RegisterObjectClass()
 template<class T>
 T* ObjectCast(Object* object)
 {
+    // Every registered class derives from Object, so that cast needs no look at the object.
+    if constexpr (std::is_same_v<T, Object>)
+        return object;
     if (object != nullptr && IsDerivedFromClassID(object->GetClassID(), T::kClassID))
         return static_cast<T*>(object);
     return nullptr;
