@@ -258,45 +258,64 @@ void InsertIntoInstanceIDMapUnlocked(int instanceID, Object* object)
     if (!IsStorableInstanceID(instanceID) || object == nullptr)
         return;
     InstanceIDMapBuckets* table = &GetOrCreateMapLocked();
-    if (FindBucketLocked(instanceID) != nullptr)
-        return;
-    BeginBucketWrite();
-    size_t bucketCount = table->mask + 1;
-    if (gConsiderShrink)
+    const size_t hash = JenkinsIntegerHash(static_cast<uint32_t>(instanceID));
+    // One probe finds a present ID (kept) and the bucket a new one goes to: the first deleted one
+    // on the way, else the empty one that ends the probe.
+    InstanceIDMapBucket* target = nullptr;
+    size_t index = hash & table->mask;
+    for (size_t probes = 0;;)
     {
-        gConsiderShrink = false;
-        size_t shrunk = bucketCount;
-        while (shrunk > kInstanceIDMapInitialBuckets && static_cast<double>(gLiveCount) < shrunk * 0.2)
-            shrunk /= 2;
-        if (shrunk != bucketCount)
+        InstanceIDMapBucket& bucket = table->buckets[index];
+        const int key = bucket.instanceID.load(std::memory_order_relaxed);
+        if (key == instanceID)
+            return;
+        if (key == kInstanceIDMapDeletedKey && target == nullptr)
+            target = &bucket;
+        if (key == kInstanceIDMapEmptyKey)
         {
-            RehashTo(shrunk);
-            bucketCount = shrunk;
-        }
-    }
-    if (gUsedCount + 1 > bucketCount / 2)
-    {
-        // Deleted buckets are dropped by the rehash; grow only when the live entries need it.
-        while (gLiveCount + 1 > bucketCount / 2)
-            bucketCount *= 2;
-        RehashTo(bucketCount);
-    }
-    table = gInstanceIDMapBuckets.load(std::memory_order_relaxed);
-    size_t index = JenkinsIntegerHash(static_cast<uint32_t>(instanceID)) & table->mask;
-    for (size_t probes = 0;; )
-    {
-        const int key = table->buckets[index].instanceID.load(std::memory_order_relaxed);
-        if (key == kInstanceIDMapEmptyKey || key == kInstanceIDMapDeletedKey)
-        {
-            if (key == kInstanceIDMapEmptyKey)
-                ++gUsedCount;
+            if (target == nullptr)
+                target = &bucket;
             break;
         }
         ++probes;
         index = (index + probes) & table->mask;
     }
-    table->buckets[index].object.store(object, std::memory_order_relaxed);
-    table->buckets[index].instanceID.store(instanceID, std::memory_order_relaxed);
+    const bool fillsEmptyBucket = target->instanceID.load(std::memory_order_relaxed) == kInstanceIDMapEmptyKey;
+
+    BeginBucketWrite();
+    const size_t bucketCount = table->mask + 1;
+    size_t wanted = bucketCount;
+    if (gConsiderShrink)
+    {
+        gConsiderShrink = false;
+        while (wanted > kInstanceIDMapInitialBuckets && static_cast<double>(gLiveCount) < wanted * 0.2)
+            wanted /= 2;
+    }
+    if (fillsEmptyBucket && gUsedCount + 1 > wanted / 2)
+    {
+        // Deleted buckets are dropped by the rehash; grow only when the live entries need it.
+        while (gLiveCount + 1 > wanted / 2)
+            wanted *= 2;
+    }
+    if (wanted != bucketCount || (fillsEmptyBucket && gUsedCount + 1 > bucketCount / 2))
+    {
+        RehashTo(wanted);
+        table = gInstanceIDMapBuckets.load(std::memory_order_relaxed);
+        index = hash & table->mask;
+        for (size_t probes = 0; table->buckets[index].instanceID.load(std::memory_order_relaxed) != kInstanceIDMapEmptyKey;)
+        {
+            ++probes;
+            index = (index + probes) & table->mask;
+        }
+        target = &table->buckets[index];
+        ++gUsedCount;
+    }
+    else if (fillsEmptyBucket)
+    {
+        ++gUsedCount;
+    }
+    target->object.store(object, std::memory_order_relaxed);
+    target->instanceID.store(instanceID, std::memory_order_relaxed);
     ++gLiveCount;
     EndBucketWrite();
 }

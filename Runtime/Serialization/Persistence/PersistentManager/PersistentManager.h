@@ -212,7 +212,10 @@ private:
     // Main lock held: reads the claimed pending object of the ID and completes its entry.
     void ReadPendingObject(ObjectFile& file, int32_t streamIndex, int64_t localID, Object& object, bool makePersistent);
     void CompletePendingObject(int32_t instanceID, const TypeTree* storedTree, bool layoutDiffered);
-    bool IsPendingClaimed(int32_t instanceID);
+    // Main lock held (takes the integration lock): for the bulk reads, the object whose full read
+    // starts now: the unclaimed placeholder of the ID, claimed, or a new claimed pending object;
+    // null when the ID's read was claimed already or the object cannot be produced.
+    Object* ClaimPendingForRead(ObjectFile& file, int32_t streamIndex, int64_t localID, int32_t instanceID);
     void ReservePending(size_t count);
     // Main lock held: reads every unclaimed pending entry, again until none is left.
     void ReadPlaceholderObjects();
