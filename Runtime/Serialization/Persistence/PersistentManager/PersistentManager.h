@@ -197,7 +197,14 @@ private:
     void CloseStream(StreamSlot& slot, int32_t streamIndex, bool freeRemovedList);
     void MarkObjectRemovedFromStream(int32_t instanceID);
 
-    using PendingTable = google::dense_hash_map<int32_t, PendingActivation, InstanceIDHash, std::equal_to<int32_t>,
+    // The IDs a load makes pending are those of one file, two apart and mostly in file order:
+    // halving them keeps neighbours in neighbouring buckets, so a bulk load walks the table in
+    // order instead of missing the cache on every probe.
+    struct PendingIDHash
+    {
+        size_t operator()(int32_t instanceID) const { return static_cast<uint32_t>(instanceID) >> 1; }
+    };
+    using PendingTable = google::dense_hash_map<int32_t, PendingActivation, PendingIDHash, std::equal_to<int32_t>,
                                                 DenseHashAllocator<std::pair<const int32_t, PendingActivation>, kMemSerialization>>;
     static void ResetPendingTable(PendingTable& table);
 
