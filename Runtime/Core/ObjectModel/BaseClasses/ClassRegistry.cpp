@@ -24,6 +24,9 @@ dynamic_array<ClassCallbacks>* gClassCallbacks = nullptr;
 
 // Sized once, at its final size, for class IDs 0-320; zero until InitializeAllClasses fills it.
 uint32_t gRegisteredSet[(kClassIDCount + 31) / 32];
+// The registry's records by class ID (map nodes do not move), so that creating an object does not
+// walk the map.
+const ClassRecord* gClassRecordOfID[kClassIDCount];
 
 bool gDisallowImmediateDestroy = false;
 
@@ -101,7 +104,7 @@ void RegisterClass(int classID, int baseClassID, const char* name, int size, Obj
     record.name = name;
     record.size = size;
     record.isAbstract = isAbstract;
-    registry.classes.emplace(classID, record);
+    gClassRecordOfID[classID] = &registry.classes.emplace(classID, record).first->second;
     registry.names.emplace(name, classID);
 }
 
@@ -135,10 +138,7 @@ ClassCallbacks GetClassCallbacks(int classID)
 
 const ClassRecord* FindClassRecord(int classID)
 {
-    if (gClassRegistry == nullptr)
-        return nullptr;
-    auto found = gClassRegistry->classes.find(classID);
-    return found == gClassRegistry->classes.end() ? nullptr : &found->second;
+    return IsValidClassID(classID) ? gClassRecordOfID[classID] : nullptr;
 }
 
 int ClassIDOfName(const char* name)
@@ -268,6 +268,7 @@ void CleanupClassRegistry()
 {
     ORLEN_DELETE(gClassRegistry, kMemBaseObject);
     gClassRegistry = nullptr;
+    std::memset(gClassRecordOfID, 0, sizeof(gClassRecordOfID));
     std::memset(gRegisteredSet, 0, sizeof(gRegisteredSet));
     std::memset(gDerivedFromClassMatrix, 0, sizeof(gDerivedFromClassMatrix));
 }
