@@ -83,8 +83,9 @@ void BuildDerivedFromMatrix()
 }
 } // namespace
 
-// Sized once, for class IDs 0-320; zero until InitializeAllClasses fills it.
-uint32_t gDerivedFromClassMatrix[(kClassIDCount * kClassIDCount + 31) / 32];
+// Sized once, for class IDs 0-320 plus the row of zeros for any other; zero until InitializeAllClasses
+// fills it.
+uint32_t gDerivedFromClassMatrix[((kClassIDCount + 1) * kClassIDCount + 31) / 32];
 
 void RegisterClass(int classID, int baseClassID, const char* name, int size, ObjectFactory factory,
                    bool isAbstract, bool /*extraFlag*/)

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <type_traits>
@@ -56,8 +57,9 @@ int GetRegisteredClassCount();
 // Bit (classID) of the registered set; false for IDs outside 0-320.
 bool IsClassRegistered(int classID);
 
-// The derived-from matrix: bit (derived × kClassIDCount + base); filled by InitializeAllClasses.
-extern uint32_t gDerivedFromClassMatrix[(kClassIDCount * kClassIDCount + 31) / 32];
+// The derived-from matrix: bit (derived × kClassIDCount + base); filled by InitializeAllClasses. A
+// last row of zeros stands for every class ID outside 0-320, so a cast needs no range branch.
+extern uint32_t gDerivedFromClassMatrix[((kClassIDCount + 1) * kClassIDCount + 31) / 32];
 
 // One bit lookup in the derived-from matrix. IDs outside 0-320 (for example a corrupt class ID
 // read from a file) are derived from nothing.
@@ -129,9 +131,14 @@ T* ObjectCast(Object* object)
     // Every registered class derives from Object, so that cast needs no look at the object.
     if constexpr (std::is_same_v<T, Object>)
         return object;
-    if (object != nullptr && IsDerivedFromClassID(object->GetClassID(), T::kClassID))
-        return static_cast<T*>(object);
-    return nullptr;
+    static_assert(T::kClassID >= 0 && T::kClassID < kClassIDCount);
+    if (object == nullptr)
+        return nullptr;
+    // Without branches on the outcome, which varies from object to object.
+    const unsigned derived = std::min(static_cast<unsigned>(object->GetClassID()), static_cast<unsigned>(kClassIDCount));
+    const unsigned bit = derived * kClassIDCount + T::kClassID;
+    const uintptr_t keep = uintptr_t(0) - ((gDerivedFromClassMatrix[bit >> 5] >> (bit & 31)) & 1u);
+    return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(static_cast<T*>(object)) & keep);
 }
 template<class T>
 const T* ObjectCast(const Object* object)
