@@ -74,7 +74,6 @@ void RetireBucketArray(InstanceIDMapBuckets* table)
 void BeginBucketWrite()
 {
     gInstanceIDMapSequence.store(gInstanceIDMapSequence.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
 }
 
 void EndBucketWrite()
@@ -82,7 +81,8 @@ void EndBucketWrite()
     gInstanceIDMapSequence.store(gInstanceIDMapSequence.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
-// Relaxed accesses throughout: the writer holds the lock, readers validate with the sequence.
+// Bucket stores are releases: a reader whose acquire load sees one then also sees the odd counter
+// that the write began with. Loads are relaxed: the writer holds the lock.
 void PlaceInBuckets(InstanceIDMapBuckets& table, int instanceID, Object* object)
 {
     size_t index = JenkinsIntegerHash(static_cast<uint32_t>(instanceID)) & table.mask;
@@ -91,8 +91,8 @@ void PlaceInBuckets(InstanceIDMapBuckets& table, int instanceID, Object* object)
         ++probes;
         index = (index + probes) & table.mask;
     }
-    table.buckets[index].object.store(object, std::memory_order_relaxed);
-    table.buckets[index].instanceID.store(instanceID, std::memory_order_relaxed);
+    table.buckets[index].object.store(object, std::memory_order_release);
+    table.buckets[index].instanceID.store(instanceID, std::memory_order_release);
 }
 
 // Called inside a bucket write.
@@ -101,7 +101,7 @@ void RehashTo(size_t bucketCount)
     InstanceIDMapBuckets* old = gInstanceIDMapBuckets.load(std::memory_order_relaxed);
     InstanceIDMapBuckets* table = TakeBucketArray(bucketCount);
     for (size_t i = 0; i <= table->mask; ++i)
-        table->buckets[i].instanceID.store(kInstanceIDMapEmptyKey, std::memory_order_relaxed);
+        table->buckets[i].instanceID.store(kInstanceIDMapEmptyKey, std::memory_order_release);
     size_t live = 0;
     if (old != nullptr)
     {
@@ -314,8 +314,8 @@ void InsertIntoInstanceIDMapUnlocked(int instanceID, Object* object)
     {
         ++gUsedCount;
     }
-    target->object.store(object, std::memory_order_relaxed);
-    target->instanceID.store(instanceID, std::memory_order_relaxed);
+    target->object.store(object, std::memory_order_release);
+    target->instanceID.store(instanceID, std::memory_order_release);
     ++gLiveCount;
     EndBucketWrite();
 }
@@ -328,8 +328,8 @@ void EraseFromInstanceIDMapUnlocked(int instanceID)
     if (bucket == nullptr)
         return;
     BeginBucketWrite();
-    bucket->instanceID.store(kInstanceIDMapDeletedKey, std::memory_order_relaxed);
-    bucket->object.store(nullptr, std::memory_order_relaxed);
+    bucket->instanceID.store(kInstanceIDMapDeletedKey, std::memory_order_release);
+    bucket->object.store(nullptr, std::memory_order_release);
     EndBucketWrite();
     --gLiveCount;
     gConsiderShrink = true;

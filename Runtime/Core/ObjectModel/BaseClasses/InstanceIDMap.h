@@ -99,10 +99,10 @@ inline Object* FindInstanceIDInMap(int instanceID)
         // Bounded by the bucket count: a bucket array being rewritten may hold no empty bucket.
         for (size_t probes = 0; probes <= mask;)
         {
-            const int key = table->buckets[index].instanceID.load(std::memory_order_relaxed);
+            const int key = table->buckets[index].instanceID.load(std::memory_order_acquire);
             if (key == instanceID)
             {
-                found = table->buckets[index].object.load(std::memory_order_relaxed);
+                found = table->buckets[index].object.load(std::memory_order_acquire);
                 break;
             }
             if (key == kInstanceIDMapEmptyKey)
@@ -110,7 +110,8 @@ inline Object* FindInstanceIDInMap(int instanceID)
             ++probes;
             index = (index + probes) & mask;
         }
-        std::atomic_thread_fence(std::memory_order_acquire);
+        // The bucket loads are acquires, so this load cannot move before them; a bucket written
+        // by a writer that started after the first load makes the counter differ.
         if ((sequence & 1u) == 0 && gInstanceIDMapSequence.load(std::memory_order_relaxed) == sequence)
             return found;
     }
