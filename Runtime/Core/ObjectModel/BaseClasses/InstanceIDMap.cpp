@@ -44,10 +44,12 @@ InstanceIDMapBuckets* TakeBucketArray(size_t bucketCount)
             return reused;
         }
     }
-    void* memory = ORLEN_MALLOC_ALIGNED(kMemSTL, sizeof(InstanceIDMapBuckets) + bucketCount * sizeof(InstanceIDMapBucket), 64);
+    // 64 bytes of slack: the readers' word needs the low six bits of the bucket address free.
+    void* memory = ORLEN_MALLOC_ALIGNED(kMemSTL, sizeof(InstanceIDMapBuckets) + 64 + bucketCount * sizeof(InstanceIDMapBucket), 64);
     InstanceIDMapBuckets* table = static_cast<InstanceIDMapBuckets*>(memory);
     table->mask = bucketCount - 1;
-    table->buckets = reinterpret_cast<InstanceIDMapBucket*>(table + 1);
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(table + 1) + 63) & ~uintptr_t(63);
+    table->buckets = reinterpret_cast<InstanceIDMapBucket*>(first);
     for (size_t i = 0; i < bucketCount; ++i)
     {
         new (&table->buckets[i].instanceID) std::atomic<int>(kInstanceIDMapEmptyKey);
@@ -115,6 +117,8 @@ void RehashTo(size_t bucketCount)
         }
     }
     gInstanceIDMapBuckets.store(table, std::memory_order_release);
+    gInstanceIDMapReadWord.store(reinterpret_cast<uintptr_t>(table->buckets) | static_cast<uintptr_t>(SizeClassOf(bucketCount)),
+                                 std::memory_order_release);
     gLiveCount = live;
     gUsedCount = live;
     if (old != nullptr)
@@ -178,6 +182,7 @@ void ForEachLiveObjectOfClassLocked(int classID, Visit visit)
 
 std::atomic<uint32_t> gInstanceIDMapSequence{0};
 std::atomic<InstanceIDMapBuckets*> gInstanceIDMapBuckets{nullptr};
+std::atomic<uintptr_t> gInstanceIDMapReadWord{0};
 
 size_t GetInstanceIDMapBucketCount()
 {
@@ -216,6 +221,7 @@ void CleanupInstanceIDMap()
     InstanceIDMapLock lock;
     InstanceIDMapBuckets* table = gInstanceIDMapBuckets.load(std::memory_order_relaxed);
     BeginBucketWrite();
+    gInstanceIDMapReadWord.store(0, std::memory_order_release);
     gInstanceIDMapBuckets.store(nullptr, std::memory_order_release);
     EndBucketWrite();
     if (table != nullptr)

@@ -54,16 +54,20 @@ struct InstanceIDMapBucket
     std::atomic<Object*> object;
 };
 
-// One bucket array: a power-of-two count of buckets, open addressing with triangular probing.
+// One bucket array: a power-of-two count of buckets, open addressing with triangular probing. The
+// buckets follow the header, 64-byte aligned.
 struct InstanceIDMapBuckets
 {
     size_t mask; // bucket count - 1; fixed for the array's lifetime
     InstanceIDMapBucket* buckets;
 };
 
-// The map's published state; read through FindInstanceIDInMap.
+// The map's published state: the sequence counter, the current array (the writers' view) and, for
+// the lock-free readers, the address of its buckets with log2 of their count in the low six bits,
+// so that a lookup reaches a bucket after one dependent load instead of two.
 extern std::atomic<uint32_t> gInstanceIDMapSequence;
 extern std::atomic<InstanceIDMapBuckets*> gInstanceIDMapBuckets;
+extern std::atomic<uintptr_t> gInstanceIDMapReadWord;
 
 // The process map: 131072 buckets from start-up, empty key -1, deleted key -2, growth above half
 // the buckets; below one fifth it shrinks, but never under the start-up size, so a mass
@@ -90,19 +94,20 @@ inline Object* FindInstanceIDInMap(int instanceID)
     for (;;)
     {
         const uint32_t sequence = gInstanceIDMapSequence.load(std::memory_order_acquire);
-        const InstanceIDMapBuckets* table = gInstanceIDMapBuckets.load(std::memory_order_acquire);
-        if (table == nullptr)
+        const uintptr_t word = gInstanceIDMapReadWord.load(std::memory_order_acquire);
+        if (word == 0)
             return nullptr;
+        const InstanceIDMapBucket* buckets = reinterpret_cast<const InstanceIDMapBucket*>(word & ~uintptr_t(63));
+        const size_t mask = (size_t(1) << (word & 63)) - 1;
         Object* found = nullptr;
-        const size_t mask = table->mask;
         size_t index = hash & mask;
         // Bounded by the bucket count: a bucket array being rewritten may hold no empty bucket.
         for (size_t probes = 0; probes <= mask;)
         {
-            const int key = table->buckets[index].instanceID.load(std::memory_order_acquire);
+            const int key = buckets[index].instanceID.load(std::memory_order_acquire);
             if (key == instanceID)
             {
-                found = table->buckets[index].object.load(std::memory_order_acquire);
+                found = buckets[index].object.load(std::memory_order_acquire);
                 break;
             }
             if (key == kInstanceIDMapEmptyKey)
