@@ -138,7 +138,9 @@ T* ObjectCast(Object* object)
     const unsigned derived = std::min(static_cast<unsigned>(object->GetClassID()), static_cast<unsigned>(kClassIDCount));
     const unsigned bit = derived * kClassIDCount + T::kClassID;
     const uintptr_t keep = uintptr_t(0) - ((gDerivedFromClassMatrix[bit >> 5] >> (bit & 31)) & 1u);
-    return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(static_cast<T*>(object)) & keep);
+    // Masked before the downcast, which then only ever sees a T or null.
+    Object* kept = reinterpret_cast<Object*>(reinterpret_cast<uintptr_t>(object) & keep);
+    return static_cast<T*>(kept);
 }
 template<class T>
 const T* ObjectCast(const Object* object)
