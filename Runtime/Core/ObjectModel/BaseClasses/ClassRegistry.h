@@ -126,7 +126,7 @@ void RegisterObjectClass()
 // Typed cast through the derived-from matrix: the object itself when its class is or derives from
 // T, else null; accepts null.
 template<class T>
-T* ObjectCast(Object* object)
+inline T* ObjectCast(Object* object)
 {
     // Every registered class derives from Object, so that cast needs no look at the object.
     if constexpr (std::is_same_v<T, Object>)
