@@ -1,20 +1,26 @@
-// Loading a serialised file of 100,000 sample stored objects completely (open file, blocks read on the
-// read manager's thread, objects created, read, registered and awoken) against pread of the same
-// file's bytes into memory. The file is written at start by the content builder. Two figures with
-// the same pair: objects per second and bytes per second (the table's items/s and bytes/s); the
-// ratio is time per load over time per pread either way.
+// Loading a serialised file of 100,000 sample stored objects completely (open file, read its
+// metadata, blocks read on the read manager's thread, objects created, read, registered and
+// awoken; the file is closed again between loads, so every load opens it as a real one does)
+// against pread of the same file's bytes into memory, and against the loop a hand-written loader
+// would run: pread the file, allocate and construct the same objects, copy their fields, insert
+// them into a pre-sized dense_hash_map and call a virtual awake. The file is written at start by
+// the content builder. Two figures with the pread pair: objects per second and bytes per second
+// (the table's items/s and bytes/s); the ratio is time per load over the peer's time either way.
 #include "Benchmarks/Common/RatioReporter.h"
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <sparsehash/dense_hash_map>
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
+#include "Runtime/Serialization/Persistence/SerializedFile/ObjectFile.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 #include "Runtime/Testing/Persistence/StoredSample.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
@@ -28,6 +34,8 @@ struct LoadingFixture
     std::string folder;
     std::string path;
     uint64_t fileSize = 0;
+    // Where each object's bytes lie, for the hand-written loader.
+    std::vector<ObjectEntry> entries;
 
     LoadingFixture()
     {
@@ -50,6 +58,14 @@ struct LoadingFixture
         struct stat info;
         if (stat(path.c_str(), &info) == 0)
             fileSize = static_cast<uint64_t>(info.st_size);
+        ObjectFile* file = ORLEN_NEW(ObjectFile, kMemSerialization)();
+        file->Retain();
+        if (file->Open(path.c_str(), 4096, 0, 0, -1) == ObjectFile::kOpenLoaded)
+        {
+            for (const ObjectEntry& entry : file->GetObjects())
+                entries.push_back(entry);
+        }
+        file->Release();
     }
     ~LoadingFixture()
     {
@@ -84,6 +100,90 @@ void LoadFileCompletelyOrlen(benchmark::State& state)
         state.PauseTiming();
         for (int32_t instanceID : instanceIDs)
             DestroyObject(FindInstanceIDInMap(instanceID));
+        manager.UnloadStream(fixture.path.c_str(), true);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kObjectCount);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.fileSize));
+}
+
+bool PreadAll(int file, std::vector<uint8_t>& bytes)
+{
+    uint64_t done = 0;
+    while (done < bytes.size())
+    {
+        const ssize_t got = pread(file, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += static_cast<uint64_t>(got);
+    }
+    return true;
+}
+
+template<class T>
+void CopyStored(const uint8_t*& in, T& field)
+{
+    std::memcpy(&field, in, sizeof(T));
+    in += sizeof(T);
+}
+
+const uint8_t* AlignStored(const uint8_t* in, const uint8_t* base)
+{
+    return base + ((in - base + 3) & ~std::ptrdiff_t(3));
+}
+
+void HandWrittenLoader(benchmark::State& state)
+{
+    LoadingFixture& fixture = Fixture();
+    using ObjectMap = google::dense_hash_map<int, Object*, InstanceIDHash>;
+    ObjectMap objects(fixture.entries.size());
+    objects.set_empty_key(kInstanceIDMapEmptyKey);
+    objects.set_deleted_key(kInstanceIDMapDeletedKey);
+    std::vector<uint8_t> bytes(fixture.fileSize);
+    for (auto _ : state)
+    {
+        const int file = open(fixture.path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (file < 0 || !PreadAll(file, bytes))
+        {
+            state.SkipWithError("the file did not read");
+            break;
+        }
+        close(file);
+        for (const ObjectEntry& entry : fixture.entries)
+        {
+            StoredSample* object = ORLEN_NEW(StoredSample, kMemDefault)(kMemDefault, kCreateObjectFromNonMainThread);
+            const uint8_t* base = bytes.data() + entry.byteStart;
+            const uint8_t* in = base;
+            CopyStored(in, object->m_Number);
+            CopyStored(in, object->m_Ratio);
+            CopyStored(in, object->m_Wide);
+            int32_t length = 0;
+            CopyStored(in, length);
+            object->m_Label.assign(reinterpret_cast<const char*>(in), static_cast<size_t>(length));
+            in = AlignStored(in + length, base);
+            int32_t count = 0;
+            CopyStored(in, count);
+            object->m_Values.resize_uninitialized(static_cast<size_t>(count));
+            std::memcpy(object->m_Values.data(), in, static_cast<size_t>(count) * sizeof(int32_t));
+            in += static_cast<size_t>(count) * sizeof(int32_t);
+            CopyStored(in, object->m_Flag);
+            in = AlignStored(in, base);
+            int32_t fileID = 0;
+            int64_t pathID = 0;
+            CopyStored(in, fileID);
+            CopyStored(in, pathID);
+            object->m_Target.SetInstanceID(pathID == 0 ? 0 : fileID);
+            objects[static_cast<int>(entry.pathID) * 2 + 2] = object;
+        }
+        for (auto& [instanceID, object] : objects)
+            object->AwakeAfterLoad(3);
+
+        state.PauseTiming();
+        for (auto& [instanceID, object] : objects)
+            ORLEN_DELETE(object, kMemDefault);
+        objects.clear_no_resize();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kObjectCount);
@@ -121,6 +221,8 @@ void PreadWholeFile(benchmark::State& state)
 }
 } // namespace
 
+BENCHMARK(LoadFileCompletelyOrlen)->Name("LoadObjects/Orlen")->Unit(benchmark::kMillisecond);
+BENCHMARK(HandWrittenLoader)->Name("LoadObjects/Peer:hand-written loader")->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFileCompletelyOrlen)->Name("LoadObjectsPerSecond/Orlen")->Unit(benchmark::kMillisecond);
 BENCHMARK(PreadWholeFile)->Name("LoadObjectsPerSecond/Peer:pread")->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFileCompletelyOrlen)->Name("LoadBytesPerSecond/Orlen")->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 // Object model look-ups: resolving an object reference (PPtr) against a bare sparsehash probe and a
 // standard unordered_map, and the derived-from cast against dynamic_cast, on the same objects in
-// the same run. PPtr resolution takes LockInstanceIDMap around its probe, since other threads may
-// register objects; the bare-map figure shows what that lock costs.
+// the same run. PPtr resolution probes the lock-free instance-ID map, whose readers check a
+// sequence counter; the bare-map figure shows what that check costs.
 #include "Benchmarks/Common/RatioReporter.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
@@ -10,12 +10,15 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Testing/ObjectModel/ObjectModelTestEnvironment.h"
 #include <cstdint>
+#include <sparsehash/dense_hash_map>
 #include <unordered_map>
 #include <vector>
 
 namespace
 {
 constexpr int kObjectCount = 20000;
+
+using InstanceIDToObjectMap = google::dense_hash_map<int, Object*, InstanceIDHash>;
 // Concrete classes of several branches: transforms, game objects, behaviours, renderers, assets.
 constexpr int kMixedClassIDs[] = {kClassTransform,    kClassRectTransform,  kClassGameObject, kClassCamera,
                                   kClassMeshRenderer, kClassSpriteRenderer, kClassTexture2D,  kClassMaterial,
@@ -28,7 +31,9 @@ struct ObjectSet
     InstanceIDToObjectMap denseMap;
     std::unordered_map<int, Object*> unorderedMap;
 
-    ObjectSet()
+    // The peer map is sized as the instance-ID map is (131072 buckets), so both probe tables of
+    // the same footprint.
+    ObjectSet() : denseMap(kInstanceIDMapInitialBuckets / 2 - 1)
     {
         EnsureObjectModelTestEnvironment();
 
@@ -87,6 +92,26 @@ void DenseHashMapFind(benchmark::State& state)
     CycleThrough(state, set.lookupOrder, [&](int instanceID) { return FindInMap(set.denseMap, instanceID); });
 }
 
+// A typed reference resolves and tests the class; the fair peer finds and reads the class word.
+void TypedPPtrResolve(benchmark::State& state)
+{
+    CycleThrough(state, Objects().lookupOrder, [](int instanceID) { return PPtr<Component>(instanceID).Resolve(); });
+}
+
+void DenseHashMapFindAndClassWord(benchmark::State& state)
+{
+    ObjectSet& set = Objects();
+    CycleThrough(state, set.lookupOrder, [&](int instanceID) {
+        Object* object = FindInMap(set.denseMap, instanceID);
+        if (object != nullptr)
+        {
+            int classID = object->GetClassID();
+            benchmark::DoNotOptimize(classID);
+        }
+        return object;
+    });
+}
+
 void UnorderedMapFind(benchmark::State& state)
 {
     ObjectSet& set = Objects();
@@ -106,6 +131,8 @@ void DynamicCast(benchmark::State& state)
 
 BENCHMARK(PPtrResolve)->Name("PPtrResolveVsDenseHashMap/Orlen");
 BENCHMARK(DenseHashMapFind)->Name("PPtrResolveVsDenseHashMap/Peer:dense_hash_map::find");
+BENCHMARK(TypedPPtrResolve)->Name("TypedPPtrResolve/Orlen");
+BENCHMARK(DenseHashMapFindAndClassWord)->Name("TypedPPtrResolve/Peer:dense_hash_map::find+class word");
 BENCHMARK(PPtrResolve)->Name("PPtrResolveVsUnorderedMap/Orlen");
 BENCHMARK(UnorderedMapFind)->Name("PPtrResolveVsUnorderedMap/Peer:std::unordered_map::find");
 BENCHMARK(DerivedFromCast)->Name("DerivedFromCast/Orlen");

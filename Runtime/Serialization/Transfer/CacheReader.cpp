@@ -37,6 +37,7 @@ void CacheReaderCursor::InitRead(CacheReaderBase& reader, uint64_t position, uin
     m_BlockSize = reader.GetCacheBlockSize();
     m_RangeBegin = position;
     m_RangeEnd = position + size;
+    m_ReadableEnd = std::min(m_RangeEnd, reader.GetFileLength());
     m_OutOfBounds = 0;
     LockBlock(static_cast<int32_t>(position / m_BlockSize));
     LockBlockAt(position);
@@ -90,6 +91,31 @@ void CacheReaderCursor::LockBlockAt(uint64_t position)
 void CacheReaderCursor::ReadSlow(void* destination, uint64_t size)
 {
     const uint64_t position = GetPosition();
+    // The common case, a read inside the allowed range that runs over the end of the current full
+    // block (records cross block edges all the time): the range checks below would all pass, and
+    // the rest of the value lies at the start of the next block.
+    if (!m_OutOfBounds && m_BlockBegin != nullptr && m_Cur >= m_BlockBegin && m_Cur <= m_BlockEnd &&
+        m_BlockEnd == m_BlockBegin + m_BlockSize && position >= m_RangeBegin && size <= m_ReadableEnd &&
+        position <= m_ReadableEnd - size)
+    {
+        const uint64_t head = static_cast<uint64_t>(m_BlockEnd - m_Cur);
+        if (size <= head)
+        {
+            std::memcpy(destination, m_Cur, size);
+            m_Cur += size;
+            return;
+        }
+        if (size - head <= m_BlockSize)
+        {
+            std::memcpy(destination, m_Cur, head);
+            m_Reader->UnlockCacheBlock(m_BlockIndex);
+            LockBlock(m_BlockIndex + 1);
+            const uint64_t rest = size - head;
+            std::memcpy(static_cast<uint8_t*>(destination) + head, m_BlockBegin, rest);
+            m_Cur = m_BlockBegin + rest;
+            return;
+        }
+    }
     if (!CheckRange(position, size))
     {
         std::memset(destination, 0, size);

@@ -160,5 +160,6 @@ private:
     uint64_t m_BlockSize = 0;
     uint64_t m_RangeBegin = 0;
     uint64_t m_RangeEnd = 0;
+    uint64_t m_ReadableEnd = 0; // the end of the range or of the stream, whichever comes first
     uint8_t m_OutOfBounds = 0;
 };

@@ -51,8 +51,12 @@ AwakeAfterLoadQueue::AwakeAfterLoadQueue(MemoryLabel label) : m_Label(label)
 
 void AwakeAfterLoadQueue::Reserve(size_t count)
 {
+    m_ReservedCount = count;
     for (dynamic_array<Item>& bucket : m_Buckets)
-        bucket.reserve(count);
+    {
+        if (!bucket.empty())
+            bucket.reserve(count);
+    }
 }
 
 int AwakeAfterLoadQueue::BucketForClass(int classID, const Object& object)
@@ -85,7 +89,10 @@ void AwakeAfterLoadQueue::Add(Object& object)
     // The class bits of the flag word (written at creation, also for loaded objects that are not
     // in the instance-ID map yet).
     const int classID = object.GetClassID();
-    m_Buckets[BucketForClass(classID, object)].push_back(Item{&object, object.GetInstanceID(), classID});
+    dynamic_array<Item>& bucket = m_Buckets[BucketForClass(classID, object)];
+    if (bucket.empty() && bucket.capacity() < m_ReservedCount)
+        bucket.reserve(m_ReservedCount);
+    bucket.push_back(Item{&object, object.GetInstanceID(), classID});
 }
 
 void AwakeAfterLoadQueue::RegisterObjectsInInstanceIDMap()

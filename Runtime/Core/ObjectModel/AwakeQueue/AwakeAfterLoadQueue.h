@@ -32,7 +32,8 @@ public:
     AwakeAfterLoadQueue(const AwakeAfterLoadQueue&) = delete;
     AwakeAfterLoadQueue& operator=(const AwakeAfterLoadQueue&) = delete;
 
-    // Room for count entries in every bucket.
+    // Room for count entries in every bucket, made when a bucket receives its first entry: a load
+    // fills few of the buckets, and the others then cost nothing.
     void Reserve(size_t count);
     // Appends {object, its instance ID, its class ID} to the bucket of its class.
     void Add(Object& object);
@@ -69,6 +70,7 @@ private:
     static void AwakeEntries(const dynamic_array<Item>& bucket, int awakeMode);
 
     MemoryLabel m_Label;
+    size_t m_ReservedCount = 0;
     dynamic_array<Item> m_Buckets[kBucketCount];
 };
 

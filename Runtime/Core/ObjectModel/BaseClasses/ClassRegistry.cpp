@@ -22,10 +22,11 @@ struct ClassRegistry
 ClassRegistry* gClassRegistry = nullptr;
 dynamic_array<ClassCallbacks>* gClassCallbacks = nullptr;
 
-// Sized once, at their final size, for class IDs 0-320; zero until InitializeAllClasses fills them.
-constexpr int kMatrixBitCount = kClassIDCount * kClassIDCount;
+// Sized once, at its final size, for class IDs 0-320; zero until InitializeAllClasses fills it.
 uint32_t gRegisteredSet[(kClassIDCount + 31) / 32];
-uint32_t gDerivedFromMatrix[(kMatrixBitCount + 31) / 32];
+// The registry's records by class ID (map nodes do not move), so that creating an object does not
+// walk the map.
+const ClassRecord* gClassRecordOfID[kClassIDCount];
 
 bool gDisallowImmediateDestroy = false;
 
@@ -76,11 +77,15 @@ void BuildDerivedFromMatrix()
                     }
                 }
             }
-            WriteBit(gDerivedFromMatrix, derived * kClassIDCount + base, derives);
+            WriteBit(gDerivedFromClassMatrix, derived * kClassIDCount + base, derives);
         }
     }
 }
 } // namespace
+
+// Sized once, for class IDs 0-320 plus the row of zeros for any other; zero until InitializeAllClasses
+// fills it.
+uint32_t gDerivedFromClassMatrix[((kClassIDCount + 1) * kClassIDCount + 31) / 32];
 
 void RegisterClass(int classID, int baseClassID, const char* name, int size, ObjectFactory factory,
                    bool isAbstract, bool /*extraFlag*/)
@@ -100,7 +105,7 @@ void RegisterClass(int classID, int baseClassID, const char* name, int size, Obj
     record.name = name;
     record.size = size;
     record.isAbstract = isAbstract;
-    registry.classes.emplace(classID, record);
+    gClassRecordOfID[classID] = &registry.classes.emplace(classID, record).first->second;
     registry.names.emplace(name, classID);
 }
 
@@ -134,10 +139,7 @@ ClassCallbacks GetClassCallbacks(int classID)
 
 const ClassRecord* FindClassRecord(int classID)
 {
-    if (gClassRegistry == nullptr)
-        return nullptr;
-    auto found = gClassRegistry->classes.find(classID);
-    return found == gClassRegistry->classes.end() ? nullptr : &found->second;
+    return IsValidClassID(classID) ? gClassRecordOfID[classID] : nullptr;
 }
 
 int ClassIDOfName(const char* name)
@@ -168,13 +170,6 @@ int GetRegisteredClassCount()
 bool IsClassRegistered(int classID)
 {
     return IsValidClassID(classID) && TestBit(gRegisteredSet, classID);
-}
-
-bool IsDerivedFromClassID(int derivedClassID, int baseClassID)
-{
-    if (!IsValidClassID(derivedClassID) || !IsValidClassID(baseClassID))
-        return false;
-    return TestBit(gDerivedFromMatrix, derivedClassID * kClassIDCount + baseClassID);
 }
 
 void CollectDerivedClassIDs(int baseClassID, dynamic_array<int>& classIDs, bool onlyNonAbstract)
@@ -274,8 +269,9 @@ void CleanupClassRegistry()
 {
     ORLEN_DELETE(gClassRegistry, kMemBaseObject);
     gClassRegistry = nullptr;
+    std::memset(gClassRecordOfID, 0, sizeof(gClassRecordOfID));
     std::memset(gRegisteredSet, 0, sizeof(gRegisteredSet));
-    std::memset(gDerivedFromMatrix, 0, sizeof(gDerivedFromMatrix));
+    std::memset(gDerivedFromClassMatrix, 0, sizeof(gDerivedFromClassMatrix));
 }
 
 void SetDisallowImmediateDestroy(bool disallow)

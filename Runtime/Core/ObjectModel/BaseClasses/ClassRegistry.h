@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <type_traits>
@@ -56,9 +57,19 @@ int GetRegisteredClassCount();
 // Bit (classID) of the registered set; false for IDs outside 0-320.
 bool IsClassRegistered(int classID);
 
+// The derived-from matrix: bit (derived × kClassIDCount + base); filled by InitializeAllClasses. A
+// last row of zeros stands for every class ID outside 0-320, so a cast needs no range branch.
+extern uint32_t gDerivedFromClassMatrix[((kClassIDCount + 1) * kClassIDCount + 31) / 32];
+
 // One bit lookup in the derived-from matrix. IDs outside 0-320 (for example a corrupt class ID
 // read from a file) are derived from nothing.
-bool IsDerivedFromClassID(int derivedClassID, int baseClassID);
+inline bool IsDerivedFromClassID(int derivedClassID, int baseClassID)
+{
+    if (!IsValidClassID(derivedClassID) || !IsValidClassID(baseClassID))
+        return false;
+    const int bit = derivedClassID * kClassIDCount + baseClassID;
+    return (gDerivedFromClassMatrix[bit >> 5] >> (bit & 31)) & 1u;
+}
 
 // Appends, in ascending class ID, every registered class that is or derives from the base.
 void CollectDerivedClassIDs(int baseClassID, dynamic_array<int>& classIDs, bool onlyNonAbstract);
@@ -115,11 +126,21 @@ void RegisterObjectClass()
 // Typed cast through the derived-from matrix: the object itself when its class is or derives from
 // T, else null; accepts null.
 template<class T>
-T* ObjectCast(Object* object)
+inline T* ObjectCast(Object* object)
 {
-    if (object != nullptr && IsDerivedFromClassID(object->GetClassID(), T::kClassID))
-        return static_cast<T*>(object);
-    return nullptr;
+    // Every registered class derives from Object, so that cast needs no look at the object.
+    if constexpr (std::is_same_v<T, Object>)
+        return object;
+    static_assert(T::kClassID >= 0 && T::kClassID < kClassIDCount);
+    if (object == nullptr)
+        return nullptr;
+    // Without branches on the outcome, which varies from object to object.
+    const unsigned derived = std::min(static_cast<unsigned>(object->GetClassID()), static_cast<unsigned>(kClassIDCount));
+    const unsigned bit = derived * kClassIDCount + T::kClassID;
+    const uintptr_t keep = uintptr_t(0) - ((gDerivedFromClassMatrix[bit >> 5] >> (bit & 31)) & 1u);
+    // Masked before the downcast, which then only ever sees a T or null.
+    Object* kept = reinterpret_cast<Object*>(reinterpret_cast<uintptr_t>(object) & keep);
+    return static_cast<T*>(kept);
 }
 template<class T>
 const T* ObjectCast(const Object* object)

@@ -14,43 +14,181 @@ Mutex& InstanceIDMapMutex()
     return mutex;
 }
 
-InstanceIDToObjectMap* gInstanceIDMap = nullptr;
 int gRuntimeInstanceIDCounter = kInitialRuntimeInstanceID;
 
-InstanceIDToObjectMap& GetOrCreateMapLocked()
+// The state below is written only with the lock held.
+size_t gLiveCount = 0;
+size_t gUsedCount = 0; // live plus deleted buckets
+bool gConsiderShrink = false;
+// Bucket arrays replaced by a rehash, at most two per size (index: log2 of the bucket count); a
+// reader may still be probing one, so they are reused by later rehashes and freed at shutdown.
+constexpr int kBucketArraySizeClasses = 64;
+InstanceIDMapBuckets* gRetiredBuckets[kBucketArraySizeClasses][2] = {};
+
+int SizeClassOf(size_t bucketCount)
 {
-    if (gInstanceIDMap == nullptr)
-        gInstanceIDMap = CreateInstanceIDToObjectMap();
-    return *gInstanceIDMap;
+    int sizeClass = 0;
+    while ((size_t(1) << sizeClass) < bucketCount)
+        ++sizeClass;
+    return sizeClass;
 }
 
-inline bool IsStorableInstanceID(int instanceID)
+InstanceIDMapBuckets* TakeBucketArray(size_t bucketCount)
 {
-    return instanceID != 0 && instanceID != kInstanceIDMapEmptyKey && instanceID != kInstanceIDMapDeletedKey;
+    for (InstanceIDMapBuckets*& retired : gRetiredBuckets[SizeClassOf(bucketCount)])
+    {
+        if (retired != nullptr)
+        {
+            InstanceIDMapBuckets* reused = retired;
+            retired = nullptr;
+            return reused;
+        }
+    }
+    // 64 bytes of slack: the readers' word needs the low six bits of the bucket address free.
+    void* memory = ORLEN_MALLOC_ALIGNED(kMemSTL, sizeof(InstanceIDMapBuckets) + 64 + bucketCount * sizeof(InstanceIDMapBucket), 64);
+    InstanceIDMapBuckets* table = static_cast<InstanceIDMapBuckets*>(memory);
+    table->mask = bucketCount - 1;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(table + 1) + 63) & ~uintptr_t(63);
+    table->buckets = reinterpret_cast<InstanceIDMapBucket*>(first);
+    for (size_t i = 0; i < bucketCount; ++i)
+    {
+        new (&table->buckets[i].instanceID) std::atomic<int>(kInstanceIDMapEmptyKey);
+        new (&table->buckets[i].object) std::atomic<Object*>(nullptr);
+    }
+    return table;
+}
+
+void RetireBucketArray(InstanceIDMapBuckets* table)
+{
+    for (InstanceIDMapBuckets*& retired : gRetiredBuckets[SizeClassOf(table->mask + 1)])
+    {
+        if (retired == nullptr)
+        {
+            retired = table;
+            return;
+        }
+    }
+    // Unreachable: a size class holds at most the current array and two retired ones.
+    ORLEN_FREE(kMemSTL, table);
+}
+
+// Brackets every change of the buckets; readers that overlap it probe again.
+void BeginBucketWrite()
+{
+    gInstanceIDMapSequence.store(gInstanceIDMapSequence.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+void EndBucketWrite()
+{
+    gInstanceIDMapSequence.store(gInstanceIDMapSequence.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
+// Bucket stores are releases: a reader whose acquire load sees one then also sees the odd counter
+// that the write began with. Loads are relaxed: the writer holds the lock.
+void PlaceInBuckets(InstanceIDMapBuckets& table, int instanceID, Object* object)
+{
+    size_t index = JenkinsIntegerHash(static_cast<uint32_t>(instanceID)) & table.mask;
+    for (size_t probes = 0; table.buckets[index].instanceID.load(std::memory_order_relaxed) != kInstanceIDMapEmptyKey;)
+    {
+        ++probes;
+        index = (index + probes) & table.mask;
+    }
+    table.buckets[index].object.store(object, std::memory_order_release);
+    table.buckets[index].instanceID.store(instanceID, std::memory_order_release);
+}
+
+// Called inside a bucket write.
+void RehashTo(size_t bucketCount)
+{
+    InstanceIDMapBuckets* old = gInstanceIDMapBuckets.load(std::memory_order_relaxed);
+    InstanceIDMapBuckets* table = TakeBucketArray(bucketCount);
+    for (size_t i = 0; i <= table->mask; ++i)
+        table->buckets[i].instanceID.store(kInstanceIDMapEmptyKey, std::memory_order_release);
+    size_t live = 0;
+    if (old != nullptr)
+    {
+        for (size_t i = 0; i <= old->mask; ++i)
+        {
+            const int key = old->buckets[i].instanceID.load(std::memory_order_relaxed);
+            if (key == kInstanceIDMapEmptyKey || key == kInstanceIDMapDeletedKey)
+                continue;
+            PlaceInBuckets(*table, key, old->buckets[i].object.load(std::memory_order_relaxed));
+            ++live;
+        }
+    }
+    gInstanceIDMapBuckets.store(table, std::memory_order_release);
+    gInstanceIDMapReadWord.store(reinterpret_cast<uintptr_t>(table->buckets) | static_cast<uintptr_t>(SizeClassOf(bucketCount)),
+                                 std::memory_order_release);
+    gLiveCount = live;
+    gUsedCount = live;
+    if (old != nullptr)
+        RetireBucketArray(old);
+}
+
+InstanceIDMapBuckets& GetOrCreateMapLocked()
+{
+    if (gInstanceIDMapBuckets.load(std::memory_order_relaxed) == nullptr)
+    {
+        BeginBucketWrite();
+        RehashTo(kInstanceIDMapInitialBuckets);
+        EndBucketWrite();
+    }
+    return *gInstanceIDMapBuckets.load(std::memory_order_relaxed);
+}
+
+// The bucket of a present ID, or null.
+InstanceIDMapBucket* FindBucketLocked(int instanceID)
+{
+    InstanceIDMapBuckets* table = gInstanceIDMapBuckets.load(std::memory_order_relaxed);
+    if (table == nullptr)
+        return nullptr;
+    size_t index = JenkinsIntegerHash(static_cast<uint32_t>(instanceID)) & table->mask;
+    for (size_t probes = 0; probes <= table->mask;)
+    {
+        const int key = table->buckets[index].instanceID.load(std::memory_order_relaxed);
+        if (key == instanceID)
+            return &table->buckets[index];
+        if (key == kInstanceIDMapEmptyKey)
+            return nullptr;
+        ++probes;
+        index = (index + probes) & table->mask;
+    }
+    return nullptr;
+}
+
+template<class Visit>
+void ForEachLiveObjectLocked(Visit visit)
+{
+    const InstanceIDMapBuckets* table = gInstanceIDMapBuckets.load(std::memory_order_relaxed);
+    if (table == nullptr)
+        return;
+    for (size_t i = 0; i <= table->mask; ++i)
+    {
+        const int key = table->buckets[i].instanceID.load(std::memory_order_relaxed);
+        if (key != kInstanceIDMapEmptyKey && key != kInstanceIDMapDeletedKey)
+            visit(key, table->buckets[i].object.load(std::memory_order_relaxed));
+    }
 }
 
 template<class Visit>
 void ForEachLiveObjectOfClassLocked(int classID, Visit visit)
 {
-    if (gInstanceIDMap == nullptr)
-        return;
-    for (const auto& [instanceID, object] : *gInstanceIDMap)
-    {
+    ForEachLiveObjectLocked([&](int instanceID, Object* object) {
         if (IsDerivedFromClassID(object->GetClassID(), classID))
             visit(instanceID, object);
-    }
+    });
 }
 } // namespace
 
-InstanceIDToObjectMap* CreateInstanceIDToObjectMap()
+std::atomic<uint32_t> gInstanceIDMapSequence{0};
+std::atomic<InstanceIDMapBuckets*> gInstanceIDMapBuckets{nullptr};
+std::atomic<uintptr_t> gInstanceIDMapReadWord{0};
+
+size_t GetInstanceIDMapBucketCount()
 {
-    // An expected item count just below half the buckets gives exactly 131072 buckets at the
-    // table's 0.5 growth factor.
-    InstanceIDToObjectMap* map = ORLEN_NEW(InstanceIDToObjectMap, kMemBaseObject)(kInstanceIDMapInitialBuckets / 2 - 1);
-    map->set_empty_key(kInstanceIDMapEmptyKey);
-    map->set_deleted_key(kInstanceIDMapDeletedKey);
-    map->set_resizing_parameters(0.2f, 0.5f);
-    return map;
+    InstanceIDMapLock lock;
+    const InstanceIDMapBuckets* table = gInstanceIDMapBuckets.load(std::memory_order_relaxed);
+    return table != nullptr ? table->mask + 1 : 0;
 }
 
 void LockInstanceIDMap()
@@ -77,22 +215,29 @@ void InitializeInstanceIDMap()
     GetOrCreateMapLocked();
 }
 
+// All objects are gone and no reader is left, so the retired arrays can go too.
 void CleanupInstanceIDMap()
 {
     InstanceIDMapLock lock;
-    ORLEN_DELETE(gInstanceIDMap, kMemBaseObject);
-    gInstanceIDMap = nullptr;
-}
-
-Object* FindInstanceIDInMap(int instanceID)
-{
-    if (!IsStorableInstanceID(instanceID))
-        return nullptr;
-    InstanceIDMapLock lock;
-    if (gInstanceIDMap == nullptr)
-        return nullptr;
-    auto found = gInstanceIDMap->find(instanceID);
-    return found == gInstanceIDMap->end() ? nullptr : found->second;
+    InstanceIDMapBuckets* table = gInstanceIDMapBuckets.load(std::memory_order_relaxed);
+    BeginBucketWrite();
+    gInstanceIDMapReadWord.store(0, std::memory_order_release);
+    gInstanceIDMapBuckets.store(nullptr, std::memory_order_release);
+    EndBucketWrite();
+    if (table != nullptr)
+        ORLEN_FREE(kMemSTL, table);
+    for (auto& sizeClass : gRetiredBuckets)
+    {
+        for (InstanceIDMapBuckets*& retired : sizeClass)
+        {
+            if (retired != nullptr)
+                ORLEN_FREE(kMemSTL, retired);
+            retired = nullptr;
+        }
+    }
+    gLiveCount = 0;
+    gUsedCount = 0;
+    gConsiderShrink = false;
 }
 
 int TakeNextRuntimeInstanceID()
@@ -118,29 +263,95 @@ void InsertIntoInstanceIDMapUnlocked(int instanceID, Object* object)
 {
     if (!IsStorableInstanceID(instanceID) || object == nullptr)
         return;
-    GetOrCreateMapLocked().insert(std::make_pair(instanceID, object));
+    InstanceIDMapBuckets* table = &GetOrCreateMapLocked();
+    const size_t hash = JenkinsIntegerHash(static_cast<uint32_t>(instanceID));
+    // One probe finds a present ID (kept) and the bucket a new one goes to: the first deleted one
+    // on the way, else the empty one that ends the probe.
+    InstanceIDMapBucket* target = nullptr;
+    size_t index = hash & table->mask;
+    for (size_t probes = 0;;)
+    {
+        InstanceIDMapBucket& bucket = table->buckets[index];
+        const int key = bucket.instanceID.load(std::memory_order_relaxed);
+        if (key == instanceID)
+            return;
+        if (key == kInstanceIDMapDeletedKey && target == nullptr)
+            target = &bucket;
+        if (key == kInstanceIDMapEmptyKey)
+        {
+            if (target == nullptr)
+                target = &bucket;
+            break;
+        }
+        ++probes;
+        index = (index + probes) & table->mask;
+    }
+    const bool fillsEmptyBucket = target->instanceID.load(std::memory_order_relaxed) == kInstanceIDMapEmptyKey;
+
+    BeginBucketWrite();
+    const size_t bucketCount = table->mask + 1;
+    size_t wanted = bucketCount;
+    if (gConsiderShrink)
+    {
+        gConsiderShrink = false;
+        while (wanted > kInstanceIDMapInitialBuckets && static_cast<double>(gLiveCount) < wanted * 0.2)
+            wanted /= 2;
+    }
+    if (fillsEmptyBucket && gUsedCount + 1 > wanted / 2)
+    {
+        // Deleted buckets are dropped by the rehash; grow only when the live entries need it.
+        while (gLiveCount + 1 > wanted / 2)
+            wanted *= 2;
+    }
+    if (wanted != bucketCount || (fillsEmptyBucket && gUsedCount + 1 > bucketCount / 2))
+    {
+        RehashTo(wanted);
+        table = gInstanceIDMapBuckets.load(std::memory_order_relaxed);
+        index = hash & table->mask;
+        for (size_t probes = 0; table->buckets[index].instanceID.load(std::memory_order_relaxed) != kInstanceIDMapEmptyKey;)
+        {
+            ++probes;
+            index = (index + probes) & table->mask;
+        }
+        target = &table->buckets[index];
+        ++gUsedCount;
+    }
+    else if (fillsEmptyBucket)
+    {
+        ++gUsedCount;
+    }
+    target->object.store(object, std::memory_order_release);
+    target->instanceID.store(instanceID, std::memory_order_release);
+    ++gLiveCount;
+    EndBucketWrite();
 }
 
 void EraseFromInstanceIDMapUnlocked(int instanceID)
 {
-    if (gInstanceIDMap == nullptr || !IsStorableInstanceID(instanceID))
+    if (!IsStorableInstanceID(instanceID))
         return;
-    gInstanceIDMap->erase(instanceID);
+    InstanceIDMapBucket* bucket = FindBucketLocked(instanceID);
+    if (bucket == nullptr)
+        return;
+    BeginBucketWrite();
+    bucket->instanceID.store(kInstanceIDMapDeletedKey, std::memory_order_release);
+    bucket->object.store(nullptr, std::memory_order_release);
+    EndBucketWrite();
+    --gLiveCount;
+    gConsiderShrink = true;
 }
 
 size_t GetLiveObjectCount()
 {
     InstanceIDMapLock lock;
-    return gInstanceIDMap != nullptr ? gInstanceIDMap->size() : 0;
+    return gLiveCount;
 }
 
 void ClearLoadedInstanceIDs(int* instanceIDs, size_t count)
 {
-    InstanceIDMapLock lock;
     for (size_t i = 0; i < count; ++i)
     {
-        if (IsStorableInstanceID(instanceIDs[i]) && gInstanceIDMap != nullptr &&
-            gInstanceIDMap->find(instanceIDs[i]) != gInstanceIDMap->end())
+        if (FindInstanceIDInMap(instanceIDs[i]) != nullptr)
             instanceIDs[i] = 0;
     }
 }

@@ -1,8 +1,7 @@
 #pragma once
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <sparsehash/dense_hash_map>
-#include "Runtime/Core/Foundation/Containers/DenseHashAllocator.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 
 class Object;
@@ -14,10 +13,12 @@ class Object;
 // at -10); persistent objects have positive IDs handed out by the persistent manager. -1 and -2 are
 // the map's empty and deleted keys and never name an object.
 //
-// Every read of the map takes LockInstanceIDMap as well: objects may be registered from the loading
-// and worker threads, and a concurrent insertion may rehash the bucket array under an unlocked
-// reader. The lock is recursive, so code that already holds it (cloning, integration, batch
-// deletion) calls these lookups freely.
+// Reads of the map take no lock: writers (holding LockInstanceIDMap) make a sequence counter odd
+// while they change the buckets, and a reader that saw it odd or changed probes again. Every bucket
+// word is atomic, so a reader racing a writer reads stale values, never torn ones. A bucket array
+// that a rehash replaces is kept for a later rehash to the same size and freed only at shutdown, so
+// a reader still probing it never touches freed memory. The lock is recursive, so code that already
+// holds it (cloning, integration, batch deletion) calls these lookups freely.
 
 inline constexpr int kInstanceIDMapEmptyKey = -1;
 inline constexpr int kInstanceIDMapDeletedKey = -2;
@@ -42,13 +43,36 @@ struct InstanceIDHash
     size_t operator()(int instanceID) const { return JenkinsIntegerHash(static_cast<uint32_t>(instanceID)); }
 };
 
-using InstanceIDToObjectMap =
-    google::dense_hash_map<int, Object*, InstanceIDHash, std::equal_to<int>,
-                           DenseHashAllocator<std::pair<const int, Object*>, kMemSTL>>;
+inline bool IsStorableInstanceID(int instanceID)
+{
+    return instanceID != 0 && instanceID != kInstanceIDMapEmptyKey && instanceID != kInstanceIDMapDeletedKey;
+}
 
-// A new empty map configured as the process map is: 131072 buckets, empty key -1, deleted key -2,
-// growth above half the buckets, shrinking below one fifth. Label BaseObject (ORLEN_DELETE with it).
-InstanceIDToObjectMap* CreateInstanceIDToObjectMap();
+struct InstanceIDMapBucket
+{
+    std::atomic<int> instanceID;
+    std::atomic<Object*> object;
+};
+
+// One bucket array: a power-of-two count of buckets, open addressing with triangular probing. The
+// buckets follow the header, 64-byte aligned.
+struct InstanceIDMapBuckets
+{
+    size_t mask; // bucket count - 1; fixed for the array's lifetime
+    InstanceIDMapBucket* buckets;
+};
+
+// The map's published state: the sequence counter, the current array (the writers' view) and, for
+// the lock-free readers, the address of its buckets with log2 of their count in the low six bits,
+// so that a lookup reaches a bucket after one dependent load instead of two.
+extern std::atomic<uint32_t> gInstanceIDMapSequence;
+extern std::atomic<InstanceIDMapBuckets*> gInstanceIDMapBuckets;
+extern std::atomic<uintptr_t> gInstanceIDMapReadWord;
+
+// The process map: 131072 buckets from start-up, empty key -1, deleted key -2, growth above half
+// the buckets; below one fifth it shrinks, but never under the start-up size, so a mass
+// destruction does not make the next load regrow it step by step.
+size_t GetInstanceIDMapBucketCount();
 
 void LockInstanceIDMap();
 void UnlockInstanceIDMap();
@@ -61,8 +85,42 @@ struct InstanceIDMapLock
     InstanceIDMapLock& operator=(const InstanceIDMapLock&) = delete;
 };
 
-// The live object of an ID, or null (also for 0, -1 and -2). Takes the lock.
-Object* FindInstanceIDInMap(int instanceID);
+// The live object of an ID, or null (also for 0, -1 and -2). Takes no lock.
+inline Object* FindInstanceIDInMap(int instanceID)
+{
+    if (!IsStorableInstanceID(instanceID))
+        return nullptr;
+    const size_t hash = JenkinsIntegerHash(static_cast<uint32_t>(instanceID));
+    for (;;)
+    {
+        const uint32_t sequence = gInstanceIDMapSequence.load(std::memory_order_acquire);
+        const uintptr_t word = gInstanceIDMapReadWord.load(std::memory_order_acquire);
+        if (word == 0)
+            return nullptr;
+        const InstanceIDMapBucket* buckets = reinterpret_cast<const InstanceIDMapBucket*>(word & ~uintptr_t(63));
+        const size_t mask = (size_t(1) << (word & 63)) - 1;
+        Object* found = nullptr;
+        size_t index = hash & mask;
+        // Bounded by the bucket count: a bucket array being rewritten may hold no empty bucket.
+        for (size_t probes = 0; probes <= mask;)
+        {
+            const int key = buckets[index].instanceID.load(std::memory_order_acquire);
+            if (key == instanceID)
+            {
+                found = buckets[index].object.load(std::memory_order_acquire);
+                break;
+            }
+            if (key == kInstanceIDMapEmptyKey)
+                break;
+            ++probes;
+            index = (index + probes) & mask;
+        }
+        // The bucket loads are acquires, so this load cannot move before them; a bucket written
+        // by a writer that started after the first load makes the counter differ.
+        if ((sequence & 1u) == 0 && gInstanceIDMapSequence.load(std::memory_order_relaxed) == sequence)
+            return found;
+    }
+}
 
 // The next run-time ID (counter - 2, stored back). The caller holds the lock.
 int TakeNextRuntimeInstanceID();

@@ -10,15 +10,6 @@ Object* LoadPersistentObject(int instanceID)
     return manager != nullptr ? manager->LoadObject(instanceID) : nullptr;
 }
 
-Object* ResolveInstanceIDToObject(int instanceID)
-{
-    if (instanceID == 0)
-        return nullptr;
-    if (Object* object = FindInstanceIDInMap(instanceID))
-        return object;
-    return LoadPersistentObject(instanceID);
-}
-
 Object* ResolveInstanceID(int instanceID, bool onLoadingThread)
 {
     if (!onLoadingThread)

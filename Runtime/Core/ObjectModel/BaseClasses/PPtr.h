@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PersistentManagerInterface.h"
 
 class Object;
@@ -7,11 +8,19 @@ class Object;
 // Object resolution. Engine objects refer to each other by instance ID; these turn an ID back into
 // the live object, loading persistent objects from their files on a miss.
 
-// 0 -> null; the live object; else, for positive IDs, the persistent manager loads it. A negative
-// ID that is not live resolves to null (its object was destroyed).
-Object* ResolveInstanceIDToObject(int instanceID);
 // Null for IDs <= 0; else the persistent manager's LoadObject.
 Object* LoadPersistentObject(int instanceID);
+// 0 -> null; the live object; else, for positive IDs, the persistent manager loads it. A negative
+// ID that is not live resolves to null (its object was destroyed). Inline: the main thread resolves
+// references on every hot path, and a hit is one probe.
+inline Object* ResolveInstanceIDToObject(int instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    if (Object* object = FindInstanceIDInMap(instanceID))
+        return object;
+    return LoadPersistentObject(instanceID);
+}
 // onLoadingThread false: ResolveInstanceIDToObject; true: the persistent manager's
 // ReadObjectThreaded, which also finds objects read but not yet integrated.
 Object* ResolveInstanceID(int instanceID, bool onLoadingThread);

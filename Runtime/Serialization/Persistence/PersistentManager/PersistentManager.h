@@ -197,7 +197,14 @@ private:
     void CloseStream(StreamSlot& slot, int32_t streamIndex, bool freeRemovedList);
     void MarkObjectRemovedFromStream(int32_t instanceID);
 
-    using PendingTable = google::dense_hash_map<int32_t, PendingActivation, InstanceIDHash, std::equal_to<int32_t>,
+    // The IDs a load makes pending are those of one file, two apart and mostly in file order:
+    // halving them keeps neighbours in neighbouring buckets, so a bulk load walks the table in
+    // order instead of missing the cache on every probe.
+    struct PendingIDHash
+    {
+        size_t operator()(int32_t instanceID) const { return static_cast<uint32_t>(instanceID) >> 1; }
+    };
+    using PendingTable = google::dense_hash_map<int32_t, PendingActivation, PendingIDHash, std::equal_to<int32_t>,
                                                 DenseHashAllocator<std::pair<const int32_t, PendingActivation>, kMemSerialization>>;
     static void ResetPendingTable(PendingTable& table);
 
@@ -212,7 +219,10 @@ private:
     // Main lock held: reads the claimed pending object of the ID and completes its entry.
     void ReadPendingObject(ObjectFile& file, int32_t streamIndex, int64_t localID, Object& object, bool makePersistent);
     void CompletePendingObject(int32_t instanceID, const TypeTree* storedTree, bool layoutDiffered);
-    bool IsPendingClaimed(int32_t instanceID);
+    // Main lock held (takes the integration lock): for the bulk reads, the object whose full read
+    // starts now: the unclaimed placeholder of the ID, claimed, or a new claimed pending object;
+    // null when the ID's read was claimed already or the object cannot be produced.
+    Object* ClaimPendingForRead(ObjectFile& file, int32_t streamIndex, int64_t localID, int32_t instanceID);
     void ReservePending(size_t count);
     // Main lock held: reads every unclaimed pending entry, again until none is left.
     void ReadPlaceholderObjects();

@@ -112,13 +112,6 @@ void PersistentManager::ReservePending(size_t count)
     m_Pending.resize(m_Pending.size() + count);
 }
 
-bool PersistentManager::IsPendingClaimed(int32_t instanceID)
-{
-    MutexGuard integration(m_IntegrationMutex);
-    auto found = m_Pending.find(instanceID);
-    return found != m_Pending.end() && found->second.claimed;
-}
-
 void PersistentManager::ReadPlaceholderObjects()
 {
     MutexGuard lock(m_MainMutex);
@@ -190,9 +183,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
         if (file == nullptr)
             continue;
         // An ID listed twice is read once; a placeholder of an earlier read is read now.
-        if (IsPendingClaimed(instanceID))
-            continue;
-        Object* object = ProduceOrFindPending(*file, pair.streamIndex, pair.localID, instanceID, true);
+        Object* object = ClaimPendingForRead(*file, pair.streamIndex, pair.localID, instanceID);
         if (object == nullptr)
             continue;
         ReadPendingObject(*file, pair.streamIndex, pair.localID, *object, true);
@@ -252,9 +243,7 @@ int PersistentManager::LoadFileCompletely(const char* path, dynamic_array<int64_
         if (file == nullptr)
             continue;
         // A placeholder created by an earlier object's read is read now; a claimed entry was read.
-        if (IsPendingClaimed(instanceID))
-            continue;
-        Object* object = ProduceOrFindPending(*file, streamIndex, localIDs[i], instanceID, true);
+        Object* object = ClaimPendingForRead(*file, streamIndex, localIDs[i], instanceID);
         if (object == nullptr)
             continue;
         ReadPendingObject(*file, streamIndex, localIDs[i], *object, !preallocated);

@@ -83,6 +83,28 @@ Object* PersistentManager::ProduceOrFindPending(ObjectFile& file, int32_t stream
     return object;
 }
 
+Object* PersistentManager::ClaimPendingForRead(ObjectFile& file, int32_t streamIndex, int64_t localID, int32_t instanceID)
+{
+    MutexGuard integration(m_IntegrationMutex);
+    auto found = m_Pending.find(instanceID);
+    if (found != m_Pending.end())
+    {
+        if (found->second.claimed)
+            return nullptr;
+        found->second.claimed = true;
+        return found->second.object;
+    }
+    Object* object = ProduceObject(file, streamIndex, localID, instanceID);
+    if (object == nullptr)
+        return nullptr;
+    PendingActivation entry;
+    entry.instanceID = instanceID;
+    entry.object = object;
+    entry.claimed = true;
+    m_Pending.insert(std::make_pair(instanceID, entry));
+    return object;
+}
+
 void PersistentManager::CompletePendingObject(int32_t instanceID, const TypeTree* storedTree, bool layoutDiffered)
 {
     MutexGuard integration(m_IntegrationMutex);

@@ -149,9 +149,22 @@ int32_t ObjectFile::ReadHeader()
 
 const ObjectEntry* ObjectFile::FindEntry(int64_t pathID) const
 {
+    // A load asks for one entry several times in a row and then, mostly, for the next one.
+    const uint64_t hint = m_LastFoundEntry.load(std::memory_order_relaxed);
+    for (uint64_t index = hint; index < m_Objects.size() && index <= hint + 1; ++index)
+    {
+        if (m_Objects[index].pathID == pathID)
+        {
+            m_LastFoundEntry.store(index, std::memory_order_relaxed);
+            return &m_Objects[index];
+        }
+    }
     const ObjectEntry* found = std::lower_bound(m_Objects.begin(), m_Objects.end(), pathID,
                                                 [](const ObjectEntry& entry, int64_t id) { return entry.pathID < id; });
-    return found != m_Objects.end() && found->pathID == pathID ? found : nullptr;
+    if (found == m_Objects.end() || found->pathID != pathID)
+        return nullptr;
+    m_LastFoundEntry.store(static_cast<uint64_t>(found - m_Objects.begin()), std::memory_order_relaxed);
+    return found;
 }
 
 int32_t ObjectFile::GetClassID(int64_t pathID) const

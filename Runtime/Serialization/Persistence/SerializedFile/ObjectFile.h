@@ -106,6 +106,9 @@ private:
     uint32_t m_StartOffset = 0;
     uint32_t m_Length = 0;
     dynamic_array<ObjectEntry> m_Objects;
+    // Where FindEntry last found an entry: a hint, checked before use, shared by the threads that
+    // read the file.
+    mutable std::atomic<uint64_t> m_LastFoundEntry{0};
     uint8_t m_BigEndian = 0;
     uint8_t m_LoadedExplicitly = 0;
     uint32_t m_LoadOptions = 0;

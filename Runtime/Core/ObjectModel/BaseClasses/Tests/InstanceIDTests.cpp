@@ -44,14 +44,16 @@ TEST_F(InstanceIDTest, RunTimeIDsAreEvenAndDecreaseByTwo)
 
 TEST_F(InstanceIDTest, MapIsPresizedAndKeepsTheEarlierEntryOnDuplicateInsert)
 {
-    InstanceIDToObjectMap* map = CreateInstanceIDToObjectMap();
-    EXPECT_EQ(map->bucket_count(), 131072u);
-    Object* a = reinterpret_cast<Object*>(0x10);
-    Object* b = reinterpret_cast<Object*>(0x20);
-    map->insert(std::make_pair(5, a));
-    map->insert(std::make_pair(5, b));
-    EXPECT_EQ((*map)[5], a);
-    ORLEN_DELETE(map, kMemBaseObject);
+    EXPECT_EQ(GetInstanceIDMapBucketCount(), 131072u);
+    Object* a = Create(1);
+    Object* b = Create(1);
+    {
+        InstanceIDMapLock lock;
+        InsertIntoInstanceIDMapUnlocked(a->GetInstanceID(), b);
+    }
+    EXPECT_EQ(FindInstanceIDInMap(a->GetInstanceID()), a);
+    DestroyObject(a);
+    DestroyObject(b);
 }
 
 TEST_F(InstanceIDTest, ReservedKeysAndZeroNeverNameAnObject)
@@ -241,8 +243,8 @@ TEST_F(InstanceIDTest, RaisingTheRangesAfterGlobalManagersMovesBothCounters)
     EXPECT_EQ(PeekRuntimeInstanceIDCounter(), counterAfter);
 }
 
-// The map is read under its lock while other threads register and destroy objects, so a reader
-// never probes a bucket array that a concurrent insertion is rehashing.
+// Lookups take no lock while other threads register and destroy objects; an object that stays
+// registered is found by every one of them.
 TEST(InstanceIDMapThreadTest, LookupsStaySoundWhileOtherThreadsGrowTheMap)
 {
     Object* anchor = CreateObjectOfClass(1, 0, kMemBaseObject, kCreateObjectDefault);
@@ -279,4 +281,70 @@ TEST(InstanceIDMapThreadTest, LookupsStaySoundWhileOtherThreadsGrowTheMap)
     EXPECT_EQ(misses.load(), 0);
     EXPECT_EQ(FindInstanceIDInMap(anchorID), anchor);
     DestroyObject(anchor);
+}
+
+namespace
+{
+// IDs far above anything the tests hand out; each names the same stand-in object.
+constexpr int kBulkFirstID = 400000002;
+constexpr int kBulkCount = 200000;
+
+int BulkID(int i) { return kBulkFirstID + 2 * i; }
+} // namespace
+
+// Lock-free readers resolve a fixed set of objects while a writer grows the map through two
+// rehashes, erases everything it added and makes the map shrink: every lookup still answers the
+// right object, and the shrink stops at the start-up size.
+TEST(InstanceIDMapConcurrentTest, LockFreeReadsStayExactThroughRehashesAndMassErase)
+{
+    std::vector<Object*> anchors;
+    for (int i = 0; i < 64; ++i)
+        anchors.push_back(CreateObjectOfClass(1, 0, kMemBaseObject, kCreateObjectDefault));
+    Object* standIn = anchors.front();
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 2; ++t)
+    {
+        readers.emplace_back([&, t] {
+            size_t next = static_cast<size_t>(t);
+            while (!stop.load(std::memory_order_relaxed))
+            {
+                Object* anchor = anchors[next % anchors.size()];
+                if (FindInstanceIDInMap(anchor->GetInstanceID()) != anchor)
+                    wrong.fetch_add(1);
+                Object* bulk = FindInstanceIDInMap(BulkID(static_cast<int>(next % kBulkCount)));
+                if (bulk != nullptr && bulk != standIn)
+                    wrong.fetch_add(1);
+                ++next;
+            }
+        });
+    }
+    for (int i = 0; i < kBulkCount; ++i)
+    {
+        InstanceIDMapLock lock;
+        InsertIntoInstanceIDMapUnlocked(BulkID(i), standIn);
+    }
+    EXPECT_GE(GetInstanceIDMapBucketCount(), 524288u);
+    for (int i = 0; i < kBulkCount; ++i)
+    {
+        InstanceIDMapLock lock;
+        EraseFromInstanceIDMapUnlocked(BulkID(i));
+    }
+    // The next insertion shrinks the map.
+    Object* after = CreateObjectOfClass(1, 0, kMemBaseObject, kCreateObjectDefault);
+    stop.store(true);
+    for (std::thread& reader : readers)
+        reader.join();
+
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(GetInstanceIDMapBucketCount(), 131072u);
+    EXPECT_EQ(FindInstanceIDInMap(BulkID(7)), nullptr);
+    for (Object* anchor : anchors)
+    {
+        EXPECT_EQ(FindInstanceIDInMap(anchor->GetInstanceID()), anchor);
+        DestroyObject(anchor);
+    }
+    DestroyObject(after);
 }
