@@ -14,7 +14,8 @@ import os
 import re
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The checked tree: the checkout this script lies in, or the folder given as the first argument.
+ROOT = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE_SUFFIXES = (".cpp", ".c", ".h", ".hpp", ".inl")
 # Folders whose sources sit above every library and may use any of them.
 TOP_FOLDERS = ("Benchmarks",)
