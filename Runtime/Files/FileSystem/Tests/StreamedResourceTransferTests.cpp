@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <cstring>
 #include <string>
 #include <vector>
 #include "Runtime/Files/FileSystem/AsyncRead/StreamedResource.h"
-#include "Runtime/Serialization/Transfer/ByteSwap.h"
 #include "Runtime/Serialization/Transfer/IdRemap.h"
 #include "Runtime/Serialization/Transfer/Transfers/CommonTransfers.h"
+#include "Runtime/Testing/Transfer/ByteBuilder.h"
 #include "Runtime/Testing/Transfer/MatchingReadTestUtilities.h"
 #include "Runtime/Testing/Transfer/TypeTreeDescription.h"
 
@@ -24,21 +23,7 @@ StreamedResource MakeResource(const char* source, uint64_t offset, uint64_t size
 // values, every multi-byte value in the chosen byte order.
 std::vector<uint8_t> ExpectedStream(const std::string& source, uint64_t offset, uint64_t size, bool swapped)
 {
-    std::vector<uint8_t> bytes;
-    auto put = [&bytes, swapped](auto value) {
-        if (swapped)
-            value = SwapBytes(value);
-        const size_t at = bytes.size();
-        bytes.resize(at + sizeof(value));
-        std::memcpy(bytes.data() + at, &value, sizeof(value));
-    };
-    put(static_cast<int32_t>(source.size()));
-    bytes.insert(bytes.end(), source.begin(), source.end());
-    while (bytes.size() % 4 != 0)
-        bytes.push_back(0);
-    put(offset);
-    put(size);
-    return bytes;
+    return ByteBuilder(swapped).I32(static_cast<int32_t>(source.size())).Text(source.c_str()).Pad().U64(offset).U64(size).Bytes();
 }
 
 struct Row
