@@ -2,7 +2,53 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/Serialization/MatchingReadObject.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
+#include "Runtime/Serialization/Transfer/MemoryCacheReader.h"
+#include "Runtime/Testing/Transfer/MatchingReadTestUtilities.h"
+#include "Runtime/Testing/Transfer/TypeTreeDescription.h"
+
+namespace
+{
+class SteppedClock final : public IRealtimeClock
+{
+public:
+    double GetTimeSinceStartup() override { return seconds; }
+    double seconds = 100.0;
+};
+
+class TimeManagerClockTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        ASSERT_NE(m_Time, nullptr);
+        m_Time->Reset();
+        m_Time->SetClock(&m_Clock);
+        m_Time->ResetTime(true);
+    }
+    void TearDown() override { DestroyObject(m_Time); }
+
+    // One frame: real time moves on by elapsed seconds, then the frame's advance.
+    void Frame(double elapsed)
+    {
+        m_Clock.seconds += elapsed;
+        m_Time->Update();
+    }
+    int CountFixedSteps()
+    {
+        int steps = 0;
+        while (m_Time->StepFixedTime())
+            ++steps;
+        return steps;
+    }
+
+    SteppedClock m_Clock;
+    TimeManager* m_Time = nullptr;
+};
+} // namespace
 
 TEST(TimeManagerTest, CurrentTimeFollowsTheFixedStepClockOnlyDuringAFixedStep)
 {
@@ -23,4 +69,324 @@ TEST(TimeManagerTest, CurrentTimeFollowsTheFixedStepClockOnlyDuringAFixedStep)
     DestroyObject(time);
     EXPECT_EQ(GetTimeManagerPtr(), nullptr);
     SetManagerInSlot(kTimeManagerSlot, previous);
+}
+
+TEST(TimeManagerTest, ConstructionSetsTheFixedStepAndResetSetsTheStoredDefaults)
+{
+    TimeManager* time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->GetFixedDeltaTime(), 0.02f);
+    EXPECT_EQ(time->GetDeltaTime(), 0.02f);
+    EXPECT_EQ(time->GetInvDeltaTime(), 50.0f);
+    time->SetTimeScale(3.0f);
+    time->SetMaximumDeltaTime(7.0f);
+    time->SetFixedDeltaTime(0.5f);
+    time->Reset();
+    EXPECT_EQ(time->GetFixedDeltaTime(), 0.02f);
+    EXPECT_EQ(time->GetTimeScale(), 1.0f);
+    EXPECT_EQ(time->GetMaximumDeltaTime(), 0.33333334f);
+    DestroyObject(time);
+}
+
+TEST_F(TimeManagerClockTest, FirstFramesAfterAResetTakeTheDefaultStepBeforeTheRealClock)
+{
+    struct Row
+    {
+        float timeScale;
+        double secondAdvance;
+        double thirdAdvance; // after 0.05 s of real time
+    };
+    const Row rows[] = {
+        {1.0f, 0.02f, 0.05},
+        {0.5f, 0.5f * 0.02f, 0.5f * 0.05f},
+        {2.0f, 2.0f * 0.02f, 2.0f * 0.05f},
+    };
+    for (const Row& row : rows)
+    {
+        m_Time->SetTimeScale(row.timeScale);
+        m_Time->ResetTime(true);
+        Frame(0.25);
+        EXPECT_EQ(m_Time->GetFrameTime(), 0.0) << row.timeScale;
+        EXPECT_EQ(m_Time->GetDeltaTime(), 0.02f);
+        EXPECT_EQ(m_Time->GetFrameCount(), 1);
+        Frame(0.25);
+        EXPECT_EQ(m_Time->GetFrameTime(), row.secondAdvance) << row.timeScale;
+        EXPECT_EQ(m_Time->GetDeltaTime(), static_cast<float>(row.secondAdvance));
+        Frame(0.05);
+        EXPECT_NEAR(m_Time->GetFrameTime() - row.secondAdvance, row.thirdAdvance, 1e-6) << row.timeScale;
+        EXPECT_EQ(m_Time->GetFrameCount(), 3);
+        EXPECT_EQ(m_Time->GetFrameStamp(), 3);
+    }
+}
+
+TEST_F(TimeManagerClockTest, ResetWithoutKeepingTheDeltaStartsItAtZero)
+{
+    Frame(0.1);
+    Frame(0.1);
+    m_Time->ResetTime(false);
+    EXPECT_EQ(m_Time->GetDeltaTime(), 0.0f);
+    EXPECT_EQ(m_Time->GetInvDeltaTime(), 0.0f);
+    EXPECT_EQ(m_Time->GetFrameTime(), 0.0);
+    EXPECT_EQ(m_Time->GetFrameCount(), 0);
+}
+
+TEST_F(TimeManagerClockTest, AtScaleOneTheFrameTimeIsTheRealClockMinusTheOffsets)
+{
+    Frame(0.0);
+    Frame(0.0);
+    const double offset = (m_Clock.seconds - 100.0) - m_Time->GetFrameTime();
+    const double elapsed[] = {0.016, 0.031, 0.2, 0.001};
+    for (double step : elapsed)
+    {
+        Frame(step);
+        EXPECT_NEAR(m_Time->GetFrameTime(), m_Clock.seconds - 100.0 - offset, 1e-12) << step;
+    }
+}
+
+TEST_F(TimeManagerClockTest, OtherScalesAdvanceByTheScaledRealElapsedTime)
+{
+    m_Time->SetTimeScale(0.5f);
+    Frame(0.0);
+    Frame(0.0);
+    const double before = m_Time->GetFrameTime();
+    Frame(0.1);
+    EXPECT_NEAR(m_Time->GetFrameTime() - before, 0.05, 1e-7);
+    EXPECT_NEAR(m_Time->GetDeltaTime(), 0.05f, 1e-7);
+    EXPECT_NEAR(m_Time->GetInvDeltaTime(), 20.0f, 1e-3);
+}
+
+TEST_F(TimeManagerClockTest, ALongFrameAdvancesByTheMaximumAllowedTimestep)
+{
+    Frame(0.0);
+    EXPECT_EQ(CountFixedSteps(), 1);
+    Frame(0.0);
+    EXPECT_EQ(CountFixedSteps(), 1);
+    const double before = m_Time->GetFrameTime();
+    Frame(1.0);
+    EXPECT_EQ(m_Time->GetFrameTime() - before, static_cast<double>(0.33333334f));
+    const int steps = CountFixedSteps();
+    EXPECT_EQ(steps, 16);
+    EXPECT_LE(m_Time->GetFixedTime(), m_Time->GetFrameTime());
+    EXPECT_GT(m_Time->GetFixedTime() + m_Time->GetFixedDeltaTime(), m_Time->GetFrameTime());
+    EXPECT_FALSE(m_Time->IsInsideFixedStep());
+    EXPECT_EQ(m_Time->GetCurTime(), m_Time->GetFrameTime());
+}
+
+TEST_F(TimeManagerClockTest, FramesInTheSameTickStillAdvanceByTheTinyStep)
+{
+    const float scales[] = {1.0f, 0.5f, 4.0f};
+    for (float scale : scales)
+    {
+        m_Time->SetTimeScale(scale);
+        m_Time->ResetTime(true);
+        Frame(0.0);
+        Frame(0.0);
+        const double before = m_Time->GetFrameTime();
+        Frame(0.0);
+        EXPECT_EQ(m_Time->GetFrameTime() - before, static_cast<double>(scale * 0.00001f)) << scale;
+        // A delta this small is not inverted.
+        EXPECT_EQ(m_Time->GetInvDeltaTime(), scale * 0.00001f > 0.00001f ? 1.0f / m_Time->GetDeltaTime() : 1.0f);
+    }
+}
+
+TEST_F(TimeManagerClockTest, AtTimeScaleZeroOnlyTheFirstFixedStepAfterAResetIsGranted)
+{
+    m_Time->SetTimeScale(0.0f);
+    m_Time->ResetTime(true);
+    int granted = 0;
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        Frame(frame == 3 ? 2.0 : 0.02);
+        granted += CountFixedSteps();
+        EXPECT_EQ(m_Time->GetFrameTime(), 0.0) << frame;
+    }
+    EXPECT_EQ(granted, 1);
+    EXPECT_EQ(m_Time->GetFixedTime(), 0.0);
+}
+
+TEST_F(TimeManagerClockTest, TheFirstFixedStepAfterAResetIsGrantedAtFixedTimeZero)
+{
+    EXPECT_EQ(m_Time->GetFrameTime(), 0.0);
+    ASSERT_TRUE(m_Time->StepFixedTime());
+    EXPECT_TRUE(m_Time->IsInsideFixedStep());
+    EXPECT_EQ(m_Time->GetFixedTime(), 0.0);
+    EXPECT_EQ(m_Time->GetCurTime(), 0.0);
+    EXPECT_EQ(m_Time->GetDeltaTime(), 0.02f);
+    EXPECT_FALSE(m_Time->StepFixedTime());
+    EXPECT_FALSE(m_Time->IsInsideFixedStep());
+}
+
+TEST_F(TimeManagerClockTest, FixedStepsCatchUpWithTheFrameTime)
+{
+    m_Time->SetFixedDeltaTime(0.01f);
+    Frame(0.0);
+    CountFixedSteps();
+    Frame(0.0);
+    EXPECT_EQ(CountFixedSteps(), 2); // 0.01 and 0.02 (the frame is at 0.02)
+    Frame(0.055);
+    EXPECT_EQ(CountFixedSteps(), 5);
+    EXPECT_NEAR(m_Time->GetFixedTime(), 0.07, 1e-6);
+    // The last fixed clock reading stays visible after the steps.
+    EXPECT_NEAR(m_Time->GetFixedTimeHolder().lastFrameTime, 0.06, 1e-6);
+}
+
+TEST_F(TimeManagerClockTest, ALevelLoadHoldsTimeForAFrameAndCountsTheTimeSinceIt)
+{
+    Frame(0.0);
+    Frame(0.0);
+    Frame(0.1);
+    const double atLoad = m_Time->GetFrameTime();
+    m_Time->DidLoadLevel();
+    EXPECT_EQ(m_Time->GetTimeSinceLevelLoad(), 0.0);
+    Frame(0.3);
+    EXPECT_EQ(m_Time->GetFrameTime(), atLoad);
+    Frame(0.3);
+    EXPECT_EQ(m_Time->GetFrameTime(), atLoad + 0.02f);
+    EXPECT_NEAR(m_Time->GetTimeSinceLevelLoad(), 0.02, 1e-7);
+}
+
+TEST_F(TimeManagerClockTest, AfterAPauseTheNextFrameTakesTheDefaultStepAndThenFollowsTheClock)
+{
+    m_Time->SetTimeScale(0.5f);
+    Frame(0.0);
+    Frame(0.0);
+    m_Time->MarkFirstFrameStep();
+    const double before = m_Time->GetFrameTime();
+    Frame(30.0);
+    EXPECT_EQ(m_Time->GetFrameTime() - before, static_cast<double>(0.5f * 0.02f));
+    const double resumed = m_Time->GetFrameTime();
+    Frame(0.1);
+    EXPECT_NEAR(m_Time->GetFrameTime() - resumed, 0.05, 1e-7);
+}
+
+TEST_F(TimeManagerClockTest, SmoothingStartsAtTheDeltaAndWeighsNewDeltasByAFifthInTheLimit)
+{
+    Frame(0.0);
+    Frame(0.0); // the default step; the weight starts again from 0 afterwards
+    Frame(0.1);
+    EXPECT_FLOAT_EQ(m_Time->GetSmoothDeltaTime(), m_Time->GetDeltaTime());
+    float smooth = m_Time->GetSmoothDeltaTime();
+    float weight = 0.2f;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        Frame(frame % 2 == 0 ? 0.01 : 0.03);
+        weight = weight * 0.8f + 0.2f;
+        const float share = 0.2f / weight;
+        smooth = (1.0f - share) * smooth + share * m_Time->GetDeltaTime();
+        EXPECT_FLOAT_EQ(m_Time->GetSmoothDeltaTime(), smooth) << frame;
+    }
+    EXPECT_NEAR(m_Time->GetDynamicTimeHolder().smoothingWeight, 1.0f, 1e-3);
+}
+
+TEST_F(TimeManagerClockTest, RealTimeIsTakenAtTheFrameStartAndOnRequest)
+{
+    Frame(0.5);
+    EXPECT_DOUBLE_EQ(m_Time->GetFrameRealtimeSinceStartup(), 0.5);
+    EXPECT_DOUBLE_EQ(m_Time->GetUnscaledDeltaTime(), 0.5);
+    Frame(0.25);
+    EXPECT_DOUBLE_EQ(m_Time->GetUnscaledDeltaTime(), 0.25);
+    m_Clock.seconds += 1.0;
+    EXPECT_DOUBLE_EQ(m_Time->GetRealtimeSinceStartup(), 1.75);
+    EXPECT_DOUBLE_EQ(m_Time->GetFrameRealtimeSinceStartup(), 0.75);
+}
+
+TEST(TimeManagerTransferTest, StoredFieldsFollowTheBaseInOrder)
+{
+    TimeManager* time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(time, nullptr);
+    TypeTree tree;
+    BuildTypeTreeOfObject(*time, tree, 0);
+    const std::vector<std::string> expected = {
+        "0 Base TimeManager 12 0x0 v1",
+        "1 Fixed Timestep float 4 0x0 v1",
+        "1 Maximum Allowed Timestep float 4 0x0 v1",
+        "1 m_TimeScale float 4 0x0 v1",
+    };
+    EXPECT_EQ(DescribeTypeTree(tree), expected);
+
+    time->SetFixedDeltaTime(0.05f);
+    time->SetMaximumDeltaTime(0.25f);
+    time->SetTimeScale(0.75f);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    SaveObjectToBytes(*time, bytes, 0);
+    ASSERT_EQ(bytes.size(), 12u);
+    TimeManager* copy = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    LoadObjectFromBytes(*copy, bytes, 0);
+    EXPECT_EQ(copy->GetFixedDeltaTime(), 0.05f);
+    EXPECT_EQ(copy->GetMaximumDeltaTime(), 0.25f);
+    EXPECT_EQ(copy->GetTimeScale(), 0.75f);
+    copy->AwakeAfterLoad(0);
+    EXPECT_EQ(copy->GetFixedTimeHolder().smoothDeltaTime, 0.05f);
+    EXPECT_EQ(copy->GetFixedTimeHolder().invDeltaTime, 20.0f);
+    DestroyObject(copy);
+    DestroyObject(time);
+}
+
+TEST(TimeManagerTransferTest, ConsistencyClampsTheFixedStepAndRaisesTheMaximumToIt)
+{
+    struct Row
+    {
+        float storedStep;
+        float storedMaximum;
+        float step;
+        float maximum;
+    };
+    const Row rows[] = {
+        {0.0f, 0.33333334f, 0.0001f, 0.33333334f},
+        {50.0f, 0.33333334f, 10.0f, 10.0f},
+        {0.5f, 0.1f, 0.5f, 0.5f},
+        {-1.0f, 0.2f, 0.0001f, 0.2f},
+        {0.02f, 0.33333334f, 0.02f, 0.33333334f},
+    };
+    TimeManager* time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    for (const Row& row : rows)
+    {
+        time->SetFixedDeltaTime(row.storedStep);
+        time->SetMaximumDeltaTime(row.storedMaximum);
+        time->CheckConsistency();
+        EXPECT_EQ(time->GetFixedDeltaTime(), row.step) << row.storedStep;
+        EXPECT_EQ(time->GetMaximumDeltaTime(), row.maximum) << row.storedStep;
+    }
+    DestroyObject(time);
+}
+
+namespace
+{
+// Data of a time manager that stored only its fixed step.
+class OldStoredTimeManager : public Object
+{
+public:
+    static constexpr const char* kClassName = "TimeManager";
+    OldStoredTimeManager() : Object(kMemDefault, kCreateObjectFromNonMainThread) {}
+
+    float m_FixedStep = 0.04f;
+
+    template<class Kind>
+    void Transfer(Kind& transfer)
+    {
+        transfer.Transfer(m_FixedStep, "Fixed Timestep");
+    }
+    ORLEN_DECLARE_TRANSFER_SLOTS;
+};
+ORLEN_IMPLEMENT_TRANSFER_SLOTS(OldStoredTimeManager)
+} // namespace
+
+TEST(TimeManagerTransferTest, TheTypeTolerantReadKeepsFieldsTheDataLacks)
+{
+    RegisterMatchingReadTables();
+    OldStoredTimeManager old;
+    TypeTree storedTree;
+    BuildTypeTreeOfObject(old, storedTree, 0, sizeof(OldStoredTimeManager));
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    SaveObjectToBytes(old, bytes, 0);
+
+    TimeManager* time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    time->Reset();
+    time->SetTimeScale(0.25f);
+    MemoryCacheReader reader(bytes.data(), bytes.size());
+    ReadObjectWithMatchingRead(*time, storedTree.Root(), reader, 0, bytes.size(), 0);
+    EXPECT_EQ(time->GetFixedDeltaTime(), 0.04f);
+    EXPECT_EQ(time->GetTimeScale(), 0.25f);
+    EXPECT_EQ(time->GetMaximumDeltaTime(), 0.33333334f);
+    DestroyObject(time);
 }
