@@ -88,6 +88,7 @@ def validate_classes(table, path):
         if not row.get("standIn") and not row.get("header"):
             raise DescriptionError(f"{path}: class {name} is neither a stand-in nor names its header")
         validate_field_renames(row, path)
+        validate_library_above(row, path)
         by_name[name] = row
         by_id[class_id] = row
     roots = [row["name"] for row in rows if row.get("base") is None]
@@ -131,6 +132,29 @@ def validate_field_renames(row, path):
                 and "\\" not in rename[key] for key in RENAME_KEYS):
             raise DescriptionError(f"{path}: class {name}: field rename {rename!r} needs printable 'class', "
                                    "'old' and 'new' names")
+
+
+def validate_library_above(row, path):
+    """A class built by a library above the object model keeps a stand-in, in its own namespace, for
+    the processes that do not link that library."""
+    library = row.get("library")
+    if library is None:
+        return
+    if not isinstance(library, str) or not IDENTIFIER.match(library):
+        raise DescriptionError(f"{path}: class {row['name']}: 'library' {library!r} is not a library name")
+    if not row.get("standIn"):
+        raise DescriptionError(f"{path}: class {row['name']}: a class built by {library} keeps its stand-in "
+                               "for the processes that do not link that library")
+
+
+def stand_in_type(row):
+    """The C++ name of a stand-in: a class built above the object model has its real one under its own
+    name, so its stand-in lives in a namespace."""
+    return f"StandIn::{row['name']}" if row.get("library") else row["name"]
+
+
+def class_type(row):
+    return stand_in_type(row) if row.get("standIn") else row["name"]
 
 
 def base_first_order(rows, by_name):
@@ -184,9 +208,15 @@ def generate_stand_in_header(rows, by_name, source_name):
                "// flag and a factory. Each subsystem replaces its classes with the real ones.\n")
     for row in stand_ins:
         abstract = "true" if row["abstract"] else "false"
-        out.append(f"\nclass {row['name']} : public {row['base']}\n{{\n"
-                   f"    ORLEN_DECLARE_OBJECT_CLASS({row['name']}, {row['base']}, {abstract})\n"
-                   f"public:\n    using {row['base']}::{row['base']};\n}};\n")
+        base = "::" + class_type(by_name[row["base"]])
+        body = (f"class {row['name']} : public {base}\n{{\n"
+                f"    ORLEN_DECLARE_OBJECT_CLASS({row['name']}, {base}, {abstract})\n"
+                f"public:\n    using {base}::{row['base']};\n}};\n")
+        if row.get("library"):
+            out.append(f"\n// Built by {row['library']}; this stand-in serves the processes that do not link it.\n"
+                       f"namespace StandIn\n{{\n{body}}}\n")
+        else:
+            out.append("\n" + body)
     out.append(f"\ninline constexpr int kStandInClassCount = {len(stand_ins)};\n")
     return "".join(out)
 
@@ -214,8 +244,17 @@ def generate_class_list(rows, header_include, source_name):
             for rename in row["fieldRenames"]:
                 out.append(f"    RegisterFieldRename(\"{rename['class']}\", \"{rename['old']}\", \"{rename['new']}\");\n")
             out.append("}\n")
-        out.append(f"static void RegisterClassCallbacks_{row['name']}()\n{{\n"
-                   f"    RegisterClassCallbacks({row['name']}::kClassID, &RegisterObjectClass<{row['name']}>, {init}, nullptr, nullptr);\n}}\n")
+        cpp = stand_in_type(row)
+        if row.get("library"):
+            # Where the library is linked, its own RegisterClassCallbacks_<name> runs before the list.
+            out.append(f"static void RegisterClassCallbacks_{row['name']}()\n{{\n"
+                       f"    const ClassCallback registerClass = GetClassCallbacks({cpp}::kClassID).registerClass;\n"
+                       f"    if (registerClass != nullptr && registerClass != &RegisterObjectClass<{cpp}>)\n"
+                       f"        return;\n"
+                       f"    RegisterClassCallbacks({cpp}::kClassID, &RegisterObjectClass<{cpp}>, {init}, nullptr, nullptr);\n}}\n")
+        else:
+            out.append(f"static void RegisterClassCallbacks_{row['name']}()\n{{\n"
+                       f"    RegisterClassCallbacks({cpp}::kClassID, &RegisterObjectClass<{cpp}>, {init}, nullptr, nullptr);\n}}\n")
     out.append("\n// Every engine class of the build except Object, which registers as the base of others.\n")
     out.append("void RegisterClassList()\n{\n")
     for row in listed:
