@@ -1,0 +1,120 @@
+#include "Runtime/Files/Resources/BuiltinResourceManager.h"
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
+#include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/Serialization/Persistence/PersistentManager/AsciiCase.h"
+#include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
+
+namespace
+{
+BuiltinResourceManager* gBuiltinResourceManager = nullptr;
+
+void CreateBuiltinResourceManager(void*)
+{
+    void* memory = MallocWithLabel(sizeof(BuiltinResourceManager), 16, kMemResource, kAllocateOptionNone, __FILE__, __LINE__);
+    gBuiltinResourceManager = new (memory) BuiltinResourceManager();
+}
+
+void DestroyBuiltinResourceManager(void*)
+{
+    if (gBuiltinResourceManager == nullptr)
+        return;
+    gBuiltinResourceManager->~BuiltinResourceManager();
+    FreeWithLabel(gBuiltinResourceManager, kMemResource);
+    gBuiltinResourceManager = nullptr;
+}
+
+InitCleanupRegistration s_BuiltinResourceManagerRegistration(&CreateBuiltinResourceManager, &DestroyBuiltinResourceManager, 0);
+
+// By name byte by byte, then by class ID.
+bool BuiltinEntryLess(const BuiltinResourceEntry& entry, const char* name, int classID)
+{
+    const int order = std::strcmp(entry.name, name);
+    return order != 0 ? order < 0 : entry.classID < classID;
+}
+
+// Asked for before every resource is available (the splash and the UI defaults).
+bool IsBuiltinResourceAvailableEarly(const char* name)
+{
+    static const char* const kEarlyNames[] = {
+        "Internal-Halo.shader", "Internal-GUITexture.shader", "Soft.psd",
+        "UI/UI-Default.shader", "UI/UI-DefaultFont.shader", "Normal-Diffuse.shader",
+    };
+    for (const char* early : kEarlyNames)
+    {
+        if (std::strcmp(early, name) == 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+BuiltinResourceManager& GetBuiltinResourceManager()
+{
+    return *gBuiltinResourceManager;
+}
+
+void InitializeBuiltinResources()
+{
+    GetBuiltinResourceManager().RegisterBuiltinResources();
+}
+
+void BuiltinResourceManager::RegisterResource(int64_t localID, const char* name, int classID)
+{
+    BuiltinResourceEntry entry;
+    entry.name = name;
+    entry.classID = classID;
+    entry.localID = localID;
+    entry.instanceID = GetPersistentManager().InstanceIDFromPathAndLocalID(m_ResourceFile.c_str(), localID);
+    m_Entries.push_back(entry);
+}
+
+int BuiltinResourceManager::GetResourceInstanceID(int classID, const char* name) const
+{
+    const auto found = std::lower_bound(m_Entries.begin(), m_Entries.end(), name,
+                                        [classID](const BuiltinResourceEntry& entry, const char* key) {
+                                            return BuiltinEntryLess(entry, key, classID);
+                                        });
+    if (found == m_Entries.end() || found->classID != classID || std::strcmp(found->name, name) != 0)
+        return 0;
+    return found->instanceID;
+}
+
+Object* BuiltinResourceManager::GetResource(int classID, const char* name)
+{
+    if (!m_AllResourcesAvailable && !IsBuiltinResourceAvailableEarly(name))
+        return nullptr;
+    Object* object = ResolveInstanceIDToObject(GetResourceInstanceID(classID, name));
+    if (object != nullptr && IsDerivedFromClassID(object->GetClassID(), classID))
+        return object;
+    ErrorString(std::string("The resource ") + name + " could not be loaded from the resource file!");
+    return nullptr;
+}
+
+void BuiltinResourceManager::UnloadAllResources()
+{
+    for (const BuiltinResourceEntry& entry : m_Entries)
+    {
+        if (Object* live = FindInstanceIDInMap(entry.instanceID))
+            DestroyObject(live);
+    }
+    m_Entries.clear();
+}
+
+void MapBuiltinResourcePaths(const char* applicationPath)
+{
+    PersistentManager& persistent = GetPersistentManager();
+    persistent.SetPathRemap("library/orlen default resources",
+                            AppendPathName(applicationPath, "Data/orlen default resources").c_str());
+    const char* const extra = "Resources/orlen_builtin_extra";
+    persistent.SetPathRemap(ToLowerASCII(extra).c_str(), extra);
+}

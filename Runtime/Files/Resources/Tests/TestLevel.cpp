@@ -1,0 +1,15 @@
+#include "Runtime/Files/Resources/ResourceManager.h"
+#include "Runtime/Testing/Foundation/TestLevel.h"
+#include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
+
+namespace
+{
+// The real resource manager replaces its stand-in: its entry must be in before the class list runs.
+void EnsureResourcesTestEnvironment()
+{
+    RegisterClassCallbacks_ResourceManager();
+    EnsurePersistenceTestEnvironment();
+}
+} // namespace
+
+ORLEN_TEST_LEVEL(EnsureResourcesTestEnvironment);
