@@ -1,0 +1,26 @@
+#include "Runtime/Player/Settings/CursorManager.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
+#include "Runtime/Testing/Foundation/TestEnvironment.h"
+#include "Runtime/Testing/Foundation/TestLevel.h"
+#include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
+
+namespace
+{
+void TearDownPlayerSettings()
+{
+    PlayerSettings::CleanupClass();
+    CleanupCursorManager();
+}
+
+// The real player settings replace their stand-in: their entry must be in before the class list
+// runs. Their initialiser registers the former field names the reads rely on.
+void EnsurePlayerSettingsTestEnvironment()
+{
+    RegisterClassCallbacks_PlayerSettings();
+    EnsurePersistenceTestEnvironment();
+    PlayerSettings::InitializeClass();
+    AddTestEnvironmentTeardown(&TearDownPlayerSettings);
+}
+} // namespace
+
+ORLEN_TEST_LEVEL(EnsurePlayerSettingsTestEnvironment);
