@@ -68,9 +68,12 @@ class ResourceManagerFileTest : public ResourcesFileTest
 protected:
     // Writes "resources.assets": the resource manager at local ID 1, then the assets.
     void WriteResourceFile(const std::vector<StoredPath>& paths, const std::vector<StoredRecord>& records,
-                           const std::vector<StoredAsset>& assets, const std::string& name = "resources.assets")
+                           const std::vector<StoredAsset>& assets, const std::string& name = "resources.assets",
+                           bool bigEndian = false)
     {
-        SerializedFileWriter writer;
+        SerializedFileWriterSettings settings;
+        settings.bigEndian = bigEndian;
+        SerializedFileWriter writer(settings);
         ResourceManager* layout = NewResourceManager();
         writer.AddTypeOfObject(*layout);
         DestroyObject(layout);
@@ -346,4 +349,41 @@ TEST_F(ResourceManagerFileTest, EntriesWhoseObjectsDoNotLoadAreSkipped)
     Object* found = manager->LoadResource("sound", &PickResourceOfClass, &anyClass);
     ASSERT_NE(found, nullptr);
     EXPECT_STREQ(found->GetName(), "found");
+}
+
+TEST_F(ResourceManagerFileTest, EveryByteOrderReadsIntoTheSameOrderedLists)
+{
+    for (bool bigEndian : {false, true})
+    {
+        const std::string name = bigEndian ? "big.assets" : "little.assets";
+        WriteResourceFile({{"b", 11}, {"a", 12}, {"b", 10}}, {{12, {10}}, {10, {11, 12}}, {11, {}}},
+                          {{10, ResourceProbe::kClassID, "x"}, {11, ResourceProbe::kClassID, "y"},
+                           {12, ResourceProbe::kClassID, "z"}},
+                          name, bigEndian);
+        ResourceManager* manager = LoadResourceManager();
+        ASSERT_NE(manager, nullptr) << name;
+        const ResourceManager::Container& container = manager->GetContainer();
+        ASSERT_EQ(container.size(), 3u);
+        EXPECT_EQ(container[0].first, "a");
+        EXPECT_EQ(container[0].second.GetInstanceID(), ID(12));
+        // Equal keys keep the order of the file.
+        EXPECT_EQ(container[1].second.GetInstanceID(), ID(11));
+        EXPECT_EQ(container[2].second.GetInstanceID(), ID(10));
+        // Records by the instance IDs the read gave their objects, whatever the stored order.
+        const ResourceManager::DependencyList& records = manager->GetDependentAssets();
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_LT(records[0].m_Object.GetInstanceID(), records[1].m_Object.GetInstanceID());
+        EXPECT_LT(records[1].m_Object.GetInstanceID(), records[2].m_Object.GetInstanceID());
+        int recordsOfTen = 0;
+        for (const ResourceManagerDependency& record : records)
+        {
+            if (record.m_Object.GetInstanceID() != ID(10))
+                continue;
+            ++recordsOfTen;
+            ASSERT_EQ(record.m_Dependencies.size(), 2u);
+            EXPECT_EQ(record.m_Dependencies[0].GetInstanceID(), ID(11));
+            EXPECT_EQ(record.m_Dependencies[1].GetInstanceID(), ID(12));
+        }
+        EXPECT_EQ(recordsOfTen, 1) << name;
+    }
 }
