@@ -8,10 +8,12 @@ using System.Runtime.InteropServices;
 
 namespace OrlenTests.ScriptFields.Engine
 {
+    // The engine wrapper's layout: the binding reads and writes both fields in place.
+    [StructLayout(LayoutKind.Sequential)]
     public class Object
     {
-        // The instance ID of the bound engine object, read by the tests' wrapper services.
         private int m_InstanceID;
+        private IntPtr m_CachedPtr;
         public int GetInstanceID() { return m_InstanceID; }
     }
 

@@ -46,6 +46,8 @@ ScriptingImagePtr GetScriptingCorlibImage();
 ScriptingImagePtr OpenScriptingAssemblyImage(ScriptingDomainPtr domain, const char* fileName);
 // The assembly name of the image ("mscorlib", "OrlenEngine").
 const char* GetScriptingImageName(ScriptingImagePtr image);
+// Appends every class the image defines (nested ones too), in definition order.
+void CollectScriptingImageClasses(ScriptingImagePtr image, std::vector<ScriptingClassPtr>& classes);
 
 // --- Classes ----------------------------------------------------------------------------------
 
@@ -127,6 +129,11 @@ bool IsScriptingMethodGeneric(ScriptingMethodHandle method);
 // An instance of a generic method with its type arguments filled in.
 bool IsScriptingMethodInflated(ScriptingMethodHandle method);
 bool ScriptingMethodHasAttribute(ScriptingMethodHandle method, ScriptingClassPtr attributeClass);
+// A method the runtime implements by an internal call (an extern with MethodImplOptions.InternalCall).
+bool IsScriptingMethodInternalCall(ScriptingMethodHandle method);
+// The name an internal call is resolved by: "Namespace.Class::Method(ParamType,ParamType&)", each
+// parameter as its full type name ("System.Int32[]", "OrlenEngine.Vector3&"); "()" when none.
+std::string GetScriptingMethodResolutionName(ScriptingMethodHandle method);
 // The override of `method` that the object's class uses (also an interface method's implementation).
 ScriptingMethod GetScriptingVirtualMethod(ScriptingObjectPtr object, ScriptingMethodHandle method);
 

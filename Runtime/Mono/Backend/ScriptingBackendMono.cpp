@@ -43,6 +43,7 @@
 #include "Runtime/Core/Foundation/Threads/Mutex.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingStringConversion.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/Unloading/ManagedUnloadScripting.h"
 
@@ -183,6 +184,11 @@ void VerifyArrayLayout()
     if (headerSize != kScriptingArrayHeaderSize)
         ErrorString(Format("The managed runtime's array header is %d bytes; the engine needs %d", headerSize,
                            kScriptingArrayHeaderSize));
+    // Fields of objects are reached at fixed offsets after the header, by generated code as by
+    // the wrapper binding.
+    if (static_cast<int>(sizeof(MonoObject)) != kScriptingObjectHeaderSize)
+        ErrorString(Format("The managed runtime's object header is %d bytes; the engine needs %d",
+                           static_cast<int>(sizeof(MonoObject)), kScriptingObjectHeaderSize));
 }
 
 // Mono's own assemblies and configuration come from the system installation: the directories the
@@ -258,6 +264,7 @@ bool InitializeScriptingRuntime(const char* configDirectory, const char* dataDir
     for (size_t i = 0; i < GetInternalCallCount(); ++i)
         mono_add_internal_call(GetInternalCallName(i), GetInternalCallFunction(i));
     VerifyArrayLayout();
+    InstallScriptingWrapperHooks();
     InstallManagedUnloadScripting();
     return true;
 }
@@ -271,6 +278,7 @@ void ShutdownScriptingRuntime()
     // run once the runtime is gone.
     SetLogPreprocessHook(nullptr);
     RemoveManagedUnloadScripting();
+    RemoveScriptingWrapperHooks();
     mono_jit_cleanup(s_RootDomain);
     s_RootDomain = nullptr;
     s_State = RuntimeState::kShutDown;
@@ -333,6 +341,16 @@ ScriptingImagePtr OpenScriptingAssemblyImage(ScriptingDomainPtr domain, const ch
 const char* GetScriptingImageName(ScriptingImagePtr image)
 {
     return mono_image_get_name(ToMono(image));
+}
+
+void CollectScriptingImageClasses(ScriptingImagePtr image, std::vector<ScriptingClassPtr>& classes)
+{
+    const MonoTableInfo* table = mono_image_get_table_info(ToMono(image), MONO_TABLE_TYPEDEF);
+    const int rows = table != nullptr ? mono_table_info_get_rows(table) : 0;
+    // Row 1 is the module's pseudo class "<Module>".
+    for (int row = 2; row <= rows; ++row)
+        if (MonoClass* klass = mono_class_get(ToMono(image), MONO_TOKEN_TYPE_DEF | static_cast<uint32_t>(row)))
+            classes.push_back(FromMono(klass));
 }
 
 // --- Classes ----------------------------------------------------------------------------------
@@ -527,6 +545,47 @@ bool IsScriptingMethodInflated(ScriptingMethodHandle method)
 bool ScriptingMethodHasAttribute(ScriptingMethodHandle method, ScriptingClassPtr attributeClass)
 {
     return HasAttribute(mono_custom_attrs_from_method(ToMono(method)), attributeClass);
+}
+
+bool IsScriptingMethodInternalCall(ScriptingMethodHandle method)
+{
+    uint32_t implementationFlags = 0;
+    mono_method_get_flags(ToMono(method), &implementationFlags);
+    return (implementationFlags & MONO_METHOD_IMPL_ATTR_INTERNAL_CALL) != 0;
+}
+
+std::string GetScriptingMethodResolutionName(ScriptingMethodHandle method)
+{
+    MonoClass* klass = mono_method_get_class(ToMono(method));
+    std::string className = mono_class_get_name(klass);
+    MonoClass* outermost = klass;
+    for (MonoClass* outer = mono_class_get_nesting_type(klass); outer != nullptr; outer = mono_class_get_nesting_type(outer))
+    {
+        className = std::string(mono_class_get_name(outer)) + "/" + className;
+        outermost = outer;
+    }
+    std::string name = mono_class_get_namespace(outermost);
+    if (!name.empty())
+        name += ".";
+    name += className;
+    name += "::";
+    name += mono_method_get_name(ToMono(method));
+    name += "(";
+    MonoMethodSignature* signature = mono_method_signature(ToMono(method));
+    void* iterator = nullptr;
+    bool first = true;
+    while (MonoType* type = signature != nullptr ? mono_signature_get_params(signature, &iterator) : nullptr)
+    {
+        if (!first)
+            name += ",";
+        first = false;
+        // The reflection form: "System.Int32&" for a by-reference parameter, "System.Int32[]" for an array.
+        char* typeName = mono_type_get_name(type);
+        name += typeName;
+        mono_free(typeName);
+    }
+    name += ")";
+    return name;
 }
 
 ScriptingMethod GetScriptingVirtualMethod(ScriptingObjectPtr object, ScriptingMethodHandle method)

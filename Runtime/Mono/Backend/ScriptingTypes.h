@@ -137,3 +137,6 @@ enum ScriptingMethodSearchFlags : int
 inline constexpr int kScriptingArrayHeaderSize = 32;
 // Bytes one reference takes as an array element.
 inline constexpr int kScriptingReferenceSize = 8;
+// Every managed object starts with this header (class pointer and lock word); an object's first
+// field lies right after it. Generated code and the wrapper binding rely on the same layout.
+inline constexpr int kScriptingObjectHeaderSize = 16;

@@ -1,7 +1,7 @@
 #include "Runtime/Mono/Serialization/ScriptCommandListCache.h"
 #include <new>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Mono/Serialization/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommandBuilder.h"
 #include "Runtime/Mono/Serialization/ScriptFieldLinearRead.h"
 #include "Runtime/Mono/Serialization/ScriptFieldIdRemap.h"

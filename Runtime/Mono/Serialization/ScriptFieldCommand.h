@@ -35,9 +35,8 @@ enum ScriptFieldMetaFlags : uint32_t
     kScriptFieldMetaCharFlag = 0x2000000,
 };
 
-// Managed objects start with two pointer-sized words (class pointer and lock word); field offsets
-// are reported from the start of a boxed object, header included.
-inline constexpr int kScriptingObjectHeaderSize = 2 * static_cast<int>(sizeof(void*));
+// Field offsets are reported from the start of a boxed object, header included
+// (kScriptingObjectHeaderSize).
 
 // One managed field as every command sees it, resolved when the list is built.
 struct ScriptFieldInfo

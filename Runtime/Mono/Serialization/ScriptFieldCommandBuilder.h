@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Mono/Serialization/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommand.h"
 #include "Runtime/Mono/Serialization/ScriptFieldFamily.h"
 

@@ -1,7 +1,7 @@
 #include "Runtime/Mono/Serialization/ScriptFieldFamily.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Serialization/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommand.h"
 
 namespace

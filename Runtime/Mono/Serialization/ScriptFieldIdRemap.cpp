@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Serialization/ScriptFieldIdRemap.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Serialization/ScriptFieldKindTableBuilder.h"
 #include "Runtime/Mono/Serialization/ScriptFieldNestedCommands.h"

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Serialization/ScriptFieldLinearWrite.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include <cstring>
 #include <string>
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"

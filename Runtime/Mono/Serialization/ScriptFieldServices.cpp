@@ -11,14 +11,6 @@ int GetScriptAssemblyImageIndex(ScriptingImagePtr image)
     return services->GetScriptImageIndex(image);
 }
 
-int GetInstanceIDFromScriptingWrapper(ScriptingObjectPtr wrapper)
-{
-    IScriptFieldServices* services = GetIScriptFieldServices();
-    if (wrapper == nullptr || services == nullptr)
-        return 0;
-    return services->GetInstanceIDFromWrapper(wrapper);
-}
-
 ScriptingObjectPtr ScriptingWrapperForInstanceID(int instanceID, ScriptingClassPtr expectedClass, uint32_t options)
 {
     IScriptFieldServices* services = GetIScriptFieldServices();

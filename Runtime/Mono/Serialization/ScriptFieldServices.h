@@ -4,16 +4,14 @@
 
 // What field serialisation needs from the script manager and the wrapper binding, which own the
 // mapping between engine objects and their managed wrappers. The scripting layer sets it when it
-// starts; until then (null) no image is a script assembly, wrappers carry no instance ID and no
-// instance ID has a wrapper.
+// starts; until then (null) no image is a script assembly and no instance ID has a wrapper. A
+// wrapper's instance ID is read from the wrapper itself (GetInstanceIDFromScriptingWrapper).
 class IScriptFieldServices
 {
 public:
     virtual ~IScriptFieldServices() = default;
     // Index of a loaded script assembly image, -1 for any other image (never called with null).
     virtual int GetScriptImageIndex(ScriptingImagePtr image) = 0;
-    // The instance ID the wrapper is bound to (never called with null).
-    virtual int GetInstanceIDFromWrapper(ScriptingObjectPtr wrapper) = 0;
     // The managed wrapper of the object with that (non-zero) instance ID, or null when it cannot
     // be found; `options` are the transfer's option bits.
     virtual ScriptingObjectPtr WrapperForInstanceID(int instanceID, ScriptingClassPtr expectedClass, uint32_t options) = 0;
@@ -26,7 +24,5 @@ void SetIScriptFieldServices(IScriptFieldServices* services);
 
 // -1 when the image is not one of the loaded script assemblies.
 int GetScriptAssemblyImageIndex(ScriptingImagePtr image);
-// 0 for null.
-int GetInstanceIDFromScriptingWrapper(ScriptingObjectPtr wrapper);
 // Null for instance ID 0 and for objects that cannot be found.
 ScriptingObjectPtr ScriptingWrapperForInstanceID(int instanceID, ScriptingClassPtr expectedClass, uint32_t options);

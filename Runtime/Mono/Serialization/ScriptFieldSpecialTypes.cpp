@@ -2,7 +2,7 @@
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
-#include "Runtime/Mono/Serialization/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 
 void CallGUIStyleAfterDeserialize(ScriptingObjectPtr style)
 {

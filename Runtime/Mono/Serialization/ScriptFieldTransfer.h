@@ -1,5 +1,5 @@
 #pragma once
-#include "Runtime/Mono/Serialization/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/Mono/Serialization/ScriptCommandListCache.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommandBuilder.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommandRunner.h"

@@ -20,6 +20,7 @@
 #include "Runtime/Files/Loading/LoadingHooks.h"
 #include "Runtime/Files/Loading/Unloading/UnloadScripting.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
 #include "Runtime/Mono/Unloading/ManagedUnloadScripting.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
@@ -70,7 +71,7 @@ std::vector<InterfaceSlotRow> InterfaceSlots()
         ORLEN_INTERFACE_ROW(ISpriteLayoutQuery, nullptr),
         ORLEN_INTERFACE_ROW(IRectTransformManagedCall, nullptr),
         ORLEN_INTERFACE_ROW(ICloneScriptSetup, nullptr),
-        ORLEN_INTERFACE_ROW(IScriptingWrapperHooks, nullptr),
+        ORLEN_INTERFACE_ROW(IScriptingWrapperHooks, IsScriptingRuntimeRunning() ? &InstallScriptingWrapperHooks : nullptr),
         ORLEN_INTERFACE_ROW(IBatchDeleteRecordObserver, nullptr),
         ORLEN_INTERFACE_ROW(ILoadedBehaviourScriptBinder, nullptr),
         ORLEN_INTERFACE_ROW(IBlockFileReadService, nullptr),

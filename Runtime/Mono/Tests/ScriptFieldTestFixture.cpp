@@ -1,6 +1,7 @@
 #include "Runtime/Mono/Tests/ScriptFieldTestFixture.h"
 #include <map>
-#include "Runtime/Mono/Serialization/CommonScriptingClasses.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
 #include "Runtime/Mono/Serialization/ScriptFieldTransfer.h"
 #include "Runtime/Mono/Serialization/ScriptFieldLinearRead.h"
@@ -17,25 +18,15 @@ constexpr const char* kEngineNamespace = "OrlenTests.ScriptFields.Engine";
 // Wrappers the test bound, by instance ID; they stay reachable through GC handles.
 std::map<int, ScriptingGCHandle> s_BoundWrappers;
 ScriptingImagePtr s_ScriptImage = nullptr;
+// The engine's table, put back after each test.
+CommonScriptingClasses s_EngineCommonClasses;
 int s_MonoScriptInstanceID = 0;
-
-ScriptingFieldPtr InstanceIDField()
-{
-    static ScriptingFieldPtr field = GetScriptingFieldFromName(GetScriptingClassFromName(s_ScriptImage, kEngineNamespace, "Object"), "m_InstanceID");
-    return field;
-}
 
 // The test image is the one script assembly; wrappers are the ones the test bound.
 class TestScriptFieldServices final : public IScriptFieldServices
 {
 public:
     int GetScriptImageIndex(ScriptingImagePtr image) override { return image == s_ScriptImage ? 0 : -1; }
-    int GetInstanceIDFromWrapper(ScriptingObjectPtr wrapper) override
-    {
-        int instanceID = 0;
-        std::memcpy(&instanceID, reinterpret_cast<char*>(wrapper) + GetScriptingFieldOffset(InstanceIDField()), sizeof(int));
-        return instanceID;
-    }
     ScriptingObjectPtr WrapperForInstanceID(int instanceID, ScriptingClassPtr, uint32_t) override
     {
         auto found = s_BoundWrappers.find(instanceID);
@@ -65,6 +56,7 @@ void ScriptFieldTest::SetUp()
         return;
     s_ScriptImage = TestImage();
     s_MonoScriptInstanceID = kMonoScriptInstanceID;
+    s_EngineCommonClasses = GetCommonScriptingClasses();
     SetCommonScriptingClasses(FindCommonScriptingClasses(TestImage(), kEngineNamespace));
     SetIScriptFieldServices(&s_TestServices);
     RegisterSpecialTypeStandInCalls();
@@ -77,7 +69,7 @@ void ScriptFieldTest::TearDown()
     s_BoundWrappers.clear();
     ReleaseSpecialTypeStandInNatives();
     SetIScriptFieldServices(nullptr);
-    SetCommonScriptingClasses(CommonScriptingClasses());
+    SetCommonScriptingClasses(s_EngineCommonClasses);
 }
 
 ScriptingClassPtr ScriptFieldTest::ScriptClass(const char* name)
@@ -126,7 +118,7 @@ std::string ScriptFieldTest::CallToString(ScriptingObjectPtr object, const char*
 ScriptingObjectPtr ScriptFieldTest::MakeBoundWrapper(const char* engineClassName, int instanceID)
 {
     ScriptingObjectPtr wrapper = NewScriptingObject(EngineClass(engineClassName));
-    std::memcpy(reinterpret_cast<char*>(wrapper) + GetScriptingFieldOffset(InstanceIDField()), &instanceID, sizeof(int));
+    SetInstanceIDOnScriptingWrapper(wrapper, instanceID);
     s_BoundWrappers[instanceID] = NewScriptingGCHandle(wrapper);
     return wrapper;
 }

@@ -3,6 +3,8 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Files/Loading/Unloading/UnloadScripting.h"
 #include "Runtime/Mono/Backend/ScriptingStringArg.h"
+#include "Runtime/Mono/ScriptingExceptionLog.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ScriptingWrapperHooks.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
@@ -278,6 +280,7 @@ TEST_F(ScriptingRuntimeStart, SecondStartIsRefusedButReportsSuccess)
 TEST_F(ScriptingRuntimeStart, ShutdownRemovesTheLogHookAndTheUnloadSideAndStopsTheRuntime)
 {
     ASSERT_NE(GetIUnloadScripting(), nullptr) << "installed when the runtime started";
+    ASSERT_EQ(GetLogPreprocessHook(), &AppendManagedStackTraceToLog) << "installed when the assemblies were loaded";
     // A child process of its own: the runtime cannot start again after it has stopped.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -286,8 +289,10 @@ TEST_F(ScriptingRuntimeStart, ShutdownRemovesTheLogHookAndTheUnloadSideAndStopsT
             ShutdownScriptingRuntime();
             LogString("after shutdown");
             const bool stopped = !IsScriptingRuntimeRunning() && GetCurrentScriptingThread() == nullptr &&
-                                 GetIUnloadScripting() == nullptr;
-            std::exit(stopped && capture.Entries().empty() ? 0 : 1);
+                                 GetIUnloadScripting() == nullptr && GetIScriptingWrapperHooks() == nullptr;
+            const bool unhooked = GetLogPreprocessHook() == nullptr && capture.Count("after shutdown") == 1 &&
+                                  capture.Entries()[0].rawStackTrace.empty();
+            std::exit(stopped && unhooked ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

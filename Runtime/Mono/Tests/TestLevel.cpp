@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Tests/BindingTestNatives.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
@@ -10,6 +11,7 @@ void EnsureScriptingTestLevel()
     // Registered before the runtime exists: installed when it starts.
     RegisterScriptingInternalCall("OrlenTests.NativeCalls::RegisteredBeforeStart",
                                   reinterpret_cast<const void*>(&TestNativeRegisteredBeforeStart));
+    RegisterBindingTestCalls();
     EnsureScriptingTestEnvironment();
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Unloading/ManagedUnloadScripting.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include <cstdint>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"

@@ -7,11 +7,11 @@ namespace
 {
 std::atomic<LogCapture*> s_ActiveCapture{nullptr};
 
-void RecordEntry(const std::string& message, std::string&, std::string&, int errorNumber, std::string& file, int& line,
+void RecordEntry(const char* message, const char* text1, const char* text2, int errorNumber, const char* file, int line,
                  uint32_t mode, int instanceID)
 {
     if (LogCapture* capture = s_ActiveCapture.load())
-        capture->Record(CapturedLogEntry{message, errorNumber, file, line, mode, instanceID});
+        capture->Record(CapturedLogEntry{message, errorNumber, file, line, mode, instanceID, text1, text2});
 }
 
 int SwallowConsole(int, const char* format, va_list args)
@@ -25,14 +25,14 @@ int SwallowConsole(int, const char* format, va_list args)
 LogCapture::LogCapture()
 {
     s_ActiveCapture.store(this);
-    SetLogPreprocessHook(RecordEntry);
+    SetLogEntryListener(RecordEntry);
     SetConsoleOutputHook(SwallowConsole);
 }
 
 LogCapture::~LogCapture()
 {
     SetConsoleOutputHook(nullptr);
-    SetLogPreprocessHook(nullptr);
+    SetLogEntryListener(nullptr);
     s_ActiveCapture.store(nullptr);
 }
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 // Records every log entry and all console output while it is alive, and keeps the output off
-// standard output. One capture at a time; tests create it on the stack.
+// standard output. One capture at a time; tests create it on the stack. Entries are taken as the
+// formatter dispatches them, so an installed preprocess hook keeps working and entries written
+// straight to the formatter are recorded too.
 struct CapturedLogEntry
 {
     std::string message;
@@ -14,6 +16,9 @@ struct CapturedLogEntry
     int line = 0;
     uint32_t mode = 0;
     int instanceID = 0;
+    // The stack traces the preprocess hook (or the caller of the formatter) gave the entry.
+    std::string processedStackTrace;
+    std::string rawStackTrace;
 };
 
 class LogCapture

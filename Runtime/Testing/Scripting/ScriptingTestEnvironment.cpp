@@ -4,6 +4,7 @@
 #include <string>
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
+#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
 
 namespace
 {
@@ -38,7 +39,10 @@ void EnsureScriptingTestEnvironment()
     const std::string managedFolder = std::filesystem::path(assemblyPath).parent_path().string();
     static const char* const kArguments[] = {""};
     InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, kArguments);
-    gTestScriptImage = OpenScriptingAssemblyImage(GetScriptingDomain(), assemblyPath.c_str());
+    // The engine's assembly first: the test scripts reference it, and it is the first of the list.
+    const char* const assemblies[] = {ORLEN_ENGINE_ASSEMBLY_PATH, assemblyPath.c_str()};
+    LoadScriptingAssemblies(assemblies, 2);
+    gTestScriptImage = GetScriptingAssemblyImage(1);
 }
 
 ScriptingImagePtr GetTestScriptImage()

@@ -3,8 +3,9 @@
 
 // The scripting level of the test environment (Runtime/Testing/Foundation/TestEnvironment.h): the
 // persistence level, then the embedded runtime started as the app starts it (one argument, the
-// empty string) over the folder of the test script assembly, that assembly opened, and HOME
-// pointed at a temporary folder. Internal calls registered before this are installed as the
+// empty string) over the folder of the test script assembly, the script manager's assemblies
+// loaded (the engine's scripting API OrlenEngine.dll first, then the test script assembly), and
+// HOME pointed at a temporary folder. Internal calls registered before this are installed as the
 // runtime starts.
 //
 // The runtime stays up until the process exits: this Mono build's shutdown waits two seconds for

@@ -75,6 +75,12 @@ using LogPreprocessHook = void (*)(const std::string& message, std::string& text
 using ConsoleOutputHook = int (*)(int channel, const char* format, va_list args);
 
 void SetLogPreprocessHook(LogPreprocessHook hook);
+LogPreprocessHook GetLogPreprocessHook();
+// (message, processed stack trace, raw stack trace, error number, file, line, mode, instance ID):
+// every entry the formatter dispatches, hooked or not, just before it reaches the console.
+using LogEntryListener = void (*)(const char* message, const char* text1, const char* text2, int errorNumber,
+                                  const char* file, int line, uint32_t mode, int instanceID);
+void SetLogEntryListener(LogEntryListener listener);
 void SetConsoleOutputHook(ConsoleOutputHook hook);
 void CleanupLogSink();
 

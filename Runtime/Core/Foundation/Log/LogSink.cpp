@@ -9,6 +9,7 @@ namespace
 // reads from other threads well-defined without costing anything.
 std::atomic<LogPreprocessHook> s_PreprocessHook{nullptr};
 std::atomic<ConsoleOutputHook> s_ConsoleHook{nullptr};
+std::atomic<LogEntryListener> s_EntryListener{nullptr};
 
 // Set while this thread formats an entry: anything logged meanwhile (from a hook, or from an
 // allocation failure inside the formatter) is dropped instead of recursing.
@@ -58,7 +59,9 @@ int ConsoleChannelForMode(uint32_t mode)
 }
 
 void SetLogPreprocessHook(LogPreprocessHook hook) { s_PreprocessHook.store(hook, std::memory_order_relaxed); }
+LogPreprocessHook GetLogPreprocessHook() { return s_PreprocessHook.load(std::memory_order_relaxed); }
 void SetConsoleOutputHook(ConsoleOutputHook hook) { s_ConsoleHook.store(hook, std::memory_order_relaxed); }
+void SetLogEntryListener(LogEntryListener listener) { s_EntryListener.store(listener, std::memory_order_relaxed); }
 
 void LogMessageSink(const char* message, int errorNumber, const char* file, int line, uint32_t mode,
                     int instanceID, int identifier, uint64_t /*extra*/)
@@ -88,12 +91,15 @@ void LogMessageSink(const char* message, int errorNumber, const char* file, int 
                                 instanceID, identifier);
 }
 
-void LogMessageFormatAndDispatch(const char* message, const char* /*text1*/, const char* text2, int errorNumber,
-                                 const char* file, int line, uint32_t mode, int /*instanceID*/, int /*identifier*/)
+void LogMessageFormatAndDispatch(const char* message, const char* text1, const char* text2, int errorNumber,
+                                 const char* file, int line, uint32_t mode, int instanceID, int /*identifier*/)
 {
     if (t_InsideFormatter)
         return;
     ReentryGuard guard;
+    if (LogEntryListener listener = s_EntryListener.load(std::memory_order_relaxed))
+        listener(message ? message : "", text1 ? text1 : "", text2 ? text2 : "", errorNumber, file ? file : "", line, mode,
+                 instanceID);
 
     std::string consoleText(message ? message : "");
     consoleText += '\n';

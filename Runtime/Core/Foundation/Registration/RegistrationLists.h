@@ -9,7 +9,7 @@ void RegisterClassList();
 // The module registration functions, in module order. Called once, by EnsureStaticModulesRegistered.
 void RegisterStaticModules();
 // The internal-call registration stubs. When the shell starts the engine, before the managed
-// runtime starts.
+// runtime starts. Compiled into the scripting library, beside the native sides it names.
 void RegisterInternalCallList();
 
 // The modules of the build in registration order, as the module list names them.

@@ -49,7 +49,7 @@ void Object::BindManagedWrapper(ScriptingObjectPtr wrapper)
     if (wrapper != nullptr)
     {
         m_GCHandle = hooks != nullptr ? hooks->NewGCHandle(wrapper) : 0;
-        m_ManagedWrapper = wrapper;
+        std::atomic_ref<ScriptingObjectPtr>(m_ManagedWrapper).store(wrapper, std::memory_order_release);
         return;
     }
     if (m_ManagedWrapper == nullptr)
@@ -61,7 +61,7 @@ void Object::BindManagedWrapper(ScriptingObjectPtr wrapper)
             hooks->FreeGCHandle(m_GCHandle);
     }
     m_GCHandle = 0;
-    m_ManagedWrapper = nullptr;
+    std::atomic_ref<ScriptingObjectPtr>(m_ManagedWrapper).store(nullptr, std::memory_order_release);
 }
 
 void Object::UnregisterForDestruction()

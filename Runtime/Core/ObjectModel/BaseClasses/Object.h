@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDefinition.h"
@@ -104,7 +105,12 @@ public:
     uint32_t GetFlagWord() const { return m_Flags; }
     bool IsDerivedFrom(int baseClassID) const;
 
-    ScriptingObjectPtr GetManagedWrapper() const { return m_ManagedWrapper; }
+    // Read without the instance-ID map lock (a bound wrapper changes only on destruction); the
+    // binding publishes the handle before the wrapper.
+    ScriptingObjectPtr GetManagedWrapper() const
+    {
+        return std::atomic_ref<ScriptingObjectPtr>(const_cast<ScriptingObjectPtr&>(m_ManagedWrapper)).load(std::memory_order_acquire);
+    }
     ScriptingGCHandle GetGCHandle() const { return m_GCHandle; }
 
     // Object events (newest first); see ObjectEvents.cpp.

@@ -15,13 +15,6 @@ protected:
 };
 } // namespace
 
-TEST_F(InternalCallListTest, BuildListRegistersTheCallsOfTheBuild)
-{
-    // No native sides exist in this build yet: the build's description is empty.
-    RegisterInternalCallList();
-    EXPECT_EQ(GetInternalCallCount(), 0u);
-}
-
 TEST_F(InternalCallListTest, GeneratedListGroupsByClassCaseInsensitivelyAndKeepsDeclarationOrder)
 {
     RegisterTestInternalCallList();

@@ -1,0 +1,91 @@
+#include <string>
+#include "Runtime/Files/Loading/AsyncOperation.h"
+#include "Runtime/Files/Loading/PreloadManager.h"
+#include "Runtime/Mono/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Mono/Tests/BindingTestNatives.h"
+#include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
+
+namespace
+{
+class AsyncOperationBinding : public ScriptingBackendTest
+{
+protected:
+    static ScriptingObjectPtr CallOperations(const char* method, ScriptingObjectPtr argument = nullptr)
+    {
+        ScriptingArguments arguments;
+        if (argument != nullptr)
+            arguments.AddObject(argument);
+        ScriptingExceptionPtr thrown = nullptr;
+        ScriptingObjectPtr result = CallBindingStatic("Operations", method, arguments, &thrown);
+        EXPECT_EQ(thrown, nullptr) << method << ": " << GetScriptingExceptionMessage(thrown);
+        return result;
+    }
+    // The wrapper's finaliser step, called directly.
+    static ScriptingExceptionPtr InternalDestroy(ScriptingObjectPtr operation)
+    {
+        ScriptingMethod destroy = FindScriptingMethod(GetCommonScriptingClasses().asyncOperation, "InternalDestroy", 0);
+        EXPECT_FALSE(destroy.IsNull());
+        ScriptingArguments none;
+        ScriptingExceptionPtr thrown = nullptr;
+        InvokeScriptingMethodNoConvert(destroy, operation, none, &thrown);
+        return thrown;
+    }
+    static bool IsGetRef(ScriptingExceptionPtr exception)
+    {
+        return exception != nullptr &&
+               std::string(GetScriptingClassName(GetScriptingObjectClass(exception))) == "NullReferenceException" &&
+               GetScriptingExceptionMessage(exception) == "GetRef";
+    }
+};
+
+TEST_F(AsyncOperationBinding, UnloadingFromAScriptHandsItAnOperationThatOwnsOneReference)
+{
+    LogCapture capture; // the collector reports what it unloaded
+    ScriptingObjectPtr wrapper = CallOperations("Unload");
+    ASSERT_NE(wrapper, nullptr);
+    const ScriptingGCHandle keep = NewScriptingGCHandle(wrapper);
+    EXPECT_EQ(GetScriptingObjectClass(wrapper), GetCommonScriptingClasses().asyncOperation);
+    AsyncOperation* operation = static_cast<AsyncOperation*>(GetNativePointerFromScriptingWrapper(wrapper));
+    ASSERT_NE(operation, nullptr);
+    operation->Retain(); // the test's own, to watch the wrapper's go
+    EXPECT_EQ(operation->GetReferenceCount(), 3) << "the wrapper's, the queue's and the test's";
+    EXPECT_EQ(CallOperations("CatchIsDone", wrapper), nullptr);
+
+    GetPreloadManager().WaitForAll();
+    EXPECT_TRUE(operation->IsDone());
+    ScriptingMethod isDone = FindScriptingMethod(GetCommonScriptingClasses().asyncOperation, "get_isDone", 0);
+    ScriptingArguments none;
+    ScriptingExceptionPtr thrown = nullptr;
+    EXPECT_TRUE(UnboxBool(InvokeScriptingMethodNoConvert(isDone, wrapper, none, &thrown)));
+    EXPECT_EQ(operation->GetReferenceCount(), 2) << "the queue let go after integration";
+
+    EXPECT_EQ(InternalDestroy(wrapper), nullptr);
+    EXPECT_EQ(operation->GetReferenceCount(), 1);
+    EXPECT_EQ(GetNativePointerFromScriptingWrapper(wrapper), nullptr);
+    EXPECT_TRUE(IsGetRef(InternalDestroy(wrapper))) << "the reference is dropped once";
+    EXPECT_TRUE(IsGetRef(CallOperations("CatchIsDone", wrapper)));
+    operation->Release();
+    FreeScriptingGCHandle(keep);
+}
+
+TEST_F(AsyncOperationBinding, AnOperationMadeByAConstructorHasNoNativeSideAndFinalisesQuietly)
+{
+    ScriptingObjectPtr made = CallOperations("MadeByConstructor");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(GetNativePointerFromScriptingWrapper(made), nullptr);
+    EXPECT_TRUE(IsGetRef(CallOperations("CatchIsDone", made)));
+
+    LogCapture capture;
+    ScriptingArguments count;
+    count.AddInt(50);
+    ScriptingExceptionPtr thrown = nullptr;
+    CallBindingStatic("Operations", "AbandonConstructedOperations", count, &thrown);
+    ASSERT_EQ(thrown, nullptr);
+    CallOperations("CollectAndFinalize");
+    EXPECT_TRUE(capture.Entries().empty()) << capture.Console();
+}
+} // namespace
