@@ -87,6 +87,12 @@ def validate_classes(table, path):
                 raise DescriptionError(f"{path}: class {name}: unknown callback {callback!r}")
         if not row.get("standIn") and not row.get("header"):
             raise DescriptionError(f"{path}: class {name} is neither a stand-in nor names its header")
+        library = row.get("library")
+        if library is not None:
+            if not isinstance(library, str) or not IDENTIFIER.match(library):
+                raise DescriptionError(f"{path}: class {name}: library {library!r} is not an identifier")
+            if row.get("standIn"):
+                raise DescriptionError(f"{path}: class {name}: a stand-in has no library of its own")
         validate_field_renames(row, path)
         by_name[name] = row
         by_id[class_id] = row
@@ -94,6 +100,10 @@ def validate_classes(table, path):
     if roots != ["Object"] or by_name["Object"]["id"] != 0:
         raise DescriptionError(f"{path}: exactly one class, Object with ID 0, has no base (found {roots})")
     for row in rows:
+        base = row.get("base")
+        if row.get("standIn") and base is not None and by_name.get(base, {}).get("library"):
+            raise DescriptionError(f"{path}: class {row['name']}: a stand-in cannot derive from {base}, "
+                                   "which a library above the object model defines")
         seen = set()
         walk = row
         while walk.get("base") is not None:
@@ -165,10 +175,12 @@ def generate_class_ids_header(rows, source_name):
     out.append("};\n\n")
     out.append(f"// Class IDs lie in 0-{CLASS_ID_COUNT - 1}; per-class tables have this many rows.\n"
                f"inline constexpr int kClassIDCount = {CLASS_ID_COUNT};\n\n")
-    out.append("struct ClassTableEntry\n{\n    const char* name;\n    ClassID classID;\n};\n\n")
+    out.append("struct ClassTableEntry\n{\n    const char* name;\n    ClassID classID;\n"
+               "    // The library above the object model that defines and registers the class; \"\" for the\n"
+               "    // classes of the object model's class list.\n    const char* library;\n};\n\n")
     out.append("// The table's classes in ID order, for checks against the class registry.\n")
     out.append("inline constexpr ClassTableEntry kClassTable[] = {\n")
-    out += [f"    {{\"{row['name']}\", {class_id_name(row)}}},\n" for row in ordered]
+    out += [f"    {{\"{row['name']}\", {class_id_name(row)}, \"{row.get('library', '')}\"}},\n" for row in ordered]
     out.append("};\n")
     return "".join(out)
 
@@ -192,7 +204,8 @@ def generate_stand_in_header(rows, by_name, source_name):
 
 
 def generate_class_list(rows, header_include, source_name):
-    listed = [row for row in rows if row["name"] != "Object"]
+    # Classes of libraries above the object model are registered by those libraries.
+    listed = [row for row in rows if row["name"] != "Object" and not row.get("library")]
     out = [GENERATED_NOTE.format(source=source_name)]
     out.append('#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"\n')
     out.append('#include "Runtime/Core/Foundation/Registration/RegistrationLists.h"\n')

@@ -7,6 +7,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
+#include "Runtime/Testing/ObjectModel/PlaceholderClasses.h"
 
 namespace
 {
@@ -28,6 +29,8 @@ void EnsureObjectModelTestEnvironment()
     gObjectModelUp = true;
     EnsureFoundationTestEnvironment();
     RegisterClassList();
+    // A level above that registered a real class first keeps it.
+    RegisterMissingPlaceholderClasses();
     InitializeAllClasses();
     ManagerSlotTable::ResolveClassIDs();
     GameObject::InitializeClass();

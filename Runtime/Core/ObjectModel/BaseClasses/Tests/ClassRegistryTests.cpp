@@ -14,6 +14,7 @@
 #include "Runtime/Core/ObjectModel/Tags/TagManager.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
+#include "Runtime/Testing/ObjectModel/PlaceholderClasses.h"
 
 namespace
 {
@@ -25,7 +26,8 @@ struct ExpectedClass
     bool isAbstract;
 };
 
-// Every class of the build with its base; the IDs are the type IDs of stored files.
+// Every class of the build with its base; the IDs are the type IDs of stored files. The classes of
+// libraries above the object model are their placeholders here.
 const ExpectedClass kExpectedClasses[] = {
     {0, "Object", -1, true}, {1, "GameObject", 18, false}, {2, "Component", 18, false},
     {3, "LevelGameManager", 9, true}, {4, "Transform", 2, false}, {5, "TimeManager", 6, false},
@@ -118,6 +120,9 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
     EXPECT_EQ(kClassRectTransform, 224);
     EXPECT_EQ(kClassDirectorPlayer, 320);
     EXPECT_EQ(kClassIDCount, 321);
+    EXPECT_STREQ(kClassTable[0].library, "");
+    for (const ClassTableEntry& entry : kClassTable)
+        EXPECT_STREQ(entry.library, entry.classID == kClassAssetBundle ? "OrlenAssetBundles" : "") << entry.name;
 
     ASSERT_EQ(std::size(kClassTable), std::size(kExpectedClasses));
     for (size_t i = 0; i < std::size(kClassTable); ++i)
@@ -145,7 +150,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
     ExpectClassIDFromTheTable<Camera>();
     ExpectClassIDFromTheTable<MonoBehaviour>();
     ExpectClassIDFromTheTable<MonoScript>();
-    ExpectClassIDFromTheTable<AssetBundle>();
+    ExpectClassIDFromTheTable<placeholders::AssetBundle>();
     ExpectClassIDFromTheTable<DirectorPlayer>();
 }
 
@@ -319,13 +324,14 @@ TEST_F(ClassRegistryTest, RunningTheClassListTwiceLogsOnceForEveryClass)
 {
     LogCapture capture;
     RegisterClassList();
-    EXPECT_EQ(capture.Entries().size(), 71u);
-    for (const ExpectedClass& expected : kExpectedClasses)
+    // Object registers as a base; the classes of libraries above are not on the object model's list.
+    EXPECT_EQ(capture.Entries().size(), 70u);
+    for (const ClassTableEntry& entry : kClassTable)
     {
-        if (expected.classID == 0)
-            continue;
-        EXPECT_EQ(capture.Count(Format("ClassID: %d is already registered. ClassID's have to be unique", expected.classID)), 1)
-            << expected.name;
+        const int expectedCount = entry.classID == kClassObject || entry.library[0] != '\0' ? 0 : 1;
+        EXPECT_EQ(capture.Count(Format("ClassID: %d is already registered. ClassID's have to be unique", entry.classID)),
+                  expectedCount)
+            << entry.name;
     }
     // A second RegisterClass changes nothing: the first registration wins.
     const ClassRecord* before = FindClassRecord(4);
