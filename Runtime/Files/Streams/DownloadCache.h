@@ -77,8 +77,11 @@ public:
     void SetMaximumBytes(uint64_t bytes);
     uint32_t GetExpirationDelay() const { return m_ExpirationDelay; }
     std::vector<CacheEntry> GetEntries() const; // oldest first
+    // Drops an entry whose folder was deleted outside eviction (an entry written anew).
+    void RemoveEntry(const std::string& folder);
 
 private:
+    friend class CachingManager;
     static void* IndexThreadEntry(void* userData);
     void ReadIndex();
     void InsertEntry(CacheEntry entry);
@@ -136,16 +139,16 @@ uint32_t WriteEntryInfoNow(const std::string& folder, const std::vector<std::str
 bool MoveCacheFolderIntoPlace(const std::string& from, const std::string& to);
 uint64_t GetFolderSize(const std::string& path);
 
-// The cache steps of the disk-cache streams. PrepareCacheDestination makes the temp folder the
-// stream writes into (after removing an older entry of the same name and freeing space for
-// `size` bytes); FinishCacheDestination describes the folder, moves it into place and registers
-// it. Both leave the refusal text in `error` and answer false on failure; on success
-// FinishCacheDestination replaces `folder` with the entry folder.
+// The cache steps of the disk-cache streams. PrepareCacheDestination makes the temp folder a
+// stream writes into, after removing an older entry of the same name and freeing space for `size`
+// bytes; MoveCacheDestinationIntoPlace moves a described folder to its entry, marks its files as
+// excluded from backup, reports it on the console and registers it. Both leave the refusal text in
+// `error` and answer false on failure.
 bool PrepareCacheDestination(const std::string& url, uint64_t hashLow, uint64_t hashHigh, uint64_t size,
                              std::string& folder, std::string& error);
-bool FinishCacheDestination(const std::string& url, uint64_t hashLow, uint64_t hashHigh,
-                            const std::vector<std::string>& names, uint32_t& bytesWritten, std::string& folder,
-                            std::string& error);
+bool MoveCacheDestinationIntoPlace(const std::string& url, uint64_t hashLow, uint64_t hashHigh, uint32_t bytesWritten,
+                                   const std::vector<std::string>& names, const std::string& folder,
+                                   std::string& target, std::string& error);
 
 // Held by a bundle loaded from a cache entry: keeps the folder out of eviction and holds its
 // "__lock" open. Destroying it closes and deletes "__lock" and releases the folder.

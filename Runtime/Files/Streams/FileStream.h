@@ -114,6 +114,15 @@ protected:
     void MarkCancelled() { m_Cancelled.store(true, std::memory_order_release); }
     bool IsDirectoryRead() const { return m_DirectoryRead; }
     void SetDestinationFolder(const std::string& folder);
+    // The destination has become a cache entry: the destructor leaves it in place.
+    void KeepDestination() { m_KeepDestination = true; }
+    // The cache steps of the disk-cache kinds: make the temp folder to write into, and after the
+    // CRC check describe it, move it into place and register it. False leaves the refusal text as
+    // the error.
+    bool PrepareCacheFolder(const std::string& url, uint64_t hashLow, uint64_t hashHigh, uint64_t size);
+    bool FinishCacheFolder(const std::string& url, uint64_t hashLow, uint64_t hashHigh);
+    // Names of every entry, in directory order.
+    std::vector<std::string> GetEntryNames() const;
 
     std::string m_DestinationFolder;
     uint32_t m_BytesWritten = 0;
@@ -130,6 +139,7 @@ private:
     uint32_t m_RunningCRC = 0;
     std::atomic<bool> m_Cancelled{false};
     bool m_DirectoryRefused = false;
+    bool m_KeepDestination = false;
 
     bool m_DirectoryRead = false;
     std::vector<uint8_t> m_DirectoryBuffer;
