@@ -266,7 +266,9 @@ void DownloadCache::AddEntry(const std::string& folder, uint64_t size)
         DeleteFileOrDirectory(folder.c_str());
         return;
     }
+    // The index thread and a finished download may both report one folder: it is listed once.
     MutexGuard guard(m_Mutex);
+    RemoveEntry(folder);
     m_BytesUsed += size;
     InsertEntry({folder, size, time});
 }
@@ -476,6 +478,8 @@ bool MoveCacheDestinationIntoPlace(const std::string& url, uint64_t hashLow, uin
 {
     DownloadCache& cache = GetCachingManager().GetCache();
     target = cache.GetFolder(GetCacheFolderNameForURL(url, hashLow, hashHigh), false);
+    // The first entry of a cache also makes its folder: a move needs the target's parent.
+    cache.GetFolder(std::string(), true);
     if (target.empty() || !MoveCacheFolderIntoPlace(folder, target))
     {
         error = kCacheMoveError;
