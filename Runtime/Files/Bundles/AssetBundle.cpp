@@ -75,8 +75,6 @@ void AssetBundle::AdoptStream(WebStream* stream)
 
 void AssetBundle::AdoptCacheLock(std::unique_ptr<CachedFolderLock> lock)
 {
-    if (m_CacheLock != nullptr)
-        GetCachingManager().ReleaseFolder(m_CacheLock->GetFolder());
     m_CacheLock = std::move(lock);
 }
 
@@ -87,12 +85,8 @@ void AssetBundle::ReleaseHeldResources()
         m_Stream->Release();
         m_Stream = nullptr;
     }
-    if (m_CacheLock != nullptr)
-    {
-        // The folder may be evicted again; the lock record's end deletes its "__lock".
-        GetCachingManager().ReleaseFolder(m_CacheLock->GetFolder());
-        m_CacheLock.reset();
-    }
+    // The lock record's end deletes its "__lock" and lets the cache evict the folder again.
+    m_CacheLock.reset();
 }
 
 AssetBundle::Range AssetBundle::GetPathRange(const std::string& name) const

@@ -12,6 +12,7 @@
 
 class CachedFolderLock;
 class WebStream;
+struct ScriptingClass;
 
 // Where an asset's objects lie in its bundle's preload table, and the asset itself.
 struct AssetInfo
@@ -53,6 +54,16 @@ public:
     Range GetAllAssetsRange() const { return Range(m_Container.begin(), m_Container.end()); }
     // Appends the preload slice of every container entry that holds the asset; true when any does.
     bool GetPreloadDataForAsset(int assetInstanceID, dynamic_array<int>& preloadIDs) const;
+
+    // Loading by name and managed type (AssetBundleLoading.cpp): each entry of the name's range in
+    // turn has its script objects preloaded, its asset resolved and its type checked; a match has
+    // the rest of its preload slice loaded. LoadAsset answers the first match or null;
+    // LoadAssetWithSubAssets appends every match, and an empty name means every entry.
+    static Object* LoadAsset(AssetBundle& bundle, const std::string& name, ScriptingClass* type);
+    static void LoadAssetWithSubAssets(AssetBundle& bundle, const std::string& name, ScriptingClass* type,
+                                       std::vector<Object*>& assets);
+    // Loads the entry's preload slice in load order, through the bundle's dependencies.
+    void PreloadEntry(const AssetInfo& entry, bool scriptsOnly) const;
 
     const dynamic_array<PPtr<Object>>& GetPreloadTable() const { return m_PreloadTable; }
     const AssetMap& GetContainer() const { return m_Container; }
