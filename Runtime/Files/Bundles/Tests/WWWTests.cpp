@@ -17,7 +17,13 @@
 #include "Runtime/Files/Streams/WebStream.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/Platform/LoopbackHttpServer.h"
+#include "Tools/ContentBuilder/BundleWriter.h"
 #include "Tools/ContentBuilder/WebStreamWriter.h"
+#include "Runtime/Files/Bundles/AssetBundle.h"
+#include "Runtime/Files/Bundles/AssetBundleManager.h"
+#include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
+#include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
+#include "common/runtime/StandInClasses.gen.h"
 
 namespace
 {
@@ -323,4 +329,69 @@ TEST_F(WWWContainerThreadTest, AContainerIsClassifiedOnceItsWholeHeaderHasArrive
     ASSERT_TRUE(ReadStringFromFile(&written, entries[0].path.c_str()));
     EXPECT_EQ(written, std::string(contents.begin(), contents.end()));
     www->Release();
+}
+
+TEST_F(WWWContainerThreadTest, ADownloadedBundleLoadsItsAssetsFromMemory)
+{
+    // The bundle's serialised file: the bundle object, a script and two text assets.
+    SerializedFileWriter file;
+    BundleObjectDescription bundleObject;
+    bundleObject.name = "downloaded";
+    bundleObject.assetBundleName = "downloaded";
+    bundleObject.preloadTable = {3, 2};
+    bundleObject.container = {{"assets/readme.txt", 0, 2, 2}, {"assets/notes.txt", 1, 1, 4}};
+    bundleObject.mainAsset = {"", 0, 2, 2};
+    AddBundleObject(file, 1, bundleObject);
+    TextAsset text(kMemDefault, kCreateObjectFromNonMainThread);
+    MonoScript script(kMemDefault, kCreateObjectFromNonMainThread);
+    file.AddObject(2, text);
+    file.AddObject(3, script);
+    file.AddObject(4, text);
+    BundleDescription description;
+    description.serializedFileName = "CAB-e2e";
+    description.plainFiles = {{"CAB-e2e.resource", std::vector<uint8_t>(100, 5)}};
+    LoopbackHttpServer::Response response;
+    response.body = TextOf(WriteBundleContainer(description, file));
+    m_Server.SetResponse("/e2e.unity3d", response);
+
+    WWW* www = Get("/e2e.unity3d");
+    ASSERT_TRUE(FramesUntil([&] { return www->IsDone(); }));
+    ASSERT_EQ(www->GetError(), nullptr);
+    WebStream* stream = www->GetWebStream();
+    ASSERT_NE(stream, nullptr);
+    stream->WaitForThread();
+    const std::vector<FileStream::DirectoryEntry> entries = stream->GetFileStream()->GetEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_FALSE(entries[0].path.empty());
+    EXPECT_TRUE(IsSerializedFileName(entries[0].name));
+    EXPECT_FALSE(IsSerializedFileName(entries[1].name));
+
+    const int bundleID = GetPersistentManager().InstanceIDFromPathAndLocalID(entries[0].path.c_str(), 1);
+    AssetBundle* bundle = PPtr<AssetBundle>(bundleID).Resolve();
+    ASSERT_NE(bundle, nullptr);
+    stream->Retain();
+    bundle->AdoptStream(stream);
+    GetAssetBundleManager().RegisterBundle(*bundle);
+    GetAssetBundleManager().RegisterStreamedScene("Level", *bundle);
+    www->Release(); // the bundle keeps the stream and its files alive
+
+    EXPECT_STREQ(bundle->GetAssetBundleName(), "downloaded");
+    EXPECT_EQ(GetAssetBundleManager().FindBundle("downloaded"), bundle);
+    EXPECT_EQ(GetAssetBundleManager().GetStreamedScenePath("Level"), "archive:/CAB-e2e/BuildPlayer-Level");
+    Object* readme = AssetBundle::LoadAsset(*bundle, "README", nullptr);
+    ASSERT_NE(readme, nullptr);
+    EXPECT_EQ(readme->GetClassID(), kClassTextAsset);
+    EXPECT_EQ(readme->GetInstanceID(), bundle->GetMainAsset().asset.GetInstanceID());
+    // Its preload slice (the script and the asset itself) is in memory.
+    EXPECT_NE(FindInstanceIDInMap(bundle->GetPreloadTable()[0].GetInstanceID()), nullptr);
+    std::vector<Object*> all;
+    AssetBundle::LoadAssetWithSubAssets(*bundle, "", nullptr, all);
+    EXPECT_EQ(all.size(), 2u);
+
+    GetAssetBundleManager().UnregisterBundle(*bundle);
+    for (Object* object : all)
+        DestroyObject(object);
+    DestroyObject(FindInstanceIDInMap(bundle->GetPreloadTable()[0].GetInstanceID()));
+    DestroyObject(bundle);
+    ResetPersistentManagerForTests();
 }
