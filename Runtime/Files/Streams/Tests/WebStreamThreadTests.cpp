@@ -84,7 +84,9 @@ TEST_F(WebStreamThreadTest, AStoredContainerArrivingWholeIsProcessedOnceOnTheCal
         const size_t first = console.find(" cached to ");
         EXPECT_EQ(first != std::string::npos, cacheURL != nullptr) << console;
         if (first != std::string::npos)
+        {
             EXPECT_EQ(console.find(" cached to ", first + 1), std::string::npos) << console;
+        }
     }
 }
 
