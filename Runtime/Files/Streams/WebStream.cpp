@@ -6,16 +6,19 @@
 #include "Runtime/Files/Streams/DownloadChunkPool.h"
 #include "Runtime/Files/Streams/UncompressedFileStreamDiskCache.h"
 
+namespace
+{
+// Built before main, so it outlives the clean-ups that run at exit (a function-local static made
+// on first use would be destroyed before them).
+Mutex g_WebStreamListMutex;
+}
+
 // The streams that still need per-frame updates. The mutex also guards the reference counts and
 // the creation and replacement of file streams.
 class WebStreamList
 {
 public:
-    static Mutex& GetMutex()
-    {
-        static Mutex mutex;
-        return mutex;
-    }
+    static Mutex& GetMutex() { return g_WebStreamListMutex; }
 
     static void Link(WebStream* stream)
     {

@@ -14,7 +14,7 @@
 
 namespace
 {
-using DownloadCacheTest = StreamsTest;
+using DownloadCacheThreadTest = StreamsTest;
 
 std::string Sha1HexForTest(const std::string& text)
 {
@@ -52,7 +52,7 @@ std::string MakeEntry(const std::string& name, uint64_t time, size_t size)
     return folder;
 }
 
-TEST_F(DownloadCacheTest, EntryNamesAreTheSHA1OfTheLastComponentWithoutItsQuery)
+TEST_F(DownloadCacheThreadTest, EntryNamesAreTheSHA1OfTheLastComponentWithoutItsQuery)
 {
     const Hash128 hash(0x0123456789abcdefull, 0xfedcba9876543210ull);
     EXPECT_EQ(GetCacheFolderNameForURL("http://host/path/bundle.pack?v=1", 0, 0), Sha1HexForTest("bundle.pack"));
@@ -65,7 +65,7 @@ TEST_F(DownloadCacheTest, EntryNamesAreTheSHA1OfTheLastComponentWithoutItsQuery)
     EXPECT_EQ(GetCacheFolderNameForURL("x", 0, 0).size(), 40u);
 }
 
-TEST_F(DownloadCacheTest, FoldersLieUnderTheLibrary)
+TEST_F(DownloadCacheThreadTest, FoldersLieUnderTheLibrary)
 {
     EXPECT_EQ(GetCachingRoot(), m_Folder.Join("Library/OrlenCache"));
     EXPECT_EQ(GetCachingPath("Shared", false), m_Folder.Join("Library/OrlenCache/Shared"));
@@ -79,7 +79,7 @@ TEST_F(DownloadCacheTest, FoldersLieUnderTheLibrary)
     EXPECT_NE(CreateTempCacheFolder(), temp);
 }
 
-TEST_F(DownloadCacheTest, EntryInfoFilesRoundTripAndBadOnesAreInvalid)
+TEST_F(DownloadCacheThreadTest, EntryInfoFilesRoundTripAndBadOnesAreInvalid)
 {
     const std::string folder = GetCachingPath("Shared/e", true);
     EXPECT_EQ(WriteEntryInfo(folder, {"CAB-1", "CAB-1.resource"}, 1234), 31u);
@@ -113,7 +113,7 @@ TEST_F(DownloadCacheTest, EntryInfoFilesRoundTripAndBadOnesAreInvalid)
     }
 }
 
-TEST_F(DownloadCacheTest, TheIndexDropsEntriesOlderThan150DaysAndOrdersTheRestByAge)
+TEST_F(DownloadCacheThreadTest, TheIndexDropsEntriesOlderThan150DaysAndOrdersTheRestByAge)
 {
     const uint64_t day = 86400;
     const std::string old = MakeEntry("old", s_Now - 151 * day, 10);
@@ -139,7 +139,7 @@ TEST_F(DownloadCacheTest, TheIndexDropsEntriesOlderThan150DaysAndOrdersTheRestBy
               std::to_string(s_Now + 12960000) + "\n1\n0\n");
 }
 
-TEST_F(DownloadCacheTest, EvictionTakesTheOldestFirstAndSkipsLockedAndUsedFolders)
+TEST_F(DownloadCacheThreadTest, EvictionTakesTheOldestFirstAndSkipsLockedAndUsedFolders)
 {
     const std::string locked = MakeEntry("locked", 50, 100);
     const std::string oldest = MakeEntry("oldest", 100, 100);
@@ -176,7 +176,7 @@ TEST_F(DownloadCacheTest, EvictionTakesTheOldestFirstAndSkipsLockedAndUsedFolder
     EXPECT_FALSE(PathExistsDirectly(inUse));
 }
 
-TEST_F(DownloadCacheTest, StaleTempFoldersGoAtStartUpAndLockedOnesStay)
+TEST_F(DownloadCacheThreadTest, StaleTempFoldersGoAtStartUpAndLockedOnesStay)
 {
     const std::string stale = GetCachingPath("Temp/stale", true);
     WriteFileDirectly(stale + "/file", "x");
@@ -192,15 +192,7 @@ TEST_F(DownloadCacheTest, StaleTempFoldersGoAtStartUpAndLockedOnesStay)
     EXPECT_TRUE(PathExistsDirectly(writing));
 }
 
-std::vector<uint8_t> StoredContainer(const std::vector<WebStreamFile>& files, WebStreamDataStream* data)
-{
-    *data = BuildWebStreamDataStream(files);
-    WebStreamDescription description;
-    description.compressed = false;
-    return WriteWebStream(description, data->bytes);
-}
-
-TEST_F(DownloadCacheTest, ACacheStreamWritesATempFolderAndMovesItIntoPlace)
+TEST_F(DownloadCacheThreadTest, ACacheStreamWritesATempFolderAndMovesItIntoPlace)
 {
     const std::vector<WebStreamFile> files = {{"CAB-77", Pattern(4000, 4)}, {"sub/CAB-77.resource", Pattern(10, 5)}};
     const WebStreamDataStream data = BuildWebStreamDataStream(files);
@@ -262,7 +254,7 @@ public:
 
 void NoRetryPause(double) {}
 
-TEST_F(DownloadCacheTest, RefusalsLeaveTheirTexts)
+TEST_F(DownloadCacheThreadTest, RefusalsLeaveTheirTexts)
 {
     const std::vector<WebStreamFile> files = {{"CAB-1", Pattern(500, 1)}};
     const WebStreamDataStream data = BuildWebStreamDataStream(files);
@@ -316,7 +308,9 @@ TEST_F(DownloadCacheTest, RefusalsLeaveTheirTexts)
         }
         // What the refused stream made goes with it.
         if (!folder.empty())
+        {
             EXPECT_FALSE(PathExistsDirectly(folder)) << c.what;
+        }
         c.restore();
     }
     EXPECT_FALSE(PathExistsDirectly(target));
