@@ -95,6 +95,10 @@ def validate_classes(table, path):
     if roots != ["Object"] or by_name["Object"]["id"] != 0:
         raise DescriptionError(f"{path}: exactly one class, Object with ID 0, has no base (found {roots})")
     for row in rows:
+        base = row.get("base")
+        if row.get("standIn") and base is not None and by_name.get(base, {}).get("library"):
+            raise DescriptionError(f"{path}: class {row['name']}: a stand-in cannot derive from {base}, "
+                                   "which a library above the object model defines")
         seen = set()
         walk = row
         while walk.get("base") is not None:
@@ -189,10 +193,12 @@ def generate_class_ids_header(rows, source_name):
     out.append("};\n\n")
     out.append(f"// Class IDs lie in 0-{CLASS_ID_COUNT - 1}; per-class tables have this many rows.\n"
                f"inline constexpr int kClassIDCount = {CLASS_ID_COUNT};\n\n")
-    out.append("struct ClassTableEntry\n{\n    const char* name;\n    ClassID classID;\n};\n\n")
+    out.append("struct ClassTableEntry\n{\n    const char* name;\n    ClassID classID;\n"
+               "    // The library above the object model that defines the class (where it is not linked, the\n"
+               "    // class list registers a stand-in); \"\" for the object model's own.\n    const char* library;\n};\n\n")
     out.append("// The table's classes in ID order, for checks against the class registry.\n")
     out.append("inline constexpr ClassTableEntry kClassTable[] = {\n")
-    out += [f"    {{\"{row['name']}\", {class_id_name(row)}}},\n" for row in ordered]
+    out += [f"    {{\"{row['name']}\", {class_id_name(row)}, \"{row.get('library', '')}\"}},\n" for row in ordered]
     out.append("};\n")
     return "".join(out)
 

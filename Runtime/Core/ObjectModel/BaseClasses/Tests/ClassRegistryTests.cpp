@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
@@ -25,7 +26,8 @@ struct ExpectedClass
     bool isAbstract;
 };
 
-// Every class of the build with its base; the IDs are the type IDs of stored files.
+// Every class of the build with its base; the IDs are the type IDs of stored files. The classes of
+// libraries above the object model are their stand-ins here.
 const ExpectedClass kExpectedClasses[] = {
     {0, "Object", -1, true}, {1, "GameObject", 18, false}, {2, "Component", 18, false},
     {3, "LevelGameManager", 9, true}, {4, "Transform", 2, false}, {5, "TimeManager", 6, false},
@@ -118,6 +120,15 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
     EXPECT_EQ(kClassRectTransform, 224);
     EXPECT_EQ(kClassDirectorPlayer, 320);
     EXPECT_EQ(kClassIDCount, 321);
+    EXPECT_STREQ(kClassTable[0].library, "");
+    const std::map<int, std::string> librariesAbove = {
+        {kClassPlayerSettings, "OrlenPlayerSettings"}, {kClassAssetBundle, "OrlenAssetBundles"},
+        {kClassResourceManager, "OrlenResources"}};
+    for (const ClassTableEntry& entry : kClassTable)
+    {
+        const auto above = librariesAbove.find(entry.classID);
+        EXPECT_STREQ(entry.library, above == librariesAbove.end() ? "" : above->second.c_str()) << entry.name;
+    }
 
     ASSERT_EQ(std::size(kClassTable), std::size(kExpectedClasses));
     for (size_t i = 0; i < std::size(kClassTable); ++i)
@@ -145,7 +156,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
     ExpectClassIDFromTheTable<Camera>();
     ExpectClassIDFromTheTable<MonoBehaviour>();
     ExpectClassIDFromTheTable<MonoScript>();
-    ExpectClassIDFromTheTable<AssetBundle>();
+    ExpectClassIDFromTheTable<StandIn::AssetBundle>();
     ExpectClassIDFromTheTable<DirectorPlayer>();
 }
 
