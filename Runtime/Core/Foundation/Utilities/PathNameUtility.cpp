@@ -232,3 +232,35 @@ const char* SkipPathPrefix(const char* text, const char* pattern, size_t pattern
         ++text;
     return text;
 }
+
+bool IsPathInsideRoot(std::string_view path)
+{
+    if (path.empty() || path.front() == '/' || path.front() == '\\' || path.front() == '~')
+        return false;
+    const bool driveLetter = path.size() >= 2 && path[1] == ':' &&
+                             ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
+    if (driveLetter)
+        return false;
+    // The number of components below the root after each one.
+    int64_t depth = 0;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view component = path.substr(start, end - start);
+        if (component == "..")
+        {
+            if (depth == 0)
+                return false;
+            --depth;
+        }
+        else if (!component.empty() && component != ".")
+        {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return depth > 0;
+}

@@ -175,3 +175,20 @@ TEST(PathNameUtility, SkipPathPrefixSkipsThePatternAndFollowingSlashes)
     for (const Row& row : rows)
         EXPECT_STREQ(row.expected, SkipPathPrefix(row.text, row.pattern, std::strlen(row.pattern), row.atStartOnly)) << row.text;
 }
+
+TEST(PathNameUtility, IsPathInsideRootRefusesAbsolutePathsAndClimbsOut)
+{
+    const struct
+    {
+        const char* path;
+        bool inside;
+    } rows[] = {
+        {"sharedassets0.assets", true}, {"library/orlen default resources", true}, {"a/b/../c", true},
+        {"a/../b", true}, {"./a", true}, {"a/./b/..", true}, {"a..b/..c", true}, {"...", true}, {"archive:/CAB-1/CAB-1", true},
+        {"", false}, {".", false}, {"a/..", false}, {"..", false}, {"../a", false}, {"a/../../b", false}, {"a/b/../../..", false},
+        {"/etc/passwd", false}, {"//server/share", false}, {"~/file", false}, {"~", false}, {"..\\a", false},
+        {"a\\..\\..\\b", false}, {"\\a", false}, {"C:/a", false}, {"c:\\a", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(IsPathInsideRoot(row.path), row.inside) << '"' << row.path << '"';
+}
