@@ -197,7 +197,8 @@ void SingleBlockMemoryFileData::Unlock(void* data)
 uint64_t SingleBlockMemoryFileData::Read(uint64_t offset, uint64_t size, void* destination)
 {
     MutexGuard guard(m_Mutex);
-    if (offset >= m_Length)
+    // An empty read may come with no buffer at all.
+    if (offset >= m_Length || size == 0)
         return 0;
     const uint64_t count = std::min(size, m_Length - offset);
     std::memcpy(destination, m_Data + offset, count);

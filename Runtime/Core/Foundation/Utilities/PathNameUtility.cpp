@@ -217,12 +217,15 @@ std::vector<std::string> SplitString(const char* characters, size_t length, char
 
 const char* SkipPathPrefix(const char* text, const char* pattern, size_t patternLength, bool atStartOnly)
 {
-    if (atStartOnly)
+    // The text ends at its first NUL, so a pattern holding one never occurs in it; compared as C
+    // strings it would match the terminator and the skip would step past it.
+    const bool patternCanOccur = std::memchr(pattern, 0, patternLength) == nullptr;
+    if (patternCanOccur && atStartOnly)
     {
         if (std::strncmp(text, pattern, patternLength) == 0)
             text += patternLength;
     }
-    else if (patternLength != 0)
+    else if (patternCanOccur && patternLength != 0)
     {
         const char* found = std::strstr(text, std::string(pattern, patternLength).c_str());
         if (found != nullptr)

@@ -317,6 +317,7 @@ TEST_F(MemoryFileSystemTest, SingleBlockOverACallersBufferNeverGrows)
     char out[10];
     EXPECT_EQ(data.Read(95, 10, out), 5u);
     EXPECT_EQ(data.Read(150, 10, out), 0u); // past the end: nothing, and no read before the buffer
+    EXPECT_EQ(data.Read(0, 0, nullptr), 0u);  // an empty read needs no buffer
 }
 
 TEST_F(MemoryFileSystemTest, SingleBlockOwnedBufferGrowsAndFillsGapsWithZeros)

@@ -192,3 +192,17 @@ TEST(PathNameUtility, IsPathInsideRootRefusesAbsolutePathsAndClimbsOut)
     for (const auto& row : rows)
         EXPECT_EQ(IsPathInsideRoot(row.path), row.inside) << '"' << row.path << '"';
 }
+
+TEST(PathNameUtility, SkipPathPrefixNeverMatchesAPatternHoldingANul)
+{
+    // The text is a C string: a NUL in the pattern could only "match" its terminator, and the
+    // skip would step past it.
+    const char empty[] = "";
+    const char text[] = "/ab";
+    for (bool atStartOnly : {true, false})
+    {
+        EXPECT_EQ(SkipPathPrefix(empty, "\0", 1, atStartOnly), empty) << atStartOnly;
+        EXPECT_EQ(SkipPathPrefix(text, "/ab\0", 4, atStartOnly), text + 1) << atStartOnly;
+        EXPECT_EQ(SkipPathPrefix(text, "/ab", 3, atStartOnly), text + 3) << atStartOnly;
+    }
+}
