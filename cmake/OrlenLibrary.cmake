@@ -181,3 +181,20 @@ function(orlen_add_fuzzer name source)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
     add_dependencies(OrlenFuzzers ${name})
 endfunction()
+
+# The seed corpus of a fuzz target, written at fuzz time by a small program of its own:
+# orlen_add_fuzz_seeds(<fuzzer> <source> DEPS <libraries...>). The program is built beside the
+# targets as fuzz-seeds/<fuzzer> and is run with the target's corpus folder before the target runs
+# (.ci/fuzz). Only in the fuzz build.
+function(orlen_add_fuzz_seeds fuzzer source)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    if(NOT ORLEN_FUZZ)
+        return()
+    endif()
+    add_executable(${fuzzer}Seeds ${source})
+    target_link_libraries(${fuzzer}Seeds PRIVATE ${ARG_DEPS})
+    set_target_properties(${fuzzer}Seeds PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz-seeds OUTPUT_NAME ${fuzzer})
+    add_dependencies(OrlenFuzzers ${fuzzer}Seeds)
+endfunction()
+

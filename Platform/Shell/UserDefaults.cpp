@@ -11,22 +11,62 @@ namespace plat
 struct UserDefaults::Document
 {
     nlohmann::json values = nlohmann::json::object();
+    // The file was refused as too deeply nested: it must not be replaced.
+    bool keepFile = false;
 };
 
 namespace
 {
-nlohmann::json ReadDocumentFile(const std::string& path)
+// The deepest nesting of objects and arrays in JSON text, found without parsing (and so without
+// recursion); brackets inside strings do not count. Stops counting past the limit.
+bool IsNestedDeeperThan(const std::string& text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (inString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+        {
+            inString = true;
+        }
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > limit)
+                return true;
+        }
+        else if ((c == ']' || c == '}') && depth > 0)
+        {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// False when the file is refused as too deeply nested; values then stay empty.
+bool ReadDocumentFile(const std::string& path, nlohmann::json& values)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return nlohmann::json::object();
+        return true;
     std::stringstream contents;
     contents << in.rdbuf();
+    const std::string text = contents.str();
+    // Writing such a value back would recurse once per level: refuse it before it is parsed.
+    if (IsNestedDeeperThan(text, UserDefaults::kMaxNestingDepth))
+        return false;
     // A damaged or foreign file reads as empty defaults rather than stopping the app.
-    nlohmann::json parsed = nlohmann::json::parse(contents.str(), nullptr, /*allow_exceptions*/ false);
-    if (!parsed.is_object())
-        return nlohmann::json::object();
-    return parsed;
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions*/ false);
+    if (parsed.is_object())
+        values = std::move(parsed);
+    return true;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& contents)
@@ -77,13 +117,15 @@ void UserDefaults::LoadIfNeeded()
         return;
     m_Document = std::make_unique<Document>();
     if (!m_FilePath.empty())
-        m_Document->values = ReadDocumentFile(m_FilePath);
+        m_Document->keepFile = !ReadDocumentFile(m_FilePath, m_Document->values);
 }
 
 bool UserDefaults::Persist() const
 {
     if (m_FilePath.empty())
         return true;
+    if (m_Document->keepFile)
+        return false;
     // Invalid UTF-8 in a value is replaced rather than thrown on: JSON text must be UTF-8.
     const std::string text = m_Document->values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     return WriteFileAtomically(m_FilePath, text + "\n");

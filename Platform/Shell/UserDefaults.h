@@ -9,10 +9,15 @@ namespace plat
 // first use and rewritten whole on every change, through a temporary file that is renamed over
 // the old one, so a crash never leaves half a file. Values of other JSON types written by someone
 // else are kept but read back as the default. An empty file path keeps the values in memory only.
+// A file nested deeper than kMaxNestingDepth is refused: it reads as empty and is never rewritten,
+// so what it holds stays as it was (writes then keep their values in memory only).
 // Safe on any thread.
 class UserDefaults
 {
 public:
+    // Objects and arrays inside one another, the outermost object included.
+    static constexpr int kMaxNestingDepth = 64;
+
     explicit UserDefaults(std::string filePath);
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
@@ -27,8 +32,8 @@ public:
 
     // The stored value when it is a string, else defaultValue.
     std::string GetString(const std::string& key, const std::string& defaultValue);
-    // Stores the value and writes the file. False when the file could not be written (the value
-    // is kept in memory all the same).
+    // Stores the value and writes the file. False when the file could not be written or was
+    // refused (the value is kept in memory all the same).
     bool SetString(const std::string& key, const std::string& value);
 
 private:

@@ -138,3 +138,29 @@ TEST_F(PlatformUserDefaults, StandardStoreFollowsTheFileTheShellSets)
     plat::UserDefaults reopened(m_Path);
     EXPECT_EQ(reopened.GetString("shell", "off"), "on");
 }
+
+TEST_F(PlatformUserDefaults, AFileNestedPastTheLimitIsRefusedAndKeptAsItIs)
+{
+    const auto nested = [](int depth) {
+        return R"({"name": "kept", "deep": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    };
+    // At the limit (the object counts as one level) the file reads and writes as usual.
+    WriteFile(nested(plat::UserDefaults::kMaxNestingDepth - 1));
+    {
+        plat::UserDefaults defaults(m_Path);
+        EXPECT_EQ(defaults.GetString("name", "d"), "kept");
+        EXPECT_TRUE(defaults.SetString("other", "x"));
+        EXPECT_NE(ReadFile().find("\"other\": \"x\""), std::string::npos);
+    }
+
+    // 100,000 levels (with brackets inside strings that must not count) would overflow the stack
+    // when written back.
+    const std::string deep = R"({"text": "]]]\"[[[", "name": "kept", "deep": )" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}";
+    WriteFile(deep);
+    plat::UserDefaults defaults(m_Path);
+    EXPECT_EQ(defaults.GetString("name", "d"), "d");
+    EXPECT_FALSE(defaults.SetString("other", "x")) << "the file is not ours to replace";
+    EXPECT_EQ(defaults.GetString("other", "d"), "x") << "the value is kept in memory";
+    EXPECT_EQ(ReadFile(), deep);
+}

@@ -1,5 +1,7 @@
 #include "Runtime/Files/FileSystem/FileAccessor.h"
 #include <algorithm>
+#include <string>
+#include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
@@ -110,12 +112,19 @@ static bool SameHandlerAndAccessor(const FileEntry& a, const FileEntry& b)
     return a.handler == b.handler && a.accessor == b.accessor;
 }
 
-bool FileAccessor::Copy(FileEntry& from, FileEntry& to, uint32_t flags)
+// The copy itself; on failure it leaves what it made for the caller to remove. `copied` receives the
+// destination paths of the items copied into a folder.
+static bool CopyLeavingPartsOnFailure(FileEntry& from, FileEntry& to, uint32_t flags, std::vector<std::string>& copied)
 {
     if (from.handler == nullptr || to.handler == nullptr)
         return false;
-    if ((flags & kCopyDeleteDestinationFirst) != 0)
+    if ((flags & FileAccessor::kCopyDeleteDestinationFirst) != 0)
         to.handler->DeleteRecursive(&to);
+
+    // A link is copied as a link: followed, a link to a folder that holds it would be copied into
+    // itself until the path grew too long. Where the destination has no links the copy fails.
+    if (from.handler->IsSymLink(&from))
+        return SameHandlerAndAccessor(from, to) && from.handler->CopyLink(&from, &to);
 
     if (from.handler->IsDirectory(&from))
     {
@@ -128,8 +137,9 @@ bool FileAccessor::Copy(FileEntry& from, FileEntry& to, uint32_t flags)
             FileEntry childFrom(item.path);
             const std::string childPath = destinationFolder + "/" + childFrom.GetLastPathComponent();
             FileEntry childTo(childPath.c_str());
-            if (!Copy(childFrom, childTo, kCopyDeleteDestinationFirst))
+            if (!FileAccessor::Copy(childFrom, childTo, FileAccessor::kCopyDeleteDestinationFirst))
                 return false;
+            copied.push_back(childPath);
         }
         return true;
     }
@@ -137,6 +147,30 @@ bool FileAccessor::Copy(FileEntry& from, FileEntry& to, uint32_t flags)
     if (SameHandlerAndAccessor(from, to))
         return from.handler->CopyFileData(&from, &to);
     return CopyFileContentsInBlocks(&from, &to);
+}
+
+bool FileAccessor::Copy(FileEntry& from, FileEntry& to, uint32_t flags)
+{
+    if (from.handler == nullptr || to.handler == nullptr)
+        return false;
+    const bool existed = (flags & kCopyDeleteDestinationFirst) == 0 && to.handler->Exists(&to);
+    std::vector<std::string> copied;
+    if (CopyLeavingPartsOnFailure(from, to, flags, copied))
+        return true;
+    // A failed copy removes what it made: the destination when it was not there before, else the
+    // items it copied into the folder that was (each of those replaced what it found).
+    if (!existed)
+    {
+        if (to.handler->Exists(&to) || to.handler->IsSymLink(&to))
+            to.Delete(true);
+        return false;
+    }
+    for (const std::string& made : copied)
+    {
+        FileEntry madeEntry(made.c_str());
+        madeEntry.Delete(true);
+    }
+    return false;
 }
 
 bool FileAccessor::Move(FileEntry& from, FileEntry& to, uint32_t flags)
@@ -200,7 +234,8 @@ static void LogCleanupFailure(const FileEntry& from, const FileEntry& to)
 
 bool FileAccessor::MoveByCopy(FileEntry& from, FileEntry& to, uint32_t flags)
 {
-    if (!Copy(from, to, flags))
+    std::vector<std::string> copied;
+    if (!CopyLeavingPartsOnFailure(from, to, flags, copied))
     {
         if (!to.Delete(true))
             LogCleanupFailure(from, to);

@@ -58,6 +58,9 @@ public:
     virtual bool ResolveEntry(FileEntry* from, FileEntry* to) { return false; }
     // Copies a file's contents between two entries of this handler.
     virtual bool CopyFileData(FileEntry* from, FileEntry* to) { return false; }
+    // Makes `to` a symbolic link with the target of the link `from`, both of this handler; false
+    // where the handler has no links or `to` exists.
+    virtual bool CopyLink(FileEntry* from, FileEntry* to) { return false; }
     // Renames within this handler; on failure from->error says why.
     virtual bool Move(FileEntry* from, FileEntry* to) { return false; }
     // Appends one item for each entry directly inside the folder; false when it cannot be listed.

@@ -344,6 +344,20 @@ bool LocalFileSystemPosix::CopyFileData(FileEntry* from, FileEntry* to)
     return CopyFileContentsInBlocks(from, to);
 }
 
+bool LocalFileSystemPosix::CopyLink(FileEntry* from, FileEntry* to)
+{
+    // The target is copied as it is written, relative or absolute.
+    char target[kFilePathCapacity];
+    const ssize_t length = readlink(from->path, target, sizeof(target));
+    if (length < 0 || static_cast<size_t>(length) >= sizeof(target))
+        return false;
+    target[length] = '\0';
+    errno = 0;
+    const bool linked = symlink(target, to->path) == 0;
+    to->error = linked ? kFileErrorNone : FileErrorFromSystemError(errno);
+    return linked;
+}
+
 bool LocalFileSystemPosix::Move(FileEntry* from, FileEntry* to)
 {
     const std::string source = ToAbsolutePath(from->path);

@@ -34,6 +34,7 @@ public:
     bool Delete(FileEntry* entry, bool recursive) override;
     bool ResolveEntry(FileEntry* from, FileEntry* to) override;
     bool CopyFileData(FileEntry* from, FileEntry* to) override;
+    bool CopyLink(FileEntry* from, FileEntry* to) override;
     bool Move(FileEntry* from, FileEntry* to) override;
     bool Enumerate(FileEntry* entry, DirectoryListing& listing) override;
     bool Exists(FileEntry* entry) override;

@@ -49,7 +49,9 @@ bool MemoryFile::Read(uint64_t size, void* buffer, uint64_t* readCount)
 
 bool MemoryFile::WriteAt(uint64_t position, uint64_t size, const void* data, uint64_t* writtenCount)
 {
-    if (m_Data == nullptr || m_Mode == kFileOpenRead)
+    if (writtenCount != nullptr)
+        *writtenCount = 0;
+    if (m_Data == nullptr || m_Mode == kFileOpenRead || !FitsInMemoryFile(position, size))
         return false;
     const uint64_t count = m_Data->Write(position, size, data);
     m_Position = position + count;
@@ -67,14 +69,13 @@ bool MemoryFile::Seek(int64_t offset, int origin)
 {
     if (m_Data == nullptr)
         return false;
+    // Both fit in 63 bits: a memory file is at most 4 GiB, and writes keep the position inside it.
     const int64_t length = static_cast<int64_t>(m_Data->GetSize());
-    int64_t target;
-    if (origin == kFileSeekCurrent)
-        target = static_cast<int64_t>(m_Position) + offset;
-    else if (origin == kFileSeekEnd)
-        target = length - offset;
-    else
-        target = offset;
+    int64_t target = offset;
+    if (origin == kFileSeekCurrent && __builtin_add_overflow(static_cast<int64_t>(m_Position), offset, &target))
+        return false;
+    if (origin == kFileSeekEnd && __builtin_sub_overflow(length, offset, &target))
+        return false;
     // A position before the start would make the next read copy from before the buffer.
     if (target < 0 || target > length)
         return false;
@@ -86,8 +87,7 @@ bool MemoryFile::SetLength(uint64_t size)
 {
     if (m_Data == nullptr || m_Mode == kFileOpenRead)
         return false;
-    m_Data->SetSize(size);
-    return true;
+    return m_Data->SetSize(size);
 }
 
 uint64_t MemoryFile::Length() const

@@ -95,7 +95,7 @@ uint64_t MultiBlocksMemoryFileData::Read(uint64_t offset, uint64_t size, void* d
 uint64_t MultiBlocksMemoryFileData::Write(uint64_t offset, uint64_t size, const void* source)
 {
     MutexGuard guard(m_Mutex);
-    if (size == 0)
+    if (size == 0 || !FitsInMemoryFile(offset, size))
         return 0;
     const uint64_t neededEntries = (offset + size) / m_BlockSize + 1;
     if (m_Blocks.size() < neededEntries)
@@ -112,8 +112,10 @@ uint64_t MultiBlocksMemoryFileData::Write(uint64_t offset, uint64_t size, const 
     return written;
 }
 
-void MultiBlocksMemoryFileData::SetSize(uint64_t size)
+bool MultiBlocksMemoryFileData::SetSize(uint64_t size)
 {
+    if (size > kMaxMemoryFileSize)
+        return false;
     MutexGuard guard(m_Mutex);
     const uint64_t keptBlocks = size / m_BlockSize + (size % m_BlockSize != 0 ? 1 : 0);
     if (keptBlocks < m_Blocks.size())
@@ -130,6 +132,7 @@ void MultiBlocksMemoryFileData::SetSize(uint64_t size)
         std::memset(m_Blocks.back() + inBlock, 0, m_BlockSize - inBlock);
     }
     m_Size = size;
+    return true;
 }
 
 uint64_t MultiBlocksMemoryFileData::GetSize()
@@ -194,7 +197,8 @@ void SingleBlockMemoryFileData::Unlock(void* data)
 uint64_t SingleBlockMemoryFileData::Read(uint64_t offset, uint64_t size, void* destination)
 {
     MutexGuard guard(m_Mutex);
-    if (offset >= m_Length)
+    // An empty read may come with no buffer at all.
+    if (offset >= m_Length || size == 0)
         return 0;
     const uint64_t count = std::min(size, m_Length - offset);
     std::memcpy(destination, m_Data + offset, count);
@@ -204,7 +208,7 @@ uint64_t SingleBlockMemoryFileData::Read(uint64_t offset, uint64_t size, void* d
 uint64_t SingleBlockMemoryFileData::Write(uint64_t offset, uint64_t size, const void* source)
 {
     MutexGuard guard(m_Mutex);
-    if (size == 0)
+    if (size == 0 || !FitsInMemoryFile(offset, size))
         return 0;
     if (!m_OwnsData)
     {
@@ -215,7 +219,7 @@ uint64_t SingleBlockMemoryFileData::Write(uint64_t offset, uint64_t size, const 
     }
     const uint64_t end = offset + size;
     if (end > m_Capacity)
-        Grow(std::max(m_Capacity * 2, end));
+        Grow(std::max(std::min(m_Capacity * 2, kMaxMemoryFileSize), end));
     // Bytes between the old end and the write's start would otherwise be whatever the buffer held.
     if (offset > m_Length)
         std::memset(m_Data + m_Length, 0, offset - m_Length);
@@ -224,14 +228,17 @@ uint64_t SingleBlockMemoryFileData::Write(uint64_t offset, uint64_t size, const 
     return size;
 }
 
-void SingleBlockMemoryFileData::SetSize(uint64_t size)
+bool SingleBlockMemoryFileData::SetSize(uint64_t size)
 {
+    if (size > kMaxMemoryFileSize)
+        return false;
     MutexGuard guard(m_Mutex);
     if (size > m_Capacity)
         Grow(size);
     if (size > m_Length)
         std::memset(m_Data + m_Length, 0, size - m_Length);
     m_Length = size;
+    return true;
 }
 
 uint64_t SingleBlockMemoryFileData::GetSize()

@@ -6,6 +6,17 @@
 #include "Runtime/Core/Foundation/Memory/StlAllocator.h"
 #include "Runtime/Core/Foundation/Threads/Mutex.h"
 
+// The largest memory file: 4 GiB, all that the stored files' 32-bit offsets and sizes can address.
+// Writes and sizes past it are refused before any offset arithmetic, so no offset from a caller
+// wraps around or asks for an impossible allocation.
+inline constexpr uint64_t kMaxMemoryFileSize = uint64_t(1) << 32;
+
+// True when [offset, offset + size) lies within the largest memory file.
+inline bool FitsInMemoryFile(uint64_t offset, uint64_t size)
+{
+    return offset <= kMaxMemoryFileSize && size <= kMaxMemoryFileSize - offset;
+}
+
 // The contents of one memory file, shared by the file system's record and every open MemoryFile
 // through an atomic reference count (starting at 1). Each object guards itself with its own
 // recursive mutex, so memory files may be read and written from any thread.
@@ -23,10 +34,11 @@ public:
     // Contiguous view of the whole file (null when empty); the mutex stays held until Unlock.
     virtual void Lock(void** data) = 0;
     virtual void Unlock(void* data) = 0;
-    // Return the number of bytes copied.
+    // Return the number of bytes copied; a write past the largest memory file copies nothing.
     virtual uint64_t Read(uint64_t offset, uint64_t size, void* destination) = 0;
     virtual uint64_t Write(uint64_t offset, uint64_t size, const void* source) = 0;
-    virtual void SetSize(uint64_t size) = 0;
+    // False, with nothing changed, for a size past the largest memory file.
+    virtual bool SetSize(uint64_t size) = 0;
     virtual uint64_t GetSize() = 0;
 
 protected:
@@ -48,7 +60,7 @@ public:
     void Unlock(void* data) override;
     uint64_t Read(uint64_t offset, uint64_t size, void* destination) override;
     uint64_t Write(uint64_t offset, uint64_t size, const void* source) override;
-    void SetSize(uint64_t size) override;
+    bool SetSize(uint64_t size) override;
     uint64_t GetSize() override;
 
     // For tests and diagnostics.
@@ -76,7 +88,7 @@ public:
     void Unlock(void* data) override;
     uint64_t Read(uint64_t offset, uint64_t size, void* destination) override;
     uint64_t Write(uint64_t offset, uint64_t size, const void* source) override;
-    void SetSize(uint64_t size) override;
+    bool SetSize(uint64_t size) override;
     uint64_t GetSize() override;
 
     uint64_t GetCapacity();

@@ -276,6 +276,8 @@ bool MemoryFileSystem::CreateDirectory(FileEntry* entry) { return CreateRecordUn
 
 bool MemoryFileSystem::CreateFileWithData(const char* path, void* data, uint64_t size, bool takeOwnership)
 {
+    if (size > kMaxMemoryFileSize)
+        return false;
     MutexGuard guard(m_Lock);
     Record* record = FindOrCreateRecord(KeyForPath(path), false);
     if (record->data != nullptr)

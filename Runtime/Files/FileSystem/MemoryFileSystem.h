@@ -67,6 +67,7 @@ public:
 
     // Finds or creates the record and gives it a single-block file over `data` (see
     // SingleBlockMemoryFileData); the record's state is kept. No data but a size reserves room.
+    // False, with nothing created or taken over, for a size past the largest memory file.
     bool CreateFileWithData(const char* path, void* data, uint64_t size, bool takeOwnership);
 
     // The record's key for a path: the text after the prefix, leading "/" skipped, one trailing

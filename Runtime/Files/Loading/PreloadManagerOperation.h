@@ -35,13 +35,10 @@ public:
     // False keeps the preload thread blocked after Perform until the main thread integrated this.
     virtual bool LetsPreloadThreadContinue() const { return true; }
 
-    // Written after a full barrier by the thread that advances it; read without a lock.
+    // Read without a lock: the release store publishes what the advancing thread wrote before it
+    // (the progress, the read objects) to every acquiring read of the status.
     int32_t GetStatus() const { return m_Status.load(std::memory_order_acquire); }
-    void SetStatus(int32_t status)
-    {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        m_Status.store(status, std::memory_order_release);
-    }
+    void SetStatus(int32_t status) { m_Status.store(status, std::memory_order_release); }
 
 protected:
     // Progress is owned by the concrete operation; the preload thread writes it (directly or as a

@@ -43,8 +43,13 @@ public:
         // The count cannot fall below -(2^31 - 1): there are never that many threads.
         const int previous = m_Count.fetch_sub(1, std::memory_order_acq_rel);
         if (previous <= 0)
+        {
             m_Semaphore.WaitForSignal();
-        std::atomic_thread_fence(std::memory_order_seq_cst);
+            // The waker's increment came after our decrement, so the decrement did not acquire it.
+            // Every change of the count is a read-modify-write, so this load reads the waker's
+            // increment or a later one and orders the waker's writes before ours.
+            (void)m_Count.load(std::memory_order_acquire);
+        }
     }
 
     // Pending wake-ups (positive) or sleeping waiters (negative); a snapshot.

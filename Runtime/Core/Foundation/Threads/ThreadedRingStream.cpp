@@ -135,9 +135,9 @@ void* ThreadedRingStream::GetWriteDataPointer(int size, int alignment)
 
 void ThreadedRingStream::SubmitWriteData()
 {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // The store releases the written bytes to the reader's acquiring load; being sequentially
+    // consistent it is also ordered before the look at the reader's sleeping flag below.
     m_SubmittedPosition.store(m_WriteWrapBase + static_cast<uint32_t>(m_WriteCursor), std::memory_order_seq_cst);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     WakeReader();
 }
 
@@ -229,9 +229,9 @@ const void* ThreadedRingStream::GetReadDataPointer(int size, int alignment)
 
 void ThreadedRingStream::ReleaseReadData()
 {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // Releases the read bytes for reuse and, sequentially consistent, precedes the look at the
+    // writer's sleeping flag below.
     m_ReleasedPosition.store(m_ReadWrapBase + static_cast<uint32_t>(m_ReadCursor), std::memory_order_seq_cst);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     WakeWriter();
 }
 

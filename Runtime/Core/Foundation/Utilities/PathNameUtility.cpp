@@ -217,12 +217,15 @@ std::vector<std::string> SplitString(const char* characters, size_t length, char
 
 const char* SkipPathPrefix(const char* text, const char* pattern, size_t patternLength, bool atStartOnly)
 {
-    if (atStartOnly)
+    // The text ends at its first NUL, so a pattern holding one never occurs in it; compared as C
+    // strings it would match the terminator and the skip would step past it.
+    const bool patternCanOccur = std::memchr(pattern, 0, patternLength) == nullptr;
+    if (patternCanOccur && atStartOnly)
     {
         if (std::strncmp(text, pattern, patternLength) == 0)
             text += patternLength;
     }
-    else if (patternLength != 0)
+    else if (patternCanOccur && patternLength != 0)
     {
         const char* found = std::strstr(text, std::string(pattern, patternLength).c_str());
         if (found != nullptr)
@@ -231,4 +234,36 @@ const char* SkipPathPrefix(const char* text, const char* pattern, size_t pattern
     while (*text == '/')
         ++text;
     return text;
+}
+
+bool IsPathInsideRoot(std::string_view path)
+{
+    if (path.empty() || path.front() == '/' || path.front() == '\\' || path.front() == '~')
+        return false;
+    const bool driveLetter = path.size() >= 2 && path[1] == ':' &&
+                             ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
+    if (driveLetter)
+        return false;
+    // The number of components below the root after each one.
+    int64_t depth = 0;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view component = path.substr(start, end - start);
+        if (component == "..")
+        {
+            if (depth == 0)
+                return false;
+            --depth;
+        }
+        else if (!component.empty() && component != ".")
+        {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return depth > 0;
 }

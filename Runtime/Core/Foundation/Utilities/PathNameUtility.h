@@ -37,6 +37,11 @@ std::string NormalizePathPrefix(std::string_view path);
 // has no leading '/'; with it clear such a ".." is kept. A trailing '/' is kept; "/" gives "".
 std::string CanonicalizePath(std::string_view path, bool relative);
 
+// True when the path, resolved against a folder, names something inside that folder (not the
+// folder itself): it is not absolute (no leading '/', '\\' or '~', no drive letter and ':') and no
+// ".." climbs above its start. '\\' counts as a separator, as the file handlers read it.
+bool IsPathInsideRoot(std::string_view path);
+
 // The non-empty pieces of characters[0, length) between separators.
 std::vector<std::string> SplitString(const char* characters, size_t length, char separator);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include "Runtime/Files/FileSystem/FileAccessor.h"
 #include "Runtime/Files/FileSystem/FileEntry.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
@@ -129,6 +130,65 @@ TEST_F(FileAccessorTest, CopyOfAFolderTreeAndFailedChild)
     m_Refusing->refuseWriteOpens.insert(Refusing("tree/a"));
     FileEntry refused(Refusing("tree").c_str());
     EXPECT_FALSE(FileAccessor::Copy(from, refused, 0));
+}
+
+std::string LinkTarget(const std::string& path)
+{
+    char target[1024];
+    const ssize_t length = readlink(path.c_str(), target, sizeof(target));
+    return length < 0 ? std::string("(not a link)") : std::string(target, static_cast<size_t>(length));
+}
+
+TEST_F(FileAccessorTest, LinksAreCopiedAsLinksSoAFolderHoldingALinkToItselfCopiesOnce)
+{
+    // Followed, "self" would be copied into itself until the path grew too long.
+    const std::string tree = m_Folder.Join("linked");
+    mkdir(tree.c_str(), 0755);
+    WriteFileDirectly(tree + "/a", "A");
+    ASSERT_EQ(symlink(".", (tree + "/self").c_str()), 0);
+    ASSERT_EQ(symlink(tree.c_str(), (tree + "/absolute").c_str()), 0);
+    ASSERT_EQ(symlink("a", (tree + "/alias").c_str()), 0);
+    const std::string copy = m_Folder.Join("copy");
+    FileEntry from(tree.c_str());
+    FileEntry to(copy.c_str());
+    EXPECT_TRUE(FileAccessor::Copy(from, to, 0));
+    EXPECT_EQ(ReadFileDirectly(copy + "/a"), "A");
+    EXPECT_EQ(LinkTarget(copy + "/self"), ".");
+    EXPECT_EQ(LinkTarget(copy + "/absolute"), tree);
+    EXPECT_EQ(LinkTarget(copy + "/alias"), "a");
+    EXPECT_EQ(ReadFileDirectly(copy + "/alias"), "A");
+    EXPECT_EQ(LinkTarget(copy + "/a"), "(not a link)");
+
+    // A link copied on its own stays a link too.
+    FileEntry link((tree + "/alias").c_str());
+    FileEntry linkCopy(m_Folder.Join("alias-copy").c_str());
+    EXPECT_TRUE(FileAccessor::Copy(link, linkCopy, 0));
+    EXPECT_EQ(LinkTarget(m_Folder.Join("alias-copy")), "a");
+}
+
+TEST_F(FileAccessorTest, AFailedFolderCopyRemovesWhatItMade)
+{
+    // Memory files have no links: the link fails the copy after the file beside it was copied.
+    const std::string tree = m_Folder.Join("tree");
+    mkdir(tree.c_str(), 0755);
+    mkdir((tree + "/sub").c_str(), 0755);
+    WriteFileDirectly(tree + "/sub/a", "A");
+    WriteFileDirectly(tree + "/b", "B");
+    ASSERT_EQ(symlink("b", (tree + "/sub/link").c_str()), 0);
+    FileEntry from(tree.c_str());
+    FileEntry fresh("rec:/fresh");
+    EXPECT_FALSE(FileAccessor::Copy(from, fresh, 0));
+    EXPECT_FALSE(FileExists("rec:/fresh/b"));
+    EXPECT_FALSE(DirectoryExists("rec:/fresh"));
+
+    // Into a folder that was there before: the folder and what it held stay, the copied items go.
+    ASSERT_TRUE(CreateDirectoryAtPath("rec:/kept"));
+    Put("rec:/kept/old", "old");
+    FileEntry kept("rec:/kept");
+    EXPECT_FALSE(FileAccessor::Copy(from, kept, 0));
+    EXPECT_EQ(ReadWhole("rec:/kept/old"), "old");
+    EXPECT_FALSE(FileExists("rec:/kept/b"));
+    EXPECT_FALSE(DirectoryExists("rec:/kept/sub"));
 }
 
 TEST_F(FileAccessorTest, CopyWithBitZeroReplacesTheDestination)

@@ -317,6 +317,7 @@ TEST_F(MemoryFileSystemTest, SingleBlockOverACallersBufferNeverGrows)
     char out[10];
     EXPECT_EQ(data.Read(95, 10, out), 5u);
     EXPECT_EQ(data.Read(150, 10, out), 0u); // past the end: nothing, and no read before the buffer
+    EXPECT_EQ(data.Read(0, 0, nullptr), 0u);  // an empty read needs no buffer
 }
 
 TEST_F(MemoryFileSystemTest, SingleBlockOwnedBufferGrowsAndFillsGapsWithZeros)
@@ -382,5 +383,58 @@ TEST_F(MemoryFileSystemTest, MemoryFileWithoutDataMakesAPrivateFile)
     EXPECT_TRUE(file.Close());
     EXPECT_FALSE(file.IsOpen());
     EXPECT_FALSE(file.Seek(0, kFileSeekBegin));
+}
+
+TEST_F(MemoryFileSystemTest, OffsetsAndSizesPastTheLargestFileAreRefusedBeforeAnyArithmetic)
+{
+    // Wrapping past 2^64 would write anywhere; 2^52 would ask for an impossible allocation.
+    const uint64_t offsets[] = {UINT64_MAX - 5, UINT64_MAX, uint64_t(1) << 52, kMaxMemoryFileSize,
+                                kMaxMemoryFileSize - 3};
+    char callerBuffer[16] = {};
+    MultiBlocksMemoryFileData blocks(kMemFile);
+    SingleBlockMemoryFileData owned(kMemFile, nullptr, 16, true);
+    SingleBlockMemoryFileData caller(kMemFile, callerBuffer, sizeof(callerBuffer), false);
+    MemoryFileData* files[] = {&blocks, &owned, &caller};
+    for (MemoryFileData* data : files)
+    {
+        ASSERT_EQ(data->Write(0, 4, "abcd"), 4u);
+        for (uint64_t offset : offsets)
+            EXPECT_EQ(data->Write(offset, 10, "0123456789"), 0u) << offset;
+        for (uint64_t size : {UINT64_MAX, uint64_t(1) << 52, kMaxMemoryFileSize + 1})
+            EXPECT_FALSE(data->SetSize(size)) << size;
+        EXPECT_EQ(data->GetSize(), data == &caller ? sizeof(callerBuffer) : 4u);
+        EXPECT_TRUE(data->SetSize(2));
+        EXPECT_EQ(data->GetSize(), 2u);
+    }
+    EXPECT_EQ(blocks.GetAllocatedBlockCount(), 1u);
+    EXPECT_LE(owned.GetCapacity(), 16u);
+    EXPECT_FALSE(m_Memory->CreateFileWithData("mem:/huge", nullptr, uint64_t(1) << 52, false));
+
+    // The open file refuses such a write instead of reporting nothing written.
+    MemoryFile file(kMemFile, nullptr, kFileOpenReadWrite);
+    uint64_t count = 99;
+    EXPECT_FALSE(file.WriteAt(UINT64_MAX - 1, 4, "abcd", &count));
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(file.Length(), 0u);
+}
+
+TEST_F(MemoryFileSystemTest, SeeksThatWouldOverflowAreRefused)
+{
+    MemoryFile file(kMemFile, nullptr, kFileOpenReadWrite);
+    ASSERT_TRUE(file.Write(20, "01234567890123456789", nullptr));
+    ASSERT_TRUE(file.Seek(10, kFileSeekBegin));
+    const struct
+    {
+        int64_t offset;
+        int origin;
+    } rows[] = {
+        {INT64_MAX, kFileSeekCurrent}, {INT64_MIN, kFileSeekCurrent}, {INT64_MIN, kFileSeekEnd},
+        {INT64_MAX, kFileSeekEnd}, {INT64_MAX, kFileSeekBegin}, {INT64_MIN, kFileSeekBegin},
+    };
+    for (const auto& row : rows)
+        EXPECT_FALSE(file.Seek(row.offset, row.origin)) << row.offset << " from " << row.origin;
+    EXPECT_EQ(file.Position(), 10u);
+    EXPECT_TRUE(file.Seek(-10, kFileSeekCurrent));
+    EXPECT_EQ(file.Position(), 0u);
 }
 }

@@ -1,9 +1,11 @@
 #include "Runtime/Serialization/Persistence/PersistentManager/InstanceIDRemapper.h"
 #include <cstdint>
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
 
 bool InstanceIDRemapper::InstanceIDToFileLocalID(int32_t instanceID, StreamLocalID& pair) const
 {
-    if (m_PreallocatedStream != -1 && instanceID >= m_PreallocatedFirst && instanceID <= m_PreallocatedLast)
+    if (IsPreallocatedInstanceID(instanceID))
     {
         pair.streamIndex = m_PreallocatedStream;
         pair.localID = (static_cast<int64_t>(instanceID) - m_PreallocatedFirst) / 2;
@@ -23,11 +25,19 @@ int32_t InstanceIDRemapper::FileLocalIDToInstanceID(const StreamLocalID& pair)
 {
     if (pair.streamIndex == -1)
         return 0;
-    if (m_PreallocatedStream != -1 && pair.streamIndex == m_PreallocatedStream)
+    // The range check comes before any arithmetic: the local ID may be any 64-bit value.
+    if (m_PreallocatedStream != -1 && pair.streamIndex == m_PreallocatedStream && pair.localID >= 0 &&
+        pair.localID <= (int64_t(m_PreallocatedLast) - m_PreallocatedFirst) / 2)
         return static_cast<int32_t>(m_PreallocatedFirst + 2 * pair.localID);
     auto found = m_PairToInstanceID.find(pair);
     if (found != m_PairToInstanceID.end())
         return found->second;
+    if (m_HighestInstanceID > INT32_MAX - 2)
+    {
+        ErrorString(Format("No instance ID is left for object %lld of stream %d.", static_cast<long long>(pair.localID),
+                           pair.streamIndex));
+        return 0;
+    }
     m_HighestInstanceID += 2;
     m_PairToInstanceID.emplace(pair, m_HighestInstanceID);
     m_InstanceIDToPair.emplace(m_HighestInstanceID, pair);

@@ -20,7 +20,9 @@ struct StreamLocalID
 // The one place where instance IDs of stored objects meet their (stream, local ID) pairs. Every
 // pair seen gets exactly one positive even ID, the highest so far plus 2, and keeps it until it is
 // removed; IDs are never reused. While a stream is loaded completely its IDs are computed instead
-// (first + 2 × local ID) and not entered in the maps.
+// (first + 2 × local ID) and not entered in the maps. Local IDs come from files: one outside the
+// computed range (negative, or above the largest one of the load) gets a mapped ID as every other
+// pair does, so a computed ID never leaves the range and never meets another object's ID.
 //
 // No lock of its own: every access runs under the persistent manager's main lock.
 class InstanceIDRemapper
@@ -28,8 +30,8 @@ class InstanceIDRemapper
 public:
     // (-1, 0) and false for an ID that neither the range nor the maps hold.
     bool InstanceIDToFileLocalID(int32_t instanceID, StreamLocalID& pair) const;
-    // 0 for stream -1; the computed ID inside the preallocated stream; else the pair's ID, a new
-    // one for a pair not seen before.
+    // 0 for stream -1; the computed ID inside the preallocated range; else the pair's ID, a new
+    // one for a pair not seen before (0, with an error, once the 32-bit IDs are used up).
     int32_t FileLocalIDToInstanceID(const StreamLocalID& pair);
     // Erases the ID from both maps; IDs they do not hold are ignored.
     void Remove(int32_t instanceID);
@@ -46,6 +48,12 @@ public:
     {
         if (m_HighestInstanceID < atLeast)
             m_HighestInstanceID = atLeast;
+    }
+    // The ID lies in the preallocated range: it was computed and does not map back once the range
+    // is cleared.
+    bool IsPreallocatedInstanceID(int32_t instanceID) const
+    {
+        return m_PreallocatedStream != -1 && instanceID >= m_PreallocatedFirst && instanceID <= m_PreallocatedLast;
     }
     int32_t GetPreallocatedFirst() const { return m_PreallocatedFirst; }
     int32_t GetPreallocatedLast() const { return m_PreallocatedLast; }

@@ -1,6 +1,11 @@
 // Between instance IDs and the file identifiers (file ID, path ID) that stored references use.
 #include <algorithm>
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
+#include "Runtime/Files/FileSystem/FileSystem.h"
+#include "Runtime/Files/FileSystem/FileSystemHandler.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/SerializedFile/ObjectFile.h"
 
@@ -8,6 +13,18 @@ namespace
 {
 // The global managers keep the IDs below this; every later file object gets a larger one.
 constexpr int32_t kHighestReservedInstanceID = 10000;
+
+// An external's name comes from the file. It may name a file of a mounted handler (an archive, a
+// memory file), which never reaches the local disk, or one inside the data folder that relative
+// names resolve against; the built-in resource names are such names.
+bool IsExternalPathAllowed(const char* path)
+{
+    FileSystem& fileSystem = GetFileSystem();
+    const FileSystemHandler* handler = fileSystem.FindHandler(path);
+    if (handler != nullptr && handler != fileSystem.GetLocalHandler())
+        return true;
+    return IsPathInsideRoot(path);
+}
 } // namespace
 
 void PersistentManager::AddExternalMappings(int32_t streamIndex)
@@ -17,8 +34,17 @@ void PersistentManager::AddExternalMappings(int32_t streamIndex)
     const uint64_t externalCount = file->GetExternalCount();
     for (uint64_t n = 1; n <= externalCount; ++n)
     {
+        const LabelledString& externalPath = file->GetExternal(n - 1).pathName;
+        if (!IsExternalPathAllowed(externalPath.c_str()))
+        {
+            // Left out of the maps, the external resolves like one the file does not list.
+            ErrorString(Format("The serialized file '%s' refers to '%s', which lies outside the data folder: its "
+                               "references to it read as null.",
+                               file->GetPathName(), externalPath.c_str()));
+            continue;
+        }
         // Inserting may add slots and maps: index them again after each insertion.
-        const int32_t externalStream = InsertLabelledPathName(file->GetExternal(n - 1).pathName, true);
+        const int32_t externalStream = InsertLabelledPathName(externalPath, true);
         m_GlobalToLocal[streamIndex].Insert(externalStream, static_cast<int32_t>(n));
         m_LocalToGlobal[streamIndex].Insert(static_cast<int32_t>(n), externalStream);
     }

@@ -75,12 +75,9 @@ Object* PersistentManager::ReadAndQueueObject(int32_t instanceID)
     Object* object = ProduceOrFindPending(*file, pair.streamIndex, pair.localID, instanceID, true);
     if (object == nullptr)
         return nullptr;
-    // Placeholders of a file being loaded completely share its computed IDs, which do not map
-    // back afterwards: like the rest of that file they are not persistent.
-    const bool inPreallocatedRange = m_Remapper.GetPreallocatedStream() == pair.streamIndex &&
-                                     instanceID >= m_Remapper.GetPreallocatedFirst() &&
-                                     instanceID <= m_Remapper.GetPreallocatedLast();
-    ReadPendingObject(*file, pair.streamIndex, pair.localID, *object, !inPreallocatedRange);
+    // Computed IDs of a file being loaded completely do not map back afterwards: objects under
+    // them are not persistent.
+    ReadPendingObject(*file, pair.streamIndex, pair.localID, *object, !m_Remapper.IsPreallocatedInstanceID(instanceID));
     return object;
 }
 
@@ -224,11 +221,11 @@ int PersistentManager::LoadFileCompletely(const char* path, dynamic_array<int64_
         // A range that does not fit in 32-bit IDs falls back to mapped (persistent) IDs.
         preallocated = m_Remapper.PreallocateRange(streamIndex, std::max<int64_t>(largest, 0));
     }
-    // Inside a preallocated range the remapper computes first + 2 x local ID, never in the maps.
+    // Inside a preallocated range the remapper computes first + 2 x local ID, never in the maps;
+    // local IDs outside it keep mapped IDs, whose objects may be live or pending already.
     for (int i = 0; i < count; ++i)
         instanceIDs[i] = m_Remapper.FileLocalIDToInstanceID(StreamLocalID{streamIndex, localIDs[i]});
-    if (!preallocated)
-        FilterLoadedInstanceIDs(instanceIDs.data(), instanceIDs.size());
+    FilterLoadedInstanceIDs(instanceIDs.data(), instanceIDs.size());
 
     const int32_t outerStream = m_ActiveReadStream;
     m_ActiveReadStream = streamIndex;
@@ -246,7 +243,7 @@ int PersistentManager::LoadFileCompletely(const char* path, dynamic_array<int64_
         Object* object = ClaimPendingForRead(*file, streamIndex, localIDs[i], instanceID);
         if (object == nullptr)
             continue;
-        ReadPendingObject(*file, streamIndex, localIDs[i], *object, !preallocated);
+        ReadPendingObject(*file, streamIndex, localIDs[i], *object, !m_Remapper.IsPreallocatedInstanceID(instanceID));
         if (progress != nullptr)
             progress->InvokeCallbacks(object);
     }

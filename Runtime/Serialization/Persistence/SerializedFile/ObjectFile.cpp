@@ -57,7 +57,24 @@ int32_t ObjectFile::Open(const char* path, uint64_t cacheBlockSize, uint32_t opt
     // The stored word is 32 bits; a longer stream can still only hold a 32-bit file.
     m_Length = static_cast<uint32_t>(std::min<uint64_t>(available, 0xFFFFFFFFu));
     m_LoadOptions = options | kTransferFromSerializedFile;
-    return ReadHeader();
+    const int32_t result = ReadHeader();
+    if (result != kOpenLoaded && !m_RefusalReason.empty())
+        ErrorString(Format("Invalid serialized file '%s': %s.", GetPathName(), m_RefusalReason.c_str()));
+    return result;
+}
+
+bool ObjectFile::Refuse(const std::string& reason)
+{
+    if (!m_Refused)
+        m_RefusalReason = reason;
+    m_Refused = true;
+    return false;
+}
+
+bool ObjectFile::RefuseReported()
+{
+    m_Refused = true;
+    return false;
 }
 
 bool ObjectFile::ReadFileBytes(void* destination, uint64_t position, uint64_t size)
@@ -78,7 +95,7 @@ bool ObjectFile::ReadFileBytes(void* destination, uint64_t position, uint64_t si
         return true;
     // A file that exists but cannot be read must not pass for an empty or a loaded one.
     ErrorString(Format("Could not read the serialized file '%s'.", m_Reader->GetPathName()));
-    return false;
+    return RefuseReported();
 }
 
 int32_t ObjectFile::ReadHeader()
@@ -87,7 +104,10 @@ int32_t ObjectFile::ReadHeader()
     uint8_t header[kHeaderSize];
     const uint64_t fileLength = m_Reader->GetFileLength();
     if (fileLength < kHeaderSize || m_StartOffset > fileLength - kHeaderSize)
+    {
+        Refuse(Format("it is shorter than the %u-byte header", kHeaderSize));
         return kOpenFailed;
+    }
     if (!ReadFileBytes(header, m_StartOffset, kHeaderSize))
         return kOpenFailed;
 
@@ -95,56 +115,139 @@ int32_t ObjectFile::ReadHeader()
     const uint32_t fileSize = ReadBigEndianWord(header + 4);
     const uint32_t version = ReadBigEndianWord(header + 8);
     const uint32_t dataOffset = ReadBigEndianWord(header + 12);
-    if (metadataSize == kInvalidMetadataSize || version == kRefusedVersion)
+    if (metadataSize == kInvalidMetadataSize)
+    {
+        Refuse("its metadata size is 0xFFFFFFFF");
         return kOpenFailed;
+    }
+    if (version == kRefusedVersion)
+    {
+        Refuse(Format("its version %u is not readable", version));
+        return kOpenFailed;
+    }
     if (version > kNewestReadableVersion)
+    {
+        Refuse(Format("its version %u is newer than %u", version, kNewestReadableVersion));
         return kOpenVersionTooNew;
+    }
     m_Version = version;
 
     // Everything the header points at must lie inside the stream and inside the file.
     const uint64_t fileEnd = uint64_t(m_StartOffset) + fileSize;
     if (fileEnd > m_Length || fileEnd > fileLength)
+    {
+        Refuse(Format("its size of %u bytes passes the end of the %llu bytes available", fileSize,
+                      static_cast<unsigned long long>(std::min<uint64_t>(m_Length, fileLength) - m_StartOffset)));
         return kOpenFailed;
+    }
+
+    if (fileSize < kHeaderSize)
+    {
+        Refuse(Format("its size of %u bytes is smaller than its header", fileSize));
+        return kOpenFailed;
+    }
 
     uint64_t metadataStart = 0;
     uint64_t metadataLength = 0;
     uint8_t byteOrder = 0;
     if (version >= kVersionHeaderAtFront)
     {
-        if (dataOffset > fileSize || uint64_t(kHeaderSize) + metadataSize > fileSize)
+        const uint64_t metadataEnd = uint64_t(kHeaderSize) + metadataSize;
+        if (metadataEnd > fileSize)
+        {
+            Refuse(Format("its metadata of %u bytes passes its size of %u bytes", metadataSize, fileSize));
             return kOpenFailed;
+        }
+        // Data that began inside the header or the metadata would read them as an object.
+        if (dataOffset < metadataEnd || dataOffset > fileSize)
+        {
+            Refuse(Format("its data offset %u lies outside bytes %llu to %u", dataOffset,
+                          static_cast<unsigned long long>(metadataEnd), fileSize));
+            return kOpenFailed;
+        }
         byteOrder = header[16];
         metadataStart = kHeaderSize;
         metadataLength = metadataSize;
         m_DataOffset = dataOffset;
+        m_DataStart = dataOffset;
         m_DataLimit = fileSize;
     }
     else
     {
-        if (metadataSize == 0 || metadataSize > fileSize)
+        if (metadataSize == 0 || metadataSize > fileSize - kHeaderSize)
+        {
+            Refuse(Format("its metadata size %u does not fit in its size of %u bytes", metadataSize, fileSize));
             return kOpenFailed;
+        }
         const uint64_t byteOrderPosition = fileSize - metadataSize;
         if (!ReadFileBytes(&byteOrder, m_StartOffset + byteOrderPosition, 1))
             return kOpenFailed;
         metadataStart = byteOrderPosition + 1;
         metadataLength = metadataSize - 1;
         m_DataOffset = 0;
+        m_DataStart = kHeaderSize;
         m_DataLimit = byteOrderPosition;
     }
     if (byteOrder > 1)
+    {
+        Refuse(Format("its byte-order byte is %u", byteOrder));
         return kOpenFailed;
+    }
     m_BigEndian = byteOrder;
 
     dynamic_array<uint8_t> metadata(metadataLength, kMemSerialization);
     if (!ReadFileBytes(metadata.data(), m_StartOffset + metadataStart, metadataLength))
         return kOpenFailed;
     MetadataReader reader(metadata.data(), metadataLength, m_BigEndian != 0);
-    if (!ReadMetadata(reader))
+    if (!ReadMetadata(reader) || !CheckObjectTable())
         return kOpenFailed;
     if (version <= 10 && !ExtractScriptTypes())
         return kOpenFailed;
     PatchClassIDs();
     return kOpenLoaded;
+}
+
+bool ObjectFile::CheckObjectTable()
+{
+    // Lookups are binary searches: a table stored out of order is sorted once, here.
+    const auto byPathID = [](const ObjectEntry& a, const ObjectEntry& b) { return a.pathID < b.pathID; };
+    if (!std::is_sorted(m_Objects.begin(), m_Objects.end(), byPathID))
+        std::stable_sort(m_Objects.begin(), m_Objects.end(), byPathID);
+    for (uint64_t i = 1; i < m_Objects.size(); ++i)
+    {
+        if (m_Objects[i].pathID == m_Objects[i - 1].pathID)
+            return Refuse(Format("object %lld is listed twice", static_cast<long long>(m_Objects[i].pathID)));
+    }
+
+    // Every object has bytes of its own. Written files list them in data order, so the sort of
+    // the extents is skipped for them.
+    struct Extent
+    {
+        uint64_t start;
+        uint64_t end;
+        int64_t pathID;
+    };
+    dynamic_array<Extent> extents(kMemTempAlloc);
+    extents.reserve(m_Objects.size());
+    bool inDataOrder = true;
+    for (const ObjectEntry& entry : m_Objects)
+    {
+        if (entry.byteSize == 0)
+            continue;
+        const Extent extent{entry.byteStart, uint64_t(entry.byteStart) + entry.byteSize, entry.pathID};
+        if (!extents.empty() && extent.start < extents.back().start)
+            inDataOrder = false;
+        extents.push_back(extent);
+    }
+    if (!inDataOrder)
+        std::sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) { return a.start < b.start; });
+    for (uint64_t i = 1; i < extents.size(); ++i)
+    {
+        if (extents[i].start < extents[i - 1].end)
+            return Refuse(Format("the bytes of objects %lld and %lld overlap", static_cast<long long>(extents[i - 1].pathID),
+                                 static_cast<long long>(extents[i].pathID)));
+    }
+    return true;
 }
 
 const ObjectEntry* ObjectFile::FindEntry(int64_t pathID) const

@@ -38,7 +38,12 @@ public:
     // Opens the file at path (the file starts at startOffset of the stream and length bytes are
     // available, -1 for the rest of the stream) and reads its header and metadata. Options are
     // the load options; 0x100 is always added. Result: 0 loaded, 1 the version is newer than 15,
-    // -1 any other failure. Call once.
+    // -1 any other failure. A refused file logs one error that names it and the reason. Call once.
+    //
+    // The object table is kept in ascending path-ID order, which lookups rely on: a table stored
+    // out of order is sorted once here. A path ID listed twice, rows whose bytes overlap or leave
+    // the data area, a data area that starts inside the header or metadata, and an object whose
+    // type the file's list of stored types lacks are refused.
     int32_t Open(const char* path, uint64_t cacheBlockSize, uint32_t options, uint32_t startOffset, int64_t length,
                  IBlockFileReadService& service = GetActiveBlockFileReadService());
 
@@ -88,6 +93,11 @@ private:
     ~ObjectFile();
 
     int32_t ReadHeader();
+    // Records why the open fails (the first reason counts) and returns false.
+    bool Refuse(const std::string& reason);
+    // For a failure whose own message has named the file already.
+    bool RefuseReported();
+    bool CheckObjectTable();
     bool ReadMetadata(MetadataReader& reader);
     bool ReadStoredTypes(MetadataReader& reader);
     bool ReadObjectTable(MetadataReader& reader);
@@ -124,7 +134,11 @@ private:
     // Parse state of the open.
     uint32_t m_Version = 0;
     uint32_t m_DataOffset = 0;
+    // The bytes objects may occupy: [m_DataStart, m_DataLimit) from the file's start.
+    uint64_t m_DataStart = 0;
     uint64_t m_DataLimit = 0;
+    bool m_Refused = false;
+    std::string m_RefusalReason;
     std::string m_EngineVersion;
 };
 

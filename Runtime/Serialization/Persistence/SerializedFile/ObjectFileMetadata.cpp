@@ -65,33 +65,35 @@ bool ObjectFile::ReadMetadata(MetadataReader& reader)
     {
         m_TargetPlatform = reader.Read<int32_t>();
         if (reader.Failed())
-            return false;
+            return Refuse("its metadata ends before the target platform");
         if (m_TargetPlatform != kSupportedTargetPlatform)
         {
             ErrorString(Format("The file can not be loaded because it was created for another build target that is not "
                                "compatible with this platform.\nPlease make sure to build AssetBundles using the build "
                                "target platform that it is used by.\nFile's Build target is: %d\n",
                                m_TargetPlatform));
-            return false;
+            return Refuse(Format("it was made for build target %d", m_TargetPlatform));
         }
     }
     if (!ReadStoredTypes(reader))
-        return false;
+        return Refuse("its stored types do not fit in its metadata");
     if (m_Version >= 7 && m_Version <= 13)
         reader.Skip(4);
     if (!ReadObjectTable(reader))
-        return false;
+        return Refuse("its object table does not fit in its metadata");
     if (!m_Objects.empty() && !m_HasTypeTrees && (m_LoadOptions & kLoadBuiltinResourceFile) == 0 && !CheckEngineVersion())
     {
         ErrorString(Format("Invalid serialized file version. File: \"%s\". Expected version: %s. Actual version: %s.",
                            GetPathName(), kEngineVersion, m_EngineVersion.c_str()));
-        return false;
+        return RefuseReported();
     }
-    if (!ReadScriptTypes(reader) || !ReadExternals(reader))
-        return false;
+    if (!ReadScriptTypes(reader))
+        return Refuse("its script types do not fit in its metadata");
+    if (!ReadExternals(reader))
+        return Refuse("its external references do not fit in its metadata");
     if (m_Version >= kVersionExternalGUIDs)
         reader.ReadCString();
-    return !reader.Failed();
+    return !reader.Failed() || Refuse("its metadata ends before its last string");
 }
 
 bool ObjectFile::ReadStoredTypes(MetadataReader& reader)
@@ -133,7 +135,7 @@ bool ObjectFile::ReadStoredTypes(MetadataReader& reader)
             if (!ReadTypeTreeFromFile(*tree, reader, m_Version))
             {
                 ORLEN_DELETE(tree, kMemTypeTree);
-                return false;
+                return Refuse(Format("the type tree of type %d is malformed", classID));
             }
         }
         // A repeated class ID reuses its entry; the later tree replaces the earlier one.
@@ -184,8 +186,16 @@ bool ObjectFile::ReadObjectTable(MetadataReader& reader)
             return false;
 
         const uint64_t start = uint64_t(byteStart) + m_DataOffset;
-        if (start > 0xFFFFFFFFu || start + entry.byteSize > 0xFFFFFFFFu || start + entry.byteSize > m_DataLimit)
-            return false;
+        const uint64_t end = start + entry.byteSize;
+        if (end > 0xFFFFFFFFu || end > m_DataLimit || (entry.byteSize != 0 && start < m_DataStart))
+            return Refuse(Format("the %u bytes of object %lld at %llu lie outside its data, bytes %llu to %llu", entry.byteSize,
+                                 static_cast<long long>(entry.pathID), static_cast<unsigned long long>(start),
+                                 static_cast<unsigned long long>(m_DataStart), static_cast<unsigned long long>(m_DataLimit)));
+        // The stored layout decides how an object is read: a file that lists its types lists each
+        // object's.
+        if (!m_Types.empty() && FindStoredType(entry.typeID) == nullptr)
+            return Refuse(Format("object %lld has type %d, which the file does not list", static_cast<long long>(entry.pathID),
+                                 entry.typeID));
         entry.byteStart = static_cast<uint32_t>(start);
         m_Objects.push_back(entry);
     }
@@ -264,7 +274,7 @@ bool ObjectFile::ExtractScriptTypes()
         if (type == nullptr || type->tree == nullptr)
         {
             ErrorString(kScriptExtractionFailure);
-            return false;
+            return Refuse(Format("the script of object %lld cannot be found", static_cast<long long>(entry.pathID)));
         }
         // The script reference's offset is the sum of the fixed-size fields before it.
         uint64_t offset = 0;
@@ -290,7 +300,7 @@ bool ObjectFile::ExtractScriptTypes()
             !ReadFileBytes(reference, uint64_t(m_StartOffset) + entry.byteStart + offset, sizeof(reference)))
         {
             ErrorString(kScriptExtractionFailure);
-            return false;
+            return Refuse(Format("the script of object %lld cannot be found", static_cast<long long>(entry.pathID)));
         }
         const FileLocalID script{ReadInt32(reference), ReadInt32(reference + 4)};
         uint64_t index = 0;

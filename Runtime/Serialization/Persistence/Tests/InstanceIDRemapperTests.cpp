@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <cstdint>
+#include <set>
 #include "Runtime/Serialization/Persistence/PersistentManager/InstanceIDRemapper.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
 {
@@ -59,5 +62,47 @@ TEST(InstanceIDRemapper, ARangeBeyondThirtyTwoBitIDsIsRefused)
     EXPECT_FALSE(remapper.PreallocateRange(1, -1));
     EXPECT_EQ(remapper.GetPreallocatedStream(), -1);
     EXPECT_EQ(remapper.GetHighestInstanceID(), 0);
+}
+
+TEST(InstanceIDRemapper, LocalIDsOutsideThePreallocatedRangeGetMappedIDs)
+{
+    // Computing first + 2 x local ID for these would overflow, wrap into 32 bits onto another
+    // object's ID, or give the pending table's reserved keys (-1, -2) and run-time IDs.
+    InstanceIDRemapper remapper;
+    remapper.RaiseHighestInstanceID(10000);
+    ASSERT_TRUE(remapper.PreallocateRange(3, 8));
+    const int64_t outside[] = {-1, -5001, -5002, -5006, 9, int64_t(1) << 31, (int64_t(1) << 31) + 1, INT64_MIN, INT64_MAX};
+    std::set<int32_t> seen;
+    for (int64_t localID : outside)
+    {
+        const int32_t id = remapper.FileLocalIDToInstanceID({3, localID});
+        EXPECT_GT(id, 10018) << "local ID " << localID << " lies above the range and every ID before it";
+        EXPECT_EQ(id % 2, 0) << localID;
+        EXPECT_TRUE(seen.insert(id).second) << "local ID " << localID << " shares ID " << id;
+        EXPECT_EQ(remapper.FileLocalIDToInstanceID({3, localID}), id) << localID;
+        StreamLocalID pair;
+        ASSERT_TRUE(remapper.InstanceIDToFileLocalID(id, pair)) << localID;
+        EXPECT_EQ(pair, (StreamLocalID{3, localID}));
+        EXPECT_FALSE(remapper.IsPreallocatedInstanceID(id)) << localID;
+    }
+    EXPECT_EQ(remapper.GetMappedCount(), seen.size());
+    // The range itself is still computed.
+    EXPECT_EQ(remapper.FileLocalIDToInstanceID({3, 0}), 10002);
+    EXPECT_EQ(remapper.FileLocalIDToInstanceID({3, 8}), 10018);
+    EXPECT_TRUE(remapper.IsPreallocatedInstanceID(10018));
+    EXPECT_FALSE(remapper.IsPreallocatedInstanceID(10000));
+}
+
+TEST(InstanceIDRemapper, NoIDIsHandedOutPastTheLargestThirtyTwoBitID)
+{
+    InstanceIDRemapper remapper;
+    remapper.RaiseHighestInstanceID(INT32_MAX - 3);
+    const int32_t last = remapper.FileLocalIDToInstanceID({1, 1});
+    EXPECT_EQ(last, INT32_MAX - 1);
+    LogCapture log;
+    EXPECT_EQ(remapper.FileLocalIDToInstanceID({1, 2}), 0) << "refused instead of wrapping to negative IDs";
+    EXPECT_EQ(log.Count("No instance ID is left for object 2 of stream 1."), 1) << log.Console();
+    EXPECT_EQ(remapper.FileLocalIDToInstanceID({1, 1}), last);
+    EXPECT_EQ(remapper.GetHighestInstanceID(), INT32_MAX - 1);
 }
 } // namespace

@@ -102,6 +102,7 @@ private:
 const uint32_t kScriptID[4] = {0x01020304u, 0x05060708u, 0x090A0B0Cu, 0x0D0E0F10u};
 const uint32_t kScriptTypeHash[4] = {0xA1A2A3A4u, 0xB1B2B3B4u, 0xC1C2C3C4u, 0xD1D2D3D4u};
 const uint32_t kSampleTypeHash[4] = {0x11111111u, 0x22222222u, 0x33333333u, 0x44444444u};
+const uint32_t kUnknownTypeHash[4] = {0x55555555u, 0x66666666u, 0x77777777u, 0x88888888u};
 const uint32_t kExternalGUID[4] = {0xDEAD0001u, 0xBEEF0002u, 0xCAFE0003u, 0xF00D0004u};
 constexpr int32_t kScriptTypeID = -3;
 constexpr int64_t kWidePathID = 0x100000007LL;
@@ -129,7 +130,7 @@ struct Version15File
 Version15File AssembleVersion15File(bool bigEndian)
 {
     HandAssembledBytes metadata(bigEndian);
-    metadata.CString("5.2.2p3").I32(9).U8(1).I32(2);
+    metadata.CString("5.2.2p3").I32(9).U8(1).I32(3);
     // A script type: its tree carries values no engine layout has, so every field shows.
     metadata.I32(kScriptTypeID).Words(kScriptID).Words(kScriptTypeHash);
     metadata.U32(1).U32(11).FlatNode(7, 0, 1, 0, kCommonBase, -1, 5, 0x8000).CString("HandScript");
@@ -140,6 +141,9 @@ Version15File AssembleVersion15File(bool bigEndian)
     metadata.FlatNode(1, 1, 0, kCommonInt, 13, 4, 1, 0);
     metadata.FlatNode(1, 1, 0, kCommonFloat, 22, 4, 2, 0x4000);
     metadata.CString("StoredSample").CString("m_Number").CString("m_Ratio");
+    // The unknown class's type: a lone int, named from the common table only.
+    metadata.I32(kUnknownClassID).Words(kUnknownTypeHash);
+    metadata.U32(1).U32(0).FlatNode(1, 0, 0, kCommonInt, kCommonBase, 4, 0, 0);
     metadata.I32(4);
     metadata.AlignFrom(0).I64(2).U32(0).U32(8).I32(StoredSample::kClassID).U16(StoredSample::kClassID).U16(0xFFFF).U8(0);
     metadata.AlignFrom(0).I64(9).U32(8).U32(8).I32(StoredSample::kClassID).U16(StoredSample::kClassID).U16(0xFFFF).U8(0);
@@ -365,7 +369,10 @@ TEST_P(ObjectFileHandAssembled, Version15ReportsEveryFieldAsAssembled)
     EXPECT_EQ(file->GetHighestPathID(), kUnknownClassPathID);
     EXPECT_EQ(file->FindTypeTreeOfObject(kWidePathID), script->tree);
     EXPECT_EQ(file->FindTypeTreeOfObject(2), sample->tree);
-    EXPECT_EQ(file->FindTypeTreeOfObject(kUnknownClassPathID), nullptr);
+    ASSERT_NE(file->FindStoredType(kUnknownClassID), nullptr);
+    EXPECT_EQ(file->FindTypeTreeOfObject(kUnknownClassPathID), file->FindStoredType(kUnknownClassID)->tree);
+    ExpectTree(file->FindStoredType(kUnknownClassID)->tree, {{1, 0, 0, kCommonInt, kCommonBase, 4, 0, 0, "int", "Base"}},
+               std::string());
     // Only objects whose class can be created are listed.
     dynamic_array<int64_t> listed(kMemTempAlloc);
     file->ListObjectIDs(listed);

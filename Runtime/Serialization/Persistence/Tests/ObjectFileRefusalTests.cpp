@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Serialization/Persistence/Tests/ObjectFileTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -13,12 +14,21 @@ protected:
     // Opens bytes written to a scratch file and releases the file again.
     int32_t OpenBytes(const std::vector<uint8_t>& bytes, uint32_t options = 0)
     {
-        const std::string path = m_Folder.Join("file" + std::to_string(m_Counter++) + ".assets");
+        const std::string path = NextPath();
+        ++m_Counter;
         WriteWholeFile(path, bytes);
         int32_t result = 99;
         ObjectFile* file = OpenObjectFile(path, result, options);
         file->Release();
         return result;
+    }
+
+    // The path the next OpenBytes writes to.
+    std::string NextPath() const { return m_Folder.Join("file" + std::to_string(m_Counter) + ".assets"); }
+    // The error a refused file logs.
+    std::string Refusal(const std::string& path, const std::string& reason) const
+    {
+        return "Invalid serialized file '" + path + "': " + reason + ".";
     }
 
     std::vector<uint8_t> SampleBytes(uint32_t version, bool bigEndian = false, SerializedFileLayout* layout = nullptr)
@@ -40,29 +50,136 @@ void PatchBigEndianHeaderWord(std::vector<uint8_t>& bytes, int word, uint32_t va
 
 TEST_F(ObjectFileRefusal, HeaderWordsDecideBetweenFailureAndTooNew)
 {
+    SerializedFileLayout layout;
+    const std::vector<uint8_t> sample = SampleBytes(15, false, &layout);
+    const std::string size = std::to_string(sample.size());
+    const std::string metadataEnd = std::to_string(20 + layout.metadataSize);
     struct Row
     {
         const char* name;
         int word;
         uint32_t value;
         int32_t expected;
+        std::string reason;
     } rows[] = {
-        {"version 1", 2, 1, ObjectFile::kOpenFailed},
-        {"version 16", 2, 16, ObjectFile::kOpenVersionTooNew},
-        {"version 0xFFFFFFFF", 2, 0xFFFFFFFFu, ObjectFile::kOpenVersionTooNew},
-        {"metadata size 0xFFFFFFFF", 0, 0xFFFFFFFFu, ObjectFile::kOpenFailed},
-        {"metadata beyond the file", 0, 0x7FFFFFFFu, ObjectFile::kOpenFailed},
-        {"file size beyond the stream", 1, 0x7FFFFFFFu, ObjectFile::kOpenFailed},
-        {"data offset beyond the file size", 3, 0x7FFFFFFFu, ObjectFile::kOpenFailed},
+        {"version 1", 2, 1, ObjectFile::kOpenFailed, "its version 1 is not readable"},
+        {"version 16", 2, 16, ObjectFile::kOpenVersionTooNew, "its version 16 is newer than 15"},
+        {"version 0xFFFFFFFF", 2, 0xFFFFFFFFu, ObjectFile::kOpenVersionTooNew, "its version 4294967295 is newer than 15"},
+        {"metadata size 0xFFFFFFFF", 0, 0xFFFFFFFFu, ObjectFile::kOpenFailed, "its metadata size is 0xFFFFFFFF"},
+        {"metadata beyond the file", 0, 0x7FFFFFFFu, ObjectFile::kOpenFailed,
+         "its metadata of 2147483647 bytes passes its size of " + size + " bytes"},
+        {"file size beyond the stream", 1, 0x7FFFFFFFu, ObjectFile::kOpenFailed,
+         "its size of 2147483647 bytes passes the end of the " + size + " bytes available"},
+        {"file size inside the header", 1, 12, ObjectFile::kOpenFailed, "its size of 12 bytes is smaller than its header"},
+        {"data offset beyond the file size", 3, 0x7FFFFFFFu, ObjectFile::kOpenFailed,
+         "its data offset 2147483647 lies outside bytes " + metadataEnd + " to " + size},
+        // Objects would read the header or the metadata as their bytes.
+        {"data offset inside the header", 3, 0, ObjectFile::kOpenFailed,
+         "its data offset 0 lies outside bytes " + metadataEnd + " to " + size},
+        {"data offset inside the metadata", 3, static_cast<uint32_t>(19 + layout.metadataSize), ObjectFile::kOpenFailed,
+         "its data offset " + std::to_string(19 + layout.metadataSize) + " lies outside bytes " + metadataEnd + " to " + size},
     };
     for (const Row& row : rows)
     {
-        std::vector<uint8_t> bytes = SampleBytes(15);
+        std::vector<uint8_t> bytes = sample;
         PatchBigEndianHeaderWord(bytes, row.word, row.value);
+        const std::string path = NextPath();
         LogCapture log;
         EXPECT_EQ(OpenBytes(bytes), row.expected) << row.name;
-        EXPECT_TRUE(log.Entries().empty()) << row.name;
+        EXPECT_EQ(log.Messages(), (std::vector<std::string>{Refusal(path, row.reason)})) << row.name;
     }
+}
+
+TEST_F(ObjectFileRefusal, ObjectTableRowsMustBeDistinctAndKeepToTheirOwnBytes)
+{
+    // The sample lists path IDs 1 and 5; rows are patched in place.
+    struct Row
+    {
+        const char* name;
+        uint32_t version;
+        int row;
+        int field; // 0 path ID, 1 byteStart, 2 typeID
+        int64_t value;
+        std::string reason;
+    } rows[] = {
+        {"a path ID listed twice", 15, 0, 0, 5, "object 5 is listed twice"},
+        {"rows that share bytes", 15, 1, 1, 0, "the bytes of objects 1 and 5 overlap"},
+        {"rows in each other's bytes", 15, 1, 1, 4, "the bytes of objects 1 and 5 overlap"},
+        {"a type the file does not list", 15, 1, 2, 4242, "object 5 has type 4242, which the file does not list"},
+        {"a type the file does not list, version 9", 9, 0, 2, -7, "object 1 has type -7, which the file does not list"},
+    };
+    for (const Row& row : rows)
+    {
+        SerializedFileLayout layout;
+        std::vector<uint8_t> bytes = SampleBytes(row.version, false, &layout);
+        const uint64_t start = layout.objectRowOffsets[row.row];
+        if (row.field == 0)
+        {
+            ASSERT_GE(row.version, 14u);
+            PatchWord(bytes, start - 8, static_cast<uint32_t>(row.value), false);
+            PatchWord(bytes, start - 4, static_cast<uint32_t>(static_cast<uint64_t>(row.value) >> 32), false);
+        }
+        else
+        {
+            PatchWord(bytes, start + (row.field == 1 ? 0 : 8), static_cast<uint32_t>(row.value), false);
+        }
+        const std::string path = NextPath();
+        LogCapture log;
+        EXPECT_EQ(OpenBytes(bytes), ObjectFile::kOpenFailed) << row.name;
+        EXPECT_EQ(log.Messages(), (std::vector<std::string>{Refusal(path, row.reason)})) << row.name;
+    }
+}
+
+TEST_F(ObjectFileRefusal, OldFilesKeepObjectsOutOfTheHeader)
+{
+    // Before version 9 object offsets count from the file start, where the header lies.
+    for (uint32_t version : {5u, 8u})
+    {
+        SerializedFileLayout layout;
+        std::vector<uint8_t> bytes = SampleBytes(version, false, &layout);
+        PatchWord(bytes, layout.objectRowOffsets[0], 12, false);
+        const std::string path = NextPath();
+        LogCapture log;
+        EXPECT_EQ(OpenBytes(bytes), ObjectFile::kOpenFailed) << version;
+        uint32_t size = 0;
+        std::memcpy(&size, bytes.data() + layout.objectRowOffsets[0] + 4, 4);
+        const std::string reason = "the " + std::to_string(size) + " bytes of object 1 at 12 lie outside its data, bytes 20 to " +
+                                   std::to_string(layout.metadataStart - 1);
+        EXPECT_EQ(log.Messages(), (std::vector<std::string>{Refusal(path, reason)})) << version;
+    }
+}
+
+TEST_F(ObjectFileRefusal, ATableOutOfPathIDOrderIsSortedOnceAndFindsEveryObject)
+{
+    // Path IDs 9 and 5 in that order: lookups, listing and the highest ID all see both.
+    SerializedFileLayout layout;
+    std::vector<uint8_t> bytes = SampleBytes(15, false, &layout);
+    PatchWord(bytes, layout.objectRowOffsets[0] - 8, 9, false);
+    const std::string path = m_Folder.Join("unsorted.assets");
+    WriteWholeFile(path, bytes);
+    LogCapture log;
+    int32_t result = 99;
+    ObjectFile* file = OpenObjectFile(path, result);
+    ASSERT_EQ(result, ObjectFile::kOpenLoaded);
+    EXPECT_TRUE(log.Entries().empty()) << log.Console();
+    ASSERT_EQ(file->GetObjects().size(), 2u);
+    EXPECT_EQ(file->GetObjects()[0].pathID, 5);
+    EXPECT_EQ(file->GetObjects()[1].pathID, 9);
+    EXPECT_EQ(file->GetObjects()[1].byteStart, layout.objectDataOffsets[0]) << "each row keeps its bytes";
+    EXPECT_TRUE(file->HasObject(5));
+    EXPECT_TRUE(file->HasObject(9));
+    EXPECT_FALSE(file->HasObject(1));
+    EXPECT_EQ(file->GetHighestPathID(), 9);
+    dynamic_array<int64_t> listed(kMemTempAlloc);
+    file->ListObjectIDs(listed);
+    EXPECT_EQ(std::vector<int64_t>(listed.begin(), listed.end()), (std::vector<int64_t>{5, 9}));
+    for (int64_t pathID : {5, 9})
+    {
+        StoredSample read(kMemDefault, kCreateObjectFromNonMainThread);
+        file->ReadObject(pathID, 1, false, nullptr, nullptr, read);
+        EXPECT_EQ(read.m_Number, pathID == 9 ? 0x01020304 : 0x01020305) << pathID;
+    }
+    file->Release();
 }
 
 TEST_F(ObjectFileRefusal, ShortOrMissingFilesFail)

@@ -193,6 +193,60 @@ TEST_F(ObjectLoadingTest, APreallocatedWholeFileLoadComputesIDsThatDoNotMapBack)
     EXPECT_NE(Live(instanceIDs[2]), nullptr);
 }
 
+TEST_F(ObjectLoadingTest, APreallocatedLoadGivesLocalIDsOutsideItsRangeMappedIDs)
+{
+    // An object loaded before, whose ID the computed range would hit for a negative local ID.
+    const std::string other = Chain("other.assets", 1);
+    LinkedSample* before = dynamic_cast<LinkedSample*>(Manager().LoadObject(IDOf(other, 1)));
+    ASSERT_NE(before, nullptr);
+    const int32_t first = Manager().GetRemapper().GetHighestInstanceID() + 2;
+    const int64_t onLive = -(static_cast<int64_t>(first) - before->GetInstanceID()) / 2;
+    const int64_t onDeletedKey = -(static_cast<int64_t>(first) + 2) / 2;
+    const int64_t wide = (int64_t(1) << 31) + 1; // 2 x wide wraps onto local ID 1's computed ID
+    std::vector<LinkedRow> rows = {{INT64_MIN, 10, 0, 1}, {onDeletedKey, 11, 0, 1}, {onLive, 12, 0, 0},
+                                   {1, 13, 0, wide}, {2, 14, 0, onLive}};
+    const std::string path = m_Folder.Join("level2");
+    ASSERT_TRUE(WriteLinkedFile(path, rows));
+    LinkedSample::s_ResolveTargetWhileReading = true;
+
+    dynamic_array<int64_t> localIDs(kMemTempAlloc);
+    for (const LinkedRow& row : rows)
+        localIDs.push_back(row.localID);
+    dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
+    LogCapture log;
+    ASSERT_EQ(Manager().LoadFileCompletely(path.c_str(), localIDs, instanceIDs, 5, true, nullptr), 0);
+    EXPECT_TRUE(log.Entries().empty()) << log.Console();
+    ASSERT_EQ(instanceIDs.size(), rows.size());
+    EXPECT_EQ(instanceIDs[3], first + 2) << "local ID 1 inside the range is computed";
+    EXPECT_EQ(instanceIDs[4], first + 4);
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        EXPECT_GT(instanceIDs[i], 0) << i;
+        EXPECT_NE(instanceIDs[i], before->GetInstanceID()) << i;
+        LinkedSample* object = Pending(instanceIDs[i]);
+        ASSERT_NE(object, nullptr) << i;
+        EXPECT_EQ(object->m_Number, rows[i].number);
+        // Outside the range an object keeps a mapped ID, which maps back: it stays persistent.
+        StreamLocalID pair;
+        const bool mapped = i < 3;
+        EXPECT_EQ(Manager().InstanceIDToFileLocalID(instanceIDs[i], pair), mapped) << i;
+        EXPECT_EQ(object->IsPersistent(), mapped) << i;
+    }
+    EXPECT_EQ(Pending(instanceIDs[0])->m_Target.GetInstanceID(), instanceIDs[3]);
+    EXPECT_EQ(Pending(instanceIDs[3])->resolvedTarget, nullptr) << "path ID 2^31 + 1 is not local ID 1";
+    EXPECT_NE(Pending(instanceIDs[3])->m_Target.GetInstanceID(), instanceIDs[3]);
+    EXPECT_EQ(Pending(instanceIDs[4])->resolvedTarget, Pending(instanceIDs[2]));
+
+    EXPECT_EQ(Manager().IntegrateAllPending(), rows.size());
+    EXPECT_EQ(Live(before->GetInstanceID()), before);
+    EXPECT_EQ(before->m_Number, 101);
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        ASSERT_NE(Live(instanceIDs[i]), nullptr) << i;
+        EXPECT_EQ(Live(instanceIDs[i])->awakeCount, 1) << i;
+    }
+}
+
 TEST_F(ObjectLoadingTest, AWholeFileLoadWithCountMinusOneListsAndReadsEveryObject)
 {
     const std::string path = Chain("ten.assets", 10);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Files/FileSystem/FileSystem.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/Tests/ObjectFileTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -11,7 +12,11 @@ namespace
 class PersistentManagerTest : public testing::Test
 {
 protected:
-    void TearDown() override { ResetPersistentManagerForTests(); }
+    void TearDown() override
+    {
+        ResetPersistentManagerForTests();
+        ResetCurrentDirectory();
+    }
 
     PersistentManager& Manager() { return GetPersistentManager(); }
 
@@ -151,8 +156,10 @@ TEST_F(PersistentManagerTest, UnknownIDsAndUnlistedObjectsGiveNothing)
 
 TEST_F(PersistentManagerTest, ReferencesResolveThroughExternalsWithoutLoading)
 {
-    const std::string shared = m_Folder.Join("Shared.assets");
-    const std::string upper = m_Folder.Join("SHARED.assets");
+    // External names are relative to the data folder.
+    SetCurrentDirectory(m_Folder.Path().c_str());
+    const std::string shared = "Shared.assets";
+    const std::string upper = "SHARED.assets";
     const std::string a = WriteSampleFile("a.assets", {shared});
     const std::string b = WriteSampleFile("b.assets", {upper});
 
@@ -180,6 +187,33 @@ TEST_F(PersistentManagerTest, ReferencesResolveThroughExternalsWithoutLoading)
     EXPECT_EQ(resolved, 0);
     DestroyObject(objectA);
     DestroyObject(objectB);
+}
+
+TEST_F(PersistentManagerTest, ExternalsOutsideTheDataFolderAreRefused)
+{
+    SetCurrentDirectory(m_Folder.Path().c_str());
+    const std::vector<std::string> externals = {
+        "sharedassets0.assets", "../outside.assets", "/etc/passwd", "library/orlen default resources",
+        "~/home.assets", "data/../../outside.assets", "data/../inside.assets", "..\\outside.assets",
+    };
+    const bool allowed[] = {true, false, false, true, false, false, true, false};
+    const std::string path = WriteSampleFile("level0", externals);
+    LogCapture log;
+    const int32_t stream = Manager().InsertPathName(path.c_str(), true);
+    ASSERT_NE(Manager().GetStreamSlot(stream), nullptr);
+    ASSERT_NE(Manager().GetStreamSlot(stream)->file, nullptr);
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < externals.size(); ++i)
+    {
+        int resolved = -1;
+        Manager().FileIdentifierToInstanceID(stream, static_cast<int32_t>(i + 1), 9, resolved);
+        EXPECT_EQ(resolved != 0, allowed[i]) << externals[i];
+        EXPECT_EQ(Manager().InsertPathName(externals[i].c_str(), false) != -1, allowed[i]) << externals[i];
+        if (!allowed[i])
+            expected.push_back("The serialized file '" + path + "' refers to '" + externals[i] +
+                               "', which lies outside the data folder: its references to it read as null.");
+    }
+    EXPECT_EQ(log.Messages(), expected);
 }
 
 TEST_F(PersistentManagerTest, AfterTheGlobalManagersIDsStartAbove10000)

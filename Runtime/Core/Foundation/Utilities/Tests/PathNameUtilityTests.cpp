@@ -175,3 +175,34 @@ TEST(PathNameUtility, SkipPathPrefixSkipsThePatternAndFollowingSlashes)
     for (const Row& row : rows)
         EXPECT_STREQ(row.expected, SkipPathPrefix(row.text, row.pattern, std::strlen(row.pattern), row.atStartOnly)) << row.text;
 }
+
+TEST(PathNameUtility, IsPathInsideRootRefusesAbsolutePathsAndClimbsOut)
+{
+    const struct
+    {
+        const char* path;
+        bool inside;
+    } rows[] = {
+        {"sharedassets0.assets", true}, {"library/orlen default resources", true}, {"a/b/../c", true},
+        {"a/../b", true}, {"./a", true}, {"a/./b/..", true}, {"a..b/..c", true}, {"...", true}, {"archive:/CAB-1/CAB-1", true},
+        {"", false}, {".", false}, {"a/..", false}, {"..", false}, {"../a", false}, {"a/../../b", false}, {"a/b/../../..", false},
+        {"/etc/passwd", false}, {"//server/share", false}, {"~/file", false}, {"~", false}, {"..\\a", false},
+        {"a\\..\\..\\b", false}, {"\\a", false}, {"C:/a", false}, {"c:\\a", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(IsPathInsideRoot(row.path), row.inside) << '"' << row.path << '"';
+}
+
+TEST(PathNameUtility, SkipPathPrefixNeverMatchesAPatternHoldingANul)
+{
+    // The text is a C string: a NUL in the pattern could only "match" its terminator, and the
+    // skip would step past it.
+    const char empty[] = "";
+    const char text[] = "/ab";
+    for (bool atStartOnly : {true, false})
+    {
+        EXPECT_EQ(SkipPathPrefix(empty, "\0", 1, atStartOnly), empty) << atStartOnly;
+        EXPECT_EQ(SkipPathPrefix(text, "/ab\0", 4, atStartOnly), text + 1) << atStartOnly;
+        EXPECT_EQ(SkipPathPrefix(text, "/ab", 3, atStartOnly), text + 3) << atStartOnly;
+    }
+}

@@ -1,0 +1,123 @@
+// Random bytes as a scene file loaded completely by the persistent manager, with preallocated IDs
+// and without: the load must refuse what it cannot read, hand every object an ID no other object
+// has, read and integrate what it accepts, and leave nothing behind once the objects are destroyed.
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Files/FileSystem/FileSystem.h"
+#include "Runtime/Files/FileSystem/MemoryFileSystem.h"
+#include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
+#include "Runtime/Serialization/Persistence/SerializedFile/BlockFileReadService.h"
+#include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
+
+namespace
+{
+const char* const kFuzzScenePath = "mem:/level0";
+
+int SwallowWholeFileConsole(int, const char*, va_list) { return 0; }
+
+// Serves the current input as the one file of the memory file system the manager opens.
+class WholeFileInputService : public IBlockFileReadService
+{
+public:
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+
+    LabelledString ToAbsolutePath(const char* path) override { return LabelledString(path); }
+    bool GetFileSize(const char*, uint64_t& fileSize) override
+    {
+        fileSize = size;
+        return true;
+    }
+    void Request(AsyncReadCommand& command) override
+    {
+        if (command.offset > size || command.size > size - command.offset)
+        {
+            command.status = AsyncReadCommand::kStatusFailed;
+            return;
+        }
+        std::memcpy(command.buffer, data + command.offset, command.size);
+        command.status = AsyncReadCommand::kStatusDone;
+    }
+    void WaitForCompletion(AsyncReadCommand&) override {}
+    void CloseCachedFile(const char*) override {}
+};
+
+WholeFileInputService gWholeFileService;
+
+// Destroys every object a load left in memory: file objects have positive IDs, the process's own
+// negative ones.
+void DestroyLoadedObjects()
+{
+    dynamic_array<Object*> live(kMemTempAlloc);
+    CollectLiveObjectsOfClass(Object::kClassID, live, true);
+    dynamic_array<int32_t> loaded(kMemTempAlloc);
+    for (Object* object : live)
+    {
+        if (object->GetInstanceID() > 0)
+            loaded.push_back(object->GetInstanceID());
+    }
+    // Destroying a game object takes its components with it: look every ID up again.
+    for (int32_t instanceID : loaded)
+    {
+        if (Object* object = FindInstanceIDInMap(instanceID))
+            DestroyObject(object);
+    }
+}
+
+void LoadWholeFile(bool preallocate)
+{
+    // A manager of its own per load: no IDs, streams or pending objects carry over.
+    CleanupPersistentManager();
+    InitPersistentManager();
+    PersistentManager& manager = GetPersistentManager();
+    dynamic_array<int64_t> localIDs(kMemTempAlloc);
+    dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
+    if (manager.LoadFileCompletely(kFuzzScenePath, localIDs, instanceIDs, -1, preallocate, nullptr) == 0)
+    {
+        for (size_t i = 0; i < instanceIDs.size(); ++i)
+        {
+            // An ID is never one of the pending table's reserved keys nor shared by two objects.
+            if (instanceIDs[i] < 0)
+                __builtin_trap();
+            for (size_t j = 0; j < i; ++j)
+            {
+                if (instanceIDs[i] != 0 && instanceIDs[i] == instanceIDs[j])
+                    __builtin_trap();
+            }
+        }
+    }
+    manager.IntegrateAllPending();
+    if (manager.GetPendingCount() != 0)
+        __builtin_trap();
+    DestroyLoadedObjects();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    EnsurePersistenceTestEnvironment();
+    SetConsoleOutputHook(&SwallowWholeFileConsole);
+    SetIBlockFileReadService(&gWholeFileService);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    gWholeFileService.data = data;
+    gWholeFileService.size = size;
+    // The record only makes the path exist; the bytes come through the read service.
+    MemoryFileSystem* memory = GetFileSystem().MountMemoryFileSystem();
+    static char placeholder = 0;
+    memory->CreateFileWithData(kFuzzScenePath, &placeholder, 1, false);
+    LoadWholeFile(false);
+    LoadWholeFile(true);
+    FileEntry entry(kFuzzScenePath);
+    memory->Delete(&entry, false);
+    return 0;
+}
