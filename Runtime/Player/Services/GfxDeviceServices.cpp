@@ -1,0 +1,4 @@
+#include "Runtime/Player/Services/GfxDeviceServices.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
+
+ORLEN_DEFINE_INTERFACE_SLOT(IGfxDeviceServices)

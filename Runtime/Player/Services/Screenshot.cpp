@@ -1,0 +1,261 @@
+#include "Runtime/Player/Services/Screenshot.h"
+#include <cmath>
+#include <cstring>
+#include <string>
+#include "Runtime/Core/Foundation/Containers/StaticObjectHolder.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
+#include "Runtime/Files/FileSystem/FileFunctions.h"
+#include "Runtime/Player/Services/GfxDeviceServices.h"
+#include "Runtime/Player/Services/PNGEncoding.h"
+#include "Runtime/Player/Services/ScreenshotScene.h"
+
+namespace
+{
+constexpr int kScreenshotTextureClassID = 27; // Texture
+constexpr int kTexture2DDimension = 2;
+
+// An RGBA32 image, row 0 at the bottom of the screen.
+struct ScreenshotImage
+{
+    int width = 0;
+    int height = 0;
+    dynamic_array<uint8_t> pixels{kMemTempAlloc};
+
+    ScreenshotImage(int inWidth, int inHeight) : width(inWidth), height(inHeight)
+    {
+        pixels.resize_initialized(static_cast<size_t>(inWidth) * static_cast<size_t>(inHeight) * 4, 0);
+    }
+};
+
+// Owned by the writer thread once handed over.
+struct ScreenshotWriterJob
+{
+    std::string path;
+    ScreenshotImage* image;
+};
+
+struct ScreenshotRequest
+{
+    char* path = nullptr; // pending exactly while set
+    int superSize = 0;
+};
+
+ScreenshotRequest gScreenshotRequest;
+
+StaticObjectHolder<Thread> s_ScreenshotWriter("ScreenshotWriter", "Player", kMemThread, 16,
+                                             kStaticObjectCreateAtInitialization, 0);
+
+void* ScreenshotWriterThread(void* userData)
+{
+    ScreenshotWriterJob* job = static_cast<ScreenshotWriterJob*>(userData);
+    const ScreenshotImage& image = *job->image;
+    // RGB24 at the same size: the alpha channel goes.
+    const size_t pixelCount = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    dynamic_array<uint8_t> rgb(kMemTempAlloc);
+    rgb.resize_uninitialized(pixelCount * 3);
+    for (size_t i = 0; i < pixelCount; ++i)
+        std::memcpy(&rgb[i * 3], &image.pixels[i * 4], 3);
+    dynamic_array<uint8_t> png(kMemTempAlloc);
+    const bool stored = EncodePNG(rgb.data(), image.width, image.height, 3, png) &&
+                        WriteBytesToFile(png.data(), png.size(), job->path.c_str());
+    if (!stored)
+        ErrorString("Failed to store screen shot");
+    delete job->image;
+    delete job;
+    return nullptr;
+}
+
+struct RecordedCamera
+{
+    int instanceID;
+    Rectf viewport;
+};
+
+struct RecordedTexture
+{
+    int instanceID;
+    float mipBias;
+};
+
+bool TextureStillExists(int instanceID)
+{
+    return FindInstanceIDInMap(instanceID) != nullptr;
+}
+
+void RunScreenshotHook(void (*hook)())
+{
+    if (hook != nullptr)
+        hook();
+}
+
+// s × s renders, each with the cameras shifted by a sub-pixel offset, interleaved into one image.
+ScreenshotImage* CaptureSuperSized(IScreenshotScene& scene, IGfxDeviceServices& device, int width, int height, int superSize)
+{
+    ScreenshotImage* result = new ScreenshotImage(width * superSize, height * superSize);
+    ScreenshotImage tile(width, height);
+
+    dynamic_array<int> cameraIDs(kMemTempAlloc);
+    scene.GetCameras(cameraIDs);
+    dynamic_array<RecordedCamera> cameras(kMemTempAlloc);
+    for (int camera : cameraIDs)
+        cameras.push_back(RecordedCamera{camera, scene.GetNormalizedViewportRect(camera)});
+
+    dynamic_array<Object*> liveTextures(kMemTempAlloc);
+    CollectLiveObjectsOfClass(kScreenshotTextureClassID, liveTextures, false);
+    dynamic_array<RecordedTexture> textures(kMemTempAlloc);
+    const float biasChange = -1.0f - std::log2(static_cast<float>(superSize));
+    for (Object* texture : liveTextures)
+    {
+        const int id = texture->GetInstanceID();
+        textures.push_back(RecordedTexture{id, scene.GetMipBias(id)});
+        if (scene.HasMipMap(id) && scene.GetDimension(id) == kTexture2DDimension)
+            scene.SetMipBias(id, scene.GetMipBias(id) + biasChange);
+    }
+    for (const RecordedTexture& texture : textures)
+        scene.ApplySettings(texture.instanceID);
+
+    int anisoMinimum = 0;
+    int anisoMaximum = 0;
+    scene.GetGlobalAnisoLimits(anisoMinimum, anisoMaximum);
+    scene.SetGlobalAnisoLimits(16, 16);
+
+    const ScreenshotRenderHooks& hooks = GetScreenshotRenderHooks();
+    for (int j = 0; j < superSize; ++j)
+    {
+        for (int k = 0; k < superSize; ++k)
+        {
+            const float dx = static_cast<float>(k) / static_cast<float>(superSize) - 0.5f;
+            const float dy = static_cast<float>(j) / static_cast<float>(superSize) - 0.5f;
+            for (const RecordedCamera& camera : cameras)
+            {
+                if (!scene.CameraExists(camera.instanceID))
+                    continue;
+                scene.ResetMatrices(camera.instanceID);
+                const Rectf pixels = scene.GetPixelRect(camera.instanceID);
+                Matrix4x4f projection = scene.GetProjectionMatrix(camera.instanceID);
+                const float ox = dx / (0.5f * pixels.width);
+                const float oy = dy / (0.5f * pixels.height);
+                if (scene.IsOrthographic(camera.instanceID))
+                {
+                    projection.Get(0, 3) -= ox;
+                    projection.Get(1, 3) -= oy;
+                }
+                else
+                {
+                    projection.Get(0, 2) += ox;
+                    projection.Get(1, 2) += oy;
+                }
+                scene.SetProjectionMatrix(camera.instanceID, projection);
+            }
+            RunScreenshotHook(hooks.uiScreenSpaceCameraUpdate);
+            RunScreenshotHook(hooks.uiWillRenderCanvases);
+            RunScreenshotHook(hooks.uiScreenSpaceCameraRender);
+            scene.RenderCameras();
+            RunScreenshotHook(hooks.guiRepaint);
+            RunScreenshotHook(hooks.uiRenderOverlays);
+
+            device.ReadPixelsRGBA32(0, 0, width, height, tile.pixels.data());
+            for (int y = 0; y < height; ++y)
+            {
+                for (int x = 0; x < width; ++x)
+                {
+                    const size_t from = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+                    const size_t to = (static_cast<size_t>(y * superSize + j) * static_cast<size_t>(result->width) +
+                                       static_cast<size_t>(x * superSize + k)) * 4;
+                    std::memcpy(&result->pixels[to], &tile.pixels[from], 4);
+                }
+            }
+        }
+    }
+
+    scene.SetGlobalAnisoLimits(anisoMinimum, anisoMaximum);
+    for (const RecordedTexture& texture : textures)
+    {
+        if (!TextureStillExists(texture.instanceID))
+            continue;
+        scene.SetMipBias(texture.instanceID, texture.mipBias);
+        scene.ApplySettings(texture.instanceID);
+    }
+    for (const RecordedCamera& camera : cameras)
+    {
+        if (!scene.CameraExists(camera.instanceID))
+            continue;
+        scene.SetNormalizedViewportRect(camera.instanceID, camera.viewport);
+        scene.ResetMatrices(camera.instanceID);
+    }
+    return result;
+}
+
+ScreenshotImage* CaptureImage(int superSize)
+{
+    IScreenshotScene* scene = GetIScreenshotScene();
+    IGfxDeviceServices* device = GetIGfxDeviceServices();
+    if (scene == nullptr || device == nullptr)
+        return nullptr;
+    // The screen rectangle in whole pixels; the device takes it unchanged on this platform.
+    const int width = scene->GetScreenWidth();
+    const int height = scene->GetScreenHeight();
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    if (superSize >= 2)
+        return CaptureSuperSized(*scene, *device, width, height, superSize);
+    ScreenshotImage* image = new ScreenshotImage(width, height);
+    if (!device->ReadPixelsRGBA32(0, 0, width, height, image->pixels.data()))
+    {
+        delete image;
+        return nullptr;
+    }
+    return image;
+}
+} // namespace
+
+void RequestScreenshot(const char* path, int superSize)
+{
+    ORLEN_ASSERT_MAIN_THREAD();
+    delete[] gScreenshotRequest.path;
+    gScreenshotRequest.path = nullptr;
+    if (path != nullptr)
+    {
+        const size_t size = std::strlen(path) + 1;
+        gScreenshotRequest.path = new char[size];
+        std::memcpy(gScreenshotRequest.path, path, size);
+    }
+    gScreenshotRequest.superSize = superSize;
+}
+
+bool IsScreenshotPending()
+{
+    return gScreenshotRequest.path != nullptr;
+}
+
+void CaptureScreenshotFromFrame()
+{
+    ORLEN_ASSERT_MAIN_THREAD();
+    if (gScreenshotRequest.path == nullptr)
+        return;
+    ScreenshotImage* image = CaptureImage(gScreenshotRequest.superSize);
+    if (image != nullptr)
+    {
+        ScreenshotWriterJob* job = new ScreenshotWriterJob{gScreenshotRequest.path, image};
+        Thread& writer = *s_ScreenshotWriter;
+        writer.WaitForExit(true);
+        if (!writer.Run(&ScreenshotWriterThread, job, 0, -1))
+            ScreenshotWriterThread(job); // no thread to be had: write here rather than lose it
+    }
+    else
+    {
+        ErrorString("Failed to capture screen shot");
+    }
+    delete[] gScreenshotRequest.path;
+    gScreenshotRequest.path = nullptr;
+}
+
+void WaitForScreenshotWriter()
+{
+    if (Thread* writer = s_ScreenshotWriter.Get())
+        writer->WaitForExit(true);
+}

@@ -1,0 +1,10 @@
+#include "Runtime/Player/Services/ScreenshotScene.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
+
+ORLEN_DEFINE_INTERFACE_SLOT(IScreenshotScene)
+
+ScreenshotRenderHooks& GetScreenshotRenderHooks()
+{
+    static constinit ScreenshotRenderHooks hooks;
+    return hooks;
+}
