@@ -126,9 +126,10 @@ endfunction()
 # A test-helper library under Runtime/Testing: orlen_add_testing_library(<library> DEPS <libraries...>).
 # Sources in a Main/ folder form <library>Main instead, a program main of its own: in a jumbo batch
 # beside the helpers it would come along with them into programs that have their own main (the
-# benchmarks and fuzz targets).
+# benchmarks and fuzz targets). PLATFORM marks the helpers of the platform layer, which sits below
+# the foundation and compiles without its headers.
 function(orlen_add_testing_library library)
-    cmake_parse_arguments(ARG "OWN_PRECOMPILED_HEADER" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_PRECOMPILED_HEADER;PLATFORM" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE _all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     set(_sources "")
     set(_main_sources "")
@@ -150,7 +151,11 @@ function(orlen_add_testing_library library)
         if(ARG_OWN_PRECOMPILED_HEADER)
             set(_own OWN)
         endif()
-        orlen_precompile_headers(${library} TEST ${_own})
+        if(ARG_PLATFORM)
+            orlen_precompile_headers(${library} PLATFORM OWN)
+        else()
+            orlen_precompile_headers(${library} TEST ${_own})
+        endif()
     else()
         add_library(${library} INTERFACE)
         target_link_libraries(${library} INTERFACE ${ARG_DEPS})

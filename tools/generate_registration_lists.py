@@ -189,10 +189,12 @@ def generate_class_ids_header(rows, source_name):
     out.append("};\n\n")
     out.append(f"// Class IDs lie in 0-{CLASS_ID_COUNT - 1}; per-class tables have this many rows.\n"
                f"inline constexpr int kClassIDCount = {CLASS_ID_COUNT};\n\n")
-    out.append("struct ClassTableEntry\n{\n    const char* name;\n    ClassID classID;\n};\n\n")
+    out.append("struct ClassTableEntry\n{\n    const char* name;\n    ClassID classID;\n"
+               "    // The library above the object model that builds the class (its stand-in serves the\n"
+               "    // processes that do not link it); \"\" for the others.\n    const char* library;\n};\n\n")
     out.append("// The table's classes in ID order, for checks against the class registry.\n")
     out.append("inline constexpr ClassTableEntry kClassTable[] = {\n")
-    out += [f"    {{\"{row['name']}\", {class_id_name(row)}}},\n" for row in ordered]
+    out += [f"    {{\"{row['name']}\", {class_id_name(row)}, \"{row.get('library', '')}\"}},\n" for row in ordered]
     out.append("};\n")
     return "".join(out)
 

@@ -1,12 +1,9 @@
 #include "Runtime/Core/Foundation/Utilities/GUID.h"
-#include <uuid/uuid.h>
+#include "Platform/Shell/Uuid.h"
 
 void GenerateGUID(uint8_t out[16])
 {
-    uuid_t uuid;
-    uuid_generate(uuid);
-    for (int index = 0; index < 16; ++index)
-        out[index] = uuid[index];
+    plat::GenerateUuid(out);
 }
 
 std::string GUIDToString(const uint32_t words[4])

@@ -292,7 +292,7 @@ void DestroyObjectImmediate(Object* object, bool skipDependencyCheck)
         DestroyGameObjectImmediate(*gameObject);
         return;
     }
-    if (object->IsDerivedFrom(AssetBundle::kClassID))
+    if (object->IsDerivedFrom(kClassAssetBundle))
     {
         ErrorStringObject("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an AssetBundle.",
                           object->GetInstanceID());

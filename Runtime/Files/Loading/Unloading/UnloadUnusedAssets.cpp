@@ -57,7 +57,7 @@ bool IsRootEntry(const CollectorEntry& entry)
 bool IsNeverUnloaded(const CollectorEntry& entry)
 {
     const int classID = entry.GetClassID();
-    if (classID == AssetBundle::kClassID)
+    if (classID == kClassAssetBundle)
         return true;
     return !entry.IsLoadedFromFile() && (classID == GameObject::kClassID || classID == Transform::kClassID);
 }

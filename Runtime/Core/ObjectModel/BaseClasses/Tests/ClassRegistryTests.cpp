@@ -118,6 +118,13 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
     EXPECT_EQ(kClassRectTransform, 224);
     EXPECT_EQ(kClassDirectorPlayer, 320);
     EXPECT_EQ(kClassIDCount, 321);
+    // The classes that libraries above the object model build name their library.
+    for (const ClassTableEntry& entry : kClassTable)
+    {
+        const bool builtAbove = entry.classID == kClassAssetBundle || entry.classID == kClassResourceManager ||
+                                entry.classID == kClassPlayerSettings;
+        EXPECT_EQ(entry.library[0] != '\0', builtAbove) << entry.name;
+    }
 
     ASSERT_EQ(std::size(kClassTable), std::size(kExpectedClasses));
     for (size_t i = 0; i < std::size(kClassTable); ++i)
@@ -145,7 +152,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
     ExpectClassIDFromTheTable<Camera>();
     ExpectClassIDFromTheTable<MonoBehaviour>();
     ExpectClassIDFromTheTable<MonoScript>();
-    ExpectClassIDFromTheTable<AssetBundle>();
+    ExpectClassIDFromTheTable<StandIn::AssetBundle>();
     ExpectClassIDFromTheTable<DirectorPlayer>();
 }
 

@@ -1,0 +1,128 @@
+#include "Runtime/Files/Bundles/AssetBundle.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Files/Streams/DownloadCache.h"
+#include "Runtime/Files/Streams/WebStream.h"
+
+namespace
+{
+// Hide flags of every bundle object: kept out of hierarchies and inspectors, never saved.
+constexpr uint32_t kAssetBundleHideFlags = 61;
+
+// Lower-cased ASCII A-Z, backslashes turned into forward slashes.
+std::string BundleLookupName(const std::string& name)
+{
+    std::string folded = name;
+    for (char& c : folded)
+    {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        else if (c == '\\')
+            c = '/';
+    }
+    return folded;
+}
+
+// Text after the last '.', unless a '/' follows that dot.
+bool BundleNameHasExtension(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    return dot != std::string::npos && name.find('/', dot) == std::string::npos && dot + 1 < name.size();
+}
+
+std::string_view BundleKeyWithoutExtension(std::string_view key)
+{
+    const size_t dot = key.rfind('.');
+    if (dot == std::string_view::npos || key.find('/', dot) != std::string_view::npos)
+        return key;
+    return key.substr(0, dot);
+}
+
+std::string_view BundleLastComponent(std::string_view key)
+{
+    const size_t slash = key.rfind('/');
+    return slash == std::string_view::npos ? key : key.substr(slash + 1);
+}
+} // namespace
+
+void RegisterClassCallbacks_AssetBundle()
+{
+    RegisterClassCallbacks(AssetBundle::kClassID, &RegisterObjectClass<AssetBundle>, nullptr, nullptr, nullptr);
+}
+
+AssetBundle::AssetBundle(MemoryLabel label, ObjectCreationMode mode)
+    : NamedObject(label, mode), m_PreloadTable(kMemDynamicArray)
+{
+    SetHideFlags(kAssetBundleHideFlags);
+}
+
+AssetBundle::~AssetBundle()
+{
+    ReleaseHeldResources();
+}
+
+void AssetBundle::AddDependency(const char* name)
+{
+    m_Dependencies.emplace_back();
+    m_Dependencies.back().Assign(name, kMemString);
+}
+
+void AssetBundle::AdoptStream(WebStream* stream)
+{
+    if (m_Stream != nullptr)
+        m_Stream->Release();
+    m_Stream = stream;
+}
+
+void AssetBundle::AdoptCacheLock(std::unique_ptr<CachedFolderLock> lock)
+{
+    m_CacheLock = std::move(lock);
+}
+
+void AssetBundle::ReleaseHeldResources()
+{
+    if (m_Stream != nullptr)
+    {
+        m_Stream->Release();
+        m_Stream = nullptr;
+    }
+    // The lock record's end deletes its "__lock" and lets the cache evict the folder again.
+    m_CacheLock.reset();
+}
+
+AssetBundle::Range AssetBundle::GetPathRange(const std::string& name) const
+{
+    std::string query = BundleLookupName(name);
+    if (query.find('/') == std::string::npos)
+    {
+        const bool withExtension = BundleNameHasExtension(query);
+        for (const auto& [key, info] : m_Container)
+        {
+            const std::string_view compared = withExtension ? std::string_view(key) : BundleKeyWithoutExtension(key);
+            if (BundleLastComponent(compared) == query)
+            {
+                query = key;
+                break;
+            }
+        }
+    }
+    return m_Container.equal_range(query);
+}
+
+bool AssetBundle::GetPreloadDataForAsset(int assetInstanceID, dynamic_array<int>& preloadIDs) const
+{
+    bool found = false;
+    for (const auto& [key, info] : m_Container)
+    {
+        if (info.asset.GetInstanceID() != assetInstanceID)
+            continue;
+        found = true;
+        // The slice comes from the file: one that does not lie inside the table adds nothing.
+        const int64_t first = info.preloadIndex;
+        const int64_t end = first + info.preloadSize;
+        if (first < 0 || info.preloadSize < 0 || end > static_cast<int64_t>(m_PreloadTable.size()))
+            continue;
+        for (int64_t i = first; i < end; ++i)
+            preloadIDs.push_back(m_PreloadTable[static_cast<size_t>(i)].GetInstanceID());
+    }
+    return found;
+}

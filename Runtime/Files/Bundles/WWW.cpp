@@ -1,0 +1,212 @@
+#include "Runtime/Files/Bundles/WWW.h"
+#include <algorithm>
+#include <cstring>
+#include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
+#include "Runtime/Core/ObjectModel/DelayedCalls/DelayedCallManager.h"
+#include "Runtime/Files/Bundles/PlatformWWW.h"
+#include "Runtime/Files/Streams/WebStream.h"
+#include "Runtime/Files/Streams/WebStreamHeader.h"
+
+namespace
+{
+bool EqualsIgnoringAsciiCase(const std::string& a, const char* b)
+{
+    if (a.size() != std::strlen(b))
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// Whether the bytes can still be the start of a container: a prefix of either signature with its
+// zero byte. Without this a text download, which holds no zero byte, would never be classified and
+// would be parsed again at every arrival.
+bool CanStartWebStream(const uint8_t* data, int size)
+{
+    for (const char* signature : {kWebStreamCompressedSignature, kWebStreamStoredSignature})
+    {
+        const size_t compared = std::min(static_cast<size_t>(size), std::strlen(signature) + 1);
+        if (std::memcmp(data, signature, compared) == 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// What one CallWhenDone waits with.
+struct WWW::DoneWait
+{
+    WWW* www;
+    DoneCallback callback;
+    int behaviourID;
+    void* userData;
+    DoneCleanup cleanup;
+};
+
+WWW::HeaderMap WWW::RequestHeadersFor(const char* url, const HeaderMap& headers)
+{
+    HeaderMap sent = headers;
+    if (url != nullptr && std::strlen(url) >= 4 && std::strncmp(url, "http", 4) == 0)
+    {
+        // Header names are case-insensitive: a caller's value under any spelling is replaced.
+        for (auto it = sent.begin(); it != sent.end();)
+            it = EqualsIgnoringAsciiCase(it->first, kVersionHeader) ? sent.erase(it) : std::next(it);
+        sent[kVersionHeader] = kEngineVersion;
+    }
+    return sent;
+}
+
+WWW* WWW::Create(const char* url, const void* postData, int postLength, const HeaderMap& headers, bool cached,
+                 uint64_t hashLow, uint64_t hashHigh, uint32_t expectedCRC)
+{
+    return new PlatformWWW(url, postData, postLength, RequestHeadersFor(url, headers), cached, hashLow, hashHigh,
+                           expectedCRC);
+}
+
+WWW::WWW(bool cached, uint64_t hashLow, uint64_t hashHigh, uint32_t expectedCRC)
+    : m_Cached(cached), m_HashLow(hashLow), m_HashHigh(hashHigh), m_ExpectedCRC(expectedCRC)
+{
+}
+
+WWW::~WWW()
+{
+    if (m_WebStream != nullptr)
+        m_WebStream->Release();
+}
+
+void WWW::Retain()
+{
+    m_RefCount.fetch_add(1, std::memory_order_seq_cst);
+}
+
+void WWW::Release()
+{
+    if (m_RefCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
+        delete this;
+}
+
+bool WWW::IsDone()
+{
+    if (m_WebStream != nullptr)
+        return m_WebStream->IsDone();
+    return IsDownloadFinished();
+}
+
+const char* WWW::GetError()
+{
+    if (!m_Error.empty())
+        return m_Error.c_str();
+    if (m_WebStream != nullptr && m_WebStream->IsFailed())
+    {
+        m_Error = m_WebStream->GetError() + " URL: " + GetUrl();
+        return m_Error.c_str();
+    }
+    return nullptr;
+}
+
+void WWW::WaitForWebStreamThread()
+{
+    if (m_WebStream != nullptr)
+        m_WebStream->WaitForThread();
+}
+
+bool WWW::IsCached() const
+{
+    if (m_WebStream != nullptr)
+        return !m_WebStream->GetCacheURL().empty();
+    return m_Cached;
+}
+
+void WWW::SetThreadPriority(int priority)
+{
+    m_ThreadPriority = priority;
+    if (m_WebStream != nullptr)
+        m_WebStream->SetThreadPriority(priority);
+}
+
+void WWW::FeedWebStream(bool isDone)
+{
+    if (!m_HeaderChecked)
+    {
+        LockPartialData();
+        const uint8_t* data = GetPartialData();
+        const int size = GetPartialSize();
+        int result = kWebStreamHeaderNeedsMoreData;
+        if (data != nullptr && size > 0)
+        {
+            WebStreamHeader header;
+            result = CanStartWebStream(data, size) ? ParseWebStreamHeader(header, data, data + size)
+                                                   : kWebStreamHeaderInvalid;
+        }
+        UnlockPartialData();
+        // A header still incomplete when the transfer has ended never will be.
+        if (result == kWebStreamHeaderInvalid || (result == kWebStreamHeaderNeedsMoreData && isDone))
+        {
+            // Ordinary data: never examined again.
+            m_HeaderChecked = true;
+        }
+        else if (result == kWebStreamHeaderComplete)
+        {
+            // The stream's first reference is this download's, released with it.
+            if (m_Cached)
+                m_WebStream = new WebStream(GetUrl(), m_HashLow, m_HashHigh, m_ExpectedCRC);
+            else
+                m_WebStream = new WebStream(nullptr, 0, 0, m_ExpectedCRC);
+            m_WebStream->SetThreadPriority(m_ThreadPriority);
+            m_HeaderChecked = true;
+        }
+    }
+
+    if (m_WebStream != nullptr)
+    {
+        LockPartialData();
+        const uint8_t* data = GetPartialData();
+        const uint32_t size = static_cast<uint32_t>(GetPartialSize());
+        if (size >= m_BytesFed)
+            m_WebStream->FeedData(data + m_BytesFed, size - m_BytesFed, isDone);
+        UnlockPartialData();
+        m_BytesFed = size;
+    }
+}
+
+void WWW::CallWhenDone(DoneCallback callback, Object* behaviour, void* userData, DoneCleanup cleanup)
+{
+    DoneWait* wait = new DoneWait{this, callback, behaviour != nullptr ? behaviour->GetInstanceID() : 0, userData, cleanup};
+    Retain();
+    // Polled every frame from the next one on.
+    GetDelayedCallManager().Schedule(&WWW::PollDoneWait, wait->behaviourID, wait, &WWW::DisposeDoneWait,
+                                     DelayedCallManager::kRunUpdate | DelayedCallManager::kWaitForNextFrame, 0.0f, -1.0f);
+}
+
+void WWW::PollDoneWait(Object* boundObject, void* userData)
+{
+    DoneWait* wait = static_cast<DoneWait*>(userData);
+    if (!wait->www->IsDone())
+        return;
+    wait->callback(boundObject, wait->userData);
+    // Runs the disposal, which releases the download.
+    GetDelayedCallManager().CancelMatching(wait->behaviourID, &WWW::PollDoneWait, &WWW::IsSameDoneWait, wait);
+}
+
+bool WWW::IsSameDoneWait(void* userData, void* matchData)
+{
+    return userData == matchData;
+}
+
+void WWW::DisposeDoneWait(void* userData)
+{
+    DoneWait* wait = static_cast<DoneWait*>(userData);
+    wait->www->Release();
+    if (wait->cleanup != nullptr)
+        wait->cleanup(wait->userData);
+    delete wait;
+}
