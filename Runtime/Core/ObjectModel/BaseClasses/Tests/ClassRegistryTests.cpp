@@ -122,7 +122,8 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
     for (const ClassTableEntry& entry : kClassTable)
     {
         const bool builtAbove = entry.classID == kClassAssetBundle || entry.classID == kClassResourceManager ||
-                                entry.classID == kClassPlayerSettings;
+                                entry.classID == kClassPlayerSettings || entry.classID == kClassBuildSettings ||
+                                entry.classID == kClassPreloadData;
         EXPECT_EQ(entry.library[0] != '\0', builtAbove) << entry.name;
     }
 
