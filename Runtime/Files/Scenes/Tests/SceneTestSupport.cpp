@@ -11,6 +11,7 @@
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 #include "Runtime/Files/Loading/PreloadManager.h"
 #include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Files/Scenes/LoadSceneOperation.h"
@@ -21,19 +22,20 @@
 #include "Tools/ContentBuilder/ObjectSetWriter.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
 
+template<class Kind>
+void SceneProbe::Transfer(Kind& transfer)
+{
+    Super::Transfer(transfer);
+    if constexpr (!Kind::IsRemapping())
+        transfer.Transfer(m_Label, "m_Label");
+}
 ORLEN_IMPLEMENT_TRANSFER_SLOTS(SceneProbe)
 
 namespace
 {
-std::string SceneProbeOwnerName(const Component& component)
-{
-    const GameObject* gameObject = component.GetGameObjectPtr();
-    return gameObject != nullptr ? gameObject->GetName() : "?";
-}
-
 void RecordLevelWasLoaded(Component* receiver, int, MessageData* data)
 {
-    SceneEventLog().push_back("level:" + SceneProbeOwnerName(*receiver) + ":" + std::to_string(data->GetInt()));
+    SceneEventLog().push_back("level:" + static_cast<SceneProbe*>(receiver)->m_Label + ":" + std::to_string(data->GetInt()));
 }
 
 void RegisterSceneProbeHandlers()
@@ -59,17 +61,12 @@ std::vector<std::string>& SceneEventLog()
 void SceneProbe::AwakeAfterLoad(int awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
-    SceneEventLog().push_back("awake:" + SceneProbeOwnerName(*this) + ":" + std::to_string(awakeMode));
+    SceneEventLog().push_back("awake:" + m_Label + ":" + std::to_string(awakeMode));
 }
 
 void SceneLoadingThreadTest::SetUp()
 {
     FilesTest::SetUp();
-    if (!IsClassRegistered(SceneProbe::kClassID))
-    {
-        RegisterObjectClass<SceneProbe>();
-        InitializeAllClasses();
-    }
     SceneTestEnvironment::BuildDispatchTable({}, &RegisterSceneProbeHandlers);
     ResetPersistentManagerForTests();
     GetSceneRegistry().ResetForFirstScene();
@@ -120,14 +117,17 @@ void SceneLoadingThreadTest::WriteScene(const std::string& name, const std::vect
             GameObject* father = stored.father >= 0 ? made[static_cast<size_t>(stored.father)] : nullptr;
             GameObject& gameObject = builder.Create(stored.name.c_str(), father);
             made.push_back(&gameObject);
-            set.Add(localID++, gameObject);
+            // Components before their game object: a stored reference resolves only to an object
+            // read before it, and the game object's component list is what messages go through.
             set.Add(localID++, SceneBuilder::TransformOf(gameObject));
             if (stored.probe)
             {
                 SceneProbe* probe = static_cast<SceneProbe*>(NewDefaultObject(SceneProbe::kClassID));
+                probe->m_Label = stored.name;
                 gameObject.AttachComponent(*probe);
                 set.Add(localID++, *probe);
             }
+            set.Add(localID++, gameObject);
         }
         for (int classID : extraClassIDs)
         {

@@ -13,8 +13,8 @@ class LoadSceneOperation;
 // tests register.
 std::vector<std::string>& SceneEventLog();
 
-// A stored scene component that notes "awake:<game object>:<mode>" when it is awoken and
-// "level:<game object>:<index>" when it receives "OnLevelWasLoaded".
+// A stored scene component that notes "awake:<label>:<mode>" when it is awoken and
+// "level:<label>:<index>" when it receives "OnLevelWasLoaded"; the label is its game object's name.
 class SceneProbe : public Component
 {
     ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(SceneProbe, Component, 311, false)
@@ -23,12 +23,15 @@ public:
     void AwakeAfterLoad(int awakeMode) override;
 
     template<class Kind>
-    void Transfer(Kind& transfer) { Super::Transfer(transfer); }
+    void Transfer(Kind& transfer);
     ORLEN_DECLARE_TRANSFER_SLOTS;
+
+    std::string m_Label;
 };
 
 // One game object of a written scene: its name, its father (an earlier entry's index, -1 for a
-// root) and whether it carries a probe.
+// root) and whether it carries a probe. A stored reference resolves only to an object read before
+// it, so a father's list of children stays incomplete: loaded scenes are kept flat.
 struct StoredGameObject
 {
     std::string name;
