@@ -146,8 +146,8 @@ TEST_F(SceneLoadThreadTest, ASingleLoadReplacesTheLevelKeepsMarkedObjectsAndTell
     // The global manager stored in the scene file is never read; the level manager fills its slot.
     EXPECT_EQ(CountLive(kClassBuildSettings), buildSettingsBefore);
     EXPECT_EQ(CountLive(kClassRenderSettings), 1);
-    Object* firstRenderSettings = GetManagerFromSlot(kRenderSettingsSlot);
-    ASSERT_NE(firstRenderSettings, nullptr);
+    ASSERT_NE(GetManagerFromSlot(kRenderSettingsSlot), nullptr);
+    const int firstRenderSettingsID = GetManagerFromSlot(kRenderSettingsSlot)->GetInstanceID();
     EXPECT_EQ(kept->GetHideFlags(), 0u);
     EXPECT_EQ(ConsoleCount(capture, "UnloadTime: "), 1);
 
@@ -159,7 +159,7 @@ TEST_F(SceneLoadThreadTest, ASingleLoadReplacesTheLevelKeepsMarkedObjectsAndTell
     // The previous level's manager went with it.
     EXPECT_EQ(CountLive(kClassRenderSettings), 1);
     EXPECT_NE(GetManagerFromSlot(kRenderSettingsSlot), nullptr);
-    EXPECT_EQ(FindInstanceIDInMap(firstRenderSettings->GetInstanceID()), nullptr);
+    EXPECT_EQ(FindInstanceIDInMap(firstRenderSettingsID), nullptr);
     EXPECT_EQ(ConsoleCount(capture, "UnloadTime: "), 2);
     EXPECT_NE(capture.Console().find(" ms\n"), std::string::npos);
     // Each single load also collected the unused assets after activating.
