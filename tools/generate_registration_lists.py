@@ -95,10 +95,6 @@ def validate_classes(table, path):
     if roots != ["Object"] or by_name["Object"]["id"] != 0:
         raise DescriptionError(f"{path}: exactly one class, Object with ID 0, has no base (found {roots})")
     for row in rows:
-        base = row.get("base")
-        if row.get("standIn") and base is not None and by_name.get(base, {}).get("library"):
-            raise DescriptionError(f"{path}: class {row['name']}: a stand-in cannot derive from {base}, "
-                                   "which a library above the object model defines")
         seen = set()
         walk = row
         while walk.get("base") is not None:

@@ -6,7 +6,7 @@ namespace
 {
 void EnsureBundlesTestLevel()
 {
-    // Before the object model level registers its placeholder for the class.
+    // Before the class list, which then leaves the stand-in out.
     RegisterClassCallbacks_AssetBundle();
     EnsurePersistenceTestEnvironment();
 }

@@ -123,7 +123,8 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
     EXPECT_STREQ(kClassTable[0].library, "");
     const std::map<int, std::string> librariesAbove = {
         {kClassPlayerSettings, "OrlenPlayerSettings"}, {kClassAssetBundle, "OrlenAssetBundles"},
-        {kClassResourceManager, "OrlenResources"}};
+        {kClassResourceManager, "OrlenResources"}, {kClassInputManager, "OrlenInput"},
+        {kClassBuildSettings, "OrlenScenes"}, {kClassPreloadData, "OrlenScenes"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);
