@@ -45,6 +45,12 @@ inline TaggedWord Load(TaggedWord* word)
 {
     void* pointer = __atomic_load_n(&word->pointer, __ATOMIC_ACQUIRE);
     const uint64_t tag = __atomic_load_n(&word->tag, __ATOMIC_ACQUIRE);
+#if defined(__SANITIZE_THREAD__)
+    // The race detector ties a 16-byte compare-and-swap to reads at its first address only, so a
+    // caller that decides on a newer tag would not be ordered after the update that wrote it. The
+    // update happened before that tag was read; one more read at the first address orders it.
+    (void)__atomic_load_n(&word->pointer, __ATOMIC_ACQUIRE);
+#endif
     return TaggedWord{pointer, tag};
 }
 
