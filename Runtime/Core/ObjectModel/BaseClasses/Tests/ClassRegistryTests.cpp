@@ -12,6 +12,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Tags/TagManager.h"
+#include "Runtime/Core/ObjectModel/TextAssets/TextAsset.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 
@@ -144,7 +145,8 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
     ExpectClassIDFromTheTable<DelayedCallManager>();
     ExpectClassIDFromTheTable<Camera>();
     ExpectClassIDFromTheTable<MonoBehaviour>();
-    ExpectClassIDFromTheTable<MonoScript>();
+    ExpectClassIDFromTheTable<StandIn::MonoScript>();
+    ExpectClassIDFromTheTable<TextAsset>();
     ExpectClassIDFromTheTable<AssetBundle>();
     ExpectClassIDFromTheTable<DirectorPlayer>();
 }
