@@ -17,10 +17,10 @@ bool TextAsset::SetTextAndParse(const std::string& text)
     return SetText(text, false);
 }
 
-const std::string& TextAsset::GetDeclaredName() const
+const LabelledString& TextAsset::GetDeclaredName() const
 {
     // Shared by every plain text asset and never modified.
-    static const std::string kNoDeclaredName;
+    static const LabelledString kNoDeclaredName;
     return kNoDeclaredName;
 }
 

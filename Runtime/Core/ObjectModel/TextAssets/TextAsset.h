@@ -22,7 +22,7 @@ public:
     // Stores the text and, in the subclasses that parse it, answers whether the result is usable.
     virtual bool SetTextAndParse(const std::string& text);
     // The name the contents declare (a shader's name, a script's class); empty for plain text.
-    virtual const std::string& GetDeclaredName() const;
+    virtual const LabelledString& GetDeclaredName() const;
 
     // Replaces the contents without any parsing.
     void AssignScriptText(const std::string& text);

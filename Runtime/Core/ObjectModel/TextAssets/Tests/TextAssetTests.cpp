@@ -118,7 +118,7 @@ TEST_F(TextAssetTest, SettingTextReplacesTheContentsAndAPlainAssetDeclaresNoName
     // Whatever the contents say, and the same shared text for every plain asset.
     asset->AssignScriptText("class Mover {}");
     TextAsset* other = NewTextAsset();
-    EXPECT_EQ(asset->GetDeclaredName(), "");
+    EXPECT_TRUE(asset->GetDeclaredName().empty());
     EXPECT_EQ(&asset->GetDeclaredName(), &other->GetDeclaredName());
     DestroyObject(other);
     DestroyObject(asset);
