@@ -6,7 +6,12 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/RuntimeInitializeOnLoad/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
+#include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
+#include "Tools/ContentBuilder/SerializedFileWriter.h"
 #include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 
 namespace
@@ -198,4 +203,60 @@ TEST_F(StartupMethodsTest, TheStoredFormRoundTripsInEveryKind)
     EXPECT_TRUE(functor.visits.empty());
     DestroyObject(matched);
     DestroyObject(linear);
+}
+
+namespace
+{
+class StartupManagerFileTest : public FilesTest
+{
+protected:
+    void SetUp() override
+    {
+        FilesTest::SetUp();
+        ResetPersistentManagerForTests();
+    }
+    void TearDown() override
+    {
+        ResetPersistentManagerForTests();
+        FilesTest::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(StartupManagerFileTest, TheStoredFormReadsFromFilesOfEitherByteOrder)
+{
+    auto* source = static_cast<RuntimeInitializeOnLoadManager*>(
+        CreateObjectOfClass(RuntimeInitializeOnLoadManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    source->m_AssemblyNames = {"Assembly-CSharp.dll"};
+    source->m_NamespaceNames = {"", "Game"};
+    RuntimeInitializeClassInfo classInfo;
+    classInfo.m_NamespaceIndex = 1;
+    classInfo.m_ClassName = "Boot";
+    classInfo.m_NumOfMethods = 2;
+    classInfo.m_IsOrlenClass = true;
+    source->m_ClassInfos = {classInfo};
+    RuntimeInitializeClassMethodInfo methodInfo;
+    methodInfo.m_MethodName = "Warm";
+    methodInfo.m_OrderNumber = 3;
+    source->m_ClassMethodInfos = {methodInfo, methodInfo};
+    source->m_BeforeMethodExecutionOrders = {1, 0};
+    source->m_AfterOrlenMethodExecutionOrders = {0};
+    const std::vector<uint8_t> expected = WriteObjectStream(*source);
+    for (bool bigEndian : {false, true})
+    {
+        SerializedFileWriterSettings settings;
+        settings.bigEndian = bigEndian;
+        SerializedFileWriter writer(settings);
+        writer.AddObject(1, *source);
+        const std::string path = m_Folder.Join(bigEndian ? "big.assets" : "little.assets");
+        ASSERT_TRUE(writer.WriteToFile(path));
+        auto* loaded = ObjectCast<RuntimeInitializeOnLoadManager>(
+            ResolveInstanceIDToObject(GetPersistentManager().InstanceIDFromPathAndLocalID(path.c_str(), 1)));
+        ASSERT_NE(loaded, nullptr) << bigEndian;
+        EXPECT_EQ(WriteObjectStream(*loaded), expected) << bigEndian;
+        EXPECT_EQ(ToStdString(loaded->m_ClassInfos[0].m_ClassName), "Boot");
+        EXPECT_EQ(loaded->m_BeforeMethodExecutionOrders, (RuntimeInitializeOnLoadManager::IndexList{1, 0}));
+        DestroyObject(loaded);
+    }
+    DestroyObject(source);
 }
