@@ -6,7 +6,7 @@
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
-#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingManager/MonoManager.h"
 
 namespace
 {

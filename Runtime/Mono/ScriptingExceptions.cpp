@@ -1,7 +1,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include <cstdio>
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingManager/MonoManager.h"
 
 namespace
 {

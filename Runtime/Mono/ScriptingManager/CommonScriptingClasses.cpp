@@ -2,11 +2,10 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingManager/MonoManager.h"
 
 namespace
 {
-CommonScriptingClasses s_CommonClasses;
 
 constexpr const char* kCorlib = "mscorlib.dll";
 constexpr const char* kEngine = "OrlenEngine.dll";
@@ -289,10 +288,13 @@ CommonScriptingClasses FindCommonScriptingClasses(ScriptingImagePtr engineImage,
 
 const CommonScriptingClasses& GetCommonScriptingClasses()
 {
-    return s_CommonClasses;
+    static const CommonScriptingClasses kNoClasses;
+    ScriptingManager* manager = GetScriptingManager();
+    return manager != nullptr ? manager->GetCommonClasses() : kNoClasses;
 }
 
 void SetCommonScriptingClasses(const CommonScriptingClasses& classes)
 {
-    s_CommonClasses = classes;
+    if (ScriptingManager* manager = GetScriptingManager())
+        manager->GetCommonClasses() = classes;
 }

@@ -213,6 +213,7 @@ ScriptingClassPtr GetEngineClassByName(const char* name, bool optional);
 // from stand-ins of the engine classes with it.
 CommonScriptingClasses FindCommonScriptingClasses(ScriptingImagePtr engineImage, const char* engineNamespace);
 
-// The table the engine reads; empty (all null) until the assemblies are opened.
+// The script manager's table; empty (all null) until the assemblies are opened, and without a
+// script manager. Setting it without a script manager does nothing.
 const CommonScriptingClasses& GetCommonScriptingClasses();
 void SetCommonScriptingClasses(const CommonScriptingClasses& classes);

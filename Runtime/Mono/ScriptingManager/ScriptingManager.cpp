@@ -1,29 +1,20 @@
 #include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
 #include <algorithm>
 #include <cstring>
-#include <utility>
-#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
-#include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/ScriptingExceptionLog.h"
-#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
 
 namespace
 {
-dynamic_array<ScriptingImagePtr> s_AssemblyImages{kMemScriptManager};
-dynamic_array<ScriptingClassPtr> s_ClassIDToManagedClass{kMemScriptManager};
-// Sorted by class handle, one entry per class.
-dynamic_array<std::pair<ScriptingClassPtr, int>> s_ManagedClassToClassID{kMemScriptManager};
-
 constexpr const char* const kClassIDNamespaces[] = {"OrlenEngine", "OrlenEngine.Audio", "OrlenEngine.Experimental.Director"};
 
-ScriptingImagePtr EngineAssemblyImage()
+// The image of the engine's scripting API: the one that defines OrlenEngine.Object.
+ScriptingImagePtr EngineImageOf(const CommonScriptingClasses& classes)
 {
-    for (ScriptingImagePtr image : s_AssemblyImages)
-        if (image != nullptr && std::strcmp(GetScriptingImageName(image), "OrlenEngine") == 0)
-            return image;
-    return nullptr;
+    return classes.engineObject != nullptr ? GetScriptingClassImage(classes.engineObject) : nullptr;
 }
 
 // The managed class named after the class ID itself, or null.
@@ -44,56 +35,16 @@ ScriptingClassPtr ManagedClassOfOwnName(ScriptingImagePtr engineImage, int class
 }
 } // namespace
 
-void LoadScriptingAssemblies(const char* const* fileNames, int count)
+ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
-    s_AssemblyImages.clear();
-    for (int i = 0; i < count; ++i)
-    {
-        const char* name = fileNames[i];
-        s_AssemblyImages.push_back(name != nullptr && name[0] != '\0' ? OpenScriptingAssemblyImage(GetScriptingDomain(), name)
-                                                                       : nullptr);
-    }
-    CommonScriptingClasses classes;
-    classes.Initialize();
-    SetCommonScriptingClasses(classes);
-    RebuildClassIDTable();
-    SetLogPreprocessHook(&AppendManagedStackTraceToLog);
+    SetManagerInSlot(kMonoManagerSlot, this);
 }
 
-int GetScriptingAssemblyCount()
-{
-    return static_cast<int>(s_AssemblyImages.size());
-}
+ScriptingManager::~ScriptingManager() = default;
 
-ScriptingImagePtr GetScriptingAssemblyImage(int index)
+ScriptingClassPtr ScriptingManager::FindManagedClassForClassID(int classID, ScriptingClassPtr engineObjectClass) const
 {
-    return index >= 0 && index < GetScriptingAssemblyCount() ? s_AssemblyImages[static_cast<size_t>(index)] : nullptr;
-}
-
-int GetScriptingAssemblyImageIndex(ScriptingImagePtr image)
-{
-    if (image == nullptr)
-        return -1;
-    for (size_t i = 0; i < s_AssemblyImages.size(); ++i)
-        if (s_AssemblyImages[i] == image)
-            return static_cast<int>(i);
-    return -1;
-}
-
-ScriptingClassPtr FindScriptingClass(const char* /*assembly*/, const char* nameSpace, const char* name)
-{
-    if (ScriptingClassPtr klass = GetScriptingClassFromName(GetScriptingCorlibImage(), nameSpace, name))
-        return klass;
-    for (ScriptingImagePtr image : s_AssemblyImages)
-        if (image != nullptr)
-            if (ScriptingClassPtr klass = GetScriptingClassFromName(image, nameSpace, name))
-                return klass;
-    return nullptr;
-}
-
-ScriptingClassPtr FindManagedClassForClassID(int classID, ScriptingClassPtr engineObjectClass)
-{
-    ScriptingImagePtr engineImage = EngineAssemblyImage();
+    ScriptingImagePtr engineImage = EngineImageOf(m_CommonClasses);
     for (int current = classID;; current = BaseClassIDOf(current))
     {
         if (ScriptingClassPtr klass = ManagedClassOfOwnName(engineImage, current, engineObjectClass))
@@ -103,43 +54,172 @@ ScriptingClassPtr FindManagedClassForClassID(int classID, ScriptingClassPtr engi
     }
 }
 
-void RebuildClassIDTable()
+void ScriptingManager::RebuildClassIDTable()
 {
     int highest = 0;
     for (int classID = 0; classID < kClassIDCount; ++classID)
         if (IsClassRegistered(classID))
             highest = classID;
-    s_ClassIDToManagedClass.clear();
-    s_ClassIDToManagedClass.resize_initialized(static_cast<size_t>(highest) + 1, nullptr);
-    s_ManagedClassToClassID.clear();
+    m_ClassIDToManagedClass.clear();
+    m_ClassIDToManagedClass.resize_initialized(static_cast<size_t>(highest) + 1, nullptr);
+    m_ManagedClassToClassID.clear();
 
-    ScriptingClassPtr engineObjectClass = GetCommonScriptingClasses().engineObject;
-    ScriptingImagePtr engineImage = EngineAssemblyImage();
+    ScriptingClassPtr engineObjectClass = m_CommonClasses.engineObject;
+    ScriptingImagePtr engineImage = EngineImageOf(m_CommonClasses);
     for (int classID = 0; classID <= highest; ++classID)
     {
         if (!IsClassRegistered(classID))
             continue;
-        s_ClassIDToManagedClass[static_cast<size_t>(classID)] = FindManagedClassForClassID(classID, engineObjectClass);
+        m_ClassIDToManagedClass[static_cast<size_t>(classID)] = FindManagedClassForClassID(classID, engineObjectClass);
         if (ScriptingClassPtr own = ManagedClassOfOwnName(engineImage, classID, engineObjectClass))
-            s_ManagedClassToClassID.push_back({own, classID});
+            m_ManagedClassToClassID.push_back({own, classID});
     }
-    std::stable_sort(s_ManagedClassToClassID.begin(), s_ManagedClassToClassID.end(),
+    std::stable_sort(m_ManagedClassToClassID.begin(), m_ManagedClassToClassID.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto last = std::unique(s_ManagedClassToClassID.begin(), s_ManagedClassToClassID.end(),
+    auto last = std::unique(m_ManagedClassToClassID.begin(), m_ManagedClassToClassID.end(),
                             [](const auto& a, const auto& b) { return a.first == b.first; });
-    s_ManagedClassToClassID.resize_uninitialized(static_cast<size_t>(last - s_ManagedClassToClassID.begin()));
+    m_ManagedClassToClassID.resize_uninitialized(static_cast<size_t>(last - m_ManagedClassToClassID.begin()));
+}
+
+ScriptingClassPtr ScriptingManager::GetManagedClassForClassID(int classID) const
+{
+    // Class IDs may come from data: checked against the table.
+    if (classID < 0 || static_cast<size_t>(classID) >= m_ClassIDToManagedClass.size())
+        return nullptr;
+    return m_ClassIDToManagedClass[static_cast<size_t>(classID)];
+}
+
+int ScriptingManager::GetClassIDForManagedClass(ScriptingClassPtr klass) const
+{
+    auto found = std::lower_bound(m_ManagedClassToClassID.begin(), m_ManagedClassToClassID.end(), klass,
+                                  [](const auto& entry, ScriptingClassPtr value) { return entry.first < value; });
+    return found != m_ManagedClassToClassID.end() && found->first == klass ? found->second : -1;
+}
+
+ScriptingObjectPtr ScriptingManager::NewInstanceOfClass(ScriptingClassPtr klass) const
+{
+    ScriptingObjectPtr instance = klass != nullptr ? NewScriptingObjectOrNull(klass) : nullptr;
+    RunScriptingDefaultConstructor(instance);
+    return instance;
+}
+
+MonoScriptCache* ScriptingManager::FindScriptCache(int keyHash) const
+{
+    auto found = m_ScriptCaches.find(keyHash);
+    return found != m_ScriptCaches.end() ? found->second : nullptr;
+}
+
+void ScriptingManager::RegisterScriptCache(MonoScriptCache& cache)
+{
+    m_ScriptCaches.emplace(cache.keyHash, &cache);
+}
+
+void ScriptingManager::ReleaseScriptCache(int keyHash)
+{
+    auto found = m_ScriptCaches.find(keyHash);
+    if (found == m_ScriptCaches.end() || found->second->refCount >= 2)
+        return;
+    MonoScriptCache* cache = found->second;
+    m_ScriptCaches.erase(found);
+    ReleaseMonoScriptCache(*cache);
+}
+
+void ScriptingManager::AddScript(MonoScript& script)
+{
+    const PPtr<MonoScript> entry(script.GetInstanceID());
+    auto position = std::lower_bound(m_Scripts.begin(), m_Scripts.end(), entry,
+                                     [](const auto& a, const auto& b) { return a.GetInstanceID() < b.GetInstanceID(); });
+    if (position == m_Scripts.end() || position->GetInstanceID() != entry.GetInstanceID())
+        m_Scripts.insert(position, entry);
+}
+
+void ScriptingManager::SortScripts()
+{
+    auto byID = [](const auto& a, const auto& b) { return a.GetInstanceID() < b.GetInstanceID(); };
+    std::sort(m_Scripts.begin(), m_Scripts.end(), byID);
+    auto last = std::unique(m_Scripts.begin(), m_Scripts.end(),
+                            [](const auto& a, const auto& b) { return a.GetInstanceID() == b.GetInstanceID(); });
+    m_Scripts.erase(last, m_Scripts.end());
+}
+
+template<class Matches>
+MonoScript* ScriptingManager::FindScriptInSet(Matches matches)
+{
+    for (size_t i = 0; i < m_Scripts.size();)
+    {
+        // Resolving may load the script, which may add scripts: the set is indexed, not iterated.
+        MonoScript* script = m_Scripts[i].Resolve();
+        if (script == nullptr)
+        {
+            m_Scripts.erase(m_Scripts.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (matches(*script))
+            return script;
+        ++i;
+    }
+    return nullptr;
+}
+
+MonoScript* ScriptingManager::FindMonoScriptByClassName(const char* className)
+{
+    if (className == nullptr)
+        return nullptr;
+    return FindScriptInSet([className](MonoScript& script) { return script.GetDeclaredName() == className; });
+}
+
+MonoScript* ScriptingManager::FindMonoScriptByClass(ScriptingClassPtr klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    return FindScriptInSet([klass](MonoScript& script) { return script.GetClass() == klass; });
+}
+
+ScriptingManager* GetScriptingManager()
+{
+    GameManager* manager = GetManagerFromSlot(kMonoManagerSlot);
+    // Only script managers construct themselves into the slot; a stand-in placed there is none.
+    return manager != nullptr && manager->GetClassID() == kClassMonoManager ? static_cast<ScriptingManager*>(manager)
+                                                                            : nullptr;
+}
+
+ScriptingClassPtr FindManagedClassForClassID(int classID, ScriptingClassPtr engineObjectClass)
+{
+    ScriptingManager* manager = GetScriptingManager();
+    return manager != nullptr ? manager->FindManagedClassForClassID(classID, engineObjectClass) : nullptr;
 }
 
 ScriptingClassPtr GetManagedClassForClassID(int classID)
 {
-    if (classID < 0 || static_cast<size_t>(classID) >= s_ClassIDToManagedClass.size())
-        return nullptr;
-    return s_ClassIDToManagedClass[static_cast<size_t>(classID)];
+    ScriptingManager* manager = GetScriptingManager();
+    return manager != nullptr ? manager->GetManagedClassForClassID(classID) : nullptr;
 }
 
 int GetClassIDForManagedClass(ScriptingClassPtr klass)
 {
-    auto found = std::lower_bound(s_ManagedClassToClassID.begin(), s_ManagedClassToClassID.end(), klass,
-                                  [](const auto& entry, ScriptingClassPtr value) { return entry.first < value; });
-    return found != s_ManagedClassToClassID.end() && found->first == klass ? found->second : -1;
+    ScriptingManager* manager = GetScriptingManager();
+    return manager != nullptr ? manager->GetClassIDForManagedClass(klass) : -1;
+}
+
+int GetNativeClassIDForManagedClass(ScriptingClassPtr klass)
+{
+    const CommonScriptingClasses& classes = GetCommonScriptingClasses();
+    if (klass == nullptr || classes.engineObject == nullptr)
+        return -1;
+    for (ScriptingClassPtr current = klass; current != nullptr && IsScriptingClassSubclassOf(current, classes.engineObject);
+         current = GetScriptingClassParent(current))
+    {
+        const char* name = GetScriptingClassName(current);
+        if (current == classes.scriptableObject)
+            name = "MonoBehaviour";
+        const int classID = ClassIDOfName(name);
+        if (classID == -1)
+            continue;
+        const bool managedScript = (classes.monoBehaviour != nullptr && IsScriptingClassSubclassOf(current, classes.monoBehaviour)) ||
+                                   (classes.scriptableObject != nullptr && IsScriptingClassSubclassOf(current, classes.scriptableObject));
+        const bool nativeScript = IsDerivedFromClassID(classID, kClassMonoBehaviour);
+        if (managedScript == nativeScript)
+            return classID;
+    }
+    return -1;
 }

@@ -26,11 +26,6 @@ const ScriptFieldKindTable* const* CachedKindTables(int& count)
 }
 } // namespace
 
-MonoScriptCache::~MonoScriptCache()
-{
-    DestroyScriptCommandListCache(commandListCache.exchange(nullptr));
-}
-
 ScriptCommandListCache* BuildScriptCommandListCache(ScriptingClassPtr klass, const CommonScriptingClasses& classes, bool& depthFlag)
 {
     void* memory = ORLEN_MALLOC_ALIGNED(kMemDynamicArray, sizeof(ScriptCommandListCache), 16);
@@ -75,7 +70,7 @@ const ScriptFieldCommandArray* GetCachedScriptFieldCommands(MonoScriptCache* scr
     ScriptCommandListCache* cache = scriptCache->commandListCache.load(std::memory_order_seq_cst);
     while (cache == nullptr)
     {
-        ScriptCommandListCache* built = BuildScriptCommandListCache(scriptCache->klass, GetCommonScriptingClasses(), depthFlag);
+        ScriptCommandListCache* built = BuildScriptCommandListCache(scriptCache->scriptClass, GetCommonScriptingClasses(), depthFlag);
         ScriptCommandListCache* expected = nullptr;
         if (scriptCache->commandListCache.compare_exchange_strong(expected, built, std::memory_order_seq_cst))
         {

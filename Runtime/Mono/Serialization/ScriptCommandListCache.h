@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommand.h"
 
 struct CommonScriptingClasses;
@@ -19,19 +20,6 @@ struct alignas(16) ScriptCommandListCache
     static constexpr int kSlotCount = 7;
     int32_t count = 0;
     ScriptCommandListSlot slots[kSlotCount];
-};
-
-// The part of a script class's cache record that field serialisation uses: the class and the slot
-// of its command-list cache, empty until installed by one compare-and-swap.
-struct MonoScriptCache
-{
-    explicit MonoScriptCache(ScriptingClassPtr scriptClass) : klass(scriptClass) {}
-    ~MonoScriptCache();
-    MonoScriptCache(const MonoScriptCache&) = delete;
-    MonoScriptCache& operator=(const MonoScriptCache&) = delete;
-
-    ScriptingClassPtr klass = nullptr;
-    std::atomic<ScriptCommandListCache*> commandListCache{nullptr};
 };
 
 // Builds the cached lists of the class for every cached kind, in the order LinearRead,

@@ -94,7 +94,7 @@ TEST_F(ScriptFieldIdRemapTest, CollectingVisitsEveryReferenceInOrderAndChangesNo
 {
     ScriptingObjectPtr script = MakeFilledRemapScript();
     ScriptingObjectPtr holders = GetField<ScriptingObjectPtr>(script, "holders");
-    RecordingRemapFunctor functor;
+    ScriptFieldRemapRecorder functor;
     functor.answers = {{11, 12}, {12, 13}};
     RemapScriptFields(script, functor, false, 0x40);
 
@@ -119,7 +119,7 @@ TEST_F(ScriptFieldIdRemapTest, CollectingVisitsEveryReferenceInOrderAndChangesNo
 TEST_F(ScriptFieldIdRemapTest, WriteBackStoresAnswersUnderTheClassRule)
 {
     ScriptingObjectPtr script = MakeFilledRemapScript();
-    RecordingRemapFunctor functor;
+    ScriptFieldRemapRecorder functor;
     // 13 goes away; the camera field is answered with a transform, which it cannot hold.
     functor.answers = {{11, 12}, {12, 13}, {13, 0}, {21, 11}};
     RemapScriptFields(script, functor, true);
@@ -155,7 +155,7 @@ TEST_F(ScriptFieldIdRemapTest, ReferenceToAnObjectThatIsGoneBecomesNullEvenWitho
     SetField(stale, "m_InstanceID", 99);
     SetField(script, "target", stale);
     SetField(script, "targets", static_cast<ScriptingObjectPtr>(NewTransformArray({stale, t11})));
-    RecordingRemapFunctor functor;
+    ScriptFieldRemapRecorder functor;
     RemapScriptFields(script, functor, false);
     EXPECT_EQ(functor.seenIDs[0], 99);
     EXPECT_EQ(GetField<ScriptingObjectPtr>(script, "target"), nullptr);
@@ -179,7 +179,7 @@ TEST_F(ScriptFieldIdRemapTest, StyleRemapVisitsBackgroundsThenFontAndIsFilledBac
         native.m_Font.SetInstanceID(40);
         SetField(script, "style", style);
 
-        RecordingRemapFunctor functor;
+        ScriptFieldRemapRecorder functor;
         for (int32_t id = 31; id <= 40; ++id)
             functor.answers[id] = id + 100;
         RemapScriptFields(script, functor, writeBack);
@@ -214,8 +214,8 @@ TEST_F(ScriptFieldIdRemapTest, CallbacksFollowTheTableOfKinds)
         {"LinearRead", [](ScriptingObjectPtr s) { ReadFields(s, StoredBytes().I32(4).ToArray()); }, 0, 1},
         {"LinearReadSwapped", [](ScriptingObjectPtr s) { ReadFieldsSwapped(s, StoredBytes(true).I32(4).ToArray()); }, 0, 1},
         {"TreeBuild", [](ScriptingObjectPtr s) { BuildScriptFieldTree(s, GetScriptingObjectClass(s)); }, 0, 0},
-        {"IdRemap", [](ScriptingObjectPtr s) { RecordingRemapFunctor f; RemapScriptFields(s, f, false); }, 1, 0},
-        {"IdRemap with write-back", [](ScriptingObjectPtr s) { RecordingRemapFunctor f; RemapScriptFields(s, f, true); }, 1, 1},
+        {"IdRemap", [](ScriptingObjectPtr s) { ScriptFieldRemapRecorder f; RemapScriptFields(s, f, false); }, 1, 0},
+        {"IdRemap with write-back", [](ScriptingObjectPtr s) { ScriptFieldRemapRecorder f; RemapScriptFields(s, f, true); }, 1, 1},
     };
     for (const Row& row : rows)
     {

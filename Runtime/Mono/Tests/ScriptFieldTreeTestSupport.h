@@ -34,7 +34,7 @@ inline std::vector<std::string> DescribeFieldNodes(const std::vector<std::string
 }
 
 // Answers from a table (unlisted IDs keep their value) and records every call.
-class RecordingRemapFunctor : public GenerateIDFunctor
+class ScriptFieldRemapRecorder : public GenerateIDFunctor
 {
 public:
     int32_t GenerateInstanceID(int32_t instanceID, uint32_t metaFlags) override

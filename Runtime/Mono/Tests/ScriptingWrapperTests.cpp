@@ -9,7 +9,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ScriptingWrapperHooks.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
-#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingManager/MonoManager.h"
 #include "Runtime/Mono/Tests/BindingTestNatives.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
 

@@ -1,7 +1,7 @@
 #include <string>
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingManager/MonoManager.h"
 #include "Runtime/Mono/Tests/BindingTestNatives.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
 

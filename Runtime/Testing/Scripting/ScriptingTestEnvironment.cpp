@@ -4,7 +4,10 @@
 #include <string>
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
-#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Mono/RuntimeInitializeOnLoad/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Mono/ScriptingManager/MonoManager.h"
 
 namespace
 {
@@ -25,6 +28,11 @@ void EnsureScriptingTestEnvironment()
     if (gScriptingUp)
         return;
     gScriptingUp = true;
+    // The scripting library's classes replace their stand-ins: their entries must be in before the
+    // class list runs.
+    RegisterClassCallbacks_MonoScript();
+    RegisterClassCallbacks_MonoManager();
+    RegisterClassCallbacks_RuntimeInitializeOnLoadManager();
     EnsurePersistenceTestEnvironment();
 
     // The runtime may look for per-user files; keep it away from the real home folder.
@@ -39,10 +47,22 @@ void EnsureScriptingTestEnvironment()
     const std::string managedFolder = std::filesystem::path(assemblyPath).parent_path().string();
     static const char* const kArguments[] = {""};
     InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, kArguments);
-    // The engine's assembly first: the test scripts reference it, and it is the first of the list.
-    const char* const assemblies[] = {ORLEN_ENGINE_ASSEMBLY_PATH, assemblyPath.c_str()};
-    LoadScriptingAssemblies(assemblies, 2);
-    gTestScriptImage = GetScriptingAssemblyImage(1);
+    // The script manager of the process, awoken as after loading. The engine's assembly first: the
+    // test scripts reference it, and it is the first of the list.
+    auto* manager = static_cast<MonoManager*>(CreateObjectOfClass(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    manager->SetAssemblyNames({GetEngineAssemblyPathForTests(), assemblyPath});
+    manager->AwakeAfterLoad(kAwakeLoadedFromFile);
+    gTestScriptImage = manager->GetImage(1);
+}
+
+std::string GetEngineAssemblyPathForTests()
+{
+    return ORLEN_ENGINE_ASSEMBLY_PATH;
+}
+
+std::string GetTestScriptAssemblyPath()
+{
+    return ORLEN_MONO_TEST_ASSEMBLY_PATH;
 }
 
 ScriptingImagePtr GetTestScriptImage()

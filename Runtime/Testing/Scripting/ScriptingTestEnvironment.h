@@ -1,10 +1,12 @@
 #pragma once
+#include <string>
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 
 // The scripting level of the test environment (Runtime/Testing/Foundation/TestEnvironment.h): the
 // persistence level, then the embedded runtime started as the app starts it (one argument, the
 // empty string) over the folder of the test script assembly, the script manager's assemblies
-// loaded (the engine's scripting API OrlenEngine.dll first, then the test script assembly), and
+// loaded by the process's script manager, a MonoManager awoken as after loading (the engine's
+// scripting API OrlenEngine.dll first, then the test script assembly), and
 // HOME pointed at a temporary folder. Internal calls registered before this are installed as the
 // runtime starts.
 //
@@ -15,3 +17,7 @@ void EnsureScriptingTestEnvironment();
 
 // The opened test script assembly; null when the runtime did not start or the assembly did not open.
 ScriptingImagePtr GetTestScriptImage();
+
+// The absolute paths of the engine's scripting API and of the test script assembly.
+std::string GetEngineAssemblyPathForTests();
+std::string GetTestScriptAssemblyPath();

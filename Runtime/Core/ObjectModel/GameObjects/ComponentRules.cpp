@@ -44,7 +44,7 @@ bool RequestSatisfiesType(IComponentScripting& scripting, const ComponentRequest
 const char* ScriptNameOf(MonoScript* script, IComponentScripting& scripting, ScriptingClassPtr scriptClass)
 {
     if (script != nullptr)
-        return script->GetName();
+        return scripting.GetScriptName(*script);
     const char* name = scripting.GetClassName(scriptClass);
     return name != nullptr ? name : "";
 }
@@ -78,7 +78,7 @@ bool CanAddScript(GameObject& gameObject, ScriptingClassPtr scriptClass, Compone
         const bool editorScript = scripting.IsEditorScript(*script);
         if (verdict != kScriptValidBehaviour || editorScript)
         {
-            SetError(error, InvalidScriptMessage(verdict, editorScript, script->GetName()));
+            SetError(error, InvalidScriptMessage(verdict, editorScript, scripting.GetScriptName(*script)));
             return false;
         }
     }

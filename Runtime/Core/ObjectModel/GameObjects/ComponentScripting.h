@@ -52,6 +52,8 @@ public:
     // A new registered and awakened MonoScript bound to the class.
     virtual MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass) = 0;
     virtual ScriptingClassPtr GetScriptClass(MonoScript& script) = 0;
+    // The script asset's name (the object model sees a script only as this handle).
+    virtual const char* GetScriptName(MonoScript& script) = 0;
     virtual ScriptValidity GetScriptValidity(MonoScript& script) = 0;
     virtual bool IsEditorScript(MonoScript& script) = 0;
 
@@ -99,6 +101,7 @@ public:
     MonoScript* FindMonoScriptByClassName(const char*) override { return nullptr; }
     MonoScript* CreateMonoScriptForClass(ScriptingClassPtr) override { return nullptr; }
     ScriptingClassPtr GetScriptClass(MonoScript&) override { return nullptr; }
+    const char* GetScriptName(MonoScript&) override { return ""; }
     // A script without a script cache.
     ScriptValidity GetScriptValidity(MonoScript&) override { return kScriptNotCompiled; }
     bool IsEditorScript(MonoScript&) override { return false; }

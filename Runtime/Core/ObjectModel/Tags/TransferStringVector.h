@@ -87,23 +87,24 @@ void TransferStringVector(MatchingRead& transfer, StringList& list) { TransferLi
 
 // One list field of a class routine ------------------------------------------------------------
 
-// Transfers the list as the field (name, "vector", metaFlags). Answers whether the list was taken
-// from stored data: always for the linear reads, only when the field is stored as a "vector" for
-// the matching read, never for the other kinds.
+// Transfers the list as the field (name, typeName, metaFlags). Answers whether the list was taken
+// from stored data: always for the linear reads, only when the field is stored under that type
+// name for the matching read, never for the other kinds.
 template<class Kind, class List>
-bool TransferListField(Kind& transfer, List& list, const char* name, uint32_t metaFlags)
+bool TransferListField(Kind& transfer, List& list, const char* name, uint32_t metaFlags,
+                       const char* typeName = "vector")
 {
     static_assert(!Kind::IsRemapping(), "lists of records without references have no remap form");
     if constexpr (Kind::IsTreeBuild())
     {
-        transfer.BeginField(name, "vector", &list, metaFlags);
+        transfer.BeginField(name, typeName, &list, metaFlags);
         TransferListContent(list, transfer);
         transfer.EndField();
         return false;
     }
     else if constexpr (std::is_same_v<Kind, MatchingRead>)
     {
-        const int32_t result = transfer.BeginField(name, "vector", nullptr, 0);
+        const int32_t result = transfer.BeginField(name, typeName, nullptr, 0);
         if (result == kMatchingFieldNotStored)
             return false;
         if (result > 0)

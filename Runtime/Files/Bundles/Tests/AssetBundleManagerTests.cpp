@@ -100,7 +100,7 @@ protected:
             // Never registered: they only lend their class to the writer.
             if (classID == kClassMonoScript)
             {
-                MonoScript plain(kMemDefault, kCreateObjectFromNonMainThread);
+                StandIn::MonoScript plain(kMemDefault, kCreateObjectFromNonMainThread);
                 writer.AddObject(localID, plain);
             }
             else

@@ -343,7 +343,7 @@ TEST_F(WWWContainerThreadTest, ADownloadedBundleLoadsItsAssetsFromMemory)
     bundleObject.mainAsset = {"", 0, 2, 2};
     AddBundleObject(file, 1, bundleObject);
     TextAsset text(kMemDefault, kCreateObjectFromNonMainThread);
-    MonoScript script(kMemDefault, kCreateObjectFromNonMainThread);
+    StandIn::MonoScript script(kMemDefault, kCreateObjectFromNonMainThread);
     file.AddObject(2, text);
     file.AddObject(3, script);
     file.AddObject(4, text);

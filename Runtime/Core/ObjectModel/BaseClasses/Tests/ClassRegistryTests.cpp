@@ -13,6 +13,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Tags/TagManager.h"
+#include "Runtime/Core/ObjectModel/TextAssets/TextAsset.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 
@@ -124,7 +125,9 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
     const std::map<int, std::string> librariesAbove = {
         {kClassPlayerSettings, "OrlenPlayerSettings"}, {kClassAssetBundle, "OrlenAssetBundles"},
         {kClassResourceManager, "OrlenResources"}, {kClassInputManager, "OrlenInput"},
-        {kClassBuildSettings, "OrlenScenes"}, {kClassPreloadData, "OrlenScenes"}};
+        {kClassBuildSettings, "OrlenScenes"}, {kClassPreloadData, "OrlenScenes"},
+        {kClassMonoScript, "OrlenMono"}, {kClassMonoManager, "OrlenMono"},
+        {kClassRuntimeInitializeOnLoadManager, "OrlenMono"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);
@@ -156,7 +159,8 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
     ExpectClassIDFromTheTable<DelayedCallManager>();
     ExpectClassIDFromTheTable<Camera>();
     ExpectClassIDFromTheTable<MonoBehaviour>();
-    ExpectClassIDFromTheTable<MonoScript>();
+    ExpectClassIDFromTheTable<StandIn::MonoScript>();
+    ExpectClassIDFromTheTable<TextAsset>();
     ExpectClassIDFromTheTable<StandIn::AssetBundle>();
     ExpectClassIDFromTheTable<DirectorPlayer>();
 }

@@ -3,7 +3,7 @@
 #include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/GameManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/NamedObject.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/StoredFormTestSupport.h"
+#include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 #include "Runtime/Core/Foundation/Names/CommonStrings.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 

@@ -48,12 +48,14 @@ TEST_F(ComponentRulesWithoutScriptingTest, TheAnswersAreThoseOfABuildWithoutScri
         EXPECT_EQ(none.GetManagedClassForClassID(classID), nullptr) << classID;
 
     // A script asset that exists without a runtime has no compiled class information.
-    MonoScript* script = static_cast<MonoScript*>(CreateObjectOfClass(kClassMonoScript, 0, kMemBaseObject, kCreateObjectDefault));
-    ASSERT_NE(script, nullptr);
+    Object* scriptObject = CreateObjectOfClass(kClassMonoScript, 0, kMemBaseObject, kCreateObjectDefault);
+    ASSERT_NE(scriptObject, nullptr);
+    MonoScript* script = FakeComponentScripting::ScriptHandle(scriptObject);
+    EXPECT_STREQ(none.GetScriptName(*script), "");
     EXPECT_EQ(none.GetScriptValidity(*script), kScriptNotCompiled);
     EXPECT_FALSE(none.IsEditorScript(*script));
     EXPECT_EQ(none.GetScriptClass(*script), nullptr);
-    DestroyObject(script);
+    DestroyObject(scriptObject);
 
     // An installed layer is the one asked.
     {

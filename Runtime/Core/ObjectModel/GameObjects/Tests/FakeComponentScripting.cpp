@@ -12,7 +12,7 @@ FakeComponentScripting::~FakeComponentScripting()
 {
     SetIComponentScripting(nullptr);
     for (auto& [script, record] : m_Scripts)
-        DestroyObject(script);
+        DestroyObject(ScriptObject(script));
 }
 
 FakeScriptClass& FakeComponentScripting::AddClass(const std::string& name, const std::string& nameSpace, FakeScriptClass* base)
@@ -27,8 +27,9 @@ FakeScriptClass& FakeComponentScripting::AddClass(const std::string& name, const
 
 MonoScript& FakeComponentScripting::AddScript(FakeScriptClass& klass, int validity, bool editorScript)
 {
-    MonoScript* script = static_cast<MonoScript*>(CreateObjectOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    script->SetName(klass.name.c_str());
+    Object* object = CreateObjectOfClass(kClassMonoScript, 0, kMemBaseObject, kCreateObjectDefault);
+    object->SetName(klass.name.c_str());
+    MonoScript* script = ScriptHandle(object);
     m_Scripts[script] = ScriptRecord{&klass, validity, editorScript};
     return *script;
 }
@@ -101,6 +102,11 @@ ScriptingClassPtr FakeComponentScripting::GetScriptClass(MonoScript& script)
 {
     auto found = m_Scripts.find(&script);
     return found != m_Scripts.end() ? Handle(*found->second.klass) : nullptr;
+}
+
+const char* FakeComponentScripting::GetScriptName(MonoScript& script)
+{
+    return ScriptObject(&script)->GetName();
 }
 
 ScriptValidity FakeComponentScripting::GetScriptValidity(MonoScript& script)

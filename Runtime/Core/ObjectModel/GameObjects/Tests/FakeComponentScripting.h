@@ -33,6 +33,9 @@ public:
 
     static ScriptingClassPtr Handle(FakeScriptClass& klass) { return reinterpret_cast<ScriptingClassPtr>(&klass); }
     static FakeScriptClass* Record(ScriptingClassPtr klass) { return reinterpret_cast<FakeScriptClass*>(klass); }
+    // The object model knows a script only as a handle: here the handle of a stand-in script object.
+    static MonoScript* ScriptHandle(Object* object) { return reinterpret_cast<MonoScript*>(object); }
+    static Object* ScriptObject(MonoScript* script) { return reinterpret_cast<Object*>(script); }
 
     void SetBeingDestroyed(MonoBehaviour& behaviour, bool destroying);
     // Runs inside SetScript, after the class was bound (a script's Awake, for example).
@@ -49,6 +52,7 @@ public:
     MonoScript* FindMonoScriptByClassName(const char* className) override;
     MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass) override;
     ScriptingClassPtr GetScriptClass(MonoScript& script) override;
+    const char* GetScriptName(MonoScript& script) override;
     ScriptValidity GetScriptValidity(MonoScript& script) override;
     bool IsEditorScript(MonoScript& script) override;
     ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass) override;

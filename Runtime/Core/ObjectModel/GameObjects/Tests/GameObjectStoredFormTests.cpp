@@ -3,7 +3,7 @@
 #include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/StoredFormTestSupport.h"
+#include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Tests/SceneTestFixture.h"

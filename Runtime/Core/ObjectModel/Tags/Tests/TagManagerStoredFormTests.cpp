@@ -4,7 +4,7 @@
 #include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Tests/StoredFormTestSupport.h"
+#include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 #include "Runtime/Core/ObjectModel/Tags/TagManager.h"
 #include "Runtime/Core/ObjectModel/Tags/TransferStringVector.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
