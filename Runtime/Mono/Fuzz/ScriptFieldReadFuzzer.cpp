@@ -11,7 +11,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Serialization/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/Mono/Serialization/ScriptFieldLinearRead.h"
 #include "Runtime/Mono/Serialization/ScriptFieldLinearWrite.h"
 #include "Runtime/Mono/Serialization/ScriptFieldMatchingRead.h"
@@ -40,7 +40,6 @@ class FuzzScriptFieldServices final : public IScriptFieldServices
 public:
     explicit FuzzScriptFieldServices(ScriptingImagePtr image) : m_Image(image) {}
     int GetScriptImageIndex(ScriptingImagePtr image) override { return image == m_Image ? 0 : -1; }
-    int GetInstanceIDFromWrapper(ScriptingObjectPtr) override { return 0; }
     ScriptingObjectPtr WrapperForInstanceID(int, ScriptingClassPtr, uint32_t) override { return nullptr; }
     int MonoScriptInstanceIDForClass(ScriptingClassPtr) override { return 0; }
 
