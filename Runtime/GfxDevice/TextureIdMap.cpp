@@ -9,7 +9,7 @@ void TextureIdMap::Initialize()
 {
     if (s_TextureIdMap != nullptr)
         return;
-    s_TextureIdMap = new Map(kInitialBuckets / 2);
+    s_TextureIdMap = new Map(); // sparsehash starts at 32 buckets
     s_TextureIdMap->set_empty_key(kEmptyKey);
     s_TextureIdMap->set_deleted_key(kDeletedKey);
 }
@@ -22,7 +22,13 @@ TextureIdMap::Map& TextureIdMap::GetMap()
     return *s_TextureIdMap;
 }
 
-void TextureIdMap::Clear() { GetMap().clear(); }
+void TextureIdMap::Clear()
+{
+    // A cleared dense_hash_map shrinks below its starting size: start over with a new one.
+    delete s_TextureIdMap;
+    s_TextureIdMap = nullptr;
+    Initialize();
+}
 void TextureIdMap::Update(TextureID id, intptr_t value) { GetMap()[id] = value; }
 void TextureIdMap::Remove(TextureID id) { GetMap().erase(id); }
 
