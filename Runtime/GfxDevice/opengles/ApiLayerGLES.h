@@ -46,6 +46,13 @@ GLenum GetGLESEnableCapability(int index);
 inline constexpr int kGLESBufferTargetCount = 14;
 GLenum GetGLESBufferTarget(int index);
 
+// The shader stages of the GL layer (not the device's program slots).
+enum GLESShaderStage : int
+{
+    kGLESVertexShader = 0, kGLESTessControlShader = 1, kGLESTessEvaluationShader = 2, kGLESGeometryShader = 3,
+    kGLESFragmentShader = 4, kGLESComputeShader = 5,
+};
+
 // Constant translation tables (engine index → GL value, kGLESInvalidEnum where GL has none).
 GLenum TranslateGLESCompareFunction(int function);
 GLenum TranslateGLESStencilOperation(int operation);
