@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/Foundation/Hashes/IntegerHash.h"
 
 class Object;
 
@@ -25,18 +26,6 @@ inline constexpr int kInstanceIDMapDeletedKey = -2;
 inline constexpr int kInitialRuntimeInstanceID = -10;
 inline constexpr int kReservedLoadedRuntimeInstanceID = -10000;
 inline constexpr size_t kInstanceIDMapInitialBuckets = 131072;
-
-// Robert Jenkins' 32-bit integer hash.
-inline uint32_t JenkinsIntegerHash(uint32_t a)
-{
-    a = (a + 0x7ed55d16u) + (a << 12);
-    a = (a ^ 0xc761c23cu) ^ (a >> 19);
-    a = (a + 0x165667b1u) + (a << 5);
-    a = (a + 0xd3a2646cu) ^ (a << 9);
-    a = (a + 0xfd7046c5u) + (a << 3);
-    a = (a ^ 0xb55a4f09u) ^ (a >> 16);
-    return a;
-}
 
 struct InstanceIDHash
 {

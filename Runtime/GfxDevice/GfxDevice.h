@@ -1,0 +1,185 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include "Runtime/Core/Foundation/Color/ColorRGBA.h"
+#include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Core/Foundation/Math/Rect.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDeviceOperations.h"
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+
+using GfxIntPair = std::pair<int, int>;
+
+// The end-of-frame step of the device's dynamic vertex buffer; the buffer itself is the device's.
+class DynamicVBO
+{
+public:
+    virtual ~DynamicVBO() = default;
+    virtual void EndFrame() = 0;
+};
+
+// The graphics device: the one object every drawing subsystem talks to. The operations and their
+// rules are listed in GfxDeviceOperations.h; this base holds the state all devices share and the
+// bodies of the BASE operations. Main thread, except CreateTextureID and CreateComputeBufferID,
+// which any thread may call.
+class GfxDevice
+{
+public:
+    GfxDevice();
+    virtual ~GfxDevice();
+    GfxDevice(const GfxDevice&) = delete;
+    GfxDevice& operator=(const GfxDevice&) = delete;
+
+#define ORLEN_GFX_DECLARE_PURE = 0
+#define ORLEN_GFX_DECLARE_BASE
+#define ORLEN_GFX_DECLARE_OPERATION(kind, result, name, parameters, arguments) virtual result name parameters ORLEN_GFX_DECLARE_##kind;
+    ORLEN_GFX_DEVICE_OPERATIONS(ORLEN_GFX_DECLARE_OPERATION)
+#undef ORLEN_GFX_DECLARE_OPERATION
+#undef ORLEN_GFX_DECLARE_BASE
+#undef ORLEN_GFX_DECLARE_PURE
+
+    // The dynamic vertex buffer, created on first use through CreateDynamicVBO.
+    DynamicVBO& GetDynamicVBO();
+    // Destroys it; the next use creates a fresh one.
+    void ReleaseDynamicVBO();
+
+    void LinkIndexBuffer(IndexBuffer* buffer);
+    void UnlinkIndexBuffer(IndexBuffer* buffer);
+    void LinkVertexBuffer(VertexBuffer* buffer);
+    void UnlinkVertexBuffer(VertexBuffer* buffer);
+    // The buffers linked into each list, in link order.
+    size_t CountLinkedIndexBuffers() const;
+    size_t CountLinkedVertexBuffers() const;
+
+    // Every device destructor calls this first: deletes the default vertex streams.
+    void ReleaseBaseResources();
+
+    int GetRenderer() const { return m_Renderer; }
+    bool IsInsideFrame() const { return m_InsideFrame; }
+    bool IsThreadable() const { return m_IsThreadable; }
+    bool IsRecording() const { return m_IsRecording; }
+    bool GetInvertProjectionMatrix() const { return m_InvertProjectionMatrix; }
+    bool GetRevertBackfacing() const { return m_RevertBackfacing; }
+    int GetForcedCullMode() const { return m_ForcedCullMode; }
+    int GetStencilRefBits() const { return m_StencilRefBits; }
+    int GetDeviceSetting() const { return m_DeviceSetting; }
+    float GetGlobalDepthBias() const { return m_GlobalDepthBias; }
+    float GetGlobalSlopeDepthBias() const { return m_GlobalSlopeDepthBias; }
+
+    BuiltinParamBlock& GetBuiltinParamValues() { return m_BuiltinParams; }
+    const BuiltinParamBlock& GetBuiltinParamValues() const { return m_BuiltinParams; }
+    GfxDeviceStats& GetFrameStats() { return m_Stats; }
+    const GfxDeviceStats& GetFrameStats() const { return m_Stats; }
+    const GfxDeviceStats& GetSavedFrameStats() const { return m_SavedStats; }
+
+protected:
+    BuiltinParamBlock m_BuiltinParams;
+    GfxDeviceStats m_Stats;
+    GfxDeviceStats m_SavedStats;
+    bool m_InsideFrame = false;
+    bool m_IsRecording = false;
+    bool m_IsThreadable = false;
+    void* m_ActiveRenderTextures[kMaxSupportedRenderTargets] = {};
+    int32_t m_ActiveCubeFace = -1;
+    VertexBuffer* m_DefaultVertexStreams[2] = {};
+    float m_GlobalDepthBias = 0.0f;
+    float m_GlobalSlopeDepthBias = 0.0f;
+    int32_t m_StencilRefBits = 0;
+    bool m_InvertProjectionMatrix = false;
+    bool m_RevertBackfacing = false;
+    int32_t m_ForcedCullMode = -1;
+    int32_t m_Renderer = kGfxRendererNull;
+    int32_t m_DeviceSetting = 0;
+    int32_t m_SecondDeviceSetting = 0;
+    RenderSurfaceBase* m_BackBufferColor = nullptr;
+    RenderSurfaceBase* m_BackBufferDepth = nullptr;
+    DynamicVBO* m_DynamicVBO = nullptr;
+    GfxBufferListElement* m_IndexBufferList = nullptr;
+    GfxBufferListElement* m_VertexBufferList = nullptr;
+};
+
+// A device that can run on a render thread (the OpenGL ES and Metal devices).
+class GfxThreadableDevice : public GfxDevice
+{
+public:
+    // Binding on a threadable device goes through SetShadersThreadable: this logs the error.
+    void SetShadersMainThread(const ShaderStagePrograms& programs, const ShaderPropertySheet* localProperties,
+                              const ShaderPropertySheet* globalProperties) override;
+    // A client calls it with false on the real device right after adopting it, its worker with
+    // true on the render thread.
+    virtual void FinishThreadedSetup(bool onRenderThread);
+    // Binds the programs with the value buffers their parameter tables prepared, one per stage.
+    virtual void SetShadersThreadable(const ShaderStagePrograms& programs, const uint8_t* const* values) = 0;
+};
+
+// The current device and the one that really renders.
+bool IsGfxDeviceCreated();
+GfxDevice& GetGfxDevice();
+GfxDevice* GetGfxDeviceUnchecked();
+void SetGfxDevice(GfxDevice* device);
+// The separate real device when one has been published, else the current device.
+GfxDevice& GetRealGfxDevice();
+GfxDevice* GetRealGfxDeviceUnchecked();
+// Publishes a separate real device and records the calling thread as the render thread.
+void SetRealGfxDevice(GfxDevice* device);
+void SetRenderThreadToCurrent();
+// True when no separate real device exists, or on the recorded render thread.
+bool IsRealGfxDeviceThread();
+void DestroyRealGfxDevice();
+// 0 direct device, 1 threaded client, 2 client without a thread.
+void SetGfxThreadingMode(int mode);
+int GetGfxThreadingMode();
+
+// The device code that creates real devices installs its creator: the GL creator takes the level
+// argument (4: derive the OpenGL ES level from the shell's rendering API).
+using GfxDeviceCreator = GfxDevice* (*)(int level);
+void SetGLESDeviceCreator(GfxDeviceCreator creator);
+void SetMetalDeviceCreator(GfxDeviceCreator creator);
+// Renderer 8, 11 or 17: the GL device; 16: the Metal device; anything else (or no creator): null.
+GfxDevice* CreateRealGfxDevice(int renderer, bool unusedFlag);
+
+// The shell's rendering API (2 OpenGL ES 2, 3 OpenGL ES 3, 4 Metal) as a renderer ID; 4 for any other.
+int GetRendererForRenderingAPI(int renderingAPI);
+// Graphics start-up, once, on the main thread: the before-creation callbacks, the device for the
+// shell's rendering API, the derived capabilities, the texture-ID map. False when no device exists.
+bool InitializeGfxDevice(int renderingAPI);
+// Run by InitializeGfxDevice once the device exists: derives the capabilities that depend on it.
+void SetDerivedGraphicsCapsUpdater(void (*updater)());
+
+// The higher layers' work when a lost device's resources come back; each is optional.
+class IGfxDeviceResourceRestorer
+{
+public:
+    virtual ~IGfxDeviceResourceRestorer() = default;
+    virtual void ReuploadAllTextures() = 0;
+    virtual void RebuildAllShaders() = 0;
+    virtual void ReleaseAllRenderTextures() = 0;
+};
+IGfxDeviceResourceRestorer* GetIGfxDeviceResourceRestorer();
+void SetIGfxDeviceResourceRestorer(IGfxDeviceResourceRestorer* restorer);
+enum RestoreResourceFlags : uint32_t
+{
+    kRestoreReleaseRenderTextures = 1 << 0,
+    kRestoreRebuildShaders = 1 << 1,
+    kRestoreReuploadTextures = 1 << 2,
+};
+// Bit 2, then bit 1, then bit 0.
+void RestoreResourcesAfterDeviceLoss(uint32_t flags);
+
+// The rendering-plugin registry's event fan-out, installed by the player.
+class IRenderPluginEvents
+{
+public:
+    virtual ~IRenderPluginEvents() = default;
+    // Calls every registered render-event callback with the event; bracket runs before and after each.
+    virtual void SendPluginRenderEvent(int eventID, void (*bracketBefore)(), void (*bracketAfter)()) = 0;
+};
+IRenderPluginEvents* GetIRenderPluginEvents();
+void SetIRenderPluginEvents(IRenderPluginEvents* events);
+
+// A rectangle given with a bottom-left origin turned into one with a top-left origin, and back.
+RectInt FlipRectVertically(const RectInt& rect, int targetHeight);

@@ -1,0 +1,120 @@
+#include <atomic>
+#include <thread>
+#include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
+#include "Runtime/Core/Foundation/Utilities/CommandLine.h"
+#include "Platform/Shell/ProcessorCount.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+
+ORLEN_DEFINE_INTERFACE_SLOT(IGfxDeviceResourceRestorer)
+ORLEN_DEFINE_INTERFACE_SLOT(IRenderPluginEvents)
+
+namespace
+{
+std::atomic<GfxDevice*> s_CurrentDevice{nullptr};
+std::atomic<GfxDevice*> s_RealDevice{nullptr};
+std::atomic<std::thread::id> s_RenderThread{};
+std::atomic<int> s_ThreadingMode{0};
+GfxDeviceCreator s_GLESDeviceCreator = nullptr;
+GfxDeviceCreator s_MetalDeviceCreator = nullptr;
+void (*s_DerivedGraphicsCapsUpdater)() = nullptr;
+
+// The level argument that tells the GL device to derive its level from the shell's rendering API.
+constexpr int kGLLevelFromRenderingAPI = 4;
+}
+
+bool IsGfxDeviceCreated() { return s_CurrentDevice.load(std::memory_order_acquire) != nullptr; }
+GfxDevice& GetGfxDevice() { return *s_CurrentDevice.load(std::memory_order_acquire); }
+GfxDevice* GetGfxDeviceUnchecked() { return s_CurrentDevice.load(std::memory_order_acquire); }
+void SetGfxDevice(GfxDevice* device) { s_CurrentDevice.store(device, std::memory_order_release); }
+
+GfxDevice* GetRealGfxDeviceUnchecked()
+{
+    GfxDevice* real = s_RealDevice.load(std::memory_order_acquire);
+    return real != nullptr ? real : GetGfxDeviceUnchecked();
+}
+GfxDevice& GetRealGfxDevice() { return *GetRealGfxDeviceUnchecked(); }
+
+void SetRealGfxDevice(GfxDevice* device)
+{
+    s_RealDevice.store(device, std::memory_order_release);
+    SetRenderThreadToCurrent();
+}
+
+void SetRenderThreadToCurrent() { s_RenderThread.store(std::this_thread::get_id(), std::memory_order_release); }
+
+bool IsRealGfxDeviceThread()
+{
+    if (s_RealDevice.load(std::memory_order_acquire) == nullptr)
+        return true;
+    return s_RenderThread.load(std::memory_order_acquire) == std::this_thread::get_id();
+}
+
+void DestroyRealGfxDevice()
+{
+    GfxDevice* real = s_RealDevice.exchange(nullptr, std::memory_order_acq_rel);
+    if (real != nullptr)
+        ORLEN_DELETE(real, kMemGfxDevice);
+}
+
+void SetGfxThreadingMode(int mode) { s_ThreadingMode.store(mode, std::memory_order_relaxed); }
+int GetGfxThreadingMode() { return s_ThreadingMode.load(std::memory_order_relaxed); }
+
+void SetGLESDeviceCreator(GfxDeviceCreator creator) { s_GLESDeviceCreator = creator; }
+void SetMetalDeviceCreator(GfxDeviceCreator creator) { s_MetalDeviceCreator = creator; }
+void SetDerivedGraphicsCapsUpdater(void (*updater)()) { s_DerivedGraphicsCapsUpdater = updater; }
+
+GfxDevice* CreateRealGfxDevice(int renderer, bool)
+{
+    if (IsOpenGLRenderer(renderer))
+        return s_GLESDeviceCreator != nullptr ? s_GLESDeviceCreator(kGLLevelFromRenderingAPI) : nullptr;
+    if (renderer == kGfxRendererMetal)
+        return s_MetalDeviceCreator != nullptr ? s_MetalDeviceCreator(0) : nullptr;
+    return nullptr;
+}
+
+int GetRendererForRenderingAPI(int renderingAPI)
+{
+    switch (renderingAPI)
+    {
+        case 2: return kGfxRendererOpenGLES20;
+        case 3: return kGfxRendererOpenGLES3x;
+        case 4: return kGfxRendererMetal;
+        default: return kGfxRendererNull;
+    }
+}
+
+bool InitializeGfxDevice(int renderingAPI)
+{
+    GetCallbackListRegistry().beforeGraphicsDeviceCreation.Invoke();
+    // The threaded client is built but never started: every renderer creates its device directly
+    // on this thread, so the threading decision does not change what is created.
+    [[maybe_unused]] const bool threaded = plat::GetProcessorCount() > 1 && IsInteractiveRun();
+    GfxDevice* device = CreateRealGfxDevice(GetRendererForRenderingAPI(renderingAPI), false);
+    SetGfxThreadingMode(0);
+    SetGfxDevice(device);
+    if (s_DerivedGraphicsCapsUpdater != nullptr)
+        s_DerivedGraphicsCapsUpdater();
+    TextureIdMap::Initialize();
+    return device != nullptr;
+}
+
+void RestoreResourcesAfterDeviceLoss(uint32_t flags)
+{
+    IGfxDeviceResourceRestorer* restorer = GetIGfxDeviceResourceRestorer();
+    if (restorer == nullptr)
+        return;
+    if (flags & kRestoreReuploadTextures)
+        restorer->ReuploadAllTextures();
+    if (flags & kRestoreRebuildShaders)
+        restorer->RebuildAllShaders();
+    if (flags & kRestoreReleaseRenderTextures)
+        restorer->ReleaseAllRenderTextures();
+}
+
+const char* GetTextureDimensionName(int dimension)
+{
+    static const char* const kNames[] = {"NONE", "1D", "2D", "3D", "cubemap", "any"};
+    return dimension >= 0 && dimension <= kTexDimAny ? kNames[dimension] : "";
+}

@@ -1,0 +1,96 @@
+#pragma once
+#include <cstdint>
+
+// What a device did in one frame. Per-frame members are cleared by Reset; the screen parameters,
+// the frame timing, the worker's counter and the recording flag survive it. Main thread.
+class GfxDeviceStats
+{
+public:
+    // The per-frame draw counters, copied as one block by Save and Restore.
+    struct DrawCounters
+    {
+        int32_t renderTargetChanges = 0;
+        int32_t vertexBufferUploads = 0;
+        int32_t vertexBufferUploadBytes = 0;
+        int32_t indexBufferUploads = 0;
+        int32_t indexBufferUploadBytes = 0;
+        int32_t drawCalls = 0;
+        int32_t batches = 0;
+        int32_t primitives = 0;
+        int32_t primitivesSecondCount = 0; // the same count as primitives on this system
+        int32_t vertices = 0;
+        int32_t dynamicBatches = 0;
+        int32_t dynamicBatchedObjects = 0;
+        int32_t dynamicBatchedPrimitives = 0;
+        int32_t dynamicBatchedVertices = 0;
+        int32_t staticBatches = 0;
+        int32_t staticBatchedObjects = 0;
+        int32_t staticBatchedPrimitives = 0;
+        int32_t staticBatchedVertices = 0;
+        int32_t setPassCalls = 0;
+        uint64_t firstTicksValue = 0;
+        uint64_t dynamicBatchingTicks = 0; // host ticks spent in dynamic batching
+    };
+    // Timings written by the render loops.
+    struct RenderLoopTimings
+    {
+        int32_t renderLoopCounter = 0;
+        uint64_t renderLoopValue = 0;
+        uint64_t renderLoopTicks = 0;
+    };
+
+    GfxDeviceStats();
+    virtual ~GfxDeviceStats() = default;
+
+    // Width and height are stored; each other value only when it is not negative; the screen
+    // bytes are recomputed.
+    virtual void SetScreenParams(int width, int height, int depthBytes, int colorBytes, int stencilBytes, int samples);
+    virtual void ReservedStatsHook() {}
+
+    void ResetFrame();
+    // recording = true; frame start = now (seconds since start-up).
+    void BeginFrame(double now);
+    // recording = false; frame time += now - frame start.
+    void EndFrame(double now);
+    // Copies the per-frame counters and the timings from another record.
+    void CopyFrameCounters(const GfxDeviceStats& from);
+
+    DrawCounters& Draws() { return m_Draws; }
+    const DrawCounters& Draws() const { return m_Draws; }
+    RenderLoopTimings& RenderLoop() { return m_RenderLoop; }
+    const RenderLoopTimings& RenderLoop() const { return m_RenderLoop; }
+
+    int32_t GetScreenWidth() const { return m_ScreenWidth; }
+    int32_t GetScreenHeight() const { return m_ScreenHeight; }
+    uint64_t GetScreenBytes() const { return m_ScreenBytes; }
+    // Render textures add their memory when created and subtract it when released.
+    void ChangeRenderTextureBytes(int64_t delta) { m_RenderTextureBytes += static_cast<uint64_t>(delta); }
+    uint64_t GetRenderTextureBytes() const { return m_RenderTextureBytes; }
+    // Screen bytes plus render-texture bytes in KiB, a remainder counting as a whole KiB.
+    uint64_t GetRenderTargetMemoryKB() const { return (m_ScreenBytes + m_RenderTextureBytes + 1023) / 1024; }
+
+    double GetFrameStartTime() const { return m_FrameStartTime; }
+    float GetFrameTime() const { return m_FrameTime; }
+    bool IsRecording() const { return m_Recording; }
+    int32_t GetWorkerCounter() const { return m_WorkerCounter; }
+    void SetWorkerCounter(int32_t value) { m_WorkerCounter = value; }
+
+private:
+    DrawCounters m_Draws;
+    RenderLoopTimings m_RenderLoop;
+    int32_t m_ScreenWidth = 64;
+    int32_t m_ScreenHeight = 64;
+    int32_t m_ScreenColorBytes = 4;
+    int32_t m_ScreenDepthBytes = 4;
+    int32_t m_ScreenStencilBytes = 4;
+    int32_t m_ScreenSamples = 0;
+    uint64_t m_ScreenBytes = 0;
+    uint64_t m_RenderTextureBytes = 0;
+    uint8_t m_FurtherCounters[64] = {};
+    double m_FrameStartTime = 0.0;
+    float m_FrameTime = 0.0f;
+    int32_t m_WorkerCounter = 0;
+    bool m_Recording = false;
+
+    void UpdateScreenBytes();
+};

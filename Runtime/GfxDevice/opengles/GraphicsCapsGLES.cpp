@@ -1,0 +1,506 @@
+#include "Runtime/GfxDevice/opengles/GraphicsCapsGLES.h"
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include "Platform/Shell/PhysicalMemory.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Utilities/CommandLine.h"
+#include "Runtime/GfxDevice/opengles/ApiLayerGLES.h"
+
+namespace
+{
+// Texture-format numbers the capabilities decide.
+enum CapsTextureFormat
+{
+    kCapsTexARGB4444 = 2, kCapsTexARGB32 = 5, kCapsTexARGBFloat = 6, kCapsTexBGR24 = 8, kCapsTexR16 = 9,
+    kCapsTexDXT1 = 10, kCapsTexDXT3 = 11, kCapsTexDXT5 = 12, kCapsTexBGRA32 = 14, kCapsTexRHalf = 15, kCapsTexRGHalf = 16,
+    kCapsTexRGBAHalf = 17, kCapsTexRFloat = 18, kCapsTexRGFloat = 19, kCapsTexRGBAFloat = 20,
+    kCapsTexPVRTCFirst = 30, kCapsTexPVRTCLast = 33, kCapsTexETCRGB4 = 34, kCapsTexATCFirst = 35, kCapsTexATCLast = 36,
+    kCapsTexETC2First = 41, kCapsTexETC2Last = 47, kCapsTexASTCFirst = 48, kCapsTexASTCLast = 59,
+};
+
+bool AnyExtension(const ApiLayerGLES& api, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (api.HasExtension(name))
+            return true;
+    return false;
+}
+
+bool InLevels(int level, int first, int last) { return level >= first && level <= last; }
+
+int ReadBackBufferFormat(const ApiLayerGLES& api, int level)
+{
+    if (level < kGLLevelES20 || level > 5)
+        return 0;
+    GLint bits[10];
+    api.QueryFramebufferBits(bits);
+    return bits[0] == 5 && bits[1] == 6 && bits[2] == 5 ? kRTFormatRGB565 : kRTFormatARGB32;
+}
+
+void SetFormats(GraphicsCaps& caps, int first, int last, bool value)
+{
+    for (int format = first; format <= last; ++format)
+        caps.supportsTextureFormat[format] = value;
+}
+}
+
+GLVersionStringInfo ParseGLVersionString(const char* version)
+{
+    GLVersionStringInfo info;
+    const std::string text = version != nullptr ? version : "";
+    std::vector<std::string> pieces;
+    size_t position = 0;
+    while (position < text.size() && pieces.size() < 4)
+    {
+        while (position < text.size() && text[position] == ' ')
+            ++position;
+        if (position >= text.size())
+            break;
+        if (pieces.size() == 3)
+        {
+            pieces.push_back(text.substr(position));
+            break;
+        }
+        const size_t end = text.find(' ', position);
+        pieces.push_back(text.substr(position, end == std::string::npos ? std::string::npos : end - position));
+        position = end == std::string::npos ? text.size() : end;
+    }
+    if (pieces.size() >= 3 && pieces[0] == "OpenGL" && pieces[1] == "ES")
+    {
+        info.esMajorVersion = std::atoi(pieces[2].c_str());
+        if (pieces.size() == 4)
+            info.driverLibraryString = pieces[3];
+    }
+    info.fixedVersionString = !pieces.empty() && pieces[0] == "OpenGL" ? text : "OpenGL " + text;
+    return info;
+}
+
+void DetectGLVendorFlags(const char* renderer, GraphicsCapsGL& gl)
+{
+    const std::string text = renderer != nullptr ? renderer : "";
+    auto contains = [&](const char* word) { return text.find(word) != std::string::npos; };
+    gl.isPowerVR = contains("PowerVR");
+    gl.isMali = contains("Mali");
+    gl.isAdreno = contains("Adreno");
+    gl.isTegra = contains("Tegra");
+    gl.isIntel = contains("Intel");
+    gl.isAMD = contains("AMD") || contains("ATI");
+    gl.isVivante = contains("Vivante");
+    // The rest of the device treats every GPU as this one's.
+    gl.isPowerVR = true;
+}
+
+float ComputeVideoMemoryMB(int physicalMemoryMB)
+{
+    int powerOfTwo = 1;
+    while (powerOfTwo < physicalMemoryMB)
+        powerOfTwo *= 2;
+    return static_cast<float>(powerOfTwo / 4);
+}
+
+bool HasTextureRG(const ApiLayerGLES& api, int level, bool clamped)
+{
+    if (IsGLLevelDesktop(level) || IsGLLevelES3x(level))
+        return true;
+    if (clamped)
+        return false;
+    return AnyExtension(api, {"GL_EXT_texture_rg", "GL_ARB_texture_rg"});
+}
+
+bool HasMultisampledRenderToTexture(const ApiLayerGLES& api, bool clamped)
+{
+    return !clamped && AnyExtension(api, {"GL_EXT_multisampled_render_to_texture", "GL_IMG_multisampled_render_to_texture"});
+}
+
+bool HasS3TCCompression(const ApiLayerGLES& api, bool clamped)
+{
+    return !clamped && AnyExtension(api, {"GL_EXT_texture_compression_s3tc", "WEBGL_compressed_texture_s3tc", "WEBKIT_WEBGL_compressed_texture_s3tc"});
+}
+
+bool HasTextureStorage(const ApiLayerGLES& api, const GraphicsCaps& caps, int level, bool clamped)
+{
+    if (InLevels(level, kGLLevelCore42, kGLLevelCore45) || IsGLLevelES3x(level))
+        return true;
+    if (clamped)
+        return false;
+    if (api.HasExtension("GL_ARB_texture_storage"))
+        return true;
+    if (!api.HasExtension("GL_EXT_texture_storage"))
+        return false;
+    if (level == kGLLevelES20 && !api.HasExtension("GL_APPLE_texture_max_level"))
+        return caps.gl.esMajorVersion > 2;
+    return true;
+}
+
+bool HasDrawBuffers(const ApiLayerGLES& api, int level)
+{
+    if (IsGLLevelES3x(level) || IsGLLevelDesktop(level))
+        return true;
+    if (level == kGLLevelES20)
+        return api.HasExtension("WEBGL_draw_buffers") || (api.HasExtension("GL_NV_draw_buffers") && api.HasExtension("GL_NV_fbo_color_attachments"));
+    return false;
+}
+
+void InitGraphicsCapsGLES(ApiLayerGLES& api, GraphicsCaps& caps, int level)
+{
+    GraphicsCapsGL& gl = caps.gl;
+    gGraphicsCapsGL = &gl;
+    const bool desktop = IsGLLevelDesktop(level);
+    const bool es3x = IsGLLevelES3x(level);
+    const bool es31Plus = IsGLLevelES31Plus(level);
+    auto has = [&](std::initializer_list<const char*> names) { return AnyExtension(api, names); };
+
+    // 1. Versions and shader level.
+    gl.majorVersion = 0;
+    gl.minorVersion = 0;
+    if (level == kGLLevelES20)
+    {
+        gl.majorVersion = 2;
+        gl.minorVersion = 0;
+    }
+    else
+    {
+        gl.majorVersion = api.GetInteger(GL_MAJOR_VERSION);
+        gl.minorVersion = api.GetInteger(GL_MINOR_VERSION);
+    }
+    caps.alwaysPresentVertexChannels = 4;
+    if (level == kGLLevelES20 || level == 5)
+        caps.shaderLevel = 30;
+    else if (es31Plus || InLevels(level, kGLLevelCore43, kGLLevelCore45))
+        caps.shaderLevel = 50;
+    else
+        caps.shaderLevel = 40;
+
+    // 2. Driver strings.
+    auto driverString = [&](int index) { const char* text = api.GetDriverString(index); return std::string(text != nullptr ? text : ""); };
+    caps.vendorString = driverString(0);
+    caps.rendererString = driverString(1);
+    caps.driverVersionString = driverString(2);
+    gl.forceClamped = HasCommandLineOption("force-clamped");
+    const bool clamped = gl.forceClamped;
+    const GLVersionStringInfo version = ParseGLVersionString(caps.driverVersionString.c_str());
+    caps.driverLibraryString = version.driverLibraryString;
+    gl.esMajorVersion = version.esMajorVersion;
+    caps.fixedVersionString = version.fixedVersionString;
+
+    // 3. Conventions, back buffer, vendors.
+    caps.usesOpenGLConventions = true;
+    gl.backBufferFormat = ReadBackBufferFormat(api, level);
+    DetectGLVendorFlags(caps.rendererString.c_str(), gl);
+    caps.clearRespectsViewport = false;
+    caps.prefersClearOverLoad = true;
+    caps.shadowPathFlag = true;
+    gl.hasRenderToMipLevel = true;
+
+    // 4. Memory and debugging.
+    caps.videoMemoryMB = ComputeVideoMemoryMB(plat::GetPhysicalMemoryMB());
+    caps.hasStereoscopic3D = desktop && api.GetInteger(0x0C33 /* GL_STEREO */) == 1;
+    gl.usesKHRDebugEnums = false;
+    gl.hasDebugOutput = false;
+    gl.hasDebugLabel = has({"GL_EXT_debug_label"});
+    gl.hasDepthNonlinear = !clamped && has({"GL_NV_depth_nonlinear"});
+    gl.hasCoverageSample = !clamped && has({"GL_NV_coverage_sample"});
+
+    // 5. Compute.
+    if (InLevels(level, kGLLevelCore43, kGLLevelCore45) || es31Plus)
+        caps.hasComputeShaders = true;
+    else if (clamped)
+        caps.hasComputeShaders = false;
+    else
+        caps.hasComputeShaders = api.HasExtension("GL_ARB_compute_shader") && api.HasExtension("GL_ARB_shader_image_load_store") &&
+                                 api.HasExtension("GL_ARB_shader_storage_buffer_object");
+    gl.hasComputeShadersGL = caps.hasComputeShaders;
+    if (caps.hasComputeShaders)
+    {
+        gl.maxShaderStorageBufferBindings = std::min(api.GetInteger(GL_MAX_SHADER_STORAGE_BUFFER_BINDINGS), 24);
+        gl.maxAtomicCounterBufferBindings = std::min(api.GetInteger(GL_MAX_ATOMIC_COUNTER_BUFFER_BINDINGS), 8);
+    }
+
+    // 6. Draw kinds.
+    gl.hasDrawIndirect = InLevels(level, kGLLevelCore40, kGLLevelCore45) || es31Plus ? true : clamped ? false : has({"GL_ARB_draw_indirect"});
+    gl.hasDrawBaseVertex = desktop ? true : clamped ? false : has({"GL_EXT_draw_elements_base_vertex", "GL_OES_draw_elements_base_vertex", "GL_ARB_draw_elements_base_vertex"});
+    gl.hasMultiDrawIndirect = InLevels(level, kGLLevelCore43, kGLLevelCore45) ? true : clamped ? false : has({"GL_EXT_multi_draw_indirect", "GL_ARB_multi_draw_indirect"});
+    caps.hasInstancing = desktop || es3x ? true : clamped ? false : has({"GL_NV_draw_instanced", "GL_EXT_draw_instanced", "GL_ARB_draw_instanced"});
+
+    // 7. The driver in the log.
+    PrintfConsole("Renderer: %s\n", caps.rendererString.c_str());
+    PrintfConsole("Vendor:   %s\n", caps.vendorString.c_str());
+    PrintfConsole("Version:  %s\n", caps.driverVersionString.c_str());
+    PrintfConsole("GLES:     %d\n", gl.esMajorVersion);
+    const std::string extensions = api.GetExtensionsString();
+    if (extensions.empty())
+        PrintfConsole("glGetString(GL_EXTENSIONS) - failure\n");
+    else
+        PrintLongText(extensions.c_str(), 1023);
+
+    // 8. Formats and kinds of GL calls.
+    if (level == kGLLevelCore45 || (!clamped && has({"GL_ARB_direct_state_access"})))
+        gl.directStateAccess = 2;
+    else if (!clamped && has({"GL_EXT_direct_state_access"}))
+        gl.directStateAccess = 1;
+    else
+        gl.directStateAccess = 0;
+    gl.halfFloatType = level == kGLLevelES20 ? 0x8D61 : 0x140B;
+    gl.sRGBAlphaFormat = level == kGLLevelES20 ? 0x8C42 : 0x8C43;
+    gl.maxSamplesQuery = has({"GL_IMG_multisampled_render_to_texture"}) ? 0x9135 : 0x8D57;
+    gl.copyBufferKind = desktop || es3x || (!clamped && has({"GL_ARB_copy_buffer"})) ? 2 : 1;
+
+    // 9. Multisampling.
+    caps.hasMultiSampleAutoResolve = HasMultisampledRenderToTexture(api, clamped);
+    gl.hasMultisampledRenderToTexture = caps.hasMultiSampleAutoResolve;
+    if (es3x || desktop)
+        caps.hasMultiSample = true;
+    else if (clamped)
+        caps.hasMultiSample = false;
+    else if (caps.hasMultiSampleAutoResolve || has({"GL_ARB_framebuffer_object", "GL_APPLE_framebuffer_multisample"}))
+        caps.hasMultiSample = true;
+    else if (has({"GL_NV_framebuffer_multisample"}))
+        caps.hasMultiSample = has({"GL_NV_framebuffer_blit"});
+    else
+        caps.hasMultiSample = false;
+    if (caps.hasMultiSample || caps.hasMultiSampleAutoResolve)
+        gl.maxSamples = api.GetInteger(gl.maxSamplesQuery);
+
+    // 10. Textures.
+    gl.hasSRGB = desktop || es3x ? true : clamped ? false : has({"GL_EXT_sRGB", "GL_EXT_texture_sRGB"});
+    gl.hasSRGBDecode = !clamped && has({"GL_EXT_texture_sRGB_decode"});
+    gl.hasSRGBCompressedS3TC = desktop ? HasS3TCCompression(api, clamped) : has({"GL_NV_sRGB_formats"});
+    gl.hasPVRTCsRGB = IsGLLevelES(level) && has({"GL_EXT_pvrtc_sRGB"});
+    caps.hasMipLevelBias = desktop;
+    caps.hasMipMaxLevel = level != kGLLevelES20 || has({"GL_APPLE_texture_max_level"});
+    gl.hasMipBaseLevel = level != kGLLevelES20;
+    if (desktop || es3x)
+        caps.npotSupport = 2;
+    else if (clamped)
+        caps.npotSupport = 1;
+    else
+        caps.npotSupport = has({"GL_OES_texture_npot", "GL_ARB_texture_non_power_of_two"}) ? 2 : 1;
+    gl.hasTextureStorage = HasTextureStorage(api, caps, level, clamped);
+    gl.hasTextureMultisample = desktop || es31Plus ? true : clamped ? false : has({"GL_ARB_texture_multisample"});
+    gl.hasES2TextureStorage = level == kGLLevelES20 && HasTextureStorage(api, caps, kGLLevelES20, clamped);
+    if (InLevels(level, kGLLevelES30, kGLLevelES31AEP) || desktop)
+        gl.textureSwizzleKind = 2;
+    else if (clamped)
+        gl.textureSwizzleKind = 0;
+    else if (has({"GL_ARB_texture_swizzle", "GL_EXT_texture_swizzle"}))
+        gl.textureSwizzleKind = 2;
+    else if (has({"GL_APPLE_texture_format_BGRA8888", "GL_EXT_texture_format_BGRA8888", "GL_IMG_texture_format_BGRA8888"}))
+        gl.textureSwizzleKind = 1;
+    else
+        gl.textureSwizzleKind = 0;
+    caps.has3DTexture = level != kGLLevelES20 || has({"GL_OES_texture_3D"});
+    gl.hasHalfFloatTextureLinear = level != kGLLevelES20 || has({"GL_OES_texture_half_float_linear", "GL_ARB_texture_float"});
+    gl.hasFloatTextureLinear = desktop || has({"GL_OES_texture_float_linear", "GL_ARB_texture_float"});
+    gl.forceDesktopContext = desktop || HasCommandLineOption("force-desktop-glcontext");
+    gl.hasStencilTexturing = InLevels(level, kGLLevelCore43, kGLLevelCore45) || es31Plus ? true : clamped ? false : has({"GL_ARB_stencil_texturing"});
+    gl.hasSamplerObjects = InLevels(level, kGLLevelCore33, kGLLevelCore45) || es3x ? true : clamped ? false : has({"GL_ARB_sampler_objects"});
+    gl.hasInternalFormatQuery2 = InLevels(level, kGLLevelCore43, kGLLevelCore45) ? true : clamped ? false : has({"GL_ARB_internalformat_query2"});
+    caps.maxTexUnits = std::min(api.GetInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS), 32);
+    caps.maxTexCoords = caps.maxTexUnits;
+    caps.maxTexImageUnits = caps.maxTexUnits;
+    gl.hasVertexTextures = api.GetInteger(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS) > 0 ? 1 : 0;
+    caps.maxTextureSize = api.GetInteger(GL_MAX_TEXTURE_SIZE);
+    caps.maxCubeMapSize = api.GetInteger(GL_MAX_CUBE_MAP_TEXTURE_SIZE);
+    caps.maxAnisoLevel = has({"GL_EXT_texture_filter_anisotropic", "WEBKIT_EXT_texture_filter_anisotropic"})
+                             ? api.GetInteger(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT) : 1;
+    caps.hasAnisoFilter = caps.maxAnisoLevel > 1;
+    gl.backBufferFormat = ReadBackBufferFormat(api, level);
+    caps.hasRenderToTexture = true;
+    caps.hasRenderTargetMipMaps = true;
+    caps.hasRenderToCubemap = true;
+    caps.hasRenderTo3D = caps.has3DTexture && caps.hasComputeShaders;
+
+    // 11. Depth, stencil, framebuffers.
+    if (es3x || desktop)
+        caps.hasDepthStencilTexture = true;
+    else if (level == kGLLevelES20)
+        caps.hasDepthStencilTexture = has({"GL_OES_packed_depth_stencil", "GL_EXT_packed_depth_stencil"}) &&
+                                      (!gl.isAdreno || has({"GL_OES_depth_texture_cube_map"}));
+    else
+        caps.hasDepthStencilTexture = false;
+    caps.hasPackedDepthStencil = level != kGLLevelES20 || has({"GL_OES_packed_depth_stencil", "GL_EXT_packed_depth_stencil"});
+    caps.hasStencil = caps.hasPackedDepthStencil;
+    gl.hasInvalidateFramebuffer = InLevels(level, kGLLevelCore43, kGLLevelCore45) || es3x ? true : clamped ? false
+                                  : has({"GL_ARB_invalidate_subdata", "GL_EXT_discard_framebuffer"});
+    if (desktop || es3x)
+    {
+        gl.hasBlitFramebuffer = true;
+        gl.hasReadDrawFramebuffers = true;
+    }
+    else if (clamped)
+    {
+        gl.hasBlitFramebuffer = false;
+        gl.hasReadDrawFramebuffers = has({"GL_APPLE_framebuffer_multisample"});
+    }
+    else
+    {
+        gl.hasBlitFramebuffer = (api.HasExtension("GL_NV_framebuffer_blit") && api.HasExtension("GL_NV_read_buffer")) || has({"GL_ARB_framebuffer_blit"});
+        gl.hasReadDrawFramebuffers = gl.hasBlitFramebuffer || has({"GL_APPLE_framebuffer_multisample"});
+    }
+    gl.hasBlitScaled = !clamped && has({"GL_EXT_framebuffer_multisample_blit_scaled"});
+    gl.needsColorDrawBufferFix = desktop && (!has({"GL_ARB_ES2_compatibility"}) || gl.isIntel || gl.isAMD);
+    gl.hasDrawBuffers = HasDrawBuffers(api, level);
+    gl.hasDepth24 = level != kGLLevelES20 || has({"GL_OES_depth24"});
+    caps.hasHDRWithDeferredShading = level != kGLLevelES20;
+    caps.maxMRTs = gl.hasDrawBuffers ? std::clamp(api.GetInteger(GL_MAX_COLOR_ATTACHMENTS), 1, 8) : 1;
+    caps.npotRenderTextures = caps.npotSupport;
+    caps.isES20 = level == kGLLevelES20;
+    caps.usesDesktopShadowCascades = desktop;
+    gl.hasImplementationReadFormat = IsGLLevelES(level) ||
+                                     ((InLevels(level, kGLLevelCore41, kGLLevelCore45) || (!clamped && has({"GL_ARB_ES2_compatibility"}))) && !gl.isIntel);
+    gl.hasSRGBWriteControl = desktop ? true : clamped ? false : has({"GL_EXT_sRGB_write_control", "GL_ARB_framebuffer_sRGB"});
+    caps.hasSRGBReadWrite = false;
+    gl.hasES2Pipeline = InLevels(level, kGLLevelCore41, kGLLevelCore45) || IsGLLevelES(level) ? true : clamped ? false : has({"GL_ARB_ES2_compatibility"});
+    caps.maxRenderTextureSize = api.GetInteger(GL_MAX_RENDERBUFFER_SIZE);
+    if (level != kGLLevelES20)
+        caps.hasDepthTexture = true;
+    else
+        caps.hasDepthTexture = has({"GL_OES_depth_texture", "GL_GOOGLE_depth_texture", "WEBGL_depth_texture", "GL_WEBGL_depth_texture"}) ||
+                               has({"GL_ARB_depth_texture"});
+    caps.hasStencilInDepthTexture = caps.hasDepthTexture && caps.hasDepthStencilTexture;
+    caps.hasNativeShadowMap = level != kGLLevelES20 || has({"GL_EXT_shadow_samplers"});
+    caps.hasShadows = caps.hasNativeShadowMap;
+    caps.usesDesktopShadowPath = desktop;
+
+    // 12. Buffers.
+    gl.hasMapBuffer = desktop ? true : clamped ? false : has({"GL_OES_mapbuffer", "GL_ARB_vertex_buffer_object"});
+    if (desktop || es3x)
+    {
+        gl.hasMapBufferRange = gl.hasCopyBuffer = caps.hasHalfFloatVertices = true;
+    }
+    else if (clamped)
+    {
+        gl.hasMapBufferRange = gl.hasCopyBuffer = caps.hasHalfFloatVertices = false;
+    }
+    else
+    {
+        gl.hasMapBufferRange = has({"GL_EXT_map_buffer_range", "GL_ARB_map_buffer_range"});
+        gl.hasCopyBuffer = has({"GL_ARB_copy_buffer"});
+        caps.hasHalfFloatVertices = has({"GL_OES_vertex_half_float"});
+    }
+    gl.hasProgramInterfaceQuery = desktop || es31Plus;
+    gl.hasIndirectParameters = !clamped && has({"GL_ARB_indirect_parameters"});
+    gl.hasQueryBufferObject = InLevels(level, kGLLevelCore44, kGLLevelCore45) ? true : clamped ? false : has({"GL_ARB_query_buffer_object", "GL_AMD_query_buffer_object"});
+    gl.hasES2Compatibility = desktop && has({"GL_ARB_ES2_compatibility"});
+    gl.hasES3Compatibility = desktop && has({"GL_ARB_ES3_compatibility"});
+    gl.hasES31Compatibility = desktop && has({"GL_ARB_ES3_1_compatibility"});
+    gl.needsPrecisionPatch = level != kGLLevelES20 || gl.isTegra || gl.isAdreno;
+    caps.usesOpenGLES = IsGLLevelES(level);
+
+    // 13. Program kinds and stages.
+    gl.shaderTargetCount = 0;
+    auto addTarget = [&](const char* target) { gl.shaderTargets[gl.shaderTargetCount++] = target; };
+    if (desktop)
+    {
+        addTarget("glcore ");
+        if (has({"GL_ARB_ES2_compatibility"}))
+            addTarget("gles ");
+        if (has({"GL_ARB_ES3_compatibility"}))
+            addTarget("gles3 ");
+    }
+    else if (level == kGLLevelES20)
+        addTarget("gles ");
+    else if (es3x)
+        addTarget("gles3 ");
+    const bool mayUseStageExtensions = !clamped || level == kGLLevelES31AEP;
+    gl.hasGeometryShader = desktop ? true : mayUseStageExtensions && has({"GL_ARB_geometry_shader4", "GL_OES_geometry_shader", "GL_EXT_geometry_shader"});
+    gl.hasTessellationShader = InLevels(level, kGLLevelCore40, kGLLevelCore45) ? true
+                               : mayUseStageExtensions && has({"GL_ARB_tessellation_shader", "GL_OES_tessellation_shader", "GL_EXT_tessellation_shader"});
+
+    // 14. Transform feedback, uniforms, vertex attributes, blending.
+    if (InLevels(level, kGLLevelCore40, kGLLevelCore45))
+        gl.maxTransformFeedbackBuffers = std::min(api.GetInteger(0x8E70 /* GL_MAX_TRANSFORM_FEEDBACK_BUFFERS */), 4);
+    else if (InLevels(level, kGLLevelCore32, kGLLevelCore33) || es3x)
+        gl.maxTransformFeedbackBuffers = 1;
+    else
+        gl.maxTransformFeedbackBuffers = 0;
+    caps.hasTransformFeedback = gl.maxTransformFeedbackBuffers > 0;
+    gl.maxVertexUniformComponents = level != kGLLevelES20 ? api.GetInteger(GL_MAX_VERTEX_UNIFORM_COMPONENTS) : api.GetInteger(GL_MAX_VERTEX_UNIFORM_VECTORS) * 4;
+    if (gl.disableUniformBuffers)
+        gl.hasUniformBuffer = false;
+    else if (es3x)
+        gl.hasUniformBuffer = true;
+    else if (clamped)
+        gl.hasUniformBuffer = false;
+    else
+        gl.hasUniformBuffer = has({"GL_ARB_uniform_buffer_object"});
+    if (gl.hasUniformBuffer)
+    {
+        gl.maxUniformBlockSize = api.GetInteger(GL_MAX_UNIFORM_BLOCK_SIZE);
+        gl.maxUniformBufferBindings = std::min(api.GetInteger(GL_MAX_UNIFORM_BUFFER_BINDINGS), 64);
+    }
+    gl.useUniformBufferSkinning = gl.hasUniformBuffer && !gl.isAdreno;
+    gl.maxVertexAttribs = std::min(api.GetInteger(GL_MAX_VERTEX_ATTRIBS), 11);
+    gl.isMaliBufferPath = gl.isMali;
+    caps.hasBlendColorFactors = caps.hasSeparateAlphaBlend = caps.hasBlendSubtract = true;
+    caps.hasBlendMinMax = level != kGLLevelES20 || has({"GL_EXT_blend_minmax"});
+    caps.hasBlendAdvanced = clamped && level != kGLLevelES31AEP ? false : has({"GL_KHR_blend_equation_advanced", "GL_NV_blend_equation_advanced"});
+
+    // 15. Vendor formats and timers.
+    bool pvrtc = false;
+    bool atc = false;
+    if (clamped)
+    {
+        caps.hasBlendAdvancedCoherent = false;
+        gl.usesDesktopBufferPath = desktop;
+        caps.hasTimerQuery = InLevels(level, kGLLevelCore33, kGLLevelCore45);
+        gl.hasDisjointTimerQuery = false;
+    }
+    else
+    {
+        caps.hasBlendAdvancedCoherent = has({"GL_KHR_blend_equation_advanced_coherent", "GL_NV_blend_equation_advanced_coherent"});
+        gl.usesDesktopBufferPath = desktop;
+        caps.hasTimerQuery = InLevels(level, kGLLevelCore33, kGLLevelCore45) ||
+                             has({"GL_ARB_timer_query", "GL_NV_timer_query", "GL_EXT_disjoint_timer_query", "GL_INTEL_timer_query"});
+        gl.hasDisjointTimerQuery = has({"GL_EXT_disjoint_timer_query"});
+        pvrtc = has({"GL_IMG_texture_compression_pvrtc", "WEBGL_compressed_texture_pvrtc"});
+        atc = has({"GL_AMD_compressed_ATC_texture", "GL_ATI_texture_compression_atitc", "WEBGL_compressed_texture_atc"});
+    }
+
+    // 16. Texture formats.
+    if (!clamped || level == kGLLevelES31AEP)
+        SetFormats(caps, kCapsTexASTCFirst, kCapsTexASTCLast, has({"GL_KHR_texture_compression_astc_ldr", "WEBGL_compressed_texture_astc_ldr"}));
+    bool etc2 = false;
+    if (InLevels(level, kGLLevelCore43, kGLLevelCore45) || gl.isAMD)
+        etc2 = !gl.isAMD;
+    else if (es3x)
+        etc2 = true;
+    else if (!clamped)
+        etc2 = has({"GL_ARB_ES3_compatibility", "WEBGL_compressed_texture_es3"});
+    SetFormats(caps, kCapsTexETC2First, kCapsTexETC2Last, etc2);
+    caps.supportsTextureFormat[kCapsTexETCRGB4] = !clamped && has({"GL_OES_compressed_ETC1_RGB8_texture", "WEBGL_compressed_texture_etc1"}) ? true : etc2;
+    const bool floatTextures = desktop || es3x || (!clamped && has({"GL_OES_texture_float", "GL_ARB_texture_float"}));
+    const bool halfTextures = desktop || es3x || (!clamped && has({"GL_OES_texture_half_float", "GL_ARB_texture_float"}));
+    const bool rg = HasTextureRG(api, level, clamped);
+    caps.supportsTextureFormat[kCapsTexRHalf] = caps.supportsTextureFormat[kCapsTexRGHalf] = rg && halfTextures;
+    caps.supportsTextureFormat[kCapsTexRGBAHalf] = halfTextures;
+    caps.supportsTextureFormat[kCapsTexRFloat] = caps.supportsTextureFormat[kCapsTexRGFloat] = rg && floatTextures;
+    caps.supportsTextureFormat[kCapsTexRGBAFloat] = floatTextures;
+    const bool s3tc = HasS3TCCompression(api, clamped);
+    caps.supportsTextureFormat[kCapsTexDXT1] = !clamped && (s3tc || has({"GL_EXT_texture_compression_dxt1", "GL_ANGLE_texture_compression_dxt1"}));
+    caps.supportsTextureFormat[kCapsTexDXT3] = !clamped && (s3tc || has({"GL_CHROMIUM_texture_compression_dxt3", "GL_ANGLE_texture_compression_dxt3"}));
+    caps.supportsTextureFormat[kCapsTexDXT5] = !clamped && (s3tc || has({"GL_CHROMIUM_texture_compression_dxt5", "GL_ANGLE_texture_compression_dxt5"}));
+    caps.hasS3TCCompression = s3tc;
+    SetFormats(caps, kCapsTexPVRTCFirst, kCapsTexPVRTCLast, pvrtc);
+    SetFormats(caps, kCapsTexATCFirst, kCapsTexATCLast, atc);
+    caps.supportsTextureFormat[kCapsTexR16] = gl.textureSwizzleKind == 2 && (IsGLLevelES(level) ? has({"GL_EXT_texture_norm16"}) : true);
+    caps.supportsTextureFormat[kCapsTexARGB4444] = false;
+    caps.supportsTextureFormat[kCapsTexARGB32] = false;
+    caps.supportsTextureFormat[kCapsTexARGBFloat] = false;
+    caps.supportsTextureFormat[kCapsTexBGR24] = desktop;
+    caps.supportsTextureFormat[kCapsTexBGRA32] = gl.textureSwizzleKind != 0;
+
+    // 17. Random-write formats.
+    for (bool& supported : caps.supportsRandomWriteFormat)
+        supported = false;
+    if (caps.hasComputeShaders)
+    {
+        for (int format : {kRTFormatARGB32, kRTFormatARGBHalf, kRTFormatARGBFloat, kRTFormatRFloat, kRTFormatARGBInt, kRTFormatRInt})
+            caps.supportsRandomWriteFormat[format] = true;
+        if (desktop)
+            for (int format : {kRTFormatRGFloat, kRTFormatRGHalf, kRTFormatRHalf, kRTFormatRGInt, kRTFormatA2R10G10B10, kRTFormatR8})
+                caps.supportsRandomWriteFormat[format] = true;
+    }
+}
