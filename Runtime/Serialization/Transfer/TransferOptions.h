@@ -18,6 +18,9 @@ enum TransferOptionBits : uint32_t
     kTransferSwapByteOrder = 0x200,
     // In-memory copy: class routines leave out the links between a game object and its components.
     kTransferInMemoryCopy = 0x4000,
+    // Set on every object a serialised file reads for the loading paths: a reference met that names
+    // an object not read yet resolves to that object's placeholder, whose data the same load reads.
+    kTransferReadOnLoadingThread = 0x800000,
 };
 
 // Per-field meta flags, given to BeginField and kept in the field's type-tree node. A new node

@@ -44,7 +44,8 @@ namespace
 // The stored class ID is only a record of the component's class, but dispatch and the queries
 // index per-class tables with it: an entry whose ID no class can have is not taken over (the
 // component then finds itself unlisted and re-attaches in its consistency check).
-void AdoptStoredComponentList(GameObject& gameObject, const dynamic_array<StoredComponentEntry>& stored)
+void AdoptStoredComponentList(GameObject& gameObject, const dynamic_array<StoredComponentEntry>& stored,
+                              uint32_t transferOptions)
 {
     dynamic_array<ComponentEntry>& list = gameObject.GetComponentEntriesInternal();
     list.clear();
@@ -57,8 +58,9 @@ void AdoptStoredComponentList(GameObject& gameObject, const dynamic_array<Stored
                               gameObject.GetInstanceID());
             continue;
         }
-        // A reference that names nothing live stays a null entry; the consistency check removes it.
-        list.push_back(ComponentEntry{entry.classID, ResolveStoredObjectPointer<Component>(entry.component.GetInstanceID())});
+        // A reference that names nothing stays a null entry; the consistency check removes it.
+        list.push_back(ComponentEntry{entry.classID,
+                                      ResolveStoredObjectPointer<Component>(entry.component.GetInstanceID(), transferOptions)});
     }
 }
 
@@ -93,7 +95,7 @@ void TransferComponentList(GameObject& gameObject, Kind& transfer)
 
     if constexpr (Kind::IsReading())
     {
-        AdoptStoredComponentList(gameObject, stored);
+        AdoptStoredComponentList(gameObject, stored, transfer.GetOptions());
     }
     else if constexpr (Kind::IsRemapping())
     {

@@ -6,16 +6,18 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Serialization/Transfer/TransferKinds.h"
+#include "Runtime/Serialization/Transfer/TransferOptions.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferPPtr.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/MatchingReadTransfers.h"
 
-// The live object a stored reference names, or null when it names nothing of class T. Never
-// starts a file read: it runs while a file is being read (objects the loading thread has read
-// but not yet integrated are found too).
+// The object a stored reference names, or null when it names nothing of class T. In a read for the
+// loading paths an object not read yet resolves to its placeholder (which the same load reads
+// before anything is integrated), so the links come out whole whatever the file order. Any other
+// transfer resolves as a typed reference does.
 template<class T>
-T* ResolveStoredObjectPointer(int32_t instanceID)
+T* ResolveStoredObjectPointer(int32_t instanceID, uint32_t transferOptions)
 {
-    return ObjectCast<T>(FindOrLoadObject(instanceID, kFindOrLoadNeverRead));
+    return ObjectCast<T>(ResolveInstanceID(instanceID, (transferOptions & kTransferReadOnLoadingThread) != 0));
 }
 
 // After a remap pass visited a reference: when the functor's answers are stored back, the pointer
@@ -24,7 +26,7 @@ template<class T>
 void RemapObjectPointer(IdRemap& transfer, T*& pointer, int32_t remappedInstanceID)
 {
     if (transfer.GetWriteBack())
-        pointer = ResolveStoredObjectPointer<T>(remappedInstanceID);
+        pointer = ResolveStoredObjectPointer<T>(remappedInstanceID, transfer.GetOptions());
 }
 
 // A pointer member transferred as the field (name, "PPtr<T>", metaFlags) in any kind. The
@@ -41,7 +43,7 @@ void TransferObjectPointer(Kind& transfer, T*& pointer, const char* name, uint32
         if (result > 0)
         {
             SerializeTraits<PPtr<T>>::Transfer(reference, transfer);
-            pointer = ResolveStoredObjectPointer<T>(reference.GetInstanceID());
+            pointer = ResolveStoredObjectPointer<T>(reference.GetInstanceID(), transfer.GetOptions());
         }
         transfer.EndField();
     }
@@ -49,7 +51,7 @@ void TransferObjectPointer(Kind& transfer, T*& pointer, const char* name, uint32
     {
         transfer.Transfer(reference, name, metaFlags);
         if constexpr (Kind::IsReading())
-            pointer = ResolveStoredObjectPointer<T>(reference.GetInstanceID());
+            pointer = ResolveStoredObjectPointer<T>(reference.GetInstanceID(), transfer.GetOptions());
         else if constexpr (Kind::IsRemapping())
             RemapObjectPointer(transfer, pointer, reference.GetInstanceID());
     }

@@ -195,7 +195,8 @@ void RectTransform::UpdateChildRects(Transform& transform)
     const int count = transform.GetChildrenCount();
     for (int i = 0; i < count && i < transform.GetChildrenCount(); ++i)
     {
-        RectTransform* child = AsRectTransform(&transform.GetChild(i));
+        // Read as a pointer: a child that failed to load is null until the consistency check.
+        RectTransform* child = AsRectTransform(transform.GetChildrenInternal()[static_cast<size_t>(i)]);
         if (child == nullptr || (child->UpdateRect() & kRectChanged) == 0)
             continue;
         UpdateChildRects(*child);

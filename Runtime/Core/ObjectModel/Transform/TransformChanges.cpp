@@ -68,6 +68,9 @@ void Transform::SendTransformChanged(uint32_t mask)
             continue;
         }
         Transform* child = frame.transform->m_Children[frame.nextChild++];
+        // A child that failed to load, not yet removed by the consistency check.
+        if (child == nullptr)
+            continue;
         const uint32_t childMask = child->AnnounceOwnChange(frame.childMask);
         if (!child->m_Children.empty())
             stack.push({child, 0, childMask});

@@ -4,7 +4,8 @@
 #include "Runtime/Core/ObjectModel/Transform/TransformWalkStack.h"
 
 // Visits root and everything below it depth first, each transform before its children, children
-// in sibling order. visit(transform) returns whether to descend into that transform's children.
+// in sibling order, null entries skipped. visit(transform) returns whether to descend into that
+// transform's children.
 // One stack frame per level (not per child): a wide hierarchy needs no memory and a deep one cannot
 // overflow the call stack. Child lists are read as the walk reaches them, so a change a visit
 // makes to the lists below it is seen.
@@ -30,6 +31,10 @@ void WalkHierarchyDepthFirst(Transform& root, Visit&& visit)
             continue;
         }
         Transform* child = children[frame.nextChild++];
+        // A child that failed to load stays null until the consistency check removes it, and
+        // that check may awaken (and so walk) the transform before it gets there.
+        if (child == nullptr)
+            continue;
         if (visit(*child) && child->GetChildrenCount() != 0)
             stack.push({child, 0});
     }

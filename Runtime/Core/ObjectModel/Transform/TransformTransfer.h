@@ -6,6 +6,7 @@
 // serialisation library.
 #include <cstdint>
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/Core/ObjectModel/GameObjects/StoredObjectPointer.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Serialization/Transfer/TransferKinds.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/MatchingReadTransfers.h"
@@ -18,14 +19,6 @@ namespace TransformTransferDetail
 inline constexpr uint32_t kPoseNodeFlags = 0x800 | kMetaCompactRecord;
 inline constexpr uint32_t kChildrenMetaFlags = kMetaComponentList | kMetaFollowReference | kMetaHideInInspector; // 0x10041
 inline constexpr uint32_t kFatherMetaFlags = kMetaComponentList | kMetaHideInInspector;                         // 0x10001
-
-// Stored references name objects by instance ID; in memory the hierarchy holds pointers. A
-// reference that names nothing live (a child that failed to load) becomes null, which the
-// consistency pass then removes. Never starts a file read: this runs while a file is being read.
-inline Transform* ResolveStoredTransform(const PPtr<Transform>& reference)
-{
-    return ObjectCast<Transform>(FindOrLoadObject(reference.GetInstanceID(), kFindOrLoadNeverRead));
-}
 } // namespace TransformTransferDetail
 
 template<class Kind>
@@ -54,12 +47,14 @@ void Transform::Transfer(Kind& transfer)
         bool storeReferences = Kind::IsReading();
         if constexpr (Kind::IsRemapping())
             storeReferences = transfer.GetWriteBack();
+        // In memory the hierarchy holds pointers; a child that names nothing (it failed to load)
+        // becomes null, which the consistency pass removes.
         if (storeReferences)
         {
             m_Children.resize_uninitialized(children.size());
             for (size_t i = 0; i < children.size(); ++i)
-                m_Children[i] = ResolveStoredTransform(children[i]);
-            m_Father = ResolveStoredTransform(father);
+                m_Children[i] = ResolveStoredObjectPointer<Transform>(children[i].GetInstanceID(), transfer.GetOptions());
+            m_Father = ResolveStoredObjectPointer<Transform>(father.GetInstanceID(), transfer.GetOptions());
         }
     }
 

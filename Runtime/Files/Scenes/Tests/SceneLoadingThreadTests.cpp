@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Files/Scenes/Tests/SceneTestSupport.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/ObjectModel/HierarchyDescription.h"
 
 namespace
 {
@@ -164,6 +166,57 @@ TEST_F(SceneLoadThreadTest, ASingleLoadReplacesTheLevelKeepsMarkedObjectsAndTell
     EXPECT_NE(capture.Console().find(" ms\n"), std::string::npos);
     // Each single load also collected the unused assets after activating.
     EXPECT_EQ(ConsoleCount(capture, "unused Assets to reduce memory usage"), 2);
+}
+
+// The links a scene stores between its objects come out whole whichever of them the file stores
+// first: the level message reaches every probe through its game object's component list, the
+// activation walk reaches every probe through the child lists, and the hierarchy goes in one
+// destruction.
+TEST_F(SceneLoadThreadTest, AHierarchyLoadsWholeInEitherFileOrderAndIsDestroyedWhole)
+{
+    const std::vector<StoredGameObject> hierarchy = {{"Father", -1, true}, {"ChildA", 0, true}, {"ChildB", 0, true}};
+    WriteScene("level0", hierarchy, {}, StoredSceneOrder::kGameObjectsFirst);
+    WriteScene("level1", hierarchy, {}, StoredSceneOrder::kComponentsFirst);
+    const std::vector<std::string> loaded = {
+        "Father active: Transform SceneProbe | father - | children ChildA ChildB",
+        "ChildA active: Transform SceneProbe | father Father | children",
+        "ChildB active: Transform SceneProbe | father Father | children",
+    };
+    struct Row
+    {
+        const char* scene;
+        const char* buildIndex;
+    };
+    for (const Row& row : {Row{"Game", "1"}, Row{"Bonus", "2"}})
+    {
+        SCOPED_TRACE(row.scene);
+        const std::string index = row.buildIndex;
+        SceneEventLog().clear();
+        LogCapture capture;
+        ASSERT_TRUE(LoadAndWait(row.scene));
+        GameObject* root = FindLiveGameObject("Father");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(DescribeHierarchy(*root), loaded);
+        // The order of the awakes follows the file order; each probe is awoken once.
+        std::vector<std::string> events = SceneEventLog();
+        std::sort(events.begin(), events.end());
+        EXPECT_EQ(events, std::vector<std::string>({"awake:ChildA:3", "awake:ChildB:3", "awake:Father:3", "level:ChildA:" + index,
+                                                    "level:ChildB:" + index, "level:Father:" + index}));
+
+        SceneEventLog().clear();
+        root->SetActive(false);
+        EXPECT_EQ(DescribeHierarchy(*root)[2], "ChildB inactive: Transform SceneProbe | father Father | children");
+        root->SetActive(true);
+        EXPECT_EQ(DescribeHierarchy(*root), loaded);
+        events = SceneEventLog();
+        std::sort(events.begin(), events.end());
+        EXPECT_EQ(events, std::vector<std::string>({"awake:ChildA:8", "awake:ChildB:8", "awake:Father:8"}));
+
+        DestroyObjectImmediate(root, false);
+        EXPECT_EQ(LiveGameObjectNames(), std::vector<std::string>());
+        EXPECT_EQ(CountLive(SceneProbe::kClassID), 0);
+        EXPECT_EQ(capture.Messages(), std::vector<std::string>());
+    }
 }
 
 TEST_F(SceneLoadThreadTest, AnAdditiveLoadJoinsTheLevelAndReadsOnlyTheLightmapSettingsOfItsManagers)

@@ -103,7 +103,7 @@ void SceneLoadingThreadTest::TearDown()
 }
 
 void SceneLoadingThreadTest::WriteScene(const std::string& name, const std::vector<StoredGameObject>& gameObjects,
-                                        const std::vector<int>& extraClassIDs)
+                                        const std::vector<int>& extraClassIDs, StoredSceneOrder order)
 {
     SerializedFileWriter writer;
     ObjectSetWriter set;
@@ -111,24 +111,27 @@ void SceneLoadingThreadTest::WriteScene(const std::string& name, const std::vect
     {
         SceneBuilder builder;
         std::vector<GameObject*> made;
-        int64_t localID = 1;
-        for (const StoredGameObject& stored : gameObjects)
+        std::vector<Object*> stored;
+        for (const StoredGameObject& entry : gameObjects)
         {
-            GameObject* father = stored.father >= 0 ? made[static_cast<size_t>(stored.father)] : nullptr;
-            GameObject& gameObject = builder.Create(stored.name.c_str(), father);
+            GameObject* father = entry.father >= 0 ? made[static_cast<size_t>(entry.father)] : nullptr;
+            GameObject& gameObject = builder.Create(entry.name.c_str(), father);
             made.push_back(&gameObject);
-            // Components before their game object: a stored reference resolves only to an object
-            // read before it, and the game object's component list is what messages go through.
-            set.Add(localID++, SceneBuilder::TransformOf(gameObject));
-            if (stored.probe)
+            stored.push_back(&gameObject);
+            stored.push_back(&SceneBuilder::TransformOf(gameObject));
+            if (entry.probe)
             {
                 SceneProbe* probe = static_cast<SceneProbe*>(NewDefaultObject(SceneProbe::kClassID));
-                probe->m_Label = stored.name;
+                probe->m_Label = entry.name;
                 gameObject.AttachComponent(*probe);
-                set.Add(localID++, *probe);
+                stored.push_back(probe);
             }
-            set.Add(localID++, gameObject);
         }
+        if (order == StoredSceneOrder::kComponentsFirst)
+            std::reverse(stored.begin(), stored.end());
+        int64_t localID = 1;
+        for (Object* object : stored)
+            set.Add(localID++, *object);
         for (int classID : extraClassIDs)
         {
             Object* object = NewDefaultObject(classID);

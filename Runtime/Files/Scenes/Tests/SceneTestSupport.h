@@ -30,13 +30,20 @@ public:
 };
 
 // One game object of a written scene: its name, its father (an earlier entry's index, -1 for a
-// root) and whether it carries a probe. A stored reference resolves only to an object read before
-// it, so a father's list of children stays incomplete: loaded scenes are kept flat.
+// root) and whether it carries a probe.
 struct StoredGameObject
 {
     std::string name;
     int father;
     bool probe;
+};
+
+// Where the game objects of a written scene stand in its file: each followed by its transform (and
+// probe), fathers before children; or the exact reverse.
+enum class StoredSceneOrder
+{
+    kGameObjectsFirst,
+    kComponentsFirst,
 };
 
 // Each test writes its data files into its own folder (the current directory) and starts from an
@@ -49,10 +56,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Writes a scene file: the game objects with their transforms (and probes), then one object of
-    // each extra class (managers and other objects stored as their class's default).
+    // Writes a scene file: the game objects with their transforms (and probes) in the given order,
+    // then one object of each extra class (managers and other objects stored as their class's
+    // default).
     void WriteScene(const std::string& name, const std::vector<StoredGameObject>& gameObjects,
-                    const std::vector<int>& extraClassIDs = {});
+                    const std::vector<int>& extraClassIDs = {},
+                    StoredSceneOrder order = StoredSceneOrder::kGameObjectsFirst);
     // Writes a shared-assets file whose preload data (local ID 1) lists the assets at the local IDs
     // preloaded (all of them by default); the assets are default objects of their classes at
     // local IDs 2, 3, ...

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "Runtime/Core/Foundation/Containers/LabelledString.h"
 #include "Runtime/Core/Foundation/Hashes/Hash128.h"
+#include "Runtime/Serialization/Transfer/TransferOptions.h"
 
 class TypeTree;
 
@@ -41,14 +42,13 @@ inline bool UsesFlatTypeTrees(uint32_t version)
 }
 } // namespace SerializedFileFormat
 
-// Load options of an ObjectFile (passed through to the transfers with the transfer option bits).
+// Load options of an ObjectFile (passed through to the transfers with the transfer option bits;
+// a read started with mode 1 adds kTransferReadOnLoadingThread).
 enum ObjectFileLoadOptions : uint32_t
 {
     // The built-in resource files: no engine-version check, and every object read gets all six
     // hide flags.
     kLoadBuiltinResourceFile = 0x1000000,
-    // Set on every object read started with mode 1: references met may be read on this thread.
-    kTransferReadOnLoadingThread = 0x800000,
     // Added to the load options when the running layout of an object is built for comparison.
     kTransferBuildForLayoutComparison = 0x2000,
 };

@@ -4,6 +4,7 @@
 #include <vector>
 #include "Runtime/Core/ObjectModel/AwakeQueue/AwakeAfterLoadQueue.h"
 #include "Runtime/Core/ObjectModel/Transform/Tests/StandaloneTransforms.h"
+#include "Runtime/Core/ObjectModel/Transform/Tests/TransformSceneFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
@@ -61,6 +62,27 @@ TEST(TransformConsistencyTest, ChildListRepairsLogInOrder)
         EXPECT_EQ(capture.Entries()[i].mode, 0x1u);
     }
     Unlink({&father, &a, &b});
+}
+
+using TransformConsistencySceneTest = TransformSceneTest;
+
+// The component check runs first: re-attaching awakens the transform of an inactive game object
+// with mode 0, whose walks over the hierarchy meet the child that failed to load before the child
+// check removes it.
+TEST_F(TransformConsistencySceneTest, AnUnlistedTransformWithAChildThatFailedToLoadIsRepaired)
+{
+    GameObject& holder = Scene().Create("Holder", nullptr, false);
+    Transform& transform = SceneBuilder::TransformOf(holder);
+    holder.GetComponentEntriesInternal().clear();
+    transform.GetChildrenInternal().push_back(nullptr);
+
+    LogCapture capture;
+    transform.CheckConsistency();
+    EXPECT_EQ(capture.Messages(), (std::vector<std::string>{"CheckConsistency: GameObject does not reference component Transform. Fixing.",
+                                                            "CheckConsistency: Transform child can't be loaded"}));
+    ASSERT_EQ(holder.GetComponentCount(), 1);
+    EXPECT_EQ(holder.GetComponentAt(0), &transform);
+    EXPECT_EQ(transform.GetChildrenCount(), 0);
 }
 
 TEST(TransformConsistencyTest, FatherThatDoesNotListTheChildAdoptsIt)
