@@ -27,39 +27,15 @@ template<class Kind>
 constexpr bool kIsBundleLinearRead = std::is_same_v<Kind, LinearRead> || std::is_same_v<Kind, LinearReadSwapped>;
 } // namespace
 
+// The path's length, two Int32 and a reference: a stored count is checked against it.
 template<>
-struct SerializeTraits<StoredBundleEntry>
+struct SerializeTraits<StoredBundleEntry> : SerializeTraitsForPair<StoredBundleEntry, true, 24>
 {
-    static const char* GetTypeString() { return "pair"; }
-    template<class Kind>
-    static void Transfer(StoredBundleEntry& data, Kind& transfer)
-    {
-        transfer.Transfer(data.first, "first");
-        transfer.Transfer(data.second, "second");
-    }
-
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = true;
-    static constexpr bool kIsRawCopyable = false;
-    // The path's length, two Int32 and a reference: a stored count is checked against it.
-    static constexpr uint32_t kMinimumStoredSize = 24;
 };
 
 template<>
-struct SerializeTraits<StoredBundleEntryVersion1>
+struct SerializeTraits<StoredBundleEntryVersion1> : SerializeTraitsForPair<StoredBundleEntryVersion1, true, 16>
 {
-    static const char* GetTypeString() { return "pair"; }
-    template<class Kind>
-    static void Transfer(StoredBundleEntryVersion1& data, Kind& transfer)
-    {
-        transfer.Transfer(data.first, "first");
-        transfer.Transfer(data.second, "second");
-    }
-
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = true;
-    static constexpr bool kIsRawCopyable = false;
-    static constexpr uint32_t kMinimumStoredSize = 16;
 };
 
 template<class Kind>
@@ -72,35 +48,6 @@ void AssetInfo::Transfer(Kind& transfer)
 
 namespace
 {
-// A "map" field held as a list of its stored elements. True when the list was taken from stored
-// data: always for the linear reads, for the matching read only when the field is stored as a map.
-template<class Kind, class Entry>
-bool TransferBundleMap(Kind& transfer, std::vector<Entry>& entries, const char* name)
-{
-    if constexpr (Kind::IsTreeBuild())
-    {
-        transfer.BeginField(name, "map", &entries, 0);
-        TransferListContent(entries, transfer);
-        transfer.EndField();
-        return false;
-    }
-    else if constexpr (std::is_same_v<Kind, MatchingRead>)
-    {
-        const int32_t result = transfer.BeginField(name, "map", nullptr, 0);
-        if (result == kMatchingFieldNotStored)
-            return false;
-        if (result > 0)
-            TransferListContent(entries, transfer);
-        transfer.EndField();
-        return result > 0;
-    }
-    else
-    {
-        TransferListContent(entries, transfer);
-        return Kind::IsReading();
-    }
-}
-
 // A string field kept as a shared name: read into a temporary string, then assigned under the
 // label String; a matching read that does not find the field leaves the name as it is.
 template<class Kind>
@@ -165,7 +112,7 @@ void AssetBundle::Transfer(Kind& transfer)
             if (transfer.IsVersion(1))
             {
                 std::vector<StoredBundleEntryVersion1> stored;
-                if (TransferBundleMap(transfer, stored, "m_Container"))
+                if (TransferListField(transfer, stored, "m_Container", 0, "map"))
                 {
                     m_Container.clear();
                     for (StoredBundleEntryVersion1& entry : stored)
@@ -188,7 +135,7 @@ void AssetBundle::Transfer(Kind& transfer)
             for (const auto& [key, info] : m_Container)
                 stored.push_back(StoredBundleEntry{TempString(key.data(), key.size()), info});
         }
-        if (TransferBundleMap(transfer, stored, "m_Container") && Kind::IsReading())
+        if (TransferListField(transfer, stored, "m_Container", 0, "map") && Kind::IsReading())
         {
             // Stored order, equal keys after each other: multimap insertion keeps it.
             m_Container.clear();

@@ -5,67 +5,14 @@
 #include "Runtime/Serialization/Transfer/Transfers/TransferHash128.h"
 
 template<>
-struct SerializeTraits<RuntimeClassHash>
+struct SerializeTraits<RuntimeClassHash> : SerializeTraitsForPair<RuntimeClassHash, false, 20>
 {
-    static const char* GetTypeString() { return "pair"; }
-    template<class Kind>
-    static void Transfer(RuntimeClassHash& data, Kind& transfer)
-    {
-        transfer.Transfer(data.first, "first");
-        transfer.Transfer(data.second, "second");
-    }
-
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr bool kIsRawCopyable = false;
-    static constexpr uint32_t kMinimumStoredSize = 20;
 };
 
 template<>
-struct SerializeTraits<ScriptHash>
+struct SerializeTraits<ScriptHash> : SerializeTraitsForPair<ScriptHash, false, 32>
 {
-    static const char* GetTypeString() { return "pair"; }
-    template<class Kind>
-    static void Transfer(ScriptHash& data, Kind& transfer)
-    {
-        transfer.Transfer(data.first, "first");
-        transfer.Transfer(data.second, "second");
-    }
-
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr bool kIsRawCopyable = false;
-    static constexpr uint32_t kMinimumStoredSize = 32;
 };
-
-namespace
-{
-// A list kept in a standard vector, stored as (name, typeName) holding the "Array"; nothing is
-// aligned after it. The hash tables are maps in stored data and lists here.
-template<class Kind, class List>
-void TransferBuildSettingsList(Kind& transfer, List& list, const char* name, const char* typeName)
-{
-    if constexpr (Kind::IsTreeBuild())
-    {
-        transfer.BeginField(name, typeName, &list, 0);
-        TransferListContent(list, transfer);
-        transfer.EndField();
-    }
-    else if constexpr (std::is_same_v<Kind, MatchingRead>)
-    {
-        const int32_t result = transfer.BeginField(name, typeName, nullptr, 0);
-        if (result == kMatchingFieldNotStored)
-            return;
-        if (result > 0)
-            TransferListContent(list, transfer);
-        transfer.EndField();
-    }
-    else
-    {
-        TransferListContent(list, transfer);
-    }
-}
-} // namespace
 
 template<class Kind>
 void BuildSettings::Transfer(Kind& transfer)
@@ -77,8 +24,8 @@ void BuildSettings::Transfer(Kind& transfer)
         return;
     else
     {
-        TransferBuildSettingsList(transfer, scenes, "scenes", "vector");
-        TransferBuildSettingsList(transfer, preloadedPlugins, "preloadedPlugins", "vector");
+        TransferListField(transfer, scenes, "scenes", 0);
+        TransferListField(transfer, preloadedPlugins, "preloadedPlugins", 0);
         transfer.Transfer(hasRenderTexture, "hasRenderTexture");
         // The unnamed bytes keep their places so that the fields after them line up; stored data
         // with another type tree is matched by name and skips them.
@@ -100,8 +47,8 @@ void BuildSettings::Transfer(Kind& transfer)
         transfer.Align();
         transfer.Transfer(m_Version, "m_Version");
         transfer.Transfer(m_AuthToken, "m_AuthToken");
-        TransferBuildSettingsList(transfer, runtimeClassHashes, "runtimeClassHashes", "map");
-        TransferBuildSettingsList(transfer, scriptHashes, "scriptHashes", "map");
+        TransferListField(transfer, runtimeClassHashes, "runtimeClassHashes", 0, "map");
+        TransferListField(transfer, scriptHashes, "scriptHashes", 0, "map");
         transfer.Transfer(m_GraphicsAPIs, "m_GraphicsAPIs");
     }
 }

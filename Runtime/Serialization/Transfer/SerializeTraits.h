@@ -94,6 +94,25 @@ template<class T>
 inline constexpr uint32_t kStoredElementSizeForCountCheck =
     SerializeTraits<T>::kMinimumStoredSize > 0 ? SerializeTraits<T>::kMinimumStoredSize : 1;
 
+// A record stored as a "pair" of its "first" and "second" members (the elements of stored maps).
+// The specialisation names whether the pair may hold references and its fewest stored bytes.
+template<class Pair, bool MightContainPPtr, uint32_t MinimumStoredSize>
+struct SerializeTraitsForPair
+{
+    static const char* GetTypeString() { return "pair"; }
+    template<class Kind>
+    static void Transfer(Pair& data, Kind& transfer)
+    {
+        transfer.Transfer(data.first, "first");
+        transfer.Transfer(data.second, "second");
+    }
+
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = MightContainPPtr;
+    static constexpr bool kIsRawCopyable = false;
+    static constexpr uint32_t kMinimumStoredSize = MinimumStoredSize;
+};
+
 // dynamic_array<T> as a "vector" field containing the "Array".
 template<class T>
 struct SerializeTraits<dynamic_array<T>>

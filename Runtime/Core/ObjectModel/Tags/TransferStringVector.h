@@ -1,6 +1,5 @@
 #pragma once
-// Lists of strings (and of other records) kept in standard vectors, in every transfer kind but
-// IdRemap (they hold no references). The stored form is a "vector" holding an "Array" of "size"
+// Lists of strings (and of other records) kept in standard vectors, in every transfer kind. The stored form is a "vector" holding an "Array" of "size"
 // and "data" elements: an Int32 count, then the elements; nothing is aligned after the list
 // itself (each string aligns after its characters).
 #include <cstdint>
@@ -89,13 +88,18 @@ void TransferStringVector(MatchingRead& transfer, StringList& list) { TransferLi
 
 // Transfers the list as the field (name, typeName, metaFlags). Answers whether the list was taken
 // from stored data: always for the linear reads, only when the field is stored under that type
-// name for the matching read, never for the other kinds.
+// name for the matching read, never for the other kinds. The remap pass visits every element.
 template<class Kind, class List>
 bool TransferListField(Kind& transfer, List& list, const char* name, uint32_t metaFlags,
                        const char* typeName = "vector")
 {
-    static_assert(!Kind::IsRemapping(), "lists of records without references have no remap form");
-    if constexpr (Kind::IsTreeBuild())
+    if constexpr (Kind::IsRemapping())
+    {
+        for (auto& element : list)
+            transfer.Transfer(element, "data");
+        return false;
+    }
+    else if constexpr (Kind::IsTreeBuild())
     {
         transfer.BeginField(name, typeName, &list, metaFlags);
         TransferListContent(list, transfer);
