@@ -67,7 +67,7 @@ void ComputeUserFolder(KeptPath& kept, const char* xdgVariable, const char* home
 }
 }
 
-const char* OrlenGetBundlePath()
+const char* OrlenBundlePath()
 {
     std::lock_guard<std::mutex> guard(g_PathsLock);
     if (!g_BundlePath.known)
@@ -80,7 +80,7 @@ const char* OrlenGetBundlePath()
     return g_BundlePath.Get();
 }
 
-const char* OrlenGetLibraryPath()
+const char* OrlenLibraryPath()
 {
     std::lock_guard<std::mutex> guard(g_PathsLock);
     if (!g_LibraryPath.known)
@@ -88,7 +88,7 @@ const char* OrlenGetLibraryPath()
     return g_LibraryPath.Get();
 }
 
-const char* OrlenGetCachesPath()
+const char* OrlenCachesPath()
 {
     std::lock_guard<std::mutex> guard(g_PathsLock);
     if (!g_CachesPath.known)

@@ -7,9 +7,9 @@
 //   Caches   - $XDG_CACHE_HOME, else $HOME/.cache; null when neither is known
 // Each is taken once and kept for the process (the engine asks during start-up on the main thread).
 // Nothing is created on disk.
-const char* OrlenGetBundlePath();
-const char* OrlenGetLibraryPath();
-const char* OrlenGetCachesPath();
+const char* OrlenBundlePath();
+const char* OrlenLibraryPath();
+const char* OrlenCachesPath();
 
 namespace plat
 {

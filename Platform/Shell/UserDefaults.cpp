@@ -69,6 +69,62 @@ bool ReadDocumentFile(const std::string& path, nlohmann::json& values)
     return true;
 }
 
+nlohmann::json PropertyToJson(const PropertyValue& value)
+{
+    switch (value.GetKind())
+    {
+        case PropertyValue::Kind::kNull: return nullptr;
+        case PropertyValue::Kind::kBool: return value.AsBool();
+        case PropertyValue::Kind::kInteger: return value.AsInteger();
+        case PropertyValue::Kind::kReal: return value.AsReal();
+        case PropertyValue::Kind::kString: return value.AsString();
+        case PropertyValue::Kind::kData: return value.AsData();
+        case PropertyValue::Kind::kArray:
+        {
+            nlohmann::json array = nlohmann::json::array();
+            for (const PropertyValue& element : value.AsArray())
+                array.push_back(PropertyToJson(element));
+            return array;
+        }
+        case PropertyValue::Kind::kDictionary:
+        {
+            nlohmann::json object = nlohmann::json::object();
+            for (const auto& [key, element] : value.AsDictionary())
+                object[key] = PropertyToJson(element);
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+// Nesting is bounded by kMaxNestingDepth: deeper files are refused before they are parsed.
+PropertyValue JsonToProperty(const nlohmann::json& json)
+{
+    if (json.is_boolean())
+        return PropertyValue(json.get<bool>());
+    if (json.is_number_integer())
+        return PropertyValue(json.get<int64_t>());
+    if (json.is_number())
+        return PropertyValue(json.get<double>());
+    if (json.is_string())
+        return PropertyValue(json.get<std::string>());
+    if (json.is_array())
+    {
+        PropertyValue::Array array;
+        for (const nlohmann::json& element : json)
+            array.push_back(JsonToProperty(element));
+        return PropertyValue(std::move(array));
+    }
+    if (json.is_object())
+    {
+        PropertyValue::Dictionary dictionary;
+        for (auto it = json.begin(); it != json.end(); ++it)
+            dictionary[it.key()] = JsonToProperty(it.value());
+        return PropertyValue(std::move(dictionary));
+    }
+    return PropertyValue();
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& contents)
 {
     std::error_code error;
@@ -146,6 +202,38 @@ bool UserDefaults::SetString(const std::string& key, const std::string& value)
     std::lock_guard<std::mutex> lock(m_Lock);
     LoadIfNeeded();
     m_Document->values[key] = value;
+    return Persist();
+}
+
+PropertyValue UserDefaults::GetValue(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    LoadIfNeeded();
+    auto found = m_Document->values.find(key);
+    if (found != m_Document->values.end())
+        return JsonToProperty(*found);
+    auto registered = m_RegisteredDefaults.find(key);
+    return registered != m_RegisteredDefaults.end() ? registered->second : PropertyValue();
+}
+
+bool UserDefaults::SetValue(const std::string& key, const PropertyValue& value)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    LoadIfNeeded();
+    m_Document->values[key] = PropertyToJson(value);
+    return Persist();
+}
+
+void UserDefaults::RegisterDefault(const std::string& key, const PropertyValue& value)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_RegisteredDefaults[key] = value;
+}
+
+bool UserDefaults::Synchronize()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    LoadIfNeeded();
     return Persist();
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include "Platform/Shell/PropertyValue.h"
 
 namespace plat
 {
@@ -36,6 +37,16 @@ public:
     // refused (the value is kept in memory all the same).
     bool SetString(const std::string& key, const std::string& value);
 
+    // Any stored value (a JSON number without fraction reads as an integer); a registered default
+    // when the key holds nothing; null when neither.
+    PropertyValue GetValue(const std::string& key);
+    // Stores the value (data as an array of byte numbers) and writes the file, as SetString.
+    bool SetValue(const std::string& key, const PropertyValue& value);
+    // Values read for keys that hold nothing; kept in memory, never written to the file.
+    void RegisterDefault(const std::string& key, const PropertyValue& value);
+    // Writes what is held to the file; false when it could not be written or was refused.
+    bool Synchronize();
+
 private:
     struct Document;
     void LoadIfNeeded();
@@ -44,6 +55,7 @@ private:
     mutable std::mutex m_Lock;
     std::string m_FilePath;
     std::unique_ptr<Document> m_Document; // null until loaded
+    PropertyValue::Dictionary m_RegisteredDefaults;
 };
 
 // The process-wide store the engine's preference functions use. The shell points it at its file

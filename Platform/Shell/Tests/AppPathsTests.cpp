@@ -45,8 +45,8 @@ TEST_F(AppPathsTest, XdgFoldersWinOverHome)
     setenv("XDG_DATA_HOME", "/tmp/orlen-xdg-data", 1);
     setenv("XDG_CACHE_HOME", "/tmp/orlen-xdg-cache", 1);
     setenv("HOME", "/tmp/orlen-home", 1);
-    EXPECT_STREQ(OrlenGetLibraryPath(), "/tmp/orlen-xdg-data");
-    EXPECT_STREQ(OrlenGetCachesPath(), "/tmp/orlen-xdg-cache");
+    EXPECT_STREQ(OrlenLibraryPath(), "/tmp/orlen-xdg-data");
+    EXPECT_STREQ(OrlenCachesPath(), "/tmp/orlen-xdg-cache");
 }
 
 TEST_F(AppPathsTest, HomeFallbacksAndNullWithoutEither)
@@ -54,22 +54,22 @@ TEST_F(AppPathsTest, HomeFallbacksAndNullWithoutEither)
     unsetenv("XDG_DATA_HOME");
     setenv("XDG_CACHE_HOME", "", 1);
     setenv("HOME", "/tmp/orlen-home/", 1);
-    EXPECT_STREQ(OrlenGetLibraryPath(), "/tmp/orlen-home/.local/share");
-    EXPECT_STREQ(OrlenGetCachesPath(), "/tmp/orlen-home/.cache");
+    EXPECT_STREQ(OrlenLibraryPath(), "/tmp/orlen-home/.local/share");
+    EXPECT_STREQ(OrlenCachesPath(), "/tmp/orlen-home/.cache");
     plat::ResetAppPaths();
     unsetenv("HOME");
     unsetenv("XDG_CACHE_HOME");
-    EXPECT_EQ(OrlenGetLibraryPath(), nullptr);
-    EXPECT_EQ(OrlenGetCachesPath(), nullptr);
+    EXPECT_EQ(OrlenLibraryPath(), nullptr);
+    EXPECT_EQ(OrlenCachesPath(), nullptr);
 }
 
 TEST_F(AppPathsTest, ValuesAreKeptAfterTheFirstCall)
 {
     setenv("XDG_CACHE_HOME", "/tmp/first", 1);
-    const char* first = OrlenGetCachesPath();
+    const char* first = OrlenCachesPath();
     setenv("XDG_CACHE_HOME", "/tmp/second", 1);
-    EXPECT_EQ(OrlenGetCachesPath(), first);
-    EXPECT_STREQ(OrlenGetCachesPath(), "/tmp/first");
+    EXPECT_EQ(OrlenCachesPath(), first);
+    EXPECT_STREQ(OrlenCachesPath(), "/tmp/first");
 }
 
 TEST_F(AppPathsTest, BundleIsTheConfiguredPathOrTheExecutablesFolder)
@@ -80,19 +80,19 @@ TEST_F(AppPathsTest, BundleIsTheConfiguredPathOrTheExecutablesFolder)
     ASSERT_GT(length, 0);
     std::string folder(executable, static_cast<size_t>(length));
     folder = folder.substr(0, folder.rfind('/'));
-    EXPECT_EQ(std::string(OrlenGetBundlePath()), folder);
+    EXPECT_EQ(std::string(OrlenBundlePath()), folder);
 
     plat::ResetAppPaths();
     setenv("ORLEN_BUNDLE_PATH", "/opt/orlen/Sample.app", 1);
-    EXPECT_STREQ(OrlenGetBundlePath(), "/opt/orlen/Sample.app");
+    EXPECT_STREQ(OrlenBundlePath(), "/opt/orlen/Sample.app");
 }
 
 TEST_F(AppPathsTest, OverrideReplacesTheKeptValues)
 {
     plat::SetAppPathsOverride("/b", "/l", nullptr);
-    EXPECT_STREQ(OrlenGetBundlePath(), "/b");
-    EXPECT_STREQ(OrlenGetLibraryPath(), "/l");
+    EXPECT_STREQ(OrlenBundlePath(), "/b");
+    EXPECT_STREQ(OrlenLibraryPath(), "/l");
     setenv("XDG_CACHE_HOME", "/c", 1);
-    EXPECT_STREQ(OrlenGetCachesPath(), "/c"); // not overridden: computed
+    EXPECT_STREQ(OrlenCachesPath(), "/c"); // not overridden: computed
 }
 }

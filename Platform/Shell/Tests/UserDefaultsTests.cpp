@@ -164,3 +164,27 @@ TEST_F(PlatformUserDefaults, AFileNestedPastTheLimitIsRefusedAndKeptAsItIs)
     EXPECT_EQ(defaults.GetString("other", "d"), "x") << "the value is kept in memory";
     EXPECT_EQ(ReadFile(), deep);
 }
+
+TEST_F(PlatformUserDefaults, TypedValuesRoundTripThroughTheFileAndRegisteredDefaultsAreNeverWritten)
+{
+    {
+        plat::UserDefaults defaults(m_Path);
+        plat::PropertyValue languages(plat::PropertyValue::Array{"hu-HU", "en"});
+        defaults.RegisterDefault("AppleLanguages", languages);
+        EXPECT_EQ(defaults.GetValue("AppleLanguages"), languages);
+        EXPECT_TRUE(defaults.SetValue("Level", plat::PropertyValue(3)));
+        EXPECT_TRUE(defaults.SetValue("Ratio", plat::PropertyValue(2.5)));
+        EXPECT_TRUE(defaults.SetValue("Flag", plat::PropertyValue(true)));
+        EXPECT_TRUE(defaults.Synchronize());
+    }
+    EXPECT_EQ(ReadFile().find("AppleLanguages"), std::string::npos);
+    plat::UserDefaults again(m_Path);
+    EXPECT_TRUE(again.GetValue("Level").IsInteger());
+    EXPECT_EQ(again.GetValue("Level").AsInteger(), 3);
+    EXPECT_TRUE(again.GetValue("Ratio").IsReal());
+    EXPECT_TRUE(again.GetValue("Flag").IsBool());
+    EXPECT_TRUE(again.GetValue("AppleLanguages").IsNull());
+    // A stored value hides the registered one.
+    again.RegisterDefault("Level", plat::PropertyValue(9));
+    EXPECT_EQ(again.GetValue("Level").AsInteger(), 3);
+}

@@ -12,12 +12,12 @@ bool LocalFileSystemiPhone::SetFileFlags(FileEntry* entry, uint32_t mask, uint32
 
 std::string LocalFileSystemiPhone::GetApplicationPath()
 {
-    const char* bundle = OrlenGetBundlePath();
+    const char* bundle = OrlenBundlePath();
     return bundle != nullptr ? bundle : "";
 }
 
 std::string LocalFileSystemiPhone::GetCachesPath()
 {
-    const char* caches = OrlenGetCachesPath();
+    const char* caches = OrlenCachesPath();
     return caches != nullptr ? caches : "";
 }

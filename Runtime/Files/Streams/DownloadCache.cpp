@@ -61,7 +61,7 @@ uint64_t GetCacheTime()
 
 std::string GetCachingRoot()
 {
-    const char* library = OrlenGetLibraryPath();
+    const char* library = OrlenLibraryPath();
     if (library == nullptr || library[0] == 0)
         return std::string();
     return AppendPathName(library, kCachingRootFolderName);

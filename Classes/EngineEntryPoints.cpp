@@ -1,0 +1,291 @@
+#include "Classes/EngineEntryPoints.h"
+#include <cstdio>
+#include <string>
+#include <sys/utsname.h>
+#include "Classes/OrlenAppController.h"
+#include "Classes/ShellEngine.h"
+#include "Classes/ShellState.h"
+#include "Platform/Shell/DeviceDescription.h"
+#include "Platform/Shell/DeviceInformation.h"
+#include "Platform/Shell/Md5.h"
+#include "Platform/Shell/UrlOpener.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
+#include "Runtime/Files/FileSystem/FileSystem.h"
+#include "Runtime/Player/Services/RenderingPlugins.h"
+#include "Runtime/iOS/AssetCatalogFileSystemHandler.h"
+#include "Runtime/iOS/PlatformUtilities.h"
+#include "Runtime/iOS/Preferences.h"
+
+namespace
+{
+AssetCatalogFileSystemHandler* g_ResourceHandler = nullptr;
+
+struct ShellEventFlags
+{
+    bool displaysChanged = false;
+    bool willPause = false;
+    bool willResume = false;
+};
+ShellEventFlags g_ShellEvents;
+
+bool TakeShellEventFlag(bool& flag)
+{
+    const bool set = flag;
+    flag = false;
+    return set;
+}
+
+void FailShellStartUp(const char* message)
+{
+    PrintfConsole("   %s\n", message);
+    OrlenShellExit(1);
+}
+}
+
+void OrlenPassCommandLine(int argc, char** argv)
+{
+    if (ShellEngine* engine = GetShellEngine())
+        engine->PassCommandLine(argc, argv);
+}
+
+void OrlenStartEngine(const char* bundlePath)
+{
+    ShellEngine* engine = GetShellEngine();
+    if (engine == nullptr)
+        return;
+    const std::string dataFolder = AppendPathName(bundlePath, "Data");
+    const std::string managedFolder = AppendPathName(dataFolder, "Managed");
+    engine->InitializeManagedRuntime(managedFolder);
+
+    g_ResourceHandler = new AssetCatalogFileSystemHandler("res:");
+    GetFileSystem().Mount(g_ResourceHandler);
+
+    if (!engine->InitEngineNoGraphics(dataFolder, bundlePath))
+    {
+        FailShellStartUp("engine intialization failed");
+        return;
+    }
+
+    engine->ApplyAllowedAutorotation();
+    switch (engine->GetDefaultScreenOrientation())
+    {
+        case 4: engine->RequestOrientation(5); break;
+        case 0: engine->RequestOrientation(1); break;
+        case 1: engine->RequestOrientation(2); break;
+        case 2: engine->RequestOrientation(4); break;
+        case 3: engine->RequestOrientation(3); break;
+        default: break;
+    }
+}
+
+void OrlenStartGraphics()
+{
+    ShellEngine* engine = GetShellEngine();
+    if (engine == nullptr)
+        return;
+    if (!engine->InitializeGfxDevice())
+    {
+        FailShellStartUp("gfx device intialization failed");
+        return;
+    }
+    if (OrlenAppController* controller = GetOrlenAppController())
+        controller->CallbackGfxInited();
+    if (!engine->InitEngineGraphics())
+    {
+        FailShellStartUp("gfx intialization failed");
+        return;
+    }
+    engine->StartInput();
+}
+
+void OrlenLoadFirstScene()
+{
+    if (ShellEngine* engine = GetShellEngine())
+        engine->LoadFirstScene();
+}
+
+void OrlenRunFrame()
+{
+    ShellEngine* engine = GetShellEngine();
+    if (engine == nullptr)
+        return;
+    engine->PlayerLoop();
+    if (engine->IsQuitRequested())
+    {
+        OrlenShutdown();
+        OrlenShellExit(0);
+    }
+}
+
+void OrlenShutdown()
+{
+    if (g_ResourceHandler != nullptr)
+    {
+        GetFileSystem().Unmount(g_ResourceHandler);
+        delete g_ResourceHandler;
+        g_ResourceHandler = nullptr;
+    }
+    if (ShellEngine* engine = GetShellEngine())
+        engine->Shutdown(engine->Cleanup(true));
+}
+
+void OrlenSetFocus(bool focused)
+{
+    if (ShellEngine* engine = GetShellEngine())
+        engine->SetFocus(focused);
+}
+
+void OrlenSetPaused(bool paused)
+{
+    if (ShellEngine* engine = GetShellEngine())
+        engine->SetPause(paused ? 2 : 0);
+    SynchronizePrefs();
+}
+
+bool OrlenQueryPaused()
+{
+    ShellEngine* engine = GetShellEngine();
+    return engine != nullptr && engine->GetPause() == 2;
+}
+
+void OrlenFlagWillPause() { g_ShellEvents.willPause = true; }
+void OrlenFlagWillResume() { g_ShellEvents.willResume = true; }
+void OrlenFlagDisplaysChanged() { g_ShellEvents.displaysChanged = true; }
+
+int OrlenBackgroundBehavior()
+{
+    ShellEngine* engine = GetShellEngine();
+    return engine != nullptr ? engine->GetBackgroundBehavior() : 0;
+}
+
+void OrlenStopMovie() {}
+
+void OrlenSetLogSink(OrlenLogSink sink) { SetConsoleOutputHook(sink); }
+
+void OrlenDeliverShellEvents()
+{
+    ShellEngine* engine = GetShellEngine();
+    if (engine == nullptr)
+        return;
+    // The advert events of the same phase have no source here: nothing shows banners.
+    if (TakeShellEventFlag(g_ShellEvents.displaysChanged))
+        engine->InvokeManagedStaticMethod("Display", "FireDisplaysUpdated");
+    if (TakeShellEventFlag(g_ShellEvents.willPause))
+        engine->SendMessageToActiveObjects("OnApplicationPause", true);
+    if (TakeShellEventFlag(g_ShellEvents.willResume))
+        engine->SendMessageToActiveObjects("OnApplicationPause", false);
+}
+
+int OrlenTargetFrameRate()
+{
+    ShellEngine* engine = GetShellEngine();
+    const int rate = engine != nullptr ? engine->GetTargetFrameRate() : 0;
+    if (rate <= 0)
+        return 30;
+    return rate > 60 ? 60 : rate;
+}
+
+void OrlenUpdateInput()
+{
+    ShellEngine* engine = GetShellEngine();
+    if (engine != nullptr && engine->GetPause() == 0)
+        engine->UpdateInput();
+}
+
+void OrlenCommitFrame() {}
+
+int OrlenTargetResolution()
+{
+    ShellEngine* engine = GetShellEngine();
+    return engine != nullptr ? engine->GetTargetResolution() : 0;
+}
+
+int OrlenAccelerometerFrequency()
+{
+    ShellEngine* engine = GetShellEngine();
+    return engine != nullptr ? engine->GetAccelerometerFrequency() : 0;
+}
+
+const char* OrlenLaunchStoryboardName() { return GetLaunchStoryboardName(); }
+
+int OrlenIsIOSPlatform() { return 1; }
+
+int OrlenComputeMD5(const void* data, size_t length, uint8_t digest[16])
+{
+    plat::ComputeMd5(data, length, digest);
+    return 1;
+}
+
+void RequestedRenderSizeFor(int targetResolution, int generation, int screenWidth, int screenHeight, int* width, int* height)
+{
+    int w = 0, h = 0;
+    switch (targetResolution)
+    {
+        case 3:
+        {
+            const float scale = generation == 8 ? 0.6f : 0.75f;
+            w = static_cast<int>(static_cast<float>(screenWidth) * scale);
+            h = static_cast<int>(static_cast<float>(screenHeight) * scale);
+            break;
+        }
+        case 4:
+            if (generation == 8)
+            {
+                w = static_cast<int>(static_cast<float>(screenWidth) * 0.8f);
+                h = static_cast<int>(static_cast<float>(screenHeight) * 0.8f);
+            }
+            break;
+        case 5: w = 320; h = 480; break;
+        case 6: w = 640; h = 960; break;
+        case 7: w = 768; h = 1024; break;
+        default: break;
+    }
+    *width = w;
+    *height = h;
+}
+
+void OrlenRequestedRenderSize(int* width, int* height)
+{
+    const plat::ScreenPixelSize screen = plat::GetMainScreenPixelSize();
+    RequestedRenderSizeFor(OrlenTargetResolution(), OrlenDeviceGeneration(), screen.width, screen.height, width, height);
+}
+
+const char* OrlenGetDeviceModel() { return OrlenDeviceModel(); }
+const char* OrlenGetDeviceUniqueIdentifier() { return OrlenDeviceUniqueIdentifier(); }
+const char* OrlenGetSystemName() { return OrlenSystemName(); }
+const char* OrlenGetSystemVersion() { return OrlenSystemVersion(); }
+
+const char* GetDeviceDescription()
+{
+    static std::string description;
+    const char* name = OrlenSystemName();
+    const char* version = OrlenSystemVersion();
+    description = std::string(name != nullptr ? name : "") + " " + (version != nullptr ? version : "");
+    return description.c_str();
+}
+
+const char* GetDeviceArchitecture()
+{
+    static std::string architecture;
+    if (architecture.empty())
+    {
+        utsname names{};
+        architecture = (uname(&names) == 0 && names.machine[0] != '\0') ? names.machine : "UNKNOWN";
+    }
+    return architecture.c_str();
+}
+
+void OrlenRegisterRenderingPlugin(void (*deviceEvent)(void*, int32_t, int32_t), void (*renderEvent)(int32_t))
+{
+    RenderingPluginDesc desc;
+    desc.deviceEventCallback = deviceEvent;
+    desc.renderEventCallback = renderEvent;
+    RegisterRenderingPlugin(nullptr, desc);
+}
+
+void OrlenOpenURL(const char* url)
+{
+    if (url != nullptr)
+        plat::OpenURL(url);
+}

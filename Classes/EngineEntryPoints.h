@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+
+// The flat functions through which the shell starts, steps, pauses and stops the engine, over the
+// installed ShellEngine. Main thread only.
+
+void OrlenPassCommandLine(int argc, char** argv);
+// The data folder is the bundle path joined with "Data", the managed folder that joined with
+// "Managed"; the "res:" handler is mounted before the player starts. A player that cannot start
+// prints "   engine intialization failed" and ends the process with status 1.
+void OrlenStartEngine(const char* bundlePath);
+void OrlenStartGraphics();
+void OrlenLoadFirstScene();
+// One player-loop step; afterwards a script's quit request shuts down and ends with status 0.
+void OrlenRunFrame();
+void OrlenShutdown();
+void OrlenSetFocus(bool focused);
+// Pause state 2 or 0, then the user defaults are synchronised.
+void OrlenSetPaused(bool paused);
+bool OrlenQueryPaused();
+void OrlenFlagWillPause();
+void OrlenFlagWillResume();
+void OrlenFlagDisplaysChanged();
+int OrlenBackgroundBehavior();
+// No full-screen movie plays in this system: there is nothing to stop.
+void OrlenStopMovie();
+// Every console line goes to the sink first; a zero answer swallows it.
+using OrlenLogSink = int (*)(int channel, const char* format, va_list args);
+void OrlenSetLogSink(OrlenLogSink sink);
+// The player loop's application-events phase: each set flag's event, cleared as it is delivered.
+void OrlenDeliverShellEvents();
+// Not positive → 30; above 60 → 60.
+int OrlenTargetFrameRate();
+// Nothing while the engine is paused; else the sensors and touches take their frame step.
+void OrlenUpdateInput();
+// Only the Metal device has a command buffer to commit; it is never chosen here.
+void OrlenCommitFrame();
+int OrlenTargetResolution();
+int OrlenAccelerometerFrequency();
+const char* OrlenLaunchStoryboardName();
+int OrlenIsIOSPlatform();
+// MD5 of the bytes into the 16-byte digest; answers 1.
+int OrlenComputeMD5(const void* data, size_t length, uint8_t digest[16]);
+
+// The render size the player settings ask for (0 × 0: the native size).
+void OrlenRequestedRenderSize(int* width, int* height);
+void RequestedRenderSizeFor(int targetResolution, int generation, int screenWidth, int screenHeight, int* width, int* height);
+
+// Device texts of the engine's own.
+const char* OrlenGetDeviceModel();
+const char* OrlenGetDeviceUniqueIdentifier();
+const char* OrlenGetSystemName();
+const char* OrlenGetSystemVersion();
+// "<system name> <system version>".
+const char* GetDeviceDescription();
+// The local CPU architecture's name; "UNKNOWN" when the system gives none.
+const char* GetDeviceArchitecture();
+
+// Registers a native rendering plugin: its device-event and render-event functions, nothing else.
+void OrlenRegisterRenderingPlugin(void (*deviceEvent)(void* nativeDevice, int32_t renderer, int32_t event),
+                                  void (*renderEvent)(int32_t eventId));
+
+// Hands the URL to the system's browser or mail program (http, https and mailto only).
+void OrlenOpenURL(const char* url);

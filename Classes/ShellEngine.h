@@ -1,0 +1,59 @@
+#pragma once
+#include <string>
+
+// What the shell needs of the player: start-up, one frame, pause, focus, quit and shutdown. The
+// program that links the player installs an implementation before the shell starts; the shell
+// never sees the engine's objects. Main thread only.
+class ShellEngine
+{
+public:
+    virtual ~ShellEngine() = default;
+
+    // Records the main thread, starts memory and the file system once, stores the command line.
+    virtual void PassCommandLine(int argc, char** argv) = 0;
+    // The managed runtime with its configuration and assemblies in the managed folder.
+    virtual void InitializeManagedRuntime(const std::string& managedFolder) = 0;
+    // The player without graphics; false when it could not start.
+    virtual bool InitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder) = 0;
+    // The screen manager takes the allowed auto-rotation orientations from the player settings.
+    virtual void ApplyAllowedAutorotation() = 0;
+    // The player settings' defaultScreenOrientation (0 to 4).
+    virtual int GetDefaultScreenOrientation() = 0;
+    // Asks the screen manager for an orientation (1 to 4, 5 auto-rotation).
+    virtual void RequestOrientation(int orientation) = 0;
+    // The graphics device for the selected rendering API; false when none could be made.
+    virtual bool InitializeGfxDevice() = 0;
+    virtual bool InitEngineGraphics() = 0;
+    // Starts the motion sensors and resets the input state and touch table.
+    virtual void StartInput() = 0;
+    virtual void StopInput() = 0;
+    // Loads the first scene, then the device begins its frame statistics.
+    virtual void LoadFirstScene() = 0;
+    // Reports the motion-sensor values and takes the touch table's per-frame step.
+    virtual void UpdateInput() = 0;
+    // One player-loop step with rendering. Its application-events phase calls
+    // OrlenDeliverShellEvents, and its device present step OrlenPresentCallback.
+    virtual void PlayerLoop() = 0;
+    // The input manager's quit flag, set when a script asked the application to quit.
+    virtual bool IsQuitRequested() = 0;
+    // Player clean-up (pause state 2, "OnApplicationQuit", shutdown callbacks, preferences
+    // synchronised) and its answer; then the engine's final shutdown with that answer.
+    virtual bool Cleanup(bool forceQuit) = 0;
+    virtual void Shutdown(bool cleanupResult) = 0;
+    virtual void SetFocus(bool focused) = 0;
+    // 0 running, 2 paused; audio and time follow.
+    virtual void SetPause(int state) = 0;
+    virtual int GetPause() = 0;
+    virtual int GetBackgroundBehavior() = 0;
+    virtual int GetTargetFrameRate() = 0;
+    virtual int GetTargetResolution() = 0;
+    virtual int GetAccelerometerFrequency() = 0;
+    // Sends the message with the flag to every active game object at once.
+    virtual void SendMessageToActiveObjects(const char* message, bool value) = 0;
+    // Invokes a static method of a managed class by name.
+    virtual void InvokeManagedStaticMethod(const char* className, const char* methodName) = 0;
+};
+
+// Null until installed; the shell's entry points do nothing without one.
+void SetShellEngine(ShellEngine* engine);
+ShellEngine* GetShellEngine();

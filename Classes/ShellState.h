@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+// Process-wide state of the shell, all of it on the main thread.
+struct ShellState
+{
+    bool systemAtLeast70 = false;
+    bool systemAtLeast80 = false;
+    bool systemAtLeast81 = false;
+    bool systemAtLeast90 = false;
+    bool renderingInited = false;
+    bool appReady = false;
+    bool skipPresent = false;
+    bool didResignActive = false;
+    bool graphicsStartScheduled = false;
+};
+
+ShellState& GetShellState();
+void ResetShellState();
+
+// The class name handed to the application main loop. A component that loads before the entry
+// (the AR kit's renderer, say) may replace it with the name of its own controller subclass.
+std::string& OrlenAppControllerClassName();
+
+// Ends the process with the status. Tests install a recorder; the default is std::exit.
+using ShellExitHandler = void (*)(int status);
+void SetShellExitHandler(ShellExitHandler handler);
+void OrlenShellExit(int status);
+
+// The shell's one-line prints of its handlers, to standard output.
+void ShellPrintLine(const char* text);

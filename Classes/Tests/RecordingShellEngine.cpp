@@ -1,0 +1,76 @@
+#include "Classes/Tests/RecordingShellEngine.h"
+#include <cstring>
+#include "Classes/EngineEntryPoints.h"
+#include "Classes/OrlenAppController.h"
+#include "Runtime/Files/FileSystem/FileSystem.h"
+#include "Runtime/Files/FileSystem/FileSystemHandler.h"
+
+void RecordingShellEngine::PassCommandLine(int argc, char** argv)
+{
+    calls.push_back("PassCommandLine " + std::to_string(argc) + (argc > 0 ? std::string(" ") + argv[0] : ""));
+}
+
+void RecordingShellEngine::InitializeManagedRuntime(const std::string& managedFolder)
+{
+    calls.push_back("InitializeManagedRuntime " + managedFolder);
+}
+
+bool RecordingShellEngine::InitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
+{
+    FileSystemHandler* handler = GetFileSystem().FindHandler("res:/anything");
+    resourcesMountedAtStart = handler != nullptr && std::strcmp(handler->GetName(), "AssetCatalog") == 0;
+    calls.push_back("InitEngineNoGraphics " + dataFolder + " " + applicationFolder);
+    return engineStarts;
+}
+
+bool RecordingShellEngine::InitializeGfxDevice()
+{
+    calls.push_back("InitializeGfxDevice");
+    return gfxDeviceStarts;
+}
+
+bool RecordingShellEngine::InitEngineGraphics()
+{
+    calls.push_back("InitEngineGraphics");
+    return graphicsStarts;
+}
+
+void RecordingShellEngine::PlayerLoop()
+{
+    ++frames;
+    OrlenDeliverShellEvents();
+    OrlenPresentCallback();
+}
+
+bool RecordingShellEngine::Cleanup(bool forceQuit)
+{
+    calls.push_back(forceQuit ? "Cleanup forced" : "Cleanup");
+    pause = 2;
+    return true;
+}
+
+void RecordingShellEngine::Shutdown(bool cleanupResult) { calls.push_back(cleanupResult ? "Shutdown true" : "Shutdown false"); }
+
+void RecordingShellEngine::SetPause(int state)
+{
+    calls.push_back("SetPause " + std::to_string(state));
+    pause = state;
+}
+
+void RecordingShellEngine::SendMessageToActiveObjects(const char* message, bool value)
+{
+    messages.push_back(std::string(message) + (value ? " true" : " false"));
+}
+
+void RecordingShellEngine::InvokeManagedStaticMethod(const char* className, const char* methodName)
+{
+    messages.push_back(std::string(className) + "." + methodName);
+}
+
+std::vector<int>& RecordedShellExits()
+{
+    static std::vector<int> exits;
+    return exits;
+}
+
+void RecordShellExit(int status) { RecordedShellExits().push_back(status); }

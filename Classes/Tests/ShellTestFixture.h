@@ -1,0 +1,64 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+#include "Classes/EngineEntryPoints.h"
+#include "Classes/OrlenAppController.h"
+#include "Classes/ShellState.h"
+#include "Classes/Tests/RecordingShellEngine.h"
+#include "Platform/Shell/Application.h"
+#include "Platform/Shell/AppPaths.h"
+#include "Platform/Shell/DisplayLink.h"
+#include "Platform/Shell/RunLoop.h"
+
+// A shell over the recording engine: a fresh application with the controller as its delegate, a
+// display clock ticked by hand, and exits recorded instead of ending the test.
+class ShellTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetShellState();
+        RecordedShellExits().clear();
+        SetShellExitHandler(&RecordShellExit);
+        SetShellEngine(&m_Engine);
+        plat::RunLoop::Main().Reset();
+        plat::SetAppPathsOverride("/bundle", nullptr, nullptr);
+        auto controller = std::make_unique<OrlenAppController>();
+        m_Controller = controller.get();
+        m_Controller->SetDisplayClock(&m_Clock);
+        plat::Application::Shared().Reset();
+        plat::Application::Shared().SetDelegate(std::move(controller));
+    }
+    void TearDown() override
+    {
+        OrlenShutdown(); // unmounts "res:" when a test left it mounted
+        plat::Application::Shared().Reset();
+        plat::RunLoop::Main().Reset();
+        plat::ResetAppPaths();
+        SetShellEngine(nullptr);
+        SetShellExitHandler(nullptr);
+        ResetShellState();
+    }
+
+    // Launch, first activation and the pass that starts graphics: the app is ready and running.
+    void StartApp()
+    {
+        plat::Application::Shared().FinishLaunching(plat::PropertyValue());
+        plat::Application::Shared().BecomeActive();
+        plat::RunLoop::Main().RunPass();
+    }
+    // One display refresh and the pass that runs the repaint it posted.
+    void Tick()
+    {
+        m_Clock.Tick();
+        plat::RunLoop::Main().RunPass();
+    }
+    size_t CountCalls(const std::string& call) const { return std::count(m_Engine.calls.begin(), m_Engine.calls.end(), call); }
+
+    RecordingShellEngine m_Engine;
+    plat::DisplayClock m_Clock;
+    OrlenAppController* m_Controller = nullptr;
+};

@@ -1,0 +1,129 @@
+#include "Classes/Tests/ShellTestFixture.h"
+#include <cstdio>
+#include <unistd.h>
+#include "Classes/ShellMain.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
+
+TEST_F(ShellTest, EngineStartsWithTheDataAndManagedFoldersAndTheResourceHandlerMountedFirst)
+{
+    OrlenStartEngine("/app/Orlen.app/");
+    ASSERT_GE(m_Engine.calls.size(), 2u);
+    EXPECT_EQ(m_Engine.calls[0], "InitializeManagedRuntime /app/Orlen.app/Data/Managed");
+    EXPECT_EQ(m_Engine.calls[1], "InitEngineNoGraphics /app/Orlen.app/Data /app/Orlen.app/");
+    EXPECT_TRUE(m_Engine.resourcesMountedAtStart);
+    EXPECT_TRUE(RecordedShellExits().empty());
+    OrlenShutdown();
+    FileSystemHandler* handler = GetFileSystem().FindHandler("res:/anything");
+    EXPECT_TRUE(handler == nullptr || std::string(handler->GetName()) != "AssetCatalog");
+    EXPECT_EQ(m_Engine.calls.back(), "Shutdown true");
+    EXPECT_EQ(CountCalls("Cleanup forced"), 1u);
+}
+
+TEST_F(ShellTest, DefaultScreenOrientationBecomesAnOrientationRequest)
+{
+    struct Case
+    {
+        int setting;
+        const char* request; // null: none
+    };
+    for (const Case& c : {Case{0, "RequestOrientation 1"}, Case{1, "RequestOrientation 2"}, Case{2, "RequestOrientation 4"},
+                          Case{3, "RequestOrientation 3"}, Case{4, "RequestOrientation 5"}, Case{7, nullptr}})
+    {
+        m_Engine.calls.clear();
+        m_Engine.defaultScreenOrientation = c.setting;
+        OrlenStartEngine("/b");
+        OrlenShutdown();
+        ASSERT_GE(m_Engine.calls.size(), 3u);
+        EXPECT_EQ(m_Engine.calls[2], "ApplyAllowedAutorotation");
+        EXPECT_EQ(m_Engine.calls[3], c.request != nullptr ? c.request : "Cleanup forced") << c.setting;
+    }
+}
+
+TEST_F(ShellTest, StartUpFailuresPrintTheirLineAndEndWithStatusOne)
+{
+    struct Case
+    {
+        bool engine, device, graphics;
+        const char* line;
+    };
+    const Case cases[] = {
+        {false, true, true, "   engine intialization failed\n"},
+        {true, false, true, "   gfx device intialization failed\n"},
+        {true, true, false, "   gfx intialization failed\n"},
+    };
+    for (const Case& c : cases)
+    {
+        RecordedShellExits().clear();
+        m_Engine.engineStarts = c.engine;
+        m_Engine.gfxDeviceStarts = c.device;
+        m_Engine.graphicsStarts = c.graphics;
+        LogCapture log;
+        OrlenStartEngine("/b");
+        if (c.engine)
+            OrlenStartGraphics();
+        EXPECT_EQ(log.Console(), c.line);
+        EXPECT_EQ(RecordedShellExits(), std::vector<int>{1});
+        OrlenShutdown();
+    }
+}
+
+TEST_F(ShellTest, SystemLogSinkOnlyWhenStandardOutputIsNoFile)
+{
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(InstallSystemLogSinkUnlessFileOutput(file));
+    std::fclose(file);
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    FILE* pipeEnd = fdopen(fds[1], "w");
+    EXPECT_TRUE(InstallSystemLogSinkUnlessFileOutput(pipeEnd));
+    std::fclose(pipeEnd);
+    char newline = 0;
+    EXPECT_EQ(read(fds[0], &newline, 1), 1);
+    EXPECT_EQ(newline, '\n');
+    close(fds[0]);
+    SetConsoleOutputHook(nullptr);
+}
+
+TEST_F(ShellTest, FrameRateAndRenderSizeTables)
+{
+    struct RateCase
+    {
+        int setting, clamped;
+    };
+    for (const RateCase& c : {RateCase{0, 30}, RateCase{-5, 30}, RateCase{25, 25}, RateCase{60, 60}, RateCase{120, 60}})
+    {
+        m_Engine.targetFrameRate = c.setting;
+        EXPECT_EQ(OrlenTargetFrameRate(), c.clamped) << c.setting;
+    }
+
+    struct SizeCase
+    {
+        int resolution, generation, width, height;
+    };
+    const SizeCase sizes[] = {
+        {3, 8, 384, 576}, {3, 21, 480, 720}, {4, 8, 512, 768}, {4, 21, 0, 0}, {5, 21, 320, 480},
+        {6, 21, 640, 960}, {7, 21, 768, 1024}, {0, 21, 0, 0}, {9, 8, 0, 0},
+    };
+    for (const SizeCase& c : sizes)
+    {
+        int width = -1, height = -1;
+        RequestedRenderSizeFor(c.resolution, c.generation, 640, 960, &width, &height);
+        EXPECT_EQ(width, c.width) << c.resolution << " on " << c.generation;
+        EXPECT_EQ(height, c.height) << c.resolution << " on " << c.generation;
+    }
+}
+
+TEST_F(ShellTest, SmallEntryPointsAnswerAsThePlatformDoes)
+{
+    EXPECT_EQ(OrlenIsIOSPlatform(), 1);
+    uint8_t digest[16];
+    EXPECT_EQ(OrlenComputeMD5("abc", 3, digest), 1);
+    EXPECT_EQ(digest[0], 0x90);
+    EXPECT_EQ(digest[15], 0x72);
+    EXPECT_STRNE(GetDeviceArchitecture(), "");
+    const std::string description = GetDeviceDescription();
+    EXPECT_NE(description.find(' '), std::string::npos);
+}

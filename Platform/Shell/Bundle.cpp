@@ -1,0 +1,121 @@
+#include "Platform/Shell/Bundle.h"
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include "Platform/Shell/AppPaths.h"
+
+namespace plat
+{
+namespace
+{
+PropertyValue InfoJsonToProperty(const nlohmann::json& json, int depth)
+{
+    // Info.plist files are shallow; deeper nesting is cut rather than recursed into.
+    if (depth > 32)
+        return PropertyValue();
+    if (json.is_boolean())
+        return PropertyValue(json.get<bool>());
+    if (json.is_number_integer())
+        return PropertyValue(json.get<int64_t>());
+    if (json.is_number())
+        return PropertyValue(json.get<double>());
+    if (json.is_string())
+        return PropertyValue(json.get<std::string>());
+    if (json.is_array())
+    {
+        PropertyValue::Array array;
+        for (const nlohmann::json& element : json)
+            array.push_back(InfoJsonToProperty(element, depth + 1));
+        return PropertyValue(std::move(array));
+    }
+    if (json.is_object())
+    {
+        PropertyValue::Dictionary dictionary;
+        for (auto it = json.begin(); it != json.end(); ++it)
+            dictionary[it.key()] = InfoJsonToProperty(it.value(), depth + 1);
+        return PropertyValue(std::move(dictionary));
+    }
+    return PropertyValue();
+}
+
+bool IsPlainAssetName(const std::string& name)
+{
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+}
+}
+
+Bundle& Bundle::Main()
+{
+    static Bundle bundle;
+    return bundle;
+}
+
+std::string Bundle::GetPath() const
+{
+    const char* path = OrlenBundlePath();
+    return path != nullptr ? path : "";
+}
+
+PropertyValue Bundle::GetInfoValue(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (!m_InfoLoaded)
+    {
+        m_InfoLoaded = true;
+        ++m_InfoReadCount;
+        std::ifstream in(GetPath() + "/Info.json", std::ios::binary);
+        if (in)
+        {
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions*/ false);
+            if (parsed.is_object())
+                m_Info = InfoJsonToProperty(parsed, 0);
+        }
+    }
+    const PropertyValue* value = m_Info.Find(key);
+    return value != nullptr ? *value : PropertyValue();
+}
+
+int Bundle::GetInfoReadCount() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_InfoReadCount;
+}
+
+std::shared_ptr<const DataAsset> Bundle::LoadDataAsset(const std::string& name)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        auto found = m_TestAssets.find(name);
+        if (found != m_TestAssets.end())
+            return found->second;
+    }
+    if (!IsPlainAssetName(name))
+        return nullptr;
+    std::ifstream in(GetPath() + "/DataAssets/" + name, std::ios::binary);
+    if (!in)
+        return nullptr;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::make_shared<const DataAsset>(std::move(bytes));
+}
+
+void Bundle::SetInfoValuesForTesting(const PropertyValue* values)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_InfoLoaded = values != nullptr;
+    m_InfoReadCount = 0;
+    m_Info = values != nullptr ? *values : PropertyValue();
+}
+
+void Bundle::AddDataAssetForTesting(const std::string& name, std::vector<uint8_t> bytes)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_TestAssets[name] = std::make_shared<const DataAsset>(std::move(bytes));
+}
+
+void Bundle::ClearDataAssetsForTesting()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_TestAssets.clear();
+}
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+#include "Platform/Shell/PropertyValue.h"
+
+namespace plat
+{
+// One data asset of the app's asset catalog: a named block of bytes, read in place while held.
+class DataAsset
+{
+public:
+    explicit DataAsset(std::vector<uint8_t> bytes) : m_Bytes(std::move(bytes)) {}
+    const uint8_t* GetBytes() const { return m_Bytes.data(); }
+    uint64_t GetLength() const { return m_Bytes.size(); }
+
+private:
+    std::vector<uint8_t> m_Bytes;
+};
+
+// The app bundle: its folder (OrlenBundlePath), its Info.plist values and its data assets.
+// On Linux the Info.plist is "Info.json" in the bundle (one JSON object), and the data assets are
+// the files of its "DataAssets" folder, by file name. The engine's data is the bundle's "Data".
+class Bundle
+{
+public:
+    static Bundle& Main();
+
+    std::string GetPath() const;
+    std::string GetDataPath() const { return GetPath() + "/Data"; }
+
+    // The Info.plist value, null when absent. The file is read on the first call.
+    PropertyValue GetInfoValue(const std::string& key);
+    // How many times the Info.plist was read (tests check that it is read once).
+    int GetInfoReadCount() const;
+
+    // The named asset, or null when the catalog has none of that name (names holding "/" or
+    // ".." name nothing).
+    std::shared_ptr<const DataAsset> LoadDataAsset(const std::string& name);
+
+    // Tests and tools: fixed Info.plist values instead of the file (null: the file again), and
+    // assets held in memory, found before the folder's.
+    void SetInfoValuesForTesting(const PropertyValue* values);
+    void AddDataAssetForTesting(const std::string& name, std::vector<uint8_t> bytes);
+    void ClearDataAssetsForTesting();
+
+private:
+    mutable std::mutex m_Lock;
+    bool m_InfoLoaded = false;
+    int m_InfoReadCount = 0;
+    PropertyValue m_Info;
+    std::map<std::string, std::shared_ptr<const DataAsset>> m_TestAssets;
+};
+}
