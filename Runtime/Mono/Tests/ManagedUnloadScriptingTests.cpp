@@ -104,9 +104,9 @@ protected:
 
 TEST_F(ManagedUnloadPass, ABehaviourHeldOnlyByAManagedStaticSurvivesWithWhatItsInstanceHolds)
 {
-    Object& kept = Make(MonoBehaviour::kClassID);
+    Object& kept = Make(kClassMonoBehaviour);
     Object& keptTarget = Make(28);
-    Object& loose = Make(MonoBehaviour::kClassID);
+    Object& loose = Make(kClassMonoBehaviour);
     Object& looseTarget = Make(28);
     const int keptIDs[] = {kept.GetInstanceID(), keptTarget.GetInstanceID()};
     const int looseIDs[] = {loose.GetInstanceID(), looseTarget.GetInstanceID()};
@@ -129,7 +129,7 @@ TEST_F(ManagedUnloadPass, ABehaviourHeldOnlyByAManagedStaticSurvivesWithWhatItsI
 TEST_F(ManagedUnloadPass, WithoutAManagedClassForEngineObjectsNothingManagedKeepsObjects)
 {
     SetIComponentScripting(nullptr);
-    Object& kept = Make(MonoBehaviour::kClassID);
+    Object& kept = Make(kClassMonoBehaviour);
     Object& keptTarget = Make(28);
     KeepInStatic(MakeHoldingBehaviour(kept, keptTarget));
     const int ids[] = {kept.GetInstanceID(), keptTarget.GetInstanceID()};
