@@ -1,6 +1,9 @@
 #include "Runtime/Mono/MonoBehaviour/Coroutine.h"
 #include <cstring>
+#include <mutex>
+#include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/DelayedCalls/DelayedCallManager.h"
 #include "Runtime/Files/Loading/AsyncOperation.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
@@ -17,6 +20,11 @@ constexpr int kFixedStepMode = DelayedCallManager::kRunFixedStep;
 constexpr int kEndOfFrameMode = DelayedCallManager::kRunEndOfFrame;
 
 int gLiveCoroutineRecords = 0;
+
+// Handles finalised on the runtime's finaliser thread; their records are let go of on the main
+// thread, which alone touches records.
+std::mutex gFinalisedHandlesLock;
+std::vector<CoroutineRecord*> gFinalisedHandles;
 
 bool IsOfClass(ScriptingObjectPtr value, ScriptingClassPtr klass)
 {
@@ -54,6 +62,7 @@ const char* StartingMethodName(const CoroutineRecord& record)
 
 int GetLiveCoroutineRecordCount()
 {
+    ReleaseRecordsOfFinalisedHandles();
     return gLiveCoroutineRecords;
 }
 
@@ -231,9 +240,28 @@ void CoroutineRecord::Release(void* userData)
         DeleteRecord(record);
 }
 
+void ReleaseRecordsOfFinalisedHandles()
+{
+    std::vector<CoroutineRecord*> records;
+    {
+        std::lock_guard<std::mutex> lock(gFinalisedHandlesLock);
+        records.swap(gFinalisedHandles);
+    }
+    for (CoroutineRecord* record : records)
+        CoroutineRecord::ReleaseFromManagedHandle(record);
+}
+
 void CoroutineRecord::ReleaseFromManagedHandle(CoroutineRecord* record)
 {
-    if (record == nullptr || record->heldByHandle == 0)
+    if (record == nullptr)
+        return;
+    if (!CurrentThreadIsMainThread())
+    {
+        std::lock_guard<std::mutex> lock(gFinalisedHandlesLock);
+        gFinalisedHandles.push_back(record);
+        return;
+    }
+    if (record->heldByHandle == 0)
         return;
     if (record->refCount <= 0)
     {
@@ -327,6 +355,7 @@ CoroutineRecord* MonoBehaviour::StartCoroutineFromEnumerator(ScriptingObjectPtr 
         LogMessageSink(message.c_str(), 0, __FILE__, __LINE__, kLogModeLog, GetInstanceID(), 0, 0);
         return nullptr;
     }
+    ReleaseRecordsOfFinalisedHandles();
     auto* record = new CoroutineRecord;
     ++gLiveCoroutineRecords;
     record->enumerator = enumerator;

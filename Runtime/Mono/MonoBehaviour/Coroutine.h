@@ -46,7 +46,8 @@ struct CoroutineRecord
     // The continuation of every wait.
     static void ContinueCallback(Object* behaviour, void* record);
     static void Release(void* record);
-    // The managed handle's finaliser let go of it.
+    // The managed handle's finaliser let go of it; from another thread the release waits for the
+    // main thread (the next coroutine start).
     static void ReleaseFromManagedHandle(CoroutineRecord* record);
 };
 
@@ -55,6 +56,9 @@ struct CoroutineRecord
 ScriptingObjectPtr CreateManagedCoroutineHandle(CoroutineRecord* record);
 // The record behind a managed handle; null for a null handle.
 CoroutineRecord* GetCoroutineRecordFromHandle(ScriptingObjectPtr handle);
+// Lets go of the records whose handles were finalised off the main thread.
+void ReleaseRecordsOfFinalisedHandles();
 
-// The number of records alive, for tests of their lifetime.
+// The number of records alive (after the releases finalised handles left), for tests of their
+// lifetime.
 int GetLiveCoroutineRecordCount();
