@@ -39,6 +39,7 @@ protected:
             return;
         ASSERT_NE(GetIUnloadScripting(), nullptr) << "the runtime installs it when it starts";
         m_ComponentScripting = std::make_unique<ObjectClassOnlyComponentScripting>(EngineClass("Object"));
+        m_PreviousComponentScripting = GetIComponentScripting();
         SetIComponentScripting(m_ComponentScripting.get());
     }
 
@@ -53,7 +54,8 @@ protected:
             if (Object* object = FindInstanceIDInMap(instanceID))
                 DestroyObject(object);
         }
-        SetIComponentScripting(nullptr);
+        // The runtime's own answers come back for the tests that follow.
+        SetIComponentScripting(m_PreviousComponentScripting);
         ScriptFieldTest::TearDown();
     }
 
@@ -98,6 +100,7 @@ protected:
     static bool IsAlive(int instanceID) { return FindInstanceIDInMap(instanceID) != nullptr; }
 
     std::unique_ptr<ObjectClassOnlyComponentScripting> m_ComponentScripting;
+    IComponentScripting* m_PreviousComponentScripting = nullptr;
     std::vector<ScriptingGCHandle> m_Handles;
     std::vector<int> m_Made;
 };

@@ -96,6 +96,8 @@ protected:
     {
         ScriptingMethod found = FindScriptingMethod(behaviour.GetClass(), method, arguments.argumentCount);
         EXPECT_FALSE(found.IsNull()) << method;
+        if (found.IsNull())
+            return nullptr;
         ScriptingExceptionPtr exception = nullptr;
         ScriptingObjectPtr result = InvokeScriptingMethod(found, behaviour.GetInstance(), arguments, &exception, 0);
         EXPECT_EQ(exception, nullptr) << method;
