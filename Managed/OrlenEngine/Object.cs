@@ -2,6 +2,8 @@
 #pragma warning disable 0169, 0414, 0649
 
 using System;
+using System.Collections;
+using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 
 namespace OrlenEngine
@@ -52,22 +54,78 @@ namespace OrlenEngine
         {
             return (object)exists != null && IsNativeObjectAlive(exists);
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void Destroy(Object obj, float t);
+        public static void Destroy(Object obj) { Destroy(obj, 0.0f); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Object[] FindObjectsOfType(Type type);
     }
 
     public class Component : Object
     {
     }
 
+    public sealed class GameObject : Object
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SendMessage(string methodName, object value, SendMessageOptions options);
+        public void SendMessage(string methodName) { SendMessage(methodName, null, SendMessageOptions.RequireReceiver); }
+        public void SendMessage(string methodName, object value) { SendMessage(methodName, value, SendMessageOptions.RequireReceiver); }
+    }
+
+    public enum SendMessageOptions
+    {
+        RequireReceiver = 0,
+        DontRequireReceiver = 1,
+    }
+
     public class Behaviour : Component
     {
+        public extern bool enabled
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
     }
 
     public class MonoBehaviour : Behaviour
     {
+        public Coroutine StartCoroutine(IEnumerator routine) { return StartCoroutine_Auto(routine); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Coroutine StartCoroutine_Auto(IEnumerator routine);
+
+        public void StopCoroutine(IEnumerator routine) { StopCoroutineViaEnumerator_Auto(routine); }
+        public void StopCoroutine(Coroutine routine) { StopCoroutine_Auto(routine); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal extern void StopCoroutineViaEnumerator_Auto(IEnumerator routine);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal extern void StopCoroutine_Auto(Coroutine routine);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void StopAllCoroutines();
     }
 
     public class ScriptableObject : Object
     {
+        // The engine makes the native object first and runs this constructor afterwards; a script
+        // that says new gets one made here.
+        public ScriptableObject() { Internal_CreateScriptableObject(this); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void Internal_CreateScriptableObject(ScriptableObject self);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern ScriptableObject CreateInstance(string className);
+
+        public static ScriptableObject CreateInstance(Type type) { return CreateInstanceFromType(type); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern ScriptableObject CreateInstanceFromType(Type type);
     }
 
     public abstract class StateMachineBehaviour : ScriptableObject

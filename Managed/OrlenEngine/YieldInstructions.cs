@@ -2,6 +2,7 @@
 #pragma warning disable 0169, 0414, 0649
 
 using System;
+using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 
 namespace OrlenEngine
@@ -33,5 +34,15 @@ namespace OrlenEngine
     {
         internal IntPtr m_Ptr;
         private Coroutine() { }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private extern void ReleaseCoroutine();
+
+        // Drops the handle's hold on the record once.
+        ~Coroutine()
+        {
+            if (m_Ptr != IntPtr.Zero)
+                ReleaseCoroutine();
+        }
     }
 }

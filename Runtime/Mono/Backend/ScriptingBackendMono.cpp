@@ -45,6 +45,7 @@
 #include "Runtime/Mono/Backend/ScriptingStringConversion.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
+#include "Runtime/Mono/MonoBehaviour/BehaviourScriptingServices.h"
 #include "Runtime/Mono/Unloading/ManagedUnloadScripting.h"
 
 // Mono's profiler interface leaves this structure to the embedder. Ours records every vtable the
@@ -266,6 +267,7 @@ bool InitializeScriptingRuntime(const char* configDirectory, const char* dataDir
     VerifyArrayLayout();
     InstallScriptingWrapperHooks();
     InstallManagedUnloadScripting();
+    InstallBehaviourScriptingServices();
     return true;
 }
 
@@ -277,6 +279,7 @@ void ShutdownScriptingRuntime()
     // Neither the log hook that appends managed stack traces nor the unload pass's managed side may
     // run once the runtime is gone.
     SetLogPreprocessHook(nullptr);
+    RemoveBehaviourScriptingServices();
     RemoveManagedUnloadScripting();
     RemoveScriptingWrapperHooks();
     mono_jit_cleanup(s_RootDomain);

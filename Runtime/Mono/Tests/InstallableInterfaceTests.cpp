@@ -22,6 +22,7 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
+#include "Runtime/Mono/MonoBehaviour/BehaviourScriptingServices.h"
 #include "Runtime/Mono/Unloading/ManagedUnloadScripting.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/SerializedFile/BlockFileReadService.h"
@@ -65,15 +66,15 @@ std::vector<InterfaceSlotRow> InterfaceSlots()
         ORLEN_INTERFACE_ROW(IImageBlitter, nullptr),
         ORLEN_INTERFACE_ROW(IStringPreferenceStore, nullptr),
         ORLEN_INTERFACE_ROW(IPersistentManager, &ReinstallThePersistentManager),
-        ORLEN_INTERFACE_ROW(IComponentScripting, nullptr),
-        ORLEN_INTERFACE_ROW(IScriptExecutionOrder, nullptr),
+        ORLEN_INTERFACE_ROW(IComponentScripting, IsScriptingRuntimeRunning() ? &InstallBehaviourScriptingServices : nullptr),
+        ORLEN_INTERFACE_ROW(IScriptExecutionOrder, IsScriptingRuntimeRunning() ? &InstallBehaviourScriptingServices : nullptr),
         ORLEN_INTERFACE_ROW(IImmediateDestroy, &InstallImmediateDestroy),
         ORLEN_INTERFACE_ROW(ISpriteLayoutQuery, nullptr),
         ORLEN_INTERFACE_ROW(IRectTransformManagedCall, nullptr),
-        ORLEN_INTERFACE_ROW(ICloneScriptSetup, nullptr),
+        ORLEN_INTERFACE_ROW(ICloneScriptSetup, IsScriptingRuntimeRunning() ? &InstallBehaviourScriptingServices : nullptr),
         ORLEN_INTERFACE_ROW(IScriptingWrapperHooks, IsScriptingRuntimeRunning() ? &InstallScriptingWrapperHooks : nullptr),
         ORLEN_INTERFACE_ROW(IBatchDeleteRecordObserver, nullptr),
-        ORLEN_INTERFACE_ROW(ILoadedBehaviourScriptBinder, nullptr),
+        ORLEN_INTERFACE_ROW(ILoadedBehaviourScriptBinder, IsScriptingRuntimeRunning() ? &InstallBehaviourScriptingServices : nullptr),
         ORLEN_INTERFACE_ROW(IBlockFileReadService, nullptr),
         ORLEN_INTERFACE_ROW(ILoadingScriptingDomain, nullptr),
         ORLEN_INTERFACE_ROW(IPendingTextureUploads, nullptr),

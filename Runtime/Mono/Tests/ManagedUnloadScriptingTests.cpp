@@ -39,6 +39,7 @@ protected:
             return;
         ASSERT_NE(GetIUnloadScripting(), nullptr) << "the runtime installs it when it starts";
         m_ComponentScripting = std::make_unique<ObjectClassOnlyComponentScripting>(EngineClass("Object"));
+        m_PreviousComponentScripting = GetIComponentScripting();
         SetIComponentScripting(m_ComponentScripting.get());
     }
 
@@ -53,7 +54,8 @@ protected:
             if (Object* object = FindInstanceIDInMap(instanceID))
                 DestroyObject(object);
         }
-        SetIComponentScripting(nullptr);
+        // The runtime's own answers come back for the tests that follow.
+        SetIComponentScripting(m_PreviousComponentScripting);
         ScriptFieldTest::TearDown();
     }
 
@@ -98,15 +100,16 @@ protected:
     static bool IsAlive(int instanceID) { return FindInstanceIDInMap(instanceID) != nullptr; }
 
     std::unique_ptr<ObjectClassOnlyComponentScripting> m_ComponentScripting;
+    IComponentScripting* m_PreviousComponentScripting = nullptr;
     std::vector<ScriptingGCHandle> m_Handles;
     std::vector<int> m_Made;
 };
 
 TEST_F(ManagedUnloadPass, ABehaviourHeldOnlyByAManagedStaticSurvivesWithWhatItsInstanceHolds)
 {
-    Object& kept = Make(MonoBehaviour::kClassID);
+    Object& kept = Make(kClassMonoBehaviour);
     Object& keptTarget = Make(28);
-    Object& loose = Make(MonoBehaviour::kClassID);
+    Object& loose = Make(kClassMonoBehaviour);
     Object& looseTarget = Make(28);
     const int keptIDs[] = {kept.GetInstanceID(), keptTarget.GetInstanceID()};
     const int looseIDs[] = {loose.GetInstanceID(), looseTarget.GetInstanceID()};
@@ -129,7 +132,7 @@ TEST_F(ManagedUnloadPass, ABehaviourHeldOnlyByAManagedStaticSurvivesWithWhatItsI
 TEST_F(ManagedUnloadPass, WithoutAManagedClassForEngineObjectsNothingManagedKeepsObjects)
 {
     SetIComponentScripting(nullptr);
-    Object& kept = Make(MonoBehaviour::kClassID);
+    Object& kept = Make(kClassMonoBehaviour);
     Object& keptTarget = Make(28);
     KeepInStatic(MakeHoldingBehaviour(kept, keptTarget));
     const int ids[] = {kept.GetInstanceID(), keptTarget.GetInstanceID()};

@@ -3,6 +3,7 @@
 #include <vector>
 #include "Runtime/Core/Foundation/Hashes/MurmurHash.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
+#include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingManager/MonoManager.h"

@@ -3,6 +3,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 
 ScopedScriptManager::ScopedScriptManager()
     : m_Previous(GetManagerFromSlot(kMonoManagerSlot)), m_PreviousHook(GetLogPreprocessHook())
@@ -31,5 +32,6 @@ void EnsureMessageDispatchTableForScripts()
     if (GetMessageDispatchTable() != nullptr)
         return;
     CreateMessageDispatchTable();
+    MonoBehaviour::RegisterEngineMessageHandler();
     BuildMessageDispatchTable();
 }

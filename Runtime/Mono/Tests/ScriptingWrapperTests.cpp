@@ -89,7 +89,7 @@ TEST_F(ScriptingWrapperTest, AnObjectGetsTheManagedClassOfItsOwnOrNearestBaseCla
         {kClassWebCamTexture, "Texture"},
         {kClassTransform, "Component"},
         {kClassCamera, "Camera"},
-        {kClassGameObject, "Object"},
+        {kClassGameObject, "GameObject"},
         {kClassMonoBehaviour, "(none)"}, // a behaviour's instance is made by the behaviour itself
     };
     for (const auto& test : cases)

@@ -52,7 +52,7 @@ public:
 
     // A behaviour's managed instance is its wrapper. Behaviours run no coroutines yet, so the
     // instance is the only root a behaviour brings.
-    void CalculateLivenessFromBehaviour(MonoBehaviour& behaviour, ScriptingLivenessState* state) override
+    void CalculateLivenessFromBehaviour(Behaviour& behaviour, ScriptingLivenessState* state) override
     {
         if (ScriptingObjectPtr instance = behaviour.GetManagedWrapper())
             CalculateScriptingLivenessFromRoot(instance, state->pass);
@@ -66,7 +66,7 @@ public:
 
     // The script cache holds no message methods yet, so no unload notification can be found: no
     // behaviour is notified.
-    bool NotifyBehaviourBeforeUnload(MonoBehaviour&) override { return false; }
+    bool NotifyBehaviourBeforeUnload(Behaviour&) override { return false; }
 };
 
 ManagedUnloadScripting s_ManagedUnloadScripting;

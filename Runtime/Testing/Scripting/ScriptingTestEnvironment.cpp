@@ -5,6 +5,7 @@
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/RuntimeInitializeOnLoad/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Mono/ScriptingManager/MonoManager.h"
@@ -30,6 +31,7 @@ void EnsureScriptingTestEnvironment()
     gScriptingUp = true;
     // The scripting library's classes replace their stand-ins: their entries must be in before the
     // class list runs.
+    RegisterClassCallbacks_MonoBehaviour();
     RegisterClassCallbacks_MonoScript();
     RegisterClassCallbacks_MonoManager();
     RegisterClassCallbacks_RuntimeInitializeOnLoadManager();

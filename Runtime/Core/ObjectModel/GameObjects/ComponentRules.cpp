@@ -29,7 +29,7 @@ bool SetContains(const ComponentClassSet& set, int classID)
 // The script class of a script behaviour, or null.
 ScriptingClassPtr BehaviourClassOf(Component& component)
 {
-    MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(&component);
+    Behaviour* behaviour = DynamicCastToScriptBehaviour(&component);
     return behaviour != nullptr ? GetActiveComponentScripting().GetBehaviourClass(*behaviour) : nullptr;
 }
 
@@ -290,7 +290,7 @@ Component* AddSingleComponent(GameObject& gameObject, int classID, ScriptingClas
     component->Reset();
     gameObject.AttachComponent(*component);
 
-    if (MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(component);
+    if (Behaviour* behaviour = DynamicCastToScriptBehaviour(component);
         behaviour != nullptr && (script != nullptr || scriptClass != nullptr))
     {
         const int instanceID = component->GetInstanceID();
@@ -422,7 +422,7 @@ bool CanRemoveComponent(Component& component, LabelledString* error)
     if (!dependants.empty() && sameKindCount < 2)
     {
         std::string removedName = component.GetClassName();
-        if (MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(&component))
+        if (Behaviour* behaviour = DynamicCastToScriptBehaviour(&component))
         {
             removedName = GetActiveComponentScripting().GetScriptClassName(*behaviour) + " (Script)";
         }
@@ -439,7 +439,7 @@ bool IsComponentOfScriptClass(Component& component, ScriptingClassPtr managedCla
     if (managedClass == nullptr)
         return false;
     IComponentScripting& scripting = GetActiveComponentScripting();
-    ScriptingClassPtr componentClass = DynamicCastToMonoBehaviour(&component) != nullptr
+    ScriptingClassPtr componentClass = DynamicCastToScriptBehaviour(&component) != nullptr
                                            ? BehaviourClassOf(component)
                                            : scripting.GetManagedClassForClassID(component.GetClassID());
     return componentClass != nullptr && scripting.IsSameOrSubclassOf(componentClass, managedClass);

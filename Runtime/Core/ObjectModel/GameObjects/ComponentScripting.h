@@ -2,7 +2,7 @@
 #include <string>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 
-class MonoBehaviour;
+class Behaviour;
 class MonoScript;
 
 // A managed class, opaque to the core runtime (the scripting backend declares the same handle).
@@ -66,16 +66,16 @@ public:
 
     // Script behaviours (MonoBehaviour) ------------------------------------------------------------
     // The managed class of the behaviour's script, or null.
-    virtual ScriptingClassPtr GetBehaviourClass(MonoBehaviour& behaviour) = 0;
+    virtual ScriptingClassPtr GetBehaviourClass(Behaviour& behaviour) = 0;
     // The script's name when loaded, else the managed class name, else empty.
-    virtual std::string GetScriptClassName(MonoBehaviour& behaviour) = 0;
+    virtual std::string GetScriptClassName(Behaviour& behaviour) = 0;
     // The namespace-qualified class name.
-    virtual std::string GetScriptFullClassName(MonoBehaviour& behaviour) = 0;
+    virtual std::string GetScriptFullClassName(Behaviour& behaviour) = 0;
     // Set while the behaviour is being destroyed (its OnDisable / OnDestroy are running).
-    virtual bool IsBehaviourBeingDestroyed(MonoBehaviour& behaviour) = 0;
+    virtual bool IsBehaviourBeingDestroyed(Behaviour& behaviour) = 0;
     // Binds the behaviour to its script (through the MonoScript when given, else the class) and
     // creates its managed instance. Runs script code, which may destroy the behaviour.
-    virtual void SetScript(MonoBehaviour& behaviour, MonoScript* script, ScriptingClassPtr klass) = 0;
+    virtual void SetScript(Behaviour& behaviour, MonoScript* script, ScriptingClassPtr klass) = 0;
 };
 
 // The installed scripting layer, or null.
@@ -109,11 +109,11 @@ public:
     ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr) override { return nullptr; }
     void GetRequiredComponents(ScriptingClassPtr, dynamic_array<ScriptingClassPtr>&) override {}
 
-    ScriptingClassPtr GetBehaviourClass(MonoBehaviour&) override { return nullptr; }
-    std::string GetScriptClassName(MonoBehaviour&) override { return std::string(); }
-    std::string GetScriptFullClassName(MonoBehaviour&) override { return std::string(); }
-    bool IsBehaviourBeingDestroyed(MonoBehaviour&) override { return false; }
-    void SetScript(MonoBehaviour&, MonoScript*, ScriptingClassPtr) override {}
+    ScriptingClassPtr GetBehaviourClass(Behaviour&) override { return nullptr; }
+    std::string GetScriptClassName(Behaviour&) override { return std::string(); }
+    std::string GetScriptFullClassName(Behaviour&) override { return std::string(); }
+    bool IsBehaviourBeingDestroyed(Behaviour&) override { return false; }
+    void SetScript(Behaviour&, MonoScript*, ScriptingClassPtr) override {}
 };
 
 // The installed scripting layer, else the answers of a build without one: no managed class has a

@@ -140,7 +140,7 @@ void FillDeletionBatches(GameObject& root, int count)
 
 void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
 {
-    if (MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(&component))
+    if (Behaviour* behaviour = DynamicCastToScriptBehaviour(&component))
     {
         IComponentScripting* scripting = GetIComponentScripting();
         if (scripting != nullptr && scripting->IsBehaviourBeingDestroyed(*behaviour))

@@ -74,7 +74,7 @@ Component* GetComponentInParents(GameObject& gameObject, int classID)
 
 Component* GetComponentOfClassOrScript(GameObject& gameObject, int classID, MonoScript* script)
 {
-    if (classID != MonoBehaviour::kClassID)
+    if (classID != kClassMonoBehaviour)
         return gameObject.FindComponentDerivedFrom(classID);
     IComponentScripting* scripting = GetIComponentScripting();
     if (script == nullptr || scripting == nullptr)
@@ -84,7 +84,7 @@ Component* GetComponentOfClassOrScript(GameObject& gameObject, int classID, Mono
         return nullptr;
     for (const ComponentEntry& entry : gameObject.GetComponentEntries())
     {
-        MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(entry.component);
+        Behaviour* behaviour = DynamicCastToScriptBehaviour(entry.component);
         if (behaviour == nullptr)
             continue;
         ScriptingClassPtr behaviourClass = scripting->GetBehaviourClass(*behaviour);
@@ -99,7 +99,7 @@ std::string GetObjectDescription(Object* object)
     if (object == nullptr)
         return "null";
     std::string typeName;
-    MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(object);
+    Behaviour* behaviour = DynamicCastToScriptBehaviour(object);
     IComponentScripting* scripting = GetIComponentScripting();
     if (behaviour != nullptr && scripting != nullptr)
         typeName = scripting->GetScriptFullClassName(*behaviour);

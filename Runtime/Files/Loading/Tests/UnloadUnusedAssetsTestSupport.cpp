@@ -85,7 +85,7 @@ void FakeUnloadScripting::CalculateLivenessFromStatics(ScriptingLivenessState* s
         m_Callback(statics.data(), statics.size(), m_UserData);
 }
 
-void FakeUnloadScripting::CalculateLivenessFromBehaviour(MonoBehaviour& behaviour, ScriptingLivenessState* state)
+void FakeUnloadScripting::CalculateLivenessFromBehaviour(Behaviour& behaviour, ScriptingLivenessState* state)
 {
     calls.push_back("Behaviour");
     EXPECT_EQ(state, reinterpret_cast<ScriptingLivenessState*>(this));
@@ -102,7 +102,7 @@ void FakeUnloadScripting::EndLivenessCalculation(ScriptingLivenessState* state)
     m_Active = false;
 }
 
-bool FakeUnloadScripting::NotifyBehaviourBeforeUnload(MonoBehaviour& behaviour)
+bool FakeUnloadScripting::NotifyBehaviourBeforeUnload(Behaviour& behaviour)
 {
     calls.push_back("Notify");
     notified.push_back(behaviour.GetInstanceID());

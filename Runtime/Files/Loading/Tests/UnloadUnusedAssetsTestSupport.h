@@ -81,9 +81,9 @@ public:
     ScriptingLivenessState* BeginLivenessCalculation(int filterClassID, size_t capacity,
                                                      ScriptingLivenessCallback callback, void* userData) override;
     void CalculateLivenessFromStatics(ScriptingLivenessState* state) override;
-    void CalculateLivenessFromBehaviour(MonoBehaviour& behaviour, ScriptingLivenessState* state) override;
+    void CalculateLivenessFromBehaviour(Behaviour& behaviour, ScriptingLivenessState* state) override;
     void EndLivenessCalculation(ScriptingLivenessState* state) override;
-    bool NotifyBehaviourBeforeUnload(MonoBehaviour& behaviour) override;
+    bool NotifyBehaviourBeforeUnload(Behaviour& behaviour) override;
 
     // What the static fields reach.
     std::vector<int> statics;
@@ -92,7 +92,7 @@ public:
     // Runs inside the statics pass (a test's stand-in for a load that should not happen).
     std::function<void()> duringStatics;
     // Runs inside each notification.
-    std::function<void(MonoBehaviour&)> onNotify;
+    std::function<void(Behaviour&)> onNotify;
 
     std::vector<std::string> calls;
     std::vector<int> notified;

@@ -67,12 +67,12 @@ TEST_F(UnloadUnusedAssetsTest, RootRulesDecideWhatSurvivesWithoutReferences)
 TEST_F(UnloadUnusedAssetsTest, BehavioursOnGameObjectsAreRootsOnlyWhenMadeAtRunTime)
 {
     GameObject& runtimeObject = MakeGameObject("Runtime", false);
-    MonoBehaviour& runtimeBehaviour = Make<MonoBehaviour>();
+    Behaviour& runtimeBehaviour = Make<StandIn::MonoBehaviour>();
     Attach(runtimeObject, runtimeBehaviour);
 
     // A loaded game object and behaviour nothing refers to go together.
     GameObject& loadedObject = MakeGameObject("Loaded", true);
-    MonoBehaviour& loadedBehaviour = Make<MonoBehaviour>(true);
+    Behaviour& loadedBehaviour = Make<StandIn::MonoBehaviour>(true);
     Attach(loadedObject, loadedBehaviour);
     const int loadedIDs[] = {loadedObject.GetInstanceID(), loadedObject.GetTransformComponent()->GetInstanceID(),
                              loadedBehaviour.GetInstanceID()};
@@ -198,7 +198,7 @@ TEST_F(UnloadUnusedAssetsTest, ManagersInTheTableSurvive)
 
 TEST_F(UnloadUnusedAssetsTest, WithoutScriptingNothingManagedKeepsObjects)
 {
-    MonoBehaviour& behaviour = Make<MonoBehaviour>();
+    Behaviour& behaviour = Make<StandIn::MonoBehaviour>();
     const int behaviourID = behaviour.GetInstanceID();
     Collect();
     EXPECT_FALSE(IsAlive(behaviourID));
@@ -220,7 +220,7 @@ TEST_F(UnloadUnusedAssetsManagedTest, ObjectsReachableOnlyFromManagedStaticsSurv
     UnloadProbeAsset& asset = Make<UnloadProbeAsset>();
     Object& behindAsset = Make(28);
     asset.m_Reference = PPtr<Object>(behindAsset.GetInstanceID());
-    MonoBehaviour& looseBehaviour = Make<MonoBehaviour>();
+    Behaviour& looseBehaviour = Make<StandIn::MonoBehaviour>();
     Object& unreferenced = Make(28);
     const int unreferencedID = unreferenced.GetInstanceID();
     scripting.statics = {asset.GetInstanceID(), looseBehaviour.GetInstanceID(), 0};
@@ -240,13 +240,13 @@ TEST_F(UnloadUnusedAssetsManagedTest, ObjectsReachableOnlyFromManagedStaticsSurv
 TEST_F(UnloadUnusedAssetsManagedTest, ManagedInstancesOfReachedBehavioursKeepWhatTheyReference)
 {
     GameObject& gameObject = MakeGameObject("Holder", false);
-    MonoBehaviour& attached = Make<MonoBehaviour>();
+    Behaviour& attached = Make<StandIn::MonoBehaviour>();
     Attach(gameObject, attached);
     Object& heldByInstance = Make(28);
     scripting.behaviourReferences[attached.GetInstanceID()] = {heldByInstance.GetInstanceID()};
 
     // An unreached behaviour's managed references do not count.
-    MonoBehaviour& loose = Make<MonoBehaviour>();
+    Behaviour& loose = Make<StandIn::MonoBehaviour>();
     Object& heldByLoose = Make(28);
     scripting.behaviourReferences[loose.GetInstanceID()] = {heldByLoose.GetInstanceID()};
     const int goneIDs[] = {loose.GetInstanceID(), heldByLoose.GetInstanceID()};
@@ -263,15 +263,15 @@ TEST_F(UnloadUnusedAssetsManagedTest, ManagedInstancesOfReachedBehavioursKeepWha
 TEST_F(UnloadUnusedAssetsManagedTest, UnloadedBehavioursAreNotifiedBeforeTheyAreDeleted)
 {
     GameObject& gameObject = MakeGameObject("Holder", false);
-    MonoBehaviour& kept = Make<MonoBehaviour>();
+    Behaviour& kept = Make<StandIn::MonoBehaviour>();
     Attach(gameObject, kept);
     std::vector<int> loose;
     for (int i = 0; i < 3; ++i)
-        loose.push_back(Make<MonoBehaviour>().GetInstanceID());
+        loose.push_back(Make<StandIn::MonoBehaviour>().GetInstanceID());
     const int looseTexture = Make(28).GetInstanceID();
 
     const uint64_t recordsBefore = GetCommittedBatchDeleteCount();
-    scripting.onNotify = [&](MonoBehaviour& behaviour) {
+    scripting.onNotify = [&](Behaviour& behaviour) {
         // Nothing is deleted yet: every condemned object is still registered.
         EXPECT_EQ(GetCommittedBatchDeleteCount(), recordsBefore);
         EXPECT_TRUE(IsAlive(behaviour));
@@ -291,10 +291,10 @@ TEST_F(UnloadUnusedAssetsManagedTest, UnloadedBehavioursAreNotifiedBeforeTheyAre
 
 TEST_F(UnloadUnusedAssetsManagedTest, ABehaviourDestroyedByAnotherNotificationIsNotNotified)
 {
-    MonoBehaviour& first = Make<MonoBehaviour>();
-    MonoBehaviour& second = Make<MonoBehaviour>();
+    Behaviour& first = Make<StandIn::MonoBehaviour>();
+    Behaviour& second = Make<StandIn::MonoBehaviour>();
     const int ids[] = {first.GetInstanceID(), second.GetInstanceID()};
-    scripting.onNotify = [&](MonoBehaviour& behaviour) {
+    scripting.onNotify = [&](Behaviour& behaviour) {
         const int other = behaviour.GetInstanceID() == ids[0] ? ids[1] : ids[0];
         DestroyObject(FindInstanceIDInMap(other));
     };

@@ -65,7 +65,7 @@ void ScanTransform(Transform& transform, bool loadedFromFile, GarbageCollectorMa
     MarkObject(transform.GetParent(), context);
 }
 
-void ScanMonoBehaviour(MonoBehaviour& behaviour, bool loadedFromFile, GarbageCollectorMarkingContext& context)
+void ScanMonoBehaviour(Behaviour& behaviour, bool loadedFromFile, GarbageCollectorMarkingContext& context)
 {
     if (loadedFromFile)
         MarkOwningGameObject(behaviour, context);
@@ -164,8 +164,8 @@ void ScanCollectorEntry(uint32_t entryIndex, GarbageCollectorMarkingContext& con
     case Transform::kClassID:
         ScanTransform(static_cast<Transform&>(object), loadedFromFile, context);
         break;
-    case MonoBehaviour::kClassID:
-        ScanMonoBehaviour(static_cast<MonoBehaviour&>(object), loadedFromFile, context);
+    case kClassMonoBehaviour:
+        ScanMonoBehaviour(static_cast<Behaviour&>(object), loadedFromFile, context);
         break;
     default:
         ScanWithReferenceTransfer(object, context);

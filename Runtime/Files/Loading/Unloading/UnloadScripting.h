@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 
-class MonoBehaviour;
+class Behaviour;
 
 // What unloading unused assets asks of the scripting layer: which engine objects the managed heap
 // keeps alive, and the notification a script behaviour gets before the collector deletes it. The
@@ -29,11 +29,11 @@ public:
     virtual void CalculateLivenessFromStatics(ScriptingLivenessState* state) = 0;
     // Everything the behaviour's managed instance (when it has one) and the managed objects of its
     // running coroutines reach.
-    virtual void CalculateLivenessFromBehaviour(MonoBehaviour& behaviour, ScriptingLivenessState* state) = 0;
+    virtual void CalculateLivenessFromBehaviour(Behaviour& behaviour, ScriptingLivenessState* state) = 0;
     virtual void EndLivenessCalculation(ScriptingLivenessState* state) = 0;
 
     // Runs the behaviour's script notification before it is unloaded; true when one was called.
-    virtual bool NotifyBehaviourBeforeUnload(MonoBehaviour& behaviour) = 0;
+    virtual bool NotifyBehaviourBeforeUnload(Behaviour& behaviour) = 0;
 };
 
 // The installed scripting layer, or null.

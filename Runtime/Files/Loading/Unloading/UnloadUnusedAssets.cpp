@@ -46,8 +46,8 @@ bool IsRootEntry(const CollectorEntry& entry)
     const int classID = entry.GetClassID();
     if (!entry.IsLoadedFromFile())
     {
-        if (classID == MonoBehaviour::kClassID)
-            return static_cast<const MonoBehaviour*>(entry.object)->IsAttached() || entry.IsDontUnload();
+        if (classID == kClassMonoBehaviour)
+            return static_cast<const Component*>(entry.object)->IsAttached() || entry.IsDontUnload();
         if (IsDerivedFromClassID(classID, Component::kClassID))
             return true;
     }
@@ -112,7 +112,7 @@ void DeleteUnmarkedObjects(const GarbageCollectorState& state)
         if (entry.IsMarked())
             continue;
         unmarked.push_back(instanceID);
-        if (entry.GetClassID() == MonoBehaviour::kClassID)
+        if (entry.GetClassID() == kClassMonoBehaviour)
             behaviours.push_back(instanceID);
     }
 
@@ -122,7 +122,7 @@ void DeleteUnmarkedObjects(const GarbageCollectorState& state)
     {
         for (int instanceID : behaviours)
         {
-            if (MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(FindInstanceIDInMap(instanceID)))
+            if (Behaviour* behaviour = DynamicCastToScriptBehaviour(FindInstanceIDInMap(instanceID)))
                 scripting->NotifyBehaviourBeforeUnload(*behaviour);
         }
     }

@@ -127,7 +127,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassResourceManager, "OrlenResources"}, {kClassInputManager, "OrlenInput"},
         {kClassBuildSettings, "OrlenScenes"}, {kClassPreloadData, "OrlenScenes"},
         {kClassMonoScript, "OrlenMono"}, {kClassMonoManager, "OrlenMono"},
-        {kClassRuntimeInitializeOnLoadManager, "OrlenMono"}};
+        {kClassRuntimeInitializeOnLoadManager, "OrlenMono"}, {kClassMonoBehaviour, "OrlenMono"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);
@@ -158,7 +158,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
     ExpectClassIDFromTheTable<TagManager>();
     ExpectClassIDFromTheTable<DelayedCallManager>();
     ExpectClassIDFromTheTable<Camera>();
-    ExpectClassIDFromTheTable<MonoBehaviour>();
+    ExpectClassIDFromTheTable<StandIn::MonoBehaviour>();
     ExpectClassIDFromTheTable<StandIn::MonoScript>();
     ExpectClassIDFromTheTable<TextAsset>();
     ExpectClassIDFromTheTable<StandIn::AssetBundle>();
@@ -275,7 +275,7 @@ TEST_F(ClassRegistryTest, CreatedObjectCarriesClassLabelAndRunTimeID)
     EXPECT_EQ(reinterpret_cast<uintptr_t>(object) % 16, 0u);
     EXPECT_NE(DynamicCastToComponent(object), nullptr);
     EXPECT_EQ(DynamicCastToGameObject(object), nullptr);
-    EXPECT_EQ(DynamicCastToMonoBehaviour(object), nullptr);
+    EXPECT_EQ(DynamicCastToScriptBehaviour(object), nullptr);
     EXPECT_EQ(DynamicCastToComponent(nullptr), nullptr);
     DestroyObject(object);
 }

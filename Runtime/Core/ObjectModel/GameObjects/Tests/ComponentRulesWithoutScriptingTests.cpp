@@ -77,7 +77,7 @@ TEST_F(ComponentRulesWithoutScriptingTest, ScriptBehavioursAreAddedUncheckedAndW
     ASSERT_NE(second, nullptr) << ToStdString(error);
     EXPECT_TRUE(error.empty());
     EXPECT_TRUE(capture.Entries().empty());
-    EXPECT_EQ(GetActiveComponentScripting().GetBehaviourClass(*DynamicCastToMonoBehaviour(first)), nullptr);
+    EXPECT_EQ(GetActiveComponentScripting().GetBehaviourClass(*DynamicCastToScriptBehaviour(first)), nullptr);
     // A behaviour without a class belongs to no script class.
     EXPECT_FALSE(IsComponentOfScriptClass(*first, UnknownClass()));
 

@@ -80,7 +80,7 @@ TEST_F(ComponentScriptRulesTest, ValidScriptIsAddedAndBoundAndSeveralAreAllowed)
     Component* second = AddComponentByName(gameObject, "Mover", &error);
     ASSERT_NE(first, nullptr) << ToStdString(error);
     ASSERT_NE(second, nullptr) << ToStdString(error);
-    EXPECT_EQ(Scripting().GetBehaviourClass(*static_cast<MonoBehaviour*>(second)), H(mover));
+    EXPECT_EQ(Scripting().GetBehaviourClass(*static_cast<Behaviour*>(second)), H(mover));
     EXPECT_EQ(GetObjectDescription(first), "Hero (Game.Mover)");
     EXPECT_EQ(GetComponentOfClassOrScript(gameObject, 114, Scripting().FindMonoScriptByClass(H(mover))), first);
     EXPECT_EQ(GetComponentOfClassOrScript(gameObject, 114, nullptr), nullptr);
@@ -128,7 +128,7 @@ TEST_F(ComponentScriptRulesTest, RequiredTypesAreAddedFirstAndCheckedLikeNativeR
     Component* added = AddComponentWithRequirements(hero, 114, H(mover), &error);
     ASSERT_NE(added, nullptr) << ToStdString(error);
     EXPECT_EQ(ClassNamesOf(hero), (std::vector<std::string>{"Transform", "BoxCollider", "MonoBehaviour", "MonoBehaviour"}));
-    EXPECT_EQ(Scripting().GetBehaviourClass(*static_cast<MonoBehaviour*>(hero.GetComponentAt(2))), H(helper));
+    EXPECT_EQ(Scripting().GetBehaviourClass(*static_cast<Behaviour*>(hero.GetComponentAt(2))), H(helper));
     EXPECT_EQ(hero.GetComponentAt(3), added);
     // Present components satisfy the requirement: nothing is added twice.
     ASSERT_NE(AddComponentWithRequirements(hero, 114, H(mover), &error), nullptr);
@@ -168,7 +168,7 @@ TEST_F(ComponentScriptRulesTest, ScriptDestroyingItsBehaviourWhileBoundAnswersNu
 {
     FakeScriptClass& suicidal = Scripting().AddClass("Suicidal");
     Scripting().AddScript(suicidal);
-    Scripting().onSetScript = [](MonoBehaviour& behaviour) { DestroyObjectImmediate(&behaviour, false); };
+    Scripting().onSetScript = [](Behaviour& behaviour) { DestroyObjectImmediate(&behaviour, false); };
     GameObject& hero = Make("Hero");
     LabelledString error;
     EXPECT_EQ(AddComponentWithRequirements(hero, 114, H(suicidal), &error), nullptr);
@@ -213,7 +213,7 @@ TEST_F(ComponentScriptRulesTest, DestroyingABehaviourAlreadyBeingDestroyedIsRefu
     Scripting().AddScript(mover);
     GameObject& hero = Make("Hero");
     LabelledString error;
-    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(AddComponentWithRequirements(hero, 114, H(mover), &error));
+    Behaviour* behaviour = static_cast<Behaviour*>(AddComponentWithRequirements(hero, 114, H(mover), &error));
     ASSERT_NE(behaviour, nullptr);
     Scripting().SetBeingDestroyed(*behaviour, true);
     LogCapture capture;

@@ -34,7 +34,7 @@ MonoScript& FakeComponentScripting::AddScript(FakeScriptClass& klass, int validi
     return *script;
 }
 
-void FakeComponentScripting::SetBeingDestroyed(MonoBehaviour& behaviour, bool destroying)
+void FakeComponentScripting::SetBeingDestroyed(Behaviour& behaviour, bool destroying)
 {
     m_BeingDestroyed[behaviour.GetInstanceID()] = destroying;
 }
@@ -131,19 +131,19 @@ void FakeComponentScripting::GetRequiredComponents(ScriptingClassPtr klass, dyna
         required.push_back(type != nullptr ? Handle(*type) : nullptr);
 }
 
-ScriptingClassPtr FakeComponentScripting::GetBehaviourClass(MonoBehaviour& behaviour)
+ScriptingClassPtr FakeComponentScripting::GetBehaviourClass(Behaviour& behaviour)
 {
     auto found = m_BehaviourClasses.find(behaviour.GetInstanceID());
     return found != m_BehaviourClasses.end() ? Handle(*found->second) : nullptr;
 }
 
-std::string FakeComponentScripting::GetScriptClassName(MonoBehaviour& behaviour)
+std::string FakeComponentScripting::GetScriptClassName(Behaviour& behaviour)
 {
     ScriptingClassPtr klass = GetBehaviourClass(behaviour);
     return klass != nullptr ? Record(klass)->name : std::string();
 }
 
-std::string FakeComponentScripting::GetScriptFullClassName(MonoBehaviour& behaviour)
+std::string FakeComponentScripting::GetScriptFullClassName(Behaviour& behaviour)
 {
     ScriptingClassPtr klass = GetBehaviourClass(behaviour);
     if (klass == nullptr)
@@ -152,13 +152,13 @@ std::string FakeComponentScripting::GetScriptFullClassName(MonoBehaviour& behavi
     return record.nameSpace.empty() ? record.name : record.nameSpace + "." + record.name;
 }
 
-bool FakeComponentScripting::IsBehaviourBeingDestroyed(MonoBehaviour& behaviour)
+bool FakeComponentScripting::IsBehaviourBeingDestroyed(Behaviour& behaviour)
 {
     auto found = m_BeingDestroyed.find(behaviour.GetInstanceID());
     return found != m_BeingDestroyed.end() && found->second;
 }
 
-void FakeComponentScripting::SetScript(MonoBehaviour& behaviour, MonoScript* script, ScriptingClassPtr klass)
+void FakeComponentScripting::SetScript(Behaviour& behaviour, MonoScript* script, ScriptingClassPtr klass)
 {
     ScriptingClassPtr bound = script != nullptr ? GetScriptClass(*script) : klass;
     if (bound != nullptr)

@@ -37,9 +37,9 @@ public:
     static MonoScript* ScriptHandle(Object* object) { return reinterpret_cast<MonoScript*>(object); }
     static Object* ScriptObject(MonoScript* script) { return reinterpret_cast<Object*>(script); }
 
-    void SetBeingDestroyed(MonoBehaviour& behaviour, bool destroying);
+    void SetBeingDestroyed(Behaviour& behaviour, bool destroying);
     // Runs inside SetScript, after the class was bound (a script's Awake, for example).
-    std::function<void(MonoBehaviour&)> onSetScript;
+    std::function<void(Behaviour&)> onSetScript;
     int createdScripts = 0;
 
     // IComponentScripting
@@ -57,11 +57,11 @@ public:
     bool IsEditorScript(MonoScript& script) override;
     ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass) override;
     void GetRequiredComponents(ScriptingClassPtr klass, dynamic_array<ScriptingClassPtr>& required) override;
-    ScriptingClassPtr GetBehaviourClass(MonoBehaviour& behaviour) override;
-    std::string GetScriptClassName(MonoBehaviour& behaviour) override;
-    std::string GetScriptFullClassName(MonoBehaviour& behaviour) override;
-    bool IsBehaviourBeingDestroyed(MonoBehaviour& behaviour) override;
-    void SetScript(MonoBehaviour& behaviour, MonoScript* script, ScriptingClassPtr klass) override;
+    ScriptingClassPtr GetBehaviourClass(Behaviour& behaviour) override;
+    std::string GetScriptClassName(Behaviour& behaviour) override;
+    std::string GetScriptFullClassName(Behaviour& behaviour) override;
+    bool IsBehaviourBeingDestroyed(Behaviour& behaviour) override;
+    void SetScript(Behaviour& behaviour, MonoScript* script, ScriptingClassPtr klass) override;
 
 private:
     struct ScriptRecord

@@ -1,0 +1,157 @@
+// Script classes for the tests of the behaviour life cycle, coroutines, messages and the
+// script-object services: each writes what happens to it into one shared log.
+using System;
+using System.Collections;
+using OrlenEngine;
+
+namespace OrlenTests
+{
+    public static class BehaviourLog
+    {
+        static string s_Text = "";
+        public static void Add(string entry) { s_Text += (s_Text.Length == 0 ? "" : "|") + entry; }
+        public static string Take() { string text = s_Text; s_Text = ""; return text; }
+    }
+
+    public class LifeCycleScript : MonoBehaviour
+    {
+        void Awake() { BehaviourLog.Add("Awake"); }
+        void OnEnable() { BehaviourLog.Add("OnEnable"); }
+        void Start() { BehaviourLog.Add("Start"); }
+        void Update() { BehaviourLog.Add("Update"); }
+        void LateUpdate() { BehaviourLog.Add("LateUpdate"); }
+        void FixedUpdate() { BehaviourLog.Add("FixedUpdate"); }
+        void OnDisable() { BehaviourLog.Add("OnDisable"); }
+        void OnDestroy() { BehaviourLog.Add("OnDestroy"); }
+    }
+
+    public class ThrowingAwakeScript : MonoBehaviour
+    {
+        void Awake() { BehaviourLog.Add("Awake"); throw new InvalidOperationException("awake failed"); }
+        void OnEnable() { BehaviourLog.Add("OnEnable"); }
+        void Start() { BehaviourLog.Add("Start"); }
+        void OnDisable() { BehaviourLog.Add("OnDisable"); }
+    }
+
+    public class SelfDestroyingAwakeScript : MonoBehaviour
+    {
+        void Awake() { BehaviourLog.Add("Awake"); Destroy(this); }
+        void OnEnable() { BehaviourLog.Add("OnEnable"); }
+        void OnDestroy() { BehaviourLog.Add("OnDestroy"); }
+    }
+
+    public class CoroutineScript : MonoBehaviour
+    {
+        public static Coroutine s_Awaited;
+
+        public IEnumerator YieldNull(string name)
+        {
+            BehaviourLog.Add(name + ":0");
+            yield return null;
+            BehaviourLog.Add(name + ":1");
+            yield return null;
+            BehaviourLog.Add(name + ":2");
+        }
+
+        public IEnumerator Seconds(float seconds)
+        {
+            BehaviourLog.Add("wait");
+            yield return new WaitForSeconds(seconds);
+            BehaviourLog.Add("waited");
+        }
+
+        public IEnumerator FixedAndEnd()
+        {
+            yield return new WaitForFixedUpdate();
+            BehaviourLog.Add("fixed");
+            yield return new WaitForEndOfFrame();
+            BehaviourLog.Add("end");
+        }
+
+        public IEnumerator Finishes() { BehaviourLog.Add("ran"); yield break; }
+
+        public IEnumerator Throws(bool now)
+        {
+            if (!now)
+                yield return null;
+            throw new InvalidOperationException("coroutine failed");
+        }
+
+        public IEnumerator WaitFor(string name)
+        {
+            BehaviourLog.Add(name + ":waits");
+            yield return s_Awaited;
+            BehaviourLog.Add(name + ":resumed");
+        }
+
+        public void StartNamed(string name) { StartCoroutine(YieldNull(name)); }
+        public void StartAwaited(bool throws) { s_Awaited = StartCoroutine(throws ? Throws(false) : YieldNull("awaited")); }
+        public void StartWaiter(string name) { StartCoroutine(WaitFor(name)); }
+        public void StartSeconds(float seconds) { StartCoroutine(Seconds(seconds)); }
+        public void StartFixedAndEnd() { StartCoroutine(FixedAndEnd()); }
+        public bool StartFinishing() { return StartCoroutine(Finishes()) == null; }
+        public bool StartThrowing() { return StartCoroutine(Throws(true)) == null; }
+        public void StartWaiterOnFinished()
+        {
+            StartCoroutine(WaitForDone());
+        }
+        IEnumerator WaitForDone()
+        {
+            Coroutine finished = StartCoroutine(YieldNull("inner"));
+            StopCoroutine(finished);
+            BehaviourLog.Add("before");
+            yield return finished;
+            BehaviourLog.Add("after");
+        }
+
+        IEnumerator m_Shared;
+        public void StartSharedTwice()
+        {
+            m_Shared = YieldNull("shared");
+            StartCoroutine(m_Shared);
+        }
+        public void StopShared() { StopCoroutine(m_Shared); }
+    }
+
+    public class MessageTargetScript : MonoBehaviour
+    {
+        void TakeFloat(float value) { BehaviourLog.Add("float:" + value.ToString(System.Globalization.CultureInfo.InvariantCulture)); }
+        void TakeInt(int value) { BehaviourLog.Add("int:" + value); }
+        void TakeDouble(double value) { BehaviourLog.Add("double:" + value.ToString(System.Globalization.CultureInfo.InvariantCulture)); }
+        void TakeString(string value) { BehaviourLog.Add("string:" + value); }
+        void TakeObject(object value) { BehaviourLog.Add("object:" + value); }
+        void TakeNothing() { BehaviourLog.Add("nothing"); }
+        void TakeTwo(int a, int b) { BehaviourLog.Add("two"); }
+        void TakeBehaviour(MonoBehaviour value) { BehaviourLog.Add("behaviour:" + (value != null)); }
+        void TakeLong(long value) { BehaviourLog.Add("long:" + value); }
+        IEnumerator TakeRoutine()
+        {
+            BehaviourLog.Add("routine:0");
+            yield return null;
+            BehaviourLog.Add("routine:1");
+        }
+        void OnApplicationPause(bool paused) { BehaviourLog.Add("pause:" + paused); }
+        void OnWillRenderObject() { BehaviourLog.Add("willRender"); }
+        IEnumerator OnCollisionEnter(object collision)
+        {
+            BehaviourLog.Add("collision:0");
+            yield return null;
+            BehaviourLog.Add("collision:1");
+        }
+
+        public static void Send(GameObject target, string name, object value) { target.SendMessage(name, value, SendMessageOptions.DontRequireReceiver); }
+    }
+
+    public class DataAsset : ScriptableObject
+    {
+        void Awake() { BehaviourLog.Add("asset:Awake"); }
+        void OnEnable() { BehaviourLog.Add("asset:OnEnable"); }
+
+        public static bool CreatedByName() { return CreateInstance("DataAsset") != null; }
+        public static bool CreatedByType() { return CreateInstance(typeof(DataAsset)) != null; }
+        public static bool CreatedWithNew() { return new DataAsset() != null; }
+        public static int CountFound() { return FindObjectsOfType(typeof(DataAsset)).Length; }
+        public static int CountBehaviours() { return FindObjectsOfType(typeof(LifeCycleScript)).Length; }
+        public static bool Missing(string name) { return CreateInstance(name) == null; }
+    }
+}

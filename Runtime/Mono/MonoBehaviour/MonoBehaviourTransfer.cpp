@@ -1,0 +1,37 @@
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Mono/Serialization/ScriptFieldTransfer.h"
+
+template<class Kind>
+void MonoBehaviour::Transfer(Kind& transfer)
+{
+    Super::Transfer(transfer);
+    PPtr<MonoScript> script(m_Script);
+    transfer.Transfer(script, "m_Script");
+    if constexpr (Kind::IsRemapping())
+    {
+        // A changed script rebinds before its fields are remapped.
+        if (transfer.GetWriteBack())
+            SetScript(script.GetInstanceID());
+    }
+    else
+    {
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Align();
+        if constexpr (Kind::IsReading())
+            SetScript(script.GetInstanceID());
+    }
+    if (ScriptingObjectPtr instance = GetInstance())
+        TransferScriptFields(transfer, instance, GetClass(), GetScriptCache());
+}
+
+template void MonoBehaviour::Transfer<LinearWrite>(LinearWrite&);
+template void MonoBehaviour::Transfer<LinearRead>(LinearRead&);
+template void MonoBehaviour::Transfer<LinearReadSwapped>(LinearReadSwapped&);
+template void MonoBehaviour::Transfer<IdRemap>(IdRemap&);
+template void MonoBehaviour::Transfer<TreeBuild>(TreeBuild&);
+template void MonoBehaviour::Transfer<MatchingRead>(MatchingRead&);
+
+ORLEN_IMPLEMENT_TRANSFER_SLOTS(MonoBehaviour)

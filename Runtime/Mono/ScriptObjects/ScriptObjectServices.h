@@ -1,0 +1,27 @@
+#pragma once
+#include "Runtime/Mono/Backend/ScriptingTypes.h"
+
+class MonoBehaviour;
+
+// What the scripting API's bindings ask of the engine on behalf of scripts. Main thread.
+
+// Every live, non-hidden run-time object of the managed type (a class derived from
+// OrlenEngine.Object), its game object active where it has one, as a managed array of the type;
+// null after an error for a null type or a type that is no engine class.
+ScriptingArrayPtr FindObjectsOfTypeFromScript(ScriptingObjectPtr systemType);
+// A new script object (class 114) of the class with its script bound, reset and awoken; null for
+// no class.
+ScriptingObjectPtr CreateScriptableObjectFromClass(ScriptingClassPtr klass);
+ScriptingObjectPtr CreateScriptableObjectFromType(ScriptingObjectPtr systemType);
+// By the class name of a script known to the script manager; null after an error otherwise.
+ScriptingObjectPtr CreateScriptableObjectFromName(const char* className);
+// From the managed constructor: a wrapper the engine did not make first gets a native object,
+// after a warning that names the proper way.
+void CreateScriptableObjectForWrapper(ScriptingObjectPtr wrapper);
+// Destruction on request of a script: behaviours are disabled at once for a delay of 0 or less
+// (on a game object, those of it and of its direct children), the destruction itself waits for the
+// delayed call.
+void DestroyObjectFromScript(int instanceID, float delaySeconds);
+// Null for 0 and for an ID that names nothing (loading a persistent object when needed).
+ScriptingObjectPtr GetScriptingWrapperForInstanceID(int instanceID);
+ScriptingArrayPtr NewScriptingArrayOfWrappers(ScriptingObjectPtr* wrappers, int count, ScriptingClassPtr elementClass);
