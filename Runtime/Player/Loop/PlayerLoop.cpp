@@ -25,6 +25,7 @@
 #include "Runtime/Player/Loop/PlayerLoopTimings.h"
 #include "Runtime/Player/Loop/PlayerSubsystems.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
+#include "Runtime/Player/Services/ScreenshotScene.h"
 
 namespace
 {
@@ -186,6 +187,11 @@ void RunModuleSteps(bool performRendering)
     CallLoopHook(kUIWorldSpaceCanvasHook);
     ExecuteOneJobQueueJob();
     CallLoopHook(kUIScreenSpaceCameraRenderHook);
+}
+template<PlayerLoopHookSlot Slot>
+void CallLoopHookForScreenshot()
+{
+    CallLoopHook(Slot);
 }
 } // namespace
 
@@ -379,6 +385,16 @@ void UpdateCursorInsideScreen()
     const bool inside = x >= 0.0f && y >= 0.0f && x <= static_cast<float>(screen->GetWidth()) &&
                         y <= static_cast<float>(screen->GetHeight());
     screen->SetCursorInsideScreen(inside);
+}
+
+void InstallScreenshotRenderHooks()
+{
+    ScreenshotRenderHooks& hooks = GetScreenshotRenderHooks();
+    hooks.uiScreenSpaceCameraUpdate = &CallLoopHookForScreenshot<kUIScreenSpaceCameraUpdateHook>;
+    hooks.uiWillRenderCanvases = &CallLoopHookForScreenshot<kUIWillRenderCanvasesHook>;
+    hooks.uiScreenSpaceCameraRender = &CallLoopHookForScreenshot<kUIScreenSpaceCameraRenderHook>;
+    hooks.guiRepaint = &CallLoopHookForScreenshot<kGUIRepaintHook>;
+    hooks.uiRenderOverlays = &CallLoopHookForScreenshot<kUIRenderOverlaysHook>;
 }
 
 void ResetPlayerPresentState()

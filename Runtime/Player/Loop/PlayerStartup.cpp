@@ -41,8 +41,10 @@
 #include "Runtime/Files/Scenes/TempTexturePool.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/PlayerGfxDevice.h"
+#include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerSubsystems.h"
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
+#include "Runtime/Player/Loop/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
 #include "Runtime/Player/Services/Screenshot.h"
 #include "Runtime/Player/Settings/CursorManager.h"
@@ -113,6 +115,7 @@ void RegisterPlayerClassCallbacks()
     RegisterClassCallbacks_PlayerSettings();
     RegisterClassCallbacks_InputManager();
     RegisterPrimitiveComponentClassCallbacks();
+    RegisterClassCallbacks_RuntimeInitializeOnLoadManager();
 }
 
 void PlayerInitRuntime()
@@ -165,6 +168,7 @@ bool InitializeEngine()
     InitializeStaticModules();
     CreateScreenManager();
     CallClassInitCallbacks();
+    InstallScreenshotRenderHooks();
     return true;
 }
 
@@ -227,7 +231,13 @@ void PlayerLoadFirstScene()
 {
     AwakeAfterLoadQueue queue(kMemSerialization);
     AssignLoadedManagersToSlots(queue);
+    RuntimeInitializeOnLoadManager* initializeOnLoad = GetRuntimeInitializeOnLoadManagerPtr();
+    if (initializeOnLoad != nullptr)
+        initializeOnLoad->ExecuteInitializeOnLoad(true);
     PlayerLoadFirstLevel();
+    initializeOnLoad = GetRuntimeInitializeOnLoadManagerPtr();
+    if (initializeOnLoad != nullptr)
+        initializeOnLoad->ExecuteInitializeOnLoad(false);
 }
 
 void PlayerLoadFirstLevel()

@@ -8,6 +8,7 @@
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Player/Loop/PlayerLoopTimings.h"
 #include "Runtime/Player/Loop/Tests/PlayerLoopTestFixture.h"
+#include "Runtime/Player/Services/ScreenshotScene.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
@@ -262,4 +263,19 @@ TEST_F(PlayerLoopTest, AStereoscopicScreenDrawsTheGUIForEachEye)
                              "device:SetStereoTarget:0", "device:WaitAllGeometryJobs", "device:EndFrame",
                              "device:SetInvertProjectionMatrix:0", "device:PresentFrame"};
     EXPECT_EQ(PlayerEventLog(), expected);
+}
+
+TEST_F(PlayerLoopTest, TheScreenshotPathCallsTheLoopsCanvasAndGUIHooks)
+{
+    InstallScreenshotRenderHooks();
+    const ScreenshotRenderHooks& hooks = GetScreenshotRenderHooks();
+    for (void (*hook)() : {hooks.uiScreenSpaceCameraUpdate, hooks.uiWillRenderCanvases, hooks.uiScreenSpaceCameraRender,
+                           hooks.guiRepaint, hooks.uiRenderOverlays})
+        hook();
+    EXPECT_EQ(PlayerEventLog(), (Events{"hook:15", "hook:16", "hook:12", "hook:40", "hook:13"}));
+    // An empty slot is skipped.
+    ClearPlayerLoopHooks();
+    hooks.guiRepaint();
+    EXPECT_EQ(PlayerEventLog().size(), 5u);
+    GetScreenshotRenderHooks() = ScreenshotRenderHooks();
 }
