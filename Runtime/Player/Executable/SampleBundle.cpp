@@ -40,7 +40,7 @@ bool WriteSampleFile(const SerializedFileWriter& writer, const std::string& path
 }
 } // namespace
 
-bool WriteSampleBundle(const std::string& bundlePath)
+bool WriteSampleBundle(const std::string& bundlePath, const std::string& omittedManager)
 {
     const std::string dataFolder = AppendPathName(bundlePath, "Data");
     if (!CreateDirectoryRecursive(dataFolder.c_str()))
@@ -59,6 +59,8 @@ bool WriteSampleBundle(const std::string& bundlePath)
                         kClassResourceManager, kClassNetworkManager, kClassMasterServerInterface,
                         kClassPhysics2DSettings, kClassRuntimeInitializeOnLoadManager})
     {
+        if (omittedManager == ClassNameOfID(classID))
+            continue;
         Object* manager = NewSampleObject(classID);
         if (manager == nullptr)
             continue;
