@@ -124,7 +124,9 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
     const std::map<int, std::string> librariesAbove = {
         {kClassPlayerSettings, "OrlenPlayerSettings"}, {kClassAssetBundle, "OrlenAssetBundles"},
         {kClassResourceManager, "OrlenResources"}, {kClassInputManager, "OrlenInput"},
-        {kClassBuildSettings, "OrlenScenes"}, {kClassPreloadData, "OrlenScenes"}};
+        {kClassBuildSettings, "OrlenScenes"}, {kClassPreloadData, "OrlenScenes"},
+        {kClassMeshFilter, "OrlenPlayerLoop"}, {kClassMeshRenderer, "OrlenPlayerLoop"},
+        {kClassMeshCollider, "OrlenPlayerLoop"}, {kClassRuntimeInitializeOnLoadManager, "OrlenPlayerLoop"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);
