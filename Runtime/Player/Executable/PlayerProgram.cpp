@@ -52,21 +52,24 @@ bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
     return true;
 }
 
-int RunPlayerProgram(const PlayerProgramOptions& options)
+namespace
 {
-    PlayerInitRuntime();
+// Start-up, the frames and the engine's shutdown; false when start-up failed (after its message).
+// Its strings go before the runtime's cleanup, which takes the allocators with it.
+bool RunPlayerFrames(const PlayerProgramOptions& options)
+{
     // The data folder becomes the current directory: paths must not depend on the one before.
     const std::string bundlePath = std::filesystem::absolute(options.bundlePath).lexically_normal().string();
     const std::string dataFolder = AppendPathName(bundlePath, "Data");
     if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), bundlePath.c_str()))
     {
         PrintfConsole("   %s\n", "engine intialization failed");
-        return 1;
+        return false;
     }
     if (!PlayerInitEngineGraphics())
     {
         PrintfConsole("gfx intialization failed\n");
-        return 1;
+        return false;
     }
     PlayerLoadFirstScene();
 
@@ -82,6 +85,15 @@ int RunPlayerProgram(const PlayerProgramOptions& options)
     }
     PrintfConsole("Player ran %d frames\n", frame);
     PlayerCleanup(true);
+    return true;
+}
+} // namespace
+
+int RunPlayerProgram(const PlayerProgramOptions& options)
+{
+    PlayerInitRuntime();
+    if (!RunPlayerFrames(options))
+        return 1;
     PlayerCleanupRuntime();
     return 0;
 }
