@@ -378,6 +378,17 @@ void CleanupAllObjects()
     DestroyGameObjectsWithoutFlags(keptAcrossLoads | Object::kPersistentBit);
     DestroyGameObjectsWithoutFlags(Object::kPersistentBit);
 
+    // The persistent manager's lock comes before the instance-ID map's in the engine's lock order,
+    // so the managers leave it before the map is locked for the deletion passes.
+    if (IPersistentManager* persistentManager = GetIPersistentManager())
+    {
+        for (int slot = kManagerSlotCount - 1; slot >= 1; --slot)
+        {
+            if (GameManager* manager = GetManagerFromSlot(slot))
+                persistentManager->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
+        }
+    }
+
     LockInstanceIDMap();
     if (ITextRendering* text = GetITextRendering())
         text->ReleaseAllTextGenerators();
@@ -393,8 +404,6 @@ void CleanupAllObjects()
         GameManager* manager = GetManagerFromSlot(slot);
         if (manager == nullptr)
             continue;
-        if (IPersistentManager* persistentManager = GetIPersistentManager())
-            persistentManager->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
         DeleteObject(manager);
         SetManagerInSlot(slot, nullptr);
     }

@@ -192,6 +192,14 @@ void InstallLifeRecorders()
     std::filesystem::remove_all(folder);
     if (testing::Test::HasFailure())
     {
+        // The parent sees only standard error.
+        const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+        for (int i = 0; i < result->total_part_count(); ++i)
+        {
+            const testing::TestPartResult& part = result->GetTestPartResult(i);
+            if (part.failed())
+                std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.summary());
+        }
         for (const std::string& event : gLifeEvents)
             std::fprintf(stderr, "%s\n", event.c_str());
         std::_Exit(1);
@@ -201,13 +209,13 @@ void InstallLifeRecorders()
 
 void LiveAndShutDown(const std::string& bundle)
 {
-    const int threadsBefore = CountProcessThreads();
     LogCapture capture;
     PlayerInitRuntime();
     InstallLifeRecorders();
     ASSERT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
-    EXPECT_GT(CountProcessThreads(), threadsBefore); // deletion and read threads
+    EXPECT_EQ(CountEngineThreads(), 2); // the deletion and read threads
     ASSERT_TRUE(PlayerInitEngineGraphics());
+    EXPECT_GE(CountEngineThreads(), 2); // and the workers, one fewer than the processors
     EXPECT_EQ(gLifeEvents, (std::vector<std::string>{"list9:playerSettings=1", "shaders:CreateDefaultTextureBindings",
                                                      "shaders:LoadErrorShader", "shaders:LoadAlwaysIncludedShaders",
                                                      "list11", "shaders:CheckGPUSupport",
@@ -238,7 +246,7 @@ void LiveAndShutDown(const std::string& bundle)
                                "platform:ReleaseHardwareStatistics"}));
     EXPECT_EQ(GetPlayerPause(), 2);
     // Every engine thread was joined; what the engine made is gone.
-    EXPECT_EQ(CountProcessThreads(), threadsBefore);
+    EXPECT_EQ(CountEngineThreads(), 0);
     EXPECT_FALSE(IsBatchDeleteThreadRunning());
     EXPECT_FALSE(WorkerPoolExists());
     EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
@@ -269,12 +277,11 @@ TEST(PlayerLifeDeathTest, WithoutMainDataNothingIsCreatedAndNoThreadStarts)
     const std::string bundle = folder.Path();
     EXPECT_EXIT(
         {
-            const int threadsBefore = CountProcessThreads();
-            LogCapture capture;
+                    LogCapture capture;
             PlayerInitRuntime();
             EXPECT_FALSE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
             EXPECT_EQ(capture.Console(), "No mainData file was found, quitting player!\n");
-            EXPECT_EQ(CountProcessThreads(), threadsBefore);
+            EXPECT_EQ(CountEngineThreads(), 0);
             EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
             EXPECT_EQ(GetScreenManagerPtr(), nullptr);
             EndLife(bundle);
@@ -290,7 +297,7 @@ TEST(PlayerLifeDeathTest, AGPUBelowTheContentsNeedsFailsGraphicsStartUp)
     const std::string bundle = folder.Path();
     EXPECT_EXIT(
         {
-            PlayerInitRuntime();
+                    PlayerInitRuntime();
             InstallLifeRecorders();
             gLifeShaders.gpuSupport = "Your GPU (Test) or driver doesn't support OpenGL ES 3";
             EXPECT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));

@@ -1,8 +1,10 @@
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 ProgramRun RunProgram(const std::string& command)
 {
@@ -28,10 +30,27 @@ void WriteSampleBundleWithProgram(const std::string& folder, const std::string& 
     ASSERT_EQ(run.status, 0) << run.output;
 }
 
-int CountProcessThreads()
+int CountEngineThreads()
 {
     int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++count;
+    const std::string mainThread = std::to_string(getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        // The main thread carries the program's name.
+        if (entry.path().filename() == mainThread)
+            continue;
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        // The platform keeps the first 15 characters of a name.
+        for (const char* engineName : {"OrlenWorker", "OrlenPreload", "BatchDeleteObjects", "AsyncReadManager"})
+        {
+            if (!name.empty() && std::string(engineName).rfind(name, 0) == 0)
+            {
+                ++count;
+                break;
+            }
+        }
+    }
     return count;
 }

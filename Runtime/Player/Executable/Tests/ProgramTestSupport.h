@@ -12,5 +12,7 @@ struct ProgramRun
 ProgramRun RunProgram(const std::string& command);
 // Writes the sample bundle into the folder (OrlenSampleData), optionally without one manager.
 void WriteSampleBundleWithProgram(const std::string& folder, const std::string& omittedManager = std::string());
-// The threads of this process.
-int CountProcessThreads();
+// The threads of this process that the engine started, known by the names it gives them
+// ("OrlenWorker", "OrlenPreload", "BatchDeleteObjects", "AsyncReadManager"); a sanitizer's own
+// threads do not count.
+int CountEngineThreads();
