@@ -4,7 +4,7 @@
 #                     [PLAIN_TEST_MAIN])
 #
 # Called from the library folder's CMakeLists.txt. Sources are every .cpp/.c under the folder
-# except those in Tests/ and Fuzz/ folders; tests are every .cpp under any Tests/ folder of the
+# except those in Tests/, Fuzz/ and Main/ folders; tests are every .cpp under any Tests/ folder of the
 # library. The glob re-runs on every build, so adding a file needs no edit here.
 #
 # DEPS are the libraries this one builds on: all of them lower in the layer list of
@@ -43,6 +43,8 @@ function(orlen_add_library library)
             list(APPEND _tests "${_file}")
         elseif(_relative MATCHES "(^|/)Fuzz/")
             # fuzz targets are added by orlen_add_fuzzer
+        elseif(_relative MATCHES "(^|/)Main/")
+            # program mains are added by orlen_add_program
         else()
             list(APPEND _sources "${_file}")
         endif()
@@ -89,6 +91,16 @@ function(orlen_add_library library)
         orlen_add_tests(${_test_exe} ${ARG_LABEL})
         add_dependencies(OrlenTests ${_test_exe})
     endif()
+endfunction()
+
+# A program of the engine: orlen_add_program(<name> <source> DEPS <libraries...>), its main in a
+# Main/ folder of a library (left out of the library, which test executables also link).
+function(orlen_add_program name source)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    orlen_set_warnings(${name})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 endfunction()
 
 # ORLEN_TEST_NAME_FILTER (a regular expression over "Suite.Test" names) leaves out the test sources

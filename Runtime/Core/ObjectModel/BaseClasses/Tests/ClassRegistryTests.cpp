@@ -127,7 +127,9 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassResourceManager, "OrlenResources"}, {kClassInputManager, "OrlenInput"},
         {kClassBuildSettings, "OrlenScenes"}, {kClassPreloadData, "OrlenScenes"},
         {kClassMonoScript, "OrlenMono"}, {kClassMonoManager, "OrlenMono"},
-        {kClassRuntimeInitializeOnLoadManager, "OrlenMono"}, {kClassMonoBehaviour, "OrlenMono"}};
+        {kClassRuntimeInitializeOnLoadManager, "OrlenMono"}, {kClassMonoBehaviour, "OrlenMono"},
+        {kClassMeshFilter, "OrlenPlayerLoop"}, {kClassMeshRenderer, "OrlenPlayerLoop"},
+        {kClassMeshCollider, "OrlenPlayerLoop"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);

@@ -1,0 +1,23 @@
+#include <cstdio>
+#include <string>
+#include "Runtime/Core/Foundation/Utilities/CommandLine.h"
+#include "Runtime/Player/Executable/PlayerProgram.h"
+
+int main(int argc, char** argv)
+{
+    SetupCommandLine(argc, argv);
+    PlayerProgramOptions options;
+    std::string error;
+    if (!ReadPlayerProgramOptions(options, error))
+    {
+        std::fprintf(stderr, "OrlenPlayer: %s\nusage: OrlenPlayer -batchmode -bundle <folder with Data> [-frames N]\n",
+                     error.c_str());
+        return 2;
+    }
+    if (!options.batchMode)
+    {
+        std::fprintf(stderr, "OrlenPlayer: there is no graphics device yet; run with -batchmode\n");
+        return 2;
+    }
+    return RunPlayerProgram(options);
+}

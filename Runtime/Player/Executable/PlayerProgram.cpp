@@ -1,0 +1,99 @@
+#include "Runtime/Player/Executable/PlayerProgram.h"
+#include <cstdlib>
+#include <filesystem>
+#include "Platform/Shell/MonotonicClock.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
+#include "Runtime/Core/Foundation/Utilities/CommandLine.h"
+#include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
+#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Loop/PlayerLoop.h"
+#include "Runtime/Player/Loop/PlayerStartup.h"
+
+namespace
+{
+// What the shell's display link does with the target frame rate.
+int ClampedTargetFrameRate()
+{
+    const int rate = GetTargetFrameRate();
+    if (rate <= 0)
+        return 30;
+    return rate > 60 ? 60 : rate;
+}
+
+bool QuitRequested()
+{
+    InputManager* input = GetInputManagerPtr();
+    return input != nullptr && input->quitRequested != 0;
+}
+} // namespace
+
+bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
+{
+    options.batchMode = HasCommandLineOption("batchmode");
+    if (HasCommandLineOption("frames"))
+    {
+        const std::string text = GetFirstCommandLineOptionValue("frames");
+        char* end = nullptr;
+        const long frames = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || frames < 0 || frames > 1000000000L)
+        {
+            error = "-frames needs a whole number of frames, not '" + text + "'";
+            return false;
+        }
+        options.frames = static_cast<int>(frames);
+    }
+    options.bundlePath = GetFirstCommandLineOptionValue("bundle");
+    if (options.bundlePath.empty())
+    {
+        error = "-bundle needs the folder that holds the player's Data folder";
+        return false;
+    }
+    return true;
+}
+
+namespace
+{
+// Start-up, the frames and the engine's shutdown; false when start-up failed (after its message).
+// Its strings go before the runtime's cleanup, which takes the allocators with it.
+bool RunPlayerFrames(const PlayerProgramOptions& options)
+{
+    // The data folder becomes the current directory: paths must not depend on the one before.
+    const std::string bundlePath = std::filesystem::absolute(options.bundlePath).lexically_normal().string();
+    const std::string dataFolder = AppendPathName(bundlePath, "Data");
+    if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), bundlePath.c_str()))
+    {
+        PrintfConsole("   %s\n", "engine intialization failed");
+        return false;
+    }
+    if (!PlayerInitEngineGraphics())
+    {
+        PrintfConsole("gfx intialization failed\n");
+        return false;
+    }
+    PlayerLoadFirstScene();
+
+    int frame = 0;
+    while ((options.frames < 0 || frame < options.frames) && !QuitRequested())
+    {
+        const uint64_t start = plat::GetMonotonicTicks();
+        PlayerLoop(options.batchMode, true);
+        ++frame;
+        const double remaining = 1.0 / ClampedTargetFrameRate() - plat::MonotonicTicksToSeconds(plat::GetMonotonicTicks() - start);
+        if (remaining > 0.0)
+            Thread::Sleep(remaining);
+    }
+    PrintfConsole("Player ran %d frames\n", frame);
+    PlayerCleanup(true);
+    return true;
+}
+} // namespace
+
+int RunPlayerProgram(const PlayerProgramOptions& options)
+{
+    PlayerInitRuntime();
+    if (!RunPlayerFrames(options))
+        return 1;
+    PlayerCleanupRuntime();
+    return 0;
+}

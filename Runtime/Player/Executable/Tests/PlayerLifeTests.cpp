@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include "Runtime/Core/Foundation/Jobs/JobQueue.h"
+#include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
+#include "Runtime/Core/Foundation/Registration/IAudio.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
+#include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Core/ObjectModel/GameObjects/BatchDelete.h"
+#include "Runtime/Files/Loading/PreloadManager.h"
+#include "Runtime/Files/Scenes/TempTexturePool.h"
+#include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
+#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Loop/PlayerGfxDevice.h"
+#include "Runtime/Player/Loop/PlayerLoop.h"
+#include "Runtime/Player/Loop/PlayerStartup.h"
+#include "Runtime/Player/Loop/PlayerSubsystems.h"
+#include "Runtime/Player/Loop/ScreenManager.h"
+#include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
+#include "Runtime/Testing/FileSystem/FileTestSupport.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
+
+// Start-up and shutdown happen once per process: each test runs the player's life in a child
+// process of its own (a death test that ends with status 0 when every expectation held).
+namespace
+{
+std::vector<std::string> gLifeEvents;
+void NoteLife(const std::string& event)
+{
+    gLifeEvents.push_back(event);
+}
+
+class LifeDevice : public IPlayerGfxDevice
+{
+public:
+    bool IsRealDeviceThread() override { return true; }
+    void AcquireContext() override {}
+    void ReleaseContext() override {}
+    void* GetNativeDevice() override { return nullptr; }
+    int32_t GetRenderer() override { return 8; }
+    void BeforePluginEvent() override {}
+    void AfterPluginEvent() override {}
+    bool ReadPixelsRGBA32(int, int, int, int, uint8_t*) override { return false; }
+    void InvalidateState() override {}
+    bool IsValidState() override { return true; }
+    bool HandleInvalidState() override { return true; }
+    bool PresentsAtEndOfFrame() override { return true; }
+    bool IsInsideFrame() override { return false; }
+    void BeginFrame() override {}
+    void EndFrame() override {}
+    void PresentFrame() override {}
+    void SetInvertProjectionMatrix(bool) override {}
+    void ResetFrameStats() override {}
+    void DynamicVBOFrameEnd() override {}
+    bool GetSRGBWrite() override { return false; }
+    void SetSRGBWrite(bool) override {}
+    void WaitAllGeometryJobs() override {}
+    void SetStereoTarget(int) override {}
+    void FinishRendering() override { NoteLife("device:FinishRendering"); }
+};
+
+class LifeRendering : public IPlayerRendering
+{
+public:
+    void NotifyBecameInvisible() override {}
+    void ClearIntermediateRenderers() override {}
+    void UpdateSkinnedMeshes() override {}
+    void RenderOffscreenCameras() override {}
+    void RenderCameras() override {}
+    void ClearAllCameraIntermediateRenderers() override {}
+    void UpdateProceduralMaterials() override {}
+    void ReleaseCullingVertexBuffers() override { NoteLife("rendering:ReleaseCullingVertexBuffers"); }
+};
+
+class LifeShaders : public IPlayerShaders
+{
+public:
+    std::string gpuSupport;
+    std::string CheckGPUSupport() override { NoteLife("shaders:CheckGPUSupport"); return gpuSupport; }
+    void CreateDefaultTextureBindings() override { NoteLife("shaders:CreateDefaultTextureBindings"); }
+    void LoadErrorShader() override { NoteLife("shaders:LoadErrorShader"); }
+    void LoadAlwaysIncludedShaders() override { NoteLife("shaders:LoadAlwaysIncludedShaders"); }
+    void SetGlobalShaderTime(double) override { NoteLife("shaders:SetGlobalShaderTime"); }
+    void FinalizePendingShaders() override {}
+    void ClearGlobalShaderStateCache() override { NoteLife("shaders:ClearGlobalShaderStateCache"); }
+    void ReleaseMaterialsSharedPropertyData() override { NoteLife("shaders:ReleaseMaterialsSharedPropertyData"); }
+    void ReleaseShaderState() override { NoteLife("shaders:ReleaseShaderState"); }
+    int GetDefaultMaterial() override { return 0; }
+};
+
+class LifePlatform : public IPlayerPlatform
+{
+public:
+    void ProcessPendingApplicationEvents() override {}
+    void GameCenterQueueStep() override {}
+    void ResetPlatformInput() override { NoteLife("platform:ResetPlatformInput"); }
+    void SynchronizeUserDefaults() override { NoteLife("platform:SynchronizeUserDefaults"); }
+    void SendHardwareStatistics() override { NoteLife("platform:SendHardwareStatistics"); }
+    void ReleaseHardwareStatistics() override { NoteLife("platform:ReleaseHardwareStatistics"); }
+};
+
+class LifeScripting : public IPlayerScripting
+{
+public:
+    void SendMouseEvents() override {}
+    bool HasNetworkStaticUpdate() override { return false; }
+    void NetworkStaticUpdate() override {}
+    void Shutdown() override { NoteLife("scripting:Shutdown"); }
+};
+
+class LifeAudio : public IAudio
+{
+public:
+    void SetApplicationPaused(bool paused) override { NoteLife(std::string("audio:SetApplicationPaused:") + (paused ? "1" : "0")); }
+    void FixedUpdate() override {}
+    void Update() override {}
+    void UpdateVideoTextures() override {}
+    void VideoTexturesBeforeLevelUnload() override {}
+    void RecreateVideoTextures() override { NoteLife("audio:RecreateVideoTextures"); }
+};
+
+class LifeScreen : public ScreenManager
+{
+public:
+    LifeScreen() : ScreenManager(320, 240) {}
+    ~LifeScreen() override { NoteLife("screen:deleted"); }
+    void SetShowCursor(bool show) override
+    {
+        NoteLife(std::string("screen:SetShowCursor:") + (show ? "1" : "0"));
+        ScreenManager::SetShowCursor(show);
+    }
+    void SetCursorInsideScreen(bool inside) override
+    {
+        NoteLife(std::string("screen:SetCursorInsideScreen:") + (inside ? "1" : "0"));
+        ScreenManager::SetCursorInsideScreen(inside);
+    }
+};
+
+LifeDevice gLifeDevice;
+LifeRendering gLifeRendering;
+LifeShaders gLifeShaders;
+LifePlatform gLifePlatform;
+LifeScripting gLifeScripting;
+LifeAudio gLifeAudio;
+
+void NoteAfterPreload()
+{
+    NoteLife(std::string("list9:playerSettings=") + (GetManagerFromSlot(kPlayerSettingsSlot) != nullptr ? "1" : "0"));
+}
+void NoteAfterGraphics() { NoteLife("list11"); }
+void NotePlayerCleanup()
+{
+    NoteLife(std::string("list17:preloadThread=") + (GetPreloadManager().IsThreadRunning() ? "1" : "0"));
+}
+void NoteBeforeObjectsGo()
+{
+    dynamic_array<int> gameObjects(kMemTempAlloc);
+    CollectLiveInstanceIDsOfClass(kClassGameObject, gameObjects, false);
+    NoteLife("list12:gameObjects=" + std::to_string(gameObjects.size()));
+}
+void NoteModuleCleanup() { NoteLife("modules:cleanup"); }
+
+void InstallLifeRecorders()
+{
+    SetIPlayerGfxDevice(&gLifeDevice);
+    SetIPlayerRendering(&gLifeRendering);
+    SetIPlayerShaders(&gLifeShaders);
+    SetIPlayerPlatform(&gLifePlatform);
+    SetIPlayerScripting(&gLifeScripting);
+    SetIAudio(&gLifeAudio);
+    SetScreenManagerFactory([]() -> ScreenManager* { return new LifeScreen(); });
+    CallbackListRegistry& lists = GetCallbackListRegistry();
+    lists.afterGlobalManagersPreloaded.Register(&NoteAfterPreload);
+    lists.afterGraphicsInitialized.Register(&NoteAfterGraphics);
+    lists.playerCleanup.Register(&NotePlayerCleanup);
+    lists.beforeShutdownDestroyObjects.Register(&NoteBeforeObjectsGo);
+    GetStaticModuleCallbacks().cleanup.Register(&NoteModuleCleanup);
+}
+
+// The child's verdict: its exit status, with what it saw on standard error when something failed.
+[[noreturn]] void EndLife(const std::string& folder)
+{
+    std::filesystem::remove_all(folder);
+    if (testing::Test::HasFailure())
+    {
+        // The parent sees only standard error.
+        const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+        for (int i = 0; i < result->total_part_count(); ++i)
+        {
+            const testing::TestPartResult& part = result->GetTestPartResult(i);
+            if (part.failed())
+                std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.summary());
+        }
+        for (const std::string& event : gLifeEvents)
+            std::fprintf(stderr, "%s\n", event.c_str());
+        std::_Exit(1);
+    }
+    std::_Exit(0);
+}
+
+void LiveAndShutDown(const std::string& bundle)
+{
+    LogCapture capture;
+    PlayerInitRuntime();
+    InstallLifeRecorders();
+    ASSERT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
+    EXPECT_EQ(CountEngineThreads(), 2); // the deletion and read threads
+    ASSERT_TRUE(PlayerInitEngineGraphics());
+    EXPECT_GE(CountEngineThreads(), 2); // and the workers, one fewer than the processors
+    EXPECT_EQ(gLifeEvents, (std::vector<std::string>{"list9:playerSettings=1", "shaders:CreateDefaultTextureBindings",
+                                                     "shaders:LoadErrorShader", "shaders:LoadAlwaysIncludedShaders",
+                                                     "list11", "shaders:CheckGPUSupport",
+                                                     "platform:SendHardwareStatistics", "shaders:SetGlobalShaderTime"}));
+    EXPECT_EQ(capture.Console().rfind("Initialize engine version: 5.2.2p3 (", 0), 0u) << capture.Console();
+    // Every global slot with a class is filled.
+    for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
+        EXPECT_EQ(GetManagerFromSlot(slot) != nullptr, GetManagerSlotTable().classIDs[slot] != -1) << slot;
+
+    PlayerLoadFirstScene();
+    dynamic_array<int> gameObjects(kMemTempAlloc);
+    CollectLiveInstanceIDsOfClass(kClassGameObject, gameObjects, false);
+    EXPECT_EQ(gameObjects.size(), 3u); // the sample scene's camera, light and quad
+    for (int slot = kSceneSettingsSlot; slot < kManagerSlotCount; ++slot)
+        EXPECT_EQ(GetManagerFromSlot(slot) != nullptr, GetManagerSlotTable().classIDs[slot] != -1) << slot;
+    for (int frame = 0; frame < 3; ++frame)
+        PlayerLoop(true, true);
+
+    gLifeEvents.clear();
+    ASSERT_TRUE(PlayerCleanup(true));
+    EXPECT_EQ(gLifeEvents, (std::vector<std::string>{
+                               "audio:RecreateVideoTextures", "screen:SetShowCursor:1", "screen:SetCursorInsideScreen:0",
+                               "list17:preloadThread=0", "platform:SynchronizeUserDefaults", "device:FinishRendering",
+                               "list12:gameObjects=3", "shaders:ClearGlobalShaderStateCache",
+                               "shaders:ReleaseMaterialsSharedPropertyData", "modules:cleanup",
+                               "rendering:ReleaseCullingVertexBuffers", "shaders:ReleaseShaderState", "screen:deleted",
+                               "scripting:Shutdown", "platform:ResetPlatformInput",
+                               "platform:ReleaseHardwareStatistics"}));
+    EXPECT_EQ(GetPlayerPause(), 2);
+    // Every engine thread was joined; what the engine made is gone.
+    EXPECT_EQ(CountEngineThreads(), 0);
+    EXPECT_FALSE(IsBatchDeleteThreadRunning());
+    EXPECT_FALSE(WorkerPoolExists());
+    EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
+    EXPECT_EQ(GetScreenManagerPtr(), nullptr);
+    EXPECT_EQ(GetTempTexturePool(), nullptr);
+    PlayerCleanupRuntime();
+}
+} // namespace
+
+TEST(PlayerLifeDeathTest, StartsUpAndShutsDownInOrderJoiningEveryEngineThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path());
+    const std::string bundle = folder.Path();
+    EXPECT_EXIT(
+        {
+            LiveAndShutDown(bundle);
+            EndLife(bundle);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(PlayerLifeDeathTest, WithoutMainDataNothingIsCreatedAndNoThreadStarts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TemporaryFolder folder;
+    const std::string bundle = folder.Path();
+    EXPECT_EXIT(
+        {
+                    LogCapture capture;
+            PlayerInitRuntime();
+            EXPECT_FALSE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
+            EXPECT_EQ(capture.Console(), "No mainData file was found, quitting player!\n");
+            EXPECT_EQ(CountEngineThreads(), 0);
+            EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
+            EXPECT_EQ(GetScreenManagerPtr(), nullptr);
+            EndLife(bundle);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(PlayerLifeDeathTest, AGPUBelowTheContentsNeedsFailsGraphicsStartUp)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path());
+    const std::string bundle = folder.Path();
+    EXPECT_EXIT(
+        {
+                    PlayerInitRuntime();
+            InstallLifeRecorders();
+            gLifeShaders.gpuSupport = "Your GPU (Test) or driver doesn't support OpenGL ES 3";
+            EXPECT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
+            LogCapture capture;
+            EXPECT_FALSE(PlayerInitEngineGraphics());
+            EXPECT_NE(capture.Console().find("PlayerInitEngineGraphics: GPU not supported; Your GPU (Test) or driver "
+                                             "doesn't support OpenGL ES 3\n"),
+                      std::string::npos)
+                << capture.Console();
+            // A second graphics initialisation does nothing more.
+            gLifeEvents.clear();
+            EXPECT_TRUE(InitializeEngineGraphics());
+            EXPECT_TRUE(gLifeEvents.empty());
+            EndLife(bundle);
+        },
+        testing::ExitedWithCode(0), "");
+}

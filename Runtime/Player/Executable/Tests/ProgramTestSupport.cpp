@@ -1,0 +1,56 @@
+#include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+ProgramRun RunProgram(const std::string& command)
+{
+    ProgramRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        run.output.append(buffer, read);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+void WriteSampleBundleWithProgram(const std::string& folder, const std::string& omittedManager)
+{
+    std::string command = std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + folder + "'";
+    if (!omittedManager.empty())
+        command += " -omit " + omittedManager;
+    const ProgramRun run = RunProgram(command);
+    ASSERT_EQ(run.status, 0) << run.output;
+}
+
+int CountEngineThreads()
+{
+    int count = 0;
+    const std::string mainThread = std::to_string(getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        // The main thread carries the program's name.
+        if (entry.path().filename() == mainThread)
+            continue;
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        // The platform keeps the first 15 characters of a name.
+        for (const char* engineName : {"OrlenWorker", "OrlenPreload", "BatchDeleteObjects", "AsyncReadManager"})
+        {
+            if (!name.empty() && std::string(engineName).rfind(name, 0) == 0)
+            {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
