@@ -383,3 +383,16 @@ void FramebufferGLES::DestroySurface(RenderSurfaceGLES* surface)
         Flush();
     }
 }
+
+void FramebufferGLES::ForgetSurface(RenderSurfaceGLES* surface)
+{
+    for (auto it = m_Cache.begin(); it != m_Cache.end();)
+        it = it->first.Holds(surface) && it->first.color[0] != &m_DefaultColor ? m_Cache.erase(it) : std::next(it);
+    const bool inPending = FramebufferKeyGLES::FromSetup(m_PendingSetup).Holds(surface);
+    const bool inApplied = FramebufferKeyGLES::FromSetup(m_AppliedSetup).Holds(surface);
+    if (inPending || inApplied)
+    {
+        m_AppliedSetup = m_DefaultSetup;
+        Activate(m_DefaultSetup);
+    }
+}

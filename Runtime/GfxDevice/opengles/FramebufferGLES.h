@@ -58,6 +58,9 @@ public:
     void ForgetAppliedState();
     // Detaches the surface from every cached framebuffer that uses it and deletes those.
     void DestroySurface(RenderSurfaceGLES* surface);
+    // Drops the cached framebuffers that use a surface over the shell's buffers without deleting
+    // them (they belong to the shell); an active target falls back to the back buffer.
+    void ForgetSurface(RenderSurfaceGLES* surface);
 
     const RenderTargetSetup& GetPendingSetup() const { return m_PendingSetup; }
     const RenderTargetSetup& GetAppliedSetup() const { return m_AppliedSetup; }
