@@ -83,6 +83,14 @@ void DeleteRenderbufferName(uint32_t& name)
     name = 0;
 }
 
+// The record of an engine surface the buffers no longer need; null afterwards.
+void DestroyEngineSurface(RenderSurfaceBase*& engineSurface)
+{
+    if (engineSurface != nullptr && s_DisplayEngine != nullptr)
+        s_DisplayEngine->DestroyRenderSurface(engineSurface);
+    engineSurface = nullptr;
+}
+
 void DeleteFramebufferName(uint32_t& name)
 {
     if (name != 0)
@@ -333,22 +341,21 @@ void BuildEngineSurfacesGLES(OrlenDisplaySurfaceGLES& surface)
         if (surface.msaaFramebuffer != 0 && surface.targetFramebuffer != 0)
             surface.resolvedColorBuffer = engine->CreateNativeSurfaceGLES(surface.resolvedColorBuffer, true, surface.targetTexture, 0, surface.colorFormat, target);
         else
-            surface.resolvedColorBuffer = nullptr;
+            DestroyEngineSurface(surface.resolvedColorBuffer);
     }
     else
     {
-        surface.systemColorBuffer = surface.systemDepthBuffer = surface.resolvedColorBuffer = nullptr;
+        DestroyEngineSurface(surface.systemColorBuffer);
+        DestroyEngineSurface(surface.systemDepthBuffer);
+        DestroyEngineSurface(surface.resolvedColorBuffer);
     }
 }
 
 void ReleaseEngineSurfacesGLES(OrlenDisplaySurfaceGLES& surface)
 {
-    if (s_DisplayEngine != nullptr)
-        for (RenderSurfaceBase* owned : {surface.engineColorBuffer, surface.systemColorBuffer, surface.engineDepthBuffer, surface.systemDepthBuffer,
-                                         surface.resolvedColorBuffer})
-            if (owned != nullptr)
-                s_DisplayEngine->DestroyRenderSurface(owned);
-    surface.engineColorBuffer = surface.systemColorBuffer = surface.engineDepthBuffer = surface.systemDepthBuffer = surface.resolvedColorBuffer = nullptr;
+    for (RenderSurfaceBase** owned : {&surface.engineColorBuffer, &surface.systemColorBuffer, &surface.engineDepthBuffer, &surface.systemDepthBuffer,
+                                      &surface.resolvedColorBuffer})
+        DestroyEngineSurface(*owned);
 }
 
 void PreparePresentGLES(OrlenDisplaySurfaceGLES& surface, GLContext* mainContext)

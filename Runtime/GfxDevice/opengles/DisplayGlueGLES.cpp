@@ -27,6 +27,8 @@ GLESDisplayGlue::GLESDisplayGlue()
 
 GLESDisplayGlue::~GLESDisplayGlue()
 {
+    if (GfxDeviceGLES* device = GetDevice(); device != nullptr && m_BlitTexture != 0)
+        device->UnregisterNativeTexture(m_BlitTexture);
     if (plat::GetIDisplayEngineGLES() == this)
         plat::SetIDisplayEngineGLES(nullptr);
     if (GetIGLESShellGlue() == this)

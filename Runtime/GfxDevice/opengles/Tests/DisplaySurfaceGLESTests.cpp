@@ -38,10 +38,10 @@ protected:
     void TearDown() override
     {
         m_Display.reset();
+        m_Glue.reset();
         SetGfxDevice(nullptr);
         if (m_Device != nullptr)
             ORLEN_DELETE(m_Device, kMemGfxDevice);
-        m_Glue.reset();
         plat::ResetRenderingAPISelection();
         TextureIdMap::Clear();
         gGraphicsCaps.ResetToDefaults();

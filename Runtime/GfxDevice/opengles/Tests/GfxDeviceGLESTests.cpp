@@ -169,13 +169,11 @@ TEST_F(GfxDeviceGLES3, RenderingToAMipLevelWithoutSupportWarnsAndUsesLevelZero)
     LogCapture log;
     m_Device->SetRenderTargets(setup);
     EXPECT_EQ(log.CountContaining("Rendering to mipmap levels"), 0);
-    UseTarget(MakeColorTarget(2, 2), nullptr); // leave it so that the next setup is a new one
     setup.mipLevel = 2;
     m_Device->SetRenderTargets(setup);
     EXPECT_NE(log.Console().find("Warning: Rendering to mipmap levels other than zero is not supported on this device\n"), std::string::npos);
-    RenderSurfaceBase* other = m_Device->GetActiveRenderColorSurface(0);
+    m_Device->SetRenderTargets(FramebufferGLES::SetupForSurfaces(m_Device->GetBackBufferColorSurface(), m_Device->GetBackBufferDepthSurface()));
     m_Device->DestroyRenderSurface(color);
-    (void)other;
 }
 
 TEST_F(GfxDeviceGLES3, TextureBindsGoToGLOnlyWhenTheUnitChanges)
