@@ -132,6 +132,14 @@ struct GraphicsCapsGL
     bool hasRenderToMipLevel = false;
     bool hasMultisampledRenderToTexture = false;
     bool hasComputeShadersGL = false;
+    // Driver workarounds the device honours; the capability fill-in sets none of them.
+    bool clearOnDontCareLoad = false;          // clear a target whose contents are not needed when it is bound
+    bool discardOnDontCareLoad = false;        // invalidate such a target when it is bound
+    bool finishBeforeFirstUploadOfFrame = false;
+    bool avoidZeroColorMask = false;           // write no colour by blending, not by the colour mask
+    bool sRGBWriteOnlyToSRGBTargets = false;
+    bool flushAfterSetRenderTargets = false;   // bind a new target at once instead of at the next draw
+    bool setDrawBuffersOnBind = false;
 };
 static_assert(sizeof(GraphicsCapsGL) <= 256, "the GL part is the last 256 bytes of the capabilities");
 

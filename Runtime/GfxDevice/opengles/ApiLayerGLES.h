@@ -3,6 +3,7 @@
 #include <GLES2/gl2ext.h>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLESEntryPointNames.h"
@@ -70,12 +71,33 @@ GLbitfield TranslateGLESBarrier(int kind);
 // The four swizzle sources of a swizzle kind (0-8).
 void TranslateGLESSwizzle(int kind, GLint swizzle[4]);
 
+// The columns of a texture format's row; a format without GL entry has kGLESInvalidEnum in every
+// column but the flags, which are 0.
+enum GLESTextureFormatColumn : int
+{
+    kGLESTextureInternal = 0,     // what glTexImage takes: unsized on ES 2.0 without texture storage
+    kGLESTextureSRGBInternal = 1,
+    kGLESTextureFormat = 2,       // pixel-transfer format
+    kGLESTextureType = 3,
+    kGLESTextureFlags = 4,
+    kGLESTextureSized = 5,
+    kGLESTextureChannels = 6,     // 1 R, 2 RG, 3 RGB, 4 RGBA, 5 BGR, 6 BGRA, 7 alpha, 8 ARGB
+    kGLESTextureFormatColumnCount = 7,
+};
+enum GLESTextureFormatFlags : uint32_t
+{
+    kGLESTextureFlagCompressed = 1u << 0,
+    kGLESTextureFlagETC = 1u << 1,
+    kGLESTextureFlagStorage = 1u << 2, // immutable texture storage may be used
+};
+void BuildTextureFormatTableGLES(const GraphicsCaps& caps, int level, GLenum (&table)[kTextureFormatCount][kGLESTextureFormatColumnCount]);
+
 // The per-layer tables: depend on the capabilities and level, computed once per process.
 struct EnumTablesGLES
 {
     GLenum framebufferTargets[2] = {};    // draw, read
     GLenum textureTargets[5] = {};        // by dimension
-    GLenum textureFormats[kTextureFormatCount][7] = {};
+    GLenum textureFormats[kTextureFormatCount][kGLESTextureFormatColumnCount] = {};
     GLenum renderTextureFormats[kRenderTextureFormatCount] = {};
     GLenum depthFormats[3] = {};
     GLenum vertexFormats[5] = {};
@@ -83,6 +105,8 @@ struct EnumTablesGLES
     GLenum labelObjectTypes[11] = {};
 
     void Init(const GraphicsCaps& caps, int level);
+    // The next Init computes the process's tables again (tests that start layers of several levels).
+    static void ForgetProcessTables();
 };
 
 // The last pointer set for a vertex attribute; compared as a whole.
@@ -191,6 +215,57 @@ public:
     void DeleteProgram(GLuint& program);
     bool CheckFramebufferStatus(GLuint framebuffer, uint32_t flags);
 
+    // GL objects: creation, filling, copies and deletion. Deletes ignore 0 and 0xFFFFFFFF, take the
+    // object out of the cache first and leave 0xFFFFFFFF in the name (vertex arrays: 0).
+    GLuint CreateBuffer(int targetIndex, size_t size, const void* data, GLenum usage);
+    void BufferData(GLuint buffer, int targetIndex, size_t size, const void* data, GLenum usage);
+    void BufferSubData(GLuint buffer, int targetIndex, size_t offset, size_t size, const void* data);
+    void* MapBuffer(GLuint buffer, int targetIndex, size_t offset, size_t length, GLbitfield access);
+    void UnmapBuffer(GLuint buffer, int targetIndex);
+    void FlushMappedBuffer(GLuint buffer, int targetIndex, size_t offset, size_t length);
+    void CopyBufferSubData(GLuint readBuffer, GLuint writeBuffer, size_t readOffset, size_t writeOffset, size_t size);
+    void DeleteBuffer(GLuint& buffer);
+    GLuint CreateVertexArray();
+    void DeleteVertexArray(GLuint& vertexArray);
+
+    GLuint CreateTexture(int dimension);
+    GLuint CreateTextureWithStorage(int dimension, int mipCount, int format, bool sRGB, int width, int height, int depth, bool generateMips);
+    void TextureStorage(GLuint texture, int dimension, int mipCount, int format, bool sRGB, int width, int height, int depth, bool generateMips);
+    // On the texture bound to the active unit. filter: 0 point, 1 bilinear, 2 trilinear; wrap: 0 repeat, 1 clamp.
+    void SetTextureSampling(int dimension, int filter, int wrap, int anisoLevel, bool mipmapped, float lodBias);
+    void SetTextureSwizzle(int dimension, int swizzle);
+    void UploadTextureImage(int dimension, GLenum target, int format, bool sRGB, int level, int width, int height, int depth, const void* data);
+    void UploadTextureSubData(GLuint texture, int dimension, int level, int format, bool sRGB, int x, int y, int z, int width, int height,
+                              int depth, size_t byteSize, const void* data);
+    void GenerateMipmap(GLuint texture, int dimension);
+    void DeleteTexture(GLuint& texture);
+    GLuint CreateSampler(int filter, int wrap, int anisoLevel);
+    void DeleteSampler(GLuint& sampler);
+
+    GLuint CreateRenderbuffer(int samples, GLenum internalFormat, int width, int height);
+    void DeleteRenderbuffer(GLuint& renderbuffer);
+    void DeleteFramebuffer(GLuint& framebuffer);
+    void DrawBuffers(int count, const GLenum* buffers);
+    // readBuffer: read-buffer table index, 1 leaves the read buffer alone; mask: blit-mask index.
+    void BlitFramebuffer(GLuint source, int readBuffer, GLuint destination, GLuint intermediate, int sx, int sy, int sw, int sh, int dx,
+                         int dy, int dw, int dh, int mask);
+    void ResolveBlit(GLuint source, int readBuffer, GLuint destination, int width, int height, int mask);
+
+    void DrawArrays(int topology, int first, int count, int instances);
+    void DrawElements(int topology, size_t indexByteOffset, int indexCount, int baseVertex, int instances);
+    void DrawCapture(int topology, int vertexCount);
+    void DrawArraysIndirect(int topology, size_t indirectOffset);
+    // The clear values are not cached.
+    void Clear(GLbitfield bits, const float color[4], float depth, int stencil);
+    void ObjectLabel(int labelType, GLuint name, GLsizei length, const char* text);
+    void GetObjectLabel(int labelType, GLuint name, GLsizei bufferSize, GLsizei* length, char* text);
+
+    int GetActiveTextureUnit() const { return m_ActiveUnit; }
+    GLuint GetBoundTexture(int unit) const { return m_UnitTextures[unit]; }
+    int GetBoundTextureDimension(int unit) const { return m_UnitDimensions[unit]; }
+    GLuint GetBufferBinding(int targetIndex) const { return m_BufferBindings[targetIndex]; }
+    GLenum GetTextureTarget(int dimension) const;
+
     const EnumTablesGLES& GetEnumTables() const { return *m_EnumTables; }
     void* GetContextIdentity() const { return m_ContextIdentity; }
     int GetLevel() const { return m_Level; }
@@ -239,3 +314,6 @@ ApiLayerGLES* GetCurrentApiLayerGLES();
 
 // Calls a GL function through the layer's table: GLES_CALL(api, glBindTexture)(target, texture).
 #define GLES_CALL(api, name) (reinterpret_cast<decltype(&::name)>((api).GetEntryPoint(kGLES_##name)))
+// The same for functions the OpenGL ES headers do not declare (desktop and direct-state-access
+// ones), with their signature spelled out.
+#define GLES_CALL_AS(api, name, ...) (reinterpret_cast<std::add_pointer_t<__VA_ARGS__>>((api).GetEntryPoint(kGLES_##name)))

@@ -66,7 +66,8 @@ constexpr GLenum kRenderTextureInternalFormats[kRenderTextureFormatCount] = {
 };
 
 EnumTablesGLES s_FirstEnumTables;
-std::once_flag s_EnumTablesOnce;
+std::mutex s_EnumTablesLock;
+bool s_EnumTablesBuilt = false;
 }
 
 GLenum GetGLESEnableCapability(int index) { return LookUpGLESEnum(kEnableCapabilities, index); }
@@ -95,7 +96,10 @@ void TranslateGLESSwizzle(int kind, GLint swizzle[4])
 void EnumTablesGLES::Init(const GraphicsCaps& caps, int level)
 {
     // The first layer's tables hold for the process: capabilities are decided once.
-    std::call_once(s_EnumTablesOnce, [&] {
+    std::lock_guard<std::mutex> lock(s_EnumTablesLock);
+    if (!s_EnumTablesBuilt)
+    {
+        s_EnumTablesBuilt = true;
         EnumTablesGLES& tables = s_FirstEnumTables;
         const bool separate = caps.gl.hasReadDrawFramebuffers;
         tables.framebufferTargets[0] = separate ? GL_DRAW_FRAMEBUFFER : GL_FRAMEBUFFER;
@@ -105,6 +109,7 @@ void EnumTablesGLES::Init(const GraphicsCaps& caps, int level)
         tables.textureTargets[kTexDim2D] = GL_TEXTURE_2D;
         tables.textureTargets[kTexDim3D] = caps.has3DTexture ? GL_TEXTURE_3D : kGLESInvalidEnum;
         tables.textureTargets[kTexDimCube] = GL_TEXTURE_CUBE_MAP;
+        BuildTextureFormatTableGLES(caps, level, tables.textureFormats);
         std::memcpy(tables.renderTextureFormats, kRenderTextureInternalFormats, sizeof(kRenderTextureInternalFormats));
         tables.depthFormats[0] = 0;
         tables.depthFormats[1] = caps.gl.hasDepthNonlinear ? GL_DEPTH_COMPONENT16_NONLINEAR_NV : GL_DEPTH_COMPONENT16;
@@ -123,8 +128,14 @@ void EnumTablesGLES::Init(const GraphicsCaps& caps, int level)
         tables.labelObjectTypes[8] = GL_TEXTURE;
         tables.labelObjectTypes[9] = GL_RENDERBUFFER;
         tables.labelObjectTypes[10] = GL_FRAMEBUFFER;
-    });
+    }
     *this = s_FirstEnumTables;
+}
+
+void EnumTablesGLES::ForgetProcessTables()
+{
+    std::lock_guard<std::mutex> lock(s_EnumTablesLock);
+    s_EnumTablesBuilt = false;
 }
 
 GLBlendStateGLES TranslateBlendState(const GfxBlendState& state)

@@ -1,0 +1,292 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles/ApiLayerGLES.h"
+#include "Runtime/GfxDevice/opengles/FramebufferGLES.h"
+#include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
+
+// The render-state records: the engine's descriptor first (the cache key), then its GL values.
+struct DeviceDepthStateGLES : DeviceDepthState
+{
+    uint16_t glFunction = 0;
+};
+struct DeviceStencilStateGLES : DeviceStencilState
+{
+    uint16_t glValues[8] = {};
+};
+struct DeviceBlendStateGLES : DeviceBlendState
+{
+    GLBlendStateGLES gl{};
+};
+struct DeviceRasterStateGLES : DeviceRasterState
+{
+};
+
+struct TextureUnitStateGLES
+{
+    uint32_t name = kGLESNoObject; // none applied yet
+    uint32_t samplerMode = 4;      // no sampler object
+    uint32_t target = 0;
+};
+
+// What the device has applied to GL, so that it sends only changes.
+struct DeviceStateGLES
+{
+    ApiLayerGLES* api = nullptr;
+    Matrix4x4f world;
+    Matrix4x4f projection;
+    Matrix4x4f worldView;
+    uint32_t dirty = 0; // 1 world, 2 view, 4 projection
+    TextureUnitStateGLES textureUnits[ApiLayerGLES::kMaxTextureUnits];
+    uint32_t unitsUsed = 0;
+    int32_t activeUnit = -1;
+    uint32_t samplers[4] = {};
+    const void* program = nullptr;
+    const DeviceDepthStateGLES* depthState = nullptr;
+    const DeviceStencilStateGLES* stencilState = nullptr;
+    const DeviceBlendStateGLES* blendState = nullptr;
+    const DeviceRasterStateGLES* rasterState = nullptr;
+    std::map<std::array<uint8_t, 2>, DeviceDepthStateGLES> depthStates;
+    std::map<std::array<uint8_t, 12>, DeviceStencilStateGLES> stencilStates;
+    std::map<std::array<uint8_t, 12>, DeviceBlendStateGLES> blendStates;
+    std::map<std::array<uint8_t, 12>, DeviceRasterStateGLES> rasterStates;
+    const DeviceDepthStateGLES* defaultDepthState = nullptr;
+    const DeviceBlendStateGLES* colorOffBlendState = nullptr;
+    RectInt viewport;
+    RectInt scissor;
+    int32_t stencilRef = -1;
+    bool mirrored = false;
+    bool scissorOn = false;
+    bool sRGBWrite = false;
+    int32_t sRGBWriteSent = -1;
+    int32_t targetIsLinear = -1;
+    int32_t highestRandomWriteSlot = -1;
+    uint32_t randomWriteTextures[8] = {};
+    uint32_t randomWriteBuffers[8] = {};
+    uint64_t lastBarrier[13] = {};
+    uint64_t barrierSerial = 1;
+    uint32_t pendingBarriers = 0;
+    uint32_t relevantBarriers = 0;
+    uint32_t reserved = 0;
+};
+
+// The device state of the device Init made current (the functions of the layer and the
+// framebuffer managers reach it here); null before.
+DeviceStateGLES* GetDeviceStateGLES();
+
+// One native context's records.
+struct GfxContextGLES
+{
+    std::unique_ptr<FramebufferGLES> framebuffer;
+    uint32_t vertexArray = 0;
+};
+
+class ContextManagerGLES
+{
+public:
+    static constexpr intptr_t kMasterContextHandle = 1;
+    ContextManagerGLES(GfxDeviceGLES& device, ApiLayerGLES& api) : m_Device(device), m_Api(api) {}
+    ~ContextManagerGLES();
+    void MakeCurrent(intptr_t handle);
+    // Context loss: every context forgets its framebuffers and deletes its vertex array object.
+    void ReleaseAll();
+    GfxContextGLES* GetCurrent() const { return m_Current; }
+    GfxContextGLES* GetMaster() const { return m_Master; }
+    size_t GetContextCount() const { return m_Contexts.size(); }
+    bool HasContext(intptr_t handle) const { return m_Contexts.count(handle) != 0; }
+
+private:
+    GfxDeviceGLES& m_Device;
+    ApiLayerGLES& m_Api;
+    std::map<intptr_t, std::unique_ptr<GfxContextGLES>> m_Contexts;
+    intptr_t m_CurrentHandle = 0;
+    GfxContextGLES* m_Current = nullptr;
+    intptr_t m_MasterHandle = 0;
+    GfxContextGLES* m_Master = nullptr;
+};
+
+// The shell's side of the OpenGL ES device: its contexts and its present step. The display
+// layer installs it; without one the device renders into whatever context is current.
+class IGLESShellGlue
+{
+public:
+    virtual ~IGLESShellGlue() = default;
+    // Creates the master context for the shell API (2 or 3) and makes the rendering context current.
+    virtual bool InitGLESContext(int shellAPI) = 0;
+    virtual void AcquireContext() = 0;
+    virtual void ReleaseContext() = 0;
+    // The device's present: the frame statistics go to the shell's present callback.
+    virtual void Present(const GfxDeviceStats& stats) = 0;
+    virtual bool IsDeviceValid() = 0;
+    // Answers false when the context state is unknown; lost tells whether resources must come back.
+    virtual bool HandleDeviceLost(bool& lost) = 0;
+    virtual void ReleaseBlitter() = 0;
+    // The shell's selected rendering API (2, 3 or 4; 0 none).
+    virtual int GetSelectedRenderingAPI() = 0;
+};
+IGLESShellGlue* GetIGLESShellGlue();
+void SetIGLESShellGlue(IGLESShellGlue* glue);
+
+class GfxDeviceGLES : public GfxThreadableDevice
+{
+public:
+    GfxDeviceGLES();
+    ~GfxDeviceGLES() override;
+
+    bool Init(int level);
+
+    // Render state.
+    void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil) override;
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetSRGBWrite(bool enable) override;
+    bool GetSRGBWrite() override;
+    void SetRevertBackfacing(bool enable) override;
+    void SetForceCullMode(int cullMode) override;
+    void SetWireframe(bool) override {}
+    bool GetWireframe() override { return false; }
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    const Matrix4x4f& GetWorldViewMatrix() override;
+    const Matrix4x4f& GetWorldMatrix() override { return m_State.world; }
+    const Matrix4x4f& GetViewMatrix() override { return m_BuiltinParams.GetMatrix(kShaderMatView); }
+    const Matrix4x4f& GetProjectionMatrix() override { return m_State.projection; }
+    const Matrix4x4f& GetDeviceProjectionMatrix() override { return m_State.projection; }
+    void SetMirroredTransform(bool mirrored) override;
+    void SetViewport(const RectInt& rect) override;
+    RectInt GetViewport() override { return m_State.viewport; }
+    void SetScissorRect(const RectInt& rect) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() override { return m_State.scissorOn; }
+    RectInt GetScissorRect() override { return m_State.scissor; }
+
+    // Textures.
+    void SetTextures(int stage, int count, const GfxTextureBinding* bindings) override;
+    void SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel, bool hasMipMap, int colorSpace, float mipBias) override;
+    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, size_t dataSize, int width, int height, int format, int mipCount,
+                         uint32_t uploadFlags, int usageMode, int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y, int width, int height, int format,
+                                int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, size_t dataSize, int faceSize, int mipCount, int format, uint32_t uploadFlags,
+                           int colorSpace) override;
+    void UploadTexture3D(TextureID texture, const uint8_t* data, size_t dataSize, int width, int height, int depth, int format, int mipCount,
+                         uint32_t uploadFlags) override;
+    void DeleteTexture(TextureID texture) override;
+    // The native texture is a GL texture name; a 2D texture unless registered with a dimension.
+    void RegisterNativeTexture(TextureID texture, intptr_t nativeTexture) override;
+    void RegisterNativeTextureWithDimension(TextureID texture, uint32_t name, int dimension);
+    void UnregisterNativeTexture(TextureID texture) override;
+    void* GetNativeTexturePointer(TextureID texture) override;
+    void SetTextureName(TextureID texture, const char* name) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
+    // Binds name and target on a unit with a sampler mode (0-3 sampler objects, 4 none).
+    void BindTextureOnUnit(uint32_t name, int dimension, int unit, uint32_t samplerMode);
+
+    // Programs: the draw path is not part of this device yet; binding only records the programs.
+    void SetShaderProperties(const ShaderPropertySheet&) override {}
+    void SetShadersThreadable(const ShaderStagePrograms& programs, const uint8_t* const* values) override;
+    bool IsShaderActive(int stage) override;
+    void DestroySubProgram(SubProgram*) override {}
+    void BeforeDrawCall() override;
+
+    // Render targets.
+    void SetRenderTargets(const RenderTargetSetup& setup) override;
+    RenderSurfaceBase* CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth, int dimension, int format,
+                                                uint32_t createFlags) override;
+    RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples, int dimension, int depthFormat,
+                                                uint32_t createFlags) override;
+    void DestroyRenderSurface(RenderSurfaceBase*& surface) override;
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void DiscardContents(RenderSurfaceBase* surface) override;
+    RenderSurfaceBase* GetActiveRenderColorSurface(int index) override;
+    RenderSurfaceBase* GetActiveRenderDepthSurface() override;
+    int GetActiveRenderTargetCount() override;
+    RenderSurfaceBase* AllocRenderSurface(bool colorSurface) override;
+    void CopyRenderSurfaceDesc(RenderSurfaceBase* destination, const RenderSurfaceBase* source) override;
+    void DeallocRenderSurface(RenderSurfaceBase* surface) override;
+    void SetRenderSurfaceHint(RenderSurfaceBase*, int, int) override {}
+    bool ReadPixelsRGBA32(int x, int y, int width, int height, uint8_t* destination) override;
+    bool ReadbackImage(ImageReference& image, int x, int y, int width, int height, int destinationX, int destinationY) override;
+    void GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface, int x, int y, int width, int height) override;
+
+    // Frame, contexts and validity.
+    void InvalidateState() override;
+    void BeforePluginEvent() override;
+    void AfterPluginEvent() override;
+    int GetDeviceLevel() override { return m_Level; }
+    void BlendBarrier() override;
+    bool PresentsAtEndOfFrame() override { return true; }
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    bool IsValidState() override;
+    bool HandleInvalidState() override;
+    void FinishRendering() override;
+    void AcquireContext() override;
+    void ReleaseContext() override;
+    void ReinitializeContext(intptr_t context) override;
+    void RestoreAfterContextLoss() override;
+    int GetDefaultRenderTextureFormat() override;
+    int GetDefaultHDRRenderTextureFormat() override;
+    void SetStereoTarget(int eye) override;
+    void* ReservedPointerQuery() override { return nullptr; }
+    int ForwardStereoCameraValue(int) override { return 0; }
+    DynamicVBO* CreateDynamicVBO() override;
+
+    // Device-specific: the framebuffer-manager word, and GL line smoothing.
+    uint32_t GetFramebufferReservedWord() const;
+    void SetLineSmoothing(bool enable);
+
+    ApiLayerGLES& GetApi() { return m_Api; }
+    DeviceStateGLES& GetState() { return m_State; }
+    ContextManagerGLES& GetContextManager() { return *m_ContextManager; }
+    FramebufferGLES& GetFramebuffer();
+    // The GL clear of the framebuffer manager's load actions: colour, depth and stencil as asked,
+    // without the load-action step of Clear.
+    void ClearBoundTarget(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil);
+    // Resets the state caches and records the default state objects as applied (no GL call).
+    void ResetStateCachesToDefaults();
+    // The texture-update and texture-fetch barriers marked pending by uploads and binds.
+    static constexpr int kBarrierTextureFetch = 3;
+    static constexpr int kBarrierTextureUpdate = 7;
+    void MarkBarrierPending(int kind);
+
+private:
+    void SetupDefaultState();
+    void ApplyBlendState(const DeviceBlendStateGLES* state);
+    void ApplyDepthState(const DeviceDepthStateGLES* state);
+    void ApplyRasterState(const DeviceRasterStateGLES* state);
+    void ApplySRGBWrite();
+    void ApplyFrontFace();
+    const DeviceBlendStateGLES* BlendVariantWithMask(const DeviceBlendStateGLES* state, uint32_t mask);
+    // The once-per-frame finish and the barrier before a texture's upload; answers its GL name.
+    uint32_t PrepareTextureUpload(TextureID texture, int dimension);
+
+    std::unique_ptr<ContextManagerGLES> m_ContextManager;
+    ApiLayerGLES m_Api;
+    DeviceStateGLES m_State;
+    int m_Level = 0;
+    const DeviceRasterStateGLES* m_RequestedRaster = nullptr;
+    bool m_FinishedBeforeUploadThisFrame = false;
+    bool m_UsesConstantBuffers = false;
+    const GpuProgram* m_BoundPrograms[kShaderStageCount] = {};
+};
+
+// Creates and initialises the device for a level (4: from the shell's rendering API: API − 1 for
+// APIs 2 to 5). Null when Init fails.
+GfxDevice* CreateGfxDeviceGLES(int level);
+// Makes CreateGfxDeviceGLES the creator of the GL renderers.
+void InstallGfxDeviceGLES();
+// The framebuffer manager of the real device's current context (the shell glue's way in).
+FramebufferGLES* GetFramebufferGLES();

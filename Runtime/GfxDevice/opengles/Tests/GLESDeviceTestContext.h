@@ -1,0 +1,91 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+#include "Platform/Shell/GLContext.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+
+// A shell stand-in that answers one rendering API and leaves the current context alone.
+class FixedAPIShellGlue : public IGLESShellGlue
+{
+public:
+    explicit FixedAPIShellGlue(int api) : m_API(api) {}
+    bool InitGLESContext(int shellAPI) override { requestedAPI = shellAPI; return true; }
+    void AcquireContext() override {}
+    void ReleaseContext() override {}
+    void Present(const GfxDeviceStats&) override { ++presents; }
+    bool IsDeviceValid() override { return true; }
+    bool HandleDeviceLost(bool& lost) override { lost = false; return true; }
+    void ReleaseBlitter() override {}
+    int GetSelectedRenderingAPI() override { return m_API; }
+    int requestedAPI = 0;
+    int presents = 0;
+
+private:
+    int m_API;
+};
+
+// A current headless context and an OpenGL ES device created on it for the shell API given.
+class GLESDeviceTest : public testing::Test
+{
+protected:
+    // quiet: the creation log (driver strings, extensions) is kept off the test output.
+    void StartDevice(int shellAPI, bool quiet = true)
+    {
+        m_Context.reset(plat::GLContext::Create(shellAPI == 2 ? 2 : 3));
+        ASSERT_NE(m_Context, nullptr) << "no headless OpenGL ES context";
+        ASSERT_TRUE(m_Context->MakeCurrent());
+        gGraphicsCaps.ResetToDefaults();
+        EnumTablesGLES::ForgetProcessTables();
+        TextureIdMap::Initialize();
+        m_Glue = std::make_unique<FixedAPIShellGlue>(shellAPI);
+        SetIGLESShellGlue(m_Glue.get());
+        {
+            std::unique_ptr<LogCapture> creationLog(quiet ? new LogCapture() : nullptr);
+            m_Device.reset(static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(4)));
+        }
+        ASSERT_NE(m_Device, nullptr);
+        SetGfxDevice(m_Device.get());
+    }
+    void TearDown() override
+    {
+        SetGfxDevice(nullptr);
+        m_Device.reset();
+        SetIGLESShellGlue(nullptr);
+        m_Glue.reset();
+        m_Context.reset();
+        TextureIdMap::Clear();
+        gGraphicsCaps.ResetToDefaults();
+        EnumTablesGLES::ForgetProcessTables();
+    }
+    ApiLayerGLES& Api() { return m_Device->GetApi(); }
+    GLint GetGLInteger(GLenum name) { return Api().GetInteger(name); }
+    // The pixels of a GL texture's level 0, read through a framebuffer of its own.
+    std::vector<uint8_t> ReadTexturePixels(GLuint texture, int width, int height)
+    {
+        std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 0xCD);
+        GLuint framebuffer = 0;
+        GLES_CALL(Api(), glGenFramebuffers)(1, &framebuffer);
+        const GLuint previous = Api().GetFramebufferBinding(0);
+        Api().BindFramebuffer(0, framebuffer);
+        Api().BindFramebuffer(1, framebuffer);
+        GLES_CALL(Api(), glFramebufferTexture2D)(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        GLES_CALL(Api(), glReadPixels)(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        Api().BindFramebuffer(0, previous);
+        Api().BindFramebuffer(1, previous);
+        GLES_CALL(Api(), glDeleteFramebuffers)(1, &framebuffer);
+        return pixels;
+    }
+
+    std::unique_ptr<plat::GLContext> m_Context;
+    std::unique_ptr<FixedAPIShellGlue> m_Glue;
+    struct DeviceDeleter
+    {
+        void operator()(GfxDeviceGLES* device) const { ORLEN_DELETE(device, kMemGfxDevice); }
+    };
+    std::unique_ptr<GfxDeviceGLES, DeviceDeleter> m_Device;
+};
