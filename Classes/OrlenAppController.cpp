@@ -8,6 +8,7 @@
 #include "Platform/Shell/RunLoop.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/iOS/NotificationStores.h"
+#include "Classes/ShellEngine.h"
 
 namespace
 {

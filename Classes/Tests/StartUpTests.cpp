@@ -4,6 +4,8 @@
 #include "Classes/ShellMain.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Files/FileSystem/FileSystem.h"
+#include "Runtime/Files/FileSystem/FileSystemHandler.h"
 
 TEST_F(ShellTest, EngineStartsWithTheDataAndManagedFoldersAndTheResourceHandlerMountedFirst)
 {

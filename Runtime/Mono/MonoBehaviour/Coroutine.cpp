@@ -22,9 +22,14 @@ constexpr int kEndOfFrameMode = DelayedCallManager::kRunEndOfFrame;
 int gLiveCoroutineRecords = 0;
 
 // Handles finalised on the runtime's finaliser thread; their records are let go of on the main
-// thread, which alone touches records.
+// thread, which alone touches records. The finaliser thread keeps running while the process exits,
+// after static destructors, so the queue is never destroyed.
 std::mutex gFinalisedHandlesLock;
-std::vector<CoroutineRecord*> gFinalisedHandles;
+std::vector<CoroutineRecord*>& FinalisedCoroutineHandles()
+{
+    static std::vector<CoroutineRecord*>* const handles = new std::vector<CoroutineRecord*>();
+    return *handles;
+}
 
 bool IsOfClass(ScriptingObjectPtr value, ScriptingClassPtr klass)
 {
@@ -245,7 +250,7 @@ void ReleaseRecordsOfFinalisedHandles()
     std::vector<CoroutineRecord*> records;
     {
         std::lock_guard<std::mutex> lock(gFinalisedHandlesLock);
-        records.swap(gFinalisedHandles);
+        records.swap(FinalisedCoroutineHandles());
     }
     for (CoroutineRecord* record : records)
         CoroutineRecord::ReleaseFromManagedHandle(record);
@@ -258,7 +263,7 @@ void CoroutineRecord::ReleaseFromManagedHandle(CoroutineRecord* record)
     if (!CurrentThreadIsMainThread())
     {
         std::lock_guard<std::mutex> lock(gFinalisedHandlesLock);
-        gFinalisedHandles.push_back(record);
+        FinalisedCoroutineHandles().push_back(record);
         return;
     }
     if (record->heldByHandle == 0)

@@ -11,6 +11,7 @@
 #include "Runtime/Files/Scenes/PreloadData.h"
 #include "Tools/ContentBuilder/ObjectSetWriter.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
+#include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 
 namespace
 {

@@ -10,6 +10,7 @@
 #include "Runtime/Files/Resources/Tests/ResourceTestSupport.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
 
 namespace
 {

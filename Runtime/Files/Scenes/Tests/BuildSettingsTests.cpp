@@ -9,6 +9,7 @@
 #include "Runtime/Files/Scenes/SceneLookup.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Transfer/ByteBuilder.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
 
 namespace
 {

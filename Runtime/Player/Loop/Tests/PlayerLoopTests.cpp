@@ -10,6 +10,8 @@
 #include "Runtime/Player/Loop/Tests/PlayerLoopTestFixture.h"
 #include "Runtime/Player/Services/ScreenshotScene.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Player/Input/InputManager.h"
 
 namespace
 {

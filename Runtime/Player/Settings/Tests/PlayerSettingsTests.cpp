@@ -7,6 +7,7 @@
 #include "Runtime/Player/Settings/CursorManager.h"
 #include "Runtime/Player/Settings/Tests/PlayerSettingsTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
 
 namespace
 {

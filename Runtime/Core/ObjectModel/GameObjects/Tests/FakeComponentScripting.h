@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentScripting.h"
 
 // Managed classes, scripts and script behaviours as plain records, installed as the scripting
