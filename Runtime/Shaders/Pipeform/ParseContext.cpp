@@ -27,8 +27,9 @@ void ReportParseError(const char* message) { ReportParseMessage(Format("Parse er
 
 char* AllocateTokenString(const char* text, size_t length)
 {
-    // A text longer than the stack (or a stack already full) takes the heap instead.
-    char* copy = s_TokenStrings != nullptr ? static_cast<char*>(s_TokenStrings->AllocateInBuffer(length + 1, 1)) : nullptr;
+    // A text longer than the stack (or a stack already full) takes the heap instead. Blocks are
+    // 8-byte aligned: the stack keeps its block header just below each one.
+    char* copy = s_TokenStrings != nullptr ? static_cast<char*>(s_TokenStrings->AllocateInBuffer(length + 1, 8)) : nullptr;
     if (copy == nullptr)
         copy = static_cast<char*>(ORLEN_MALLOC(kMemShader, length + 1));
     std::memcpy(copy, text, length);

@@ -256,6 +256,24 @@ TEST(PipeformParser, StateScoping)
     EXPECT_EQ(Pipeform::GetStateCount(), 0u);
 }
 
+TEST(PipeformParser, NumbersMeantAsIntegersSaturate)
+{
+    const std::string huge(60, '9');
+    struct Case
+    {
+        std::string number;
+        int lod;
+    };
+    const Case cases[] = {{"300.9", 300}, {huge, INT32_MAX}, {"-" + huge, INT32_MIN}};
+    for (const Case& c : cases)
+    {
+        const auto outcome = ParseShader(PassShader("LOD " + c.number + " GpuProgramID " + c.number));
+        ASSERT_NE(outcome->shader, nullptr) << c.number;
+        EXPECT_EQ(FirstPass(*outcome).state.lod, c.lod) << c.number;
+        EXPECT_EQ(FirstPass(*outcome).state.gpuProgramID, c.lod) << c.number;
+    }
+}
+
 TEST(PipeformParser, GrabAndUsePasses)
 {
     const auto outcome = ParseShader("Shader \"A\" { SubShader { GrabPass { Name \"grab\" \"_Tex\" Tags { \"A\" = \"B\" } Tags { \"A\" = \"C\" } } UsePass \"Other/BASE\" } }");
