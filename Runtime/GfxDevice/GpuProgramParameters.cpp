@@ -277,7 +277,7 @@ uint8_t* GpuProgramParameters::PrepareValues(const ShaderPropertySheet* firstShe
             [](const ShaderPropertySheet& sheet, int id, TextureID& value) { return sheet.FindTexture(id, value); },
             [builtins](int id, TextureID& value) {
                 if (builtins != nullptr && (id & kBuiltinNameIDIndexMask) < kBuiltinTextureCount)
-                    value = builtins->textures[id & kBuiltinNameIDIndexMask].texture;
+                    value = builtins->textures[id & kBuiltinNameIDIndexMask].boundTextureID;
             });
         const uint8_t* bindingStart = destination;
         destination = WriteRaw(destination, int32_t(parameter.textureUnit));

@@ -64,8 +64,9 @@ TEST(BuiltinShaderParams, BlockDefaultsPutLightsAtXOne)
     EXPECT_EQ(block.GetVector(16).x, 0.0f);
     EXPECT_EQ(block.GetMatrix(0)[0], 0.0f);
     EXPECT_EQ(block.textures[3].requiredDimension, kTexDimAny);
-    EXPECT_EQ(block.textures[3].firstIndex, -1);
-    EXPECT_EQ(block.textures[3].texelSize.w, 1.0f);
+    EXPECT_EQ(block.textures[3].stOffset, -1);
+    EXPECT_EQ(block.textures[3].boundTextureID, 0u);
+    EXPECT_EQ(block.textures[3].scale.x, 1.0f);
 }
 
 TEST(BuiltinShaderParams, LODFadeQuantisesToSixteenthsBelowOne)
