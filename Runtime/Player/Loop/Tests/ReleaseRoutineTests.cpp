@@ -9,7 +9,8 @@
 #include "Runtime/Files/Scenes/TempTexturePool.h"
 #include "Runtime/Player/Loop/Messages/SendMessageQueue.h"
 #include "Runtime/Player/Loop/Rendering/RenderingCommandBuffer.h"
-#include "Runtime/Player/Loop/Shaders/FastPropertyName.h"
+#include "Runtime/Player/Loop/PropertyNames.h"
+#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
@@ -203,5 +204,5 @@ TEST(PropertyNames, ANullNameIsMinusOneAndANameKeepsItsID)
     EXPECT_NE(main, color);
     EXPECT_EQ(PropertyNameToID("_MainTex"), main);
     EXPECT_STREQ(FastPropertyName::GetName(main), "_MainTex");
-    EXPECT_EQ(FastPropertyName::GetName(-1), nullptr);
+    EXPECT_STREQ(FastPropertyName::GetName(-1), "<noninit>");
 }
