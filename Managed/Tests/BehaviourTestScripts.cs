@@ -202,6 +202,14 @@ namespace OrlenTests
         }
         void OnEnable() { BehaviourLog.Add("OnEnable:" + label); }
         void Start() { BehaviourLog.Add("Start:" + label); }
+
+        public void Set(int newCount, float newSpeed, string newLabel, GameObject newTarget)
+        {
+            count = newCount;
+            speed = newSpeed;
+            label = newLabel;
+            target = newTarget;
+        }
     }
 
     public interface ISearchMarker

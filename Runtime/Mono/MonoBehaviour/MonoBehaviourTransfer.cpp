@@ -23,7 +23,7 @@ void MonoBehaviour::Transfer(Kind& transfer)
         transfer.Transfer(m_Name, "m_Name");
         transfer.Align();
         if constexpr (Kind::IsReading())
-            SetScript(script.GetInstanceID());
+            SetScriptWhileReading(script.GetInstanceID(), transfer.GetOptions());
     }
     if (ScriptingObjectPtr instance = GetInstance())
     {

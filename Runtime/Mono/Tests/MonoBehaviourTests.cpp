@@ -21,6 +21,7 @@
 #include "Runtime/Mono/ScriptObjects/ComponentSearch.h"
 #include "Runtime/Mono/ScriptObjects/ScriptObjectServices.h"
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Serialization/Transfer/TransferOptions.h"
 #include "Runtime/Mono/Tests/ScriptManagerTestSupport.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -782,5 +783,18 @@ TEST_F(BehaviourLifeCycleTest, AHandleSlotKeepsOneManagedObjectThatKnowsTheSlot)
     EXPECT_EQ(*static_cast<int64_t*>(GetScriptingObjectUnboxedData(boxed)), reinterpret_cast<int64_t>(&slot));
     EXPECT_EQ(GetOrCreateHandleCachedObject(&slot, klass), made) << "kept while its handle lives";
     FreeScriptingGCHandle(slot);
+}
+
+TEST_F(BehaviourLifeCycleTest, StoredReferencesTurnIntoWrappersWithAndWithoutTheLoadingThreadPath)
+{
+    GameObject& hero = MakeGameObject();
+    const int heroID = hero.GetInstanceID();
+    for (uint32_t options : {0u, static_cast<uint32_t>(kTransferReadOnLoadingThread)})
+    {
+        SCOPED_TRACE(options);
+        EXPECT_EQ(InstanceIDToScriptingObject(0, options), nullptr);
+        EXPECT_EQ(InstanceIDToScriptingObject(heroID, options), GetOrCreateScriptingWrapper(&hero));
+        EXPECT_EQ(InstanceIDToScriptingObject(heroID + 1000000, options), nullptr) << "names nothing";
+    }
 }
 } // namespace
