@@ -2,6 +2,8 @@
 // script-object services: each writes what happens to it into one shared log.
 using System;
 using System.Collections;
+using System.Reflection;
+using System.Runtime.CompilerServices;
 using OrlenEngine;
 
 namespace OrlenTests
@@ -104,6 +106,36 @@ namespace OrlenTests
             BehaviourLog.Add("after");
         }
 
+        public IEnumerator WaitOperation(string name, AsyncOperation operation)
+        {
+            BehaviourLog.Add(name + ":waits");
+            yield return operation;
+            BehaviourLog.Add(name + ":resumed");
+        }
+        public void StartOperationWaiter(string name, AsyncOperation operation) { StartCoroutine(WaitOperation(name, operation)); }
+
+        IEnumerator NullThenAwaited(string name)
+        {
+            BehaviourLog.Add(name + ":0");
+            yield return null;
+            BehaviourLog.Add(name + ":1");
+            yield return s_Awaited;
+            BehaviourLog.Add(name + ":2");
+            yield return null;
+            BehaviourLog.Add(name + ":3");
+        }
+
+        // One enumerator stepped by two coroutines: the second start takes its second step, which
+        // yields null again or waits for s_Awaited.
+        IEnumerator m_Twice;
+        public void StartOneEnumeratorTwice(bool secondWaitsForCoroutine)
+        {
+            m_Twice = secondWaitsForCoroutine ? NullThenAwaited("twice") : YieldNull("twice");
+            StartCoroutine(m_Twice);
+            StartCoroutine(m_Twice);
+        }
+        public void StopTwice() { StopCoroutine(m_Twice); }
+
         IEnumerator m_Shared;
         public void StartSharedTwice()
         {
@@ -153,5 +185,97 @@ namespace OrlenTests
         public static int CountFound() { return FindObjectsOfType(typeof(DataAsset)).Length; }
         public static int CountBehaviours() { return FindObjectsOfType(typeof(LifeCycleScript)).Length; }
         public static bool Missing(string name) { return CreateInstance(name) == null; }
+    }
+
+    // Read from a stored scene: its fields arrive before Awake.
+    public class StoredFieldsScript : MonoBehaviour
+    {
+        public int count;
+        public float speed;
+        public string label;
+        public GameObject target;
+
+        void Awake()
+        {
+            BehaviourLog.Add("Awake:" + count + ":" + speed.ToString(System.Globalization.CultureInfo.InvariantCulture) + ":" +
+                             label + ":" + (target != null));
+        }
+        void OnEnable() { BehaviourLog.Add("OnEnable:" + label); }
+        void Start() { BehaviourLog.Add("Start:" + label); }
+
+        public void Set(int newCount, float newSpeed, string newLabel, GameObject newTarget)
+        {
+            count = newCount;
+            speed = newSpeed;
+            label = newLabel;
+            target = newTarget;
+        }
+    }
+
+    public interface ISearchMarker
+    {
+    }
+
+    public class SearchBaseScript : MonoBehaviour, ISearchMarker
+    {
+    }
+
+    public class SearchDerivedScript : SearchBaseScript
+    {
+    }
+
+    public class SearchOtherScript : MonoBehaviour
+    {
+    }
+
+    // The component search as the bindings call it, through a test internal call.
+    public static class ComponentSearch
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern object Find(GameObject gameObject, Type type, object list, bool recursive, bool singleResult,
+                                         bool includeInactive, int searchParents, bool typedResult);
+
+        public static string NullTypeMessage(GameObject gameObject)
+        {
+            try
+            {
+                Find(gameObject, null, null, false, true, false, 0, false);
+                return "returned";
+            }
+            catch (ArgumentException exception)
+            {
+                return exception.Message;
+            }
+        }
+
+        // "count:array length:same array:tail cleared:matches filled:version step" after filling a
+        // list whose backing array has `capacity` entries, all set to the filler beforehand.
+        public static string FillList(GameObject gameObject, Type type, int capacity, Component filler)
+        {
+            var list = new System.Collections.Generic.List<Component>(capacity);
+            for (int i = 0; i < capacity; ++i)
+                list.Add(filler);
+            FieldInfo itemsField = typeof(System.Collections.Generic.List<Component>).GetField("_items", BindingFlags.NonPublic | BindingFlags.Instance);
+            FieldInfo versionField = typeof(System.Collections.Generic.List<Component>).GetField("_version", BindingFlags.NonPublic | BindingFlags.Instance);
+            var before = (Component[])itemsField.GetValue(list);
+            int versionBefore = (int)versionField.GetValue(list);
+            Find(gameObject, type, list, true, false, false, 0, true);
+            var after = (Component[])itemsField.GetValue(list);
+            bool tailCleared = true;
+            for (int i = list.Count; i < after.Length; ++i)
+                tailCleared &= (object)after[i] == null;
+            bool filled = true;
+            for (int i = 0; i < list.Count; ++i)
+                filled &= (object)after[i] != null;
+            return list.Count + ":" + after.Length + ":" + ReferenceEquals(before, after) + ":" + tailCleared + ":" + filled + ":" +
+                   ((int)versionField.GetValue(list) - versionBefore);
+        }
+    }
+
+    // A pointer-holding wrapper made by the handle cache: its first field is the slot's address.
+    public class HandleCachedThing
+    {
+        internal IntPtr m_Ptr;
+        public long SlotAddress() { return m_Ptr.ToInt64(); }
     }
 }

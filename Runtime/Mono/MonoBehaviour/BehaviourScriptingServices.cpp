@@ -8,7 +8,10 @@
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptingManager/MonoManager.h"
 #include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Mono/ScriptObjects/ScriptObjectServices.h"
+#include "Runtime/Mono/Serialization/ScriptFieldServices.h"
 
 namespace
 {
@@ -105,7 +108,26 @@ public:
     }
 };
 
+// The script assemblies are the script manager's; references resolve through the wrapper binding,
+// on the loading thread without integrating what they read.
+class EngineScriptFieldServices final : public IScriptFieldServices
+{
+public:
+    int GetScriptImageIndex(ScriptingImagePtr image) override { return GetScriptingAssemblyImageIndex(image); }
+    ScriptingObjectPtr WrapperForInstanceID(int instanceID, ScriptingClassPtr, uint32_t options) override
+    {
+        return InstanceIDToScriptingObject(instanceID, options);
+    }
+    int MonoScriptInstanceIDForClass(ScriptingClassPtr klass) override
+    {
+        ScriptingManager* manager = GetScriptingManager();
+        MonoScript* script = manager != nullptr ? manager->FindMonoScriptByClass(klass) : nullptr;
+        return script != nullptr ? script->GetInstanceID() : 0;
+    }
+};
+
 ScriptingComponentServices s_ComponentServices;
+EngineScriptFieldServices s_ScriptFieldServices;
 LoadedBehaviourScriptBinder s_LoadedBinder;
 BehaviourExecutionOrder s_ExecutionOrder;
 CloneScriptSetup s_CloneSetup;
@@ -117,10 +139,12 @@ void InstallBehaviourScriptingServices()
     SetILoadedBehaviourScriptBinder(&s_LoadedBinder);
     SetIScriptExecutionOrder(&s_ExecutionOrder);
     SetICloneScriptSetup(&s_CloneSetup);
+    SetIScriptFieldServices(&s_ScriptFieldServices);
 }
 
 void RemoveBehaviourScriptingServices()
 {
+    SetIScriptFieldServices(nullptr);
     SetICloneScriptSetup(nullptr);
     SetIScriptExecutionOrder(nullptr);
     SetILoadedBehaviourScriptBinder(nullptr);

@@ -403,17 +403,20 @@ void MonoBehaviour::StopCoroutineByEnumerator(ScriptingObjectPtr enumerator)
 {
     if (enumerator == nullptr)
         return;
-    const int instanceID = GetInstanceID();
+    // The earliest coroutine of the enumerator is the one stopped explicitly, even when the
+    // cancelling below ends it first; held across the cancel so that it outlives its clean-up.
+    CoroutineRecord* first = m_FirstCoroutine;
+    while (first != nullptr && first->enumerator != enumerator)
+        first = first->listNext;
+    if (first != nullptr)
+        first->Retain();
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
-        calls->CancelMatching(instanceID, &CoroutineRecord::ContinueCallback, &MatchesEnumerator, enumerator);
-    for (CoroutineRecord* record = m_FirstCoroutine; record != nullptr; record = record->listNext)
-    {
-        if (record->enumerator == enumerator)
-        {
-            record->Stop();
-            return;
-        }
-    }
+        calls->CancelMatching(GetInstanceID(), &CoroutineRecord::ContinueCallback, &MatchesEnumerator, enumerator);
+    if (first == nullptr)
+        return;
+    if (first->behaviour == this)
+        first->Stop();
+    CoroutineRecord::Release(first);
 }
 
 void MonoBehaviour::StopCoroutineByRecord(CoroutineRecord* record)

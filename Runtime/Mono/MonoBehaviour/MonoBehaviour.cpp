@@ -7,6 +7,7 @@
 #include "Runtime/Core/ObjectModel/DelayedCalls/DelayedCallManager.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
+#include "Runtime/Serialization/Transfer/TransferOptions.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
@@ -159,7 +160,20 @@ void MonoBehaviour::SetScript(int scriptInstanceID, ScriptingObjectPtr instance)
     }
     m_Script = scriptInstanceID;
     MonoScript* script = PPtr<MonoScript>(scriptInstanceID).Resolve();
-    RebindScript(script != nullptr ? script->GetClass() : nullptr, instance);
+    RebindScript(script != nullptr ? script->GetClass() : nullptr, instance, script);
+}
+
+void MonoBehaviour::SetScriptWhileReading(int scriptInstanceID, uint32_t transferOptions)
+{
+    if (scriptInstanceID == m_Script)
+    {
+        CheckMissingScript();
+        return;
+    }
+    m_Script = scriptInstanceID;
+    // A read may not start another load: the script is the live or pending one.
+    auto* script = ObjectCast<MonoScript>(ResolveInstanceID(scriptInstanceID, (transferOptions & kTransferReadOnLoadingThread) != 0));
+    RebindScript(script != nullptr ? script->GetClass() : nullptr, nullptr, script);
 }
 
 void MonoBehaviour::SetScriptClass(ScriptingClassPtr klass, ScriptingObjectPtr instance)
@@ -204,9 +218,14 @@ void MonoBehaviour::CopyScriptFrom(MonoBehaviour& other)
 
 void MonoBehaviour::RebindScript(ScriptingClassPtr klass, ScriptingObjectPtr instance)
 {
+    RebindScript(klass, instance, PPtr<MonoScript>(m_Script).Resolve());
+}
+
+void MonoBehaviour::RebindScript(ScriptingClassPtr klass, ScriptingObjectPtr instance, MonoScript* script)
+{
     if (IsAddedToManager())
         LeaveManagerLists();
-    RebuildScriptInstance(klass, instance, PPtr<MonoScript>(m_Script).Resolve());
+    RebuildScriptInstance(klass, instance, script);
     if (IsAddedToManager())
         EnterManagerLists();
 }

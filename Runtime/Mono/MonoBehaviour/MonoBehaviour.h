@@ -62,6 +62,9 @@ public:
     // only checks for a missing script. `instance`, when given, becomes the managed instance
     // instead of a new one.
     void SetScript(int scriptInstanceID, ScriptingObjectPtr instance = nullptr);
+    // The same for the m_Script just read: the script is resolved as references are during a read
+    // (on the loading thread the live or pending object), never by starting another load.
+    void SetScriptWhileReading(int scriptInstanceID, uint32_t transferOptions);
     // Binds by class (a component added from code, a script object created from code): through
     // the class's MonoScript when the script manager knows one, else the class directly.
     void SetScriptClass(ScriptingClassPtr klass, ScriptingObjectPtr instance = nullptr);
@@ -69,6 +72,7 @@ public:
     void CopyScriptFrom(MonoBehaviour& other);
     // Leaves the lists, rebuilds the instance and enters them again when it was in them.
     void RebindScript(ScriptingClassPtr klass, ScriptingObjectPtr instance);
+    void RebindScript(ScriptingClassPtr klass, ScriptingObjectPtr instance, MonoScript* script);
     // Releases the old instance and cache and makes the new instance (the loader calls it right
     // after reading m_Script, before the rest of the data).
     void RebuildScriptInstance(ScriptingClassPtr klass, ScriptingObjectPtr instance, MonoScript* script);

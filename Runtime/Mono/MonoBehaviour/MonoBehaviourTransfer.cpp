@@ -1,6 +1,8 @@
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include <type_traits>
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/Serialization/ScriptFieldTransfer.h"
 
@@ -21,10 +23,15 @@ void MonoBehaviour::Transfer(Kind& transfer)
         transfer.Transfer(m_Name, "m_Name");
         transfer.Align();
         if constexpr (Kind::IsReading())
-            SetScript(script.GetInstanceID());
+            SetScriptWhileReading(script.GetInstanceID(), transfer.GetOptions());
     }
     if (ScriptingObjectPtr instance = GetInstance())
+    {
+        // Former names of the script's fields are registered under its class name.
+        if constexpr (std::is_same_v<Kind, MatchingRead>)
+            transfer.SetExpectedType(GetScriptingClassName(GetClass()));
         TransferScriptFields(transfer, instance, GetClass(), GetScriptCache());
+    }
 }
 
 template void MonoBehaviour::Transfer<LinearWrite>(LinearWrite&);

@@ -5,6 +5,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Core/ObjectModel/DelayedCalls/DelayedDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Serialization/Transfer/TransferOptions.h"
 
 namespace
 {
@@ -189,4 +191,42 @@ ScriptingObjectPtr GetScriptingWrapperForInstanceID(int instanceID)
     if (instanceID == 0)
         return nullptr;
     return GetOrCreateScriptingWrapper(PPtr<Object>(instanceID).Resolve());
+}
+
+ScriptingObjectPtr InstanceIDToScriptingObject(int instanceID, uint32_t transferOptions)
+{
+    if ((transferOptions & kTransferReadOnLoadingThread) == 0)
+        return GetScriptingWrapperForInstanceID(instanceID);
+    if (instanceID == 0)
+        return nullptr;
+    Object* object = nullptr;
+    {
+        InstanceIDMapLock lock;
+        object = FindInstanceIDInMap(instanceID);
+    }
+    if (object == nullptr)
+    {
+        IPersistentManager* manager = GetIPersistentManager();
+        object = manager != nullptr ? manager->ReadObjectThreaded(instanceID) : nullptr;
+    }
+    return GetOrCreateScriptingWrapper(object);
+}
+
+ScriptingObjectPtr GetOrCreateHandleCachedObject(ScriptingGCHandle* slot, ScriptingClassPtr klass)
+{
+    if (slot == nullptr)
+        return nullptr;
+    if (*slot != 0)
+    {
+        if (ScriptingObjectPtr target = GetScriptingGCHandleTarget(*slot))
+            return target;
+        FreeScriptingGCHandle(*slot);
+        *slot = 0;
+    }
+    ScriptingObjectPtr object = NewScriptingObjectOrNull(klass);
+    if (object == nullptr)
+        return nullptr;
+    *slot = NewScriptingGCHandle(object);
+    SetNativePointerOnScriptingWrapper(object, slot);
+    return object;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "Runtime/Mono/Backend/ScriptingTypes.h"
 
 class MonoBehaviour;
@@ -24,4 +25,12 @@ void CreateScriptableObjectForWrapper(ScriptingObjectPtr wrapper);
 void DestroyObjectFromScript(int instanceID, float delaySeconds);
 // Null for 0 and for an ID that names nothing (loading a persistent object when needed).
 ScriptingObjectPtr GetScriptingWrapperForInstanceID(int instanceID);
+// The script-field serialiser's look-up of a referenced object. With the loading-thread option
+// (kTransferReadOnLoadingThread) it runs on the loading thread: a live object is found under the
+// instance-ID map lock, anything else is read there without being integrated.
+ScriptingObjectPtr InstanceIDToScriptingObject(int instanceID, uint32_t transferOptions);
+// The managed object a native record keeps in its handle slot: made (without constructor) on first
+// use or after its target died, pinned through the slot, with the slot's address in its first
+// field. Null for a null slot.
+ScriptingObjectPtr GetOrCreateHandleCachedObject(ScriptingGCHandle* slot, ScriptingClassPtr klass);
 ScriptingArrayPtr NewScriptingArrayOfWrappers(ScriptingObjectPtr* wrappers, int count, ScriptingClassPtr elementClass);

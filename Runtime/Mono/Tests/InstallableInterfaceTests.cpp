@@ -80,7 +80,7 @@ std::vector<InterfaceSlotRow> InterfaceSlots()
         ORLEN_INTERFACE_ROW(IPendingTextureUploads, nullptr),
         ORLEN_INTERFACE_ROW(IProceduralMaterialLoading, nullptr),
         ORLEN_INTERFACE_ROW(IUnloadScripting, IsScriptingRuntimeRunning() ? &InstallManagedUnloadScripting : nullptr),
-        ORLEN_INTERFACE_ROW(IScriptFieldServices, nullptr),
+        ORLEN_INTERFACE_ROW(IScriptFieldServices, IsScriptingRuntimeRunning() ? &InstallBehaviourScriptingServices : nullptr),
     };
 }
 

@@ -17,13 +17,43 @@
 #include "Runtime/Mono/MonoBehaviour/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviour/SendMessage.h"
+#include "Runtime/Files/Loading/AsyncOperation.h"
+#include "Runtime/Mono/ScriptObjects/ComponentSearch.h"
 #include "Runtime/Mono/ScriptObjects/ScriptObjectServices.h"
+#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Serialization/Transfer/TransferOptions.h"
 #include "Runtime/Mono/Tests/ScriptManagerTestSupport.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
 {
+// The native side of OrlenTests.ComponentSearch::Find: the query as a binding fills it.
+ScriptingObjectPtr TestFindComponents(ScriptingObjectPtr gameObject, ScriptingObjectPtr type, ScriptingObjectPtr list,
+                                      bool recursive, bool singleResult, bool includeInactive, int searchParents,
+                                      bool typedResult)
+{
+    ComponentQuery query;
+    query.gameObject = ObjectCast<GameObject>(GetCachedPtrFromScriptingWrapper(gameObject));
+    query.type = type;
+    query.resultList = list;
+    query.recursive = recursive;
+    query.singleResult = singleResult;
+    query.includeInactive = includeInactive;
+    query.searchParents = searchParents;
+    query.typedResult = typedResult;
+    return FindComponentsOfType(query);
+}
+
+// An operation the test finishes by hand.
+class ManualOperation final : public AsyncOperation
+{
+public:
+    bool IsDone() const override { return m_Done; }
+    float GetProgress() const override { return m_Done ? 1.0f : 0.0f; }
+    bool m_Done = false;
+};
+
 // Stands in for the player loop: the time manager's clocks and the delayed-call passes 4, 1, 2, 32
 // around the behaviour managers, as one frame runs them.
 class BehaviourLifeCycleTest : public ScriptingBackendTest
@@ -498,5 +528,273 @@ TEST_F(BehaviourLifeCycleTest, DelayedDestructionDisablesBehavioursAtOnceAndDest
     Frame();
     EXPECT_EQ(FindInstanceIDInMap(fatherID), nullptr);
     EXPECT_EQ(TakeLog(), "OnDestroy|OnDestroy");
+}
+
+// --- Coroutine edge cases -----------------------------------------------------------------------
+
+TEST_F(BehaviourLifeCycleTest, AnOperationYieldedFromTwoCoroutinesResumesTheSecondNextFrame)
+{
+    GameObject& hero = MakeGameObject();
+    MonoBehaviour* behaviour = AddScript(hero, "CoroutineScript");
+    auto* operation = new ManualOperation;
+    operation->Retain(); // the wrapper's
+    ScriptingObjectPtr wrapper = NewScriptingObject(GetCommonScriptingClasses().asyncOperation);
+    const ScriptingGCHandle keep = NewScriptingGCHandle(wrapper);
+    SetNativePointerOnScriptingWrapper(wrapper, operation);
+    const auto startWaiter = [&](const char* name) {
+        ScriptingArguments arguments;
+        arguments.AddString(name);
+        arguments.AddObject(wrapper);
+        CallOn(*behaviour, "StartOperationWaiter", arguments);
+    };
+    LogCapture capture;
+    startWaiter("first");
+    startWaiter("second");
+    EXPECT_EQ(capture.Count("This asynchronous operation is already being yielded from another coroutine. An asynchronous "
+                            "operation can only be yielded once."),
+              1);
+    EXPECT_EQ(TakeLog(), "first:waits|second:waits");
+    Frame();
+    EXPECT_EQ(TakeLog(), "second:resumed");
+    Frame();
+    EXPECT_EQ(TakeLog(), "") << "the first waits for the operation";
+    operation->m_Done = true;
+    operation->InvokeCoroutineCallback();
+    EXPECT_EQ(TakeLog(), "first:resumed");
+    EXPECT_EQ(behaviour->GetFirstCoroutine(), nullptr);
+    EXPECT_EQ(operation->GetReferenceCount(), 2) << "the coroutine let go of the operation";
+
+    SetNativePointerOnScriptingWrapper(wrapper, nullptr);
+    FreeScriptingGCHandle(keep);
+    operation->Release();
+    operation->Release();
+}
+
+TEST_F(BehaviourLifeCycleTest, StoppingAnEnumeratorThatRunsInTwoCoroutinesStopsOnlyTheEarlierExplicitly)
+{
+    const struct
+    {
+        bool secondWaitsForCoroutine;
+        const char* afterStop;
+    } cases[] = {
+        // Both wait for delayed continuations: cancelling ends both.
+        {false, "awaited:1|awaited:2"},
+        // The later one waits for another coroutine: only the earlier is stopped; the later resumes
+        // when the awaited one ends, and its next step comes a frame later.
+        {true, "awaited:1|awaited:2|twice:2|twice:3"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.secondWaitsForCoroutine);
+        GameObject& hero = MakeGameObject();
+        MonoBehaviour* behaviour = AddScript(hero, "CoroutineScript");
+        ScriptingArguments normal;
+        normal.AddBoolean(false);
+        CallOn(*behaviour, "StartAwaited", normal);
+        ScriptingArguments waits;
+        waits.AddBoolean(test.secondWaitsForCoroutine);
+        CallOn(*behaviour, "StartOneEnumeratorTwice", waits);
+        EXPECT_EQ(TakeLog(), "awaited:0|twice:0|twice:1");
+        CallOn(*behaviour, "StopTwice");
+        Frame();
+        Frame();
+        Frame();
+        EXPECT_EQ(TakeLog(), test.afterStop);
+        EXPECT_EQ(behaviour->GetFirstCoroutine(), nullptr);
+        DestroyObjectImmediate(&hero, false);
+        TakeLog();
+    }
+}
+
+// --- Component search ---------------------------------------------------------------------------
+
+class ComponentSearchTest : public BehaviourLifeCycleTest
+{
+protected:
+    void SetUp() override
+    {
+        BehaviourLifeCycleTest::SetUp();
+        RegisterScriptingInternalCall("OrlenTests.ComponentSearch::Find", reinterpret_cast<const void*>(&TestFindComponents));
+        // Root [Base, Other] > Child [Derived] > Grandchild [Base]; Root > Hidden (inactive) [Base].
+        m_Root = &MakeGameObject();
+        m_Child = &MakeGameObject();
+        m_Grandchild = &MakeGameObject();
+        m_Hidden = &MakeGameObject(false);
+        m_Child->GetTransformComponent()->SetParent(m_Root->GetTransformComponent(), 0);
+        m_Grandchild->GetTransformComponent()->SetParent(m_Child->GetTransformComponent(), 0);
+        m_Hidden->GetTransformComponent()->SetParent(m_Root->GetTransformComponent(), 0);
+        m_RootBase = AddScript(*m_Root, "SearchBaseScript");
+        m_RootOther = AddScript(*m_Root, "SearchOtherScript");
+        m_ChildDerived = AddScript(*m_Child, "SearchDerivedScript");
+        m_GrandchildBase = AddScript(*m_Grandchild, "SearchBaseScript");
+        m_HiddenBase = AddScript(*m_Hidden, "SearchBaseScript");
+    }
+
+    static ScriptingObjectPtr TypeOf(ScriptingClassPtr klass) { return GetScriptingSystemTypeObject(klass); }
+
+    ComponentQuery Query(GameObject& from, ScriptingClassPtr klass) const
+    {
+        ComponentQuery query;
+        query.gameObject = &from;
+        query.type = TypeOf(klass);
+        return query;
+    }
+
+    // The behaviours behind the array's wrappers, in order; null for anything else.
+    static std::vector<MonoBehaviour*> Behaviours(ScriptingObjectPtr result)
+    {
+        std::vector<MonoBehaviour*> found;
+        auto* array = reinterpret_cast<ScriptingArrayPtr>(result);
+        for (int i = 0; i < GetScriptingArrayLength(array); ++i)
+            found.push_back(DynamicCastToMonoBehaviour(GetCachedPtrFromScriptingWrapper(*GetScriptingArrayObjectElementPtr(array, i))));
+        return found;
+    }
+
+    GameObject* m_Root = nullptr;
+    GameObject* m_Child = nullptr;
+    GameObject* m_Grandchild = nullptr;
+    GameObject* m_Hidden = nullptr;
+    MonoBehaviour* m_RootBase = nullptr;
+    MonoBehaviour* m_RootOther = nullptr;
+    MonoBehaviour* m_ChildDerived = nullptr;
+    MonoBehaviour* m_GrandchildBase = nullptr;
+    MonoBehaviour* m_HiddenBase = nullptr;
+};
+
+TEST_F(ComponentSearchTest, AllResultsFollowTheHierarchyInDepthFirstOrder)
+{
+    ScriptingClassPtr base = TestClass("SearchBaseScript");
+    ScriptingClassPtr marker = TestClass("ISearchMarker");
+    ScriptingClassPtr anyBehaviour = GetCommonScriptingClasses().monoBehaviour;
+    const struct
+    {
+        const char* label;
+        ScriptingClassPtr klass;
+        bool recursive;
+        bool includeInactive;
+        std::vector<MonoBehaviour*> expected;
+    } cases[] = {
+        {"own only", base, false, false, {m_RootBase}},
+        {"children", base, true, false, {m_RootBase, m_ChildDerived, m_GrandchildBase}},
+        {"inactive too", base, true, true, {m_RootBase, m_ChildDerived, m_GrandchildBase, m_HiddenBase}},
+        {"interface", marker, true, false, {m_RootBase, m_ChildDerived, m_GrandchildBase}},
+        {"native class", anyBehaviour, true, false, {m_RootBase, m_RootOther, m_ChildDerived, m_GrandchildBase}},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        ComponentQuery query = Query(*m_Root, test.klass);
+        query.recursive = test.recursive;
+        query.includeInactive = test.includeInactive;
+        query.typedResult = true;
+        ScriptingObjectPtr result = FindComponentsOfType(query);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(Behaviours(result), test.expected);
+        EXPECT_EQ(GetScriptingObjectClass(result), GetScriptingArrayClass(test.klass, 1));
+    }
+    // Untyped results are arrays of Component.
+    ComponentQuery untyped = Query(*m_Root, base);
+    EXPECT_EQ(GetScriptingObjectClass(FindComponentsOfType(untyped)),
+              GetScriptingArrayClass(GetCommonScriptingClasses().component, 1));
+    // An inactive object yields nothing unless asked.
+    EXPECT_EQ(GetScriptingArrayLength(reinterpret_cast<ScriptingArrayPtr>(FindComponentsOfType(Query(*m_Hidden, base)))), 0);
+}
+
+TEST_F(ComponentSearchTest, ASingleResultIsTheFirstMatchUpOrDown)
+{
+    ScriptingClassPtr base = TestClass("SearchBaseScript");
+    ScriptingClassPtr derived = TestClass("SearchDerivedScript");
+    const struct
+    {
+        const char* label;
+        GameObject* from;
+        ScriptingClassPtr klass;
+        int searchParents;
+        bool recursive;
+        MonoBehaviour* expected;
+    } cases[] = {
+        {"own", m_Grandchild, base, 1, false, m_GrandchildBase},
+        {"parent", m_Grandchild, derived, 1, true, m_ChildDerived},
+        {"no parent walk", m_Grandchild, derived, 1, false, nullptr},
+        {"child", m_Root, derived, 0, true, m_ChildDerived},
+        {"no child walk", m_Root, derived, 0, false, nullptr},
+        {"skips the inactive", m_Hidden, base, 1, true, m_RootBase},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        ComponentQuery query = Query(*test.from, test.klass);
+        query.singleResult = true;
+        query.recursive = test.recursive;
+        query.searchParents = test.searchParents;
+        ScriptingObjectPtr result = FindComponentsOfType(query);
+        EXPECT_EQ(DynamicCastToMonoBehaviour(GetCachedPtrFromScriptingWrapper(result)), test.expected);
+    }
+    // The one-object search includes inactive objects and takes native classes directly.
+    EXPECT_EQ(FindComponentOfType(*m_Hidden, TypeOf(TestClass("ISearchMarker"))), m_HiddenBase->GetInstance());
+    EXPECT_EQ(FindComponentOfType(*m_Root, TypeOf(GetCommonScriptingClasses().monoBehaviour)), m_RootBase->GetInstance());
+    EXPECT_EQ(FindComponentOfType(*m_Child, TypeOf(TestClass("SearchOtherScript"))), nullptr);
+}
+
+TEST_F(ComponentSearchTest, ScriptsFillListsAndANullTypeRaises)
+{
+    ScriptingArguments arguments;
+    arguments.AddObject(GetOrCreateScriptingWrapper(m_Root));
+    EXPECT_EQ(ScriptingStringToUtf8(static_cast<ScriptingStringPtr>(CallStatic("ComponentSearch", "NullTypeMessage", arguments))),
+              "Type cannot be null.");
+    const struct
+    {
+        int capacity;
+        const char* expected; // count:length:same array:tail cleared:filled:version step
+    } cases[] = {
+        {8, "3:8:True:True:True:1"},
+        {2, "3:3:False:True:True:1"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.capacity);
+        ScriptingArguments fill;
+        fill.AddObject(GetOrCreateScriptingWrapper(m_Root));
+        fill.AddObject(TypeOf(TestClass("SearchBaseScript")));
+        fill.AddInt(test.capacity);
+        fill.AddObject(m_RootOther->GetInstance());
+        EXPECT_EQ(ScriptingStringToUtf8(static_cast<ScriptingStringPtr>(CallStatic("ComponentSearch", "FillList", fill))),
+                  test.expected);
+    }
+}
+
+// --- Handle-cached objects ----------------------------------------------------------------------
+
+TEST_F(BehaviourLifeCycleTest, AHandleSlotKeepsOneManagedObjectThatKnowsTheSlot)
+{
+    ScriptingClassPtr klass = TestClass("HandleCachedThing");
+    EXPECT_EQ(GetOrCreateHandleCachedObject(nullptr, klass), nullptr);
+    ScriptingGCHandle slot = 0;
+    ScriptingObjectPtr made = GetOrCreateHandleCachedObject(&slot, klass);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(slot, 0u);
+    EXPECT_EQ(GetScriptingGCHandleTarget(slot), made);
+    EXPECT_EQ(GetNativePointerFromScriptingWrapper(made), &slot);
+    ScriptingMethod address = FindScriptingMethod(klass, "SlotAddress", 0);
+    ScriptingArguments none;
+    ScriptingExceptionPtr exception = nullptr;
+    ScriptingObjectPtr boxed = InvokeScriptingMethod(address, made, none, &exception, 0);
+    ASSERT_NE(boxed, nullptr);
+    EXPECT_EQ(*static_cast<int64_t*>(GetScriptingObjectUnboxedData(boxed)), reinterpret_cast<int64_t>(&slot));
+    EXPECT_EQ(GetOrCreateHandleCachedObject(&slot, klass), made) << "kept while its handle lives";
+    FreeScriptingGCHandle(slot);
+}
+
+TEST_F(BehaviourLifeCycleTest, StoredReferencesTurnIntoWrappersWithAndWithoutTheLoadingThreadPath)
+{
+    GameObject& hero = MakeGameObject();
+    const int heroID = hero.GetInstanceID();
+    for (uint32_t options : {0u, static_cast<uint32_t>(kTransferReadOnLoadingThread)})
+    {
+        SCOPED_TRACE(options);
+        EXPECT_EQ(InstanceIDToScriptingObject(0, options), nullptr);
+        EXPECT_EQ(InstanceIDToScriptingObject(heroID, options), GetOrCreateScriptingWrapper(&hero));
+        EXPECT_EQ(InstanceIDToScriptingObject(heroID + 1000000, options), nullptr) << "names nothing";
+    }
 }
 } // namespace

@@ -21,6 +21,8 @@ ScriptingImagePtr s_ScriptImage = nullptr;
 // The engine's table, put back after each test.
 CommonScriptingClasses s_EngineCommonClasses;
 int s_MonoScriptInstanceID = 0;
+// The engine's services, put back after each test.
+IScriptFieldServices* s_EngineServices = nullptr;
 
 // The test image is the one script assembly; wrappers are the ones the test bound.
 class TestScriptFieldServices final : public IScriptFieldServices
@@ -58,6 +60,7 @@ void ScriptFieldTest::SetUp()
     s_MonoScriptInstanceID = kMonoScriptInstanceID;
     s_EngineCommonClasses = GetCommonScriptingClasses();
     SetCommonScriptingClasses(FindCommonScriptingClasses(TestImage(), kEngineNamespace));
+    s_EngineServices = GetIScriptFieldServices();
     SetIScriptFieldServices(&s_TestServices);
     RegisterSpecialTypeStandInCalls();
 }
@@ -68,7 +71,7 @@ void ScriptFieldTest::TearDown()
         FreeScriptingGCHandle(handle);
     s_BoundWrappers.clear();
     ReleaseSpecialTypeStandInNatives();
-    SetIScriptFieldServices(nullptr);
+    SetIScriptFieldServices(s_EngineServices);
     SetCommonScriptingClasses(s_EngineCommonClasses);
 }
 

@@ -1,0 +1,188 @@
+#include "Runtime/Mono/ScriptObjects/ComponentSearch.h"
+#include <vector>
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+
+namespace
+{
+constexpr size_t kFirstMatchReservation = 10;
+
+// What one component has to be to match: a native class (and its derived ones) or, without a
+// native class ID, a script class the behaviour's script is, derives from or implements.
+struct ComponentSearchKind
+{
+    int classID = -1;
+    ScriptingClassPtr scriptClass = nullptr;
+
+    bool Matches(int componentClassID, Component& component) const
+    {
+        if (classID != -1)
+            return IsDerivedFromClassID(componentClassID, classID);
+        if (componentClassID != kClassMonoBehaviour)
+            return false;
+        ScriptingClassPtr bound = static_cast<MonoBehaviour&>(component).GetClass();
+        return bound != nullptr && IsScriptingClassSubclassOf(bound, scriptClass);
+    }
+};
+
+ComponentSearchKind ResolveComponentSearchType(ScriptingClassPtr klass)
+{
+    ComponentSearchKind kind;
+    kind.classID = GetClassIDForManagedClass(klass);
+    kind.scriptClass = klass;
+    return kind;
+}
+
+class ComponentCollector
+{
+public:
+    ComponentCollector(const ComponentSearchKind& kind, bool includeInactive, bool single)
+        : m_Kind(kind), m_IncludeInactive(includeInactive), m_Single(single)
+    {
+        m_Matches.reserve(kFirstMatchReservation);
+    }
+
+    // True once a single search has its match.
+    bool Visit(GameObject& gameObject)
+    {
+        if (!m_IncludeInactive && !gameObject.IsActive())
+            return false;
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        {
+            Component* component = gameObject.GetComponentAt(i);
+            if (component == nullptr || !m_Kind.Matches(gameObject.GetComponentClassIDAt(i), *component))
+                continue;
+            m_Matches.push_back(component);
+            if (m_Single)
+                return true;
+        }
+        return false;
+    }
+
+    bool VisitParents(GameObject& gameObject, bool recursive)
+    {
+        for (GameObject* current = &gameObject; current != nullptr;)
+        {
+            if (Visit(*current) || !recursive)
+                return m_Single && !m_Matches.empty();
+            Transform* transform = current->GetTransformComponent();
+            Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+            current = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+        }
+        return false;
+    }
+
+    // Depth first: a child's children before the next child.
+    bool VisitChildren(GameObject& gameObject, bool recursive)
+    {
+        if (Visit(gameObject))
+            return true;
+        if (!recursive)
+            return false;
+        Transform* transform = gameObject.GetTransformComponent();
+        if (transform == nullptr)
+            return false;
+        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        {
+            GameObject* child = transform->GetChild(i).GetGameObjectPtr();
+            if (child != nullptr && VisitChildren(*child, true))
+                return true;
+        }
+        return false;
+    }
+
+    const std::vector<Component*>& GetMatches() const { return m_Matches; }
+
+private:
+    const ComponentSearchKind& m_Kind;
+    bool m_IncludeInactive;
+    bool m_Single;
+    std::vector<Component*> m_Matches;
+};
+
+// The list's backing array, its Int32 count (the field after the array) and its version counter
+// (the field after the count).
+void FillComponentResultList(ScriptingObjectPtr list, const std::vector<Component*>& matches, ScriptingClassPtr elementClass)
+{
+    ScriptingClassPtr listClass = GetScriptingObjectClass(list);
+    std::vector<ScriptingFieldPtr> fields;
+    CollectScriptingClassFields(listClass, fields);
+    ScriptingFieldPtr itemsField = GetScriptingListItemsField(listClass);
+    size_t itemsIndex = fields.size();
+    for (size_t i = 0; i < fields.size(); ++i)
+    {
+        if (fields[i] == itemsField)
+            itemsIndex = i;
+    }
+    if (itemsIndex + 2 >= fields.size())
+        return;
+    char* base = reinterpret_cast<char*>(list);
+    auto** items = reinterpret_cast<ScriptingArrayPtr*>(base + GetScriptingFieldOffset(itemsField));
+    auto* count = reinterpret_cast<int32_t*>(base + GetScriptingFieldOffset(fields[itemsIndex + 1]));
+    auto* version = reinterpret_cast<int32_t*>(base + GetScriptingFieldOffset(fields[itemsIndex + 2]));
+    const int matchCount = static_cast<int>(matches.size());
+    if (GetScriptingArrayLength(*items) < matchCount)
+        *items = NewScriptingArray(elementClass, matchCount);
+    const int length = GetScriptingArrayLength(*items);
+    for (int i = 0; i < length; ++i)
+        SetScriptingArrayObjectElement(*items, i, i < matchCount ? GetOrCreateScriptingWrapper(matches[static_cast<size_t>(i)]) : nullptr);
+    *count = matchCount;
+    ++*version;
+}
+} // namespace
+
+ScriptingObjectPtr FindComponentsOfType(const ComponentQuery& query)
+{
+    ScriptingClassPtr klass = GetScriptingClassFromSystemType(query.type);
+    if (klass == nullptr)
+        RaiseArgumentException("Type cannot be null.");
+    if (query.gameObject == nullptr)
+        return nullptr;
+    const ComponentSearchKind kind = ResolveComponentSearchType(klass);
+    ComponentCollector collector(kind, query.includeInactive, query.singleResult);
+    if (query.searchParents == 1)
+        collector.VisitParents(*query.gameObject, query.recursive);
+    else
+        collector.VisitChildren(*query.gameObject, query.recursive);
+    const std::vector<Component*>& matches = collector.GetMatches();
+    if (query.singleResult)
+        return matches.empty() ? nullptr : GetOrCreateScriptingWrapper(matches.front());
+
+    ScriptingClassPtr elementClass = query.typedResult ? klass : GetCommonScriptingClasses().component;
+    if (query.resultList != nullptr)
+    {
+        FillComponentResultList(query.resultList, matches, elementClass);
+        return nullptr;
+    }
+    const int matchCount = static_cast<int>(matches.size());
+    ScriptingArrayPtr array = NewScriptingArray(elementClass, matchCount);
+    for (int i = 0; i < matchCount; ++i)
+        SetScriptingArrayObjectElement(array, i, GetOrCreateScriptingWrapper(matches[static_cast<size_t>(i)]));
+    return reinterpret_cast<ScriptingObjectPtr>(array);
+}
+
+ScriptingObjectPtr FindComponentOfType(GameObject& gameObject, ScriptingObjectPtr type)
+{
+    ScriptingClassPtr klass = GetScriptingClassFromSystemType(type);
+    const int classID = klass != nullptr ? GetClassIDForManagedClass(klass) : -1;
+    if (classID != -1)
+    {
+        Component* component = gameObject.FindComponentDerivedFrom(classID);
+        return component != nullptr ? GetOrCreateScriptingWrapper(component) : nullptr;
+    }
+    ComponentQuery query;
+    query.gameObject = &gameObject;
+    query.type = type;
+    query.singleResult = true;
+    query.includeInactive = true;
+    query.typedResult = true;
+    return FindComponentsOfType(query);
+}
