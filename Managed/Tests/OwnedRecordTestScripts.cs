@@ -84,11 +84,31 @@ namespace OrlenTests.MathTypes
 
         public static void Dispose(CullingGroup group) { group.Dispose(); }
 
-        // Finalised by the runtime's finaliser thread, each with a record.
-        public static void Abandon(long firstRecord, int count)
+        static readonly System.Collections.Generic.List<WeakReference> s_Abandoned = new System.Collections.Generic.List<WeakReference>();
+
+        // Left to the runtime's finaliser thread, each with a record; watched weakly.
+        public static void Abandon(IntPtr firstRecord, int count)
         {
             for (int i = 0; i < count; i++)
-                WithRecord(new IntPtr(firstRecord + i * 16));
+                s_Abandoned.Add(new WeakReference(WithRecord(new IntPtr(firstRecord.ToInt64() + i * 16))));
+        }
+
+        // The conservative collector may keep some alive: those are disposed here, so none is left
+        // to report in a later test. How many there were.
+        public static int DisposeSurvivors()
+        {
+            int survivors = 0;
+            foreach (WeakReference reference in s_Abandoned)
+            {
+                CullingGroup group = reference.Target as CullingGroup;
+                if (group != null)
+                {
+                    group.Dispose();
+                    survivors++;
+                }
+            }
+            s_Abandoned.Clear();
+            return survivors;
         }
 
         public static void Finalise(CullingGroup group)
