@@ -23,27 +23,6 @@ namespace OrlenEngine
     }
 
     [StructLayout(LayoutKind.Sequential)]
-    public struct GradientColorKey
-    {
-        public Color color;
-        public float time;
-    }
-
-    [StructLayout(LayoutKind.Sequential)]
-    public struct GradientAlphaKey
-    {
-        public float alpha;
-        public float time;
-    }
-
-    // Holds its native gradient in its first field.
-    [StructLayout(LayoutKind.Sequential)]
-    public sealed class Gradient
-    {
-        internal IntPtr m_Ptr;
-    }
-
-    [StructLayout(LayoutKind.Sequential)]
     public struct CacheIndex
     {
         public string name;

@@ -3,47 +3,10 @@
 
 using System.Runtime.InteropServices;
 
-// The value types native code passes to scripts and reads from them: field order and widths are
-// the native ones.
+// Value types native code passes to scripts and reads from them: field order and widths are the
+// native ones. The math value types have files of their own.
 namespace OrlenEngine
 {
-    [StructLayout(LayoutKind.Sequential)]
-    public struct Vector2 { public float x; public float y; }
-
-    [StructLayout(LayoutKind.Sequential)]
-    public struct Vector3 { public float x; public float y; public float z; }
-
-    [StructLayout(LayoutKind.Sequential)]
-    public struct Vector4 { public float x; public float y; public float z; public float w; }
-
-    [StructLayout(LayoutKind.Sequential)]
-    public struct Quaternion { public float x; public float y; public float z; public float w; }
-
-    // Column-major, like the native matrix: element (row r, column c) is the float at c * 4 + r.
-    [StructLayout(LayoutKind.Sequential)]
-    public struct Matrix4x4
-    {
-        public float m00, m10, m20, m30;
-        public float m01, m11, m21, m31;
-        public float m02, m12, m22, m32;
-        public float m03, m13, m23, m33;
-    }
-
-    [StructLayout(LayoutKind.Sequential)]
-    public struct Rect { private float m_XMin; private float m_YMin; private float m_Width; private float m_Height; }
-
-    [StructLayout(LayoutKind.Sequential)]
-    public struct Bounds { private Vector3 m_Center; private Vector3 m_Extents; }
-
-    [StructLayout(LayoutKind.Sequential)]
-    public struct Color { public float r; public float g; public float b; public float a; }
-
-    [StructLayout(LayoutKind.Sequential)]
-    public struct Color32 { public byte r; public byte g; public byte b; public byte a; }
-
-    [StructLayout(LayoutKind.Sequential)]
-    public struct LayerMask { private int m_Mask; }
-
     [StructLayout(LayoutKind.Sequential)]
     public struct Resolution { private int m_Width; private int m_Height; private int m_RefreshRate; }
 

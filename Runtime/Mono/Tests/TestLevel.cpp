@@ -1,6 +1,7 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Tests/BindingTestNatives.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
+#include "Runtime/Mono/Tests/ValueLayoutTestNatives.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
@@ -12,6 +13,7 @@ void EnsureScriptingTestLevel()
     RegisterScriptingInternalCall("OrlenTests.NativeCalls::RegisteredBeforeStart",
                                   reinterpret_cast<const void*>(&TestNativeRegisteredBeforeStart));
     RegisterBindingTestCalls();
+    RegisterValueLayoutTestCalls();
     EnsureScriptingTestEnvironment();
 }
 } // namespace

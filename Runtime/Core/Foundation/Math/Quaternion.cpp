@@ -1,5 +1,7 @@
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
 
+#include <algorithm>
+
 Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
 {
     // v' = v + 2w(u × v) + 2u × (u × v) with u = q.xyz.
@@ -13,6 +15,20 @@ Quaternionf AxisAngleToQuaternion(const Vector3f& axis, float angle)
     const float half = angle * 0.5f;
     const float s = std::sin(half);
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+}
+
+void QuaternionToAxisAngle(const Quaternionf& q, Vector3f& axis, float& angle)
+{
+    const float length = Magnitude(q);
+    const Quaternionf unit = length < 0.00001f ? Quaternionf::identity : q / length;
+    // Normalising can leave w a rounding step beyond 1, where acos has no value.
+    angle = 2.0f * std::acos(std::clamp(unit.w, -1.0f, 1.0f));
+    if (std::fabs(angle) <= 0.000001f)
+    {
+        axis = Vector3f::xAxis;
+        return;
+    }
+    axis = Vector3f(unit.x, unit.y, unit.z) * (1.0f / std::sqrt(1.0f - unit.w * unit.w));
 }
 
 Quaternionf EulerToQuaternion(const Vector3f& angles)

@@ -57,6 +57,11 @@ Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v);
 // Unit axis, angle in radians, right-hand rule.
 Quaternionf AxisAngleToQuaternion(const Vector3f& axis, float angle);
 
+// The rotation of q as an axis and an angle in radians (2·acos(w)). A q shorter than 0.00001
+// counts as the identity, any other is normalised first; an angle within 0.000001 of 0 gives the
+// axis (1, 0, 0), since any axis describes it.
+void QuaternionToAxisAngle(const Quaternionf& q, Vector3f& axis, float& angle);
+
 // Euler angles in radians to q = qY·qX·qZ: the Z rotation acts first, then X, then Y.
 Quaternionf EulerToQuaternion(const Vector3f& angles);
 

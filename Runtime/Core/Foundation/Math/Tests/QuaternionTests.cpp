@@ -156,3 +156,30 @@ TEST(LookRotation, QuaternionIsUntouchedOnFailure)
     EXPECT_FALSE(LookRotationToQuaternion(Vector3f(0, 1, 0), Vector3f(0, 1, 0), q));
     EXPECT_EQ(Quaternionf(9, 9, 9, 9), q);
 }
+
+TEST(QuaternionAxisAngle, ReadsBackTheAxisAndAngleOfARotation)
+{
+    const struct
+    {
+        Quaternionf q;
+        Vector3f axis;
+        float angle;
+    } rows[] = {
+        {AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.0f), {0, 1, 0}, 1.0f},
+        {AxisAngleToQuaternion(Normalize(Vector3f(1, 2, -2)), 2.5f), Normalize(Vector3f(1, 2, -2)), 2.5f},
+        // Not of unit length: normalised first.
+        {AxisAngleToQuaternion(Vector3f(0, 0, 1), 0.5f) * 3.0f, {0, 0, 1}, 0.5f},
+        // No rotation, and a quaternion too short to stand for one: angle 0 about x.
+        {Quaternionf(0, 0, 0, 2), {1, 0, 0}, 0.0f},
+        {Quaternionf(0, 0, 0, 0.000001f), {1, 0, 0}, 0.0f},
+        {Quaternionf(0, 0, 0, 1.0000001f), {1, 0, 0}, 0.0f},
+    };
+    for (const auto& row : rows)
+    {
+        Vector3f axis;
+        float angle = -1.0f;
+        QuaternionToAxisAngle(row.q, axis, angle);
+        EXPECT_NEAR(row.angle, angle, 1e-5f) << row.q.x << " " << row.q.y << " " << row.q.z << " " << row.q.w;
+        EXPECT_TRUE(VectorsNear(row.axis, axis, 1e-5f)) << row.angle;
+    }
+}
