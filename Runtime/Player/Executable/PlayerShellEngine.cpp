@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/DisplayGlueGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Player/Executable/PlayerDeviceBridge.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -211,6 +212,8 @@ void PlayerShellEngine::SendMessageToActiveObjects(const char* message, bool val
 
 void PlayerShellEngine::InvokeManagedStaticMethod(const char* className, const char* methodName)
 {
+    if (!IsScriptingRuntimeRunning())
+        return;
     ScriptingInvocation invocation("OrlenEngine", "OrlenEngine", className, methodName);
     // The scripting API may not have the class: then there is nobody to tell.
     if (invocation.method.method != nullptr)
