@@ -2,11 +2,13 @@
 #include <cstdio>
 #include <string>
 #include <sys/utsname.h>
+#include "Classes/DisplayManager.h"
 #include "Classes/OrlenAppController.h"
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellState.h"
 #include "Platform/Shell/DeviceDescription.h"
 #include "Platform/Shell/DeviceInformation.h"
+#include "Platform/Shell/DisplayConnection.h"
 #include "Platform/Shell/Md5.h"
 #include "Platform/Shell/UrlOpener.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -16,6 +18,7 @@
 #include "Runtime/iOS/AssetCatalogFileSystemHandler.h"
 #include "Runtime/iOS/PlatformUtilities.h"
 #include "Runtime/iOS/Preferences.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
 
 namespace
 {
@@ -84,6 +87,11 @@ void OrlenStartGraphics()
     ShellEngine* engine = GetShellEngine();
     if (engine == nullptr)
         return;
+    // The main display's rendering size from the player settings' target resolution; the device's
+    // context set-up then initialises the main display's rendering.
+    int width = 0, height = 0;
+    OrlenRequestedRenderSize(&width, &height);
+    OrlenRequestRenderingResolution(unsigned(width), unsigned(height));
     if (!engine->InitializeGfxDevice())
     {
         FailShellStartUp("gfx device intialization failed");
@@ -175,6 +183,38 @@ void OrlenDeliverShellEvents()
         engine->SendMessageToActiveObjects("OnApplicationPause", true);
     if (TakeShellEventFlag(g_ShellEvents.willResume))
         engine->SendMessageToActiveObjects("OnApplicationPause", false);
+}
+
+int OrlenGetRenderingAPIList(int capacity, int* apis)
+{
+    ShellEngine* engine = GetShellEngine();
+    int count = 0;
+    if (engine != nullptr)
+    {
+        for (int api : engine->GetGraphicsAPIs())
+        {
+            if (count >= capacity)
+                break;
+            const int shellAPI = api == 16 ? plat::apiMetal : api == 11 ? plat::apiOpenGLES3 : api == 8 ? plat::apiOpenGLES2 : 0;
+            if (shellAPI != 0)
+                apis[count++] = shellAPI;
+        }
+    }
+    if (count == 0 && capacity > 0)
+    {
+        apis[0] = plat::apiOpenGLES2;
+        count = 1;
+    }
+    return count;
+}
+
+int OrlenQueryRenderingAPI() { return plat::OrlenSelectedRenderingAPI(); }
+
+void OrlenStartFrameOnDisplaySurface(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (ShellEngine* engine = GetShellEngine())
+        engine->StartFrameOnSurface(color, depth);
+    OrlenStartDisplayFrames();
 }
 
 int OrlenTargetFrameRate()

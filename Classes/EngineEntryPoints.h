@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct RenderSurfaceBase;
+
 // The flat functions through which the shell starts, steps, pauses and stops the engine, over the
 // installed ShellEngine. Main thread only.
 
@@ -31,6 +33,13 @@ using OrlenLogSink = int (*)(int channel, const char* format, va_list args);
 void OrlenSetLogSink(OrlenLogSink sink);
 // The player loop's application-events phase: each set flag's event, cleared as it is delivered.
 void OrlenDeliverShellEvents();
+// The build settings' graphics APIs as rendering APIs (16 → 4, 11 → 3, 8 → 2, others skipped), at
+// most capacity of them; OpenGL ES 2 alone when none is left.
+int OrlenGetRenderingAPIList(int capacity, int* apis);
+int OrlenQueryRenderingAPI();
+// Frame start on a surface: the device's back buffer becomes the pair (through the engine), then
+// every display starts its frame.
+void OrlenStartFrameOnDisplaySurface(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 // Not positive → 30; above 60 → 60.
 int OrlenTargetFrameRate();
 // Nothing while the engine is paused; else the sensors and touches take their frame step.

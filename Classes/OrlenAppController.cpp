@@ -1,26 +1,21 @@
 #include "Classes/OrlenAppController.h"
 #include <cassert>
+#include "Classes/DisplayManager.h"
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/ShellNotifications.h"
 #include "Classes/ShellState.h"
 #include "Platform/Shell/Bundle.h"
+#include "Platform/Shell/DisplaySurfaceGLES.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/iOS/NotificationStores.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "Classes/ShellEngine.h"
 
 namespace
 {
 OrlenAppController* g_OrlenAppController = nullptr;
-
-// The headless main display: its surface record is never looked into by the shell.
-struct HeadlessMainDisplaySurface
-{
-    int width = 0;
-    int height = 0;
-};
-HeadlessMainDisplaySurface g_MainDisplaySurface;
 }
 
 OrlenAppController* GetOrlenAppController() { return g_OrlenAppController; }
@@ -42,9 +37,21 @@ bool OrlenAppController::DidFinishLaunching(const plat::PropertyValue& options)
         OrlenReceiveRemoteNotification(*remote);
 
     OrlenStartEngine(plat::Bundle::Main().GetPath().c_str());
+    SelectRenderingAPI();
 
-    m_Window = std::make_shared<plat::Window>("window");
-    m_OrlenView = std::make_shared<plat::View>("OrlenView");
+    plat::Screen& screen = plat::Screen::Main();
+    const plat::View::Frame bounds{0, 0, screen.GetBoundsWidth(), screen.GetBoundsHeight()};
+    m_Window = std::make_shared<plat::Window>("window", bounds);
+    m_OrlenView = std::make_shared<plat::View>("OrlenView", bounds);
+
+    DisplayManager::Initialize();
+    ScreenConnection* mainDisplay = DisplayManager::Instance().GetMainDisplay();
+    mainDisplay->CreateWithWindowAndView(m_Window, m_OrlenView);
+    if (ShellEngine* engine = GetShellEngine())
+        engine->AttachMainDisplay(mainDisplay->GetConnection());
+    // The view's first layout: the screen state learns the pixel size, in portrait unless the size says otherwise.
+    OrlenUpdateScreenSize(int(bounds.width * screen.GetScale()), int(bounds.height * screen.GetScale()), 1);
+
     m_RootView = m_OrlenView;
     m_Window->SetRootView(m_RootView);
     m_Window->MakeKeyAndVisible();
@@ -87,18 +94,65 @@ void OrlenAppController::StartOrlen()
         return;
     }
     OrlenStartGraphics();
+    DisplayManager::Instance().UpdateDisplayListInOrlen();
     OrlenLoadFirstScene();
     ShowGameUI();
     CreateDisplayLink();
     OrlenSetFocus(true);
 }
 
+void OrlenAppController::SelectRenderingAPI()
+{
+    int apis[3] = {};
+    const int count = OrlenGetRenderingAPIList(3, apis);
+    const ShellState& state = GetShellState();
+    plat::SelectRenderingAPI(apis, count, state.systemAtLeast80 ? 8 : (state.systemAtLeast70 ? 7 : 6));
+}
+
 void OrlenAppController::CallbackGfxInited()
 {
+    const int api = plat::OrlenSelectedRenderingAPI();
+    if (api == plat::apiOpenGLES2 || api == plat::apiOpenGLES3)
+        plat::InitRenderingGLES(api);
     GetShellState().renderingInited = true;
     ShouldAttachRenderDelegate();
+    ScreenConnection* mainDisplay = DisplayManager::Instance().GetMainDisplay();
+    plat::DisplayConnection* main = mainDisplay != nullptr ? mainDisplay->GetConnection() : nullptr;
+    if (main == nullptr)
+        return; // graphics started before launch made the main view
+    // Made during the device's creation; without a device (an engine that has none) it is made here.
+    main->InitRendering(plat::OrlenSelectionContext());
     if (m_RenderDelegate)
-        m_RenderDelegate->MainDisplayInited(reinterpret_cast<OrlenDisplaySurfaceBase*>(&g_MainDisplaySurface));
+        m_RenderDelegate->MainDisplayInited(reinterpret_cast<OrlenDisplaySurfaceBase*>(main->GetSurface()));
+    RecreateMainSurface();
+    main->GetSurface()->screenshotAllowed = 1;
+}
+
+void OrlenAppController::RecreateMainSurface()
+{
+    ScreenConnection* mainDisplay = DisplayManager::Instance().GetMainDisplay();
+    if (!GetShellState().renderingInited || mainDisplay == nullptr || mainDisplay->GetConnection() == nullptr)
+        return;
+    RenderingSurfaceParams params;
+    OrlenGetRenderingResolution(&params.renderWidth, &params.renderHeight);
+    params.msaaSampleCount = OrlenQualityMSAASamples(0);
+    params.disableDepthAndStencil = OrlenDisableDepthAndStencil() ? 1 : 0;
+    if (m_RenderDelegate && m_RenderDelegate->onBeforeMainDisplaySurfaceRecreate)
+        m_RenderDelegate->onBeforeMainDisplaySurfaceRecreate(&params);
+
+    plat::RenderingSurfaceParams request;
+    request.sampleCount = params.msaaSampleCount;
+    request.renderWidth = params.renderWidth;
+    request.renderHeight = params.renderHeight;
+    request.srgb = params.srgb;
+    request.depthStencilDisabled = params.disableDepthAndStencil;
+    request.textureCacheEnabled = params.useCVTextureCache;
+    plat::DisplayConnection& connection = *mainDisplay->GetConnection();
+    connection.RecreateSurface(request);
+    const plat::OrlenDisplaySurfaceBase& surface = *connection.GetSurface();
+    SetScreenSize(int(surface.renderWidth), int(surface.renderHeight));
+    if (m_RenderDelegate && m_RenderDelegate->onAfterMainDisplaySurfaceRecreate)
+        m_RenderDelegate->onAfterMainDisplaySurfaceRecreate();
 }
 
 void OrlenAppController::ShowGameUI()

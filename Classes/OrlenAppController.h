@@ -42,7 +42,14 @@ public:
     void Repaint();
     void CallbackPresent();
     void CallbackFramerateChange(int framesPerSecond);
+    // Once the device exists: the surface flags, the render delegate, the main surface's buffers.
     void CallbackGfxInited();
+    // Chooses the rendering API from the build's list, once at launch.
+    void SelectRenderingAPI();
+    // The main display's buffers at the rendering size now wanted (the view's surface recreation).
+    void RecreateMainSurface();
+    // Before each frame: recreates the main surface when the wanted rendering size changed.
+    void RecreateMainSurfaceIfNeeded();
     // The app becomes ready: one frame rendered without presenting, then a repaint.
     void ShowGameUI();
 

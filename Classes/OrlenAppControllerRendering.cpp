@@ -1,9 +1,13 @@
 #include <algorithm>
+#include <optional>
+#include "Classes/DisplayManager.h"
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/OrlenAppController.h"
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellState.h"
+#include "Platform/Shell/DisplaySurfaceGLES.h"
 #include "Platform/Shell/RunLoop.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
 
 namespace
 {
@@ -42,10 +46,22 @@ void OrlenAppController::RepaintDisplayLink()
 
 void OrlenAppController::Repaint()
 {
-    // Orientation requests, surface recreation and the pending keyboard belong to the view
-    // handling, which the headless shell does not have.
+    // Orientation requests and the pending keyboard belong to the view handling, which the
+    // headless shell does not have; a changed rendering size recreates the main surface.
+    RecreateMainSurfaceIfNeeded();
     if (!OrlenQueryPaused())
         OrlenRenderFrame();
+}
+
+void OrlenAppController::RecreateMainSurfaceIfNeeded()
+{
+    if (!GetShellState().renderingInited || !DisplayManager::Exists() || DisplayManager::Instance().GetMainDisplay() == nullptr)
+        return;
+    const plat::OrlenDisplaySurfaceBase* surface = DisplayManager::Instance().GetMainDisplay()->GetSurface();
+    int width = 0, height = 0;
+    OrlenGetRenderingResolution(&width, &height);
+    if (surface != nullptr && (uint32_t(width) != surface->renderWidth || uint32_t(height) != surface->renderHeight))
+        RecreateMainSurface();
 }
 
 void OrlenAppController::CallbackPresent()
@@ -54,14 +70,27 @@ void OrlenAppController::CallbackPresent()
     if (state.skipPresent || state.didResignActive)
         return;
     ++m_PresentCount;
+    if (DisplayManager::Exists())
+        DisplayManager::Instance().Present();
     if (m_RenderDelegate && m_RenderDelegate->onFrameResolved)
         m_RenderDelegate->onFrameResolved();
 }
 
 void OrlenRenderFrame()
 {
+    const plat::OrlenDisplaySurfaceGLES* surface = nullptr;
+    if (DisplayManager::Exists() && DisplayManager::Instance().GetMainDisplay() != nullptr)
+        surface = DisplayManager::Instance().GetMainDisplay()->GetSurface();
+    // The main surface's context is current for the frame; the caller's comes back after it.
+    std::optional<plat::CurrentContextScope> scope;
+    if (surface != nullptr)
+        scope.emplace(*surface);
     OrlenUpdateInput();
+    if (surface != nullptr)
+        OrlenStartFrameOnDisplaySurface(surface->engineColorBuffer, surface->engineDepthBuffer);
     OrlenRunFrame();
+    if (DisplayManager::Exists())
+        DisplayManager::Instance().EndFrameRendering();
     OrlenCommitFrame();
 }
 

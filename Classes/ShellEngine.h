@@ -1,5 +1,12 @@
 #pragma once
 #include <string>
+#include <vector>
+
+struct RenderSurfaceBase;
+namespace plat
+{
+class DisplayConnection;
+}
 
 // What the shell needs of the player: start-up, one frame, pause, focus, quit and shutdown. The
 // program that links the player installs an implementation before the shell starts; the shell
@@ -52,6 +59,20 @@ public:
     virtual void SendMessageToActiveObjects(const char* message, bool value) = 0;
     // Invokes a static method of a managed class by name.
     virtual void InvokeManagedStaticMethod(const char* className, const char* methodName) = 0;
+
+    // The display chain. Each has an empty default: an engine without a graphics device needs none.
+    // The build settings' graphics APIs in the engine's numbering (8 OpenGL ES 2, 11 OpenGL ES 3,
+    // 16 Metal).
+    virtual std::vector<int> GetGraphicsAPIs() { return {}; }
+    // The main display's connection, before the device is created: the device's context set-up
+    // initialises its rendering and its present step calls OrlenPresentCallback.
+    virtual void AttachMainDisplay(plat::DisplayConnection* connection) {}
+    // The pair becomes the device's back buffer.
+    virtual void StartFrameOnSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth) {}
+    // A display goes: the GPU finishes and no camera renders into its buffers any more.
+    virtual void DisableRenderBuffers(RenderSurfaceBase* color, RenderSurfaceBase* depth) {}
+    // The displays that exist now, as the handles the engine hands back (the screens).
+    virtual void RecreateDisplayList(const std::vector<const void*>& displays) {}
 };
 
 // Null until installed; the shell's entry points do nothing without one.

@@ -18,8 +18,9 @@ TEST_F(ShellTest, FirstActivationStartsTheEngineOnceOnTheNextPass)
     EXPECT_EQ(CountCalls("LoadFirstScene"), 1u);
     EXPECT_TRUE(GetShellState().appReady);
     ASSERT_NE(m_Controller->GetDisplayLink(), nullptr);
+    // The graphics start asks for the rendering size the player settings want (the native one).
     EXPECT_EQ(printed, "-> applicationDidFinishLaunching()\n-> applicationDidBecomeActive()\n"
-                       "-> applicationWillResignActive()\n-> applicationDidBecomeActive()\n");
+                       "-> applicationWillResignActive()\n-> applicationDidBecomeActive()\nRequesting Native Resolution\n");
     // The graphics start: device, graphics, input, first scene, then focus.
     const std::vector<std::string> expectedTail{"InitializeGfxDevice", "InitEngineGraphics", "StartInput", "LoadFirstScene",
                                                 "SetFocus true"};
@@ -28,13 +29,15 @@ TEST_F(ShellTest, FirstActivationStartsTheEngineOnceOnTheNextPass)
     // showGameUI: one frame without presenting, then a repaint that presents.
     EXPECT_EQ(m_Engine.frames, 2);
     EXPECT_EQ(m_Controller->GetPresentCount(), 1u);
-    EXPECT_TRUE(m_Engine.messages.empty());
+    // The display list handed over at the graphics start reaches scripts in the first step, once.
+    EXPECT_EQ(m_Engine.messages, std::vector<std::string>{"Display.FireDisplaysUpdated"});
 }
 
 TEST_F(ShellTest, ResignAndBecomeActivePauseAndResumeWithOneApplicationPauseEachWay)
 {
     StartApp();
     m_Engine.calls.clear();
+    m_Engine.messages.clear();
     testing::internal::CaptureStdout();
     plat::Application::Shared().ResignActive();
     EXPECT_EQ(m_Engine.messages, std::vector<std::string>{"OnApplicationPause true"});
@@ -72,6 +75,7 @@ TEST_F(ShellTest, BackgroundBehaviourOtherThanZeroOrOneOnlyRemovesFocus)
         m_Engine.backgroundBehavior = behaviour;
         StartApp();
         m_Engine.calls.clear();
+        m_Engine.messages.clear();
         const int frames = m_Engine.frames;
         plat::Application::Shared().ResignActive();
         EXPECT_EQ(m_Engine.calls, std::vector<std::string>{"SetFocus false"}) << behaviour;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "Classes/DisplayManager.h"
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/OrlenAppController.h"
 #include "Classes/ShellState.h"
@@ -12,6 +13,7 @@
 #include "Platform/Shell/AppPaths.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/RunLoop.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
 
 // A shell over the recording engine: a fresh application with the controller as its delegate, a
 // display clock ticked by hand, and exits recorded instead of ending the test.
@@ -35,6 +37,9 @@ protected:
     void TearDown() override
     {
         OrlenShutdown(); // unmounts "res:" when a test left it mounted
+        DisplayManager::Destroy();
+        plat::ResetRenderingAPISelection();
+        ResetIOSScreenState();
         plat::Application::Shared().Reset();
         plat::RunLoop::Main().Reset();
         plat::ResetAppPaths();

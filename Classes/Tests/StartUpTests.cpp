@@ -51,8 +51,9 @@ TEST_F(ShellTest, StartUpFailuresPrintTheirLineAndEndWithStatusOne)
     };
     const Case cases[] = {
         {false, true, true, "   engine intialization failed\n"},
-        {true, false, true, "   gfx device intialization failed\n"},
-        {true, true, false, "   gfx intialization failed\n"},
+        // Graphics start-up first asks for the rendering size the player settings want.
+        {true, false, true, "Requesting Native Resolution\n   gfx device intialization failed\n"},
+        {true, true, false, "Requesting Native Resolution\n   gfx intialization failed\n"},
     };
     for (const Case& c : cases)
     {

@@ -167,6 +167,11 @@ void GLESDisplayGlue::ReleaseContext() { plat::GLContext::ClearCurrent(); }
 
 void GLESDisplayGlue::Present(const GfxDeviceStats&)
 {
+    if (m_PresentCallback != nullptr)
+    {
+        m_PresentCallback();
+        return;
+    }
     plat::GLContext* mainContext = nullptr;
     if (m_MainDisplay != nullptr && m_MainDisplay->GetSurfaceGLES() != nullptr)
         mainContext = m_MainDisplay->GetSurfaceGLES()->context;

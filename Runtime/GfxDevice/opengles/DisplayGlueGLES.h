@@ -17,6 +17,9 @@ public:
     // The main display (its record is created when the device's master context is).
     void SetMainDisplay(plat::DisplayConnection* connection) { m_MainDisplay = connection; }
     plat::DisplayConnection* GetMainDisplay() const { return m_MainDisplay; }
+    // The shell's present step: when set, the device's present calls it instead of presenting the
+    // displays itself (the shell then presents every display it has).
+    void SetPresentCallback(void (*callback)()) { m_PresentCallback = callback; }
     // Further displays presented after the main one.
     void AddDisplay(plat::DisplayConnection* connection) { m_OtherDisplays.push_back(connection); }
 
@@ -50,6 +53,7 @@ private:
     plat::DisplayConnection* m_MainDisplay = nullptr;
     std::vector<plat::DisplayConnection*> m_OtherDisplays;
     TextureID m_BlitTexture = 0;
+    void (*m_PresentCallback)() = nullptr;
 };
 
 // Makes the pair the device's back buffer: the framebuffer registered for it becomes the default

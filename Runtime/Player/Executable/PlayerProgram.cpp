@@ -1,11 +1,13 @@
 #include "Runtime/Player/Executable/PlayerProgram.h"
 #include <cstdlib>
 #include <filesystem>
+#include "Classes/ShellMain.h"
 #include "Platform/Shell/MonotonicClock.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Core/Foundation/Utilities/CommandLine.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
+#include "Runtime/Player/Executable/PlayerShellEngine.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
@@ -43,6 +45,7 @@ bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
         }
         options.frames = static_cast<int>(frames);
     }
+    options.screenshotPath = GetFirstCommandLineOptionValue("screenshot");
     options.bundlePath = GetFirstCommandLineOptionValue("bundle");
     if (options.bundlePath.empty())
     {
@@ -88,6 +91,21 @@ bool RunPlayerFrames(const PlayerProgramOptions& options)
     return true;
 }
 } // namespace
+
+int RunShellPlayerProgram(int argc, char** argv, const PlayerProgramOptions& options)
+{
+    // The shell finds its bundle by this variable; it is read once, before the engine starts.
+    const std::string bundlePath = std::filesystem::absolute(options.bundlePath).lexically_normal().string();
+    setenv("ORLEN_BUNDLE_PATH", bundlePath.c_str(), 1);
+    PlayerShellEngine::Options engineOptions;
+    engineOptions.frames = options.frames;
+    engineOptions.screenshotPath = options.screenshotPath;
+    PlayerShellEngine engine(engineOptions);
+    SetShellEngine(&engine);
+    const int status = OrlenShellMain(argc, argv);
+    SetShellEngine(nullptr);
+    return status;
+}
 
 int RunPlayerProgram(const PlayerProgramOptions& options)
 {

@@ -4,16 +4,21 @@
 // What the player program was asked to run.
 struct PlayerProgramOptions
 {
-    bool batchMode = false;  // "-batchmode": no graphics device, no windows
-    int frames = -1;         // "-frames N": stop after N frames; -1 runs until a script quits
-    std::string bundlePath;  // "-bundle PATH": the folder holding "Data"
+    bool batchMode = false;      // "-batchmode": no graphics device, no windows
+    int frames = -1;             // "-frames N": stop after N frames; -1 runs until a script quits
+    std::string bundlePath;      // "-bundle PATH": the folder holding "Data"
+    std::string screenshotPath;  // "-screenshot PATH": the last presented frame as PNG (not in batch mode)
 };
 
 // Reads the options of the recorded command line (SetupCommandLine). False, with the reason, for a
 // frame count that is not a whole number or a missing bundle path.
 bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error);
 
-// The player's life on the main thread: runtime, engine, graphics (without a device in batch
+// The player as the app shell's program: the shell's launch, life cycle and display-link frames
+// over the player, the OpenGL ES device on the headless main display. Answers the exit status.
+int RunShellPlayerProgram(int argc, char** argv, const PlayerProgramOptions& options);
+
+// The batch-mode player's life on the main thread: runtime, engine, graphics (without a device in batch
 // mode), the first scene, the frames at the target frame rate, then the shutdown. Answers the
 // process's exit status: 1 when start-up fails ("engine intialization failed", "gfx intialization
 // failed"), 0 otherwise.

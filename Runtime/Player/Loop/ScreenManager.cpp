@@ -7,7 +7,57 @@ ScreenManagerFactory gScreenManagerFactory = nullptr;
 ScreenManager* gScreenManager = nullptr;
 // The factory's object is the factory's to allocate; ours comes from the memory manager.
 bool gScreenManagerIsOwnLeastForm = false;
+void (*gAttemptDeviceRotation)() = nullptr;
 } // namespace
+
+void ScreenManager::RequestResolution(int width, int height, int fullscreen, int refreshRate)
+{
+    m_RequestedWidth = width;
+    m_RequestedHeight = height;
+    m_RequestedFullscreen = fullscreen;
+    m_RequestedRefreshRate = refreshRate;
+}
+
+bool ScreenManager::UpdateResolution()
+{
+    if (m_RequestedWidth == -1 && m_RequestedHeight == -1 && m_RequestedFullscreen == -1 && m_RequestedRefreshRate == -1)
+        return false;
+    const int width = m_RequestedWidth != -1 ? m_RequestedWidth : GetWidth();
+    const int height = m_RequestedHeight != -1 ? m_RequestedHeight : GetHeight();
+    const bool fullscreen = m_RequestedFullscreen != -1 ? m_RequestedFullscreen == 1 : GetFullscreen();
+    const int rate = m_RequestedRefreshRate != -1 ? m_RequestedRefreshRate : GetCurrentResolutionAndRate().refreshRate;
+    SetResolutionImmediate(width, height, fullscreen, rate);
+    m_RequestedWidth = m_RequestedHeight = m_RequestedFullscreen = m_RequestedRefreshRate = -1;
+    return true;
+}
+
+void ScreenManager::SetLockCursor(bool locked)
+{
+    m_CursorLocked = locked;
+    SetShowCursor(GetShowCursor());
+}
+
+void ScreenManager::SetAllowedAutorotation(int bit, bool allowed)
+{
+    if (allowed)
+        m_AllowedOrientations |= bit;
+    else
+        m_AllowedOrientations &= ~bit;
+    if (gAttemptDeviceRotation != nullptr)
+        gAttemptDeviceRotation();
+}
+
+void SetAttemptDeviceRotationCallback(void (*callback)())
+{
+    gAttemptDeviceRotation = callback;
+}
+
+void ReleaseCursorState(ScreenManager& manager, bool flag)
+{
+    manager.SetCursorStateFlag(flag);
+    if (!flag)
+        manager.SetPlatformFlag1(false);
+}
 
 void SetScreenManagerFactory(ScreenManagerFactory factory)
 {
@@ -24,7 +74,7 @@ void CreateScreenManager()
         gScreenManagerIsOwnLeastForm = false;
         return;
     }
-    gScreenManager = ORLEN_NEW(ScreenManager, kMemManager)(1024, 768);
+    gScreenManager = ORLEN_NEW(FixedSizeScreenManager, kMemManager)(1024, 768);
     gScreenManagerIsOwnLeastForm = true;
 }
 

@@ -1,37 +1,108 @@
 #pragma once
+#include <vector>
 
-// The screen as the engine sees it: its size, a pending resolution change, cursor visibility and
-// whether the pointer is on the screen. This least form keeps what it is told and reports the size
-// it was made with; the app shell installs a factory for its own before the engine starts.
-// Created by engine initialisation, deleted at shutdown. Main thread only.
+// The engine's one owner of the screen: its size, pending resolution requests, cursor flags, the
+// sleep timeout and the orientation. Scripts reach it through the Screen class and the player loop
+// applies a pending resolution request once per frame. The platform's own manager derives from
+// it; the app shell installs a factory for it before the engine starts. Created by engine
+// initialisation, deleted at shutdown. Main thread only.
 class ScreenManager
 {
 public:
-    ScreenManager(int width, int height) : m_Width(width), m_Height(height) {}
-    virtual ~ScreenManager() = default;
+    struct Resolution
+    {
+        int width = 0;
+        int height = 0;
+        int refreshRate = 0;
+    };
 
-    // Applies a pending resolution request; true when one was applied.
-    virtual bool UpdateResolution() { return false; }
+    ScreenManager() = default;
+    virtual ~ScreenManager() = default;
+    ScreenManager(const ScreenManager&) = delete;
+    ScreenManager& operator=(const ScreenManager&) = delete;
+
+    // Stored until the next UpdateResolution; -1 keeps that value.
+    virtual void RequestResolution(int width, int height, int fullscreen, int refreshRate);
+    // Applies a pending request through SetResolutionImmediate; true when there was one.
+    virtual bool UpdateResolution();
+    virtual bool SetResolutionImmediate(int width, int height, bool fullscreen, int refreshRate) { return false; }
+    virtual std::vector<Resolution> GetResolutions() const { return {}; }
+    virtual Resolution GetCurrentResolution() const { return GetCurrentResolutionAndRate(); }
+    virtual Resolution GetCurrentResolutionAndRate() const { return {GetWidth(), GetHeight(), 0}; }
+    virtual bool GetShowCursor() const { return m_ShowCursor; }
     virtual void SetShowCursor(bool show) { m_ShowCursor = show; }
-    bool GetShowCursor() const { return m_ShowCursor; }
+    virtual bool GetPlatformFlag1() const { return false; }
+    virtual void SetPlatformFlag1(bool) {}
+    virtual bool GetPlatformFlag2() const { return true; }
+    virtual void SetPlatformFlag2(bool) {}
+    virtual int GetSleepTimeout() const { return -1; }
+    virtual void SetSleepTimeout(int) {}
+    virtual bool GetPlatformFlag3() const { return true; }
+    virtual void SetPlatformFlag3(bool) {}
+    virtual bool GetLockCursor() const { return m_CursorLocked; }
+    // Stores the flag, then shows the cursor as it is shown now (the platform re-applies it).
+    virtual void SetLockCursor(bool locked);
+    virtual int GetWidth() const = 0;
+    virtual int GetHeight() const = 0;
+    virtual float GetDPI() const { return 0.0f; }
+    virtual bool GetFullscreen() const { return m_Fullscreen; }
+    virtual bool IsStereoscopic() const { return false; }
+    virtual bool GetPlatformFlag4() const { return false; }
+    virtual void RequestOrientation(int orientation) { m_RequestedOrientation = orientation; }
+    virtual int GetScreenOrientation() const { return m_ScreenOrientation; }
+    virtual void SetScreenOrientation(int orientation) { m_ScreenOrientation = orientation; }
+    // bit: 1 portrait, 2 portrait upside down, 4 landscape left, 8 landscape right.
+    virtual void SetAllowedAutorotation(int bit, bool allowed);
+
+    // Whether the pointer is on the screen, as the player loop last found it.
     virtual void SetCursorInsideScreen(bool inside) { m_CursorInsideScreen = inside; }
     bool GetCursorInsideScreen() const { return m_CursorInsideScreen; }
-    virtual int GetWidth() const { return m_Width; }
-    virtual int GetHeight() const { return m_Height; }
-    virtual bool IsStereoscopic() const { return false; }
-    virtual void RequestOrientation(int orientation) { m_RequestedOrientation = orientation; }
+
     int GetRequestedOrientation() const { return m_RequestedOrientation; }
+    int GetAllowedOrientations() const { return m_AllowedOrientations; }
+    bool GetCursorStateFlag() const { return m_CursorStateFlag; }
+    void SetCursorStateFlag(bool flag) { m_CursorStateFlag = flag; }
+
+protected:
+    int m_RequestedWidth = -1;
+    int m_RequestedHeight = -1;
+    int m_RequestedFullscreen = -1;
+    int m_RequestedRefreshRate = -1;
+    bool m_CursorStateFlag = true;
+    bool m_CursorLocked = false;
+    bool m_Fullscreen = false;
+    int m_AllowedOrientations = 0;
+    int m_ScreenOrientation = 1;
+    int m_RequestedOrientation = 0;
 
 private:
-    int m_Width;
-    int m_Height;
-    int m_RequestedOrientation = -1;
     bool m_ShowCursor = true;
     bool m_CursorInsideScreen = false;
 };
 
+// A screen of a fixed size: the manager of a player without the app shell (batch mode, tests).
+class FixedSizeScreenManager : public ScreenManager
+{
+public:
+    FixedSizeScreenManager(int width, int height) : m_Width(width), m_Height(height) {}
+    int GetWidth() const override { return m_Width; }
+    int GetHeight() const override { return m_Height; }
+
+private:
+    int m_Width;
+    int m_Height;
+};
+
+// Asks the platform to look at the device orientation again after the allowed set changed;
+// installed by the app shell (nothing without one).
+void SetAttemptDeviceRotationCallback(void (*callback)());
+
+// Stores the flag; false also clears platform flag 1. The player calls it with false when it
+// pauses and when it quits.
+void ReleaseCursorState(ScreenManager& manager, bool flag);
+
 using ScreenManagerFactory = ScreenManager* (*)();
-// Null gives the least form at the player settings' default size (1024 x 768).
+// Null gives a fixed-size screen at the player settings' default size (1024 x 768).
 void SetScreenManagerFactory(ScreenManagerFactory factory);
 
 void CreateScreenManager();

@@ -10,14 +10,11 @@ int main(int argc, char** argv)
     std::string error;
     if (!ReadPlayerProgramOptions(options, error))
     {
-        std::fprintf(stderr, "OrlenPlayer: %s\nusage: OrlenPlayer -batchmode -bundle <folder with Data> [-frames N]\n",
+        std::fprintf(stderr, "OrlenPlayer: %s\nusage: OrlenPlayer [-batchmode] -bundle <folder with Data> [-frames N] [-screenshot <file.png>]\n",
                      error.c_str());
         return 2;
     }
     if (!options.batchMode)
-    {
-        std::fprintf(stderr, "OrlenPlayer: there is no graphics device yet; run with -batchmode\n");
-        return 2;
-    }
+        return RunShellPlayerProgram(argc, argv, options);
     return RunPlayerProgram(options);
 }

@@ -124,10 +124,10 @@ public:
     void RecreateVideoTextures() override { NoteLife("audio:RecreateVideoTextures"); }
 };
 
-class LifeScreen : public ScreenManager
+class LifeScreen : public FixedSizeScreenManager
 {
 public:
-    LifeScreen() : ScreenManager(320, 240) {}
+    LifeScreen() : FixedSizeScreenManager(320, 240) {}
     ~LifeScreen() override { NoteLife("screen:deleted"); }
     void SetShowCursor(bool show) override
     {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include "Runtime/Player/Executable/PlayerShellEngine.h"
+#include "Runtime/Player/Services/PNGEncoding.h"
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 
@@ -62,12 +66,56 @@ TEST(PlayerProgram, AManagerMissingAfterTheKeyOnesIsMadeFromCode)
     EXPECT_NE(run.output.find("Player ran 2 frames\n"), std::string::npos);
 }
 
-TEST(PlayerProgram, RefusesToRunWithoutBatchModeOrWithBadOptions)
+TEST(PlayerProgram, RefusesBadOptions)
 {
-    for (const char* arguments : {"-bundle /tmp", "-batchmode", "-batchmode -bundle /tmp -frames many"})
+    for (const char* arguments : {"", "-batchmode", "-batchmode -bundle /tmp -frames many", "-bundle /tmp -frames -2"})
     {
         const ProgramRun run = RunPlayer(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.output.find("OrlenPlayer: "), std::string::npos) << run.output;
     }
+}
+
+TEST(PlayerShellProgram, RunsAsTheShellsProgramAndWritesTheLastPresentedFrame)
+{
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path());
+    const std::string png = folder.Path() + "/last-frame.png";
+    const ProgramRun run = RunPlayer("-frames 4 -bundle '" + folder.Path() + "' -screenshot '" + png + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The life cycle's order, the device on the shell's API, the frames asked for, the shutdown.
+    const char* const inOrder[] = {"-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n",
+                                   "Requesting Native Resolution\n", "GLES:     ", "Initialize engine version: ",
+                                   "Player ran 4 frames\n", "Last frame written to "};
+    size_t at = 0;
+    for (const char* text : inOrder)
+    {
+        const size_t found = run.output.find(text, at);
+        ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << text << "\n" << run.output;
+        at = found;
+    }
+
+    std::ifstream in(png, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int width = 0, height = 0, channels = 0;
+    dynamic_array<uint8_t> pixels(kMemTempAlloc);
+    ASSERT_TRUE(DecodePNG(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), width, height, channels, pixels));
+    // The headless main screen's size; every pixel is the background the frame was cleared to.
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 720);
+    ASSERT_EQ(channels, 4);
+    const uint8_t expected[4] = {uint8_t(kPlayerBackgroundColor[0] * 255.0f + 0.5f), uint8_t(kPlayerBackgroundColor[1] * 255.0f + 0.5f),
+                                 uint8_t(kPlayerBackgroundColor[2] * 255.0f + 0.5f), 255};
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        for (int c = 0; c < 4; ++c)
+            ASSERT_NEAR(pixels[i + c], expected[c], 1) << "pixel " << i / 4 << " channel " << c;
+}
+
+TEST(PlayerShellProgram, ABundleWithoutMainDataEndsWithStatusOne)
+{
+    TemporaryFolder folder;
+    const ProgramRun run = RunPlayer("-frames 3 -bundle '" + folder.Path() + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("No mainData file was found, quitting player!\n   engine intialization failed\n"), std::string::npos)
+        << run.output;
 }

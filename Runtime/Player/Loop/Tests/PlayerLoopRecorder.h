@@ -130,10 +130,10 @@ public:
     void RecreateVideoTextures() override { RecordPlayerEvent("audio:RecreateVideoTextures"); }
 };
 
-class RecordingScreenManager : public ScreenManager
+class RecordingScreenManager : public FixedSizeScreenManager
 {
 public:
-    RecordingScreenManager() : ScreenManager(640, 480) {}
+    RecordingScreenManager() : FixedSizeScreenManager(640, 480) {}
     ~RecordingScreenManager() override { RecordPlayerEvent("screen:deleted"); }
     bool resolutionChanges = false;
 

@@ -1,0 +1,74 @@
+#pragma once
+#include "Runtime/Core/Foundation/Color/ColorRGBA.h"
+#include "Runtime/Player/Loop/PlayerGfxDevice.h"
+#include "Runtime/Player/Loop/PlayerSubsystems.h"
+
+class GfxDevice;
+
+// The player's view of the real graphics device: each operation forwards to the current device.
+class PlayerDeviceBridge : public IPlayerGfxDevice
+{
+public:
+    explicit PlayerDeviceBridge(GfxDevice& device) : m_Device(device) {}
+
+    bool IsRealDeviceThread() override;
+    void AcquireContext() override;
+    void ReleaseContext() override;
+    void* GetNativeDevice() override;
+    int32_t GetRenderer() override;
+    void BeforePluginEvent() override;
+    void AfterPluginEvent() override;
+    bool ReadPixelsRGBA32(int x, int y, int width, int height, uint8_t* destination) override;
+    void InvalidateState() override;
+    bool IsValidState() override;
+    bool HandleInvalidState() override;
+    bool PresentsAtEndOfFrame() override;
+    bool IsInsideFrame() override;
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    void SetInvertProjectionMatrix(bool invert) override;
+    void ResetFrameStats() override;
+    void DynamicVBOFrameEnd() override;
+    bool GetSRGBWrite() override;
+    void SetSRGBWrite(bool enable) override;
+    void WaitAllGeometryJobs() override;
+    void SetStereoTarget(int eye) override;
+    void FinishRendering() override;
+
+private:
+    GfxDevice& m_Device;
+};
+
+// What the player draws while no camera exists: each frame's camera pass clears the whole screen
+// to the background colour. The other rendering steps have nothing to do.
+class PlayerScreenClear : public IPlayerRendering
+{
+public:
+    explicit PlayerScreenClear(const ColorRGBAf& background) : m_Background(background) {}
+
+    void NotifyBecameInvisible() override {}
+    void ClearIntermediateRenderers() override {}
+    void UpdateSkinnedMeshes() override {}
+    void RenderOffscreenCameras() override {}
+    void RenderCameras() override;
+    void ClearAllCameraIntermediateRenderers() override {}
+    void UpdateProceduralMaterials() override {}
+    void ReleaseCullingVertexBuffers() override {}
+
+private:
+    ColorRGBAf m_Background;
+};
+
+// The shell's side of the player's platform steps: its application events are delivered in the
+// loop's application-events phase; the user defaults are written when asked.
+class PlayerShellPlatform : public IPlayerPlatform
+{
+public:
+    void ProcessPendingApplicationEvents() override;
+    void GameCenterQueueStep() override {}
+    void ResetPlatformInput() override {}
+    void SynchronizeUserDefaults() override;
+    void SendHardwareStatistics() override {}
+    void ReleaseHardwareStatistics() override {}
+};

@@ -1,0 +1,245 @@
+#include "Runtime/Player/Executable/PlayerShellEngine.h"
+#include <cstring>
+#include <fstream>
+#include "Classes/DisplayManager.h"
+#include "Classes/OrlenAppController.h"
+#include "Platform/Shell/DisplayConnection.h"
+#include "Platform/Shell/GLContext.h"
+#include "Platform/Shell/HeadlessGLLayer.h"
+#include "Platform/Shell/RunLoop.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Utilities/CommandLine.h"
+#include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
+#include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
+#include "Runtime/Files/Scenes/BuildSettings.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/opengles/DisplayGlueGLES.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
+#include "Runtime/Player/Executable/PlayerDeviceBridge.h"
+#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Loop/PlayerLoop.h"
+#include "Runtime/Player/Loop/PlayerStartup.h"
+#include "Runtime/Player/Services/PNGEncoding.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
+
+PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options)
+{
+    SetScreenManagerFactory(&CreateScreenManagerIPhone);
+}
+
+PlayerShellEngine::~PlayerShellEngine()
+{
+    ReleaseGraphics();
+    SetScreenManagerFactory(nullptr);
+}
+
+void PlayerShellEngine::PassCommandLine(int argc, char** argv)
+{
+    PlayerInitRuntime();
+    SetupCommandLine(argc, argv);
+}
+
+// The player's start-up opens the scripting runtime over the data folder's "Managed" itself.
+void PlayerShellEngine::InitializeManagedRuntime(const std::string&) {}
+
+bool PlayerShellEngine::InitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
+{
+    return PlayerInitEngineNoGraphics(dataFolder.c_str(), applicationFolder.c_str());
+}
+
+void PlayerShellEngine::ApplyAllowedAutorotation()
+{
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        ApplyAllowedOrientationsFromSettings(*screen);
+}
+
+int PlayerShellEngine::GetDefaultScreenOrientation()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->m_DefaultScreenOrientation : 4;
+}
+
+void PlayerShellEngine::RequestOrientation(int orientation)
+{
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->RequestOrientation(orientation);
+}
+
+bool PlayerShellEngine::InitializeGfxDevice()
+{
+    // The glue exists before the device: the device's context set-up initialises the main
+    // display's rendering through it, and its present step goes to the shell.
+    m_DisplayGlue = std::make_unique<GLESDisplayGlue>();
+    m_DisplayGlue->SetMainDisplay(m_MainDisplay);
+    m_DisplayGlue->SetPresentCallback(&OrlenPresentCallback);
+    InstallGfxDeviceGLES();
+    if (!::InitializeGfxDevice(plat::OrlenSelectedRenderingAPI()))
+        return false;
+    m_Device = GetGfxDeviceUnchecked();
+    m_DeviceBridge = std::make_unique<PlayerDeviceBridge>(*m_Device);
+    SetIPlayerGfxDevice(m_DeviceBridge.get());
+    const float* background = kPlayerBackgroundColor;
+    m_ScreenClear = std::make_unique<PlayerScreenClear>(ColorRGBAf{background[0], background[1], background[2], background[3]});
+    SetIPlayerRendering(m_ScreenClear.get());
+    m_Platform = std::make_unique<PlayerShellPlatform>();
+    SetIPlayerPlatform(m_Platform.get());
+    return true;
+}
+
+bool PlayerShellEngine::InitEngineGraphics() { return PlayerInitEngineGraphics(); }
+
+void PlayerShellEngine::LoadFirstScene()
+{
+    PlayerLoadFirstScene();
+    if (m_Device != nullptr)
+        m_Device->BeginFrameStats();
+}
+
+void PlayerShellEngine::PlayerLoop()
+{
+    ::PlayerLoop(false, true);
+    ++m_Frames;
+    if (m_Options.frames >= 0 && m_Frames >= m_Options.frames)
+        plat::RunLoop::Main().Stop();
+}
+
+bool PlayerShellEngine::IsQuitRequested()
+{
+    const InputManager* input = GetInputManagerPtr();
+    return input != nullptr && input->quitRequested != 0;
+}
+
+bool PlayerShellEngine::Cleanup(bool forceQuit)
+{
+    PrintfConsole("Player ran %d frames\n", m_Frames);
+    return PlayerCleanup(forceQuit);
+}
+
+void PlayerShellEngine::Shutdown(bool)
+{
+    if (!m_Options.screenshotPath.empty())
+    {
+        if (WriteScreenshot())
+            PrintfConsole("Last frame written to %s\n", m_Options.screenshotPath.c_str());
+        else
+            PrintfConsole("No frame was written to %s\n", m_Options.screenshotPath.c_str());
+    }
+    ReleaseGraphics();
+    PlayerCleanupRuntime();
+}
+
+void PlayerShellEngine::ReleaseGraphics()
+{
+    SetIPlayerPlatform(nullptr);
+    SetIPlayerRendering(nullptr);
+    SetIPlayerGfxDevice(nullptr);
+    // The displays' buffers and engine surfaces go while the device that made them still exists.
+    DisplayManager::Destroy();
+    m_MainDisplay = nullptr;
+    m_DisplayGlue.reset();
+    if (m_Device != nullptr)
+    {
+        SetGfxDevice(nullptr);
+        ORLEN_DELETE(m_Device, kMemGfxDevice);
+        m_Device = nullptr;
+        TextureIdMap::Clear();
+    }
+    m_DeviceBridge.reset();
+    m_ScreenClear.reset();
+    m_Platform.reset();
+    plat::ResetRenderingAPISelection();
+}
+
+bool PlayerShellEngine::WriteScreenshot() const
+{
+    if (m_MainDisplay == nullptr)
+        return false;
+    const plat::HeadlessGLLayer& layer = m_MainDisplay->GetLayer();
+    const std::vector<uint8_t>& frame = layer.GetPresentedFrame();
+    const int width = layer.GetStorageWidth();
+    const int height = layer.GetStorageHeight();
+    if (frame.empty() || frame.size() != size_t(width) * size_t(height) * 4)
+        return false;
+    dynamic_array<uint8_t> png(kMemTempAlloc);
+    if (!EncodePNG(frame.data(), width, height, 4, png))
+        return false;
+    std::ofstream out(m_Options.screenshotPath, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    return bool(out);
+}
+
+void PlayerShellEngine::SetFocus(bool focused) { PlayerSetFocus(focused); }
+void PlayerShellEngine::SetPause(int state) { SetPlayerPause(state); }
+int PlayerShellEngine::GetPause() { return GetPlayerPause(); }
+
+int PlayerShellEngine::GetBackgroundBehavior()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->m_IosAppInBackgroundBehavior : 0;
+}
+
+int PlayerShellEngine::GetTargetFrameRate() { return ::GetTargetFrameRate(); }
+
+int PlayerShellEngine::GetTargetResolution()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->m_TargetResolution : 0;
+}
+
+int PlayerShellEngine::GetAccelerometerFrequency()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->m_AccelerometerFrequency : 0;
+}
+
+void PlayerShellEngine::SendMessageToActiveObjects(const char* message, bool value)
+{
+    MessageDefinition* definition = nullptr;
+    if (std::strcmp(message, "OnApplicationPause") == 0)
+        definition = &kOnApplicationPause;
+    else if (std::strcmp(message, "OnApplicationFocus") == 0)
+        definition = &kOnApplicationFocus;
+    if (definition == nullptr)
+        return;
+    MessageData data = MessageData::FromInt(value ? 1 : 0);
+    data.type = kMessageParameterBool;
+    SendMessageToAllActiveGameObjects(*definition, &data);
+}
+
+void PlayerShellEngine::InvokeManagedStaticMethod(const char* className, const char* methodName)
+{
+    if (!IsScriptingRuntimeRunning())
+        return;
+    ScriptingInvocation invocation("OrlenEngine", "OrlenEngine", className, methodName);
+    // The scripting API may not have the class: then there is nobody to tell.
+    if (invocation.method.method != nullptr)
+        invocation.Invoke();
+}
+
+std::vector<int> PlayerShellEngine::GetGraphicsAPIs()
+{
+    std::vector<int> apis;
+    if (const BuildSettings* settings = GetBuildSettingsPtr())
+        apis.assign(settings->m_GraphicsAPIs.begin(), settings->m_GraphicsAPIs.end());
+    return apis;
+}
+
+void PlayerShellEngine::AttachMainDisplay(plat::DisplayConnection* connection) { m_MainDisplay = connection; }
+
+void PlayerShellEngine::StartFrameOnSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth) { OrlenStartFrameOnSurface(color, depth); }
+
+void PlayerShellEngine::DisableRenderBuffers(RenderSurfaceBase*, RenderSurfaceBase*)
+{
+    // No camera renders into a display's buffers yet; the GPU finishes with them.
+    if (m_Device != nullptr)
+        m_Device->FinishRendering();
+}
+
+void PlayerShellEngine::RecreateDisplayList(const std::vector<const void*>& displays)
+{
+    m_DisplayListCount = int(displays.size());
+}

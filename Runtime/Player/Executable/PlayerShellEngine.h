@@ -1,0 +1,80 @@
+#pragma once
+#include <memory>
+#include <string>
+#include "Classes/ShellEngine.h"
+
+class GLESDisplayGlue;
+class GfxDevice;
+class PlayerDeviceBridge;
+class PlayerScreenClear;
+class PlayerShellPlatform;
+
+// The player under the app shell: each ShellEngine step is the player's own (start-up, frames,
+// pause, focus, shutdown), the graphics device is the OpenGL ES device on the shell's display
+// surfaces. Main thread only.
+class PlayerShellEngine : public ShellEngine
+{
+public:
+    struct Options
+    {
+        // After this many frames the shell's run loop stops and the app terminates; -1 never.
+        int frames = -1;
+        // Where the last presented frame of the main display is written as PNG at shutdown.
+        std::string screenshotPath;
+    };
+    explicit PlayerShellEngine(const Options& options);
+    ~PlayerShellEngine() override;
+
+    void PassCommandLine(int argc, char** argv) override;
+    void InitializeManagedRuntime(const std::string& managedFolder) override;
+    bool InitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder) override;
+    void ApplyAllowedAutorotation() override;
+    int GetDefaultScreenOrientation() override;
+    void RequestOrientation(int orientation) override;
+    bool InitializeGfxDevice() override;
+    bool InitEngineGraphics() override;
+    void StartInput() override {}
+    void StopInput() override {}
+    void LoadFirstScene() override;
+    void UpdateInput() override {}
+    void PlayerLoop() override;
+    bool IsQuitRequested() override;
+    bool Cleanup(bool forceQuit) override;
+    void Shutdown(bool cleanupResult) override;
+    void SetFocus(bool focused) override;
+    void SetPause(int state) override;
+    int GetPause() override;
+    int GetBackgroundBehavior() override;
+    int GetTargetFrameRate() override;
+    int GetTargetResolution() override;
+    int GetAccelerometerFrequency() override;
+    void SendMessageToActiveObjects(const char* message, bool value) override;
+    void InvokeManagedStaticMethod(const char* className, const char* methodName) override;
+
+    std::vector<int> GetGraphicsAPIs() override;
+    void AttachMainDisplay(plat::DisplayConnection* connection) override;
+    void StartFrameOnSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    void DisableRenderBuffers(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    void RecreateDisplayList(const std::vector<const void*>& displays) override;
+
+    int GetFrameCount() const { return m_Frames; }
+    int GetDisplayListCount() const { return m_DisplayListCount; }
+
+private:
+    // Writes the main display's last presented frame; false when there is none or it cannot be written.
+    bool WriteScreenshot() const;
+    void ReleaseGraphics();
+
+    Options m_Options;
+    plat::DisplayConnection* m_MainDisplay = nullptr;
+    std::unique_ptr<GLESDisplayGlue> m_DisplayGlue;
+    GfxDevice* m_Device = nullptr;
+    std::unique_ptr<PlayerDeviceBridge> m_DeviceBridge;
+    std::unique_ptr<PlayerScreenClear> m_ScreenClear;
+    std::unique_ptr<PlayerShellPlatform> m_Platform;
+    int m_Frames = 0;
+    int m_DisplayListCount = 0;
+};
+
+// The background colour the player clears its screen to while no camera draws.
+inline constexpr float kPlayerBackgroundColor[4] = {0.25f, 0.5f, 0.75f, 1.0f};

@@ -1,0 +1,153 @@
+#include "Runtime/iOS/ScreenManagerIPhone.h"
+#include <utility>
+#include "Platform/Shell/DeviceInformation.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
+#include "Runtime/iOS/PlatformUtilities.h"
+
+namespace
+{
+IOSScreenState gIOSScreenState;
+
+int EffectiveRequestedOrientation()
+{
+    const IOSScreenState& state = gIOSScreenState;
+    return state.requestedOrientation == 5 ? state.orientation : state.requestedOrientation;
+}
+} // namespace
+
+IOSScreenState& GetIOSScreenState() { return gIOSScreenState; }
+void ResetIOSScreenState() { gIOSScreenState = IOSScreenState(); }
+
+void ScreenManagerIPhone::RequestResolution(int width, int height, int fullscreen, int refreshRate)
+{
+    ScreenManager::RequestResolution(width, height, fullscreen, refreshRate);
+    gIOSScreenState.requestedWidth = width;
+    gIOSScreenState.requestedHeight = height;
+    UpdateRequestedSizeForOrientation(EffectiveRequestedOrientation());
+}
+
+ScreenManager::Resolution ScreenManagerIPhone::GetCurrentResolutionAndRate() const
+{
+    return {gIOSScreenState.width, gIOSScreenState.height, 60};
+}
+
+int ScreenManagerIPhone::GetWidth() const { return gIOSScreenState.width; }
+int ScreenManagerIPhone::GetHeight() const { return gIOSScreenState.height; }
+float ScreenManagerIPhone::GetDPI() const { return OrlenDeviceDPI(); }
+int ScreenManagerIPhone::GetSleepTimeout() const { return IsIdleTimerEnabled() ? 15 : -1; }
+void ScreenManagerIPhone::SetSleepTimeout(int timeout) { SetIdleTimerEnabled(timeout != -1); }
+
+void ScreenManagerIPhone::RequestOrientation(int orientation)
+{
+    m_RequestedOrientation = orientation;
+    gIOSScreenState.requestedOrientation = orientation;
+    UpdateRequestedSizeForOrientation(orientation == 5 ? gIOSScreenState.orientation : orientation);
+}
+
+int ScreenManagerIPhone::GetScreenOrientation() const { return gIOSScreenState.orientation; }
+
+void ScreenManagerIPhone::SetScreenOrientation(int) { PrintfConsole("DO NOT CALL ScreenManagerIPhone::SetScreenOrientation\n"); }
+
+ScreenManager* CreateScreenManagerIPhone() { return new ScreenManagerIPhone(); }
+
+void UpdateRequestedSizeForOrientation(int orientation)
+{
+    IOSScreenState& state = gIOSScreenState;
+    if (state.requestedWidth < 1 || state.requestedHeight < 1)
+        return;
+    const bool portrait = orientation == 1 || orientation == 2;
+    const bool landscape = orientation == 3 || orientation == 4;
+    if ((portrait && state.requestedHeight < state.requestedWidth) || (landscape && state.requestedWidth < state.requestedHeight))
+        std::swap(state.requestedWidth, state.requestedHeight);
+}
+
+int OrlenUpdateScreenSize(int width, int height, int orientation)
+{
+    IOSScreenState& state = gIOSScreenState;
+    state.systemWidth = width;
+    state.systemHeight = height;
+    state.orientation = orientation;
+    if (orientation == 0)
+        return 0;
+    // A size that contradicts the orientation turns it a quarter onward: 1 → 3 → 2 → 4 → 1.
+    if (height < width && (orientation == 1 || orientation == 2))
+        state.orientation = orientation == 1 ? 3 : 4;
+    else if (width < height && (orientation == 3 || orientation == 4))
+        state.orientation = orientation == 3 ? 2 : 1;
+    UpdateRequestedSizeForOrientation(state.orientation);
+    if (state.requestedOrientation != 5)
+        state.requestedOrientation = state.orientation;
+    state.width = state.requestedWidth > 0 ? state.requestedWidth : state.systemWidth;
+    state.height = state.requestedHeight > 0 ? state.requestedHeight : state.systemHeight;
+    return state.orientation;
+}
+
+void OrlenGetRenderingResolution(int* width, int* height)
+{
+    const IOSScreenState& state = gIOSScreenState;
+    *width = state.requestedWidth > 0 ? state.requestedWidth : state.systemWidth;
+    *height = state.requestedHeight > 0 ? state.requestedHeight : state.systemHeight;
+}
+
+void SetScreenSize(int width, int height)
+{
+    // Cameras with an implicit aspect follow once a camera registry exists; none does yet.
+    gIOSScreenState.width = width;
+    gIOSScreenState.height = height;
+}
+
+void OrlenRequestRenderingResolution(unsigned width, unsigned height)
+{
+    if (width != 0 && height != 0)
+        PrintfConsole("Requesting Resolution: %ux%u\n", width, height);
+    else
+        PrintfConsole("Requesting Native Resolution\n");
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->RequestResolution(int(width), int(height), 1, -1);
+}
+
+int OrlenRequestedOrientation() { return EffectiveRequestedOrientation(); }
+
+bool OrlenShouldAutorotate() { return gIOSScreenState.requestedOrientation == 5; }
+
+bool OrlenIsOrientationEnabled(int orientation)
+{
+    const ScreenManager* screen = GetScreenManagerPtr();
+    return screen != nullptr && orientation >= 1 && orientation <= 4 && (screen->GetAllowedOrientations() & (1 << (orientation - 1))) != 0;
+}
+
+void ApplyAllowedOrientationsFromSettings(ScreenManager& manager)
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings == nullptr)
+        return;
+    manager.SetAllowedAutorotation(1, settings->m_AllowedAutorotateToPortrait);
+    manager.SetAllowedAutorotation(2, settings->m_AllowedAutorotateToPortraitUpsideDown);
+    manager.SetAllowedAutorotation(8, settings->m_AllowedAutorotateToLandscapeRight);
+    manager.SetAllowedAutorotation(4, settings->m_AllowedAutorotateToLandscapeLeft);
+}
+
+void RequestDefaultOrientation(ScreenManager& manager, int setting)
+{
+    static const int kOrientationForSetting[4] = {1, 2, 4, 3};
+    if (setting >= 0 && setting <= 3)
+        manager.RequestOrientation(kOrientationForSetting[setting]);
+}
+
+bool OrlenDisableDepthAndStencil()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr && settings->m_DisableDepthAndStencilBuffers;
+}
+
+int ClampQualityMSAASamples(int samples) { return samples < 0 ? 0 : (samples > 4 ? 4 : samples); }
+
+// No quality settings exist in this build: the default counts.
+int OrlenQualityMSAASamples(int defaultSamples) { return ClampQualityMSAASamples(defaultSamples); }
+
+bool OrlenIsLinearColorSpace()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr && settings->m_ActiveColorSpace == 1;
+}
