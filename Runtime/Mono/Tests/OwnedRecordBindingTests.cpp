@@ -16,6 +16,7 @@
 #include "Runtime/Mono/Tests/BindingTestNatives.h"
 #include "Runtime/Mono/Tests/MathScriptingSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
 
 namespace
 {

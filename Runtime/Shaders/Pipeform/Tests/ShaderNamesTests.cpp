@@ -5,6 +5,7 @@
 #include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
 #include "Runtime/Shaders/Pipeform/ShaderTags.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
 
 namespace
 {
