@@ -191,15 +191,14 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
     {
         for (int32_t instanceID : toRead)
         {
-            if (instanceID == 0)
-                continue;
             StreamLocalID pair;
             ObjectFile* file = nullptr;
-            if (m_Remapper.InstanceIDToFileLocalID(instanceID, pair))
+            if (instanceID != 0 && m_Remapper.InstanceIDToFileLocalID(instanceID, pair))
                 file = GetFileIfObjectAvailable(pair.streamIndex, pair.localID);
-            if (file != nullptr && !IsObjectOfBulkReadPass(*file, pair.localID, pass))
+            // What is not read counts once, with the second pass.
+            if (file != nullptr ? !IsObjectOfBulkReadPass(*file, pair.localID, pass) : pass != kReadOthersPass)
                 continue;
-            if (progress != nullptr && (file != nullptr || pass == kReadOthersPass))
+            if (progress != nullptr)
                 progress->Step();
             if (file == nullptr)
                 continue;
@@ -259,9 +258,9 @@ int PersistentManager::LoadFileCompletely(const char* path, dynamic_array<int64_
         for (int i = 0; i < count; ++i)
         {
             ObjectFile* file = GetFileIfObjectAvailable(streamIndex, localIDs[i]);
-            if (file != nullptr && !IsObjectOfBulkReadPass(*file, localIDs[i], pass))
+            if (file != nullptr ? !IsObjectOfBulkReadPass(*file, localIDs[i], pass) : pass != kReadOthersPass)
                 continue;
-            if (progress != nullptr && (file != nullptr || pass == kReadOthersPass))
+            if (progress != nullptr)
                 progress->Step();
             const int32_t instanceID = instanceIDs[i];
             if (instanceID == 0 || file == nullptr)
