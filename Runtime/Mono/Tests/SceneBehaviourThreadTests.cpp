@@ -194,7 +194,12 @@ TEST_F(SceneBehaviourThreadTest, ABehaviourOfASceneReadOnThePreloadThreadIsBound
         EXPECT_EQ(TakeSceneBehaviourLog(), "Awake:3:1.5:hello:True|OnEnable:hello|Start:hello");
         for (const CapturedLogEntry& entry : capture.Entries())
             ADD_FAILURE() << entry.message;
+        // Read under the scene's computed IDs, the script is a scene object too: not persistent.
+        Object* script = FindInstanceIDInMap(behaviour->GetScriptInstanceID());
+        ASSERT_NE(script, nullptr);
+        EXPECT_FALSE(script->IsPersistent());
         DestroyObjectImmediate(gameObject, false);
+        DestroyObject(script);
     }
 }
 } // namespace
