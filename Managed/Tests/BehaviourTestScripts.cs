@@ -114,6 +114,14 @@ namespace OrlenTests
         }
         public void StartOperationWaiter(string name, AsyncOperation operation) { StartCoroutine(WaitOperation(name, operation)); }
 
+        public IEnumerator WaitDownload(string name, WWW download)
+        {
+            BehaviourLog.Add(name + ":waits");
+            yield return download;
+            BehaviourLog.Add(name + ":resumed");
+        }
+        public void StartDownloadWaiter(string name, WWW download) { StartCoroutine(WaitDownload(name, download)); }
+
         IEnumerator NullThenAwaited(string name)
         {
             BehaviourLog.Add(name + ":0");

@@ -87,6 +87,8 @@ public:
     // done, then cleanup(userData); the download is kept alive until then. The poll is a delayed
     // call bound to the behaviour: a behaviour destroyed first ends the wait with the cleanup alone.
     void CallWhenDone(DoneCallback callback, Object* behaviour, void* userData, DoneCleanup cleanup);
+    // The delayed call that polls those waits, for cancelling every wait bound to a behaviour.
+    static DoneCallback GetDoneWaitPollFunction() { return &WWW::PollDoneWait; }
 
 protected:
     WWW(bool cached, uint64_t hashLow, uint64_t hashHigh, uint32_t expectedCRC);

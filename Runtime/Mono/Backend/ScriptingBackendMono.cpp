@@ -46,6 +46,7 @@
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/MonoBehaviour/BehaviourScriptingServices.h"
+#include "Runtime/Mono/ScriptObjects/PreloadThreadScripting.h"
 #include "Runtime/Mono/Unloading/ManagedUnloadScripting.h"
 
 // Mono's profiler interface leaves this structure to the embedder. Ours records every vtable the
@@ -268,6 +269,7 @@ bool InitializeScriptingRuntime(const char* configDirectory, const char* dataDir
     InstallScriptingWrapperHooks();
     InstallManagedUnloadScripting();
     InstallBehaviourScriptingServices();
+    InstallPreloadThreadScripting();
     return true;
 }
 
@@ -279,6 +281,7 @@ void ShutdownScriptingRuntime()
     // Neither the log hook that appends managed stack traces nor the unload pass's managed side may
     // run once the runtime is gone.
     SetLogPreprocessHook(nullptr);
+    RemovePreloadThreadScripting();
     RemoveBehaviourScriptingServices();
     RemoveManagedUnloadScripting();
     RemoveScriptingWrapperHooks();

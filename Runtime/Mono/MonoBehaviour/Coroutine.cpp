@@ -5,6 +5,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/DelayedCalls/DelayedCallManager.h"
+#include "Runtime/Files/Bundles/WWW.h"
 #include "Runtime/Files/Loading/AsyncOperation.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
@@ -170,6 +171,16 @@ void CoroutineRecord::HandleYieldValue(ScriptingObjectPtr value)
         Retain();
         awaited->waiter = this;
         waitingFor = awaited;
+        return;
+    }
+    if (IsOfClass(value, classes.www))
+    {
+        // A download object without its native download never completes: the coroutine ends.
+        auto* download = static_cast<WWW*>(GetNativePointerFromScriptingWrapper(value));
+        if (download == nullptr)
+            return;
+        Retain();
+        download->CallWhenDone(&CoroutineRecord::ContinueCallback, behaviour, this, &CoroutineRecord::Release);
         return;
     }
     if (IsOfClass(value, classes.asyncOperation))
@@ -440,7 +451,7 @@ void MonoBehaviour::StopAllCoroutines()
     if (m_FirstCoroutine == nullptr)
         return;
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
-        calls->CancelByEitherFunction(GetInstanceID(), &CoroutineRecord::ContinueCallback, &CoroutineRecord::ContinueCallback);
+        calls->CancelByEitherFunction(GetInstanceID(), &CoroutineRecord::ContinueCallback, WWW::GetDoneWaitPollFunction());
     while (m_FirstCoroutine != nullptr)
         m_FirstCoroutine->Stop();
 }

@@ -21,6 +21,7 @@
 #include "Runtime/Files/Loading/Unloading/UnloadScripting.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/ScriptObjects/PreloadThreadScripting.h"
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
 #include "Runtime/Mono/MonoBehaviour/BehaviourScriptingServices.h"
 #include "Runtime/Mono/Unloading/ManagedUnloadScripting.h"
@@ -76,7 +77,7 @@ std::vector<InterfaceSlotRow> InterfaceSlots()
         ORLEN_INTERFACE_ROW(IBatchDeleteRecordObserver, nullptr),
         ORLEN_INTERFACE_ROW(ILoadedBehaviourScriptBinder, IsScriptingRuntimeRunning() ? &InstallBehaviourScriptingServices : nullptr),
         ORLEN_INTERFACE_ROW(IBlockFileReadService, nullptr),
-        ORLEN_INTERFACE_ROW(ILoadingScriptingDomain, nullptr),
+        ORLEN_INTERFACE_ROW(ILoadingScriptingDomain, IsScriptingRuntimeRunning() ? &InstallPreloadThreadScripting : nullptr),
         ORLEN_INTERFACE_ROW(IPendingTextureUploads, nullptr),
         ORLEN_INTERFACE_ROW(IProceduralMaterialLoading, nullptr),
         ORLEN_INTERFACE_ROW(IUnloadScripting, IsScriptingRuntimeRunning() ? &InstallManagedUnloadScripting : nullptr),

@@ -17,6 +17,7 @@
 #include "Runtime/Mono/MonoBehaviour/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviour/SendMessage.h"
+#include "Runtime/Files/Bundles/WWW.h"
 #include "Runtime/Files/Loading/AsyncOperation.h"
 #include "Runtime/Mono/ScriptObjects/ComponentSearch.h"
 #include "Runtime/Mono/ScriptObjects/ScriptObjectServices.h"
@@ -52,6 +53,26 @@ public:
     bool IsDone() const override { return m_Done; }
     float GetProgress() const override { return m_Done ? 1.0f : 0.0f; }
     bool m_Done = false;
+};
+
+// A download the test finishes by hand.
+class ManualDownload final : public WWW
+{
+public:
+    ManualDownload() : WWW(false, 0, 0, 0) {}
+    const uint8_t* GetData() override { return nullptr; }
+    const uint8_t* GetPartialData() override { return nullptr; }
+    int GetSize() override { return 0; }
+    int GetPartialSize() override { return 0; }
+    double GetETA() override { return 0.0; }
+    void LockPartialData() override {}
+    void UnlockPartialData() override {}
+    void Cancel() override {}
+    float GetProgress() override { return m_Finished ? 1.0f : 0.0f; }
+    float GetUploadProgress() override { return 1.0f; }
+    const char* GetUrl() override { return "http://127.0.0.1/manual"; }
+    bool IsDownloadFinished() override { return m_Finished; }
+    bool m_Finished = false;
 };
 
 // Stands in for the player loop: the time manager's clocks and the delayed-call passes 4, 1, 2, 32
@@ -568,6 +589,62 @@ TEST_F(BehaviourLifeCycleTest, AnOperationYieldedFromTwoCoroutinesResumesTheSeco
     FreeScriptingGCHandle(keep);
     operation->Release();
     operation->Release();
+}
+
+TEST_F(BehaviourLifeCycleTest, ACoroutineYieldingADownloadResumesAtTheFramePassThatFindsItDone)
+{
+    ASSERT_NE(GetCommonScriptingClasses().www, nullptr);
+    const struct
+    {
+        const char* label;
+        bool withDownload;
+        bool deactivateWhileWaiting;
+        const char* afterDone;
+    } cases[] = {
+        {"waits for the download", true, false, "download:resumed"},
+        {"deactivation stops the wait", true, true, ""},
+        // Nothing to wait for: the coroutine ends without resuming.
+        {"wrapper without a download", false, false, ""},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        GameObject& hero = MakeGameObject();
+        MonoBehaviour* behaviour = AddScript(hero, "CoroutineScript");
+        auto* download = new ManualDownload;
+        ScriptingObjectPtr wrapper = NewScriptingObject(GetCommonScriptingClasses().www);
+        const ScriptingGCHandle keep = NewScriptingGCHandle(wrapper);
+        if (test.withDownload)
+            SetNativePointerOnScriptingWrapper(wrapper, download);
+        TakeLog();
+        LogCapture capture;
+        ScriptingArguments arguments;
+        arguments.AddString("download");
+        arguments.AddObject(wrapper);
+        CallOn(*behaviour, "StartDownloadWaiter", arguments);
+        EXPECT_EQ(TakeLog(), "download:waits");
+        EXPECT_EQ(behaviour->GetFirstCoroutine() != nullptr, test.withDownload);
+        EXPECT_EQ(download->GetRefCount(), test.withDownload ? 2 : 1) << "the wait holds the download";
+        Frame();
+        Frame();
+        EXPECT_EQ(TakeLog(), "") << "not done yet";
+        if (test.deactivateWhileWaiting)
+        {
+            hero.SetActive(false);
+            EXPECT_EQ(download->GetRefCount(), 1) << "stopping the coroutines ends the wait";
+        }
+        download->m_Finished = true;
+        Frame();
+        EXPECT_EQ(TakeLog(), test.afterDone);
+        EXPECT_EQ(behaviour->GetFirstCoroutine(), nullptr);
+        EXPECT_EQ(download->GetRefCount(), 1) << "the coroutine let go of the download";
+        EXPECT_TRUE(capture.Entries().empty()) << capture.Entries().front().message;
+
+        SetNativePointerOnScriptingWrapper(wrapper, nullptr);
+        FreeScriptingGCHandle(keep);
+        download->Release();
+        DestroyObjectImmediate(&hero, false);
+    }
 }
 
 TEST_F(BehaviourLifeCycleTest, StoppingAnEnumeratorThatRunsInTwoCoroutinesStopsOnlyTheEarlierExplicitly)

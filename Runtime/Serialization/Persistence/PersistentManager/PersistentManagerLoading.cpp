@@ -1,6 +1,7 @@
 // Reading stored objects: the main-thread load, placeholders met during reads, the preload
 // thread's bulk loads and re-reads from disk. Objects read here stay pending until integrated.
 #include <algorithm>
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
@@ -16,6 +17,20 @@ const char* const kRecursiveSerializationMessage =
     "may not load objects either eg. DeruraRUVOruduva.TextContent should be moved to OnEnable. See stacktrace.)";
 // Every engine caller reads in mode 1: references resolve through ReadObjectThreaded.
 constexpr int kReadOnLoadingThread = 1;
+
+// A behaviour binds its script class when it is made and reads its script's fields only while
+// that class is bound, so the bulk reads take the scripts before everything else.
+enum BulkReadPass
+{
+    kReadScriptsPass,
+    kReadOthersPass,
+    kBulkReadPassCount,
+};
+
+bool IsObjectOfBulkReadPass(const ObjectFile& file, int64_t localID, int pass)
+{
+    return (file.GetClassID(localID) == kClassMonoScript) == (pass == kReadScriptsPass);
+}
 } // namespace
 
 Object* PersistentManager::LoadObject(int instanceID)
@@ -118,10 +133,15 @@ void PersistentManager::ReadPlaceholderObjects()
         unclaimed.clear();
         {
             MutexGuard integration(m_IntegrationMutex);
+            size_t scriptCount = 0;
             for (const auto& [instanceID, entry] : m_Pending)
             {
-                if (!entry.claimed)
-                    unclaimed.push_back(instanceID);
+                if (entry.claimed)
+                    continue;
+                unclaimed.push_back(instanceID);
+                // Scripts first, for the behaviours among the placeholders.
+                if (entry.object->GetClassID() == kClassMonoScript)
+                    std::swap(unclaimed[scriptCount++], unclaimed.back());
             }
         }
         if (unclaimed.empty())
@@ -167,25 +187,29 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
     FilterLoadedInstanceIDs(toRead.data(), toRead.size());
     ReservePending(toRead.size());
 
-    for (int32_t instanceID : toRead)
+    for (int pass = 0; pass < kBulkReadPassCount; ++pass)
     {
-        if (progress != nullptr)
-            progress->Step();
-        if (instanceID == 0)
-            continue;
-        StreamLocalID pair;
-        if (!m_Remapper.InstanceIDToFileLocalID(instanceID, pair))
-            continue;
-        ObjectFile* file = GetFileIfObjectAvailable(pair.streamIndex, pair.localID);
-        if (file == nullptr)
-            continue;
-        // An ID listed twice is read once; a placeholder of an earlier read is read now.
-        Object* object = ClaimPendingForRead(*file, pair.streamIndex, pair.localID, instanceID);
-        if (object == nullptr)
-            continue;
-        ReadPendingObject(*file, pair.streamIndex, pair.localID, *object, true);
-        if (progress != nullptr)
-            progress->InvokeCallbacks(object);
+        for (int32_t instanceID : toRead)
+        {
+            StreamLocalID pair;
+            ObjectFile* file = nullptr;
+            if (instanceID != 0 && m_Remapper.InstanceIDToFileLocalID(instanceID, pair))
+                file = GetFileIfObjectAvailable(pair.streamIndex, pair.localID);
+            // What is not read counts once, with the second pass.
+            if (file != nullptr ? !IsObjectOfBulkReadPass(*file, pair.localID, pass) : pass != kReadOthersPass)
+                continue;
+            if (progress != nullptr)
+                progress->Step();
+            if (file == nullptr)
+                continue;
+            // An ID listed twice is read once; a placeholder of an earlier read is read now.
+            Object* object = ClaimPendingForRead(*file, pair.streamIndex, pair.localID, instanceID);
+            if (object == nullptr)
+                continue;
+            ReadPendingObject(*file, pair.streamIndex, pair.localID, *object, true);
+            if (progress != nullptr)
+                progress->InvokeCallbacks(object);
+        }
     }
     ReadPlaceholderObjects();
 }
@@ -229,23 +253,26 @@ int PersistentManager::LoadFileCompletely(const char* path, dynamic_array<int64_
 
     const int32_t outerStream = m_ActiveReadStream;
     m_ActiveReadStream = streamIndex;
-    for (int i = 0; i < count; ++i)
+    for (int pass = 0; pass < kBulkReadPassCount; ++pass)
     {
-        if (progress != nullptr)
-            progress->Step();
-        const int32_t instanceID = instanceIDs[i];
-        if (instanceID == 0)
-            continue;
-        ObjectFile* file = GetFileIfObjectAvailable(streamIndex, localIDs[i]);
-        if (file == nullptr)
-            continue;
-        // A placeholder created by an earlier object's read is read now; a claimed entry was read.
-        Object* object = ClaimPendingForRead(*file, streamIndex, localIDs[i], instanceID);
-        if (object == nullptr)
-            continue;
-        ReadPendingObject(*file, streamIndex, localIDs[i], *object, !m_Remapper.IsPreallocatedInstanceID(instanceID));
-        if (progress != nullptr)
-            progress->InvokeCallbacks(object);
+        for (int i = 0; i < count; ++i)
+        {
+            ObjectFile* file = GetFileIfObjectAvailable(streamIndex, localIDs[i]);
+            if (file != nullptr ? !IsObjectOfBulkReadPass(*file, localIDs[i], pass) : pass != kReadOthersPass)
+                continue;
+            if (progress != nullptr)
+                progress->Step();
+            const int32_t instanceID = instanceIDs[i];
+            if (instanceID == 0 || file == nullptr)
+                continue;
+            // A placeholder created by an earlier object's read is read now; a claimed entry was read.
+            Object* object = ClaimPendingForRead(*file, streamIndex, localIDs[i], instanceID);
+            if (object == nullptr)
+                continue;
+            ReadPendingObject(*file, streamIndex, localIDs[i], *object, !m_Remapper.IsPreallocatedInstanceID(instanceID));
+            if (progress != nullptr)
+                progress->InvokeCallbacks(object);
+        }
     }
     m_ActiveReadStream = outerStream;
 
