@@ -214,7 +214,7 @@ TEST_F(WWWTest, ErrorsAreTheTransfersOrTheStreamsWithTheUrl)
     description.fileSize = static_cast<uint32_t>(whole.size() + 10);
     LoopbackHttpServer::Response shortContainer;
     shortContainer.body = TextOf(WriteWebStream(description, std::vector<WebStreamFile>{{"CAB-short", {1, 2, 3, 4}}}));
-    m_Server.SetResponse("/short.unity3d", shortContainer);
+    m_Server.SetResponse("/short.bundle", shortContainer);
 
     WWW* missing = Get("/missing");
     ASSERT_TRUE(FramesUntil([&] { return missing->IsDone(); }));
@@ -224,11 +224,11 @@ TEST_F(WWWTest, ErrorsAreTheTransfersOrTheStreamsWithTheUrl)
 
     // Its one level is complete before the thread finds the length wrong: the download may count
     // as done a little before it counts as failed.
-    WWW* broken = Get("/short.unity3d");
+    WWW* broken = Get("/short.bundle");
     ASSERT_TRUE(FramesUntil([&] { return broken->GetError() != nullptr; }));
     EXPECT_TRUE(broken->IsDone());
     ASSERT_NE(broken->GetWebStream(), nullptr);
-    EXPECT_EQ(std::string(broken->GetError()), "Bad file length. URL: " + m_Server.Url("/short.unity3d"));
+    EXPECT_EQ(std::string(broken->GetError()), "Bad file length. URL: " + m_Server.Url("/short.bundle"));
     broken->Release();
 }
 
@@ -302,9 +302,9 @@ TEST_F(WWWContainerThreadTest, AContainerIsClassifiedOnceItsWholeHeaderHasArrive
     LoopbackHttpServer::Response response;
     response.body = TextOf(container);
     response.holdAfter = 30; // inside the header area
-    m_Server.SetResponse("/bundle.unity3d", response);
+    m_Server.SetResponse("/bundle.bundle", response);
 
-    WWW* www = Get("/bundle.unity3d");
+    WWW* www = Get("/bundle.bundle");
     ASSERT_TRUE(FramesUntil([&] { return www->GetPartialSize() == 30; }));
     Frame();
     EXPECT_FALSE(www->HasCheckedHeader());
@@ -352,9 +352,9 @@ TEST_F(WWWContainerThreadTest, ADownloadedBundleLoadsItsAssetsFromMemory)
     description.plainFiles = {{"CAB-e2e.resource", std::vector<uint8_t>(100, 5)}};
     LoopbackHttpServer::Response response;
     response.body = TextOf(WriteBundleContainer(description, file));
-    m_Server.SetResponse("/e2e.unity3d", response);
+    m_Server.SetResponse("/e2e.bundle", response);
 
-    WWW* www = Get("/e2e.unity3d");
+    WWW* www = Get("/e2e.bundle");
     ASSERT_TRUE(FramesUntil([&] { return www->IsDone(); }));
     ASSERT_EQ(www->GetError(), nullptr);
     WebStream* stream = www->GetWebStream();
