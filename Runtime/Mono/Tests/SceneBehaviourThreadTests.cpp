@@ -21,6 +21,7 @@
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/Tests/ScriptManagerTestSupport.h"
+#include "Runtime/Mono/Tests/StoredFieldsBehaviour.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -35,20 +36,6 @@ namespace
 constexpr int64_t kSceneGameObjectID = 2;
 constexpr int64_t kSceneTransformID = 3;
 constexpr int64_t kSceneBehaviourID = 4;
-
-ScriptingClassPtr SceneScriptClass()
-{
-    return GetScriptingClassFromName(GetTestScriptImage(), "OrlenTests", "StoredFieldsScript");
-}
-
-std::string TakeSceneBehaviourLog()
-{
-    ScriptingClassPtr log = GetScriptingClassFromName(GetTestScriptImage(), "OrlenTests", "BehaviourLog");
-    ScriptingArguments none;
-    ScriptingExceptionPtr exception = nullptr;
-    return ScriptingStringToUtf8(
-        static_cast<ScriptingStringPtr>(InvokeScriptingMethod(FindScriptingMethod(log, "Take", 0), nullptr, none, &exception, 0)));
-}
 
 GameObject* FindLiveSceneGameObject(const char* name)
 {
@@ -79,7 +66,7 @@ protected:
         m_Calls = ObjectCast<DelayedCallManager>(
             CreateObjectOfClass(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerInSlot(kDelayedCallManagerSlot, m_Calls);
-        TakeSceneBehaviourLog();
+        TakeBehaviourLog();
     }
 
     void TearDown() override
@@ -103,7 +90,7 @@ protected:
             DestroyObject(m_Calls);
             SetManagerInSlot(kDelayedCallManagerSlot, m_PreviousCalls);
             ResetPersistentManagerForTests();
-            TakeSceneBehaviourLog();
+            TakeBehaviourLog();
         }
         FilesTest::TearDown();
     }
@@ -115,25 +102,13 @@ protected:
     {
         SerializedFileWriter writer;
         ObjectSetWriter set;
-        MonoScript* script = CreateMonoScriptForClass(SceneScriptClass());
+        MonoScript* script = CreateMonoScriptForClass(StoredFieldsScriptClass());
         ASSERT_NE(script, nullptr);
         {
             SceneBuilder builder;
             GameObject& stored = builder.Create("Stored");
-            LabelledString error;
-            auto* behaviour = static_cast<MonoBehaviour*>(
-                AddComponentWithRequirements(stored, kClassMonoBehaviour, SceneScriptClass(), &error));
+            MonoBehaviour* behaviour = AddStoredFieldsBehaviour(stored, *script);
             ASSERT_NE(behaviour, nullptr);
-            behaviour->SetScript(script->GetInstanceID());
-            ScriptingArguments fields;
-            fields.AddInt(3);
-            fields.AddFloat(1.5f);
-            fields.AddString("hello");
-            fields.AddObject(GetOrCreateScriptingWrapper(&stored));
-            ScriptingExceptionPtr exception = nullptr;
-            InvokeScriptingMethod(FindScriptingMethod(SceneScriptClass(), "Set", 4), behaviour->GetInstance(), fields,
-                                  &exception, 0);
-            ASSERT_EQ(exception, nullptr);
 
             set.Add(kSceneGameObjectID, stored);
             set.Add(kSceneTransformID, SceneBuilder::TransformOf(stored));
@@ -144,7 +119,7 @@ protected:
         }
         DestroyObject(script);
         ASSERT_TRUE(writer.WriteToFile(path));
-        TakeSceneBehaviourLog();
+        TakeBehaviourLog();
     }
 
     DelayedCallManager* m_Calls = nullptr;
@@ -188,10 +163,10 @@ TEST_F(SceneBehaviourThreadTest, ABehaviourOfASceneReadOnThePreloadThreadIsBound
         ASSERT_NE(gameObject, nullptr);
         auto* behaviour = static_cast<MonoBehaviour*>(gameObject->FindComponentDerivedFrom(kClassMonoBehaviour));
         ASSERT_NE(behaviour, nullptr);
-        EXPECT_EQ(behaviour->GetClass(), SceneScriptClass());
+        EXPECT_EQ(behaviour->GetClass(), StoredFieldsScriptClass());
         EXPECT_EQ(behaviour->GetScriptClassName(), "StoredFieldsScript");
         m_Calls->Update(DelayedCallManager::kRunUpdate);
-        EXPECT_EQ(TakeSceneBehaviourLog(), "Awake:3:1.5:hello:True|OnEnable:hello|Start:hello");
+        EXPECT_EQ(TakeBehaviourLog(), "Awake:3:1.5:hello:True|OnEnable:hello|Start:hello");
         for (const CapturedLogEntry& entry : capture.Entries())
             ADD_FAILURE() << entry.message;
         // Read under the scene's computed IDs, the script is a scene object too: not persistent.

@@ -17,6 +17,7 @@
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/Tests/ScriptManagerTestSupport.h"
+#include "Runtime/Mono/Tests/StoredFieldsBehaviour.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
@@ -34,20 +35,6 @@ constexpr int64_t kStoredScriptID = 1;
 constexpr int64_t kStoredGameObjectID = 2;
 constexpr int64_t kStoredTransformID = 3;
 constexpr int64_t kStoredBehaviourID = 4;
-
-ScriptingClassPtr StoredScriptClass()
-{
-    return GetScriptingClassFromName(GetTestScriptImage(), "OrlenTests", "StoredFieldsScript");
-}
-
-std::string TakeBehaviourLog()
-{
-    ScriptingClassPtr log = GetScriptingClassFromName(GetTestScriptImage(), "OrlenTests", "BehaviourLog");
-    ScriptingArguments none;
-    ScriptingExceptionPtr exception = nullptr;
-    return ScriptingStringToUtf8(
-        static_cast<ScriptingStringPtr>(InvokeScriptingMethod(FindScriptingMethod(log, "Take", 0), nullptr, none, &exception, 0)));
-}
 
 // Each test writes its scene into its own folder and starts from an empty persistent manager,
 // with a delayed-call manager for the Start pass.
@@ -100,25 +87,13 @@ protected:
     {
         SerializedFileWriter writer;
         ObjectSetWriter set;
-        MonoScript* script = CreateMonoScriptForClass(StoredScriptClass());
+        MonoScript* script = CreateMonoScriptForClass(StoredFieldsScriptClass());
         ASSERT_NE(script, nullptr);
         {
             SceneBuilder builder;
             GameObject& stored = builder.Create("Stored");
-            LabelledString error;
-            auto* behaviour = static_cast<MonoBehaviour*>(
-                AddComponentWithRequirements(stored, kClassMonoBehaviour, StoredScriptClass(), &error));
+            MonoBehaviour* behaviour = AddStoredFieldsBehaviour(stored, *script);
             ASSERT_NE(behaviour, nullptr);
-            behaviour->SetScript(script->GetInstanceID());
-            ScriptingArguments fields;
-            fields.AddInt(3);
-            fields.AddFloat(1.5f);
-            fields.AddString("hello");
-            fields.AddObject(GetOrCreateScriptingWrapper(&stored));
-            ScriptingExceptionPtr exception = nullptr;
-            InvokeScriptingMethod(FindScriptingMethod(StoredScriptClass(), "Set", 4), behaviour->GetInstance(), fields,
-                                  &exception, 0);
-            ASSERT_EQ(exception, nullptr);
 
             set.Add(kStoredScriptID, *script);
             set.Add(kStoredGameObjectID, stored);
@@ -189,7 +164,7 @@ TEST_F(StoredBehaviourTest, ALoadedBehaviourIsBoundToItsStoredScriptAndAwakesWit
         Object* script = loaded(kStoredScriptID);
         ASSERT_NE(script, nullptr);
         EXPECT_EQ(behaviour->GetScriptInstanceID(), script->GetInstanceID());
-        EXPECT_EQ(behaviour->GetClass(), StoredScriptClass());
+        EXPECT_EQ(behaviour->GetClass(), StoredFieldsScriptClass());
         EXPECT_EQ(behaviour->GetScriptClassName(), "StoredFieldsScript");
         EXPECT_EQ(TakeBehaviourLog(), "Awake:3:1.5:hello:True|OnEnable:hello");
         m_Calls->Update(DelayedCallManager::kRunUpdate);
