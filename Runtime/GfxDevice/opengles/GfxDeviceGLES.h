@@ -251,6 +251,7 @@ public:
     bool ReadPixelsRGBA32(int x, int y, int width, int height, uint8_t* destination) override;
     bool ReadbackImage(ImageReference& image, int x, int y, int width, int height, int destinationX, int destinationY) override;
     void GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface, int x, int y, int width, int height) override;
+    void ResolveDepthIntoTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface) override;
 
     // Frame, contexts and validity.
     void InvalidateState() override;
