@@ -101,7 +101,8 @@ void* AllocateChunkStateSlot(ChunkStatePool& pool)
 bool BlockHoldsSlot(const ChunkStateBlock* block, const void* slot)
 {
     const uint8_t* bytes = static_cast<const uint8_t*>(slot);
-    return bytes >= block->slots[0] && bytes < block->slots[0] + sizeof(block->slots);
+    const uint8_t* first = reinterpret_cast<const uint8_t*>(block->slots);
+    return bytes >= first && bytes < first + sizeof(block->slots);
 }
 
 void FreeChunkStateSlot(ChunkStatePool& pool, void* slot)
@@ -112,7 +113,7 @@ void FreeChunkStateSlot(ChunkStatePool& pool, void* slot)
     if (block == nullptr)
         return;
     pool.freeBlock = block;
-    const uint8_t index = static_cast<uint8_t>((static_cast<uint8_t*>(slot) - block->slots[0]) / 64);
+    const uint8_t index = static_cast<uint8_t>((static_cast<uint8_t*>(slot) - reinterpret_cast<uint8_t*>(block->slots)) / 64);
     block->slots[index][0] = block->freeHead;
     block->freeHead = index;
     ++block->freeCount;

@@ -71,7 +71,7 @@ TEST_F(BufferGLES, TheFreeListReusesBuffersBelowTwiceTheRequest)
     EXPECT_EQ(manager.Acquire(1000, kBufferStaticIndex), smaller);
     manager.Release(fresh);
     manager.Release(smaller);
-    manager.Release(large);
+    EXPECT_EQ(manager.GetFreeCount(kBufferStaticVertex), 2u); // large waited in the list all along
 }
 
 TEST_F(BufferGLES, IdleBuffersAgeOutSoonerTheLargerTheyAre)
