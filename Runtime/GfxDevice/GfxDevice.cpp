@@ -6,6 +6,8 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Platform/Shell/MonotonicClock.h"
+#include "Runtime/Core/Foundation/Jobs/VersionedIndexAllocator.h"
+#include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -62,11 +64,16 @@ GfxDevice::GfxDevice()
     , m_VertexBufferList(NewBufferListHead())
 {
     m_ImmediateMode = ORLEN_NEW(ImmediateModeData, kMemGfxDevice)(*this);
+    m_GeometryJobFences = ORLEN_NEW(VersionedIndexAllocator, kMemGfxDevice)(kMemGfxDevice);
+    m_GeometryJobs = ORLEN_NEW(GeometryJobTable, kMemGfxDevice)();
 }
 
 GfxDevice::~GfxDevice()
 {
     WaitAllGeometryJobs();
+    ORLEN_DELETE(m_GeometryJobs, kMemGfxDevice);
+    m_GeometryJobs = nullptr;
+    ORLEN_DELETE(m_GeometryJobFences, kMemGfxDevice);
     ReleaseDynamicVBO();
     // A device that never ran ReleaseBaseResources: its buffers went with it.
     ORLEN_DELETE(m_ImmediateMode, kMemGfxDevice);
@@ -216,12 +223,7 @@ void GfxDevice::DeleteVertexBuffer(VertexBuffer*) {}
 VertexDeclaration* GfxDevice::GetVertexDeclaration(const ChannelInfo*) { return nullptr; }
 void GfxDevice::DrawBuffers(IndexBuffer*, const VertexStreamSource*, int, const DrawBuffersRange*, int, VertexDeclaration*, const ChannelBindingMap*) {}
 
-// Geometry jobs are not scheduled by any caller yet: the calls are accepted and do nothing.
-// Dynamic batching is in DynamicBatching.cpp.
-void GfxDevice::ScheduleGeometryJobs(GeometryJobFunction, const GeometryJobInstruction*, int, bool) {}
-void GfxDevice::ScheduleDynamicVBOGeometryJobs(GeometryJobFunction, const GeometryJobInstruction*, int, int, DynamicVBOChunkHandle*) {}
-void GfxDevice::WaitGeometryJob(GeometryJobFence) {}
-void GfxDevice::WaitAllGeometryJobs() {}
+// Geometry jobs are in GeometryJobs.cpp, dynamic batching in DynamicBatching.cpp.
 
 // Statistics.
 void GfxDevice::AddBatchStats(int primitives, int vertices, int objects)

@@ -15,6 +15,9 @@
 
 using GfxIntPair = std::pair<int, int>;
 class ImmediateModeData;
+class VersionedIndexAllocator;
+struct GeometryJobEntry;
+struct GeometryJobTable;
 
 // The graphics device: the one object every drawing subsystem talks to. The operations and their
 // rules are listed in GfxDeviceOperations.h; this base holds the state all devices share and the
@@ -57,6 +60,8 @@ public:
     VertexStreamSource GetDefaultVertexStream(int kind, int vertexCount);
     // Null once ReleaseBaseResources ran.
     ImmediateModeData* GetImmediateModeData() { return m_ImmediateMode; }
+    // The fences of geometry jobs: a caller allocates one per job before scheduling it.
+    VersionedIndexAllocator& GetGeometryJobFences() { return *m_GeometryJobFences; }
 
     int GetRenderer() const { return m_Renderer; }
     bool IsInsideFrame() const { return m_InsideFrame; }
@@ -77,6 +82,9 @@ public:
     const GfxDeviceStats& GetSavedFrameStats() const { return m_SavedStats; }
 
 protected:
+    // Waits for an entry's jobs and ends their writes.
+    void FinishGeometryJobEntry(GeometryJobEntry& entry);
+
     BuiltinParamBlock m_BuiltinParams;
     GfxDeviceStats m_Stats;
     GfxDeviceStats m_SavedStats;
@@ -99,6 +107,8 @@ protected:
     RenderSurfaceBase* m_BackBufferDepth = nullptr;
     DynamicVBO* m_DynamicVBO = nullptr;
     ImmediateModeData* m_ImmediateMode = nullptr;
+    VersionedIndexAllocator* m_GeometryJobFences = nullptr;
+    GeometryJobTable* m_GeometryJobs = nullptr;
     GfxBufferListElement* m_IndexBufferList = nullptr;
     GfxBufferListElement* m_VertexBufferList = nullptr;
 };
