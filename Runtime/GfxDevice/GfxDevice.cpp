@@ -6,7 +6,10 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Platform/Shell/MonotonicClock.h"
+#include "Runtime/Core/Foundation/Jobs/VersionedIndexAllocator.h"
+#include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 
 namespace
@@ -60,18 +63,32 @@ GfxDevice::GfxDevice()
     : m_IndexBufferList(NewBufferListHead())
     , m_VertexBufferList(NewBufferListHead())
 {
+    m_ImmediateMode = ORLEN_NEW(ImmediateModeData, kMemGfxDevice)(*this);
+    m_GeometryJobFences = ORLEN_NEW(VersionedIndexAllocator, kMemGfxDevice)(kMemGfxDevice);
+    m_GeometryJobs = ORLEN_NEW(GeometryJobTable, kMemGfxDevice)();
 }
 
 GfxDevice::~GfxDevice()
 {
     WaitAllGeometryJobs();
+    ORLEN_DELETE(m_GeometryJobs, kMemGfxDevice);
+    m_GeometryJobs = nullptr;
+    ORLEN_DELETE(m_GeometryJobFences, kMemGfxDevice);
     ReleaseDynamicVBO();
+    // A device that never ran ReleaseBaseResources: its buffers went with it.
+    ORLEN_DELETE(m_ImmediateMode, kMemGfxDevice);
     ORLEN_DELETE(m_IndexBufferList, kMemGfxDevice);
     ORLEN_DELETE(m_VertexBufferList, kMemGfxDevice);
 }
 
 void GfxDevice::ReleaseBaseResources()
 {
+    if (m_ImmediateMode != nullptr)
+    {
+        m_ImmediateMode->Release();
+        ORLEN_DELETE(m_ImmediateMode, kMemGfxDevice);
+        m_ImmediateMode = nullptr;
+    }
     for (VertexBuffer*& stream : m_DefaultVertexStreams)
     {
         if (stream != nullptr)
@@ -85,6 +102,38 @@ DynamicVBO& GfxDevice::GetDynamicVBO()
     if (m_DynamicVBO == nullptr)
         m_DynamicVBO = CreateDynamicVBO();
     return *m_DynamicVBO;
+}
+
+VertexStreamSource GfxDevice::GetDefaultVertexStream(int kind, int vertexCount)
+{
+    VertexStreamSource source;
+    source.stride = 8;
+    if (kind < 0 || kind > 1)
+        return source;
+    VertexBuffer*& buffer = m_DefaultVertexStreams[kind];
+    if (buffer == nullptr)
+        buffer = CreateVertexBuffer();
+    if (buffer == nullptr)
+        return source;
+    const uint64_t wanted = 8u * uint64_t(std::max(vertexCount, 1));
+    if (buffer->size < wanted)
+    {
+        uint32_t elements = 1;
+        while (elements < uint32_t(std::max(vertexCount, 1)))
+            elements <<= 1;
+        uint32_t* words = static_cast<uint32_t*>(ORLEN_MALLOC(kMemTempAlloc, size_t(elements) * 8));
+        const uint32_t first = kind == 0 ? 0xFFFFFFFFu : 0xFF0000u;
+        const uint32_t second = kind == 0 ? 0u : 0xFFu;
+        for (uint32_t i = 0; i < elements; ++i)
+        {
+            words[2 * i] = first;
+            words[2 * i + 1] = second;
+        }
+        UpdateVertexBuffer(buffer, 0, 1, size_t(elements) * 8, words, 0);
+        ORLEN_FREE(kMemTempAlloc, words);
+    }
+    source.buffer = buffer;
+    return source;
 }
 
 void GfxDevice::ReleaseDynamicVBO()
@@ -105,6 +154,8 @@ void GfxDevice::InvalidateState()
 {
     m_RevertBackfacing = false;
     m_ForcedCullMode = -1;
+    if (m_ImmediateMode != nullptr)
+        m_ImmediateMode->ResetCurrentVertex();
 }
 void GfxDevice::BeforePluginEvent() { InvalidateState(); }
 void GfxDevice::AfterPluginEvent() { InvalidateState(); }
@@ -172,17 +223,7 @@ void GfxDevice::DeleteVertexBuffer(VertexBuffer*) {}
 VertexDeclaration* GfxDevice::GetVertexDeclaration(const ChannelInfo*) { return nullptr; }
 void GfxDevice::DrawBuffers(IndexBuffer*, const VertexStreamSource*, int, const DrawBuffersRange*, int, VertexDeclaration*, const ChannelBindingMap*) {}
 
-// Geometry jobs and dynamic batching run in the base once the batching code exists; until then a
-// batch draws nothing and only the statistics move.
-void GfxDevice::ScheduleGeometryJobs(GeometryJobFunction, const GeometryJobInstruction*, int, bool) {}
-void GfxDevice::ScheduleDynamicVBOGeometryJobs(GeometryJobFunction, const GeometryJobInstruction*, int, int, DynamicVBOChunkHandle*) {}
-void GfxDevice::WaitGeometryJob(GeometryJobFence) {}
-void GfxDevice::WaitAllGeometryJobs() {}
-void GfxDevice::BeginDynamicBatching(const ChannelBindingMap*, uint32_t, uint32_t, VertexDeclaration*, size_t, size_t, int) {}
-void GfxDevice::DynamicBatchMesh(const Matrix4x4f&, const void*, uint32_t, uint32_t, const uint16_t*, uint32_t, uint32_t) {}
-void GfxDevice::EndDynamicBatching(uint32_t) {}
-void GfxDevice::DynamicBatchMeshList(const Matrix4x4f&, const void*, const DrawBuffersRange*, int, uint32_t, uint32_t) {}
-void GfxDevice::DynamicBatchRawGeometry(const Matrix4x4f&, const void*, uint32_t, const uint16_t*, uint32_t, uint32_t) {}
+// Geometry jobs are in GeometryJobs.cpp, dynamic batching in DynamicBatching.cpp.
 
 // Statistics.
 void GfxDevice::AddBatchStats(int primitives, int vertices, int objects)
@@ -260,16 +301,62 @@ void GfxDevice::WaitOnCPUFence(uint32_t) {}
 void GfxDevice::AcquireContext() {}
 void GfxDevice::ReleaseContext() {}
 
-// Immediate mode draws through the base once the immediate-mode record exists; until then the
-// calls are accepted and draw nothing.
-void GfxDevice::DrawImmediateShape(int, float, float, float, float) {}
-void GfxDevice::ImmediateVertex(float, float, float) {}
-void GfxDevice::ImmediateNormal(float, float, float) {}
-void GfxDevice::ImmediateColor(float, float, float, float) {}
-void GfxDevice::ImmediateTexCoordAll(float, float, float) {}
-void GfxDevice::ImmediateTexCoord(int, float, float, float) {}
-void GfxDevice::ImmediateBegin(int, const ChannelBindingMap*) {}
-void GfxDevice::ImmediateEnd() {}
+// Immediate mode: the device's record does the work (ImmediateMode.cpp); the shapes are in
+// ImmediateShapes.cpp.
+void GfxDevice::ImmediateVertex(float x, float y, float z)
+{
+    if (m_ImmediateMode != nullptr)
+        m_ImmediateMode->AddVertex(x, y, z);
+}
+
+void GfxDevice::ImmediateNormal(float x, float y, float z)
+{
+    if (m_ImmediateMode == nullptr)
+        return;
+    float* normal = m_ImmediateMode->GetCurrentVertex().normal;
+    normal[0] = x;
+    normal[1] = y;
+    normal[2] = z;
+}
+
+void GfxDevice::ImmediateColor(float r, float g, float b, float a)
+{
+    if (m_ImmediateMode == nullptr)
+        return;
+    float* color = m_ImmediateMode->GetCurrentVertex().color;
+    color[0] = r;
+    color[1] = g;
+    color[2] = b;
+    color[3] = a;
+}
+
+void GfxDevice::ImmediateTexCoordAll(float x, float y, float z)
+{
+    for (int unit = 0; unit < 4; ++unit)
+        ImmediateTexCoord(unit, x, y, z);
+}
+
+void GfxDevice::ImmediateTexCoord(int unit, float x, float y, float z)
+{
+    if (m_ImmediateMode == nullptr || unit < 0 || unit > 3)
+        return;
+    float* coordinate = m_ImmediateMode->GetCurrentVertex().texCoords[unit];
+    coordinate[0] = x;
+    coordinate[1] = y;
+    coordinate[2] = z;
+}
+
+void GfxDevice::ImmediateBegin(int primitiveType, const ChannelBindingMap* channels)
+{
+    if (m_ImmediateMode != nullptr)
+        m_ImmediateMode->Begin(primitiveType, channels);
+}
+
+void GfxDevice::ImmediateEnd()
+{
+    if (m_ImmediateMode != nullptr)
+        m_ImmediateMode->End();
+}
 
 // Per-draw hooks and statistics.
 void GfxDevice::ReservedDrawHook() {}

@@ -7,20 +7,17 @@
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Rect.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceOperations.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 
 using GfxIntPair = std::pair<int, int>;
-
-// The end-of-frame step of the device's dynamic vertex buffer; the buffer itself is the device's.
-class DynamicVBO
-{
-public:
-    virtual ~DynamicVBO() = default;
-    virtual void EndFrame() = 0;
-};
+class ImmediateModeData;
+class VersionedIndexAllocator;
+struct GeometryJobEntry;
+struct GeometryJobTable;
 
 // The graphics device: the one object every drawing subsystem talks to. The operations and their
 // rules are listed in GfxDeviceOperations.h; this base holds the state all devices share and the
@@ -55,8 +52,16 @@ public:
     size_t CountLinkedIndexBuffers() const;
     size_t CountLinkedVertexBuffers() const;
 
-    // Every device destructor calls this first: deletes the default vertex streams.
+    // Every device destructor calls this first: destroys the immediate-mode record and deletes the
+    // default vertex streams.
     void ReleaseBaseResources();
+    // The stream that feeds a channel a mesh lacks: kind 0 white colour then zero, kind 1 the
+    // direction words; 8-byte elements, at least vertexCount of them.
+    VertexStreamSource GetDefaultVertexStream(int kind, int vertexCount);
+    // Null once ReleaseBaseResources ran.
+    ImmediateModeData* GetImmediateModeData() { return m_ImmediateMode; }
+    // The fences of geometry jobs: a caller allocates one per job before scheduling it.
+    VersionedIndexAllocator& GetGeometryJobFences() { return *m_GeometryJobFences; }
 
     int GetRenderer() const { return m_Renderer; }
     bool IsInsideFrame() const { return m_InsideFrame; }
@@ -77,6 +82,9 @@ public:
     const GfxDeviceStats& GetSavedFrameStats() const { return m_SavedStats; }
 
 protected:
+    // Waits for an entry's jobs and ends their writes.
+    void FinishGeometryJobEntry(GeometryJobEntry& entry);
+
     BuiltinParamBlock m_BuiltinParams;
     GfxDeviceStats m_Stats;
     GfxDeviceStats m_SavedStats;
@@ -98,6 +106,9 @@ protected:
     RenderSurfaceBase* m_BackBufferColor = nullptr;
     RenderSurfaceBase* m_BackBufferDepth = nullptr;
     DynamicVBO* m_DynamicVBO = nullptr;
+    ImmediateModeData* m_ImmediateMode = nullptr;
+    VersionedIndexAllocator* m_GeometryJobFences = nullptr;
+    GeometryJobTable* m_GeometryJobs = nullptr;
     GfxBufferListElement* m_IndexBufferList = nullptr;
     GfxBufferListElement* m_VertexBufferList = nullptr;
 };

@@ -262,7 +262,8 @@ struct GpuSkinData;
 class GpuSkinPoseBuffer;
 class DynamicVBO;
 struct DynamicVBOChunkHandle;
-using GeometryJobFunction = void (*)(const GeometryJobInstruction& instruction);
+// A geometry job: called on a worker with its GeometryJobOutput.
+using GeometryJobFunction = void (*)(void* output);
 using GeometryJobFence = uint32_t;
 using ComputeProgramHandle = void*;
 using ConstantBufferHandle = void*;

@@ -215,6 +215,11 @@ struct GraphicsCaps
     bool hasHalfFloatVertices = false;
     bool isES20 = false;
     bool hasShadowCollectorPass = false; // the further flag the constructor sets
+    // Drawing paths the shared device code chooses between (false on OpenGL ES, true on Metal,
+    // except native quads, which neither has).
+    bool immediateUsesDynamicVBO = false;
+    bool usesGenericAttributeChannels = false;
+    bool hasNativeQuads = false;
 
     int32_t perFormatValues[47] = {}; // 188 bytes, -1 until a device fills them
 

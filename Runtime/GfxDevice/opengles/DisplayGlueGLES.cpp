@@ -131,17 +131,21 @@ void GLESDisplayGlue::BlitToSystemBuffers(RenderSurfaceBase* source, RenderSurfa
     device->SetRenderTargets(FramebufferGLES::SetupForSurfaces(systemColor, systemDepth));
     framebuffer.Flush();
     device->InvalidateState();
-    // Drawn by a scaled framebuffer blit from a framebuffer over the blit texture's record.
-    RenderSurfaceGLES view;
-    view.colorSurface = 1;
-    view.width = from->width;
-    view.height = from->height;
-    view.textureID = m_BlitTexture;
-    view.glFormat = from->glFormat != 0 ? from->glFormat : GLenum(GL_RGBA8);
-    const uint32_t read = framebuffer.GetFramebufferForColor(&view);
-    const uint32_t draw = framebuffer.GetFramebuffer(FramebufferGLES::SetupForSurfaces(systemColor, systemDepth));
-    device->GetApi().BlitFramebuffer(read, 3, draw, 0, 0, 0, from->width, from->height, 0, 0, systemColor->width, systemColor->height, 0);
-    framebuffer.DestroySurface(&view);
+    QuadBlitterGLES* blitter = GetBlitter();
+    if (blitter == nullptr)
+        return;
+    device->SetViewport(RectInt(0, 0, systemColor->width, systemColor->height));
+    device->DisableScissor();
+    framebuffer.Flush();
+    blitter->Blit(*device, m_BlitTexture);
+}
+
+QuadBlitterGLES* GLESDisplayGlue::GetBlitter()
+{
+    GfxDeviceGLES* device = GetDevice();
+    if (device == nullptr || !m_Blitter.Init(*device, 0))
+        return nullptr;
+    return &m_Blitter;
 }
 
 bool GLESDisplayGlue::InitGLESContext(int)

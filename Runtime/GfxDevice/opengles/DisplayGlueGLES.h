@@ -3,6 +3,7 @@
 #include "Platform/Shell/DisplayConnection.h"
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/QuadBlitterGLES.h"
 
 // The engine's side of the shell's OpenGL ES display surfaces: the entry points the surface glue
 // calls (surfaces over the shell's buffers, framebuffer registration, binds, the blit to the
@@ -42,11 +43,13 @@ public:
     void Present(const GfxDeviceStats& stats) override;
     bool IsDeviceValid() override { return true; }
     bool HandleDeviceLost(bool& lost) override { lost = false; return true; }
-    void ReleaseBlitter() override {}
+    void ReleaseBlitter() override { m_Blitter.Release(); }
     int GetSelectedRenderingAPI() override { return plat::OrlenSelectedRenderingAPI(); }
 
     // The texture ID through which a separate render target is drawn over the system buffers.
     TextureID GetBlitTextureID() const { return m_BlitTexture; }
+    // The shell's blitter (variant 0: alpha one), built on first use; null when it cannot be.
+    QuadBlitterGLES* GetBlitter();
 
 private:
     GfxDeviceGLES* GetDevice() const;
@@ -54,6 +57,7 @@ private:
     std::vector<plat::DisplayConnection*> m_OtherDisplays;
     TextureID m_BlitTexture = 0;
     void (*m_PresentCallback)() = nullptr;
+    QuadBlitterGLES m_Blitter;
 };
 
 // Makes the pair the device's back buffer: the framebuffer registered for it becomes the default

@@ -67,7 +67,7 @@ FramebufferGLES::FramebufferGLES(GfxDeviceGLES& device, ApiLayerGLES& api)
     InitializeDefaults(0);
 }
 
-FramebufferGLES::~FramebufferGLES() = default;
+FramebufferGLES::~FramebufferGLES() { m_Blitter.Release(); }
 
 RenderTargetSetup FramebufferGLES::SetupForSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
@@ -325,6 +325,7 @@ void FramebufferGLES::Discard(uint32_t colorSlots, bool depth)
 
 void FramebufferGLES::ReleaseAll()
 {
+    m_Blitter.Forget();
     m_Cache.clear();
     m_Cache[FramebufferKeyGLES::FromSetup(m_DefaultSetup)] = 0;
     m_PendingFramebuffer = m_AppliedFramebuffer = 0;

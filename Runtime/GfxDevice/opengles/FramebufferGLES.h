@@ -3,6 +3,7 @@
 #include <map>
 #include "Runtime/Core/Foundation/Math/Rect.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/opengles/QuadBlitterGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
 
 class ApiLayerGLES;
@@ -68,6 +69,8 @@ public:
     uint32_t GetAppliedFramebuffer() const { return m_AppliedFramebuffer; }
     bool IsApplied() const { return m_Applied; }
     const RectInt& GetPendingViewport() const { return m_PendingViewport; }
+    // This context's blitter (variant 1: keeps alpha), built on first use.
+    QuadBlitterGLES& GetBlitter() { return m_Blitter; }
     // The word of the device-specific accessor; nothing writes it.
     uint32_t GetReservedWord() const { return m_ReservedWord; }
 
@@ -91,4 +94,5 @@ private:
     RectInt m_PendingScissor;
     bool m_Applied = false;
     uint32_t m_ReservedWord = 0;
+    QuadBlitterGLES m_Blitter;
 };

@@ -4,18 +4,12 @@
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 
 namespace
 {
 DeviceStateGLES* s_DeviceStateGLES = nullptr;
 IGLESShellGlue* s_ShellGlueGLES = nullptr;
-
-// The device's end-of-frame hook of the dynamic vertex buffer; the buffer's drawing is elsewhere.
-class DynamicVBOGLES : public DynamicVBO
-{
-public:
-    void EndFrame() override {}
-};
 
 int GetRendererForGLLevel(int level, int current)
 {
@@ -87,7 +81,10 @@ GfxDeviceGLES::GfxDeviceGLES()
 GfxDeviceGLES::~GfxDeviceGLES()
 {
     ReleaseBaseResources();
+    m_State.constantBuffers.Clear(m_Api);
     ReleaseDynamicVBO();
+    DestroyBufferManagerGLES();
+    m_VertexDeclarations.Clear();
     if (gGraphicsCaps.gl.hasSamplerObjects)
         for (uint32_t& sampler : m_State.samplers)
             if (sampler != 0)
@@ -109,6 +106,7 @@ bool GfxDeviceGLES::Init(int level)
     m_Renderer = GetRendererForGLLevel(level, m_Renderer);
     m_ContextManager = std::make_unique<ContextManagerGLES>(*this, m_Api);
     m_Api.Init(gGraphicsCaps, level);
+    SetGLSLGpuProgramFactory(&CreateGlslGpuProgramGLES);
     m_State.api = &m_Api;
     m_Api.SetDeviceStateDirtyBits(&m_State.dirty);
     ReinitializeContext(ContextManagerGLES::kMasterContextHandle);
@@ -167,6 +165,8 @@ void GfxDeviceGLES::ResetStateCachesToDefaults()
     m_State.reserved = 0;
     for (const GpuProgram*& program : m_BoundPrograms)
         program = nullptr;
+    m_CurrentProgram = nullptr;
+    m_CurrentParameters = nullptr;
 
     m_State.depthState = m_State.defaultDepthState;
     m_State.blendState = static_cast<const DeviceBlendStateGLES*>(CreateBlendState(GfxBlendState()));
@@ -230,6 +230,7 @@ void GfxDeviceGLES::EndFrame()
         framebuffer.Discard(0, true);
     }
     framebuffer.Bind(FramebufferGLES::kBindDefault, false);
+    GetBufferManagerGLES().AdvanceFrame();
     if (gGraphicsCaps.gl.finishBeforeFirstUploadOfFrame)
         m_FinishedBeforeUploadThisFrame = false;
     m_InsideFrame = false;
@@ -256,6 +257,8 @@ bool GfxDeviceGLES::HandleInvalidState()
 
 void GfxDeviceGLES::RestoreAfterContextLoss()
 {
+    // The GL names died with the context.
+    GetBufferManagerGLES().ForgetAll();
     ReleaseDynamicVBO();
     GetDynamicVBO();
     RestoreResourcesAfterDeviceLoss(kRestoreReuploadTextures | kRestoreRebuildShaders | kRestoreReleaseRenderTextures);
@@ -290,7 +293,6 @@ void GfxDeviceGLES::SetStereoTarget(int eye)
     m_Api.DrawBuffers(1, &buffer);
 }
 
-DynamicVBO* GfxDeviceGLES::CreateDynamicVBO() { return ORLEN_NEW(DynamicVBOGLES, kMemGfxDevice)(); }
 
 uint32_t GfxDeviceGLES::GetFramebufferReservedWord() const { return m_ContextManager->GetCurrent()->framebuffer->GetReservedWord(); }
 
@@ -304,15 +306,6 @@ void GfxDeviceGLES::SetLineSmoothing(bool enable)
         m_Api.Disable(kGLESLineSmooth);
 }
 
-void GfxDeviceGLES::SetShadersThreadable(const ShaderStagePrograms& programs, const uint8_t* const*)
-{
-    for (int stage = 0; stage < kShaderStageCount; ++stage)
-        m_BoundPrograms[stage] = programs.programs[stage];
-}
-
-bool GfxDeviceGLES::IsShaderActive(int stage) { return stage >= 0 && stage < kShaderStageCount && m_BoundPrograms[stage] != nullptr; }
-
-void GfxDeviceGLES::BeforeDrawCall() { GetFramebuffer().Flush(); }
 
 void GfxDeviceGLES::MarkBarrierPending(int kind) { m_State.pendingBarriers |= TranslateGLESBarrier(kind); }
 

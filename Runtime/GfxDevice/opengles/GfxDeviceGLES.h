@@ -6,8 +6,10 @@
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/ApiLayerGLES.h"
+#include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/opengles/UniformBufferPoolGLES.h"
 
 // The render-state records: the engine's descriptor first (the cache key), then its GL values.
 struct DeviceDepthStateGLES : DeviceDepthState
@@ -72,6 +74,7 @@ struct DeviceStateGLES
     uint32_t pendingBarriers = 0;
     uint32_t relevantBarriers = 0;
     uint32_t reserved = 0;
+    UniformBufferPoolGLES constantBuffers;
 };
 
 // The device state of the device Init made current (the functions of the layer and the
@@ -130,6 +133,8 @@ public:
 };
 IGLESShellGlue* GetIGLESShellGlue();
 void SetIGLESShellGlue(IGLESShellGlue* glue);
+
+class GlslGpuProgramGLES;
 
 class GfxDeviceGLES : public GfxThreadableDevice
 {
@@ -193,12 +198,39 @@ public:
     // Binds name and target on a unit with a sampler mode (0-3 sampler objects, 4 none).
     void BindTextureOnUnit(uint32_t name, int dimension, int unit, uint32_t samplerMode);
 
-    // Programs: the draw path is not part of this device yet; binding only records the programs.
-    void SetShaderProperties(const ShaderPropertySheet&) override {}
+    // Programs: a GLSL program in the fragment slot (where the linked program is registered) binds
+    // itself with its values; per-draw properties go to its uniforms.
+    void SetShaderProperties(const ShaderPropertySheet& properties) override;
     void SetShadersThreadable(const ShaderStagePrograms& programs, const uint8_t* const* values) override;
     bool IsShaderActive(int stage) override;
     void DestroySubProgram(SubProgram*) override {}
+    void DestroyGpuProgram(GpuProgram* program) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
+    void RegisterConstantBuffer(int nameID, int size) override;
     void BeforeDrawCall() override;
+    GlslGpuProgramGLES* GetCurrentProgram() const { return m_CurrentProgram; }
+
+    // Buffers, declarations and draws.
+    IndexBuffer* CreateIndexBuffer() override;
+    void UpdateIndexBuffer(IndexBuffer* buffer, uint32_t usage, uint32_t updateMode, size_t size, const void* data, uint32_t flags) override;
+    void* BeginIndexBufferWrite(IndexBuffer* buffer, size_t offset, size_t size) override;
+    void EndIndexBufferWrite(IndexBuffer* buffer, size_t bytesWritten) override;
+    void DeleteIndexBuffer(IndexBuffer* buffer) override;
+    VertexBuffer* CreateVertexBuffer() override;
+    void UpdateVertexBuffer(VertexBuffer* buffer, uint32_t usage, uint32_t updateMode, size_t size, const void* data, uint32_t flags) override;
+    void* BeginVertexBufferWrite(VertexBuffer* buffer, size_t offset, size_t size) override;
+    void EndVertexBufferWrite(VertexBuffer* buffer, size_t bytesWritten) override;
+    void DeleteVertexBuffer(VertexBuffer* buffer) override;
+    void SetIndexBufferName(IndexBuffer* buffer, const char* name) override;
+    void SetVertexBufferName(VertexBuffer* buffer, const char* name) override;
+    VertexDeclaration* GetVertexDeclaration(const ChannelInfo* channels) override;
+    void DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* vertexStreams, int streamCount, const DrawBuffersRange* ranges, int rangeCount,
+                     VertexDeclaration* vertexDeclaration, const ChannelBindingMap* channels) override;
+    void DrawNullGeometry(int primitiveType, int vertexCount, int instanceCount) override;
+    // Points the GL attributes of the bound inputs at the streams, from firstVertex on; a channel
+    // of the stream just past the last comes from a default stream when useDefaultStreams is set.
+    void SetupVertexAttributes(const ChannelBindingMap& channels, const VertexChannelLayout& layout, const VertexStreamSource* streams, int firstVertex,
+                               int streamCount, bool useDefaultStreams, int vertexCount);
 
     // Render targets.
     void SetRenderTargets(const RenderTargetSetup& setup) override;
@@ -219,6 +251,7 @@ public:
     bool ReadPixelsRGBA32(int x, int y, int width, int height, uint8_t* destination) override;
     bool ReadbackImage(ImageReference& image, int x, int y, int width, int height, int destinationX, int destinationY) override;
     void GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface, int x, int y, int width, int height) override;
+    void ResolveDepthIntoTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface) override;
 
     // Frame, contexts and validity.
     void InvalidateState() override;
@@ -272,6 +305,7 @@ private:
     const DeviceBlendStateGLES* BlendVariantWithMask(const DeviceBlendStateGLES* state, uint32_t mask);
     // The once-per-frame finish and the barrier before a texture's upload; answers its GL name.
     uint32_t PrepareTextureUpload(TextureID texture, int dimension);
+    void ApplyGlslProgram(GlslGpuProgramGLES& program, const GpuProgramParameters& parameters, const uint8_t* stream);
 
     std::unique_ptr<ContextManagerGLES> m_ContextManager;
     ApiLayerGLES m_Api;
@@ -281,6 +315,9 @@ private:
     bool m_FinishedBeforeUploadThisFrame = false;
     bool m_UsesConstantBuffers = false;
     const GpuProgram* m_BoundPrograms[kShaderStageCount] = {};
+    GlslGpuProgramGLES* m_CurrentProgram = nullptr;
+    const GpuProgramParameters* m_CurrentParameters = nullptr;
+    VertexDeclarationCacheGLES m_VertexDeclarations;
 };
 
 // Creates and initialises the device for a level (4: from the shell's rendering API: API − 1 for

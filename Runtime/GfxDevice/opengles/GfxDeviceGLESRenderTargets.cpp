@@ -122,23 +122,3 @@ void GfxDeviceGLES::CopyRenderSurfaceDesc(RenderSurfaceBase* destination, const 
 }
 
 void GfxDeviceGLES::DeallocRenderSurface(RenderSurfaceBase* surface) { FreeRenderSurfaceRecord(static_cast<RenderSurfaceGLES*>(surface)); }
-
-bool GfxDeviceGLES::ReadPixelsRGBA32(int x, int y, int width, int height, uint8_t* destination)
-{
-    m_Api.BindFramebuffer(1, m_Api.GetFramebufferBinding(0));
-    GLES_CALL(m_Api, glReadPixels)(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, destination);
-    return true;
-}
-
-bool GfxDeviceGLES::ReadbackImage(ImageReference&, int, int, int, int, int, int)
-{
-    GetFramebuffer().Flush();
-    return false; // the read-back into CPU images belongs to the grab and read-back passes
-}
-
-void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase*, int, int, int, int)
-{
-    if (colorSurface == nullptr || colorSurface->backBuffer)
-        return;
-    GetFramebuffer().Flush();
-}

@@ -5,13 +5,6 @@
 
 namespace
 {
-class NullDynamicVBO : public DynamicVBO
-{
-public:
-    void EndFrame() override { ++m_EndedFrames; }
-    int m_EndedFrames = 0;
-};
-
 template<class State, class Descriptor>
 State* FindOrAddState(std::vector<std::unique_ptr<State>>& states, const Descriptor& descriptor)
 {
@@ -56,6 +49,7 @@ NullGfxDevice::NullGfxDevice(int renderer, int backBufferWidth, int backBufferHe
 NullGfxDevice::~NullGfxDevice()
 {
     ReleaseBaseResources();
+    ReleaseDynamicVBO();
     for (GfxBuffer* buffer : m_Buffers)
     {
         static_cast<GfxBufferListElement*>(buffer)->prev = nullptr; // the list heads go with the base
@@ -204,8 +198,46 @@ void NullGfxDevice::DeleteVertexBuffer(VertexBuffer* buffer)
     delete buffer;
 }
 
-void NullGfxDevice::DrawBuffers(IndexBuffer*, const VertexStreamSource*, int, const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration*, const ChannelBindingMap*)
+void* NullGfxDevice::BeginIndexBufferWrite(IndexBuffer* buffer, size_t offset, size_t size)
 {
+    NullIndexBuffer* null = static_cast<NullIndexBuffer*>(buffer);
+    if (null == nullptr || offset + size > null->data.size())
+        return nullptr;
+    return null->data.data() + offset;
+}
+
+void* NullGfxDevice::BeginVertexBufferWrite(VertexBuffer* buffer, size_t offset, size_t size)
+{
+    NullVertexBuffer* null = static_cast<NullVertexBuffer*>(buffer);
+    if (null == nullptr || offset + size > null->data.size())
+        return nullptr;
+    return null->data.data() + offset;
+}
+
+VertexDeclaration* NullGfxDevice::GetVertexDeclaration(const ChannelInfo* channels)
+{
+    if (channels == nullptr)
+        return nullptr;
+    VertexChannelLayout layout;
+    std::memcpy(layout.channels, channels, sizeof(layout.channels));
+    return m_Declarations.GetVertexDeclaration(layout);
+}
+
+void NullGfxDevice::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* vertexStreams, int streamCount, const DrawBuffersRange* ranges,
+                                int rangeCount, VertexDeclaration* declaration, const ChannelBindingMap* channels)
+{
+    NullDrawRecord record;
+    record.indexBuffer = indexBuffer;
+    record.streams.assign(vertexStreams, vertexStreams + std::max(streamCount, 0));
+    record.ranges.assign(ranges, ranges + std::max(rangeCount, 0));
+    record.declaration = declaration;
+    if (channels != nullptr)
+        record.channels = *channels;
+    if (indexBuffer != nullptr)
+        record.indexBytes = static_cast<NullIndexBuffer*>(indexBuffer)->data;
+    if (streamCount > 0 && vertexStreams[0].buffer != nullptr)
+        record.vertexBytes = static_cast<NullVertexBuffer*>(vertexStreams[0].buffer)->data;
+    m_Draws.push_back(std::move(record));
     GfxDeviceStats::DrawCounters& draws = m_Stats.Draws();
     draws.drawCalls += 1;
     for (int i = 0; i < rangeCount; ++i)
@@ -356,4 +388,4 @@ void NullGfxDevice::GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, Rende
         std::memcpy(destination + static_cast<size_t>(row) * colorSurface->width * 4, grabbed.data() + static_cast<size_t>(row) * width * 4, static_cast<size_t>(width) * 4);
 }
 
-DynamicVBO* NullGfxDevice::CreateDynamicVBO() { return new NullDynamicVBO(); }
+DynamicVBO* NullGfxDevice::CreateDynamicVBO() { return new GenericDynamicVBO(*this, m_DynamicVBOMode, 0, 0); }

@@ -4,7 +4,9 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "Runtime/GfxDevice/ChannelBindingMap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/VertexDeclaration.h"
 
 // Clear flags of GfxDevice::Clear.
 enum GfxClearFlags : uint32_t
@@ -25,6 +27,29 @@ struct NullRenderSurface : RenderSurfaceBase
 
 struct NullIndexBuffer : IndexBuffer { std::vector<uint8_t> data; };
 struct NullVertexBuffer : VertexBuffer { std::vector<uint8_t> data; };
+
+// The null device's declaration: the layout it was made for.
+class NullVertexDeclaration : public VertexDeclaration
+{
+public:
+    explicit NullVertexDeclaration(const VertexChannelLayout& layout) : m_Layout(layout) {}
+    const VertexChannelLayout& GetLayout() const { return m_Layout; }
+
+private:
+    VertexChannelLayout m_Layout;
+};
+
+// One DrawBuffers call as the null device saw it, with the index and vertex bytes it drew from.
+struct NullDrawRecord
+{
+    IndexBuffer* indexBuffer = nullptr;
+    std::vector<VertexStreamSource> streams;
+    std::vector<DrawBuffersRange> ranges;
+    VertexDeclaration* declaration = nullptr;
+    ChannelBindingMap channels;
+    std::vector<uint8_t> indexBytes;
+    std::vector<uint8_t> vertexBytes; // of the first stream
+};
 
 // A device without a GPU: it keeps the state it is given (matrices, viewport, scissor, render
 // states and targets, textures, buffers) so that callers can read it back, counts draws in the
@@ -105,6 +130,12 @@ public:
     VertexBuffer* CreateVertexBuffer() override;
     void UpdateVertexBuffer(VertexBuffer* buffer, uint32_t usage, uint32_t updateMode, size_t size, const void* data, uint32_t flags) override;
     void DeleteVertexBuffer(VertexBuffer* buffer) override;
+    // Writes go straight into the buffer's bytes; size 0 means the whole buffer.
+    void* BeginIndexBufferWrite(IndexBuffer* buffer, size_t offset, size_t size) override;
+    void EndIndexBufferWrite(IndexBuffer*, size_t) override {}
+    void* BeginVertexBufferWrite(VertexBuffer* buffer, size_t offset, size_t size) override;
+    void EndVertexBufferWrite(VertexBuffer*, size_t) override {}
+    VertexDeclaration* GetVertexDeclaration(const ChannelInfo* channels) override;
     void DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* vertexStreams, int streamCount, const DrawBuffersRange* ranges, int rangeCount,
                      VertexDeclaration* vertexDeclaration, const ChannelBindingMap* channels) override;
     void SetRenderTargets(const RenderTargetSetup& setup) override;
@@ -136,9 +167,27 @@ public:
     void GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface, int x, int y, int width, int height) override;
     void BeforeDrawCall() override {}
     void RestoreAfterContextLoss() override {}
+    // A generic dynamic buffer over the null buffers, in mode 1 unless a test sets another.
     DynamicVBO* CreateDynamicVBO() override;
+    void SetDynamicVBOMode(int mode) { m_DynamicVBOMode = mode; }
+    // Every DrawBuffers since construction or the last ClearDraws.
+    const std::vector<NullDrawRecord>& GetDraws() const { return m_Draws; }
+    void ClearDraws() { m_Draws.clear(); }
 
 private:
+    class DeclarationCache : public VertexDeclarationCache
+    {
+    public:
+        ~DeclarationCache() override { Clear(); }
+
+    protected:
+        VertexDeclaration* CreateVertexDeclaration(const VertexChannelLayout& layout) override { return new NullVertexDeclaration(layout); }
+        void DestroyVertexDeclaration(VertexDeclaration* declaration) override { delete declaration; }
+    };
+    DeclarationCache m_Declarations;
+    std::vector<NullDrawRecord> m_Draws;
+    int m_DynamicVBOMode = 1;
+
     bool m_HoldsPixels = false;
     NullRenderSurface m_BackBufferColorSurface;
     NullRenderSurface m_BackBufferDepthSurface;

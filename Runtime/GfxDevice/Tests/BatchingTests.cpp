@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include "Runtime/GfxDevice/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/DynamicBatching.h"
+#include "Runtime/Testing/GfxDevice/NullGfxDevice.h"
+
+TEST(VertexChannels, ShaderChannelNamesAreFoundInAnyCase)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"VERTEX", 0}, {"normal", 1}, {"Color", 2}, {"TEXCOORD", 3}, {"texcoord2", 5}, {"TexCoord3", 6}, {"tangent", 7}, {"TEXCOORD0", -1}, {"TEXCOORD4", -1}, {"", -1},
+    };
+    for (const auto& [name, channel] : cases)
+        EXPECT_EQ(FindShaderChannelName(name), channel) << name;
+}
+
+TEST(VertexChannels, BindingMapsMarkInputsAndChannels)
+{
+    ChannelBindingMap map;
+    EXPECT_EQ(map.GetChannel(5), ChannelBindingMap::kNoChannel);
+    map.Bind(kShaderChannelTexCoord0, 4);
+    map.Bind(kShaderChannelTangent, -1);
+    EXPECT_EQ(map.GetInputMask(), 1u << 4);
+    EXPECT_EQ(map.GetChannelMask(), (1u << 3) | (1u << 7));
+    EXPECT_EQ(map.GetChannel(4), kShaderChannelTexCoord0);
+    map.Reset();
+    EXPECT_EQ(map.GetInputMask() | map.GetChannelMask(), 0u);
+    EXPECT_EQ(map.GetChannel(4), ChannelBindingMap::kNoChannel);
+}
+
+TEST(DynamicBatching, SmallMeshesQualify)
+{
+    struct Case
+    {
+        uint32_t vertices;
+        uint32_t mask;
+        bool hasIndices;
+        bool expected;
+    };
+    const Case cases[] = {{300, 0x7, true, true}, {301, 0x7, true, false}, {300, 0xF, true, false}, {225, 0xF, true, true}, {10, 0x1, false, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CanDynamicBatchMesh(c.hasIndices, c.mask, c.vertices), c.expected) << c.vertices << " " << c.mask;
+}
+
+TEST(DynamicBatching, StripIndicesAreJoinedWithDegenerateTriangles)
+{
+    uint16_t destination[32] = {};
+    const uint16_t first[5] = {0, 1, 2, 3, 4};
+    const uint16_t second[4] = {0, 1, 2, 3};
+    const uint32_t written = CopyBatchIndices(destination, first, 5, 0, 0, true);
+    EXPECT_EQ(written, 6u);
+    const uint32_t joined = CopyBatchIndices(destination + written, second, 4, 0, 5, true);
+    EXPECT_EQ(joined, 6u);
+    const uint16_t expected[12] = {0, 1, 2, 3, 4, 4, 4, 5, 5, 6, 7, 8};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(destination[i], expected[i]) << i;
+}
+
+TEST(DynamicBatching, MeshesAreTransformedIntoOneDrawWithTheirStatistics)
+{
+    NullGfxDevice device;
+    const float positions[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    BatchVertexSource source;
+    source.layout.channels[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+    source.streams[0] = reinterpret_cast<const uint8_t*>(positions);
+    source.strides[0] = 12;
+    VertexChannelLayout batchLayout;
+    const uint32_t stride = BuildBatchVertexLayout(source.layout, 1u, batchLayout);
+    ASSERT_EQ(stride, 12u);
+    ChannelBindingMap channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    device.BeginDynamicBatching(&channels, 1u, stride, device.GetVertexDeclaration(batchLayout.channels), 8, 12, kPrimitiveTriangles);
+    Matrix4x4f moved;
+    moved.SetTranslate(Vector3f(10, 0, 0));
+    device.DynamicBatchMesh(Matrix4x4f(), &source, 0, 4, indices, 6, 0);
+    device.DynamicBatchMesh(moved, &source, 0, 4, indices, 6, 0);
+    device.EndDynamicBatching(0);
+    ASSERT_EQ(device.GetDraws().size(), 1u);
+    const NullDrawRecord& draw = device.GetDraws()[0];
+    EXPECT_EQ(draw.ranges[0].indexCount, 12);
+    uint16_t drawn[12];
+    std::memcpy(drawn, draw.indexBytes.data() + draw.ranges[0].firstIndex, sizeof(drawn));
+    EXPECT_EQ(drawn[6], 4);
+    EXPECT_EQ(drawn[11], 7);
+    float secondVertex[3];
+    std::memcpy(secondVertex, draw.vertexBytes.data() + 5 * 12, sizeof(secondVertex));
+    EXPECT_EQ(secondVertex[0], 11.0f);
+    const GfxDeviceStats::DrawCounters& counters = device.GetFrameStats().Draws();
+    EXPECT_EQ(counters.dynamicBatches, 1);
+    EXPECT_EQ(counters.dynamicBatchedObjects, 2);
+    EXPECT_EQ(counters.dynamicBatchedPrimitives, 4);
+    EXPECT_EQ(counters.dynamicBatchedVertices, 8);
+}
+
+TEST(DefaultVertexStreams, GrowToPowersOfTwo)
+{
+    NullGfxDevice device;
+    const VertexStreamSource first = device.GetDefaultVertexStream(0, 100);
+    ASSERT_NE(first.buffer, nullptr);
+    EXPECT_EQ(first.stride, 8u);
+    EXPECT_EQ(first.buffer->size, 128u * 8u);
+    const uint32_t uploads = uint32_t(device.GetFrameStats().Draws().vertexBufferUploads);
+    EXPECT_EQ(device.GetDefaultVertexStream(0, 100).buffer, first.buffer);
+    EXPECT_EQ(uint32_t(device.GetFrameStats().Draws().vertexBufferUploads), uploads);
+    EXPECT_EQ(device.GetDefaultVertexStream(0, 200).buffer->size, 256u * 8u);
+    const VertexStreamSource directions = device.GetDefaultVertexStream(1, 1);
+    uint32_t words[2];
+    std::memcpy(words, static_cast<NullVertexBuffer*>(directions.buffer)->data.data(), sizeof(words));
+    EXPECT_EQ(words[0], 0xFF0000u);
+    EXPECT_EQ(words[1], 0xFFu);
+}

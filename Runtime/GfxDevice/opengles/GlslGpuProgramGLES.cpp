@@ -1,0 +1,287 @@
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include <cstring>
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/GfxDevice/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+
+namespace
+{
+struct GlslAttributeEntry
+{
+    const char* legacyName;
+    const char* translatedName;
+    int location; // -1 none
+    const char* channelWord;
+};
+
+const GlslAttributeEntry kGlslAttributes[12] = {
+    {"_glesVertex", "in_POSITION0", 0, "Vertex"},
+    {"_glesColor", "in_COLOR0", 1, "Color"},
+    {"_glesNormal", "in_NORMAL0", 2, "Normal"},
+    {"_gles_unused__", "_gles_unused__", -1, nullptr},
+    {"_glesMultiTexCoord0", "in_TEXCOORD0", 3, "TexCoord"},
+    {"_glesMultiTexCoord1", "in_TEXCOORD1", 4, "TexCoord1"},
+    {"_glesMultiTexCoord2", "in_TEXCOORD2", 5, "TexCoord2"},
+    {"_glesMultiTexCoord3", "in_TEXCOORD3", 6, "TexCoord3"},
+    {"_glesMultiTexCoord4", "in_TEXCOORD4", 7, "TexCoord4"},
+    {"_glesMultiTexCoord5", "in_TEXCOORD5", 8, "TexCoord5"},
+    {"_glesMultiTexCoord6", "in_TEXCOORD6", 9, "TexCoord6"},
+    {"_glesMultiTexCoord7", "in_TEXCOORD7", 10, "TexCoord7"},
+};
+
+std::string TrimGlslText(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \n\t");
+    if (first == std::string::npos)
+        return std::string();
+    const size_t last = text.find_last_not_of(" \n\t");
+    return text.substr(first, last - first + 1);
+}
+
+bool OccursTwice(const std::string& text, const char* word)
+{
+    const size_t first = text.find(word);
+    return first != std::string::npos && text.find(word, first + 1) != std::string::npos;
+}
+
+int MapGeometryInputTopology(GLint type)
+{
+    switch (type)
+    {
+        case GL_TRIANGLES: return kPrimitiveTriangles;
+        case GL_TRIANGLE_STRIP: return kPrimitiveTriangleStrip;
+        case GL_LINES: return kPrimitiveLines;
+        case GL_LINE_STRIP: return kPrimitiveLineStrip;
+        case GL_POINTS: return kPrimitivePoints;
+        default: return -1;
+    }
+}
+}
+
+GlslStageTexts SplitGlslStages(const std::string& source)
+{
+    std::string rest = source;
+    std::string remaining;
+    GlslStageTexts stages;
+    std::string* const blocks[5] = {&stages.vertex, &stages.fragment, &stages.geometry, &stages.domain, &stages.hull};
+    const char* const keywords[5] = {"VERTEX", "FRAGMENT", "GEOMETRY", "DOMAIN", "HULL"};
+    for (int i = 0; i < 5; ++i)
+    {
+        *blocks[i] = ExtractIfdefBlocks(keywords[i], rest, &remaining);
+        rest = remaining;
+    }
+    const std::string& common = rest;
+    stages.vertex = common + stages.vertex;
+    stages.fragment = common + stages.fragment;
+    for (std::string* optional : {&stages.geometry, &stages.domain, &stages.hull})
+        if (optional->size() > 2)
+            *optional = common + *optional;
+    for (std::string* text : blocks)
+        *text = TrimGlslText(*text);
+    return stages;
+}
+
+std::string PatchFragmentShaderSource(const std::string& text, int level, bool needsPrecisionPatch)
+{
+    if (level != kGLLevelES20)
+        return text;
+    // The head: white space and whole lines starting with '#' (version and extension lines).
+    size_t head = 0;
+    for (;;)
+    {
+        while (head < text.size() && (text[head] == ' ' || text[head] == '\t' || text[head] == '\n' || text[head] == '\r'))
+            ++head;
+        if (head < text.size() && text[head] == '#')
+        {
+            const size_t end = text.find('\n', head);
+            head = end == std::string::npos ? text.size() : end + 1;
+            continue;
+        }
+        break;
+    }
+    std::string line;
+    if (text.find("precision highp float") != std::string::npos || text.find("precision mediump float") != std::string::npos)
+        line = needsPrecisionPatch ? "precision highp float;\n" : "precision mediump float;\n";
+    return text.substr(0, head) + line + text.substr(head);
+}
+
+GLuint PatchAndCompileFragmentShader(ApiLayerGLES& api, const std::string& text)
+{
+    const std::string patched = PatchFragmentShaderSource(text, api.GetLevel(), gGraphicsCaps.gl.needsPrecisionPatch);
+    return api.CreateShader(kGLESFragmentShader, patched.c_str());
+}
+
+bool BindVertexAttributeLocations(ApiLayerGLES& api, const std::string& vertexText, ChannelBindingMap& channels, GLuint program)
+{
+    for (int entry = 0; entry < 12; ++entry)
+    {
+        const GlslAttributeEntry& attribute = kGlslAttributes[entry];
+        for (const char* name : {attribute.legacyName, attribute.translatedName})
+        {
+            if (vertexText.find(name) == std::string::npos)
+                continue;
+            if (attribute.location >= gGraphicsCaps.gl.maxVertexAttribs)
+            {
+                ErrorString("Shader uses too many vertex attributes for this platform");
+                return false;
+            }
+            if (attribute.location < 0)
+                continue;
+            GLES_CALL(api, glBindAttribLocation)(program, static_cast<GLuint>(attribute.location), name);
+            const int channel = attribute.channelWord != nullptr ? FindShaderChannelName(attribute.channelWord) : -1;
+            if (channel >= 0)
+                channels.Bind(channel, entry);
+        }
+    }
+    if (OccursTwice(vertexText, "INTERNALTESSPOS"))
+    {
+        channels.Bind(kShaderChannelVertex, 0);
+        const char* name = vertexText.find("in_INTERNALTESSPOS0") != std::string::npos ? "in_INTERNALTESSPOS0" : "_glesInternalTessPos";
+        GLES_CALL(api, glBindAttribLocation)(program, 0, name);
+    }
+    if (OccursTwice(vertexText, "TANGENT"))
+    {
+        int input = 6;
+        while (input <= 26 && channels.GetChannel(input) != ChannelBindingMap::kNoChannel)
+            ++input;
+        if (input > 26)
+            return true;
+        channels.Bind(kShaderChannelTangent, input);
+        const char* name = vertexText.find("in_TANGENT0") != std::string::npos ? "in_TANGENT0" : "_glesTANGENT";
+        GLES_CALL(api, glBindAttribLocation)(program, static_cast<GLuint>(input - 1), name);
+    }
+    return true;
+}
+
+GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& source, CreateGpuProgramOutput& output)
+{
+    m_ProgramType = 6;
+    if (source.empty())
+        return;
+    m_Failed = true;
+    ApiLayerGLES* api = GetCurrentApiLayerGLES();
+    if (api == nullptr)
+        return;
+    const GlslStageTexts stages = SplitGlslStages(source);
+    if (!CompileAndLink(*api, stages, output.GetOrCreateChannels()))
+    {
+        PrintfConsole("Note: Creation of internal variant of shader '%s' failed.\n", output.GetNameForMessages());
+        return;
+    }
+    BindProgramGLES(m_Program, HasTessellation(), m_PatchVertexCount);
+    GpuProgramParameters& parameters = output.GetOrCreateParameters();
+    GatherGlslParameters(*api, m_Program, parameters, output.GetOrCreateChannels());
+    if (GfxDevice* device = GetRealGfxDeviceUnchecked())
+        for (const GpuProgramParameters::ConstantBuffer& buffer : parameters.GetConstantBuffers())
+            device->RegisterConstantBuffer(buffer.nameID, buffer.size);
+    parameters.Finalize();
+    InitUniformCache(m_UniformCache, parameters);
+    if (static_cast<int>(parameters.GetTextureParams().size()) > gGraphicsCaps.maxTexUnits)
+    {
+        PrintfConsole("Warning: Shader '%s' exceeds the number of texture image units, marking as unsupported.\n", output.GetNameForMessages());
+        return;
+    }
+    m_Failed = false;
+}
+
+GlslGpuProgramGLES::~GlslGpuProgramGLES()
+{
+    if (ApiLayerGLES* api = GetCurrentApiLayerGLES())
+    {
+        for (GLuint& shader : m_Shaders)
+            if (shader != 0)
+                api->DeleteShader(shader);
+        if (m_Program != 0)
+            api->DeleteProgram(m_Program);
+    }
+    ReleaseUniformCache(m_UniformCache);
+}
+
+bool GlslGpuProgramGLES::HasStage(int stage) const
+{
+    switch (stage)
+    {
+        case kVertexStage: return m_HasVertex;
+        case kFragmentStage: return m_HasFragment;
+        case kGeometryStage: return m_HasGeometry;
+        case kHullStage: return m_HasHull;
+        case kDomainStage: return m_HasDomain;
+        default: return false;
+    }
+}
+
+bool GlslGpuProgramGLES::CompileAndLink(ApiLayerGLES& api, const GlslStageTexts& stages, ChannelBindingMap& channels)
+{
+    GLuint& vertex = m_Shaders[kVertexStage];
+    GLuint& fragment = m_Shaders[kFragmentStage];
+    GLuint& geometry = m_Shaders[kGeometryStage];
+    GLuint& hull = m_Shaders[kHullStage];
+    GLuint& domain = m_Shaders[kDomainStage];
+    if (!stages.vertex.empty())
+    {
+        const bool samples = stages.vertex.find("texture2D") != std::string::npos || stages.vertex.find("tex2D") != std::string::npos;
+        if (!gGraphicsCaps.gl.hasVertexTextures && samples)
+            ErrorString("GLES20: vprog textures are used, but not supported.\n");
+        else
+            vertex = api.CreateShader(kGLESVertexShader, stages.vertex.c_str());
+    }
+    if (!stages.fragment.empty())
+        fragment = PatchAndCompileFragmentShader(api, stages.fragment);
+    if (!stages.geometry.empty() && gGraphicsCaps.gl.hasGeometryShader)
+        geometry = api.CreateShader(kGLESGeometryShader, stages.geometry.c_str());
+    if (!stages.hull.empty() && gGraphicsCaps.gl.hasTessellationShader)
+        hull = api.CreateShader(kGLESTessControlShader, stages.hull.c_str());
+    if (!stages.domain.empty() && gGraphicsCaps.gl.hasTessellationShader)
+        domain = api.CreateShader(kGLESTessEvaluationShader, stages.domain.c_str());
+
+    bool compiled = true;
+    for (GLuint& shader : m_Shaders)
+        if (shader != 0 && shader != kGLESNoObject && !api.CheckShader(shader))
+        {
+            shader = 0;
+            compiled = false;
+        }
+    if (!compiled)
+        return false;
+    auto nameOf = [](GLuint shader) { return shader == kGLESNoObject ? GLuint(0) : shader; };
+    m_Program = api.CreateGraphicsProgram(nameOf(vertex), nameOf(hull), nameOf(domain), nameOf(geometry), nameOf(fragment));
+    BindVertexAttributeLocations(api, stages.vertex, channels, m_Program);
+    api.LinkProgram(m_Program);
+    if (!api.CheckProgram(m_Program))
+    {
+        m_Program = 0;
+        return false;
+    }
+    m_HasVertex = true;
+    m_HasFragment = true;
+    m_HasGeometry = !stages.geometry.empty();
+    m_HasHull = !stages.hull.empty();
+    m_HasDomain = !stages.domain.empty();
+    if (m_HasHull)
+    {
+        GLint vertices = 0;
+        GLES_CALL(api, glGetProgramiv)(m_Program, GL_TESS_CONTROL_OUTPUT_VERTICES, &vertices);
+        m_PatchVertexCount = vertices;
+    }
+    if (m_HasGeometry)
+    {
+        GLint type = 0;
+        GLES_CALL(api, glGetProgramiv)(m_Program, GL_GEOMETRY_INPUT_TYPE, &type);
+        m_GeometryInputTopology = MapGeometryInputTopology(type);
+        if (m_GeometryInputTopology < 0)
+        {
+            ErrorString("GLSL shader program has a geometry shader with unsupported primitive input type");
+            api.DeleteProgram(m_Program);
+            m_Program = 0;
+            return false;
+        }
+    }
+    return true;
+}
+
+GpuProgram* CreateGlslGpuProgramGLES(const std::string& source, CreateGpuProgramOutput& output)
+{
+    return new GlslGpuProgramGLES(source, output);
+}
