@@ -3,6 +3,7 @@
 #include "Platform/Shell/UserDefaults.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
+#include "Runtime/GfxDevice/SampleQuad.h"
 
 bool PlayerDeviceBridge::IsRealDeviceThread() { return IsRealGfxDeviceThread(); }
 void PlayerDeviceBridge::AcquireContext() { m_Device.AcquireContext(); }
@@ -41,8 +42,9 @@ void PlayerScreenClear::RenderCameras()
     if (!device->IsInsideFrame())
         device->BeginFrame();
     device->SetViewport(RectInt(0, 0, screen->GetWidth(), screen->GetHeight()));
-    // Colour, depth and stencil.
+    // Colour, depth and stencil; then the sample quad, until scenes have cameras to render.
     device->Clear(7, m_Background, 1.0f, 0);
+    DrawSampleQuad(*device, m_Quad);
 }
 
 void PlayerShellPlatform::ProcessPendingApplicationEvents() { OrlenDeliverShellEvents(); }

@@ -45,7 +45,7 @@ private:
 class PlayerScreenClear : public IPlayerRendering
 {
 public:
-    explicit PlayerScreenClear(const ColorRGBAf& background) : m_Background(background) {}
+    PlayerScreenClear(const ColorRGBAf& background, const ColorRGBAf& quad) : m_Background(background), m_Quad(quad) {}
 
     void NotifyBecameInvisible() override {}
     void ClearIntermediateRenderers() override {}
@@ -58,6 +58,7 @@ public:
 
 private:
     ColorRGBAf m_Background;
+    ColorRGBAf m_Quad;
 };
 
 // The shell's side of the player's platform steps: its application events are delivered in the

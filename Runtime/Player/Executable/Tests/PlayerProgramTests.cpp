@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -100,15 +101,30 @@ TEST(PlayerShellProgram, RunsAsTheShellsProgramAndWritesTheLastPresentedFrame)
     int width = 0, height = 0, channels = 0;
     dynamic_array<uint8_t> pixels(kMemTempAlloc);
     ASSERT_TRUE(DecodePNG(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), width, height, channels, pixels));
-    // The headless main screen's size; every pixel is the background the frame was cleared to.
+    // The headless main screen's size: the background the frame was cleared to, with the sample
+    // quad over the middle half (its edges are left to the rasteriser).
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 720);
     ASSERT_EQ(channels, 4);
-    const uint8_t expected[4] = {uint8_t(kPlayerBackgroundColor[0] * 255.0f + 0.5f), uint8_t(kPlayerBackgroundColor[1] * 255.0f + 0.5f),
-                                 uint8_t(kPlayerBackgroundColor[2] * 255.0f + 0.5f), 255};
-    for (size_t i = 0; i < pixels.size(); i += 4)
-        for (int c = 0; c < 4; ++c)
-            ASSERT_NEAR(pixels[i + c], expected[c], 1) << "pixel " << i / 4 << " channel " << c;
+    const auto toBytes = [](const float* color) {
+        return std::array<int, 4>{int(color[0] * 255.0f + 0.5f), int(color[1] * 255.0f + 0.5f), int(color[2] * 255.0f + 0.5f), 255};
+    };
+    const std::array<int, 4> background = toBytes(kPlayerBackgroundColor);
+    const std::array<int, 4> quad = toBytes(kPlayerSampleQuadColor);
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const bool inside = x > width / 4 + 1 && x < width * 3 / 4 - 2 && y > height / 4 + 1 && y < height * 3 / 4 - 2;
+            const bool outside = x < width / 4 - 1 || x > width * 3 / 4 + 1 || y < height / 4 - 1 || y > height * 3 / 4 + 1;
+            if (!inside && !outside)
+                continue;
+            const std::array<int, 4>& expected = inside ? quad : background;
+            const uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+            for (int c = 0; c < 4; ++c)
+                ASSERT_NEAR(pixel[c], expected[c], 1) << "pixel " << x << "," << y << " channel " << c;
+        }
+    }
 }
 
 TEST(PlayerShellProgram, ABundleWithoutMainDataEndsWithStatusOne)
