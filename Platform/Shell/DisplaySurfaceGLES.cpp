@@ -17,25 +17,6 @@ int s_SurfaceAPI = 0;
 bool s_DiscardSupported = false;
 bool s_MultisampleSupported = false;
 bool s_PackedDepthStencilSupported = false;
-// Contexts the glue made or was given, so that a scope can make the previous one current again.
-std::vector<GLContext*> s_KnownContexts;
-
-void RememberContext(GLContext* context)
-{
-    for (GLContext* known : s_KnownContexts)
-        if (known == context)
-            return;
-    s_KnownContexts.push_back(context);
-}
-
-GLContext* FindContextByNative(void* native)
-{
-    for (GLContext* known : s_KnownContexts)
-        if (known->GetNativeContext() == native)
-            return known;
-    return nullptr;
-}
-
 void BindFramebufferThroughEngine(int binding, uint32_t framebuffer)
 {
     if (s_DisplayEngine != nullptr)
@@ -124,17 +105,14 @@ void CurrentContextScope::Enter(GLContext* target)
     m_Previous = GetCurrentGLContext();
     m_Target = target;
     if (target != nullptr && target->GetNativeContext() != m_Previous)
-    {
-        RememberContext(target);
         m_Switched = target->MakeCurrent();
-    }
 }
 
 CurrentContextScope::~CurrentContextScope()
 {
     if (!m_Switched)
         return;
-    if (GLContext* previous = FindContextByNative(m_Previous))
+    if (GLContext* previous = GLContext::FindLive(m_Previous))
         previous->MakeCurrent();
     else
         GLContext::ClearCurrent();
@@ -142,13 +120,7 @@ CurrentContextScope::~CurrentContextScope()
 
 GLContext* CreateSharedContext(GLContext* context)
 {
-    GLContext* shared = GLContext::Create(context->GetRequestedESMajorVersion(), context);
-    if (shared != nullptr)
-    {
-        RememberContext(shared);
-        RememberContext(context);
-    }
-    return shared;
+    return GLContext::Create(context->GetRequestedESMajorVersion(), context);
 }
 
 void InitRenderingGLES(int api)

@@ -22,6 +22,8 @@ public:
     // The native context: the identity that GetCurrentGLContext answers while this one is current.
     void* GetNativeContext() const { return m_Context; }
     int GetRequestedESMajorVersion() const { return m_RequestedMajorVersion; }
+    // The live context whose native context this is, or null (none made here, or destroyed).
+    static GLContext* FindLive(void* nativeContext);
 
 private:
     GLContext() = default;

@@ -1,8 +1,10 @@
 #include "Platform/Shell/GLContext.h"
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 namespace plat
 {
@@ -10,6 +12,13 @@ namespace
 {
 EGLDisplay s_Display = EGL_NO_DISPLAY;
 EGLConfig s_Config = nullptr;
+
+// Every context made here and not yet destroyed (main thread, like the contexts themselves).
+std::vector<GLContext*>& LiveGLContexts()
+{
+    static std::vector<GLContext*>* const live = new std::vector<GLContext*>();
+    return *live;
+}
 
 // Headless runs have no window system: llvmpipe renders on the CPU.
 EGLDisplay OpenSurfacelessDisplay()
@@ -67,11 +76,22 @@ GLContext* GLContext::Create(int esMajorVersion, GLContext* shareWith)
     result->m_Context = context;
     result->m_Surface = surface;
     result->m_RequestedMajorVersion = esMajorVersion;
+    LiveGLContexts().push_back(result);
     return result;
+}
+
+GLContext* GLContext::FindLive(void* nativeContext)
+{
+    for (GLContext* context : LiveGLContexts())
+        if (context->m_Context == nativeContext)
+            return context;
+    return nullptr;
 }
 
 GLContext::~GLContext()
 {
+    std::vector<GLContext*>& live = LiveGLContexts();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (eglGetCurrentContext() == static_cast<EGLContext>(m_Context))
         ClearCurrent();
     eglDestroySurface(s_Display, static_cast<EGLSurface>(m_Surface));

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 #include "Platform/Shell/ShellKeyboardStandIn.h"
+#include "Runtime/Mono/Bindings/TouchScreenKeyboardBindings.h"
 #include "Runtime/Core/Foundation/Color/Gradient.h"
 #include "Runtime/Core/Foundation/Jobs/MainThreadTasks.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
@@ -289,9 +290,14 @@ protected:
     }
     void TearDown() override
     {
+        // The records go now: the runtime may not finalise the keyboards before the process ends.
         for (ScriptingGCHandle handle : m_Kept)
+        {
+            TouchScreenKeyboard_CUSTOM_Destroy(GetScriptingGCHandleTarget(handle));
             FreeScriptingGCHandle(handle);
+        }
         plat::ResetShellKeyboardStandIn();
+        MathScriptingTest::TearDown();
     }
 
     ScriptingObjectPtr Keep(ScriptingObjectPtr keyboard)

@@ -14,6 +14,15 @@ ProgramRun RunPlayer(const std::string& arguments)
 {
     return RunProgram(std::string("'") + ORLEN_PLAYER_PROGRAM + "' " + arguments);
 }
+
+// The shell's program ends through exit() from inside its run loop, as the platform application
+// does, while Mesa still holds its compiled state; a leak check of that process reports what the
+// exit leaves behind, so it runs without one (the engine's own tests check for leaks).
+ProgramRun RunShellPlayer(const std::string& arguments)
+{
+    return RunProgram(std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '") + ORLEN_PLAYER_PROGRAM +
+                      "' " + arguments);
+}
 } // namespace
 
 TEST(PlayerProgram, RunsTheSampleBundleHeadlessForTheFramesAskedAndExitsCleanly)
@@ -82,7 +91,7 @@ TEST(PlayerShellProgram, RunsAsTheShellsProgramAndWritesTheLastPresentedFrame)
     TemporaryFolder folder;
     WriteSampleBundleWithProgram(folder.Path());
     const std::string png = folder.Path() + "/last-frame.png";
-    const ProgramRun run = RunPlayer("-frames 4 -bundle '" + folder.Path() + "' -screenshot '" + png + "'");
+    const ProgramRun run = RunShellPlayer("-frames 4 -bundle '" + folder.Path() + "' -screenshot '" + png + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     // The life cycle's order, the device on the shell's API, the frames asked for, the shutdown.
     const char* const inOrder[] = {"-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n",
