@@ -16,8 +16,9 @@ ProgramRun RunPlayer(const std::string& arguments)
 }
 
 // The shell's program ends through exit() from inside its run loop, as the platform application
-// does, while Mesa still holds its compiled state; a leak check of that process reports what the
-// exit leaves behind, so it runs without one (the engine's own tests check for leaks).
+// does, after the player's shutdown has deactivated the memory manager: what is freed after that
+// (the static user defaults, Mesa's compiler state) goes with the process, which a leak check of
+// the process would report. So it runs without one; the engine's own tests check for leaks.
 ProgramRun RunShellPlayer(const std::string& arguments)
 {
     return RunProgram(std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '") + ORLEN_PLAYER_PROGRAM +
