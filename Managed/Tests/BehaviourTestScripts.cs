@@ -286,4 +286,32 @@ namespace OrlenTests
         internal IntPtr m_Ptr;
         public long SlotAddress() { return m_Ptr.ToInt64(); }
     }
+
+    // Hooks into the camera, audio and GUI modules.
+    public class ImageEffectScript : MonoBehaviour
+    {
+        void Start() { BehaviourLog.Add("Start"); }
+        [ImageEffectOpaque]
+        void OnRenderImage(RenderTexture source, RenderTexture destination)
+        {
+            BehaviourLog.Add("OnRenderImage:" + (source == null) + ":" + (destination == null));
+        }
+    }
+
+    public class LdrImageEffectScript : MonoBehaviour
+    {
+        [ImageEffectTransformsToLDR]
+        void OnRenderImage(RenderTexture source, RenderTexture destination) { }
+    }
+
+    public class AudioFilterScript : MonoBehaviour
+    {
+        void OnAudioFilterRead(float[] data, int channels) { }
+    }
+
+    public class GUIScript : MonoBehaviour
+    {
+        void Start() { BehaviourLog.Add("Start"); }
+        void OnGUI() { BehaviourLog.Add("OnGUI"); }
+    }
 }

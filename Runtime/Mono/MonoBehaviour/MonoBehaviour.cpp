@@ -1,5 +1,8 @@
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Registration/IAudio.h"
+#include "Runtime/Core/Foundation/Registration/ICameraImageFilters.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
@@ -13,8 +16,11 @@
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/MonoBehaviour/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviour/IIMGUI.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
 
 namespace
@@ -85,10 +91,12 @@ void MonoBehaviour::InitializeClass()
     RegisterEngineMessageHandler();
     RegisterFieldRename("GUISkin", "customStyles", "m_CustomStyles");
     RegisterFieldRename("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
+    RegisterMonoBehaviourPropertyBinding();
 }
 
 void MonoBehaviour::CleanupClass()
 {
+    UnregisterMonoBehaviourPropertyBinding();
 }
 
 void MonoBehaviour::RegisterEngineMessageHandler()
@@ -492,11 +500,48 @@ void MonoBehaviour::EnterManagerLists()
         if (!IsAliveByInstanceID(instanceID) || !GetEnabled())
             return;
     }
+    EnableRenderingHooks();
+}
+
+Object* MonoBehaviour::FindCamera() const
+{
+    return IsAttached() ? GetGameObject().FindComponentByExactClass(kClassCamera) : nullptr;
+}
+
+void MonoBehaviour::EnableRenderingHooks()
+{
+    const ScriptingMethod renderImage = GetMethod(kScriptSlotRenderImage);
+    ICameraImageFilters* cameras = GetICameraImageFilters();
+    Object* camera = FindCamera();
+    if (!renderImage.IsNull() && cameras != nullptr && camera != nullptr)
+    {
+        const CommonScriptingClasses& common = GetCommonScriptingClasses();
+        ImageFilter filter;
+        filter.behaviour = this;
+        filter.callback = &MonoBehaviour::RenderImageFilterCallback;
+        filter.transformsToLDR = common.imageEffectTransformsToLDR != nullptr &&
+                                 ScriptingMethodHasAttribute(renderImage.method, common.imageEffectTransformsToLDR);
+        filter.opaque = common.imageEffectOpaque != nullptr &&
+                        ScriptingMethodHasAttribute(renderImage.method, common.imageEffectOpaque);
+        cameras->AddImageFilter(*camera, filter);
+    }
+    SetAudioFilterBypass(false);
 }
 
 void MonoBehaviour::LeaveManagerLists()
 {
     UnlinkAllNodes();
+    if (GetInstance() != nullptr && !GetMethod(kScriptSlotRenderImage).IsNull())
+    {
+        ICameraImageFilters* cameras = GetICameraImageFilters();
+        if (Object* camera = FindCamera(); cameras != nullptr && camera != nullptr)
+        {
+            ImageFilter filter;
+            filter.behaviour = this;
+            filter.callback = &MonoBehaviour::RenderImageFilterCallback;
+            cameras->RemoveImageFilter(*camera, filter);
+        }
+    }
     if (GetInstance() == nullptr || IsStateMachineTemplate())
         return;
     const int instanceID = GetInstanceID();
@@ -514,6 +559,7 @@ void MonoBehaviour::LeaveManagerLists()
         if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
             calls->CancelMatching(instanceID, &CallStartFromDelayedCall, nullptr, nullptr);
     }
+    SetAudioFilterBypass(true);
 }
 
 void MonoBehaviour::Deactivate(int deactivateMode)
@@ -550,6 +596,13 @@ void MonoBehaviour::OnGameObjectDestroying()
 void MonoBehaviour::CleanupBeforeDestroy()
 {
     UnlinkAllNodes();
+    if (m_AudioCustomFilter != nullptr)
+    {
+        // Without the module the filter went with it.
+        if (IAudio* audio = GetIAudio())
+            audio->DestroyAudioCustomFilter(m_AudioCustomFilter);
+        m_AudioCustomFilter = nullptr;
+    }
     if (m_ScriptCache != nullptr)
     {
         MonoScriptCache* cache = m_ScriptCache;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include "Runtime/Core/Foundation/Containers/LabelledString.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
@@ -8,7 +9,10 @@
 #include "Runtime/Mono/Backend/ScriptingTypes.h"
 
 class MonoScript;
+class AudioCustomFilter;
+class AudioDSP;
 struct MessageData;
+struct ObjectGUIState;
 struct MonoScriptCache;
 struct CoroutineRecord;
 
@@ -136,6 +140,23 @@ public:
     void CallOnRenderObject();
     // The image-effect callback: OnRenderImage with the two textures' wrappers.
     void RenderImageFilter(Object* source, Object* destination);
+    // The image-effect callback the camera calls: RenderImageFilter on the behaviour.
+    static void RenderImageFilterCallback(Object* behaviour, Object* source, Object* destination);
+
+    // GUI ------------------------------------------------------------------------------------------
+    // One GUI event through the GUI module; true when the event is used afterwards. The two
+    // arguments are the GUI module's, passed through.
+    bool DoGUI(int mode, int skinMode);
+    ObjectGUIState& GetOrCreateGUIState();
+    bool GetUseGUILayout() const { return m_UseGUILayout != 0; }
+
+    // Custom audio filter ------------------------------------------------------------------------
+    // The filter's DSP, the filter made first when the script has OnAudioFilterRead and the game
+    // object is active; null without the audio module.
+    AudioDSP* GetOrCreateAudioFilterDSP();
+    AudioDSP* GetAudioFilterDSP() const;
+    void SetAudioFilterBypass(bool bypass);
+    AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
 
     // Coroutines (Coroutine.cpp) -----------------------------------------------------------------
     CoroutineRecord* StartCoroutineFromEnumerator(ScriptingObjectPtr enumerator, ScriptingMethod startingMethod);
@@ -165,6 +186,9 @@ protected:
 private:
     void AddToManagers();
     void UnlinkAllNodes();
+    // The image filter on the game object's camera and the audio filter's bypass cleared.
+    void EnableRenderingHooks();
+    Object* FindCamera() const;
     void InvokeIfPresent(int slot);
     // The reason of AwakeAfterLoad to call Awake and OnEnable itself: the behaviour is enabled
     // by being created (a script object).
@@ -176,6 +200,8 @@ private:
     MonoScriptCache* m_ScriptCache = nullptr;
     CoroutineRecord* m_FirstCoroutine = nullptr;
     CoroutineRecord* m_LastCoroutine = nullptr;
+    AudioCustomFilter* m_AudioCustomFilter = nullptr;
+    std::unique_ptr<ObjectGUIState> m_GUIState;
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;

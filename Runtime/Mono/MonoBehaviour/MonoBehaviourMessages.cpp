@@ -1,11 +1,14 @@
 #include <cstring>
 #include <string>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Registration/IAudio.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/MonoBehaviour/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviour/IIMGUI.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviour/SendMessage.h"
 #include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
@@ -326,6 +329,64 @@ void MonoBehaviour::RenderImageFilter(Object* source, Object* destination)
     invocation.arguments.AddObject(GetOrCreateScriptingWrapper(source));
     invocation.arguments.AddObject(GetOrCreateScriptingWrapper(destination));
     invocation.Invoke();
+}
+
+void MonoBehaviour::RenderImageFilterCallback(Object* behaviour, Object* source, Object* destination)
+{
+    static_cast<MonoBehaviour*>(behaviour)->RenderImageFilter(source, destination);
+}
+
+bool MonoBehaviour::DoGUI(int mode, int skinMode)
+{
+    const ScriptingMethod onGUI = GetMethod(kScriptSlotGUI);
+    if (GetInstance() == nullptr || onGUI.IsNull())
+        return false;
+    const int instanceID = GetInstanceID();
+    EnsureStarted();
+    IIMGUI* gui = GetIIMGUI();
+    if (!IsAliveByInstanceID(instanceID) || gui == nullptr)
+        return false;
+    return gui->DoGUI(GetOrCreateGUIState(), mode, skinMode, onGUI, instanceID);
+}
+
+ObjectGUIState& MonoBehaviour::GetOrCreateGUIState()
+{
+    if (m_GUIState == nullptr)
+        m_GUIState = std::make_unique<ObjectGUIState>();
+    return *m_GUIState;
+}
+
+AudioDSP* MonoBehaviour::GetOrCreateAudioFilterDSP()
+{
+    IAudio* audio = GetIAudio();
+    if (audio == nullptr)
+        return nullptr;
+    if (m_AudioCustomFilter == nullptr)
+    {
+        if (GetMethod(kScriptSlotAudioFilterRead).IsNull() || !IsAttached() || !GetGameObject().IsActive())
+            return nullptr;
+        m_AudioCustomFilter = audio->CreateAudioCustomFilter(*this);
+        if (m_AudioCustomFilter == nullptr)
+            return nullptr;
+    }
+    return audio->GetOrCreateCustomFilterDSP(m_AudioCustomFilter);
+}
+
+AudioDSP* MonoBehaviour::GetAudioFilterDSP() const
+{
+    IAudio* audio = GetIAudio();
+    if (audio == nullptr || m_AudioCustomFilter == nullptr)
+        return nullptr;
+    return audio->GetCustomFilterDSP(m_AudioCustomFilter);
+}
+
+void MonoBehaviour::SetAudioFilterBypass(bool bypass)
+{
+    IAudio* audio = GetIAudio();
+    if (audio == nullptr)
+        return;
+    if (AudioDSP* dsp = GetOrCreateAudioFilterDSP())
+        audio->SetDSPBypass(dsp, bypass);
 }
 
 bool SendMessageToScripts(GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument)

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
+#include "Runtime/Core/Foundation/Registration/IAnimation.h"
+#include "Runtime/Core/Foundation/Registration/IAudio.h"
+#include "Runtime/Core/Foundation/Registration/ICameraImageFilters.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
@@ -15,8 +21,11 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/MonoBehaviour/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviour/IIMGUI.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoBehaviour/SendMessage.h"
+#include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
 #include "Runtime/Files/Bundles/WWW.h"
 #include "Runtime/Files/Loading/AsyncOperation.h"
 #include "Runtime/Mono/ScriptObjects/ComponentSearch.h"
@@ -874,4 +883,303 @@ TEST_F(BehaviourLifeCycleTest, StoredReferencesTurnIntoWrappersWithAndWithoutThe
         EXPECT_EQ(InstanceIDToScriptingObject(heroID + 1000000, options), nullptr) << "names nothing";
     }
 }
+// --- Hooks into the camera, audio, GUI and animation modules --------------------------------------
+
+class RecordingImageFilters final : public ICameraImageFilters
+{
+public:
+    void AddImageFilter(Object& camera, const ImageFilter& filter) override
+    {
+        m_Log += "add:" + std::to_string(camera.GetInstanceID() == m_CameraID) + ":ldr" +
+                 std::to_string(filter.transformsToLDR) + ":opaque" + std::to_string(filter.opaque) + ";";
+        m_Filter = filter;
+    }
+    void RemoveImageFilter(Object& camera, const ImageFilter& filter) override
+    {
+        m_Log += "remove:" + std::to_string(camera.GetInstanceID() == m_CameraID) + ":" +
+                 std::to_string(filter.behaviour == m_Filter.behaviour && filter.callback == m_Filter.callback) + ";";
+    }
+    std::string TakeLog() { return std::exchange(m_Log, std::string()); }
+    int m_CameraID = 0;
+    ImageFilter m_Filter;
+    std::string m_Log;
+};
+
+// A filter is a heap cell whose value is the bypass; the DSP is the same cell.
+class RecordingCustomFilterAudio final : public IAudio
+{
+public:
+    void SetApplicationPaused(bool) override {}
+    void FixedUpdate() override {}
+    void Update() override {}
+    void UpdateVideoTextures() override {}
+    void VideoTexturesBeforeLevelUnload() override {}
+    void RecreateVideoTextures() override {}
+    AudioCustomFilter* CreateAudioCustomFilter(Object& behaviour) override
+    {
+        m_Log += "create;";
+        m_CreatedFor = behaviour.GetInstanceID();
+        ++m_Live;
+        return reinterpret_cast<AudioCustomFilter*>(new int(-1));
+    }
+    void DestroyAudioCustomFilter(AudioCustomFilter* filter) override
+    {
+        m_Log += "destroy;";
+        --m_Live;
+        delete reinterpret_cast<int*>(filter);
+    }
+    AudioDSP* GetCustomFilterDSP(AudioCustomFilter* filter) override { return reinterpret_cast<AudioDSP*>(filter); }
+    AudioDSP* GetOrCreateCustomFilterDSP(AudioCustomFilter* filter) override
+    {
+        return reinterpret_cast<AudioDSP*>(filter);
+    }
+    void SetDSPBypass(AudioDSP* dsp, bool bypass) override
+    {
+        *reinterpret_cast<int*>(dsp) = bypass ? 1 : 0;
+        m_Log += bypass ? "bypass;" : "play;";
+    }
+    std::string TakeLog() { return std::exchange(m_Log, std::string()); }
+    int m_CreatedFor = 0;
+    int m_Live = 0;
+    std::string m_Log;
+};
+
+class RecordingGUI final : public IIMGUI
+{
+public:
+    bool DoGUI(ObjectGUIState& state, int mode, int skinMode, ScriptingMethod onGUI, int instanceID) override
+    {
+        m_States.push_back(&state);
+        m_Mode = mode;
+        m_SkinMode = skinMode;
+        m_Method = onGUI;
+        m_InstanceID = instanceID;
+        return m_Used;
+    }
+    std::vector<ObjectGUIState*> m_States;
+    int m_Mode = 0;
+    int m_SkinMode = 0;
+    ScriptingMethod m_Method;
+    int m_InstanceID = 0;
+    bool m_Used = true;
+};
+
+class RecordingAnimation final : public IAnimation
+{
+public:
+    void RegisterBinding(int classID, int bindingType, IAnimationBinding* binding) override
+    {
+        m_ClassID = classID;
+        m_BindingType = bindingType;
+        m_Binding = binding;
+    }
+    int m_ClassID = 0;
+    int m_BindingType = 0;
+    IAnimationBinding* m_Binding = nullptr;
+};
+
+class BehaviourModuleHookTest : public BehaviourLifeCycleTest
+{
+protected:
+    void SetUp() override
+    {
+        BehaviourLifeCycleTest::SetUp();
+        m_PreviousCameras = GetICameraImageFilters();
+        m_PreviousAudio = GetIAudio();
+        m_PreviousGUI = GetIIMGUI();
+        m_PreviousAnimation = GetIAnimation();
+    }
+
+    void TearDown() override
+    {
+        // The behaviours hand their audio filters back to the module that made them.
+        BehaviourLifeCycleTest::TearDown();
+        EXPECT_EQ(m_Audio.m_Live, 0);
+        SetICameraImageFilters(m_PreviousCameras);
+        SetIAudio(m_PreviousAudio);
+        SetIIMGUI(m_PreviousGUI);
+        SetIAnimation(m_PreviousAnimation);
+    }
+
+    Object* AddCamera(GameObject& gameObject)
+    {
+        LabelledString error;
+        Component* camera = AddComponentWithRequirements(gameObject, kClassCamera, nullptr, &error);
+        EXPECT_NE(camera, nullptr) << error.c_str();
+        m_Cameras.m_CameraID = camera != nullptr ? camera->GetInstanceID() : 0;
+        return camera;
+    }
+
+    RecordingImageFilters m_Cameras;
+    RecordingCustomFilterAudio m_Audio;
+    RecordingGUI m_GUI;
+    RecordingAnimation m_Animation;
+    ICameraImageFilters* m_PreviousCameras = nullptr;
+    IAudio* m_PreviousAudio = nullptr;
+    IIMGUI* m_PreviousGUI = nullptr;
+    IAnimation* m_PreviousAnimation = nullptr;
+};
+
+TEST_F(BehaviourModuleHookTest, OnRenderImageRegistersWithTheCameraWhileEnabledAndStartsFirst)
+{
+    SetICameraImageFilters(&m_Cameras);
+    GameObject& hero = MakeGameObject();
+    AddCamera(hero);
+    MonoBehaviour* behaviour = AddScript(hero, "ImageEffectScript");
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(m_Cameras.TakeLog(), "add:1:ldr0:opaque1;");
+    ASSERT_NE(m_Cameras.m_Filter.callback, nullptr);
+    EXPECT_EQ(m_Cameras.m_Filter.behaviour, behaviour);
+
+    m_Cameras.m_Filter.callback(m_Cameras.m_Filter.behaviour, nullptr, nullptr);
+    EXPECT_EQ(TakeLog(), "Start|OnRenderImage:True:True") << "started before its first image";
+
+    behaviour->SetEnabled(false);
+    EXPECT_EQ(m_Cameras.TakeLog(), "remove:1:1;");
+    behaviour->SetEnabled(true);
+    EXPECT_EQ(m_Cameras.TakeLog(), "add:1:ldr0:opaque1;");
+    hero.SetActive(false);
+    EXPECT_EQ(m_Cameras.TakeLog(), "remove:1:1;");
+}
+
+TEST_F(BehaviourModuleHookTest, ImageFiltersNeedTheMethodACameraAndTheModule)
+{
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        bool camera;
+        bool module;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"flags from the attributes", "LdrImageEffectScript", true, true, "add:1:ldr1:opaque0;"},
+        {"no OnRenderImage", "LifeCycleScript", true, true, ""},
+        {"no camera", "ImageEffectScript", false, true, ""},
+        {"no camera module", "ImageEffectScript", true, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetICameraImageFilters(c.module ? &m_Cameras : nullptr);
+        GameObject& hero = MakeGameObject();
+        if (c.camera)
+            AddCamera(hero);
+        ASSERT_NE(AddScript(hero, c.script), nullptr);
+        SetICameraImageFilters(&m_Cameras);
+        EXPECT_EQ(m_Cameras.TakeLog(), c.expected);
+        DestroyObjectImmediate(&hero, false);
+        m_Cameras.TakeLog();
+    }
+}
+
+TEST_F(BehaviourModuleHookTest, TheAudioFilterIsBypassedOutsideTheListsAndDestroyedWithTheBehaviour)
+{
+    SetIAudio(&m_Audio);
+    GameObject& hero = MakeGameObject();
+    MonoBehaviour* behaviour = AddScript(hero, "AudioFilterScript");
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(m_Audio.TakeLog(), "create;play;") << "made on entering the lists";
+    EXPECT_EQ(m_Audio.m_CreatedFor, behaviour->GetInstanceID());
+    ASSERT_NE(behaviour->GetAudioCustomFilter(), nullptr);
+    EXPECT_EQ(behaviour->GetAudioFilterDSP(), behaviour->GetOrCreateAudioFilterDSP());
+
+    behaviour->SetEnabled(false);
+    EXPECT_EQ(m_Audio.TakeLog(), "bypass;");
+    EXPECT_EQ(*reinterpret_cast<int*>(behaviour->GetAudioFilterDSP()), 1);
+    behaviour->SetEnabled(true);
+    EXPECT_EQ(m_Audio.TakeLog(), "play;");
+    DestroyObjectImmediate(behaviour, false);
+    EXPECT_EQ(m_Audio.TakeLog(), "bypass;destroy;");
+    EXPECT_EQ(m_Audio.m_Live, 0);
+}
+
+TEST_F(BehaviourModuleHookTest, NoAudioFilterWithoutTheMethodTheModuleOrAnActiveObject)
+{
+    SetIAudio(&m_Audio);
+    GameObject& hero = MakeGameObject();
+    MonoBehaviour* plain = AddScript(hero, "LifeCycleScript");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetOrCreateAudioFilterDSP(), nullptr);
+
+    GameObject& sleeper = MakeGameObject(false);
+    MonoBehaviour* inactive = AddScript(sleeper, "AudioFilterScript");
+    ASSERT_NE(inactive, nullptr);
+    EXPECT_EQ(inactive->GetOrCreateAudioFilterDSP(), nullptr);
+    EXPECT_EQ(m_Audio.TakeLog(), "");
+
+    SetIAudio(nullptr);
+    GameObject& silent = MakeGameObject();
+    MonoBehaviour* withoutModule = AddScript(silent, "AudioFilterScript");
+    ASSERT_NE(withoutModule, nullptr);
+    EXPECT_EQ(withoutModule->GetOrCreateAudioFilterDSP(), nullptr);
+    EXPECT_EQ(withoutModule->GetAudioCustomFilter(), nullptr);
+    SetIAudio(&m_Audio);
+    EXPECT_EQ(m_Audio.TakeLog(), "");
+}
+
+TEST_F(BehaviourModuleHookTest, DoGUIStartsTheBehaviourAndHandsItsStateToTheGUIModule)
+{
+    GameObject& hero = MakeGameObject();
+    MonoBehaviour* behaviour = AddScript(hero, "GUIScript");
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_FALSE(behaviour->DoGUI(0, 0)) << "no GUI module";
+    EXPECT_EQ(TakeLog(), "Start") << "started even so";
+
+    SetIIMGUI(&m_GUI);
+    EXPECT_TRUE(behaviour->DoGUI(3, 1));
+    m_GUI.m_Used = false;
+    EXPECT_FALSE(behaviour->DoGUI(3, 1));
+    ASSERT_EQ(m_GUI.m_States.size(), 2u);
+    EXPECT_EQ(m_GUI.m_States[0], m_GUI.m_States[1]) << "one state per behaviour";
+    EXPECT_EQ(m_GUI.m_States[0], &behaviour->GetOrCreateGUIState());
+    EXPECT_EQ(m_GUI.m_Mode, 3);
+    EXPECT_EQ(m_GUI.m_SkinMode, 1);
+    EXPECT_EQ(m_GUI.m_Method, behaviour->GetMethod(kScriptSlotGUI));
+    EXPECT_EQ(m_GUI.m_InstanceID, behaviour->GetInstanceID());
+    EXPECT_TRUE(behaviour->GetUseGUILayout());
+
+    MonoBehaviour* without = AddScript(hero, "LifeCycleScript");
+    TakeLog();
+    EXPECT_FALSE(without->DoGUI(3, 1));
+    EXPECT_EQ(TakeLog(), "") << "no Start without OnGUI";
+    EXPECT_EQ(m_GUI.m_States.size(), 2u);
+}
+
+TEST_F(BehaviourModuleHookTest, TheEnabledBindingIsRegisteredWithTheAnimationModuleAndDrivesTheFlag)
+{
+    RegisterMonoBehaviourPropertyBinding();
+    SetIAnimation(&m_Animation);
+    RegisterMonoBehaviourPropertyBinding();
+    ASSERT_NE(m_Animation.m_Binding, nullptr);
+    EXPECT_EQ(m_Animation.m_ClassID, kClassMonoBehaviour);
+    EXPECT_EQ(m_Animation.m_BindingType, 24);
+    const IAnimationBinding& binding = *m_Animation.m_Binding;
+    EXPECT_EQ(binding.GetValueType(), 100001);
+    EXPECT_TRUE(binding.GenerateBinding("m_Enabled", false));
+    EXPECT_FALSE(binding.GenerateBinding("m_Enabled", true));
+    EXPECT_FALSE(binding.GenerateBinding("m_Name", false));
+
+    GameObject& hero = MakeGameObject();
+    MonoBehaviour* behaviour = AddScript(hero, "LifeCycleScript");
+    ASSERT_NE(behaviour, nullptr);
+    TakeLog();
+    EXPECT_EQ(binding.GetFloatValue(*behaviour), 1.0f);
+    const struct
+    {
+        float value;
+        bool enabled;
+    } values[] = {{0.0005f, false}, {-0.5f, true}, {0.001f, false}, {1.0f, true}};
+    for (const auto& v : values)
+    {
+        binding.SetFloatValue(*behaviour, v.value);
+        EXPECT_EQ(behaviour->GetEnabled(), v.enabled) << v.value;
+        EXPECT_EQ(binding.GetFloatValue(*behaviour), v.enabled ? 1.0f : 0.0f);
+    }
+    EXPECT_EQ(TakeLog(), "OnDisable|OnEnable|OnDisable|OnEnable");
+    binding.SetPPtrValue(*behaviour, 5);
+    EXPECT_EQ(binding.GetPPtrValue(*behaviour), 0);
+    UnregisterMonoBehaviourPropertyBinding();
+}
+
 } // namespace

@@ -14,6 +14,7 @@ class ITextRendering;
 class IRaycast;
 class IAudio;
 class IParticleSystem;
+class ICameraImageFilters;
 
 IAnimation* GetIAnimation();
 void SetIAnimation(IAnimation* module);
@@ -33,3 +34,5 @@ IAudio* GetIAudio();
 void SetIAudio(IAudio* module);
 IParticleSystem* GetIParticleSystem();
 void SetIParticleSystem(IParticleSystem* module);
+ICameraImageFilters* GetICameraImageFilters();
+void SetICameraImageFilters(ICameraImageFilters* module);

@@ -1,0 +1,52 @@
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviourPropertyBinding.h"
+#include <cmath>
+#include <cstring>
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+
+namespace
+{
+// The animation module's binding type of script behaviours.
+constexpr int kMonoBehaviourBindingType = 24;
+// The Boolean value code of animated values.
+constexpr int32_t kBooleanValueType = 100001;
+constexpr float kEnabledThreshold = 0.001f;
+
+MonoBehaviourPropertyBinding* gMonoBehaviourPropertyBinding = nullptr;
+} // namespace
+
+float MonoBehaviourPropertyBinding::GetFloatValue(Object& target) const
+{
+    return static_cast<MonoBehaviour&>(target).GetEnabled() ? 1.0f : 0.0f;
+}
+
+void MonoBehaviourPropertyBinding::SetFloatValue(Object& target, float value) const
+{
+    static_cast<MonoBehaviour&>(target).SetEnabled(std::fabs(value) > kEnabledThreshold);
+}
+
+bool MonoBehaviourPropertyBinding::GenerateBinding(const char* attribute, bool isReference) const
+{
+    return !isReference && attribute != nullptr && std::strcmp(attribute, "m_Enabled") == 0;
+}
+
+int32_t MonoBehaviourPropertyBinding::GetValueType() const
+{
+    return kBooleanValueType;
+}
+
+void RegisterMonoBehaviourPropertyBinding()
+{
+    IAnimation* animation = GetIAnimation();
+    if (animation == nullptr)
+        return;
+    if (gMonoBehaviourPropertyBinding == nullptr)
+        gMonoBehaviourPropertyBinding = new MonoBehaviourPropertyBinding();
+    animation->RegisterBinding(MonoBehaviour::kClassID, kMonoBehaviourBindingType, gMonoBehaviourPropertyBinding);
+}
+
+void UnregisterMonoBehaviourPropertyBinding()
+{
+    delete gMonoBehaviourPropertyBinding;
+    gMonoBehaviourPropertyBinding = nullptr;
+}
