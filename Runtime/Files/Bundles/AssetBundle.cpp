@@ -1,4 +1,6 @@
 #include "Runtime/Files/Bundles/AssetBundle.h"
+#include <algorithm>
+#include "Runtime/Core/Foundation/Strings/AsciiCase.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Files/Streams/DownloadCache.h"
 #include "Runtime/Files/Streams/WebStream.h"
@@ -11,14 +13,8 @@ constexpr uint32_t kAssetBundleHideFlags = 61;
 // Lower-cased ASCII A-Z, backslashes turned into forward slashes.
 std::string BundleLookupName(const std::string& name)
 {
-    std::string folded = name;
-    for (char& c : folded)
-    {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        else if (c == '\\')
-            c = '/';
-    }
+    std::string folded = ToLowerASCII(name);
+    std::replace(folded.begin(), folded.end(), '\\', '/');
     return folded;
 }
 

@@ -1,4 +1,5 @@
 #include "Runtime/Files/FileSystem/MemoryFileSystem.h"
+#include "Runtime/Core/Foundation/Strings/AsciiCase.h"
 #include <cstring>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Files/FileSystem/FileEntry.h"
@@ -52,12 +53,9 @@ std::string MemoryFileSystem::KeyForPath(const char* path) const
     const char* rest = at == std::string::npos ? path : path + at + m_Prefix.size();
     while (*rest == '/')
         ++rest;
-    std::string key(rest);
+    std::string key = ToLowerASCII(rest);
     if (!key.empty() && key.back() == '/')
         key.pop_back();
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
     return key;
 }
 

@@ -11,7 +11,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
-#include "Runtime/Serialization/Persistence/PersistentManager/AsciiCase.h"
+#include "Runtime/Core/Foundation/Strings/AsciiCase.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
-#include "Runtime/Serialization/Persistence/PersistentManager/AsciiCase.h"
+#include "Runtime/Core/Foundation/Strings/AsciiCase.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 
 namespace

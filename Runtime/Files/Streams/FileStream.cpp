@@ -1,6 +1,8 @@
 #include "Runtime/Files/Streams/FileStream.h"
+#include "Runtime/Files/Streams/ContainerCursor.h"
 #include <algorithm>
 #include <cstring>
+#include "Runtime/Core/Foundation/Strings/AsciiCase.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/Foundation/Utilities/CRC32.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
@@ -14,41 +16,6 @@ const char* const kLockFileNameInStream = "__lock";
 // Two streams may look for a free memory folder at the same time.
 Mutex g_MemoryFolderNameMutex;
 
-// Reads a directory forward; every read fails rather than pass the end of the bytes at hand.
-struct DirectoryCursor
-{
-    const uint8_t* position;
-    const uint8_t* end;
-
-    bool ReadWord(uint32_t& value)
-    {
-        if (end - position < 4)
-            return false;
-        value = (uint32_t(position[0]) << 24) | (uint32_t(position[1]) << 16) | (uint32_t(position[2]) << 8) |
-                uint32_t(position[3]);
-        position += 4;
-        return true;
-    }
-
-    bool ReadString(std::string& text)
-    {
-        const void* zero = std::memchr(position, 0, size_t(end - position));
-        if (zero == nullptr)
-            return false;
-        const uint8_t* terminator = static_cast<const uint8_t*>(zero);
-        text.assign(reinterpret_cast<const char*>(position), size_t(terminator - position));
-        position = terminator + 1;
-        return true;
-    }
-};
-
-std::string LowerCaseAsciiForDirectory(std::string text)
-{
-    for (char& character : text)
-        if (character >= 'A' && character <= 'Z')
-            character = char(character - 'A' + 'a');
-    return text;
-}
 }
 
 std::string NormalizeContainedFileName(const std::string& name)
@@ -109,7 +76,7 @@ FileStream::DirectoryResult FileStream::ParseDirectory(const uint8_t* data, uint
 {
     if (data == nullptr)
         return kDirectoryIncomplete;
-    DirectoryCursor cursor{data, data + size};
+    ContainerCursor cursor{data, data + size};
     uint32_t fileCount = 0;
     if (!cursor.ReadWord(fileCount))
         return kDirectoryIncomplete;
@@ -148,7 +115,7 @@ FileStream::DirectoryResult FileStream::ParseDirectory(const uint8_t* data, uint
         if (entry.start < previousEnd || entry.end > UINT32_MAX || entry.end > limit)
             return kDirectoryInvalid;
         previousEnd = entry.end;
-        keys.push_back(LowerCaseAsciiForDirectory(entry.name));
+        keys.push_back(ToLowerASCII(entry.name));
     }
     std::sort(keys.begin(), keys.end());
     if (std::adjacent_find(keys.begin(), keys.end()) != keys.end())

@@ -1,44 +1,14 @@
 #include "Runtime/Files/Streams/WebStreamHeader.h"
-#include <cstring>
+#include "Runtime/Files/Streams/ContainerCursor.h"
 
-namespace
-{
-// Reads forward from the container's first byte; a read fails rather than pass `limit`: the end
-// of the bytes at hand until the header size is known, then the end of the header area.
-struct WebStreamHeaderCursor
-{
-    const uint8_t* position;
-    const uint8_t* limit;
-
-    bool ReadWord(uint32_t& value)
-    {
-        if (limit - position < 4)
-            return false;
-        value = (uint32_t(position[0]) << 24) | (uint32_t(position[1]) << 16) | (uint32_t(position[2]) << 8) |
-                uint32_t(position[3]);
-        position += 4;
-        return true;
-    }
-
-    bool ReadString(std::string& text)
-    {
-        const void* zero = std::memchr(position, 0, size_t(limit - position));
-        if (zero == nullptr)
-            return false;
-        const uint8_t* terminator = static_cast<const uint8_t*>(zero);
-        text.assign(reinterpret_cast<const char*>(position), size_t(terminator - position));
-        position = terminator + 1;
-        return true;
-    }
-};
-}
-
+// The header cursor's end is the end of the bytes at hand until the header size is known, then the
+// end of the header area.
 int ParseWebStreamHeader(WebStreamHeader& header, const uint8_t* begin, const uint8_t* end)
 {
     header.complete = false;
     if (begin == nullptr || end < begin)
         return kWebStreamHeaderNeedsMoreData;
-    WebStreamHeaderCursor cursor{begin, end};
+    ContainerCursor cursor{begin, end};
 
     std::string signature;
     if (!cursor.ReadString(signature))
@@ -57,7 +27,7 @@ int ParseWebStreamHeader(WebStreamHeader& header, const uint8_t* begin, const ui
     // From here on every field must lie inside the header area, which is wholly at hand.
     if (uint64_t(cursor.position - begin) > header.headerSize)
         return kWebStreamHeaderInvalid;
-    cursor.limit = begin + header.headerSize;
+    cursor.end = begin + header.headerSize;
 
     uint32_t levelCount = 0;
     if (!cursor.ReadWord(header.levelsBeforeStreaming) || !cursor.ReadWord(levelCount))
@@ -65,7 +35,7 @@ int ParseWebStreamHeader(WebStreamHeader& header, const uint8_t* begin, const ui
     if (header.levelsBeforeStreaming > levelCount)
         return kWebStreamHeaderInvalid;
     // The table's size is checked against the header area before anything is allocated for it.
-    if (uint64_t(levelCount) * 8 > uint64_t(cursor.limit - cursor.position))
+    if (uint64_t(levelCount) * 8 > uint64_t(cursor.end - cursor.position))
         return kWebStreamHeaderInvalid;
     header.levels.resize(levelCount);
     for (WebStreamHeader::Level& level : header.levels)

@@ -12,40 +12,15 @@
 #include "Runtime/Serialization/Transfer/MatchingRead/BasicTypeConversions.h"
 #include "Runtime/Serialization/Persistence/SerializedFile/ObjectFile.h"
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
+#include "Runtime/Testing/Persistence/BytesReadService.h"
 #include "Runtime/Testing/Persistence/StoredSample.h"
 
 namespace
 {
 int SwallowConsole(int, const char*, va_list) { return 0; }
 
-// Serves the current input as the one file "fuzz.assets".
-class InputReadService : public IBlockFileReadService
-{
-public:
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-
-    LabelledString ToAbsolutePath(const char* path) override { return LabelledString(path); }
-    bool GetFileSize(const char*, uint64_t& fileSize) override
-    {
-        fileSize = size;
-        return true;
-    }
-    void Request(AsyncReadCommand& command) override
-    {
-        if (command.offset > size || command.size > size - command.offset)
-        {
-            command.status = AsyncReadCommand::kStatusFailed;
-            return;
-        }
-        std::memcpy(command.buffer, data + command.offset, command.size);
-        command.status = AsyncReadCommand::kStatusDone;
-    }
-    void WaitForCompletion(AsyncReadCommand&) override {}
-    void CloseCachedFile(const char*) override {}
-};
-
-InputReadService gService;
+// Serves the current input as the one file the reader opens.
+BytesReadService gService;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

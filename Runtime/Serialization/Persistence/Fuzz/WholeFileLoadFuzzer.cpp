@@ -13,6 +13,7 @@
 #include "Runtime/Files/FileSystem/MemoryFileSystem.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/SerializedFile/BlockFileReadService.h"
+#include "Runtime/Testing/Persistence/BytesReadService.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
 namespace
@@ -21,34 +22,8 @@ const char* const kFuzzScenePath = "mem:/level0";
 
 int SwallowWholeFileConsole(int, const char*, va_list) { return 0; }
 
-// Serves the current input as the one file of the memory file system the manager opens.
-class WholeFileInputService : public IBlockFileReadService
-{
-public:
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-
-    LabelledString ToAbsolutePath(const char* path) override { return LabelledString(path); }
-    bool GetFileSize(const char*, uint64_t& fileSize) override
-    {
-        fileSize = size;
-        return true;
-    }
-    void Request(AsyncReadCommand& command) override
-    {
-        if (command.offset > size || command.size > size - command.offset)
-        {
-            command.status = AsyncReadCommand::kStatusFailed;
-            return;
-        }
-        std::memcpy(command.buffer, data + command.offset, command.size);
-        command.status = AsyncReadCommand::kStatusDone;
-    }
-    void WaitForCompletion(AsyncReadCommand&) override {}
-    void CloseCachedFile(const char*) override {}
-};
-
-WholeFileInputService gWholeFileService;
+// Serves the current input as the one file the reader opens.
+BytesReadService gWholeFileService;
 
 // Destroys every object a load left in memory: file objects have positive IDs, the process's own
 // negative ones.

@@ -1,4 +1,4 @@
-#include "Runtime/Serialization/Persistence/PersistentManager/AsciiCase.h"
+#include "Runtime/Core/Foundation/Strings/AsciiCase.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 
 int32_t PathNamePersistentManager::InsertPathName(const char* path, bool create)

@@ -11,7 +11,7 @@
 #include "Runtime/Files/FileSystem/AsyncRead/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/BasicTypeConversions.h"
-#include "Runtime/Serialization/Persistence/PersistentManager/AsciiCase.h"
+#include "Runtime/Core/Foundation/Strings/AsciiCase.h"
 #include "Runtime/Serialization/Persistence/SerializedFile/ObjectFile.h"
 
 namespace
