@@ -49,50 +49,32 @@ GameObject* FindLiveSceneGameObject(const char* name)
     return nullptr;
 }
 
-// Each test writes its scene into its own folder and starts from an empty persistent manager and
-// scene registry, with a delayed-call manager for the Start pass.
-class SceneBehaviourThreadTest : public FilesTest
+// The scene registry starts empty too, and every loaded scene goes at the end.
+class SceneBehaviourThreadTest : public StoredBehaviourFixture
 {
 protected:
     void SetUp() override
     {
-        FilesTest::SetUp();
-        if (!IsScriptingRuntimeRunning() || GetTestScriptImage() == nullptr)
-            GTEST_SKIP() << "no scripting runtime";
-        EnsureMessageDispatchTableForScripts();
-        ResetPersistentManagerForTests();
-        GetSceneRegistry().ResetForFirstScene();
-        m_PreviousCalls = GetManagerFromSlot(kDelayedCallManagerSlot);
-        m_Calls = ObjectCast<DelayedCallManager>(
-            CreateObjectOfClass(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        SetManagerInSlot(kDelayedCallManagerSlot, m_Calls);
-        TakeBehaviourLog();
+        StoredBehaviourFixture::SetUp();
+        if (IsSetUp())
+            GetSceneRegistry().ResetForFirstScene();
     }
 
     void TearDown() override
     {
-        if (m_Calls != nullptr)
+        if (IsSetUp())
         {
             GetPreloadManager().WaitForAll();
             dynamic_array<Object*> live(kMemTempAlloc);
             CollectLiveObjectsOfClass(kClassGameObject, live, false);
             for (Object* object : live)
                 DestroyObjectImmediate(object, false);
-            CollectLiveObjectsOfClass(kClassMonoScript, live, false);
-            for (Object* object : live)
-            {
-                if (object->IsPersistent())
-                    DestroyObject(object);
-            }
+            DestroyPersistentScripts();
             SceneRegistry& registry = GetSceneRegistry();
             registry.RemoveLoadedScenes();
             registry.ResetForFirstScene();
-            DestroyObject(m_Calls);
-            SetManagerInSlot(kDelayedCallManagerSlot, m_PreviousCalls);
-            ResetPersistentManagerForTests();
-            TakeBehaviourLog();
         }
-        FilesTest::TearDown();
+        StoredBehaviourFixture::TearDown();
     }
 
     // A game object "Stored" with its transform and a StoredFieldsScript behaviour whose target is
@@ -121,9 +103,6 @@ protected:
         ASSERT_TRUE(writer.WriteToFile(path));
         TakeBehaviourLog();
     }
-
-    DelayedCallManager* m_Calls = nullptr;
-    GameManager* m_PreviousCalls = nullptr;
 };
 
 TEST_F(SceneBehaviourThreadTest, ABehaviourOfASceneReadOnThePreloadThreadIsBoundAwakesWithItsFieldsThenStarts)

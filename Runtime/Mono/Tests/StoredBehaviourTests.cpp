@@ -36,28 +36,12 @@ constexpr int64_t kStoredGameObjectID = 2;
 constexpr int64_t kStoredTransformID = 3;
 constexpr int64_t kStoredBehaviourID = 4;
 
-// Each test writes its scene into its own folder and starts from an empty persistent manager,
-// with a delayed-call manager for the Start pass.
-class StoredBehaviourTest : public FilesTest
+class StoredBehaviourTest : public StoredBehaviourFixture
 {
 protected:
-    void SetUp() override
-    {
-        FilesTest::SetUp();
-        if (!IsScriptingRuntimeRunning() || GetTestScriptImage() == nullptr)
-            GTEST_SKIP() << "no scripting runtime";
-        EnsureMessageDispatchTableForScripts();
-        ResetPersistentManagerForTests();
-        m_PreviousCalls = GetManagerFromSlot(kDelayedCallManagerSlot);
-        m_Calls = ObjectCast<DelayedCallManager>(
-            CreateObjectOfClass(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        SetManagerInSlot(kDelayedCallManagerSlot, m_Calls);
-        TakeBehaviourLog();
-    }
-
     void TearDown() override
     {
-        if (m_Calls != nullptr)
+        if (IsSetUp())
         {
             dynamic_array<Object*> live(kMemTempAlloc);
             CollectLiveObjectsOfClass(kClassGameObject, live, false);
@@ -66,18 +50,9 @@ protected:
                 if (object->IsPersistent())
                     DestroyObjectImmediate(object, true);
             }
-            CollectLiveObjectsOfClass(kClassMonoScript, live, false);
-            for (Object* object : live)
-            {
-                if (object->IsPersistent())
-                    DestroyObject(object);
-            }
-            DestroyObject(m_Calls);
-            SetManagerInSlot(kDelayedCallManagerSlot, m_PreviousCalls);
-            ResetPersistentManagerForTests();
-            TakeBehaviourLog();
+            DestroyPersistentScripts();
         }
-        FilesTest::TearDown();
+        StoredBehaviourFixture::TearDown();
     }
 
     // The MonoScript of StoredFieldsScript, then a game object "Stored" with its transform and a
@@ -117,9 +92,6 @@ protected:
         ASSERT_TRUE(writer.WriteToFile(path));
         TakeBehaviourLog();
     }
-
-    DelayedCallManager* m_Calls = nullptr;
-    GameManager* m_PreviousCalls = nullptr;
 };
 
 TEST_F(StoredBehaviourTest, ALoadedBehaviourIsBoundToItsStoredScriptAndAwakesWithItsFields)

@@ -1,6 +1,12 @@
 #include "Runtime/Mono/Tests/StoredFieldsBehaviour.h"
 #include <gtest/gtest.h>
 #include "Runtime/Core/Foundation/Containers/LabelledString.h"
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/DelayedCalls/DelayedCallManager.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
@@ -8,6 +14,8 @@
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Mono/Tests/ScriptManagerTestSupport.h"
+#include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
 ScriptingClassPtr StoredFieldsScriptClass()
@@ -49,4 +57,42 @@ MonoBehaviour* AddStoredFieldsBehaviour(GameObject& owner, MonoScript& script)
         return nullptr;
     }
     return behaviour;
+}
+
+void StoredBehaviourFixture::SetUp()
+{
+    FilesTest::SetUp();
+    if (!IsScriptingRuntimeRunning() || GetTestScriptImage() == nullptr)
+        GTEST_SKIP() << "no scripting runtime";
+    EnsureMessageDispatchTableForScripts();
+    ResetPersistentManagerForTests();
+    m_PreviousCalls = GetManagerFromSlot(kDelayedCallManagerSlot);
+    m_Calls = ObjectCast<DelayedCallManager>(
+        CreateObjectOfClass(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    SetManagerInSlot(kDelayedCallManagerSlot, m_Calls);
+    TakeBehaviourLog();
+}
+
+void StoredBehaviourFixture::TearDown()
+{
+    if (IsSetUp())
+    {
+        DestroyObject(m_Calls);
+        m_Calls = nullptr;
+        SetManagerInSlot(kDelayedCallManagerSlot, m_PreviousCalls);
+        ResetPersistentManagerForTests();
+        TakeBehaviourLog();
+    }
+    FilesTest::TearDown();
+}
+
+void StoredBehaviourFixture::DestroyPersistentScripts()
+{
+    dynamic_array<Object*> live(kMemTempAlloc);
+    CollectLiveObjectsOfClass(kClassMonoScript, live, false);
+    for (Object* object : live)
+    {
+        if (object->IsPersistent())
+            DestroyObject(object);
+    }
 }
