@@ -33,6 +33,7 @@ public:
     int GetAccelerometerFrequency() override { return 60; }
     void SendMessageToActiveObjects(const char* message, bool value) override;
     void InvokeManagedStaticMethod(const char* className, const char* methodName) override;
+    std::vector<int> GetGraphicsAPIs() override { return graphicsAPIs; }
 
     // Every call but the per-frame ones, in order.
     std::vector<std::string> calls;
@@ -45,6 +46,8 @@ public:
     int targetFrameRate = 60;
     int targetResolution = 0;
     int defaultScreenOrientation = -1;
+    // The build settings' graphics APIs (empty: OpenGL ES 2 alone).
+    std::vector<int> graphicsAPIs;
     bool engineStarts = true;
     bool gfxDeviceStarts = true;
     bool graphicsStarts = true;
