@@ -230,6 +230,11 @@ void PresentFrameInDesktopWindow(Window& window, const uint8_t* rgba, int width,
     {
         if (desktop.frame != nullptr)
             SDL_DestroyTexture(desktop.frame);
+        // A turned interface turns the window with it.
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(desktop.window, &windowWidth, &windowHeight);
+        if ((windowWidth > windowHeight) != (width > height) && windowWidth != windowHeight && width != height)
+            SDL_SetWindowSize(desktop.window, windowHeight, windowWidth);
         desktop.frame = SDL_CreateTexture(desktop.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
         desktop.frameWidth = desktop.frame != nullptr ? width : 0;
         desktop.frameHeight = desktop.frame != nullptr ? height : 0;
