@@ -1,8 +1,13 @@
 #include "Classes/Tests/ShellTestFixture.h"
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <exception>
 #include <unistd.h>
+#include "Classes/GameControllerInput.h"
 #include "Classes/ShellMain.h"
+#include "Platform/Shell/GameControllers.h"
 #include "Platform/Shell/DeviceDescription.h"
 #include "Platform/Shell/DeviceInformation.h"
 #include "Platform/Shell/DisplayConnection.h"
@@ -172,4 +177,38 @@ TEST_F(ShellTest, VersionThresholdsDecideTheRenderingAPIAndThisSystemGetsOpenGLE
     }
     plat::SetDeviceDescriptionForTesting(nullptr);
     plat::ResetDeviceInformation();
+}
+
+TEST_F(ShellTest, TheProgramEntryRunsTheShellInItsOrderAndEndsWithStatusZero)
+{
+    char folder[] = "/tmp/orlen-shell-main-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    plat::SetAppPathsOverride("/bundle", folder, folder);
+    plat::ResetGameControllerSupport();
+    ResetGameControllerInput();
+    plat::SetGameControllerSupportForTesting(true);
+    std::signal(SIGPIPE, SIG_DFL);
+    // The first pass of the main loop asks the application to end, as SIGTERM does.
+    plat::RunLoop::Main().Post([] { std::raise(SIGTERM); });
+    const std::terminate_handler previous = std::get_terminate();
+    char program[] = "OrlenPlayer";
+    char* argv[] = {program, nullptr};
+
+    EXPECT_TRUE(GetShellState().gyroscopeFeature);
+    EXPECT_EQ(OrlenShellMain(1, argv), 0);
+
+    std::set_terminate(previous);
+    SetConsoleOutputHook(nullptr);
+    EXPECT_FALSE(GetShellState().gyroscopeFeature);
+    EXPECT_EQ(std::signal(SIGPIPE, SIG_DFL), SIG_IGN);
+    EXPECT_TRUE(plat::IsGameControllerSupportLoaded()) << "the shell initialisation loads the controller support";
+    ASSERT_GE(m_Engine.calls.size(), 2u);
+    EXPECT_EQ(m_Engine.calls.front(), "PassCommandLine 1 OrlenPlayer");
+    const std::vector<std::string> last(m_Engine.calls.end() - 2, m_Engine.calls.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"Shutdown true", "StopInput"})) << "termination shuts the engine down, then the sensors";
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    plat::ResetGameControllerSupport();
+    ResetGameControllerInput();
+    std::filesystem::remove_all(folder);
 }
