@@ -21,6 +21,10 @@ bool OpenWindowLayer(std::string* error = nullptr);
 // Closes the window and stops SDL; the shell is headless again.
 void CloseWindowLayer();
 bool IsWindowLayerUp();
+// SDL's video driver ("x11", "wayland", "offscreen" ...); "" while the layer is down.
+const char* GetWindowLayerDriverName();
+// Frames presented in desktop windows since the process began.
+int GetWindowLayerPresentCount();
 
 // The desktop window of a platform window: made when the platform window becomes key and visible
 // with the layer up, at the main screen's pixel size.

@@ -25,10 +25,12 @@ struct DesktopWindow
 };
 
 bool g_WindowLayerUp = false;
+int g_DesktopPresents = 0;
+// Windows may outlive the layer (the application's go at exit): the map is never destroyed.
 std::map<const Window*, DesktopWindow>& DesktopWindows()
 {
-    static std::map<const Window*, DesktopWindow> windows;
-    return windows;
+    static auto* const windows = new std::map<const Window*, DesktopWindow>();
+    return *windows;
 }
 
 void DestroyDesktopWindow(DesktopWindow& desktop)
@@ -183,6 +185,14 @@ void CloseWindowLayer()
 
 bool IsWindowLayerUp() { return g_WindowLayerUp; }
 
+const char* GetWindowLayerDriverName()
+{
+    const char* name = g_WindowLayerUp ? SDL_GetCurrentVideoDriver() : nullptr;
+    return name != nullptr ? name : "";
+}
+
+int GetWindowLayerPresentCount() { return g_DesktopPresents; }
+
 bool OpenDesktopWindow(Window& window, const std::string& title)
 {
     if (!g_WindowLayerUp)
@@ -211,6 +221,8 @@ bool OpenDesktopWindow(Window& window, const std::string& title)
 
 void CloseDesktopWindow(Window& window)
 {
+    if (!g_WindowLayerUp)
+        return;
     auto found = DesktopWindows().find(&window);
     if (found == DesktopWindows().end())
         return;
@@ -218,7 +230,7 @@ void CloseDesktopWindow(Window& window)
     DesktopWindows().erase(found);
 }
 
-bool HasDesktopWindow(const Window& window) { return DesktopWindows().count(&window) != 0; }
+bool HasDesktopWindow(const Window& window) { return g_WindowLayerUp && DesktopWindows().count(&window) != 0; }
 
 void PresentFrameInDesktopWindow(Window& window, const uint8_t* rgba, int width, int height)
 {
@@ -245,6 +257,7 @@ void PresentFrameInDesktopWindow(Window& window, const uint8_t* rgba, int width,
     DrawDesktopFrame(desktop);
     SDL_RenderPresent(desktop.renderer);
     ++desktop.presents;
+    ++g_DesktopPresents;
 }
 
 bool ReadDesktopWindowPixels(const Window& window, std::vector<uint8_t>& rgba, int& width, int& height)
