@@ -20,6 +20,7 @@
 #include "Runtime/Player/Services/RenderingPlugins.h"
 #include "Runtime/iOS/AssetCatalogFileSystemHandler.h"
 #include "Runtime/iOS/PlatformUtilities.h"
+#include "Runtime/iOS/PluginMessageScripting.h"
 #include "Runtime/iOS/Preferences.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 
@@ -63,6 +64,7 @@ void OrlenStartEngine(const char* bundlePath)
     const std::string dataFolder = AppendPathName(bundlePath, "Data");
     const std::string managedFolder = AppendPathName(dataFolder, "Managed");
     engine->InitializeManagedRuntime(managedFolder);
+    InstallPluginMessageScripting();
 
     g_ResourceHandler = new AssetCatalogFileSystemHandler("res:");
     GetFileSystem().Mount(g_ResourceHandler);
@@ -139,6 +141,7 @@ void OrlenShutdown()
     }
     if (ShellEngine* engine = GetShellEngine())
         engine->Shutdown(engine->Cleanup(true));
+    RemovePluginMessageScripting();
 }
 
 void OrlenSetFocus(bool focused)
