@@ -12,19 +12,17 @@
 
 namespace
 {
-// The window layer on SDL's offscreen video driver (no display needed), one window of 64 × 32 points.
+// The window layer on SDL's dummy video driver (no display needed), one window of 64 × 32 points.
 class PlatformWindowLayer : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // The dummy driver draws through software; the offscreen one's GL library, unloaded at
+        // SDL_Quit, leaves allocations a leak check would report.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::string error;
-        if (!plat::OpenWindowLayer(&error))
-        {
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            ASSERT_TRUE(plat::OpenWindowLayer(&error)) << error;
-        }
+        ASSERT_TRUE(plat::OpenWindowLayer(&error)) << error;
         m_Window = std::make_shared<plat::Window>("window", plat::View::Frame{0, 0, 64, 32});
         m_Root = std::make_shared<plat::View>("root", plat::View::Frame{0, 0, 64, 32});
         m_Window->SetRootView(m_Root);
@@ -185,7 +183,7 @@ TEST_F(PlatformWindowLayer, MinimisingIsTheBackgroundAndClosingEndsTheApplicatio
 
 TEST_F(PlatformWindowLayer, GameControllersComeFromTheLayerWithTheirStateAndPausePresses)
 {
-    // The offscreen window never has the focus, without which SDL drops controller input.
+    // The dummy driver's window never has the focus, without which SDL drops controller input.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     ASSERT_TRUE(plat::LoadGameControllerSupport());
     EXPECT_TRUE(plat::GetGameControllers().empty());
