@@ -22,6 +22,11 @@ void ScreenConnection::CreateWithWindowAndView(std::shared_ptr<plat::Window> win
     // The layer's bounds are taken to whole points, halves away from zero.
     auto layer = std::make_shared<plat::HeadlessGLLayer>(std::round(frame.width), std::round(frame.height), m_Screen->GetScale());
     layer->SetOpaque(true);
+    // The window shows what its screen presents (a desktop window when the window layer is up).
+    layer->SetPresentHandler([window = std::weak_ptr<plat::Window>(m_Window)](const plat::HeadlessGLLayer& presented) {
+        if (std::shared_ptr<plat::Window> shown = window.lock())
+            shown->PresentFrame(presented.GetPresentedFrame().data(), presented.GetStorageWidth(), presented.GetStorageHeight());
+    });
     m_Connection = std::make_unique<plat::DisplayConnection>(std::move(layer));
 }
 

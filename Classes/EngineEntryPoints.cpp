@@ -3,6 +3,7 @@
 #include <string>
 #include <sys/utsname.h>
 #include "Classes/DisplayManager.h"
+#include "Classes/GameControllerInput.h"
 #include "Classes/OrlenAppController.h"
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellState.h"
@@ -10,6 +11,8 @@
 #include "Platform/Shell/DeviceInformation.h"
 #include "Platform/Shell/DisplayConnection.h"
 #include "Platform/Shell/Md5.h"
+#include "Platform/Shell/ShellKeyboardStandIn.h"
+#include "Platform/Shell/Touch.h"
 #include "Platform/Shell/UrlOpener.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
@@ -17,6 +20,7 @@
 #include "Runtime/Player/Services/RenderingPlugins.h"
 #include "Runtime/iOS/AssetCatalogFileSystemHandler.h"
 #include "Runtime/iOS/PlatformUtilities.h"
+#include "Runtime/iOS/PluginMessageScripting.h"
 #include "Runtime/iOS/Preferences.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 
@@ -60,6 +64,7 @@ void OrlenStartEngine(const char* bundlePath)
     const std::string dataFolder = AppendPathName(bundlePath, "Data");
     const std::string managedFolder = AppendPathName(dataFolder, "Managed");
     engine->InitializeManagedRuntime(managedFolder);
+    InstallPluginMessageScripting();
 
     g_ResourceHandler = new AssetCatalogFileSystemHandler("res:");
     GetFileSystem().Mount(g_ResourceHandler);
@@ -136,6 +141,7 @@ void OrlenShutdown()
     }
     if (ShellEngine* engine = GetShellEngine())
         engine->Shutdown(engine->Cleanup(true));
+    RemovePluginMessageScripting();
 }
 
 void OrlenSetFocus(bool focused)
@@ -229,9 +235,48 @@ int OrlenTargetFrameRate()
 void OrlenUpdateInput()
 {
     ShellEngine* engine = GetShellEngine();
-    if (engine != nullptr && engine->GetPause() == 0)
-        engine->UpdateInput();
+    if (engine == nullptr || engine->GetPause() != 0)
+        return;
+    engine->UpdateInput();
+    // The controllers are polled at the end of the engine's input step.
+    OrlenReportGameControllers();
 }
+
+void OrlenSetJoystickAxis(int joystick, int axis, float value)
+{
+    if (ShellEngine* engine = GetShellEngine())
+        engine->SetJoystickAxis(joystick, axis, value);
+}
+
+int OrlenKeyCodeForName(const char* name)
+{
+    ShellEngine* engine = GetShellEngine();
+    return engine != nullptr && name != nullptr ? engine->KeyCodeForName(name) : 0;
+}
+
+void OrlenSetKeyState(int keyCode, bool pressed)
+{
+    if (ShellEngine* engine = GetShellEngine())
+        engine->SetKeyState(keyCode, pressed);
+}
+
+namespace
+{
+void ForwardShellTouches(plat::Touch::Phase phase, const std::vector<plat::Touch>& touches)
+{
+    if (ShellEngine* engine = GetShellEngine())
+        engine->Touches(phase, touches);
+}
+}
+
+void OrlenTouchesBegan(const std::vector<plat::Touch>& touches) { ForwardShellTouches(plat::Touch::kBegan, touches); }
+void OrlenTouchesMoved(const std::vector<plat::Touch>& touches) { ForwardShellTouches(plat::Touch::kMoved, touches); }
+void OrlenTouchesEnded(const std::vector<plat::Touch>& touches) { ForwardShellTouches(plat::Touch::kEnded, touches); }
+void OrlenTouchesCancelled(const std::vector<plat::Touch>& touches) { ForwardShellTouches(plat::Touch::kCancelled, touches); }
+
+void OrlenFlagKeyboardShow() { plat::SetKeyboardRequested(); }
+
+void OrlenShowPendingKeyboard() { plat::ShowRequestedShellKeyboardStandIn(); }
 
 void OrlenCommitFrame() {}
 

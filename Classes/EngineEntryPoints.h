@@ -2,8 +2,13 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct RenderSurfaceBase;
+namespace plat
+{
+struct Touch;
+}
 
 // The flat functions through which the shell starts, steps, pauses and stops the engine, over the
 // installed ShellEngine. Main thread only.
@@ -70,6 +75,19 @@ const char* GetDeviceArchitecture();
 // Registers a native rendering plugin: its device-event and render-event functions, nothing else.
 void OrlenRegisterRenderingPlugin(void (*deviceEvent)(void* nativeDevice, int32_t renderer, int32_t event),
                                   void (*renderEvent)(int32_t eventId));
+
+// Game-controller input of the input manager.
+void OrlenSetJoystickAxis(int joystick, int axis, float value);
+int OrlenKeyCodeForName(const char* name);
+void OrlenSetKeyState(int keyCode, bool pressed);
+// The main view's touches: to the engine's touch input.
+void OrlenTouchesBegan(const std::vector<plat::Touch>& touches);
+void OrlenTouchesMoved(const std::vector<plat::Touch>& touches);
+void OrlenTouchesEnded(const std::vector<plat::Touch>& touches);
+void OrlenTouchesCancelled(const std::vector<plat::Touch>& touches);
+// A script keyboard asks to be shown; the next repaint's OrlenShowPendingKeyboard shows it.
+void OrlenFlagKeyboardShow();
+void OrlenShowPendingKeyboard();
 
 // Hands the URL to the system's browser or mail program (http, https and mailto only).
 void OrlenOpenURL(const char* url);

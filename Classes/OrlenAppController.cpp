@@ -8,6 +8,7 @@
 #include "Platform/Shell/DisplaySurfaceGLES.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/RunLoop.h"
+#include "Platform/Shell/Touch.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/iOS/NotificationStores.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
@@ -50,7 +51,17 @@ bool OrlenAppController::DidFinishLaunching(const plat::PropertyValue& options)
     if (ShellEngine* engine = GetShellEngine())
         engine->AttachMainDisplay(mainDisplay->GetConnection());
     // The view's first layout: the screen state learns the pixel size, in portrait unless the size says otherwise.
-    OrlenUpdateScreenSize(int(bounds.width * screen.GetScale()), int(bounds.height * screen.GetScale()), 1);
+    m_InterfaceOrientation = OrlenUpdateScreenSize(int(bounds.width * screen.GetScale()), int(bounds.height * screen.GetScale()), 1);
+    m_OrlenView->SetTouchHandler([](plat::Touch::Phase phase, const plat::TouchList& touches) {
+        switch (phase)
+        {
+            case plat::Touch::kBegan: OrlenTouchesBegan(touches); break;
+            case plat::Touch::kMoved: OrlenTouchesMoved(touches); break;
+            case plat::Touch::kEnded: OrlenTouchesEnded(touches); break;
+            case plat::Touch::kCancelled: OrlenTouchesCancelled(touches); break;
+            default: break;
+        }
+    });
 
     m_RootView = m_OrlenView;
     m_Window->SetRootView(m_RootView);
@@ -130,12 +141,14 @@ void OrlenAppController::CallbackGfxInited()
 
 void OrlenAppController::RecreateMainSurface()
 {
+    m_RecreateView = false;
     ScreenConnection* mainDisplay = DisplayManager::Instance().GetMainDisplay();
     if (!GetShellState().renderingInited || mainDisplay == nullptr || mainDisplay->GetConnection() == nullptr)
         return;
     RenderingSurfaceParams params;
     OrlenGetRenderingResolution(&params.renderWidth, &params.renderHeight);
     params.msaaSampleCount = OrlenQualityMSAASamples(0);
+    params.srgb = OrlenIsLinearColorSpace() ? 1 : 0;
     params.disableDepthAndStencil = OrlenDisableDepthAndStencil() ? 1 : 0;
     if (m_RenderDelegate && m_RenderDelegate->onBeforeMainDisplaySurfaceRecreate)
         m_RenderDelegate->onBeforeMainDisplaySurfaceRecreate(&params);
@@ -153,6 +166,15 @@ void OrlenAppController::RecreateMainSurface()
     SetScreenSize(int(surface.renderWidth), int(surface.renderHeight));
     if (m_RenderDelegate && m_RenderDelegate->onAfterMainDisplaySurfaceRecreate)
         m_RenderDelegate->onAfterMainDisplaySurfaceRecreate();
+    // The new buffers hold a frame before anything presents them.
+    ShellState& state = GetShellState();
+    if (state.appReady)
+    {
+        state.skipPresent = true;
+        if (!OrlenQueryPaused())
+            OrlenRenderFrame();
+        state.skipPresent = false;
+    }
 }
 
 void OrlenAppController::ShowGameUI()
@@ -187,7 +209,12 @@ void OrlenAppController::WillResignActive()
     state.didResignActive = true;
 }
 
-void OrlenAppController::WillEnterForeground() { ShellPrintLine("-> applicationWillEnterForeground()"); }
+void OrlenAppController::WillEnterForeground()
+{
+    ShellPrintLine("-> applicationWillEnterForeground()");
+    if (GetShellState().appReady)
+        RecreateMainSurfaceIfNeeded();
+}
 
 void OrlenAppController::DidEnterBackground() { ShellPrintLine("-> applicationDidEnterBackground()"); }
 

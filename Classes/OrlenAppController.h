@@ -48,8 +48,18 @@ public:
     void SelectRenderingAPI();
     // The main display's buffers at the rendering size now wanted (the view's surface recreation).
     void RecreateMainSurface();
-    // Before each frame: recreates the main surface when the wanted rendering size changed.
+    // Before each frame and when coming to the foreground: recreates the main surface when the view
+    // changed or the surface differs from what is wanted (rendering size, depth switch, samples,
+    // colour space).
     void RecreateMainSurfaceIfNeeded();
+    // Every repaint: turns the interface to the engine's requested orientation when it differs. The
+    // desktop has no device rotation to re-evaluate, so auto-rotation keeps the orientation it has.
+    void CheckOrientationRequest();
+    // The view turns to the orientation (1 to 4, engine numbering): its bounds take the matching
+    // aspect, the screen state learns the new pixel size and the surface is recreated on the next
+    // check.
+    void OrientInterface(int orientation);
+    int GetInterfaceOrientation() const { return m_InterfaceOrientation; }
     // The app becomes ready: one frame rendered without presenting, then a repaint.
     void ShowGameUI();
 
@@ -74,6 +84,10 @@ private:
     std::shared_ptr<RenderPluginDelegate> m_RenderDelegate;
     plat::DisplayClock* m_DisplayClock = nullptr;
     uint64_t m_PresentCount = 0;
+    // Engine numbering; 0 before the first layout.
+    int m_InterfaceOrientation = 0;
+    // The view changed since the main surface was made.
+    bool m_RecreateView = false;
 };
 
 // The controller the application runs with (null before launch).

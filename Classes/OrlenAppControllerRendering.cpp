@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include "Classes/DisplayManager.h"
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/OrlenAppController.h"
@@ -7,6 +8,7 @@
 #include "Classes/ShellState.h"
 #include "Platform/Shell/DisplaySurfaceGLES.h"
 #include "Platform/Shell/RunLoop.h"
+#include "Platform/Shell/Screen.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 
 namespace
@@ -46,9 +48,9 @@ void OrlenAppController::RepaintDisplayLink()
 
 void OrlenAppController::Repaint()
 {
-    // Orientation requests and the pending keyboard belong to the view handling, which the
-    // headless shell does not have; a changed rendering size recreates the main surface.
+    CheckOrientationRequest();
     RecreateMainSurfaceIfNeeded();
+    OrlenShowPendingKeyboard();
     if (!OrlenQueryPaused())
         OrlenRenderFrame();
 }
@@ -58,10 +60,43 @@ void OrlenAppController::RecreateMainSurfaceIfNeeded()
     if (!GetShellState().renderingInited || !DisplayManager::Exists() || DisplayManager::Instance().GetMainDisplay() == nullptr)
         return;
     const plat::OrlenDisplaySurfaceBase* surface = DisplayManager::Instance().GetMainDisplay()->GetSurface();
+    if (surface == nullptr)
+        return;
     int width = 0, height = 0;
     OrlenGetRenderingResolution(&width, &height);
-    if (surface != nullptr && (uint32_t(width) != surface->renderWidth || uint32_t(height) != surface->renderHeight))
+    const int samples = OrlenQualityMSAASamples(0);
+    const bool unchanged = !m_RecreateView && uint32_t(width) == surface->renderWidth && uint32_t(height) == surface->renderHeight &&
+                           (surface->depthStencilDisabled != 0) == OrlenDisableDepthAndStencil() &&
+                           (!plat::IsGLESMultisampleSupported() || surface->sampleCount == samples) &&
+                           (surface->srgb != 0) == OrlenIsLinearColorSpace();
+    if (!unchanged)
         RecreateMainSurface();
+}
+
+void OrlenAppController::CheckOrientationRequest()
+{
+    if (OrlenShouldAutorotate())
+        return;
+    OrientInterface(OrlenRequestedOrientation());
+}
+
+void OrlenAppController::OrientInterface(int orientation)
+{
+    if (orientation < 1 || orientation > 4 || orientation == m_InterfaceOrientation || !m_OrlenView)
+        return;
+    m_InterfaceOrientation = orientation;
+    // Portrait orientations are taller than wide, landscape ones wider than tall.
+    plat::View::Frame frame = m_OrlenView->GetFrame();
+    const bool portrait = orientation == 1 || orientation == 2;
+    if ((frame.width > frame.height) == portrait && frame.width != frame.height)
+        std::swap(frame.width, frame.height);
+    m_OrlenView->SetFrame(frame);
+    const float scale = plat::Screen::Main().GetScale();
+    if (DisplayManager::Exists() && DisplayManager::Instance().GetMainDisplay() != nullptr)
+        if (plat::DisplayConnection* connection = DisplayManager::Instance().GetMainDisplay()->GetConnection())
+            connection->GetLayer().SetBounds(frame.width, frame.height);
+    m_InterfaceOrientation = OrlenUpdateScreenSize(int(frame.width * scale), int(frame.height * scale), orientation);
+    m_RecreateView = true;
 }
 
 void OrlenAppController::CallbackPresent()

@@ -6,6 +6,7 @@ struct RenderSurfaceBase;
 namespace plat
 {
 class DisplayConnection;
+struct Touch;
 }
 
 // What the shell needs of the player: start-up, one frame, pause, focus, quit and shutdown. The
@@ -59,6 +60,14 @@ public:
     virtual void SendMessageToActiveObjects(const char* message, bool value) = 0;
     // Invokes a static method of a managed class by name.
     virtual void InvokeManagedStaticMethod(const char* className, const char* methodName) = 0;
+
+    // Game-controller input: joystick axes and key states by code, codes by key name (0 for none).
+    // Each has an empty default: an engine without an input manager takes none.
+    virtual void SetJoystickAxis(int joystick, int axis, float value) {}
+    virtual int KeyCodeForName(const char* name) { return 0; }
+    virtual void SetKeyState(int keyCode, bool pressed) {}
+    // The touches of the main view, one phase at a time, as the platform reports them.
+    virtual void Touches(int phase, const std::vector<plat::Touch>& touches) {}
 
     // The display chain. Each has an empty default: an engine without a graphics device needs none.
     // The build settings' graphics APIs in the engine's numbering (8 OpenGL ES 2, 11 OpenGL ES 3,

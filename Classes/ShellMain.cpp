@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/GameControllerInput.h"
 #include "Classes/OrlenAppController.h"
 #include "Classes/ShellState.h"
 #include "Platform/Shell/AppPaths.h"
@@ -98,6 +99,7 @@ void OrlenShellInit()
     state.systemAtLeast90 = plat::IsSystemVersionAtLeast("9.0");
 
     InstallSystemLogSinkUnlessFileOutput(stdout);
+    OrlenLoadGameControllerFramework();
 }
 
 int OrlenShellMain(int argc, char** argv)
@@ -111,6 +113,7 @@ int OrlenShellMain(int argc, char** argv)
     OrlenShellInit();
     OrlenPassCommandLine(argc, argv);
     WriteShellSystemLogLine("-> registered mono modules %p\n", static_cast<const void*>(kShellModuleMarker));
+    GetShellState().gyroscopeFeature = false;
     std::signal(SIGPIPE, SIG_IGN);
     plat::ApplicationMain(argc, argv, OrlenAppControllerClassName());
     return 0;

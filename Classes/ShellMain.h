@@ -2,12 +2,13 @@
 #include <cstdarg>
 #include <cstdio>
 
-// The program entry of the app: shell initialisation, the command line to the engine, SIGPIPE
-// ignored, then the application main loop with the delegate class named by
+// The program entry of the app: shell initialisation, the command line to the engine, the
+// gyroscope feature off, SIGPIPE ignored, then the application main loop with the delegate class named by
 // OrlenAppControllerClassName(). The engine must be installed first (SetShellEngine). Returns 0.
 int OrlenShellMain(int argc, char** argv);
 
-// The uncaught-exception handler, the OS-version flags and the system-log sink; before the main loop.
+// The uncaught-exception handler, the OS-version flags, the system-log sink and the game-controller
+// support; before the main loop.
 void OrlenShellInit();
 
 // Writes one newline to the stream and, when the stream then reports no position (a pipe or a

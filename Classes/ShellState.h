@@ -13,6 +13,9 @@ struct ShellState
     bool skipPresent = false;
     bool didResignActive = false;
     bool graphicsStartScheduled = false;
+    // Gyroscope and device-motion updates start only while this is on; the program entry clears it
+    // and nothing sets it.
+    bool gyroscopeFeature = true;
 };
 
 ShellState& GetShellState();

@@ -1,4 +1,9 @@
 #include "Classes/Tests/ShellTestFixture.h"
+#include "Platform/Shell/DeviceDescription.h"
+#include "Platform/Shell/DisplaySurface.h"
+#include "Platform/Shell/Screen.h"
+#include "Platform/Shell/ShellKeyboardStandIn.h"
+#include "Platform/Shell/Touch.h"
 
 TEST_F(ShellTest, FrameIntervalFollowsTheTargetFrameRate)
 {
@@ -95,4 +100,82 @@ TEST_F(ShellTest, ShellEventsAreDeliveredOnceEachInTheirOrder)
     OrlenDeliverShellEvents();
     EXPECT_EQ(m_Engine.messages, (std::vector<std::string>{"Display.FireDisplaysUpdated", "OnApplicationPause true",
                                                            "OnApplicationPause false"}));
+}
+
+TEST_F(ShellTest, ARepaintTurnsTheInterfaceToARequestedOrientationAndRecreatesTheSurfaceEvenWhilePaused)
+{
+    plat::SetMainScreenPixelSize({64, 32});
+    StartApp();
+    const plat::OrlenDisplaySurfaceBase* surface = DisplayManager::Instance().GetMainDisplay()->GetSurface();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(m_Controller->GetInterfaceOrientation(), 3) << "the landscape screen corrects the first layout's portrait";
+    EXPECT_EQ(surface->renderWidth, 64u);
+
+    OrlenSetPaused(true);
+    GetIOSScreenState().requestedOrientation = 1;
+    const int frames = m_Engine.frames;
+    Tick();
+    EXPECT_EQ(m_Controller->GetInterfaceOrientation(), 1);
+    EXPECT_EQ(GetIOSScreenState().orientation, 1);
+    EXPECT_EQ(surface->systemWidth, 32u);
+    EXPECT_EQ(surface->systemHeight, 64u);
+    EXPECT_EQ(surface->renderWidth, 32u);
+    EXPECT_EQ(m_Engine.frames, frames) << "a paused engine draws nothing";
+
+    // Back to landscape while running: the recreation's own frame is not presented, the tick's is.
+    OrlenSetPaused(false);
+    GetIOSScreenState().requestedOrientation = 4;
+    const uint64_t presents = m_Controller->GetPresentCount();
+    Tick();
+    EXPECT_EQ(m_Controller->GetInterfaceOrientation(), 4);
+    EXPECT_EQ(surface->systemWidth, 64u);
+    EXPECT_EQ(m_Engine.frames, frames + 2);
+    EXPECT_EQ(m_Controller->GetPresentCount(), presents + 1);
+
+    // The same orientation again, or auto-rotation, turns nothing and recreates nothing.
+    const int rebuilt = DisplayManager::Instance().GetMainDisplay()->GetConnection()->GetLastRebuildMask();
+    GetIOSScreenState().requestedOrientation = 5;
+    Tick();
+    GetIOSScreenState().requestedOrientation = 4;
+    Tick();
+    EXPECT_EQ(m_Controller->GetInterfaceOrientation(), 4);
+    EXPECT_EQ(m_Engine.frames, frames + 4);
+    EXPECT_EQ(DisplayManager::Instance().GetMainDisplay()->GetConnection()->GetLastRebuildMask(), rebuilt);
+    plat::SetMainScreenPixelSize({1280, 720});
+}
+
+TEST_F(ShellTest, ARepaintRecreatesTheSurfaceForANewRenderingSizeAndShowsAPendingKeyboard)
+{
+    plat::ResetShellKeyboardStandIn();
+    StartApp();
+    const plat::OrlenDisplaySurfaceBase* surface = DisplayManager::Instance().GetMainDisplay()->GetSurface();
+    ScreenManagerIPhone screen;
+    screen.RequestResolution(320, 180, 1, 0);
+    plat::ShellKeyboardSetParams(0, true, false, false, false, "", "");
+    OrlenFlagKeyboardShow();
+    EXPECT_FALSE(plat::ShellKeyboardIsActive()) << "shown by the repaint, not at once";
+    OrlenSetPaused(true);
+    Tick();
+    EXPECT_EQ(surface->renderWidth, 320u);
+    EXPECT_EQ(surface->renderHeight, 180u);
+    EXPECT_EQ(surface->systemWidth, uint32_t(plat::Screen::Main().GetBoundsWidth()));
+    EXPECT_TRUE(plat::ShellKeyboardIsActive());
+    EXPECT_FALSE(plat::GetShellKeyboardStandInState().requested);
+    plat::ResetShellKeyboardStandIn();
+}
+
+TEST_F(ShellTest, TheMainViewsTouchesReachTheEngineByPhase)
+{
+    StartApp();
+    const std::shared_ptr<plat::View>& view = m_Controller->GetRootView();
+    ASSERT_TRUE(view);
+    for (plat::Touch::Phase phase : {plat::Touch::kBegan, plat::Touch::kMoved, plat::Touch::kEnded, plat::Touch::kCancelled})
+    {
+        plat::Touch touch;
+        touch.phase = phase;
+        touch.x = 10.0f + float(phase);
+        touch.y = 5.0f;
+        view->HandleTouches(phase, plat::TouchList{touch});
+    }
+    EXPECT_EQ(m_Engine.touches, (std::vector<std::string>{"0 10,5", "1 11,5", "3 13,5", "4 14,5"}));
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/OrlenAppController.h"
+#include "Platform/Shell/Touch.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
 #include "Runtime/Files/FileSystem/FileSystemHandler.h"
 
@@ -65,6 +66,32 @@ void RecordingShellEngine::SendMessageToActiveObjects(const char* message, bool 
 void RecordingShellEngine::InvokeManagedStaticMethod(const char* className, const char* methodName)
 {
     messages.push_back(std::string(className) + "." + methodName);
+}
+
+void RecordingShellEngine::SetJoystickAxis(int joystick, int axis, float value)
+{
+    joystickAxes[std::to_string(joystick) + "/" + std::to_string(axis)] = value;
+}
+
+int RecordingShellEngine::KeyCodeForName(const char* name)
+{
+    for (size_t i = 0; i < keyNames.size(); ++i)
+        if (keyNames[i] == name)
+            return int(i) + 1;
+    keyNames.push_back(name);
+    return int(keyNames.size());
+}
+
+void RecordingShellEngine::SetKeyState(int keyCode, bool pressed)
+{
+    if (keyCode >= 1 && size_t(keyCode) <= keyNames.size())
+        keys[keyNames[size_t(keyCode) - 1]] = pressed;
+}
+
+void RecordingShellEngine::Touches(int phase, const std::vector<plat::Touch>& list)
+{
+    for (const plat::Touch& touch : list)
+        touches.push_back(std::to_string(phase) + " " + std::to_string(int(touch.x)) + "," + std::to_string(int(touch.y)));
 }
 
 std::vector<int>& RecordedShellExits()

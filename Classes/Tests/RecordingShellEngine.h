@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 #include "Classes/ShellEngine.h"
@@ -33,6 +34,13 @@ public:
     int GetAccelerometerFrequency() override { return 60; }
     void SendMessageToActiveObjects(const char* message, bool value) override;
     void InvokeManagedStaticMethod(const char* className, const char* methodName) override;
+    std::vector<int> GetGraphicsAPIs() override { return graphicsAPIs; }
+    // Input: every key name gets a code of its own on first use; joystick axes and key states are
+    // kept as "J/A" → value and name → pressed.
+    void SetJoystickAxis(int joystick, int axis, float value) override;
+    int KeyCodeForName(const char* name) override;
+    void SetKeyState(int keyCode, bool pressed) override;
+    void Touches(int phase, const std::vector<plat::Touch>& touches) override;
 
     // Every call but the per-frame ones, in order.
     std::vector<std::string> calls;
@@ -45,10 +53,17 @@ public:
     int targetFrameRate = 60;
     int targetResolution = 0;
     int defaultScreenOrientation = -1;
+    // The build settings' graphics APIs (empty: OpenGL ES 2 alone).
+    std::vector<int> graphicsAPIs;
     bool engineStarts = true;
     bool gfxDeviceStarts = true;
     bool graphicsStarts = true;
     bool quitRequested = false;
+    std::map<std::string, float> joystickAxes;
+    std::map<std::string, bool> keys;
+    std::vector<std::string> keyNames;
+    // "<phase> x,y" per touch.
+    std::vector<std::string> touches;
     // Whether the "res:" handler was mounted when the player started.
     bool resourcesMountedAtStart = false;
 };

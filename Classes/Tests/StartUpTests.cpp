@@ -1,7 +1,16 @@
 #include "Classes/Tests/ShellTestFixture.h"
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <exception>
 #include <unistd.h>
+#include "Classes/GameControllerInput.h"
 #include "Classes/ShellMain.h"
+#include "Platform/Shell/GameControllers.h"
+#include "Platform/Shell/DeviceDescription.h"
+#include "Platform/Shell/DeviceInformation.h"
+#include "Platform/Shell/DisplayConnection.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
@@ -129,4 +138,77 @@ TEST_F(ShellTest, SmallEntryPointsAnswerAsThePlatformDoes)
     EXPECT_STRNE(GetDeviceArchitecture(), "");
     const std::string description = GetDeviceDescription();
     EXPECT_NE(description.find(' '), std::string::npos);
+}
+
+TEST_F(ShellTest, VersionThresholdsDecideTheRenderingAPIAndThisSystemGetsOpenGLES3)
+{
+    struct Case
+    {
+        const char* version; // null: the description this system gives
+        bool atLeast70, atLeast80, atLeast81, atLeast90;
+        int api;
+    };
+    const Case cases[] = {
+        {nullptr, true, true, true, true, plat::apiOpenGLES3},
+        {"6.1", false, false, false, false, plat::apiOpenGLES2},
+        {"8.0.2", true, true, false, false, plat::apiOpenGLES3},
+    };
+    m_Engine.graphicsAPIs = {11, 8}; // OpenGL ES 3, then 2
+    for (const Case& c : cases)
+    {
+        plat::DeviceDescription description = plat::GetDeviceDescription();
+        description.systemVersion = c.version != nullptr ? c.version : "";
+        plat::SetDeviceDescriptionForTesting(c.version != nullptr ? &description : nullptr);
+        plat::ResetDeviceInformation();
+        ResetShellState();
+        plat::ResetRenderingAPISelection();
+
+        const std::terminate_handler previous = std::get_terminate();
+        OrlenShellInit();
+        std::set_terminate(previous);
+        SetConsoleOutputHook(nullptr);
+        const ShellState& state = GetShellState();
+        EXPECT_EQ(state.systemAtLeast70, c.atLeast70) << OrlenSystemVersion();
+        EXPECT_EQ(state.systemAtLeast80, c.atLeast80) << OrlenSystemVersion();
+        EXPECT_EQ(state.systemAtLeast81, c.atLeast81) << OrlenSystemVersion();
+        EXPECT_EQ(state.systemAtLeast90, c.atLeast90) << OrlenSystemVersion();
+        m_Controller->SelectRenderingAPI();
+        EXPECT_EQ(plat::OrlenSelectedRenderingAPI(), c.api) << OrlenSystemVersion();
+    }
+    plat::SetDeviceDescriptionForTesting(nullptr);
+    plat::ResetDeviceInformation();
+}
+
+TEST_F(ShellTest, TheProgramEntryRunsTheShellInItsOrderAndEndsWithStatusZero)
+{
+    char folder[] = "/tmp/orlen-shell-main-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    plat::SetAppPathsOverride("/bundle", folder, folder);
+    plat::ResetGameControllerSupport();
+    ResetGameControllerInput();
+    plat::SetGameControllerSupportForTesting(true);
+    std::signal(SIGPIPE, SIG_DFL);
+    // The first pass of the main loop asks the application to end, as SIGTERM does.
+    plat::RunLoop::Main().Post([] { std::raise(SIGTERM); });
+    const std::terminate_handler previous = std::get_terminate();
+    char program[] = "OrlenPlayer";
+    char* argv[] = {program, nullptr};
+
+    EXPECT_TRUE(GetShellState().gyroscopeFeature);
+    EXPECT_EQ(OrlenShellMain(1, argv), 0);
+
+    std::set_terminate(previous);
+    SetConsoleOutputHook(nullptr);
+    EXPECT_FALSE(GetShellState().gyroscopeFeature);
+    EXPECT_EQ(std::signal(SIGPIPE, SIG_DFL), SIG_IGN);
+    EXPECT_TRUE(plat::IsGameControllerSupportLoaded()) << "the shell initialisation loads the controller support";
+    ASSERT_GE(m_Engine.calls.size(), 2u);
+    EXPECT_EQ(m_Engine.calls.front(), "PassCommandLine 1 OrlenPlayer");
+    const std::vector<std::string> last(m_Engine.calls.end() - 2, m_Engine.calls.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"Shutdown true", "StopInput"})) << "termination shuts the engine down, then the sensors";
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    plat::ResetGameControllerSupport();
+    ResetGameControllerInput();
+    std::filesystem::remove_all(folder);
 }

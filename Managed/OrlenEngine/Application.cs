@@ -1,3 +1,5 @@
+using System.Runtime.CompilerServices;
+
 namespace OrlenEngine
 {
     public enum LogType
@@ -12,6 +14,10 @@ namespace OrlenEngine
     public sealed class Application
     {
         public delegate void LogCallback(string condition, string stackTrace, LogType type);
+
+        // The platform opens http, https and mailto URLs in the desktop's own program.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void OpenURL(string url);
 
         // Nothing in this assembly sets them: they stay null unless set from outside the class.
 #pragma warning disable 0649

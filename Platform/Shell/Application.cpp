@@ -7,6 +7,7 @@
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/RunLoop.h"
+#include "Platform/Shell/WindowLayer.h"
 
 namespace plat
 {
@@ -139,7 +140,8 @@ int ApplicationMain(int argc, char** argv, const std::string& delegateClassName)
     application.FinishLaunching(PropertyValue());
     RunLoop& loop = RunLoop::Main();
     loop.Post([&application] { application.BecomeActive(); });
-    loop.Run(GetMainDisplayClock(), [] { return g_EndRequested != 0; });
+    // Before each pass the desktop window's events (when there is one) are handled; closing it ends the app.
+    loop.Run(GetMainDisplayClock(), [] { return PumpWindowLayerEvents() || g_EndRequested != 0; });
     application.Terminate();
     return 0;
 }

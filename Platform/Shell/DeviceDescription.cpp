@@ -20,16 +20,6 @@ std::optional<DeviceDescription> g_Description;
 std::atomic<int> g_ModelQueries{0};
 ScreenPixelSize g_ScreenSize{1280, 720};
 
-std::string LeadingVersionNumbers(const char* release)
-{
-    std::string version;
-    for (const char* c = release; *c != '\0' && ((*c >= '0' && *c <= '9') || *c == '.'); ++c)
-        version += *c;
-    while (!version.empty() && version.back() == '.')
-        version.pop_back();
-    return version;
-}
-
 std::string MachineIdAsUuid()
 {
     std::ifstream in("/etc/machine-id");
@@ -53,10 +43,8 @@ DeviceDescription QueryDeviceDescription()
     description.model = QueryDeviceModel();
     utsname names{};
     if (uname(&names) == 0)
-    {
         description.systemName = names.sysname;
-        description.systemVersion = LeadingVersionNumbers(names.release);
-    }
+    description.systemVersion = kShellSystemVersion;
     description.vendorIdentifier = MachineIdAsUuid();
     return description;
 }

@@ -5,9 +5,14 @@
 namespace plat
 {
 // What the system tells about the device. On Linux: the model identifier is the machine name
-// (uname, or $ORLEN_DEVICE_MODEL when set), the system name and version the kernel's (the version
-// cut to its leading numbers and dots), and the vendor identifier the machine ID as upper-case
-// UUID text. An empty text means the system offers none.
+// (uname, or $ORLEN_DEVICE_MODEL when set), the system name the kernel's, the system version this
+// platform layer's own (kShellSystemVersion), and the vendor identifier the machine ID as
+// upper-case UUID text. An empty text means the system offers none.
+// The version of the system this layer stands in for. The shell's version checks test what the
+// system offers, and this layer offers all of it (data assets included), so it answers the version
+// of the newest set it provides; the kernel's version numbers a different system.
+inline constexpr const char* kShellSystemVersion = "9.0";
+
 struct DeviceDescription
 {
     std::string model;

@@ -29,6 +29,8 @@ bool HeadlessGLLayer::PresentFramebuffer(uint32_t framebuffer)
     // The device's cache of read bindings is not told: put the binding back as it was.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
     ++m_PresentedFrames;
+    if (m_PresentHandler)
+        m_PresentHandler(*this);
     return true;
 }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace plat
@@ -30,6 +31,8 @@ public:
     // RGBA rows bottom first, as GL reads them.
     const std::vector<uint8_t>& GetPresentedFrame() const { return m_Frame; }
     int GetPresentedFrameCount() const { return m_PresentedFrames; }
+    // Called with the layer after each presented frame (the window showing the layer's screen).
+    void SetPresentHandler(std::function<void(const HeadlessGLLayer&)> handler) { m_PresentHandler = std::move(handler); }
 
 private:
     float m_BoundsWidth;
@@ -40,5 +43,6 @@ private:
     int m_StorageHeight = 0;
     std::vector<uint8_t> m_Frame;
     int m_PresentedFrames = 0;
+    std::function<void(const HeadlessGLLayer&)> m_PresentHandler;
 };
 }

@@ -1,5 +1,6 @@
 #include "Platform/Shell/View.h"
 #include <algorithm>
+#include "Platform/Shell/WindowLayer.h"
 
 namespace plat
 {
@@ -20,6 +21,21 @@ void View::RemoveFromSuperview()
         return;
     m_Superview = nullptr;
     std::erase_if(parent->m_Subviews, [this](const std::shared_ptr<View>& child) { return child.get() == this; });
+}
+
+Window::~Window() { CloseDesktopWindow(*this); }
+
+void Window::MakeKeyAndVisible()
+{
+    m_Visible = true;
+    if (IsWindowLayerUp() && !HasDesktopWindow(*this))
+        OpenDesktopWindow(*this, "Orlen");
+}
+
+void Window::PresentFrame(const uint8_t* rgba, int width, int height)
+{
+    if (HasDesktopWindow(*this))
+        PresentFrameInDesktopWindow(*this, rgba, width, height);
 }
 
 void Window::SetRootView(const std::shared_ptr<View>& view)

@@ -1,12 +1,14 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+#include "Platform/Shell/Touch.h"
 
 namespace plat
 {
-// A rectangle of the screen in a tree of views. Headless: views only keep their place in the tree
-// and their frame; nothing is drawn. Main thread only.
+// A rectangle of the screen in a tree of views. Views keep their place in the tree and their frame
+// and draw nothing; the touches of a window go to its root view's handler. Main thread only.
 class View : public std::enable_shared_from_this<View>
 {
 public:
@@ -31,22 +33,36 @@ public:
     View* GetSuperview() const { return m_Superview; }
     const std::vector<std::shared_ptr<View>>& GetSubviews() const { return m_Subviews; }
 
+    // Touches of one phase (all of them began, moved, ended or were cancelled), as they arrive.
+    using TouchHandler = std::function<void(Touch::Phase phase, const TouchList& touches)>;
+    void SetTouchHandler(TouchHandler handler) { m_TouchHandler = std::move(handler); }
+    void HandleTouches(Touch::Phase phase, const TouchList& touches)
+    {
+        if (m_TouchHandler)
+            m_TouchHandler(phase, touches);
+    }
+
 private:
     std::string m_Name;
     Frame m_Frame;
+    TouchHandler m_TouchHandler;
     View* m_Superview = nullptr;
     std::vector<std::shared_ptr<View>> m_Subviews;
 };
 
-// The app's window: the root of its views, shown on the main screen.
+// The app's window: the root of its views, shown on a screen. With the window layer up, a window
+// that becomes key and visible gets a desktop window of its own (WindowLayer.h).
 class Window : public View
 {
 public:
     using View::View;
+    ~Window() override;
     void SetRootView(const std::shared_ptr<View>& view);
     const std::shared_ptr<View>& GetRootView() const { return m_RootView; }
-    void MakeKeyAndVisible() { m_Visible = true; }
+    void MakeKeyAndVisible();
     bool IsVisible() const { return m_Visible; }
+    // A frame of the window's screen (RGBA rows bottom first): shown in the desktop window, if any.
+    void PresentFrame(const uint8_t* rgba, int width, int height);
 
 private:
     std::shared_ptr<View> m_RootView;

@@ -13,8 +13,8 @@ TEST(PlatformDeviceDescription, DescribesThisMachineOnceAndTakesATestDescription
     const plat::DeviceDescription queried = plat::GetDeviceDescription();
     EXPECT_FALSE(queried.model.empty());
     EXPECT_EQ(queried.systemName, "Linux");
-    EXPECT_NE(queried.systemVersion.find_first_of("0123456789"), std::string::npos);
-    EXPECT_EQ(queried.systemVersion.find_first_not_of("0123456789."), std::string::npos);
+    // The stand-in system's version, not the kernel's: the shell's thresholds number the former.
+    EXPECT_EQ(queried.systemVersion, plat::kShellSystemVersion);
 
     plat::DeviceDescription fixed;
     fixed.model = "iPhone7,2";

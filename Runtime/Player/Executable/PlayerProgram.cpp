@@ -1,8 +1,10 @@
 #include "Runtime/Player/Executable/PlayerProgram.h"
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include "Classes/ShellMain.h"
 #include "Platform/Shell/MonotonicClock.h"
+#include "Platform/Shell/WindowLayer.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Core/Foundation/Utilities/CommandLine.h"
@@ -46,6 +48,7 @@ bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
         options.frames = static_cast<int>(frames);
     }
     options.screenshotPath = GetFirstCommandLineOptionValue("screenshot");
+    options.window = HasCommandLineOption("window");
     options.bundlePath = GetFirstCommandLineOptionValue("bundle");
     if (options.bundlePath.empty())
     {
@@ -102,7 +105,24 @@ int RunShellPlayerProgram(int argc, char** argv, const PlayerProgramOptions& opt
     engineOptions.screenshotPath = options.screenshotPath;
     PlayerShellEngine engine(engineOptions);
     SetShellEngine(&engine);
+    // Asked for before the shell starts: its initialisation looks for controllers on the layer.
+    if (options.window)
+    {
+        std::string error;
+        if (plat::OpenWindowLayer(&error))
+            std::printf("Window layer up on the %s video driver\n", plat::GetWindowLayerDriverName());
+        else
+            std::printf("No window layer (%s): running headless\n", error.c_str());
+        std::fflush(stdout);
+    }
     const int status = OrlenShellMain(argc, argv);
+    if (plat::IsWindowLayerUp())
+    {
+        // The engine's console is gone with its shutdown.
+        std::printf("The window showed %d frames\n", plat::GetWindowLayerPresentCount());
+        std::fflush(stdout);
+        plat::CloseWindowLayer();
+    }
     SetShellEngine(nullptr);
     return status;
 }

@@ -8,6 +8,7 @@ struct PlayerProgramOptions
     int frames = -1;             // "-frames N": stop after N frames; -1 runs until a script quits
     std::string bundlePath;      // "-bundle PATH": the folder holding "Data"
     std::string screenshotPath;  // "-screenshot PATH": the last presented frame as PNG (not in batch mode)
+    bool window = false;         // "-window": the shell's window layer, a desktop window (not in batch mode)
 };
 
 // Reads the options of the recorded command line (SetupCommandLine). False, with the reason, for a

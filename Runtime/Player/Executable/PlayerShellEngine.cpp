@@ -20,6 +20,7 @@
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Player/Executable/PlayerDeviceBridge.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Input/KeyCodes.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Player/Services/PNGEncoding.h"
@@ -174,6 +175,21 @@ bool PlayerShellEngine::WriteScreenshot() const
     std::ofstream out(m_Options.screenshotPath, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     return bool(out);
+}
+
+void PlayerShellEngine::SetJoystickAxis(int joystick, int axis, float value)
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetJoystickAxis(joystick, axis, value);
+}
+
+int PlayerShellEngine::KeyCodeForName(const char* name) { return StringToKey(name); }
+
+void PlayerShellEngine::SetKeyState(int keyCode, bool pressed)
+{
+    InputManager* input = GetInputManagerPtr();
+    if (input != nullptr && keyCode > 0 && keyCode < kKeyCodeCount)
+        input->SetKeyState(keyCode, pressed);
 }
 
 void PlayerShellEngine::SetFocus(bool focused) { PlayerSetFocus(focused); }

@@ -50,6 +50,10 @@ public:
     int GetAccelerometerFrequency() override;
     void SendMessageToActiveObjects(const char* message, bool value) override;
     void InvokeManagedStaticMethod(const char* className, const char* methodName) override;
+    // Game controllers into the input manager (nothing before it exists).
+    void SetJoystickAxis(int joystick, int axis, float value) override;
+    int KeyCodeForName(const char* name) override;
+    void SetKeyState(int keyCode, bool pressed) override;
 
     std::vector<int> GetGraphicsAPIs() override;
     void AttachMainDisplay(plat::DisplayConnection* connection) override;

@@ -1,4 +1,5 @@
 #include "Runtime/Testing/Foundation/TestLevel.h"
-#include "Runtime/Testing/ObjectModel/ObjectModelTestEnvironment.h"
+#include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
-ORLEN_TEST_LEVEL(EnsureObjectModelTestEnvironment);
+// Plug-in messages reach real scripts: the managed runtime is up with the test script assembly.
+ORLEN_TEST_LEVEL(EnsureScriptingTestEnvironment);

@@ -14,8 +14,10 @@
 #include "Runtime/Core/ObjectModel/GameObjects/BatchDelete.h"
 #include "Runtime/Files/Loading/PreloadManager.h"
 #include "Runtime/Files/Scenes/TempTexturePool.h"
+#include "Runtime/Player/Executable/PlayerShellEngine.h"
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Input/KeyCodes.h"
 #include "Runtime/Player/Loop/PlayerGfxDevice.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
@@ -307,6 +309,37 @@ TEST(PlayerLifeDeathTest, AGPUBelowTheContentsNeedsFailsGraphicsStartUp)
             gLifeEvents.clear();
             EXPECT_TRUE(InitializeEngineGraphics());
             EXPECT_TRUE(gLifeEvents.empty());
+            EndLife(bundle);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(PlayerLifeDeathTest, TheShellsControllerInputReachesTheInputManager)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path());
+    const std::string bundle = folder.Path();
+    EXPECT_EXIT(
+        {
+            PlayerInitRuntime();
+            PlayerShellEngine engine{PlayerShellEngine::Options()};
+            EXPECT_EQ(engine.KeyCodeForName("joystick 1 button 14"), 0) << "no key names before the engine starts";
+            engine.SetJoystickAxis(1, 3, 1.0f); // no input manager yet: nothing
+            ASSERT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
+            InputManager& input = GetInputManager();
+            engine.SetJoystickAxis(1, 3, -0.5f);
+            EXPECT_FLOAT_EQ(input.GetJoystickAxis(1, 3), -0.5f);
+            const int perJoystick = engine.KeyCodeForName("joystick 1 button 14");
+            const int anyJoystick = engine.KeyCodeForName("joystick button 14");
+            EXPECT_EQ(perJoystick, kFirstJoystickButtonKey + 14);
+            EXPECT_EQ(anyJoystick, kFirstAnyJoystickButtonKey + 14);
+            EXPECT_EQ(engine.KeyCodeForName("no such key"), 0);
+            engine.SetKeyState(perJoystick, true);
+            engine.SetKeyState(0, true); // no key: ignored
+            EXPECT_TRUE(input.GetKeyDown(perJoystick));
+            EXPECT_FALSE(input.GetKey(anyJoystick));
+            PlayerCleanup(true);
             EndLife(bundle);
         },
         testing::ExitedWithCode(0), "");

@@ -19,9 +19,9 @@ ProgramRun RunPlayer(const std::string& arguments)
 // does, after the player's shutdown has deactivated the memory manager: what is freed after that
 // (the static user defaults, Mesa's compiler state) goes with the process, which a leak check of
 // the process would report. So it runs without one; the engine's own tests check for leaks.
-ProgramRun RunShellPlayer(const std::string& arguments)
+ProgramRun RunShellPlayer(const std::string& arguments, const std::string& environment = std::string())
 {
-    return RunProgram(std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '") + ORLEN_PLAYER_PROGRAM +
+    return RunProgram(environment + " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" + ORLEN_PLAYER_PROGRAM +
                       "' " + arguments);
 }
 } // namespace
@@ -144,4 +144,25 @@ TEST(PlayerShellProgram, ABundleWithoutMainDataEndsWithStatusOne)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("No mainData file was found, quitting player!\n   engine intialization failed\n"), std::string::npos)
         << run.output;
+}
+
+TEST(PlayerShellProgram, AskedForAWindowItShowsTheFramesThereOrRunsHeadlessWithoutAVideoDriver)
+{
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path());
+    {
+        const ProgramRun run = RunShellPlayer("-window -frames 3 -bundle '" + folder.Path() + "'", "SDL_VIDEODRIVER=offscreen");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.rfind("Window layer up on the offscreen video driver\n", 0), 0u) << run.output;
+        EXPECT_NE(run.output.find("Player ran 3 frames\n"), std::string::npos) << run.output;
+        // The first frame is rendered without presenting; the others reach the window.
+        EXPECT_NE(run.output.find("The window showed 2 frames\n"), std::string::npos) << run.output;
+    }
+    {
+        const ProgramRun run = RunShellPlayer("-window -frames 2 -bundle '" + folder.Path() + "'", "SDL_VIDEODRIVER=no-such-driver");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.rfind("No window layer (", 0), 0u) << run.output;
+        EXPECT_NE(run.output.find("Player ran 2 frames\n"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("The window showed"), std::string::npos) << run.output;
+    }
 }

@@ -1,0 +1,332 @@
+#include <SDL.h>
+#include <map>
+#include "Platform/Shell/Application.h"
+#include "Platform/Shell/MonotonicClock.h"
+#include "Platform/Shell/ShellKeyboardStandIn.h"
+#include "Platform/Shell/View.h"
+#include "Platform/Shell/WindowLayer.h"
+
+namespace plat
+{
+namespace
+{
+struct DesktopWindow
+{
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* frame = nullptr;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int presents = 0;
+    bool fingerDown = false;
+    float lastX = 0.0f;
+    float lastY = 0.0f;
+    bool minimised = false;
+};
+
+bool g_WindowLayerUp = false;
+int g_DesktopPresents = 0;
+// Windows may outlive the layer (the application's go at exit): the map is never destroyed.
+std::map<const Window*, DesktopWindow>& DesktopWindows()
+{
+    static auto* const windows = new std::map<const Window*, DesktopWindow>();
+    return *windows;
+}
+
+void DestroyDesktopWindow(DesktopWindow& desktop)
+{
+    if (desktop.frame != nullptr)
+        SDL_DestroyTexture(desktop.frame);
+    if (desktop.renderer != nullptr)
+        SDL_DestroyRenderer(desktop.renderer);
+    if (desktop.window != nullptr)
+        SDL_DestroyWindow(desktop.window);
+    desktop = DesktopWindow();
+}
+
+Window* WindowOfDesktop(uint32_t windowID)
+{
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(windowID);
+    for (auto& [window, desktop] : DesktopWindows())
+        if (desktop.window == sdlWindow)
+            return const_cast<Window*>(window);
+    return nullptr;
+}
+
+// The whole frame, flipped from GL's bottom-first rows, over the whole window.
+void DrawDesktopFrame(const DesktopWindow& desktop)
+{
+    SDL_SetRenderDrawColor(desktop.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(desktop.renderer);
+    if (desktop.frame != nullptr)
+        SDL_RenderCopyEx(desktop.renderer, desktop.frame, nullptr, nullptr, 0.0, nullptr, SDL_FLIP_VERTICAL);
+}
+
+// The mouse is one finger on the window's root view, in the view's points.
+void DeliverMouseTouch(uint32_t windowID, Touch::Phase phase, int mouseX, int mouseY, int clicks)
+{
+    Window* window = WindowOfDesktop(windowID);
+    if (window == nullptr || !window->GetRootView())
+        return;
+    DesktopWindow& desktop = DesktopWindows()[window];
+    int width = 0, height = 0;
+    SDL_GetWindowSize(desktop.window, &width, &height);
+    const View::Frame frame = window->GetRootView()->GetFrame();
+    Touch touch;
+    touch.identifier = 1;
+    touch.phase = phase;
+    touch.x = width > 0 ? static_cast<float>(mouseX) * frame.width / static_cast<float>(width) : 0.0f;
+    touch.y = height > 0 ? static_cast<float>(mouseY) * frame.height / static_cast<float>(height) : 0.0f;
+    touch.previousX = phase == Touch::kBegan ? touch.x : desktop.lastX;
+    touch.previousY = phase == Touch::kBegan ? touch.y : desktop.lastY;
+    touch.tapCount = clicks > 0 ? clicks : 1;
+    touch.timestamp = MonotonicTicksToSeconds(GetMonotonicTicks());
+    desktop.lastX = touch.x;
+    desktop.lastY = touch.y;
+    desktop.fingerDown = phase == Touch::kBegan || phase == Touch::kMoved;
+    window->GetRootView()->HandleTouches(phase, TouchList{touch});
+}
+
+void EraseLastUtf8Character(std::string& text)
+{
+    while (!text.empty())
+    {
+        const unsigned char last = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((last & 0xC0) != 0x80)
+            break;
+    }
+}
+
+// Typed text goes to the on-screen keyboard's input while it is shown.
+void HandleKeyboardKey(SDL_Keycode key)
+{
+    if (!ShellKeyboardIsActive())
+        return;
+    if (key == SDLK_BACKSPACE)
+    {
+        std::string text = ShellKeyboardGetText();
+        EraseLastUtf8Character(text);
+        ShellKeyboardSetText(text);
+    }
+    else if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
+    {
+        if (GetShellKeyboardStandInState().params.multiline)
+            ShellKeyboardSetText(ShellKeyboardGetText() + "\n");
+        else
+            SetShellKeyboardStandInResult(true, false);
+    }
+    else if (key == SDLK_ESCAPE)
+    {
+        SetShellKeyboardStandInResult(false, true);
+    }
+}
+
+// A minimised window is an app in the background; restoring it brings the app back.
+void HandleWindowEvent(const SDL_WindowEvent& event, bool& closeRequested)
+{
+    Window* window = WindowOfDesktop(event.windowID);
+    DesktopWindow* desktop = window != nullptr ? &DesktopWindows()[window] : nullptr;
+    Application& application = Application::Shared();
+    switch (event.event)
+    {
+        case SDL_WINDOWEVENT_CLOSE:
+            closeRequested = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (desktop != nullptr && !desktop->minimised)
+            {
+                desktop->minimised = true;
+                application.ResignActive();
+                application.EnterBackground();
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (desktop != nullptr && desktop->minimised)
+            {
+                desktop->minimised = false;
+                application.EnterForeground();
+                application.BecomeActive();
+            }
+            break;
+        default:
+            break;
+    }
+}
+}
+
+bool OpenWindowLayer(std::string* error)
+{
+    if (g_WindowLayerUp)
+        return true;
+    // The application handles SIGINT and SIGTERM itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    {
+        if (error != nullptr)
+            *error = SDL_GetError();
+        return false;
+    }
+    g_WindowLayerUp = true;
+    return true;
+}
+
+void CloseWindowLayer()
+{
+    if (!g_WindowLayerUp)
+        return;
+    for (auto& entry : DesktopWindows())
+        DestroyDesktopWindow(entry.second);
+    DesktopWindows().clear();
+    CloseWindowLayerGameControllers();
+    SDL_Quit();
+    g_WindowLayerUp = false;
+}
+
+bool IsWindowLayerUp() { return g_WindowLayerUp; }
+
+const char* GetWindowLayerDriverName()
+{
+    const char* name = g_WindowLayerUp ? SDL_GetCurrentVideoDriver() : nullptr;
+    return name != nullptr ? name : "";
+}
+
+int GetWindowLayerPresentCount() { return g_DesktopPresents; }
+
+bool OpenDesktopWindow(Window& window, const std::string& title)
+{
+    if (!g_WindowLayerUp)
+        return false;
+    if (HasDesktopWindow(window))
+        return true;
+    const View::Frame frame = window.GetFrame();
+    DesktopWindow desktop;
+    desktop.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(frame.width),
+                                      static_cast<int>(frame.height), SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (desktop.window == nullptr)
+        return false;
+    // The window's GL surface where there is one; drivers without GL draw through software.
+    desktop.renderer = SDL_CreateRenderer(desktop.window, -1, SDL_RENDERER_ACCELERATED);
+    if (desktop.renderer == nullptr)
+        desktop.renderer = SDL_CreateRenderer(desktop.window, -1, SDL_RENDERER_SOFTWARE);
+    if (desktop.renderer == nullptr)
+    {
+        DestroyDesktopWindow(desktop);
+        return false;
+    }
+    SDL_StartTextInput();
+    DesktopWindows()[&window] = desktop;
+    return true;
+}
+
+void CloseDesktopWindow(Window& window)
+{
+    if (!g_WindowLayerUp)
+        return;
+    auto found = DesktopWindows().find(&window);
+    if (found == DesktopWindows().end())
+        return;
+    DestroyDesktopWindow(found->second);
+    DesktopWindows().erase(found);
+}
+
+bool HasDesktopWindow(const Window& window) { return g_WindowLayerUp && DesktopWindows().count(&window) != 0; }
+
+void PresentFrameInDesktopWindow(Window& window, const uint8_t* rgba, int width, int height)
+{
+    auto found = DesktopWindows().find(&window);
+    if (found == DesktopWindows().end() || rgba == nullptr || width <= 0 || height <= 0)
+        return;
+    DesktopWindow& desktop = found->second;
+    if (desktop.frame == nullptr || desktop.frameWidth != width || desktop.frameHeight != height)
+    {
+        if (desktop.frame != nullptr)
+            SDL_DestroyTexture(desktop.frame);
+        // A turned interface turns the window with it.
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(desktop.window, &windowWidth, &windowHeight);
+        if ((windowWidth > windowHeight) != (width > height) && windowWidth != windowHeight && width != height)
+            SDL_SetWindowSize(desktop.window, windowHeight, windowWidth);
+        desktop.frame = SDL_CreateTexture(desktop.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+        desktop.frameWidth = desktop.frame != nullptr ? width : 0;
+        desktop.frameHeight = desktop.frame != nullptr ? height : 0;
+        if (desktop.frame == nullptr)
+            return;
+    }
+    SDL_UpdateTexture(desktop.frame, nullptr, rgba, width * 4);
+    DrawDesktopFrame(desktop);
+    SDL_RenderPresent(desktop.renderer);
+    ++desktop.presents;
+    ++g_DesktopPresents;
+}
+
+bool ReadDesktopWindowPixels(const Window& window, std::vector<uint8_t>& rgba, int& width, int& height)
+{
+    auto found = DesktopWindows().find(&window);
+    if (found == DesktopWindows().end())
+        return false;
+    const DesktopWindow& desktop = found->second;
+    if (SDL_GetRendererOutputSize(desktop.renderer, &width, &height) != 0 || width <= 0 || height <= 0)
+        return false;
+    // Drawn again without presenting: what a present shows, without what a swap leaves behind.
+    DrawDesktopFrame(desktop);
+    rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    return SDL_RenderReadPixels(desktop.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+}
+
+int GetDesktopWindowPresentCount(const Window& window)
+{
+    auto found = DesktopWindows().find(&window);
+    return found == DesktopWindows().end() ? 0 : found->second.presents;
+}
+
+bool PumpWindowLayerEvents()
+{
+    if (!g_WindowLayerUp)
+        return false;
+    bool closeRequested = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+    {
+        switch (event.type)
+        {
+            case SDL_QUIT:
+                closeRequested = true;
+                break;
+            case SDL_WINDOWEVENT:
+                HandleWindowEvent(event.window, closeRequested);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                    DeliverMouseTouch(event.button.windowID, Touch::kBegan, event.button.x, event.button.y, event.button.clicks);
+                break;
+            case SDL_MOUSEMOTION:
+                if ((event.motion.state & SDL_BUTTON_LMASK) != 0 && event.motion.which != SDL_TOUCH_MOUSEID)
+                {
+                    Window* window = WindowOfDesktop(event.motion.windowID);
+                    if (window != nullptr && DesktopWindows()[window].fingerDown)
+                        DeliverMouseTouch(event.motion.windowID, Touch::kMoved, event.motion.x, event.motion.y, 0);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                {
+                    Window* window = WindowOfDesktop(event.button.windowID);
+                    if (window != nullptr && DesktopWindows()[window].fingerDown)
+                        DeliverMouseTouch(event.button.windowID, Touch::kEnded, event.button.x, event.button.y, event.button.clicks);
+                }
+                break;
+            case SDL_TEXTINPUT:
+                if (ShellKeyboardIsActive())
+                    ShellKeyboardSetText(ShellKeyboardGetText() + event.text.text);
+                break;
+            case SDL_KEYDOWN:
+                HandleKeyboardKey(event.key.keysym.sym);
+                break;
+            default:
+                break;
+        }
+    }
+    return closeRequested;
+}
+}
