@@ -129,7 +129,8 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassMonoScript, "OrlenMono"}, {kClassMonoManager, "OrlenMono"},
         {kClassRuntimeInitializeOnLoadManager, "OrlenMono"}, {kClassMonoBehaviour, "OrlenMono"},
         {kClassMeshFilter, "OrlenPlayerLoop"}, {kClassMeshRenderer, "OrlenPlayerLoop"},
-        {kClassMeshCollider, "OrlenPlayerLoop"}};
+        {kClassMeshCollider, "OrlenPlayerLoop"}, {kClassMaterial, "OrlenMaterials"},
+        {kClassShader, "OrlenMaterials"}, {kClassScriptMapper, "OrlenMaterials"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);
