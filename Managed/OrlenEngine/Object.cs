@@ -28,7 +28,8 @@ namespace OrlenEngine
             return o.m_CachedPtr != IntPtr.Zero;
         }
 
-        // Two wrappers are equal when both are null or dead, or when they are the same reference.
+        // Two references are equal when they hold the same instance ID, alive or not (so two
+        // destroyed or never-bound wrappers are equal); a null reference equals a dead wrapper.
         static bool CompareBaseObjects(Object lhs, Object rhs)
         {
             bool lhsNull = (object)lhs == null;
@@ -39,7 +40,7 @@ namespace OrlenEngine
                 return !IsNativeObjectAlive(lhs);
             if (lhsNull)
                 return !IsNativeObjectAlive(rhs);
-            return ReferenceEquals(lhs, rhs);
+            return lhs.m_InstanceID == rhs.m_InstanceID;
         }
 
         public override bool Equals(object other)
@@ -56,18 +57,108 @@ namespace OrlenEngine
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern Object Internal_CloneSingle(Object data);
+
+        public static Object Instantiate(Object original)
+        {
+            CheckNullArgument(original, "The Object you want to instantiate is null.");
+            return Internal_CloneSingle(original);
+        }
+
+        public static T Instantiate<T>(T original) where T : Object
+        {
+            CheckNullArgument(original, "The Object you want to instantiate is null.");
+            return (T)Internal_CloneSingle(original);
+        }
+
+        // A dead wrapper passes: the native side reports it.
+        static void CheckNullArgument(object arg, string message)
+        {
+            if (arg == null)
+                throw new ArgumentException(message);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void Destroy(Object obj, float t);
         public static void Destroy(Object obj) { Destroy(obj, 0.0f); }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DestroyImmediate(Object obj, bool allowDestroyingAssets);
+        public static void DestroyImmediate(Object obj) { DestroyImmediate(obj, false); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern Object[] FindObjectsOfType(Type type);
+
+        public static T[] FindObjectsOfType<T>() where T : Object
+        {
+            return ConvertObjects<T>(FindObjectsOfType(typeof(T)));
+        }
+
+        public static Object FindObjectOfType(Type type)
+        {
+            Object[] objects = FindObjectsOfType(type);
+            if (objects.Length > 0)
+                return objects[0];
+            return null;
+        }
+
+        public static T FindObjectOfType<T>() where T : Object
+        {
+            return (T)FindObjectOfType(typeof(T));
+        }
+
+        internal static T[] ConvertObjects<T>(Object[] rawObjects) where T : Object
+        {
+            if (rawObjects == null)
+                return null;
+            T[] typed = new T[rawObjects.Length];
+            for (int i = 0; i < typed.Length; i++)
+                typed[i] = (T)rawObjects[i];
+            return typed;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DontDestroyOnLoad(Object target);
+
+        public extern string name
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern HideFlags hideFlags
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public override extern string ToString();
     }
 
-    public class Component : Object
+    [Flags]
+    public enum HideFlags
+    {
+        None = 0,
+        HideInHierarchy = 1,
+        HideInInspector = 2,
+        DontSaveInEditor = 4,
+        NotEditable = 8,
+        DontSaveInBuild = 16,
+        DontUnloadUnusedAsset = 32,
+        DontSave = 52,
+        HideAndDontSave = 61,
+    }
+
+    // Members in Component.cs.
+    public partial class Component : Object
     {
     }
 
-    public sealed class GameObject : Object
+    // Members in GameObject.cs.
+    public sealed partial class GameObject : Object
     {
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void SendMessage(string methodName, object value, SendMessageOptions options);
@@ -89,6 +180,12 @@ namespace OrlenEngine
             get;
             [MethodImpl(MethodImplOptions.InternalCall)]
             set;
+        }
+
+        public extern bool isActiveAndEnabled
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
         }
     }
 
@@ -123,6 +220,7 @@ namespace OrlenEngine
         public static extern ScriptableObject CreateInstance(string className);
 
         public static ScriptableObject CreateInstance(Type type) { return CreateInstanceFromType(type); }
+        public static T CreateInstance<T>() where T : ScriptableObject { return (T)CreateInstance(typeof(T)); }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         private static extern ScriptableObject CreateInstanceFromType(Type type);

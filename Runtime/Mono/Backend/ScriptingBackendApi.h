@@ -26,6 +26,11 @@ bool InitializeScriptingRuntime(const char* configDirectory, const char* dataDir
 // Releases the runtime; no managed code runs afterwards and the runtime cannot start again.
 void ShutdownScriptingRuntime();
 bool IsScriptingRuntimeRunning();
+// Counting of managed allocations, for the benchmarks that show a call allocates nothing. It slows
+// every allocation, so it is asked for explicitly, before the runtime starts; false when too late.
+bool EnableScriptingAllocationCounting();
+// The managed objects allocated since the runtime started; 0 without counting. Any thread.
+uint64_t GetScriptingAllocationCount();
 
 // Registration name "Namespace.Class::Method" (no parameter list). Before the runtime starts the
 // pair is kept and installed when it starts; afterwards it goes to the runtime at once. A second

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 #include <cstdlib>
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -225,11 +226,21 @@ void RecordLoadedVTable(MonoProfiler* record, MonoVTable* vtable)
     record->vtables.push_back(vtable);
 }
 
+bool s_CountAllocations = false;
+std::atomic<uint64_t> s_AllocationCount{0};
+
+void CountAllocation(MonoProfiler*, MonoObject*)
+{
+    s_AllocationCount.fetch_add(1, std::memory_order_relaxed);
+}
+
 void InstallVTableRecord()
 {
     s_VTableRecord = ORLEN_NEW(MonoProfiler, kMemMono)();
     MonoProfilerHandle handle = mono_profiler_create(s_VTableRecord);
     mono_profiler_set_vtable_loaded_callback(handle, &RecordLoadedVTable);
+    if (s_CountAllocations && mono_profiler_enable_allocations())
+        mono_profiler_set_gc_allocation_callback(handle, &CountAllocation);
 }
 } // namespace
 
@@ -288,6 +299,19 @@ void ShutdownScriptingRuntime()
     mono_jit_cleanup(s_RootDomain);
     s_RootDomain = nullptr;
     s_State = RuntimeState::kShutDown;
+}
+
+bool EnableScriptingAllocationCounting()
+{
+    if (s_State != RuntimeState::kNotStarted)
+        return false;
+    s_CountAllocations = true;
+    return true;
+}
+
+uint64_t GetScriptingAllocationCount()
+{
+    return s_AllocationCount.load(std::memory_order_relaxed);
 }
 
 bool IsScriptingRuntimeRunning()

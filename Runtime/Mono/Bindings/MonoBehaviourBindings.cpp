@@ -1,15 +1,22 @@
 #include "Runtime/Mono/Bindings/MonoBehaviourBindings.h"
 #include <string>
-#include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/MonoBehaviour/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour/SendMessage.h"
 #include "Runtime/Mono/ScriptObjects/ScriptObjectServices.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 
 namespace
 {
-constexpr int kSendMessageDontRequireReceiver = 1;
+// The wrapper of a script behaviour: a managed MonoBehaviour may be bound to a plain behaviour.
+MonoBehaviour& GetCoroutineOwnerOrRaise(ScriptingObjectArg<MonoBehaviour> self, const char* refusal)
+{
+    Object* native = self.GetNativeOrThrow();
+    if (native->GetInstanceID() == 0 || !native->IsDerivedFrom(kClassMonoBehaviour))
+        RaiseArgumentException("%s", refusal);
+    return *static_cast<MonoBehaviour*>(native);
 }
+} // namespace
 
 bool Behaviour_Get_Custom_PropEnabled(ScriptingObjectArg<Behaviour> self)
 {
@@ -21,22 +28,27 @@ void Behaviour_Set_Custom_PropEnabled(ScriptingObjectArg<Behaviour> self, bool v
     self.GetNativeOrThrow()->SetEnabled(value);
 }
 
+bool Behaviour_Get_Custom_PropIsActiveAndEnabled(ScriptingObjectArg<Behaviour> self)
+{
+    return self.GetNativeOrThrow()->IsAddedToManager();
+}
+
 ScriptingObjectPtr MonoBehaviour_CUSTOM_StartCoroutine_Auto(ScriptingObjectArg<MonoBehaviour> self, ScriptingObjectPtr routine)
 {
-    MonoBehaviour* behaviour = self.GetNativeOrThrow();
-    if (routine == nullptr)
-        RaiseNullReferenceException("routine is null");
-    return behaviour->StartCoroutineManaged(routine);
+    CheckNotNullOrRaise(routine);
+    return GetCoroutineOwnerOrRaise(self, "Coroutines can only be started from a MonoBehaviour").StartCoroutineManaged(routine);
 }
 
 void MonoBehaviour_CUSTOM_StopCoroutineViaEnumerator_Auto(ScriptingObjectArg<MonoBehaviour> self, ScriptingObjectPtr routine)
 {
-    self.GetNativeOrThrow()->StopCoroutineByEnumerator(routine);
+    CheckNotNullOrRaise(routine);
+    GetCoroutineOwnerOrRaise(self, "Coroutines can only be stopped on a MonoBehaviour").StopCoroutineByEnumerator(routine);
 }
 
 void MonoBehaviour_CUSTOM_StopCoroutine_Auto(ScriptingObjectArg<MonoBehaviour> self, ScriptingObjectPtr routine)
 {
-    self.GetNativeOrThrow()->StopCoroutineByRecord(GetCoroutineRecordFromHandle(routine));
+    CoroutineRecord* record = CheckNotNullOrRaise(routine != nullptr ? GetCoroutineRecordFromHandle(routine) : nullptr);
+    GetCoroutineOwnerOrRaise(self, "Coroutines can only be stopped on a MonoBehaviour").StopCoroutineByRecord(record);
 }
 
 void MonoBehaviour_CUSTOM_StopAllCoroutines(ScriptingObjectArg<MonoBehaviour> self)
@@ -52,13 +64,10 @@ void Coroutine_CUSTOM_ReleaseCoroutine(ScriptingObjectPtr self)
 }
 
 void GameObject_CUSTOM_SendMessage(ScriptingObjectArg<GameObject> self, ScriptingStringPtr methodName,
-                                   ScriptingObjectPtr value, int options)
+                                   ScriptingObjectPtr value, int /*options*/)
 {
     GameObject* gameObject = self.GetNativeOrThrow();
-    const std::string name = ScriptingStringToUtf8(methodName);
-    const int instanceID = gameObject->GetInstanceID();
-    if (!SendMessageToScripts(*gameObject, name.c_str(), value) && (options & kSendMessageDontRequireReceiver) == 0)
-        ErrorStringObject("SendMessage " + name + " has no receiver!", instanceID);
+    SendMessageToScripts(*gameObject, ScriptingStringToUtf8(methodName).c_str(), value);
 }
 
 void Object_CUSTOM_Destroy(ScriptingObjectPtr object, float delay)

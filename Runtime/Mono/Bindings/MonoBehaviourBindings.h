@@ -8,14 +8,17 @@
 
 bool Behaviour_Get_Custom_PropEnabled(ScriptingObjectArg<Behaviour> self);
 void Behaviour_Set_Custom_PropEnabled(ScriptingObjectArg<Behaviour> self, bool value);
-// A null enumerator raises NullReferenceException.
+// Whether the behaviour is in its managers' lists (enabled, its game object active).
+bool Behaviour_Get_Custom_PropIsActiveAndEnabled(ScriptingObjectArg<Behaviour> self);
+// A null enumerator or handle raises NullReferenceException "(null)" before the behaviour is looked
+// at; a wrapper bound to no script behaviour raises ArgumentException.
 ScriptingObjectPtr MonoBehaviour_CUSTOM_StartCoroutine_Auto(ScriptingObjectArg<MonoBehaviour> self, ScriptingObjectPtr routine);
 void MonoBehaviour_CUSTOM_StopCoroutineViaEnumerator_Auto(ScriptingObjectArg<MonoBehaviour> self, ScriptingObjectPtr routine);
 void MonoBehaviour_CUSTOM_StopCoroutine_Auto(ScriptingObjectArg<MonoBehaviour> self, ScriptingObjectPtr routine);
 void MonoBehaviour_CUSTOM_StopAllCoroutines(ScriptingObjectArg<MonoBehaviour> self);
 // From the handle's finaliser: at most once per handle.
 void Coroutine_CUSTOM_ReleaseCoroutine(ScriptingObjectPtr self);
-// Options bit 0 (DontRequireReceiver) clear: a message nobody received is an error.
+// The options are not consulted: a message nobody receives is not reported.
 void GameObject_CUSTOM_SendMessage(ScriptingObjectArg<GameObject> self, ScriptingStringPtr methodName,
                                    ScriptingObjectPtr value, int options);
 void Object_CUSTOM_Destroy(ScriptingObjectPtr object, float delay);

@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "Runtime/Core/Foundation/Registration/InternalCallTable.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager/MonoManager.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
 namespace
 {
@@ -66,29 +66,26 @@ TEST_F(CommonClasses, ClassLookupPrefersTheClassLibraryThenTheAssembliesInOrder)
     EXPECT_EQ(GetScriptingAssemblyImage(2), nullptr);
 }
 
-TEST_F(CommonClasses, EveryInternalCallOfTheEngineAssemblyResolves)
+// The calls whose native sides lie above this library (input, touches, primitives, objects kept
+// across loads) are registered by the script bindings library, whose tests check the whole set.
+TEST_F(CommonClasses, EveryInternalCallThisLibraryRegistersIsOneTheEngineAssemblyDeclares)
 {
-    std::vector<ScriptingClassPtr> classes;
-    CollectScriptingImageClasses(GetScriptingAssemblyImage(0), classes);
-    ASSERT_FALSE(classes.empty());
-    std::vector<std::string> names;
-    for (ScriptingClassPtr klass : classes)
-    {
-        std::vector<ScriptingMethod> methods;
-        CollectScriptingClassMethods(klass, methods);
-        for (const ScriptingMethod& method : methods)
-            if (IsScriptingMethodInternalCall(method.method))
-                names.push_back(GetScriptingMethodResolutionName(method.method));
-    }
-    for (const std::string& name : names)
-        EXPECT_NE(ResolveScriptingInternalCall(name.c_str()), nullptr) << name << " has no native side";
-    // Each name the engine registers is one the assembly declares.
-    size_t engineCalls = 0;
-    for (size_t i = 0; i < GetInternalCallCount(); ++i)
-        engineCalls += std::string(GetInternalCallName(i)).rfind("OrlenEngine.", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(names.size(), engineCalls);
-    EXPECT_NE(std::find(names.begin(), names.end(), "OrlenEngine.AsyncOperation::get_isDone()"), names.end());
-    EXPECT_NE(std::find(names.begin(), names.end(), "OrlenEngine.Resources::UnloadUnusedAssets()"), names.end());
+    const std::vector<std::string> declared = CollectEngineAssemblyInternalCalls();
+    ASSERT_FALSE(declared.empty());
+    std::vector<std::string> plainDeclared;
+    for (const std::string& name : declared)
+        plainDeclared.push_back(name.substr(0, name.find('(')));
+    const std::vector<std::string> registered = CollectRegisteredEngineInternalCalls();
+    for (const std::string& name : registered)
+        EXPECT_NE(std::find(plainDeclared.begin(), plainDeclared.end(), name), plainDeclared.end()) << name << " is not declared";
+    EXPECT_LT(registered.size(), declared.size());
+    EXPECT_NE(std::find(declared.begin(), declared.end(), "OrlenEngine.AsyncOperation::get_isDone()"), declared.end());
+    EXPECT_NE(std::find(declared.begin(), declared.end(), "OrlenEngine.Resources::UnloadUnusedAssets()"), declared.end());
+    for (const char* name : {"OrlenEngine.AsyncOperation::get_isDone()", "OrlenEngine.Object::ToString()",
+                             "OrlenEngine.Time::get_deltaTime()", "OrlenEngine.Transform::get_childCount()"})
+        EXPECT_NE(ResolveScriptingInternalCall(name), nullptr) << name;
+    // The input calls resolve only where the script bindings library registers them.
+    EXPECT_EQ(ResolveScriptingInternalCall("OrlenEngine.Input::get_touchCount()"), nullptr);
 }
 
 TEST_F(CommonClasses, ResolutionTriesTheFullSignatureBeforeThePlainName)

@@ -87,7 +87,8 @@ TEST_F(ScriptingWrapperTest, AnObjectGetsTheManagedClassOfItsOwnOrNearestBaseCla
         {kClassRenderTexture, "RenderTexture"},
         {kClassTexture2D, "Texture"},     // no managed Texture2D: its base's class
         {kClassWebCamTexture, "Texture"},
-        {kClassTransform, "Component"},
+        {kClassTransform, "Transform"},
+        {kClassRectTransform, "Transform"}, // no managed RectTransform: its base's class
         {kClassCamera, "Camera"},
         {kClassGameObject, "GameObject"},
         {kClassMonoBehaviour, "(none)"}, // a behaviour's instance is made by the behaviour itself
@@ -105,7 +106,7 @@ TEST_F(ScriptingWrapperTest, AnObjectGetsTheManagedClassOfItsOwnOrNearestBaseCla
         EXPECT_EQ(GetCachedPtrFromScriptingWrapper(wrapper), &object);
         EXPECT_EQ(GetScriptingGCHandleTarget(object.GetGCHandle()), wrapper) << "pinned by a handle";
     }
-    EXPECT_EQ(m_Counting->created.load(), 6);
+    EXPECT_EQ(m_Counting->created.load(), 7);
     EXPECT_EQ(GetOrCreateScriptingWrapper(nullptr), nullptr);
 }
 

@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+#include "Runtime/Core/Foundation/Registration/InternalCallTable.h"
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -55,6 +57,34 @@ void EnsureScriptingTestEnvironment()
     manager->SetAssemblyNames({GetEngineAssemblyPathForTests(), assemblyPath});
     manager->AwakeAfterLoad(kAwakeLoadedFromFile);
     gTestScriptImage = manager->GetImage(1);
+}
+
+std::vector<std::string> CollectEngineAssemblyInternalCalls()
+{
+    std::vector<ScriptingClassPtr> classes;
+    CollectScriptingImageClasses(GetScriptingAssemblyImage(0), classes);
+    std::vector<std::string> names;
+    for (ScriptingClassPtr klass : classes)
+    {
+        std::vector<ScriptingMethod> methods;
+        CollectScriptingClassMethods(klass, methods);
+        for (const ScriptingMethod& method : methods)
+            if (IsScriptingMethodInternalCall(method.method))
+                names.push_back(GetScriptingMethodResolutionName(method.method));
+    }
+    return names;
+}
+
+std::vector<std::string> CollectRegisteredEngineInternalCalls()
+{
+    std::vector<std::string> names;
+    for (size_t i = 0; i < GetInternalCallCount(); ++i)
+    {
+        const std::string name = GetInternalCallName(i);
+        if (name.rfind("OrlenEngine.", 0) == 0)
+            names.push_back(name);
+    }
+    return names;
 }
 
 std::string GetEngineAssemblyPathForTests()

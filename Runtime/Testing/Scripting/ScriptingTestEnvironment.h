@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 
 // The scripting level of the test environment (Runtime/Testing/Foundation/TestEnvironment.h): the
@@ -17,6 +18,12 @@ void EnsureScriptingTestEnvironment();
 
 // The opened test script assembly; null when the runtime did not start or the assembly did not open.
 ScriptingImagePtr GetTestScriptImage();
+
+// The resolution names ("OrlenEngine.Class::Method(Arguments)") of every internal call that the
+// engine's scripting API declares, and the registered names of the engine's own calls (those of
+// the OrlenEngine namespace, whichever library registered them).
+std::vector<std::string> CollectEngineAssemblyInternalCalls();
+std::vector<std::string> CollectRegisteredEngineInternalCalls();
 
 // The absolute paths of the engine's scripting API and of the test script assembly.
 std::string GetEngineAssemblyPathForTests();

@@ -1,0 +1,32 @@
+using System.Runtime.CompilerServices;
+
+namespace OrlenEngine
+{
+    public sealed class Time
+    {
+        // The fixed step while the fixed-step loop runs.
+        public static extern float deltaTime
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public static extern float unscaledTime
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public static extern float unscaledDeltaTime
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public static extern int frameCount
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
+
+// A concrete texture over the base alone: a fixed data size, no pixels, counting its device calls.
+class ProbeTexture : public Texture
+{
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(ProbeTexture, Texture, 306, false)
+public:
+    ProbeTexture(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode) {}
+
+    int GetDimension() const override { return kTexDim2D; }
+    bool ExtractImage(ImageReference&, int) const override { return false; }
+    int GetDataWidth() const override { return 32; }
+    int GetDataHeight() const override { return 16; }
+    void UnloadFromGfxDevice(bool) override { ++unloads; }
+    void UploadToGfxDevice() override { ++uploads; }
+    void SetMipCount(int count) { m_MipCount = count; }
+
+    int unloads = 0;
+    int uploads = 0;
+};
+
+// A recording device made current, with capabilities a test may change; both are put back after.
+class TextureDeviceFixture
+{
+public:
+    TextureDeviceFixture();
+    ~TextureDeviceFixture();
+
+    RecordingGfxDevice device;
+
+private:
+    GraphicsCaps m_SavedCaps;
+};
+
+ProbeTexture* CreateProbeTexture();
+void DestroyTexture(Object* texture);

@@ -1,0 +1,24 @@
+#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
+#include "Runtime/Testing/Foundation/TestEnvironment.h"
+#include "Runtime/Testing/Foundation/TestLevel.h"
+#include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
+#include "Runtime/iOS/ScriptBindings/ScriptBindingsRegistration.h"
+
+namespace
+{
+// Every internal-call list of the build is registered before the runtime starts; the input manager
+// and the primitives' components replace their stand-ins before the class list runs.
+void EnsureScriptBindingsTestLevel()
+{
+    RegisterClassCallbacks_InputManager();
+    RegisterPrimitiveComponentClassCallbacks();
+    RegisterScriptBindingsInternalCallList();
+    EnsureScriptingTestEnvironment();
+    InputManager::InitializeClass();
+    MeshFilter::InitializeClass();
+    AddTestEnvironmentTeardown(&InputManager::CleanupClass);
+}
+} // namespace
+
+ORLEN_TEST_LEVEL(EnsureScriptBindingsTestLevel);
