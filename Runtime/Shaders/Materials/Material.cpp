@@ -6,6 +6,7 @@
 #include "Runtime/Core/Foundation/Utilities/CRC32.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
@@ -18,7 +19,6 @@ namespace
 constexpr uint32_t kHiddenEngineObjectFlags = 61;
 Orlen::Material* s_DefaultMaterial = nullptr;
 Orlen::Material* s_ErrorMaterial = nullptr;
-MaterialTextureResolver s_TextureResolver = nullptr;
 
 bool IsLinearSpace() { return GetActiveColorSpace() == kLinearColorSpace; }
 
@@ -41,9 +41,13 @@ Vector4f ReadStoredVector(const Pipeform::PropertySheet& sheet, int offset)
     return value;
 }
 
-bool ResolveTexture(int instanceID, TextureInfo& info)
+// The texture bound to the sheet; false (bound as none) when the reference names no texture.
+bool ResolveMaterialTexture(Texture* texture, TextureInfo& info)
 {
-    return instanceID != 0 && s_TextureResolver != nullptr && s_TextureResolver(instanceID, info);
+    if (texture == nullptr)
+        return false;
+    info = texture->GetTextureInfo();
+    return true;
 }
 
 Orlen::Material* NewMaterialFromCode()
@@ -64,8 +68,6 @@ struct SavedGlobalKeywords
     ~SavedGlobalKeywords() { global.keywords = saved; }
 };
 }
-
-void SetMaterialTextureResolver(MaterialTextureResolver resolver) { s_TextureResolver = resolver; }
 
 namespace Orlen
 {
@@ -152,7 +154,7 @@ void Material::BuildProperties()
         if (m_Properties->FindTexture(name) < 0)
             continue;
         TextureInfo info;
-        const bool resolved = ResolveTexture(env.m_Texture.GetInstanceID(), info);
+        const bool resolved = ResolveMaterialTexture(env.m_Texture.Resolve(), info);
         m_Properties->SetTextureWithScaleOffset(name, resolved ? &info : nullptr, env.m_Scale.x, env.m_Scale.y, env.m_Offset.x, env.m_Offset.y);
     }
     RecomputeStateKeys();
@@ -347,11 +349,11 @@ void Material::SetMatrix(int32_t name, const Matrix4x4f& matrix)
     NotifyPropertyChanged(name);
 }
 
-void Material::SetTexture(int32_t name, int textureInstanceID)
+void Material::SetTexture(int32_t name, Texture* texture)
 {
     auto saved = m_SavedProperties.m_TexEnvs.find(name);
     if (saved != m_SavedProperties.m_TexEnvs.end())
-        saved->second.m_Texture = PPtr<Object>(textureInstanceID);
+        saved->second.m_Texture = PPtr<Texture>(texture);
     Shader* shader = m_Shader.Resolve();
     if (shader != nullptr && shader->GetParsedShader() != nullptr)
     {
@@ -359,17 +361,17 @@ void Material::SetTexture(int32_t name, int textureInstanceID)
         if (m_Properties != nullptr)
         {
             TextureInfo info;
-            m_Properties->SetTexture(name, ResolveTexture(textureInstanceID, info) ? &info : nullptr);
+            m_Properties->SetTexture(name, ResolveMaterialTexture(texture, info) ? &info : nullptr);
         }
     }
     NotifyPropertyChanged(name);
 }
 
-int Material::GetTexture(int32_t name)
+Texture* Material::GetTexture(int32_t name)
 {
     EnsurePropertySheet();
     auto saved = m_SavedProperties.m_TexEnvs.find(name);
-    return saved != m_SavedProperties.m_TexEnvs.end() ? saved->second.m_Texture.GetInstanceID() : 0;
+    return saved != m_SavedProperties.m_TexEnvs.end() ? saved->second.m_Texture.Resolve() : nullptr;
 }
 
 void Material::SetTextureScale(int32_t name, float x, float y)

@@ -13,8 +13,8 @@
 #include "Runtime/Shaders/Pipeform/ShaderTags.h"
 
 class Shader;
+class Texture;
 class ChannelBindingMap;
-struct TextureInfo;
 namespace Pipeform
 {
 class Pass;
@@ -25,7 +25,7 @@ struct GlobalShaderState;
 // A texture slot of the saved properties.
 struct OrlenTexEnv
 {
-    PPtr<Object> m_Texture;
+    PPtr<Texture> m_Texture;
     Vector2f m_Scale{1.0f, 1.0f};
     Vector2f m_Offset{0.0f, 0.0f};
 };
@@ -37,11 +37,6 @@ struct OrlenPropertySheet
     std::map<int32_t, float> m_Floats;
     std::map<int32_t, ColorRGBAf> m_Colors;
 };
-
-// What a material's texture reference means to the property sheet: the texture layer installs it;
-// without it textures bind as none.
-using MaterialTextureResolver = bool (*)(int instanceID, TextureInfo& info);
-void SetMaterialTextureResolver(MaterialTextureResolver resolver);
 
 namespace Orlen
 {
@@ -93,9 +88,9 @@ public:
     void SetColor(int32_t name, const ColorRGBAf& color);
     ColorRGBAf GetColor(int32_t name);
     void SetMatrix(int32_t name, const Matrix4x4f& matrix);
-    // texture: the instance ID of a texture object, 0 for none.
-    void SetTexture(int32_t name, int textureInstanceID);
-    int GetTexture(int32_t name);
+    void SetTexture(int32_t name, Texture* texture);
+    // The saved entry's texture (loaded when needed); null when the saved properties lack the name.
+    Texture* GetTexture(int32_t name);
     void SetTextureScale(int32_t name, float x, float y);
     void SetTextureOffset(int32_t name, float x, float y);
     void SetComputeBuffer(int32_t name, ComputeBufferID buffer);

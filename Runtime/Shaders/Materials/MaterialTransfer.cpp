@@ -8,6 +8,7 @@
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 #include "Runtime/Core/ObjectModel/Tags/TransferStringVector.h"
+#include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Serialization/Transfer/Transfers/CommonTransfers.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
@@ -18,12 +19,6 @@ namespace
 {
 constexpr int16_t kOrlenPropertySheetVersion = 2;
 
-// Names the stored reference type of a texture slot; the reference is only carried, never resolved here.
-struct StoredTextureClass
-{
-    static constexpr const char* kClassName = "Texture";
-};
-
 struct StoredPropertyName
 {
     std::string name;
@@ -32,7 +27,7 @@ struct StoredPropertyName
 
 struct StoredTexEnv
 {
-    PPtr<StoredTextureClass> m_Texture;
+    PPtr<Texture> m_Texture;
     Vector2f m_Scale{1.0f, 1.0f};
     Vector2f m_Offset{0.0f, 0.0f};
 };
@@ -200,14 +195,14 @@ void Material::Transfer(Kind& transfer)
 
         auto toStoredTexEnv = [](const OrlenTexEnv& env) {
             StoredTexEnv stored;
-            stored.m_Texture.SetInstanceID(env.m_Texture.GetInstanceID());
+            stored.m_Texture = env.m_Texture;
             stored.m_Scale = env.m_Scale;
             stored.m_Offset = env.m_Offset;
             return stored;
         };
         auto fromStoredTexEnv = [](const StoredTexEnv& stored) {
             OrlenTexEnv env;
-            env.m_Texture = PPtr<Object>(stored.m_Texture.GetInstanceID());
+            env.m_Texture = stored.m_Texture;
             env.m_Scale = stored.m_Scale;
             env.m_Offset = stored.m_Offset;
             return env;

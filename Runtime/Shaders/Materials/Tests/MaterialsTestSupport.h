@@ -7,11 +7,27 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
+
+// A concrete texture over the base alone: a fixed 8×4 size, nothing to upload.
+class SwatchTexture : public Texture
+{
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(SwatchTexture, Texture, 306, false)
+public:
+    SwatchTexture(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode) {}
+
+    int GetDimension() const override { return kTexDim2D; }
+    bool ExtractImage(ImageReference&, int) const override { return false; }
+    int GetDataWidth() const override { return 8; }
+    int GetDataHeight() const override { return 4; }
+    void UnloadFromGfxDevice(bool) override {}
+    void UploadToGfxDevice() override {}
+};
 
 // A program text every stage accepts on the null device.
 inline std::string PassPrograms(const std::string& vertex = "vp", const std::string& fragment = "fp")
@@ -62,6 +78,13 @@ protected:
         Orlen::Material* material = Orlen::Material::CreateMaterial(shader, 0);
         m_Objects.push_back(material);
         return material;
+    }
+    SwatchTexture* MakeTexture()
+    {
+        SwatchTexture* texture = static_cast<SwatchTexture*>(CreateObjectOfClass(SwatchTexture::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(texture);
+        texture->SetTexelSize(1.0f / 8.0f, 1.0f / 4.0f);
+        return texture;
     }
     template<class T>
     T* Keep(T* object)

@@ -127,3 +127,36 @@ TEST_F(MaterialBehaviour, SetPassChecksItsIndicesAndRestoresKeywords)
     EXPECT_EQ(m_Device.Count("SetBlendState"), 1);
     EXPECT_TRUE(global.keywords == before);
 }
+
+TEST_F(MaterialBehaviour, TexturesBindThroughTheirOwnDescription)
+{
+    Shader* shader = MakeShader("Shader \"Tex\" { Properties { _MainTex (\"t\", 2D) = \"white\" {} } SubShader { " + SimplePass() + " } }");
+    Orlen::Material* material = MakeMaterial(shader);
+    SwatchTexture* texture = MakeTexture();
+    ASSERT_NE(texture->GetTextureID(), 0u);
+    const int32_t mainTex = FastPropertyName::Init("_MainTex");
+    const int32_t texelSize = FastPropertyName::Init("_MainTex_TexelSize");
+    auto boundID = [&]() { return material->GetPropertySheet()->FindTexEnv(mainTex)->textureID; };
+
+    material->SetTexture(mainTex, texture);
+    EXPECT_EQ(material->GetTexture(mainTex), texture);
+    EXPECT_EQ(boundID(), texture->GetTextureID());
+    const Pipeform::PropertySheet* sheet = material->GetPropertySheet();
+    EXPECT_EQ(sheet->GetVectorAt(sheet->FindVector(texelSize)), Vector4f(0.125f, 0.25f, 8.0f, 4.0f));
+
+    // Rebuilt from the saved reference.
+    material->AwakeAfterLoad(kAwakeLoadedFromFile);
+    EXPECT_EQ(boundID(), texture->GetTextureID());
+
+    // A saved reference to an object that is no texture binds none.
+    material->GetSavedProperties().m_TexEnvs[mainTex].m_Texture = PPtr<Texture>(material->GetInstanceID());
+    material->BuildProperties();
+    EXPECT_EQ(boundID(), 0u);
+    EXPECT_EQ(material->GetTexture(mainTex), nullptr);
+
+    // A name the saved properties lack binds in the sheet only.
+    const int32_t other = FastPropertyName::Init("_OtherTex");
+    material->SetTexture(other, texture);
+    EXPECT_EQ(material->GetPropertySheet()->FindTexEnv(other)->textureID, texture->GetTextureID());
+    EXPECT_EQ(material->GetTexture(other), nullptr);
+}
