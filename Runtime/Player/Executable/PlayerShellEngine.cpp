@@ -31,11 +31,13 @@
 PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options)
 {
     SetScreenManagerFactory(&CreateScreenManagerIPhone);
+    SetIPlayerShaders(&m_Shaders);
 }
 
 PlayerShellEngine::~PlayerShellEngine()
 {
     ReleaseGraphics();
+    SetIPlayerShaders(nullptr);
     SetScreenManagerFactory(nullptr);
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include "Classes/ShellEngine.h"
+#include "Runtime/Player/Loop/PlayerShaders.h"
 
 class GLESDisplayGlue;
 class GfxDevice;
@@ -76,6 +77,7 @@ private:
     std::unique_ptr<PlayerDeviceBridge> m_DeviceBridge;
     std::unique_ptr<PlayerScreenClear> m_ScreenClear;
     std::unique_ptr<PlayerShellPlatform> m_Platform;
+    PlayerShaders m_Shaders;
     int m_Frames = 0;
     int m_DisplayListCount = 0;
 };

@@ -50,6 +50,9 @@
 #include "Runtime/Player/Settings/CursorManager.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/ScriptMapper.h"
+#include "Runtime/Shaders/Materials/Shader.h"
 
 namespace
 {
@@ -116,6 +119,9 @@ void RegisterPlayerClassCallbacks()
     RegisterClassCallbacks_InputManager();
     RegisterPrimitiveComponentClassCallbacks();
     RegisterClassCallbacks_RuntimeInitializeOnLoadManager();
+    RegisterClassCallbacks_Shader();
+    RegisterClassCallbacks_Material();
+    RegisterClassCallbacks_ScriptMapper();
 }
 
 void PlayerInitRuntime()

@@ -37,19 +37,19 @@ void MeshRenderer::Transfer(Kind& transfer)
 }
 ORLEN_IMPLEMENT_TRANSFER_SLOTS(MeshRenderer)
 
-void MeshRenderer::SetMaterial(PPtr<Material> material, int slot)
+void MeshRenderer::SetMaterial(PPtr<StandIn::Material> material, int slot)
 {
     if (slot < 0)
         return;
     if (static_cast<size_t>(slot) >= m_Materials.size())
-        m_Materials.resize_initialized(static_cast<size_t>(slot) + 1, PPtr<Material>());
+        m_Materials.resize_initialized(static_cast<size_t>(slot) + 1, PPtr<StandIn::Material>());
     m_Materials[static_cast<size_t>(slot)] = material;
 }
 
-PPtr<Material> MeshRenderer::GetMaterial(int slot) const
+PPtr<StandIn::Material> MeshRenderer::GetMaterial(int slot) const
 {
     if (slot < 0 || static_cast<size_t>(slot) >= m_Materials.size())
-        return PPtr<Material>();
+        return PPtr<StandIn::Material>();
     return m_Materials[static_cast<size_t>(slot)];
 }
 

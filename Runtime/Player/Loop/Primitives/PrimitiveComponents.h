@@ -45,14 +45,14 @@ public:
     ORLEN_DECLARE_TRANSFER_SLOTS;
 
     // Stores the material in the slot, growing the list to reach it.
-    void SetMaterial(PPtr<Material> material, int slot);
-    PPtr<Material> GetMaterial(int slot) const;
+    void SetMaterial(PPtr<StandIn::Material> material, int slot);
+    PPtr<StandIn::Material> GetMaterial(int slot) const;
     int GetMaterialCount() const { return static_cast<int>(m_Materials.size()); }
     void SetSharedMesh(PPtr<Mesh> mesh) { m_Mesh = mesh; }
     PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
 
 private:
-    dynamic_array<PPtr<Material>> m_Materials{kMemRenderer};
+    dynamic_array<PPtr<StandIn::Material>> m_Materials{kMemRenderer};
     PPtr<Mesh> m_Mesh; // given by the mesh filter, not stored
 };
 

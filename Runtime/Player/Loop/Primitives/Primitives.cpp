@@ -71,7 +71,7 @@ GameObject* CreatePrimitive(int32_t type)
     if (MeshRenderer* renderer = ObjectCast<MeshRenderer>(gameObject->FindComponentDerivedFrom(kClassRenderer)))
     {
         IPlayerShaders* shaders = GetIPlayerShaders();
-        renderer->SetMaterial(PPtr<Material>(shaders != nullptr ? shaders->GetDefaultMaterial() : 0), 0);
+        renderer->SetMaterial(PPtr<StandIn::Material>(shaders != nullptr ? shaders->GetDefaultMaterial() : 0), 0);
     }
     return gameObject;
 }

@@ -1,0 +1,17 @@
+#include "Runtime/Shaders/Materials/RenderLoopServices.h"
+
+namespace
+{
+IGrabPassServices* s_GrabPassServices = nullptr;
+ShaderPassQualityFilter s_QualityFilter = nullptr;
+}
+
+IGrabPassServices* GetIGrabPassServices() { return s_GrabPassServices; }
+void SetIGrabPassServices(IGrabPassServices* services) { s_GrabPassServices = services; }
+
+void SetShaderPassQualityFilter(ShaderPassQualityFilter filter) { s_QualityFilter = filter; }
+
+bool IsShaderPassAllowedByQuality(int passIndex, const Orlen::Material* material)
+{
+    return s_QualityFilter == nullptr || s_QualityFilter(passIndex, material);
+}

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <string>
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/Shaders/Materials/Pipeform/ShaderProgram.h"
+#include "Runtime/Shaders/Materials/Tests/MaterialsTestSupport.h"
+#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+
+namespace
+{
+// A program of the device's own kind that fails when its text says "bad".
+class ProbeGpuProgram : public GpuProgram
+{
+public:
+    explicit ProbeGpuProgram(const std::string& text) : source(text)
+    {
+        m_ProgramType = 6;
+        m_Failed = text.find("bad") != std::string::npos;
+    }
+    void ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override {}
+    std::string source;
+};
+
+int s_ProbeCompiles = 0;
+GpuProgram* MakeProbeGpuProgram(const std::string& source, CreateGpuProgramOutput&)
+{
+    ++s_ProbeCompiles;
+    return new ProbeGpuProgram(source);
+}
+
+// An OpenGL ES 3 device without a GPU that remembers the programs bound last.
+class ProgramCapturingDevice : public RecordingGfxDevice
+{
+public:
+    ProgramCapturingDevice() : RecordingGfxDevice(kGfxRendererOpenGLES3x) {}
+    void SetShadersThreadable(const ShaderStagePrograms& programs, const uint8_t* const* values) override
+    {
+        bound = programs;
+        RecordingGfxDevice::SetShadersThreadable(programs, values);
+    }
+    std::string BoundVertexSource() const
+    {
+        const auto* program = static_cast<const ProbeGpuProgram*>(bound.programs[kShaderVertex]);
+        return program != nullptr ? program->source : std::string("<none>");
+    }
+    ShaderStagePrograms bound;
+};
+
+class VariantFailure : public MaterialsTest
+{
+protected:
+    void SetUp() override
+    {
+        MaterialsTest::SetUp();
+        gGraphicsCaps.gl.level = kGLLevelES30;
+        SetGLSLGpuProgramFactory(&MakeProbeGpuProgram);
+        SetGfxDevice(&m_GLDevice);
+        s_ProbeCompiles = 0;
+    }
+    void TearDown() override
+    {
+        Shader::FinalizePendingShaders();
+        SetGfxDevice(&m_Device);
+        SetGLSLGpuProgramFactory(nullptr);
+        MaterialsTest::TearDown();
+    }
+    // A vertex program whose first variant is "good" and whose others are the given (keywords, text).
+    Shader* MakeVariantShader(const std::vector<std::pair<std::string, std::string>>& variants)
+    {
+        std::string vertex = "SubProgram { \"!!GLESgood\" } ";
+        for (const auto& [keyword, text] : variants)
+            vertex += "SubProgram { Keywords { \"" + keyword + "\" } \"!!GLES" + text + "\" } ";
+        return MakeShader("Shader \"Variants\" { SubShader { Pass { Program \"vp\" { " + vertex +
+                          "} Program \"fp\" { SubProgram { \"!!GLESgoodfp\" } } } } }");
+    }
+    ProgramCapturingDevice m_GLDevice;
+};
+}
+
+TEST_F(VariantFailure, AFailingVariantIsExcludedAndTheNextBestRuns)
+{
+    ShaderKeyword::Create("VAR_A");
+    Shader* shader = MakeVariantShader({{"VAR_A", "bad"}});
+    ASSERT_TRUE(shader->IsSupported());
+    Pipeform::Program& vertex = *Parsed(shader).subShaders[0]->passes[0]->state.GetProgram(1);
+    ASSERT_EQ(vertex.GetSubProgramCount(), 2u);
+    Orlen::Material* material = MakeMaterial(shader);
+    material->SetShaderKeywords("VAR_A");
+
+    ASSERT_NE(material->SetPass(0), nullptr);
+    EXPECT_EQ(m_GLDevice.BoundVertexSource(), "good");
+    EXPECT_TRUE(Pipeform::ContainsKeywordSet(vertex.GetExcludedKeywordSets(), ShaderKeywordSet::FromString("VAR_A")));
+    // The frame's repair drops the failed variant and keeps the shader.
+    Shader::FinalizePendingShaders();
+    EXPECT_TRUE(shader->IsSupported());
+    EXPECT_EQ(vertex.GetSubProgramCount(), 1u);
+    const int compiles = s_ProbeCompiles;
+    material->SetPass(0);
+    EXPECT_EQ(m_GLDevice.BoundVertexSource(), "good");
+    EXPECT_EQ(s_ProbeCompiles, compiles);
+}
+
+TEST_F(VariantFailure, TenFailedAttemptsFallToTheErrorShaderAndTheRepairSwitchesTheShader)
+{
+    std::vector<std::pair<std::string, std::string>> variants;
+    std::string wanted;
+    for (int i = 0; i < 12; ++i)
+    {
+        const std::string keyword = "VAR_F" + std::to_string(i);
+        ShaderKeyword::Create(keyword.c_str());
+        variants.emplace_back(keyword + "\" \"VAR_FALL", "bad" + std::to_string(i));
+        wanted += keyword + " ";
+    }
+    ShaderKeyword::Create("VAR_FALL");
+    Shader* shader = MakeVariantShader(variants);
+    ASSERT_TRUE(shader->IsSupported());
+    Orlen::Material* material = MakeMaterial(shader);
+    material->SetShaderKeywords(wanted + "VAR_FALL");
+
+    s_ProbeCompiles = 0;
+    material->SetPass(0);
+    // Ten variants tried, then the error shader's first variants bound in their place.
+    EXPECT_EQ(s_ProbeCompiles - 2, 10) << "the error shader's two stages compile once each";
+    EXPECT_EQ(m_GLDevice.BoundVertexSource(), "vp");
+    EXPECT_TRUE(shader->IsSupported());
+    Shader::FinalizePendingShaders();
+    EXPECT_TRUE(shader->IsSupported()) << "the good plain variant still serves other keyword sets";
+}
