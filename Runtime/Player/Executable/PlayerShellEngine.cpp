@@ -31,7 +31,6 @@
 PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options)
 {
     SetScreenManagerFactory(&CreateScreenManagerIPhone);
-    SetIPlayerShaders(&m_Shaders);
 }
 
 PlayerShellEngine::~PlayerShellEngine()
@@ -44,6 +43,8 @@ PlayerShellEngine::~PlayerShellEngine()
 void PlayerShellEngine::PassCommandLine(int argc, char** argv)
 {
     PlayerInitRuntime();
+    // Interface slots are set on the main thread, which the runtime's start names.
+    SetIPlayerShaders(&m_Shaders);
     SetupCommandLine(argc, argv);
 }
 

@@ -66,7 +66,13 @@ bool WriteSampleBundle(const std::string& bundlePath, const std::string& omitted
         if (manager == nullptr)
             continue;
         if (classID == kClassBuildSettings)
-            static_cast<BuildSettings*>(manager)->scenes = {"Assets/Sample.orlen"};
+        {
+            BuildSettings& settings = *static_cast<BuildSettings*>(manager);
+            settings.scenes = {"Assets/Sample.orlen"};
+            // OpenGL ES 3 first, OpenGL ES 2 where the device has no ES 3 (renderer identifiers 11 and 8).
+            settings.m_GraphicsAPIs.push_back(11);
+            settings.m_GraphicsAPIs.push_back(8);
+        }
         made.push_back(manager);
         mainData.Add(localID++, *manager);
     }
