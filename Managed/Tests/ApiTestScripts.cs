@@ -19,6 +19,30 @@ namespace OrlenTests.Api
         public IEnumerator Waiting() { yield return null; }
     }
 
+    // Moves a transform (its own unless the case names another) from the handler the case names,
+    // and records whether the move took.
+    public class ApiReparentScript : MonoBehaviour
+    {
+        public static Transform subject;
+        public static Transform moveTo;
+        public static string handler = "";
+        public static string seen = "";
+
+        void OnEnable() { Move("OnEnable"); }
+        void OnDisable() { Move("OnDisable"); }
+        void OnDestroy() { Move("OnDestroy"); }
+
+        void Move(string from)
+        {
+            if (from != handler || moveTo == null)
+                return;
+            Transform moved = subject != null ? subject : transform;
+            Transform before = moved.parent;
+            moved.parent = moveTo;
+            seen += from + (moved.parent == before ? " kept;" : " moved;");
+        }
+    }
+
     internal static class Catch
     {
         // "Type: message", or "nothing" when the action returned.
@@ -323,6 +347,105 @@ namespace OrlenTests.Api
             c.Same("OrlenException: Transform child out of bounds", Catch.Of(() => { object o = none.Current; }), "Current past the end");
 
             Object.DestroyImmediate(root);
+            return c.Report();
+        }
+    }
+
+    public static class ReparentCases
+    {
+        static void Arm(Transform moveTo, string handler, Transform subject = null)
+        {
+            ApiReparentScript.subject = subject;
+            ApiReparentScript.moveTo = moveTo;
+            ApiReparentScript.handler = handler;
+            ApiReparentScript.seen = "";
+        }
+
+        // Logs the hierarchy error three times: moving away from a father being deactivated, moving
+        // under its own child while the father is being deactivated (the activation refusal comes
+        // before the cycle's silent one), and moving a root under a father being deactivated.
+        public static string RefusalsInOrderDuringDeactivation()
+        {
+            Checks c = new Checks();
+            GameObject father = new GameObject("Father");
+            GameObject child = new GameObject("Child");
+            GameObject grandChild = new GameObject("GrandChild");
+            GameObject elsewhere = new GameObject("Elsewhere");
+            child.transform.SetParent(father.transform);
+            grandChild.transform.SetParent(child.transform);
+            child.AddComponent<ApiReparentScript>();
+
+            Arm(elsewhere.transform, "OnDisable");
+            father.SetActive(false);
+            c.Same("OnDisable kept;", ApiReparentScript.seen, "away from a father being deactivated");
+            c.True(child.transform.parent == father.transform, "the child stays under its father");
+            father.SetActive(true);
+
+            Arm(father.transform, "OnDisable");
+            father.SetActive(false);
+            c.Same("OnDisable kept;", ApiReparentScript.seen, "to the current parent: nothing, silently");
+            father.SetActive(true);
+
+            Arm(grandChild.transform, "OnDisable");
+            father.SetActive(false);
+            c.Same("OnDisable kept;", ApiReparentScript.seen, "under its own child while the father is deactivated");
+            father.SetActive(true);
+
+            Arm(father.transform, "OnDisable", elsewhere.transform);
+            father.SetActive(false);
+            c.Same("OnDisable kept;", ApiReparentScript.seen, "a root moved under a father being deactivated");
+            c.True(elsewhere.transform.parent == null, "the root stays a root");
+            father.SetActive(true);
+
+            // A root's own deactivation: its parent (none) and the new one are not being deactivated.
+            child.transform.SetParent(null);
+            Arm(grandChild.transform, "OnDisable");
+            child.SetActive(false);
+            c.Same("OnDisable kept;", ApiReparentScript.seen, "a cycle from a root's own deactivation: silent");
+            child.SetActive(true);
+
+            Arm(null, "");
+            Object.DestroyImmediate(father);
+            Object.DestroyImmediate(child);
+            Object.DestroyImmediate(elsewhere);
+            return c.Report();
+        }
+
+        // Logs the hierarchy error once: destroying a game object deactivates it before it is marked
+        // as being destroyed, so its children's disable callbacks meet the deactivation refusal; its
+        // destroy callbacks, once marked, are refused silently. The enable callbacks of an activation
+        // run after its walk, when moves are allowed.
+        public static string DestructionAndActivation()
+        {
+            Checks c = new Checks();
+            GameObject father = new GameObject("Father");
+            GameObject child = new GameObject("Child");
+            GameObject elsewhere = new GameObject("Elsewhere");
+            child.transform.SetParent(father.transform);
+            child.AddComponent<ApiReparentScript>();
+
+            Arm(elsewhere.transform, "OnEnable");
+            father.SetActive(false);
+            father.SetActive(true);
+            c.Same("OnEnable moved;", ApiReparentScript.seen, "a move from OnEnable after the activation walk");
+            c.True(child.transform.parent == elsewhere.transform, "the child moved");
+
+            child.transform.SetParent(father.transform);
+            Arm(elsewhere.transform, "OnDisable");
+            Object.DestroyImmediate(father);
+            c.Same("OnDisable kept;", ApiReparentScript.seen, "a move from the deactivation of a destroyed father");
+
+            GameObject doomed = new GameObject("Doomed");
+            child = new GameObject("Child");
+            child.transform.SetParent(doomed.transform);
+            child.AddComponent<ApiReparentScript>();
+            Arm(elsewhere.transform, "OnDestroy");
+            Object.DestroyImmediate(doomed);
+            c.Same("OnDestroy kept;", ApiReparentScript.seen, "a move while being destroyed");
+            c.True(!child && elsewhere.transform.childCount == 0, "the child went with its father");
+
+            Arm(null, "");
+            Object.DestroyImmediate(elsewhere);
             return c.Report();
         }
     }
