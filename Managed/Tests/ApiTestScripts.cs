@@ -43,6 +43,27 @@ namespace OrlenTests.Api
         }
     }
 
+    // Counts the steps of its coroutines.
+    public class ApiCountingScript : MonoBehaviour
+    {
+        public int steps;
+
+        public IEnumerator Counting()
+        {
+            steps++;
+            yield return null;
+            steps++;
+            yield return null;
+            steps++;
+        }
+
+        public IEnumerator Instant()
+        {
+            steps += 100;
+            yield break;
+        }
+    }
+
     internal static class Catch
     {
         // "Type: message", or "nothing" when the action returned.
@@ -450,6 +471,58 @@ namespace OrlenTests.Api
         }
     }
 
+    // Coroutines started by a script, stepped by the engine's frames between the calls.
+    public static class CoroutineCases
+    {
+        static GameObject holder;
+        static ApiCountingScript script;
+        static Coroutine byHandle;
+        static IEnumerator byEnumerator;
+
+        // Logs that a coroutine cannot start on an inactive game object.
+        public static string Start()
+        {
+            Checks c = new Checks();
+            holder = new GameObject("Runner");
+            script = holder.AddComponent<ApiCountingScript>();
+            Coroutine running = script.StartCoroutine(script.Counting());
+            c.True(running != null, "a coroutine that yields gives a handle");
+            c.Same(1, script.steps, "its first step runs inside StartCoroutine");
+            c.True(script.StartCoroutine(script.Instant()) == null, "one that ends in its first step gives none");
+            c.Same(101, script.steps, "and it ran");
+            byHandle = script.StartCoroutine(script.Counting());
+            byEnumerator = script.Counting();
+            c.True(script.StartCoroutine(byEnumerator) != null, "a third one");
+            c.Same(103, script.steps, "each took its first step");
+
+            GameObject asleep = new GameObject("Asleep");
+            ApiCountingScript idle = asleep.AddComponent<ApiCountingScript>();
+            asleep.SetActive(false);
+            c.True(idle.StartCoroutine(idle.Counting()) == null, "no coroutine on an inactive game object");
+            c.Same(0, idle.steps, "and no step");
+            Object.DestroyImmediate(asleep);
+            return c.Report();
+        }
+
+        // Stops the second coroutine by its handle and the third by its enumerator.
+        public static void Stop()
+        {
+            script.StopCoroutine(byHandle);
+            script.StopCoroutine(byEnumerator);
+        }
+
+        public static int Steps() { return script.steps; }
+
+        public static void End()
+        {
+            Object.DestroyImmediate(holder);
+            holder = null;
+            script = null;
+            byHandle = null;
+            byEnumerator = null;
+        }
+    }
+
     public static class BehaviourCases
     {
         public static string EnabledAndCoroutineEntries()
@@ -464,7 +537,10 @@ namespace OrlenTests.Api
             go.SetActive(false);
             c.True(script.enabled && !script.isActiveAndEnabled, "enabled on an inactive game object");
             go.SetActive(true);
-            c.Same("nothing", Catch.Of(() => script.StartCoroutine(script.Waiting())), "a coroutine starts");
+            Coroutine waiting = script.StartCoroutine(script.Waiting());
+            c.True(waiting != null, "a coroutine that yields gives a handle");
+            c.Same("nothing", Catch.Of(() => script.StopCoroutine(waiting)), "stopping it by its handle");
+            c.Same("nothing", Catch.Of(() => script.StopCoroutine(waiting)), "stopping it again");
             c.Same("NullReferenceException: (null)", Catch.Of(() => script.StartCoroutine(null)), "a null enumerator");
             c.Same("NullReferenceException: (null)", Catch.Of(() => script.StopCoroutine((IEnumerator)null)), "stopping a null enumerator");
             c.Same("NullReferenceException: (null)", Catch.Of(() => script.StopCoroutine((Coroutine)null)), "stopping a null handle");
