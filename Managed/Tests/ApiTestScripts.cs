@@ -620,6 +620,32 @@ namespace OrlenTests.Api
         }
     }
 
+    public static class SmallTypeCases
+    {
+        public static string DelegatesAndStacks()
+        {
+            Checks c = new Checks();
+            string calls = "";
+            OrlenEngine.Advertisements.OrlenAdsDelegate first = () => calls += "first;";
+            OrlenEngine.Advertisements.OrlenAdsDelegate both = first + (() => calls += "second;");
+            both();
+            c.Same("first;second;", calls, "a combined callback runs in the order it was combined");
+            calls = "";
+            IAsyncResult pending = first.BeginInvoke(null, null);
+            first.EndInvoke(pending);
+            c.Same("first;", calls, "the asynchronous pair runs the callback once");
+
+            GUIStack stack = new GUIStack();
+            c.True(stack is Stack && stack.Count == 0, "a new stack is an empty base-library stack");
+            stack.Push("outer");
+            stack.Push("inner");
+            c.Same("inner", (string)stack.Pop(), "last in, first out");
+            c.Same("outer", (string)stack.Peek(), "the outer group is open still");
+            c.Same(1, stack.Count, "one left");
+            return c.Report();
+        }
+    }
+
     public static class InputCases
     {
         public static string ArgumentChecks()

@@ -100,6 +100,7 @@ TEST_F(ApiScripting, ObjectsComponentsTransformsBehavioursAndAttributes)
         {"BehaviourCases", "EnabledAndCoroutineEntries", {}},
         {"BehaviourCases", "RangesStayInsideTheirBounds", {}},
         {"AttributeCases", "DataAndEquality", {}},
+        {"SmallTypeCases", "DelegatesAndStacks", {}},
     };
     for (const CaseTable& table : tables)
     {
