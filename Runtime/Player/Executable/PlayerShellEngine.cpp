@@ -25,6 +25,7 @@
 #include "Runtime/Player/Services/PNGEncoding.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "Runtime/iOS/TouchInput.h"
 #include "Runtime/GfxDevice/SampleQuad.h"
 
 PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options)
@@ -46,6 +47,21 @@ void PlayerShellEngine::PassCommandLine(int argc, char** argv)
 
 // The player's start-up opens the scripting runtime over the data folder's "Managed" itself.
 void PlayerShellEngine::InitializeManagedRuntime(const std::string&) {}
+
+void PlayerShellEngine::StartInput()
+{
+    InitInputState();
+}
+
+void PlayerShellEngine::StopInput()
+{
+    ShutdownInputState();
+}
+
+void PlayerShellEngine::UpdateInput()
+{
+    UpdateTouchFrame();
+}
 
 bool PlayerShellEngine::InitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
 {

@@ -33,10 +33,10 @@ public:
     void RequestOrientation(int orientation) override;
     bool InitializeGfxDevice() override;
     bool InitEngineGraphics() override;
-    void StartInput() override {}
-    void StopInput() override {}
+    void StartInput() override;
+    void StopInput() override;
     void LoadFirstScene() override;
-    void UpdateInput() override {}
+    void UpdateInput() override;
     void PlayerLoop() override;
     bool IsQuitRequested() override;
     bool Cleanup(bool forceQuit) override;
