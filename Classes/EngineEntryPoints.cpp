@@ -262,17 +262,17 @@ void OrlenSetKeyState(int keyCode, bool pressed)
 
 namespace
 {
-void ForwardShellTouches(plat::Touch::Phase phase, const std::vector<plat::Touch>& touches)
+void ForwardShellTouches(plat::Touch::Phase phase, const plat::TouchList& touches)
 {
     if (ShellEngine* engine = GetShellEngine())
         engine->Touches(phase, touches);
 }
 }
 
-void OrlenTouchesBegan(const std::vector<plat::Touch>& touches) { ForwardShellTouches(plat::Touch::kBegan, touches); }
-void OrlenTouchesMoved(const std::vector<plat::Touch>& touches) { ForwardShellTouches(plat::Touch::kMoved, touches); }
-void OrlenTouchesEnded(const std::vector<plat::Touch>& touches) { ForwardShellTouches(plat::Touch::kEnded, touches); }
-void OrlenTouchesCancelled(const std::vector<plat::Touch>& touches) { ForwardShellTouches(plat::Touch::kCancelled, touches); }
+void OrlenTouchesBegan(const plat::TouchList& touches) { ForwardShellTouches(plat::Touch::kBegan, touches); }
+void OrlenTouchesMoved(const plat::TouchList& touches) { ForwardShellTouches(plat::Touch::kMoved, touches); }
+void OrlenTouchesEnded(const plat::TouchList& touches) { ForwardShellTouches(plat::Touch::kEnded, touches); }
+void OrlenTouchesCancelled(const plat::TouchList& touches) { ForwardShellTouches(plat::Touch::kCancelled, touches); }
 
 void OrlenFlagKeyboardShow() { plat::SetKeyboardRequested(); }
 

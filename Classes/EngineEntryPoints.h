@@ -3,12 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include "Platform/Shell/Touch.h"
 
 struct RenderSurfaceBase;
-namespace plat
-{
-struct Touch;
-}
 
 // The flat functions through which the shell starts, steps, pauses and stops the engine, over the
 // installed ShellEngine. Main thread only.
@@ -81,10 +78,10 @@ void OrlenSetJoystickAxis(int joystick, int axis, float value);
 int OrlenKeyCodeForName(const char* name);
 void OrlenSetKeyState(int keyCode, bool pressed);
 // The main view's touches: to the engine's touch input.
-void OrlenTouchesBegan(const std::vector<plat::Touch>& touches);
-void OrlenTouchesMoved(const std::vector<plat::Touch>& touches);
-void OrlenTouchesEnded(const std::vector<plat::Touch>& touches);
-void OrlenTouchesCancelled(const std::vector<plat::Touch>& touches);
+void OrlenTouchesBegan(const plat::TouchList& touches);
+void OrlenTouchesMoved(const plat::TouchList& touches);
+void OrlenTouchesEnded(const plat::TouchList& touches);
+void OrlenTouchesCancelled(const plat::TouchList& touches);
 // A script keyboard asks to be shown; the next repaint's OrlenShowPendingKeyboard shows it.
 void OrlenFlagKeyboardShow();
 void OrlenShowPendingKeyboard();

@@ -2,11 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Shell/Touch.h"
+
 struct RenderSurfaceBase;
 namespace plat
 {
 class DisplayConnection;
-struct Touch;
 }
 
 // What the shell needs of the player: start-up, one frame, pause, focus, quit and shutdown. The
@@ -67,7 +68,7 @@ public:
     virtual int KeyCodeForName(const char* name) { return 0; }
     virtual void SetKeyState(int keyCode, bool pressed) {}
     // The touches of the main view, one phase at a time, as the platform reports them.
-    virtual void Touches(int phase, const std::vector<plat::Touch>& touches) {}
+    virtual void Touches(int phase, const plat::TouchList& touches) {}
 
     // The display chain. Each has an empty default: an engine without a graphics device needs none.
     // The build settings' graphics APIs in the engine's numbering (8 OpenGL ES 2, 11 OpenGL ES 3,

@@ -171,10 +171,8 @@ TEST_F(ShellTest, TheMainViewsTouchesReachTheEngineByPhase)
     ASSERT_TRUE(view);
     for (plat::Touch::Phase phase : {plat::Touch::kBegan, plat::Touch::kMoved, plat::Touch::kEnded, plat::Touch::kCancelled})
     {
-        plat::Touch touch;
-        touch.phase = phase;
-        touch.x = 10.0f + float(phase);
-        touch.y = 5.0f;
+        auto touch = std::make_shared<plat::Touch>(view);
+        touch->Record(phase, 10.0f + float(phase), 5.0f, 0.0);
         view->HandleTouches(phase, plat::TouchList{touch});
     }
     EXPECT_EQ(m_Engine.touches, (std::vector<std::string>{"0 10,5", "1 11,5", "3 13,5", "4 14,5"}));

@@ -88,10 +88,10 @@ void RecordingShellEngine::SetKeyState(int keyCode, bool pressed)
         keys[keyNames[size_t(keyCode) - 1]] = pressed;
 }
 
-void RecordingShellEngine::Touches(int phase, const std::vector<plat::Touch>& list)
+void RecordingShellEngine::Touches(int phase, const plat::TouchList& list)
 {
-    for (const plat::Touch& touch : list)
-        touches.push_back(std::to_string(phase) + " " + std::to_string(int(touch.x)) + "," + std::to_string(int(touch.y)));
+    for (const std::shared_ptr<plat::Touch>& touch : list)
+        touches.push_back(std::to_string(phase) + " " + std::to_string(int(touch->GetX())) + "," + std::to_string(int(touch->GetY())));
 }
 
 std::vector<int>& RecordedShellExits()

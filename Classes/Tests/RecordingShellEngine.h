@@ -40,7 +40,7 @@ public:
     void SetJoystickAxis(int joystick, int axis, float value) override;
     int KeyCodeForName(const char* name) override;
     void SetKeyState(int keyCode, bool pressed) override;
-    void Touches(int phase, const std::vector<plat::Touch>& touches) override;
+    void Touches(int phase, const plat::TouchList& touches) override;
 
     // Every call but the per-frame ones, in order.
     std::vector<std::string> calls;

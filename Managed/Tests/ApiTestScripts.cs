@@ -19,6 +19,51 @@ namespace OrlenTests.Api
         public IEnumerator Waiting() { yield return null; }
     }
 
+    // Moves a transform (its own unless the case names another) from the handler the case names,
+    // and records whether the move took.
+    public class ApiReparentScript : MonoBehaviour
+    {
+        public static Transform subject;
+        public static Transform moveTo;
+        public static string handler = "";
+        public static string seen = "";
+
+        void OnEnable() { Move("OnEnable"); }
+        void OnDisable() { Move("OnDisable"); }
+        void OnDestroy() { Move("OnDestroy"); }
+
+        void Move(string from)
+        {
+            if (from != handler || moveTo == null)
+                return;
+            Transform moved = subject != null ? subject : transform;
+            Transform before = moved.parent;
+            moved.parent = moveTo;
+            seen += from + (moved.parent == before ? " kept;" : " moved;");
+        }
+    }
+
+    // Counts the steps of its coroutines.
+    public class ApiCountingScript : MonoBehaviour
+    {
+        public int steps;
+
+        public IEnumerator Counting()
+        {
+            steps++;
+            yield return null;
+            steps++;
+            yield return null;
+            steps++;
+        }
+
+        public IEnumerator Instant()
+        {
+            steps += 100;
+            yield break;
+        }
+    }
+
     internal static class Catch
     {
         // "Type: message", or "nothing" when the action returned.
@@ -327,6 +372,157 @@ namespace OrlenTests.Api
         }
     }
 
+    public static class ReparentCases
+    {
+        static void Arm(Transform moveTo, string handler, Transform subject = null)
+        {
+            ApiReparentScript.subject = subject;
+            ApiReparentScript.moveTo = moveTo;
+            ApiReparentScript.handler = handler;
+            ApiReparentScript.seen = "";
+        }
+
+        // Logs the hierarchy error three times: moving away from a father being deactivated, moving
+        // under its own child while the father is being deactivated (the activation refusal comes
+        // before the cycle's silent one), and moving a root under a father being deactivated.
+        public static string RefusalsInOrderDuringDeactivation()
+        {
+            Checks c = new Checks();
+            GameObject father = new GameObject("Father");
+            GameObject child = new GameObject("Child");
+            GameObject grandChild = new GameObject("GrandChild");
+            GameObject elsewhere = new GameObject("Elsewhere");
+            child.transform.SetParent(father.transform);
+            grandChild.transform.SetParent(child.transform);
+            child.AddComponent<ApiReparentScript>();
+
+            Arm(elsewhere.transform, "OnDisable");
+            father.SetActive(false);
+            c.Same("OnDisable kept;", ApiReparentScript.seen, "away from a father being deactivated");
+            c.True(child.transform.parent == father.transform, "the child stays under its father");
+            father.SetActive(true);
+
+            Arm(father.transform, "OnDisable");
+            father.SetActive(false);
+            c.Same("OnDisable kept;", ApiReparentScript.seen, "to the current parent: nothing, silently");
+            father.SetActive(true);
+
+            Arm(grandChild.transform, "OnDisable");
+            father.SetActive(false);
+            c.Same("OnDisable kept;", ApiReparentScript.seen, "under its own child while the father is deactivated");
+            father.SetActive(true);
+
+            Arm(father.transform, "OnDisable", elsewhere.transform);
+            father.SetActive(false);
+            c.Same("OnDisable kept;", ApiReparentScript.seen, "a root moved under a father being deactivated");
+            c.True(elsewhere.transform.parent == null, "the root stays a root");
+            father.SetActive(true);
+
+            // A root's own deactivation: its parent (none) and the new one are not being deactivated.
+            child.transform.SetParent(null);
+            Arm(grandChild.transform, "OnDisable");
+            child.SetActive(false);
+            c.Same("OnDisable kept;", ApiReparentScript.seen, "a cycle from a root's own deactivation: silent");
+            child.SetActive(true);
+
+            Arm(null, "");
+            Object.DestroyImmediate(father);
+            Object.DestroyImmediate(child);
+            Object.DestroyImmediate(elsewhere);
+            return c.Report();
+        }
+
+        // Logs the hierarchy error once: destroying a game object deactivates it before it is marked
+        // as being destroyed, so its children's disable callbacks meet the deactivation refusal; its
+        // destroy callbacks, once marked, are refused silently. The enable callbacks of an activation
+        // run after its walk, when moves are allowed.
+        public static string DestructionAndActivation()
+        {
+            Checks c = new Checks();
+            GameObject father = new GameObject("Father");
+            GameObject child = new GameObject("Child");
+            GameObject elsewhere = new GameObject("Elsewhere");
+            child.transform.SetParent(father.transform);
+            child.AddComponent<ApiReparentScript>();
+
+            Arm(elsewhere.transform, "OnEnable");
+            father.SetActive(false);
+            father.SetActive(true);
+            c.Same("OnEnable moved;", ApiReparentScript.seen, "a move from OnEnable after the activation walk");
+            c.True(child.transform.parent == elsewhere.transform, "the child moved");
+
+            child.transform.SetParent(father.transform);
+            Arm(elsewhere.transform, "OnDisable");
+            Object.DestroyImmediate(father);
+            c.Same("OnDisable kept;", ApiReparentScript.seen, "a move from the deactivation of a destroyed father");
+
+            GameObject doomed = new GameObject("Doomed");
+            child = new GameObject("Child");
+            child.transform.SetParent(doomed.transform);
+            child.AddComponent<ApiReparentScript>();
+            Arm(elsewhere.transform, "OnDestroy");
+            Object.DestroyImmediate(doomed);
+            c.Same("OnDestroy kept;", ApiReparentScript.seen, "a move while being destroyed");
+            c.True(!child && elsewhere.transform.childCount == 0, "the child went with its father");
+
+            Arm(null, "");
+            Object.DestroyImmediate(elsewhere);
+            return c.Report();
+        }
+    }
+
+    // Coroutines started by a script, stepped by the engine's frames between the calls.
+    public static class CoroutineCases
+    {
+        static GameObject holder;
+        static ApiCountingScript script;
+        static Coroutine byHandle;
+        static IEnumerator byEnumerator;
+
+        // Logs that a coroutine cannot start on an inactive game object.
+        public static string Start()
+        {
+            Checks c = new Checks();
+            holder = new GameObject("Runner");
+            script = holder.AddComponent<ApiCountingScript>();
+            Coroutine running = script.StartCoroutine(script.Counting());
+            c.True(running != null, "a coroutine that yields gives a handle");
+            c.Same(1, script.steps, "its first step runs inside StartCoroutine");
+            c.True(script.StartCoroutine(script.Instant()) == null, "one that ends in its first step gives none");
+            c.Same(101, script.steps, "and it ran");
+            byHandle = script.StartCoroutine(script.Counting());
+            byEnumerator = script.Counting();
+            c.True(script.StartCoroutine(byEnumerator) != null, "a third one");
+            c.Same(103, script.steps, "each took its first step");
+
+            GameObject asleep = new GameObject("Asleep");
+            ApiCountingScript idle = asleep.AddComponent<ApiCountingScript>();
+            asleep.SetActive(false);
+            c.True(idle.StartCoroutine(idle.Counting()) == null, "no coroutine on an inactive game object");
+            c.Same(0, idle.steps, "and no step");
+            Object.DestroyImmediate(asleep);
+            return c.Report();
+        }
+
+        // Stops the second coroutine by its handle and the third by its enumerator.
+        public static void Stop()
+        {
+            script.StopCoroutine(byHandle);
+            script.StopCoroutine(byEnumerator);
+        }
+
+        public static int Steps() { return script.steps; }
+
+        public static void End()
+        {
+            Object.DestroyImmediate(holder);
+            holder = null;
+            script = null;
+            byHandle = null;
+            byEnumerator = null;
+        }
+    }
+
     public static class BehaviourCases
     {
         public static string EnabledAndCoroutineEntries()
@@ -341,7 +537,10 @@ namespace OrlenTests.Api
             go.SetActive(false);
             c.True(script.enabled && !script.isActiveAndEnabled, "enabled on an inactive game object");
             go.SetActive(true);
-            c.Same("nothing", Catch.Of(() => script.StartCoroutine(script.Waiting())), "a coroutine starts");
+            Coroutine waiting = script.StartCoroutine(script.Waiting());
+            c.True(waiting != null, "a coroutine that yields gives a handle");
+            c.Same("nothing", Catch.Of(() => script.StopCoroutine(waiting)), "stopping it by its handle");
+            c.Same("nothing", Catch.Of(() => script.StopCoroutine(waiting)), "stopping it again");
             c.Same("NullReferenceException: (null)", Catch.Of(() => script.StartCoroutine(null)), "a null enumerator");
             c.Same("NullReferenceException: (null)", Catch.Of(() => script.StopCoroutine((IEnumerator)null)), "stopping a null enumerator");
             c.Same("NullReferenceException: (null)", Catch.Of(() => script.StopCoroutine((Coroutine)null)), "stopping a null handle");
@@ -417,6 +616,32 @@ namespace OrlenTests.Api
             c.True(first != other, "different pointers");
             c.True(none == null, "null equals null");
             c.True(!first.Equals("text"), "Equals with something else");
+            return c.Report();
+        }
+    }
+
+    public static class SmallTypeCases
+    {
+        public static string DelegatesAndStacks()
+        {
+            Checks c = new Checks();
+            string calls = "";
+            OrlenEngine.Advertisements.OrlenAdsDelegate first = () => calls += "first;";
+            OrlenEngine.Advertisements.OrlenAdsDelegate both = first + (() => calls += "second;");
+            both();
+            c.Same("first;second;", calls, "a combined callback runs in the order it was combined");
+            calls = "";
+            IAsyncResult pending = first.BeginInvoke(null, null);
+            first.EndInvoke(pending);
+            c.Same("first;", calls, "the asynchronous pair runs the callback once");
+
+            GUIStack stack = new GUIStack();
+            c.True(stack is Stack && stack.Count == 0, "a new stack is an empty base-library stack");
+            stack.Push("outer");
+            stack.Push("inner");
+            c.Same("inner", (string)stack.Pop(), "last in, first out");
+            c.Same("outer", (string)stack.Peek(), "the outer group is open still");
+            c.Same(1, stack.Count, "one left");
             return c.Report();
         }
     }

@@ -1,8 +1,10 @@
 #include <SDL.h>
 #include <map>
+#include <memory>
 #include "Platform/Shell/Application.h"
 #include "Platform/Shell/MonotonicClock.h"
 #include "Platform/Shell/ShellKeyboardStandIn.h"
+#include "Platform/Shell/Touch.h"
 #include "Platform/Shell/View.h"
 #include "Platform/Shell/WindowLayer.h"
 
@@ -19,8 +21,7 @@ struct DesktopWindow
     int frameHeight = 0;
     int presents = 0;
     bool fingerDown = false;
-    float lastX = 0.0f;
-    float lastY = 0.0f;
+    std::shared_ptr<Touch> finger; // while the left button is down
     bool minimised = false;
 };
 
@@ -72,19 +73,18 @@ void DeliverMouseTouch(uint32_t windowID, Touch::Phase phase, int mouseX, int mo
     int width = 0, height = 0;
     SDL_GetWindowSize(desktop.window, &width, &height);
     const View::Frame frame = window->GetRootView()->GetFrame();
-    Touch touch;
-    touch.identifier = 1;
-    touch.phase = phase;
-    touch.x = width > 0 ? static_cast<float>(mouseX) * frame.width / static_cast<float>(width) : 0.0f;
-    touch.y = height > 0 ? static_cast<float>(mouseY) * frame.height / static_cast<float>(height) : 0.0f;
-    touch.previousX = phase == Touch::kBegan ? touch.x : desktop.lastX;
-    touch.previousY = phase == Touch::kBegan ? touch.y : desktop.lastY;
-    touch.tapCount = clicks > 0 ? clicks : 1;
-    touch.timestamp = MonotonicTicksToSeconds(GetMonotonicTicks());
-    desktop.lastX = touch.x;
-    desktop.lastY = touch.y;
+    // The same finger object lives from the press to the release, as the engine keeps it by reference.
+    if (phase == Touch::kBegan || !desktop.finger)
+        desktop.finger = std::make_shared<Touch>(window->GetRootView());
+    const std::shared_ptr<Touch> finger = desktop.finger;
+    const float x = width > 0 ? static_cast<float>(mouseX) * frame.width / static_cast<float>(width) : 0.0f;
+    const float y = height > 0 ? static_cast<float>(mouseY) * frame.height / static_cast<float>(height) : 0.0f;
+    finger->Record(phase, x, y, MonotonicTicksToSeconds(GetMonotonicTicks()));
+    finger->SetTapCount(clicks > 0 ? clicks : 1);
     desktop.fingerDown = phase == Touch::kBegan || phase == Touch::kMoved;
-    window->GetRootView()->HandleTouches(phase, TouchList{touch});
+    if (!desktop.fingerDown)
+        desktop.finger.reset();
+    window->GetRootView()->HandleTouches(phase, TouchList{finger});
 }
 
 void EraseLastUtf8Character(std::string& text)

@@ -106,10 +106,11 @@ TEST_F(PlatformWindowLayer, TheMouseIsOneFingerOnTheRootView)
     std::vector<std::string> seen;
     m_Root->SetTouchHandler([&](plat::Touch::Phase phase, const plat::TouchList& touches) {
         ASSERT_EQ(touches.size(), 1u);
-        const plat::Touch& touch = touches[0];
-        EXPECT_EQ(touch.phase, phase);
-        seen.push_back(std::to_string(phase) + " " + std::to_string(int(touch.x)) + "," + std::to_string(int(touch.y)) + " from " +
-                       std::to_string(int(touch.previousX)) + "," + std::to_string(int(touch.previousY)));
+        const plat::Touch& touch = *touches[0];
+        EXPECT_EQ(touch.GetPhase(), phase);
+        EXPECT_EQ(touch.GetView(), m_Root.get());
+        seen.push_back(std::to_string(phase) + " " + std::to_string(int(touch.GetX())) + "," + std::to_string(int(touch.GetY())) + " from " +
+                       std::to_string(int(touch.GetPreviousX())) + "," + std::to_string(int(touch.GetPreviousY())));
     });
     PushMouse(SDL_MOUSEMOTION, 1, 1, false); // no button: no finger
     PushMouse(SDL_MOUSEBUTTONDOWN, 10, 20, true);

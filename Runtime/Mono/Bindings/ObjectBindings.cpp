@@ -19,16 +19,16 @@ void WriteFastPathResult(void* oneFurtherThanResult, ScriptingObjectPtr result)
     static_cast<ScriptingObjectPtr*>(oneFurtherThanResult)[-1] = result;
 }
 
+// The managed receiver's class says which native class it wraps, so the game object is found
+// without asking the native object's class.
+template<bool kSelfIsGameObject>
 void FindComponentForFastPath(ScriptingObjectPtr self, ScriptingObjectPtr type, void* oneFurtherThanResult)
 {
     WriteFastPathResult(oneFurtherThanResult, nullptr);
     auto* native = static_cast<Object*>(GetCachedPtrFromScriptingWrapper(self));
-    GameObject* gameObject = nullptr;
-    if (native != nullptr)
-        gameObject = native->IsDerivedFrom(kClassGameObject) ? static_cast<GameObject*>(native)
-                                                                 : static_cast<Component*>(native)->GetGameObjectPtr();
     if (native == nullptr)
         RaiseNullReferenceExceptionForWrapper(self);
+    GameObject* gameObject = kSelfIsGameObject ? static_cast<GameObject*>(native) : static_cast<Component*>(native)->GetGameObjectPtr();
     if (gameObject == nullptr)
     {
         // A detached component has nothing to search; the type is still checked.
@@ -92,7 +92,7 @@ ScriptingObjectPtr Component_Get_Custom_PropGameObject(ScriptingObjectArg<Compon
 
 void Component_CUSTOM_GetComponentFastPath(ScriptingObjectPtr self, ScriptingObjectPtr type, void* oneFurtherThanResult)
 {
-    FindComponentForFastPath(self, type, oneFurtherThanResult);
+    FindComponentForFastPath<false>(self, type, oneFurtherThanResult);
 }
 
 void Component_CUSTOM_GetComponentsForListInternal(ScriptingObjectArg<Component> self, ScriptingObjectPtr type,
@@ -119,7 +119,7 @@ ScriptingObjectPtr GameObject_CUSTOM_GetComponent(ScriptingObjectArg<GameObject>
 
 void GameObject_CUSTOM_GetComponentFastPath(ScriptingObjectPtr self, ScriptingObjectPtr type, void* oneFurtherThanResult)
 {
-    FindComponentForFastPath(self, type, oneFurtherThanResult);
+    FindComponentForFastPath<true>(self, type, oneFurtherThanResult);
 }
 
 ScriptingObjectPtr GameObject_CUSTOM_GetComponentsInternal(ScriptingObjectArg<GameObject> self, ScriptingObjectPtr type,

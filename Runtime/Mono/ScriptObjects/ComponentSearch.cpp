@@ -171,8 +171,7 @@ ScriptingObjectPtr FindComponentsOfType(const ComponentQuery& query)
 
 ScriptingObjectPtr FindComponentOfType(GameObject& gameObject, ScriptingObjectPtr type)
 {
-    ScriptingClassPtr klass = GetScriptingClassFromSystemType(type);
-    const int classID = klass != nullptr ? GetClassIDForManagedClass(klass) : -1;
+    const int classID = GetClassIDForSystemType(type);
     if (classID != -1)
     {
         Component* component = gameObject.FindComponentDerivedFrom(classID);

@@ -1,5 +1,7 @@
 #include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
@@ -33,14 +35,38 @@ ScriptingClassPtr ManagedClassOfOwnName(ScriptingImagePtr engineImage, int class
     }
     return nullptr;
 }
+
+// Typed component lookups ask for the class ID of the same few types again and again, and turning
+// a System.Type into its class costs two calls into the runtime. The runtime keeps one Type object
+// per class for the domain's life and never moves objects, so the object's address stands for its
+// class. Each thread keeps its own small table, so readers need no lock; a rebuilt class table, or
+// another manager, starts a new generation and so empties every table at once.
+struct SystemTypeClassIDEntry
+{
+    ScriptingObjectPtr type;
+    int classID;
+    uint32_t generation;
+};
+constexpr size_t kSystemTypeClassIDEntries = 64;
+thread_local SystemTypeClassIDEntry tSystemTypeClassIDs[kSystemTypeClassIDEntries];
+std::atomic<uint32_t> gClassIDTableGeneration{1};
+
+void StartClassIDTableGeneration()
+{
+    gClassIDTableGeneration.fetch_add(1, std::memory_order_relaxed);
+}
 } // namespace
 
 ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
+    StartClassIDTableGeneration();
     SetManagerInSlot(kMonoManagerSlot, this);
 }
 
-ScriptingManager::~ScriptingManager() = default;
+ScriptingManager::~ScriptingManager()
+{
+    StartClassIDTableGeneration();
+}
 
 ScriptingClassPtr ScriptingManager::FindManagedClassForClassID(int classID, ScriptingClassPtr engineObjectClass) const
 {
@@ -79,6 +105,7 @@ void ScriptingManager::RebuildClassIDTable()
     auto last = std::unique(m_ManagedClassToClassID.begin(), m_ManagedClassToClassID.end(),
                             [](const auto& a, const auto& b) { return a.first == b.first; });
     m_ManagedClassToClassID.resize_uninitialized(static_cast<size_t>(last - m_ManagedClassToClassID.begin()));
+    StartClassIDTableGeneration();
 }
 
 ScriptingClassPtr ScriptingManager::GetManagedClassForClassID(int classID) const
@@ -199,6 +226,22 @@ int GetClassIDForManagedClass(ScriptingClassPtr klass)
 {
     ScriptingManager* manager = GetScriptingManager();
     return manager != nullptr ? manager->GetClassIDForManagedClass(klass) : -1;
+}
+
+int GetClassIDForSystemType(ScriptingObjectPtr type)
+{
+    ScriptingManager* manager = GetScriptingManager();
+    if (type == nullptr || manager == nullptr)
+        return -1;
+    const uint32_t generation = gClassIDTableGeneration.load(std::memory_order_relaxed);
+    // Objects are at least 8-byte aligned: the bits above pick the entry.
+    SystemTypeClassIDEntry& entry = tSystemTypeClassIDs[(reinterpret_cast<uintptr_t>(type) >> 3) % kSystemTypeClassIDEntries];
+    if (entry.type == type && entry.generation == generation)
+        return entry.classID;
+    ScriptingClassPtr klass = GetScriptingClassFromSystemType(type);
+    const int classID = klass != nullptr ? manager->GetClassIDForManagedClass(klass) : -1;
+    entry = SystemTypeClassIDEntry{type, classID, generation};
+    return classID;
 }
 
 int GetNativeClassIDForManagedClass(ScriptingClassPtr klass)

@@ -83,6 +83,9 @@ ScriptingManager* GetScriptingManager();
 ScriptingClassPtr FindManagedClassForClassID(int classID, ScriptingClassPtr engineObjectClass);
 ScriptingClassPtr GetManagedClassForClassID(int classID);
 int GetClassIDForManagedClass(ScriptingClassPtr klass);
+// The same for the class of a System.Type object (-1 for null), remembered per thread for the
+// class table's life: the typed component lookups' path. Allocates nothing.
+int GetClassIDForSystemType(ScriptingObjectPtr type);
 
 // The native class ID a managed class stands for: the first class on its chain within
 // OrlenEngine.Object whose name is a registered class name of the same family (script classes,

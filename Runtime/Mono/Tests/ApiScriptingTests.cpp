@@ -5,6 +5,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/DelayedCalls/DelayedCallManager.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
@@ -14,9 +15,25 @@
 
 namespace
 {
+// Coroutines schedule their continuations with the delayed-call manager: without one, every
+// coroutine would end in its first step and StartCoroutine would give no handle.
 class ApiScripting : public ScriptingBackendTest
 {
 protected:
+    void SetUp() override
+    {
+        ScriptingBackendTest::SetUp();
+        m_PreviousCalls = GetManagerFromSlot(kDelayedCallManagerSlot);
+        m_Calls = ObjectCast<DelayedCallManager>(
+            CreateObjectOfClass(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerInSlot(kDelayedCallManagerSlot, m_Calls);
+    }
+    void TearDown() override
+    {
+        SetManagerInSlot(kDelayedCallManagerSlot, m_PreviousCalls);
+        DestroyObject(m_Calls);
+    }
+
     // Invokes the static OrlenTests.Api.<className>::<method>; a throw fails the test.
     static ScriptingObjectPtr CallApi(const char* className, const char* method, ScriptingArguments& arguments)
     {
@@ -47,6 +64,9 @@ protected:
         ScriptingObjectPtr boxed = CallApi("BehaviourCases", method);
         return boxed != nullptr ? UnboxFloat(boxed) : -1.0f;
     }
+
+    DelayedCallManager* m_Calls = nullptr;
+    GameManager* m_PreviousCalls = nullptr;
 };
 
 struct CaseTable
@@ -71,9 +91,16 @@ TEST_F(ApiScripting, ObjectsComponentsTransformsBehavioursAndAttributes)
         {"TransformCases", "PosesAndDirections", {}},
         {"TransformCases", "Rotations", {}},
         {"TransformCases", "HierarchyAndChildren", {}},
+        {"ReparentCases", "RefusalsInOrderDuringDeactivation",
+         {"Cannot change GameObject hierarchy while activating or deactivating the parent.",
+          "Cannot change GameObject hierarchy while activating or deactivating the parent.",
+          "Cannot change GameObject hierarchy while activating or deactivating the parent."}},
+        {"ReparentCases", "DestructionAndActivation",
+         {"Cannot change GameObject hierarchy while activating or deactivating the parent."}},
         {"BehaviourCases", "EnabledAndCoroutineEntries", {}},
         {"BehaviourCases", "RangesStayInsideTheirBounds", {}},
         {"AttributeCases", "DataAndEquality", {}},
+        {"SmallTypeCases", "DelegatesAndStacks", {}},
     };
     for (const CaseTable& table : tables)
     {
@@ -177,6 +204,44 @@ TEST_F(ApiScripting, TimeReadsTheActiveClockAndTheFixedStepInsideIt)
     EXPECT_GT(fixedSteps, 0);
     EXPECT_NE(CallFloat("DeltaTime"), 0.02f) << "the frame delta again after the fixed steps";
 
+    SetManagerInSlot(kTimeManagerSlot, nullptr);
+    DestroyObject(time);
+}
+
+TEST_F(ApiScripting, CoroutinesStartedByScriptsStepOncePerFrameUntilTheyEndOrAreStopped)
+{
+    auto* time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(time, nullptr);
+    SetManagerInSlot(kTimeManagerSlot, time);
+    int frameCount = 0;
+    // The frame pass of the delayed calls, where a yielded null resumes.
+    auto frame = [&] {
+        time->SetFrameCount(++frameCount);
+        m_Calls->Update(DelayedCallManager::kRunFrameStart);
+        m_Calls->Update(DelayedCallManager::kRunUpdate);
+    };
+    auto steps = [] {
+        ScriptingObjectPtr boxed = CallApi("CoroutineCases", "Steps");
+        return boxed != nullptr ? UnboxInt(boxed) : -1;
+    };
+    {
+        LogCapture capture;
+        EXPECT_EQ(RunCases("CoroutineCases", "Start"), "");
+        EXPECT_EQ(capture.Messages(),
+                  std::vector<std::string>{"Coroutine couldn't be started because the the game object 'Asleep' is inactive!"});
+    }
+    EXPECT_EQ(steps(), 103) << "three first steps and the one that ended at once";
+    // Not in the frame of the yield: the coroutines went in with this frame's count.
+    m_Calls->Update(DelayedCallManager::kRunUpdate);
+    EXPECT_EQ(steps(), 103);
+    frame();
+    EXPECT_EQ(steps(), 106) << "each of the three took its second step";
+    CallApi("CoroutineCases", "Stop");
+    frame();
+    EXPECT_EQ(steps(), 107) << "only the one that was not stopped took its last step";
+    frame();
+    EXPECT_EQ(steps(), 107) << "every coroutine has ended";
+    CallApi("CoroutineCases", "End");
     SetManagerInSlot(kTimeManagerSlot, nullptr);
     DestroyObject(time);
 }

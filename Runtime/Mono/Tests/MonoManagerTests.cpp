@@ -9,6 +9,7 @@
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingManager/MonoManager.h"
+#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
 #include "Runtime/Mono/Tests/ScriptManagerTestSupport.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
@@ -232,4 +233,32 @@ TEST_F(MonoManagerFileTest, AManagerLoadedFromAFileOpensItsAssemblies)
     EXPECT_EQ(loaded->GetImage(2), GetTestScriptImage());
     EXPECT_NE(loaded->GetCommonClasses().monoBehaviour, nullptr);
     EXPECT_NE(loaded->GetManagedClassForClassID(kClassMonoBehaviour), nullptr);
+}
+
+TEST_F(MonoManagerTest, SystemTypesAnswerTheirClassIDsFromTheCurrentManagersTable)
+{
+    ScriptingClassPtr camera = GetScriptingClassFromName(GetScriptingAssemblyImage(0), "OrlenEngine", "Camera");
+    ASSERT_NE(camera, nullptr);
+    ScriptingObjectPtr cameraType = GetScriptingSystemTypeObject(camera);
+    // The remembered answers rest on the runtime handing out one Type object per class.
+    EXPECT_EQ(GetScriptingSystemTypeObject(camera), cameraType);
+    ScriptingObjectPtr scriptType = GetScriptingSystemTypeObject(GetScriptingClassFromName(GetTestScriptImage(), "OrlenTests", "BaseMover"));
+    ASSERT_NE(scriptType, nullptr);
+    for (int ask = 0; ask < 2; ++ask)
+    {
+        EXPECT_EQ(GetClassIDForSystemType(cameraType), kClassCamera) << "ask " << ask;
+        EXPECT_EQ(GetClassIDForSystemType(scriptType), -1) << "a script class, ask " << ask;
+        EXPECT_EQ(GetClassIDForSystemType(nullptr), -1);
+    }
+    {
+        // A manager whose class table was never built knows no class: nothing remembered from the
+        // previous one is answered.
+        ScopedScriptManager scope;
+        auto* bare = static_cast<MonoManager*>(CreateObjectOfClass(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        ASSERT_NE(bare, nullptr);
+        scope.Adopt(*bare);
+        ASSERT_EQ(GetScriptingManager(), bare);
+        EXPECT_EQ(GetClassIDForSystemType(cameraType), -1);
+    }
+    EXPECT_EQ(GetClassIDForSystemType(cameraType), kClassCamera) << "the test environment's manager again";
 }

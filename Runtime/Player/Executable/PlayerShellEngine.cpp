@@ -1,4 +1,5 @@
 #include "Runtime/Player/Executable/PlayerShellEngine.h"
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include "Classes/DisplayManager.h"
@@ -26,6 +27,7 @@
 #include "Runtime/Player/Services/PNGEncoding.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "Runtime/iOS/TouchInput.h"
 #include "Runtime/GfxDevice/SampleQuad.h"
 
 PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options)
@@ -50,6 +52,34 @@ void PlayerShellEngine::PassCommandLine(int argc, char** argv)
 
 // The player's start-up opens the scripting runtime over the data folder's "Managed" itself.
 void PlayerShellEngine::InitializeManagedRuntime(const std::string&) {}
+
+void PlayerShellEngine::StartInput()
+{
+    InitInputState();
+}
+
+void PlayerShellEngine::StopInput()
+{
+    ShutdownInputState();
+}
+
+void PlayerShellEngine::UpdateInput()
+{
+    UpdateTouchFrame();
+}
+
+void PlayerShellEngine::Touches(int, const plat::TouchList& touches)
+{
+    for (const std::shared_ptr<plat::Touch>& touch : touches)
+    {
+        if (std::find(m_LiveTouches.begin(), m_LiveTouches.end(), touch) == m_LiveTouches.end())
+            m_LiveTouches.push_back(touch);
+    }
+    ProcessTouches(touches, m_LiveTouches);
+    std::erase_if(m_LiveTouches, [](const std::shared_ptr<plat::Touch>& touch) {
+        return touch->GetPhase() == plat::Touch::kEnded || touch->GetPhase() == plat::Touch::kCancelled;
+    });
+}
 
 bool PlayerShellEngine::InitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
 {

@@ -34,10 +34,11 @@ public:
     void RequestOrientation(int orientation) override;
     bool InitializeGfxDevice() override;
     bool InitEngineGraphics() override;
-    void StartInput() override {}
-    void StopInput() override {}
+    void StartInput() override;
+    void StopInput() override;
     void LoadFirstScene() override;
-    void UpdateInput() override {}
+    void UpdateInput() override;
+    void Touches(int phase, const plat::TouchList& touches) override;
     void PlayerLoop() override;
     bool IsQuitRequested() override;
     bool Cleanup(bool forceQuit) override;
@@ -72,6 +73,8 @@ private:
 
     Options m_Options;
     plat::DisplayConnection* m_MainDisplay = nullptr;
+    // The fingers down on the shell's views: every event's touches join, ended and cancelled ones leave.
+    plat::TouchList m_LiveTouches;
     std::unique_ptr<GLESDisplayGlue> m_DisplayGlue;
     GfxDevice* m_Device = nullptr;
     std::unique_ptr<PlayerDeviceBridge> m_DeviceBridge;

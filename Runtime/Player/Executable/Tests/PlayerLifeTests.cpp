@@ -23,6 +23,8 @@
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Player/Loop/PlayerSubsystems.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
+#include "Runtime/iOS/TouchInput.h"
+#include "Platform/Shell/View.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -339,6 +341,50 @@ TEST(PlayerLifeDeathTest, TheShellsControllerInputReachesTheInputManager)
             engine.SetKeyState(0, true); // no key: ignored
             EXPECT_TRUE(input.GetKeyDown(perJoystick));
             EXPECT_FALSE(input.GetKey(anyJoystick));
+            PlayerCleanup(true);
+            EndLife(bundle);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(PlayerLifeDeathTest, AFingerLeftOutOfAnEventStaysDownUntilItEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path());
+    const std::string bundle = folder.Path();
+    EXPECT_EXIT(
+        {
+            PlayerInitRuntime();
+            PlayerShellEngine engine{PlayerShellEngine::Options()};
+            ASSERT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
+            engine.StartInput();
+            auto view = std::make_shared<plat::View>("main", plat::View::Frame{0, 0, 64, 32});
+            auto first = std::make_shared<plat::Touch>(view);
+            auto second = std::make_shared<plat::Touch>(view);
+            auto phasesAfterFrame = [&] {
+                engine.UpdateInput();
+                std::vector<int> phases;
+                ScriptTouch touch;
+                for (int i = 0; GetTouch(i, touch); ++i)
+                    phases.push_back(touch.phase);
+                return phases;
+            };
+            first->Record(plat::Touch::kBegan, 1, 1, 0.0);
+            second->Record(plat::Touch::kBegan, 9, 9, 0.0);
+            engine.Touches(plat::Touch::kBegan, plat::TouchList{first, second});
+            EXPECT_EQ(phasesAfterFrame(), (std::vector<int>{0, 0}));
+            // Only the first finger moves: the second is still down, not lost.
+            first->Record(plat::Touch::kMoved, 2, 2, 0.1);
+            engine.Touches(plat::Touch::kMoved, plat::TouchList{first});
+            EXPECT_EQ(phasesAfterFrame(), (std::vector<int>{1, 2}));
+            first->Record(plat::Touch::kEnded, 2, 2, 0.2);
+            engine.Touches(plat::Touch::kEnded, plat::TouchList{first});
+            EXPECT_EQ(phasesAfterFrame(), (std::vector<int>{3, 2}));
+            second->Record(plat::Touch::kMoved, 8, 8, 0.3);
+            engine.Touches(plat::Touch::kMoved, plat::TouchList{second});
+            EXPECT_EQ(phasesAfterFrame(), (std::vector<int>{1}));
+            engine.StopInput();
             PlayerCleanup(true);
             EndLife(bundle);
         },
