@@ -8,6 +8,7 @@
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/Image/TextureImageBlitter.h"
 
 namespace
 {
@@ -35,8 +36,16 @@ void ForEachLiveTexture(Action action)
     }
 }
 
-void InitializeTextureClass() { TextureIDMap::Initialize(); }
-void CleanupTextureClass() { TextureIDMap::Cleanup(); }
+void InitializeTextureClass()
+{
+    TextureIDMap::Initialize();
+    InstallTextureImageBlitter();
+}
+void CleanupTextureClass()
+{
+    UninstallTextureImageBlitter();
+    TextureIDMap::Cleanup();
+}
 } // namespace
 
 Texture::Texture(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode)
