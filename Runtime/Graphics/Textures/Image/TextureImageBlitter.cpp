@@ -103,3 +103,11 @@ void UninstallTextureImageBlitter()
     if (GetIImageBlitter() == &s_TextureImageBlitter)
         SetIImageBlitter(nullptr);
 }
+
+void BlitTextureImage(const ImageReference& destination, const ImageReference& source, int mode)
+{
+    if (!destination.IsValid() || !source.IsValid())
+        return;
+    BlitterImage to = destination.ToBlitterImage();
+    s_TextureImageBlitter.BlitImageFormatConvert(to, source.ToBlitterImage(), mode);
+}

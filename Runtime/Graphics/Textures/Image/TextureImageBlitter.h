@@ -1,5 +1,7 @@
 #pragma once
 #include "Runtime/Core/Foundation/Image/ImageBlitter.h"
+#include "Runtime/Core/Foundation/Image/ImageFormatConvert.h"
+#include "Runtime/Core/Foundation/Image/ImageReference.h"
 
 enum TextureImageBlitMode : int
 {
@@ -21,3 +23,6 @@ public:
 
 void InstallTextureImageBlitter();
 void UninstallTextureImageBlitter();
+
+// Blits between views with the texture layer's rules whether or not the blitter is installed.
+void BlitTextureImage(const ImageReference& destination, const ImageReference& source, int mode);

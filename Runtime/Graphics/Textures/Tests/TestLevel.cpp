@@ -1,4 +1,5 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/Tests/TextureTestSupport.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
@@ -9,6 +10,7 @@ namespace
 void EnsureTexturesTestEnvironment()
 {
     RegisterClassCallbacks_Texture();
+    RegisterClassCallbacks_Texture2D();
     RegisterClassCallbacks(ProbeTexture::kClassID, &RegisterObjectClass<ProbeTexture>, nullptr, nullptr, nullptr);
     EnsurePersistenceTestEnvironment();
 }
