@@ -163,17 +163,17 @@ bool Texture2D::InitTexture(int width, int height, TextureFormat format, int fla
     int levels = 1;
     if (flags & kTextureInitMipMaps)
     {
-        imageSize = CalculateFullMipChainSize(width, height, format);
+        imageSize = CalculateMipChainSize64(width, height, format, CalculateMipMapCount3D(width, height, 1));
         levels = mipCount == -1 ? CalculateMipMapCount3D(GetGLSize(width, true, format), GetGLSize(height, true, format), 1)
                                 : mipCount;
     }
     else
     {
-        imageSize = CalculateImageSize(width, height, format);
+        imageSize = CalculateMipChainSize64(width, height, format, 1);
         levels = mipCount == -1 ? 1 : mipCount;
     }
     const int64_t total = int64_t(imageCount) * imageSize;
-    if (imageCount < 0 || total > std::numeric_limits<int32_t>::max() ||
+    if (imageCount < 0 || imageSize > std::numeric_limits<int32_t>::max() || total > std::numeric_limits<int32_t>::max() ||
         total + GetTextureAllocationPadding(format) > std::numeric_limits<int32_t>::max())
         return false;
 
