@@ -81,6 +81,8 @@ public:
     bool IsUploaded() const { return m_Uploaded; }
     bool IsAlternateUploaded() const { return m_AlternateUploaded; }
     bool IsScriptUnreadable() const { return m_ScriptUnreadable; }
+    // As Apply with makeNoLongerReadable: the texture is never reloaded from its file.
+    void MarkScriptUnreadable() { m_ScriptUnreadable = true; }
     const SharedTextureData* GetTextureData() const { return m_TexData; }
     SharedTextureData* GetTextureDataForWriting();
     // Takes a reference to the store for a holder outside the texture (as uploads do).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/Textures/Tests/TextureTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
