@@ -105,3 +105,11 @@ void Texture2D::Transfer(Kind& transfer)
 }
 
 ORLEN_IMPLEMENT_TRANSFER_SLOTS(Texture2D)
+
+// Cubemap's routine starts with this one.
+template void Texture2D::Transfer<LinearWrite>(LinearWrite&);
+template void Texture2D::Transfer<LinearRead>(LinearRead&);
+template void Texture2D::Transfer<LinearReadSwapped>(LinearReadSwapped&);
+template void Texture2D::Transfer<IdRemap>(IdRemap&);
+template void Texture2D::Transfer<TreeBuild>(TreeBuild&);
+template void Texture2D::Transfer<MatchingRead>(MatchingRead&);

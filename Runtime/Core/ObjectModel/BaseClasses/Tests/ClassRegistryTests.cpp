@@ -129,7 +129,9 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassMonoScript, "OrlenMono"}, {kClassMonoManager, "OrlenMono"},
         {kClassRuntimeInitializeOnLoadManager, "OrlenMono"}, {kClassMonoBehaviour, "OrlenMono"},
         {kClassMeshFilter, "OrlenPlayerLoop"}, {kClassMeshRenderer, "OrlenPlayerLoop"},
-        {kClassMeshCollider, "OrlenPlayerLoop"}, {kClassTexture, "OrlenTextures"}};
+        {kClassMeshCollider, "OrlenPlayerLoop"}, {kClassTexture, "OrlenTextures"},
+        {kClassTexture2D, "OrlenTextures"}, {kClassCubemap, "OrlenTextures"}, {kClassTexture3D, "OrlenTextures"},
+        {kClassRenderTexture, "OrlenTextures"}, {kClassWebCamTexture, "OrlenTextures"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);
