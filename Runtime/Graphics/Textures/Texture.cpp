@@ -172,6 +172,14 @@ void Texture::Transfer(Kind& transfer)
     Super::Transfer(transfer);
 }
 
+// Every texture class's routine starts with this one.
+template void Texture::Transfer<LinearWrite>(LinearWrite&);
+template void Texture::Transfer<LinearRead>(LinearRead&);
+template void Texture::Transfer<LinearReadSwapped>(LinearReadSwapped&);
+template void Texture::Transfer<IdRemap>(IdRemap&);
+template void Texture::Transfer<TreeBuild>(TreeBuild&);
+template void Texture::Transfer<MatchingRead>(MatchingRead&);
+
 ORLEN_IMPLEMENT_TRANSFER_SLOTS(Texture)
 
 void TextureIDMap::Initialize()
