@@ -8,6 +8,7 @@
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/Image/TextureImageBlitter.h"
 
 namespace
@@ -41,9 +42,17 @@ void InitializeTextureClass()
     TextureIDMap::Initialize();
     InstallTextureImageBlitter();
 }
+// The built-in textures need the device, which exists by the time the post-initialisation runs.
+void PostInitializeTextureClass()
+{
+    if (GetGfxDeviceUnchecked() != nullptr)
+        InitializeBuiltinTextures();
+}
+
 void CleanupTextureClass()
 {
     UninstallTextureImageBlitter();
+    CleanupBuiltinTextures();
     TextureIDMap::Cleanup();
 }
 } // namespace
@@ -282,6 +291,6 @@ void UploadTexture2DData(TextureID texture, const uint8_t* data, int dataSize, i
 
 void RegisterClassCallbacks_Texture()
 {
-    RegisterClassCallbacks(Texture::kClassID, &RegisterObjectClass<Texture>, &InitializeTextureClass, nullptr,
-                           &CleanupTextureClass);
+    RegisterClassCallbacks(Texture::kClassID, &RegisterObjectClass<Texture>, &InitializeTextureClass,
+                           &PostInitializeTextureClass, &CleanupTextureClass);
 }

@@ -448,6 +448,9 @@ void Texture2D::CleanupBeforeDestroy()
 void Texture2D::AwakeAfterLoad(int awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
+    // Textures the loading threads queued go up in one batch before the first of them wakes.
+    if (GetPendingTextureUploadCount() != 0)
+        UploadPendingTextures();
     if ((awakeMode & 32) || m_TexData == nullptr || ((awakeMode & 2) && m_Uploaded))
         return;
     UploadTexture(false);
