@@ -62,24 +62,27 @@ void Texture2D::Transfer(Kind& transfer)
         {
             uint32_t size = 0;
             transfer.ReadTypelessDataSize(size, "image data");
-            m_Width = width;
-            m_Height = height;
-            m_TextureFormat = format;
-            m_MipCount = std::max(mipCount, 1);
-            const TextureFormat stored = GetTextureFormat();
-            m_GLWidth = GetGLSize(width, m_MipCount > 1, stored);
-            m_GLHeight = GetGLSize(height, m_MipCount > 1, stored);
             ReleaseTextureData();
             DeleteGfxTextures();
+            const TextureFormat stored = static_cast<TextureFormat>(format);
+            const int levels = std::max(mipCount, 1);
+            // The stored description is checked before it sizes anything: a store must hold
+            // every level of every image it claims, and the bytes must fill it. A texture that
+            // fails keeps no pixels and no size.
+            const bool consistent = IsValidTextureFormat(stored) && width >= 0 && height >= 0 && width <= kMaxTextureSize &&
+                                    height <= kMaxTextureSize && imageCount >= 1 && imageCount <= 6 && completeImageSize >= 0 &&
+                                    levels <= 16 &&
+                                    int64_t(completeImageSize) >= CalculateMipChainSize64(width, height, stored, levels) &&
+                                    int64_t(imageCount) * completeImageSize == int64_t(size);
+            m_Width = consistent ? width : 0;
+            m_Height = consistent ? height : 0;
+            m_TextureFormat = consistent ? format : -1;
+            m_MipCount = consistent ? levels : 1;
+            m_GLWidth = GetGLSize(m_Width, m_MipCount > 1, GetTextureFormat());
+            m_GLHeight = GetGLSize(m_Height, m_MipCount > 1, GetTextureFormat());
             m_TexelSizeX = m_GLWidth > 0 ? 1.0f / float(m_GLWidth) : 1.0f;
             m_TexelSizeY = m_GLHeight > 0 ? 1.0f / float(m_GLHeight) : 1.0f;
             UpdatePowerOfTwoState();
-            // The stored description is checked before it sizes anything: a store must hold
-            // every level of every image it claims, and the bytes must fill it.
-            const bool consistent = IsValidTextureFormat(stored) && width >= 0 && height >= 0 && width <= kMaxTextureSize &&
-                                    height <= kMaxTextureSize && imageCount >= 0 && imageCount <= 6 && completeImageSize >= 0 &&
-                                    completeImageSize >= CalculateMipChainSize(width, height, stored, m_MipCount) &&
-                                    int64_t(imageCount) * completeImageSize == int64_t(size);
             if (consistent)
             {
                 CreateTextureData(completeImageSize, imageCount, true);

@@ -205,6 +205,9 @@ bool Texture2D::InitTexture(int width, int height, TextureFormat format, int fla
 
 bool Texture2D::ExtractFromStore(const SharedTextureData& store, int imageIndex, ImageReference& destination, bool scale)
 {
+    // A degenerate store has no level that a view could cover.
+    if (store.GetWidth() <= 0 || store.GetHeight() <= 0)
+        return false;
     const TextureFormat format = store.GetFormat();
     const int level = std::min(store.GetMipCount() - 1, CalculateMipLevelForSize(store.GetWidth(), store.GetHeight(),
                                                                                  destination.GetWidth(), destination.GetHeight()));
@@ -502,7 +505,8 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
 
 bool Texture2D::GetWriteImageReference(ImageReference& image, int imageIndex, int mipLevel)
 {
-    if (m_TexData == nullptr || IsCompressedTextureFormat(m_TexData->GetFormat()))
+    if (m_TexData == nullptr || IsCompressedTextureFormat(m_TexData->GetFormat()) || m_TexData->GetWidth() <= 0 ||
+        m_TexData->GetHeight() <= 0)
         return false;
     if (imageIndex < 0 || imageIndex >= m_TexData->GetImageCount() || mipLevel < 0 || mipLevel >= m_TexData->GetMipCount())
         return false;

@@ -154,6 +154,8 @@ bool ReadCompressedBlock(const uint8_t* data, int width, int height, TextureForm
 
 void CreateMipMap(uint8_t* data, int width, int height, int depth, TextureFormat format)
 {
+    if (width <= 0 || height <= 0 || depth <= 0)
+        return;
     const int levels = CalculateMipMapCount3D(width, height, depth);
     const int pixelBytes = GetBytesFromTextureFormat(format);
     if (levels <= 1 || pixelBytes == 0 || data == nullptr)

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Graphics/Textures/Image/OwnedImage.h"
 #include "Runtime/Graphics/Textures/Image/TextureImageOperations.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/Tests/TextureTestSupport.h"
@@ -207,4 +208,19 @@ TEST_F(Texture2DTest, StoredFormRoundTripsAndRefusesInconsistentData)
     Texture2D* refused = Make(1, 1, kTextureFormatAlpha8, false);
     ReadObjectStream<LinearRead>(*refused, broken);
     EXPECT_EQ(refused->GetTextureData(), nullptr);
+    EXPECT_EQ(refused->GetDataWidth(), 0);
+}
+
+TEST_F(Texture2DTest, DegenerateStoresOfferNoViews)
+{
+    // Width 0 with a mip chain: every level would still be a pixel wide.
+    Texture2D* texture = Make(0, 143, kTextureFormatARGB4444, true);
+    ASSERT_NE(texture->GetTextureData(), nullptr);
+    OwnedImage view(5, 3, kTextureFormatRGBA32);
+    EXPECT_FALSE(texture->ExtractImage(view, 0));
+    ImageReference level;
+    EXPECT_FALSE(texture->GetWriteImageReference(level, 0, 1));
+    texture->RebuildMipMap();
+    std::vector<ColorRGBA32> pixels(16);
+    EXPECT_FALSE(texture->GetPixels32(0, pixels.data(), 16));
 }
