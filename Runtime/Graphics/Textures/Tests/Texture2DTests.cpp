@@ -224,3 +224,35 @@ TEST_F(Texture2DTest, DegenerateStoresOfferNoViews)
     std::vector<ColorRGBA32> pixels(16);
     EXPECT_FALSE(texture->GetPixels32(0, pixels.data(), 16));
 }
+
+TEST_F(Texture2DTest, ReadPixelsChecksAndClipsBeforeTheDeviceReads)
+{
+    LogCapture log;
+    Texture2D* texture = Make(8, 8, kTextureFormatRGB24, false);
+    texture->ReadPixels(0, RectInt(0, 0, 4, 4), 8, 0, 0);
+    EXPECT_EQ(log.Count("Trying to read pixels out of bounds"), 1);
+    texture->ReadPixels(0, RectInt(0, 0, -1, 4), 0, 0, 0);
+    EXPECT_EQ(log.Count("Negative read pixels rectangle width"), 1);
+    texture->ReadPixels(1, RectInt(0, 0, 4, 4), 0, 0, 0);
+    EXPECT_EQ(log.Count("ReadPixels called on undefined image 1 (valid values are 0 - 0"), 1);
+
+    fixture.device.ClearCalls();
+    log.Clear();
+    texture->ReadPixels(0, RectInt(-2, 0, 10, 4), 1, 1, 0);
+    EXPECT_EQ(log.Count("ReadPixels was called to read pixels from system frame buffer, while not inside drawing frame."), 1);
+    ASSERT_EQ(fixture.device.Count("ReadbackImage"), 1);
+    EXPECT_EQ(fixture.device.Calls().back().arguments, "{...}, 0, 0, 7, 4, 1, 1") << "x −2 takes 2 off the width, then the room right of x 1";
+
+    Texture2D* rgba = Make(4, 4, kTextureFormatRGBA32, false);
+    rgba->ReadPixels(0, RectInt(0, 0, 4, 4), 0, 0, 0);
+    EXPECT_EQ(log.Count("Unsupported texture format for ReadPixels - needs to be ARGB32, RGB24, RGBAFloat or RGBAHalf"), 1);
+    Texture2D* alpha = Make(4, 4, kTextureFormatAlpha8, false);
+    alpha->ReadPixels(0, RectInt(0, 0, 4, 4), 0, 0, 0);
+    EXPECT_EQ(log.Count("Unsupported texture format for ReadPixels - needs to be ARGB32, RGB24, RGBAFloat or RGBAHalf"), 2)
+        << "Alpha8 only on OpenGL ES and Metal devices";
+    RecordingGfxDevice gles(kGfxRendererOpenGLES20);
+    SetGfxDevice(&gles);
+    alpha->ReadPixels(0, RectInt(0, 0, 4, 4), 0, 0, 0);
+    SetGfxDevice(&fixture.device);
+    EXPECT_EQ(gles.Count("ReadbackImage"), 1);
+}
