@@ -192,6 +192,15 @@ def generate_class_ids_header(rows, source_name):
     out.append("struct ClassTableEntry\n{\n    const char* name;\n    ClassID classID;\n"
                "    // The library above the object model that defines the class (where it is not linked, the\n"
                "    // class list registers a stand-in); \"\" for the object model's own.\n    const char* library;\n};\n\n")
+    out.append("// The classes built by libraries above the object model, declared for the lower layers that hold\n"
+               "// references to them; the stored name of a reference comes from here, not from the class body.\n")
+    out.append("template<class T>\nstruct LibraryClassName\n{\n    static constexpr const char* kName = nullptr;\n};\n")
+    for row in ordered:
+        if row.get("library"):
+            out.append(f"class {row['name']};\n"
+                       f"template<>\nstruct LibraryClassName<{row['name']}>\n{{\n"
+                       f"    static constexpr const char* kName = \"{row['name']}\";\n}};\n")
+    out.append("\n")
     out.append("// The table's classes in ID order, for checks against the class registry.\n")
     out.append("inline constexpr ClassTableEntry kClassTable[] = {\n")
     out += [f"    {{\"{row['name']}\", {class_id_name(row)}, \"{row.get('library', '')}\"}},\n" for row in ordered]

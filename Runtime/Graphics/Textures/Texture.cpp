@@ -8,6 +8,8 @@
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/BuiltinTextures.h"
+#include "Runtime/Graphics/Textures/Image/TextureImageBlitter.h"
 
 namespace
 {
@@ -35,8 +37,24 @@ void ForEachLiveTexture(Action action)
     }
 }
 
-void InitializeTextureClass() { TextureIDMap::Initialize(); }
-void CleanupTextureClass() { TextureIDMap::Cleanup(); }
+void InitializeTextureClass()
+{
+    TextureIDMap::Initialize();
+    InstallTextureImageBlitter();
+}
+// The built-in textures need the device, which exists by the time the post-initialisation runs.
+void PostInitializeTextureClass()
+{
+    if (GetGfxDeviceUnchecked() != nullptr)
+        InitializeBuiltinTextures();
+}
+
+void CleanupTextureClass()
+{
+    UninstallTextureImageBlitter();
+    CleanupBuiltinTextures();
+    TextureIDMap::Cleanup();
+}
 } // namespace
 
 Texture::Texture(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode)
@@ -163,6 +181,14 @@ void Texture::Transfer(Kind& transfer)
     Super::Transfer(transfer);
 }
 
+// Every texture class's routine starts with this one.
+template void Texture::Transfer<LinearWrite>(LinearWrite&);
+template void Texture::Transfer<LinearRead>(LinearRead&);
+template void Texture::Transfer<LinearReadSwapped>(LinearReadSwapped&);
+template void Texture::Transfer<IdRemap>(IdRemap&);
+template void Texture::Transfer<TreeBuild>(TreeBuild&);
+template void Texture::Transfer<MatchingRead>(MatchingRead&);
+
 ORLEN_IMPLEMENT_TRANSFER_SLOTS(Texture)
 
 void TextureIDMap::Initialize()
@@ -265,6 +291,6 @@ void UploadTexture2DData(TextureID texture, const uint8_t* data, int dataSize, i
 
 void RegisterClassCallbacks_Texture()
 {
-    RegisterClassCallbacks(Texture::kClassID, &RegisterObjectClass<Texture>, &InitializeTextureClass, nullptr,
-                           &CleanupTextureClass);
+    RegisterClassCallbacks(Texture::kClassID, &RegisterObjectClass<Texture>, &InitializeTextureClass,
+                           &PostInitializeTextureClass, &CleanupTextureClass);
 }

@@ -139,6 +139,11 @@ int CalculateImageSize(int width, int height, TextureFormat format)
 
 int CalculateMipChainSize(int width, int height, TextureFormat format, int mipCount)
 {
+    return static_cast<int>(CalculateMipChainSize64(width, height, format, mipCount));
+}
+
+int64_t CalculateMipChainSize64(int width, int height, TextureFormat format, int mipCount)
+{
     if (width == 0 || height == 0 || mipCount <= 0)
         return 0;
     int64_t total = 0;
@@ -148,7 +153,7 @@ int CalculateMipChainSize(int width, int height, TextureFormat format, int mipCo
         const int levelHeight = std::max(1, level < 31 ? height >> level : 0);
         total += ImageSize64(levelWidth, levelHeight, format);
     }
-    return static_cast<int>(total);
+    return total;
 }
 
 int CalculateFullMipChainSize(int width, int height, TextureFormat format)

@@ -87,6 +87,8 @@ int CalculateImageSize(int width, int height, TextureFormat format);
 // The first mipCount levels; the offset of level m inside an image is the chain of m levels.
 int CalculateMipChainSize(int width, int height, TextureFormat format, int mipCount);
 int CalculateFullMipChainSize(int width, int height, TextureFormat format);
+// The same sum without the 32-bit wrap, for callers that must refuse sizes that do not fit.
+int64_t CalculateMipChainSize64(int width, int height, TextureFormat format, int mipCount);
 // Whether the device takes a non-power-of-two texture with or without a mip chain.
 bool IsNonPowerOfTwoSupported(bool hasMipMap);
 // The source mip level whose size is closest above the target's.

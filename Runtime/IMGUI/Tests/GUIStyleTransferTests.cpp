@@ -137,7 +137,7 @@ void ExpectStylesEqual(const GUIStyle& a, const GUIStyle& b)
     EXPECT_EQ(ToStdString(a.m_Name), ToStdString(b.m_Name));
     for (int i = 0; i < 8; ++i)
     {
-        EXPECT_EQ((a.*kStates[i]).m_Background, (b.*kStates[i]).m_Background) << "state " << i;
+        EXPECT_EQ((a.*kStates[i]).m_Background.GetInstanceID(), (b.*kStates[i]).m_Background.GetInstanceID()) << "state " << i;
         EXPECT_EQ((a.*kStates[i]).m_TextColor.r, (b.*kStates[i]).m_TextColor.r) << "state " << i;
         EXPECT_EQ((a.*kStates[i]).m_TextColor.a, (b.*kStates[i]).m_TextColor.a) << "state " << i;
     }

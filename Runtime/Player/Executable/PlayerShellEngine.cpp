@@ -10,6 +10,7 @@
 #include "Platform/Shell/RunLoop.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Image/ImageReference.h"
 #include "Runtime/Core/Foundation/Utilities/CommandLine.h"
 #include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
@@ -17,6 +18,7 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/DisplayGlueGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Graphics/Textures/Decoding/ImageDecoder.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Player/Executable/PlayerDeviceBridge.h"
@@ -24,7 +26,6 @@
 #include "Runtime/Player/Input/KeyCodes.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
-#include "Runtime/Player/Services/PNGEncoding.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "Runtime/iOS/TouchInput.h"
@@ -203,7 +204,8 @@ bool PlayerShellEngine::WriteScreenshot() const
     if (frame.empty() || frame.size() != size_t(width) * size_t(height) * 4)
         return false;
     dynamic_array<uint8_t> png(kMemTempAlloc);
-    if (!EncodePNG(frame.data(), width, height, 4, png))
+    const ImageReference image(width, height, width * 4, kTextureFormatRGBA32, const_cast<uint8_t*>(frame.data()));
+    if (!EncodeImageToPNG(image, png))
         return false;
     std::ofstream out(m_Options.screenshotPath, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));

@@ -39,6 +39,7 @@
 #include "Runtime/Files/Scenes/PreloadData.h"
 #include "Runtime/Files/Scenes/SceneRegistry.h"
 #include "Runtime/Files/Scenes/TempTexturePool.h"
+#include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/PlayerGfxDevice.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
@@ -122,6 +123,7 @@ void RegisterPlayerClassCallbacks()
     RegisterClassCallbacks_Shader();
     RegisterClassCallbacks_Material();
     RegisterClassCallbacks_ScriptMapper();
+    RegisterTextureClassCallbacks();
 }
 
 void PlayerInitRuntime()

@@ -8,9 +8,11 @@
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
+#include "Runtime/Core/Foundation/Image/ImageFormatConvert.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
+#include "Runtime/Graphics/Textures/Decoding/ImageDecoder.h"
+#include "Runtime/Graphics/Textures/Image/OwnedImage.h"
 #include "Runtime/Player/Services/GfxDeviceServices.h"
-#include "Runtime/Player/Services/PNGEncoding.h"
 #include "Runtime/Player/Services/ScreenshotScene.h"
 
 namespace
@@ -52,17 +54,12 @@ StaticObjectHolder<Thread> s_ScreenshotWriter("ScreenshotWriter", "Player", kMem
 void* ScreenshotWriterThread(void* userData)
 {
     ScreenshotWriterJob* job = static_cast<ScreenshotWriterJob*>(userData);
-    const ScreenshotImage& image = *job->image;
-    // RGB24 at the same size: the alpha channel goes.
-    const size_t pixelCount = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
-    dynamic_array<uint8_t> rgb(kMemTempAlloc);
-    rgb.resize_uninitialized(pixelCount * 3);
-    for (size_t i = 0; i < pixelCount; ++i)
-        std::memcpy(&rgb[i * 3], &image.pixels[i * 4], 3);
-    dynamic_array<uint8_t> png(kMemTempAlloc);
-    const bool stored = EncodePNG(rgb.data(), image.width, image.height, 3, png) &&
-                        WriteBytesToFile(png.data(), png.size(), job->path.c_str());
-    if (!stored)
+    ScreenshotImage& image = *job->image;
+    // Written as RGB: the alpha channel goes in the copy to RGB24.
+    const ImageReference rgba(image.width, image.height, image.width * 4, kTextureFormatRGBA32, image.pixels.data());
+    OwnedImage rgb(image.width, image.height, kTextureFormatRGB24);
+    rgb.BlitImage(rgba, kImageBlitCopy);
+    if (!EncodeImageToBuffer(rgb, job->path.c_str()))
         ErrorString("Failed to store screen shot");
     delete job->image;
     delete job;

@@ -145,8 +145,10 @@ int PlayerSettings::GetEffectiveColorSpace() const
 
 void PlayerSettings::ApplyDefaultCursor()
 {
-    const Texture2D* texture = m_DefaultCursor.Resolve();
-    SetDefaultCursor(texture != nullptr ? texture->GetInstanceID() : 0, m_CursorHotspot.x, m_CursorHotspot.y);
+    // The texture classes lie above the settings: the cursor is any live object of class Texture2D.
+    const Object* texture = ResolveInstanceIDToObject(m_DefaultCursor.GetInstanceID());
+    const bool isTexture = texture != nullptr && texture->IsDerivedFrom(kClassTexture2D);
+    SetDefaultCursor(isTexture ? texture->GetInstanceID() : 0, m_CursorHotspot.x, m_CursorHotspot.y);
 }
 
 void PlayerSettings::InitializeClass()

@@ -96,7 +96,13 @@ const char* PPtrTypeName()
     static const struct Name
     {
         char text[128];
-        Name() { std::snprintf(text, sizeof(text), "PPtr<%s>", T::kClassName); }
+        Name()
+        {
+            if constexpr (LibraryClassName<T>::kName != nullptr)
+                std::snprintf(text, sizeof(text), "PPtr<%s>", LibraryClassName<T>::kName);
+            else
+                std::snprintf(text, sizeof(text), "PPtr<%s>", T::kClassName);
+        }
     } name;
     return name.text;
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Textures/Tests/TextureTestSupport.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
 
 TextureDeviceFixture::TextureDeviceFixture() : m_SavedCaps(gGraphicsCaps)
 {
@@ -22,3 +23,10 @@ ProbeTexture* CreateProbeTexture()
 }
 
 void DestroyTexture(Object* texture) { DestroyObject(texture); }
+
+Texture2D* CreateTestTexture2D(int width, int height, TextureFormat format, bool mipmaps)
+{
+    Texture2D* texture = CreateTexture2DObject(kAwakeCreatedFromCode, kMemTexture);
+    texture->InitTexture(width, height, format, mipmaps ? kTextureInitMipMaps : 0, 1, -1, 0);
+    return texture;
+}

@@ -38,3 +38,6 @@ private:
 
 ProbeTexture* CreateProbeTexture();
 void DestroyTexture(Object* texture);
+
+class Texture2D;
+Texture2D* CreateTestTexture2D(int width, int height, TextureFormat format, bool mipmaps);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/Textures/Tests/TextureTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
@@ -101,9 +102,11 @@ TEST_F(TextureBaseTest, ModeChangesReapplyEveryTexture)
     SetAnisotropicFilteringMode(kAnisoPerTexture);
     EXPECT_EQ(fixture.device.Count("SetTextureParams"), 0) << "the mode is already stored";
     SetAnisotropicFilteringMode(kAnisoForceOn);
-    EXPECT_GE(fixture.device.Count("SetTextureParams"), 1);
-    EXPECT_EQ(fixture.device.Calls().back().arguments,
-              gfxrecording::FormatArguments(texture->GetTextureID(), 2, 1, 0, 9, false, 0, 0.0f));
+    const std::string expected = gfxrecording::FormatArguments(texture->GetTextureID(), 2, 1, 0, 9, false, 0, 0.0f);
+    int applied = 0;
+    for (const RecordedGfxCall& call : fixture.device.Calls())
+        applied += call.name == "SetTextureParams" && call.arguments == expected;
+    EXPECT_EQ(applied, 1);
     int minAniso = 0;
     int maxAniso = 0;
     GetGlobalAnisoLimits(minAniso, maxAniso);

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 #include "Runtime/Player/Executable/PlayerShellEngine.h"
-#include "Runtime/Player/Services/PNGEncoding.h"
+#include "Runtime/Graphics/Textures/Decoding/ImageDecoder.h"
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 
@@ -108,9 +108,16 @@ TEST(PlayerShellProgram, RunsAsTheShellsProgramAndWritesTheLastPresentedFrame)
 
     std::ifstream in(png, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int width = 0, height = 0, channels = 0;
-    dynamic_array<uint8_t> pixels(kMemTempAlloc);
-    ASSERT_TRUE(DecodePNG(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), width, height, channels, pixels));
+    PngDecoder decoder;
+    decoder.SetMemorySource(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ASSERT_FALSE(decoder.IsFailed());
+    const int width = decoder.GetWidth();
+    const int height = decoder.GetHeight();
+    const int channels = decoder.GetStoredChannelCount();
+    // Row 0 at the bottom of the picture, as the frame was read back.
+    dynamic_array<uint8_t> pixels(size_t(width) * size_t(height) * 4, kMemTempAlloc);
+    decoder.Decode(pixels.data(), width * 4, true, kTextureFormatRGBA32);
+    ASSERT_FALSE(decoder.IsFailed());
     // The headless main screen's size: the background the frame was cleared to, with the sample
     // quad over the middle half (its edges are left to the rasteriser).
     EXPECT_EQ(width, 1280);

@@ -8,7 +8,7 @@
 #include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Player/Services/PNGEncoding.h"
+#include "Runtime/Graphics/Textures/Decoding/ImageDecoder.h"
 #include "Runtime/Player/Services/Screenshot.h"
 #include "Runtime/Player/Services/ScreenshotScene.h"
 #include "Runtime/Player/Services/Tests/RecordingGfxDevice.h"
@@ -117,7 +117,22 @@ bool ReadPNGFile(const std::string& path, DecodedPNG& decoded)
 {
     std::ifstream file(path, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return DecodePNG(bytes.data(), bytes.size(), decoded.width, decoded.height, decoded.channels, decoded.pixels);
+    PngDecoder decoder;
+    decoder.SetMemorySource(bytes.data(), bytes.size());
+    if (decoder.IsFailed())
+        return false;
+    decoded.width = decoder.GetWidth();
+    decoded.height = decoder.GetHeight();
+    decoded.channels = decoder.GetStoredChannelCount();
+    // Row 0 at the bottom of the picture, as the writer's image; RGBA, then packed to the file's channels.
+    dynamic_array<uint8_t> rgba(size_t(decoded.width) * size_t(decoded.height) * 4, kMemTempAlloc);
+    decoder.Decode(rgba.data(), decoded.width * 4, true, kTextureFormatRGBA32);
+    if (decoder.IsFailed())
+        return false;
+    decoded.pixels.resize_uninitialized(size_t(decoded.width) * size_t(decoded.height) * size_t(decoded.channels));
+    for (size_t i = 0; i < size_t(decoded.width) * size_t(decoded.height); ++i)
+        std::memcpy(&decoded.pixels[i * size_t(decoded.channels)], &rgba[i * 4], size_t(decoded.channels));
+    return true;
 }
 
 void RecordHook(const char* name)

@@ -263,8 +263,10 @@ TEST_F(PlayerSettingsFileTest, TheDefaultCursorRefersToATextureOfTheSameFile)
     PlayerSettings* loaded = LoadSettings(path);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->m_DefaultCursor.GetInstanceID(), GetPersistentManager().InstanceIDFromPathAndLocalID(path.c_str(), 2));
-    ASSERT_NE(loaded->m_DefaultCursor.Resolve(), nullptr);
-    EXPECT_EQ(loaded->m_DefaultCursor.Resolve()->GetClassID(), kClassTexture2D);
+    // The texture classes lie above the settings: the reference resolves to an object of their class.
+    const Object* cursor = ResolveInstanceIDToObject(loaded->m_DefaultCursor.GetInstanceID());
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->GetClassID(), kClassTexture2D);
 }
 
 namespace

@@ -131,7 +131,9 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassMeshFilter, "OrlenPlayerLoop"}, {kClassMeshRenderer, "OrlenPlayerLoop"},
         {kClassMeshCollider, "OrlenPlayerLoop"}, {kClassTexture, "OrlenTextures"},
         {kClassMaterial, "OrlenMaterials"}, {kClassShader, "OrlenMaterials"},
-        {kClassScriptMapper, "OrlenMaterials"}};
+        {kClassScriptMapper, "OrlenMaterials"},
+        {kClassTexture2D, "OrlenTextures"}, {kClassCubemap, "OrlenTextures"}, {kClassTexture3D, "OrlenTextures"},
+        {kClassRenderTexture, "OrlenTextures"}, {kClassWebCamTexture, "OrlenTextures"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);

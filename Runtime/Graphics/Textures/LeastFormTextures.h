@@ -1,0 +1,38 @@
+#pragma once
+#include "Runtime/Graphics/Textures/Texture.h"
+
+// Least forms of the textures whose own code is not built yet: real subclasses of Texture (so
+// that every object of class 27 is a Texture), with a 2D dimension, no data and nothing on the
+// device.
+class RenderTexture : public Texture
+{
+    ORLEN_DECLARE_OBJECT_CLASS(RenderTexture, Texture, false)
+public:
+    RenderTexture(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode) {}
+
+    int GetDimension() const override { return kTexDim2D; }
+    bool ExtractImage(ImageReference&, int) const override { return false; }
+    int GetDataWidth() const override { return 0; }
+    int GetDataHeight() const override { return 0; }
+    void UnloadFromGfxDevice(bool) override {}
+    void UploadToGfxDevice() override {}
+};
+
+class WebCamTexture : public Texture
+{
+    ORLEN_DECLARE_OBJECT_CLASS(WebCamTexture, Texture, false)
+public:
+    WebCamTexture(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode) {}
+
+    int GetDimension() const override { return kTexDim2D; }
+    bool ExtractImage(ImageReference&, int) const override { return false; }
+    int GetDataWidth() const override { return 0; }
+    int GetDataHeight() const override { return 0; }
+    void UnloadFromGfxDevice(bool) override {}
+    void UploadToGfxDevice() override {}
+};
+
+void RegisterClassCallbacks_RenderTexture();
+void RegisterClassCallbacks_WebCamTexture();
+// Every class of this library, for the processes that link it: before the class list runs.
+void RegisterTextureClassCallbacks();

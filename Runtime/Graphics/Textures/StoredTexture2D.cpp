@@ -1,0 +1,118 @@
+#include <cstring>
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
+
+namespace
+{
+void SwapStoredTextureWords(uint8_t* data, size_t size, TextureFormat format)
+{
+    if (format == kTextureFormatARGB4444 || format == kTextureFormatRGB565 || format == kTextureFormatRGBA4444)
+    {
+        for (size_t i = 0; i + 1 < size; i += 2)
+            std::swap(data[i], data[i + 1]);
+    }
+    else if (format == kTextureFormatARGBFloat)
+    {
+        for (size_t i = 0; i + 3 < size; i += 4)
+        {
+            std::swap(data[i], data[i + 3]);
+            std::swap(data[i + 1], data[i + 2]);
+        }
+    }
+}
+} // namespace
+
+template<class Kind>
+void Texture2D::Transfer(Kind& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(kStoredVersion);
+    if constexpr (Kind::IsRemapping())
+        return;
+    else
+    {
+        int32_t width = m_TexData != nullptr ? m_TexData->GetWidth() : 0;
+        int32_t height = m_TexData != nullptr ? m_TexData->GetHeight() : 0;
+        int32_t completeImageSize = m_TexData != nullptr ? m_TexData->GetImageSize() : 0;
+        int32_t format = m_TexData != nullptr ? int32_t(m_TexData->GetFormat()) : 0;
+        int32_t mipCount = m_TexData != nullptr ? m_TexData->GetMipCount() : 1;
+        int32_t imageCount = m_TexData != nullptr ? m_TexData->GetImageCount() : 0;
+        if constexpr (Kind::IsReading())
+            UnshareTextureData();
+        transfer.Transfer(width, "m_Width");
+        transfer.Transfer(height, "m_Height");
+        transfer.Transfer(completeImageSize, "m_CompleteImageSize");
+        transfer.Transfer(format, "m_TextureFormat");
+        transfer.Transfer(mipCount, "m_MipCount");
+        transfer.Transfer(m_IsReadable, "m_IsReadable");
+        transfer.Transfer(m_ReadAllowed, "m_ReadAllowed");
+        transfer.Align();
+        transfer.Transfer(imageCount, "m_ImageCount");
+        transfer.Transfer(m_TextureDimension, "m_TextureDimension");
+        transfer.Transfer(m_TextureSettings, "m_TextureSettings");
+        transfer.Transfer(m_LightmapFormat, "m_LightmapFormat");
+        transfer.Transfer(m_ColorSpace, "m_ColorSpace");
+
+        if constexpr (Kind::IsTreeBuild())
+        {
+            uint32_t size = 0;
+            transfer.TransferTypelessData(&size, "image data", 0);
+        }
+        else if constexpr (Kind::IsReading())
+        {
+            uint32_t size = 0;
+            transfer.ReadTypelessDataSize(size, "image data");
+            ReleaseTextureData();
+            DeleteGfxTextures();
+            const TextureFormat stored = static_cast<TextureFormat>(format);
+            const int levels = std::max(mipCount, 1);
+            // The stored description is checked before it sizes anything: a store must hold
+            // every level of every image it claims, and the bytes must fill it. A texture that
+            // fails keeps no pixels and no size.
+            const bool consistent = IsValidTextureFormat(stored) && width >= 0 && height >= 0 && width <= kMaxTextureSize &&
+                                    height <= kMaxTextureSize && imageCount >= 1 && imageCount <= 6 && completeImageSize >= 0 &&
+                                    levels <= 16 &&
+                                    int64_t(completeImageSize) >= CalculateMipChainSize64(width, height, stored, levels) &&
+                                    int64_t(imageCount) * completeImageSize == int64_t(size);
+            m_Width = consistent ? width : 0;
+            m_Height = consistent ? height : 0;
+            m_TextureFormat = consistent ? format : -1;
+            m_MipCount = consistent ? levels : 1;
+            m_GLWidth = GetGLSize(m_Width, m_MipCount > 1, GetTextureFormat());
+            m_GLHeight = GetGLSize(m_Height, m_MipCount > 1, GetTextureFormat());
+            m_TexelSizeX = m_GLWidth > 0 ? 1.0f / float(m_GLWidth) : 1.0f;
+            m_TexelSizeY = m_GLHeight > 0 ? 1.0f / float(m_GLHeight) : 1.0f;
+            UpdatePowerOfTwoState();
+            if (consistent)
+            {
+                CreateTextureData(completeImageSize, imageCount, true);
+                transfer.ReadTypelessData(size, m_TexData->GetData());
+                if constexpr (requires { Kind::IsSwapped(); })
+                {
+                    if (Kind::IsSwapped())
+                        SwapStoredTextureWords(m_TexData->GetData(), size, stored);
+                }
+            }
+            else
+            {
+                transfer.ReadTypelessData(size, nullptr);
+            }
+        }
+        else
+        {
+            const uint32_t size = m_TexData != nullptr ? uint32_t(imageCount) * uint32_t(completeImageSize) : 0;
+            transfer.WriteTypelessDataSize(size, "image data");
+            transfer.WriteTypelessData(size, m_TexData != nullptr ? m_TexData->GetData() : nullptr);
+        }
+    }
+}
+
+ORLEN_IMPLEMENT_TRANSFER_SLOTS(Texture2D)
+
+// Cubemap's routine starts with this one.
+template void Texture2D::Transfer<LinearWrite>(LinearWrite&);
+template void Texture2D::Transfer<LinearRead>(LinearRead&);
+template void Texture2D::Transfer<LinearReadSwapped>(LinearReadSwapped&);
+template void Texture2D::Transfer<IdRemap>(IdRemap&);
+template void Texture2D::Transfer<TreeBuild>(TreeBuild&);
+template void Texture2D::Transfer<MatchingRead>(MatchingRead&);
