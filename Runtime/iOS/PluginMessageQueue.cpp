@@ -1,33 +1,60 @@
 #include "Runtime/iOS/PluginMessageQueue.h"
-#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include <algorithm>
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Core/ObjectModel/Transform/TransformPaths.h"
+#include "Runtime/Player/Loop/Messages/SendMessageQueue.h"
 
 namespace
 {
 IPluginMessageReceiver* g_PluginMessageReceiver = nullptr;
 
-PluginMessageArgument CutPluginArgumentAtDepth(const PluginMessageArgument& argument, int depth)
+void AssignPluginText(QueuedMessageText& text, const std::string& value)
 {
-    if (depth > kPluginMessageMaxArgumentDepth)
-        return PluginMessageArgument();
-    switch (argument.kind)
+    text.Assign(value.data(), static_cast<int32_t>(value.size()));
+}
+
+// The queue owns its arguments in its own layout: kinds and values carry over one to one.
+void CopyPluginArgumentIntoQueue(const PluginMessageArgument& argument, QueuedMessageArgument& queued)
+{
+    queued.type = argument.kind;
+    queued.integerValue = argument.intValue;
+    queued.floatValue = argument.floatValue;
+    if (argument.kind == PluginMessageArgument::kString)
+        AssignPluginText(queued.string, argument.text);
+    if (argument.kind == PluginMessageArgument::kArray)
     {
-        case PluginMessageArgument::kInt:
-        case PluginMessageArgument::kFloat:
-        case PluginMessageArgument::kString: return argument;
-        case PluginMessageArgument::kArray:
-        {
-            PluginMessageArgument array;
-            array.kind = PluginMessageArgument::kArray;
-            array.elements.reserve(argument.elements.size());
-            for (const PluginMessageArgument& element : argument.elements)
-                array.elements.push_back(CutPluginArgumentAtDepth(element, depth + 1));
-            return array;
-        }
-        default: return PluginMessageArgument();
+        const size_t count = argument.elements.size();
+        queued.elements.elements = new QueuedMessageArgument[count];
+        queued.elements.count = static_cast<int32_t>(count);
+        for (size_t i = 0; i < count; ++i)
+            CopyPluginArgumentIntoQueue(argument.elements[i], queued.elements.elements[i]);
     }
+}
+
+// Levels past the nesting limit become no argument.
+PluginMessageArgument PluginArgumentFromQueue(const QueuedMessageArgument& queued, int depth)
+{
+    PluginMessageArgument argument;
+    if (depth > kPluginMessageMaxArgumentDepth)
+        return argument;
+    switch (queued.type)
+    {
+        case PluginMessageArgument::kInt: argument.intValue = queued.integerValue; break;
+        case PluginMessageArgument::kFloat: argument.floatValue = queued.floatValue; break;
+        case PluginMessageArgument::kString:
+            if (queued.string.characters != nullptr)
+                argument.text.assign(queued.string.characters, static_cast<size_t>(queued.string.length));
+            break;
+        case PluginMessageArgument::kArray:
+            argument.elements.reserve(static_cast<size_t>(std::max(queued.elements.count, 0)));
+            for (int32_t i = 0; i < queued.elements.count; ++i)
+                argument.elements.push_back(PluginArgumentFromQueue(queued.elements.elements[i], depth + 1));
+            break;
+        default: return argument;
+    }
+    argument.kind = queued.type;
+    return argument;
 }
 
 bool SendPluginMessageToGameObject(GameObject& target, const std::string& methodName, const PluginMessageArgument& argument)
@@ -36,50 +63,61 @@ bool SendPluginMessageToGameObject(GameObject& target, const std::string& method
         return false;
     return g_PluginMessageReceiver->SendToScripts(target, methodName, argument);
 }
+
+// The player loop queue's receiver while a plug-in receiver is installed.
+class PluginMessageDelivery : public IQueuedMessageReceiver
+{
+public:
+    Result Deliver(const char* objectPath, const char* methodName, const QueuedMessageArgument& argument) override
+    {
+        Transform* transform = FindActiveTransformByPath(objectPath);
+        if (transform == nullptr)
+            return kObjectNotFound;
+        const bool received =
+            SendPluginMessageToGameObject(transform->GetGameObject(), methodName, PluginArgumentFromQueue(argument, 1));
+        return received ? kDelivered : kNoReceiver;
+    }
+};
+PluginMessageDelivery g_PluginMessageDelivery;
 }
 
-void PluginMessageQueue::Add(PluginMessage message)
+void PluginMessageQueue::Add(const PluginMessage& message)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    m_Messages.push_back(std::move(message));
+    QueuedMessage* queued = new QueuedMessage();
+    AssignPluginText(queued->objectPath, message.objectPath);
+    AssignPluginText(queued->methodName, message.methodName);
+    CopyPluginArgumentIntoQueue(message.argument, queued->argument);
+    PostQueuedMessage(m_Queue, queued);
 }
 
 size_t PluginMessageQueue::GetCount()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    return m_Messages.size();
+    m_Queue.lock.Lock();
+    const size_t count = m_Queue.pending.size();
+    m_Queue.lock.Unlock();
+    return count;
 }
 
 PluginMessageQueue& GetPluginMessageQueue()
 {
-    static PluginMessageQueue* queue = new PluginMessageQueue(); // outlives every producer thread
+    static PluginMessageQueue* queue = new PluginMessageQueue(*GetSendMessageQueue()); // outlives every producer thread
     return *queue;
 }
 
-void SetIPluginMessageReceiver(IPluginMessageReceiver* receiver) { g_PluginMessageReceiver = receiver; }
+void SetIPluginMessageReceiver(IPluginMessageReceiver* receiver)
+{
+    g_PluginMessageReceiver = receiver;
+    SetIQueuedMessageReceiver(receiver != nullptr ? &g_PluginMessageDelivery : nullptr);
+}
 
 PluginMessageArgument LimitPluginMessageArgumentDepth(const PluginMessageArgument& argument)
 {
-    return CutPluginArgumentAtDepth(argument, 1);
+    QueuedMessageArgument queued;
+    CopyPluginArgumentIntoQueue(argument, queued);
+    return PluginArgumentFromQueue(queued, 1);
 }
 
 void DeliverPluginMessages(PluginMessageQueue& queue)
 {
-    std::lock_guard<std::recursive_mutex> lock(queue.m_Lock);
-    // By index: a receiver on this thread may add messages, which belong to this pass too.
-    for (size_t i = 0; i < queue.m_Messages.size(); ++i)
-    {
-        const std::string path = queue.m_Messages[i].objectPath;
-        const std::string method = queue.m_Messages[i].methodName;
-        const PluginMessageArgument argument = LimitPluginMessageArgumentDepth(queue.m_Messages[i].argument);
-        Transform* transform = FindActiveTransformByPath(path.c_str());
-        if (transform == nullptr)
-        {
-            PrintfConsole("SendMessage: object %s not found!\n", path.c_str());
-            continue;
-        }
-        if (!SendPluginMessageToGameObject(transform->GetGameObject(), method, argument))
-            PrintfConsole("SendMessage: object %s does not have receiver for function %s!\n", path.c_str(), method.c_str());
-    }
-    queue.m_Messages.clear();
+    DeliverQueuedMessages(queue.GetQueue());
 }

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
 class GameObject;
+struct SendMessageQueue;
 
 // The argument of a plug-in message: kind 2 an int32, 3 a float32, 4 a string, 5 an array of
 // arguments; any other kind is no argument.
@@ -32,26 +32,28 @@ struct PluginMessage
     PluginMessageArgument argument;
 };
 
-// Messages from native code to scene objects, delivered once per frame by the player loop.
-// Adding is safe on any thread; a producer waits while a delivery pass runs.
+// Messages from native code to scene objects: the producers' side of the player loop's queue of
+// messages for scene objects, which the frame loop delivers once per frame. Adding is safe on any
+// thread; a producer waits while a delivery pass runs.
 class PluginMessageQueue
 {
 public:
-    void Add(PluginMessage message);
+    explicit PluginMessageQueue(SendMessageQueue& queue) : m_Queue(queue) {}
+    void Add(const PluginMessage& message);
     size_t GetCount();
+    SendMessageQueue& GetQueue() { return m_Queue; }
 
 private:
-    friend void DeliverPluginMessages(PluginMessageQueue& queue);
-    std::recursive_mutex m_Lock;
-    std::vector<PluginMessage> m_Messages;
+    SendMessageQueue& m_Queue;
 };
 
-// Created on first use.
+// Over the player loop's process-wide queue.
 PluginMessageQueue& GetPluginMessageQueue();
 
 // The scripting layer's side of delivery: sends the method with the argument (already cut to the
 // nesting limit) to the game object's scripts, which boxes it for the managed side. Answers
 // whether at least one script had the method. Without one installed, no object has a receiver.
+// Installing one makes plug-in delivery the player loop queue's receiver; clearing it removes that.
 class IPluginMessageReceiver
 {
 public:
@@ -64,7 +66,8 @@ void SetIPluginMessageReceiver(IPluginMessageReceiver* receiver);
 inline constexpr int kPluginMessageMaxArgumentDepth = 10;
 PluginMessageArgument LimitPluginMessageArgumentDepth(const PluginMessageArgument& argument);
 
-// One pass over the queue under its lock, messages added during the pass included; the queue is
-// empty afterwards. A missing object prints "SendMessage: object %s not found!\n", an object none
-// of whose scripts has the method "SendMessage: object %s does not have receiver for function %s!\n".
+// One delivery pass of the player loop's queue (what the frame loop runs), messages added during
+// the pass included; the queue is empty afterwards. A missing object prints "SendMessage: object
+// %s not found!\n", an object none of whose scripts has the method "SendMessage: object %s does not
+// have receiver for function %s!\n".
 void DeliverPluginMessages(PluginMessageQueue& queue);

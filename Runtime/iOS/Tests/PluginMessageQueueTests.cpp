@@ -6,6 +6,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
+#include "Runtime/Player/Loop/Messages/SendMessageQueue.h"
 #include "Runtime/iOS/PluginMessageQueue.h"
 
 namespace
@@ -53,7 +54,8 @@ protected:
 
     std::unique_ptr<SceneBuilder> m_Scene;
     RecordingPluginReceiver m_Receiver;
-    PluginMessageQueue m_Queue;
+    SendMessageQueue m_Messages;
+    PluginMessageQueue m_Queue{m_Messages};
 };
 }
 
@@ -94,6 +96,27 @@ TEST_F(PluginMessageQueueTest, InactiveObjectsAndNoReceiverMeanNoDelivery)
     LogCapture log;
     DeliverPluginMessages(m_Queue);
     EXPECT_EQ(log.Console(), "SendMessage: object Root does not have receiver for function OnAnything!\n");
+}
+
+TEST_F(PluginMessageQueueTest, ThePlayerLoopsFrameDeliveryCarriesPluginMessagesWithTheirArguments)
+{
+    PluginMessageArgument text;
+    text.kind = PluginMessageArgument::kString;
+    text.text = std::string("a\0b", 3);
+    PluginMessageArgument list;
+    list.kind = PluginMessageArgument::kArray;
+    list.elements = {text, PluginMessageArgument()};
+    GetPluginMessageQueue().Add(Message("Root", "OnList", list));
+    EXPECT_EQ(GetPluginMessageQueue().GetCount(), 1u);
+    // What the frame loop runs once per frame.
+    DeliverQueuedMessages(*GetSendMessageQueue());
+    ASSERT_EQ(m_Receiver.sent, (std::vector<std::string>{"Root.OnList"}));
+    const PluginMessageArgument& arrived = m_Receiver.arguments[0];
+    ASSERT_EQ(arrived.kind, PluginMessageArgument::kArray);
+    ASSERT_EQ(arrived.elements.size(), 2u);
+    EXPECT_EQ(arrived.elements[0].text, std::string("a\0b", 3));
+    EXPECT_EQ(arrived.elements[1].kind, PluginMessageArgument::kNone);
+    EXPECT_EQ(GetPluginMessageQueue().GetCount(), 0u);
 }
 
 TEST(PluginMessageArguments, ArraysNestedElevenDeepArriveWithTheInnermostLevelAsNull)

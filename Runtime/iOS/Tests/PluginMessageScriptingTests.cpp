@@ -70,7 +70,8 @@ protected:
     }
 
     GameObject* m_Hero = nullptr;
-    PluginMessageQueue m_Queue;
+    SendMessageQueue m_Messages;
+    PluginMessageQueue m_Queue{m_Messages};
 };
 }
 

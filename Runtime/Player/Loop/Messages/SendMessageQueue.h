@@ -76,8 +76,8 @@ struct SendMessageQueue
 SendMessageQueue* GetSendMessageQueue();
 void CreateSendMessageQueue();
 
-// Appends a message (taking ownership) under the queue's lock. Nothing in the engine posts one
-// yet; the platform layer's native plug-ins will.
+// Appends a message (taking ownership) under the queue's lock. The app shell's plug-in messages
+// come this way.
 void PostQueuedMessage(SendMessageQueue& queue, QueuedMessage* message);
 
 // Where delivery finds receivers: the scripting layer installs it. Without one, the object is
