@@ -3,6 +3,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Component.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
 #include "common/runtime/StandInClasses.gen.h"
 
 // The least forms of the components a primitive is made of, until the meshes, renderers and

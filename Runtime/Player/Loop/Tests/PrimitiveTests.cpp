@@ -14,6 +14,7 @@
 #include "Runtime/Player/Loop/Primitives/Primitives.h"
 #include "Runtime/Player/Loop/Tests/PlayerLoopRecorder.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
+#include "Runtime/Testing/Foundation/CountingPhysics.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
@@ -82,9 +83,11 @@ protected:
     std::vector<GameObject*> m_Made;
 };
 
-class RecordingPhysics : public IPhysics
+// Records the capsule height on top of the counting module (installed by the tests themselves).
+class RecordingPhysics : public CountingPhysics
 {
 public:
+    RecordingPhysics() : CountingPhysics(false) {}
     void SetCapsuleColliderHeight(Object& collider, float height) override
     {
         capsule = &collider;

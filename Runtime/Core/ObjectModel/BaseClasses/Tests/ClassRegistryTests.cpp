@@ -129,7 +129,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassMonoScript, "OrlenMono"}, {kClassMonoManager, "OrlenMono"},
         {kClassRuntimeInitializeOnLoadManager, "OrlenMono"}, {kClassMonoBehaviour, "OrlenMono"},
         {kClassMeshFilter, "OrlenPlayerLoop"}, {kClassMeshRenderer, "OrlenPlayerLoop"},
-        {kClassMeshCollider, "OrlenPlayerLoop"}};
+        {kClassMeshCollider, "OrlenPlayerLoop"}, {kClassMesh, "OrlenMeshes"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);
