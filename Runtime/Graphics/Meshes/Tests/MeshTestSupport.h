@@ -33,6 +33,13 @@ inline void SetPositions(Mesh& mesh, const std::vector<Vector3f>& positions)
     mesh.SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
 }
 
+inline std::vector<Vector3f> PositionsOf(const Mesh& mesh)
+{
+    std::vector<Vector3f> positions(mesh.GetVertexCount());
+    mesh.ExtractVertices(positions.data());
+    return positions;
+}
+
 inline std::vector<uint32_t> TrianglesOf(const Mesh& mesh)
 {
     dynamic_array<uint32_t> triangles(kMemTempAlloc);

@@ -22,12 +22,6 @@ std::string OutOfBounds(const char* name)
     return std::string("Mesh.") + name + " is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.";
 }
 
-std::vector<Vector3f> PositionsOf(const Mesh& mesh)
-{
-    std::vector<Vector3f> positions(mesh.GetVertexCount());
-    mesh.ExtractVertices(positions.data());
-    return positions;
-}
 } // namespace
 
 TEST(MeshObject, StartsEmptyWithOneSubMeshAndBothChangeFlags)
