@@ -44,34 +44,38 @@ private:
     int m_BitIndex = 0;
 };
 
+// Bytes enter a 64-bit window one at a time, only as far as the value being read needs, so the
+// reader never touches a byte past the last value's bits.
 class PackedBitReader
 {
 public:
-    PackedBitReader(const uint8_t* data, uint64_t firstBit) : m_Data(data), m_ByteIndex(firstBit / 8), m_BitIndex(static_cast<int>(firstBit % 8)) {}
+    PackedBitReader(const uint8_t* data, uint64_t firstBit) : m_Data(data), m_ByteIndex(firstBit / 8)
+    {
+        const int skip = static_cast<int>(firstBit % 8);
+        if (skip != 0)
+        {
+            m_Window = static_cast<uint64_t>(m_Data[m_ByteIndex++]) >> skip;
+            m_Available = 8 - skip;
+        }
+    }
     uint64_t Read(int bits)
     {
-        uint64_t value = 0;
-        for (int read = 0; read < bits;)
+        while (m_Available < bits)
         {
-            const int room = 8 - m_BitIndex;
-            const int take = std::min(room, bits - read);
-            const uint64_t part = (static_cast<uint32_t>(m_Data[m_ByteIndex]) >> m_BitIndex) & ((1u << take) - 1);
-            value |= part << read;
-            read += take;
-            m_BitIndex += take;
-            if (m_BitIndex == 8)
-            {
-                m_BitIndex = 0;
-                ++m_ByteIndex;
-            }
+            m_Window |= static_cast<uint64_t>(m_Data[m_ByteIndex++]) << m_Available;
+            m_Available += 8;
         }
+        const uint64_t value = m_Window & ((uint64_t(1) << bits) - 1);
+        m_Window >>= bits;
+        m_Available -= bits;
         return value;
     }
 
 private:
     const uint8_t* m_Data;
     uint64_t m_ByteIndex;
-    int m_BitIndex;
+    uint64_t m_Window = 0;
+    int m_Available = 0;
 };
 
 template<class Value>
