@@ -136,6 +136,7 @@ TEST_F(PrimitiveTest, EachShapeGetsItsNameMeshColliderAndDefaultMaterial)
         EXPECT_EQ(filter->GetSharedMesh().GetInstanceID(), MeshOf(c.mesh));
         // The filter handed its mesh to the renderer.
         EXPECT_EQ(renderer->GetSharedMesh().GetInstanceID(), MeshOf(c.mesh));
+        EXPECT_TRUE(renderer->GetSharedMesh()->HasUsers()) << "the renderer is one of the mesh's users";
         ASSERT_EQ(renderer->GetMaterialCount(), 1);
         EXPECT_EQ(renderer->GetMaterial(0).GetInstanceID(), m_DefaultMaterial->GetInstanceID());
     }
