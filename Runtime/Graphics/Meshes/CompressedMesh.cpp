@@ -8,6 +8,11 @@
 namespace
 {
 constexpr uint32_t kAllBitsSet = 0xFFFFFFFFu;
+// A mesh's vertices are indexed with 16 bits.
+constexpr uint32_t kMaxDecompressedVertexCount = 65535;
+// Packed vectors of bit size 0 hold any count in no bytes; indices past this are refused rather
+// than allocated.
+constexpr uint32_t kMaxDecompressedIndexCount = 1u << 24;
 const MeshCompressionSettings kMeshCompressionLevels[kMeshCompressionLevelCount] = {
     {kAllBitsSet, kAllBitsSet, kAllBitsSet, kAllBitsSet}, {20, 8, 16, 8}, {16, 8, 10, 6}, {10, 6, 8, 4}};
 
@@ -148,7 +153,9 @@ void CompressedMesh::Compress(const SharedMeshData& mesh, const MeshCompressionS
             uint32_t sum = 0;
             for (int j = 0; j < 3 && j <= last && sum <= 30; ++j)
             {
-                const uint32_t q = static_cast<uint32_t>(influence.weight[j] * 31.0f);
+                // Weights lie in 0..1; anything else (NaN included) is taken to the nearer end.
+                const float weight = influence.weight[j] > 0.0f ? std::min(influence.weight[j], 1.0f) : 0.0f;
+                const uint32_t q = static_cast<uint32_t>(weight * 31.0f);
                 weights.push_back(q);
                 bones.push_back(static_cast<uint32_t>(influence.boneIndex[j]));
                 sum += q;
@@ -222,7 +229,12 @@ DecompressResult CompressedMesh::Decompress(SharedMeshData& mesh, bool hasBlendS
         formats[kShaderChannelColor] = ChannelFormat{colorBytes ? kChannelFormatColor : kChannelFormatFloat, 4};
     }
 
-    // Every read below stays inside its vector: check them all before anything changes.
+    // Every read below stays inside its vector and every allocation within what a mesh can hold:
+    // check them all before anything changes. A vertex takes one to three weights and up to four
+    // bone indices.
+    if (n > kMaxDecompressedVertexCount || m_Triangles.m_NumItems > kMaxDecompressedIndexCount ||
+        m_Weights.m_NumItems > 3ull * n || m_BoneIndices.m_NumItems > 4ull * n)
+        return kDecompressIncomplete;
     uint64_t uvItems = 0;
     for (int set = 0; set < 4; ++set)
     {
@@ -362,7 +374,7 @@ DecompressResult CompressedMesh::Decompress(SharedMeshData& mesh, bool hasBlendS
                 for (int c = 0; c < 4; ++c)
                 {
                     const float value = values[4 * v + c];
-                    color.pointer[c] = value < 0.0f ? 0 : (value > 1.0f ? 255 : static_cast<uint8_t>(value * 255.0f + 0.5f));
+                    color.pointer[c] = !(value >= 0.0f) ? 0 : (value > 1.0f ? 255 : static_cast<uint8_t>(value * 255.0f + 0.5f));
                 }
             }
             colorBytesWritten = colorBytes;

@@ -48,6 +48,8 @@ AABB BoundsFromMinMax(const Vector3f& minimum, const Vector3f& maximum, bool any
 void ExtractMeshChannel(const VertexData& vertices, int channel, void* out, ChannelFormat format)
 {
     const uint32_t count = vertices.GetVertexCount();
+    if (count == 0 || out == nullptr)
+        return;
     std::memset(out, 0, static_cast<size_t>(GetChannelFormatComponentSize(format.format)) * format.dimension * count);
     VertexData view;
     view.InitSingleChannelView(out, count, channel, format);
@@ -650,10 +652,11 @@ void Mesh::RecalculateNormals()
         GetTriangles(triangles);
         // Indices were checked when set or read; a stale one is left out rather than followed.
         const auto firstBad = std::find_if(triangles.begin(), triangles.end(), [vertexCount](uint32_t i) { return i >= vertexCount; });
-        if (firstBad == triangles.end())
+        const StrideIterator positions = GetVertexData().MakeStrideIterator(kShaderChannelVertex, 0);
+        const StrideIterator normals = GetVertexData().MakeStrideIterator(kShaderChannelNormal, 0);
+        // Without CPU vertices (dropped after loading) there is nothing to write to.
+        if (firstBad == triangles.end() && positions.pointer != nullptr && normals.pointer != nullptr)
         {
-            const StrideIterator positions = GetVertexData().MakeStrideIterator(kShaderChannelVertex, 0);
-            const StrideIterator normals = GetVertexData().MakeStrideIterator(kShaderChannelNormal, 0);
             RecalculateNormalsKernel(positions.pointer, positions.stride, triangles.data(), vertexCount,
                                      static_cast<uint32_t>(triangles.size() / 3), normals.pointer, normals.stride);
         }

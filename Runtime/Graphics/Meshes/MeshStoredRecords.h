@@ -306,7 +306,7 @@ struct SerializeTraits<VertexDataField>
         else
         {
             RebuildLayout(vertices, stored, channelMask, vertexCount, *field.report);
-            const uint32_t layoutSize = vertices.GetDataSize();
+            const uint64_t layoutSize = vertices.ComputeLayoutSize();
             uint32_t size = 0;
             bool dataStored = true;
             if constexpr (std::is_same_v<Kind, MatchingRead>)

@@ -77,6 +77,8 @@ void Mesh::CheckStoredGeometry(const char* readFault)
     const VertexData& vertices = shared.m_VertexData;
     const uint32_t vertexCount = vertices.GetVertexCount();
     const size_t indexBytes = shared.m_IndexBuffer.size();
+    if (fault == nullptr && vertexCount > kMeshMaxVertexCount)
+        fault = "more vertices than a mesh may hold";
     if (fault == nullptr && m_MeshCompression >= kMeshCompressionLevelCount)
         fault = "compression level above 3";
     if (fault == nullptr && indexBytes % 2 != 0)

@@ -141,7 +141,11 @@ void PackedFloatVector::PackFloats(const float* values, int components, uint32_t
 
     int bits = bitSize;
     if (adjustBitSize && m_Range > 0.0f)
-        bits += static_cast<int>(std::ceil(std::log2(m_Range)));
+    {
+        // An infinite range (from infinite values) asks for every bit.
+        const float adjustment = std::ceil(std::log2(m_Range));
+        bits += std::isfinite(adjustment) ? static_cast<int>(adjustment) : 32;
+    }
     // A tiny range can take the size below zero: such values all decode as m_Start.
     bits = std::clamp(bits, 0, 32);
     if (smallest == largest)
@@ -161,7 +165,9 @@ void PackedFloatVector::PackFloats(const float* values, int components, uint32_t
         const auto* element = reinterpret_cast<const float*>(bytes + static_cast<uint64_t>(e) * stride);
         for (int c = 0; c < components; ++c)
         {
-            const float t = std::clamp((element[c] - m_Start) * scale, 0.0f, 1.0f);
+            // NaN (a NaN value, or an infinite one against an infinite range) packs as 0.
+            const float offset = (element[c] - m_Start) * scale;
+            const float t = offset > 0.0f ? std::min(offset, 1.0f) : 0.0f;
             const float scaled = largestFloat * t + 0.5f;
             const uint64_t q = std::min<uint64_t>(static_cast<uint64_t>(scaled), largestValue);
             writer.Write(q, bits);

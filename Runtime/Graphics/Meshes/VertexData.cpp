@@ -151,13 +151,13 @@ void VertexData::UpdateLayout(uint32_t vertexCount, uint32_t defineChannels, uin
     m_DataSize = static_cast<uint32_t>(position);
 }
 
-uint32_t VertexData::ComputeLayoutSize() const
+uint64_t VertexData::ComputeLayoutSize() const
 {
-    uint32_t end = 0;
+    uint64_t end = 0;
     for (const StreamInfo& stream : m_Streams)
     {
         if (stream.channelMask != 0)
-            end = std::max(end, static_cast<uint32_t>(stream.offset + static_cast<uint64_t>(stream.stride) * m_VertexCount));
+            end = std::max(end, stream.offset + static_cast<uint64_t>(stream.stride) * m_VertexCount);
     }
     return end;
 }
@@ -252,7 +252,7 @@ void VertexData::FillDefaultChannelData(uint32_t firstVertex, uint32_t vertexCou
 
 void VertexData::SwapEndianData()
 {
-    if (m_Data == nullptr)
+    if (m_Data == nullptr || ComputeLayoutSize() > m_DataSize)
         return;
     for (const StreamInfo& stream : m_Streams)
     {

@@ -65,7 +65,8 @@ public:
     void InitSingleChannelView(void* data, uint32_t vertexCount, int channel, ChannelFormat format);
     // Colour bytes 0xFF, everything else 0.
     void FillDefaultChannelData(uint32_t firstVertex, uint32_t vertexCount, uint32_t mask);
-    // Reverses the bytes of every float and half component in place.
+    // Reverses the bytes of every float and half component in place; a block shorter than its
+    // layout (a damaged read, refused afterwards) is left as it is.
     void SwapEndianData();
     void GetChannelFormats(ChannelFormat formats[kShaderChannelCount]) const;
     void GetStreamMasks(uint32_t masks[kMaxVertexStreams]) const;
@@ -91,7 +92,7 @@ public:
     uint32_t GetDataSize() const { return m_DataSize; }
     uint64_t GetVertexSize() const { return m_VertexSize; }
     // The data size the layout needs: the end of the last non-empty stream.
-    uint32_t ComputeLayoutSize() const;
+    uint64_t ComputeLayoutSize() const;
     // Restores the reader's channel mask after an unknown channel list.
     void SetChannelMaskOnly(uint32_t mask) { m_CurrentChannels = mask; }
 
