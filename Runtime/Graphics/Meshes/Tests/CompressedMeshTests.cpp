@@ -273,6 +273,14 @@ TEST(CompressedMesh, InconsistentAndIncompleteRecordsChangeNothing)
              c.m_Weights.PackInts(weights, 2);
              c.m_BoneIndices.PackInts(bones, 2);
          }, kDecompressIncomplete, 0},
+        {"more vertices than a mesh holds", [](CompressedMesh& c) {
+             c.m_Vertices.m_NumItems = 3 * 70000;
+             c.m_Vertices.m_BitSize = 0;
+         }, kDecompressIncomplete, 0},
+        {"more weights than three a vertex", [](CompressedMesh& c) {
+             const uint32_t weights[4] = {0, 0, 0, 0};
+             c.m_Weights.PackInts(weights, 4);
+         }, kDecompressIncomplete, 0},
         {"too few bone indices", [](CompressedMesh& c) {
              const uint32_t weights[1] = {31};
              c.m_Weights.PackInts(weights, 1);

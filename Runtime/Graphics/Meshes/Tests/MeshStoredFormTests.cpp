@@ -425,6 +425,15 @@ TEST(MeshStoredForm, DamagedGeometryIsRefusedAndTheMeshLeftEmpty)
     damaged("frame past the blend vertices", badShape, live,
             [](MeshStream& s) { s.Put<uint32_t>("Base/m_Shapes/shapes/Array[0]/data/vertexCount", 2); });
     damaged("channel past the frames", badShape, live, [](MeshStream& s) { s.Put<int32_t>("Base/m_Shapes/channels/Array[0]/data/frameIndex", 1); });
+    // A count past what 16-bit indices reach, with no bytes to check it against.
+    ByteBuilder tooMany(false);
+    tooMany.U32(1).U32(70000).I32(8);
+    Channel(tooMany, 0, kChannelFormatFloat, 3);
+    for (int c = 1; c < 8; ++c)
+        Channel(tooMany, 0, 0, 0);
+    tooMany.U32(0);
+    TestMesh empty;
+    cases.push_back(Case{"too many vertices", "(more vertices than a mesh may hold)", WithVertexData(StreamOf(*empty), tooMany.Bytes())});
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);

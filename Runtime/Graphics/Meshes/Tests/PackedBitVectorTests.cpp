@@ -149,3 +149,18 @@ TEST(PackedBitVector, ShortBitDataIsReportedIncomplete)
     floats.m_Data.resize_initialized(8, 0);
     EXPECT_FALSE(floats.HasCompleteData());
 }
+
+TEST(PackedBitVector, NaNPacksAsTheStart)
+{
+    const float values[3] = {std::numeric_limits<float>::quiet_NaN(), 1.0f, 3.0f};
+    PackedFloatVector vector;
+    vector.PackFloats(values, 1, 4, 3, 8, true);
+    float back[3] = {};
+    vector.UnpackFloats(back, 1, 4, 0, -1);
+    EXPECT_EQ(back[0], vector.m_Start);
+    EXPECT_EQ(back[2], 3.0f);
+    const float infinite[2] = {0.0f, std::numeric_limits<float>::infinity()};
+    PackedFloatVector wide;
+    wide.PackFloats(infinite, 1, 4, 2, 8, true);
+    EXPECT_EQ(wide.m_BitSize, 32) << "an infinite range asks for every bit";
+}
