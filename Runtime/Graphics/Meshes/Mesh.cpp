@@ -397,6 +397,37 @@ void Mesh::SetBoneWeights(const BoneInfluence* weights, uint32_t count)
     SetChannelsDirty(GetChannelMask(), false);
 }
 
+const dynamic_array<BoneInfluence2>& Mesh::GetTwoBoneWeights()
+{
+    dynamic_array<BoneInfluence2>& cache = m_SharedData->m_TwoBoneCache;
+    const dynamic_array<BoneInfluence>& skin = m_SharedData->m_Skin;
+    if (cache.size() == skin.size())
+        return cache;
+    cache.resize_uninitialized(skin.size());
+    for (size_t v = 0; v < skin.size(); ++v)
+    {
+        const float sum = skin[v].weight[0] + skin[v].weight[1];
+        const float scale = sum != 0.0f ? 1.0f / sum : 0.0f;
+        cache[v].weight[0] = skin[v].weight[0] * scale;
+        cache[v].weight[1] = skin[v].weight[1] * scale;
+        cache[v].boneIndex[0] = skin[v].boneIndex[0];
+        cache[v].boneIndex[1] = skin[v].boneIndex[1];
+    }
+    return cache;
+}
+
+const dynamic_array<uint32_t>& Mesh::GetOneBoneIndices()
+{
+    dynamic_array<uint32_t>& cache = m_SharedData->m_OneBoneCache;
+    const dynamic_array<BoneInfluence>& skin = m_SharedData->m_Skin;
+    if (cache.size() == skin.size())
+        return cache;
+    cache.resize_uninitialized(skin.size());
+    for (size_t v = 0; v < skin.size(); ++v)
+        cache[v] = static_cast<uint32_t>(skin[v].boneIndex[0]);
+    return cache;
+}
+
 void Mesh::SetBindPoses(const Matrix4x4f* poses, uint32_t count)
 {
     UnshareMeshData();

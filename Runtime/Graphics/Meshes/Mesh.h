@@ -119,6 +119,10 @@ public:
     const dynamic_array<Matrix4x4f>& GetBindPoses() const { return m_SharedData->m_BindPose; }
     void SetBindPoses(const Matrix4x4f* poses, uint32_t count);
     bool IsSkinned() const { return !m_SharedData->m_Skin.empty(); }
+    // The derived skin caches, built on first request: the first two weights of each vertex
+    // divided by their sum with their bones, and the first bone alone.
+    const dynamic_array<BoneInfluence2>& GetTwoBoneWeights();
+    const dynamic_array<uint32_t>& GetOneBoneIndices();
 
     // {pointer, stride} at vertex 0 when the channel has the format and at least the dimension,
     // else {null, 0}; the End twin points past the last vertex.

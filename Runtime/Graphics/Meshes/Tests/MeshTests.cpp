@@ -338,6 +338,34 @@ TEST(MeshSkinning, BonesSplitTheStreams)
     EXPECT_EQ(vertices.GetStream(1).offset, 128u);
 }
 
+TEST(MeshSkinning, TwoAndOneBoneCachesFollowTheWeights)
+{
+    TestMesh mesh;
+    SetPositions(*mesh, GridPositions(2));
+    BoneInfluence skin[2];
+    skin[0].weight[0] = 0.6f;
+    skin[0].weight[1] = 0.2f;
+    skin[0].weight[2] = 0.2f;
+    skin[0].boneIndex[0] = 3;
+    skin[0].boneIndex[1] = 5;
+    skin[1].boneIndex[0] = 7;
+    mesh->SetBoneWeights(skin, 2);
+    const dynamic_array<BoneInfluence2>& two = mesh->GetTwoBoneWeights();
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_FLOAT_EQ(two[0].weight[0], 0.75f);
+    EXPECT_FLOAT_EQ(two[0].weight[1], 0.25f);
+    EXPECT_EQ(two[0].boneIndex[1], 5);
+    EXPECT_EQ(two[1].weight[0], 0.0f) << "no weight at all stays zero";
+    const dynamic_array<uint32_t>& one = mesh->GetOneBoneIndices();
+    ASSERT_EQ(one.size(), 2u);
+    EXPECT_EQ(one[0], 3u);
+    EXPECT_EQ(one[1], 7u);
+    // An edit empties the caches; the next request builds them from the new weights.
+    skin[0].boneIndex[0] = 9;
+    mesh->SetBoneWeights(skin, 2);
+    EXPECT_EQ(mesh->GetOneBoneIndices()[0], 9u);
+}
+
 TEST(MeshCopies, TransformedCopyMovesPositionsAndRenormalisesNormals)
 {
     TestMesh source;

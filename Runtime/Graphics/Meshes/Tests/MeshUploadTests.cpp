@@ -173,8 +173,12 @@ TEST_F(MeshUploadTest, LoadingConvertsHalvesForTheDeviceAndDropsUnreadableData)
     mesh->ResizeVerticesWithFormats(2, 0x03, 0x02, formats);
     uint16_t one = 0x3C00;
     std::memcpy(mesh->GetVertexData().MakeStrideIterator(kShaderChannelNormal, 1).pointer, &one, 2);
+    const uint32_t triangles[3] = {0, 1, 1};
+    mesh->SetTriangles(triangles, 3, 0);
     mesh->SetIsReadable(false);
     mesh->AwakeAfterLoad(0);
+    EXPECT_EQ(mesh->GetSubMeshIndexPointer(0), nullptr) << "nor its CPU indices";
+    EXPECT_EQ(UploadedIndices(*mesh), (std::vector<uint16_t>{0, 1, 1}));
     EXPECT_EQ(mesh->GetVertexData().GetChannel(kShaderChannelNormal).format, kChannelFormatFloat);
     EXPECT_EQ(mesh->GetVertexData().GetChannel(kShaderChannelNormal).dimension, 3);
     const auto* stream = static_cast<const NullVertexBuffer*>(mesh->GetDeviceVertexStream(0).buffer);
