@@ -144,7 +144,13 @@ bool Mesh::GetDrawBuffers(MeshBuffers& buffers, uint32_t wantedChannels, const M
     appendStreams(m_VertexStreams);
     const bool extraAdded = extraStreams != nullptr && appendStreams(extraStreams->m_VertexStreams);
     if ((flags & 1) == 0)
+    {
+        uint32_t present = m_VertexFormat->GetAvailableChannels();
+        if (extraAdded && extraStreams->m_VertexFormat != nullptr)
+            present |= extraStreams->m_VertexFormat->GetAvailableChannels();
+        AddDefaultVertexStreams(buffers.vertexStreams, buffers.vertexStreamCount, GetVertexCount(), wantedChannels, present);
         buffers.vertexDecl = m_VertexFormat->GetVertexDeclaration(wantedChannels, extraAdded ? extraStreams->m_VertexFormat : nullptr);
+    }
     return buffers.indexBuffer != nullptr || buffers.vertexStreamCount > 0;
 }
 

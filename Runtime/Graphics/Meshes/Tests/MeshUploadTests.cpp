@@ -191,3 +191,35 @@ TEST_F(MeshUploadTest, LoadingConvertsHalvesForTheDeviceAndDropsUnreadableData)
     EXPECT_NE(mesh->GetMeshPoolID(), 0u);
     gGraphicsCaps.hasHalfFloatVertices = halves;
 }
+
+TEST_F(MeshUploadTest, MissingChannelsTheDeviceNeedsComeFromItsDefaultStreams)
+{
+    const uint32_t always = gGraphicsCaps.alwaysPresentVertexChannels;
+    gGraphicsCaps.alwaysPresentVertexChannels = 1u << kShaderChannelColor;
+    TestMesh mesh;
+    SetPositions(*mesh, GridPositions(3));
+    const Vector2f uvs[3] = {};
+    mesh->SetUVs(0, uvs, 3);
+    MeshBuffers buffers;
+    const uint32_t wanted = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord1) |
+                            (1u << kShaderChannelNormal);
+    ASSERT_TRUE(mesh->GetDrawBuffers(buffers, wanted, nullptr, 0));
+    ASSERT_EQ(buffers.vertexStreamCount, 2u);
+    EXPECT_EQ(buffers.vertexStreams[1].stride, 8u);
+    const auto* declaration = static_cast<const NullVertexDeclaration*>(buffers.vertexDecl);
+    ASSERT_NE(declaration, nullptr);
+    const ChannelInfo* channels = declaration->GetLayout().channels;
+    EXPECT_EQ(channels[kShaderChannelColor].stream, 1);
+    EXPECT_EQ(channels[kShaderChannelColor].offset, 0);
+    EXPECT_EQ(channels[kShaderChannelColor].format, kChannelFormatColor);
+    EXPECT_EQ(channels[kShaderChannelColor].dimension, 4);
+    EXPECT_EQ(channels[kShaderChannelTexCoord1].offset, mesh->GetVertexData().GetChannel(kShaderChannelTexCoord0).offset)
+        << "a missing set reads the one below";
+    EXPECT_EQ(channels[kShaderChannelTexCoord1].dimension, 2);
+    EXPECT_EQ(channels[kShaderChannelNormal].dimension, 0) << "a channel the device does not need stays absent";
+    // The same request finds the same declaration.
+    MeshBuffers again;
+    mesh->GetDrawBuffers(again, wanted, nullptr, 0);
+    EXPECT_EQ(again.vertexDecl, buffers.vertexDecl);
+    gGraphicsCaps.alwaysPresentVertexChannels = always;
+}
