@@ -696,3 +696,42 @@ TEST_F(MeshFileTest, AMeshFileLoadsItsGeometryAndFinishesLoading)
     EXPECT_NE(loaded->GetMeshPoolID(), 0u) << "the load step ran";
     EXPECT_FALSE(loaded->GetIsReadable());
 }
+
+TEST_F(MeshFileTest, ABigEndianFileGivesTheSameGeometry)
+{
+    TestMesh source;
+    FillSampleMesh(*source);
+    FillSkin(*source);
+    const MeshStream stream = StreamOf(*source);
+    // The writer reverses the stored values along the tree; the geometry bytes it leaves alone are
+    // reversed here so that the file holds them big-endian too.
+    std::vector<uint8_t> bytes = stream.bytes;
+    const uint64_t indices = stream.At("Base/m_IndexBuffer/Array/size") + 4;
+    for (size_t i = 0; i < source->GetIndexBuffer().size(); i += 2)
+        std::swap(bytes[indices + i], bytes[indices + i + 1]);
+    const uint64_t block = stream.At("Base/m_VertexData/m_DataSize/size") + 4;
+    const VertexData& layout = source->GetVertexData();
+    for (int c = 0; c < kShaderChannelCount; ++c)
+    {
+        if (!layout.HasChannel(c) || layout.GetChannel(c).format != kChannelFormatFloat)
+            continue;
+        for (uint32_t v = 0; v < layout.GetVertexCount(); ++v)
+        {
+            const uint64_t at = block + static_cast<uint64_t>(layout.MakeStrideIterator(c, v).pointer - layout.GetDataPtr());
+            for (int k = 0; k < layout.GetChannel(c).dimension; ++k)
+                std::reverse(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4 * k), bytes.begin() + static_cast<std::ptrdiff_t>(at + 4 * k + 4));
+        }
+    }
+    SerializedFileWriterSettings settings;
+    settings.bigEndian = true;
+    SerializedFileWriter writer(settings);
+    writer.AddType(kClassMesh, stream.tree);
+    writer.AddObjectBytes(3, kClassMesh, kClassMesh, bytes);
+    const std::string path = m_Folder.Join("big.assets");
+    ASSERT_TRUE(writer.WriteToFile(path));
+    LogCapture capture;
+    Mesh* loaded = ObjectCast<Mesh>(ResolveInstanceIDToObject(GetPersistentManager().InstanceIDFromPathAndLocalID(path.c_str(), 3)));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(capture.CountContaining(kCorruptMeshFragment), 0);
+    ExpectSameGeometry(*loaded, *source);
+}
