@@ -93,8 +93,6 @@ public:
     uint64_t GetVertexSize() const { return m_VertexSize; }
     // The data size the layout needs: the end of the last non-empty stream.
     uint64_t ComputeLayoutSize() const;
-    // Restores the reader's channel mask after an unknown channel list.
-    void SetChannelMaskOnly(uint32_t mask) { m_CurrentChannels = mask; }
 
 private:
     void FreeBuffer();

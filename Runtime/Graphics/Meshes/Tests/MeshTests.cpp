@@ -461,3 +461,26 @@ TEST_F(MeshUsersTest, UsersHearChangesBoundsAndDeletion)
     EXPECT_EQ(MessageListenerLog(), std::vector<std::string>{"Holder.OnDidModifyMeshDelete"});
     EXPECT_FALSE(node.IsInList());
 }
+
+namespace
+{
+class RecordingIntermediateUser : public MeshIntermediateUser
+{
+public:
+    void ReleaseResources() override { events.push_back("release"); }
+    void MeshBoundsChanged() override { events.push_back("bounds"); }
+    std::vector<std::string> events;
+};
+} // namespace
+
+TEST(MeshUsers, IntermediateRenderersHearBoundsAndAreReleasedOnDestruction)
+{
+    RecordingIntermediateUser drawer;
+    MeshIntermediateNode node(&drawer);
+    Mesh* mesh = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->AddIntermediateUser(node);
+    mesh->RecalculateBounds();
+    DestroyObject(mesh);
+    EXPECT_EQ(drawer.events, (std::vector<std::string>{"bounds", "release"}));
+    EXPECT_FALSE(node.IsInList());
+}

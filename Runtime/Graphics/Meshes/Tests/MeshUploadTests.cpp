@@ -223,3 +223,27 @@ TEST_F(MeshUploadTest, MissingChannelsTheDeviceNeedsComeFromItsDefaultStreams)
     EXPECT_EQ(again.vertexDecl, buffers.vertexDecl);
     gGraphicsCaps.alwaysPresentVertexChannels = always;
 }
+
+TEST_F(MeshUploadTest, FormatsAreNumberedPerLayoutAndInternalMeshesSayItToTheDevice)
+{
+    MeshVertexFormatManager& manager = GetMeshVertexFormatManager();
+    VertexFormat* packed = manager.GetVertexFormatForChannels(0x0B);
+    EXPECT_EQ(manager.GetVertexFormatForChannels(0x0B), packed);
+    EXPECT_EQ(packed->GetAvailableChannels(), 0x0Bu);
+    EXPECT_EQ(packed->GetLayout().channels[kShaderChannelTexCoord0].offset, 24);
+    EXPECT_EQ(packed->GetStreamCount(), 1);
+    EXPECT_GT(manager.GetVertexFormatForChannels(0x03)->GetID(), 0);
+    EXPECT_NE(manager.GetVertexFormatForChannels(0x03)->GetID(), packed->GetID());
+
+    TestMesh mesh;
+    mesh->SetEngineInternal(true);
+    MakeIndexedMesh(*mesh, {0, 1, 2}, kMeshTopologyTriangles);
+    m_Device.ClearCalls();
+    mesh->UploadChangedGeometry();
+    for (const RecordedGfxCall& call : m_Device.Calls())
+    {
+        if (call.name == "UpdateIndexBuffer" || call.name == "UpdateVertexBuffer")
+            EXPECT_NE(call.arguments.find(", 0, 1, "), std::string::npos) << call.name << " " << call.arguments;
+    }
+    EXPECT_EQ(m_Device.Count("UpdateVertexBuffer"), 1);
+}
