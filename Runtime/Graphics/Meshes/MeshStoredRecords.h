@@ -305,6 +305,7 @@ struct SerializeTraits<VertexDataField>
         }
         else
         {
+            const uint32_t heldSize = vertices.GetDataPtr() != nullptr ? vertices.GetDataSize() : 0;
             RebuildLayout(vertices, stored, channelMask, vertexCount, *field.report);
             const uint64_t layoutSize = vertices.ComputeLayoutSize();
             uint32_t size = 0;
@@ -320,12 +321,17 @@ struct SerializeTraits<VertexDataField>
                 if (!transfer.GetCursor().AcceptStoredCount(static_cast<int32_t>(size), 1))
                     size = 0;
             }
-            if (!dataStored || size == 0)
+            if (!dataStored)
+            {
+                // The type-tolerant read keeps the block it has, as far as the layout fits in it.
+                vertices.KeepHeldData(heldSize);
+                return;
+            }
+            if (size == 0)
             {
                 // No bytes: a block without CPU data (nothing can be read through it).
                 vertices.FreeData();
-                if (dataStored)
-                    transfer.ReadTypelessData(0, nullptr);
+                transfer.ReadTypelessData(0, nullptr);
                 return;
             }
             uint8_t* block = vertices.ReplaceData(size);

@@ -336,6 +336,17 @@ uint8_t* VertexData::ReplaceData(uint32_t size)
     return m_Data;
 }
 
+bool VertexData::KeepHeldData(uint32_t heldSize)
+{
+    if (m_Data != nullptr && ComputeLayoutSize() <= heldSize)
+    {
+        m_DataSize = heldSize;
+        return true;
+    }
+    FreeBuffer();
+    return false;
+}
+
 void CopyVertexChannels(uint32_t vertexCount, uint32_t mask, const StreamInfo* sourceStreams, const ChannelInfo* sourceChannels,
                         const uint8_t* sourceData, const StreamInfo* destinationStreams, const ChannelInfo* destinationChannels,
                         uint8_t* destinationData)

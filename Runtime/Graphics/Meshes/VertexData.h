@@ -80,6 +80,9 @@ public:
     // Replaces the buffer by a zeroed one of size bytes (plus the spare 16) and makes that the
     // data size: a stored block is read into it.
     uint8_t* ReplaceData(uint32_t size);
+    // After a layout change with no new bytes: keeps the block when the layout fits in the
+    // heldSize bytes it holds (answers true), else frees it.
+    bool KeepHeldData(uint32_t heldSize);
 
     const ChannelInfo& GetChannel(int channel) const { return m_Channels[channel]; }
     const ChannelInfo* GetChannels() const { return m_Channels; }

@@ -735,3 +735,86 @@ TEST_F(MeshFileTest, ABigEndianFileGivesTheSameGeometry)
     EXPECT_EQ(capture.CountContaining(kCorruptMeshFragment), 0);
     ExpectSameGeometry(*loaded, *source);
 }
+
+namespace
+{
+// A vertex-data record without its bytes, in a mesh that stores nothing else.
+struct StoredVertexDataWithoutBytes
+{
+    uint32_t channels = 1;
+    uint32_t vertexCount = 2;
+    dynamic_array<ChannelInfo> records{kMemTempAlloc};
+};
+
+struct StoredMeshWithoutVertexBytes
+{
+    StoredVertexDataWithoutBytes vertexData;
+};
+} // namespace
+
+template<>
+struct SerializeTraits<StoredVertexDataWithoutBytes>
+{
+    static const char* GetTypeString() { return "VertexData"; }
+    template<class Kind>
+    static void Transfer(StoredVertexDataWithoutBytes& data, Kind& transfer)
+    {
+        transfer.Transfer(data.channels, "m_CurrentChannels");
+        transfer.Transfer(data.vertexCount, "m_VertexCount");
+        transfer.Transfer(data.records, "m_Channels");
+    }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = false;
+    static constexpr bool kIsRawCopyable = false;
+    static constexpr uint32_t kMinimumStoredSize = 0;
+};
+
+template<>
+struct SerializeTraits<StoredMeshWithoutVertexBytes>
+{
+    static const char* GetTypeString() { return "Mesh"; }
+    template<class Kind>
+    static void Transfer(StoredMeshWithoutVertexBytes& data, Kind& transfer)
+    {
+        transfer.SetVersion(8);
+        transfer.Transfer(data.vertexData, "m_VertexData");
+    }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = false;
+    static constexpr bool kIsRawCopyable = false;
+    static constexpr uint32_t kMinimumStoredSize = 0;
+};
+
+TEST(MeshStoredForm, AMatchingReadWithoutVertexBytesKeepsTheBlockThatFits)
+{
+    for (uint32_t storedCount : {2u, 10u})
+    {
+        SCOPED_TRACE(storedCount);
+        StoredMeshWithoutVertexBytes stored;
+        stored.vertexData.vertexCount = storedCount;
+        stored.vertexData.records.resize_initialized(8, ChannelInfo());
+        stored.vertexData.records[0] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+        TypeTree tree;
+        BuildTypeTreeOfValue(stored, tree, 0);
+        dynamic_array<uint8_t> written(kMemTempAlloc);
+        {
+            MemoryCacheWriter writer(written);
+            LinearWrite transfer;
+            transfer.GetCursor().InitWrite(writer);
+            transfer.Transfer(stored);
+            ASSERT_TRUE(transfer.GetCursor().EndWrite());
+        }
+        TestMesh mesh;
+        SetPositions(*mesh, {{1, 2, 3}, {4, 5, 6}});
+        LogCapture capture;
+        ReadStoredObject(*mesh, tree, std::vector<uint8_t>(written.begin(), written.end()));
+        EXPECT_EQ(mesh->GetVertexCount(), storedCount);
+        if (storedCount == 2)
+        {
+            EXPECT_TRUE(capture.Entries().empty());
+            EXPECT_EQ(PositionsOf(*mesh), (std::vector<Vector3f>{{1, 2, 3}, {4, 5, 6}}));
+        }
+        else
+            EXPECT_EQ(mesh->GetVertexData().GetDataPtr(), nullptr) << "a block the layout outgrows is dropped";
+    }
+}
