@@ -1,4 +1,5 @@
 #include "Runtime/Player/Loop/PlayerStartup.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
 #include <string>
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -118,6 +119,7 @@ void RegisterPlayerClassCallbacks()
     RegisterClassCallbacks_ResourceManager();
     RegisterClassCallbacks_PlayerSettings();
     RegisterClassCallbacks_InputManager();
+    RegisterClassCallbacks_Mesh();
     RegisterPrimitiveComponentClassCallbacks();
     RegisterClassCallbacks_RuntimeInitializeOnLoadManager();
     RegisterClassCallbacks_Shader();

@@ -1,12 +1,27 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 
 class Object;
+class Matrix4x4f;
 
-// The physics module as the player calls it (GetIPhysics, ModuleInterfaces.h). Null without the
-// module; the calls are skipped then.
+// The physics module as the player and the meshes call it (GetIPhysics, ModuleInterfaces.h). Null
+// without the module; the calls are skipped then. Collision-mesh handles are the module's own.
 class IPhysics
 {
 public:
+    enum CollisionMeshKind
+    {
+        kCollisionMeshTriangles = 0,
+        kCollisionMeshConvex = 1,
+    };
+
     virtual ~IPhysics() = default;
     virtual void SetCapsuleColliderHeight(Object& capsuleCollider, float height) = 0;
+    // A collision mesh cooked from a mesh's geometry, or null.
+    virtual void* CreateMeshFromMesh(Object& mesh, int kind, const Matrix4x4f& matrix, int options) = 0;
+    // A convex (or triangle) mesh from bytes cooked earlier; the caller keeps the handle.
+    virtual void* CreateMeshFromBakedData(bool convex, const uint8_t* bytes, size_t byteCount) = 0;
+    virtual void ReleaseTriangleMesh(void* mesh) = 0;
+    virtual void ReleaseConvexMesh(void* mesh) = 0;
 };

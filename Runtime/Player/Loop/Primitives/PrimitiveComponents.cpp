@@ -46,6 +46,15 @@ void MeshRenderer::SetMaterial(PPtr<StandIn::Material> material, int slot)
     m_Materials[static_cast<size_t>(slot)] = material;
 }
 
+void MeshRenderer::SetSharedMesh(PPtr<Mesh> mesh)
+{
+    m_Mesh = mesh;
+    if (Mesh* resolved = mesh.Resolve())
+        resolved->AddUser(m_MeshUser);
+    else
+        m_MeshUser.RemoveFromList();
+}
+
 PPtr<StandIn::Material> MeshRenderer::GetMaterial(int slot) const
 {
     if (slot < 0 || static_cast<size_t>(slot) >= m_Materials.size())

@@ -3,6 +3,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Component.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
 #include "common/runtime/StandInClasses.gen.h"
 
 // The least forms of the components a primitive is made of, until the meshes, renderers and
@@ -48,12 +49,14 @@ public:
     void SetMaterial(PPtr<StandIn::Material> material, int slot);
     PPtr<StandIn::Material> GetMaterial(int slot) const;
     int GetMaterialCount() const { return static_cast<int>(m_Materials.size()); }
-    void SetSharedMesh(PPtr<Mesh> mesh) { m_Mesh = mesh; }
+    // Also joins the mesh's users, leaving the previous mesh's.
+    void SetSharedMesh(PPtr<Mesh> mesh);
     PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
 
 private:
     dynamic_array<PPtr<StandIn::Material>> m_Materials{kMemRenderer};
     PPtr<Mesh> m_Mesh; // given by the mesh filter, not stored
+    MeshUserNode m_MeshUser{this};
 };
 
 // A collider over a mesh; reset from its context it takes the mesh filter's mesh.

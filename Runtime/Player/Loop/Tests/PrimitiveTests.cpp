@@ -14,6 +14,7 @@
 #include "Runtime/Player/Loop/Primitives/Primitives.h"
 #include "Runtime/Player/Loop/Tests/PlayerLoopRecorder.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
+#include "Runtime/Testing/Foundation/CountingPhysics.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
@@ -82,9 +83,11 @@ protected:
     std::vector<GameObject*> m_Made;
 };
 
-class RecordingPhysics : public IPhysics
+// Records the capsule height on top of the counting module (installed by the tests themselves).
+class RecordingPhysics : public CountingPhysics
 {
 public:
+    RecordingPhysics() : CountingPhysics(false) {}
     void SetCapsuleColliderHeight(Object& collider, float height) override
     {
         capsule = &collider;
@@ -133,6 +136,7 @@ TEST_F(PrimitiveTest, EachShapeGetsItsNameMeshColliderAndDefaultMaterial)
         EXPECT_EQ(filter->GetSharedMesh().GetInstanceID(), MeshOf(c.mesh));
         // The filter handed its mesh to the renderer.
         EXPECT_EQ(renderer->GetSharedMesh().GetInstanceID(), MeshOf(c.mesh));
+        EXPECT_TRUE(renderer->GetSharedMesh()->HasUsers()) << "the renderer is one of the mesh's users";
         ASSERT_EQ(renderer->GetMaterialCount(), 1);
         EXPECT_EQ(renderer->GetMaterial(0).GetInstanceID(), m_DefaultMaterial->GetInstanceID());
     }

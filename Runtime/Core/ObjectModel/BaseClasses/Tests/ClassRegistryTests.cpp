@@ -133,7 +133,8 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassMaterial, "OrlenMaterials"}, {kClassShader, "OrlenMaterials"},
         {kClassScriptMapper, "OrlenMaterials"},
         {kClassTexture2D, "OrlenTextures"}, {kClassCubemap, "OrlenTextures"}, {kClassTexture3D, "OrlenTextures"},
-        {kClassRenderTexture, "OrlenTextures"}, {kClassWebCamTexture, "OrlenTextures"}};
+        {kClassRenderTexture, "OrlenTextures"}, {kClassWebCamTexture, "OrlenTextures"},
+        {kClassMesh, "OrlenMeshes"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);

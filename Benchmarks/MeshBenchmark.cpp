@@ -1,0 +1,141 @@
+// Reading a 65,535-vertex mesh (position, normal, colour, one texture set and triangles) with
+// LinearRead, and unpacking packed bit vectors of 6, 10, 16 and 20 bits, each against a memcpy of
+// the same bytes.
+#include "Benchmarks/Common/RatioReporter.h"
+#include <cstring>
+#include <vector>
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/PackedBitVector.h"
+#include "Runtime/Serialization/Transfer/MemoryCacheReader.h"
+#include "Runtime/Testing/ObjectModel/ObjectModelTestEnvironment.h"
+
+namespace
+{
+constexpr uint32_t kBenchmarkVertexCount = 65535;
+
+Mesh* NewBenchmarkMesh()
+{
+    static const bool registered = [] {
+        RegisterClassCallbacks_Mesh();
+        EnsureObjectModelTestEnvironment();
+        return true;
+    }();
+    (void)registered;
+    return static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemDefault, kCreateObjectDefault));
+}
+
+const std::vector<uint8_t>& LargeMeshStream()
+{
+    static const std::vector<uint8_t> bytes = [] {
+        Mesh* mesh = NewBenchmarkMesh();
+        std::vector<Vector3f> positions(kBenchmarkVertexCount);
+        std::vector<Vector3f> normals(kBenchmarkVertexCount, Vector3f(0, 1, 0));
+        std::vector<ColorRGBA32> colors(kBenchmarkVertexCount, ColorRGBA32(200, 100, 50, 255));
+        std::vector<Vector2f> uvs(kBenchmarkVertexCount);
+        for (uint32_t v = 0; v < kBenchmarkVertexCount; ++v)
+        {
+            positions[v] = Vector3f(float(v % 256), float(v / 256), 0);
+            uvs[v] = Vector2f(float(v % 256) / 255.0f, float(v / 256) / 255.0f);
+        }
+        mesh->SetVertices(positions.data(), kBenchmarkVertexCount);
+        mesh->SetNormals(normals.data(), kBenchmarkVertexCount);
+        mesh->SetColors32(colors.data(), kBenchmarkVertexCount);
+        mesh->SetUVs(0, uvs.data(), kBenchmarkVertexCount);
+        std::vector<uint32_t> triangles;
+        for (uint32_t v = 0; v + 2 < kBenchmarkVertexCount; v += 3)
+            triangles.insert(triangles.end(), {v, v + 1, v + 2});
+        mesh->SetTriangles(triangles.data(), static_cast<uint32_t>(triangles.size()), 0);
+        dynamic_array<uint8_t> out(kMemDefault);
+        SaveObjectToBytes(*mesh, out, 0);
+        DestroyObject(mesh);
+        return std::vector<uint8_t>(out.begin(), out.end());
+    }();
+    return bytes;
+}
+
+void ReadLargeMeshOrlen(benchmark::State& state)
+{
+    const std::vector<uint8_t>& bytes = LargeMeshStream();
+    Mesh* mesh = NewBenchmarkMesh();
+    for (auto _ : state)
+    {
+        MemoryCacheReader reader(bytes.data(), bytes.size());
+        LinearRead transfer(0, kMemDefault);
+        transfer.GetCursor().InitRead(reader, 0, bytes.size());
+        mesh->RedirectTransferLinearRead(transfer);
+        transfer.GetCursor().EndRead();
+        benchmark::DoNotOptimize(mesh->GetVertexData().GetDataPtr());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+    DestroyObject(mesh);
+}
+
+void CopyBytesPeer(benchmark::State& state, const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> destination(bytes.size());
+    for (auto _ : state)
+    {
+        std::memcpy(destination.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(destination.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+void ReadLargeMeshMemcpy(benchmark::State& state)
+{
+    CopyBytesPeer(state, LargeMeshStream());
+}
+
+constexpr uint32_t kPackedValueCount = 1 << 18;
+
+const PackedFloatVector& PackedValues(int bits)
+{
+    static PackedFloatVector vectors[33];
+    PackedFloatVector& vector = vectors[bits];
+    if (vector.m_NumItems == 0)
+    {
+        std::vector<float> values(kPackedValueCount);
+        for (uint32_t i = 0; i < kPackedValueCount; ++i)
+            values[i] = float(i % 1000) * 0.01f;
+        vector.PackFloats(values.data(), 1, 4, kPackedValueCount, bits, false);
+    }
+    return vector;
+}
+
+template<int Bits>
+void UnpackOrlen(benchmark::State& state)
+{
+    const PackedFloatVector& vector = PackedValues(Bits);
+    std::vector<float> out(kPackedValueCount);
+    for (auto _ : state)
+    {
+        vector.UnpackFloats(out.data(), 1, 4, 0, -1);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(vector.m_Data.size()));
+}
+
+template<int Bits>
+void UnpackMemcpy(benchmark::State& state)
+{
+    const PackedFloatVector& vector = PackedValues(Bits);
+    CopyBytesPeer(state, std::vector<uint8_t>(vector.m_Data.begin(), vector.m_Data.end()));
+}
+} // namespace
+
+BENCHMARK(ReadLargeMeshOrlen)->Name("ReadMesh65535Vertices/Orlen");
+BENCHMARK(ReadLargeMeshMemcpy)->Name("ReadMesh65535Vertices/Peer:memcpy");
+BENCHMARK(UnpackOrlen<6>)->Name("UnpackFloats6Bits/Orlen");
+BENCHMARK(UnpackMemcpy<6>)->Name("UnpackFloats6Bits/Peer:memcpy");
+BENCHMARK(UnpackOrlen<10>)->Name("UnpackFloats10Bits/Orlen");
+BENCHMARK(UnpackMemcpy<10>)->Name("UnpackFloats10Bits/Peer:memcpy");
+BENCHMARK(UnpackOrlen<16>)->Name("UnpackFloats16Bits/Orlen");
+BENCHMARK(UnpackMemcpy<16>)->Name("UnpackFloats16Bits/Peer:memcpy");
+BENCHMARK(UnpackOrlen<20>)->Name("UnpackFloats20Bits/Orlen");
+BENCHMARK(UnpackMemcpy<20>)->Name("UnpackFloats20Bits/Peer:memcpy");
+
+ORLEN_BENCHMARK_MAIN()

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+#include "Runtime/Core/Foundation/Registration/IPhysics.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
+
+// A physics module that counts what it is asked and hands out distinct fake handles (never null).
+// Installed for its lifetime when constructed with install true; tests that need other answers
+// derive from it.
+class CountingPhysics : public IPhysics
+{
+public:
+    struct BakedRequest
+    {
+        bool convex;
+        std::vector<uint8_t> bytes;
+    };
+
+    explicit CountingPhysics(bool install = true) : m_Installed(install)
+    {
+        if (install)
+            SetIPhysics(this);
+    }
+    ~CountingPhysics() override
+    {
+        if (m_Installed && GetIPhysics() == this)
+            SetIPhysics(nullptr);
+    }
+    CountingPhysics(const CountingPhysics&) = delete;
+    CountingPhysics& operator=(const CountingPhysics&) = delete;
+
+    void SetCapsuleColliderHeight(Object&, float) override { ++capsuleHeightCalls; }
+    void* CreateMeshFromMesh(Object&, int kind, const Matrix4x4f&, int) override
+    {
+        (kind == kCollisionMeshConvex ? convexFromMesh : trianglesFromMesh) += 1;
+        return NextHandle();
+    }
+    void* CreateMeshFromBakedData(bool convex, const uint8_t* bytes, size_t byteCount) override
+    {
+        baked.push_back(BakedRequest{convex, std::vector<uint8_t>(bytes, bytes + byteCount)});
+        return NextHandle();
+    }
+    void ReleaseTriangleMesh(void* mesh) override { releasedTriangles.push_back(mesh); }
+    void ReleaseConvexMesh(void* mesh) override { releasedConvex.push_back(mesh); }
+
+    // The handle the next creation answers.
+    void* PeekNextHandle() const { return reinterpret_cast<void*>(m_NextHandle); }
+
+    int capsuleHeightCalls = 0;
+    int trianglesFromMesh = 0;
+    int convexFromMesh = 0;
+    std::vector<BakedRequest> baked;
+    std::vector<void*> releasedTriangles;
+    std::vector<void*> releasedConvex;
+
+private:
+    void* NextHandle()
+    {
+        void* handle = reinterpret_cast<void*>(m_NextHandle);
+        m_NextHandle += 16;
+        return handle;
+    }
+
+    bool m_Installed;
+    uintptr_t m_NextHandle = 0x1000;
+};
