@@ -1,0 +1,5 @@
+#pragma once
+
+// The native end of the managed unhandled-exception handler, after the exception was logged: on
+// the main thread the process stops at once (never returns); on any other thread nothing happens.
+void UnhandledExceptionHandler_CUSTOM_NativeUnhandledExceptionHandler();
