@@ -1,4 +1,4 @@
-#include "Runtime/Mono/Bindings/SystemInfoBindings.h"
+#include "Runtime/iOS/ScriptBindings/SystemInfoBindings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 
