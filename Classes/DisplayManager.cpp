@@ -7,6 +7,7 @@
 #include "Platform/Shell/GLContext.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Mono/Bindings/DisplayBindings.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 
 namespace
@@ -81,8 +82,31 @@ void DisplayManager::Destroy()
     g_DisplayManager = nullptr;
 }
 
+namespace
+{
+// The scripts' Display calls, with the screen as native display.
+class ShellScriptingDisplays final : public IScriptingDisplays
+{
+public:
+    void GetSurfaceSize(const void* display, int* width, int* height) override
+    {
+        OrlenGetDisplaySystemSize(static_cast<const plat::Screen*>(display), width, height);
+    }
+    void GetSurfaceBuffers(const void* display, RenderSurfaceBase** color, RenderSurfaceBase** depth) override
+    {
+        OrlenGetDisplayBuffers(static_cast<const plat::Screen*>(display), color, depth);
+    }
+    void SetRenderingResolution(const void* display, int width, int height) override
+    {
+        OrlenSetDisplayRenderingSize(static_cast<const plat::Screen*>(display), width, height);
+    }
+};
+ShellScriptingDisplays s_ShellScriptingDisplays;
+} // namespace
+
 DisplayManager::DisplayManager()
 {
+    SetIScriptingDisplays(&s_ShellScriptingDisplays);
     plat::NotificationCenter& center = plat::NotificationCenter::Default();
     center.AddObserver(this, plat::kScreenDidConnectNotification, [this](const plat::Notification& notification) {
         ScreenDidConnect(static_cast<plat::Screen*>(const_cast<void*>(notification.object)));
@@ -97,6 +121,7 @@ DisplayManager::DisplayManager()
 
 DisplayManager::~DisplayManager()
 {
+    SetIScriptingDisplays(nullptr);
     plat::NotificationCenter::Default().RemoveObserver(this);
     // The main display goes last: the other surfaces' contexts share its objects.
     std::stable_partition(m_Connections.begin(), m_Connections.end(),

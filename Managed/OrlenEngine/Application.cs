@@ -15,15 +15,101 @@ namespace OrlenEngine
     {
         public delegate void LogCallback(string condition, string stackTrace, LogType type);
 
-        // The platform opens http, https and mailto URLs in the desktop's own program.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void OpenURL(string url);
-
         // Nothing in this assembly sets them: they stay null unless set from outside the class.
 #pragma warning disable 0649
         private static LogCallback mainThreadLogHandler;
         private static LogCallback anyThreadLogHandler;
 #pragma warning restore 0649
+
+        // Stops the player after the current frame.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void Quit();
+
+        public static extern int loadedLevel
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // The level is loaded during the next frame.
+        public static void LoadLevel(int index) { LoadLevelAsync(null, index, false, true); }
+        public static void LoadLevel(string name) { LoadLevelAsync(name, -1, false, true); }
+
+        // Null when there is no such level.
+        public static AsyncOperation LoadLevelAsync(int index) { return LoadLevelAsync(null, index, false, false); }
+        public static AsyncOperation LoadLevelAsync(string levelName) { return LoadLevelAsync(levelName, -1, false, false); }
+        public static AsyncOperation LoadLevelAdditiveAsync(int index) { return LoadLevelAsync(null, index, true, false); }
+        public static AsyncOperation LoadLevelAdditiveAsync(string levelName) { return LoadLevelAsync(levelName, -1, true, false); }
+
+        // By name the index is -1; by index the name is null.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern AsyncOperation LoadLevelAsync(string monoLevelName, int index, bool additive, bool mustCompleteNextFrame);
+
+        public static extern bool isPlaying
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public static extern bool isEditor
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public static extern int platform
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public static bool isMobilePlatform
+        {
+            get
+            {
+                switch (platform)
+                {
+                    case 8:
+                    case 11:
+                    case 21:
+                    case 22:
+                    case 23:
+                    case 26:
+                    case 30:
+                        return true;
+                    default:
+                        return false;
+                }
+            }
+        }
+
+        public static extern bool runInBackground
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public static extern string dataPath
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public static extern string orlenVersion
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // The platform opens http, https and mailto URLs in the desktop's own program.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void OpenURL(string url);
+
+        public static extern int systemLanguage
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
 
         // Called by the engine for every log entry; on the main thread `invokedOnMainThread` is true.
         private static void CallLogCallback(string logString, string stackTrace, LogType type, bool invokedOnMainThread)

@@ -16,11 +16,13 @@ namespace OrlenEngine
 
         public AsyncOperation() { }
 
+        // Drops the wrapper's reference and clears m_Ptr, so nothing is released twice.
         [MethodImpl(MethodImplOptions.InternalCall)]
         private extern void InternalDestroy();
 
         // May run on the finaliser thread: it only drops the reference the wrapper owns. An operation
-        // made by a managed constructor owns none, and an exception must not leave a finaliser.
+        // made by a managed constructor owns none, and releasing nothing must not raise there. The
+        // base finaliser runs after it whatever happens (the compiler's try and finally).
         ~AsyncOperation()
         {
             if (m_Ptr != IntPtr.Zero)
@@ -32,29 +34,22 @@ namespace OrlenEngine
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
         }
+
+        // From 0 to 1.
+        public extern float progress
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
     }
 
+    // A load by resource path; the asset is loaded when it is read.
     [StructLayout(LayoutKind.Sequential)]
     public sealed class ResourceRequest : AsyncOperation
     {
         internal string m_Path;
         internal Type m_Type;
-    }
 
-    [StructLayout(LayoutKind.Sequential)]
-    public sealed class AssetBundleRequest : AsyncOperation
-    {
-    }
-
-    [StructLayout(LayoutKind.Sequential)]
-    public sealed class AssetBundleCreateRequest : AsyncOperation
-    {
-    }
-
-    public sealed class Resources
-    {
-        // Starts the unloading of every asset nothing reachable refers to.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern AsyncOperation UnloadUnusedAssets();
+        public Object asset { get { return Resources.Load(m_Path, m_Type); } }
     }
 }

@@ -1,11 +1,24 @@
 using System;
+using System.Runtime.CompilerServices;
+using System.Runtime.InteropServices;
 
 namespace OrlenEngine
 {
+    // A colour or depth buffer of a display or render texture. The display calls fill only the
+    // buffer pointer.
+    [StructLayout(LayoutKind.Sequential)]
+    public struct RenderBuffer
+    {
+        internal int m_RenderTextureInstanceID;
+        internal IntPtr m_BufferPtr;
+    }
+
     public sealed class Display
     {
         public delegate void DisplaysUpdatedDelegate();
 
+        // The shell's screen that keys the display's connection; zero for the display made before
+        // the engine reported any.
         internal IntPtr nativeDisplay;
 
         public static Display[] displays = new Display[] { new Display() };
@@ -14,6 +27,81 @@ namespace OrlenEngine
 
         internal Display() { nativeDisplay = IntPtr.Zero; }
         internal Display(IntPtr nativeDisplay) { this.nativeDisplay = nativeDisplay; }
+
+        public int renderingWidth
+        {
+            get
+            {
+                int w = 0, h = 0;
+                GetRenderingExtImpl(nativeDisplay, out w, out h);
+                return w;
+            }
+        }
+
+        public int renderingHeight
+        {
+            get
+            {
+                int w = 0, h = 0;
+                GetRenderingExtImpl(nativeDisplay, out w, out h);
+                return h;
+            }
+        }
+
+        public int systemWidth
+        {
+            get
+            {
+                int w = 0, h = 0;
+                GetSystemExtImpl(nativeDisplay, out w, out h);
+                return w;
+            }
+        }
+
+        public int systemHeight
+        {
+            get
+            {
+                int w = 0, h = 0;
+                GetSystemExtImpl(nativeDisplay, out w, out h);
+                return h;
+            }
+        }
+
+        public RenderBuffer colorBuffer
+        {
+            get
+            {
+                RenderBuffer color = new RenderBuffer(), depth = new RenderBuffer();
+                GetRenderingBuffersImpl(nativeDisplay, out color, out depth);
+                return color;
+            }
+        }
+
+        public RenderBuffer depthBuffer
+        {
+            get
+            {
+                RenderBuffer color = new RenderBuffer(), depth = new RenderBuffer();
+                GetRenderingBuffersImpl(nativeDisplay, out color, out depth);
+                return depth;
+            }
+        }
+
+        public void Activate() { ActivateDisplayImpl(nativeDisplay, 0, 0, 60); }
+        public void Activate(int width, int height, int refreshRate) { ActivateDisplayImpl(nativeDisplay, width, height, refreshRate); }
+        public void SetParams(int width, int height, int x, int y) { SetParamsImpl(nativeDisplay, width, height, x, y); }
+        public void SetRenderingResolution(int w, int h) { SetRenderingResolutionImpl(nativeDisplay, w, h); }
+
+        // Screen coordinates relative to the display under them, with that display's index as z.
+        public static Vector3 RelativeMouseAt(Vector3 inputMouseCoordinates)
+        {
+            int rx = 0, ry = 0;
+            int x = (int)inputMouseCoordinates.x;
+            int y = (int)inputMouseCoordinates.y;
+            int display = RelativeMouseAtImpl(x, y, out rx, out ry);
+            return new Vector3((float)rx, (float)ry, (float)display);
+        }
 
         public static Display main { get { return _mainDisplay; } }
 
@@ -31,5 +119,20 @@ namespace OrlenEngine
             if (onDisplaysUpdated != null)
                 onDisplaysUpdated();
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void GetSystemExtImpl(IntPtr nativeDisplay, out int w, out int h);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void GetRenderingExtImpl(IntPtr nativeDisplay, out int w, out int h);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void GetRenderingBuffersImpl(IntPtr nativeDisplay, out RenderBuffer color, out RenderBuffer depth);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void SetRenderingResolutionImpl(IntPtr nativeDisplay, int w, int h);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void ActivateDisplayImpl(IntPtr nativeDisplay, int width, int height, int refreshRate);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void SetParamsImpl(IntPtr nativeDisplay, int width, int height, int x, int y);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern int RelativeMouseAtImpl(int x, int y, out int rx, out int ry);
     }
 }

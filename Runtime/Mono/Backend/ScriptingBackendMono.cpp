@@ -44,6 +44,7 @@
 #include "Runtime/Core/Foundation/Threads/Mutex.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingStringConversion.h"
+#include "Runtime/Mono/Bindings/AssetBundleBindings.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/MonoBehaviour/BehaviourScriptingServices.h"
@@ -281,6 +282,7 @@ bool InitializeScriptingRuntime(const char* configDirectory, const char* dataDir
     InstallManagedUnloadScripting();
     InstallBehaviourScriptingServices();
     InstallPreloadThreadScripting();
+    InstallAssetBundleScripting();
     return true;
 }
 
@@ -292,6 +294,7 @@ void ShutdownScriptingRuntime()
     // Neither the log hook that appends managed stack traces nor the unload pass's managed side may
     // run once the runtime is gone.
     SetLogPreprocessHook(nullptr);
+    RemoveAssetBundleScripting();
     RemovePreloadThreadScripting();
     RemoveBehaviourScriptingServices();
     RemoveManagedUnloadScripting();

@@ -11,3 +11,8 @@ bool AsyncOperation_Get_Custom_PropIsDone(ScriptingPointerArg<AsyncOperation> se
 {
     return self.GetRefOrThrow()->IsDone();
 }
+
+float AsyncOperation_Get_Custom_PropProgress(ScriptingPointerArg<AsyncOperation> self)
+{
+    return self.GetRefOrThrow()->GetProgress();
+}

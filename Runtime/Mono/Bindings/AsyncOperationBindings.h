@@ -9,3 +9,4 @@
 // from the wrapper's finaliser, possibly on the runtime's finaliser thread.
 void AsyncOperation_CUSTOM_InternalDestroy(ScriptingPointerArg<AsyncOperation> self);
 bool AsyncOperation_Get_Custom_PropIsDone(ScriptingPointerArg<AsyncOperation> self);
+float AsyncOperation_Get_Custom_PropProgress(ScriptingPointerArg<AsyncOperation> self);

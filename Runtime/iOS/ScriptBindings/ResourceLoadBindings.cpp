@@ -1,0 +1,57 @@
+#include "Runtime/iOS/ScriptBindings/ResourceLoadBindings.h"
+#include <string>
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Files/Resources/ResourceManager.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/ScriptObjects/ComponentSearch.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+
+namespace
+{
+struct ResourceLoadRequest
+{
+    ScriptingObjectPtr systemType;
+    ScriptingClassPtr klass;
+    ScriptingObjectPtr result;
+};
+
+Object* PickResourceOfManagedType(Object& candidate, void* userData)
+{
+    auto& request = *static_cast<ResourceLoadRequest*>(userData);
+    ScriptingObjectPtr wrapper = GetOrCreateScriptingWrapper(&candidate);
+    if (wrapper != nullptr && IsScriptingClassSubclassOf(GetScriptingObjectClass(wrapper), request.klass))
+    {
+        request.result = wrapper;
+        return &candidate;
+    }
+    GameObject* gameObject = ObjectCast<GameObject>(&candidate);
+    if (gameObject == nullptr)
+        return nullptr;
+    ComponentQuery query;
+    query.gameObject = gameObject;
+    query.type = request.systemType;
+    query.singleResult = true;
+    query.includeInactive = true;
+    query.typedResult = true;
+    ScriptingObjectPtr component = FindComponentsOfType(query);
+    Object* native = GetCachedPtrFromScriptingWrapper(component);
+    if (native == nullptr)
+        return nullptr;
+    request.result = component;
+    return native;
+}
+} // namespace
+
+ScriptingObjectPtr Resources_CUSTOM_Load(ScriptingStringArg path, ScriptingObjectPtr systemType)
+{
+    ScriptingClassPtr klass = GetScriptingClassFromSystemType(CheckNotNullOrRaise(systemType));
+    ResourceManager* resources = GetResourceManager();
+    if (resources == nullptr || klass == nullptr)
+        return nullptr;
+    ResourceLoadRequest request{systemType, klass, nullptr};
+    const std::string text = path.ToUtf8();
+    if (resources->LoadResource(text.c_str(), &PickResourceOfManagedType, &request) == nullptr)
+        return nullptr;
+    return request.result;
+}
