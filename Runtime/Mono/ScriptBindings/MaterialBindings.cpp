@@ -1,4 +1,4 @@
-#include "Runtime/iOS/ScriptBindings/MaterialBindings.h"
+#include "Runtime/Mono/ScriptBindings/MaterialBindings.h"
 #include <string>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"

@@ -1,4 +1,4 @@
-#include "Runtime/iOS/ScriptBindings/PlayerApplicationBindings.h"
+#include "Runtime/Mono/ScriptBindings/PlayerApplicationBindings.h"
 #include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Files/Scenes/LoadSceneOperation.h"
 #include "Runtime/Files/Scenes/SceneRegistry.h"

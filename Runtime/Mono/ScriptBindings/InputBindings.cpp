@@ -1,4 +1,4 @@
-#include "Runtime/iOS/ScriptBindings/InputBindings.h"
+#include "Runtime/Mono/ScriptBindings/InputBindings.h"
 #include <string>
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/ScriptingExceptions.h"

@@ -3,7 +3,7 @@
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
-#include "Runtime/iOS/ScriptBindings/ScriptBindingsRegistration.h"
+#include "Runtime/Mono/ScriptBindings/ScriptBindingsRegistration.h"
 
 namespace
 {

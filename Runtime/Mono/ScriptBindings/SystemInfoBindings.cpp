@@ -1,4 +1,4 @@
-#include "Runtime/iOS/ScriptBindings/SystemInfoBindings.h"
+#include "Runtime/Mono/ScriptBindings/SystemInfoBindings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 

@@ -1,4 +1,4 @@
-#include "Runtime/iOS/ScriptBindings/ResourceLoadBindings.h"
+#include "Runtime/Mono/ScriptBindings/ResourceLoadBindings.h"
 #include <string>
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Files/Resources/ResourceManager.h"

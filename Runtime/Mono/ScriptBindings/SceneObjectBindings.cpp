@@ -1,4 +1,4 @@
-#include "Runtime/iOS/ScriptBindings/SceneObjectBindings.h"
+#include "Runtime/Mono/ScriptBindings/SceneObjectBindings.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Files/Scenes/SceneRegistry.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
