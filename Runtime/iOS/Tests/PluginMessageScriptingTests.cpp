@@ -9,6 +9,7 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Player/Loop/Messages/SendMessageQueue.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
