@@ -267,7 +267,7 @@ void UploadTexture2DData(TextureID texture, const uint8_t* data, int dataSize, i
     int levelWidth = width;
     int levelHeight = height;
     auto dropLevel = [&]() {
-        levelData += CalculateImageSize(levelWidth, levelHeight, format);
+        levelData += CalculateStoredImageSize(levelWidth, levelHeight, format);
         levelWidth = std::max(1, levelWidth / 2);
         levelHeight = std::max(1, levelHeight / 2);
         ++dropped;

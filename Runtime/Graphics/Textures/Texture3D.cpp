@@ -154,7 +154,7 @@ bool Texture3D::ExtractImage(ImageReference& image, int) const
     if (m_Data == nullptr)
         return false;
     BlitTextureImage(image,
-                     ImageReference(m_Width, m_Height, GetRowBytesFromWidthAndFormat(m_Width, m_Format), m_Format, m_Data),
+                     ImageReference(m_Width, m_Height, GetStoredRowBytesFromWidthAndFormat(m_Width, m_Format), m_Format, m_Data),
                      kImageBlitBilinearScale);
     return true;
 }
