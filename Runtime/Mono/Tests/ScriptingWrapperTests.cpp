@@ -85,7 +85,7 @@ TEST_F(ScriptingWrapperTest, AnObjectGetsTheManagedClassOfItsOwnOrNearestBaseCla
         const char* managedClass;
     } cases[] = {
         {kClassRenderTexture, "RenderTexture"},
-        {kClassTexture2D, "Texture"},     // no managed Texture2D: its base's class
+        {kClassTexture2D, "Texture2D"},
         {kClassWebCamTexture, "Texture"},
         {kClassTransform, "Transform"},
         {kClassRectTransform, "Transform"}, // no managed RectTransform: its base's class
