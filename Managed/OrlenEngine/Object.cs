@@ -230,10 +230,6 @@ namespace OrlenEngine
     {
     }
 
-    public class Texture : Object
-    {
-    }
-
     public class RenderTexture : Texture
     {
     }

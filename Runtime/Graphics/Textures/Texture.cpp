@@ -23,6 +23,37 @@ constexpr uint8_t kTexturePlaceholderTexel[4] = {0xFF, 0x80, 0x80, 0xFF};
 // Procedural textures rebuild themselves through their materials.
 constexpr int kProceduralTextureClassID = 186;
 
+TextureRefreshHooks s_TextureRefreshHooks;
+
+void RunTextureRefreshHooks(bool unload, bool upload)
+{
+    if (s_TextureRefreshHooks.rebuildProceduralMaterials != nullptr)
+        s_TextureRefreshHooks.rebuildProceduralMaterials(unload, upload);
+    if (s_TextureRefreshHooks.refreshAllSprites != nullptr)
+        s_TextureRefreshHooks.refreshAllSprites();
+}
+
+// A lost device's textures come back through the texture classes; the shader and render-texture
+// steps go to whatever restorer was installed before this one.
+class TextureResourceRestorer final : public IGfxDeviceResourceRestorer
+{
+public:
+    void ReuploadAllTextures() override { ::ReuploadAllTextures(true, true, false); }
+    void RebuildAllShaders() override
+    {
+        if (m_Previous != nullptr)
+            m_Previous->RebuildAllShaders();
+    }
+    void ReleaseAllRenderTextures() override
+    {
+        if (m_Previous != nullptr)
+            m_Previous->ReleaseAllRenderTextures();
+    }
+
+    IGfxDeviceResourceRestorer* m_Previous = nullptr;
+};
+TextureResourceRestorer s_TextureResourceRestorer;
+
 template<class Action>
 void ForEachLiveTexture(Action action)
 {
@@ -41,6 +72,7 @@ void InitializeTextureClass()
 {
     TextureIDMap::Initialize();
     InstallTextureImageBlitter();
+    InstallTextureResourceRestorer();
 }
 // The built-in textures need the device, which exists by the time the post-initialisation runs.
 void PostInitializeTextureClass()
@@ -51,6 +83,7 @@ void PostInitializeTextureClass()
 
 void CleanupTextureClass()
 {
+    UninstallTextureResourceRestorer();
     UninstallTextureImageBlitter();
     CleanupBuiltinTextures();
     TextureIDMap::Cleanup();
@@ -238,6 +271,7 @@ void SetMasterTextureLimit(int limit, bool reloadTextures)
         texture.UnloadFromGfxDevice(false);
         texture.UploadToGfxDevice();
     });
+    RunTextureRefreshHooks(true, true);
 }
 
 int GetMasterTextureLimit() { return s_MasterTextureLimit; }
@@ -250,7 +284,26 @@ void ReuploadAllTextures(bool unload, bool upload, bool unloadArgument)
         if (upload)
             texture.UploadToGfxDevice();
     });
+    RunTextureRefreshHooks(unload, upload);
 }
+
+void SetTextureRefreshHooks(const TextureRefreshHooks& hooks) { s_TextureRefreshHooks = hooks; }
+
+void InstallTextureResourceRestorer()
+{
+    if (GetIGfxDeviceResourceRestorer() == &s_TextureResourceRestorer)
+        return;
+    s_TextureResourceRestorer.m_Previous = GetIGfxDeviceResourceRestorer();
+    SetIGfxDeviceResourceRestorer(&s_TextureResourceRestorer);
+}
+
+void UninstallTextureResourceRestorer()
+{
+    if (GetIGfxDeviceResourceRestorer() == &s_TextureResourceRestorer)
+        SetIGfxDeviceResourceRestorer(s_TextureResourceRestorer.m_Previous);
+    s_TextureResourceRestorer.m_Previous = nullptr;
+}
+
 
 void UploadTexture2DData(TextureID texture, const uint8_t* data, int dataSize, int width, int height, int mipCount,
                          TextureFormat format, uint32_t uploadFlags, int lightmapFormat, int colorSpace, int masterLimit)
@@ -267,7 +320,7 @@ void UploadTexture2DData(TextureID texture, const uint8_t* data, int dataSize, i
     int levelWidth = width;
     int levelHeight = height;
     auto dropLevel = [&]() {
-        levelData += CalculateImageSize(levelWidth, levelHeight, format);
+        levelData += CalculateStoredImageSize(levelWidth, levelHeight, format);
         levelWidth = std::max(1, levelWidth / 2);
         levelHeight = std::max(1, levelHeight / 2);
         ++dropped;

@@ -117,6 +117,22 @@ int GetMasterTextureLimit();
 // The device-reset path: every live texture (procedural ones aside) is unloaded and/or uploaded.
 void ReuploadAllTextures(bool unload, bool upload, bool unloadArgument);
 
+// What re-uploads ask of the classes above this library: procedural materials rebuild and re-upload
+// their textures (with the re-upload's unload and upload flags), sprites are marked for refresh.
+// Either may be absent; installed once at start-up by the layer that has them.
+struct TextureRefreshHooks
+{
+    void (*rebuildProceduralMaterials)(bool unload, bool upload) = nullptr;
+    void (*refreshAllSprites)() = nullptr;
+};
+void SetTextureRefreshHooks(const TextureRefreshHooks& hooks);
+
+// The device's restore hook after a lost context: textures are unloaded and uploaded again, the
+// shader and render-texture steps go to the restorer installed before. The class start-up installs
+// it over the one present, the class cleanup puts that one back.
+void InstallTextureResourceRestorer();
+void UninstallTextureResourceRestorer();
+
 // The common 2D upload: mipCount levels of one image, largest first. Drops the top levels the
 // master limit asks for (never below 8×8, never the last level) and those the device cannot hold;
 // when even the last fits not, uploads the 1×1 placeholder texel FF 80 80 FF (ARGB32).

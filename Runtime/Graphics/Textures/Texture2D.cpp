@@ -225,14 +225,14 @@ bool Texture2D::ExtractFromStore(const SharedTextureData& store, int imageIndex,
     };
     if (!IsCompressedTextureFormat(format))
     {
-        blit(ImageReference(levelWidth, levelHeight, GetRowBytesFromWidthAndFormat(levelWidth, format), format,
+        blit(ImageReference(levelWidth, levelHeight, GetStoredRowBytesFromWidthAndFormat(levelWidth, format), format,
                             const_cast<uint8_t*>(levelData)));
         return true;
     }
     const int decodedWidth = (levelWidth + 3) / 4 * 4;
     const int decodedHeight = (levelHeight + 3) / 4 * 4;
     OwnedImage decoded(decodedWidth, decodedHeight, kTextureFormatRGBA32);
-    if (!DecompressImage(levelData, CalculateImageSize(levelWidth, levelHeight, format), levelWidth, levelHeight, format,
+    if (!DecompressImage(levelData, CalculateStoredImageSize(levelWidth, levelHeight, format), levelWidth, levelHeight, format,
                          decoded.GetImageData(), decodedWidth))
         return false;
     blit(ClipImage(decoded, 0, 0, levelWidth, levelHeight));
@@ -305,7 +305,7 @@ void Texture2D::UploadTexture(bool dontUseSubImage)
                 {
                     const TextureFormat mainFormat = main->GetFormat();
                     ImageReference target(main->GetMipWidth(level), main->GetMipHeight(level),
-                                          GetRowBytesFromWidthAndFormat(main->GetMipWidth(level), mainFormat), mainFormat,
+                                          GetStoredRowBytesFromWidthAndFormat(main->GetMipWidth(level), mainFormat), mainFormat,
                                           main->GetImageData(image) + main->GetMipOffset(level));
                     ExtractFromStore(*m_TexData, image, target, true);
                 }
@@ -320,7 +320,7 @@ void Texture2D::UploadTexture(bool dontUseSubImage)
                 else
                 {
                     ImageReference target(alternate->GetMipWidth(level), alternate->GetMipHeight(level),
-                                          GetRowBytesFromWidthAndFormat(alternate->GetMipWidth(level), format), format, padded);
+                                          GetStoredRowBytesFromWidthAndFormat(alternate->GetMipWidth(level), format), format, padded);
                     ExtractFromStore(*m_TexData, image, target, false);
                 }
             }
@@ -513,7 +513,7 @@ bool Texture2D::GetWriteImageReference(ImageReference& image, int imageIndex, in
     UnshareTextureData();
     const TextureFormat format = m_TexData->GetFormat();
     const int width = m_TexData->GetMipWidth(mipLevel);
-    image = ImageReference(width, m_TexData->GetMipHeight(mipLevel), GetRowBytesFromWidthAndFormat(width, format), format,
+    image = ImageReference(width, m_TexData->GetMipHeight(mipLevel), GetStoredRowBytesFromWidthAndFormat(width, format), format,
                            m_TexData->GetImageData(imageIndex) + m_TexData->GetMipOffset(mipLevel));
     return image.IsValid();
 }
@@ -657,7 +657,7 @@ bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* buffer, int bufferPixelCo
     const uint8_t* levelData = m_TexData->GetImageData(0) + m_TexData->GetMipOffset(mipLevel);
     if (IsCompressedTextureFormat(format))
     {
-        const int block = GetTextureFormatBlockSize(format);
+        const int block = GetStoredTextureFormatBlockSize(format);
         width = std::max(width, block);
         height = std::max(height, block);
     }
@@ -670,7 +670,7 @@ bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* buffer, int bufferPixelCo
     ImageReference destination(width, height, width * 4, kTextureFormatRGBA32, buffer);
     if (!IsCompressedTextureFormat(format))
     {
-        const ImageReference source(width, height, GetRowBytesFromWidthAndFormat(width, format), format,
+        const ImageReference source(width, height, GetStoredRowBytesFromWidthAndFormat(width, format), format,
                                     const_cast<uint8_t*>(levelData));
         if (!source.IsValid())
         {
@@ -681,10 +681,10 @@ bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* buffer, int bufferPixelCo
         BlitTextureImage(destination, source, kImageBlitCopy);
         return true;
     }
-    const int block = std::max(GetTextureFormatBlockSize(format), 1);
+    const int block = std::max(GetStoredTextureFormatBlockSize(format), 1);
     const int levelWidth = m_TexData->GetMipWidth(mipLevel);
     const int levelHeight = m_TexData->GetMipHeight(mipLevel);
-    const int dataSize = CalculateImageSize(levelWidth, levelHeight, format);
+    const int dataSize = CalculateStoredImageSize(levelWidth, levelHeight, format);
     if (width % block == 0 && height % block == 0)
         return DecompressImage(levelData, dataSize, levelWidth, levelHeight, format, reinterpret_cast<uint8_t*>(buffer), width);
     const int roundedWidth = (width + block - 1) / block * block;

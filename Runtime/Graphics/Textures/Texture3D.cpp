@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Textures/Texture3D.h"
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -154,7 +155,7 @@ bool Texture3D::ExtractImage(ImageReference& image, int) const
     if (m_Data == nullptr)
         return false;
     BlitTextureImage(image,
-                     ImageReference(m_Width, m_Height, GetRowBytesFromWidthAndFormat(m_Width, m_Format), m_Format, m_Data),
+                     ImageReference(m_Width, m_Height, GetStoredRowBytesFromWidthAndFormat(m_Width, m_Format), m_Format, m_Data),
                      kImageBlitBilinearScale);
     return true;
 }
@@ -195,7 +196,20 @@ void Texture3D::Transfer(Kind& transfer)
         transfer.Transfer(m_Height, "m_Height");
         transfer.Transfer(m_Depth, "m_Depth");
         transfer.Transfer(format, "m_Format");
-        transfer.Transfer(m_MipCount, "m_MipCount");
+        // Version 1 data stored whether there were mips: then the full chain of the volume.
+        if constexpr (std::is_same_v<Kind, MatchingRead>)
+        {
+            if (transfer.IsVersionAtMost(1))
+            {
+                bool mipMap = false;
+                transfer.Transfer(mipMap, "m_MipMap");
+                m_MipCount = mipMap ? CalculateMipMapCount3D(m_Width, m_Height, m_Depth) : 1;
+            }
+            else
+                transfer.Transfer(m_MipCount, "m_MipCount");
+        }
+        else
+            transfer.Transfer(m_MipCount, "m_MipCount");
         transfer.Align();
         uint32_t dataSize = m_DataSize;
         transfer.Transfer(dataSize, "m_DataSize");

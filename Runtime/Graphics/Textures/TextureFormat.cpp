@@ -99,7 +99,7 @@ int64_t ImageSize64(int64_t w, int64_t h, TextureFormat format)
 
 int GetBytesFromTextureFormat(TextureFormat format) { return TextureFormatRowOf(format).bytesPerPixel; }
 
-int GetRowBytesFromWidthAndFormat(int width, TextureFormat format) { return width * GetBytesFromTextureFormat(format); }
+int GetStoredRowBytesFromWidthAndFormat(int width, TextureFormat format) { return width * GetBytesFromTextureFormat(format); }
 
 bool IsValidTextureFormat(TextureFormat format) { return TextureFormatRowOf(format).valid; }
 
@@ -118,7 +118,7 @@ bool IsHalfTextureFormat(TextureFormat format)
 
 int GetTextureFormatBlockAlignment(TextureFormat format) { return IsFourByFourBlockFormat(format) ? 4 : 1; }
 
-int GetTextureFormatBlockSize(TextureFormat format)
+int GetStoredTextureFormatBlockSize(TextureFormat format)
 {
     if (format == kTextureFormatPVRTC_RGB_2BPP || format == kTextureFormatPVRTC_RGBA_2BPP)
         return 16;
@@ -132,7 +132,7 @@ int GetTextureAllocationPadding(TextureFormat format)
     return IsCompressedTextureFormat(format) ? 0 : GetBytesFromTextureFormat(format);
 }
 
-int CalculateImageSize(int width, int height, TextureFormat format)
+int CalculateStoredImageSize(int width, int height, TextureFormat format)
 {
     return static_cast<int>(ImageSize64(width, height, format));
 }

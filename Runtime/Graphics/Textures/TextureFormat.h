@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "Runtime/GfxDevice/TextureFormatSizes.h"
 
@@ -61,14 +62,17 @@ enum TextureFormat : int32_t
 
 // The storage rules of the texture classes. They differ from the device's upload sizes
 // (TextureFormatSizes.h) where the stored form does: ETC-family images that are not whole blocks
-// are stored with fewer bytes, PVRTC by its minimum-size rule. The functions taking a
-// TextureFormat are the stored rules; pure, any thread, and they do not validate the code
-// (callers check IsValidTextureFormat first). Codes outside 0 to 61 read as no format.
+// are stored with fewer bytes, PVRTC by its minimum-size rule, ASTC has no pixel alignment, rows
+// of block formats have no bytes. Where the device has a function of the same purpose the stored
+// one is named "Stored", and the device's name refuses a TextureFormat (below), so that neither
+// rule is reached by an overload chosen from the argument's type. Pure, any thread, and they do
+// not validate the code (callers check IsValidTextureFormat first). Codes outside 0 to 61 read as
+// no format.
 
 // Bytes per pixel of uncompressed formats; 0 for block formats and unassigned codes.
 int GetBytesFromTextureFormat(TextureFormat format);
 // width × bytes per pixel.
-int GetRowBytesFromWidthAndFormat(int width, TextureFormat format);
+int GetStoredRowBytesFromWidthAndFormat(int width, TextureFormat format);
 bool IsValidTextureFormat(TextureFormat format);
 bool HasAlphaTextureFormat(TextureFormat format);
 // 6, 18, 19, 20 and 23.
@@ -78,17 +82,22 @@ bool IsHalfTextureFormat(TextureFormat format);
 // 4 for the 4×4-block formats (DXT, ETC, ATC, EAC), else 1.
 int GetTextureFormatBlockAlignment(TextureFormat format);
 // 16 for 2-bit PVRTC, 8 for 4-bit PVRTC, 4 for the 4×4-block formats, else 1 (ASTC included).
-int GetTextureFormatBlockSize(TextureFormat format);
+int GetStoredTextureFormatBlockSize(TextureFormat format);
 // One pixel of slack after uncompressed pixel storage; none for compressed formats.
 int GetTextureAllocationPadding(TextureFormat format);
 constexpr int GetMaxBytesPerPixel() { return 16; }
 
-int CalculateImageSize(int width, int height, TextureFormat format);
+int CalculateStoredImageSize(int width, int height, TextureFormat format);
 // The first mipCount levels; the offset of level m inside an image is the chain of m levels.
 int CalculateMipChainSize(int width, int height, TextureFormat format, int mipCount);
 int CalculateFullMipChainSize(int width, int height, TextureFormat format);
 // The same sum without the 32-bit wrap, for callers that must refuse sizes that do not fit.
 int64_t CalculateMipChainSize64(int width, int height, TextureFormat format, int mipCount);
+// The device's upload rules take a format number: a TextureFormat asks for the stored rule.
+size_t CalculateImageSize(int width, int height, TextureFormat format) = delete;
+int GetTextureFormatBlockSize(TextureFormat format) = delete;
+size_t GetRowBytesFromWidthAndFormat(int width, TextureFormat format) = delete;
+
 // Whether the device takes a non-power-of-two texture with or without a mip chain.
 bool IsNonPowerOfTwoSupported(bool hasMipMap);
 // The source mip level whose size is closest above the target's.

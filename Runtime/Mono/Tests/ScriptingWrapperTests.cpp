@@ -85,7 +85,7 @@ TEST_F(ScriptingWrapperTest, AnObjectGetsTheManagedClassOfItsOwnOrNearestBaseCla
         const char* managedClass;
     } cases[] = {
         {kClassRenderTexture, "RenderTexture"},
-        {kClassTexture2D, "Texture"},     // no managed Texture2D: its base's class
+        {kClassTexture2D, "Texture2D"},
         {kClassWebCamTexture, "Texture"},
         {kClassTransform, "Transform"},
         {kClassRectTransform, "Transform"}, // no managed RectTransform: its base's class
@@ -114,8 +114,11 @@ TEST_F(ScriptingWrapperTest, TheClassIDTableMapsOwnNamesBothWays)
 {
     ScriptingClassPtr texture = GetManagedClassForClassID(kClassTexture);
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(GetManagedClassForClassID(kClassTexture2D), texture);
-    EXPECT_EQ(GetClassIDForManagedClass(texture), kClassTexture) << "the base's ID, not Texture2D's";
+    EXPECT_EQ(GetManagedClassForClassID(kClassWebCamTexture), texture) << "no managed WebCamTexture: its base's class";
+    EXPECT_EQ(GetClassIDForManagedClass(texture), kClassTexture) << "the base's ID, not WebCamTexture's";
+    ScriptingClassPtr texture2D = GetManagedClassForClassID(kClassTexture2D);
+    EXPECT_NE(texture2D, texture);
+    EXPECT_EQ(GetClassIDForManagedClass(texture2D), kClassTexture2D);
     EXPECT_EQ(GetClassIDForManagedClass(BindingTestClass("NativeThing")), -1) << "a script class";
     EXPECT_EQ(GetManagedClassForClassID(kClassObject), GetCommonScriptingClasses().engineObject);
     EXPECT_EQ(GetManagedClassForClassID(-5), nullptr);

@@ -64,7 +64,7 @@ bool TryDecode(Texture2D& texture, ImageDecoder& decoder, const uint8_t* data, s
     SharedTextureData* store = texture.GetTextureDataForWriting();
     if (store == nullptr)
         return false;
-    decoder.Decode(store->GetData(), GetRowBytesFromWidthAndFormat(width, format), true, format);
+    decoder.Decode(store->GetData(), GetStoredRowBytesFromWidthAndFormat(width, format), true, format);
     return !decoder.IsFailed();
 }
 } // namespace

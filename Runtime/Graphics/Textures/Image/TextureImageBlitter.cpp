@@ -1,11 +1,11 @@
 #include "Runtime/Graphics/Textures/Image/TextureImageBlitter.h"
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include "Runtime/Core/Foundation/Image/ImageFormatConvert.h"
 #include "Runtime/Core/Foundation/Image/ImageFormatTable.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Graphics/Textures/Image/DirectPixelConverters.h"
 #include "Runtime/Graphics/Textures/Image/HighQualityResample.h"
 
 namespace
@@ -28,52 +28,6 @@ struct TemporaryBlitterImage
     uint8_t* pixels;
     BlitterImage image;
 };
-
-// Byte-channel sources (every channel 8 bits or absent) into any packed destination, row by row
-// without the general per-channel widening: the bytes are the widened values already.
-bool ConvertFromByteChannels(BlitterImage& destination, const ImageFormatInfo& to, const BlitterImage& source,
-                             const ImageFormatInfo& from)
-{
-    if (from.IsFloat() || to.IsFloat() || (from.format & kImageFormatIntegerChannels) == 0 ||
-        (to.format & kImageFormatIntegerChannels) == 0 || to.GetBytesPerPixel() > 4)
-        return false;
-    int sourceByte[kImageChannelCount];
-    uint32_t shift[kImageChannelCount];
-    uint32_t narrow[kImageChannelCount];
-    for (int c = 0; c < kImageChannelCount; ++c)
-    {
-        if (from.masks[c] != 0 && (from.bitCounts[c] != 8 || (from.topBits[c] + 1) % 8 != 0))
-            return false;
-        sourceByte[c] = from.masks[c] != 0 ? from.topBits[c] / 8 : -1;
-        const uint32_t bits = to.bitCounts[c];
-        if (bits > 8)
-            return false;
-        shift[c] = to.masks[c] != 0 ? uint32_t(to.topBits[c] + 1 - bits) : 0;
-        narrow[c] = 8 - bits;
-    }
-    const uint32_t fromBytes = from.GetBytesPerPixel();
-    const uint32_t toBytes = to.GetBytesPerPixel();
-    const uint64_t width = std::min(destination.width, source.width);
-    const uint64_t height = std::min(destination.height, source.height);
-    for (uint64_t row = 0; row < height; ++row)
-    {
-        const uint8_t* in = source.pixels + int64_t(row) * source.rowBytes;
-        uint8_t* out = destination.pixels + int64_t(row) * destination.rowBytes;
-        for (uint64_t x = 0; x < width; ++x, in += fromBytes, out += toBytes)
-        {
-            uint32_t word = 0;
-            for (int c = 0; c < kImageChannelCount; ++c)
-            {
-                if (to.masks[c] == 0)
-                    continue;
-                const uint32_t value = sourceByte[c] >= 0 ? in[sourceByte[c]] : (c == kImageChannelAlpha ? 255u : 0u);
-                word |= ((value >> narrow[c]) << shift[c]) & to.masks[c];
-            }
-            std::memcpy(out, &word, toBytes);
-        }
-    }
-    return true;
-}
 
 bool IsRGBAFloatFormat(uint32_t format)
 {
@@ -141,7 +95,9 @@ void TextureImageBlitter::BlitImageFormatConvert(BlitterImage& destination, cons
         ScaleFloatImages(destination, source);
         return;
     }
-    if (!scaling && differentFormats && ConvertFromByteChannels(destination, to, source, from))
+    // The common packed pairs have converters of their own; the general path reads every pixel
+    // through the format table.
+    if (!scaling && differentFormats && ConvertImageDirect(destination, source))
         return;
     ::BlitImageFormatConvert(destination, source, mode);
 }

@@ -131,11 +131,11 @@ template<class Colour, class Store>
 bool ReadCompressedBlock(const uint8_t* data, int width, int height, TextureFormat format, int x, int y, int blockWidth,
                          int blockHeight, Colour* colours, Store store)
 {
-    const int block = std::max(GetTextureFormatBlockSize(format), 1);
+    const int block = std::max(GetStoredTextureFormatBlockSize(format), 1);
     const int decodedWidth = ((std::max(width, block) + block - 1) / block) * block;
     const int decodedHeight = ((std::max(height, block) + block - 1) / block) * block;
     uint8_t* decoded = static_cast<uint8_t*>(ORLEN_MALLOC(kMemTempAlloc, size_t(decodedWidth) * decodedHeight * 4));
-    const bool ok = DecompressImage(data, CalculateImageSize(width, height, format), width, height, format, decoded, decodedWidth);
+    const bool ok = DecompressImage(data, CalculateStoredImageSize(width, height, format), width, height, format, decoded, decodedWidth);
     if (ok)
     {
         for (int row = 0; row < blockHeight; ++row)

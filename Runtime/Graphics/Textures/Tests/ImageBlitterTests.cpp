@@ -2,6 +2,9 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/Foundation/Image/ImageBlitter.h"
+#include "Runtime/Core/Foundation/Image/ImageFormatConvert.h"
+#include "Runtime/Core/Foundation/Image/ImageFormatTable.h"
+#include "Runtime/Graphics/Textures/Image/DirectPixelConverters.h"
 #include "Runtime/Graphics/Textures/Image/OwnedImage.h"
 #include "Runtime/Graphics/Textures/Image/TextureImageBlitter.h"
 #include "Runtime/Graphics/Textures/TextureFormat.h"
@@ -93,6 +96,46 @@ TEST_F(ImageBlitterTest, EveryPackedPairThroughBGRA32EqualsItsDirectConverter)
             twoSteps.BlitImage(middle, 0);
             EXPECT_EQ(Bytes(direct), Bytes(twoSteps)) << from << " -> " << to;
         }
+    }
+}
+
+// The direct converters against the general per-channel conversion, on every byte value, an odd
+// width (loop tails) and rows with slack whose bytes must stay untouched.
+TEST_F(ImageBlitterTest, EveryDirectConverterEqualsTheGeneralConversion)
+{
+    constexpr uint32_t kFormats[] = {kBlitterFormatAlpha8, kBlitterFormatARGB4444, kBlitterFormatRGB24, kBlitterFormatRGBA32,
+                                     kBlitterFormatARGB32, kBlitterFormatRGB565,   kBlitterFormatBGR24, kBlitterFormatRGBA4444,
+                                     kBlitterFormatBGRA32, kBlitterFormatABGR32};
+    constexpr uint64_t kWidth = 67;
+    constexpr uint64_t kHeight = 5;
+    constexpr int64_t kRowBytes = kWidth * 4 + 9;
+    std::vector<uint8_t> input(kRowBytes * kHeight);
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] = uint8_t(i * 151 + (i >> 8) * 7);
+    int converters = 0;
+    for (uint32_t from : kFormats)
+    {
+        for (uint32_t to : kFormats)
+        {
+            EXPECT_EQ(FindDirectPixelRowConverter(from, to) == nullptr, from == to) << from << " -> " << to;
+            if (from == to)
+                continue;
+            ++converters;
+            std::vector<uint8_t> general(kRowBytes * kHeight, 0xA5);
+            std::vector<uint8_t> direct(kRowBytes * kHeight, 0xA5);
+            const BlitterImage source(kWidth, kHeight, kRowBytes, from, input.data());
+            BlitterImage generalImage(kWidth, kHeight, kRowBytes, to, general.data());
+            BlitterImage directImage(kWidth, kHeight, kRowBytes, to, direct.data());
+            BlitImageFormatConvert(generalImage, source, kImageBlitCopy);
+            ASSERT_TRUE(ConvertImageDirect(directImage, source));
+            EXPECT_EQ(direct, general) << from << " -> " << to;
+        }
+    }
+    EXPECT_EQ(converters, 90);
+    for (uint32_t other : {uint32_t(kBlitterFormatRG16), uint32_t(kBlitterFormatRGBAFloat), uint32_t(kBlitterFormatRGBAHalf), 12u})
+    {
+        EXPECT_EQ(FindDirectPixelRowConverter(kBlitterFormatRGBA32, other), nullptr) << other;
+        EXPECT_EQ(FindDirectPixelRowConverter(other, kBlitterFormatRGBA32), nullptr) << other;
     }
 }
 

@@ -211,6 +211,82 @@ TEST_F(Texture2DTest, StoredFormRoundTripsAndRefusesInconsistentData)
     EXPECT_EQ(refused->GetDataWidth(), 0);
 }
 
+namespace
+{
+// The version-1 stored form: whether there are mips instead of their count.
+struct Texture2DVersion1Record
+{
+    TempString name;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t completeImageSize = 0;
+    int32_t format = 0;
+    bool mipMap = false;
+    bool readable = true;
+    bool readAllowed = true;
+    int32_t imageCount = 1;
+    int32_t dimension = 2;
+    GLTextureSettings settings;
+    int32_t lightmapFormat = 0;
+    int32_t colorSpace = 0;
+    std::vector<uint8_t> pixels;
+
+    static const char* GetTypeString() { return "Texture2D"; }
+    template<class Kind>
+    void Transfer(Kind& transfer)
+    {
+        transfer.SetVersion(1);
+        transfer.Transfer(name, "m_Name");
+        transfer.Transfer(width, "m_Width");
+        transfer.Transfer(height, "m_Height");
+        transfer.Transfer(completeImageSize, "m_CompleteImageSize");
+        transfer.Transfer(format, "m_TextureFormat");
+        transfer.Transfer(mipMap, "m_MipMap");
+        transfer.Transfer(readable, "m_IsReadable");
+        transfer.Transfer(readAllowed, "m_ReadAllowed");
+        transfer.Align();
+        transfer.Transfer(imageCount, "m_ImageCount");
+        transfer.Transfer(dimension, "m_TextureDimension");
+        transfer.Transfer(settings, "m_TextureSettings");
+        transfer.Transfer(lightmapFormat, "m_LightmapFormat");
+        transfer.Transfer(colorSpace, "m_ColorSpace");
+        uint32_t size = uint32_t(pixels.size());
+        if constexpr (Kind::IsTreeBuild())
+            transfer.TransferTypelessData(&size, "image data", 0);
+        else
+        {
+            transfer.WriteTypelessDataSize(size, "image data");
+            transfer.WriteTypelessData(size, pixels.data());
+        }
+    }
+};
+} // namespace
+
+TEST_F(Texture2DTest, VersionOneDataTellsWhetherThereAreMipsAndGetsTheFullChain)
+{
+    for (const bool mipMap : {true, false})
+    {
+        Texture2DVersion1Record old;
+        old.name = "old";
+        old.width = 8;
+        old.height = 4;
+        old.format = kTextureFormatRGBA32;
+        old.mipMap = mipMap;
+        old.completeImageSize = mipMap ? CalculateFullMipChainSize(8, 4, kTextureFormatRGBA32) : 8 * 4 * 4;
+        for (int i = 0; i < old.completeImageSize; ++i)
+            old.pixels.push_back(uint8_t(i * 3));
+        const StoredData stored = StoreValue(old);
+        ASSERT_EQ(stored.tree.NodeAt(0).version, 1);
+
+        Texture2D* texture = Make(1, 1, kTextureFormatAlpha8, false);
+        ReadStoredObject(*texture, stored.tree, std::vector<uint8_t>(stored.bytes.begin(), stored.bytes.end()));
+        ASSERT_NE(texture->GetTextureData(), nullptr) << mipMap;
+        EXPECT_EQ(texture->CountMipmaps(), mipMap ? 4 : 1);
+        EXPECT_EQ(texture->GetDataWidth(), 8);
+        EXPECT_EQ(0, std::memcmp(texture->GetTextureData()->GetData(), old.pixels.data(), old.pixels.size())) << mipMap;
+    }
+}
+
 TEST_F(Texture2DTest, DegenerateStoresOfferNoViews)
 {
     // Width 0 with a mip chain: every level would still be a pixel wide.

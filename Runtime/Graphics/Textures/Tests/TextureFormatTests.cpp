@@ -5,7 +5,30 @@
 namespace
 {
 TextureFormat Code(int code) { return static_cast<TextureFormat>(code); }
+
+// Whether the device's size functions accept an argument of the format type F.
+template<class F>
+constexpr bool kDeviceImageSizeTakes = requires(F format) { CalculateImageSize(1, 1, format); };
+template<class F>
+constexpr bool kDeviceBlockSizeTakes = requires(F format) { GetTextureFormatBlockSize(format); };
+template<class F>
+constexpr bool kDeviceRowBytesTake = requires(F format) { GetRowBytesFromWidthAndFormat(1, format); };
 } // namespace
+
+// The two rule sets differ, so a TextureFormat never reaches the device's by overload choice.
+static_assert(!kDeviceImageSizeTakes<TextureFormat> && kDeviceImageSizeTakes<int>);
+static_assert(!kDeviceBlockSizeTakes<TextureFormat> && kDeviceBlockSizeTakes<int>);
+static_assert(!kDeviceRowBytesTake<TextureFormat> && kDeviceRowBytesTake<int>);
+
+TEST(TextureFormat, StoredRulesDifferFromTheDevicesWhereTheStoredFormDoes)
+{
+    EXPECT_EQ(CalculateStoredImageSize(5, 5, kTextureFormatETC1_RGB), 13);
+    EXPECT_EQ(CalculateImageSize(5, 5, int(kTextureFormatETC1_RGB)), 32u);
+    EXPECT_EQ(GetStoredTextureFormatBlockSize(kTextureFormatASTC_RGB_4x4), 1);
+    EXPECT_EQ(GetTextureFormatBlockSize(int(kTextureFormatASTC_RGB_4x4)), 4);
+    EXPECT_EQ(GetStoredRowBytesFromWidthAndFormat(8, kTextureFormatDXT1), 0);
+    EXPECT_EQ(GetRowBytesFromWidthAndFormat(8, int(kTextureFormatDXT1)), 16u);
+}
 
 TEST(TextureFormat, ImageSizesFollowEachFormatsRule)
 {
@@ -35,7 +58,7 @@ TEST(TextureFormat, ImageSizesFollowEachFormatsRule)
         {4, 4, Code(25), 0},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(CalculateImageSize(row.width, row.height, row.format), row.size) << row.format;
+        EXPECT_EQ(CalculateStoredImageSize(row.width, row.height, row.format), row.size) << row.format;
 }
 
 TEST(TextureFormat, UnnamedValidCodesHaveNoStorage)
@@ -43,7 +66,7 @@ TEST(TextureFormat, UnnamedValidCodesHaveNoStorage)
     for (int code : {22, 60, 61})
     {
         EXPECT_TRUE(IsValidTextureFormat(Code(code))) << code;
-        EXPECT_EQ(CalculateImageSize(64, 64, Code(code)), 0) << code;
+        EXPECT_EQ(CalculateStoredImageSize(64, 64, Code(code)), 0) << code;
         EXPECT_EQ(CalculateFullMipChainSize(64, 64, Code(code)), 0) << code;
     }
     for (int code : {0, 23, 24, 29, 37, 40, 62, -1, 1000})
@@ -72,32 +95,32 @@ TEST(TextureFormat, EveryCodeIsConsistentAcrossTheRules)
         const int bpp = GetBytesFromTextureFormat(format);
         const bool compressed = IsCompressedTextureFormat(format);
         EXPECT_LE(bpp, GetMaxBytesPerPixel()) << code;
-        EXPECT_EQ(GetRowBytesFromWidthAndFormat(7, format), 7 * bpp) << code;
+        EXPECT_EQ(GetStoredRowBytesFromWidthAndFormat(7, format), 7 * bpp) << code;
         EXPECT_EQ(GetTextureAllocationPadding(format), compressed ? 0 : bpp) << code;
         if (compressed)
         {
             EXPECT_EQ(bpp, 0) << code;
-            EXPECT_GT(CalculateImageSize(1, 1, format), 0) << code;
+            EXPECT_GT(CalculateStoredImageSize(1, 1, format), 0) << code;
         }
         else if (code != 21)
         {
-            EXPECT_EQ(CalculateImageSize(5, 3, format), 15 * bpp) << code;
+            EXPECT_EQ(CalculateStoredImageSize(5, 3, format), 15 * bpp) << code;
         }
         if (bpp == 0 && !compressed)
         {
-            EXPECT_EQ(CalculateImageSize(16, 16, format), 0) << code;
+            EXPECT_EQ(CalculateStoredImageSize(16, 16, format), 0) << code;
         }
         for (int levels = 1; levels <= 5; ++levels)
         {
             const int before = CalculateMipChainSize(16, 8, format, levels - 1);
-            const int level = CalculateImageSize(std::max(1, 16 >> (levels - 1)), std::max(1, 8 >> (levels - 1)), format);
+            const int level = CalculateStoredImageSize(std::max(1, 16 >> (levels - 1)), std::max(1, 8 >> (levels - 1)), format);
             EXPECT_EQ(CalculateMipChainSize(16, 8, format, levels), before + level) << code;
         }
         const int alignment = GetTextureFormatBlockAlignment(format);
         EXPECT_TRUE(alignment == 1 || alignment == 4) << code;
         if (alignment == 4)
         {
-            EXPECT_EQ(GetTextureFormatBlockSize(format), 4) << code;
+            EXPECT_EQ(GetStoredTextureFormatBlockSize(format), 4) << code;
         }
         if (IsFloatTextureFormat(format) || IsHalfTextureFormat(format))
         {
@@ -112,10 +135,10 @@ TEST(TextureFormat, EveryCodeIsConsistentAcrossTheRules)
 
 TEST(TextureFormat, SetsAndBlockSizes)
 {
-    EXPECT_EQ(GetTextureFormatBlockSize(kTextureFormatPVRTC_RGBA_2BPP), 16);
-    EXPECT_EQ(GetTextureFormatBlockSize(kTextureFormatPVRTC_RGB_4BPP), 8);
-    EXPECT_EQ(GetTextureFormatBlockSize(kTextureFormatETC2_RGBA8), 4);
-    EXPECT_EQ(GetTextureFormatBlockSize(kTextureFormatASTC_RGB_4x4), 1);
+    EXPECT_EQ(GetStoredTextureFormatBlockSize(kTextureFormatPVRTC_RGBA_2BPP), 16);
+    EXPECT_EQ(GetStoredTextureFormatBlockSize(kTextureFormatPVRTC_RGB_4BPP), 8);
+    EXPECT_EQ(GetStoredTextureFormatBlockSize(kTextureFormatETC2_RGBA8), 4);
+    EXPECT_EQ(GetStoredTextureFormatBlockSize(kTextureFormatASTC_RGB_4x4), 1);
     EXPECT_EQ(GetTextureFormatBlockAlignment(kTextureFormatPVRTC_RGB_2BPP), 1);
     EXPECT_EQ(GetTextureFormatBlockAlignment(kTextureFormatATC_RGBA), 4);
     EXPECT_TRUE(HasAlphaTextureFormat(kTextureFormatR16));

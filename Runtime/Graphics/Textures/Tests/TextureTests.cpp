@@ -1,6 +1,9 @@
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Textures/Tests/TextureTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
@@ -201,6 +204,61 @@ TEST_F(TextureBaseTest, MasterLimitReloadsEveryTextureOnlyWhenAsked)
     ReuploadAllTextures(true, false, false);
     EXPECT_EQ(texture->unloads, 2);
     EXPECT_EQ(texture->uploads, 1);
+}
+
+namespace
+{
+std::vector<std::string> s_TextureRefreshCalls;
+void RecordProceduralRebuild(bool unload, bool upload)
+{
+    s_TextureRefreshCalls.push_back(std::string("materials ") + (unload ? "unload" : "-") + (upload ? " upload" : " -"));
+}
+void RecordSpriteRefresh() { s_TextureRefreshCalls.push_back("sprites"); }
+
+// Stands for the layers above: what the device's restore hook passes on besides the textures.
+struct RecordingRestorer final : IGfxDeviceResourceRestorer
+{
+    void ReuploadAllTextures() override { calls.push_back("textures"); }
+    void RebuildAllShaders() override { calls.push_back("shaders"); }
+    void ReleaseAllRenderTextures() override { calls.push_back("render textures"); }
+    std::vector<std::string> calls;
+};
+} // namespace
+
+TEST_F(TextureBaseTest, ReloadsAskProceduralMaterialsAndSpritesThroughTheirHooks)
+{
+    s_TextureRefreshCalls.clear();
+    SetTextureRefreshHooks({&RecordProceduralRebuild, &RecordSpriteRefresh});
+    SetMasterTextureLimit(1, false);
+    EXPECT_TRUE(s_TextureRefreshCalls.empty()) << "no reload asked for";
+    SetMasterTextureLimit(2, true);
+    ReuploadAllTextures(false, true, false);
+    SetTextureRefreshHooks({});
+    ReuploadAllTextures(true, true, false);
+    SetMasterTextureLimit(0, false);
+    EXPECT_EQ(s_TextureRefreshCalls,
+              (std::vector<std::string>{"materials unload upload", "sprites", "materials - upload", "sprites"}));
+    EXPECT_EQ(texture->uploads, 3);
+}
+
+TEST_F(TextureBaseTest, TheDeviceRestoreHookReuploadsTexturesAndPassesTheRestOn)
+{
+    // The class start-up installed the texture restorer over whatever was there; put it over a
+    // recording one the same way.
+    UninstallTextureResourceRestorer();
+    IGfxDeviceResourceRestorer* before = GetIGfxDeviceResourceRestorer();
+    RecordingRestorer below;
+    SetIGfxDeviceResourceRestorer(&below);
+    InstallTextureResourceRestorer();
+    ASSERT_NE(GetIGfxDeviceResourceRestorer(), &below);
+    RestoreResourcesAfterDeviceLoss(kRestoreReuploadTextures | kRestoreRebuildShaders | kRestoreReleaseRenderTextures);
+    EXPECT_EQ(texture->unloads, 1);
+    EXPECT_EQ(texture->uploads, 1);
+    EXPECT_EQ(below.calls, (std::vector<std::string>{"shaders", "render textures"})) << "textures are the texture library's";
+    UninstallTextureResourceRestorer();
+    EXPECT_EQ(GetIGfxDeviceResourceRestorer(), &below);
+    SetIGfxDeviceResourceRestorer(before);
+    InstallTextureResourceRestorer();
 }
 
 namespace

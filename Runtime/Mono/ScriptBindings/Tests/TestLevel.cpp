@@ -1,3 +1,4 @@
+#include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
@@ -7,12 +8,14 @@
 
 namespace
 {
-// Every internal-call list of the build is registered before the runtime starts; the input manager
-// and the primitives' components replace their stand-ins before the class list runs.
+// Every internal-call list of the build is registered before the runtime starts; the input manager,
+// the primitives' components and the texture classes replace their stand-ins before the class list
+// runs.
 void EnsureScriptBindingsTestLevel()
 {
     RegisterClassCallbacks_InputManager();
     RegisterPrimitiveComponentClassCallbacks();
+    RegisterTextureClassCallbacks();
     RegisterScriptBindingsInternalCallList();
     EnsureScriptingTestEnvironment();
     InputManager::InitializeClass();

@@ -1,0 +1,219 @@
+#include "Runtime/Mono/ScriptBindings/TextureBindings.h"
+#include <algorithm>
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Graphics/Textures/BuiltinTextures.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+
+namespace
+{
+// The readability gate of the pixel calls.
+Texture2D& ReadableTextureOrThrow(const ScriptingObjectArg<Texture2D>& self)
+{
+    Texture2D* texture = self.GetNativeOrThrow();
+    if (!texture->IsReadable())
+        RaiseOrlenException("Texture '%s' is not readable, the texture memory can not be accessed from scripts. You can make "
+                            "the texture readable in the Texture Import Settings.",
+                            texture->GetName());
+    return *texture;
+}
+
+template<class T>
+T* ScriptingArrayElements(ScriptingArrayPtr array, int& count)
+{
+    count = array != nullptr ? GetScriptingArrayLength(array) : 0;
+    return count > 0 ? static_cast<T*>(GetScriptingArrayElementPtr(array, 0, sizeof(T))) : nullptr;
+}
+
+// The mip check of the 32-bit colour calls: levels of the data's own chain.
+bool IsDataMipLevel(Texture2D& texture, int mipLevel, const char* message)
+{
+    const int count = texture.CountDataMipmaps();
+    if (mipLevel >= 0 && mipLevel < count)
+        return true;
+    ErrorStringObject(Format(message, count), texture.GetInstanceID());
+    return false;
+}
+
+[[noreturn]] void RaiseTextureCreationFailed()
+{
+    RaiseOrlenException("Failed to create texture because of invalid parameters.");
+}
+
+template<class T>
+T* CreateScriptTexture()
+{
+    Object* created = CreateObjectOfClass(T::kClassID, 0, kMemScriptingNativeRuntime, kCreateObjectDefault);
+    T* texture = static_cast<T*>(created);
+    texture->Reset();
+    return texture;
+}
+} // namespace
+
+int Texture_CUSTOM_Internal_GetWidth(ScriptingObjectArg<Texture> texture)
+{
+    return texture.GetNativeOrThrow()->GetDataWidth();
+}
+
+int Texture_CUSTOM_Internal_GetHeight(ScriptingObjectArg<Texture> texture)
+{
+    return texture.GetNativeOrThrow()->GetDataHeight();
+}
+
+void Texture_Set_Custom_PropFilterMode(ScriptingObjectArg<Texture> self, int mode)
+{
+    self.GetNativeOrThrow()->SetFilterMode(mode);
+}
+
+void Texture_Set_Custom_PropAnisoLevel(ScriptingObjectArg<Texture> self, int level)
+{
+    self.GetNativeOrThrow()->SetAnisoLevel(level);
+}
+
+void Texture_Set_Custom_PropWrapMode(ScriptingObjectArg<Texture> self, int mode)
+{
+    self.GetNativeOrThrow()->SetWrapMode(mode);
+}
+
+void Texture_CUSTOM_INTERNAL_get_texelSize(ScriptingObjectArg<Texture> self, Vector2f& value)
+{
+    const Texture* texture = self.GetNativeOrThrow();
+    value = Vector2f(texture->GetTexelSizeX(), texture->GetTexelSizeY());
+}
+
+int Texture_CUSTOM_GetNativeTextureID(ScriptingObjectArg<Texture> self)
+{
+    return static_cast<int>(reinterpret_cast<intptr_t>(self.GetNativeOrThrow()->GetNativeTextureID()));
+}
+
+void Texture2D_CUSTOM_Internal_Create(ScriptingObjectPtr wrapper, int width, int height, int format, bool mipmap,
+                                      bool linear, intptr_t nativeTexture)
+{
+    Texture2D* texture = CreateScriptTexture<Texture2D>();
+    if (!texture->InitTexture(width, height, static_cast<TextureFormat>(format), mipmap ? kTextureInitMipMaps : 0, 1, -1,
+                              nativeTexture))
+    {
+        DestroyObject(texture);
+        RaiseTextureCreationFailed();
+    }
+    texture->SetStoredColorSpace(linear ? 0 : 1);
+    BindScriptingWrapper(wrapper, *texture);
+    texture->AwakeAfterLoad(kAwakeCreatedFromCode);
+}
+
+int Texture2D_Get_Custom_PropFormat(ScriptingObjectArg<Texture2D> self)
+{
+    return self.GetNativeOrThrow()->GetTextureFormat();
+}
+
+ScriptingObjectPtr Texture2D_Get_Custom_PropWhiteTexture()
+{
+    return GetOrCreateScriptingWrapper(GetWhiteTexture());
+}
+
+void Texture2D_CUSTOM_INTERNAL_CALL_SetPixel(ScriptingObjectArg<Texture2D> self, int x, int y, const ColorRGBAf& colour)
+{
+    ReadableTextureOrThrow(self).SetPixel(0, x, y, colour);
+}
+
+ColorRGBAf Texture2D_CUSTOM_GetPixelBilinear(ScriptingObjectArg<Texture2D> self, float u, float v)
+{
+    return ReadableTextureOrThrow(self).GetPixelBilinear(0, u, v);
+}
+
+void Texture2D_CUSTOM_SetPixels(ScriptingObjectArg<Texture2D> self, int x, int y, int blockWidth, int blockHeight,
+                                ScriptingArrayPtr colours, int mipLevel)
+{
+    Texture2D& texture = ReadableTextureOrThrow(self);
+    int count = 0;
+    const ColorRGBAf* elements = ScriptingArrayElements<ColorRGBAf>(colours, count);
+    texture.SetPixels(x, y, blockWidth, blockHeight, elements, count, mipLevel, 0);
+}
+
+void Texture2D_CUSTOM_SetAllPixels32(ScriptingObjectArg<Texture2D> self, ScriptingArrayPtr colours, int mipLevel)
+{
+    Texture2D& texture = ReadableTextureOrThrow(self);
+    if (!IsDataMipLevel(texture, mipLevel, "SetPixels32 failed: invalid miplevel, must be between 0 and %d"))
+        return;
+    int count = 0;
+    const ColorRGBA32* elements = ScriptingArrayElements<ColorRGBA32>(colours, count);
+    texture.SetAllPixels32(mipLevel, elements, count);
+}
+
+ScriptingArrayPtr Texture2D_CUSTOM_GetPixels(ScriptingObjectArg<Texture2D> self, int x, int y, int blockWidth,
+                                             int blockHeight, int mipLevel)
+{
+    Texture2D& texture = ReadableTextureOrThrow(self);
+    const int length = std::max(blockWidth, 0) * std::max(blockHeight, 0);
+    ScriptingArrayPtr colours = NewScriptingArray(GetCommonScriptingClasses().color, sizeof(ColorRGBAf), length);
+    int count = 0;
+    ColorRGBAf* elements = ScriptingArrayElements<ColorRGBAf>(colours, count);
+    texture.GetPixels(x, y, blockWidth, blockHeight, mipLevel, elements, 0);
+    return colours;
+}
+
+ScriptingArrayPtr Texture2D_CUSTOM_GetPixels32(ScriptingObjectArg<Texture2D> self, int mipLevel)
+{
+    Texture2D& texture = ReadableTextureOrThrow(self);
+    if (!IsDataMipLevel(texture, mipLevel, "GetPixels32 failed: invalid miplevel, must be between 0 and %d"))
+        return nullptr;
+    const int block = GetStoredTextureFormatBlockSize(texture.GetTextureFormat());
+    const int width = std::max(texture.GetDataWidth() >> mipLevel, block);
+    const int height = std::max(texture.GetDataHeight() >> mipLevel, block);
+    ScriptingArrayPtr colours = NewScriptingArray(GetCommonScriptingClasses().color32, sizeof(ColorRGBA32), width * height);
+    int count = 0;
+    ColorRGBA32* elements = ScriptingArrayElements<ColorRGBA32>(colours, count);
+    texture.GetPixels32(mipLevel, elements, count);
+    return colours;
+}
+
+void Texture2D_CUSTOM_Apply(ScriptingObjectArg<Texture2D> self, bool updateMipmaps, bool makeNoLongerReadable)
+{
+    ReadableTextureOrThrow(self).Apply(updateMipmaps, makeNoLongerReadable);
+}
+
+bool Texture2D_CUSTOM_Resize(ScriptingObjectArg<Texture2D> self, int width, int height, int format, bool hasMipMap)
+{
+    return self.GetNativeOrThrow()->Resize(width, height, static_cast<TextureFormat>(format), hasMipMap);
+}
+
+void Texture2D_CUSTOM_INTERNAL_CALL_ReadPixels(ScriptingObjectArg<Texture2D> self, const Rectf& source, int destX,
+                                               int destY, bool recalculateMipMaps)
+{
+    Texture2D& texture = ReadableTextureOrThrow(self);
+    const RectInt rect(static_cast<int>(source.x), static_cast<int>(source.y), static_cast<int>(source.width),
+                       static_cast<int>(source.height));
+    // No device here delivers read-back rows upside down, so the low byte (flip) stays clear.
+    const uint32_t flags = recalculateMipMaps ? 0x100u : 0u;
+    texture.ReadPixels(0, rect, destX, destY, flags);
+}
+
+void Texture3D_CUSTOM_Internal_Create(ScriptingObjectPtr wrapper, int width, int height, int depth, int format, bool mipmap)
+{
+    Texture3D* texture = CreateScriptTexture<Texture3D>();
+    if (!texture->InitTexture(width, height, depth, static_cast<TextureFormat>(format), mipmap))
+    {
+        DestroyObject(texture);
+        RaiseTextureCreationFailed();
+    }
+    BindScriptingWrapper(wrapper, *texture);
+    texture->AwakeAfterLoad(kAwakeCreatedFromCode);
+}
+
+void Texture3D_CUSTOM_SetPixels(ScriptingObjectArg<Texture3D> self, ScriptingArrayPtr colours, int mipLevel)
+{
+    Texture3D* texture = self.GetNativeOrThrow();
+    int count = 0;
+    const ColorRGBAf* elements = ScriptingArrayElements<ColorRGBAf>(colours, count);
+    texture->SetPixels(elements, count, mipLevel);
+}
+
+void Texture3D_CUSTOM_Apply(ScriptingObjectArg<Texture3D> self, bool updateMipmaps)
+{
+    self.GetNativeOrThrow()->Apply(updateMipmaps);
+}
