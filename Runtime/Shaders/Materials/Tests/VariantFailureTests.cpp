@@ -125,3 +125,36 @@ TEST_F(VariantFailure, TenFailedAttemptsFallToTheErrorShaderAndTheRepairSwitches
     Shader::FinalizePendingShaders();
     EXPECT_TRUE(shader->IsSupported()) << "the good plain variant still serves other keyword sets";
 }
+
+TEST_F(VariantFailure, ARememberedChoiceFollowsKeywordChangesAndRemovedVariants)
+{
+    ShaderKeyword::Create("VAR_R");
+    ShaderKeyword::Create("VAR_S");
+    Shader* shader = MakeVariantShader({{"VAR_R", "rr"}, {"VAR_S", "ss"}});
+    ASSERT_TRUE(shader->IsSupported());
+    Orlen::Material* material = MakeMaterial(shader);
+    struct Step
+    {
+        const char* keywords;
+        const char* bound;
+    };
+    // Each draw twice: the second binds what the first chose without choosing again.
+    for (const Step& step : {Step{"", "good"}, Step{"VAR_R", "rr"}, Step{"VAR_S", "ss"}, Step{"VAR_R", "rr"}, Step{"", "good"}})
+    {
+        material->SetShaderKeywords(step.keywords);
+        for (int draw = 0; draw < 2; ++draw)
+        {
+            ASSERT_NE(material->SetPass(0), nullptr);
+            EXPECT_EQ(m_GLDevice.BoundVertexSource(), step.bound) << step.keywords << " draw " << draw;
+        }
+    }
+    // A variant removed after it was chosen is not bound again.
+    material->SetShaderKeywords("VAR_R");
+    material->SetPass(0);
+    Pipeform::Program& vertex = *Parsed(shader).subShaders[0]->passes[0]->state.GetProgram(1);
+    dynamic_array<ShaderKeywordSet> removed(kMemTempAlloc);
+    removed.push_back(ShaderKeywordSet::FromString("VAR_R"));
+    vertex.RemoveSubPrograms(removed);
+    material->SetPass(0);
+    EXPECT_EQ(m_GLDevice.BoundVertexSource(), "good");
+}
