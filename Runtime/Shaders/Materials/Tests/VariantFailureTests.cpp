@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Shaders/Materials/Pipeform/ShaderProgram.h"
 #include "Runtime/Shaders/Materials/Tests/MaterialsTestSupport.h"
+#include "Runtime/Shaders/Pipeform/PipeformParser.h"
 #include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
 
 namespace
@@ -157,4 +158,33 @@ TEST_F(VariantFailure, ARememberedChoiceFollowsKeywordChangesAndRemovedVariants)
     vertex.RemoveSubPrograms(removed);
     material->SetPass(0);
     EXPECT_EQ(m_GLDevice.BoundVertexSource(), "good");
+}
+
+TEST_F(VariantFailure, BuildingKeepsTheSubProgramsNamedForTheDevice)
+{
+    struct Case
+    {
+        std::vector<const char*> fragments;
+        std::vector<std::string> kept;
+    };
+    // Unnamed sub-programs always stay; named ones need one of the device's accepted fragments.
+    const Case cases[] = {{{"gles3"}, {"a", "d"}}, {{"gles"}, {"a", "b", "d"}}, {{"metal", "gles"}, {"a", "b", "c", "d"}}, {{}, {"d"}}};
+    for (const Case& c : cases)
+    {
+        Pipeform::SetAcceptedGLESProgramFragments(c.fragments.data(), static_cast<int>(c.fragments.size()));
+        Shader* shader = MakeShader("Shader \"Named\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles3\" { \"!!GLESa\" } "
+                                    "SubProgram \"gles\" { \"!!GLESb\" } SubProgram \"metal\" { \"!!GLESc\" } SubProgram { \"!!GLESd\" } } "
+                                    "Program \"fp\" { SubProgram { \"!!GLESfp\" } } } } }");
+        Pipeform::SetAcceptedGLESProgramFragments(nullptr, 0);
+        ASSERT_TRUE(shader->IsSupported());
+        const Pipeform::Program& vertex = *Parsed(shader).subShaders[0]->passes[0]->state.GetProgram(1);
+        std::vector<std::string> kept;
+        for (size_t i = 0; i < vertex.GetSubProgramCount(); ++i)
+        {
+            const Pipeform::SubProgram& subProgram = *vertex.GetSubProgram(i);
+            const auto* compiled = static_cast<const ProbeGpuProgram*>(subProgram.GetGpuProgram());
+            kept.push_back(compiled != nullptr ? compiled->source : subProgram.GetSource().substr(6));
+        }
+        EXPECT_EQ(kept, c.kept) << c.fragments.size();
+    }
 }
