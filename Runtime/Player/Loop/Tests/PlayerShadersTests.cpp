@@ -2,11 +2,14 @@
 #include <string>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
 #include "Runtime/Player/Loop/PlayerShaders.h"
 #include "Runtime/Player/Loop/PlayerSubsystems.h"
 #include "Runtime/Player/Loop/Tests/PlayerLoopTestFixture.h"
 #include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Pipeform/PipeformParser.h"
 
 namespace
 {
@@ -75,4 +78,17 @@ TEST_F(PlayerShadersFrame, AShaderQueuedDuringTheFrameIsRepairedAtItsEnd)
     EXPECT_TRUE(untouched->IsSupported());
     EXPECT_TRUE(s_SupportedBeforeFrameEnd);
     DestroyObject(untouched);
+}
+
+TEST_F(PlayerShadersFrame, LoadingTheErrorShaderTakesTheDevicesProgramNames)
+{
+    gGraphicsCaps.gl.shaderTargets[0] = "gles3 ";
+    gGraphicsCaps.gl.shaderTargetCount = 1;
+    m_PlayerShaders.LoadErrorShader();
+    gGraphicsCaps.ResetToDefaults();
+    EXPECT_FALSE(Pipeform::RendererFilterSkips(kGfxRendererOpenGLES3x, "gles3"));
+    EXPECT_TRUE(Pipeform::RendererFilterSkips(kGfxRendererOpenGLES3x, "gles"));
+    EXPECT_EQ(Shader::GetErrorShader(), m_ErrorShader);
+    Pipeform::SetAcceptedGLESProgramFragments(nullptr, 0);
+    EXPECT_TRUE(Pipeform::RendererFilterSkips(kGfxRendererOpenGLES3x, "gles3"));
 }
