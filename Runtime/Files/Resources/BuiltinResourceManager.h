@@ -24,6 +24,8 @@ class BuiltinResourceManager
 public:
     // "Library/orlen default resources", the name the rows resolve in.
     static constexpr const char* kResourceFile = "Library/orlen default resources";
+    // The error shader's row: data that provides the file writes the shader under this ID.
+    static constexpr int64_t kErrorShaderLocalID = 17;
 
     // Names the file, makes every resource available and registers the rows of the table in
     // order, then sorts them for lookups (BuiltinResourceTable.cpp).

@@ -15,7 +15,7 @@ struct BuiltinResourceRow
 // The rows in registration order. A name may stand for several classes ("Arial.ttf" is a
 // material, a font and a texture); the pair identifies a row.
 const BuiltinResourceRow kBuiltinResourceRows[] = {
-    {17, kClassShader, "Internal-ErrorShader.shader"},
+    {BuiltinResourceManager::kErrorShaderLocalID, kClassShader, "Internal-ErrorShader.shader"},
     {62, kClassShader, "Camera-DepthNormalTexture.shader"},
     {64, kClassShader, "Internal-PrePassCollectShadows.shader"},
     {65, kClassShader, "Internal-CombineDepthNormals.shader"},

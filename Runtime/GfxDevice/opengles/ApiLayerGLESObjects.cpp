@@ -543,8 +543,8 @@ void ApiLayerGLES::ObjectLabel(int labelType, GLuint name, GLsizei length, const
     const GLenum type = m_EnumTables->labelObjectTypes[labelType];
     if (gl.usesKHRDebugEnums)
         GLES_CALL(*this, glObjectLabel)(type, name, length, text);
-    else
-        GLES_CALL_AS(*this, glLabelObjectEXT, void(GLenum, GLuint, GLsizei, const GLchar*))(type, name, length, text);
+    else // The older call reads a zero-terminated label from length 0 and refuses a negative one.
+        GLES_CALL_AS(*this, glLabelObjectEXT, void(GLenum, GLuint, GLsizei, const GLchar*))(type, name, length < 0 ? 0 : length, text);
 }
 
 void ApiLayerGLES::GetObjectLabel(int labelType, GLuint name, GLsizei bufferSize, GLsizei* length, char* text)

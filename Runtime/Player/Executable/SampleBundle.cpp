@@ -1,4 +1,5 @@
 #include "Runtime/Player/Executable/SampleBundle.h"
+#include <string>
 #include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -8,7 +9,9 @@
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/Files/Scenes/BuildSettings.h"
+#include "Runtime/Files/Resources/BuiltinResourceManager.h"
 #include "Runtime/Files/Scenes/PreloadData.h"
+#include "Runtime/Shaders/Materials/Shader.h"
 #include "Tools/ContentBuilder/ObjectSetWriter.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
@@ -30,6 +33,28 @@ void AddSampleGameObject(ObjectSetWriter& set, int64_t& localID, GameObject& gam
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         set.Add(localID++, *gameObject.GetComponentAt(i));
     set.Add(localID++, gameObject);
+}
+
+// The built-in error shader: magenta wherever it draws, in both OpenGL ES program kinds (the newer
+// first), so a device of either level keeps one.
+std::string ErrorShaderStage(bool es3)
+{
+    if (es3)
+        return "!!GLES3#ifdef VERTEX\n#version 300 es\nuniform highp mat4 glstate_matrix_mvp;\nin highp vec4 _glesVertex;\n"
+               "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+               "#ifdef FRAGMENT\n#version 300 es\nout lowp vec4 o;\nvoid main() { o = vec4(1.0, 0.0, 1.0, 1.0); }\n#endif\n";
+    return "!!GLES#ifdef VERTEX\nuniform highp mat4 glstate_matrix_mvp;\nattribute highp vec4 _glesVertex;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+           "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0); }\n#endif\n";
+}
+
+std::string ErrorShaderText()
+{
+    std::string programs;
+    for (const char* stage : {"vp", "fp"})
+        programs += std::string("Program \"") + stage + "\" { SubProgram \"gles3\" { \"" + ErrorShaderStage(true) + "\" } SubProgram \"gles\" { \"" +
+                    ErrorShaderStage(false) + "\" } } ";
+    return "Shader \"Hidden/InternalErrorShader\" { SubShader { Pass { " + programs + "} } }";
 }
 
 bool WriteSampleFile(const SerializedFileWriter& writer, const std::string& path)
@@ -101,8 +126,18 @@ bool WriteSampleBundle(const std::string& bundlePath, const std::string& omitted
     SerializedFileWriter sharedAssetsWriter;
     sharedAssets.WriteTo(sharedAssetsWriter);
 
+    // The built-in resources hold the error shader alone, under its fixed local ID.
+    ObjectSetWriter builtinResources;
+    Shader* errorShader = static_cast<Shader*>(NewSampleObject(Shader::kClassID));
+    made.push_back(errorShader);
+    errorShader->SetTextAndParse(ErrorShaderText());
+    builtinResources.Add(BuiltinResourceManager::kErrorShaderLocalID, *errorShader);
+    SerializedFileWriter builtinResourcesWriter;
+    builtinResources.WriteTo(builtinResourcesWriter);
+
     const bool written = WriteSampleFile(mainDataWriter, AppendPathName(dataFolder, "mainData")) &&
-                         WriteSampleFile(sharedAssetsWriter, AppendPathName(dataFolder, "sharedassets0.assets"));
+                         WriteSampleFile(sharedAssetsWriter, AppendPathName(dataFolder, "sharedassets0.assets")) &&
+                         WriteSampleFile(builtinResourcesWriter, AppendPathName(dataFolder, "orlen default resources"));
     for (GameObject* gameObject : gameObjects)
         DestroyObjectImmediate(gameObject, false);
     for (Object* object : made)

@@ -4,8 +4,15 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Pipeform/PipeformParser.h"
 
-void PlayerShaders::LoadErrorShader() { Shader::GetErrorShader(); }
+void PlayerShaders::LoadErrorShader()
+{
+    // The device's program kinds decide which named sub-programs shaders keep, the error
+    // shader's included.
+    Pipeform::AcceptDeviceGLESProgramFragments();
+    Shader::GetErrorShader();
+}
 
 void PlayerShaders::FinalizePendingShaders() { Shader::FinalizePendingShaders(); }
 

@@ -83,9 +83,22 @@ size_t Material::GetMemorySize() const
     return Super::GetMemorySize() + (m_Properties != nullptr ? m_Properties->GetMemorySize() : 0);
 }
 
+Shader* Material::ResolveShader() const
+{
+    const int instanceID = m_Shader.GetInstanceID();
+    const uint32_t destroyed = Shader::GetDestroyedShaderCount();
+    if (m_ResolvedShader != nullptr && m_ResolvedShaderID == instanceID && m_ResolvedAtDestroyedCount == destroyed)
+        return m_ResolvedShader;
+    // A missing shader is not remembered: its ID may become loadable later.
+    m_ResolvedShader = m_Shader.Resolve();
+    m_ResolvedShaderID = instanceID;
+    m_ResolvedAtDestroyedCount = destroyed;
+    return m_ResolvedShader;
+}
+
 Shader* Material::GetShader() const
 {
-    Shader* shader = m_Shader.Resolve();
+    Shader* shader = ResolveShader();
     return shader != nullptr ? shader : Shader::GetErrorShader();
 }
 

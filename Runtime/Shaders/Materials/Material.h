@@ -114,6 +114,7 @@ public:
     uint32_t m_LightmapFlags = 5;
 
 private:
+    Shader* ResolveShader() const;
     void EnsurePropertySheet();
     // The shader's defaults that the saved properties lack.
     void AddDefaultsToSavedProperties(const Pipeform::PropertySheet& defaults);
@@ -121,6 +122,11 @@ private:
     void CopySettingsFrom(const Material& source);
 
     PPtr<Shader> m_Shader;
+    // The shader m_Shader resolved to, for the instance ID and the destroyed-shader count it was
+    // resolved at: a draw does not look the ID up again while neither changes.
+    mutable Shader* m_ResolvedShader = nullptr;
+    mutable int m_ResolvedShaderID = 0;
+    mutable uint32_t m_ResolvedAtDestroyedCount = 0;
     Pipeform::PropertySheet* m_Properties = nullptr;
     int32_t m_CustomRenderQueue = -1;
     int m_OwnerRenderer = 0;

@@ -1,4 +1,5 @@
 #include "Runtime/Shaders/Materials/Shader.h"
+#include <atomic>
 #include <cstdio>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -19,6 +20,7 @@ Shader* s_ErrorShader = nullptr;
 Pipeform::ParsedShader* s_ErrorParsedShader = nullptr;
 Shader* s_ClearShader = nullptr;
 int s_GlobalMaximumLOD = 2147483647;
+std::atomic<uint32_t> s_DestroyedShaderCount{0};
 dynamic_array<int>* s_ErrorList = nullptr;
 dynamic_array<int>* s_PruneList = nullptr;
 
@@ -73,6 +75,7 @@ Shader::Shader(MemoryLabel label, ObjectCreationMode mode) : TextAsset(label, mo
 
 Shader::~Shader()
 {
+    s_DestroyedShaderCount.fetch_add(1, std::memory_order_relaxed);
     if (s_ErrorShader == this)
         s_ErrorShader = nullptr;
     if (s_ClearShader == this)
@@ -240,6 +243,8 @@ void Shader::SetErrorShader(Shader* shader)
 }
 
 Pipeform::ParsedShader* Shader::GetSharedErrorParsedShader() { return s_ErrorParsedShader; }
+
+uint32_t Shader::GetDestroyedShaderCount() { return s_DestroyedShaderCount.load(std::memory_order_relaxed); }
 
 Shader* Shader::GetClearShader()
 {

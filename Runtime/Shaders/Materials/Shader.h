@@ -60,6 +60,9 @@ public:
     // Makes a shader loaded elsewhere the error shader (graphics start-up, tests).
     static void SetErrorShader(Shader* shader);
     static Pipeform::ParsedShader* GetSharedErrorParsedShader();
+    // Grows with every shader destroyed: a pointer resolved while it had a value stays valid
+    // as long as it keeps it.
+    static uint32_t GetDestroyedShaderCount();
     static Shader* GetClearShader();
     static int GetGlobalMaximumLOD();
     static void SetGlobalMaximumLOD(int lod);

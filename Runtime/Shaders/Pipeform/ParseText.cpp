@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/Pipeform/ParseContext.h"
 #include "Runtime/Shaders/Pipeform/ParserActions.h"
 #include "Runtime/Shaders/Pipeform/ParserStateStack.h"
@@ -83,5 +84,28 @@ void SetAcceptedGLESProgramFragments(const char* const* fragments, int count)
     s_AcceptedGLESProgramFragments.clear();
     for (int i = 0; i < count && i < 10; ++i)
         s_AcceptedGLESProgramFragments.emplace_back(fragments[i]);
+}
+
+void AcceptDeviceGLESProgramFragments()
+{
+    // The targets are listed as "gles3 ": with the space a sub-program named "gles3" would match none.
+    std::string names[10];
+    const char* fragments[10] = {};
+    int count = 0;
+    const GraphicsCapsGL& gl = gGraphicsCaps.gl;
+    for (int i = 0; i < gl.shaderTargetCount && i < 10; ++i)
+    {
+        if (gl.shaderTargets[i] == nullptr)
+            continue;
+        std::string name(gl.shaderTargets[i]);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        if (name.empty())
+            continue;
+        names[count] = name;
+        fragments[count] = names[count].c_str();
+        ++count;
+    }
+    SetAcceptedGLESProgramFragments(fragments, count);
 }
 }

@@ -30,4 +30,7 @@ ParserShader* ParseText(const char* text, size_t length, int rendererKind, Shade
 bool RendererFilterSkips(int rendererKind, const char* rendererName);
 // The program-name fragments an OpenGL ES device accepts (at most ten; the capabilities set them).
 void SetAcceptedGLESProgramFragments(const char* const* fragments, int count);
+// The device's own list (its shader targets), each name without the space that ends it.
+// Graphics start-up sets it before the first shader is parsed.
+void AcceptDeviceGLESProgramFragments();
 }

@@ -253,3 +253,23 @@ TEST(ApiLayerGLESTables, EngineValuesWithoutGLCounterpartAreBeefBeef)
     stencil.stencilFailOpBack = 2;
     EXPECT_EQ(TranslateStencilState(stencil).values[6], GL_REPLACE);
 }
+
+TEST_F(ApiLayerGLES3, ALabelOfUnknownLengthIsTakenUpToItsEnd)
+{
+    ASSERT_TRUE(gGraphicsCaps.gl.hasDebugLabel);
+    GLuint buffer = 0;
+    GLES_CALL(*m_Api, glGenBuffers)(1, &buffer);
+    GLES_CALL(*m_Api, glBindBuffer)(GL_ARRAY_BUFFER, buffer);
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    // The device names its objects with length -1, which only the newer label call accepts as is.
+    m_Api->ObjectLabel(0, buffer, -1, "Sample Buffer");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    char label[32] = {};
+    GLsizei length = 0;
+    m_Api->GetObjectLabel(0, buffer, sizeof(label), &length, label);
+    EXPECT_STREQ(label, "Sample Buffer");
+    EXPECT_EQ(length, 13);
+    GLES_CALL(*m_Api, glDeleteBuffers)(1, &buffer);
+}

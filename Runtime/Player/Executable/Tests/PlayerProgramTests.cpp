@@ -94,6 +94,9 @@ TEST(PlayerShellProgram, RunsAsTheShellsProgramAndWritesTheLastPresentedFrame)
     const std::string png = folder.Path() + "/last-frame.png";
     const ProgramRun run = RunShellPlayer("-frames 4 -bundle '" + folder.Path() + "' -screenshot '" + png + "'");
     ASSERT_EQ(run.status, 0) << run.output;
+    // The bundle's built-in resources give the device its error shader, which it builds cleanly.
+    EXPECT_EQ(run.output.find("could not be loaded from the resource file"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("OpenGLES error"), std::string::npos) << run.output;
     // The life cycle's order, the device on the shell's API, the frames asked for, the shutdown.
     const char* const inOrder[] = {"-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n",
                                    "Requesting Native Resolution\n", "GLES:     ", "Initialize engine version: ",

@@ -242,11 +242,19 @@ uint32_t ComputeStatePropertyKey(const dynamic_array<int32_t>& names, const Prop
 {
     if (names.empty())
         return 0;
-    std::vector<float> values;
-    values.reserve(names.size());
-    for (int32_t name : names)
-        values.push_back(GetFloatProperty(properties, global, name, nullptr));
-    return MurmurHash2A(values.data(), static_cast<int32_t>(values.size() * sizeof(float)), kStateKeySeed);
+    // Passes with outside properties compute this per draw: short lists stay on the stack.
+    constexpr size_t kOnStack = 32;
+    float onStack[kOnStack];
+    dynamic_array<float> onHeap(kMemTempAlloc);
+    float* values = onStack;
+    if (names.size() > kOnStack)
+    {
+        onHeap.resize_uninitialized(names.size());
+        values = onHeap.data();
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        values[i] = GetFloatProperty(properties, global, names[i], nullptr);
+    return MurmurHash2A(values, static_cast<int32_t>(names.size() * sizeof(float)), kStateKeySeed);
 }
 
 // SubShader --------------------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #include "Runtime/Shaders/Materials/Pipeform/PassState.h"
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
@@ -84,7 +83,7 @@ float ResolveStateValue(const FloatVal& value, const PropertySheet* properties, 
 void SetApplyPassStencilState(bool apply) { s_ApplyPassStencilState = apply; }
 bool GetApplyPassStencilState() { return s_ApplyPassStencilState; }
 
-PassState::PassState() : m_StateObjects(kMemShader), m_ExcludedKeywordSets(kMemShader), m_StateProperties(kMemShader)
+PassState::PassState() : m_StateObjects(kMemShader), m_ExcludedKeywordSets(kMemShader), m_StateProperties(kMemShader), m_ValueScratch(kMemShader)
 {
     for (FloatVal& value : m_Values)
         value = FloatVal::Constant(0.0f);
@@ -255,6 +254,7 @@ void PassState::AttachProgram(int stage, Program* program)
     ReleaseProgram(m_Programs[stage]);
     program->Retain();
     m_Programs[stage] = program;
+    m_LastChoice.valid = false;
 }
 
 void PassState::PruneExcludedSets()
@@ -309,8 +309,7 @@ bool PassState::HasShadowVariants() const
     return false;
 }
 
-const ChannelBindingMap* PassState::ApplyPassState(uint32_t key, const PropertySheet* properties, const GlobalShaderState& global,
-                                                   Shader* shader, const ShaderKeywordSet& wanted)
+void PassState::ChooseVariants(Shader* shader, const ShaderKeywordSet& wanted)
 {
     SubProgram* chosen[kProgramSlotCount] = {};
     bool failed = false;
@@ -353,7 +352,8 @@ const ChannelBindingMap* PassState::ApplyPassState(uint32_t key, const PropertyS
     }
     const bool fragmentNeedsVertex = chosen[1] == nullptr && chosen[2] != nullptr && chosen[2]->GetGpuProgram() != nullptr &&
                                      chosen[2]->GetGpuProgram()->GetProgramType() == 6;
-    if (failed || (restarts > 0 && m_Invalid) || fragmentNeedsVertex)
+    const bool replaced = failed || (restarts > 0 && m_Invalid) || fragmentNeedsVertex;
+    if (replaced)
     {
         ChooseErrorShaderVariants(chosen, wanted);
         if (restarts > 0)
@@ -362,30 +362,61 @@ const ChannelBindingMap* PassState::ApplyPassState(uint32_t key, const PropertyS
             Shader::QueueForErrorShader(shader);
     }
 
-    GfxDevice& device = GetGfxDevice();
-    ShaderStagePrograms programs;
+    VariantChoice& choice = m_LastChoice;
+    choice.programs = ShaderStagePrograms();
     for (int stage = 1; stage < kProgramSlotCount; ++stage)
     {
         if (chosen[stage] == nullptr)
             continue;
-        programs.programs[stage - 1] = chosen[stage]->GetGpuProgram();
-        programs.parameters[stage - 1] = &chosen[stage]->GetParameters();
+        choice.programs.programs[stage - 1] = chosen[stage]->GetGpuProgram();
+        choice.programs.parameters[stage - 1] = &chosen[stage]->GetParameters();
     }
+    choice.channels = chosen[1] != nullptr ? &chosen[1]->GetChannels() : nullptr;
+    // The stages' value layouts are final once chosen: one buffer, kept by the pass, holds them
+    // all, so a draw allocates nothing and skips the stages without values.
+    size_t offsets[kShaderStageCount] = {};
+    size_t total = 0;
+    choice.preparedSlotCount = 0;
+    for (int slot = 0; slot < kShaderStageCount; ++slot)
+    {
+        offsets[slot] = total;
+        if (choice.programs.parameters[slot] == nullptr)
+            continue;
+        GpuProgramParameters& parameters = const_cast<GpuProgramParameters&>(*choice.programs.parameters[slot]);
+        parameters.FinalizeIfChanged();
+        total += static_cast<size_t>(parameters.GetValueBufferSize()) + 16;
+        if (parameters.GetValueBufferSize() > 0)
+            choice.preparedSlots[choice.preparedSlotCount++] = slot;
+    }
+    if (m_ValueScratch.size() < total)
+        m_ValueScratch.resize_initialized(total, 0);
+    for (int slot = 0; slot < kShaderStageCount; ++slot)
+        choice.values[slot] = choice.programs.parameters[slot] != nullptr ? m_ValueScratch.data() + offsets[slot] : nullptr;
+    choice.wanted = wanted;
+    choice.generation = GetVariantChoiceGeneration();
+    // A choice that replaced or excluded variants is made again: the repairs it queued still have
+    // to see the next draws.
+    choice.valid = !replaced && restarts == 0;
+}
+
+const ChannelBindingMap* PassState::ApplyPassState(uint32_t key, const PropertySheet* properties, const GlobalShaderState& global,
+                                                   Shader* shader, const ShaderKeywordSet& wanted)
+{
+    const VariantChoice& choice = m_LastChoice;
+    if (!choice.valid || !(choice.wanted == wanted) || choice.generation != GetVariantChoiceGeneration())
+        ChooseVariants(shader, wanted);
+    const ShaderStagePrograms& programs = choice.programs;
+
+    GfxDevice& device = GetGfxDevice();
     if (device.IsThreadable())
     {
-        std::vector<uint8_t> buffers[kShaderStageCount];
-        const uint8_t* values[kShaderStageCount] = {};
-        for (int slot = 0; slot < kShaderStageCount; ++slot)
+        for (int i = 0; i < choice.preparedSlotCount; ++i)
         {
-            if (programs.parameters[slot] == nullptr)
-                continue;
-            GpuProgramParameters& parameters = const_cast<GpuProgramParameters&>(*programs.parameters[slot]);
-            parameters.FinalizeIfChanged();
-            buffers[slot].assign(static_cast<size_t>(parameters.GetValueBufferSize()) + 16, 0);
-            parameters.PrepareValues(properties, global.properties, buffers[slot].data(), buffers[slot].data(), nullptr, nullptr);
-            values[slot] = buffers[slot].data();
+            const int slot = choice.preparedSlots[i];
+            uint8_t* start = const_cast<uint8_t*>(choice.values[slot]);
+            const_cast<GpuProgramParameters&>(*programs.parameters[slot]).PrepareValues(properties, global.properties, start, start, nullptr, nullptr);
         }
-        static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(programs, values);
+        static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(programs, choice.values);
     }
     else
     {
@@ -408,6 +439,6 @@ const ChannelBindingMap* PassState::ApplyPassState(uint32_t key, const PropertyS
         else
             device.SetStencilRefBits(reference);
     }
-    return chosen[1] != nullptr ? &chosen[1]->GetChannels() : nullptr;
+    return choice.channels;
 }
 }

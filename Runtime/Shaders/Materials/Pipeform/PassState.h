@@ -107,7 +107,22 @@ public:
     static constexpr int kProgramSlotCount = 6;
 
 private:
+    // The variants of the last wanted set, bound again while no program's choices have changed.
+    struct VariantChoice
+    {
+        ShaderKeywordSet wanted;
+        uint32_t generation = 0;
+        bool valid = false;
+        ShaderStagePrograms programs;
+        const ChannelBindingMap* channels = nullptr;
+        // Each stage's values in the pass's buffer, and the stages that have values.
+        const uint8_t* values[kShaderStageCount] = {};
+        int preparedSlots[kShaderStageCount] = {};
+        int preparedSlotCount = 0;
+    };
+
     void AddStateProperty(const FloatVal& value, const PropertySheet* defaults);
+    void ChooseVariants(Shader* shader, const ShaderKeywordSet& wanted);
 
     dynamic_array<DeviceStateRecord> m_StateObjects;
     FloatVal m_StencilReference = FloatVal::Constant(0.0f);
@@ -120,6 +135,9 @@ private:
     FloatVal m_StencilReadMask = FloatVal::Constant(255.0f);
     FloatVal m_StencilWriteMask = FloatVal::Constant(255.0f);
     StencilGroup m_StencilGroups[3]; // both faces, front, back
+    // The stages' parameter values of the last application, for the threadable devices.
+    dynamic_array<uint8_t> m_ValueScratch;
+    VariantChoice m_LastChoice;
 };
 
 // A state value: its constant, or the property's float through the lookup chain.

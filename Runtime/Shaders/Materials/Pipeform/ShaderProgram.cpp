@@ -1,4 +1,5 @@
 #include "Runtime/Shaders/Materials/Pipeform/ShaderProgram.h"
+#include <atomic>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
@@ -7,6 +8,9 @@ namespace
 {
 // Keyword indices of the shadow variants: SHADOWS_DEPTH, SHADOWS_SCREEN, SHADOWS_CUBE.
 constexpr int kShadowKeywordIndices[] = {6, 7, 8};
+std::atomic<uint32_t> s_VariantChoiceGeneration{1};
+
+void ChangeVariantChoices() { s_VariantChoiceGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 ShaderKeywordSet CacheEmptyKey()
 {
@@ -123,9 +127,19 @@ Program::~Program()
         ORLEN_DELETE(subProgram, kMemShader);
 }
 
+uint32_t GetVariantChoiceGeneration() { return s_VariantChoiceGeneration.load(std::memory_order_relaxed); }
+
+void Program::ExcludeKeywordSet(const ShaderKeywordSet& set)
+{
+    AddKeywordSetOnce(m_ExcludedKeywordSets, set);
+    m_NeedsPruning = true;
+    ChangeVariantChoices();
+}
+
 void Program::AddSubProgram(SubProgram* subProgram)
 {
     m_NeedsPruning = true;
+    ChangeVariantChoices();
     if (subProgram->GetGpuProgram() != nullptr && subProgram->IsGpuProgramUnusable() && !IsRunningOnNullDevice())
     {
         m_ExcludedKeywordSets.push_back(subProgram->GetKeywords());
@@ -163,9 +177,16 @@ SubProgram* Program::GetMatchingSubProgram(const ShaderKeywordSet& wanted, Shade
     matched = wanted;
     if (m_BuilderValue == -1 && m_SubPrograms.empty())
         return nullptr;
+    if (m_HasLastAnswer && m_LastWanted == wanted)
+    {
+        if (m_LastFound != nullptr)
+            matched = m_LastFound->GetKeywords();
+        return m_LastFound;
+    }
     auto cached = m_Cache.find(wanted);
     if (cached != m_Cache.end())
     {
+        RememberLastAnswer(wanted, cached->second);
         if (cached->second != nullptr)
             matched = cached->second->GetKeywords();
         return cached->second;
@@ -182,10 +203,12 @@ SubProgram* Program::GetMatchingSubProgram(const ShaderKeywordSet& wanted, Shade
             AddKeywordSetOnce(m_ExcludedKeywordSets, matched);
             status = kMatchFailed;
             m_NeedsPruning = true;
+            ChangeVariantChoices();
             return found;
         }
     }
     m_Cache[wanted] = found;
+    RememberLastAnswer(wanted, found);
     return found;
 }
 
@@ -216,9 +239,19 @@ void Program::UpdateShadowVariantFlag()
             m_HasShadowVariants = true;
 }
 
+void Program::RememberLastAnswer(const ShaderKeywordSet& wanted, SubProgram* found)
+{
+    m_LastWanted = wanted;
+    m_LastFound = found;
+    m_HasLastAnswer = true;
+}
+
 void Program::ResetCache()
 {
+    ChangeVariantChoices();
     m_Cache.clear();
+    m_HasLastAnswer = false;
+    m_LastFound = nullptr;
 }
 
 void ReleaseProgram(Program* program)

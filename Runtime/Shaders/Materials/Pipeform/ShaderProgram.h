@@ -83,7 +83,7 @@ public:
     void RemoveSubPrograms(const dynamic_array<ShaderKeywordSet>& sets);
     void UpdateShadowVariantFlag();
     // Stops offering the variant of the set (a stage of the same pass failed with it).
-    void ExcludeKeywordSet(const ShaderKeywordSet& set) { AddKeywordSetOnce(m_ExcludedKeywordSets, set); m_NeedsPruning = true; }
+    void ExcludeKeywordSet(const ShaderKeywordSet& set);
 
     bool IsUsable() const { return m_NeedsPruning && !m_SubPrograms.empty(); }
     int GetStage() const { return m_Stage; }
@@ -96,17 +96,26 @@ public:
     const dynamic_array<ShaderKeywordSet>& GetExcludedKeywordSets() const { return m_ExcludedKeywordSets; }
 
 private:
+    void RememberLastAnswer(const ShaderKeywordSet& wanted, SubProgram* found);
     void ResetCache();
 
     dynamic_array<SubProgram*> m_SubPrograms;
     dynamic_array<ShaderKeywordSet> m_KeywordSets;
     google::dense_hash_map<ShaderKeywordSet, SubProgram*, KeywordSetCacheHash> m_Cache;
+    // The last answer of the cache: draws of one material ask the same set again and again.
+    ShaderKeywordSet m_LastWanted;
+    SubProgram* m_LastFound = nullptr;
+    bool m_HasLastAnswer = false;
     int m_BuilderValue = -1;
     int m_Stage;
     dynamic_array<ShaderKeywordSet> m_ExcludedKeywordSets;
     bool m_NeedsPruning = false;
     bool m_HasShadowVariants = false;
 };
+
+// Grows whenever a program's variants or exclusions change: a pass's remembered choice is good
+// while it keeps the value the choice was made at.
+uint32_t GetVariantChoiceGeneration();
 
 // Programs are shared between passes; the last reference destroys them.
 void ReleaseProgram(Program* program);

@@ -196,3 +196,52 @@ TEST_F(RuntimeShader, ShadowCasterPassesDropTheUnitDepthOffset)
     EXPECT_EQ(raster(other).depthBias, 2);
     EXPECT_FLOAT_EQ(raster(other).slopeScaledDepthBias, 1.0f);
 }
+
+TEST_F(RuntimeShader, FallbackAndDependencyReports)
+{
+    ScriptMapper* mapper = Keep(static_cast<ScriptMapper*>(CreateObjectOfClass(ScriptMapper::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
+    SetManagerInSlot(kScriptMapperSlot, mapper);
+    Shader* base = MakeShader("Shader \"Base\" { SubShader { " + SimplePass() + " } }");
+    mapper->GetShaders().Assign({{base->GetInstanceID(), "Base"}});
+    {
+        // A missing dependency is reported and building goes on; a found one joins the list.
+        LogCapture log;
+        Shader* shader = MakeShader("Shader \"Dep\" { Dependency \"BaseMap\" = \"Base\" Dependency \"Detail\" = \"Nowhere\" SubShader { " +
+                                    SimplePass() + " } }");
+        EXPECT_TRUE(shader->IsSupported());
+        EXPECT_EQ(log.Console().find("Shader 'Dep': dependency 'BaseMap'"), std::string::npos);
+        EXPECT_NE(log.Console().find("Shader 'Dep': dependency 'Detail' shader 'Nowhere' not found\n"), std::string::npos);
+        ASSERT_EQ(shader->GetDependencies().size(), 1u);
+        EXPECT_EQ(shader->GetDependencies()[0], base->GetInstanceID());
+    }
+    {
+        // A fallback to itself is a warning at line 0 and no fallback.
+        ShaderErrors errors;
+        dynamic_array<int> dependencies(kMemTempAlloc);
+        Pipeform::ParserShader* parseResult = nullptr;
+        const std::string text = "Shader \"Self\" { SubShader { " + SimplePass() + " } Fallback \"Self\" }";
+        Pipeform::ParsedShader* built = Pipeform::ParseShaderText(text.data(), text.size(), dependencies, 0, parseResult, errors, 4, nullptr);
+        ASSERT_NE(built, nullptr);
+        EXPECT_TRUE(built->fallbackName.empty());
+        EXPECT_EQ(built->subShaders.size(), 1u);
+        ASSERT_EQ(errors.GetErrors().size(), 1u);
+        const ShaderErrors::ShaderError& warning = *errors.GetErrors().begin();
+        EXPECT_EQ(warning.message, "can't fallback to the same shader name 'Self'");
+        EXPECT_EQ(warning.line, 0);
+        EXPECT_TRUE(warning.warning);
+        ORLEN_DELETE(built, kMemShader);
+        delete parseResult;
+    }
+    {
+        // Without the shared error form a shader that failed has no runtime form to copy.
+        Shader::DeleteErrorShaderData();
+        Shader* broken = MakeShader("Shader \"Broken\" { SubShader { Pass { syntax error } } }");
+        EXPECT_EQ(broken->GetParsedShader(), nullptr);
+        mapper->GetShaders().Assign({{base->GetInstanceID(), "Base"}, {broken->GetInstanceID(), "Broken"}});
+        LogCapture log;
+        Shader* shader = MakeShader("Shader \"Falls\" { SubShader { " + SimplePass() + " } Fallback \"Broken\" }");
+        EXPECT_NE(log.Console().find("Shader 'Falls': failed to set fallback shader 'Broken'\n"), std::string::npos);
+        EXPECT_EQ(Parsed(shader).subShaders.size(), 1u);
+    }
+    SetManagerInSlot(kScriptMapperSlot, nullptr);
+}

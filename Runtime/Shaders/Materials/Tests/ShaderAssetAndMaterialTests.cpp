@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
@@ -159,4 +160,26 @@ TEST_F(MaterialBehaviour, TexturesBindThroughTheirOwnDescription)
     material->SetTexture(other, texture);
     EXPECT_EQ(material->GetPropertySheet()->FindTexEnv(other)->textureID, texture->GetTextureID());
     EXPECT_EQ(material->GetTexture(other), nullptr);
+}
+
+TEST_F(MaterialBehaviour, ADestroyedShaderIsNotDrawnThroughTheMaterialAgain)
+{
+    Shader* shader = MakeShader(kColorShader);
+    Orlen::Material* material = MakeMaterial(shader);
+    EXPECT_EQ(material->GetShader(), shader);
+    ASSERT_NE(material->SetPass(0), nullptr);
+    // Another shader coming and going leaves the material's own in place.
+    DestroyObject(MakeShader(kColorShader));
+    m_Objects.pop_back();
+    EXPECT_EQ(material->GetShader(), shader);
+    DestroyObject(shader);
+    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), shader));
+    EXPECT_EQ(material->GetShader(), m_ErrorShader);
+    m_Device.ClearCalls();
+    material->SetPass(0);
+    EXPECT_EQ(m_Device.Count("AddSetPassStat"), 1);
+    // Pointing the material at a new shader is seen at once.
+    Shader* replacement = MakeShader(kColorShader);
+    material->SetShader(replacement);
+    EXPECT_EQ(material->GetShader(), replacement);
 }

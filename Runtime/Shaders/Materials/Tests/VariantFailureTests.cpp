@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Shaders/Materials/Pipeform/ShaderProgram.h"
 #include "Runtime/Shaders/Materials/Tests/MaterialsTestSupport.h"
+#include "Runtime/Shaders/Pipeform/PipeformParser.h"
 #include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
 
 namespace
@@ -124,4 +125,66 @@ TEST_F(VariantFailure, TenFailedAttemptsFallToTheErrorShaderAndTheRepairSwitches
     EXPECT_TRUE(shader->IsSupported());
     Shader::FinalizePendingShaders();
     EXPECT_TRUE(shader->IsSupported()) << "the good plain variant still serves other keyword sets";
+}
+
+TEST_F(VariantFailure, ARememberedChoiceFollowsKeywordChangesAndRemovedVariants)
+{
+    ShaderKeyword::Create("VAR_R");
+    ShaderKeyword::Create("VAR_S");
+    Shader* shader = MakeVariantShader({{"VAR_R", "rr"}, {"VAR_S", "ss"}});
+    ASSERT_TRUE(shader->IsSupported());
+    Orlen::Material* material = MakeMaterial(shader);
+    struct Step
+    {
+        const char* keywords;
+        const char* bound;
+    };
+    // Each draw twice: the second binds what the first chose without choosing again.
+    for (const Step& step : {Step{"", "good"}, Step{"VAR_R", "rr"}, Step{"VAR_S", "ss"}, Step{"VAR_R", "rr"}, Step{"", "good"}})
+    {
+        material->SetShaderKeywords(step.keywords);
+        for (int draw = 0; draw < 2; ++draw)
+        {
+            ASSERT_NE(material->SetPass(0), nullptr);
+            EXPECT_EQ(m_GLDevice.BoundVertexSource(), step.bound) << step.keywords << " draw " << draw;
+        }
+    }
+    // A variant removed after it was chosen is not bound again.
+    material->SetShaderKeywords("VAR_R");
+    material->SetPass(0);
+    Pipeform::Program& vertex = *Parsed(shader).subShaders[0]->passes[0]->state.GetProgram(1);
+    dynamic_array<ShaderKeywordSet> removed(kMemTempAlloc);
+    removed.push_back(ShaderKeywordSet::FromString("VAR_R"));
+    vertex.RemoveSubPrograms(removed);
+    material->SetPass(0);
+    EXPECT_EQ(m_GLDevice.BoundVertexSource(), "good");
+}
+
+TEST_F(VariantFailure, BuildingKeepsTheSubProgramsNamedForTheDevice)
+{
+    struct Case
+    {
+        std::vector<const char*> fragments;
+        std::vector<std::string> kept;
+    };
+    // Unnamed sub-programs always stay; named ones need one of the device's accepted fragments.
+    const Case cases[] = {{{"gles3"}, {"a", "d"}}, {{"gles"}, {"a", "b", "d"}}, {{"metal", "gles"}, {"a", "b", "c", "d"}}, {{}, {"d"}}};
+    for (const Case& c : cases)
+    {
+        Pipeform::SetAcceptedGLESProgramFragments(c.fragments.data(), static_cast<int>(c.fragments.size()));
+        Shader* shader = MakeShader("Shader \"Named\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles3\" { \"!!GLESa\" } "
+                                    "SubProgram \"gles\" { \"!!GLESb\" } SubProgram \"metal\" { \"!!GLESc\" } SubProgram { \"!!GLESd\" } } "
+                                    "Program \"fp\" { SubProgram { \"!!GLESfp\" } } } } }");
+        Pipeform::SetAcceptedGLESProgramFragments(nullptr, 0);
+        ASSERT_TRUE(shader->IsSupported());
+        const Pipeform::Program& vertex = *Parsed(shader).subShaders[0]->passes[0]->state.GetProgram(1);
+        std::vector<std::string> kept;
+        for (size_t i = 0; i < vertex.GetSubProgramCount(); ++i)
+        {
+            const Pipeform::SubProgram& subProgram = *vertex.GetSubProgram(i);
+            const auto* compiled = static_cast<const ProbeGpuProgram*>(subProgram.GetGpuProgram());
+            kept.push_back(compiled != nullptr ? compiled->source : subProgram.GetSource().substr(6));
+        }
+        EXPECT_EQ(kept, c.kept) << c.fragments.size();
+    }
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Pipeform/ParserStateStack.h"
 #include "Runtime/Shaders/Pipeform/ParserTypes.h"
@@ -423,4 +426,31 @@ TEST(PipeformParser, ScannerErrorsReachTheParse)
     EXPECT_TRUE(HasMessage(directive->errors, "stop here", false));
     const auto bom = ParseShader("\xEF\xBB\xBFShader \"A\" { }");
     EXPECT_NE(bom->shader, nullptr);
+}
+
+TEST(PipeformParser, TheDevicesShaderTargetsNameTheAcceptedSubPrograms)
+{
+    struct Case
+    {
+        std::vector<const char*> targets;
+        std::vector<std::pair<const char*, bool>> skipped;
+    };
+    const Case cases[] = {
+        {{"gles3 "}, {{"gles3", false}, {"gles", true}, {"glcore", true}}},
+        {{"gles "}, {{"gles", false}, {"gles3", false}, {"metal", true}}},
+        {{"glcore ", "gles ", "gles3 "}, {{"glcore", false}, {"gles", false}, {"d3d11", true}}},
+        {{}, {{"gles", true}, {"gles3", true}}},
+    };
+    for (const Case& c : cases)
+    {
+        gGraphicsCaps.gl.shaderTargetCount = static_cast<int32_t>(c.targets.size());
+        for (size_t i = 0; i < c.targets.size(); ++i)
+            gGraphicsCaps.gl.shaderTargets[i] = c.targets[i];
+        Pipeform::AcceptDeviceGLESProgramFragments();
+        for (const auto& [name, skipped] : c.skipped)
+            for (int renderer : {8, 11, 17})
+                EXPECT_EQ(Pipeform::RendererFilterSkips(renderer, name), skipped) << name << " on " << renderer << " with " << c.targets.size();
+    }
+    gGraphicsCaps.ResetToDefaults();
+    Pipeform::SetAcceptedGLESProgramFragments(nullptr, 0);
 }
