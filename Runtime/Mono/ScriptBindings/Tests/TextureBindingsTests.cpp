@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <string>
 #include <gtest/gtest.h>
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
@@ -18,6 +20,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(IsScriptingRuntimeRunning() && GetTestScriptImage() != nullptr) << "the managed runtime did not start";
+        CollectLiveInstanceIDsOfClass(Texture::kClassID, m_TexturesBefore, true);
+    }
+    // The textures the cases made are destroyed with their test; the built-in ones stay.
+    void TearDown() override
+    {
+        dynamic_array<int> textures(kMemTempAlloc);
+        CollectLiveInstanceIDsOfClass(Texture::kClassID, textures, true);
+        for (int instanceID : textures)
+        {
+            if (!std::binary_search(m_TexturesBefore.begin(), m_TexturesBefore.end(), instanceID))
+                DestroyObjectByInstanceID(instanceID);
+        }
     }
 
     static ScriptingObjectPtr Call(const char* method)
@@ -45,6 +59,8 @@ protected:
         Object* native = GetCachedPtrFromScriptingWrapper(Call(method));
         return native != nullptr && native->IsDerivedFrom(T::kClassID) ? static_cast<T*>(native) : nullptr;
     }
+
+    dynamic_array<int> m_TexturesBefore{kMemTempAlloc};
 };
 
 TEST_F(TextureBindings, ScriptsCreateTexturesAndTheTexturesRefusalsReachThem)
