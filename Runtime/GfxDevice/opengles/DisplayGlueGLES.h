@@ -44,6 +44,7 @@ public:
     bool IsDeviceValid() override { return true; }
     bool HandleDeviceLost(bool& lost) override { lost = false; return true; }
     void ReleaseBlitter() override { m_Blitter.Release(); }
+    void ForgetBlitter() override { m_Blitter.Forget(); }
     int GetSelectedRenderingAPI() override { return plat::OrlenSelectedRenderingAPI(); }
 
     // The texture ID through which a separate render target is drawn over the system buffers.

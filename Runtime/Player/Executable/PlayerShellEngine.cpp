@@ -30,6 +30,7 @@
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "Runtime/iOS/TouchInput.h"
 #include "Runtime/GfxDevice/SampleQuad.h"
+#include "Runtime/Shaders/Materials/DeviceResourceRestorer.h"
 
 PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options)
 {
@@ -40,6 +41,7 @@ PlayerShellEngine::~PlayerShellEngine()
 {
     ReleaseGraphics();
     SetIPlayerShaders(nullptr);
+    SetIGfxDeviceResourceRestorer(nullptr);
     SetScreenManagerFactory(nullptr);
 }
 
@@ -48,6 +50,7 @@ void PlayerShellEngine::PassCommandLine(int argc, char** argv)
     PlayerInitRuntime();
     // Interface slots are set on the main thread, which the runtime's start names.
     SetIPlayerShaders(&m_Shaders);
+    InstallDeviceResourceRestorer();
     SetupCommandLine(argc, argv);
 }
 

@@ -4,6 +4,8 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/GfxDevice/opengles/Tests/DrawGLESTestContext.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Shaders/Materials/DeviceResourceRestorer.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Pipeform/ShaderProgram.h"
@@ -100,6 +102,63 @@ TEST_P(MaterialsOnMesa, ApplyPassAndAQuadShowTheMaterialsColour)
     EXPECT_EQ(DrawQuad(material->SetPass(0)), (std::vector<uint8_t>{255, 255, 0, 255}));
     Shader::FinalizePendingShaders();
     EXPECT_TRUE(shader->IsSupported());
+}
+
+TEST_P(MaterialsOnMesa, AfterALostContextTexturesComeBackWithTheirPixelsAndShadersDrawAgain)
+{
+    Shader* shader = MakeShader("Shader \"Tinted\" { Properties { _Tint (\"t\", Color) = (0, 1, 0, 1) } SubShader { " + BothKindsPass() + " } }");
+    Orlen::Material* material = Orlen::Material::CreateMaterial(shader, 0);
+    m_Objects.push_back(material);
+    ASSERT_EQ(DrawQuad(material->SetPass(0)), (std::vector<uint8_t>{0, 255, 0, 255}));
+
+    // Two textures whose GL names run against their creation order, so that a restore walking the
+    // textures in that order and deleting the old names would delete the first one's new texture.
+    const ColorRGBAf colours[] = {{1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}};
+    Texture2D* textures[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        textures[i] = CreateTexture2DObject(kAwakeCreatedFromCode, kMemTexture);
+        m_Objects.push_back(textures[i]);
+        textures[i]->InitTexture(2, 2, kTextureFormatRGBA32, 0, 1, -1, 0);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                textures[i]->SetPixel(0, x, y, colours[i]);
+    }
+    textures[1]->Apply(false, false);
+    textures[0]->Apply(false, false);
+    ASSERT_GT(FindTextureEntryGLES(textures[0]->GetTextureID())->name, FindTextureEntryGLES(textures[1]->GetTextureID())->name);
+
+    m_Device->DestroyRenderSurface(m_Target);
+    m_Target = nullptr;
+    InstallDeviceResourceRestorer();
+    LoseContext();
+    ASSERT_TRUE(m_Glue->contextLost);
+    ASSERT_TRUE(m_Device->HandleInvalidState());
+    SetIGfxDeviceResourceRestorer(nullptr);
+    EXPECT_FALSE(m_Glue->contextLost);
+    EXPECT_EQ(m_Glue->blitterForgotten, 1);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        const TextureEntryGLES* entry = FindTextureEntryGLES(textures[i]->GetTextureID());
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->name, 0u);
+        std::vector<uint8_t> expected;
+        for (int texel = 0; texel < 4; ++texel)
+            expected.insert(expected.end(), {uint8_t(colours[i].r * 255.0f), uint8_t(colours[i].g * 255.0f), uint8_t(colours[i].b * 255.0f), 255});
+        EXPECT_EQ(ReadTexturePixels(entry->name, 2, 2), expected) << "texture " << i;
+    }
+
+    // The shader's programs were built again in the new context: the material draws its colour.
+    m_Target = m_Device->CreateRenderColorSurface(m_Device->CreateTextureID(), m_Size, m_Size, 1, 1, kTexDim2D, kRTFormatARGB32, 0);
+    m_Device->SetRenderTargets(FramebufferGLES::SetupForSurfaces(m_Target, nullptr));
+    m_Device->SetViewport(RectInt(0, 0, m_Size, m_Size));
+    GfxRasterState raster;
+    raster.cullMode = kCullOff;
+    m_Device->SetRasterState(m_Device->CreateRasterState(raster));
+    EXPECT_EQ(DrawQuad(material->SetPass(0)), (std::vector<uint8_t>{0, 255, 0, 255}));
+    material->SetColor(FastPropertyName::Init("_Tint"), ColorRGBAf{1.0f, 0.0f, 1.0f, 1.0f});
+    EXPECT_EQ(DrawQuad(material->SetPass(0)), (std::vector<uint8_t>{255, 0, 255, 255}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothVersions, MaterialsOnMesa, testing::Values(2, 3), [](const testing::TestParamInfo<int>& info) {
