@@ -21,7 +21,7 @@
 #include "Runtime/Graphics/Textures/Decoding/ImageDecoder.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
-#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptObjects/ManagedDisplayList.h"
 #include "Runtime/Player/Executable/PlayerDeviceBridge.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Input/KeyCodes.h"
@@ -301,17 +301,5 @@ void PlayerShellEngine::DisableRenderBuffers(RenderSurfaceBase*, RenderSurfaceBa
 void PlayerShellEngine::RecreateDisplayList(const std::vector<const void*>& displays)
 {
     m_DisplayListCount = int(displays.size());
-    if (!IsScriptingRuntimeRunning())
-        return;
-    ScriptingInvocation invocation("OrlenEngine", "OrlenEngine", "Display", "RecreateDisplayList");
-    const ScriptingClassPtr intPtrClass = GetCommonScriptingClasses().intPtr;
-    if (invocation.method.method == nullptr || intPtrClass == nullptr)
-        return;
-    // The managed displays hold the shell's screen handles, which the shell gets back unchanged.
-    const int elementSize = int(sizeof(void*));
-    ScriptingArrayPtr handles = NewScriptingArray(intPtrClass, elementSize, int(displays.size()));
-    for (size_t i = 0; i < displays.size(); ++i)
-        *static_cast<const void**>(GetScriptingArrayElementPtr(handles, int(i), elementSize)) = displays[i];
-    invocation.arguments.AddArray(handles);
-    invocation.Invoke();
+    RecreateManagedDisplayList(displays);
 }
