@@ -111,9 +111,7 @@ TEST_P(MaterialsOnMesa, AfterALostContextTexturesComeBackWithTheirPixelsAndShade
     m_Objects.push_back(material);
     ASSERT_EQ(DrawQuad(material->SetPass(0)), (std::vector<uint8_t>{0, 255, 0, 255}));
 
-    // Two textures whose GL names run against their creation order, so that a restore walking the
-    // textures in that order and deleting the old names would delete the first one's new texture.
-    const ColorRGBAf colours[] = {{1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}};
+    const ColorRGBAf colours[] = {{1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 1.0f}};
     Texture2D* textures[2] = {};
     for (int i = 0; i < 2; ++i)
     {
@@ -124,41 +122,57 @@ TEST_P(MaterialsOnMesa, AfterALostContextTexturesComeBackWithTheirPixelsAndShade
             for (int x = 0; x < 2; ++x)
                 textures[i]->SetPixel(0, x, y, colours[i]);
     }
-    textures[1]->Apply(false, false);
-    textures[0]->Apply(false, false);
-    ASSERT_GT(FindTextureEntryGLES(textures[0]->GetTextureID())->name, FindTextureEntryGLES(textures[1]->GetTextureID())->name);
-
-    m_Device->DestroyRenderSurface(m_Target);
-    m_Target = nullptr;
     InstallDeviceResourceRestorer();
-    LoseContext();
-    ASSERT_TRUE(m_Glue->contextLost);
-    ASSERT_TRUE(m_Device->HandleInvalidState());
-    SetIGfxDeviceResourceRestorer(nullptr);
-    EXPECT_FALSE(m_Glue->contextLost);
-    EXPECT_EQ(m_Glue->blitterForgotten, 1);
-
-    for (int i = 0; i < 2; ++i)
+    // Both orders of the old names: whichever order the restore walks the textures in, in one of
+    // them a texture whose old name an earlier one was just given would, were old names deleted
+    // in the new context, delete that texture.
+    int losses = 0;
+    for (const int firstNamed : {0, 1})
     {
-        const TextureEntryGLES* entry = FindTextureEntryGLES(textures[i]->GetTextureID());
-        ASSERT_NE(entry, nullptr);
-        ASSERT_NE(entry->name, 0u);
-        std::vector<uint8_t> expected;
-        for (int texel = 0; texel < 4; ++texel)
-            expected.insert(expected.end(), {uint8_t(colours[i].r * 255.0f), uint8_t(colours[i].g * 255.0f), uint8_t(colours[i].b * 255.0f), 255});
-        EXPECT_EQ(ReadTexturePixels(entry->name, 2, 2), expected) << "texture " << i;
-    }
+        for (Texture2D* texture : textures)
+            texture->UnloadFromGfxDevice(true);
+        textures[firstNamed]->Apply(false, false);
+        textures[1 - firstNamed]->Apply(false, false);
+        const uint32_t lowestOldName = FindTextureEntryGLES(textures[firstNamed]->GetTextureID())->name;
+        ASSERT_EQ(FindTextureEntryGLES(textures[1 - firstNamed]->GetTextureID())->name, lowestOldName + 1);
 
-    // The shader's programs were built again in the new context: the material draws its colour.
-    m_Target = m_Device->CreateRenderColorSurface(m_Device->CreateTextureID(), m_Size, m_Size, 1, 1, kTexDim2D, kRTFormatARGB32, 0);
-    m_Device->SetRenderTargets(FramebufferGLES::SetupForSurfaces(m_Target, nullptr));
-    m_Device->SetViewport(RectInt(0, 0, m_Size, m_Size));
-    GfxRasterState raster;
-    raster.cullMode = kCullOff;
-    m_Device->SetRasterState(m_Device->CreateRasterState(raster));
-    EXPECT_EQ(DrawQuad(material->SetPass(0)), (std::vector<uint8_t>{0, 255, 0, 255}));
-    material->SetColor(FastPropertyName::Init("_Tint"), ColorRGBAf{1.0f, 0.0f, 1.0f, 1.0f});
-    EXPECT_EQ(DrawQuad(material->SetPass(0)), (std::vector<uint8_t>{255, 0, 255, 255}));
+        m_Device->DestroyRenderSurface(m_Target);
+        m_Target = nullptr;
+        LoseContext();
+        // The shell makes its own objects in the new context first, so the restore's names start
+        // where the old ones did.
+        std::vector<GLuint> shellNames(lowestOldName - 1);
+        if (!shellNames.empty())
+            GLES_CALL(Api(), glGenTextures)(GLsizei(shellNames.size()), shellNames.data());
+        ASSERT_TRUE(m_Glue->contextLost);
+        ASSERT_TRUE(m_Device->HandleInvalidState());
+        EXPECT_FALSE(m_Glue->contextLost);
+        EXPECT_EQ(m_Glue->blitterForgotten, ++losses);
+
+        const TextureEntryGLES* entries[2] = {FindTextureEntryGLES(textures[0]->GetTextureID()), FindTextureEntryGLES(textures[1]->GetTextureID())};
+        ASSERT_TRUE(entries[0] != nullptr && entries[1] != nullptr);
+        EXPECT_NE(entries[0]->name, entries[1]->name) << firstNamed;
+        for (int i = 0; i < 2; ++i)
+        {
+            ASSERT_NE(entries[i]->name, 0u);
+            std::vector<uint8_t> expected;
+            for (int texel = 0; texel < 4; ++texel)
+                expected.insert(expected.end(), {uint8_t(colours[i].r * 255.0f), uint8_t(colours[i].g * 255.0f), uint8_t(colours[i].b * 255.0f), 255});
+            EXPECT_EQ(ReadTexturePixels(entries[i]->name, 2, 2), expected) << "texture " << i << ", first named " << firstNamed;
+        }
+
+        // The shader's programs were built again in the new context: the material draws its colour.
+        m_Target = m_Device->CreateRenderColorSurface(m_Device->CreateTextureID(), m_Size, m_Size, 1, 1, kTexDim2D, kRTFormatARGB32, 0);
+        m_Device->SetRenderTargets(FramebufferGLES::SetupForSurfaces(m_Target, nullptr));
+        m_Device->SetViewport(RectInt(0, 0, m_Size, m_Size));
+        GfxRasterState raster;
+        raster.cullMode = kCullOff;
+        m_Device->SetRasterState(m_Device->CreateRasterState(raster));
+        const ColorRGBAf tint = firstNamed == 0 ? ColorRGBAf{1.0f, 0.0f, 1.0f, 1.0f} : ColorRGBAf{0.0f, 1.0f, 1.0f, 1.0f};
+        material->SetColor(FastPropertyName::Init("_Tint"), tint);
+        EXPECT_EQ(DrawQuad(material->SetPass(0)), (std::vector<uint8_t>{uint8_t(tint.r * 255.0f), uint8_t(tint.g * 255.0f), 255, 255}));
+    }
+    SetIGfxDeviceResourceRestorer(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothVersions, MaterialsOnMesa, testing::Values(2, 3), [](const testing::TestParamInfo<int>& info) {
