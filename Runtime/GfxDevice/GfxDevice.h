@@ -181,6 +181,14 @@ enum RestoreResourceFlags : uint32_t
 // Bit 2, then bit 1, then bit 0.
 void RestoreResourcesAfterDeviceLoss(uint32_t flags);
 
+// Points the engine's lower-resolution blit texture at a native texture of the size given (the
+// shell's separate render target) and answers the texture's ID, through which the shell's present
+// draws it over the system buffers. Installed by the owner of that texture (the screen manager's
+// layer); none installed, or an answer of 0: the caller uses a texture ID of its own.
+using LowerResBlitTextureBinder = TextureID (*)(intptr_t nativeTexture, int width, int height, int renderingAPI);
+void SetLowerResBlitTextureBinder(LowerResBlitTextureBinder binder);
+LowerResBlitTextureBinder GetLowerResBlitTextureBinder();
+
 // The rendering-plugin registry's event fan-out, installed by the player.
 class IRenderPluginEvents
 {

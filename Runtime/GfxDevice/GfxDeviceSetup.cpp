@@ -100,6 +100,14 @@ bool InitializeGfxDevice(int renderingAPI)
     return device != nullptr;
 }
 
+namespace
+{
+LowerResBlitTextureBinder s_LowerResBlitTextureBinder = nullptr;
+}
+
+void SetLowerResBlitTextureBinder(LowerResBlitTextureBinder binder) { s_LowerResBlitTextureBinder = binder; }
+LowerResBlitTextureBinder GetLowerResBlitTextureBinder() { return s_LowerResBlitTextureBinder; }
+
 void RestoreResourcesAfterDeviceLoss(uint32_t flags)
 {
     IGfxDeviceResourceRestorer* restorer = GetIGfxDeviceResourceRestorer();

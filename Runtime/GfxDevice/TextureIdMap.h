@@ -36,6 +36,13 @@ public:
     static intptr_t Query(TextureID id);
     static size_t Size();
     static size_t BucketCount();
+    // Every entry's value, in no order; the visitor may change the values but not the keys.
+    template<class Visitor>
+    static void ForEachValue(Visitor&& visit)
+    {
+        for (auto& entry : GetMap())
+            visit(entry.first, entry.second);
+    }
 
 private:
     static Map& GetMap();

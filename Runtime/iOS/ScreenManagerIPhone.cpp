@@ -143,8 +143,17 @@ bool OrlenDisableDepthAndStencil()
 
 int ClampQualityMSAASamples(int samples) { return samples < 0 ? 0 : (samples > 4 ? 4 : samples); }
 
-// No quality settings exist in this build: the default counts.
-int OrlenQualityMSAASamples(int defaultSamples) { return ClampQualityMSAASamples(defaultSamples); }
+namespace
+{
+int (*s_QualityAntiAliasingGetter)() = nullptr;
+}
+
+void SetQualityAntiAliasingGetter(int (*getter)()) { s_QualityAntiAliasingGetter = getter; }
+
+int OrlenQualityMSAASamples(int defaultSamples)
+{
+    return ClampQualityMSAASamples(s_QualityAntiAliasingGetter != nullptr ? s_QualityAntiAliasingGetter() : defaultSamples);
+}
 
 bool OrlenIsLinearColorSpace()
 {

@@ -66,5 +66,8 @@ bool OrlenDisableDepthAndStencil();
 // The anti-aliasing count of the current quality level, or the default without quality settings;
 // clamped to 0 to 4.
 int OrlenQualityMSAASamples(int defaultSamples);
+// The quality settings install the current level's anti-aliasing count here while they exist
+// (null: none, the default counts).
+void SetQualityAntiAliasingGetter(int (*getter)());
 int ClampQualityMSAASamples(int samples);
 bool OrlenIsLinearColorSpace();

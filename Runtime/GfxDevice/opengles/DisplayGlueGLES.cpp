@@ -121,9 +121,17 @@ void GLESDisplayGlue::BlitToSystemBuffers(RenderSurfaceBase* source, RenderSurfa
         return;
     // The blit texture stands for the source: its ID gets a device record naming the source's GL
     // texture, never the bare name, since every reader of the map expects the device's records.
-    if (m_BlitTexture == 0)
-        m_BlitTexture = device->CreateTextureID();
-    device->RegisterNativeTextureWithDimension(m_BlitTexture, sourceEntry->name, kTexDim2D);
+    // The screen manager's texture object when its layer is there, else an ID of the glue's own.
+    TextureID blitTexture = 0;
+    if (LowerResBlitTextureBinder binder = GetLowerResBlitTextureBinder())
+        blitTexture = binder(intptr_t(sourceEntry->name), int(from->width), int(from->height), GetSelectedRenderingAPI());
+    if (blitTexture == 0)
+    {
+        if (m_BlitTexture == 0)
+            m_BlitTexture = device->CreateTextureID();
+        device->RegisterNativeTextureWithDimension(m_BlitTexture, sourceEntry->name, kTexDim2D);
+        blitTexture = m_BlitTexture;
+    }
 
     FramebufferGLES& framebuffer = device->GetFramebuffer();
     systemColor->loadAction = kLoadActionDontCare;
@@ -137,7 +145,7 @@ void GLESDisplayGlue::BlitToSystemBuffers(RenderSurfaceBase* source, RenderSurfa
     device->SetViewport(RectInt(0, 0, systemColor->width, systemColor->height));
     device->DisableScissor();
     framebuffer.Flush();
-    blitter->Blit(*device, m_BlitTexture);
+    blitter->Blit(*device, blitTexture);
 }
 
 QuadBlitterGLES* GLESDisplayGlue::GetBlitter()

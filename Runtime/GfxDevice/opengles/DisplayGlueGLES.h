@@ -44,9 +44,11 @@ public:
     bool IsDeviceValid() override { return true; }
     bool HandleDeviceLost(bool& lost) override { lost = false; return true; }
     void ReleaseBlitter() override { m_Blitter.Release(); }
+    void ForgetBlitter() override { m_Blitter.Forget(); }
     int GetSelectedRenderingAPI() override { return plat::OrlenSelectedRenderingAPI(); }
 
-    // The texture ID through which a separate render target is drawn over the system buffers.
+    // The glue's own texture ID through which a separate render target is drawn over the system
+    // buffers when no blit texture binder answers (0 until first needed).
     TextureID GetBlitTextureID() const { return m_BlitTexture; }
     // The shell's blitter (variant 0: alpha one), built on first use; null when it cannot be.
     QuadBlitterGLES* GetBlitter();

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 
@@ -257,9 +258,20 @@ bool GfxDeviceGLES::HandleInvalidState()
 
 void GfxDeviceGLES::RestoreAfterContextLoss()
 {
-    // The GL names died with the context.
-    GetBufferManagerGLES().ForgetAll();
+    // The GL names died with the context. Deleting them in the new context could delete objects
+    // that have just been given the same names, so every record forgets its names first and the
+    // re-uploads generate new ones.
+    // The dynamic vertex buffer and immediate mode hand their buffers back to the pool as they
+    // let go of them, so they do before the pool forgets its names; both make new ones on use.
     ReleaseDynamicVBO();
+    if (m_ImmediateMode != nullptr)
+        m_ImmediateMode->Release();
+    GetBufferManagerGLES().ForgetAll();
+    ForgetTextureNamesGLES();
+    for (uint32_t& sampler : m_State.samplers)
+        sampler = 0;
+    if (s_ShellGlueGLES != nullptr)
+        s_ShellGlueGLES->ForgetBlitter();
     GetDynamicVBO();
     RestoreResourcesAfterDeviceLoss(kRestoreReuploadTextures | kRestoreRebuildShaders | kRestoreReleaseRenderTextures);
     m_ContextManager->ReleaseAll();

@@ -128,6 +128,9 @@ public:
     // Answers false when the context state is unknown; lost tells whether resources must come back.
     virtual bool HandleDeviceLost(bool& lost) = 0;
     virtual void ReleaseBlitter() = 0;
+    // After a context loss: the blitter's GL names died with the context; it is built again on
+    // its next use.
+    virtual void ForgetBlitter() {}
     // The shell's selected rendering API (2, 3 or 4; 0 none).
     virtual int GetSelectedRenderingAPI() = 0;
 };

@@ -21,6 +21,14 @@ TextureEntryGLES& FindOrCreateTextureEntryGLES(TextureID texture)
     return *entry;
 }
 
+void ForgetTextureNamesGLES()
+{
+    TextureIdMap::ForEachValue([](TextureID, intptr_t value) {
+        if (value != 0)
+            reinterpret_cast<TextureEntryGLES*>(value)->name = 0;
+    });
+}
+
 namespace
 {
 // Sampler modes 0-3: point clamp, bilinear clamp, point repeat, bilinear repeat.

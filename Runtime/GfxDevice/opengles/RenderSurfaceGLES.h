@@ -26,3 +26,5 @@ struct TextureEntryGLES
 TextureEntryGLES* FindTextureEntryGLES(TextureID texture);
 // The entry, made on first use (name 0, target 2).
 TextureEntryGLES& FindOrCreateTextureEntryGLES(TextureID texture);
+// Context loss: every entry keeps its record but drops its GL name without deleting it.
+void ForgetTextureNamesGLES();

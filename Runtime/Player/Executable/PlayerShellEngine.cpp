@@ -21,6 +21,7 @@
 #include "Runtime/Graphics/Textures/Decoding/ImageDecoder.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptObjects/ManagedDisplayList.h"
 #include "Runtime/Player/Executable/PlayerDeviceBridge.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Input/KeyCodes.h"
@@ -30,6 +31,7 @@
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "Runtime/iOS/TouchInput.h"
 #include "Runtime/GfxDevice/SampleQuad.h"
+#include "Runtime/Shaders/Materials/DeviceResourceRestorer.h"
 
 PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options)
 {
@@ -40,6 +42,7 @@ PlayerShellEngine::~PlayerShellEngine()
 {
     ReleaseGraphics();
     SetIPlayerShaders(nullptr);
+    SetIGfxDeviceResourceRestorer(nullptr);
     SetScreenManagerFactory(nullptr);
 }
 
@@ -48,6 +51,7 @@ void PlayerShellEngine::PassCommandLine(int argc, char** argv)
     PlayerInitRuntime();
     // Interface slots are set on the main thread, which the runtime's start names.
     SetIPlayerShaders(&m_Shaders);
+    InstallDeviceResourceRestorer();
     SetupCommandLine(argc, argv);
 }
 
@@ -297,4 +301,5 @@ void PlayerShellEngine::DisableRenderBuffers(RenderSurfaceBase*, RenderSurfaceBa
 void PlayerShellEngine::RecreateDisplayList(const std::vector<const void*>& displays)
 {
     m_DisplayListCount = int(displays.size());
+    RecreateManagedDisplayList(displays);
 }

@@ -287,7 +287,12 @@ void SetPlayerPause(int state)
     if (state == 2)
     {
         if (ScreenManager* screen = GetScreenManagerPtr())
+        {
             screen->SetCursorInsideScreen(false);
+            // A paused player must not keep the pointer captured.
+            screen->SetLockCursor(false);
+            ReleaseCursorState(*screen, false);
+        }
     }
     gPlayerPause = state;
 }

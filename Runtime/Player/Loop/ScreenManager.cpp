@@ -1,5 +1,8 @@
 #include "Runtime/Player/Loop/ScreenManager.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Player/Loop/LowerResBlitTexture.h"
 
 namespace
 {
@@ -8,7 +11,22 @@ ScreenManager* gScreenManager = nullptr;
 // The factory's object is the factory's to allocate; ours comes from the memory manager.
 bool gScreenManagerIsOwnLeastForm = false;
 void (*gAttemptDeviceRotation)() = nullptr;
+
+TextureID BindNativeToScreenBlitTexture(intptr_t nativeTexture, int width, int height, int renderingAPI)
+{
+    if (gScreenManager == nullptr)
+        return 0;
+    LowerResBlitTexture& texture = GetLowerResBlitTexture(*gScreenManager);
+    BindNativeToBlitTexture(texture, renderingAPI, nativeTexture, width, height);
+    return texture.GetTextureID();
+}
 } // namespace
+
+ScreenManager::~ScreenManager()
+{
+    if (m_LowerResBlitTexture != nullptr)
+        DestroyObject(m_LowerResBlitTexture);
+}
 
 void ScreenManager::RequestResolution(int width, int height, int fullscreen, int refreshRate)
 {
@@ -68,6 +86,7 @@ void CreateScreenManager()
 {
     if (gScreenManager != nullptr)
         return;
+    SetLowerResBlitTextureBinder(&BindNativeToScreenBlitTexture);
     if (gScreenManagerFactory != nullptr)
     {
         gScreenManager = gScreenManagerFactory();
@@ -82,6 +101,8 @@ void ReleaseScreenManager()
 {
     if (gScreenManager == nullptr)
         return;
+    if (GetLowerResBlitTextureBinder() == &BindNativeToScreenBlitTexture)
+        SetLowerResBlitTextureBinder(nullptr);
     if (gScreenManagerIsOwnLeastForm)
         ORLEN_DELETE(gScreenManager, kMemManager);
     else

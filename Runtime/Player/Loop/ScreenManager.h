@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+class LowerResBlitTexture;
+
 // The engine's one owner of the screen: its size, pending resolution requests, cursor flags, the
 // sleep timeout and the orientation. Scripts reach it through the Screen class and the player loop
 // applies a pending resolution request once per frame. The platform's own manager derives from
@@ -17,7 +19,8 @@ public:
     };
 
     ScreenManager() = default;
-    virtual ~ScreenManager() = default;
+    // Destroys the blit texture with the manager.
+    virtual ~ScreenManager();
     ScreenManager(const ScreenManager&) = delete;
     ScreenManager& operator=(const ScreenManager&) = delete;
 
@@ -62,6 +65,9 @@ public:
     int GetAllowedOrientations() const { return m_AllowedOrientations; }
     bool GetCursorStateFlag() const { return m_CursorStateFlag; }
     void SetCursorStateFlag(bool flag) { m_CursorStateFlag = flag; }
+    // Null until GetLowerResBlitTexture made it; the manager owns it from then on.
+    LowerResBlitTexture* GetLowerResBlitTexturePtr() const { return m_LowerResBlitTexture; }
+    void SetLowerResBlitTexture(LowerResBlitTexture* texture) { m_LowerResBlitTexture = texture; }
 
 protected:
     int m_RequestedWidth = -1;
@@ -78,6 +84,7 @@ protected:
 private:
     bool m_ShowCursor = true;
     bool m_CursorInsideScreen = false;
+    LowerResBlitTexture* m_LowerResBlitTexture = nullptr;
 };
 
 // A screen of a fixed size: the manager of a player without the app shell (batch mode, tests).
@@ -105,6 +112,8 @@ using ScreenManagerFactory = ScreenManager* (*)();
 // Null gives a fixed-size screen at the player settings' default size (1024 x 768).
 void SetScreenManagerFactory(ScreenManagerFactory factory);
 
+// Also installs the device's blit-texture binder over the manager's blit texture (removed again
+// by ReleaseScreenManager).
 void CreateScreenManager();
 void ReleaseScreenManager();
 // Null before engine initialisation and after shutdown.

@@ -131,6 +131,26 @@ TEST_F(ScreenManagerIPhoneTest, SleepTimeoutScreenOrientationRefusalAndSampleCla
         EXPECT_EQ(ClampQualityMSAASamples(c[0]), c[1]) << c[0];
 }
 
+namespace
+{
+int s_QualityAntiAliasingForTest = 0;
+}
+
+TEST_F(ScreenManagerIPhoneTest, QualityAntiAliasingComesFromTheInstalledGetterClampedElseTheDefault)
+{
+    EXPECT_EQ(OrlenQualityMSAASamples(2), 2);
+    EXPECT_EQ(OrlenQualityMSAASamples(9), 4);
+    SetQualityAntiAliasingGetter([] { return s_QualityAntiAliasingForTest; });
+    const int cases[][2] = {{-1, 0}, {0, 0}, {2, 2}, {8, 4}};
+    for (const auto& c : cases)
+    {
+        s_QualityAntiAliasingForTest = c[0];
+        EXPECT_EQ(OrlenQualityMSAASamples(1), c[1]) << c[0];
+    }
+    SetQualityAntiAliasingGetter(nullptr);
+    EXPECT_EQ(OrlenQualityMSAASamples(1), 1);
+}
+
 TEST_F(ScreenManagerIPhoneTest, CursorStateReleaseAndLockKeepTheirFlags)
 {
     ReleaseCursorState(m_Screen, false);

@@ -109,6 +109,56 @@ TEST_F(MainDisplayGLES, ASmallerRenderSizeRendersIntoATargetThatIsDrawnOverTheLa
     ExpectEveryPixel(255, 255, 255);
 }
 
+namespace
+{
+// The binder of a screen manager's blit texture, as the layer above installs it: one texture ID of
+// its own, mapped to each source it is given.
+struct BlitBinderRecord
+{
+    TextureID texture = 0;
+    intptr_t native = 0;
+    int width = 0, height = 0, api = 0, calls = 0;
+};
+BlitBinderRecord s_BlitBinder;
+
+TextureID BindBlitTextureForTest(intptr_t nativeTexture, int width, int height, int renderingAPI)
+{
+    if (s_BlitBinder.texture == 0)
+        s_BlitBinder.texture = GetGfxDevice().CreateTextureID();
+    GetGfxDevice().RegisterNativeTexture(s_BlitBinder.texture, nativeTexture);
+    s_BlitBinder.native = nativeTexture;
+    s_BlitBinder.width = width;
+    s_BlitBinder.height = height;
+    s_BlitBinder.api = renderingAPI;
+    ++s_BlitBinder.calls;
+    return s_BlitBinder.texture;
+}
+} // namespace
+
+TEST_F(MainDisplayGLES, AnInstalledBlitTextureBinderGivesTheTextureTheTargetIsDrawnThrough)
+{
+    s_BlitBinder = BlitBinderRecord();
+    SetLowerResBlitTextureBinder(&BindBlitTextureForTest);
+    m_Display->RequestRenderingResolution(32, 16);
+    OrlenClearAndPresentMainDisplay(ColorRGBAf{1.0f, 0.0f, 0.0f, 1.0f});
+    ASSERT_NE(Surface().targetTexture, 0u);
+    s_BlitBinder.calls = 0;
+    OrlenClearAndPresentMainDisplay(ColorRGBAf{0.0f, 1.0f, 0.0f, 1.0f});
+    SetLowerResBlitTextureBinder(nullptr);
+    ExpectEveryPixel(0, 255, 0);
+    EXPECT_EQ(s_BlitBinder.calls, 1);
+    EXPECT_EQ(s_BlitBinder.native, intptr_t(Surface().targetTexture));
+    EXPECT_EQ(s_BlitBinder.width, 32);
+    EXPECT_EQ(s_BlitBinder.height, 16);
+    EXPECT_EQ(s_BlitBinder.api, plat::apiOpenGLES3);
+    // The glue made no texture ID of its own.
+    EXPECT_EQ(m_Glue->GetBlitTextureID(), 0u);
+    const TextureEntryGLES* entry = FindTextureEntryGLES(s_BlitBinder.texture);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->name, Surface().targetTexture);
+    m_Device->UnregisterNativeTexture(s_BlitBinder.texture);
+}
+
 TEST_F(MainDisplayGLES, ASampleCountAloneRebuildsNothingWithoutMultisampling)
 {
     plat::SetGLESSurfaceFlags(plat::apiOpenGLES2, true, false, true);

@@ -19,11 +19,20 @@ public:
     void ReleaseContext() override {}
     void Present(const GfxDeviceStats&) override { ++presents; }
     bool IsDeviceValid() override { return true; }
-    bool HandleDeviceLost(bool& lost) override { lost = false; return true; }
+    // Reports a loss once after contextLost was set.
+    bool HandleDeviceLost(bool& lost) override
+    {
+        lost = contextLost;
+        contextLost = false;
+        return true;
+    }
     void ReleaseBlitter() override {}
+    void ForgetBlitter() override { ++blitterForgotten; }
     int GetSelectedRenderingAPI() override { return m_API; }
     int requestedAPI = 0;
     int presents = 0;
+    bool contextLost = false;
+    int blitterForgotten = 0;
 
 private:
     int m_API;
@@ -61,6 +70,17 @@ protected:
         TextureIdMap::Clear();
         gGraphicsCaps.ResetToDefaults();
         EnumTablesGLES::ForgetProcessTables();
+    }
+    // The nearest stand-in of a lost context: a new context that shares nothing with the old one
+    // becomes current and the old one is destroyed, so every GL name the device holds is dead. The
+    // shell then reports the loss.
+    void LoseContext()
+    {
+        std::unique_ptr<plat::GLContext> fresh(plat::GLContext::Create(m_Glue->GetSelectedRenderingAPI() == 2 ? 2 : 3));
+        ASSERT_NE(fresh, nullptr);
+        ASSERT_TRUE(fresh->MakeCurrent());
+        m_Context = std::move(fresh);
+        m_Glue->contextLost = true;
     }
     ApiLayerGLES& Api() { return m_Device->GetApi(); }
     GLint GetGLInteger(GLenum name) { return Api().GetInteger(name); }

@@ -152,4 +152,10 @@ public:
         RecordPlayerEvent(std::string("screen:SetCursorInsideScreen:") + (inside ? "1" : "0"));
         ScreenManager::SetCursorInsideScreen(inside);
     }
+    void SetLockCursor(bool locked) override
+    {
+        RecordPlayerEvent(std::string("screen:SetLockCursor:") + (locked ? "1" : "0"));
+        ScreenManager::SetLockCursor(locked);
+    }
+    void SetPlatformFlag1(bool flag) override { RecordPlayerEvent(std::string("screen:SetPlatformFlag1:") + (flag ? "1" : "0")); }
 };

@@ -6,6 +6,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
+#include "Runtime/Player/Loop/ScreenManager.h"
 #include "Runtime/Player/Loop/Tests/PlayerLoopTestFixture.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 
@@ -33,12 +34,18 @@ protected:
 };
 } // namespace
 
-TEST_F(PlayerPauseTest, PausingTellsAudioMarksTheTimeManagerAndTakesTheCursorOffTheScreen)
+TEST_F(PlayerPauseTest, PausingTellsAudioMarksTheTimeManagerTakesTheCursorOffTheScreenAndReleasesIt)
 {
     WarmUp();
+    GetScreenManagerPtr()->SetLockCursor(true);
+    PlayerEventLog().clear();
     SetPlayerPause(2);
     EXPECT_EQ(GetPlayerPause(), 2);
-    EXPECT_EQ(PlayerEventLog(), (Events{"audio:SetApplicationPaused:1", "screen:SetCursorInsideScreen:0"}));
+    // The cursor is unlocked (showing it as it is shown) and its state released.
+    EXPECT_EQ(PlayerEventLog(), (Events{"audio:SetApplicationPaused:1", "screen:SetCursorInsideScreen:0", "screen:SetLockCursor:0",
+                                        "screen:SetShowCursor:1", "screen:SetPlatformFlag1:0"}));
+    EXPECT_FALSE(GetScreenManagerPtr()->GetLockCursor());
+    EXPECT_FALSE(GetScreenManagerPtr()->GetCursorStateFlag());
     EXPECT_TRUE(NextFrameIsOneDefaultStep());
 
     // 2 -> 1 is refused and asking for the current state changes nothing, not even the time mark.

@@ -1,0 +1,24 @@
+#include "Runtime/Shaders/Materials/DeviceResourceRestorer.h"
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+
+void DeviceResourceRestorer::ReuploadAllTextures() { ::ReuploadAllTextures(true, true, false); }
+
+void DeviceResourceRestorer::RebuildAllShaders() { Shader::ReloadAllShaders(); }
+
+void DeviceResourceRestorer::ReleaseAllRenderTextures()
+{
+    dynamic_array<Object*> textures(kMemTempAlloc);
+    CollectLiveObjectsOfClass(RenderTexture::kClassID, textures, false);
+    for (Object* texture : textures)
+        static_cast<RenderTexture*>(texture)->UnloadFromGfxDevice(false);
+}
+
+void InstallDeviceResourceRestorer()
+{
+    static DeviceResourceRestorer s_Restorer;
+    SetIGfxDeviceResourceRestorer(&s_Restorer);
+}
