@@ -1,5 +1,6 @@
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include <string>
+#include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -124,6 +125,7 @@ void RegisterPlayerClassCallbacks()
     RegisterClassCallbacks_Material();
     RegisterClassCallbacks_ScriptMapper();
     RegisterTextureClassCallbacks();
+    RegisterCameraClassCallbacks();
 }
 
 void PlayerInitRuntime()

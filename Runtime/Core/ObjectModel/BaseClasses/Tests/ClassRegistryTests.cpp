@@ -133,7 +133,8 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassMaterial, "OrlenMaterials"}, {kClassShader, "OrlenMaterials"},
         {kClassScriptMapper, "OrlenMaterials"},
         {kClassTexture2D, "OrlenTextures"}, {kClassCubemap, "OrlenTextures"}, {kClassTexture3D, "OrlenTextures"},
-        {kClassRenderTexture, "OrlenTextures"}, {kClassWebCamTexture, "OrlenTextures"}};
+        {kClassRenderTexture, "OrlenTextures"}, {kClassWebCamTexture, "OrlenTextures"},
+        {kClassCamera, "OrlenCameras"}, {kClassGraphicsSettings, "OrlenCameras"}, {kClassQualitySettings, "OrlenCameras"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);
@@ -163,7 +164,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
     ExpectClassIDFromTheTable<TimeManager>();
     ExpectClassIDFromTheTable<TagManager>();
     ExpectClassIDFromTheTable<DelayedCallManager>();
-    ExpectClassIDFromTheTable<Camera>();
+    ExpectClassIDFromTheTable<StandIn::Camera>();
     ExpectClassIDFromTheTable<StandIn::MonoBehaviour>();
     ExpectClassIDFromTheTable<StandIn::MonoScript>();
     ExpectClassIDFromTheTable<TextAsset>();
