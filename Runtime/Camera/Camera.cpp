@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
@@ -74,6 +75,11 @@ void Camera::InitializeTargetBuffersFromDevice()
 void Camera::InitializeClass()
 {
     RegisterFieldRename(kClassName, "is ortho graphic", "orthographic");
+    RegisterMessageHandlers();
+}
+
+void Camera::RegisterMessageHandlers()
+{
     RegisterClassMessageHandler(kClassID, kOnTransformChanged, &HandleCameraTransformChanged, kMessageParameterInt);
 }
 
@@ -697,6 +703,7 @@ void Camera::Render(CullResults& results, uint32_t flags)
 
     if (CameraRegistry* registry = GetCameraRegistryPtr())
         registry->SetCurrentCamera(this);
+    GetCallbackListRegistry().beforeCameraRender.Invoke(*this);
     if ((flags & kCameraRenderSetTargets) != 0)
         SetupRender();
     ClearForRenderLoop(false);

@@ -76,6 +76,8 @@ public:
 
     static void InitializeClass();
     static void CleanupClass();
+    // "OnTransformChanged" marks the view dirty; needs a dispatch table being built.
+    static void RegisterMessageHandlers();
 
     void Reset() override;
     // Rendering path clamped to -1 ... 3; a perspective near plane of at least 0.01; a far plane at
