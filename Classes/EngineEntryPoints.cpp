@@ -18,6 +18,7 @@
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
 #include "Runtime/Player/Services/RenderingPlugins.h"
+#include "Runtime/iOS/CameraPlatformIPhone.h"
 #include "Runtime/iOS/AssetCatalogFileSystemHandler.h"
 #include "Runtime/iOS/PlatformUtilities.h"
 #include "Runtime/iOS/PluginMessageScripting.h"
@@ -65,6 +66,7 @@ void OrlenStartEngine(const char* bundlePath)
     const std::string managedFolder = AppendPathName(dataFolder, "Managed");
     engine->InitializeManagedRuntime(managedFolder);
     InstallPluginMessageScripting();
+    InstallCameraPlatform();
 
     g_ResourceHandler = new AssetCatalogFileSystemHandler("res:");
     GetFileSystem().Mount(g_ResourceHandler);
@@ -142,6 +144,7 @@ void OrlenShutdown()
     if (ShellEngine* engine = GetShellEngine())
         engine->Shutdown(engine->Cleanup(true));
     RemovePluginMessageScripting();
+    UninstallCameraPlatform();
 }
 
 void OrlenSetFocus(bool focused)

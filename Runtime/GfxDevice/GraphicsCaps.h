@@ -197,6 +197,8 @@ struct GraphicsCaps
     bool hasComputeShaders = false;
     bool hasInstancing = false;
     bool clearRespectsViewport = false;
+    // Pixel-exact orthographic set-ups shift by half a texel (never on OpenGL ES).
+    bool needsHalfTexelOffset = false;
     bool hasRenderToTexture = false;
     bool hasRenderToCubemap = false;
     bool hasRenderTo3D = false;

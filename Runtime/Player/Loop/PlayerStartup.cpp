@@ -1,6 +1,7 @@
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include <string>
+#include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -126,6 +127,7 @@ void RegisterPlayerClassCallbacks()
     RegisterClassCallbacks_Material();
     RegisterClassCallbacks_ScriptMapper();
     RegisterTextureClassCallbacks();
+    RegisterCameraClassCallbacks();
 }
 
 void PlayerInitRuntime()

@@ -2,7 +2,7 @@
 #include "Runtime/Core/Foundation/Containers/StaticObjectHolder.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Player/Services/GfxDeviceServices.h"
-#include "Runtime/Player/Services/NativeInterfaceRegistry.h"
+#include "Runtime/Player/Services/PluginInterfaceRegistry.h"
 
 namespace
 {
@@ -41,7 +41,7 @@ void RegisterRenderingPlugin(void* handle, const RenderingPluginDesc& desc)
 {
     s_RenderingPluginRegistry->records.push_back(PluginRecord{handle, desc});
     if (desc.loadCallback != nullptr)
-        desc.loadCallback(&GetNativeInterfaceRegistry());
+        desc.loadCallback(GetPluginInterfaceRegistry());
     IGfxDeviceServices* device = GetIGfxDeviceServices();
     if (device == nullptr || desc.deviceEventCallback == nullptr)
         return;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-class NativeInterfaceRegistry;
+struct PluginInterfaceRegistry;
 
 // What registering code hands in: five entries, any of them null.
 struct RenderingPluginDesc
@@ -9,7 +9,7 @@ struct RenderingPluginDesc
     using DeviceEventCallback = void (*)(void* nativeDevice, int32_t renderer, int32_t event);
     using RenderEventCallback = void (*)(int32_t eventId);
     using AudioEffectQueryCallback = int32_t (*)(void* effectDefinitionsOut);
-    using LoadCallback = void (*)(NativeInterfaceRegistry* interfaces);
+    using LoadCallback = void (*)(PluginInterfaceRegistry* interfaces);
     using UnloadCallback = void (*)();
 
     DeviceEventCallback deviceEventCallback = nullptr; // event 0 at registration when a device exists

@@ -46,13 +46,13 @@ void FindGameObjectsWithTag(int tag, dynamic_array<GameObject*>& gameObjects)
     }
 }
 
-Camera* FindMainCamera()
+Behaviour* FindMainCamera()
 {
     dynamic_array<GameObject*> tagged(kMemTempAlloc);
     FindGameObjectsWithTag(kMainCameraTag, tagged);
     for (GameObject* gameObject : tagged)
     {
-        Camera* camera = static_cast<Camera*>(gameObject->FindComponentByExactClass(Camera::kClassID));
+        Behaviour* camera = static_cast<Behaviour*>(gameObject->FindComponentByExactClass(kClassCamera));
         if (camera != nullptr && camera->GetEnabled())
             return camera;
     }

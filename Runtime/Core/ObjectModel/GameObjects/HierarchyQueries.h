@@ -2,7 +2,7 @@
 #include <string>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 
-class Camera;
+class Behaviour;
 class Component;
 class GameObject;
 class MonoScript;
@@ -19,8 +19,9 @@ void SendMessageToAllActiveGameObjects(const MessageDefinition& message, Message
 
 // Appends, in list order, every game object of the tagged active list whose tag equals `tag`.
 void FindGameObjectsWithTag(int tag, dynamic_array<GameObject*>& gameObjects);
-// The first enabled camera (exactly class Camera) of the active "MainCamera"-tagged objects.
-Camera* FindMainCamera();
+// The first enabled camera (exactly class Camera, whichever library defines it) of the active
+// "MainCamera"-tagged objects.
+Behaviour* FindMainCamera();
 
 // The first component of exactly classID on the object, else on its fathers' objects upwards.
 Component* GetComponentInParents(GameObject& gameObject, int classID);

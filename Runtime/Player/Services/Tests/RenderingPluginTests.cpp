@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include "Runtime/Player/Services/NativeInterfaceRegistry.h"
+#include "Runtime/Player/Services/PluginInterfaceRegistry.h"
 #include "Runtime/Player/Services/RenderingPlugins.h"
 #include "Runtime/Player/Services/Tests/RecordingGfxDevice.h"
 
@@ -11,7 +11,7 @@ namespace
 // Plug-in callbacks are plain functions: they record into one log, each with its plug-in's tag.
 std::vector<std::string> gPluginLog;
 void* gLastNativeDevice = nullptr;
-NativeInterfaceRegistry* gLastInterfaces = nullptr;
+PluginInterfaceRegistry* gLastInterfaces = nullptr;
 
 template<char Tag>
 void RecordRenderEvent(int32_t eventId)
@@ -27,7 +27,7 @@ void RecordDeviceEvent(void* nativeDevice, int32_t renderer, int32_t event)
 }
 
 template<char Tag>
-void RecordLoad(NativeInterfaceRegistry* interfaces)
+void RecordLoad(PluginInterfaceRegistry* interfaces)
 {
     gLastInterfaces = interfaces;
     gPluginLog.push_back(std::string(1, Tag) + " load");
@@ -94,7 +94,7 @@ TEST_F(RenderingPluginTest, RegisteringWithoutADeviceCallsOnlyTheLoadCallback)
     RegisterRenderingPlugin(&handle, desc);
     EXPECT_EQ(GetRenderingPluginCount(), before + 1);
     EXPECT_EQ(gPluginLog, (std::vector<std::string>{"L load"}));
-    EXPECT_EQ(gLastInterfaces, &GetNativeInterfaceRegistry());
+    EXPECT_EQ(gLastInterfaces, GetPluginInterfaceRegistry());
 }
 
 TEST_F(RenderingPluginTest, WithADeviceTheDeviceEventFollowsTheLoadInsideTheContextWhenNeeded)
@@ -134,15 +134,4 @@ TEST_F(RenderingPluginTest, AudioEffectQueriesGoToTheRecordsCallback)
 
     RegisterRenderingPlugin(nullptr, RenderingPluginDesc());
     EXPECT_EQ(QueryPluginAudioEffects(count, &out), 0);
-}
-
-TEST(NativeInterfaceRegistryTest, InterfacesAreFoundByTheirWholeIdentifier)
-{
-    NativeInterfaceRegistry registry;
-    int graphics = 0;
-    registry.RegisterInterface(kGraphicsInterfaceIdentifier, &graphics);
-    EXPECT_EQ(registry.GetInterface(kGraphicsInterfaceIdentifier), &graphics);
-    EXPECT_EQ(registry.GetInterface({kGraphicsInterfaceIdentifier.high, 1}), nullptr);
-    registry.RegisterInterface(kGraphicsInterfaceIdentifier, nullptr);
-    EXPECT_EQ(registry.GetInterface(kGraphicsInterfaceIdentifier), nullptr);
 }

@@ -134,7 +134,8 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassScriptMapper, "OrlenMaterials"},
         {kClassTexture2D, "OrlenTextures"}, {kClassCubemap, "OrlenTextures"}, {kClassTexture3D, "OrlenTextures"},
         {kClassRenderTexture, "OrlenTextures"}, {kClassWebCamTexture, "OrlenTextures"},
-        {kClassMesh, "OrlenMeshes"}};
+        {kClassMesh, "OrlenMeshes"},
+        {kClassCamera, "OrlenCameras"}, {kClassGraphicsSettings, "OrlenCameras"}, {kClassQualitySettings, "OrlenCameras"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);
@@ -164,7 +165,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
     ExpectClassIDFromTheTable<TimeManager>();
     ExpectClassIDFromTheTable<TagManager>();
     ExpectClassIDFromTheTable<DelayedCallManager>();
-    ExpectClassIDFromTheTable<Camera>();
+    ExpectClassIDFromTheTable<StandIn::Camera>();
     ExpectClassIDFromTheTable<StandIn::MonoBehaviour>();
     ExpectClassIDFromTheTable<StandIn::MonoScript>();
     ExpectClassIDFromTheTable<TextAsset>();

@@ -77,7 +77,7 @@ TEST_F(SceneQueriesTest, MainCameraSkipsDisabledCamerasAndUntaggedObjects)
 
     MakeTaggedCamera("Disabled", false);
     GameObject& enabled = MakeTaggedCamera("Enabled", true);
-    Camera* camera = FindMainCamera();
+    Behaviour* camera = FindMainCamera();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->GetGameObjectPtr(), &enabled);
 

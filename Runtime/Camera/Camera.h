@@ -1,0 +1,263 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Core/Foundation/Color/ColorRGBA.h"
+#include "Runtime/Core/Foundation/Containers/LabelledString.h"
+#include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Core/Foundation/Math/Ray.h"
+#include "Runtime/Core/Foundation/Math/Rect.h"
+#include "Runtime/Core/Foundation/Math/Vector2.h"
+#include "Runtime/Core/Foundation/Math/Vector3.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+class RenderTexture;
+class Shader;
+
+// Clear flags of a camera.
+enum CameraClearFlags : uint32_t
+{
+    kCameraClearSkybox = 1,
+    kCameraClearSolidColor = 2,
+    kCameraClearDepthOnly = 3,
+    kCameraClearNothing = 4,
+};
+
+// Rendering paths; -1 defers to the player settings.
+enum RenderingPath : int32_t
+{
+    kRenderingPathUsePlayerSettings = -1,
+    kRenderingPathVertexLit = 0,
+    kRenderingPathForward = 1,
+    kRenderingPathPrePass = 2,
+    kRenderingPathDeferred = 3,
+};
+
+// The matrices a render loop saves while it replaces the camera's own for a while.
+struct CameraMatrixState
+{
+    Matrix4x4f worldToCamera;
+    Matrix4x4f projection;
+    Matrix4x4f skyboxProjection;
+    bool implicitWorldToCamera = true;
+    bool implicitProjection = true;
+    bool implicitSkyboxProjection = true;
+};
+
+// What one cull hands to the render that follows it. The scene cull fills it in once culling is
+// built; until then a cull only marks it done.
+struct CullResults
+{
+    bool cullingDone = false;
+};
+
+// Flags of Camera::Render.
+enum CameraRenderFlags : uint32_t
+{
+    kCameraRenderEvenIfDisabled = 1,
+    kCameraRenderSetTargets = 2,
+};
+
+// The component through which the scene is seen: the stored viewing settings, the view,
+// projection and world-to-clip matrices derived from them and from the transform (cached and
+// rebuilt when dirty), the coordinate conversions, and the target surfaces it draws into. While
+// enabled and active it is a member of the camera registry, which renders it every frame.
+// Main thread only.
+class Camera : public Behaviour
+{
+    ORLEN_DECLARE_OBJECT_CLASS(Camera, Behaviour, false)
+public:
+    static constexpr int16_t kStoredVersion = 2;
+    static constexpr int kMaxTargetBuffers = kMaxSupportedRenderTargets;
+    static constexpr int kLayerCount = 32;
+
+    Camera(MemoryLabel label, ObjectCreationMode mode);
+    ~Camera() override;
+
+    static void InitializeClass();
+    static void CleanupClass();
+    // "OnTransformChanged" marks the view dirty; needs a dispatch table being built.
+    static void RegisterMessageHandlers();
+
+    void Reset() override;
+    // Rendering path clamped to -1 ... 3; a perspective near plane of at least 0.01; a far plane at
+    // least 0.01 beyond the near one.
+    void CheckConsistency() override;
+    void AwakeAfterLoad(int awakeMode) override;
+    void CleanupBeforeDestroy() override;
+
+    // Version 2, nineteen fields after the behaviour's, one routine for every kind.
+    template<class Kind>
+    void Transfer(Kind& transfer);
+    ORLEN_DECLARE_TRANSFER_SLOTS;
+
+    // --- Settings.
+    float GetNearClipPlane() const { return m_NearClip; }
+    float GetFarClipPlane() const { return m_FarClip; }
+    float GetFieldOfView() const { return m_FieldOfView; }
+    float GetOrthographicSize() const { return m_OrthographicSize; }
+    bool GetOrthographic() const { return m_Orthographic; }
+    float GetAspect() const { return m_Aspect; }
+    float GetDepth() const { return m_Depth; }
+    uint32_t GetClearFlags() const { return m_ClearFlags; }
+    const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
+    const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
+    uint32_t GetCullingMask() const { return m_CullingMask; }
+    uint32_t GetEventMask() const { return m_EventMask; }
+    int GetStoredRenderingPath() const { return m_RenderingPath; }
+    uint32_t GetTargetDisplay() const { return m_TargetDisplay; }
+    int GetTargetEye() const { return m_TargetEye; }
+    bool GetHDR() const { return m_HDR; }
+    bool GetOcclusionCulling() const { return m_OcclusionCulling; }
+    float GetStereoSeparation() const { return m_StereoSeparation; }
+    float GetStereoConvergence() const { return m_StereoConvergence; }
+    bool GetStereoMirrorMode() const { return m_StereoMirrorMode; }
+    uint32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
+    const Vector3f& GetVelocity() const { return m_Velocity; }
+    bool IsRendering() const { return m_IsRendering; }
+    PPtr<RenderTexture> GetTargetTexturePPtr() const { return m_TargetTexture; }
+    RenderTexture* GetTargetTexture() const;
+    RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    RenderSurfaceBase* GetTargetColorBuffer(int index) const { return m_TargetColorBuffers[index]; }
+    int GetTargetColorBufferCount() const { return m_TargetColorBufferCount; }
+    RenderSurfaceBase* GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
+
+    void SetNearClipPlane(float value);
+    void SetFarClipPlane(float value);
+    void SetFieldOfView(float value);
+    void SetOrthographicSize(float value);
+    void SetOrthographic(bool value);
+    void SetAspect(float aspect);
+    void ResetAspect();
+    void UpdateImplicitAspect();
+    void SetNormalizedViewportRect(const Rectf& rect);
+    void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
+    void SetClearFlags(uint32_t flags) { m_ClearFlags = flags; }
+    void SetCullingMask(uint32_t mask) { m_CullingMask = mask; }
+    void SetEventMask(uint32_t mask) { m_EventMask = mask; }
+    // Moves the camera in the registry's depth order.
+    void SetDepth(float depth);
+    void SetRenderingPath(int path) { m_RenderingPath = path; }
+    void SetTargetDisplay(uint32_t display) { m_TargetDisplay = display; }
+    void SetHDR(bool hdr) { m_HDR = hdr; }
+    void SetDepthTextureMode(uint32_t mode) { m_DepthTextureMode = mode; }
+
+    // --- Matrices.
+    const Matrix4x4f& GetWorldToCameraMatrix() const;
+    const Matrix4x4f& GetProjectionMatrix() const;
+    const Matrix4x4f& GetWorldToClipMatrix() const;
+    Matrix4x4f GetCameraToWorldMatrix() const;
+    void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
+    // A matrix without an oblique near plane (elements 2 and 6 zero) also becomes the skybox's.
+    void SetProjectionMatrix(const Matrix4x4f& matrix);
+    void ResetWorldToCameraMatrix();
+    void ResetProjectionMatrix();
+    float GetProjectionNear() const;
+    float GetProjectionFar() const;
+    void CalculateProjectionMatrix(Matrix4x4f& out, float nearPlane, float farPlane) const;
+    void GetSkyboxProjectionMatrix(Matrix4x4f& out, float nearPlane) const;
+    CameraMatrixState GetMatrixState() const;
+    void SetMatrixState(const CameraMatrixState& state);
+    // The world-to-camera matrix is rebuilt from the transform on next use.
+    void MarkTransformChanged();
+
+    // --- Rectangles and conversions.
+    Rectf GetPixelRect() const;
+    RectInt GetPixelRectInt() const;
+    Rectf GetRenderRectangle() const;
+    bool IsValidToRender() const;
+    Vector3f GetPosition() const;
+    Vector3f WorldToScreenPoint(const Vector3f& point, bool* projected = nullptr) const;
+    Vector3f WorldToViewportPoint(const Vector3f& point) const;
+    Vector3f ScreenToViewportPoint(const Vector3f& point) const;
+    Vector3f ScreenToWorldPoint(const Vector3f& point) const;
+    Vector3f ViewportToWorldPoint(const Vector3f& point) const;
+    Vector3f ViewportToCameraPoint(const Vector3f& point) const;
+    Ray ScreenPointToRay(const Vector2f& point) const;
+    float GetFarPlaneWidth() const;
+    // (min(far, the quality level's shadow distance), far).
+    Vector2f GetShadowCullDistances() const;
+
+    // --- Targets.
+    void SetTargetTexture(RenderTexture* texture);
+    void SetTargetBuffers(RenderTexture* texture, int count, RenderSurfaceBase* const* colorBuffers,
+                          RenderSurfaceBase* depthBuffer, RenderTexture* const* bufferTextures);
+    // Takes the other camera's transform, layer and settings; keeps HDR, the skybox projection and
+    // the registry membership.
+    void CopyFrom(const Camera& other);
+
+    // --- Rendering. The cull and render sequence is the least one: the cull only marks the results
+    // done, the render sets up the target, viewport and matrices and clears as the flags say.
+    void Cull(CullResults& results);
+    void Render(CullResults& results, uint32_t flags);
+    // Clears the render rectangle as the clear flags say (colour only when colorOnly).
+    void ClearForRenderLoop(bool colorOnly);
+    void CleanupAfterRender();
+
+protected:
+    void EnterManagerLists() override;
+    void LeaveManagerLists() override;
+
+private:
+    void SetupRender();
+    void MarkProjectionDirty();
+    void InitializeTargetBuffersFromDevice();
+    void ReAddToRegistry();
+
+    mutable Matrix4x4f m_WorldToCameraMatrix;
+    mutable Matrix4x4f m_ProjectionMatrix;
+    mutable Matrix4x4f m_WorldToClipMatrix;
+    mutable Matrix4x4f m_SkyboxProjectionMatrix;
+    PPtr<RenderTexture> m_TargetTexture;
+    RenderSurfaceBase* m_TargetColorBuffers[kMaxTargetBuffers] = {};
+    int32_t m_TargetColorBufferCount = 1;
+    RenderSurfaceBase* m_TargetDepthBuffer = nullptr;
+    RenderTexture* m_TargetBufferTextures[kMaxTargetBuffers] = {};
+    RenderTexture* m_CurrentTargetTexture = nullptr;
+    uint32_t m_TargetDisplay = 0;
+    int32_t m_TargetEye = 3;
+    PPtr<Shader> m_ReplacementShader;
+    LabelledString m_ReplacementTag;
+    uint32_t m_ClearFlags = kCameraClearSkybox;
+    ColorRGBAf m_BackGroundColor;
+    Rectf m_NormalizedViewPortRect;
+    uint32_t m_CullingMask = 0xFFFFFFFFu;
+    uint32_t m_EventMask = 0xFFFFFFFFu;
+    float m_Depth = 0.0f;
+    Vector3f m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f m_LastPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    float m_OrthographicSize = 5.0f;
+    float m_FieldOfView = 60.0f;
+    float m_NearClip = 0.3f;
+    float m_FarClip = 1000.0f;
+    int32_t m_RenderingPath = kRenderingPathUsePlayerSettings;
+    float m_LayerCullDistances[kLayerCount] = {};
+    float m_Aspect = 1.0f;
+    int32_t m_OpaqueSortMode = 0;
+    int32_t m_TransparencySortMode = 0;
+    uint32_t m_DepthTextureMode = 0;
+    mutable bool m_DirtyWorldToCameraMatrix = true;
+    mutable bool m_DirtyProjectionMatrix = true;
+    mutable bool m_DirtyWorldToClipMatrix = true;
+    mutable bool m_DirtySkyboxProjectionMatrix = true;
+    bool m_ImplicitWorldToCameraMatrix = true;
+    bool m_ImplicitProjectionMatrix = true;
+    bool m_ImplicitSkyboxProjectionMatrix = true;
+    bool m_ImplicitAspect = true;
+    bool m_Orthographic = false;
+    bool m_OcclusionCulling = true;
+    bool m_LayerCullSpherical = false;
+    bool m_HDR = false;
+    bool m_UsingHDR = false;
+    bool m_IsRendering = false;
+    bool m_IsCulling = false;
+    bool m_ClearStencilAfterLightingPass = false;
+    float m_StereoSeparation = 0.022f;
+    float m_StereoConvergence = 10.0f;
+    bool m_StereoMirrorMode = false;
+};
+
+// The camera (exactly class 20, enabled) of the first game object tagged "MainCamera"; null when none.
+Camera* GetMainCamera();
+
+void RegisterClassCallbacks_Camera();

@@ -1,0 +1,216 @@
+#include "Runtime/Camera/CameraRegistry.h"
+#include <algorithm>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+
+namespace
+{
+CameraRegistry* gCameraRegistry = nullptr;
+IRenderObjectCallbacks* gRenderObjectCallbacks = nullptr;
+
+void RemoveAllOf(CameraRegistry::CameraList& list, PPtr<Camera> camera)
+{
+    list.remove(camera);
+}
+
+void ObserveReleasedRenderSurface(RenderSurfaceBase* surface)
+{
+    if (gCameraRegistry != nullptr)
+        gCameraRegistry->CheckReleasedRenderTexture(surface);
+}
+} // namespace
+
+void SetIRenderObjectCallbacks(IRenderObjectCallbacks* callbacks)
+{
+    gRenderObjectCallbacks = callbacks;
+}
+
+Camera* CameraRegistry::GetCurrentCamera() const
+{
+    return m_CurrentCamera.Resolve();
+}
+
+void CameraRegistry::SetCurrentCamera(Camera* camera)
+{
+    m_CurrentCamera = PPtr<Camera>(camera);
+}
+
+void CameraRegistry::AddCamera(Camera& camera)
+{
+    const PPtr<Camera> id(&camera);
+    if (m_InsideRenderOrCull)
+    {
+        RemoveAllOf(m_CamerasToRemove, id);
+        m_CamerasToAdd.push_back(id);
+        return;
+    }
+    RemoveAllOf(m_CamerasToAdd, id);
+    RemoveAllOf(m_CamerasToRemove, id);
+    RemoveAllOf(m_Cameras, id);
+    RemoveAllOf(m_OffscreenCameras, id);
+
+    CameraList& target = camera.GetTargetTexture() != nullptr ? m_OffscreenCameras : m_Cameras;
+    const float depth = camera.GetDepth();
+    auto position = std::find_if(target.begin(), target.end(), [depth](const PPtr<Camera>& entry) {
+        const Camera* other = entry.Resolve();
+        return other != nullptr && other->GetDepth() > depth;
+    });
+    target.insert(position, id);
+}
+
+void CameraRegistry::RemoveCamera(Camera& camera)
+{
+    const PPtr<Camera> id(&camera);
+    RemoveAllOf(m_CamerasToAdd, id);
+    RemoveAllOf(m_CamerasToRemove, id);
+    if (m_InsideRenderOrCull)
+    {
+        m_CamerasToRemove.push_back(id);
+    }
+    else
+    {
+        RemoveAllOf(m_Cameras, id);
+        RemoveAllOf(m_OffscreenCameras, id);
+    }
+    if (m_CurrentCamera == id)
+        m_CurrentCamera = m_Cameras.empty() ? PPtr<Camera>() : m_Cameras.front();
+}
+
+void CameraRegistry::ApplyDeferredChanges()
+{
+    // Each call below edits the pending lists, so they are taken out first.
+    CameraList removals;
+    removals.swap(m_CamerasToRemove);
+    for (const PPtr<Camera>& id : removals)
+    {
+        if (Camera* camera = id.Resolve())
+            RemoveCamera(*camera);
+        else
+        {
+            RemoveAllOf(m_Cameras, id);
+            RemoveAllOf(m_OffscreenCameras, id);
+        }
+    }
+    CameraList additions;
+    additions.swap(m_CamerasToAdd);
+    for (const PPtr<Camera>& id : additions)
+    {
+        if (Camera* camera = id.Resolve())
+            AddCamera(*camera);
+    }
+}
+
+void CameraRegistry::RenderOffscreenCameras()
+{
+    m_InsideRenderOrCull = true;
+    for (const PPtr<Camera>& id : m_OffscreenCameras)
+    {
+        Camera* camera = id.Resolve();
+        m_CurrentCamera = PPtr<Camera>(camera);
+        if (camera == nullptr)
+            continue;
+        CullResults results;
+        if (camera->GetEnabled())
+            camera->Cull(results);
+        if (camera->GetEnabled())
+            camera->Render(results, kCameraRenderSetTargets);
+    }
+    m_InsideRenderOrCull = false;
+    ApplyDeferredChanges();
+}
+
+void CameraRegistry::RenderCameras()
+{
+    m_InsideRenderOrCull = true;
+    for (const PPtr<Camera>& id : m_Cameras)
+    {
+        Camera* camera = id.Resolve();
+        if (camera == nullptr)
+        {
+            m_CurrentCamera = PPtr<Camera>();
+            continue;
+        }
+        // Only display 0 is rendered on this platform.
+        if (camera->GetTargetDisplay() != 0)
+            continue;
+        m_CurrentCamera = PPtr<Camera>(camera);
+        CullResults results;
+        if (camera->GetEnabled())
+            camera->Cull(results);
+        if (camera->GetEnabled())
+            camera->Render(results, kCameraRenderSetTargets);
+    }
+    m_InsideRenderOrCull = false;
+    ApplyDeferredChanges();
+}
+
+void CameraRegistry::AddCustomRenderer(ICustomRenderer* renderer, int queue)
+{
+    // A multimap inserts after the entries of an equal key.
+    m_CustomRenderers.emplace(queue, renderer);
+}
+
+void CameraRegistry::RemoveCustomRenderer(ICustomRenderer* renderer)
+{
+    for (auto it = m_CustomRenderers.begin(); it != m_CustomRenderers.end();)
+        it = it->second == renderer ? m_CustomRenderers.erase(it) : std::next(it);
+}
+
+void CameraRegistry::InvokeOnRenderObject()
+{
+    if (gRenderObjectCallbacks != nullptr)
+        gRenderObjectCallbacks->InvokeOnRenderObject();
+}
+
+void CameraRegistry::UpdateImplicitAspects()
+{
+    for (const PPtr<Camera>& id : m_Cameras)
+    {
+        if (Camera* camera = id.Resolve())
+            camera->UpdateImplicitAspect();
+    }
+}
+
+void CameraRegistry::CheckReleasedRenderTexture(RenderSurfaceBase* surface)
+{
+    if (surface == nullptr)
+        return;
+    // Retargeting edits the list being walked.
+    const CameraList offscreen = m_OffscreenCameras;
+    for (const PPtr<Camera>& id : offscreen)
+    {
+        Camera* camera = id.Resolve();
+        if (camera == nullptr)
+            continue;
+        if (camera->GetTargetColorBuffer(0) == surface || camera->GetTargetDepthBuffer() == surface)
+        {
+            ErrorStringObject("Releasing render texture that is set as Camera.targetTexture!", camera->GetInstanceID());
+            camera->SetTargetTexture(nullptr);
+        }
+    }
+}
+
+void CreateCameraRegistry()
+{
+    if (gCameraRegistry == nullptr)
+        gCameraRegistry = new CameraRegistry();
+    SetReleasedRenderSurfaceObserver(&ObserveReleasedRenderSurface);
+}
+
+void DestroyCameraRegistry()
+{
+    SetReleasedRenderSurfaceObserver(nullptr);
+    delete gCameraRegistry;
+    gCameraRegistry = nullptr;
+}
+
+CameraRegistry& GetCameraRegistry()
+{
+    return *gCameraRegistry;
+}
+
+CameraRegistry* GetCameraRegistryPtr()
+{
+    return gCameraRegistry;
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include <list>
+#include <map>
+#include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+class Camera;
+
+// Drawn by the render loops when they reach the render queue it was added at.
+class ICustomRenderer
+{
+public:
+    virtual ~ICustomRenderer() = default;
+    virtual void RenderAtQueue(int queue) = 0;
+};
+
+// What the registry calls on script behaviours that define "OnRenderObject"; installed by the
+// scripting layer, absent without one.
+class IRenderObjectCallbacks
+{
+public:
+    virtual ~IRenderObjectCallbacks() = default;
+    virtual void InvokeOnRenderObject() = 0;
+};
+void SetIRenderObjectCallbacks(IRenderObjectCallbacks* callbacks);
+
+// The one object that knows which cameras exist and in which order they render: cameras with a
+// target texture in the off-screen list, the others in the on-screen list, each in ascending
+// depth with ties in the order of addition. While a render operation runs, additions and
+// removals wait in two lists and are applied after it, removals first. Main thread only.
+class CameraRegistry
+{
+public:
+    using CameraList = std::list<PPtr<Camera>>;
+
+    Camera* GetCurrentCamera() const;
+    void SetCurrentCamera(Camera* camera);
+
+    void AddCamera(Camera& camera);
+    void RemoveCamera(Camera& camera);
+    void ApplyDeferredChanges();
+
+    void RenderOffscreenCameras();
+    void RenderCameras();
+
+    void AddCustomRenderer(ICustomRenderer* renderer, int queue);
+    void RemoveCustomRenderer(ICustomRenderer* renderer);
+    const std::multimap<int, ICustomRenderer*>& GetCustomRenderers() const { return m_CustomRenderers; }
+
+    void InvokeOnRenderObject();
+    void UpdateImplicitAspects();
+    // A render texture is about to destroy the surface: every off-screen camera drawing into it
+    // logs "Releasing render texture that is set as Camera.targetTexture!" and goes back to the screen.
+    void CheckReleasedRenderTexture(RenderSurfaceBase* surface);
+
+    const CameraList& GetOnscreenCameras() const { return m_Cameras; }
+    const CameraList& GetOffscreenCameras() const { return m_OffscreenCameras; }
+    const CameraList& GetCamerasToAdd() const { return m_CamerasToAdd; }
+    const CameraList& GetCamerasToRemove() const { return m_CamerasToRemove; }
+    bool IsInsideRenderOrCull() const { return m_InsideRenderOrCull; }
+
+private:
+    PPtr<Camera> m_CurrentCamera;
+    CameraList m_Cameras;
+    CameraList m_OffscreenCameras;
+    CameraList m_CamerasToAdd;
+    CameraList m_CamerasToRemove;
+    bool m_InsideRenderOrCull = false;
+    std::multimap<int, ICustomRenderer*> m_CustomRenderers;
+};
+
+// Made by the graphics settings' class start-up, destroyed by its clean-up.
+void CreateCameraRegistry();
+void DestroyCameraRegistry();
+CameraRegistry& GetCameraRegistry();
+CameraRegistry* GetCameraRegistryPtr();
