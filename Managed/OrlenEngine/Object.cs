@@ -237,8 +237,4 @@ namespace OrlenEngine
     public class RenderTexture : Texture
     {
     }
-
-    public sealed class Mesh : Object
-    {
-    }
 }

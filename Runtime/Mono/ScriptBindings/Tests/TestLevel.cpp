@@ -1,3 +1,4 @@
+#include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
@@ -8,10 +9,11 @@
 namespace
 {
 // Every internal-call list of the build is registered before the runtime starts; the input manager
-// and the primitives' components replace their stand-ins before the class list runs.
+// the mesh and the primitives' components replace their stand-ins before the class list runs.
 void EnsureScriptBindingsTestLevel()
 {
     RegisterClassCallbacks_InputManager();
+    RegisterClassCallbacks_Mesh();
     RegisterPrimitiveComponentClassCallbacks();
     RegisterScriptBindingsInternalCallList();
     EnsureScriptingTestEnvironment();
