@@ -1,6 +1,7 @@
 // Reading a 65,535-vertex mesh (position, normal, colour, one texture set and triangles) with
-// LinearRead, and unpacking packed bit vectors of 6, 10, 16 and 20 bits, each against a memcpy of
-// the same bytes.
+// LinearRead against a memcpy of the same bytes, and unpacking packed bit vectors of 6, 10, 16 and
+// 20 bits. An unpack writes four bytes a value whatever its bit size, so its main peer copies the
+// unpacked floats; the second figure of each size keeps the peer that copies only the packed bytes.
 #include "Benchmarks/Common/RatioReporter.h"
 #include <cstring>
 #include <vector>
@@ -120,22 +121,35 @@ void UnpackOrlen(benchmark::State& state)
 }
 
 template<int Bits>
-void UnpackMemcpy(benchmark::State& state)
+void UnpackMemcpyPacked(benchmark::State& state)
 {
     const PackedFloatVector& vector = PackedValues(Bits);
     CopyBytesPeer(state, std::vector<uint8_t>(vector.m_Data.begin(), vector.m_Data.end()));
+}
+
+void UnpackMemcpyFloats(benchmark::State& state)
+{
+    CopyBytesPeer(state, std::vector<uint8_t>(kPackedValueCount * sizeof(float)));
 }
 } // namespace
 
 BENCHMARK(ReadLargeMeshOrlen)->Name("ReadMesh65535Vertices/Orlen");
 BENCHMARK(ReadLargeMeshMemcpy)->Name("ReadMesh65535Vertices/Peer:memcpy");
 BENCHMARK(UnpackOrlen<6>)->Name("UnpackFloats6Bits/Orlen");
-BENCHMARK(UnpackMemcpy<6>)->Name("UnpackFloats6Bits/Peer:memcpy");
+BENCHMARK(UnpackMemcpyFloats)->Name("UnpackFloats6Bits/Peer:memcpy of the floats");
 BENCHMARK(UnpackOrlen<10>)->Name("UnpackFloats10Bits/Orlen");
-BENCHMARK(UnpackMemcpy<10>)->Name("UnpackFloats10Bits/Peer:memcpy");
+BENCHMARK(UnpackMemcpyFloats)->Name("UnpackFloats10Bits/Peer:memcpy of the floats");
 BENCHMARK(UnpackOrlen<16>)->Name("UnpackFloats16Bits/Orlen");
-BENCHMARK(UnpackMemcpy<16>)->Name("UnpackFloats16Bits/Peer:memcpy");
+BENCHMARK(UnpackMemcpyFloats)->Name("UnpackFloats16Bits/Peer:memcpy of the floats");
 BENCHMARK(UnpackOrlen<20>)->Name("UnpackFloats20Bits/Orlen");
-BENCHMARK(UnpackMemcpy<20>)->Name("UnpackFloats20Bits/Peer:memcpy");
+BENCHMARK(UnpackMemcpyFloats)->Name("UnpackFloats20Bits/Peer:memcpy of the floats");
+BENCHMARK(UnpackOrlen<6>)->Name("UnpackFloats6BitsPackedPeer/Orlen");
+BENCHMARK(UnpackMemcpyPacked<6>)->Name("UnpackFloats6BitsPackedPeer/Peer:memcpy of the packed bytes");
+BENCHMARK(UnpackOrlen<10>)->Name("UnpackFloats10BitsPackedPeer/Orlen");
+BENCHMARK(UnpackMemcpyPacked<10>)->Name("UnpackFloats10BitsPackedPeer/Peer:memcpy of the packed bytes");
+BENCHMARK(UnpackOrlen<16>)->Name("UnpackFloats16BitsPackedPeer/Orlen");
+BENCHMARK(UnpackMemcpyPacked<16>)->Name("UnpackFloats16BitsPackedPeer/Peer:memcpy of the packed bytes");
+BENCHMARK(UnpackOrlen<20>)->Name("UnpackFloats20BitsPackedPeer/Orlen");
+BENCHMARK(UnpackMemcpyPacked<20>)->Name("UnpackFloats20BitsPackedPeer/Peer:memcpy of the packed bytes");
 
 ORLEN_BENCHMARK_MAIN()

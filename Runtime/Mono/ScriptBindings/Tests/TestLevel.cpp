@@ -1,3 +1,4 @@
+#include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
@@ -9,11 +10,12 @@
 namespace
 {
 // Every internal-call list of the build is registered before the runtime starts; the input manager,
-// the primitives' components and the texture classes replace their stand-ins before the class list
-// runs.
+// the mesh, the primitives' components and the texture classes replace their stand-ins before the
+// class list runs.
 void EnsureScriptBindingsTestLevel()
 {
     RegisterClassCallbacks_InputManager();
+    RegisterClassCallbacks_Mesh();
     RegisterPrimitiveComponentClassCallbacks();
     RegisterTextureClassCallbacks();
     RegisterScriptBindingsInternalCallList();
