@@ -6,6 +6,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Core/ObjectModel/TextAssets/TextAsset.h"
@@ -71,7 +72,7 @@ protected:
         GetLastScriptSetPass() = LastScriptSetPass();
         for (int instanceID : m_GameObjects)
             if (Object* made = FindInstanceIDInMap(instanceID))
-                DestroyObject(made);
+                DestroyObjectImmediate(made, true); // with its components
         // Scripts make materials and shaders of their own; files hand out the same instance IDs
         // again after the reset, so nothing loaded may outlive the test. Shaders go last, after
         // the materials that use them.
