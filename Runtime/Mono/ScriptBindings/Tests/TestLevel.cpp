@@ -1,3 +1,5 @@
+#include "Runtime/Files/Bundles/AssetBundle.h"
+#include "Runtime/Files/Resources/ResourceManager.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -6,18 +8,26 @@
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingsRegistration.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/ScriptMapper.h"
+#include "Runtime/Shaders/Materials/Shader.h"
 
 namespace
 {
-// Every internal-call list of the build is registered before the runtime starts; the input manager,
-// the mesh, the primitives' components and the texture classes replace their stand-ins before the
-// class list runs.
+// Every internal-call list of the build is registered before the runtime starts; the input
+// manager, the primitives' components and the assets scripts load (meshes, textures, shaders,
+// materials, resources, bundles) replace their stand-ins before the class list runs.
 void EnsureScriptBindingsTestLevel()
 {
     RegisterClassCallbacks_InputManager();
     RegisterClassCallbacks_Mesh();
     RegisterPrimitiveComponentClassCallbacks();
     RegisterTextureClassCallbacks();
+    RegisterClassCallbacks_Shader();
+    RegisterClassCallbacks_Material();
+    RegisterClassCallbacks_ScriptMapper();
+    RegisterClassCallbacks_ResourceManager();
+    RegisterClassCallbacks_AssetBundle();
     RegisterScriptBindingsInternalCallList();
     EnsureScriptingTestEnvironment();
     InputManager::InitializeClass();
