@@ -4,12 +4,13 @@
 // Least forms of the textures whose own code is not built yet: real subclasses of Texture (so
 // that every object of class 27 is a Texture), with a 2D dimension, no data and nothing on the
 // device.
-class RenderTexture : public Texture
+// What both least forms answer; not a class of its own (their base class stays Texture).
+class LeastFormTexture : public Texture
 {
-    ORLEN_DECLARE_OBJECT_CLASS(RenderTexture, Texture, false)
-public:
-    RenderTexture(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode) {}
+protected:
+    LeastFormTexture(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode) {}
 
+public:
     int GetDimension() const override { return kTexDim2D; }
     bool ExtractImage(ImageReference&, int) const override { return false; }
     int GetDataWidth() const override { return 0; }
@@ -18,18 +19,18 @@ public:
     void UploadToGfxDevice() override {}
 };
 
-class WebCamTexture : public Texture
+class RenderTexture : public LeastFormTexture
+{
+    ORLEN_DECLARE_OBJECT_CLASS(RenderTexture, Texture, false)
+public:
+    RenderTexture(MemoryLabel label, ObjectCreationMode mode) : LeastFormTexture(label, mode) {}
+};
+
+class WebCamTexture : public LeastFormTexture
 {
     ORLEN_DECLARE_OBJECT_CLASS(WebCamTexture, Texture, false)
 public:
-    WebCamTexture(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode) {}
-
-    int GetDimension() const override { return kTexDim2D; }
-    bool ExtractImage(ImageReference&, int) const override { return false; }
-    int GetDataWidth() const override { return 0; }
-    int GetDataHeight() const override { return 0; }
-    void UnloadFromGfxDevice(bool) override {}
-    void UploadToGfxDevice() override {}
+    WebCamTexture(MemoryLabel label, ObjectCreationMode mode) : LeastFormTexture(label, mode) {}
 };
 
 void RegisterClassCallbacks_RenderTexture();
