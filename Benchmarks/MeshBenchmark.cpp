@@ -1,6 +1,7 @@
 // Reading a 65,535-vertex mesh (position, normal, colour, one texture set and triangles) with
 // LinearRead, and unpacking packed bit vectors of 6, 10, 16 and 20 bits, each against a memcpy of
 // the same bytes.
+#include "Benchmarks/Common/CopyBytesPeer.h"
 #include "Benchmarks/Common/RatioReporter.h"
 #include <cstring>
 #include <vector>
@@ -71,18 +72,6 @@ void ReadLargeMeshOrlen(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
     DestroyObject(mesh);
-}
-
-void CopyBytesPeer(benchmark::State& state, const std::vector<uint8_t>& bytes)
-{
-    std::vector<uint8_t> destination(bytes.size());
-    for (auto _ : state)
-    {
-        std::memcpy(destination.data(), bytes.data(), bytes.size());
-        benchmark::DoNotOptimize(destination.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
 void ReadLargeMeshMemcpy(benchmark::State& state)
