@@ -2,6 +2,7 @@
 // LinearRead against a memcpy of the same bytes, and unpacking packed bit vectors of 6, 10, 16 and
 // 20 bits. An unpack writes four bytes a value whatever its bit size, so its main peer copies the
 // unpacked floats; the second figure of each size keeps the peer that copies only the packed bytes.
+#include "Benchmarks/Common/CopyBytesPeer.h"
 #include "Benchmarks/Common/RatioReporter.h"
 #include <cstring>
 #include <vector>
@@ -72,18 +73,6 @@ void ReadLargeMeshOrlen(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
     DestroyObject(mesh);
-}
-
-void CopyBytesPeer(benchmark::State& state, const std::vector<uint8_t>& bytes)
-{
-    std::vector<uint8_t> destination(bytes.size());
-    for (auto _ : state)
-    {
-        std::memcpy(destination.data(), bytes.data(), bytes.size());
-        benchmark::DoNotOptimize(destination.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
 void ReadLargeMeshMemcpy(benchmark::State& state)

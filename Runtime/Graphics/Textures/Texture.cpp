@@ -133,53 +133,17 @@ void Texture::Reset()
     m_ColorSpace = 0;
 }
 
-void Texture::SetFilterMode(int mode)
-{
-    if (m_TextureSettings.m_FilterMode == mode)
-        return;
-    m_TextureSettings.m_FilterMode = mode;
-    ApplySettings();
-}
+void Texture::SetFilterMode(int mode) { ChangeSetting(m_TextureSettings.m_FilterMode, mode); }
 
-void Texture::SetWrapMode(int mode)
-{
-    if (m_TextureSettings.m_WrapMode == mode)
-        return;
-    m_TextureSettings.m_WrapMode = mode;
-    ApplySettings();
-}
+void Texture::SetWrapMode(int mode) { ChangeSetting(m_TextureSettings.m_WrapMode, mode); }
 
-void Texture::SetAnisoLevel(int level)
-{
-    if (m_TextureSettings.m_Aniso == level)
-        return;
-    m_TextureSettings.m_Aniso = level;
-    ApplySettings();
-}
+void Texture::SetAnisoLevel(int level) { ChangeSetting(m_TextureSettings.m_Aniso, level); }
 
-void Texture::SetMipMapBias(float bias)
-{
-    if (m_TextureSettings.m_MipBias == bias)
-        return;
-    m_TextureSettings.m_MipBias = bias;
-    ApplySettings();
-}
+void Texture::SetMipMapBias(float bias) { ChangeSetting(m_TextureSettings.m_MipBias, bias); }
 
-void Texture::SetLightmapFormat(int format)
-{
-    if (m_LightmapFormat == format)
-        return;
-    m_LightmapFormat = format;
-    ApplySettings();
-}
+void Texture::SetLightmapFormat(int format) { ChangeSetting(m_LightmapFormat, format); }
 
-void Texture::SetStoredColorSpace(int colorSpace)
-{
-    if (m_ColorSpace == colorSpace)
-        return;
-    m_ColorSpace = colorSpace;
-    ApplySettings();
-}
+void Texture::SetStoredColorSpace(int colorSpace) { ChangeSetting(m_ColorSpace, colorSpace); }
 
 void Texture::SetVerticalFlip(bool value)
 {

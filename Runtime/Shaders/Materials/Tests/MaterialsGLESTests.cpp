@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Pipeform/ShaderProgram.h"
 #include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Materials/Tests/MaterialTestObjects.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Pipeform/PipeformParser.h"
 
@@ -38,35 +39,22 @@ std::string BothKindsPass()
 
 const char* const kAcceptedFragments[] = {"gles"};
 
-class MaterialsOnMesa : public GLESDrawTest, public testing::WithParamInterface<int>
+class MaterialsOnMesa : public GLESDrawTest, public testing::WithParamInterface<int>, protected MaterialTestObjects
 {
 protected:
     void SetUp() override
     {
         StartDrawing(GetParam());
         Pipeform::SetAcceptedGLESProgramFragments(kAcceptedFragments, 1);
-        m_ErrorShader = MakeShader("Shader \"Hidden/InternalErrorShader\" { Properties { _ErrorTint (\"e\", Color) = (1, 0, 1, 1) } "
+        InstallErrorShader("Shader \"Hidden/InternalErrorShader\" { Properties { _ErrorTint (\"e\", Color) = (1, 0, 1, 1) } "
                                    "SubShader { Pass { Program \"vp\" { SubProgram { \"" + TintProgram(GetParam() == 3, "_ErrorTint") +
                                    "\" } } Program \"fp\" { SubProgram { \"" + TintProgram(GetParam() == 3, "_ErrorTint") + "\" } } } } }");
-        Shader::SetErrorShader(m_ErrorShader);
     }
     void TearDown() override
     {
-        Shader::FinalizePendingShaders();
-        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-            DestroyObject(*it);
-        m_Objects.clear();
-        Shader::DeleteErrorShaderData();
-        Shader::SetErrorShader(nullptr);
+        ReleaseObjects();
         Pipeform::SetAcceptedGLESProgramFragments(nullptr, 0);
         GLESDrawTest::TearDown();
-    }
-    Shader* MakeShader(const std::string& text)
-    {
-        Shader* shader = static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, kMemShader, kCreateObjectDefault));
-        m_Objects.push_back(shader);
-        shader->SetTextAndParse(text);
-        return shader;
     }
     std::vector<uint8_t> DrawQuad(const ChannelBindingMap* channels)
     {
@@ -77,9 +65,6 @@ protected:
         m_Device->ImmediateEnd();
         return PixelAt(ReadTarget(), m_Size, m_Size / 2, m_Size / 2);
     }
-
-    Shader* m_ErrorShader = nullptr;
-    std::vector<Object*> m_Objects;
 };
 }
 
@@ -92,8 +77,7 @@ TEST_P(MaterialsOnMesa, ApplyPassAndAQuadShowTheMaterialsColour)
     ASSERT_NE(pass.state.GetProgram(1), nullptr);
     EXPECT_EQ(pass.state.GetProgram(1)->GetSubProgramCount(), GetParam() == 3 ? 2u : 1u);
 
-    Orlen::Material* material = Orlen::Material::CreateMaterial(shader, 0);
-    m_Objects.push_back(material);
+    Orlen::Material* material = MakeMaterial(shader);
     const int32_t tint = FastPropertyName::Init("_Tint");
     EXPECT_EQ(DrawQuad(material->SetPass(0)), (std::vector<uint8_t>{0, 0, 255, 255}));
     material->SetColor(tint, ColorRGBAf{0.0f, 1.0f, 0.0f, 1.0f});
