@@ -2,8 +2,6 @@
 #include <cstdint>
 #include "Runtime/Core/Foundation/Math/BatchTransformKernels.h"
 
-class Matrix4x4f;
-
 // Flag of TransformMeshVertices: normals go through the inverse transpose of the upper 3x3.
 inline constexpr uint32_t kTransformNormalsInverseTranspose = 0x10;
 
