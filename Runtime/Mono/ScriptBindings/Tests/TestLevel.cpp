@@ -1,3 +1,5 @@
+#include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -5,6 +7,7 @@
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
+#include "Runtime/Mono/ScriptBindings/RenderObjectScripting.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingsRegistration.h"
 
 namespace
@@ -18,11 +21,17 @@ void EnsureScriptBindingsTestLevel()
     RegisterClassCallbacks_Mesh();
     RegisterPrimitiveComponentClassCallbacks();
     RegisterTextureClassCallbacks();
+    RegisterCameraClassCallbacks();
     RegisterScriptBindingsInternalCallList();
     EnsureScriptingTestEnvironment();
     InputManager::InitializeClass();
     MeshFilter::InitializeClass();
     AddTestEnvironmentTeardown(&InputManager::CleanupClass);
+    // The graphics settings' class start-up makes the registry where the class list initialises.
+    CreateCameraRegistry();
+    AddTestEnvironmentTeardown(&DestroyCameraRegistry);
+    InstallRenderObjectScripting();
+    AddTestEnvironmentTeardown(&UninstallRenderObjectScripting);
 }
 } // namespace
 
