@@ -1,3 +1,5 @@
+#include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Files/Bundles/AssetBundle.h"
 #include "Runtime/Files/Resources/ResourceManager.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
@@ -7,6 +9,7 @@
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
+#include "Runtime/Mono/ScriptBindings/RenderObjectScripting.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingsRegistration.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
@@ -15,14 +18,15 @@
 namespace
 {
 // Every internal-call list of the build is registered before the runtime starts; the input
-// manager, the primitives' components and the assets scripts load (meshes, textures, shaders,
-// materials, resources, bundles) replace their stand-ins before the class list runs.
+// manager, the primitives' components, the cameras and the assets scripts load (meshes, textures,
+// shaders, materials, resources, bundles) replace their stand-ins before the class list runs.
 void EnsureScriptBindingsTestLevel()
 {
     RegisterClassCallbacks_InputManager();
     RegisterClassCallbacks_Mesh();
     RegisterPrimitiveComponentClassCallbacks();
     RegisterTextureClassCallbacks();
+    RegisterCameraClassCallbacks();
     RegisterClassCallbacks_Shader();
     RegisterClassCallbacks_Material();
     RegisterClassCallbacks_ScriptMapper();
@@ -33,6 +37,11 @@ void EnsureScriptBindingsTestLevel()
     InputManager::InitializeClass();
     MeshFilter::InitializeClass();
     AddTestEnvironmentTeardown(&InputManager::CleanupClass);
+    // The graphics settings' class start-up makes the registry where the class list initialises.
+    CreateCameraRegistry();
+    AddTestEnvironmentTeardown(&DestroyCameraRegistry);
+    InstallRenderObjectScripting();
+    AddTestEnvironmentTeardown(&UninstallRenderObjectScripting);
 }
 } // namespace
 
