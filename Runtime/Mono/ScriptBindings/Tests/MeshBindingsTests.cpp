@@ -8,6 +8,7 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/ObjectModel/ObjectsMadeInScope.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
 namespace
@@ -34,6 +35,9 @@ protected:
         EXPECT_EQ(thrown, nullptr) << method << " threw " << GetScriptingExceptionMessage(thrown);
         return result != nullptr ? ScriptingStringToUtf8(static_cast<ScriptingStringPtr>(result)) : std::string("no result");
     }
+
+    // The meshes the cases make go with their test.
+    ObjectsMadeInScope m_MadeMeshes{Mesh::kClassID};
 };
 
 TEST_F(MeshBindings, GeometryRoundTripsThroughArraysAndListsWithoutALog)
