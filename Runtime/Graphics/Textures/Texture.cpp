@@ -33,12 +33,17 @@ void RunTextureRefreshHooks(bool unload, bool upload)
         s_TextureRefreshHooks.refreshAllSprites();
 }
 
-// A lost device's textures come back through the texture classes; the shader and render-texture
-// steps go to whatever restorer was installed before this one.
+// A lost device's textures come back through the texture classes; the mesh, shader and
+// render-texture steps go to whatever restorer was installed before this one.
 class TextureResourceRestorer final : public IGfxDeviceResourceRestorer
 {
 public:
     void ReuploadAllTextures() override { ::ReuploadAllTextures(true, true, false); }
+    void ReuploadAllMeshes() override
+    {
+        if (m_Previous != nullptr)
+            m_Previous->ReuploadAllMeshes();
+    }
     void RebuildAllShaders() override
     {
         if (m_Previous != nullptr)
