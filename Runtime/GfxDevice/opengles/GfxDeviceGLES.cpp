@@ -50,8 +50,6 @@ void ContextManagerGLES::MakeCurrent(intptr_t handle)
         {
             auto context = std::make_unique<GfxContextGLES>();
             context->framebuffer = std::make_unique<FramebufferGLES>(m_Device, m_Api);
-            if (IsGLLevelDesktop(m_Api.GetLevel()) || IsGLLevelES3x(m_Api.GetLevel()))
-                context->vertexArray = m_Api.CreateVertexArray();
             found = m_Contexts.emplace(handle, std::move(context)).first;
             if (m_Master == nullptr)
             {
@@ -62,17 +60,28 @@ void ContextManagerGLES::MakeCurrent(intptr_t handle)
         m_Current = found->second.get();
         m_CurrentHandle = handle;
     }
+    EnsureVertexArray(*m_Current);
     m_Api.ResetGLState(m_Current->vertexArray);
+}
+
+void ContextManagerGLES::EnsureVertexArray(GfxContextGLES& context)
+{
+    if (context.vertexArray == 0 && (IsGLLevelDesktop(m_Api.GetLevel()) || IsGLLevelES3x(m_Api.GetLevel())))
+        context.vertexArray = m_Api.CreateVertexArray();
 }
 
 void ContextManagerGLES::ReleaseAll()
 {
+    // The names died with the old contexts: deleting them here would delete whatever the new
+    // context has since given the same names. Only the current context is alive to make its new
+    // vertex array in; the others make theirs when they next become current.
     for (auto& [handle, context] : m_Contexts)
     {
         context->framebuffer->ReleaseAll();
-        if (context->vertexArray != 0)
-            m_Api.DeleteVertexArray(context->vertexArray);
+        context->vertexArray = 0;
     }
+    if (m_Current != nullptr)
+        EnsureVertexArray(*m_Current);
 }
 
 GfxDeviceGLES::GfxDeviceGLES()

@@ -95,7 +95,8 @@ public:
     ContextManagerGLES(GfxDeviceGLES& device, ApiLayerGLES& api) : m_Device(device), m_Api(api) {}
     ~ContextManagerGLES();
     void MakeCurrent(intptr_t handle);
-    // Context loss: every context forgets its framebuffers and deletes its vertex array object.
+    // Context loss: every context forgets its framebuffers and its vertex array object; the
+    // current one makes a new vertex array.
     void ReleaseAll();
     GfxContextGLES* GetCurrent() const { return m_Current; }
     GfxContextGLES* GetMaster() const { return m_Master; }
@@ -103,6 +104,9 @@ public:
     bool HasContext(intptr_t handle) const { return m_Contexts.count(handle) != 0; }
 
 private:
+    // Levels that draw through vertex array objects give each context one of its own.
+    void EnsureVertexArray(GfxContextGLES& context);
+
     GfxDeviceGLES& m_Device;
     ApiLayerGLES& m_Api;
     std::map<intptr_t, std::unique_ptr<GfxContextGLES>> m_Contexts;

@@ -1,30 +1,16 @@
 #include "Runtime/Graphics/Meshes/VertexTransforms.h"
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include "Runtime/Core/Foundation/Math/Float4.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
-#include "Runtime/Core/Foundation/Math/Vector3.h"
 
 namespace
 {
-Vector3f LoadBatchVector3(const uint8_t* at)
-{
-    Vector3f v;
-    std::memcpy(&v, at, sizeof(v));
-    return v;
-}
+constexpr size_t kSpriteVertexStride = 20;
 
-uint8_t* StoreBatchFloats(uint8_t* out, const float* values, int count)
-{
-    std::memcpy(out, values, sizeof(float) * static_cast<size_t>(count));
-    return out + sizeof(float) * static_cast<size_t>(count);
-}
-
-uint8_t* StoreBatchVector3(uint8_t* out, const Vector3f& v)
-{
-    const float values[3] = {v.x, v.y, v.z};
-    return StoreBatchFloats(out, values, 3);
-}
+using QuadTransformKernel = void (*)(const void* source, const void* sourceEnd, const Matrix4x4f& matrix, void* destination,
+                                     uint32_t color);
 } // namespace
 
 uint8_t* TransformMeshVerticesGeneral(uint8_t* destination, const Matrix4x4f& matrix, uint32_t vertexCount, const uint8_t* source,
@@ -118,20 +104,14 @@ uint8_t* TransformMeshVertices(uint8_t* destination, const Matrix4x4f& matrix, u
 uint8_t* TransformVerticesStrided(const uint8_t* source, const uint8_t* sourceEnd, const Matrix4x4f& matrix, uint8_t* destination,
                                   uint32_t color, bool withNormal, bool withTangent)
 {
-    const Vector3f normal(-matrix.Get(0, 2), -matrix.Get(1, 2), -matrix.Get(2, 2));
-    const float tangent[4] = {matrix.Get(0, 0), matrix.Get(1, 0), matrix.Get(2, 0), -1.0f};
-    uint8_t* out = destination;
-    for (const uint8_t* vertex = source; vertex + 20 <= sourceEnd; vertex += 20)
-    {
-        out = StoreBatchVector3(out, matrix.MultiplyPoint3(LoadBatchVector3(vertex)));
-        if (withNormal)
-            out = StoreBatchVector3(out, normal);
-        std::memcpy(out, &color, 4);
-        out += 4;
-        std::memcpy(out, vertex + 12, 8);
-        out += 8;
-        if (withNormal && withTangent)
-            out = StoreBatchFloats(out, tangent, 4);
-    }
-    return out;
+    // The kernels run up to the end pointer; a partial record past the last whole one is no vertex.
+    const size_t count = sourceEnd > source ? static_cast<size_t>(sourceEnd - source) / kSpriteVertexStride : 0;
+    if (count == 0)
+        return destination;
+    const bool tangent = withNormal && withTangent;
+    const QuadTransformKernel kernel =
+        tangent ? &TransformQuadVerticesNormalTangent : (withNormal ? &TransformQuadVerticesNormal : &TransformQuadVertices);
+    kernel(source, source + count * kSpriteVertexStride, matrix, destination, color);
+    const size_t outputStride = 24 + (withNormal ? 12 : 0) + (tangent ? 16 : 0);
+    return destination + count * outputStride;
 }

@@ -29,6 +29,7 @@ BatchTransformKernel ChooseMeshTransformKernel(int normalOffset, int tangentOffs
 
 // Bakes sprite vertices (position, then a texture coordinate: 20 bytes each) into world space:
 // position, the normal (the matrix's negated third column) when asked, the colour, the texture
-// coordinate, and with both flags the tangent (the first column, w -1). Answers the end of the output.
+// coordinate, and with both flags the tangent (the first column, w -1), through the quad kernels.
+// A partial record after the last whole one is left out. Answers the end of the output.
 uint8_t* TransformVerticesStrided(const uint8_t* source, const uint8_t* sourceEnd, const Matrix4x4f& matrix, uint8_t* destination,
                                   uint32_t color, bool withNormal, bool withTangent);

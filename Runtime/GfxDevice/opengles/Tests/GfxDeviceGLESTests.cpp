@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <vector>
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/GfxDevice/TextureFormatSizes.h"
 #include "Runtime/GfxDevice/opengles/Tests/GLESDeviceTestContext.h"
@@ -330,4 +333,55 @@ TEST_F(GfxDeviceGLES3, ForcedCullModeOverridesTheRasterState)
     m_Device->SetRasterState(m_Device->CreateRasterState(biased));
     EXPECT_EQ(m_Device->GetState().rasterState->sourceState.depthBias, 2);
     EXPECT_FLOAT_EQ(m_Device->GetState().rasterState->sourceState.slopeScaledDepthBias, 2.5f);
+}
+
+TEST_F(GfxDeviceGLES3, AfterALostContextTheVertexArraysAreForgottenAndEachContextMakesAFreshOne)
+{
+    ContextManagerGLES& contexts = m_Device->GetContextManager();
+    contexts.MakeCurrent(2);
+    const GLuint deadSecond = contexts.GetCurrent()->vertexArray;
+    contexts.MakeCurrent(ContextManagerGLES::kMasterContextHandle);
+    const GLuint deadMaster = contexts.GetMaster()->vertexArray;
+    ASSERT_NE(deadMaster, 0u);
+    ASSERT_NE(deadSecond, 0u);
+
+    LoseContext();
+    // A name that was made in the current context and not deleted binds without an error.
+    auto madeHere = [&](GLuint name) {
+        while (GLES_CALL(Api(), glGetError)() != GL_NO_ERROR)
+        {
+        }
+        GLES_CALL(Api(), glBindVertexArray)(name);
+        const bool bound = GLES_CALL(Api(), glGetError)() == GL_NO_ERROR;
+        GLES_CALL(Api(), glBindVertexArray)(0);
+        return bound;
+    };
+    // Someone else in the new context (a plug-in, the shell) takes the names the old one used.
+    GLuint others[2] = {};
+    GLES_CALL(Api(), glGenVertexArrays)(2, others);
+    const std::vector<GLuint> taken(std::begin(others), std::end(others));
+    ASSERT_NE(std::find(taken.begin(), taken.end(), deadMaster), taken.end()) << "the new context gives out the dead names again";
+    ASSERT_NE(std::find(taken.begin(), taken.end(), deadSecond), taken.end());
+
+    ASSERT_TRUE(m_Device->HandleInvalidState());
+    for (GLuint name : others)
+        EXPECT_TRUE(madeHere(name)) << "the device deleted name " << name << " of the new context";
+
+    // The current context made its vertex array in the new context; the other one makes its own
+    // when it becomes current.
+    auto expectFreshVertexArray = [&](const char* which) {
+        const GLuint name = contexts.GetCurrent()->vertexArray;
+        EXPECT_NE(name, 0u) << which;
+        EXPECT_EQ(std::find(taken.begin(), taken.end(), name), taken.end()) << which << " kept a dead name";
+        EXPECT_TRUE(madeHere(name)) << which << "'s name was not made in this context";
+        return name;
+    };
+    const GLuint master = expectFreshVertexArray("master");
+    contexts.MakeCurrent(2);
+    const GLuint second = expectFreshVertexArray("second");
+    EXPECT_NE(second, master);
+    contexts.MakeCurrent(ContextManagerGLES::kMasterContextHandle);
+    EXPECT_EQ(contexts.GetCurrent()->vertexArray, master) << "kept from then on";
+    m_Device->InvalidateState();
+    GLES_CALL(Api(), glDeleteVertexArrays)(2, others);
 }

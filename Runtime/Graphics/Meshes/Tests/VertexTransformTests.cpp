@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <vector>
 #include "Runtime/Core/Foundation/Math/BatchTransformKernels.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Graphics/Meshes/VertexTransforms.h"
 
 namespace
@@ -282,4 +284,118 @@ TEST(VertexTransforms, NoVerticesWriteNothing)
     EXPECT_EQ(TransformMeshVertices(guard, SkewedTransform(), 0, vertices.data(), 12, 24, 40, nullptr, 0, 0, 0), guard);
     for (uint8_t b : guard)
         EXPECT_EQ(b, 0xEE);
+}
+
+namespace
+{
+// The per-vertex loop sprites were baked with before they went through the quad kernels.
+uint8_t* SpriteVerticesByTheScalarLoop(const uint8_t* source, const uint8_t* sourceEnd, const Matrix4x4f& matrix, uint8_t* destination,
+                                       uint32_t color, bool withNormal, bool withTangent)
+{
+    const float normal[3] = {-matrix.Get(0, 2), -matrix.Get(1, 2), -matrix.Get(2, 2)};
+    const float tangent[4] = {matrix.Get(0, 0), matrix.Get(1, 0), matrix.Get(2, 0), -1.0f};
+    uint8_t* out = destination;
+    for (const uint8_t* vertex = source; vertex + 20 <= sourceEnd; vertex += 20)
+    {
+        Vector3f position;
+        std::memcpy(&position, vertex, 12);
+        const Vector3f moved = matrix.MultiplyPoint3(position);
+        std::memcpy(out, &moved, 12);
+        out += 12;
+        if (withNormal)
+        {
+            std::memcpy(out, normal, 12);
+            out += 12;
+        }
+        std::memcpy(out, &color, 4);
+        std::memcpy(out + 4, vertex + 12, 8);
+        out += 12;
+        if (withNormal && withTangent)
+        {
+            std::memcpy(out, tangent, 16);
+            out += 16;
+        }
+    }
+    return out;
+}
+} // namespace
+
+TEST(VertexTransforms, SpriteVerticesThroughTheQuadKernelsKeepTheScalarLoopsResults)
+{
+    struct Flags
+    {
+        bool normal;
+        bool tangent;
+        void (*kernel)(const void*, const void*, const Matrix4x4f&, void*, uint32_t);
+    };
+    const Flags flagCases[] = {
+        {false, false, &TransformQuadVertices},
+        {true, false, &TransformQuadVerticesNormal},
+        {false, true, &TransformQuadVertices}, // a tangent needs a normal
+        {true, true, &TransformQuadVerticesNormalTangent},
+    };
+    const struct
+    {
+        const char* name;
+        Matrix4x4f matrix;
+        bool exactPositions; // every product and sum is exact, so the order of the sums cannot show
+    } matrices[] = {{"identity", Matrix4x4f(), true}, {"scale and move", ScaleAndMove(), true}, {"skewed", SkewedTransform(), false}};
+    // Source lengths in bytes: whole records, a partial record after them, less than one record.
+    const size_t lengths[] = {0, 7, 20, 100, 112};
+    const uint32_t color = 0x80FF4020u;
+    const std::vector<uint8_t> source = PatternedVertices(20, 6);
+    const std::vector<uint8_t> exactSource = [] {
+        std::vector<float> floats(30);
+        for (size_t i = 0; i < floats.size(); ++i)
+            floats[i] = float(int(i % 7) - 3) * 0.5f;
+        std::vector<uint8_t> bytes(floats.size() * 4);
+        std::memcpy(bytes.data(), floats.data(), bytes.size());
+        return bytes;
+    }();
+
+    for (const auto& m : matrices)
+        for (const Flags& flags : flagCases)
+            for (size_t length : lengths)
+            {
+                SCOPED_TRACE(testing::Message() << m.name << ", normal " << flags.normal << ", tangent " << flags.tangent << ", "
+                                                << length << " bytes");
+                const uint8_t* in = m.exactPositions ? exactSource.data() : source.data();
+                constexpr size_t kRoom = 6 * 52 + 16;
+                std::vector<uint8_t> expected(kRoom, 0xEE);
+                std::vector<uint8_t> actual(kRoom, 0xEE);
+                std::vector<uint8_t> direct(kRoom, 0xEE);
+                const ptrdiff_t expectedEnd =
+                    SpriteVerticesByTheScalarLoop(in, in + length, m.matrix, expected.data(), color, flags.normal, flags.tangent) - expected.data();
+                const ptrdiff_t actualEnd =
+                    TransformVerticesStrided(in, in + length, m.matrix, actual.data(), color, flags.normal, flags.tangent) - actual.data();
+                ASSERT_EQ(actualEnd, expectedEnd);
+                const size_t whole = length / 20;
+                if (whole > 0)
+                    flags.kernel(in, in + whole * 20, m.matrix, direct.data(), color);
+                EXPECT_EQ(actual, direct) << "the kernel of these flags, over the whole records only";
+
+                const size_t outputStride = whole > 0 ? size_t(expectedEnd) / whole : 0;
+                for (size_t v = 0; v < whole; ++v)
+                {
+                    const uint8_t* want = expected.data() + v * outputStride;
+                    const uint8_t* got = actual.data() + v * outputStride;
+                    for (int axis = 0; axis < 3; ++axis)
+                    {
+                        if (m.exactPositions)
+                        {
+                            EXPECT_EQ(FloatAt(got + 4 * axis), FloatAt(want + 4 * axis)) << "vertex " << v << " axis " << axis;
+                            continue;
+                        }
+                        // Each order rounds its products and partial sums, none larger than the sum of the terms' sizes.
+                        float bound = std::fabs(m.matrix.Get(axis, 3));
+                        for (int c = 0; c < 3; ++c)
+                            bound += std::fabs(m.matrix.Get(axis, c) * FloatAt(in + v * 20 + 4 * c));
+                        EXPECT_NEAR(FloatAt(got + 4 * axis), FloatAt(want + 4 * axis), 4.0f * 1.1920929e-7f * bound)
+                            << "vertex " << v << " axis " << axis;
+                    }
+                    EXPECT_EQ(std::memcmp(got + 12, want + 12, outputStride - 12), 0) << "normal, colour, uv and tangent of vertex " << v;
+                }
+                EXPECT_TRUE(std::all_of(actual.begin() + actualEnd, actual.end(), [](uint8_t b) { return b == 0xEE; }))
+                    << "nothing is written past the last whole record";
+            }
 }

@@ -1,0 +1,21 @@
+using System.Runtime.CompilerServices;
+
+namespace OrlenEngine
+{
+    // Immediate-mode drawing state: the device's matrices saved and restored around a script's
+    // own drawing, and the full-target orthographic set-up.
+    public sealed class GL
+    {
+        // Saves the view, world and projection matrices; fifteen saves at most.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void PushMatrix();
+
+        // Restores the matrices of the last save.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void PopMatrix();
+
+        // (0, 0) at the target's lower-left corner and (1, 1) at its upper-right, depth -1 to 100.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void LoadOrtho();
+    }
+}
