@@ -116,7 +116,9 @@ TEST(SceneCullingJobs, TouchingBoxesAreKeptAndFivePlanesActAsEight)
 {
     const std::vector<Plane> planes = BoxPlanes(10.0f);
     CullingParameters six = ParametersWithPlanes(planes);
-    EXPECT_EQ(SetCullingPlanes(six, planes.data(), 5), 8);
+    CullingParameters scratch;
+    EXPECT_EQ(SetCullingPlanes(scratch, planes.data(), 5), 8);
+    EXPECT_EQ(scratch.cullingPlaneCount, 5);
     struct Case
     {
         Vector3f center;
