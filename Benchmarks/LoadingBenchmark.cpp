@@ -202,15 +202,10 @@ void PreadWholeFile(benchmark::State& state)
     }
     for (auto _ : state)
     {
-        uint64_t done = 0;
-        while (done < bytes.size())
+        if (!PreadAll(file, bytes))
         {
-            const ssize_t got = pread(file, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += static_cast<uint64_t>(got);
+            state.SkipWithError("the file did not read");
+            break;
         }
         benchmark::DoNotOptimize(bytes.data());
         benchmark::ClobberMemory();

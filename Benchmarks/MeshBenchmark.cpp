@@ -1,14 +1,20 @@
 // Reading a 65,535-vertex mesh (position, normal, colour, one texture set and triangles) with
-// LinearRead, and unpacking packed bit vectors of 6, 10, 16 and 20 bits, each against a memcpy of
-// the same bytes.
+// LinearRead against a memcpy of the same bytes, and unpacking packed bit vectors of 6, 10, 16 and
+// 20 bits. An unpack writes four bytes a value whatever its bit size, so its main peer copies the
+// unpacked floats; the second figure of each size keeps the peer that copies only the packed bytes.
+// Baking batched vertices (position, normal, colour, one texture set, tangent) into world space
+// through its batching kernel against the general per-vertex loop.
+#include "Benchmarks/Common/CopyBytesPeer.h"
 #include "Benchmarks/Common/RatioReporter.h"
 #include <cstring>
 #include <vector>
+#include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/PackedBitVector.h"
+#include "Runtime/Graphics/Meshes/VertexTransforms.h"
 #include "Runtime/Serialization/Transfer/MemoryCacheReader.h"
 #include "Runtime/Testing/ObjectModel/ObjectModelTestEnvironment.h"
 
@@ -73,18 +79,6 @@ void ReadLargeMeshOrlen(benchmark::State& state)
     DestroyObject(mesh);
 }
 
-void CopyBytesPeer(benchmark::State& state, const std::vector<uint8_t>& bytes)
-{
-    std::vector<uint8_t> destination(bytes.size());
-    for (auto _ : state)
-    {
-        std::memcpy(destination.data(), bytes.data(), bytes.size());
-        benchmark::DoNotOptimize(destination.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
-}
-
 void ReadLargeMeshMemcpy(benchmark::State& state)
 {
     CopyBytesPeer(state, LargeMeshStream());
@@ -120,22 +114,69 @@ void UnpackOrlen(benchmark::State& state)
 }
 
 template<int Bits>
-void UnpackMemcpy(benchmark::State& state)
+void UnpackMemcpyPacked(benchmark::State& state)
 {
     const PackedFloatVector& vector = PackedValues(Bits);
     CopyBytesPeer(state, std::vector<uint8_t>(vector.m_Data.begin(), vector.m_Data.end()));
+}
+
+void UnpackMemcpyFloats(benchmark::State& state)
+{
+    CopyBytesPeer(state, std::vector<uint8_t>(kPackedValueCount * sizeof(float)));
+}
+
+// Position, normal, colour, texture coordinate 0, tangent: the copied colour and coordinate are
+// three words between the normal and the tangent.
+constexpr uint32_t kBatchVertexCount = 1024;
+constexpr uint32_t kBatchVertexStride = 52;
+
+template<bool Kernel>
+void TransformBatchVertices(benchmark::State& state)
+{
+    std::vector<float> source(kBatchVertexCount * kBatchVertexStride / 4);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = float(i % 97) * 0.1f - 4.0f;
+    const uint8_t* vertices = reinterpret_cast<const uint8_t*>(source.data());
+    std::vector<uint8_t> out(kBatchVertexCount * kBatchVertexStride);
+    Matrix4x4f matrix;
+    matrix.Get(0, 0) = 1.5f;
+    matrix.Get(0, 1) = 0.25f;
+    matrix.Get(0, 3) = 3.0f;
+    matrix.Get(2, 3) = -2.0f;
+    for (auto _ : state)
+    {
+        if (Kernel)
+            TransformMeshVertices(out.data(), matrix, kBatchVertexCount, vertices, 12, 36, kBatchVertexStride, vertices + 24, 12,
+                                  kBatchVertexStride, 0);
+        else
+            TransformMeshVerticesGeneral(out.data(), matrix, kBatchVertexCount, vertices, 12, 36, kBatchVertexStride, vertices + 24, 12,
+                                         kBatchVertexStride, 0);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
 }
 } // namespace
 
 BENCHMARK(ReadLargeMeshOrlen)->Name("ReadMesh65535Vertices/Orlen");
 BENCHMARK(ReadLargeMeshMemcpy)->Name("ReadMesh65535Vertices/Peer:memcpy");
 BENCHMARK(UnpackOrlen<6>)->Name("UnpackFloats6Bits/Orlen");
-BENCHMARK(UnpackMemcpy<6>)->Name("UnpackFloats6Bits/Peer:memcpy");
+BENCHMARK(UnpackMemcpyFloats)->Name("UnpackFloats6Bits/Peer:memcpy of the floats");
 BENCHMARK(UnpackOrlen<10>)->Name("UnpackFloats10Bits/Orlen");
-BENCHMARK(UnpackMemcpy<10>)->Name("UnpackFloats10Bits/Peer:memcpy");
+BENCHMARK(UnpackMemcpyFloats)->Name("UnpackFloats10Bits/Peer:memcpy of the floats");
 BENCHMARK(UnpackOrlen<16>)->Name("UnpackFloats16Bits/Orlen");
-BENCHMARK(UnpackMemcpy<16>)->Name("UnpackFloats16Bits/Peer:memcpy");
+BENCHMARK(UnpackMemcpyFloats)->Name("UnpackFloats16Bits/Peer:memcpy of the floats");
 BENCHMARK(UnpackOrlen<20>)->Name("UnpackFloats20Bits/Orlen");
-BENCHMARK(UnpackMemcpy<20>)->Name("UnpackFloats20Bits/Peer:memcpy");
+BENCHMARK(UnpackMemcpyFloats)->Name("UnpackFloats20Bits/Peer:memcpy of the floats");
+BENCHMARK(UnpackOrlen<6>)->Name("UnpackFloats6BitsPackedPeer/Orlen");
+BENCHMARK(UnpackMemcpyPacked<6>)->Name("UnpackFloats6BitsPackedPeer/Peer:memcpy of the packed bytes");
+BENCHMARK(UnpackOrlen<10>)->Name("UnpackFloats10BitsPackedPeer/Orlen");
+BENCHMARK(UnpackMemcpyPacked<10>)->Name("UnpackFloats10BitsPackedPeer/Peer:memcpy of the packed bytes");
+BENCHMARK(UnpackOrlen<16>)->Name("UnpackFloats16BitsPackedPeer/Orlen");
+BENCHMARK(UnpackMemcpyPacked<16>)->Name("UnpackFloats16BitsPackedPeer/Peer:memcpy of the packed bytes");
+BENCHMARK(UnpackOrlen<20>)->Name("UnpackFloats20BitsPackedPeer/Orlen");
+BENCHMARK(UnpackMemcpyPacked<20>)->Name("UnpackFloats20BitsPackedPeer/Peer:memcpy of the packed bytes");
+BENCHMARK(TransformBatchVertices<true>)->Name("TransformMeshVertices1024/Orlen");
+BENCHMARK(TransformBatchVertices<false>)->Name("TransformMeshVertices1024/Peer:general loop");
 
 ORLEN_BENCHMARK_MAIN()

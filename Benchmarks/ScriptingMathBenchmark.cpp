@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "Benchmarks/Common/ManagedLoop.h"
 #include "Benchmarks/Common/RatioReporter.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
@@ -83,24 +84,7 @@ ScriptingClassPtr MathLoops()
     return loops;
 }
 
-void RunManagedLoop(benchmark::State& state, const char* method)
-{
-    ScriptingClassPtr loops = MathLoops();
-    if (loops == nullptr)
-    {
-        state.SkipWithError("the benchmark scripts did not load");
-        return;
-    }
-    ScriptingMethod loop = FindScriptingMethod(loops, method, 1);
-    ScriptingArguments arguments;
-    arguments.AddInt(kLoopLength);
-    for (auto _ : state)
-    {
-        ScriptingExceptionPtr thrown = nullptr;
-        ScriptingObjectPtr sum = InvokeScriptingMethodNoConvert(loop, nullptr, arguments, &thrown);
-        benchmark::DoNotOptimize(sum);
-    }
-}
+void RunMathLoop(benchmark::State& state, const char* method) { RunManagedLoop(state, MathLoops(), method, kLoopLength); }
 
 // The C++ loops, shaped as the C# ones: one pass of kLoopLength steps per iteration.
 template <class Step>
@@ -121,7 +105,7 @@ void RunNativeLoop(benchmark::State& state, Step step)
 
 void QuaternionRotatePointScript(benchmark::State& state)
 {
-    RunManagedLoop(state, "RotatePoints");
+    RunMathLoop(state, "RotatePoints");
 }
 
 void QuaternionRotatePointNative(benchmark::State& state)
@@ -135,7 +119,7 @@ void QuaternionRotatePointNative(benchmark::State& state)
 
 void MatrixMultiplyPointScript(benchmark::State& state)
 {
-    RunManagedLoop(state, "MultiplyPoints");
+    RunMathLoop(state, "MultiplyPoints");
 }
 
 void MatrixMultiplyPointNative(benchmark::State& state)
@@ -149,7 +133,7 @@ void MatrixMultiplyPointNative(benchmark::State& state)
 
 void MatrixInverseCallScript(benchmark::State& state)
 {
-    RunManagedLoop(state, "InvertMatrices");
+    RunMathLoop(state, "InvertMatrices");
 }
 
 void MatrixInverseGlm(benchmark::State& state)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Benchmarks/Common/ManagedLoop.h"
 #include "Benchmarks/Common/RatioReporter.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
@@ -70,12 +71,7 @@ int64_t AllocationsPerLoop(ScriptingClassPtr loops, const char* loop)
 void RunLoop(benchmark::State& state, const char* method, bool checkAllocations)
 {
     ScriptingClassPtr loops = ObjectLoops();
-    if (loops == nullptr)
-    {
-        state.SkipWithError("the benchmark scripts did not load");
-        return;
-    }
-    if (checkAllocations)
+    if (loops != nullptr && checkAllocations)
     {
         // The count must see an allocating loop, or a zero proves nothing.
         if (AllocationsPerLoop(loops, "Allocate") != kLoopLength)
@@ -90,20 +86,7 @@ void RunLoop(benchmark::State& state, const char* method, bool checkAllocations)
             return;
         }
     }
-    ScriptingMethod loop = FindScriptingMethod(loops, method, 1);
-    ScriptingArguments arguments;
-    arguments.AddInt(kLoopLength);
-    for (auto _ : state)
-    {
-        ScriptingExceptionPtr thrown = nullptr;
-        ScriptingObjectPtr result = InvokeScriptingMethodNoConvert(loop, nullptr, arguments, &thrown);
-        benchmark::DoNotOptimize(result);
-        if (thrown != nullptr)
-        {
-            state.SkipWithError(GetScriptingExceptionMessage(thrown).c_str());
-            return;
-        }
-    }
+    RunManagedLoop(state, loops, method, kLoopLength);
 }
 
 void PositionGet(benchmark::State& state) { RunLoop(state, "GetPosition", true); }

@@ -1,5 +1,6 @@
 // LinearRead against plain memory copies of the same bytes: a 1 MiB stream of plain arrays (one
 // bulk copy per array) and a stream of records with many small fields (one typed read each).
+#include "Benchmarks/Common/CopyBytesPeer.h"
 #include "Benchmarks/Common/RatioReporter.h"
 #include <cstring>
 #include <vector>
@@ -121,18 +122,7 @@ void LinearReadPlainArraysOrlen(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
-void LinearReadPlainArraysMemcpy(benchmark::State& state)
-{
-    const std::vector<uint8_t>& bytes = PlainArrayStream();
-    std::vector<uint8_t> destination(bytes.size());
-    for (auto _ : state)
-    {
-        std::memcpy(destination.data(), bytes.data(), bytes.size());
-        benchmark::DoNotOptimize(destination.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
-}
+void LinearReadPlainArraysMemcpy(benchmark::State& state) { CopyBytesPeer(state, PlainArrayStream()); }
 
 void LinearReadManyFieldsOrlen(benchmark::State& state)
 {
@@ -175,18 +165,7 @@ void LinearReadManyFieldsHandWritten(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
-void LinearReadManyFieldsMemcpy(benchmark::State& state)
-{
-    const std::vector<uint8_t>& bytes = ManyFieldStreamBytes();
-    std::vector<uint8_t> destination(bytes.size());
-    for (auto _ : state)
-    {
-        std::memcpy(destination.data(), bytes.data(), bytes.size());
-        benchmark::DoNotOptimize(destination.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
-}
+void LinearReadManyFieldsMemcpy(benchmark::State& state) { CopyBytesPeer(state, ManyFieldStreamBytes()); }
 } // namespace
 
 BENCHMARK(LinearReadPlainArraysOrlen)->Name("LinearReadPlainArrays/Orlen");

@@ -2,6 +2,7 @@
 // bytes straight into memory; the RGBA32 → RGB565 conversion of a 2048² image against memcpy of
 // its bytes; the high-quality 1024² → 512² scale against stb_image_resize called directly. The
 // images are generated and encoded at start.
+#include "Benchmarks/Common/CopyBytesPeer.h"
 #include "Benchmarks/Common/RatioReporter.h"
 #include <csetjmp>
 #include <cstdio>
@@ -148,28 +149,26 @@ void LoadJpegPeer(benchmark::State& state)
 
 constexpr int kConvertSize = 2048;
 
-void ConvertOrlen(benchmark::State& state)
+// Each iteration blits a square RGBA32 image filled with one byte into the destination.
+void BlitOrlen(benchmark::State& state, int sourceSize, uint8_t fill, int destinationSize, TextureFormat destinationFormat,
+               int blitMode)
 {
     Fixture();
-    OwnedImage source(kConvertSize, kConvertSize, kTextureFormatRGBA32);
-    std::memset(source.GetImageData(), 0x5A, size_t(kConvertSize) * kConvertSize * 4);
-    OwnedImage destination(kConvertSize, kConvertSize, kTextureFormatRGB565);
+    OwnedImage source(sourceSize, sourceSize, kTextureFormatRGBA32);
+    std::memset(source.GetImageData(), fill, size_t(sourceSize) * sourceSize * 4);
+    OwnedImage destination(destinationSize, destinationSize, destinationFormat);
     for (auto _ : state)
     {
-        destination.BlitImage(source, 0);
+        destination.BlitImage(source, blitMode);
         benchmark::DoNotOptimize(destination.GetImageData());
     }
 }
 
+void ConvertOrlen(benchmark::State& state) { BlitOrlen(state, kConvertSize, 0x5A, kConvertSize, kTextureFormatRGB565, 0); }
+
 void ConvertPeer(benchmark::State& state)
 {
-    std::vector<uint8_t> source(size_t(kConvertSize) * kConvertSize * 4, 0x5A);
-    std::vector<uint8_t> destination(source.size());
-    for (auto _ : state)
-    {
-        std::memcpy(destination.data(), source.data(), source.size());
-        benchmark::DoNotOptimize(destination.data());
-    }
+    CopyBytesPeer(state, std::vector<uint8_t>(size_t(kConvertSize) * kConvertSize * 4, 0x5A));
 }
 
 constexpr int kScaleSource = 1024;
@@ -177,15 +176,7 @@ constexpr int kScaleDestination = 512;
 
 void ScaleOrlen(benchmark::State& state)
 {
-    Fixture();
-    OwnedImage source(kScaleSource, kScaleSource, kTextureFormatRGBA32);
-    std::memset(source.GetImageData(), 0x33, size_t(kScaleSource) * kScaleSource * 4);
-    OwnedImage destination(kScaleDestination, kScaleDestination, kTextureFormatRGBA32);
-    for (auto _ : state)
-    {
-        destination.BlitImage(source, kImageBlitHighQualityScale);
-        benchmark::DoNotOptimize(destination.GetImageData());
-    }
+    BlitOrlen(state, kScaleSource, 0x33, kScaleDestination, kTextureFormatRGBA32, kImageBlitHighQualityScale);
 }
 
 void ScalePeer(benchmark::State& state)

@@ -28,64 +28,31 @@ namespace OrlenEngine
         internal Display() { nativeDisplay = IntPtr.Zero; }
         internal Display(IntPtr nativeDisplay) { this.nativeDisplay = nativeDisplay; }
 
-        public int renderingWidth
-        {
-            get
-            {
-                int w = 0, h = 0;
-                GetRenderingExtImpl(nativeDisplay, out w, out h);
-                return w;
-            }
-        }
+        public int renderingWidth { get { return Extent(false, false); } }
+        public int renderingHeight { get { return Extent(false, true); } }
+        public int systemWidth { get { return Extent(true, false); } }
+        public int systemHeight { get { return Extent(true, true); } }
 
-        public int renderingHeight
-        {
-            get
-            {
-                int w = 0, h = 0;
-                GetRenderingExtImpl(nativeDisplay, out w, out h);
-                return h;
-            }
-        }
+        public RenderBuffer colorBuffer { get { return RenderingBuffer(false); } }
+        public RenderBuffer depthBuffer { get { return RenderingBuffer(true); } }
 
-        public int systemWidth
+        // The native calls fill width and height (colour and depth) together; each property keeps
+        // the one it names.
+        private int Extent(bool system, bool wantHeight)
         {
-            get
-            {
-                int w = 0, h = 0;
+            int w = 0, h = 0;
+            if (system)
                 GetSystemExtImpl(nativeDisplay, out w, out h);
-                return w;
-            }
+            else
+                GetRenderingExtImpl(nativeDisplay, out w, out h);
+            return wantHeight ? h : w;
         }
 
-        public int systemHeight
+        private RenderBuffer RenderingBuffer(bool wantDepth)
         {
-            get
-            {
-                int w = 0, h = 0;
-                GetSystemExtImpl(nativeDisplay, out w, out h);
-                return h;
-            }
-        }
-
-        public RenderBuffer colorBuffer
-        {
-            get
-            {
-                RenderBuffer color = new RenderBuffer(), depth = new RenderBuffer();
-                GetRenderingBuffersImpl(nativeDisplay, out color, out depth);
-                return color;
-            }
-        }
-
-        public RenderBuffer depthBuffer
-        {
-            get
-            {
-                RenderBuffer color = new RenderBuffer(), depth = new RenderBuffer();
-                GetRenderingBuffersImpl(nativeDisplay, out color, out depth);
-                return depth;
-            }
+            RenderBuffer color = new RenderBuffer(), depth = new RenderBuffer();
+            GetRenderingBuffersImpl(nativeDisplay, out color, out depth);
+            return wantDepth ? depth : color;
         }
 
         public void Activate() { ActivateDisplayImpl(nativeDisplay, 0, 0, 60); }

@@ -233,8 +233,4 @@ namespace OrlenEngine
     public class RenderTexture : Texture
     {
     }
-
-    public sealed class Mesh : Object
-    {
-    }
 }

@@ -170,13 +170,7 @@ namespace OrlenEngine
 
         public void SetPixels(Color[] colors, int miplevel)
         {
-            int w = width >> miplevel;
-            if (w < 1)
-                w = 1;
-            int h = height >> miplevel;
-            if (h < 1)
-                h = 1;
-            SetPixels(0, 0, w, h, colors, miplevel);
+            SetPixels(0, 0, MipExtent(width, miplevel), MipExtent(height, miplevel), colors, miplevel);
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -192,13 +186,14 @@ namespace OrlenEngine
 
         public Color[] GetPixels(int miplevel)
         {
-            int w = width >> miplevel;
-            if (w < 1)
-                w = 1;
-            int h = height >> miplevel;
-            if (h < 1)
-                h = 1;
-            return GetPixels(0, 0, w, h, miplevel);
+            return GetPixels(0, 0, MipExtent(width, miplevel), MipExtent(height, miplevel), miplevel);
+        }
+
+        // A mip level is never narrower than one texel, however small the base.
+        private static int MipExtent(int baseExtent, int miplevel)
+        {
+            int extent = baseExtent >> miplevel;
+            return extent < 1 ? 1 : extent;
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]

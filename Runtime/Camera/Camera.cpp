@@ -707,6 +707,12 @@ void Camera::Render(CullResults& results, uint32_t flags)
     if ((flags & kCameraRenderSetTargets) != 0)
         SetupRender();
     ClearForRenderLoop(false);
+    // Scripts draw their own geometry after the camera's loop.
+    if ((flags & kCameraRenderEvenIfDisabled) != 0 || GetEnabled())
+    {
+        if (CameraRegistry* registry = GetCameraRegistryPtr())
+            registry->InvokeOnRenderObject();
+    }
 
     m_CurrentTargetTexture = GetTargetTexture();
     m_IsRendering = false;

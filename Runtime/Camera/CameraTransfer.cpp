@@ -10,6 +10,8 @@ namespace
 {
 // Stored type trees carry this flag on these nodes.
 constexpr uint32_t kCameraSettingMetaFlags = 0x800;
+// The culling mask's bits are flagged as a layer mask.
+using CameraCullingMaskField = FlaggedBitField<0x400001>;
 } // namespace
 
 template<class Kind>
@@ -27,7 +29,7 @@ void Camera::Transfer(Kind& transfer)
     transfer.Align();
     transfer.Transfer(m_OrthographicSize, "orthographic size");
     transfer.Transfer(m_Depth, "m_Depth");
-    BitField cullingMask(m_CullingMask);
+    CameraCullingMaskField cullingMask(m_CullingMask);
     transfer.Transfer(cullingMask, "m_CullingMask");
     m_CullingMask = cullingMask.m_Bits;
     transfer.Transfer(m_RenderingPath, "m_RenderingPath");

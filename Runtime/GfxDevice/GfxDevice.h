@@ -51,6 +51,10 @@ public:
     // The buffers linked into each list, in link order.
     size_t CountLinkedIndexBuffers() const;
     size_t CountLinkedVertexBuffers() const;
+    // Calls the action with every linked index buffer, then every linked vertex buffer; the action
+    // may unlink the buffer it is given.
+    template<class IndexAction, class VertexAction>
+    void ForEachLinkedBuffer(IndexAction indexAction, VertexAction vertexAction);
 
     // Every device destructor calls this first: destroys the immediate-mode record and deletes the
     // default vertex streams.
@@ -113,6 +117,21 @@ protected:
     GfxBufferListElement* m_VertexBufferList = nullptr;
 };
 
+template<class IndexAction, class VertexAction>
+void GfxDevice::ForEachLinkedBuffer(IndexAction indexAction, VertexAction vertexAction)
+{
+    for (GfxBufferListElement *element = m_IndexBufferList->next, *next = nullptr; element != m_IndexBufferList; element = next)
+    {
+        next = element->next;
+        indexAction(*static_cast<IndexBuffer*>(static_cast<GfxBuffer*>(element)));
+    }
+    for (GfxBufferListElement *element = m_VertexBufferList->next, *next = nullptr; element != m_VertexBufferList; element = next)
+    {
+        next = element->next;
+        vertexAction(*static_cast<VertexBuffer*>(static_cast<GfxBuffer*>(element)));
+    }
+}
+
 // A device that can run on a render thread (the OpenGL ES and Metal devices).
 class GfxThreadableDevice : public GfxDevice
 {
@@ -167,6 +186,8 @@ class IGfxDeviceResourceRestorer
 public:
     virtual ~IGfxDeviceResourceRestorer() = default;
     virtual void ReuploadAllTextures() = 0;
+    // Every live mesh's geometry into its own buffers, which the device emptied.
+    virtual void ReuploadAllMeshes() = 0;
     virtual void RebuildAllShaders() = 0;
     virtual void ReleaseAllRenderTextures() = 0;
 };
@@ -177,8 +198,9 @@ enum RestoreResourceFlags : uint32_t
     kRestoreReleaseRenderTextures = 1 << 0,
     kRestoreRebuildShaders = 1 << 1,
     kRestoreReuploadTextures = 1 << 2,
+    kRestoreReuploadMeshes = 1 << 3,
 };
-// Bit 2, then bit 1, then bit 0.
+// Bit 2, then bit 3, then bit 1, then bit 0.
 void RestoreResourcesAfterDeviceLoss(uint32_t flags);
 
 // Points the engine's lower-resolution blit texture at a native texture of the size given (the

@@ -115,6 +115,8 @@ void RestoreResourcesAfterDeviceLoss(uint32_t flags)
         return;
     if (flags & kRestoreReuploadTextures)
         restorer->ReuploadAllTextures();
+    if (flags & kRestoreReuploadMeshes)
+        restorer->ReuploadAllMeshes();
     if (flags & kRestoreRebuildShaders)
         restorer->RebuildAllShaders();
     if (flags & kRestoreReleaseRenderTextures)

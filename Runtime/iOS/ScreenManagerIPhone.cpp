@@ -1,6 +1,7 @@
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include <utility>
 #include "Platform/Shell/DeviceInformation.h"
+#include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/iOS/PlatformUtilities.h"
@@ -92,9 +93,11 @@ void OrlenGetRenderingResolution(int* width, int* height)
 
 void SetScreenSize(int width, int height)
 {
-    // Cameras with an implicit aspect follow once a camera registry exists; none does yet.
     gIOSScreenState.width = width;
     gIOSScreenState.height = height;
+    // Cameras with an implicit aspect follow the new size.
+    if (CameraRegistry* registry = GetCameraRegistryPtr())
+        registry->UpdateImplicitAspects();
 }
 
 void OrlenRequestRenderingResolution(unsigned width, unsigned height)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -6,6 +7,9 @@
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 #include "Runtime/Testing/Transfer/StoredLayoutWalk.h"
+#include "Runtime/Testing/Transfer/TypeTreeDescription.h"
+#include "Runtime/Serialization/Transfer/TreeBuild.h"
+#include "Runtime/Serialization/Transfer/Transfers/BitField.h"
 
 namespace
 {
@@ -19,6 +23,15 @@ std::vector<std::string> CameraFieldsOf(const TypeTree& tree)
     }
     return fields;
 }
+
+// Any other record that stores a mask.
+struct PlainMaskHolder
+{
+    BitField mask{0x21u};
+    static const char* GetTypeString() { return "PlainMaskHolder"; }
+    template<class Kind>
+    void Transfer(Kind& transfer) { transfer.Transfer(mask, "mask"); }
+};
 
 void MakeDistinct(Camera& camera, int textureID)
 {
@@ -60,6 +73,30 @@ TEST_F(CameraTest, TheStoredFormIsVersionTwoWithNineteenFieldsAfterTheBehaviours
     StoredLayoutWalk walk{bytes.data(), bytes.size()};
     EXPECT_EQ(walk.Walk(tree.Root(), 0), bytes.size());
     EXPECT_TRUE(walk.fixedSizesConsistent);
+}
+
+TEST_F(CameraTest, TheStoredTreeFlagsTheSettingsAndTheCullingMasksBits)
+{
+    Camera& camera = MakeCamera("Flags");
+    TypeTree tree;
+    BuildTypeTreeOfObject(camera, tree, 0);
+    const std::vector<std::string> lines = DescribeTypeTree(tree);
+    const auto has = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    for (const char* line : {"1 m_ClearFlags unsigned int 4 0x800 v1", "1 m_BackGroundColor ColorRGBA 16 0x200800 v1",
+                             "1 field of view float 4 0x800 v1", "1 m_CullingMask BitField 4 0x0 v2",
+                             "2 m_Bits unsigned int 4 0x400001 v1", "1 near clip plane float 4 0x0 v1"})
+        EXPECT_TRUE(has(line)) << line << " missing from\n" << DescribeTypeTreeOutline(tree);
+}
+
+TEST(BitFieldStoredTree, ThePlainMaskLeavesItsBitsUnflagged)
+{
+    PlainMaskHolder holder;
+    TypeTree tree;
+    BuildTypeTreeOfValue(holder, tree, 0);
+    const std::vector<std::string> lines = DescribeTypeTree(tree);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "1 mask BitField 4 0x0 v2");
+    EXPECT_EQ(lines[2], "2 m_Bits unsigned int 4 0x0 v1");
 }
 
 TEST_F(CameraTest, EveryReadKindGivesBackTheStoredSettings)

@@ -316,3 +316,43 @@ TEST_F(CameraTest, AFrameOfZeroLengthGivesNoVelocity)
     EXPECT_TRUE(std::isfinite(velocity.x) && std::isfinite(velocity.y) && std::isfinite(velocity.z));
     ExpectVectorNear(velocity, Vector3f(0.0f, 0.0f, 0.0f), 0.0f);
 }
+
+namespace
+{
+// Counts the registry's render-object calls and which camera was current at each.
+class CountingRenderObjectCallbacks final : public IRenderObjectCallbacks
+{
+public:
+    void InvokeOnRenderObject() override
+    {
+        const Camera* current = GetCameraRegistry().GetCurrentCamera();
+        currents.push_back(current != nullptr ? current->GetName() : "none");
+    }
+    std::vector<std::string> currents;
+};
+} // namespace
+
+TEST_F(CameraTest, EveryRenderOfAnEnabledCameraCallsTheRenderObjectCallbacksAfterItsClear)
+{
+    CountingRenderObjectCallbacks callbacks;
+    SetIRenderObjectCallbacks(&callbacks);
+    MakeCamera("Back", 0.0f);
+    MakeCamera("Front", 1.0f);
+    Camera& invalid = MakeCamera("Invalid", 2.0f);
+    invalid.SetNormalizedViewportRect(Rectf(1.0f, 0.0f, 1.0f, 1.0f));
+    GetCameraRegistry().RenderCameras();
+    EXPECT_EQ(callbacks.currents, (std::vector<std::string>{"Back", "Front"})) << "a camera not valid to render draws nothing";
+
+    // A disabled camera rendered on request calls them only when asked to render even so.
+    Camera& disabled = MakeCamera("Disabled", 3.0f);
+    disabled.SetEnabled(false);
+    callbacks.currents.clear();
+    for (uint32_t flags : {uint32_t(kCameraRenderSetTargets), uint32_t(kCameraRenderSetTargets | kCameraRenderEvenIfDisabled)})
+    {
+        CullResults results;
+        disabled.Cull(results);
+        disabled.Render(results, flags);
+    }
+    EXPECT_EQ(callbacks.currents, std::vector<std::string>{"Disabled"});
+    SetIRenderObjectCallbacks(nullptr);
+}

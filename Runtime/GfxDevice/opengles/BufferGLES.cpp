@@ -266,6 +266,20 @@ void DrawBufferGLES<Base>::ReleaseBuffer()
 }
 
 template<class Base>
+void DrawBufferGLES<Base>::ForgetDataBuffer()
+{
+    if (m_Buffer != nullptr)
+    {
+        m_Buffer->ForgetName();
+        ORLEN_DELETE(m_Buffer, kMemGfxDevice);
+        m_Buffer = nullptr;
+    }
+    this->size = 0;
+    m_Mapped = false;
+    std::vector<uint8_t>().swap(m_Staging);
+}
+
+template<class Base>
 void DrawBufferGLES<Base>::EnsureBuffer(int size)
 {
     if (m_Buffer != nullptr)

@@ -112,6 +112,9 @@ public:
     void* BeginWrite(size_t offset, size_t size);
     void EndWrite(size_t bytesWritten);
     DataBufferGLES* GetDataBuffer() const { return m_Buffer; }
+    // Context loss: frees the GL buffer without deleting its name and holds nothing (size 0) until
+    // the owner updates it again.
+    void ForgetDataBuffer();
     uint32_t GetUsageClass() const { return m_UsageClass; }
     // Engine usage to class.
     static uint32_t MapUsage(uint32_t usage);

@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 
 namespace
@@ -267,13 +268,21 @@ void GfxDeviceGLES::RestoreAfterContextLoss()
     if (m_ImmediateMode != nullptr)
         m_ImmediateMode->Release();
     GetBufferManagerGLES().ForgetAll();
+    // The buffers the device still hands out (meshes', the default vertex streams) and the GPU
+    // programs keep their records but not their names; their owners fill them again below.
+    ForEachLinkedBuffer([](IndexBuffer& buffer) { static_cast<IndexBufferGLES&>(buffer).ForgetDataBuffer(); },
+                        [](VertexBuffer& buffer) { static_cast<VertexBufferGLES&>(buffer).ForgetDataBuffer(); });
+    GlslGpuProgramGLES::ForgetAllGLNames();
     ForgetTextureNamesGLES();
     for (uint32_t& sampler : m_State.samplers)
         sampler = 0;
     if (s_ShellGlueGLES != nullptr)
         s_ShellGlueGLES->ForgetBlitter();
     GetDynamicVBO();
-    RestoreResourcesAfterDeviceLoss(kRestoreReuploadTextures | kRestoreRebuildShaders | kRestoreReleaseRenderTextures);
+    // The API layer's caches describe the lost context: a re-upload given a name it remembers as
+    // bound would skip the bind and fill nothing.
+    m_Api.ResetGLState(0);
+    RestoreResourcesAfterDeviceLoss(kRestoreReuploadTextures | kRestoreReuploadMeshes | kRestoreRebuildShaders | kRestoreReleaseRenderTextures);
     m_ContextManager->ReleaseAll();
     InvalidateState();
 }

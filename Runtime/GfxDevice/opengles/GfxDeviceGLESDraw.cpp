@@ -339,6 +339,10 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSour
 {
     if (vertexDeclaration == nullptr || ranges == nullptr || rangeCount <= 0)
         return;
+    // An index buffer without a GL buffer (emptied by a context loss and not filled again) would
+    // make the draw read its offsets as client memory.
+    if (indexBuffer != nullptr && GetDrawBufferName(indexBuffer) == 0)
+        return;
     const VertexChannelLayout& layout = static_cast<VertexDeclarationGLES*>(vertexDeclaration)->GetLayout();
     const ChannelBindingMap noChannels;
     const ChannelBindingMap& binding = channels != nullptr ? *channels : noChannels;

@@ -8,6 +8,8 @@
 
 namespace
 {
+GlslGpuProgramGLES* s_LiveGlslPrograms = nullptr;
+
 struct GlslAttributeEntry
 {
     const char* legacyName;
@@ -157,6 +159,10 @@ bool BindVertexAttributeLocations(ApiLayerGLES& api, const std::string& vertexTe
 
 GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& source, CreateGpuProgramOutput& output)
 {
+    m_NextLive = s_LiveGlslPrograms;
+    if (m_NextLive != nullptr)
+        m_NextLive->m_PreviousLive = this;
+    s_LiveGlslPrograms = this;
     m_ProgramType = 6;
     if (source.empty())
         return;
@@ -188,6 +194,12 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& source, CreateGpuProgr
 
 GlslGpuProgramGLES::~GlslGpuProgramGLES()
 {
+    if (m_PreviousLive != nullptr)
+        m_PreviousLive->m_NextLive = m_NextLive;
+    else
+        s_LiveGlslPrograms = m_NextLive;
+    if (m_NextLive != nullptr)
+        m_NextLive->m_PreviousLive = m_PreviousLive;
     if (ApiLayerGLES* api = GetCurrentApiLayerGLES())
     {
         for (GLuint& shader : m_Shaders)
@@ -197,6 +209,16 @@ GlslGpuProgramGLES::~GlslGpuProgramGLES()
             api->DeleteProgram(m_Program);
     }
     ReleaseUniformCache(m_UniformCache);
+}
+
+void GlslGpuProgramGLES::ForgetAllGLNames()
+{
+    for (GlslGpuProgramGLES* program = s_LiveGlslPrograms; program != nullptr; program = program->m_NextLive)
+    {
+        for (GLuint& shader : program->m_Shaders)
+            shader = 0;
+        program->m_Program = 0;
+    }
 }
 
 bool GlslGpuProgramGLES::HasStage(int stage) const

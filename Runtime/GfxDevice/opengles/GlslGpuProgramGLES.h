@@ -32,6 +32,8 @@ public:
     // An empty source gives a supported program without GL objects.
     GlslGpuProgramGLES(const std::string& source, CreateGpuProgramOutput& output);
     ~GlslGpuProgramGLES() override;
+    GlslGpuProgramGLES(const GlslGpuProgramGLES&) = delete;
+    GlslGpuProgramGLES& operator=(const GlslGpuProgramGLES&) = delete;
     // Binding happens in the device's SetShadersThreadable.
     void ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override {}
 
@@ -41,9 +43,16 @@ public:
     int GetPatchVertexCount() const { return m_PatchVertexCount; }
     int GetGeometryInputTopology() const { return m_GeometryInputTopology; }
     UniformCacheGLES& GetUniformCache() { return m_UniformCache; }
+    // Context loss: every live program forgets its GL names without deleting them; a forgotten
+    // program binds nothing until its owner builds it again.
+    static void ForgetAllGLNames();
 
 private:
     bool CompileAndLink(ApiLayerGLES& api, const GlslStageTexts& stages, ChannelBindingMap& channels);
+
+    // The live programs, linked on construction (main thread).
+    GlslGpuProgramGLES* m_PreviousLive = nullptr;
+    GlslGpuProgramGLES* m_NextLive = nullptr;
 
     UniformCacheGLES m_UniformCache;
     GLuint m_Shaders[6] = {};

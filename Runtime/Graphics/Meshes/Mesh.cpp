@@ -399,10 +399,12 @@ void Mesh::SetBoneWeights(const BoneInfluence* weights, uint32_t count)
 
 const dynamic_array<BoneInfluence2>& Mesh::GetTwoBoneWeights()
 {
+    if (m_SharedData->m_TwoBoneCache.size() == m_SharedData->m_Skin.size())
+        return m_SharedData->m_TwoBoneCache;
+    // Other holders may be reading the block on another thread.
+    UnshareMeshData();
     dynamic_array<BoneInfluence2>& cache = m_SharedData->m_TwoBoneCache;
     const dynamic_array<BoneInfluence>& skin = m_SharedData->m_Skin;
-    if (cache.size() == skin.size())
-        return cache;
     cache.resize_uninitialized(skin.size());
     for (size_t v = 0; v < skin.size(); ++v)
     {
@@ -418,10 +420,11 @@ const dynamic_array<BoneInfluence2>& Mesh::GetTwoBoneWeights()
 
 const dynamic_array<uint32_t>& Mesh::GetOneBoneIndices()
 {
+    if (m_SharedData->m_OneBoneCache.size() == m_SharedData->m_Skin.size())
+        return m_SharedData->m_OneBoneCache;
+    UnshareMeshData();
     dynamic_array<uint32_t>& cache = m_SharedData->m_OneBoneCache;
     const dynamic_array<BoneInfluence>& skin = m_SharedData->m_Skin;
-    if (cache.size() == skin.size())
-        return cache;
     cache.resize_uninitialized(skin.size());
     for (size_t v = 0; v < skin.size(); ++v)
         cache[v] = static_cast<uint32_t>(skin[v].boneIndex[0]);
@@ -602,8 +605,13 @@ void Mesh::DiscardGeometry()
 void Mesh::ClearSkinCaches()
 {
     m_DerivedGeometryCache.clear();
-    m_SharedData->m_TwoBoneCache.clear();
-    m_SharedData->m_OneBoneCache.clear();
+    // Weights change only in a private block, so a shared block's caches still match its own
+    // weights and are left for the others that read it.
+    if (m_SharedData->GetRefCount() == 1)
+    {
+        m_SharedData->m_TwoBoneCache.clear();
+        m_SharedData->m_OneBoneCache.clear();
+    }
     m_MaxBoneIndex = -1;
     DeleteSkinBuffers();
 }

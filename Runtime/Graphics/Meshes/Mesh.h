@@ -165,6 +165,10 @@ public:
     bool GetDrawBuffers(MeshBuffers& buffers, uint32_t wantedChannels, const Mesh* extraStreams, uint32_t flags);
     DrawBuffersRange GetSubMeshDrawRange(uint32_t subMesh, bool tessellationActive) const;
     void UploadChangedGeometry();
+    // After a lost device context, whose names the buffers forgot: the geometry the mesh still
+    // holds goes up again into its own buffers. Vertices or indices dropped after loading cannot
+    // come back; their buffers stay empty.
+    void ReuploadGeometryAfterDeviceLoss();
     void ConvertChannelsForDevice();
     void DeleteSkinBuffers();
     void DeleteVertexStream(int stream);
@@ -238,6 +242,9 @@ private:
     MeshIntermediateNode m_IntermediateUsers;
     int32_t m_OwnerInstanceID = 0;
 };
+
+// Every live mesh's ReuploadGeometryAfterDeviceLoss.
+void ReuploadAllMeshes();
 
 // The class's entry in the class list; runs before the class list where this library is linked.
 void RegisterClassCallbacks_Mesh();

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
@@ -113,6 +114,23 @@ void Mesh::UploadChangedGeometry()
     m_Flags &= static_cast<uint8_t>(~(kMeshVerticesChanged | kMeshIndicesChanged));
     device->ReleaseSharedMeshData(data);
     DeleteSkinBuffers();
+}
+
+void Mesh::ReuploadGeometryAfterDeviceLoss()
+{
+    if (m_SharedData->m_VertexData.GetDataPtr() != nullptr && m_SharedData->m_VertexData.GetVertexCount() > 0)
+        m_Flags |= kMeshVerticesChanged;
+    if (m_SharedData->GetIndexCount() > 0)
+        m_Flags |= kMeshIndicesChanged;
+    UploadChangedGeometry();
+}
+
+void ReuploadAllMeshes()
+{
+    dynamic_array<Object*> meshes(kMemTempAlloc);
+    CollectLiveObjectsOfClass(Mesh::kClassID, meshes, false);
+    for (Object* mesh : meshes)
+        static_cast<Mesh*>(mesh)->ReuploadGeometryAfterDeviceLoss();
 }
 
 bool Mesh::GetDrawBuffers(MeshBuffers& buffers, uint32_t wantedChannels, const Mesh* extraStreams, uint32_t flags)

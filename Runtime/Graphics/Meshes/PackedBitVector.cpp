@@ -1,7 +1,11 @@
 #include "Runtime/Graphics/Meshes/PackedBitVector.h"
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -44,39 +48,71 @@ private:
     int m_BitIndex = 0;
 };
 
-// Bytes enter a 64-bit window one at a time, only as far as the value being read needs, so the
-// reader never touches a byte past the last value's bits.
-class PackedBitReader
+// Little-endian 64-bit load from any address.
+inline uint64_t LoadPackedWord(const uint8_t* at)
 {
-public:
-    PackedBitReader(const uint8_t* data, uint64_t firstBit) : m_Data(data), m_ByteIndex(firstBit / 8)
-    {
-        const int skip = static_cast<int>(firstBit % 8);
-        if (skip != 0)
-        {
-            m_Window = static_cast<uint64_t>(m_Data[m_ByteIndex++]) >> skip;
-            m_Available = 8 - skip;
-        }
-    }
-    uint64_t Read(int bits)
-    {
-        while (m_Available < bits)
-        {
-            m_Window |= static_cast<uint64_t>(m_Data[m_ByteIndex++]) << m_Available;
-            m_Available += 8;
-        }
-        const uint64_t value = m_Window & ((uint64_t(1) << bits) - 1);
-        m_Window >>= bits;
-        m_Available -= bits;
-        return value;
-    }
+    uint64_t word;
+    std::memcpy(&word, at, sizeof(word));
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
 
-private:
-    const uint8_t* m_Data;
-    uint64_t m_ByteIndex;
-    uint64_t m_Window = 0;
-    int m_Available = 0;
-};
+// Eight values of Bits bits take exactly Bits bytes, so within a group every value's byte offset
+// and shift are constants: one unaligned 64-bit load, a shift and a mask each, no branch. A value
+// spans at most 32 + 7 bits, which one load always covers.
+template<int Bits>
+void UnpackPackedGroups(const uint8_t* data, uint32_t groups, uint32_t* out)
+{
+    constexpr uint64_t mask = (uint64_t(1) << Bits) - 1;
+    for (uint32_t g = 0; g < groups; ++g, data += Bits, out += 8)
+    {
+        [&]<int... K>(std::integer_sequence<int, K...>) {
+            ((out[K] = static_cast<uint32_t>((LoadPackedWord(data + (K * Bits) / 8) >> ((K * Bits) % 8)) & mask)), ...);
+        }(std::make_integer_sequence<int, 8>{});
+    }
+}
+
+using PackedGroupUnpacker = void (*)(const uint8_t*, uint32_t, uint32_t*);
+
+constexpr auto kPackedGroupUnpackers = []<int... B>(std::integer_sequence<int, B...>) {
+    return std::array<PackedGroupUnpacker, sizeof...(B)>{&UnpackPackedGroups<B + 1>...};
+}(std::make_integer_sequence<int, 32>{});
+
+// Decodes values [first, first + count) of a stream of bits-bit values (1 to 32) held in size
+// bytes. Bits past the data read as 0, so no byte past the data is touched.
+void UnpackPackedValues(const uint8_t* data, uint64_t size, int bits, uint64_t first, uint32_t count, uint32_t* out)
+{
+    const uint64_t mask = LargestPackedValue(bits);
+    // One value at a time through a zero-padded copy of the bytes it spans: the values before the
+    // first whole group and those whose group load would run past the data.
+    const auto unpackOne = [&](uint64_t item) {
+        const uint64_t bit = item * static_cast<uint64_t>(bits);
+        const uint64_t byte = bit / 8;
+        uint8_t window[8] = {};
+        if (byte < size)
+            std::memcpy(window, data + byte, static_cast<size_t>(std::min<uint64_t>(8, size - byte)));
+        return static_cast<uint32_t>((LoadPackedWord(window) >> (bit % 8)) & mask);
+    };
+    uint32_t done = 0;
+    while (done < count && (first + done) % 8 != 0)
+    {
+        out[done] = unpackOne(first + done);
+        ++done;
+    }
+    // A group starting at byte b reads up to byte b + bits - 1 + 8.
+    const uint64_t groupByte = (first + done) / 8 * static_cast<uint64_t>(bits);
+    const uint64_t safeBytes = size >= static_cast<uint64_t>(bits) + 8 ? size - static_cast<uint64_t>(bits) - 8 : 0;
+    const uint64_t safeGroups = groupByte <= safeBytes ? (safeBytes - groupByte) / static_cast<uint64_t>(bits) + 1 : 0;
+    const uint32_t groups = static_cast<uint32_t>(std::min<uint64_t>(safeGroups, (count - done) / 8));
+    kPackedGroupUnpackers[static_cast<size_t>(bits - 1)](data + groupByte, groups, out + done);
+    done += groups * 8;
+    for (; done < count; ++done)
+        out[done] = unpackOne(first + done);
+}
+
+// Values are decoded in blocks this long before they are converted and placed.
+constexpr uint32_t kPackedBlockItems = 1024;
 
 template<class Value>
 void PackIntValues(PackedIntVector& vector, const Value* values, uint32_t count)
@@ -104,9 +140,20 @@ void UnpackIntValues(const PackedIntVector& vector, Value* destination)
         std::fill(destination, destination + vector.m_NumItems, Value(0));
         return;
     }
-    PackedBitReader reader(vector.m_Data.data(), 0);
-    for (uint32_t i = 0; i < vector.m_NumItems; ++i)
-        destination[i] = static_cast<Value>(reader.Read(bits) & LargestPackedValue(bits));
+    if constexpr (sizeof(Value) == sizeof(uint32_t))
+    {
+        UnpackPackedValues(vector.m_Data.data(), vector.m_Data.size(), bits, 0, vector.m_NumItems, reinterpret_cast<uint32_t*>(destination));
+        return;
+    }
+    uint32_t block[kPackedBlockItems];
+    for (uint32_t done = 0; done < vector.m_NumItems;)
+    {
+        const uint32_t count = std::min(kPackedBlockItems, vector.m_NumItems - done);
+        UnpackPackedValues(vector.m_Data.data(), vector.m_Data.size(), bits, done, count, block);
+        for (uint32_t i = 0; i < count; ++i)
+            destination[done + i] = static_cast<Value>(block[i]);
+        done += count;
+    }
 }
 } // namespace
 
@@ -182,16 +229,47 @@ void PackedFloatVector::UnpackFloats(float* destination, int components, uint32_
     const uint32_t elements = count < 0 ? m_NumItems / static_cast<uint32_t>(components) : static_cast<uint32_t>(count);
     const int bits = std::min<int>(m_BitSize, 32);
     const double step = bits == 0 ? static_cast<double>(m_Range) : static_cast<double>(m_Range) / static_cast<double>(LargestPackedValue(bits));
-    PackedBitReader reader(m_Data.data(), static_cast<uint64_t>(firstItem) * static_cast<uint64_t>(bits));
+    const double start = static_cast<double>(m_Start);
+    const uint64_t items = static_cast<uint64_t>(elements) * static_cast<uint64_t>(components);
+    const bool packedOutput = stride == static_cast<uint32_t>(components) * sizeof(float);
     auto* out = reinterpret_cast<uint8_t*>(destination);
-    for (uint32_t e = 0; e < elements; ++e)
+    uint32_t block[kPackedBlockItems];
+    for (uint64_t done = 0; done < items;)
     {
-        auto* element = reinterpret_cast<float*>(out + static_cast<uint64_t>(e) * stride);
-        for (int c = 0; c < components; ++c)
+        const uint32_t blockItems = static_cast<uint32_t>(std::min<uint64_t>(kPackedBlockItems, items - done));
+        if (bits == 0)
+            std::fill(block, block + blockItems, 0u);
+        else
+            UnpackPackedValues(m_Data.data(), m_Data.size(), bits, firstItem + done, blockItems, block);
+        if (packedOutput && bits < 32)
         {
-            const uint64_t q = bits == 0 ? 0 : reader.Read(bits);
-            element[c] = static_cast<float>(step * static_cast<double>(q) + static_cast<double>(m_Start));
+            // Below 32 bits every value fits a signed 32-bit integer, whose conversion vectorises.
+            float* floats = destination + done;
+            for (uint32_t i = 0; i < blockItems; ++i)
+                floats[i] = static_cast<float>(step * static_cast<double>(static_cast<int32_t>(block[i])) + start);
         }
+        else if (packedOutput)
+        {
+            float* floats = destination + done;
+            for (uint32_t i = 0; i < blockItems; ++i)
+                floats[i] = static_cast<float>(step * static_cast<double>(block[i]) + start);
+        }
+        else
+        {
+            uint64_t element = done / static_cast<uint32_t>(components);
+            int component = static_cast<int>(done % static_cast<uint32_t>(components));
+            for (uint32_t i = 0; i < blockItems; ++i)
+            {
+                const float value = static_cast<float>(step * static_cast<double>(block[i]) + start);
+                std::memcpy(out + element * stride + static_cast<uint32_t>(component) * sizeof(float), &value, sizeof(value));
+                if (++component == components)
+                {
+                    component = 0;
+                    ++element;
+                }
+            }
+        }
+        done += blockItems;
     }
 }
 

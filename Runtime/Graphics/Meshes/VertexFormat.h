@@ -26,6 +26,8 @@ public:
     // streams after this one's) where it has them, a missing texture set read from the highest
     // lower set, and the channels the device always needs fed from its default streams.
     VertexDeclaration* GetVertexDeclaration(uint32_t wantedChannels, const VertexFormat* extra);
+    // The device that made the declarations is gone; the next requests make them on the current one.
+    void ForgetVertexDeclarations() { m_Declarations.clear(); }
 
 private:
     VertexDeclaration* CreateVertexDeclaration(uint32_t mask, const VertexFormat* extra) const;
@@ -43,6 +45,12 @@ public:
     VertexFormat* GetVertexFormat(const ChannelInfo channels[kShaderChannelCount]);
     // The default packed layout of a channel mask (default formats, one stream).
     VertexFormat* GetVertexFormatForChannels(uint32_t channels);
+    // Every format's ForgetVertexDeclarations (a process that makes one device after another).
+    void ForgetVertexDeclarations()
+    {
+        for (auto& [layout, format] : m_Formats)
+            format->ForgetVertexDeclarations();
+    }
 
 private:
     std::map<VertexChannelLayout, std::unique_ptr<VertexFormat>> m_Formats;

@@ -1,6 +1,7 @@
 #include <cstring>
-#include <type_traits>
+#include <utility>
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Graphics/Textures/StoredMipCount.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 
 namespace
@@ -44,22 +45,11 @@ void Texture2D::Transfer(Kind& transfer)
         transfer.Transfer(height, "m_Height");
         transfer.Transfer(completeImageSize, "m_CompleteImageSize");
         transfer.Transfer(format, "m_TextureFormat");
-        // Version 1 data stored whether there were mips; their count is then the full chain of the
-        // size the device would get with mips.
-        if constexpr (std::is_same_v<Kind, MatchingRead>)
-        {
-            if (transfer.IsVersionAtMost(1))
-            {
-                bool mipMap = false;
-                transfer.Transfer(mipMap, "m_MipMap");
-                const TextureFormat stored = static_cast<TextureFormat>(format);
-                mipCount = mipMap ? CalculateMipMapCount3D(GetGLSize(width, true, stored), GetGLSize(height, true, stored), 1) : 1;
-            }
-            else
-                transfer.Transfer(mipCount, "m_MipCount");
-        }
-        else
-            transfer.Transfer(mipCount, "m_MipCount");
+        // Old data's full chain is that of the size the device would get with mips.
+        TransferStoredMipCount(transfer, mipCount, [&] {
+            const TextureFormat stored = static_cast<TextureFormat>(format);
+            return CalculateMipMapCount3D(GetGLSize(width, true, stored), GetGLSize(height, true, stored), 1);
+        });
         transfer.Transfer(m_IsReadable, "m_IsReadable");
         transfer.Transfer(m_ReadAllowed, "m_ReadAllowed");
         transfer.Align();

@@ -33,12 +33,17 @@ void RunTextureRefreshHooks(bool unload, bool upload)
         s_TextureRefreshHooks.refreshAllSprites();
 }
 
-// A lost device's textures come back through the texture classes; the shader and render-texture
-// steps go to whatever restorer was installed before this one.
+// A lost device's textures come back through the texture classes; the mesh, shader and
+// render-texture steps go to whatever restorer was installed before this one.
 class TextureResourceRestorer final : public IGfxDeviceResourceRestorer
 {
 public:
     void ReuploadAllTextures() override { ::ReuploadAllTextures(true, true, false); }
+    void ReuploadAllMeshes() override
+    {
+        if (m_Previous != nullptr)
+            m_Previous->ReuploadAllMeshes();
+    }
     void RebuildAllShaders() override
     {
         if (m_Previous != nullptr)
@@ -133,53 +138,17 @@ void Texture::Reset()
     m_ColorSpace = 0;
 }
 
-void Texture::SetFilterMode(int mode)
-{
-    if (m_TextureSettings.m_FilterMode == mode)
-        return;
-    m_TextureSettings.m_FilterMode = mode;
-    ApplySettings();
-}
+void Texture::SetFilterMode(int mode) { ChangeSetting(m_TextureSettings.m_FilterMode, mode); }
 
-void Texture::SetWrapMode(int mode)
-{
-    if (m_TextureSettings.m_WrapMode == mode)
-        return;
-    m_TextureSettings.m_WrapMode = mode;
-    ApplySettings();
-}
+void Texture::SetWrapMode(int mode) { ChangeSetting(m_TextureSettings.m_WrapMode, mode); }
 
-void Texture::SetAnisoLevel(int level)
-{
-    if (m_TextureSettings.m_Aniso == level)
-        return;
-    m_TextureSettings.m_Aniso = level;
-    ApplySettings();
-}
+void Texture::SetAnisoLevel(int level) { ChangeSetting(m_TextureSettings.m_Aniso, level); }
 
-void Texture::SetMipMapBias(float bias)
-{
-    if (m_TextureSettings.m_MipBias == bias)
-        return;
-    m_TextureSettings.m_MipBias = bias;
-    ApplySettings();
-}
+void Texture::SetMipMapBias(float bias) { ChangeSetting(m_TextureSettings.m_MipBias, bias); }
 
-void Texture::SetLightmapFormat(int format)
-{
-    if (m_LightmapFormat == format)
-        return;
-    m_LightmapFormat = format;
-    ApplySettings();
-}
+void Texture::SetLightmapFormat(int format) { ChangeSetting(m_LightmapFormat, format); }
 
-void Texture::SetStoredColorSpace(int colorSpace)
-{
-    if (m_ColorSpace == colorSpace)
-        return;
-    m_ColorSpace = colorSpace;
-    ApplySettings();
-}
+void Texture::SetStoredColorSpace(int colorSpace) { ChangeSetting(m_ColorSpace, colorSpace); }
 
 void Texture::SetVerticalFlip(bool value)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 #include "Runtime/Core/ObjectModel/BaseClasses/NamedObject.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Textures/GLTextureSettings.h"
@@ -92,6 +93,17 @@ protected:
     float m_TexelSizeX = 1.0f;
     float m_TexelSizeY = 1.0f;
     int32_t m_MipCount = 1;
+
+private:
+    // Settings reach the device only when they change.
+    template<class T>
+    void ChangeSetting(T& setting, std::type_identity_t<T> value)
+    {
+        if (setting == value)
+            return;
+        setting = value;
+        ApplySettings();
+    }
 };
 
 // The texture behind each device identifier, ordered by the identifier. Textures enter their

@@ -533,16 +533,31 @@ bool Texture2D::CheckPixelAccess()
     return false;
 }
 
-void Texture2D::SetPixel(int imageIndex, int x, int y, const ColorRGBAf& colour)
+bool Texture2D::CheckImageIndex(int imageIndex, const char* caller)
+{
+    if (imageIndex >= 0 && imageIndex < GetImageCount())
+        return true;
+    ErrorStringObject(Format("%s called on an undefined image (valid values are 0 - %d", caller, GetImageCount() - 1),
+                      GetInstanceID());
+    return false;
+}
+
+bool Texture2D::CheckPixelBlockAccess(int mipLevel, int imageIndex, const char* caller)
 {
     if (!CheckPixelAccess())
-        return;
-    if (imageIndex < 0 || imageIndex >= GetImageCount())
+        return false;
+    if (mipLevel < 0 || mipLevel >= m_TexData->GetMipCount())
     {
-        ErrorStringObject(Format("SetPixel called on an undefined image (valid values are 0 - %d", GetImageCount() - 1),
-                          GetInstanceID());
-        return;
+        ErrorStringObject("Invalid mip level", GetInstanceID());
+        return false;
     }
+    return CheckImageIndex(imageIndex, caller);
+}
+
+void Texture2D::SetPixel(int imageIndex, int x, int y, const ColorRGBAf& colour)
+{
+    if (!CheckPixelAccess() || !CheckImageIndex(imageIndex, "SetPixel"))
+        return;
     ImageReference image;
     if (GetWriteImageReference(image, imageIndex, 0))
     {
@@ -557,15 +572,8 @@ void Texture2D::SetPixel(int imageIndex, int x, int y, const ColorRGBAf& colour)
 ColorRGBAf Texture2D::GetPixelBilinear(int imageIndex, float u, float v)
 {
     const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
-    if (!CheckPixelAccess())
+    if (!CheckPixelAccess() || !CheckImageIndex(imageIndex, "GetPixelBilinear"))
         return white;
-    if (imageIndex < 0 || imageIndex >= GetImageCount())
-    {
-        ErrorStringObject(
-            Format("GetPixelBilinear called on an undefined image (valid values are 0 - %d", GetImageCount() - 1),
-            GetInstanceID());
-        return white;
-    }
     return GetImagePixelBilinear(m_TexData->GetImageData(imageIndex), m_TexData->GetWidth(), m_TexData->GetHeight(),
                                  m_TexData->GetFormat(), m_TextureSettings.m_WrapMode == kTexWrapClamp, u, v);
 }
@@ -575,19 +583,8 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, const C
 {
     if (blockWidth == 0 || blockHeight == 0)
         return;
-    if (!CheckPixelAccess())
+    if (!CheckPixelBlockAccess(mipLevel, imageIndex, "SetPixels"))
         return;
-    if (mipLevel < 0 || mipLevel >= m_TexData->GetMipCount())
-    {
-        ErrorStringObject("Invalid mip level", GetInstanceID());
-        return;
-    }
-    if (imageIndex < 0 || imageIndex >= GetImageCount())
-    {
-        ErrorStringObject(Format("SetPixels called on an undefined image (valid values are 0 - %d", GetImageCount() - 1),
-                          GetInstanceID());
-        return;
-    }
     UnshareTextureData();
     SetImagePixelBlock(m_TexData->GetImageData(imageIndex) + m_TexData->GetMipOffset(mipLevel), m_TexData->GetMipWidth(mipLevel),
                        m_TexData->GetMipHeight(mipLevel), m_TexData->GetFormat(), x, y, blockWidth, blockHeight, colourCount,
@@ -598,19 +595,8 @@ bool Texture2D::GetPixels(int x, int y, int blockWidth, int blockHeight, int mip
 {
     if (blockWidth == 0 || blockHeight == 0)
         return true;
-    if (!CheckPixelAccess())
+    if (!CheckPixelBlockAccess(mipLevel, imageIndex, "GetPixels"))
         return false;
-    if (mipLevel < 0 || mipLevel >= m_TexData->GetMipCount())
-    {
-        ErrorStringObject("Invalid mip level", GetInstanceID());
-        return false;
-    }
-    if (imageIndex < 0 || imageIndex >= GetImageCount())
-    {
-        ErrorStringObject(Format("GetPixels called on an undefined image (valid values are 0 - %d", GetImageCount() - 1),
-                          GetInstanceID());
-        return false;
-    }
     return GetImagePixelBlock(m_TexData->GetImageData(imageIndex) + m_TexData->GetMipOffset(mipLevel),
                               m_TexData->GetMipWidth(mipLevel), m_TexData->GetMipHeight(mipLevel), m_TexData->GetFormat(), x,
                               y, blockWidth, blockHeight, colours);
@@ -620,19 +606,8 @@ bool Texture2D::GetPixels32Block(int x, int y, int blockWidth, int blockHeight, 
 {
     if (blockWidth == 0 || blockHeight == 0)
         return true;
-    if (!CheckPixelAccess())
+    if (!CheckPixelBlockAccess(mipLevel, imageIndex, "GetPixels"))
         return false;
-    if (mipLevel < 0 || mipLevel >= m_TexData->GetMipCount())
-    {
-        ErrorStringObject("Invalid mip level", GetInstanceID());
-        return false;
-    }
-    if (imageIndex < 0 || imageIndex >= GetImageCount())
-    {
-        ErrorStringObject(Format("GetPixels called on an undefined image (valid values are 0 - %d", GetImageCount() - 1),
-                          GetInstanceID());
-        return false;
-    }
     return GetImagePixelBlock32(m_TexData->GetImageData(imageIndex) + m_TexData->GetMipOffset(mipLevel),
                                 m_TexData->GetMipWidth(mipLevel), m_TexData->GetMipHeight(mipLevel), m_TexData->GetFormat(), x,
                                 y, blockWidth, blockHeight, colours);

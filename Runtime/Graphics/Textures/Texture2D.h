@@ -103,6 +103,10 @@ protected:
     void DeleteGfxTextures();
     // Logs once and answers false when the pixels cannot be accessed.
     bool CheckPixelAccess();
+    // Logs and answers false for an image index the store lacks; the message names the call.
+    bool CheckImageIndex(int imageIndex, const char* caller);
+    // The rectangle calls' checks: accessible pixels, then an existing mip level and image.
+    bool CheckPixelBlockAccess(int mipLevel, int imageIndex, const char* caller);
     // Fills a view from one image of a store: scaled (bilinear) or copied with edge padding.
     static bool ExtractFromStore(const SharedTextureData& store, int imageIndex, ImageReference& destination, bool scale);
     void UploadStore(SharedTextureData* store, TextureID id, uint32_t uploadFlags, int mipCount);

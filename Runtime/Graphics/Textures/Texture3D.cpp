@@ -1,7 +1,6 @@
 #include "Runtime/Graphics/Textures/Texture3D.h"
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -10,6 +9,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Image/TextureImageBlitter.h"
 #include "Runtime/Graphics/Textures/Image/TextureImageOperations.h"
+#include "Runtime/Graphics/Textures/StoredMipCount.h"
 
 namespace
 {
@@ -196,20 +196,7 @@ void Texture3D::Transfer(Kind& transfer)
         transfer.Transfer(m_Height, "m_Height");
         transfer.Transfer(m_Depth, "m_Depth");
         transfer.Transfer(format, "m_Format");
-        // Version 1 data stored whether there were mips: then the full chain of the volume.
-        if constexpr (std::is_same_v<Kind, MatchingRead>)
-        {
-            if (transfer.IsVersionAtMost(1))
-            {
-                bool mipMap = false;
-                transfer.Transfer(mipMap, "m_MipMap");
-                m_MipCount = mipMap ? CalculateMipMapCount3D(m_Width, m_Height, m_Depth) : 1;
-            }
-            else
-                transfer.Transfer(m_MipCount, "m_MipCount");
-        }
-        else
-            transfer.Transfer(m_MipCount, "m_MipCount");
+        TransferStoredMipCount(transfer, m_MipCount, [&] { return CalculateMipMapCount3D(m_Width, m_Height, m_Depth); });
         transfer.Align();
         uint32_t dataSize = m_DataSize;
         transfer.Transfer(dataSize, "m_DataSize");

@@ -14,6 +14,9 @@ void RegisterClassCallbacks_MonoManager()
 void MonoManager::AwakeAfterLoad(int awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
+    // A player whose bundle has no scripting API never starts the runtime: nothing to open.
+    if (!IsScriptingRuntimeRunning())
+        return;
     LoadAssemblies();
     GetCommonClasses().Initialize();
     RebuildClassIDTable();
@@ -86,6 +89,8 @@ MonoManager* GetMonoManager()
 
 ScriptingClassPtr FindScriptingClass(const char* /*assembly*/, const char* nameSpace, const char* name)
 {
+    if (!IsScriptingRuntimeRunning())
+        return nullptr;
     if (MonoManager* manager = GetMonoManager())
         return manager->FindClassInLoadedImages(nameSpace, name);
     return GetScriptingClassFromName(GetScriptingCorlibImage(), nameSpace, name);

@@ -26,7 +26,7 @@ public:
     ORLEN_DECLARE_TRANSFER_SLOTS;
 
     // Opens the assemblies, fills the common classes, rebuilds the class-ID table and installs the
-    // log hook that appends managed stack traces.
+    // log hook that appends managed stack traces; does nothing while the runtime is not running.
     void AwakeAfterLoad(int awakeMode) override;
     // The script manager in the slot takes its log hook along.
     void CleanupBeforeDestroy() override;
@@ -57,7 +57,8 @@ private:
 MonoManager* GetMonoManager();
 
 // The class library's image, then the script manager's opened assemblies in order; the assembly
-// name does not restrict the search, it only names the assembly in messages.
+// name does not restrict the search, it only names the assembly in messages. Null while the
+// runtime is not running.
 ScriptingClassPtr FindScriptingClass(const char* assembly, const char* nameSpace, const char* name);
 // The script manager's opened assemblies; none without a script manager.
 int GetScriptingAssemblyCount();

@@ -349,6 +349,35 @@ TEST_F(BehaviourLifeCycleTest, ACoroutineThatEndsInItsFirstStepGivesNoHandle)
     EXPECT_EQ(behaviour->GetFirstCoroutine(), nullptr);
 }
 
+TEST_F(BehaviourLifeCycleTest, AKeptHandleHoldsAFinishedRecordUntilItIsFinalisedOnce)
+{
+    GameObject& hero = MakeGameObject();
+    MonoBehaviour* behaviour = AddScript(hero, "CoroutineHandleScript");
+    const int before = GetLiveCoroutineRecordCount();
+    const auto finaliseKept = [&] {
+        ScriptingObjectPtr text = CallOn(*behaviour, "FinaliseKeptTwice");
+        return text != nullptr ? ScriptingStringToUtf8(static_cast<ScriptingStringPtr>(text)) : std::string("no result");
+    };
+
+    // Finished first: the handle alone keeps the record, and letting go frees it.
+    CallOn(*behaviour, "StartKept");
+    Frame();
+    Frame();
+    EXPECT_EQ(TakeLog(), "stepped");
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), before + 1);
+    EXPECT_EQ(finaliseKept(), "");
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), before);
+
+    // Let go of while running: the record lives on until its last step.
+    CallOn(*behaviour, "StartKept");
+    EXPECT_EQ(finaliseKept(), "");
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), before + 1);
+    Frame();
+    Frame();
+    EXPECT_EQ(TakeLog(), "stepped");
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), before);
+}
+
 TEST_F(BehaviourLifeCycleTest, AWaiterResumesInsideTheAwaitedCoroutinesLastStepAndASecondWaiterIsRefused)
 {
     GameObject& hero = MakeGameObject();

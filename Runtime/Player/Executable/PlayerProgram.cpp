@@ -9,10 +9,12 @@
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Core/Foundation/Utilities/CommandLine.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
+#include "Runtime/Player/Executable/PlayerScripting.h"
 #include "Runtime/Player/Executable/PlayerShellEngine.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
+#include "Runtime/Player/Loop/PlayerSubsystems.h"
 
 namespace
 {
@@ -67,6 +69,10 @@ bool RunPlayerFrames(const PlayerProgramOptions& options)
     // The data folder becomes the current directory: paths must not depend on the one before.
     const std::string bundlePath = std::filesystem::absolute(options.bundlePath).lexically_normal().string();
     const std::string dataFolder = AppendPathName(bundlePath, "Data");
+    // As the shell does: the runtime over the data folder's "Managed" before the engine starts.
+    static PlayerScripting scripting;
+    if (StartPlayerManagedRuntime(AppendPathName(dataFolder, "Managed")))
+        SetIPlayerScripting(&scripting);
     if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), bundlePath.c_str()))
     {
         PrintfConsole("   %s\n", "engine intialization failed");
@@ -91,6 +97,7 @@ bool RunPlayerFrames(const PlayerProgramOptions& options)
     }
     PrintfConsole("Player ran %d frames\n", frame);
     PlayerCleanup(true);
+    SetIPlayerScripting(nullptr);
     return true;
 }
 } // namespace

@@ -23,6 +23,7 @@
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptObjects/ManagedDisplayList.h"
 #include "Runtime/Player/Executable/PlayerDeviceBridge.h"
+#include "Runtime/Player/Loop/PlayerSubsystems.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Input/KeyCodes.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
@@ -41,6 +42,8 @@ PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options
 PlayerShellEngine::~PlayerShellEngine()
 {
     ReleaseGraphics();
+    if (GetIPlayerScripting() == &m_Scripting)
+        SetIPlayerScripting(nullptr);
     SetIPlayerShaders(nullptr);
     SetIGfxDeviceResourceRestorer(nullptr);
     SetScreenManagerFactory(nullptr);
@@ -55,8 +58,11 @@ void PlayerShellEngine::PassCommandLine(int argc, char** argv)
     SetupCommandLine(argc, argv);
 }
 
-// The player's start-up opens the scripting runtime over the data folder's "Managed" itself.
-void PlayerShellEngine::InitializeManagedRuntime(const std::string&) {}
+void PlayerShellEngine::InitializeManagedRuntime(const std::string& managedFolder)
+{
+    if (StartPlayerManagedRuntime(managedFolder))
+        SetIPlayerScripting(&m_Scripting);
+}
 
 void PlayerShellEngine::StartInput()
 {
@@ -171,6 +177,8 @@ void PlayerShellEngine::Shutdown(bool)
             PrintfConsole("No frame was written to %s\n", m_Options.screenshotPath.c_str());
     }
     ReleaseGraphics();
+    // The player's clean-up has shut the runtime down.
+    SetIPlayerScripting(nullptr);
     PlayerCleanupRuntime();
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include "Classes/ShellEngine.h"
+#include "Runtime/Player/Executable/PlayerScripting.h"
 #include "Runtime/Player/Loop/PlayerShaders.h"
 
 class GLESDisplayGlue;
@@ -81,6 +82,8 @@ private:
     std::unique_ptr<PlayerScreenClear> m_ScreenClear;
     std::unique_ptr<PlayerShellPlatform> m_Platform;
     PlayerShaders m_Shaders;
+    // Installed while the managed runtime runs.
+    PlayerScripting m_Scripting;
     int m_Frames = 0;
     int m_DisplayListCount = 0;
 };

@@ -1,5 +1,7 @@
 #include "Runtime/Player/Executable/SampleBundle.h"
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -11,6 +13,9 @@
 #include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
 #include "Runtime/Files/Scenes/PreloadData.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Mono/ScriptingManager/MonoManager.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Tools/ContentBuilder/ObjectSetWriter.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
@@ -57,6 +62,24 @@ std::string ErrorShaderText()
     return "Shader \"Hidden/InternalErrorShader\" { SubShader { Pass { " + programs + "} } }";
 }
 
+// Each file into the folder, its name appended to `names`.
+bool CopySampleAssemblies(const std::vector<std::string>& assemblies, const std::string& folder, std::vector<std::string>& names)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    for (const std::string& assembly : assemblies)
+    {
+        const std::string name = std::filesystem::path(assembly).filename().string();
+        if (!std::filesystem::copy_file(assembly, AppendPathName(folder, name), std::filesystem::copy_options::overwrite_existing, error))
+        {
+            PrintfConsole("Could not copy %s into %s\n", assembly.c_str(), folder.c_str());
+            return false;
+        }
+        names.push_back(name);
+    }
+    return true;
+}
+
 bool WriteSampleFile(const SerializedFileWriter& writer, const std::string& path)
 {
     if (writer.WriteToFile(path))
@@ -66,7 +89,7 @@ bool WriteSampleFile(const SerializedFileWriter& writer, const std::string& path
 }
 } // namespace
 
-bool WriteSampleBundle(const std::string& bundlePath, const std::string& omittedManager)
+bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions& options)
 {
     const std::string dataFolder = AppendPathName(bundlePath, "Data");
     if (!CreateDirectoryRecursive(dataFolder.c_str()))
@@ -74,6 +97,10 @@ bool WriteSampleBundle(const std::string& bundlePath, const std::string& omitted
         PrintfConsole("Could not create %s\n", dataFolder.c_str());
         return false;
     }
+    std::vector<std::string> assemblyNames;
+    if (!options.assemblies.empty() && !CopySampleAssemblies(options.assemblies, AppendPathName(dataFolder, "Managed"), assemblyNames))
+        return false;
+    const std::string& omittedManager = options.omittedManager;
 
     std::vector<Object*> made;
     ObjectSetWriter mainData;
@@ -98,6 +125,8 @@ bool WriteSampleBundle(const std::string& bundlePath, const std::string& omitted
             settings.m_GraphicsAPIs.push_back(11);
             settings.m_GraphicsAPIs.push_back(8);
         }
+        if (classID == kClassMonoManager)
+            static_cast<MonoManager*>(manager)->SetAssemblyNames(assemblyNames);
         made.push_back(manager);
         mainData.Add(localID++, *manager);
     }
@@ -106,6 +135,17 @@ bool WriteSampleBundle(const std::string& bundlePath, const std::string& omitted
         CreateGameObject("Directional Light", "Transform", "Light", nullptr),
         CreateGameObject("Quad", "Transform", "MeshFilter", "MeshCollider", "MeshRenderer", nullptr),
     };
+    // A script before the behaviours that reference it.
+    for (const SampleBundleScript& entry : options.scripts)
+    {
+        auto* script = static_cast<MonoScript*>(NewSampleObject(MonoScript::kClassID));
+        script->Init(std::string(), entry.className, entry.nameSpace, entry.assemblyName, false);
+        made.push_back(script);
+        mainData.Add(localID++, *script);
+        GameObject* gameObject = CreateGameObject(entry.className.c_str(), "Transform", "MonoBehaviour", nullptr);
+        static_cast<MonoBehaviour*>(gameObject->GetComponentAt(1))->SetScript(script->GetInstanceID());
+        gameObjects.push_back(gameObject);
+    }
     for (GameObject* gameObject : gameObjects)
         AddSampleGameObject(mainData, localID, *gameObject);
     for (int classID : {kClassRenderSettings, kClassLightmapSettings})

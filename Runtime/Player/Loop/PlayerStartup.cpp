@@ -48,7 +48,10 @@
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerSubsystems.h"
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/RuntimeInitializeOnLoad/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Mono/ScriptingManager/MonoManager.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
 #include "Runtime/Player/Services/Screenshot.h"
 #include "Runtime/Player/Settings/CursorManager.h"
@@ -124,6 +127,9 @@ void RegisterPlayerClassCallbacks()
     RegisterClassCallbacks_Mesh();
     RegisterPrimitiveComponentClassCallbacks();
     RegisterClassCallbacks_RuntimeInitializeOnLoadManager();
+    RegisterClassCallbacks_MonoManager();
+    RegisterClassCallbacks_MonoScript();
+    RegisterClassCallbacks_MonoBehaviour();
     RegisterClassCallbacks_Shader();
     RegisterClassCallbacks_Material();
     RegisterClassCallbacks_ScriptMapper();

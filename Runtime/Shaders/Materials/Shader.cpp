@@ -315,6 +315,38 @@ void Shader::ReloadAllShaders()
     ReparseAllShaders();
 }
 
+void Shader::RebuildErrorShader()
+{
+    Shader* errorShader = s_ErrorShader;
+    Pipeform::ParsedShader* old = s_ErrorParsedShader;
+    if (errorShader == nullptr || old == nullptr || errorShader->m_ParsedShader != old)
+        return;
+    // Parsed with no shared form, the error shader owns what it builds and a failure leaves it null.
+    s_ErrorParsedShader = nullptr;
+    errorShader->m_ParsedShader = nullptr;
+    errorShader->Parse(errorShader->m_Script.c_str(), errorShader->m_Script.size());
+    Pipeform::ParsedShader* rebuilt = errorShader->m_ParsedShader;
+    if (rebuilt == nullptr)
+    {
+        s_ErrorParsedShader = old;
+        errorShader->m_ParsedShader = old;
+        errorShader->PostLoadSetup();
+        return;
+    }
+    errorShader->PostLoadSetup();
+    s_ErrorParsedShader = rebuilt;
+    ForEachLiveObjectOfClass(kClassID, [old, rebuilt](Object* object) {
+        Shader* shader = static_cast<Shader*>(object);
+        if (shader->m_ParsedShader == old)
+        {
+            shader->m_ParsedShader = rebuilt;
+            shader->ResetShadowCasterData();
+        }
+    });
+    ForgetLastSetPassInto(old);
+    ORLEN_DELETE(old, kMemShader);
+}
+
 void Shader::DeleteErrorShaderData()
 {
     if (s_ErrorParsedShader != nullptr)

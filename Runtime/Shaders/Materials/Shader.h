@@ -74,6 +74,10 @@ public:
     static void UnloadAllParsedShaders();
     static void ReparseAllShaders();
     static void ReloadAllShaders();
+    // After a lost device context (the reload skips it): the error shader's text is parsed again
+    // into a new shared error form, which every shader using the old one takes; the old one goes.
+    // Nothing changes when the text no longer parses.
+    static void RebuildErrorShader();
     // At shutdown: frees the shared error form.
     static void DeleteErrorShaderData();
 

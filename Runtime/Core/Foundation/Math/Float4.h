@@ -9,6 +9,7 @@
 // unaligned vector moves.
 typedef float Float4 __attribute__((vector_size(16)));
 typedef int Int4 __attribute__((vector_size(16)));
+typedef float Float2 __attribute__((vector_size(8)));
 
 inline Float4 LoadFloat4(const void* source)
 {
@@ -18,18 +19,29 @@ inline Float4 LoadFloat4(const void* source)
 }
 
 // Reads three floats; the fourth lane is 0. Never touches memory past the third float.
+// Two loads joined in registers: a 12-byte copy into a zeroed vector goes through the stack, and
+// the wider reload of narrower stores stalls on store forwarding.
 inline Float4 LoadFloat3(const void* source)
 {
-    Float4 v = {0.0f, 0.0f, 0.0f, 0.0f};
-    std::memcpy(&v, source, 3 * sizeof(float));
-    return v;
+    Float2 xy;
+    float z;
+    std::memcpy(&xy, source, sizeof(xy));
+    std::memcpy(&z, static_cast<const char*>(source) + sizeof(xy), sizeof(z));
+    const Float2 z0 = {z, 0.0f};
+    return __builtin_shufflevector(xy, z0, 0, 1, 2, 3);
 }
 
 inline void StoreFloat4(void* destination, Float4 v) { std::memcpy(destination, &v, sizeof(v)); }
 
 // Exact-size store of lanes 0-2: what the last element of an output array uses so that nothing
 // is written past its end.
-inline void StoreFloat3(void* destination, Float4 v) { std::memcpy(destination, &v, 3 * sizeof(float)); }
+inline void StoreFloat3(void* destination, Float4 v)
+{
+    const Float2 xy = __builtin_shufflevector(v, v, 0, 1);
+    const float z = v[2];
+    std::memcpy(destination, &xy, sizeof(xy));
+    std::memcpy(static_cast<char*>(destination) + sizeof(xy), &z, sizeof(z));
+}
 
 inline Float4 BroadcastFloat4(float s) { return Float4{s, s, s, s}; }
 

@@ -366,6 +366,44 @@ TEST(MeshSkinning, TwoAndOneBoneCachesFollowTheWeights)
     EXPECT_EQ(mesh->GetOneBoneIndices()[0], 9u);
 }
 
+TEST(MeshSkinning, CachesAreNeverBuiltOrClearedInABlockOthersHold)
+{
+    TestMesh mesh;
+    SetPositions(*mesh, GridPositions(2));
+    BoneInfluence skin[2];
+    skin[0].weight[0] = 1.0f;
+    skin[0].boneIndex[0] = 4;
+    skin[1].weight[0] = 0.5f;
+    skin[1].weight[1] = 0.5f;
+    skin[1].boneIndex[0] = 6;
+    mesh->SetBoneWeights(skin, 2);
+
+    using Build = void (*)(Mesh&);
+    const Build builds[] = {[](Mesh& m) { (void)m.GetTwoBoneWeights(); }, [](Mesh& m) { (void)m.GetOneBoneIndices(); }};
+    for (Build build : builds)
+    {
+        mesh->FinishLoading(false);
+        SharedMeshData* held = mesh->AcquireSharedMeshData();
+        ASSERT_TRUE(held->m_TwoBoneCache.empty() && held->m_OneBoneCache.empty());
+        build(*mesh);
+        EXPECT_TRUE(held->m_TwoBoneCache.empty()) << "the held block is not written";
+        EXPECT_TRUE(held->m_OneBoneCache.empty());
+        EXPECT_NE(&mesh->GetSharedMeshData(), held) << "the mesh built its caches in its own copy";
+        EXPECT_EQ(mesh->GetOneBoneIndices()[1], 6u);
+        EXPECT_FLOAT_EQ(mesh->GetTwoBoneWeights()[1].weight[1], 0.5f);
+        held->Release();
+    }
+
+    // Built caches in a block others then hold stay for them through a reload of the mesh.
+    SharedMeshData* held = mesh->AcquireSharedMeshData();
+    ASSERT_EQ(held->m_OneBoneCache.size(), 2u);
+    mesh->FinishLoading(false);
+    EXPECT_EQ(held->m_OneBoneCache.size(), 2u);
+    EXPECT_EQ(held->m_TwoBoneCache.size(), 2u);
+    EXPECT_EQ(mesh->GetOneBoneIndices()[0], 4u);
+    held->Release();
+}
+
 TEST(MeshCopies, TransformedCopyMovesPositionsAndRenormalisesNormals)
 {
     TestMesh source;

@@ -164,3 +164,82 @@ TEST(PackedBitVector, NaNPacksAsTheStart)
     wide.PackFloats(infinite, 1, 4, 2, 8, true);
     EXPECT_EQ(wide.m_BitSize, 32) << "an infinite range asks for every bit";
 }
+
+namespace
+{
+// Bit k of the stream is bit k mod 8 of byte k / 8: the value at item read one bit at a time.
+uint32_t ReferencePackedValue(const std::vector<uint8_t>& data, int bits, uint64_t item)
+{
+    uint32_t value = 0;
+    for (int b = 0; b < bits; ++b)
+    {
+        const uint64_t bit = item * static_cast<uint64_t>(bits) + static_cast<uint64_t>(b);
+        if ((data[bit / 8] >> (bit % 8)) & 1u)
+            value |= 1u << b;
+    }
+    return value;
+}
+} // namespace
+
+TEST(PackedBitVector, EveryBitSizeUnpacksEveryItemFromAnyStartAsTheBitStreamReadsBitByBit)
+{
+    // Item counts that end inside a group of eight, on one and far past the first group.
+    for (int bits = 1; bits <= 32; ++bits)
+    {
+        for (uint32_t items : {1u, 7u, 8u, 9u, 61u, 2050u})
+        {
+            PackedIntVector vector;
+            vector.m_NumItems = items;
+            vector.m_BitSize = static_cast<uint8_t>(bits);
+            vector.m_Data.resize_initialized((static_cast<uint64_t>(items) * bits + 7) / 8, 0);
+            uint32_t seed = 0x9E3779B9u * static_cast<uint32_t>(bits) + items;
+            for (uint8_t& byte : vector.m_Data)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                byte = static_cast<uint8_t>(seed >> 24);
+            }
+            const std::vector<uint8_t> data = DataOf(vector.m_Data);
+            std::vector<uint32_t> ints(items);
+            vector.UnpackInts(ints.data());
+            std::vector<uint16_t> shorts(items);
+            vector.UnpackInts(shorts.data());
+            for (uint32_t i = 0; i < items; ++i)
+            {
+                ASSERT_EQ(ints[i], ReferencePackedValue(data, bits, i)) << bits << " bits, item " << i << " of " << items;
+                ASSERT_EQ(shorts[i], static_cast<uint16_t>(ints[i])) << bits << " bits, item " << i;
+            }
+
+            // The float form over the same bits, from each start within a group, two components
+            // an element, packed and at a wider stride.
+            PackedFloatVector floats;
+            floats.m_NumItems = items;
+            floats.m_BitSize = static_cast<uint8_t>(bits);
+            floats.m_Start = -3.5f;
+            floats.m_Range = 10.25f;
+            floats.m_Data = vector.m_Data;
+            const double step = 10.25 / static_cast<double>(bits == 32 ? 0xFFFFFFFFull : (uint64_t(1) << bits) - 1);
+            for (uint32_t first = 0; first < 9 && first + 2 <= items; ++first)
+            {
+                const uint32_t elements = (items - first) / 2;
+                for (uint32_t stride : {8u, 12u})
+                {
+                    std::vector<float> out(elements * stride / 4 + 1, 99.0f);
+                    floats.UnpackFloats(out.data(), 2, stride, first, static_cast<int32_t>(elements));
+                    for (uint32_t e = 0; e < elements; ++e)
+                    {
+                        for (uint32_t c = 0; c < 2; ++c)
+                        {
+                            const uint64_t item = first + e * 2 + c;
+                            const float expected = static_cast<float>(step * ReferencePackedValue(data, bits, item) + -3.5);
+                            ASSERT_EQ(out[e * stride / 4 + c], expected) << bits << " bits, first " << first << ", stride " << stride << ", item " << item;
+                        }
+                        if (stride == 12u)
+                        {
+                            ASSERT_EQ(out[e * 3 + 2], 99.0f) << "the gap of the stride stays untouched";
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

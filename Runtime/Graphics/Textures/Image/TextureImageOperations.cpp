@@ -126,10 +126,21 @@ bool CheckPixelBlock(int width, int height, int x, int y, int blockWidth, int bl
     return false;
 }
 
+void StoreDecodedBlockPixel(ColorRGBAf& out, ColorRGBA32 in)
+{
+    out = ColorRGBAf(in.r / 255.0f, in.g / 255.0f, in.b / 255.0f, in.a / 255.0f);
+}
+
+void StoreDecodedBlockPixel(ColorRGBA32& out, ColorRGBA32 in) { out = in; }
+
+void ReadStoredBlockPixel(const uint8_t* pixel, TextureFormat format, ColorRGBAf& out) { GetImagePixel(pixel, format, out); }
+
+void ReadStoredBlockPixel(const uint8_t* pixel, TextureFormat format, ColorRGBA32& out) { GetImagePixel32(pixel, format, out); }
+
 // Reads a rectangle of a compressed image through one decode of the whole level.
-template<class Colour, class Store>
+template<class Colour>
 bool ReadCompressedBlock(const uint8_t* data, int width, int height, TextureFormat format, int x, int y, int blockWidth,
-                         int blockHeight, Colour* colours, Store store)
+                         int blockHeight, Colour* colours)
 {
     const int block = std::max(GetStoredTextureFormatBlockSize(format), 1);
     const int decodedWidth = ((std::max(width, block) + block - 1) / block) * block;
@@ -142,13 +153,37 @@ bool ReadCompressedBlock(const uint8_t* data, int width, int height, TextureForm
             for (int column = 0; column < blockWidth; ++column)
             {
                 const uint8_t* pixel = decoded + (size_t(y + row) * decodedWidth + size_t(x + column)) * 4;
-                store(colours[row * blockWidth + column], ColorRGBA32(pixel[0], pixel[1], pixel[2], pixel[3]));
+                StoreDecodedBlockPixel(colours[row * blockWidth + column], ColorRGBA32(pixel[0], pixel[1], pixel[2], pixel[3]));
             }
     }
     ORLEN_FREE(kMemTempAlloc, decoded);
     if (!ok)
         ErrorString(kUnsupportedReadFormatMessage);
     return ok;
+}
+
+// The float and 32-bit rectangle reads differ only in the colour they fill.
+template<class Colour>
+bool ReadImagePixelBlockAs(const uint8_t* data, int width, int height, TextureFormat format, int x, int y, int blockWidth,
+                           int blockHeight, Colour* colours)
+{
+    if (!CheckPixelBlock(width, height, x, y, blockWidth, blockHeight, false))
+        return false;
+    if (!IsBlockReadFormat(format))
+    {
+        ErrorString(kUnsupportedReadFormatMessage);
+        return false;
+    }
+    if (IsCompressedTextureFormat(format))
+        return ReadCompressedBlock(data, width, height, format, x, y, blockWidth, blockHeight, colours);
+    const int pixelBytes = GetBytesFromTextureFormat(format);
+    for (int row = 0; row < blockHeight; ++row)
+    {
+        const uint8_t* in = data + (size_t(y + row) * width + x) * pixelBytes;
+        for (int column = 0; column < blockWidth; ++column, in += pixelBytes)
+            ReadStoredBlockPixel(in, format, colours[row * blockWidth + column]);
+    }
+    return true;
 }
 } // namespace
 
@@ -470,49 +505,13 @@ bool SetImagePixelBlock(uint8_t* data, int width, int height, TextureFormat form
 bool GetImagePixelBlock(const uint8_t* data, int width, int height, TextureFormat format, int x, int y, int blockWidth,
                         int blockHeight, ColorRGBAf* colours)
 {
-    if (!CheckPixelBlock(width, height, x, y, blockWidth, blockHeight, false))
-        return false;
-    if (!IsBlockReadFormat(format))
-    {
-        ErrorString(kUnsupportedReadFormatMessage);
-        return false;
-    }
-    if (IsCompressedTextureFormat(format))
-        return ReadCompressedBlock(data, width, height, format, x, y, blockWidth, blockHeight, colours,
-                                   [](ColorRGBAf& out, ColorRGBA32 in) {
-                                       out = ColorRGBAf(in.r / 255.0f, in.g / 255.0f, in.b / 255.0f, in.a / 255.0f);
-                                   });
-    const int pixelBytes = GetBytesFromTextureFormat(format);
-    for (int row = 0; row < blockHeight; ++row)
-    {
-        const uint8_t* in = data + (size_t(y + row) * width + x) * pixelBytes;
-        for (int column = 0; column < blockWidth; ++column, in += pixelBytes)
-            GetImagePixel(in, format, colours[row * blockWidth + column]);
-    }
-    return true;
+    return ReadImagePixelBlockAs(data, width, height, format, x, y, blockWidth, blockHeight, colours);
 }
 
 bool GetImagePixelBlock32(const uint8_t* data, int width, int height, TextureFormat format, int x, int y, int blockWidth,
                           int blockHeight, ColorRGBA32* colours)
 {
-    if (!CheckPixelBlock(width, height, x, y, blockWidth, blockHeight, false))
-        return false;
-    if (!IsBlockReadFormat(format))
-    {
-        ErrorString(kUnsupportedReadFormatMessage);
-        return false;
-    }
-    if (IsCompressedTextureFormat(format))
-        return ReadCompressedBlock(data, width, height, format, x, y, blockWidth, blockHeight, colours,
-                                   [](ColorRGBA32& out, ColorRGBA32 in) { out = in; });
-    const int pixelBytes = GetBytesFromTextureFormat(format);
-    for (int row = 0; row < blockHeight; ++row)
-    {
-        const uint8_t* in = data + (size_t(y + row) * width + x) * pixelBytes;
-        for (int column = 0; column < blockWidth; ++column, in += pixelBytes)
-            GetImagePixel32(in, format, colours[row * blockWidth + column]);
-    }
-    return true;
+    return ReadImagePixelBlockAs(data, width, height, format, x, y, blockWidth, blockHeight, colours);
 }
 
 bool DecompressImage(const uint8_t* data, int dataSize, int width, int height, TextureFormat format, uint8_t* rgba32,

@@ -219,6 +219,7 @@ void RecordSpriteRefresh() { s_TextureRefreshCalls.push_back("sprites"); }
 struct RecordingRestorer final : IGfxDeviceResourceRestorer
 {
     void ReuploadAllTextures() override { calls.push_back("textures"); }
+    void ReuploadAllMeshes() override { calls.push_back("meshes"); }
     void RebuildAllShaders() override { calls.push_back("shaders"); }
     void ReleaseAllRenderTextures() override { calls.push_back("render textures"); }
     std::vector<std::string> calls;
@@ -251,10 +252,15 @@ TEST_F(TextureBaseTest, TheDeviceRestoreHookReuploadsTexturesAndPassesTheRestOn)
     SetIGfxDeviceResourceRestorer(&below);
     InstallTextureResourceRestorer();
     ASSERT_NE(GetIGfxDeviceResourceRestorer(), &below);
-    RestoreResourcesAfterDeviceLoss(kRestoreReuploadTextures | kRestoreRebuildShaders | kRestoreReleaseRenderTextures);
+    RestoreResourcesAfterDeviceLoss(kRestoreReuploadTextures | kRestoreReuploadMeshes | kRestoreRebuildShaders | kRestoreReleaseRenderTextures);
     EXPECT_EQ(texture->unloads, 1);
     EXPECT_EQ(texture->uploads, 1);
-    EXPECT_EQ(below.calls, (std::vector<std::string>{"shaders", "render textures"})) << "textures are the texture library's";
+    EXPECT_EQ(below.calls, (std::vector<std::string>{"meshes", "shaders", "render textures"})) << "textures are the texture library's";
+    // Each step runs only for its own bit.
+    below.calls.clear();
+    RestoreResourcesAfterDeviceLoss(kRestoreReuploadMeshes | kRestoreReleaseRenderTextures);
+    EXPECT_EQ(texture->uploads, 1);
+    EXPECT_EQ(below.calls, (std::vector<std::string>{"meshes", "render textures"}));
     UninstallTextureResourceRestorer();
     EXPECT_EQ(GetIGfxDeviceResourceRestorer(), &below);
     SetIGfxDeviceResourceRestorer(before);

@@ -1,26 +1,47 @@
+#include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Files/Bundles/AssetBundle.h"
+#include "Runtime/Files/Resources/ResourceManager.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
+#include "Runtime/Mono/ScriptBindings/RenderObjectScripting.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingsRegistration.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/ScriptMapper.h"
+#include "Runtime/Shaders/Materials/Shader.h"
 
 namespace
 {
-// Every internal-call list of the build is registered before the runtime starts; the input manager,
-// the primitives' components and the texture classes replace their stand-ins before the class list
-// runs.
+// Every internal-call list of the build is registered before the runtime starts; the input
+// manager, the primitives' components, the cameras and the assets scripts load (meshes, textures,
+// shaders, materials, resources, bundles) replace their stand-ins before the class list runs.
 void EnsureScriptBindingsTestLevel()
 {
     RegisterClassCallbacks_InputManager();
+    RegisterClassCallbacks_Mesh();
     RegisterPrimitiveComponentClassCallbacks();
     RegisterTextureClassCallbacks();
+    RegisterCameraClassCallbacks();
+    RegisterClassCallbacks_Shader();
+    RegisterClassCallbacks_Material();
+    RegisterClassCallbacks_ScriptMapper();
+    RegisterClassCallbacks_ResourceManager();
+    RegisterClassCallbacks_AssetBundle();
     RegisterScriptBindingsInternalCallList();
     EnsureScriptingTestEnvironment();
     InputManager::InitializeClass();
     MeshFilter::InitializeClass();
     AddTestEnvironmentTeardown(&InputManager::CleanupClass);
+    // The graphics settings' class start-up makes the registry where the class list initialises.
+    CreateCameraRegistry();
+    AddTestEnvironmentTeardown(&DestroyCameraRegistry);
+    InstallRenderObjectScripting();
+    AddTestEnvironmentTeardown(&UninstallRenderObjectScripting);
 }
 } // namespace
 

@@ -1,7 +1,5 @@
-#include <algorithm>
 #include <string>
 #include <gtest/gtest.h>
-#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
@@ -10,6 +8,7 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/ObjectModel/ObjectsMadeInScope.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
 namespace
@@ -20,18 +19,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(IsScriptingRuntimeRunning() && GetTestScriptImage() != nullptr) << "the managed runtime did not start";
-        CollectLiveInstanceIDsOfClass(Texture::kClassID, m_TexturesBefore, true);
-    }
-    // The textures the cases made are destroyed with their test; the built-in ones stay.
-    void TearDown() override
-    {
-        dynamic_array<int> textures(kMemTempAlloc);
-        CollectLiveInstanceIDsOfClass(Texture::kClassID, textures, true);
-        for (int instanceID : textures)
-        {
-            if (!std::binary_search(m_TexturesBefore.begin(), m_TexturesBefore.end(), instanceID))
-                DestroyObjectByInstanceID(instanceID);
-        }
     }
 
     static ScriptingObjectPtr Call(const char* method)
@@ -60,7 +47,8 @@ protected:
         return native != nullptr && native->IsDerivedFrom(T::kClassID) ? static_cast<T*>(native) : nullptr;
     }
 
-    dynamic_array<int> m_TexturesBefore{kMemTempAlloc};
+    // The textures the cases make go with their test; the built-in ones stay.
+    ObjectsMadeInScope m_MadeTextures{Texture::kClassID};
 };
 
 TEST_F(TextureBindings, ScriptsCreateTexturesAndTheTexturesRefusalsReachThem)

@@ -4,20 +4,45 @@
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 
-// OrlenSampleData <bundle folder> [-omit <global manager class>]: writes the sample bundle the
-// player runs on.
+namespace
+{
+// The options after the bundle folder; false for one it does not know or one short of values.
+bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
+{
+    for (int i = 2; i < argc; ++i)
+    {
+        const int left = argc - i - 1;
+        if (std::strcmp(argv[i], "-omit") == 0 && left >= 1)
+            options.omittedManager = argv[++i];
+        else if (std::strcmp(argv[i], "-assembly") == 0 && left >= 1)
+            options.assemblies.push_back(argv[++i]);
+        else if (std::strcmp(argv[i], "-script") == 0 && left >= 3)
+        {
+            options.scripts.push_back({argv[i + 1], argv[i + 2], argv[i + 3]});
+            i += 3;
+        }
+        else
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+// OrlenSampleData <bundle folder> [-omit <global manager class>] [-assembly <file.dll>]...
+// [-script <assembly file name> <namespace> <class>]...: writes the sample bundle the player runs on.
 int main(int argc, char** argv)
 {
-    const bool omits = argc == 4 && std::strcmp(argv[2], "-omit") == 0;
-    if (argc != 2 && !omits)
+    SampleBundleOptions options;
+    if (argc < 2 || !ReadSampleDataOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>]\n");
+        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-assembly <file.dll>]... "
+                             "[-script <assembly file name> <namespace> <class>]...\n");
         return 2;
     }
     PlayerInitRuntime();
     InitPersistentManager();
     InitializeEngine();
-    const bool written = WriteSampleBundle(argv[1], omits ? argv[3] : "");
+    const bool written = WriteSampleBundle(argv[1], options);
     PlayerCleanup(true);
     PlayerCleanupRuntime();
     return written ? 0 : 1;

@@ -282,7 +282,7 @@ TEST(PlayerLifeDeathTest, WithoutMainDataNothingIsCreatedAndNoThreadStarts)
     const std::string bundle = folder.Path();
     EXPECT_EXIT(
         {
-                    LogCapture capture;
+            LogCapture capture;
             PlayerInitRuntime();
             EXPECT_FALSE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
             EXPECT_EQ(capture.Console(), "No mainData file was found, quitting player!\n");
@@ -302,7 +302,7 @@ TEST(PlayerLifeDeathTest, AGPUBelowTheContentsNeedsFailsGraphicsStartUp)
     const std::string bundle = folder.Path();
     EXPECT_EXIT(
         {
-                    PlayerInitRuntime();
+            PlayerInitRuntime();
             InstallLifeRecorders();
             gLifeShaders.gpuSupport = "Your GPU (Test) or driver doesn't support OpenGL ES 3";
             EXPECT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));

@@ -23,11 +23,13 @@ ProgramRun RunProgram(const std::string& command)
     return run;
 }
 
-void WriteSampleBundleWithProgram(const std::string& folder, const std::string& omittedManager)
+void WriteSampleBundleWithProgram(const std::string& folder, const std::string& omittedManager, const std::string& moreOptions)
 {
     std::string command = std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + folder + "'";
     if (!omittedManager.empty())
         command += " -omit " + omittedManager;
+    if (!moreOptions.empty())
+        command += " " + moreOptions;
     const ProgramRun run = RunProgram(command);
     ASSERT_EQ(run.status, 0) << run.output;
 }

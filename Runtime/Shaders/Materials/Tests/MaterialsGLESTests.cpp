@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/Tests/DrawGLESTestContext.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/VertexFormat.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Shaders/Materials/DeviceResourceRestorer.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Pipeform/ShaderProgram.h"
 #include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Materials/Tests/MaterialTestObjects.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Pipeform/PipeformParser.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
 {
@@ -38,35 +44,24 @@ std::string BothKindsPass()
 
 const char* const kAcceptedFragments[] = {"gles"};
 
-class MaterialsOnMesa : public GLESDrawTest, public testing::WithParamInterface<int>
+class MaterialsOnMesa : public GLESDrawTest, public testing::WithParamInterface<int>, protected MaterialTestObjects
 {
 protected:
     void SetUp() override
     {
         StartDrawing(GetParam());
         Pipeform::SetAcceptedGLESProgramFragments(kAcceptedFragments, 1);
-        m_ErrorShader = MakeShader("Shader \"Hidden/InternalErrorShader\" { Properties { _ErrorTint (\"e\", Color) = (1, 0, 1, 1) } "
-                                   "SubShader { Pass { Program \"vp\" { SubProgram { \"" + TintProgram(GetParam() == 3, "_ErrorTint") +
+        InstallErrorShader("Shader \"Hidden/InternalErrorShader\" { Properties { _ErrorTint (\"e\", Color) = (1, 0, 1, 1) } "
+                                   "SubShader { Pass { Cull Off ZTest Always ZWrite Off Program \"vp\" { SubProgram { \"" + TintProgram(GetParam() == 3, "_ErrorTint") +
                                    "\" } } Program \"fp\" { SubProgram { \"" + TintProgram(GetParam() == 3, "_ErrorTint") + "\" } } } } }");
-        Shader::SetErrorShader(m_ErrorShader);
     }
     void TearDown() override
     {
-        Shader::FinalizePendingShaders();
-        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-            DestroyObject(*it);
-        m_Objects.clear();
-        Shader::DeleteErrorShaderData();
-        Shader::SetErrorShader(nullptr);
+        ReleaseObjects();
+        // The meshes' declarations belong to this test's device.
+        GetMeshVertexFormatManager().ForgetVertexDeclarations();
         Pipeform::SetAcceptedGLESProgramFragments(nullptr, 0);
         GLESDrawTest::TearDown();
-    }
-    Shader* MakeShader(const std::string& text)
-    {
-        Shader* shader = static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, kMemShader, kCreateObjectDefault));
-        m_Objects.push_back(shader);
-        shader->SetTextAndParse(text);
-        return shader;
     }
     std::vector<uint8_t> DrawQuad(const ChannelBindingMap* channels)
     {
@@ -77,10 +72,63 @@ protected:
         m_Device->ImmediateEnd();
         return PixelAt(ReadTarget(), m_Size, m_Size / 2, m_Size / 2);
     }
-
-    Shader* m_ErrorShader = nullptr;
-    std::vector<Object*> m_Objects;
+    // The centre pixel after the mesh's first sub-mesh was drawn with the pass's channels.
+    std::vector<uint8_t> DrawMesh(Mesh& mesh, const ChannelBindingMap* channels)
+    {
+        m_Device->Clear(1, ColorRGBAf{0.0f, 0.0f, 0.0f, 1.0f}, 1.0f, 0);
+        MeshBuffers buffers;
+        if (channels == nullptr || !mesh.GetDrawBuffers(buffers, channels->GetChannelMask(), nullptr, 0))
+            return {};
+        const DrawBuffersRange range = mesh.GetSubMeshDrawRange(0, false);
+        m_Device->DrawBuffers(buffers.indexBuffer, buffers.vertexStreams, int(buffers.vertexStreamCount), &range, 1, buffers.vertexDecl, channels);
+        return PixelAt(ReadTarget(), m_Size, m_Size / 2, m_Size / 2);
+    }
+    // Loses the context; the shell fills buffers of its own in the new one (so that they take the
+    // names the old buffers had) before the device restores. Answers the shell's buffer names.
+    std::vector<GLuint> LoseContextAndRestore(size_t shellBufferCount)
+    {
+        m_Device->DestroyRenderSurface(m_Target);
+        m_Target = nullptr;
+        LoseContext();
+        std::vector<GLuint> shellBuffers(shellBufferCount);
+        GLES_CALL(Api(), glGenBuffers)(GLsizei(shellBuffers.size()), shellBuffers.data());
+        const uint8_t bytes[16] = {};
+        for (GLuint buffer : shellBuffers)
+        {
+            GLES_CALL(Api(), glBindBuffer)(GL_ARRAY_BUFFER, buffer);
+            GLES_CALL(Api(), glBufferData)(GL_ARRAY_BUFFER, sizeof(bytes), bytes, GL_STATIC_DRAW);
+        }
+        GLES_CALL(Api(), glBindBuffer)(GL_ARRAY_BUFFER, 0);
+        EXPECT_TRUE(m_Glue->contextLost);
+        EXPECT_TRUE(m_Device->HandleInvalidState());
+        m_Target = m_Device->CreateRenderColorSurface(m_Device->CreateTextureID(), m_Size, m_Size, 1, 1, kTexDim2D, kRTFormatARGB32, 0);
+        m_Device->SetRenderTargets(FramebufferGLES::SetupForSurfaces(m_Target, nullptr));
+        m_Device->SetViewport(RectInt(0, 0, m_Size, m_Size));
+        GfxRasterState raster;
+        raster.cullMode = kCullOff;
+        m_Device->SetRasterState(m_Device->CreateRasterState(raster));
+        return shellBuffers;
+    }
+    // The GL name of a mesh buffer; 0 when it holds none.
+    template<class Buffer>
+    static GLuint NameOf(Buffer* buffer)
+    {
+        const DataBufferGLES* data = buffer != nullptr ? static_cast<DrawBufferGLES<Buffer>*>(buffer)->GetDataBuffer() : nullptr;
+        return data != nullptr ? data->GetName() : 0;
+    }
 };
+
+// A quad over the whole target as two indexed triangles.
+Mesh* MakeScreenQuadMesh()
+{
+    Mesh* mesh = static_cast<Mesh*>(CreateObjectOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f corners[] = {{-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}};
+    mesh->SetVertices(corners, 4);
+    const uint32_t triangles[] = {0, 1, 2, 0, 2, 3};
+    mesh->SetTriangles(triangles, 6, 0);
+    mesh->UploadChangedGeometry();
+    return mesh;
+}
 }
 
 TEST_P(MaterialsOnMesa, ApplyPassAndAQuadShowTheMaterialsColour)
@@ -92,8 +140,7 @@ TEST_P(MaterialsOnMesa, ApplyPassAndAQuadShowTheMaterialsColour)
     ASSERT_NE(pass.state.GetProgram(1), nullptr);
     EXPECT_EQ(pass.state.GetProgram(1)->GetSubProgramCount(), GetParam() == 3 ? 2u : 1u);
 
-    Orlen::Material* material = Orlen::Material::CreateMaterial(shader, 0);
-    m_Objects.push_back(material);
+    Orlen::Material* material = MakeMaterial(shader);
     const int32_t tint = FastPropertyName::Init("_Tint");
     EXPECT_EQ(DrawQuad(material->SetPass(0)), (std::vector<uint8_t>{0, 0, 255, 255}));
     material->SetColor(tint, ColorRGBAf{0.0f, 1.0f, 0.0f, 1.0f});
@@ -172,6 +219,79 @@ TEST_P(MaterialsOnMesa, AfterALostContextTexturesComeBackWithTheirPixelsAndShade
         material->SetColor(FastPropertyName::Init("_Tint"), tint);
         EXPECT_EQ(DrawQuad(material->SetPass(0)), (std::vector<uint8_t>{uint8_t(tint.r * 255.0f), uint8_t(tint.g * 255.0f), 255, 255}));
     }
+    SetIGfxDeviceResourceRestorer(nullptr);
+}
+
+TEST_P(MaterialsOnMesa, AfterALostContextMeshesDrawFromFreshBuffersAndLeaveTheShellsAlone)
+{
+    Shader* shader = MakeShader("Shader \"Tinted\" { Properties { _Tint (\"t\", Color) = (0, 0, 1, 1) } SubShader { " + BothKindsPass() + " } }");
+    Orlen::Material* material = MakeMaterial(shader);
+    Mesh* mesh = Keep(MakeScreenQuadMesh());
+    ASSERT_EQ(DrawMesh(*mesh, material->SetPass(0)), (std::vector<uint8_t>{0, 0, 255, 255}));
+    const GLuint oldNames[] = {NameOf(mesh->GetDeviceIndexBuffer()), NameOf(mesh->GetDeviceVertexStream(0).buffer)};
+    ASSERT_NE(oldNames[0], 0u);
+    ASSERT_NE(oldNames[1], 0u);
+
+    InstallDeviceResourceRestorer();
+    const std::vector<GLuint> shellBuffers = LoseContextAndRestore(std::max(oldNames[0], oldNames[1]));
+    // The old names are the shell's buffers now: each still holds its bytes (a deleted one would
+    // come back empty when bound, refusing the write), and the mesh holds new names.
+    while (GLES_CALL(Api(), glGetError)() != GL_NO_ERROR)
+    {
+    }
+    const uint8_t bytes[16] = {};
+    for (GLuint buffer : shellBuffers)
+    {
+        GLES_CALL(Api(), glBindBuffer)(GL_ARRAY_BUFFER, buffer);
+        GLES_CALL(Api(), glBufferSubData)(GL_ARRAY_BUFFER, 0, sizeof(bytes), bytes);
+        EXPECT_EQ(GLES_CALL(Api(), glGetError)(), GLenum(GL_NO_ERROR)) << "shell buffer " << buffer;
+    }
+    GLES_CALL(Api(), glBindBuffer)(GL_ARRAY_BUFFER, 0);
+    m_Device->InvalidateState();
+    const GLuint newNames[] = {NameOf(mesh->GetDeviceIndexBuffer()), NameOf(mesh->GetDeviceVertexStream(0).buffer)};
+    for (GLuint name : newNames)
+    {
+        EXPECT_NE(name, 0u);
+        EXPECT_EQ(std::find(shellBuffers.begin(), shellBuffers.end(), name), shellBuffers.end()) << name;
+    }
+    EXPECT_EQ(DrawMesh(*mesh, material->SetPass(0)), (std::vector<uint8_t>{0, 0, 255, 255}));
+    material->SetColor(FastPropertyName::Init("_Tint"), ColorRGBAf{1.0f, 1.0f, 0.0f, 1.0f});
+    EXPECT_EQ(DrawMesh(*mesh, material->SetPass(0)), (std::vector<uint8_t>{255, 255, 0, 255}));
+    SetIGfxDeviceResourceRestorer(nullptr);
+}
+
+TEST_P(MaterialsOnMesa, AfterALostContextShadersOnTheErrorShaderDrawItsColourAgain)
+{
+    Shader* broken = nullptr;
+    {
+        LogCapture log;
+        broken = MakeShader("Shader \"Empty\" { }");
+    }
+    ASSERT_FALSE(broken->IsSupported());
+    Orlen::Material* material = MakeMaterial(broken);
+    Mesh* mesh = Keep(MakeScreenQuadMesh());
+    const std::vector<uint8_t> magenta{255, 0, 255, 255};
+    ASSERT_EQ(DrawMesh(*mesh, material->SetPass(0)), magenta);
+    const Pipeform::ParsedShader* oldErrorForm = Shader::GetSharedErrorParsedShader();
+
+    InstallDeviceResourceRestorer();
+    {
+        LogCapture log;
+        LoseContextAndRestore(0);
+        EXPECT_NE(log.Console().find("Unsupported: 'Empty' - Setting to default shader.\n"), std::string::npos)
+            << "the reload parsed the broken shader again";
+    }
+    // The error shader was built again: the broken shader, still on it, uses the new form.
+    EXPECT_NE(Shader::GetSharedErrorParsedShader(), oldErrorForm);
+    EXPECT_EQ(m_ErrorShader->GetParsedShader(), Shader::GetSharedErrorParsedShader());
+    EXPECT_EQ(broken->GetParsedShader(), Shader::GetSharedErrorParsedShader());
+    EXPECT_FALSE(broken->IsSupported());
+    EXPECT_EQ(DrawMesh(*mesh, material->SetPass(0)), magenta);
+    // A shader switched to the error shader later takes the new form.
+    Shader* tinted = MakeShader("Shader \"Tinted\" { Properties { _Tint (\"t\", Color) = (0, 1, 0, 1) } SubShader { " + BothKindsPass() + " } }");
+    Shader::QueueForErrorShader(tinted);
+    Shader::FinalizePendingShaders();
+    EXPECT_EQ(DrawMesh(*mesh, MakeMaterial(tinted)->SetPass(0)), magenta);
     SetIGfxDeviceResourceRestorer(nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Materials/Tests/MaterialTestObjects.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 
@@ -38,7 +39,7 @@ inline std::string PassPrograms(const std::string& vertex = "vp", const std::str
 inline std::string SimplePass(const std::string& extra = "") { return "Pass { " + extra + " " + PassPrograms() + " }"; }
 
 // A recording null device, the error shader and clean repair lists for every test.
-class MaterialsTest : public testing::Test
+class MaterialsTest : public testing::Test, protected MaterialTestObjects
 {
 protected:
     void SetUp() override
@@ -50,34 +51,15 @@ protected:
         gGraphicsCaps.maxMRTs = 4;
         gGraphicsCaps.maxTexImageUnits = 8;
         SetGfxDevice(&m_Device);
-        m_ErrorShader = MakeShader("Shader \"Hidden/InternalErrorShader\" { SubShader { " + SimplePass() + " } }");
-        Shader::SetErrorShader(m_ErrorShader);
+        InstallErrorShader("Shader \"Hidden/InternalErrorShader\" { SubShader { " + SimplePass() + " } }");
         Shader::FinalizePendingShaders();
         m_Device.ClearCalls();
     }
     void TearDown() override
     {
-        Shader::FinalizePendingShaders();
-        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-            DestroyObject(*it);
-        m_Objects.clear();
-        Shader::DeleteErrorShaderData();
-        Shader::SetErrorShader(nullptr);
+        ReleaseObjects();
         SetGfxDevice(nullptr);
         gGraphicsCaps.ResetToDefaults();
-    }
-    Shader* MakeShader(const std::string& text)
-    {
-        Shader* shader = static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, kMemShader, kCreateObjectDefault));
-        m_Objects.push_back(shader);
-        shader->SetTextAndParse(text);
-        return shader;
-    }
-    Orlen::Material* MakeMaterial(Shader* shader)
-    {
-        Orlen::Material* material = Orlen::Material::CreateMaterial(shader, 0);
-        m_Objects.push_back(material);
-        return material;
     }
     SwatchTexture* MakeTexture()
     {
@@ -86,15 +68,7 @@ protected:
         texture->SetTexelSize(1.0f / 8.0f, 1.0f / 4.0f);
         return texture;
     }
-    template<class T>
-    T* Keep(T* object)
-    {
-        m_Objects.push_back(object);
-        return object;
-    }
     static Pipeform::ParsedShader& Parsed(Shader* shader) { return *shader->GetParsedShader(); }
 
     RecordingGfxDevice m_Device;
-    Shader* m_ErrorShader = nullptr;
-    std::vector<Object*> m_Objects;
 };

@@ -1,3 +1,4 @@
+#include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
@@ -11,6 +12,7 @@ namespace
 void EnsureMaterialsTestEnvironment()
 {
     RegisterClassCallbacks_Texture();
+    RegisterClassCallbacks_Mesh();
     RegisterClassCallbacks(SwatchTexture::kClassID, &RegisterObjectClass<SwatchTexture>, nullptr, nullptr, nullptr);
     RegisterClassCallbacks_Material();
     RegisterClassCallbacks_Shader();

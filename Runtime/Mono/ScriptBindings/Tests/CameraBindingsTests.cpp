@@ -1,0 +1,201 @@
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Core/Foundation/Color/ColorSpace.h"
+#include "Runtime/Core/Foundation/Registration/IPhysics2D.h"
+#include "Runtime/Core/Foundation/Registration/IRaycast.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Mono/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/ScriptBindings/CameraBindings.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
+
+namespace
+{
+class CameraBindings : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(IsScriptingRuntimeRunning() && GetTestScriptImage() != nullptr) << "the managed runtime did not start";
+        ASSERT_NE(GetCameraRegistryPtr(), nullptr) << "the graphics settings' class start-up makes the registry";
+    }
+
+    static ScriptingObjectPtr Call(const char* method, ScriptingArguments& arguments)
+    {
+        ScriptingClassPtr klass = GetScriptingClassFromName(GetTestScriptImage(), "OrlenTests.Cameras", "CameraCases");
+        EXPECT_NE(klass, nullptr);
+        ScriptingMethod found = klass != nullptr ? FindScriptingMethod(klass, method, arguments.argumentCount) : ScriptingMethod{};
+        EXPECT_FALSE(found.IsNull()) << method;
+        if (found.IsNull())
+            return nullptr;
+        ScriptingExceptionPtr thrown = nullptr;
+        ScriptingObjectPtr result = InvokeScriptingMethodNoConvert(found, nullptr, arguments, &thrown);
+        EXPECT_EQ(thrown, nullptr) << method << " threw " << GetScriptingExceptionMessage(thrown);
+        return result;
+    }
+    static ScriptingObjectPtr Call(const char* method)
+    {
+        ScriptingArguments none;
+        return Call(method, none);
+    }
+    static std::string Text(ScriptingObjectPtr text)
+    {
+        return text != nullptr ? ScriptingStringToUtf8(static_cast<ScriptingStringPtr>(text)) : std::string("no result");
+    }
+    static Camera* MakeCamera(const char* name)
+    {
+        ScriptingArguments arguments;
+        arguments.AddString(name);
+        return static_cast<Camera*>(GetCachedPtrFromScriptingWrapper(Call("MakeCamera", arguments)));
+    }
+};
+
+TEST_F(CameraBindings, SettingsReachTheNativeCameraAndComeBack)
+{
+    LogCapture capture;
+    EXPECT_EQ(Text(Call("Settings")), "");
+    EXPECT_TRUE(capture.Entries().empty()) << capture.Console();
+}
+
+TEST_F(CameraBindings, ConversionsUseTheTargetTexturesPixels)
+{
+    auto* texture = static_cast<RenderTexture*>(CreateObjectOfClass(RenderTexture::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(texture, nullptr);
+    texture->SetWidth(1024);
+    texture->SetHeight(768);
+    ScriptingArguments arguments;
+    arguments.AddObject(GetOrCreateScriptingWrapper(texture));
+    EXPECT_EQ(Text(Call("Conversions", arguments)), "");
+    DestroyObject(texture);
+}
+
+TEST_F(CameraBindings, TheRegistryListsScriptsCamerasAndRefusesShortArrays)
+{
+    EXPECT_EQ(Text(Call("Registry")), "");
+}
+
+TEST_F(CameraBindings, CopyingFromNoCameraLogsAndChangesNothing)
+{
+    LogCapture capture;
+    EXPECT_EQ(Text(Call("Copying")), "");
+    EXPECT_EQ(capture.Count("Camera to copy from must not be null"), 2) << capture.Console();
+}
+
+TEST_F(CameraBindings, TheCurrentAndMainCamerasAreTheRegistrysAndTheTaggedOnes)
+{
+    Camera* camera = MakeCamera("Current");
+    ASSERT_NE(camera, nullptr);
+    GetCameraRegistry().SetCurrentCamera(camera);
+    EXPECT_EQ(Camera_Get_Custom_PropCurrent(), GetOrCreateScriptingWrapper(camera));
+    EXPECT_EQ(Camera_Get_Custom_PropMain(), GetOrCreateScriptingWrapper(GetMainCamera()));
+    EXPECT_EQ(GetMainCamera(), nullptr) << "no object is tagged";
+    camera->GetGameObject().SetTagInternal(5);
+    camera->GetGameObject().UpdateActiveListMembership();
+    EXPECT_EQ(Camera_Get_Custom_PropMain(), GetOrCreateScriptingWrapper(camera));
+    ScriptingArguments none;
+    DestroyObject(&camera->GetGameObject());
+    EXPECT_EQ(Camera_Get_Custom_PropMain(), nullptr);
+    EXPECT_EQ(QualitySettings_Get_Custom_PropActiveColorSpace(), GetActiveColorSpace());
+    ScriptingObjectPtr boxed = Call("ActiveColorSpace", none);
+    ASSERT_NE(boxed, nullptr);
+    EXPECT_EQ(*static_cast<int*>(GetScriptingObjectUnboxedData(boxed)), GetActiveColorSpace());
+}
+
+// Records the queries; hits whatever it is asked about, answering with its game object.
+class RecordingRaycast final : public IRaycast, public IPhysics2D
+{
+public:
+    bool Raycast(const Ray& ray, uint32_t layerMask, int queryTriggerMode, RaycastHit& hit, float distance) override
+    {
+        queries.push_back(Describe(ray, layerMask, distance) + " q" + std::to_string(queryTriggerMode));
+        hit.collider = answer;
+        return answer != nullptr;
+    }
+    bool Raycast(const Ray& ray, uint32_t layerMask, RaycastHit& hit, float distance) override
+    {
+        queries.push_back(Describe(ray, layerMask, distance) + " 2D");
+        hit.collider = answer;
+        return answer != nullptr;
+    }
+    Object* GetHitGameObject(const RaycastHit& hit) override { return hit.collider; }
+
+    static std::string Describe(const Ray& ray, uint32_t mask, float distance)
+    {
+        char text[128];
+        std::snprintf(text, sizeof(text), "dir (%g, %g, %g) mask 0x%x over %g", ray.m_Direction.x, ray.m_Direction.y,
+                      ray.m_Direction.z, mask, distance);
+        return text;
+    }
+    std::vector<std::string> queries;
+    Object* answer = nullptr;
+};
+
+TEST_F(CameraBindings, MouseRaycastsAskPhysicsWithTheCamerasMasksWithoutIgnoreRaycast)
+{
+    Camera* camera = MakeCamera("Raycasting");
+    ASSERT_NE(camera, nullptr);
+    ScriptingObjectArg<Camera> self{GetOrCreateScriptingWrapper(camera)};
+    const Ray along(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 2.0f));
+    // Without physics nothing is asked.
+    SetIRaycast(nullptr);
+    SetIPhysics2D(nullptr);
+    EXPECT_EQ(Camera_CUSTOM_INTERNAL_CALL_RaycastTry(self, along, 10.0f, -1, 0), nullptr);
+    EXPECT_EQ(Camera_CUSTOM_INTERNAL_CALL_RaycastTry2D(self, along, 10.0f, -1), nullptr);
+
+    RecordingRaycast physics;
+    SetIRaycast(&physics);
+    SetIPhysics2D(&physics);
+    physics.answer = &camera->GetGameObject();
+    camera->SetCullingMask(0x0000FF07u);
+    camera->SetEventMask(0x000000F5u);
+    struct Case
+    {
+        Ray ray;
+        float distance;
+        bool hits;
+    };
+    const std::vector<Case> cases = {
+        {along, 10.0f, true},
+        {along, 0.0f, false},
+        {along, 1e-8f, false},
+        {Ray(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 1e-6f)), 10.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.distance);
+        const ScriptingObjectPtr expected = c.hits ? GetOrCreateScriptingWrapper(&camera->GetGameObject()) : nullptr;
+        EXPECT_EQ(Camera_CUSTOM_INTERNAL_CALL_RaycastTry(self, c.ray, c.distance, 0x4, 1), expected);
+        EXPECT_EQ(Camera_CUSTOM_INTERNAL_CALL_RaycastTry2D(self, c.ray, c.distance, 0x4), expected);
+    }
+    EXPECT_EQ(physics.queries, (std::vector<std::string>{"dir (0, 0, 1) mask 0x1 over 10 q1", "dir (0, 0, 1) mask 0x1 over 10 2D"}));
+
+    // Only layer 2 in the masks: asked with no layers, nothing hit.
+    physics.queries.clear();
+    physics.answer = nullptr;
+    camera->SetCullingMask(0x4u);
+    EXPECT_EQ(Camera_CUSTOM_INTERNAL_CALL_RaycastTry(self, along, 10.0f, -1, 0), nullptr);
+    EXPECT_EQ(physics.queries, std::vector<std::string>{"dir (0, 0, 1) mask 0x0 over 10 q0"});
+    SetIRaycast(nullptr);
+    SetIPhysics2D(nullptr);
+    DestroyObject(&camera->GetGameObject());
+}
+
+TEST_F(CameraBindings, ScriptsOnRenderObjectRunsAfterStartAndBehavioursAddedDuringTheWalkWait)
+{
+    Call("MakeRenderObjectProbes");
+    GetCameraRegistry().InvokeOnRenderObject();
+    EXPECT_EQ(Text(Call("RenderObjectLog")), "First;Second;") << "the one added during the walk waits for the next";
+    GetCameraRegistry().InvokeOnRenderObject();
+    // Each behaviour went back to the list just before its call, so the added one follows the first.
+    EXPECT_EQ(Text(Call("RenderObjectLog")), "First;Second;First;Added;Second;");
+}
+} // namespace

@@ -1,0 +1,67 @@
+#include "Runtime/Player/Executable/PlayerScripting.h"
+#include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
+#include "Runtime/Files/FileSystem/FileFunctions.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptBindings/ScriptBindingsRegistration.h"
+#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+
+namespace
+{
+// Null before the script manager has resolved its classes, and once the runtime is gone.
+const CommonScriptingClasses* PlayerCommonScriptingClasses()
+{
+    if (!IsScriptingRuntimeRunning())
+        return nullptr;
+    const ScriptingManager* manager = GetScriptingManager();
+    return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
+}
+} // namespace
+
+void PlayerScripting::SendMouseEvents()
+{
+    const CommonScriptingClasses* classes = PlayerCommonScriptingClasses();
+    if (classes == nullptr || classes->doSendMouseEvents.IsNull())
+        return;
+    ScriptingInvocation invocation(classes->doSendMouseEvents);
+    invocation.arguments.AddInt(1);
+    invocation.Invoke();
+}
+
+bool PlayerScripting::HasNetworkStaticUpdate()
+{
+    const CommonScriptingClasses* classes = PlayerCommonScriptingClasses();
+    return classes != nullptr && !classes->networkStaticUpdate.IsNull();
+}
+
+void PlayerScripting::NetworkStaticUpdate()
+{
+    const CommonScriptingClasses* classes = PlayerCommonScriptingClasses();
+    if (classes == nullptr || classes->networkStaticUpdate.IsNull())
+        return;
+    ScriptingInvocation invocation(classes->networkStaticUpdate);
+    invocation.Invoke();
+}
+
+void PlayerScripting::Shutdown()
+{
+    ShutdownScriptingRuntime();
+}
+
+bool StartPlayerManagedRuntime(const std::string& managedFolder)
+{
+    // The scripting library registers its own list as the runtime starts; the lists above it must
+    // be in before, or the runtime never installs them.
+    static bool registered = false;
+    if (!registered)
+    {
+        registered = true;
+        RegisterScriptBindingsInternalCallList();
+    }
+    if (!FileExists(AppendPathName(managedFolder, kEngineAssemblyFileName).c_str()))
+        return false;
+    static const char* const kArguments[] = {""};
+    InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, kArguments);
+    return IsScriptingRuntimeRunning();
+}

@@ -1,0 +1,98 @@
+// The player's managed runtime: a bundle whose "Managed" folder holds the engine's scripting API
+// and a script assembly runs the behaviours of its first scene, in batch mode and as the shell's
+// program; without the scripting API the same bundle runs without scripts.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
+#include "Runtime/Testing/FileSystem/FileTestSupport.h"
+
+namespace
+{
+std::string ScriptedBundleOptions(const char* scriptClass, bool withAssemblies = true)
+{
+    std::string options;
+    if (withAssemblies)
+        options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_MONO_TEST_ASSEMBLY_PATH + "' ";
+    return options + "-script OrlenMonoTestScripts.dll OrlenTests " + scriptClass;
+}
+
+// Empty when every line is in the output in this order, else the first one missing there.
+std::string FirstMissingInOrder(const std::string& output, const std::vector<std::string>& lines)
+{
+    size_t from = 0;
+    for (const std::string& line : lines)
+    {
+        const size_t at = output.find(line + "\n", from);
+        if (at == std::string::npos)
+            return line;
+        from = at + line.size();
+    }
+    return std::string();
+}
+
+// The script manager resolves its classes in a full scripting API without a complaint.
+void ExpectNoScriptingErrors(const std::string& output)
+{
+    EXPECT_EQ(output.find("Unable to find"), std::string::npos) << output;
+    EXPECT_EQ(output.find("couldn't be found"), std::string::npos) << output;
+    EXPECT_EQ(output.find("is missing"), std::string::npos) << output;
+}
+
+// The shell's program ends through exit() inside its run loop; see PlayerProgramTests.
+std::string ShellPlayerCommand(const std::string& arguments)
+{
+    return std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '") + ORLEN_PLAYER_PROGRAM + "' " + arguments;
+}
+} // namespace
+
+TEST(PlayerScriptingProgram, RunsTheLifeOfASceneBehaviourInBothKindsOfPlayer)
+{
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), ScriptedBundleOptions("PlayerLifeScript"));
+    const std::vector<std::string> life = {
+        "PlayerLifeScript.Awake",    "PlayerLifeScript.Start",    "PlayerLifeScript.Update 1",
+        "PlayerLifeScript.Update 2", "PlayerLifeScript.Update 3", "Player ran 3 frames",
+        "PlayerLifeScript.OnApplicationQuit", "PlayerLifeScript.OnDestroy",
+    };
+    const struct
+    {
+        const char* label;
+        std::string command;
+    } cases[] = {
+        {"batch mode", std::string("'") + ORLEN_PLAYER_PROGRAM + "' -batchmode -frames 3 -bundle '" + folder.Path() + "'"},
+        {"the shell's program", ShellPlayerCommand("-frames 3 -bundle '" + folder.Path() + "'")},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        const ProgramRun run = RunProgram(test.command);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(FirstMissingInOrder(run.output, life), "") << run.output;
+        // One update per frame, no more.
+        EXPECT_EQ(run.output.find("PlayerLifeScript.Update 4"), std::string::npos) << run.output;
+        ExpectNoScriptingErrors(run.output);
+    }
+}
+
+TEST(PlayerScriptingProgram, AScriptThatQuitsEndsThePlayerAfterThatFrame)
+{
+    // Application.Quit is one of the script bindings' internal calls: it reaches the player only
+    // when that list was registered before the runtime started.
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), ScriptedBundleOptions("PlayerQuitScript"));
+    const ProgramRun run = RunProgram(std::string("'") + ORLEN_PLAYER_PROGRAM + "' -batchmode -frames 50 -bundle '" + folder.Path() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Player ran 2 frames\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("MissingMethodException"), std::string::npos) << run.output;
+    ExpectNoScriptingErrors(run.output);
+}
+
+TEST(PlayerScriptingProgram, WithoutTheScriptingAPIABundleRunsWithoutScriptsAndSaysNothing)
+{
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), ScriptedBundleOptions("PlayerLifeScript", false));
+    const ProgramRun run = RunProgram(std::string("'") + ORLEN_PLAYER_PROGRAM + "' -batchmode -frames 2 -bundle '" + folder.Path() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "Initialize engine version: 5.2.2p3 (0a7f3c51d2e9)\nPlayer ran 2 frames\n");
+}
