@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 #include "Runtime/Core/Foundation/Math/RayIntersection.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
 
@@ -405,6 +407,79 @@ void GetClippedPolygonsClipBounds(const Vector3f* const* polygons, const int* ve
     bounds.m_Min.y = std::max(bounds.m_Min.y, -1.0f);
     bounds.m_Max.x = std::min(bounds.m_Max.x, 1.0f);
     bounds.m_Max.y = std::min(bounds.m_Max.y, 1.0f);
+}
+
+void GetShadowCasterVolumePoints(const Vector3f corners[8], const Vector3f& lightDirection, const MinMaxAABB& box,
+                                 dynamic_array<Vector3f>& points)
+{
+    points.resize_uninitialized(0);
+    static const int kFaces[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 3, 7, 4}, {1, 5, 6, 2}, {0, 4, 5, 1}, {3, 2, 6, 7}};
+    std::vector<std::vector<Vector3f>> polygons;
+    for (const auto& face : kFaces)
+        polygons.push_back({corners[face[0]], corners[face[1]], corners[face[2]], corners[face[3]]});
+    const Plane boxPlanes[6] = {Plane(Vector3f(0, 1, 0), -box.m_Min.y), Plane(Vector3f(0, -1, 0), box.m_Max.y),
+                                Plane(Vector3f(1, 0, 0), -box.m_Min.x), Plane(Vector3f(-1, 0, 0), box.m_Max.x),
+                                Plane(Vector3f(0, 0, 1), -box.m_Min.z), Plane(Vector3f(0, 0, -1), box.m_Max.z)};
+    for (int p = 0; p < 6 && !polygons.empty(); ++p)
+    {
+        std::vector<std::vector<Vector3f>> clipped;
+        std::vector<Vector3f> cap;
+        for (const std::vector<Vector3f>& polygon : polygons)
+        {
+            // One plane adds at most one vertex per polygon; cap points are counted in a byte.
+            std::vector<Vector3f> out(polygon.size() * 2 + 1);
+            Vector3f capPoints[256];
+            uint8_t capCount = 0;
+            int count = 0;
+            if (polygon.size() > 127)
+                continue;
+            if (ClipPolygonByPlane(static_cast<int>(polygon.size()), polygon.data(), boxPlanes[p], out.data(), count,
+                                   capPoints, capCount))
+            {
+                out.resize(static_cast<size_t>(count));
+                clipped.push_back(std::move(out));
+            }
+            cap.insert(cap.end(), capPoints, capPoints + capCount);
+        }
+        if (p < 5 && !cap.empty())
+            clipped.push_back(std::move(cap));
+        polygons = std::move(clipped);
+    }
+    size_t vertexCount = 0;
+    for (const std::vector<Vector3f>& polygon : polygons)
+        vertexCount += polygon.size();
+    points.reserve(vertexCount * 2);
+    const Vector3f away = -lightDirection;
+    for (const std::vector<Vector3f>& polygon : polygons)
+    {
+        for (const Vector3f& point : polygon)
+        {
+            points.push_back(point);
+            float nearest = 0.0f;
+            float farthest = 1e30f;
+            bool empty = false;
+            for (int axis = 0; axis < 3 && !empty; ++axis)
+            {
+                const float m = away[axis];
+                if (std::fabs(m) <= 1e-10f)
+                {
+                    empty = point[axis] < box.m_Min[axis] || point[axis] > box.m_Max[axis];
+                    continue;
+                }
+                float t1 = (box.m_Min[axis] - point[axis]) / m;
+                float t2 = (box.m_Max[axis] - point[axis]) / m;
+                if (t1 > t2)
+                    std::swap(t1, t2);
+                nearest = std::max(nearest, t1);
+                farthest = std::min(farthest, t2);
+                empty = nearest > farthest;
+            }
+            if (empty)
+                continue;
+            const float t = farthest >= 0.0f ? farthest : nearest;
+            points.push_back(point + away * t);
+        }
+    }
 }
 
 int PackPlaneGroups(const Plane* planes, int count, PlaneGroup* groups)

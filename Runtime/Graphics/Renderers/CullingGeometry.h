@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Math/AABB.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Plane.h"
@@ -42,6 +43,12 @@ bool ClipPolygonByPlane(int vertexCount, const Vector3f* vertices, const Plane& 
 // and y are kept within [−1, 1].
 void GetClippedPolygonsClipBounds(const Vector3f* const* polygons, const int* vertexCounts, int polygonCount,
                                   const Plane& plane, const Matrix4x4f& clip, MinMaxAABB& bounds);
+
+// The part of the frustum (its eight corners) inside the box, and that part extended away from
+// the light (direction r) to the box's far side: the points whose bounds hold every possible
+// shadow caster. Empty when the frustum misses the box.
+void GetShadowCasterVolumePoints(const Vector3f corners[8], const Vector3f& lightDirection, const MinMaxAABB& box,
+                                 dynamic_array<Vector3f>& points);
 
 // The four plane lanes of SIMD-style culling: planes 4k … 4k+3 as all a, all b, all c, all d.
 struct PlaneGroup

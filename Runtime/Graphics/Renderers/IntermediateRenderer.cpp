@@ -1,5 +1,4 @@
 #include "Runtime/Graphics/Renderers/IntermediateRenderer.h"
-#include <cmath>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -29,26 +28,13 @@ void CleanupIntermediateRendererPoolsEntry(void*)
 InitCleanupRegistration gIntermediateRendererPoolsRegistration(&InitializeIntermediateRendererPoolsEntry,
                                                                &CleanupIntermediateRendererPoolsEntry, 0);
 
-float ScaleOfAxis(const Matrix4x4f& matrix, int column)
-{
-    return Magnitude(Vector3f(matrix[column * 4 + 0], matrix[column * 4 + 1], matrix[column * 4 + 2]));
-}
 } // namespace
 
 int ComputeMatrixTransformKind(const Matrix4x4f& matrix, float tolerance)
 {
-    const float x = ScaleOfAxis(matrix, 0);
-    const float y = ScaleOfAxis(matrix, 1);
-    const float z = ScaleOfAxis(matrix, 2);
-    int kind = 0;
-    if (std::fabs(x - y) > tolerance || std::fabs(y - z) > tolerance || std::fabs(x - z) > tolerance)
-        kind |= 2;
-    else if (std::fabs(x - 1.0f) > tolerance)
-        kind |= 1;
-    const Vector3f axisX(matrix[0], matrix[1], matrix[2]);
-    const Vector3f axisY(matrix[4], matrix[5], matrix[6]);
-    const Vector3f axisZ(matrix[8], matrix[9], matrix[10]);
-    if (Dot(Cross(axisX, axisY), axisZ) < 0.0f)
+    int kind = ClassifyMatrixScale(matrix, tolerance);
+    // A mirrored basis also flips the winding the render loops cull with.
+    if (Dot(Cross(matrix.GetAxisX(), matrix.GetAxisY()), matrix.GetAxisZ()) < 0.0f)
         kind |= 4;
     return kind;
 }

@@ -397,6 +397,19 @@ void Renderer::UpdateTransformInfo()
 
 // Materials and subsets ------------------------------------------------------------------------------
 
+PPtr<Orlen::Material> Renderer::GetMaterial(int index) const
+{
+    if (index < 0 || index >= GetMaterialCount())
+        return PPtr<Orlen::Material>();
+    return m_Materials[index];
+}
+
+void Renderer::SetMaterial(PPtr<Orlen::Material> material, int index)
+{
+    if (index >= 0 && index < GetMaterialCount())
+        m_Materials[index] = material;
+}
+
 void Renderer::SetMaterialCount(int count)
 {
     if (count < 0 || count == GetMaterialCount())
@@ -472,6 +485,26 @@ void Renderer::DeleteCustomProperties()
 {
     ORLEN_DELETE(m_CustomProperties, kMemRenderer);
     m_CustomProperties = nullptr;
+}
+
+bool UpdateRendererBoundsOnGameObject(GameObject& gameObject, AABB& out)
+{
+    // The least-form sprite renderer is a class-25 component without this base.
+    Renderer* renderer = dynamic_cast<Renderer*>(gameObject.FindComponentDerivedFrom(Renderer::kClassID));
+    Transform* transform = gameObject.GetTransformComponent();
+    if (renderer != nullptr && transform != nullptr)
+    {
+        const TransformInfo& info = renderer->RefreshTransformInfo();
+        if (info.localAABB.m_Extent != Vector3f(0, 0, 0))
+        {
+            Matrix4x4f toObject = transform->GetWorldToLocalMatrix();
+            toObject *= info.worldMatrix;
+            TransformAABB(info.localAABB, toObject, out);
+            return true;
+        }
+    }
+    out = AABB::zero;
+    return false;
 }
 
 void RegisterClassCallbacks_Renderer()

@@ -45,15 +45,16 @@ public:
     void UpdateTransformInfo() override;
     virtual void UpdateLocalAABB() {}
     int GetMaterialCount() const override { return static_cast<int>(m_Materials.size()); }
-    PPtr<Orlen::Material> GetMaterial(int index) const override { return m_Materials[index]; }
+    // An index outside the slots names no material.
+    PPtr<Orlen::Material> GetMaterial(int index) const override;
     int GetSubsetIndex(int index) const override;
     virtual void SetSubsetIndex(int index, int value);
     virtual void UpdateSceneRegistration();
     virtual void AddToScene();
     virtual void RemoveFromScene();
 
-    // Stores into an existing slot; the caller keeps the index below the count.
-    void SetMaterial(PPtr<Orlen::Material> material, int index) { m_Materials[index] = material; }
+    // Stores into an existing slot; an index outside the slots is ignored (the list never grows here).
+    void SetMaterial(PPtr<Orlen::Material> material, int index);
     void SetMaterialCount(int count);
     // The renderer's own copy of the slot's material (the default material past the end or for an
     // empty slot), stored into the slot, the list grown to reach it.
@@ -124,5 +125,9 @@ void ProcessPendingRendererUpdates(bool merge);
 // The sizes of the two lists, for checks.
 int GetPendingRendererCount();
 int GetCarriedOverRendererCount();
+
+// The renderer's local box in the game object's own space (its transform's world-to-local matrix
+// times the renderer's world matrix); false and a zero box without a renderer or with an empty box.
+bool UpdateRendererBoundsOnGameObject(GameObject& gameObject, AABB& out);
 
 void RegisterClassCallbacks_Renderer();

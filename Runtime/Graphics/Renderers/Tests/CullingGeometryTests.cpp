@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Renderers/CullingGeometry.h"
@@ -238,4 +239,70 @@ TEST(CullingGeometry, ShadowCasterCandidatesAndTheShadowRegion)
     data.shadowRegionPlane = Plane(Vector3f(-1, 0, 0), 6);
     EXPECT_TRUE(IntersectShadowRegion(data, AABB(Vector3f(7, 0, 0), Vector3f(1, 1, 1))));
     EXPECT_FALSE(IntersectShadowRegion(data, AABB(Vector3f(7.5f, 0, 0), Vector3f(1, 1, 1))));
+}
+
+namespace
+{
+MinMaxAABB BoundsOfPoints(const dynamic_array<Vector3f>& points)
+{
+    MinMaxAABB bounds(Vector3f(1e9f, 1e9f, 1e9f), Vector3f(-1e9f, -1e9f, -1e9f));
+    for (const Vector3f& p : points)
+    {
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            bounds.m_Min[axis] = std::min(bounds.m_Min[axis], p[axis]);
+            bounds.m_Max[axis] = std::max(bounds.m_Max[axis], p[axis]);
+        }
+    }
+    return bounds;
+}
+
+void CubeCorners(float half, const Vector3f& offset, Vector3f corners[8])
+{
+    Matrix4x4f matrix;
+    matrix.SetTranslate(offset);
+    matrix.Scale(Vector3f(half, half, half));
+    GetFrustumCorners(matrix, corners);
+}
+} // namespace
+
+TEST(CullingGeometry, TheShadowCasterVolumeIsTheFrustumInTheBoxExtendedAwayFromTheLight)
+{
+    struct Case
+    {
+        float frustumHalf;
+        Vector3f frustumOffset;
+        float boxHalf;
+        Vector3f min;
+        Vector3f max;
+    };
+    const Vector3f down(0, -1, 0);
+    const Case cases[] = {
+        // A frustum larger than the box: the box itself.
+        {1.0f, Vector3f(0, 0, 0), 0.5f, Vector3f(-0.5f, -0.5f, -0.5f), Vector3f(0.5f, 0.5f, 0.5f)},
+        // A small frustum inside: itself, stretched up to the box's top (away from a downward light).
+        {0.2f, Vector3f(0, 0, 0), 1.0f, Vector3f(-0.2f, -0.2f, -0.2f), Vector3f(0.2f, 1.0f, 0.2f)},
+        // Half inside on x.
+        {1.0f, Vector3f(2, 0, 0), 2.0f, Vector3f(1, -1, -1), Vector3f(2, 2, 1)},
+    };
+    for (const Case& c : cases)
+    {
+        Vector3f corners[8];
+        CubeCorners(c.frustumHalf, c.frustumOffset, corners);
+        dynamic_array<Vector3f> points(kMemTempAlloc);
+        GetShadowCasterVolumePoints(corners, down, MinMaxAABB(Vector3f(-c.boxHalf, -c.boxHalf, -c.boxHalf),
+                                                              Vector3f(c.boxHalf, c.boxHalf, c.boxHalf)), points);
+        ASSERT_FALSE(points.empty()) << c.frustumHalf;
+        const MinMaxAABB bounds = BoundsOfPoints(points);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_NEAR(bounds.m_Min[axis], c.min[axis], 1e-4f) << c.frustumHalf << " axis " << axis;
+            EXPECT_NEAR(bounds.m_Max[axis], c.max[axis], 1e-4f) << c.frustumHalf << " axis " << axis;
+        }
+    }
+    Vector3f corners[8];
+    CubeCorners(1.0f, Vector3f(10, 0, 0), corners);
+    dynamic_array<Vector3f> points(kMemTempAlloc);
+    GetShadowCasterVolumePoints(corners, down, MinMaxAABB(Vector3f(-1, -1, -1), Vector3f(1, 1, 1)), points);
+    EXPECT_TRUE(points.empty());
 }

@@ -261,3 +261,35 @@ TEST_F(RendererTest, DestroyingARendererLeavesTheRegistryAndThePendingList)
     EXPECT_EQ(second.renderer->GetSceneHandle(), 0);
     EXPECT_EQ(GetPendingRendererCount(), 0);
 }
+
+TEST_F(RendererTest, MaterialSlotIndicesOutsideTheListAreChecked)
+{
+    Made made = Make("A");
+    made.renderer->SetMaterialCount(2);
+    made.renderer->SetMaterial(PPtr<Orlen::Material>(41), 1);
+    for (int index : {-1, 2, 100})
+    {
+        made.renderer->SetMaterial(PPtr<Orlen::Material>(42), index);  // ignored: the list never grows here
+        EXPECT_EQ(made.renderer->GetMaterial(index).GetInstanceID(), 0) << index;
+    }
+    EXPECT_EQ(made.renderer->GetMaterialCount(), 2);
+    EXPECT_EQ(made.renderer->GetMaterial(1).GetInstanceID(), 41);
+}
+
+TEST_F(RendererTest, TheRendererBoxInItsGameObjectsSpace)
+{
+    Made made = Make("A", Vector3f(10, 0, 0), 2.0f);
+    AABB box(Vector3f(9, 9, 9), Vector3f(9, 9, 9));
+    ASSERT_TRUE(UpdateRendererBoundsOnGameObject(*made.gameObject, box));
+    EXPECT_EQ(box.m_Center, Vector3f(0, 0, 0));  // the local box, not where the object stands
+    EXPECT_EQ(box.m_Extent, Vector3f(2, 2, 2));
+    made.renderer->localBox = AABB::zero;
+    made.renderer->MarkBoundsDirty();
+    box = AABB(Vector3f(9, 9, 9), Vector3f(9, 9, 9));
+    EXPECT_FALSE(UpdateRendererBoundsOnGameObject(*made.gameObject, box));
+    EXPECT_EQ(box, AABB::zero);
+    GameObject& bare = m_Scene->Create("Bare");
+    box = AABB(Vector3f(9, 9, 9), Vector3f(9, 9, 9));
+    EXPECT_FALSE(UpdateRendererBoundsOnGameObject(bare, box));
+    EXPECT_EQ(box, AABB::zero);
+}
