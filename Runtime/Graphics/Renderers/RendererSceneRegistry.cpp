@@ -94,6 +94,15 @@ BaseRenderer* RendererSceneRegistry::RemoveRenderer(SceneHandle handle)
         m_Nodes[handle].pendingRemoval = 1;
         return removed;
     }
+    if (!m_PendingRemovals.empty())
+    {
+        // The deferred removals go first, so that no node whose renderer may be gone is moved
+        // into this slot; they may move this renderer's node too.
+        ApplyDeferredRemovals();
+        if (removed == nullptr)
+            return nullptr;
+        handle = static_cast<Renderer*>(removed)->GetSceneHandle();
+    }
     if (handle < static_cast<SceneHandle>(GetStaticNodeCount()))
     {
         m_Visibility[handle] = 0;
@@ -145,7 +154,8 @@ void RendererSceneRegistry::ApplyPendingBoundsUpdates()
         if (handle < 0 || handle >= static_cast<SceneHandle>(m_Nodes.size()))
             continue;
         SceneNode& node = m_Nodes[handle];
-        if (!node.boundsDirty || node.renderer == nullptr)
+        // A node whose removal waits may hold a renderer that is already gone.
+        if (!node.boundsDirty || node.renderer == nullptr || node.pendingRemoval)
             continue;
         node.renderer->GetWorldAABB(m_NodeBounds[handle]);
         node.boundsDirty = 0;

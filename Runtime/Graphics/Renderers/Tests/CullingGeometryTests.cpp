@@ -75,7 +75,9 @@ TEST(CullingGeometry, RaysAgainstPlanesSegmentsBoxesAndTriangles)
         float t = 123.0f;
         EXPECT_EQ(IntersectRayPlane(floor, c.ray, t), c.hit);
         if (c.t != 0.0f || c.hit)
+        {
             EXPECT_FLOAT_EQ(t, c.t);
+        }
     }
     Vector3f point;
     EXPECT_TRUE(IntersectSegmentPlane(Vector3f(0, 2, 0), Vector3f(0, -2, 0), floor, point));

@@ -149,3 +149,24 @@ TEST_F(RendererTest, CallbacksOfTheInvisibleWalkCannotShrinkTheArraysUnderIt)
     // B was told once, by its own removal; the walk did not read its node again.
     EXPECT_EQ(LogOf("OnBecameInvisible"), (std::vector<std::string>{"A.OnBecameInvisible", "B.OnBecameInvisible"}));
 }
+
+TEST_F(RendererTest, ARemovalAfterTheCallbacksCarriesOutTheDeferredOnesFirst)
+{
+    Made a = MakeRegistered("A");
+    Made b = MakeRegistered("B");
+    Made c = MakeRegistered("C");
+    RendererSceneRegistry& registry = GetRendererSceneRegistry();
+    // C is destroyed by a script while callbacks run: its node waits, its renderer is gone.
+    registry.SetCallbacksActive(true);
+    DestroyComponent(*c.gameObject, *c.renderer);
+    registry.SetCallbacksActive(false);
+    SceneBuilder::TransformOf(*b.gameObject).SetPosition(Vector3f(4, 0, 0));
+    registry.ApplyPendingBoundsUpdates();  // skips the waiting node
+    // Removing A now must not move C's dead node into A's slot.
+    a.renderer->SetEnabled(false);
+    ASSERT_EQ(registry.GetNodeCount(), 1u);
+    EXPECT_EQ(registry.GetNode(0).renderer, b.renderer);
+    EXPECT_EQ(b.renderer->GetSceneHandle(), 0);
+    EXPECT_EQ(registry.GetBoundsOf(0).m_Center, Vector3f(4, 0, 0));
+    EXPECT_TRUE(registry.GetPendingRemovals().empty());
+}
