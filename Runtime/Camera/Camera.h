@@ -10,6 +10,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/Renderers/CullResults.h"
 
 class RenderTexture;
 class Shader;
@@ -44,12 +45,6 @@ struct CameraMatrixState
     bool implicitSkyboxProjection = true;
 };
 
-// What one cull hands to the render that follows it. The scene cull fills it in once culling is
-// built; until then a cull only marks it done.
-struct CullResults
-{
-    bool cullingDone = false;
-};
 
 // Flags of Camera::Render.
 enum CameraRenderFlags : uint32_t

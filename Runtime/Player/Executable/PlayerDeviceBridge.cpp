@@ -2,6 +2,7 @@
 #include "Classes/EngineEntryPoints.h"
 #include "Platform/Shell/UserDefaults.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
 #include "Runtime/GfxDevice/SampleQuad.h"
 
@@ -32,6 +33,16 @@ void PlayerDeviceBridge::SetSRGBWrite(bool enable) { m_Device.SetSRGBWrite(enabl
 void PlayerDeviceBridge::WaitAllGeometryJobs() { m_Device.WaitAllGeometryJobs(); }
 void PlayerDeviceBridge::SetStereoTarget(int eye) { m_Device.SetStereoTarget(eye); }
 void PlayerDeviceBridge::FinishRendering() { m_Device.FinishRendering(); }
+
+void PlayerScreenClear::NotifyBecameInvisible()
+{
+    GetRendererSceneRegistry().NotifyBecameInvisible();
+}
+
+void PlayerScreenClear::ClearIntermediateRenderers()
+{
+    GetRendererSceneRegistry().ClearIntermediateRenderers();
+}
 
 void PlayerScreenClear::RenderCameras()
 {

@@ -41,14 +41,15 @@ private:
 };
 
 // What the player draws while no camera exists: each frame's camera pass clears the whole screen
-// to the background colour. The other rendering steps have nothing to do.
+// to the background colour; the renderer scene registry reports the renderers no longer seen and
+// drops the frame's intermediate renderers. The other rendering steps have nothing to do.
 class PlayerScreenClear : public IPlayerRendering
 {
 public:
     PlayerScreenClear(const ColorRGBAf& background, const ColorRGBAf& quad) : m_Background(background), m_Quad(quad) {}
 
-    void NotifyBecameInvisible() override {}
-    void ClearIntermediateRenderers() override {}
+    void NotifyBecameInvisible() override;
+    void ClearIntermediateRenderers() override;
     void UpdateSkinnedMeshes() override {}
     void RenderOffscreenCameras() override {}
     void RenderCameras() override;

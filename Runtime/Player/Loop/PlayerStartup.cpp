@@ -2,6 +2,7 @@
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include <string>
 #include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/Camera/CullingGroups/CullingGroup.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -178,6 +179,7 @@ bool InitializeEngine()
     CreateBatchDeleteThread();
     RegisterPlayerClassCallbacks();
     RegisterClassList();
+    InstallCullingGroups();
     InitializeAllClasses();
     CreateAsyncReadManager();
     CreateMessageDispatchTable();
@@ -359,6 +361,8 @@ bool PlayerCleanup(bool force)
     if (platform != nullptr)
         platform->SynchronizeUserDefaults();
     CleanupEngine();
+    // The groups hold handles of the managed runtime.
+    UninstallCullingGroups();
     if (IPlayerScripting* scripting = GetIPlayerScripting())
         scripting->Shutdown();
     if (platform != nullptr)

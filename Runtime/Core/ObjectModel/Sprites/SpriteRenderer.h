@@ -7,11 +7,11 @@
 // reference to the sprite it draws, stored as "m_Sprite" (the type-tolerant read takes it from a
 // stored renderer and skips the rendering fields). It draws nothing; its class initialiser (the
 // default sprite material) arrives with the graphics layer.
-class SpriteRenderer : public Renderer
+class SpriteRenderer : public StandIn::Renderer
 {
-    ORLEN_DECLARE_OBJECT_CLASS(SpriteRenderer, Renderer, false)
+    ORLEN_DECLARE_OBJECT_CLASS(SpriteRenderer, StandIn::Renderer, false)
 public:
-    SpriteRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode) {}
+    SpriteRenderer(MemoryLabel label, ObjectCreationMode mode) : StandIn::Renderer(label, mode) {}
 
     template<class Kind>
     void Transfer(Kind& transfer);

@@ -228,7 +228,12 @@ void LiveAndShutDown(const std::string& bundle)
     PlayerLoadFirstScene();
     dynamic_array<int> gameObjects(kMemTempAlloc);
     CollectLiveInstanceIDsOfClass(kClassGameObject, gameObjects, false);
-    EXPECT_EQ(gameObjects.size(), 3u); // the sample scene's camera, light and quad
+    // The sample scene's camera, light and quad, and the renderers' hidden fallback transform.
+    int hiddenGameObjects = 0;
+    for (int instanceID : gameObjects)
+        hiddenGameObjects += FindInstanceIDInMap(instanceID)->GetHideFlags() == 61 ? 1 : 0;
+    EXPECT_EQ(gameObjects.size(), 4u);
+    EXPECT_EQ(hiddenGameObjects, 1);
     for (int slot = kSceneSettingsSlot; slot < kManagerSlotCount; ++slot)
         EXPECT_EQ(GetManagerFromSlot(slot) != nullptr, GetManagerSlotTable().classIDs[slot] != -1) << slot;
     for (int frame = 0; frame < 3; ++frame)
@@ -239,7 +244,7 @@ void LiveAndShutDown(const std::string& bundle)
     EXPECT_EQ(gLifeEvents, (std::vector<std::string>{
                                "audio:RecreateVideoTextures", "screen:SetShowCursor:1", "screen:SetCursorInsideScreen:0",
                                "list17:preloadThread=0", "platform:SynchronizeUserDefaults", "device:FinishRendering",
-                               "list12:gameObjects=3", "shaders:ClearGlobalShaderStateCache",
+                               "list12:gameObjects=4", "shaders:ClearGlobalShaderStateCache",
                                "shaders:ReleaseMaterialsSharedPropertyData", "modules:cleanup",
                                "rendering:ReleaseCullingVertexBuffers", "shaders:ReleaseShaderState", "screen:deleted",
                                "scripting:Shutdown", "platform:ResetPlatformInput",

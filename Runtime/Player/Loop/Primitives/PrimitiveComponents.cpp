@@ -33,7 +33,6 @@ template<class Kind>
 void MeshRenderer::Transfer(Kind& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Materials, "m_Materials");
 }
 ORLEN_IMPLEMENT_TRANSFER_SLOTS(MeshRenderer)
 
@@ -41,9 +40,9 @@ void MeshRenderer::SetMaterial(PPtr<StandIn::Material> material, int slot)
 {
     if (slot < 0)
         return;
-    if (static_cast<size_t>(slot) >= m_Materials.size())
-        m_Materials.resize_initialized(static_cast<size_t>(slot) + 1, PPtr<StandIn::Material>());
-    m_Materials[static_cast<size_t>(slot)] = material;
+    if (slot >= GetMaterialCount())
+        SetMaterialCount(slot + 1);
+    Renderer::SetMaterial(PPtr<Orlen::Material>(material.GetInstanceID()), slot);
 }
 
 void MeshRenderer::SetSharedMesh(PPtr<Mesh> mesh)
@@ -53,13 +52,6 @@ void MeshRenderer::SetSharedMesh(PPtr<Mesh> mesh)
         resolved->AddUser(m_MeshUser);
     else
         m_MeshUser.RemoveFromList();
-}
-
-PPtr<StandIn::Material> MeshRenderer::GetMaterial(int slot) const
-{
-    if (slot < 0 || static_cast<size_t>(slot) >= m_Materials.size())
-        return PPtr<StandIn::Material>();
-    return m_Materials[static_cast<size_t>(slot)];
 }
 
 void MeshCollider::Reset()
@@ -88,6 +80,8 @@ ORLEN_IMPLEMENT_TRANSFER_SLOTS(MeshCollider)
 
 void RegisterPrimitiveComponentClassCallbacks()
 {
+    // The mesh renderer's base comes with it: every process that makes primitives has the real one.
+    RegisterClassCallbacks_Renderer();
     RegisterClassCallbacks(MeshFilter::kClassID, &RegisterObjectClass<MeshFilter>, &MeshFilter::InitializeClass,
                            nullptr, nullptr);
     RegisterClassCallbacks(MeshRenderer::kClassID, &RegisterObjectClass<MeshRenderer>, nullptr, nullptr, nullptr);

@@ -4,6 +4,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/Component.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Renderers/Renderer.h"
 #include "common/runtime/StandInClasses.gen.h"
 
 // The least forms of the components a primitive is made of, until the meshes, renderers and
@@ -33,28 +34,28 @@ private:
     PPtr<Mesh> m_Mesh;
 };
 
-// A renderer of a mesh: the mesh its filter gave it and its material list.
+// A renderer of a mesh: the mesh its filter gave it, drawn with the renderer base's material list.
 class MeshRenderer : public Renderer
 {
     ORLEN_DECLARE_OBJECT_CLASS(MeshRenderer, Renderer, false)
 public:
-    MeshRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode) {}
+    MeshRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererMesh, label, mode) {}
 
-    // Stored: "m_Materials".
+    // Stored: the renderer's fields.
     template<class Kind>
     void Transfer(Kind& transfer);
     ORLEN_DECLARE_TRANSFER_SLOTS;
 
+    // Draws nothing until the mesh renderers arrive.
+    void Render(int subsetIndex, const ChannelBindingMap& channels) override {}
+
     // Stores the material in the slot, growing the list to reach it.
     void SetMaterial(PPtr<StandIn::Material> material, int slot);
-    PPtr<StandIn::Material> GetMaterial(int slot) const;
-    int GetMaterialCount() const { return static_cast<int>(m_Materials.size()); }
     // Also joins the mesh's users, leaving the previous mesh's.
     void SetSharedMesh(PPtr<Mesh> mesh);
     PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
 
 private:
-    dynamic_array<PPtr<StandIn::Material>> m_Materials{kMemRenderer};
     PPtr<Mesh> m_Mesh; // given by the mesh filter, not stored
     MeshUserNode m_MeshUser{this};
 };
@@ -80,5 +81,5 @@ private:
     PPtr<Mesh> m_Mesh;
 };
 
-// The three classes' entries in the class list; run before the class list.
+// The three classes' entries in the class list, with the renderer base's; run before the class list.
 void RegisterPrimitiveComponentClassCallbacks();

@@ -134,7 +134,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassScriptMapper, "OrlenMaterials"},
         {kClassTexture2D, "OrlenTextures"}, {kClassCubemap, "OrlenTextures"}, {kClassTexture3D, "OrlenTextures"},
         {kClassRenderTexture, "OrlenTextures"}, {kClassWebCamTexture, "OrlenTextures"},
-        {kClassMesh, "OrlenMeshes"},
+        {kClassMesh, "OrlenMeshes"}, {kClassRenderer, "OrlenRenderers"},
         {kClassCamera, "OrlenCameras"}, {kClassGraphicsSettings, "OrlenCameras"}, {kClassQualitySettings, "OrlenCameras"}};
     for (const ClassTableEntry& entry : kClassTable)
     {

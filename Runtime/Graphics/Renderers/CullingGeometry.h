@@ -1,0 +1,99 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/Foundation/Math/AABB.h"
+#include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Core/Foundation/Math/Plane.h"
+#include "Runtime/Core/Foundation/Math/Ray.h"
+#include "Runtime/Core/Foundation/Math/RayIntersection.h"
+#include "Runtime/Core/Foundation/Math/Vector4.h"
+#include "Runtime/Graphics/Renderers/SceneNode.h"
+
+// IntersectAABBAABB and the one-distance IntersectRayAABB are the foundation's (AABB.h,
+// RayIntersection.h). Geometric tests shared by every kind of culling. Planes keep their points x with n·x + d ≥ 0
+// and are not normalised. All functions are pure and run on any thread.
+
+
+bool IntersectAABBPlanes(const AABB& box, const Plane* planes, int count);
+bool IntersectAABBFrustum(const AABB& box, const Plane planes[6]);
+bool IntersectAABBPlanesMasked(const AABB& box, const Plane* planes, uint32_t mask);
+bool IntersectAABBAABBStrict(const AABB& a, const AABB& b);
+bool IntersectMinMaxAABB(const MinMaxAABB& a, const MinMaxAABB& b);
+bool IntersectAABBAABBOut(const MinMaxAABB& a, const MinMaxAABB& b, MinMaxAABB& out);
+bool IntersectSphereAABB(const AABB& box, const Vector3f& center, float radius);
+bool IntersectSphereTransformedAABB(const AABB& localBox, const Matrix4x4f& world, int transformType,
+                                    const Vector3f& center, float radius);
+float PointOutsideDistance(const Vector3f& point, const Plane* planes, int count);
+bool IntersectRayPlane(const Plane& plane, const Ray& ray, float& t);
+bool IntersectSegmentPlane(const Vector3f& p0, const Vector3f& p1, const Plane& plane, Vector3f& point);
+bool IntersectRayAABB(const Ray& ray, const AABB& box, float& tNear, float& tFar);
+bool IntersectRayTriangle(const Ray& ray, const Vector3f& a, const Vector3f& b, const Vector3f& c, float& t);
+float TriangleArea(const Vector3f& a, const Vector3f& b, const Vector3f& c);
+
+// Frustum corners in clip-corner order: 0 (−1,−1,−1), 1 (1,−1,−1), 2 (1,1,−1), 3 (−1,1,−1), then
+// the far ones 4–7 likewise.
+void GetFrustumCorners(const Matrix4x4f& clipToWorld, Vector3f corners[8]);
+void SliceFrustumCorners(const Vector3f corners[8], Vector3f out[8], float nearFraction, float farFraction);
+void GetFrustumSliceBoundingSphere(const Vector3f corners[8], Vector3f& center, float& radius);
+void GetSpotLightPyramid(const Matrix4x4f& lightToWorld, float range, float cotangentHalfAngle, Vector3f points[5]);
+// One Sutherland–Hodgman step; cut points are appended to the cap (capCount is a byte).
+bool ClipPolygonByPlane(int vertexCount, const Vector3f* vertices, const Plane& plane, Vector3f* out, int& outCount,
+                        Vector3f* capPoints, uint8_t& capCount);
+// Clips each polygon by the plane and grows bounds by the clip-space images of what remains; x
+// and y are kept within [−1, 1].
+void GetClippedPolygonsClipBounds(const Vector3f* const* polygons, const int* vertexCounts, int polygonCount,
+                                  const Plane& plane, const Matrix4x4f& clip, MinMaxAABB& bounds);
+
+// The part of the frustum (its eight corners) inside the box, and that part extended away from
+// the light (direction r) to the box's far side: the points whose bounds hold every possible
+// shadow caster. Empty when the frustum misses the box.
+void GetShadowCasterVolumePoints(const Vector3f corners[8], const Vector3f& lightDirection, const MinMaxAABB& box,
+                                 dynamic_array<Vector3f>& points);
+
+// The four plane lanes of SIMD-style culling: planes 4k … 4k+3 as all a, all b, all c, all d.
+struct PlaneGroup
+{
+    float a[4];
+    float b[4];
+    float c[4];
+    float d[4];
+};
+// Packs the planes; a group that is not full repeats the last plane. Returns the group count.
+int PackPlaneGroups(const Plane* planes, int count, PlaneGroup* groups);
+bool IntersectAABBPlanesSIMD(const AABB& box, const PlaneGroup* groups, int planeCount);
+bool IntersectSpherePlanesSIMD(const Vector4f& sphere, const PlaneGroup* groups, int planeCount);
+
+// The shadow-culling record of a camera, as far as the caster filters read it.
+struct ShadowCullData
+{
+    Vector3f cameraPosition;
+    float layerCullDistances[32] = {};
+    uint8_t layerCullSpherical = 0;
+    float distanceOffset = 0.0f;
+    Plane shadowRegionPlane;
+    Vector3f shadowRegionCenter;
+    float shadowRegionRadius = 0.0f;
+    float quickAcceptRadiusSq = 0.0f;
+    uint8_t useSphere = 0;
+};
+
+struct ShadowCasterCullInput
+{
+    const ShadowCullData* cullData = nullptr;
+    uint8_t excludeLightmapped = 0;
+    uint32_t casterCullingMask = 0xFFFFFFFFu;
+    Matrix4x4f lightView;        // volume filter
+    Matrix4x4f lightProjection;  // volume filter
+    Plane volumePlanes[6];       // volume filter
+    Vector3f sphereCenter;       // sphere filter
+    float sphereRadius = 0.0f;   // sphere filter
+};
+
+bool IsShadowCasterCandidate(const ShadowCasterCullInput& input, const SceneNode& node, const AABB& bounds);
+// Each keeps the indices of the list that pass, in order.
+void CullShadowCasters(const ShadowCasterCullInput& input, const SceneNode* nodes, const AABB* bounds, IndexList& list);
+void CullShadowCastersInSphere(const ShadowCasterCullInput& input, const SceneNode* nodes, const AABB* bounds,
+                               IndexList& list);
+void CullShadowCastersInVolume(const ShadowCasterCullInput& input, const SceneNode* nodes, const AABB* bounds,
+                               IndexList& list);
+bool IntersectShadowRegion(const ShadowCullData& data, const AABB& box);
