@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
@@ -259,6 +260,25 @@ void LiveAndShutDown(const std::string& bundle)
     EXPECT_EQ(GetTempTexturePool(), nullptr);
     PlayerCleanupRuntime();
 }
+
+// Runs the body in a child process with a shell engine over a fresh sample bundle (the engine not
+// started yet), then shuts the player down; the child's failures fail the test.
+void ExpectShellEngineLifeInChild(const std::function<void(PlayerShellEngine& engine, const std::string& bundle)>& body)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path());
+    const std::string bundle = folder.Path();
+    EXPECT_EXIT(
+        {
+            PlayerInitRuntime();
+            PlayerShellEngine engine{PlayerShellEngine::Options()};
+            body(engine, bundle);
+            PlayerCleanup(true);
+            EndLife(bundle);
+        },
+        testing::ExitedWithCode(0), "");
+}
 } // namespace
 
 TEST(PlayerLifeDeathTest, StartsUpAndShutsDownInOrderJoiningEveryEngineThread)
@@ -323,75 +343,55 @@ TEST(PlayerLifeDeathTest, AGPUBelowTheContentsNeedsFailsGraphicsStartUp)
 
 TEST(PlayerLifeDeathTest, TheShellsControllerInputReachesTheInputManager)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    TemporaryFolder folder;
-    WriteSampleBundleWithProgram(folder.Path());
-    const std::string bundle = folder.Path();
-    EXPECT_EXIT(
-        {
-            PlayerInitRuntime();
-            PlayerShellEngine engine{PlayerShellEngine::Options()};
-            EXPECT_EQ(engine.KeyCodeForName("joystick 1 button 14"), 0) << "no key names before the engine starts";
-            engine.SetJoystickAxis(1, 3, 1.0f); // no input manager yet: nothing
-            ASSERT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
-            InputManager& input = GetInputManager();
-            engine.SetJoystickAxis(1, 3, -0.5f);
-            EXPECT_FLOAT_EQ(input.GetJoystickAxis(1, 3), -0.5f);
-            const int perJoystick = engine.KeyCodeForName("joystick 1 button 14");
-            const int anyJoystick = engine.KeyCodeForName("joystick button 14");
-            EXPECT_EQ(perJoystick, kFirstJoystickButtonKey + 14);
-            EXPECT_EQ(anyJoystick, kFirstAnyJoystickButtonKey + 14);
-            EXPECT_EQ(engine.KeyCodeForName("no such key"), 0);
-            engine.SetKeyState(perJoystick, true);
-            engine.SetKeyState(0, true); // no key: ignored
-            EXPECT_TRUE(input.GetKeyDown(perJoystick));
-            EXPECT_FALSE(input.GetKey(anyJoystick));
-            PlayerCleanup(true);
-            EndLife(bundle);
-        },
-        testing::ExitedWithCode(0), "");
+    ExpectShellEngineLifeInChild([](PlayerShellEngine& engine, const std::string& bundle) {
+        EXPECT_EQ(engine.KeyCodeForName("joystick 1 button 14"), 0) << "no key names before the engine starts";
+        engine.SetJoystickAxis(1, 3, 1.0f); // no input manager yet: nothing
+        ASSERT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
+        InputManager& input = GetInputManager();
+        engine.SetJoystickAxis(1, 3, -0.5f);
+        EXPECT_FLOAT_EQ(input.GetJoystickAxis(1, 3), -0.5f);
+        const int perJoystick = engine.KeyCodeForName("joystick 1 button 14");
+        const int anyJoystick = engine.KeyCodeForName("joystick button 14");
+        EXPECT_EQ(perJoystick, kFirstJoystickButtonKey + 14);
+        EXPECT_EQ(anyJoystick, kFirstAnyJoystickButtonKey + 14);
+        EXPECT_EQ(engine.KeyCodeForName("no such key"), 0);
+        engine.SetKeyState(perJoystick, true);
+        engine.SetKeyState(0, true); // no key: ignored
+        EXPECT_TRUE(input.GetKeyDown(perJoystick));
+        EXPECT_FALSE(input.GetKey(anyJoystick));
+    });
 }
 
 TEST(PlayerLifeDeathTest, AFingerLeftOutOfAnEventStaysDownUntilItEnds)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    TemporaryFolder folder;
-    WriteSampleBundleWithProgram(folder.Path());
-    const std::string bundle = folder.Path();
-    EXPECT_EXIT(
-        {
-            PlayerInitRuntime();
-            PlayerShellEngine engine{PlayerShellEngine::Options()};
-            ASSERT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
-            engine.StartInput();
-            auto view = std::make_shared<plat::View>("main", plat::View::Frame{0, 0, 64, 32});
-            auto first = std::make_shared<plat::Touch>(view);
-            auto second = std::make_shared<plat::Touch>(view);
-            auto phasesAfterFrame = [&] {
-                engine.UpdateInput();
-                std::vector<int> phases;
-                ScriptTouch touch;
-                for (int i = 0; GetTouch(i, touch); ++i)
-                    phases.push_back(touch.phase);
-                return phases;
-            };
-            first->Record(plat::Touch::kBegan, 1, 1, 0.0);
-            second->Record(plat::Touch::kBegan, 9, 9, 0.0);
-            engine.Touches(plat::Touch::kBegan, plat::TouchList{first, second});
-            EXPECT_EQ(phasesAfterFrame(), (std::vector<int>{0, 0}));
-            // Only the first finger moves: the second is still down, not lost.
-            first->Record(plat::Touch::kMoved, 2, 2, 0.1);
-            engine.Touches(plat::Touch::kMoved, plat::TouchList{first});
-            EXPECT_EQ(phasesAfterFrame(), (std::vector<int>{1, 2}));
-            first->Record(plat::Touch::kEnded, 2, 2, 0.2);
-            engine.Touches(plat::Touch::kEnded, plat::TouchList{first});
-            EXPECT_EQ(phasesAfterFrame(), (std::vector<int>{3, 2}));
-            second->Record(plat::Touch::kMoved, 8, 8, 0.3);
-            engine.Touches(plat::Touch::kMoved, plat::TouchList{second});
-            EXPECT_EQ(phasesAfterFrame(), (std::vector<int>{1}));
-            engine.StopInput();
-            PlayerCleanup(true);
-            EndLife(bundle);
-        },
-        testing::ExitedWithCode(0), "");
+    ExpectShellEngineLifeInChild([](PlayerShellEngine& engine, const std::string& bundle) {
+        ASSERT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
+        engine.StartInput();
+        auto view = std::make_shared<plat::View>("main", plat::View::Frame{0, 0, 64, 32});
+        auto first = std::make_shared<plat::Touch>(view);
+        auto second = std::make_shared<plat::Touch>(view);
+        auto phasesAfterFrame = [&] {
+            engine.UpdateInput();
+            std::vector<int> phases;
+            ScriptTouch touch;
+            for (int i = 0; GetTouch(i, touch); ++i)
+                phases.push_back(touch.phase);
+            return phases;
+        };
+        first->Record(plat::Touch::kBegan, 1, 1, 0.0);
+        second->Record(plat::Touch::kBegan, 9, 9, 0.0);
+        engine.Touches(plat::Touch::kBegan, plat::TouchList{first, second});
+        EXPECT_EQ(phasesAfterFrame(), (std::vector<int>{0, 0}));
+        // Only the first finger moves: the second is still down, not lost.
+        first->Record(plat::Touch::kMoved, 2, 2, 0.1);
+        engine.Touches(plat::Touch::kMoved, plat::TouchList{first});
+        EXPECT_EQ(phasesAfterFrame(), (std::vector<int>{1, 2}));
+        first->Record(plat::Touch::kEnded, 2, 2, 0.2);
+        engine.Touches(plat::Touch::kEnded, plat::TouchList{first});
+        EXPECT_EQ(phasesAfterFrame(), (std::vector<int>{3, 2}));
+        second->Record(plat::Touch::kMoved, 8, 8, 0.3);
+        engine.Touches(plat::Touch::kMoved, plat::TouchList{second});
+        EXPECT_EQ(phasesAfterFrame(), (std::vector<int>{1}));
+        engine.StopInput();
+    });
 }
