@@ -16,6 +16,8 @@
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Renderers/Renderer.h"
+#include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
 
@@ -672,6 +674,11 @@ void Camera::Cull(CullResults& results)
     m_IsCulling = true;
     if (CameraRegistry* registry = GetCameraRegistryPtr())
         registry->SetCurrentCamera(this);
+    ProcessPendingRendererUpdates(false);
+    RendererSceneRegistry& sceneRegistry = GetRendererSceneRegistry();
+    sceneRegistry.ApplyPendingBoundsUpdates();
+    SetSceneNodeLists(results.cullingParameters, &m_IntermediateRenderers);
+    AllocateVisibleIndexLists(results, results.cullingParameters.nodeLists);
     results.cullingDone = true;
     m_IsCulling = false;
 }
@@ -716,6 +723,9 @@ void Camera::Render(CullResults& results, uint32_t flags)
 
     m_CurrentTargetTexture = GetTargetTexture();
     m_IsRendering = false;
+    results.WaitForJobs();
+    if ((flags & kCameraRenderKeepIntermediateRenderers) == 0)
+        m_IntermediateRenderers.ClearFrom(0);
     CleanupAfterRender();
 }
 

@@ -11,6 +11,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
+#include "Runtime/Graphics/Renderers/IntermediateRenderer.h"
 
 class RenderTexture;
 class Shader;
@@ -51,6 +52,7 @@ enum CameraRenderFlags : uint32_t
 {
     kCameraRenderEvenIfDisabled = 1,
     kCameraRenderSetTargets = 2,
+    kCameraRenderKeepIntermediateRenderers = 0x40,
 };
 
 // The component through which the scene is seen: the stored viewing settings, the view,
@@ -181,13 +183,18 @@ public:
     // the registry membership.
     void CopyFrom(const Camera& other);
 
-    // --- Rendering. The cull and render sequence is the least one: the cull only marks the results
-    // done, the render sets up the target, viewport and matrices and clears as the flags say.
+    // --- Rendering. The cull and render sequence is the least one: the cull works off the queued
+    // renderers and hands the results the node lists (the scene's, the frame's intermediate
+    // renderers and this camera's own), the render sets up the target, viewport and matrices,
+    // clears as the flags say and then empties this camera's intermediate renderers unless asked
+    // to keep them.
     void Cull(CullResults& results);
     void Render(CullResults& results, uint32_t flags);
     // Clears the render rectangle as the clear flags say (colour only when colorOnly).
     void ClearForRenderLoop(bool colorOnly);
     void CleanupAfterRender();
+    // Renderers drawn by this camera only; emptied after each of its renders.
+    IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
 
 protected:
     void EnterManagerLists() override;
@@ -247,6 +254,7 @@ private:
     bool m_IsRendering = false;
     bool m_IsCulling = false;
     bool m_ClearStencilAfterLightingPass = false;
+    IntermediateRenderers m_IntermediateRenderers;
     float m_StereoSeparation = 0.022f;
     float m_StereoConvergence = 10.0f;
     bool m_StereoMirrorMode = false;

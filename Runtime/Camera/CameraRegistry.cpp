@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 
 namespace
@@ -161,6 +162,19 @@ void CameraRegistry::InvokeOnRenderObject()
 {
     if (gRenderObjectCallbacks != nullptr)
         gRenderObjectCallbacks->InvokeOnRenderObject();
+}
+
+void CameraRegistry::ClearAllIntermediateRenderers()
+{
+    GetRendererSceneRegistry().ApplyPendingBoundsUpdates();
+    for (const CameraList* list : {&m_OffscreenCameras, &m_Cameras})
+    {
+        for (const PPtr<Camera>& id : *list)
+        {
+            if (Camera* camera = id.Resolve())
+                camera->GetIntermediateRenderers().ClearFrom(0);
+        }
+    }
 }
 
 void CameraRegistry::UpdateImplicitAspects()

@@ -48,6 +48,9 @@ public:
     const std::multimap<int, ICustomRenderer*>& GetCustomRenderers() const { return m_CustomRenderers; }
 
     void InvokeOnRenderObject();
+    // Once a frame: the pending bounds are applied, then every camera's own intermediate renderers
+    // (off-screen cameras first) are deleted.
+    void ClearAllIntermediateRenderers();
     void UpdateImplicitAspects();
     // A render texture is about to destroy the surface: every off-screen camera drawing into it
     // logs "Releasing render texture that is set as Camera.targetTexture!" and goes back to the screen.

@@ -1,6 +1,7 @@
 #include "Runtime/Player/Executable/PlayerDeviceBridge.h"
 #include "Classes/EngineEntryPoints.h"
 #include "Platform/Shell/UserDefaults.h"
+#include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
@@ -42,6 +43,12 @@ void PlayerScreenClear::NotifyBecameInvisible()
 void PlayerScreenClear::ClearIntermediateRenderers()
 {
     GetRendererSceneRegistry().ClearIntermediateRenderers();
+}
+
+void PlayerScreenClear::ClearAllCameraIntermediateRenderers()
+{
+    if (CameraRegistry* registry = GetCameraRegistryPtr())
+        registry->ClearAllIntermediateRenderers();
 }
 
 void PlayerScreenClear::RenderCameras()

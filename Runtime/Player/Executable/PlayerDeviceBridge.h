@@ -53,7 +53,7 @@ public:
     void UpdateSkinnedMeshes() override {}
     void RenderOffscreenCameras() override {}
     void RenderCameras() override;
-    void ClearAllCameraIntermediateRenderers() override {}
+    void ClearAllCameraIntermediateRenderers() override;
     void UpdateProceduralMaterials() override {}
     void ReleaseCullingVertexBuffers() override {}
 

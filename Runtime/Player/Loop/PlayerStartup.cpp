@@ -46,6 +46,7 @@
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/PlayerGfxDevice.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
+#include "Runtime/Player/Loop/PlayerSceneRendering.h"
 #include "Runtime/Player/Loop/PlayerSubsystems.h"
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
@@ -180,6 +181,7 @@ bool InitializeEngine()
     RegisterPlayerClassCallbacks();
     RegisterClassList();
     InstallCullingGroups();
+    InstallPlayerSceneRendering();
     InitializeAllClasses();
     CreateAsyncReadManager();
     CreateMessageDispatchTable();
@@ -363,6 +365,7 @@ bool PlayerCleanup(bool force)
     CleanupEngine();
     // The groups hold handles of the managed runtime.
     UninstallCullingGroups();
+    UninstallPlayerSceneRendering();
     if (IPlayerScripting* scripting = GetIPlayerScripting())
         scripting->Shutdown();
     if (platform != nullptr)
