@@ -2,6 +2,7 @@
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferPPtr.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Serialization/Transfer/Transfers/TransferMath.h"
 #include "Runtime/Shaders/Materials/Material.h"
 
