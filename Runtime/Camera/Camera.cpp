@@ -16,6 +16,8 @@
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Renderers/CullResultsLOD.h"
+#include "Runtime/Graphics/Renderers/LODGroupManager.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
@@ -137,6 +139,7 @@ void Camera::CleanupBeforeDestroy()
     if (RenderTexture* texture = GetTargetTexture())
         texture->Release();
     CleanupAfterRender();
+    RemoveCameraFromLODManagers(this);
     Behaviour::CleanupBeforeDestroy();
 }
 
@@ -679,6 +682,16 @@ void Camera::Cull(CullResults& results)
     sceneRegistry.ApplyPendingBoundsUpdates();
     SetSceneNodeLists(results.cullingParameters, &m_IntermediateRenderers);
     AllocateVisibleIndexLists(results, results.cullingParameters.nodeLists);
+    LODParameters& lodParameters = results.cullingParameters.lodParameters;
+    lodParameters.isOrthographic = m_Orthographic ? 1 : 0;
+    lodParameters.cameraPosition = GetPosition();
+    lodParameters.fieldOfView = m_FieldOfView;
+    lodParameters.orthoSize = m_OrthographicSize;
+    lodParameters.cameraPixelHeight = static_cast<int32_t>(GetPixelRect().height);
+    TimeManager* time = GetTimeManagerPtr();
+    const float deltaTime = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    const double now = time != nullptr ? time->GetRealtimeSinceStartup() : 0.0;
+    ComputeCullResultsLODData(results, this, deltaTime, now);
     results.cullingDone = true;
     m_IsCulling = false;
 }

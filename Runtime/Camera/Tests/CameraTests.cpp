@@ -8,6 +8,7 @@
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Graphics/Renderers/LODGroupManager.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Foundation/MathTestHelpers.h"
@@ -355,4 +356,56 @@ TEST_F(CameraTest, EveryRenderOfAnEnabledCameraCallsTheRenderObjectCallbacksAfte
     }
     EXPECT_EQ(callbacks.currents, std::vector<std::string>{"Disabled"});
     SetIRenderObjectCallbacks(nullptr);
+}
+
+TEST_F(CameraTest, CullSelectsTheLevelsOfDetailFromTheCameraAndItsDestructionDropsItsData)
+{
+    // A fresh global manager with one group at the origin switching levels at 10 and 20.
+    DestroyLODGroupManager();
+    LODGroupManager& manager = GetLODGroupManager();
+    LODGroupEntry& group = manager.AddGroup();
+    group.levelCount = 2;
+    group.levelThresholds[0] = 10.0f;
+    group.levelThresholds[1] = 20.0f;
+    group.cullDistanceSq = 1e12f;
+
+    struct Case
+    {
+        bool orthographic;
+        float size;  // field of view or orthographic size
+        float x;
+        uint8_t mask;
+    };
+    // 90°: tan 45° = 1, the scaled distance is 2x; orthographic: twice the size, wherever it is.
+    const Case cases[] = {
+        {false, 90.0f, 4.0f, 0x1}, {false, 90.0f, 6.0f, 0x2}, {false, 90.0f, 12.0f, 0x0},
+        {false, 53.130102f, 9.0f, 0x1},  // tan 26.57° = 0.5: 9 is scaled to 9
+        {true, 4.0f, 100.0f, 0x1},   {true, 6.0f, 0.0f, 0x2},   {true, 12.0f, 0.0f, 0x0},
+    };
+    int cameraCount = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "orthographic " << c.orthographic << ", size " << c.size << ", x " << c.x);
+        Camera& camera = MakeCamera("LOD");
+        ++cameraCount;
+        camera.SetOrthographic(c.orthographic);
+        if (c.orthographic)
+            camera.SetOrthographicSize(c.size);
+        else
+            camera.SetFieldOfView(c.size);
+        TransformOf(camera).SetPosition(Vector3f(c.x, 0.0f, 0.0f));
+        CullResults results;
+        camera.Cull(results);
+        ASSERT_TRUE(results.cullingDone);
+        ASSERT_EQ(static_cast<int>(results.lodData.size()), GetLODManagerSlotCount());
+        EXPECT_EQ(results.cullingParameters.lodData, results.lodData.data());
+        EXPECT_EQ(results.cullingParameters.lodParameters.cameraPixelHeight, 768);
+        ASSERT_EQ(results.lodData[0].count, 2);
+        EXPECT_EQ(results.lodData[0].activeLODMasks[1], c.mask);
+    }
+    EXPECT_EQ(manager.GetCameraDataCount(), cameraCount);
+    m_Scene.reset();  // destroys the cameras
+    EXPECT_EQ(manager.GetCameraDataCount(), 0);
+    DestroyLODGroupManager();
+    CreateLODGroupManager();
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "Runtime/Core/Foundation/Jobs/VersionedIndexAllocator.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
 
@@ -10,6 +11,7 @@ namespace
 constexpr uint32_t kLODSignBit = 0x80000000u;
 constexpr double kLODRefreshInterval = 0.001;
 LODGroupManager* gLODGroupManager = nullptr;
+CollectTerrainLODManagersFunction gCollectTerrainLODManagers = nullptr;
 
 uint32_t LODFloatBits(float value)
 {
@@ -373,13 +375,67 @@ LODGroupManager& GetLODGroupManager()
 
 void CreateLODGroupManager()
 {
-    if (gLODGroupManager == nullptr)
-        gLODGroupManager = ORLEN_NEW(LODGroupManager, kMemRenderer)();
+    if (gLODGroupManager != nullptr)
+        return;
+    gLODGroupManager = ORLEN_NEW(LODGroupManager, kMemRenderer)();
+    gLODGroupManager->managerIndex = AllocateLODManagerIndex();
 }
 
 void DestroyLODGroupManager()
 {
     LODGroupManager* manager = gLODGroupManager;
+    if (manager == nullptr)
+        return;
+    FreeLODManagerIndex(manager->managerIndex);
     ORLEN_DELETE(manager, kMemRenderer);
     gLODGroupManager = nullptr;
+}
+
+VersionedIndexAllocator& GetLODManagerIndexAllocator()
+{
+    static VersionedIndexAllocator allocator(kMemRenderer);
+    return allocator;
+}
+
+int32_t AllocateLODManagerIndex()
+{
+    return static_cast<int32_t>(GetLODManagerIndexAllocator().AllocateIndex()) - 1;
+}
+
+void FreeLODManagerIndex(int32_t managerIndex)
+{
+    GetLODManagerIndexAllocator().FreeIndex(static_cast<uint32_t>(managerIndex + 1));
+}
+
+int GetLODManagerSlotCount()
+{
+    // Entry 0 of the allocator is reserved and never a manager.
+    return static_cast<int>(GetLODManagerIndexAllocator().GetEntryCount()) - 1;
+}
+
+void SetCollectTerrainLODManagersFunction(CollectTerrainLODManagersFunction function)
+{
+    gCollectTerrainLODManagers = function;
+}
+
+void CollectLODManagers(const Camera* camera, dynamic_array<LODGroupManager*>& managers, uint32_t flags)
+{
+    // The global manager first: made on first use, it takes its index before the array is sized.
+    LODGroupManager& global = GetLODGroupManager();
+    managers.resize_initialized(static_cast<size_t>(GetLODManagerSlotCount()), nullptr);
+    std::fill(managers.begin(), managers.end(), nullptr);
+    managers[global.managerIndex] = &global;
+    if ((flags & kCollectLODManagersSkipTerrain) == 0 && gCollectTerrainLODManagers != nullptr)
+        gCollectTerrainLODManagers(camera, managers);
+}
+
+void RemoveCameraFromLODManagers(const Camera* camera)
+{
+    dynamic_array<LODGroupManager*> managers(kMemTempAlloc);
+    CollectLODManagers(camera, managers, 0);
+    for (LODGroupManager* manager : managers)
+    {
+        if (manager != nullptr)
+            manager->RemoveCameraLODData(camera);
+    }
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/Renderers/LODGroupEntry.h"
 
 class Camera;
+class VersionedIndexAllocator;
 
 // A camera's level selection: per group the shown level bits and the cross-fade.
 struct CameraLODData
@@ -69,5 +70,30 @@ bool AnimateLODCrossFade(float fadeMode, uint32_t level, uint8_t& state, float& 
 float CalculateLODFade(int group, uint32_t rendererMask, const uint8_t* masks, const float* fades);
 
 LODGroupManager& GetLODGroupManager();
+// The global manager takes the first index of the LOD-manager allocator; destroying it returns
+// the index, so a later manager may take the slot again.
 void CreateLODGroupManager();
 void DestroyLODGroupManager();
+
+// Every LOD manager (the global one and those of modules above) takes its managerIndex from here:
+// the allocated index minus one, so the global manager is slot 0, every node's lodDataIndex.
+VersionedIndexAllocator& GetLODManagerIndexAllocator();
+int32_t AllocateLODManagerIndex();
+void FreeLODManagerIndex(int32_t managerIndex);
+// Slots ever handed out, freed ones included.
+int GetLODManagerSlotCount();
+
+enum CollectLODManagersFlags : uint32_t
+{
+    kCollectLODManagersSkipTerrain = 1u << 0,
+};
+
+// A module above with its own LOD managers (the terrain) installs this; it puts each manager into
+// the array at its managerIndex.
+using CollectTerrainLODManagersFunction = void (*)(const Camera* camera, dynamic_array<LODGroupManager*>& managers);
+void SetCollectTerrainLODManagersFunction(CollectTerrainLODManagersFunction function);
+
+// One slot per manager index, null where no manager lives; the global manager at 0.
+void CollectLODManagers(const Camera* camera, dynamic_array<LODGroupManager*>& managers, uint32_t flags);
+// A destroyed camera's data leaves every manager.
+void RemoveCameraFromLODManagers(const Camera* camera);

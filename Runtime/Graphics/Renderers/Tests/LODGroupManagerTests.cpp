@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <algorithm>
+#include <vector>
+#include "Runtime/Core/Foundation/Jobs/VersionedIndexAllocator.h"
+#include "Runtime/Graphics/Renderers/CullResults.h"
+#include "Runtime/Graphics/Renderers/CullResultsLOD.h"
 #include "Runtime/Graphics/Renderers/LODGroupManager.h"
 
 namespace
@@ -185,4 +190,157 @@ TEST(LODGroupManager, RenderersLeaveTheirLevelLists)
     EXPECT_EQ(entry.GetRendererLODMask(11), 0u);
     ASSERT_EQ(entry.levelRenderers[0].size(), 1u);
     EXPECT_EQ(entry.levelRenderers[0][0], 12);
+}
+
+namespace
+{
+// Gives every test a fresh global manager and hands back the manager slots it allocated.
+class LODManagerSlotsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DestroyLODGroupManager();
+        CreateLODGroupManager();
+    }
+    void TearDown() override
+    {
+        SetCollectTerrainLODManagersFunction(nullptr);
+        for (int32_t index : m_Allocated)
+            FreeLODManagerIndex(index);
+        DestroyLODGroupManager();
+        CreateLODGroupManager();
+    }
+    int32_t Allocate()
+    {
+        const int32_t index = AllocateLODManagerIndex();
+        m_Allocated.push_back(index);
+        return index;
+    }
+    void Free(int32_t index)
+    {
+        FreeLODManagerIndex(index);
+        m_Allocated.erase(std::find(m_Allocated.begin(), m_Allocated.end(), index));
+    }
+    std::vector<int32_t> m_Allocated;
+};
+
+LODGroupManager* gTestTerrainLODManager = nullptr;
+
+void CollectTestTerrainLODManager(const Camera*, dynamic_array<LODGroupManager*>& managers)
+{
+    managers[gTestTerrainLODManager->managerIndex] = gTestTerrainLODManager;
+}
+} // namespace
+
+TEST_F(LODManagerSlotsTest, TheGlobalManagerTakesSlotZeroAndReturnsItWhenDestroyed)
+{
+    EXPECT_EQ(GetLODGroupManager().managerIndex, 0);
+    EXPECT_TRUE(GetLODManagerIndexAllocator().IsIndexLive(1));
+    const int32_t other = Allocate();
+    EXPECT_GT(other, 0);
+    DestroyLODGroupManager();
+    EXPECT_FALSE(GetLODManagerIndexAllocator().IsIndexLive(1));
+    EXPECT_TRUE(GetLODManagerIndexAllocator().IsIndexLive(static_cast<uint32_t>(other + 1)));
+    CreateLODGroupManager();
+    EXPECT_EQ(GetLODGroupManager().managerIndex, 0);  // the returned slot is taken again
+    EXPECT_EQ(GetLODGroupManager().GetGroupCount(), 1);
+}
+
+TEST_F(LODManagerSlotsTest, CollectedManagersFillEverySlotWithTheGlobalOneFirst)
+{
+    LODGroupManager terrain;
+    terrain.managerIndex = Allocate();
+    const int32_t freed = Allocate();
+    Free(freed);  // a slot handed out once stays in the count, empty
+    gTestTerrainLODManager = &terrain;
+    struct Case
+    {
+        bool installed;
+        uint32_t flags;
+        bool terrainCollected;
+    };
+    const Case cases[] = {
+        {false, 0, false},
+        {true, 0, true},
+        {true, kCollectLODManagersSkipTerrain, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "installed " << c.installed << ", flags " << c.flags);
+        SetCollectTerrainLODManagersFunction(c.installed ? &CollectTestTerrainLODManager : nullptr);
+        dynamic_array<LODGroupManager*> managers(kMemTempAlloc);
+        managers.push_back(&terrain);  // stale content is cleared
+        CollectLODManagers(nullptr, managers, c.flags);
+        ASSERT_EQ(static_cast<int>(managers.size()), GetLODManagerSlotCount());
+        ASSERT_GT(static_cast<int>(managers.size()), freed);
+        EXPECT_EQ(managers[0], &GetLODGroupManager());
+        EXPECT_EQ(managers[terrain.managerIndex], c.terrainCollected ? &terrain : nullptr);
+        for (size_t i = 0; i < managers.size(); ++i)
+        {
+            if (static_cast<int32_t>(i) != 0 && static_cast<int32_t>(i) != terrain.managerIndex)
+            {
+                EXPECT_EQ(managers[i], nullptr) << "slot " << i;
+            }
+        }
+    }
+}
+
+TEST_F(LODManagerSlotsTest, CullResultsGetOneEntryPerSlotAndStaleCamerasExpire)
+{
+    LODGroupManager& global = GetLODGroupManager();
+    AddGroupWithThresholds(global, {10.0f, 20.0f});
+    LODGroupManager terrain;
+    terrain.managerIndex = Allocate();
+    AddGroupWithThresholds(terrain, {1.0f, 2.0f});
+    AddGroupWithThresholds(terrain, {30.0f});
+    const int32_t empty = Allocate();
+    gTestTerrainLODManager = &terrain;
+    SetCollectTerrainLODManagersFunction(&CollectTestTerrainLODManager);
+    int cameraTags[2];
+    const Camera* first = reinterpret_cast<const Camera*>(&cameraTags[0]);  // only compared
+    const Camera* second = reinterpret_cast<const Camera*>(&cameraTags[1]);
+
+    struct Case
+    {
+        const Camera* camera;
+        float x;
+        double now;
+        uint8_t globalMask;
+        uint8_t terrainMask1;
+        uint8_t terrainMask2;
+        int globalCameras;  // after the stale data is dropped
+    };
+    const Case cases[] = {
+        {first, 4.0f, 1.0, 0x1, 0x0, 0x1, 1},
+        {second, 6.0f, 1.2, 0x2, 0x0, 0x1, 2},
+        {second, 0.25f, 1.5, 0x1, 0x1, 0x1, 2},   // the first camera is 0.5 s old: kept
+        {second, 0.75f, 1.51, 0x1, 0x2, 0x1, 1},  // now older: dropped
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << " at " << c.now);
+        CullResults results;
+        results.cullingParameters.lodParameters = CameraAt(c.x);
+        ComputeCullResultsLODData(results, c.camera, 0.0f, c.now);
+        ASSERT_EQ(static_cast<int>(results.lodData.size()), GetLODManagerSlotCount());
+        EXPECT_EQ(results.cullingParameters.lodData, results.lodData.data());
+        const LODDataArray& globalData = results.lodData[0];
+        ASSERT_EQ(globalData.count, 2);
+        EXPECT_EQ(globalData.activeLODMasks[0], 0);
+        EXPECT_EQ(globalData.activeLODMasks[1], c.globalMask);
+        const LODDataArray& terrainData = results.lodData[terrain.managerIndex];
+        ASSERT_EQ(terrainData.count, 3);
+        EXPECT_EQ(terrainData.activeLODMasks[1], c.terrainMask1);
+        EXPECT_EQ(terrainData.activeLODMasks[2], c.terrainMask2);
+        const LODDataArray& emptyData = results.lodData[empty];
+        EXPECT_EQ(emptyData.count, 0);
+        EXPECT_EQ(emptyData.activeLODMasks, nullptr);
+        EXPECT_EQ(emptyData.lodFades, nullptr);
+        EXPECT_EQ(global.GetCameraDataCount(), c.globalCameras);
+        EXPECT_EQ(terrain.GetCameraDataCount(), c.globalCameras);
+    }
+    RemoveCameraFromLODManagers(second);
+    EXPECT_EQ(global.GetCameraDataCount(), 0);
+    EXPECT_EQ(terrain.GetCameraDataCount(), 0);
 }
