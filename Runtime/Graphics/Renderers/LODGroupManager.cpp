@@ -11,6 +11,9 @@ namespace
 constexpr uint32_t kLODSignBit = 0x80000000u;
 constexpr double kLODRefreshInterval = 0.001;
 LODGroupManager* gLODGroupManager = nullptr;
+// Made on first use; the engine's cleanup frees it once no index is handed out, so nothing of it
+// outlives the memory manager.
+VersionedIndexAllocator* gLODManagerIndices = nullptr;
 CollectTerrainLODManagersFunction gCollectTerrainLODManagers = nullptr;
 
 uint32_t LODFloatBits(float value)
@@ -28,6 +31,15 @@ void InitializeLODGroupManagerEntry(void*)
 void CleanupLODGroupManagerEntry(void*)
 {
     DestroyLODGroupManager();
+    if (gLODManagerIndices == nullptr)
+        return;
+    for (uint32_t index = 1; index < gLODManagerIndices->GetEntryCount(); ++index)
+    {
+        if (gLODManagerIndices->IsIndexLive(index))
+            return;
+    }
+    ORLEN_DELETE(gLODManagerIndices, kMemRenderer);
+    gLODManagerIndices = nullptr;
 }
 
 InitCleanupRegistration gLODGroupManagerRegistration(&InitializeLODGroupManagerEntry, &CleanupLODGroupManagerEntry, 0);
@@ -393,8 +405,9 @@ void DestroyLODGroupManager()
 
 VersionedIndexAllocator& GetLODManagerIndexAllocator()
 {
-    static VersionedIndexAllocator allocator(kMemRenderer);
-    return allocator;
+    if (gLODManagerIndices == nullptr)
+        gLODManagerIndices = ORLEN_NEW(VersionedIndexAllocator, kMemRenderer)(kMemRenderer);
+    return *gLODManagerIndices;
 }
 
 int32_t AllocateLODManagerIndex()
