@@ -39,6 +39,16 @@ void CutToPlatformName(const char* name, char (&cut)[kPlatformThreadNameLength +
 }
 
 const char* NameForMessage(const char* name) { return name != nullptr ? name : "(null)"; }
+
+void SetPlatformThreadName(pthread_t thread, const char* name)
+{
+    if (SetThreadNameFunction setName = LookUpSetThreadName())
+    {
+        char platformName[kPlatformThreadNameLength + 1];
+        CutToPlatformName(name, platformName);
+        setName(thread, platformName);
+    }
+}
 }
 
 Thread::Thread() = default;
@@ -50,7 +60,7 @@ void* Thread::RunThreadWrapper(void* argument)
 {
     Thread* thread = static_cast<Thread*>(argument);
     GetMemoryManager().ThreadInitialize(0);
-    SetCurrentThreadName(*thread);
+    t_CurrentThreadName = thread->GetName(); // the platform name was set by Run
     {
         MutexGuard waitForHandle(thread->m_StartLock);
     }
@@ -93,6 +103,9 @@ bool Thread::Run(EntryFunction entry, void* userData, uint32_t stackSize, int pr
         return false;
     }
     m_HasThread = true;
+    // Named here rather than by the new thread, so the name is in place when Run returns.
+    if (m_Name != nullptr)
+        SetPlatformThreadName(m_Thread, m_Name);
 
     int policy = 0;
     sched_param parameter{};
@@ -184,10 +197,5 @@ void SetCurrentThreadName(const Thread& thread)
     if (name == nullptr)
         return;
     t_CurrentThreadName = name;
-    if (SetThreadNameFunction setName = LookUpSetThreadName())
-    {
-        char platformName[kPlatformThreadNameLength + 1];
-        CutToPlatformName(name, platformName);
-        setName(pthread_self(), platformName);
-    }
+    SetPlatformThreadName(pthread_self(), name);
 }

@@ -214,7 +214,7 @@ void LiveAndShutDown(const std::string& bundle)
     PlayerInitRuntime();
     InstallLifeRecorders();
     ASSERT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
-    EXPECT_EQ(CountEngineThreadsOnceNamed(2), 2); // the deletion and read threads
+    EXPECT_EQ(CountEngineThreads(), 2); // the deletion and read threads
     ASSERT_TRUE(PlayerInitEngineGraphics());
     EXPECT_GE(CountEngineThreads(), 2); // and the workers, one fewer than the processors
     EXPECT_EQ(gLifeEvents, (std::vector<std::string>{"list9:playerSettings=1", "shaders:CreateDefaultTextureBindings",

@@ -4,9 +4,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <filesystem>
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 ProgramRun RunProgram(const std::string& command)
 {
@@ -55,17 +53,6 @@ int CountEngineThreads()
                 break;
             }
         }
-    }
-    return count;
-}
-
-int CountEngineThreadsOnceNamed(int expected)
-{
-    int count = CountEngineThreads();
-    for (int attempt = 0; attempt < 200 && count != expected; ++attempt)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        count = CountEngineThreads();
     }
     return count;
 }

@@ -18,6 +18,3 @@ void WriteSampleBundleWithProgram(const std::string& folder, const std::string& 
 // ("OrlenWorker", "OrlenPreload", "BatchDeleteObjects", "AsyncReadManager"); a sanitizer's own
 // threads do not count.
 int CountEngineThreads();
-// A started thread names itself as it begins to run: this waits (two seconds at most) for the count
-// to reach the expected one and answers the last count seen.
-int CountEngineThreadsOnceNamed(int expected);
