@@ -561,6 +561,13 @@ void Mesh::SwapIndexBytes()
         indices[i] = static_cast<uint16_t>((indices[i] >> 8) | (indices[i] << 8));
 }
 
+void Mesh::SwapGeometryByteOrder()
+{
+    UnshareMeshData();
+    SwapIndexBytes();
+    m_SharedData->m_VertexData.SwapEndianData();
+}
+
 void Mesh::Clear(bool keepVertexLayout)
 {
     UnshareMeshData();

@@ -96,6 +96,9 @@ public:
     void SetChannelsDirty(uint32_t changedChannels, bool indicesChanged);
     void CopyTransformedFrom(const Mesh& source, const Matrix4x4f& matrix);
     void SwapIndexBytes();
+    // Reverses the bytes of every index and every vertex value, as a byte-swapped read does: a
+    // writer of big-endian files stores the geometry so, the live mesh is unusable until swapped back.
+    void SwapGeometryByteOrder();
     // Makes the geometry block private to this mesh (a copy when others hold it).
     void UnshareMeshData();
 

@@ -1,36 +1,92 @@
 #include "Runtime/Player/Executable/SampleBundle.h"
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Math/MatrixQuaternionConversion.h"
+#include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
-#include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
+#include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Files/Scenes/PreloadData.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/ScriptingManager/MonoManager.h"
+#include "Runtime/Player/Executable/SampleAssets.h"
+#include "Runtime/Player/Executable/SampleScene.h"
+#include "Runtime/Player/Executable/SampleSceneObjects.h"
+#include "Runtime/Player/Executable/SampleShaderTexts.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Tools/ContentBuilder/ObjectSetWriter.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
-#include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 
 namespace
 {
-// Made only to lend their fields to the writer.
-Object* NewSampleObject(int classID)
+// The local IDs of "sharedassets0.assets"; the scenes and the second preload data refer to them
+// as the file's first external.
+enum SampleAssetLocalID : int64_t
 {
-    Object* object = CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
-    if (object != nullptr)
-        object->Reset();
-    return object;
-}
+    kSampleShaderLocalID = 2,
+    kSampleTextureLocalID = 3,
+    kSampleMaterialLocalID = 4,
+    kSampleMeshLocalID = 5,
+};
+constexpr const char* kSampleSharedAssets = "sharedassets0.assets";
+
+// The built-in resources the sample data provides, by the names the engine asks for.
+constexpr const char* kBuiltinShaderFiles[] = {"Internal-ErrorShader.shader", "Internal-Clear.shader", "Internal-Colored.shader"};
+
+// Made only to lend their fields to the writer; destroyed when the bundle is written.
+class SampleObjects
+{
+public:
+    ~SampleObjects()
+    {
+        for (GameObject* gameObject : m_GameObjects)
+            DestroyObjectImmediate(gameObject, false);
+        for (Object* object : m_Objects)
+            DestroyObject(object);
+    }
+    Object* New(int classID)
+    {
+        Object* object = CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
+        if (object != nullptr)
+        {
+            object->Reset();
+            m_Objects.push_back(object);
+        }
+        return object;
+    }
+    template<class T>
+    T* Keep(T* object)
+    {
+        if (object != nullptr)
+            m_Objects.push_back(object);
+        return object;
+    }
+    GameObject* KeepGameObject(GameObject* gameObject)
+    {
+        m_GameObjects.push_back(gameObject);
+        return gameObject;
+    }
+
+private:
+    std::vector<Object*> m_Objects;
+    std::vector<GameObject*> m_GameObjects;
+};
 
 // The components first: a stored reference resolves only to an object read before it.
 void AddSampleGameObject(ObjectSetWriter& set, int64_t& localID, GameObject& gameObject)
@@ -38,28 +94,6 @@ void AddSampleGameObject(ObjectSetWriter& set, int64_t& localID, GameObject& gam
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         set.Add(localID++, *gameObject.GetComponentAt(i));
     set.Add(localID++, gameObject);
-}
-
-// The built-in error shader: magenta wherever it draws, in both OpenGL ES program kinds (the newer
-// first), so a device of either level keeps one.
-std::string ErrorShaderStage(bool es3)
-{
-    if (es3)
-        return "!!GLES3#ifdef VERTEX\n#version 300 es\nuniform highp mat4 glstate_matrix_mvp;\nin highp vec4 _glesVertex;\n"
-               "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
-               "#ifdef FRAGMENT\n#version 300 es\nout lowp vec4 o;\nvoid main() { o = vec4(1.0, 0.0, 1.0, 1.0); }\n#endif\n";
-    return "!!GLES#ifdef VERTEX\nuniform highp mat4 glstate_matrix_mvp;\nattribute highp vec4 _glesVertex;\n"
-           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
-           "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0); }\n#endif\n";
-}
-
-std::string ErrorShaderText()
-{
-    std::string programs;
-    for (const char* stage : {"vp", "fp"})
-        programs += std::string("Program \"") + stage + "\" { SubProgram \"gles3\" { \"" + ErrorShaderStage(true) + "\" } SubProgram \"gles\" { \"" +
-                    ErrorShaderStage(false) + "\" } } ";
-    return "Shader \"Hidden/InternalErrorShader\" { SubShader { Pass { " + programs + "} } }";
 }
 
 // Each file into the folder, its name appended to `names`.
@@ -80,13 +114,168 @@ bool CopySampleAssemblies(const std::vector<std::string>& assemblies, const std:
     return true;
 }
 
-bool WriteSampleFile(const SerializedFileWriter& writer, const std::string& path)
+// The assets every scene uses, all in "sharedassets0.assets".
+struct SampleAssets
 {
-    if (writer.WriteToFile(path))
+    Shader* shader = nullptr;
+    Texture2D* texture = nullptr;
+    Orlen::Material* material = nullptr;
+    Mesh* mesh = nullptr;
+
+    bool Make(SampleObjects& objects)
+    {
+        shader = objects.Keep(MakeSampleShader("SampleLitTextured.shader"));
+        texture = objects.Keep(MakeSampleCheckerTexture());
+        mesh = objects.Keep(MakeSampleCubeMesh());
+        if (shader == nullptr || texture == nullptr || mesh == nullptr)
+            return false;
+        material = objects.Keep(Orlen::Material::CreateMaterial(shader, 0));
+        if (material == nullptr)
+            return false;
+        material->SetName("Checker");
+        material->SetTexture(FastPropertyName::Init("_MainTex"), texture);
+        const float* color = SampleScene::kMaterialColor;
+        material->SetColor(FastPropertyName::Init("_Color"), ColorRGBAf{color[0], color[1], color[2], color[3]});
         return true;
-    PrintfConsole("Could not write %s\n", path.c_str());
-    return false;
+    }
+    // A reference to an asset from another file: the first external of that file.
+    void AddAsTargets(ObjectSetWriter& set) const
+    {
+        set.AddTarget(shader->GetInstanceID(), 1, kSampleShaderLocalID);
+        set.AddTarget(texture->GetInstanceID(), 1, kSampleTextureLocalID);
+        set.AddTarget(material->GetInstanceID(), 1, kSampleMaterialLocalID);
+        set.AddTarget(mesh->GetInstanceID(), 1, kSampleMeshLocalID);
+    }
+    void ListIn(PreloadData& preload) const
+    {
+        for (Object* asset : std::initializer_list<Object*>{shader, texture, material, mesh})
+            preload.m_Assets.push_back(PPtr<Object>(asset));
+    }
+};
+
+// A scene's objects after the ones already in the set: the camera, the light and the cube, then
+// the scene's level managers.
+void AddSampleScene(ObjectSetWriter& set, int64_t& localID, SampleObjects& objects, const SampleAssets& assets,
+                    const SampleScene::View& view, const std::vector<GameObject*>& more)
+{
+    std::vector<GameObject*> gameObjects = {
+        objects.KeepGameObject(MakeSampleCamera(view)),
+        objects.KeepGameObject(MakeSampleLight(view)),
+        objects.KeepGameObject(MakeSampleCube(*assets.mesh, *assets.material)),
+    };
+    gameObjects.insert(gameObjects.end(), more.begin(), more.end());
+    for (GameObject* gameObject : gameObjects)
+        AddSampleGameObject(set, localID, *gameObject);
+    if (Object* settings = objects.New(kClassRenderSettings))
+    {
+        ConfigureSampleRenderSettings(*settings, view);
+        set.Add(localID++, *settings);
+    }
+    if (Object* lightmaps = objects.New(kClassLightmapSettings))
+        set.Add(localID++, *lightmaps);
 }
+
+class SampleFileSet
+{
+public:
+    explicit SampleFileSet(const SampleBundleOptions& options, const std::string& dataFolder)
+        : m_DataFolder(dataFolder)
+    {
+        m_Settings.bigEndian = options.bigEndian;
+    }
+    // Writes the set as the named file of the data folder, with the externals given in order.
+    bool Write(const ObjectSetWriter& set, const char* fileName, const std::vector<std::string>& externals = {}) const
+    {
+        SerializedFileWriter writer(m_Settings);
+        for (const std::string& external : externals)
+            writer.AddExternal(external);
+        set.WriteTo(writer);
+        const std::string path = AppendPathName(m_DataFolder, fileName);
+        if (writer.WriteToFile(path))
+            return true;
+        PrintfConsole("Could not write %s\n", path.c_str());
+        return false;
+    }
+    bool IsBigEndian() const { return m_Settings.bigEndian; }
+
+private:
+    std::string m_DataFolder;
+    SerializedFileWriterSettings m_Settings;
+};
+
+// The global managers of "mainData": every one this build has a class for.
+void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, SampleObjects& objects, const SampleBundleOptions& options,
+                             const std::vector<std::string>& assemblyNames)
+{
+    for (int classID : {kClassPlayerSettings, kClassInputManager, kClassTagManager, kClassAudioManager,
+                        kClassScriptMapper, kClassMonoManager, kClassGraphicsSettings, kClassTimeManager,
+                        kClassDelayedCallManager, kClassPhysicsManager, kClassBuildSettings, kClassQualitySettings,
+                        kClassResourceManager, kClassNetworkManager, kClassMasterServerInterface,
+                        kClassPhysics2DSettings, kClassRuntimeInitializeOnLoadManager})
+    {
+        if (options.omittedManager == ClassNameOfID(classID))
+            continue;
+        Object* manager = objects.New(classID);
+        if (manager == nullptr)
+            continue;
+        if (classID == kClassBuildSettings)
+        {
+            BuildSettings& settings = *static_cast<BuildSettings*>(manager);
+            settings.scenes.assign(std::begin(SampleScene::kScenePaths), std::end(SampleScene::kScenePaths));
+            // OpenGL ES 3 first, OpenGL ES 2 where the device has no ES 3 (renderer identifiers 11 and 8).
+            settings.m_GraphicsAPIs.push_back(11);
+            settings.m_GraphicsAPIs.push_back(8);
+        }
+        if (classID == kClassMonoManager)
+            static_cast<MonoManager*>(manager)->SetAssemblyNames(assemblyNames);
+        set.Add(localID++, *manager);
+    }
+}
+
+// The built-in resources, each under the local ID the engine's table gives its name.
+bool AddSampleBuiltinResources(ObjectSetWriter& set, SampleObjects& objects)
+{
+    BuiltinResourceManager table;
+    table.RegisterBuiltinResources();
+    for (const char* fileName : kBuiltinShaderFiles)
+    {
+        const BuiltinResourceEntry* row = nullptr;
+        for (const BuiltinResourceEntry& entry : table.GetEntries())
+            if (entry.classID == kClassShader && std::strcmp(entry.name, fileName) == 0)
+                row = &entry;
+        Shader* shader = objects.Keep(MakeSampleShader(fileName));
+        if (row == nullptr || shader == nullptr)
+        {
+            PrintfConsole("No built-in shader %s\n", fileName);
+            return false;
+        }
+        set.Add(row->localID, *shader);
+    }
+    return true;
+}
+
+// Byte-swapped reads reverse the mesh's raw index and vertex bytes: in a big-endian file they are
+// stored reversed already. The swap is undone when the files are written.
+class SampleGeometryByteOrder
+{
+public:
+    SampleGeometryByteOrder(Mesh& mesh, bool swap) : m_Mesh(mesh), m_Swap(swap)
+    {
+        if (m_Swap)
+            m_Mesh.SwapGeometryByteOrder();
+    }
+    ~SampleGeometryByteOrder()
+    {
+        if (m_Swap)
+            m_Mesh.SwapGeometryByteOrder();
+    }
+    SampleGeometryByteOrder(const SampleGeometryByteOrder&) = delete;
+    SampleGeometryByteOrder& operator=(const SampleGeometryByteOrder&) = delete;
+
+private:
+    Mesh& m_Mesh;
+    bool m_Swap;
+};
 } // namespace
 
 bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions& options)
@@ -100,87 +289,59 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
     std::vector<std::string> assemblyNames;
     if (!options.assemblies.empty() && !CopySampleAssemblies(options.assemblies, AppendPathName(dataFolder, "Managed"), assemblyNames))
         return false;
-    const std::string& omittedManager = options.omittedManager;
 
-    std::vector<Object*> made;
+    SampleObjects objects;
+    SampleAssets assets;
+    if (!assets.Make(objects))
+        return false;
+    const SampleFileSet files(options, dataFolder);
+
+    // "mainData": the global managers, then the first scene (with the requested behaviours).
     ObjectSetWriter mainData;
     int64_t localID = 1;
-    // Every global manager this build has a class for.
-    for (int classID : {kClassPlayerSettings, kClassInputManager, kClassTagManager, kClassAudioManager,
-                        kClassScriptMapper, kClassMonoManager, kClassGraphicsSettings, kClassTimeManager,
-                        kClassDelayedCallManager, kClassPhysicsManager, kClassBuildSettings, kClassQualitySettings,
-                        kClassResourceManager, kClassNetworkManager, kClassMasterServerInterface,
-                        kClassPhysics2DSettings, kClassRuntimeInitializeOnLoadManager})
-    {
-        if (omittedManager == ClassNameOfID(classID))
-            continue;
-        Object* manager = NewSampleObject(classID);
-        if (manager == nullptr)
-            continue;
-        if (classID == kClassBuildSettings)
-        {
-            BuildSettings& settings = *static_cast<BuildSettings*>(manager);
-            settings.scenes = {"Assets/Sample.orlen"};
-            // OpenGL ES 3 first, OpenGL ES 2 where the device has no ES 3 (renderer identifiers 11 and 8).
-            settings.m_GraphicsAPIs.push_back(11);
-            settings.m_GraphicsAPIs.push_back(8);
-        }
-        if (classID == kClassMonoManager)
-            static_cast<MonoManager*>(manager)->SetAssemblyNames(assemblyNames);
-        made.push_back(manager);
-        mainData.Add(localID++, *manager);
-    }
-    std::vector<GameObject*> gameObjects = {
-        CreateGameObject("Main Camera", "Transform", "Camera", nullptr),
-        CreateGameObject("Directional Light", "Transform", "Light", nullptr),
-        CreateGameObject("Quad", "Transform", "MeshFilter", "MeshCollider", "MeshRenderer", nullptr),
-    };
+    AddSampleGlobalManagers(mainData, localID, objects, options, assemblyNames);
+    std::vector<GameObject*> behaviours;
     // A script before the behaviours that reference it.
     for (const SampleBundleScript& entry : options.scripts)
     {
-        auto* script = static_cast<MonoScript*>(NewSampleObject(MonoScript::kClassID));
+        auto* script = static_cast<MonoScript*>(objects.New(MonoScript::kClassID));
         script->Init(std::string(), entry.className, entry.nameSpace, entry.assemblyName, false);
-        made.push_back(script);
         mainData.Add(localID++, *script);
-        GameObject* gameObject = CreateGameObject(entry.className.c_str(), "Transform", "MonoBehaviour", nullptr);
+        GameObject* gameObject = objects.KeepGameObject(CreateGameObject(entry.className.c_str(), "Transform", "MonoBehaviour", nullptr));
         static_cast<MonoBehaviour*>(gameObject->GetComponentAt(1))->SetScript(script->GetInstanceID());
-        gameObjects.push_back(gameObject);
+        behaviours.push_back(gameObject);
     }
-    for (GameObject* gameObject : gameObjects)
-        AddSampleGameObject(mainData, localID, *gameObject);
-    for (int classID : {kClassRenderSettings, kClassLightmapSettings})
-    {
-        if (Object* manager = NewSampleObject(classID))
-        {
-            made.push_back(manager);
-            mainData.Add(localID++, *manager);
-        }
-    }
-    SerializedFileWriter mainDataWriter;
-    mainData.WriteTo(mainDataWriter);
+    AddSampleScene(mainData, localID, objects, assets, SampleScene::kFirstScene, behaviours);
+    assets.AddAsTargets(mainData);
 
+    // "sharedassets0.assets": the first scene's preload data and every asset.
     ObjectSetWriter sharedAssets;
-    PreloadData* preloadData = static_cast<PreloadData*>(NewSampleObject(PreloadData::kClassID));
-    made.push_back(preloadData);
-    sharedAssets.Add(PreloadData::kLocalIDInSharedAssets, *preloadData);
-    SerializedFileWriter sharedAssetsWriter;
-    sharedAssets.WriteTo(sharedAssetsWriter);
+    auto* preload = static_cast<PreloadData*>(objects.New(PreloadData::kClassID));
+    assets.ListIn(*preload);
+    sharedAssets.Add(PreloadData::kLocalIDInSharedAssets, *preload);
+    sharedAssets.Add(kSampleShaderLocalID, *assets.shader);
+    sharedAssets.Add(kSampleTextureLocalID, *assets.texture);
+    sharedAssets.Add(kSampleMaterialLocalID, *assets.material);
+    sharedAssets.Add(kSampleMeshLocalID, *assets.mesh);
 
-    // The built-in resources hold the error shader alone, under its fixed local ID.
+    // "level0": the second scene over the same assets; "sharedassets1.assets" its preload data.
+    ObjectSetWriter level0;
+    int64_t levelLocalID = 1;
+    AddSampleScene(level0, levelLocalID, objects, assets, SampleScene::kSecondScene, {});
+    assets.AddAsTargets(level0);
+    ObjectSetWriter sharedAssets1;
+    auto* preload1 = static_cast<PreloadData*>(objects.New(PreloadData::kClassID));
+    assets.ListIn(*preload1);
+    sharedAssets1.Add(PreloadData::kLocalIDInSharedAssets, *preload1);
+    assets.AddAsTargets(sharedAssets1);
+
     ObjectSetWriter builtinResources;
-    Shader* errorShader = static_cast<Shader*>(NewSampleObject(Shader::kClassID));
-    made.push_back(errorShader);
-    errorShader->SetTextAndParse(ErrorShaderText());
-    builtinResources.Add(BuiltinResourceManager::kErrorShaderLocalID, *errorShader);
-    SerializedFileWriter builtinResourcesWriter;
-    builtinResources.WriteTo(builtinResourcesWriter);
+    if (!AddSampleBuiltinResources(builtinResources, objects))
+        return false;
 
-    const bool written = WriteSampleFile(mainDataWriter, AppendPathName(dataFolder, "mainData")) &&
-                         WriteSampleFile(sharedAssetsWriter, AppendPathName(dataFolder, "sharedassets0.assets")) &&
-                         WriteSampleFile(builtinResourcesWriter, AppendPathName(dataFolder, "orlen default resources"));
-    for (GameObject* gameObject : gameObjects)
-        DestroyObjectImmediate(gameObject, false);
-    for (Object* object : made)
-        DestroyObject(object);
-    return written;
+    const std::vector<std::string> externals = {kSampleSharedAssets};
+    const SampleGeometryByteOrder byteOrder(*assets.mesh, files.IsBigEndian());
+    return files.Write(mainData, "mainData", externals) && files.Write(sharedAssets, "sharedassets0.assets") &&
+           files.Write(level0, "level0", externals) && files.Write(sharedAssets1, "sharedassets1.assets", externals) &&
+           files.Write(builtinResources, "orlen default resources");
 }

@@ -21,11 +21,20 @@ struct SampleBundleOptions
     // Each becomes a game object of the first scene, named after the class, with a transform and a
     // behaviour of the script.
     std::vector<SampleBundleScript> scripts;
+    // Every file in big-endian byte order (the player reads either order).
+    bool bigEndian = false;
 };
 
-// Writes the sample bundle the player runs on until content comes from the real tools: under
-// bundlePath, "Data/mainData" (the global managers and a first scene of a camera, a light and a
-// quad with their components, and the scene's level managers) and "Data/sharedassets0.assets"
-// (its preload data). Needs the engine's classes (InitializeEngine); main thread. False, after
-// printing why, when a file could not be written.
+// Writes the sample bundle the player runs on until content comes from the real tools; under
+// bundlePath's "Data":
+// - "mainData": the global managers (the build settings list two scenes) and the first scene: the
+//   render settings, a camera clearing to a solid colour, a directional light and the cube (a mesh
+//   filter and a mesh renderer);
+// - "sharedassets0.assets": the preload data (local ID 1) and the assets: the lit textured shader,
+//   the checker texture, the material and the cube mesh;
+// - "level0" and "sharedassets1.assets": the second scene (the cube from another side under a
+//   point light) and its preload data, which names the assets of "sharedassets0.assets";
+// - "orlen default resources": the built-in shaders the engine asks for by name.
+// Needs the engine's classes (InitializeEngine); main thread. False, after printing why, when an
+// asset could not be made or a file could not be written.
 bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions& options = SampleBundleOptions());

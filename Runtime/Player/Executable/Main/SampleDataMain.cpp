@@ -14,6 +14,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
         const int left = argc - i - 1;
         if (std::strcmp(argv[i], "-omit") == 0 && left >= 1)
             options.omittedManager = argv[++i];
+        else if (std::strcmp(argv[i], "-bigendian") == 0)
+            options.bigEndian = true;
         else if (std::strcmp(argv[i], "-assembly") == 0 && left >= 1)
             options.assemblies.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "-script") == 0 && left >= 3)
@@ -28,14 +30,15 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 }
 } // namespace
 
-// OrlenSampleData <bundle folder> [-omit <global manager class>] [-assembly <file.dll>]...
-// [-script <assembly file name> <namespace> <class>]...: writes the sample bundle the player runs on.
+// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-assembly <file.dll>]...
+// [-script <assembly file name> <namespace> <class>]...: writes the sample bundle the player runs on
+// (with -bigendian every file in big-endian byte order).
 int main(int argc, char** argv)
 {
     SampleBundleOptions options;
     if (argc < 2 || !ReadSampleDataOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-assembly <file.dll>]... "
+        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return 2;
     }

@@ -1,0 +1,100 @@
+#include "Runtime/Player/Executable/SampleAssets.h"
+#include <string>
+#include <vector>
+#include "Runtime/Core/Foundation/Color/ColorRGBA.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Math/Vector2.h"
+#include "Runtime/Core/Foundation/Math/Vector3.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Player/Executable/SampleScene.h"
+#include "Runtime/Player/Executable/SampleShaderTexts.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+
+namespace
+{
+template<class T>
+T* NewSampleAsset()
+{
+    Object* object = CreateObjectOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    if (object != nullptr)
+        object->Reset();
+    return static_cast<T*>(object);
+}
+} // namespace
+
+Mesh* MakeSampleCubeMesh()
+{
+    const Vector3f normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    std::vector<Vector3f> positions;
+    std::vector<Vector3f> vertexNormals;
+    std::vector<Vector2f> uvs;
+    std::vector<uint32_t> triangles;
+    for (const Vector3f& n : normals)
+    {
+        // u x v = n, so corners in the order -u-v, +u-v, +u+v, -u+v turn about n and the
+        // triangles (0, 1, 2) and (0, 2, 3) face outwards.
+        const Vector3f u(n.y, n.z, n.x);
+        const Vector3f v = Cross(n, u);
+        const uint32_t first = static_cast<uint32_t>(positions.size());
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& corner : corners)
+        {
+            positions.push_back((n + u * corner[0] + v * corner[1]) * 0.5f);
+            vertexNormals.push_back(n);
+            uvs.push_back(Vector2f((corner[0] + 1.0f) * 0.5f, (corner[1] + 1.0f) * 0.5f));
+        }
+        for (uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u})
+            triangles.push_back(first + index);
+    }
+    Mesh* mesh = NewSampleAsset<Mesh>();
+    mesh->SetName("Cube");
+    mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
+    mesh->SetNormals(vertexNormals.data(), static_cast<uint32_t>(vertexNormals.size()));
+    mesh->SetUVs(0, uvs.data(), static_cast<uint32_t>(uvs.size()));
+    mesh->SetTriangles(triangles.data(), static_cast<uint32_t>(triangles.size()), 0);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+Texture2D* MakeSampleCheckerTexture()
+{
+    using namespace SampleScene;
+    Texture2D* texture = NewSampleAsset<Texture2D>();
+    texture->SetName("Checker");
+    texture->InitTexture(kCheckerSize, kCheckerSize, kTextureFormatRGBA32, kTextureInitMipMaps, 1, -1, 0);
+    std::vector<ColorRGBA32> pixels(static_cast<size_t>(kCheckerSize) * kCheckerSize);
+    const int cell = kCheckerSize / kCheckerCells;
+    for (int y = 0; y < kCheckerSize; ++y)
+    {
+        for (int x = 0; x < kCheckerSize; ++x)
+        {
+            const unsigned char* colour = ((x / cell + y / cell) % 2 == 0) ? kCheckerLight : kCheckerDark;
+            pixels[static_cast<size_t>(y) * kCheckerSize + x] = ColorRGBA32(colour[0], colour[1], colour[2], colour[3]);
+        }
+    }
+    texture->SetAllPixels32(0, pixels.data(), static_cast<int>(pixels.size()));
+    // The smaller levels from the first: the player uploads what is stored.
+    texture->RebuildMipMap();
+    return texture;
+}
+
+Shader* MakeSampleShader(const char* fileName)
+{
+    const char* text = FindSampleShaderText(fileName);
+    if (text == nullptr)
+    {
+        PrintfConsole("No shader text %s in the sample data\n", fileName);
+        return nullptr;
+    }
+    Shader* shader = NewSampleAsset<Shader>();
+    if (!shader->SetTextAndParse(text))
+    {
+        PrintfConsole("The shader text %s does not parse\n", fileName);
+        DestroyObject(shader);
+        return nullptr;
+    }
+    return shader;
+}

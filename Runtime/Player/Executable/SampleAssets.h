@@ -1,0 +1,20 @@
+#pragma once
+
+class Mesh;
+class Shader;
+class Texture2D;
+
+// The sample data's assets, made from code (the writer's process needs the engine's classes, not
+// a graphics device). Each is a fresh object owned by the caller (DestroyObject).
+
+// "Cube": a unit cube around the origin, 24 vertices (four per face, each with the face's normal
+// and the texture's corners as UVs) and 12 triangles, each wound so that the cross product of its
+// edges (b - a) x (c - a) points along the face's normal.
+Mesh* MakeSampleCubeMesh();
+
+// "Checker": the 256 x 256 RGBA32 checker of SampleScene with its full mip chain.
+Texture2D* MakeSampleCheckerTexture();
+
+// The shader of the embedded text source of that file name, parsed; null (after printing why)
+// when the text is missing or does not parse.
+Shader* MakeSampleShader(const char* fileName);

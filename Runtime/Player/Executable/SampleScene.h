@@ -1,0 +1,67 @@
+#pragma once
+#include "Runtime/Core/Foundation/Math/Vector3.h"
+
+// What the sample data shows, shared by its writer and the tests that look at the pictures: a
+// unit cube with the checker texture at the origin, seen by one camera per scene.
+namespace SampleScene
+{
+// One view of the cube: where the camera stands, what it clears to and the light over the cube.
+struct View
+{
+    const char* sceneName;
+    Vector3f cameraPosition; // looking at the origin, up +Y
+    float fieldOfView;       // vertical, degrees
+    float clearColor[4];
+    // Directional: the direction towards the light; point: its position.
+    bool pointLight;
+    Vector3f light;
+    float lightColor[4];
+    float lightIntensity;
+    float lightRange; // point lights only
+    float ambient[4]; // the scene's one ambient colour
+};
+
+// The first scene ("mainData"): three faces in sight (+X, +Y and -Z), the directional light from
+// above-right-front gives them N.L 0.51, 0.81 and 0.30.
+inline constexpr View kFirstScene = {
+    "Sample",
+    {2.2f, 1.8f, -3.0f},
+    50.0f,
+    {0.10f, 0.12f, 0.16f, 1.0f},
+    false,
+    {0.5f, 0.8f, -0.3f},
+    {1.0f, 0.96f, 0.9f, 1.0f},
+    1.0f,
+    10.0f,
+    {0.2f, 0.2f, 0.2f, 1.0f},
+};
+
+// The second scene ("level0"): the cube from the other side (-X, +Y and +Z in sight) under a
+// point light, over another clear colour.
+inline constexpr View kSecondScene = {
+    "Second",
+    {-2.6f, 1.5f, 2.8f},
+    50.0f,
+    {0.22f, 0.10f, 0.24f, 1.0f},
+    true,
+    {-2.0f, 3.0f, 1.0f},
+    {1.0f, 1.0f, 1.0f, 1.0f},
+    1.0f,
+    20.0f,
+    {0.15f, 0.15f, 0.15f, 1.0f},
+};
+
+inline constexpr const View* kScenes[] = {&kFirstScene, &kSecondScene};
+
+// The checker: 256 x 256 RGBA32 with its mip chain, 8 x 8 cells of 32 pixels, the cell at the
+// texture's origin light.
+inline constexpr int kCheckerSize = 256;
+inline constexpr int kCheckerCells = 8;
+inline constexpr unsigned char kCheckerLight[4] = {240, 236, 228, 255};
+inline constexpr unsigned char kCheckerDark[4] = {200, 72, 32, 255};
+// The material's "_Color".
+inline constexpr float kMaterialColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+// The scene paths the build settings list: position 0 is "mainData", 1 "level0".
+inline constexpr const char* kScenePaths[] = {"Assets/Scenes/Sample.orlen", "Assets/Scenes/Second.orlen"};
+} // namespace SampleScene

@@ -1,0 +1,67 @@
+#include "Runtime/Player/Executable/SampleSceneObjects.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/Foundation/Math/MatrixQuaternionConversion.h"
+#include "Runtime/Core/Foundation/Math/Quaternion.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "common/runtime/ClassIDs.gen.h"
+
+namespace
+{
+// The rotation whose forward (+Z) axis points along the direction, up +Y.
+Quaternionf SampleLookRotation(const Vector3f& forward)
+{
+    Quaternionf rotation = Quaternionf::identity;
+    LookRotationToQuaternion(Normalize(forward), Vector3f(0.0f, 1.0f, 0.0f), rotation);
+    return rotation;
+}
+
+ColorRGBAf SampleColor(const float (&color)[4])
+{
+    return ColorRGBAf{color[0], color[1], color[2], color[3]};
+}
+} // namespace
+
+GameObject* MakeSampleCamera(const SampleScene::View& view)
+{
+    GameObject* gameObject = CreateGameObject("Main Camera", "Transform", "Camera", nullptr);
+    Transform& transform = *gameObject->GetTransformComponent();
+    transform.SetLocalPosition(view.cameraPosition);
+    transform.SetLocalRotation(SampleLookRotation(view.cameraPosition * -1.0f));
+    Camera& camera = *static_cast<Camera*>(gameObject->FindComponentByExactClass(kClassCamera));
+    camera.SetClearFlags(kCameraClearSolidColor);
+    camera.SetBackgroundColor(SampleColor(view.clearColor));
+    camera.SetFieldOfView(view.fieldOfView);
+    camera.SetNearClipPlane(0.3f);
+    camera.SetFarClipPlane(100.0f);
+    return gameObject;
+}
+
+GameObject* MakeSampleLight(const SampleScene::View& view)
+{
+    GameObject* gameObject = CreateGameObject(view.pointLight ? "Point Light" : "Directional Light", "Transform", "Light", nullptr);
+    Transform& transform = *gameObject->GetTransformComponent();
+    if (view.pointLight)
+        transform.SetLocalPosition(view.light);
+    else
+        transform.SetLocalRotation(SampleLookRotation(view.light * -1.0f));
+    return gameObject;
+}
+
+GameObject* MakeSampleCube(Mesh& mesh, Orlen::Material& material)
+{
+    GameObject* gameObject = CreateGameObject("Cube", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    static_cast<MeshFilter*>(gameObject->FindComponentByExactClass(kClassMeshFilter))->SetSharedMesh(PPtr<Mesh>(&mesh));
+    Renderer& renderer = *static_cast<Renderer*>(gameObject->FindComponentByExactClass(kClassMeshRenderer));
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(PPtr<Orlen::Material>(&material), 0);
+    return gameObject;
+}
+
+void ConfigureSampleRenderSettings(Object&, const SampleScene::View&)
+{
+}

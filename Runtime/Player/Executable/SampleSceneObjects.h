@@ -1,0 +1,23 @@
+#pragma once
+#include "Runtime/Player/Executable/SampleScene.h"
+
+class GameObject;
+class Mesh;
+class Object;
+namespace Orlen
+{
+class Material;
+}
+
+// The game objects of a sample scene, made from code for the writer (the caller destroys them).
+
+// "Main Camera": a transform at the view's camera position looking at the origin and a camera
+// clearing to the view's colour.
+GameObject* MakeSampleCamera(const SampleScene::View& view);
+// "Directional Light" or "Point Light": the view's light; a directional one is turned so that it
+// shines from the view's direction towards the origin.
+GameObject* MakeSampleLight(const SampleScene::View& view);
+// "Cube": a mesh filter with the mesh and a mesh renderer with the material.
+GameObject* MakeSampleCube(Mesh& mesh, Orlen::Material& material);
+// The scene's render settings: the view's single ambient colour, no fog.
+void ConfigureSampleRenderSettings(Object& renderSettings, const SampleScene::View& view);
