@@ -21,6 +21,13 @@ public:
     // The shell's present step: when set, the device's present calls it instead of presenting the
     // displays itself (the shell then presents every display it has).
     void SetPresentCallback(void (*callback)()) { m_PresentCallback = callback; }
+    // The player's screenshot request, which lives above the device: the shell's present step asks
+    // whether one waits and, with the frame bound for reading, has it captured. Unset: none waits.
+    void SetScreenshotHandlers(bool (*isPending)(), void (*capture)())
+    {
+        m_IsScreenshotPending = isPending;
+        m_CaptureScreenshot = capture;
+    }
     // Further displays presented after the main one.
     void AddDisplay(plat::DisplayConnection* connection) { m_OtherDisplays.push_back(connection); }
 
@@ -32,8 +39,12 @@ public:
     void RegisterFramebufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer) override;
     void BindFramebuffer(int binding, uint32_t framebuffer) override;
     void BlitToSystemBuffers(RenderSurfaceBase* source, RenderSurfaceBase* systemColor, RenderSurfaceBase* systemDepth) override;
-    bool IsScreenshotPending() override { return false; }
-    void CaptureScreenshot() override {}
+    bool IsScreenshotPending() override { return m_IsScreenshotPending != nullptr && m_IsScreenshotPending(); }
+    void CaptureScreenshot() override
+    {
+        if (m_CaptureScreenshot != nullptr)
+            m_CaptureScreenshot();
+    }
     bool HasGLESExtension(const char* name) override;
 
     // IGLESShellGlue
@@ -59,6 +70,8 @@ private:
     std::vector<plat::DisplayConnection*> m_OtherDisplays;
     TextureID m_BlitTexture = 0;
     void (*m_PresentCallback)() = nullptr;
+    bool (*m_IsScreenshotPending)() = nullptr;
+    void (*m_CaptureScreenshot)() = nullptr;
     QuadBlitterGLES m_Blitter;
 };
 

@@ -1,16 +1,15 @@
 #include "Runtime/Player/Executable/PlayerShellEngine.h"
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
+#include <system_error>
 #include "Classes/DisplayManager.h"
 #include "Classes/OrlenAppController.h"
 #include "Platform/Shell/DisplayConnection.h"
 #include "Platform/Shell/GLContext.h"
-#include "Platform/Shell/HeadlessGLLayer.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Core/Foundation/Image/ImageReference.h"
 #include "Runtime/Core/Foundation/Utilities/CommandLine.h"
 #include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
@@ -18,12 +17,12 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/DisplayGlueGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
-#include "Runtime/Graphics/Textures/Decoding/ImageDecoder.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptObjects/ManagedDisplayList.h"
 #include "Runtime/Player/Executable/PlayerDeviceBridge.h"
 #include "Runtime/Player/Loop/PlayerSubsystems.h"
+#include "Runtime/Player/Services/Screenshot.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Input/KeyCodes.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
@@ -122,6 +121,8 @@ bool PlayerShellEngine::InitializeGfxDevice()
     m_DisplayGlue = std::make_unique<GLESDisplayGlue>();
     m_DisplayGlue->SetMainDisplay(m_MainDisplay);
     m_DisplayGlue->SetPresentCallback(&OrlenPresentCallback);
+    m_DisplayGlue->SetScreenshotHandlers(&IsScreenshotPending, &CaptureScreenshotFromFrame);
+    SetIScreenshotScene(&m_ScreenshotScene);
     InstallGfxDeviceGLES();
     if (!::InitializeGfxDevice(plat::OrlenSelectedRenderingAPI()))
         return false;
@@ -149,6 +150,15 @@ void PlayerShellEngine::LoadFirstScene()
 
 void PlayerShellEngine::PlayerLoop()
 {
+    // The last frame is captured by the shell's present step at its end, and written by the
+    // service's writer thread, which the player's shutdown waits for.
+    if (!m_Options.screenshotPath.empty() && m_Options.frames >= 0 && m_Frames + 1 == m_Options.frames)
+    {
+        std::error_code ignored;
+        std::filesystem::remove(m_Options.screenshotPath, ignored);
+        RequestScreenshot(m_Options.screenshotPath.c_str(), 1);
+        m_ScreenshotRequested = true;
+    }
     ::PlayerLoop(false, true);
     ++m_Frames;
     if (m_Options.frames >= 0 && m_Frames >= m_Options.frames)
@@ -171,10 +181,14 @@ void PlayerShellEngine::Shutdown(bool)
 {
     if (!m_Options.screenshotPath.empty())
     {
-        if (WriteScreenshot())
+        // The writer has finished (the player's cleanup waits for it): the file is there or not.
+        std::error_code ignored;
+        if (m_ScreenshotRequested && !IsScreenshotPending() && std::filesystem::is_regular_file(m_Options.screenshotPath, ignored))
             PrintfConsole("Last frame written to %s\n", m_Options.screenshotPath.c_str());
         else
             PrintfConsole("No frame was written to %s\n", m_Options.screenshotPath.c_str());
+        // A request the present never took goes with the graphics.
+        RequestScreenshot(nullptr, 0);
     }
     ReleaseGraphics();
     // The player's clean-up has shut the runtime down.
@@ -184,6 +198,8 @@ void PlayerShellEngine::Shutdown(bool)
 
 void PlayerShellEngine::ReleaseGraphics()
 {
+    if (GetIScreenshotScene() == &m_ScreenshotScene)
+        SetIScreenshotScene(nullptr);
     SetIPlayerPlatform(nullptr);
     SetIPlayerRendering(nullptr);
     SetIPlayerGfxDevice(nullptr);
@@ -203,25 +219,6 @@ void PlayerShellEngine::ReleaseGraphics()
     m_ScreenClear.reset();
     m_Platform.reset();
     plat::ResetRenderingAPISelection();
-}
-
-bool PlayerShellEngine::WriteScreenshot() const
-{
-    if (m_MainDisplay == nullptr)
-        return false;
-    const plat::HeadlessGLLayer& layer = m_MainDisplay->GetLayer();
-    const std::vector<uint8_t>& frame = layer.GetPresentedFrame();
-    const int width = layer.GetStorageWidth();
-    const int height = layer.GetStorageHeight();
-    if (frame.empty() || frame.size() != size_t(width) * size_t(height) * 4)
-        return false;
-    dynamic_array<uint8_t> png(kMemTempAlloc);
-    const ImageReference image(width, height, width * 4, kTextureFormatRGBA32, const_cast<uint8_t*>(frame.data()));
-    if (!EncodeImageToPNG(image, png))
-        return false;
-    std::ofstream out(m_Options.screenshotPath, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    return bool(out);
 }
 
 void PlayerShellEngine::SetJoystickAxis(int joystick, int axis, float value)

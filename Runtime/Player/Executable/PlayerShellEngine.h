@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include "Classes/ShellEngine.h"
+#include "Runtime/Player/Executable/PlayerScreenshotScene.h"
 #include "Runtime/Player/Executable/PlayerScripting.h"
 #include "Runtime/Player/Loop/PlayerShaders.h"
 
@@ -21,7 +22,7 @@ public:
     {
         // After this many frames the shell's run loop stops and the app terminates; -1 never.
         int frames = -1;
-        // Where the last presented frame of the main display is written as PNG at shutdown.
+        // Where the screenshot service writes the last frame (with frames set) as PNG.
         std::string screenshotPath;
     };
     explicit PlayerShellEngine(const Options& options);
@@ -68,8 +69,6 @@ public:
     int GetDisplayListCount() const { return m_DisplayListCount; }
 
 private:
-    // Writes the main display's last presented frame; false when there is none or it cannot be written.
-    bool WriteScreenshot() const;
     void ReleaseGraphics();
 
     Options m_Options;
@@ -82,6 +81,9 @@ private:
     std::unique_ptr<PlayerScreenClear> m_ScreenClear;
     std::unique_ptr<PlayerShellPlatform> m_Platform;
     PlayerShaders m_Shaders;
+    PlayerScreenshotScene m_ScreenshotScene;
+    // The last frame's screenshot was asked of the screenshot service.
+    bool m_ScreenshotRequested = false;
     // Installed while the managed runtime runs.
     PlayerScripting m_Scripting;
     int m_Frames = 0;

@@ -317,6 +317,24 @@ TEST(MeshStoredForm, ByteSwappedIndicesAndComponents)
     EXPECT_EQ(std::vector<uint8_t>(data.GetDataPtr(), data.GetDataPtr() + 8), (std::vector<uint8_t>{2, 1, 4, 3, 5, 6, 7, 8}));
 }
 
+TEST(MeshStoredForm, AMeshWhoseGeometryIsSwappedFirstWritesTheStreamABigEndianReadTakes)
+{
+    // A writer of big-endian files swaps the geometry, writes, swaps the values along the tree.
+    TestMesh source;
+    FillSampleMesh(*source);
+    const MeshStream stream = StreamOf(*source);
+    source->SwapGeometryByteOrder();
+    const MeshStream reversed = StreamOf(*source);
+    EXPECT_NE(reversed.bytes, stream.bytes);
+    source->SwapGeometryByteOrder();
+    EXPECT_EQ(StreamOf(*source).bytes, stream.bytes) << "swapping twice gives the mesh back";
+
+    const std::vector<uint8_t> bigEndian = SwapStreamByteOrder(reversed.tree, reversed.bytes.data(), reversed.bytes.size());
+    TestMesh read;
+    ReadObjectStream<LinearReadSwapped>(*read, bigEndian);
+    ExpectSameGeometry(*read, *source);
+}
+
 TEST(MeshStoredForm, OlderChannelListsAreConverted)
 {
     TestMesh base;

@@ -125,7 +125,8 @@ TEST(PlayerShellProgram, RunsAsTheShellsProgramAndWritesTheLastPresentedFrame)
     // quad over the middle half (its edges are left to the rasteriser).
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 720);
-    ASSERT_EQ(channels, 4);
+    // The screenshot service stores RGB: the frame's alpha is not part of the picture.
+    ASSERT_EQ(channels, 3);
     const auto toBytes = [](const float* color) {
         return std::array<int, 4>{int(color[0] * 255.0f + 0.5f), int(color[1] * 255.0f + 0.5f), int(color[2] * 255.0f + 0.5f), 255};
     };
