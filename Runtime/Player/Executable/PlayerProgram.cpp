@@ -9,6 +9,7 @@
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Core/Foundation/Utilities/CommandLine.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
+#include "Runtime/Files/Scenes/LoadSceneOperation.h"
 #include "Runtime/Player/Executable/PlayerScripting.h"
 #include "Runtime/Player/Executable/PlayerShellEngine.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -34,20 +35,34 @@ bool QuitRequested()
 }
 } // namespace
 
+namespace
+{
+// The option's value as a whole number from 0 to 1e9; false when it is anything else.
+bool ReadWholeNumberOption(const char* option, int& value, std::string& text)
+{
+    text = GetFirstCommandLineOptionValue(option);
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || number < 0 || number > 1000000000L)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+} // namespace
+
 bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
 {
     options.batchMode = HasCommandLineOption("batchmode");
-    if (HasCommandLineOption("frames"))
+    std::string text;
+    if (HasCommandLineOption("frames") && !ReadWholeNumberOption("frames", options.frames, text))
     {
-        const std::string text = GetFirstCommandLineOptionValue("frames");
-        char* end = nullptr;
-        const long frames = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || frames < 0 || frames > 1000000000L)
-        {
-            error = "-frames needs a whole number of frames, not '" + text + "'";
-            return false;
-        }
-        options.frames = static_cast<int>(frames);
+        error = "-frames needs a whole number of frames, not '" + text + "'";
+        return false;
+    }
+    if (HasCommandLineOption("level") && !ReadWholeNumberOption("level", options.level, text))
+    {
+        error = "-level needs a build index, not '" + text + "'";
+        return false;
     }
     options.screenshotPath = GetFirstCommandLineOptionValue("screenshot");
     options.window = HasCommandLineOption("window");
@@ -91,6 +106,8 @@ bool RunPlayerFrames(const PlayerProgramOptions& options)
         const uint64_t start = plat::GetMonotonicTicks();
         PlayerLoop(options.batchMode, true);
         ++frame;
+        if (frame == 1 && options.level >= 0)
+            LoadPlayerProgramLevel(options.level);
         const double remaining = 1.0 / ClampedTargetFrameRate() - plat::MonotonicTicksToSeconds(plat::GetMonotonicTicks() - start);
         if (remaining > 0.0)
             Thread::Sleep(remaining);
@@ -102,6 +119,13 @@ bool RunPlayerFrames(const PlayerProgramOptions& options)
 }
 } // namespace
 
+void LoadPlayerProgramLevel(int buildIndex)
+{
+    // Nobody waits on the operation: the preload manager keeps it until it has run.
+    if (LoadSceneOperation* operation = LoadLevelAsync(std::string(), buildIndex, false, true))
+        operation->Release();
+}
+
 int RunShellPlayerProgram(int argc, char** argv, const PlayerProgramOptions& options)
 {
     // The shell finds its bundle by this variable; it is read once, before the engine starts.
@@ -110,6 +134,7 @@ int RunShellPlayerProgram(int argc, char** argv, const PlayerProgramOptions& opt
     PlayerShellEngine::Options engineOptions;
     engineOptions.frames = options.frames;
     engineOptions.screenshotPath = options.screenshotPath;
+    engineOptions.level = options.level;
     PlayerShellEngine engine(engineOptions);
     SetShellEngine(&engine);
     // Asked for before the shell starts: its initialisation looks for controllers on the layer.

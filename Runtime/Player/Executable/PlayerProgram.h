@@ -9,10 +9,15 @@ struct PlayerProgramOptions
     std::string bundlePath;      // "-bundle PATH": the folder holding "Data"
     std::string screenshotPath;  // "-screenshot PATH": the last presented frame as PNG (not in batch mode)
     bool window = false;         // "-window": the shell's window layer, a desktop window (not in batch mode)
+    int level = -1;              // "-level N": after the first frame, build index N replaces the first scene
 };
 
+// Queues the load of the scene of that build index through scene loading, in single mode and to
+// complete in the next frame, as a script's level load does; the lookup logs a missing scene.
+void LoadPlayerProgramLevel(int buildIndex);
+
 // Reads the options of the recorded command line (SetupCommandLine). False, with the reason, for a
-// frame count that is not a whole number or a missing bundle path.
+// frame count or build index that is not a whole number or a missing bundle path.
 bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error);
 
 // The player as the app shell's program: the shell's launch, life cycle and display-link frames

@@ -21,6 +21,7 @@
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptObjects/ManagedDisplayList.h"
 #include "Runtime/Player/Executable/PlayerDeviceBridge.h"
+#include "Runtime/Player/Executable/PlayerProgram.h"
 #include "Runtime/Player/Loop/PlayerSubsystems.h"
 #include "Runtime/Player/Services/Screenshot.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -161,6 +162,8 @@ void PlayerShellEngine::PlayerLoop()
     }
     ::PlayerLoop(false, true);
     ++m_Frames;
+    if (m_Frames == 1 && m_Options.level >= 0)
+        LoadPlayerProgramLevel(m_Options.level);
     if (m_Options.frames >= 0 && m_Frames >= m_Options.frames)
         plat::RunLoop::Main().Stop();
 }

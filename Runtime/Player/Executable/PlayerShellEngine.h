@@ -24,6 +24,8 @@ public:
         int frames = -1;
         // Where the screenshot service writes the last frame (with frames set) as PNG.
         std::string screenshotPath;
+        // After the first frame this build index replaces the first scene; -1 none.
+        int level = -1;
     };
     explicit PlayerShellEngine(const Options& options);
     ~PlayerShellEngine() override;

@@ -77,9 +77,30 @@ TEST(PlayerProgram, AManagerMissingAfterTheKeyOnesIsMadeFromCode)
     EXPECT_NE(run.output.find("Player ran 2 frames\n"), std::string::npos);
 }
 
+TEST(PlayerProgram, AskedForALevelItReplacesTheFirstSceneAfterTheFirstFrame)
+{
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path());
+    {
+        // Build index 1 is "level0": the first scene's objects are unloaded with it.
+        const ProgramRun run = RunPlayer("-batchmode -frames 3 -level 1 -bundle '" + folder.Path() + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("UnloadTime: "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Player ran 3 frames\n"), std::string::npos) << run.output;
+    }
+    {
+        const ProgramRun run = RunPlayer("-batchmode -frames 3 -level 2 -bundle '" + folder.Path() + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("Scene '' (2) couldn't be loaded because it has not been added to the build settings"), std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("UnloadTime: "), std::string::npos) << run.output;
+    }
+}
+
 TEST(PlayerProgram, RefusesBadOptions)
 {
-    for (const char* arguments : {"", "-batchmode", "-batchmode -bundle /tmp -frames many", "-bundle /tmp -frames -2"})
+    for (const char* arguments : {"", "-batchmode", "-batchmode -bundle /tmp -frames many", "-bundle /tmp -frames -2",
+                                  "-batchmode -bundle /tmp -level first", "-bundle /tmp -level -1"})
     {
         const ProgramRun run = RunPlayer(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
