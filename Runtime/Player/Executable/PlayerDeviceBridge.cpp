@@ -5,7 +5,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
-#include "Runtime/GfxDevice/SampleQuad.h"
 
 bool PlayerDeviceBridge::IsRealDeviceThread() { return IsRealGfxDeviceThread(); }
 void PlayerDeviceBridge::AcquireContext() { m_Device.AcquireContext(); }
@@ -60,9 +59,16 @@ void PlayerScreenClear::RenderCameras()
     if (!device->IsInsideFrame())
         device->BeginFrame();
     device->SetViewport(RectInt(0, 0, screen->GetWidth(), screen->GetHeight()));
-    // Colour, depth and stencil; then the sample quad, until scenes have cameras to render.
+    // Colour, depth and stencil; then every camera over it.
     device->Clear(7, m_Background, 1.0f, 0);
-    DrawSampleQuad(*device, m_Quad);
+    if (CameraRegistry* registry = GetCameraRegistryPtr())
+        registry->RenderCameras();
+}
+
+void PlayerScreenClear::RenderOffscreenCameras()
+{
+    if (CameraRegistry* registry = GetCameraRegistryPtr())
+        registry->RenderOffscreenCameras();
 }
 
 void PlayerShellPlatform::ProcessPendingApplicationEvents() { OrlenDeliverShellEvents(); }

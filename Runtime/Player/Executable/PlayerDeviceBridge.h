@@ -40,18 +40,19 @@ private:
     GfxDevice& m_Device;
 };
 
-// What the player draws while no camera exists: each frame's camera pass clears the whole screen
-// to the background colour; the renderer scene registry reports the renderers no longer seen and
-// drops the frame's intermediate renderers. The other rendering steps have nothing to do.
+// The player's rendering steps: each frame's camera pass clears the whole screen to the
+// background colour (what shows where no camera draws) and renders the camera registry's cameras,
+// off-screen ones in their own step; the renderer scene registry reports the renderers no longer
+// seen and drops the frame's intermediate renderers. The other steps have nothing to do.
 class PlayerScreenClear : public IPlayerRendering
 {
 public:
-    PlayerScreenClear(const ColorRGBAf& background, const ColorRGBAf& quad) : m_Background(background), m_Quad(quad) {}
+    explicit PlayerScreenClear(const ColorRGBAf& background) : m_Background(background) {}
 
     void NotifyBecameInvisible() override;
     void ClearIntermediateRenderers() override;
     void UpdateSkinnedMeshes() override {}
-    void RenderOffscreenCameras() override {}
+    void RenderOffscreenCameras() override;
     void RenderCameras() override;
     void ClearAllCameraIntermediateRenderers() override;
     void UpdateProceduralMaterials() override {}
@@ -59,7 +60,6 @@ public:
 
 private:
     ColorRGBAf m_Background;
-    ColorRGBAf m_Quad;
 };
 
 // The shell's side of the player's platform steps: its application events are delivered in the

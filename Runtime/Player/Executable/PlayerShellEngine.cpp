@@ -31,7 +31,6 @@
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "Runtime/iOS/TouchInput.h"
-#include "Runtime/GfxDevice/SampleQuad.h"
 #include "Runtime/Shaders/Materials/DeviceResourceRestorer.h"
 
 PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options)
@@ -131,9 +130,7 @@ bool PlayerShellEngine::InitializeGfxDevice()
     m_DeviceBridge = std::make_unique<PlayerDeviceBridge>(*m_Device);
     SetIPlayerGfxDevice(m_DeviceBridge.get());
     const float* background = kPlayerBackgroundColor;
-    const float* quad = kPlayerSampleQuadColor;
-    m_ScreenClear = std::make_unique<PlayerScreenClear>(ColorRGBAf{background[0], background[1], background[2], background[3]},
-                                                        ColorRGBAf{quad[0], quad[1], quad[2], quad[3]});
+    m_ScreenClear = std::make_unique<PlayerScreenClear>(ColorRGBAf{background[0], background[1], background[2], background[3]});
     SetIPlayerRendering(m_ScreenClear.get());
     m_Platform = std::make_unique<PlayerShellPlatform>();
     SetIPlayerPlatform(m_Platform.get());
@@ -212,7 +209,6 @@ void PlayerShellEngine::ReleaseGraphics()
     m_DisplayGlue.reset();
     if (m_Device != nullptr)
     {
-        ReleaseSampleQuad(*m_Device);
         SetGfxDevice(nullptr);
         ORLEN_DELETE(m_Device, kMemGfxDevice);
         m_Device = nullptr;

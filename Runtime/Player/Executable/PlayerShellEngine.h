@@ -92,7 +92,5 @@ private:
     int m_DisplayListCount = 0;
 };
 
-// The background colour the player clears its screen to while no camera draws.
+// The background colour the player clears its screen to before the cameras draw.
 inline constexpr float kPlayerBackgroundColor[4] = {0.25f, 0.5f, 0.75f, 1.0f};
-// The sample quad drawn over the middle half of the screen.
-inline constexpr float kPlayerSampleQuadColor[4] = {1.0f, 0.75f, 0.0f, 1.0f};

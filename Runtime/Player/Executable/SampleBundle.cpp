@@ -222,9 +222,8 @@ void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, SampleObjec
         {
             BuildSettings& settings = *static_cast<BuildSettings*>(manager);
             settings.scenes.assign(std::begin(SampleScene::kScenePaths), std::end(SampleScene::kScenePaths));
-            // OpenGL ES 3 first, OpenGL ES 2 where the device has no ES 3 (renderer identifiers 11 and 8).
-            settings.m_GraphicsAPIs.push_back(11);
-            settings.m_GraphicsAPIs.push_back(8);
+            for (int api : options.graphicsAPIs)
+                settings.m_GraphicsAPIs.push_back(api);
         }
         if (classID == kClassMonoManager)
             static_cast<MonoManager*>(manager)->SetAssemblyNames(assemblyNames);

@@ -23,6 +23,9 @@ struct SampleBundleOptions
     std::vector<SampleBundleScript> scripts;
     // Every file in big-endian byte order (the player reads either order).
     bool bigEndian = false;
+    // The build settings' graphics APIs in order of preference (renderer identifiers): OpenGL ES 3
+    // first, OpenGL ES 2 where the device has no ES 3.
+    std::vector<int> graphicsAPIs = {11, 8};
 };
 
 // Writes the sample bundle the player runs on until content comes from the real tools; under

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include "Runtime/Player/Executable/SampleBundle.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
@@ -16,6 +17,13 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.omittedManager = argv[++i];
         else if (std::strcmp(argv[i], "-bigendian") == 0)
             options.bigEndian = true;
+        else if (std::strcmp(argv[i], "-graphicsapis") == 0 && left >= 1)
+        {
+            // A comma-separated list of renderer identifiers, "8" for OpenGL ES 2 alone.
+            options.graphicsAPIs.clear();
+            for (char* code = std::strtok(argv[++i], ","); code != nullptr; code = std::strtok(nullptr, ","))
+                options.graphicsAPIs.push_back(std::atoi(code));
+        }
         else if (std::strcmp(argv[i], "-assembly") == 0 && left >= 1)
             options.assemblies.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "-script") == 0 && left >= 3)
@@ -30,15 +38,16 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 }
 } // namespace
 
-// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-assembly <file.dll>]...
-// [-script <assembly file name> <namespace> <class>]...: writes the sample bundle the player runs on
-// (with -bigendian every file in big-endian byte order).
+// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-graphicsapis <a,b,...>]
+// [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
+// bundle the player runs on (with -bigendian every file in big-endian byte order; -graphicsapis sets
+// the build settings' renderer list, "11,8" by default).
 int main(int argc, char** argv)
 {
     SampleBundleOptions options;
     if (argc < 2 || !ReadSampleDataOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-assembly <file.dll>]... "
+        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return 2;
     }

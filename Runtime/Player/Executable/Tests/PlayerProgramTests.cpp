@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <array>
-#include <fstream>
-#include <iterator>
+#include <utility>
 #include <string>
 #include "Runtime/Player/Executable/PlayerShellEngine.h"
-#include "Runtime/Graphics/Textures/Decoding/ImageDecoder.h"
+#include "Runtime/Player/Executable/SampleScene.h"
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 
@@ -130,42 +128,19 @@ TEST(PlayerShellProgram, RunsAsTheShellsProgramAndWritesTheLastPresentedFrame)
         at = found;
     }
 
-    std::ifstream in(png, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    PngDecoder decoder;
-    decoder.SetMemorySource(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    ASSERT_FALSE(decoder.IsFailed());
-    const int width = decoder.GetWidth();
-    const int height = decoder.GetHeight();
-    const int channels = decoder.GetStoredChannelCount();
-    // Row 0 at the bottom of the picture, as the frame was read back.
-    dynamic_array<uint8_t> pixels(size_t(width) * size_t(height) * 4, kMemTempAlloc);
-    decoder.Decode(pixels.data(), width * 4, true, kTextureFormatRGBA32);
-    ASSERT_FALSE(decoder.IsFailed());
-    // The headless main screen's size: the background the frame was cleared to, with the sample
-    // quad over the middle half (its edges are left to the rasteriser).
-    EXPECT_EQ(width, 1280);
-    EXPECT_EQ(height, 720);
-    // The screenshot service stores RGB: the frame's alpha is not part of the picture.
-    ASSERT_EQ(channels, 3);
-    const auto toBytes = [](const float* color) {
-        return std::array<int, 4>{int(color[0] * 255.0f + 0.5f), int(color[1] * 255.0f + 0.5f), int(color[2] * 255.0f + 0.5f), 255};
-    };
-    const std::array<int, 4> background = toBytes(kPlayerBackgroundColor);
-    const std::array<int, 4> quad = toBytes(kPlayerSampleQuadColor);
-    for (int y = 0; y < height; ++y)
+    ProgramPicture picture;
+    ASSERT_TRUE(ReadProgramPicture(png, picture));
+    // The headless main screen's size, written as RGB; the scene's camera clears to its colour
+    // (what it draws inside is the sample data's tests' business).
+    EXPECT_EQ(picture.width, 1280);
+    EXPECT_EQ(picture.height, 720);
+    EXPECT_EQ(picture.storedChannels, 3);
+    const float* clear = SampleScene::kFirstScene.clearColor;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{picture.width - 1, 0}, std::pair{0, picture.height - 1},
+                               std::pair{picture.width - 1, picture.height - 1}})
     {
-        for (int x = 0; x < width; ++x)
-        {
-            const bool inside = x > width / 4 + 1 && x < width * 3 / 4 - 2 && y > height / 4 + 1 && y < height * 3 / 4 - 2;
-            const bool outside = x < width / 4 - 1 || x > width * 3 / 4 + 1 || y < height / 4 - 1 || y > height * 3 / 4 + 1;
-            if (!inside && !outside)
-                continue;
-            const std::array<int, 4>& expected = inside ? quad : background;
-            const uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 4];
-            for (int c = 0; c < 4; ++c)
-                ASSERT_NEAR(pixel[c], expected[c], 1) << "pixel " << x << "," << y << " channel " << c;
-        }
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(picture.At(x, y)[c], int(clear[c] * 255.0f + 0.5f), 1) << "pixel " << x << "," << y << " channel " << c;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include "Runtime/Graphics/Textures/Decoding/ImageDecoder.h"
 
 ProgramRun RunProgram(const std::string& command)
 {
@@ -55,4 +57,22 @@ int CountEngineThreads()
         }
     }
     return count;
+}
+
+bool ReadProgramPicture(const std::string& path, ProgramPicture& picture)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty())
+        return false;
+    PngDecoder decoder;
+    decoder.SetMemorySource(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (decoder.IsFailed())
+        return false;
+    picture.width = decoder.GetWidth();
+    picture.height = decoder.GetHeight();
+    picture.storedChannels = decoder.GetStoredChannelCount();
+    picture.pixels.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4, 0);
+    decoder.Decode(picture.pixels.data(), picture.width * 4, true, kTextureFormatRGBA32);
+    return !decoder.IsFailed();
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // What a program printed (standard output and error together) and its exit status.
 struct ProgramRun
@@ -18,3 +20,16 @@ void WriteSampleBundleWithProgram(const std::string& folder, const std::string& 
 // ("OrlenWorker", "OrlenPreload", "BatchDeleteObjects", "AsyncReadManager"); a sanitizer's own
 // threads do not count.
 int CountEngineThreads();
+
+// A decoded picture as RGBA32, row 0 at the bottom (as frames are read back).
+struct ProgramPicture
+{
+    int width = 0;
+    int height = 0;
+    int storedChannels = 0; // what the file holds: 3 for RGB
+    std::vector<uint8_t> pixels;
+
+    const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]; }
+};
+// Reads a PNG file; false when it is missing or does not decode.
+bool ReadProgramPicture(const std::string& path, ProgramPicture& picture);
