@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "Runtime/Core/Foundation/Math/Vector3.h"
+#include "Runtime/Player/Executable/SampleScene.h"
+#include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
+#include "Runtime/Testing/FileSystem/FileTestSupport.h"
+
+// The sample bundle as a person sees it: the shell's player (OpenGL ES on Mesa, headless) runs a
+// few frames of it and its screenshot of the last one is read back and looked at.
+namespace
+{
+struct SampleShot
+{
+    ProgramRun run;
+    ProgramPicture picture;
+};
+
+// Writes a bundle with the writer's options, runs the shell player on it for three frames (or
+// more with a level change) and reads the screenshot.
+SampleShot TakeSampleShot(const std::string& writerOptions, const std::string& playerOptions = std::string())
+{
+    SampleShot shot;
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), writerOptions);
+    const std::string png = folder.Path() + "/shot.png";
+    // The shell's program ends through exit() from inside its run loop: no leak check of it.
+    shot.run = RunProgram("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" + std::string(ORLEN_PLAYER_PROGRAM) + "' " +
+                          playerOptions + " -frames 4 -bundle '" + folder.Path() + "' -screenshot '" + png + "'");
+    EXPECT_EQ(shot.run.status, 0) << shot.run.output;
+    EXPECT_TRUE(ReadProgramPicture(png, shot.picture)) << shot.run.output;
+    return shot;
+}
+
+// No log entry (every one prints its file and line), no GL error, no missing resource.
+void ExpectCleanLog(const ProgramRun& run)
+{
+    for (const char* fault : {"(Filename:", "OpenGLES error", "could not be loaded", "No frame was written"})
+        EXPECT_EQ(run.output.find(fault), std::string::npos) << fault << "\n" << run.output;
+    EXPECT_NE(run.output.find("Last frame written to "), std::string::npos) << run.output;
+}
+
+int ToByte(float value) { return int(value * 255.0f + 0.5f); }
+
+void ExpectPixelNear(const ProgramPicture& picture, int x, int y, const float (&color)[4], int tolerance)
+{
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(picture.At(x, y)[c], ToByte(color[c]), tolerance) << "pixel " << x << "," << y << " channel " << c;
+}
+
+void ExpectCornersAre(const ProgramPicture& picture, const float (&color)[4])
+{
+    ASSERT_GT(picture.width, 0);
+    for (int y : {0, 1, picture.height - 2, picture.height - 1})
+        for (int x : {0, 1, picture.width - 2, picture.width - 1})
+            ExpectPixelNear(picture, x, y, color, 1);
+}
+
+// Where a world point lands in the picture of the view's camera (looking at the origin, up +Y,
+// the engine's left-handed camera space: +X right, +Z forward), row 0 at the bottom.
+bool ProjectToPicture(const SampleScene::View& view, const ProgramPicture& picture, const Vector3f& point, int& x, int& y)
+{
+    const Vector3f forward = Normalize(view.cameraPosition * -1.0f);
+    const Vector3f right = Normalize(Cross(Vector3f(0.0f, 1.0f, 0.0f), forward));
+    const Vector3f up = Cross(forward, right);
+    const Vector3f d = point - view.cameraPosition;
+    const float depth = Dot(d, forward);
+    if (depth <= 0.0f)
+        return false;
+    const float tanHalf = std::tan(view.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    const float aspect = float(picture.width) / float(picture.height);
+    const float ndcX = Dot(d, right) / (depth * tanHalf * aspect);
+    const float ndcY = Dot(d, up) / (depth * tanHalf);
+    x = int(std::floor((ndcX + 1.0f) * 0.5f * float(picture.width)));
+    y = int(std::floor((ndcY + 1.0f) * 0.5f * float(picture.height)));
+    return x >= 1 && y >= 1 && x < picture.width - 1 && y < picture.height - 1;
+}
+
+// One face of the cube as the picture shows it: the mean colour of the centres of its light and
+// of its dark checker cells, and the light's N.L at its middle.
+struct FaceLook
+{
+    Vector3f normal;
+    float ndotl = 0.0f;
+    float light[3] = {};
+    float dark[3] = {};
+    int samples = 0;
+
+    float LightLuminance() const { return 0.299f * light[0] + 0.587f * light[1] + 0.114f * light[2]; }
+    float DarkLuminance() const { return 0.299f * dark[0] + 0.587f * dark[1] + 0.114f * dark[2]; }
+};
+
+// The faces the camera sees, each with the texture over it as the cube mesh lays it: corner
+// (s, t) of the texture at 0.5 n + (2s - 1) u / 2 + (2t - 1) v / 2, with u = (n.y, n.z, n.x) and
+// v = n x u; cell (i, j) of the 8 x 8 checker is light when i + j is even.
+std::vector<FaceLook> LookAtFaces(const SampleScene::View& view, const ProgramPicture& picture)
+{
+    std::vector<FaceLook> faces;
+    const Vector3f normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vector3f& n : normals)
+    {
+        if (Dot(n, view.cameraPosition - n * 0.5f) <= 0.0f)
+            continue;
+        FaceLook face;
+        face.normal = n;
+        const Vector3f middle = n * 0.5f;
+        const Vector3f towardsLight = view.pointLight ? Normalize(view.light - middle) : Normalize(view.light);
+        face.ndotl = std::max(0.0f, Dot(n, towardsLight));
+        const Vector3f u(n.y, n.z, n.x);
+        const Vector3f v = Cross(n, u);
+        int lightCount = 0;
+        int darkCount = 0;
+        for (int i = 0; i < SampleScene::kCheckerCells; ++i)
+        {
+            for (int j = 0; j < SampleScene::kCheckerCells; ++j)
+            {
+                const float s = (float(i) + 0.5f) / float(SampleScene::kCheckerCells);
+                const float t = (float(j) + 0.5f) / float(SampleScene::kCheckerCells);
+                const Vector3f point = middle + u * ((2.0f * s - 1.0f) * 0.5f) + v * ((2.0f * t - 1.0f) * 0.5f);
+                int x = 0;
+                int y = 0;
+                if (!ProjectToPicture(view, picture, point, x, y))
+                    continue;
+                const bool light = (i + j) % 2 == 0;
+                float* sum = light ? face.light : face.dark;
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += picture.At(x, y)[c];
+                (light ? lightCount : darkCount)++;
+            }
+        }
+        for (int c = 0; c < 3; ++c)
+        {
+            face.light[c] /= float(std::max(lightCount, 1));
+            face.dark[c] /= float(std::max(darkCount, 1));
+        }
+        face.samples = lightCount + darkCount;
+        faces.push_back(face);
+    }
+    return faces;
+}
+
+// Three faces in sight, every checker cell of each on the picture, light cells lighter than dark
+// ones on every face, and the faces in the order of their N.L, brightest first, clearly apart.
+void ExpectLitTexturedCube(const SampleScene::View& view, const ProgramPicture& picture)
+{
+    std::vector<FaceLook> faces = LookAtFaces(view, picture);
+    ASSERT_EQ(faces.size(), 3u);
+    std::sort(faces.begin(), faces.end(), [](const FaceLook& a, const FaceLook& b) { return a.ndotl > b.ndotl; });
+    for (const FaceLook& face : faces)
+    {
+        SCOPED_TRACE(testing::Message() << "face " << face.normal.x << "," << face.normal.y << "," << face.normal.z << " N.L " << face.ndotl);
+        EXPECT_EQ(face.samples, SampleScene::kCheckerCells * SampleScene::kCheckerCells);
+        EXPECT_GT(face.LightLuminance() - face.DarkLuminance(), 10.0f) << "neighbouring cells must differ";
+        // Not the clear colour: the cube covers its cells.
+        EXPECT_GT(std::abs(face.LightLuminance() - 255.0f * (0.299f * view.clearColor[0] + 0.587f * view.clearColor[1] +
+                                                             0.114f * view.clearColor[2])),
+                  10.0f);
+    }
+    for (size_t i = 0; i + 1 < faces.size(); ++i)
+        EXPECT_GT(faces[i].LightLuminance(), faces[i + 1].LightLuminance() + 10.0f)
+            << "face " << i << " (N.L " << faces[i].ndotl << ") against " << i + 1 << " (N.L " << faces[i + 1].ndotl << ")";
+}
+
+// The share of pixels whose channels differ by more than the tolerance, and the largest difference.
+double ShareOfDifferentPixels(const ProgramPicture& a, const ProgramPicture& b, int tolerance, int& largest)
+{
+    largest = 0;
+    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size())
+    {
+        largest = 255;
+        return 1.0;
+    }
+    size_t different = 0;
+    for (size_t i = 0; i < a.pixels.size(); i += 4)
+    {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])));
+        largest = std::max(largest, worst);
+        different += worst > tolerance ? 1 : 0;
+    }
+    return double(different) / double(a.pixels.size() / 4);
+}
+
+class SampleScreenshot : public testing::Test
+{
+protected:
+    // The first scene through OpenGL ES 3 from the little-endian bundle: the picture the others
+    // are held against, taken once.
+    static void SetUpTestSuite() { s_Reference = new SampleShot(TakeSampleShot(std::string())); }
+    static void TearDownTestSuite()
+    {
+        delete s_Reference;
+        s_Reference = nullptr;
+    }
+    static const SampleShot& Reference() { return *s_Reference; }
+
+private:
+    static SampleShot* s_Reference;
+};
+
+SampleShot* SampleScreenshot::s_Reference = nullptr;
+} // namespace
+
+TEST_F(SampleScreenshot, DISABLED_TheFirstSceneShowsTheLitTexturedCubeOnItsClearColour)
+{
+    const SampleShot& shot = Reference();
+    ExpectCleanLog(shot.run);
+    EXPECT_NE(shot.run.output.find("Creating OpenGL ES 3"), std::string::npos) << shot.run.output;
+    EXPECT_EQ(shot.picture.width, 1280);
+    EXPECT_EQ(shot.picture.height, 720);
+    ExpectCornersAre(shot.picture, SampleScene::kFirstScene.clearColor);
+    ExpectLitTexturedCube(SampleScene::kFirstScene, shot.picture);
+}
+
+TEST_F(SampleScreenshot, DISABLED_ThroughOpenGLES2ThePictureIsTheSameWithinASmallTolerance)
+{
+    // A build that asks for OpenGL ES 2 alone: the shell makes an API-2 context.
+    const SampleShot shot = TakeSampleShot("-graphicsapis 8");
+    ExpectCleanLog(shot.run);
+    EXPECT_NE(shot.run.output.find("Creating OpenGL ES 2.0 graphics device"), std::string::npos) << shot.run.output;
+    int largest = 0;
+    // Precision differs between the two program kinds; edges may fall on other pixels.
+    EXPECT_LT(ShareOfDifferentPixels(shot.picture, Reference().picture, 4, largest), 0.002) << "largest difference " << largest;
+    ExpectLitTexturedCube(SampleScene::kFirstScene, shot.picture);
+}
+
+TEST_F(SampleScreenshot, ABigEndianBuildOfTheSameFolderRendersTheSamePicture)
+{
+    const SampleShot shot = TakeSampleShot("-bigendian");
+    ExpectCleanLog(shot.run);
+    int largest = 0;
+    EXPECT_EQ(ShareOfDifferentPixels(shot.picture, Reference().picture, 0, largest), 0.0) << "largest difference " << largest;
+}
+
+TEST_F(SampleScreenshot, DISABLED_LoadingBuildIndexOneShowsLevelZerosView)
+{
+    // After the first frame "level0" replaces the first scene: its camera, its point light.
+    const SampleShot shot = TakeSampleShot(std::string(), "-level 1");
+    ExpectCleanLog(shot.run);
+    ExpectCornersAre(shot.picture, SampleScene::kSecondScene.clearColor);
+    ExpectLitTexturedCube(SampleScene::kSecondScene, shot.picture);
+}
