@@ -1,6 +1,8 @@
 #include "Runtime/Player/Executable/SampleBundle.h"
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>

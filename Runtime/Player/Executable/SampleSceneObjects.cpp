@@ -1,5 +1,7 @@
 #include "Runtime/Player/Executable/SampleSceneObjects.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/Foundation/Color/ColorRGBA.h"
+#include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Core/Foundation/Math/MatrixQuaternionConversion.h"
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
