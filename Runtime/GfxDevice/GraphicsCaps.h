@@ -51,6 +51,8 @@ constexpr bool IsGLLevelES(int level) { return level >= kGLLevelES20 && level <=
 constexpr bool IsGLLevelES3x(int level) { return level >= kGLLevelES30 && level <= kGLLevelES31AEP; }
 constexpr bool IsGLLevelES31Plus(int level) { return level == kGLLevelES31 || level == kGLLevelES31AEP; }
 constexpr bool IsGLLevelDesktop(int level) { return level >= kGLLevelCore32 && level <= kGLLevelCore45; }
+// Vertex array objects are used on desktop levels and ES 3.1 up; ES 3.0 and 2.0 draw without one.
+constexpr bool UsesVertexArrayObjects(int level) { return IsGLLevelDesktop(level) || IsGLLevelES31Plus(level); }
 
 // The GL part of the capabilities, filled by the GL device.
 struct GraphicsCapsGL
