@@ -117,6 +117,9 @@ void Light::RegisterMessageHandlers()
 
 void Light::CleanupClass()
 {
+    // The halo and flare managers exist only for lights; they go with the class.
+    DestroyHaloManager();
+    DestroyFlareManager();
 }
 
 void Light::Reset()

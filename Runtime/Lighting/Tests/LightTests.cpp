@@ -413,6 +413,12 @@ TEST_F(LightTest, HalosFollowTheDrawHaloSwitchAndTheLightsActivity)
     glowing.SetEnabled(false);
     EXPECT_EQ(glowing.GetHaloHandle(), 0);
     EXPECT_TRUE(GetHaloManager().GetHalos().empty());
+
+    // The class clean-up takes the managers with it.
+    GetFlareManager();
+    Light::CleanupClass();
+    EXPECT_EQ(GetHaloManagerPointer(), nullptr);
+    EXPECT_EQ(GetFlareManagerPointer(), nullptr);
 }
 
 TEST_F(LightTest, AFlareThatDoesNotResolveNeverTakesAnEntry)

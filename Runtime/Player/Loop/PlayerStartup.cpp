@@ -4,7 +4,9 @@
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Camera/CullingGroups/CullingGroup.h"
 #include "Runtime/Lighting/LightClasses.h"
+#include "Runtime/Lighting/LightCommandBuffers.h"
 #include "Runtime/Lighting/ShadowMapCache.h"
+#include "Runtime/Player/Loop/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -198,6 +200,7 @@ bool InitializeEngine()
     ManagerSlotTable::ResolveClassIDs();
     CreateTempTexturePool();
     ShadowMapCache::SetTextureRelease(&ReleaseShadowMapTexture);
+    CommandBufferEventLists::SetReleaseFunction(&RenderingCommandBuffer::Release);
     InitializeStaticModules();
     CreateScreenManager();
     CallClassInitCallbacks();
