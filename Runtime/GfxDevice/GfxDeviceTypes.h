@@ -75,8 +75,10 @@ enum RenderSurfaceFlags : uint32_t
     kSurfaceCreateMipmap = 0x2,
     kSurfaceCreateSRGB = 0x4,
     kSurfaceCreateShadowmap = 0x8,     // depth compare
+    kSurfaceCreateDepthBufferOption = 0x20, // the temporary pool's depth-buffer request
     kSurfaceCreateNeverUsed = 0x40,    // a dummy record without storage for an absent attachment
     kSurfaceCreateAutoGenMips = 0x80,  // generate mipmaps when rendering into it ends
+    kSurfaceCreateResolveTarget = 0x200, // the single-sampled copy a multisampled surface resolves into
     kSurfaceCreateVRProvided = 0x400,  // storage provided by the virtual-reality module
 };
 
