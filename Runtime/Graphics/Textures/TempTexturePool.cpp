@@ -74,9 +74,15 @@ RenderTexture* TempTexturePool::GetTemporary(int width, int height, int depthFor
         RectInt camera;
         if (!GetCurrentCameraPixelRect(false, camera))
             return nullptr;
-        width = width < 0 ? camera.width / -width : camera.width;
-        height = height < 0 ? camera.height / -height : camera.height;
+        // In 64 bits: the divisor of the most negative size does not fit an int.
+        width = width < 0 ? int(int64_t(camera.width) / -int64_t(width)) : camera.width;
+        height = height < 0 ? int(int64_t(camera.height) / -int64_t(height)) : camera.height;
+        if (width < 1 || height < 1)
+            return nullptr;
     }
+    // Codes from scripts are checked before a texture is described by them.
+    if (colorFormat < 0 || colorFormat > kRTFormatLast || depthFormat < kDepthFormatNone || depthFormat > kDepthFormat24)
+        return nullptr;
     if (antiAliasing != 1 && antiAliasing != 2 && antiAliasing != 4 && antiAliasing != 8)
         return nullptr;
     if (cube && (width != height || !IsTempPowerOfTwo(width)))

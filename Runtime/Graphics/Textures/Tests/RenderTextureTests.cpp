@@ -6,6 +6,8 @@
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Pipeform/PropertySheet.h"
 #include "Runtime/Graphics/Textures/Tests/TextureTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/GfxDevice/RenderTextureTestCaps.h"
@@ -694,4 +696,49 @@ TEST(RenderTextureMemory, EstimatesFollowTheFormatTable)
     EXPECT_EQ(DepthBitsToDepthFormat(0), kDepthFormatNone);
     EXPECT_EQ(DepthBitsToDepthFormat(16), kDepthFormat16);
     EXPECT_EQ(DepthBitsToDepthFormat(17), kDepthFormat24);
+}
+
+TEST_F(RenderTextureTest, TheGLDevicesFilterHalfAndFloatFormatsOnlyWhereTheyCan)
+{
+    struct Case
+    {
+        int renderer;
+        int format;
+        bool halfLinear, floatLinear;
+        int expectedFilter;
+    };
+    const Case cases[] = {
+        {kGfxRendererOpenGLES3x, kRTFormatRHalf, false, true, kTexFilterNearest},
+        {kGfxRendererOpenGLES3x, kRTFormatRHalf, true, false, kTexFilterBilinear},
+        {kGfxRendererOpenGLES20, kRTFormatARGBFloat, true, false, kTexFilterNearest},
+        {kGfxRendererOpenGLCore, kRTFormatARGBFloat, false, true, kTexFilterBilinear},
+        {kGfxRendererOpenGLES3x, kRTFormatARGB32, false, false, kTexFilterBilinear},
+        {kGfxRendererNull, kRTFormatRHalf, false, false, kTexFilterBilinear}, // the limits are the GL devices'
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.renderer);
+        SCOPED_TRACE(test.format);
+        RecordingGfxDevice device(test.renderer);
+        SetGfxDevice(&device);
+        gGraphicsCaps.gl.hasHalfFloatTextureLinear = test.halfLinear;
+        gGraphicsCaps.gl.hasFloatTextureLinear = test.floatLinear;
+        RenderTexture* texture = Make(16, 16, test.format);
+        ASSERT_TRUE(texture->Create());
+        EXPECT_EQ(texture->GetFilterMode(), test.expectedFilter);
+        DestroyTexture(texture);
+        m_Textures.pop_back();
+        SetGfxDevice(&fixture.device);
+    }
+}
+
+TEST_F(RenderTextureTest, AGlobalTexturePropertyPublishesTheTextureUnscaled)
+{
+    RenderTexture* texture = Make(16, 16);
+    SetGlobalTextureProperty(texture, "_PublishedTarget");
+    TextureID bound = 0;
+    const Pipeform::PropertySheet* sheet = Pipeform::GetGlobalShaderState().properties;
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_GE(sheet->FindTexture(FastPropertyName::Init("_PublishedTarget"), bound), 0);
+    EXPECT_EQ(bound, texture->GetTextureID());
 }

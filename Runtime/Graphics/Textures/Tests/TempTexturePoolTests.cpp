@@ -153,6 +153,9 @@ TEST_F(TempTexturePoolTest, RelativeSizesComeFromTheCurrentCamera)
     EXPECT_EQ(full->GetWidth(), 800);
     EXPECT_EQ(full->GetHeight(), 200);
     EXPECT_EQ(Get(0, 0, kTempTextureCubemap), nullptr);
+    // Divisors too large leave nothing to make; the most negative one must not overflow.
+    EXPECT_EQ(Get(-801, 16), nullptr);
+    EXPECT_EQ(Get(-2147483647 - 1, -2), nullptr);
     SetCurrentCameraRectGetter(nullptr);
 }
 
@@ -163,6 +166,11 @@ TEST_F(TempTexturePoolTest, InvalidRequestsGiveNullWithoutAMessage)
     EXPECT_EQ(Get(96, 96, kTempTextureCubemap), nullptr);
     for (const int samples : {0, 3, 16, -1})
         EXPECT_EQ(Get(16, 16, 0, kRTReadWriteLinear, kDepthFormat24, kRTFormatARGB32, samples), nullptr) << samples;
+    // Format codes from scripts outside their tables.
+    EXPECT_EQ(Get(16, 16, 0, kRTReadWriteLinear, kDepthFormat24, -1), nullptr);
+    EXPECT_EQ(Get(16, 16, 0, kRTReadWriteLinear, kDepthFormat24, 22), nullptr);
+    EXPECT_EQ(Get(16, 16, 0, kRTReadWriteLinear, 3), nullptr);
+    EXPECT_EQ(Get(16, 16, 0, kRTReadWriteLinear, -1), nullptr);
     EXPECT_TRUE(log.Entries().empty());
     EXPECT_EQ(Pool().GetCreatedCount(), 0);
 

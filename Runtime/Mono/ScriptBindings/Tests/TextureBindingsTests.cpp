@@ -1,7 +1,10 @@
 #include <string>
 #include <gtest/gtest.h>
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/Texture3D.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
@@ -50,6 +53,36 @@ protected:
     // The textures the cases make go with their test; the built-in ones stay.
     ObjectsMadeInScope m_MadeTextures{Texture::kClassID};
 };
+
+TEST_F(TextureBindings, ScriptsMakeRenderTexturesLazilyAndBorrowThemFromThePool)
+{
+    RenderTexture* texture = CallNative<RenderTexture>("ConfiguredRenderTexture");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetWidth(), 128);
+    EXPECT_EQ(texture->GetHeight(), 32);
+    EXPECT_EQ(texture->GetDepthFormat(), kDepthFormat16);
+    EXPECT_EQ(texture->GetColorFormat(), kRTFormatRHalf);
+    EXPECT_FALSE(texture->GetSRGBReadWrite());
+    EXPECT_FALSE(texture->IsCreated());
+    EXPECT_EQ(texture->GetWrapMode(), kTexWrapClamp);
+
+    CreateTempTexturePool();
+    {
+        LogCapture capture;
+        EXPECT_EQ(CallText("RenderTextures"), "");
+        EXPECT_EQ(capture.Count("Invalid RenderTextureFormat!"), 1) << capture.Console();
+        EXPECT_EQ(capture.Count("Attempting to release RenderTexture that were not gotten as a temp buffer"), 1);
+    }
+    TempTexturePool& pool = *GetTempTexturePool();
+    EXPECT_EQ(pool.GetCreatedCount(), 2);
+    ASSERT_EQ(pool.GetFreeCount(), 1u);
+    RenderTexture* pooled = static_cast<RenderTexture*>(FindInstanceIDInMap(pool.GetFreeTexture(0).instanceID));
+    ASSERT_NE(pooled, nullptr);
+    EXPECT_EQ(pooled->GetDepthFormat(), kDepthFormat16);
+    EXPECT_FALSE(pooled->IsCreated()); // scripts' temporaries are made lazily
+    pool.ReleaseAll();
+    DestroyTempTexturePool();
+}
 
 TEST_F(TextureBindings, ScriptsCreateTexturesAndTheTexturesRefusalsReachThem)
 {
