@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -654,7 +656,8 @@ bool RenderTexture::SetRenderTargets(int count, RenderSurfaceBase* const* colors
         int32_t load = 0;
         int32_t store = 0;
         TakeSurfaceActions(surface, (flags & kRTBindDontLoadColor) != 0, load, store);
-        // The set-up carries one colour action pair: the first surface's.
+        setup.colorLoadActions[i] = static_cast<uint8_t>(load);
+        setup.colorStoreActions[i] = static_cast<uint8_t>(store);
         if (i == 0)
         {
             setup.colorLoadAction = load;

@@ -1,4 +1,6 @@
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
+#include <cstdint>
+#include <utility>
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Containers/MemoryPool.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"

@@ -169,24 +169,27 @@ TEST_F(RenderTextureTest, SampleCountsFollowTheFormatAndDepthMasks)
 {
     gGraphicsCaps.hasMultiSample = true;
     gGraphicsCaps.hasMultiSampleAutoResolve = true;
+    constexpr uint32_t kUpTo8 = (1u << 1) | (1u << 2) | (1u << 4) | (1u << 8);
     struct Case
     {
         int stored;
         uint32_t mask;
+        uint32_t depthMask;
         int expected;
     };
     const Case cases[] = {
-        {8, (1u << 1) | (1u << 2) | (1u << 4), 4},
-        {8, (1u << 1) | (1u << 2) | (1u << 4) | (1u << 8), 8},
-        {3, (1u << 1) | (1u << 2) | (1u << 4), 1}, // 2 is never tried
-        {3, (1u << 1) | (1u << 3), 3},
-        {2, 1u << 1, 1},
+        {8, (1u << 1) | (1u << 2) | (1u << 4), kUpTo8, 4},
+        {8, kUpTo8, kUpTo8, 8},
+        {8, kUpTo8, (1u << 1) | (1u << 2), 2}, // the depth buffer's mask counts too
+        {3, (1u << 1) | (1u << 2) | (1u << 4), kUpTo8, 1}, // 2 is never tried
+        {3, (1u << 1) | (1u << 3), kUpTo8 | (1u << 3), 3},
+        {2, 1u << 1, kUpTo8, 1},
     };
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.stored);
         gGraphicsCaps.renderTextureSampleCounts[0][kRTFormatARGB32] = test.mask;
-        gGraphicsCaps.depthBufferSampleCounts[kDepthFormat24] = test.mask | (1u << 8);
+        gGraphicsCaps.depthBufferSampleCounts[kDepthFormat24] = test.depthMask;
         RenderTexture* texture = Make(16, 16);
         // A stored count other than 1, 2, 4 or 8 comes from a file: written over the stream.
         RenderTexture* source = Make(16, 16);
@@ -410,7 +413,11 @@ TEST_F(RenderTextureTest, ReleasingTheActiveTextureClearsEveryBinding)
     ASSERT_TRUE(second->Create());
     RenderSurfaceBase* colors[] = {first->GetColorSurface(), second->GetColorSurface()};
     RenderTexture* textures[] = {first, second};
+    second->GetColorSurface()->storeAction = kStoreActionDontCare;
     ASSERT_TRUE(RenderTexture::SetRenderTargets(2, colors, first->GetDepthSurface(), textures, 0, -1, 0));
+    EXPECT_EQ(fixture.device.GetRenderTargets().colorCount, 2);
+    EXPECT_EQ(fixture.device.GetRenderTargets().colorStoreActions[0], kStoreActionStore);
+    EXPECT_EQ(fixture.device.GetRenderTargets().colorStoreActions[1], kStoreActionDontCare);
     EXPECT_EQ(RenderTexture::GetActive(), first);
     EXPECT_EQ(fixture.device.GetActiveRenderTexture(1), second);
 

@@ -10,7 +10,10 @@
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/ScriptBindings/TextureBindings.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Testing/GfxDevice/RenderTextureTestCaps.h"
 #include "Runtime/Testing/ObjectModel/ObjectsMadeInScope.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
@@ -82,6 +85,40 @@ TEST_F(TextureBindings, ScriptsMakeRenderTexturesLazilyAndBorrowThemFromThePool)
     EXPECT_FALSE(pooled->IsCreated()); // scripts' temporaries are made lazily
     pool.ReleaseAll();
     DestroyTempTexturePool();
+}
+
+TEST_F(TextureBindings, RenderBuffersCreateTheirTextureAndNameItsSurfaces)
+{
+    RecordingGfxDevice device;
+    GfxDevice* previous = GetGfxDeviceUnchecked();
+    SetGfxDevice(&device);
+    {
+        ScopedRenderTextureCaps caps;
+        RenderTexture* texture = CallNative<RenderTexture>("ConfiguredRenderTexture");
+        ASSERT_NE(texture, nullptr);
+        const ScriptingObjectArg<RenderTexture> self{GetOrCreateScriptingWrapper(texture)};
+        ScriptingRenderBuffer color{-1, nullptr};
+        ScriptingRenderBuffer depth{-1, nullptr};
+        RenderTexture_CUSTOM_GetColorBuffer(self, &color);
+        ASSERT_TRUE(texture->IsCreated());
+        RenderTexture_CUSTOM_GetDepthBuffer(self, &depth);
+        EXPECT_EQ(color.renderTextureInstanceID, texture->GetInstanceID());
+        EXPECT_EQ(color.buffer, texture->GetColorSurface());
+        EXPECT_EQ(depth.renderTextureInstanceID, texture->GetInstanceID());
+        EXPECT_EQ(depth.buffer, texture->GetDepthSurface());
+
+        RenderTexture_Set_Custom_PropActive(self);
+        EXPECT_EQ(RenderTexture::GetActive(), texture);
+        RenderTexture_Set_Custom_PropActive(ScriptingObjectArg<RenderTexture>{nullptr});
+        EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+
+        const ScriptingObjectArg<RenderTexture> none{nullptr};
+        RenderTexture_CUSTOM_GetColorBuffer(none, &color);
+        EXPECT_EQ(color.renderTextureInstanceID, 0);
+        EXPECT_EQ(color.buffer, nullptr);
+        DestroyObject(texture);
+    }
+    SetGfxDevice(previous);
 }
 
 TEST_F(TextureBindings, ScriptsCreateTexturesAndTheTexturesRefusalsReachThem)
