@@ -45,7 +45,7 @@
 #include "Runtime/Files/Scenes/LoadSceneOperation.h"
 #include "Runtime/Files/Scenes/PreloadData.h"
 #include "Runtime/Files/Scenes/SceneRegistry.h"
-#include "Runtime/Files/Scenes/TempTexturePool.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/PlayerGfxDevice.h"
