@@ -229,8 +229,4 @@ namespace OrlenEngine
     public abstract class StateMachineBehaviour : ScriptableObject
     {
     }
-
-    public class RenderTexture : Texture
-    {
-    }
 }

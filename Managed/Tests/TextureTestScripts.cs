@@ -23,6 +23,43 @@ namespace OrlenTests.Textures
         }
         static string Text(Color32 c) { return string.Format("{0},{1},{2},{3}", c.r, c.g, c.b, c.a); }
 
+        // A render texture as scripts make one; the native test reads its fields.
+        public static RenderTexture ConfiguredRenderTexture()
+        {
+            RenderTexture texture = new RenderTexture(64, 32, 16, RenderTextureFormat.RHalf, RenderTextureReadWrite.Linear);
+            texture.width = 128;
+            return texture;
+        }
+
+        public static string RenderTextures()
+        {
+            Checks c = new Checks();
+            RenderTexture texture = new RenderTexture(64, 32, 24, RenderTextureFormat.ARGB32);
+            c.Same(64, texture.width, "width");
+            c.Same(32, texture.height, "height");
+            texture.height = 48;
+            c.Same(48, texture.height, "set height");
+            texture.format = RenderTextureFormat.RGHalf;
+            c.Same((int)RenderTextureFormat.RGHalf, (int)texture.format, "format");
+            texture.format = (RenderTextureFormat)(-1);
+            c.Same((int)RenderTextureFormat.RGHalf, (int)texture.format, "a negative format is refused");
+            texture.depth = 0;
+            texture.DiscardContents();
+            texture.MarkRestoreExpected();
+            RenderTexture.active = null;
+            Object.DestroyImmediate(texture);
+
+            RenderTexture temporary = RenderTexture.GetTemporary(16, 16, 16);
+            c.True(temporary != null, "temporary");
+            RenderTexture.ReleaseTemporary(temporary);
+            c.True(RenderTexture.GetTemporary(16, 16, 16) == temporary, "an equal request reuses it");
+            c.True(RenderTexture.GetTemporary(16, 16, 0) != temporary, "another depth makes another");
+            RenderTexture.ReleaseTemporary(temporary);
+            RenderTexture.ReleaseTemporary(temporary);
+            c.True(RenderTexture.GetTemporary(16, 16, 0, RenderTextureFormat.ARGB32, RenderTextureReadWrite.Linear, 3) == null, "anti-aliasing 3");
+            return c.Report();
+        }
+
         public static string Creation()
         {
             Checks c = new Checks();

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/CameraRegistry.h"
 #include <algorithm>
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
@@ -19,6 +20,17 @@ void ObserveReleasedRenderSurface(RenderSurfaceBase* surface)
 {
     if (gCameraRegistry != nullptr)
         gCameraRegistry->CheckReleasedRenderTexture(surface);
+}
+
+// Render targets bound to the back buffer take the viewport of the camera that renders; the
+// temporary pool sizes relative requests by the current camera.
+bool GetCurrentCameraRect(bool renderingOnly, RectInt& rect)
+{
+    Camera* camera = gCameraRegistry != nullptr ? gCameraRegistry->GetCurrentCamera() : nullptr;
+    if (camera == nullptr || (renderingOnly && !camera->IsRendering()))
+        return false;
+    rect = RectfToRectIntRounded(camera->GetPixelRect());
+    return true;
 }
 } // namespace
 
@@ -210,11 +222,13 @@ void CreateCameraRegistry()
     if (gCameraRegistry == nullptr)
         gCameraRegistry = new CameraRegistry();
     SetReleasedRenderSurfaceObserver(&ObserveReleasedRenderSurface);
+    SetCurrentCameraRectGetter(&GetCurrentCameraRect);
 }
 
 void DestroyCameraRegistry()
 {
     SetReleasedRenderSurfaceObserver(nullptr);
+    SetCurrentCameraRectGetter(nullptr);
     delete gCameraRegistry;
     gCameraRegistry = nullptr;
 }

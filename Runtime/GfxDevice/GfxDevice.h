@@ -79,6 +79,20 @@ public:
     float GetGlobalDepthBias() const { return m_GlobalDepthBias; }
     float GetGlobalSlopeDepthBias() const { return m_GlobalSlopeDepthBias; }
 
+    // The render textures bound with the current targets (slot 0 the active one, null for the back
+    // buffer); the device only keeps them for the render-target code.
+    void* GetActiveRenderTexture(int index) const { return index >= 0 && index < kMaxSupportedRenderTargets ? m_ActiveRenderTextures[index] : nullptr; }
+    void SetActiveRenderTexture(int index, void* texture)
+    {
+        if (index >= 0 && index < kMaxSupportedRenderTargets)
+            m_ActiveRenderTextures[index] = texture;
+    }
+    void ClearActiveRenderTextures()
+    {
+        for (void*& texture : m_ActiveRenderTextures)
+            texture = nullptr;
+    }
+
     BuiltinParamBlock& GetBuiltinParamValues() { return m_BuiltinParams; }
     const BuiltinParamBlock& GetBuiltinParamValues() const { return m_BuiltinParams; }
     GfxDeviceStats& GetFrameStats() { return m_Stats; }

@@ -28,6 +28,7 @@ public:
         int32_t staticBatchedPrimitives = 0;
         int32_t staticBatchedVertices = 0;
         int32_t setPassCalls = 0;
+        int32_t renderTextureGrabs = 0; // copies of the current target into a render texture
         uint64_t firstTicksValue = 0;
         uint64_t dynamicBatchingTicks = 0; // host ticks spent in dynamic batching
     };

@@ -75,8 +75,10 @@ enum RenderSurfaceFlags : uint32_t
     kSurfaceCreateMipmap = 0x2,
     kSurfaceCreateSRGB = 0x4,
     kSurfaceCreateShadowmap = 0x8,     // depth compare
+    kSurfaceCreateDepthBufferOption = 0x20, // the temporary pool's depth-buffer request
     kSurfaceCreateNeverUsed = 0x40,    // a dummy record without storage for an absent attachment
     kSurfaceCreateAutoGenMips = 0x80,  // generate mipmaps when rendering into it ends
+    kSurfaceCreateResolveTarget = 0x200, // the single-sampled copy a multisampled surface resolves into
     kSurfaceCreateVRProvided = 0x400,  // storage provided by the virtual-reality module
 };
 
@@ -109,8 +111,11 @@ struct RenderTargetSetup
     int32_t colorCount = 0;
     int32_t mipLevel = 0;
     int32_t cubeFace = -1; // -1 none
+    // The first colour surface's actions; every surface's in the arrays.
     int32_t colorLoadAction = 0;
     int32_t colorStoreAction = 0;
+    uint8_t colorLoadActions[kMaxSupportedRenderTargets] = {};
+    uint8_t colorStoreActions[kMaxSupportedRenderTargets] = {};
     int32_t depthLoadAction = 0;
     int32_t depthStoreAction = 0;
     uint32_t flags = 0;

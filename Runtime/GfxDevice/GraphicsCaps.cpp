@@ -21,6 +21,13 @@ GraphicsCaps::GraphicsCaps()
         supportsTextureFormat[format] = true;
     supportsRenderTextureFormat[kRTFormatDefault] = true;
     supportsRenderTextureFormat[kRTFormatDefaultHDR] = true;
+    for (uint32_t(&table)[kRenderTextureFormatCount] : renderTextureSampleCounts)
+    {
+        for (uint32_t& mask : table)
+            mask = 1u << 1;
+    }
+    for (uint32_t& mask : depthBufferSampleCounts)
+        mask = 1u << 1;
     clearRespectsViewport = true;
     hasShadows = true;
     usesDesktopShadowPath = true;

@@ -51,6 +51,8 @@ constexpr bool IsGLLevelES(int level) { return level >= kGLLevelES20 && level <=
 constexpr bool IsGLLevelES3x(int level) { return level >= kGLLevelES30 && level <= kGLLevelES31AEP; }
 constexpr bool IsGLLevelES31Plus(int level) { return level == kGLLevelES31 || level == kGLLevelES31AEP; }
 constexpr bool IsGLLevelDesktop(int level) { return level >= kGLLevelCore32 && level <= kGLLevelCore45; }
+// Vertex array objects are used on desktop levels and ES 3.1 up; ES 3.0 and 2.0 draw without one.
+constexpr bool UsesVertexArrayObjects(int level) { return IsGLLevelDesktop(level) || IsGLLevelES31Plus(level); }
 
 // The GL part of the capabilities, filled by the GL device.
 struct GraphicsCapsGL
@@ -188,6 +190,19 @@ struct GraphicsCaps
     bool hasS3TCCompression = false;
     bool hasTimerQuery = false;
     bool hasRenderTargetMipMaps = false;
+    // Mip-mapped render textures are refused for cube maps, for volumes.
+    bool noRenderTargetMipMapsForCubemaps = false;
+    bool noRenderTargetMipMapsForVolumes = false;
+    // A single-sampled 2D render texture's depth buffer can be a sampleable depth texture; the
+    // second flag forbids it where the first would allow it.
+    bool hasSampleDepthWithDepthBuffer = false;
+    bool forbidSampleDepthWithDepthBuffer = false;
+    // Render textures are addressed like the back buffer, so binding one needs no projection flip.
+    bool renderTexturesNeedNoFlip = false;
+    // Sample counts a render texture may use, bit n = n samples: per colour format, [0] linear and
+    // [1] sRGB, and per depth-buffer format (0 none, 1 16-bit, 2 the 4-byte one).
+    uint32_t renderTextureSampleCounts[2][kRenderTextureFormatCount] = {};
+    uint32_t depthBufferSampleCounts[3] = {};
     bool supportsTextureFormat[kTextureFormatCount] = {};
     bool supportsRenderTextureFormat[kRenderTextureFormatCount] = {};
     bool supportsRandomWriteFormat[kRenderTextureFormatCount] = {};

@@ -5,6 +5,7 @@
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Testing/GfxDevice/RenderTextureTestCaps.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 // A recording device of 1024 × 768 as the current device, the camera registry, a dispatch table
@@ -49,4 +50,6 @@ protected:
     std::unique_ptr<RecordingGfxDevice> m_Device;
     std::unique_ptr<SceneBuilder> m_Scene = std::make_unique<SceneBuilder>();
     GfxDevice* m_PreviousDevice = nullptr;
+    // A recording device that renders into textures, as the cameras' targets need.
+    ScopedRenderTextureCaps m_RenderTextureCaps;
 };

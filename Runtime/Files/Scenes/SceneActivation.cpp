@@ -21,7 +21,6 @@
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Files/Scenes/SceneLoadingHooks.h"
 #include "Runtime/Files/Scenes/SceneRegistry.h"
-#include "Runtime/Files/Scenes/TempTexturePool.h"
 
 namespace
 {
@@ -121,7 +120,7 @@ void PostLevelLoadCleanup()
 {
     ORLEN_ASSERT_MAIN_THREAD();
     GetCallbackListRegistry().afterSceneLoadIntegrated.Invoke();
-    if (TempTexturePool* pool = GetTempTexturePool())
+    if (ISceneTempTextures* pool = GetISceneTempTextures())
         pool->GarbageCollect(0);
     if (ISceneGfxDevice* device = GetISceneGfxDevice())
         device->InvalidateState();

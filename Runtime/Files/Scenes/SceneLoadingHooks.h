@@ -38,6 +38,14 @@ public:
     virtual void CollectGarbage() = 0;
 };
 
+// The temporary render-texture pool: a level change destroys every texture it holds free.
+class ISceneTempTextures
+{
+public:
+    virtual ~ISceneTempTextures() = default;
+    virtual void GarbageCollect(int maxUnusedFrames) = 0;
+};
+
 ISceneGfxDevice* GetISceneGfxDevice();
 void SetISceneGfxDevice(ISceneGfxDevice* device);
 ISceneRendering* GetISceneRendering();
@@ -46,3 +54,5 @@ IOnScreenKeyboard* GetIOnScreenKeyboard();
 void SetIOnScreenKeyboard(IOnScreenKeyboard* keyboard);
 ISceneScripting* GetISceneScripting();
 void SetISceneScripting(ISceneScripting* scripting);
+ISceneTempTextures* GetISceneTempTextures();
+void SetISceneTempTextures(ISceneTempTextures* pool);

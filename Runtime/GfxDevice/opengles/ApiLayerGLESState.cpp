@@ -380,7 +380,7 @@ void ApiLayerGLES::ResetGLState(uint32_t contextVertexArray)
     m_FramebufferBindings[1] = gl.hasReadDrawFramebuffers ? static_cast<GLuint>(GetInteger(GL_READ_FRAMEBUFFER_BINDING)) : m_FramebufferBindings[0];
 
     m_ContextVertexArray = contextVertexArray;
-    if (IsGLLevelDesktop(m_Level) || IsGLLevelES31Plus(m_Level))
+    if (UsesVertexArrayObjects(m_Level))
     {
         GLES_CALL(*this, glBindVertexArray)(contextVertexArray);
         m_VertexArray = contextVertexArray;

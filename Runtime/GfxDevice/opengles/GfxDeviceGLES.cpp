@@ -66,7 +66,7 @@ void ContextManagerGLES::MakeCurrent(intptr_t handle)
 
 void ContextManagerGLES::EnsureVertexArray(GfxContextGLES& context)
 {
-    if (context.vertexArray == 0 && (IsGLLevelDesktop(m_Api.GetLevel()) || IsGLLevelES3x(m_Api.GetLevel())))
+    if (context.vertexArray == 0 && UsesVertexArrayObjects(m_Api.GetLevel()))
         context.vertexArray = m_Api.CreateVertexArray();
 }
 

@@ -354,6 +354,23 @@ void InitGraphicsCapsGLES(ApiLayerGLES& api, GraphicsCaps& caps, int level)
     caps.hasSRGBReadWrite = false;
     gl.hasES2Pipeline = InLevels(level, kGLLevelCore41, kGLLevelCore45) || IsGLLevelES(level) ? true : clamped ? false : has({"GL_ARB_ES2_compatibility"});
     caps.maxRenderTextureSize = api.GetInteger(GL_MAX_RENDERBUFFER_SIZE);
+    // GL addresses render textures bottom-up like the back buffer.
+    caps.renderTexturesNeedNoFlip = true;
+    {
+        uint32_t sampleCounts = 1u << 1;
+        for (int samples = 2; samples <= 8; samples *= 2)
+        {
+            if (caps.hasMultiSample && gl.maxSamples >= samples)
+                sampleCounts |= 1u << samples;
+        }
+        for (uint32_t(&table)[kRenderTextureFormatCount] : caps.renderTextureSampleCounts)
+        {
+            for (uint32_t& mask : table)
+                mask = sampleCounts;
+        }
+        for (uint32_t& mask : caps.depthBufferSampleCounts)
+            mask = sampleCounts;
+    }
     if (level != kGLLevelES20)
         caps.hasDepthTexture = true;
     else

@@ -5,6 +5,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -216,4 +217,94 @@ void Texture3D_CUSTOM_SetPixels(ScriptingObjectArg<Texture3D> self, ScriptingArr
 void Texture3D_CUSTOM_Apply(ScriptingObjectArg<Texture3D> self, bool updateMipmaps)
 {
     self.GetNativeOrThrow()->Apply(updateMipmaps);
+}
+
+void RenderTexture_CUSTOM_Internal_CreateRenderTexture(ScriptingObjectPtr wrapper)
+{
+    RenderTexture* texture = CreateScriptTexture<RenderTexture>();
+    BindScriptingWrapper(wrapper, *texture);
+    texture->AwakeAfterLoad(kAwakeCreatedFromCode);
+}
+
+ScriptingObjectPtr RenderTexture_CUSTOM_GetTemporary(int width, int height, int depthBuffer, int format, int readWrite, int antiAliasing)
+{
+    TempTexturePool* pool = GetTempTexturePool();
+    if (pool == nullptr)
+        return nullptr;
+    RenderTexture* texture = pool->GetTemporary(width, height, DepthBitsToDepthFormat(depthBuffer), format, kTempTextureCreateLazily,
+                                                readWrite, antiAliasing);
+    return GetOrCreateScriptingWrapper(texture);
+}
+
+void RenderTexture_CUSTOM_ReleaseTemporary(ScriptingObjectArg<RenderTexture> texture)
+{
+    if (TempTexturePool* pool = GetTempTexturePool())
+        pool->ReleaseTemporary(texture.GetNative());
+}
+
+int RenderTexture_CUSTOM_Internal_GetWidth(ScriptingObjectArg<RenderTexture> texture) { return texture.GetNativeOrThrow()->GetWidth(); }
+
+int RenderTexture_CUSTOM_Internal_GetHeight(ScriptingObjectArg<RenderTexture> texture) { return texture.GetNativeOrThrow()->GetHeight(); }
+
+void RenderTexture_CUSTOM_Internal_SetWidth(ScriptingObjectArg<RenderTexture> texture, int width) { texture.GetNativeOrThrow()->SetWidth(width); }
+
+void RenderTexture_CUSTOM_Internal_SetHeight(ScriptingObjectArg<RenderTexture> texture, int height)
+{
+    texture.GetNativeOrThrow()->SetHeight(height);
+}
+
+void RenderTexture_CUSTOM_Internal_SetSRGBReadWrite(ScriptingObjectArg<RenderTexture> texture, bool sRGB)
+{
+    texture.GetNativeOrThrow()->SetSRGBReadWrite(sRGB);
+}
+
+void RenderTexture_Set_Custom_PropDepth(ScriptingObjectArg<RenderTexture> self, int depthBits)
+{
+    self.GetNativeOrThrow()->SetDepthFormat(DepthBitsToDepthFormat(depthBits));
+}
+
+int RenderTexture_Get_Custom_PropFormat(ScriptingObjectArg<RenderTexture> self) { return self.GetNativeOrThrow()->GetColorFormat(); }
+
+void RenderTexture_Set_Custom_PropFormat(ScriptingObjectArg<RenderTexture> self, int format) { self.GetNativeOrThrow()->SetColorFormat(format); }
+
+void RenderTexture_CUSTOM_INTERNAL_CALL_DiscardContents(ScriptingObjectArg<RenderTexture> self)
+{
+    self.GetNativeOrThrow()->DiscardContents(true, true);
+}
+
+void RenderTexture_CUSTOM_INTERNAL_CALL_MarkRestoreExpected(ScriptingObjectArg<RenderTexture> self)
+{
+    self.GetNativeOrThrow()->MarkRestoreExpected();
+}
+
+namespace
+{
+void FillRenderTextureBuffer(RenderTexture* texture, bool color, ScriptingRenderBuffer* buffer)
+{
+    if (buffer == nullptr)
+        return;
+    if (texture == nullptr)
+    {
+        *buffer = ScriptingRenderBuffer{0, nullptr};
+        return;
+    }
+    if (!texture->IsCreated())
+        texture->Create();
+    *buffer = ScriptingRenderBuffer{texture->GetInstanceID(), color ? texture->GetColorSurface() : texture->GetDepthSurface()};
+}
+} // namespace
+
+void RenderTexture_CUSTOM_GetColorBuffer(ScriptingObjectArg<RenderTexture> self, ScriptingRenderBuffer* buffer)
+{
+    FillRenderTextureBuffer(self.GetNative(), true, buffer);
+}
+
+void RenderTexture_CUSTOM_GetDepthBuffer(ScriptingObjectArg<RenderTexture> self, ScriptingRenderBuffer* buffer)
+{
+    FillRenderTextureBuffer(self.GetNative(), false, buffer);
+}
+
+void RenderTexture_Set_Custom_PropActive(ScriptingObjectArg<RenderTexture> texture)
+{
+    RenderTexture::SetActive(texture.GetNative(), 0, -1, 0);
 }

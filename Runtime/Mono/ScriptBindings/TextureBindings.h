@@ -3,10 +3,12 @@
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/Core/Foundation/Math/Rect.h"
 #include "Runtime/Core/Foundation/Math/Vector2.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/Texture3D.h"
 #include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Bindings/DisplayBindings.h"
 #include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
 
 // The internal calls of the managed Texture, Texture2D and Texture3D. A null or destroyed `this`
@@ -56,3 +58,25 @@ void Texture3D_CUSTOM_Internal_Create(ScriptingObjectPtr wrapper, int width, int
 // Not gated (volumes keep their pixels).
 void Texture3D_CUSTOM_SetPixels(ScriptingObjectArg<Texture3D> self, ScriptingArrayPtr colours, int mipLevel);
 void Texture3D_CUSTOM_Apply(ScriptingObjectArg<Texture3D> self, bool updateMipmaps);
+
+// The managed RenderTexture. Scripts create render textures lazily: their surfaces come at first
+// use. Depth arguments are bits (0 none, up to 16 the 16-bit buffer, else the 4-byte one).
+void RenderTexture_CUSTOM_Internal_CreateRenderTexture(ScriptingObjectPtr wrapper);
+// From the temporary pool, created lazily; null when the pool refuses the request.
+ScriptingObjectPtr RenderTexture_CUSTOM_GetTemporary(int width, int height, int depthBuffer, int format, int readWrite, int antiAliasing);
+void RenderTexture_CUSTOM_ReleaseTemporary(ScriptingObjectArg<RenderTexture> texture);
+int RenderTexture_CUSTOM_Internal_GetWidth(ScriptingObjectArg<RenderTexture> texture);
+int RenderTexture_CUSTOM_Internal_GetHeight(ScriptingObjectArg<RenderTexture> texture);
+void RenderTexture_CUSTOM_Internal_SetWidth(ScriptingObjectArg<RenderTexture> texture, int width);
+void RenderTexture_CUSTOM_Internal_SetHeight(ScriptingObjectArg<RenderTexture> texture, int height);
+void RenderTexture_CUSTOM_Internal_SetSRGBReadWrite(ScriptingObjectArg<RenderTexture> texture, bool sRGB);
+void RenderTexture_Set_Custom_PropDepth(ScriptingObjectArg<RenderTexture> self, int depthBits);
+int RenderTexture_Get_Custom_PropFormat(ScriptingObjectArg<RenderTexture> self);
+void RenderTexture_Set_Custom_PropFormat(ScriptingObjectArg<RenderTexture> self, int format);
+void RenderTexture_CUSTOM_INTERNAL_CALL_DiscardContents(ScriptingObjectArg<RenderTexture> self);
+void RenderTexture_CUSTOM_INTERNAL_CALL_MarkRestoreExpected(ScriptingObjectArg<RenderTexture> self);
+// Created first when needed; (0, null) for a null texture.
+void RenderTexture_CUSTOM_GetColorBuffer(ScriptingObjectArg<RenderTexture> self, ScriptingRenderBuffer* buffer);
+void RenderTexture_CUSTOM_GetDepthBuffer(ScriptingObjectArg<RenderTexture> self, ScriptingRenderBuffer* buffer);
+// Null binds the back buffer.
+void RenderTexture_Set_Custom_PropActive(ScriptingObjectArg<RenderTexture> texture);

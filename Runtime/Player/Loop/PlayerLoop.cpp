@@ -15,7 +15,7 @@
 #include "Runtime/Files/Loading/PreloadManager.h"
 #include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Files/Scenes/SceneLoadingHooks.h"
-#include "Runtime/Files/Scenes/TempTexturePool.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Files/Streams/WebStream.h"
 #include "Runtime/Player/Input/GUIEventManager.h"
 #include "Runtime/Player/Input/InputManager.h"

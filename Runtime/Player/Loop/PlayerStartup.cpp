@@ -3,6 +3,10 @@
 #include <string>
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Camera/CullingGroups/CullingGroup.h"
+#include "Runtime/Lighting/LightClasses.h"
+#include "Runtime/Lighting/LightCommandBuffers.h"
+#include "Runtime/Lighting/ShadowMapCache.h"
+#include "Runtime/Player/Loop/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -41,7 +45,7 @@
 #include "Runtime/Files/Scenes/LoadSceneOperation.h"
 #include "Runtime/Files/Scenes/PreloadData.h"
 #include "Runtime/Files/Scenes/SceneRegistry.h"
-#include "Runtime/Files/Scenes/TempTexturePool.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/PlayerGfxDevice.h"
@@ -110,6 +114,13 @@ void DeleteObjectsWithoutFlags(uint32_t excludedFlags, bool skipManagers)
         DeleteObject(object);
     }
 }
+
+// Cameras give their cached shadow maps back to the temporary pool.
+void ReleaseShadowMapTexture(Object* texture)
+{
+    if (TempTexturePool* pool = GetTempTexturePool())
+        pool->ReleaseTemporary(texture);
+}
 } // namespace
 
 const char* GetMainDataFileName()
@@ -136,6 +147,7 @@ void RegisterPlayerClassCallbacks()
     RegisterClassCallbacks_ScriptMapper();
     RegisterTextureClassCallbacks();
     RegisterCameraClassCallbacks();
+    RegisterLightClassCallbacks();
 }
 
 void PlayerInitRuntime()
@@ -187,6 +199,8 @@ bool InitializeEngine()
     CreateMessageDispatchTable();
     ManagerSlotTable::ResolveClassIDs();
     CreateTempTexturePool();
+    ShadowMapCache::SetTextureRelease(&ReleaseShadowMapTexture);
+    CommandBufferEventLists::SetReleaseFunction(&RenderingCommandBuffer::Release);
     InitializeStaticModules();
     CreateScreenManager();
     CallClassInitCallbacks();

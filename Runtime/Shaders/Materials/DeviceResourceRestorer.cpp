@@ -2,7 +2,7 @@
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 
@@ -18,13 +18,8 @@ void DeviceResourceRestorer::RebuildAllShaders()
     Shader::ReloadAllShaders();
 }
 
-void DeviceResourceRestorer::ReleaseAllRenderTextures()
-{
-    dynamic_array<Object*> textures(kMemTempAlloc);
-    CollectLiveObjectsOfClass(RenderTexture::kClassID, textures, false);
-    for (Object* texture : textures)
-        static_cast<RenderTexture*>(texture)->UnloadFromGfxDevice(false);
-}
+// Released textures are created again when next used.
+void DeviceResourceRestorer::ReleaseAllRenderTextures() { RenderTexture::ReleaseAll(); }
 
 void InstallDeviceResourceRestorer()
 {

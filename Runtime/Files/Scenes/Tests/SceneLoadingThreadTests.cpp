@@ -21,7 +21,6 @@
 #include "Runtime/Files/Scenes/SceneLoadingHooks.h"
 #include "Runtime/Files/Scenes/SceneLookup.h"
 #include "Runtime/Files/Scenes/SceneRegistry.h"
-#include "Runtime/Files/Scenes/TempTexturePool.h"
 #include "Runtime/Files/Scenes/Tests/SceneTestSupport.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -34,6 +33,12 @@ class RecordingGfxDevice final : public ISceneGfxDevice
 {
 public:
     void InvalidateState() override { SceneEventLog().push_back("gfx:invalidate"); }
+};
+
+class RecordingTempTextures final : public ISceneTempTextures
+{
+public:
+    void GarbageCollect(int maxUnusedFrames) override { SceneEventLog().push_back("pool:collect:" + std::to_string(maxUnusedFrames)); }
 };
 
 class RecordingRendering final : public ISceneRendering
@@ -287,12 +292,13 @@ TEST_F(SceneLoadThreadTest, ASingleActivationRunsTheCallbackListsAndTheLevelServ
     RecordingKeyboard keyboard;
     RecordingScripting scripting;
     RecordingAudio audio;
+    RecordingTempTextures pool;
     SetISceneGfxDevice(&device);
     SetISceneRendering(&rendering);
     SetIOnScreenKeyboard(&keyboard);
     SetISceneScripting(&scripting);
     SetIAudio(&audio);
-    CreateTempTexturePool();
+    SetISceneTempTextures(&pool);
     CallbackListRegistry& lists = GetCallbackListRegistry();
     lists.afterSingleSceneActivation.Register(&OnSingleActivation);
     lists.sceneUnloaded.Register(&OnSceneUnloaded);
@@ -307,8 +313,6 @@ TEST_F(SceneLoadThreadTest, ASingleActivationRunsTheCallbackListsAndTheLevelServ
                                                     LoadSceneOperation::kLoadSingle, false, &scene);
     const std::string handle = std::to_string(scene->handle);
     GetPreloadManager().WaitForAll();
-    const uint32_t poolFrames = GetTempTexturePool()->GetFrameNumber();
-    const int poolMaxUnusedFrames = GetTempTexturePool()->GetLastMaxUnusedFrames();
 
     lists.afterSingleSceneActivation.Unregister(&OnSingleActivation);
     lists.sceneUnloaded.Unregister(&OnSceneUnloaded);
@@ -316,7 +320,7 @@ TEST_F(SceneLoadThreadTest, ASingleActivationRunsTheCallbackListsAndTheLevelServ
     lists.beforeSceneAwake.Unregister(&OnBeforeSceneAwake);
     lists.afterSceneAwake.Unregister(&OnAfterSceneAwake);
     lists.afterSceneLoadIntegrated.Unregister(&OnSceneLoadIntegrated);
-    DestroyTempTexturePool();
+    SetISceneTempTextures(nullptr);
     SetIAudio(nullptr);
     SetISceneScripting(nullptr);
     SetIOnScreenKeyboard(nullptr);
@@ -334,6 +338,7 @@ TEST_F(SceneLoadThreadTest, ASingleActivationRunsTheCallbackListsAndTheLevelServ
                                    "awake:Boss:3",
                                    "list6:" + handle + ":0",
                                    "list7",
+                                   "pool:collect:0",
                                    "gfx:invalidate",
                                    "scripting:collect",
                                    "renderers",
@@ -341,8 +346,6 @@ TEST_F(SceneLoadThreadTest, ASingleActivationRunsTheCallbackListsAndTheLevelServ
                                    "level:Boss:2",
                                    "list0",
                                }));
-    EXPECT_EQ(poolFrames, 1u);
-    EXPECT_EQ(poolMaxUnusedFrames, 0);
 }
 
 TEST_F(SceneLoadThreadTest, KeptObjectsThatNoLongerExistLeaveTheKeptList)

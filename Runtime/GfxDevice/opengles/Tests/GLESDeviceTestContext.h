@@ -42,8 +42,9 @@ private:
 class GLESDeviceTest : public testing::Test
 {
 protected:
-    // quiet: the creation log (driver strings, extensions) is kept off the test output.
-    void StartDevice(int shellAPI, bool quiet = true)
+    // quiet: the creation log (driver strings, extensions) is kept off the test output; level 4
+    // asks for the best the shell API gives, any other level is used as it is.
+    void StartDevice(int shellAPI, bool quiet = true, int level = 4)
     {
         m_Context.reset(plat::GLContext::Create(shellAPI == 2 ? 2 : 3));
         ASSERT_NE(m_Context, nullptr) << "no headless OpenGL ES context";
@@ -55,7 +56,7 @@ protected:
         SetIGLESShellGlue(m_Glue.get());
         {
             std::unique_ptr<LogCapture> creationLog(quiet ? new LogCapture() : nullptr);
-            m_Device.reset(static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(4)));
+            m_Device.reset(static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(level)));
         }
         ASSERT_NE(m_Device, nullptr);
         SetGfxDevice(m_Device.get());

@@ -335,7 +335,49 @@ TEST_F(GfxDeviceGLES3, ForcedCullModeOverridesTheRasterState)
     EXPECT_FLOAT_EQ(m_Device->GetState().rasterState->sourceState.slopeScaledDepthBias, 2.5f);
 }
 
-TEST_F(GfxDeviceGLES3, AfterALostContextTheVertexArraysAreForgottenAndEachContextMakesAFreshOne)
+// Vertex array objects are used from ES 3.1 up: there each context makes one and every reset binds
+// it; ES 2.0 and 3.0 draw on the default vertex state.
+TEST(GfxDeviceGLESVertexArrays, EachContextHasOneBoundFromES31UpAndNoneBelow)
+{
+    struct Case
+    {
+        int shellAPI;
+        int level;
+        bool usesVertexArrays;
+    };
+    for (const Case& c : {Case{2, kGLLevelES20, false}, Case{3, kGLLevelES30, false}, Case{3, kGLLevelES31, true}})
+    {
+        SCOPED_TRACE(c.level);
+        struct Device : GLESDeviceTest
+        {
+            void TestBody() override {}
+            using GLESDeviceTest::StartDevice;
+            using GLESDeviceTest::TearDown;
+            using GLESDeviceTest::m_Device;
+            using GLESDeviceTest::GetGLInteger;
+        } device;
+        device.StartDevice(c.shellAPI, true, c.level);
+        ASSERT_EQ(device.m_Device->GetDeviceLevel(), c.level);
+        ContextManagerGLES& contexts = device.m_Device->GetContextManager();
+        for (intptr_t handle : {intptr_t(ContextManagerGLES::kMasterContextHandle), intptr_t(2)})
+        {
+            contexts.MakeCurrent(handle);
+            const GLuint name = contexts.GetCurrent()->vertexArray;
+            EXPECT_EQ(name != 0, c.usesVertexArrays) << "context " << handle;
+            if (c.usesVertexArrays)
+                EXPECT_EQ(static_cast<GLuint>(device.GetGLInteger(GL_VERTEX_ARRAY_BINDING)), name) << "context " << handle;
+        }
+        device.TearDown();
+    }
+}
+
+class GfxDeviceGLES31 : public GLESDeviceTest
+{
+protected:
+    void SetUp() override { StartDevice(3, true, kGLLevelES31); }
+};
+
+TEST_F(GfxDeviceGLES31, AfterALostContextTheVertexArraysAreForgottenAndEachContextMakesAFreshOne)
 {
     ContextManagerGLES& contexts = m_Device->GetContextManager();
     contexts.MakeCurrent(2);

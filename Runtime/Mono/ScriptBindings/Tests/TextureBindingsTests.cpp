@@ -1,13 +1,19 @@
 #include <string>
 #include <gtest/gtest.h>
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/Texture3D.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/ScriptBindings/TextureBindings.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Testing/GfxDevice/RenderTextureTestCaps.h"
 #include "Runtime/Testing/ObjectModel/ObjectsMadeInScope.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
@@ -50,6 +56,70 @@ protected:
     // The textures the cases make go with their test; the built-in ones stay.
     ObjectsMadeInScope m_MadeTextures{Texture::kClassID};
 };
+
+TEST_F(TextureBindings, ScriptsMakeRenderTexturesLazilyAndBorrowThemFromThePool)
+{
+    RenderTexture* texture = CallNative<RenderTexture>("ConfiguredRenderTexture");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetWidth(), 128);
+    EXPECT_EQ(texture->GetHeight(), 32);
+    EXPECT_EQ(texture->GetDepthFormat(), kDepthFormat16);
+    EXPECT_EQ(texture->GetColorFormat(), kRTFormatRHalf);
+    EXPECT_FALSE(texture->GetSRGBReadWrite());
+    EXPECT_FALSE(texture->IsCreated());
+    EXPECT_EQ(texture->GetWrapMode(), kTexWrapClamp);
+
+    CreateTempTexturePool();
+    {
+        LogCapture capture;
+        EXPECT_EQ(CallText("RenderTextures"), "");
+        EXPECT_EQ(capture.Count("Invalid RenderTextureFormat!"), 1) << capture.Console();
+        EXPECT_EQ(capture.Count("Attempting to release RenderTexture that were not gotten as a temp buffer"), 1);
+    }
+    TempTexturePool& pool = *GetTempTexturePool();
+    EXPECT_EQ(pool.GetCreatedCount(), 2);
+    ASSERT_EQ(pool.GetFreeCount(), 1u);
+    RenderTexture* pooled = static_cast<RenderTexture*>(FindInstanceIDInMap(pool.GetFreeTexture(0).instanceID));
+    ASSERT_NE(pooled, nullptr);
+    EXPECT_EQ(pooled->GetDepthFormat(), kDepthFormat16);
+    EXPECT_FALSE(pooled->IsCreated()); // scripts' temporaries are made lazily
+    pool.ReleaseAll();
+    DestroyTempTexturePool();
+}
+
+TEST_F(TextureBindings, RenderBuffersCreateTheirTextureAndNameItsSurfaces)
+{
+    RecordingGfxDevice device;
+    GfxDevice* previous = GetGfxDeviceUnchecked();
+    SetGfxDevice(&device);
+    {
+        ScopedRenderTextureCaps caps;
+        RenderTexture* texture = CallNative<RenderTexture>("ConfiguredRenderTexture");
+        ASSERT_NE(texture, nullptr);
+        const ScriptingObjectArg<RenderTexture> self{GetOrCreateScriptingWrapper(texture)};
+        ScriptingRenderBuffer color{-1, nullptr};
+        ScriptingRenderBuffer depth{-1, nullptr};
+        RenderTexture_CUSTOM_GetColorBuffer(self, &color);
+        ASSERT_TRUE(texture->IsCreated());
+        RenderTexture_CUSTOM_GetDepthBuffer(self, &depth);
+        EXPECT_EQ(color.renderTextureInstanceID, texture->GetInstanceID());
+        EXPECT_EQ(color.buffer, texture->GetColorSurface());
+        EXPECT_EQ(depth.renderTextureInstanceID, texture->GetInstanceID());
+        EXPECT_EQ(depth.buffer, texture->GetDepthSurface());
+
+        RenderTexture_Set_Custom_PropActive(self);
+        EXPECT_EQ(RenderTexture::GetActive(), texture);
+        RenderTexture_Set_Custom_PropActive(ScriptingObjectArg<RenderTexture>{nullptr});
+        EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+
+        const ScriptingObjectArg<RenderTexture> none{nullptr};
+        RenderTexture_CUSTOM_GetColorBuffer(none, &color);
+        EXPECT_EQ(color.renderTextureInstanceID, 0);
+        EXPECT_EQ(color.buffer, nullptr);
+        DestroyObject(texture);
+    }
+    SetGfxDevice(previous);
+}
 
 TEST_F(TextureBindings, ScriptsCreateTexturesAndTheTexturesRefusalsReachThem)
 {

@@ -14,7 +14,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/GameObjects/BatchDelete.h"
 #include "Runtime/Files/Loading/PreloadManager.h"
-#include "Runtime/Files/Scenes/TempTexturePool.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Player/Executable/PlayerShellEngine.h"
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
 #include "Runtime/Player/Input/InputManager.h"

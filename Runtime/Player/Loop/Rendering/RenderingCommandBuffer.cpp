@@ -1,6 +1,6 @@
 #include "Runtime/Player/Loop/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Files/Scenes/TempTexturePool.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 
 RenderingCommandBuffer::~RenderingCommandBuffer()
 {
@@ -27,7 +27,7 @@ void RenderingCommandBuffer::ReleaseTemporaryTextures()
     m_TempTextures.clear_dealloc();
 }
 
-void RenderingCommandBuffer::AddTemporaryTexture(int32_t propertyNameID, Object* texture)
+void RenderingCommandBuffer::AddTemporaryTexture(int32_t propertyNameID, RenderTexture* texture)
 {
     m_TempTextures.push_back(CommandBufferTempTexture{propertyNameID, texture});
 }

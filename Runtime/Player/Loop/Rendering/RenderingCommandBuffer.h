@@ -4,14 +4,14 @@
 #include "Runtime/Core/Foundation/Containers/LabelledString.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 
-class Object;
+class RenderTexture;
 
 // A temporary render texture a command buffer took while it executed, with the shader property
 // name it was bound under.
 struct CommandBufferTempTexture
 {
     int32_t propertyNameID;
-    Object* texture; // a render texture from the temporary pool
+    RenderTexture* texture; // from the temporary pool
 };
 
 // The least form of a recorded list of rendering commands: what its release touches. Nothing
@@ -36,7 +36,7 @@ public:
     void ReleaseTemporaryTextures();
 
     // Execution's side: a texture taken from the pool under a property name.
-    void AddTemporaryTexture(int32_t propertyNameID, Object* texture);
+    void AddTemporaryTexture(int32_t propertyNameID, RenderTexture* texture);
     const dynamic_array<CommandBufferTempTexture>& GetTemporaryTextures() const { return m_TempTextures; }
     // Takes ownership of a block allocated under label Utility.
     void SetCommandData(void* data) { m_CommandData = data; }

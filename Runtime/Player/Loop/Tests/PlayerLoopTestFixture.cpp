@@ -6,7 +6,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Files/Scenes/BuildSettings.h"
-#include "Runtime/Files/Scenes/TempTexturePool.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerLoopTimings.h"

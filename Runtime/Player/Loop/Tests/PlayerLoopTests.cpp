@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "Runtime/Files/Scenes/TempTexturePool.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Player/Input/GUIEventManager.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
@@ -224,12 +226,23 @@ TEST_F(PlayerLoopTest, BatchModeClearsTheIntermediateRenderersInsteadOfRendering
 TEST_F(PlayerLoopTest, TheFrameEndsWithAnEmptyGUIQueueAndCollectsTheTemporaryTextures)
 {
     WarmUp();
-    const uint32_t poolFrame = GetTempTexturePool()->GetFrameNumber();
+    TempTexturePool& pool = *GetTempTexturePool();
+    const int poolFrame = pool.GetFrameNumber();
     GetGUIEventManager().QueueEvent(InputEvent());
     RunFrame(0.05);
     EXPECT_EQ(GetGUIEventManager().GetEventCount(), 0);
-    EXPECT_EQ(GetTempTexturePool()->GetFrameNumber(), poolFrame + 1);
-    EXPECT_EQ(GetTempTexturePool()->GetLastMaxUnusedFrames(), 15);
+    EXPECT_EQ(pool.GetFrameNumber(), poolFrame + 1);
+
+    // The frame's collection keeps a texture free for 15 frames and destroys it in the 16th.
+    RenderTexture* texture = pool.GetTemporary(8, 8, 0, 0, kTempTextureCreateLazily, 0, 1);
+    const int textureID = texture->GetInstanceID();
+    pool.ReleaseTemporary(texture);
+    for (int frame = 0; frame < 14; ++frame)
+        pool.GarbageCollect(100);
+    RunFrame(0.05);
+    EXPECT_NE(FindInstanceIDInMap(textureID), nullptr);
+    RunFrame(0.05);
+    EXPECT_EQ(FindInstanceIDInMap(textureID), nullptr);
 }
 
 TEST_F(PlayerLoopTest, TheCursorIsInsideTheScreenOnlyWithinItsPixels)

@@ -6,7 +6,8 @@
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
-#include "Runtime/Files/Scenes/TempTexturePool.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Player/Loop/Messages/SendMessageQueue.h"
 #include "Runtime/Player/Loop/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Player/Loop/PropertyNames.h"
@@ -21,6 +22,8 @@ protected:
     void SetUp() override { CreateTempTexturePool(); }
     void TearDown() override { DestroyTempTexturePool(); }
     static TempTexturePool& Pool() { return *GetTempTexturePool(); }
+    // Distinct pooled textures without device surfaces.
+    static RenderTexture* NewTemporary() { return Pool().GetTemporary(16, 16, 0, 0, kTempTextureCreateLazily, 0, 1); }
 };
 
 QueuedMessage* NewMessage(const char* path, const char* method)
@@ -66,36 +69,36 @@ public:
 TEST_F(CommandBufferTest, AnEmptyListIsLeftAloneCapacityIncluded)
 {
     RenderingCommandBuffer* buffer = new RenderingCommandBuffer("empty");
-    Object* texture = Pool().GetTemporary();
+    RenderTexture* texture = NewTemporary();
     buffer->AddTemporaryTexture(1, texture);
     Pool().ReleaseTemporary(texture);
     // Emptied by execution, storage kept.
     const_cast<dynamic_array<CommandBufferTempTexture>&>(buffer->GetTemporaryTextures()).clear();
     const size_t capacity = buffer->GetTemporaryTextures().capacity();
-    const uint32_t freeBefore = static_cast<uint32_t>(Pool().GetFreeTextures().size());
+    const size_t freeBefore = Pool().GetFreeCount();
     buffer->ReleaseTemporaryTextures();
     EXPECT_EQ(buffer->GetTemporaryTextures().capacity(), capacity);
-    EXPECT_EQ(Pool().GetFreeTextures().size(), freeBefore);
+    EXPECT_EQ(Pool().GetFreeCount(), freeBefore);
     RenderingCommandBuffer::Release(buffer);
 }
 
 TEST_F(CommandBufferTest, ListedTexturesReturnToThePoolInOrderStampedWithItsFrame)
 {
     RenderingCommandBuffer* buffer = new RenderingCommandBuffer("two");
-    Object* first = Pool().GetTemporary();
-    Object* second = Pool().GetTemporary();
+    RenderTexture* first = NewTemporary();
+    RenderTexture* second = NewTemporary();
     Pool().GarbageCollect(15);
     buffer->AddTemporaryTexture(7, first);
     buffer->AddTemporaryTexture(8, second);
     buffer->ReleaseTemporaryTextures();
-    ASSERT_EQ(Pool().GetFreeTextures().size(), 2u);
-    EXPECT_EQ(Pool().GetFreeTextures()[0].instanceID, first->GetInstanceID());
-    EXPECT_EQ(Pool().GetFreeTextures()[1].instanceID, second->GetInstanceID());
-    EXPECT_EQ(Pool().GetFreeTextures()[0].frameNumber, Pool().GetFrameNumber());
+    ASSERT_EQ(Pool().GetFreeCount(), 2u);
+    EXPECT_EQ(Pool().GetFreeTexture(0).instanceID, first->GetInstanceID());
+    EXPECT_EQ(Pool().GetFreeTexture(1).instanceID, second->GetInstanceID());
+    EXPECT_EQ(Pool().GetFreeTexture(0).releaseFrame, Pool().GetFrameNumber());
     EXPECT_TRUE(buffer->GetTemporaryTextures().empty());
     EXPECT_EQ(buffer->GetTemporaryTextures().capacity(), 0u);
     buffer->ReleaseTemporaryTextures(); // nothing left to do
-    EXPECT_EQ(Pool().GetFreeTextures().size(), 2u);
+    EXPECT_EQ(Pool().GetFreeCount(), 2u);
     RenderingCommandBuffer::Release(buffer);
 
     // Free for more than 15 frames, they are destroyed.
@@ -105,14 +108,14 @@ TEST_F(CommandBufferTest, ListedTexturesReturnToThePoolInOrderStampedWithItsFram
     EXPECT_NE(FindInstanceIDInMap(firstID), nullptr);
     Pool().GarbageCollect(15);
     EXPECT_EQ(FindInstanceIDInMap(firstID), nullptr);
-    EXPECT_TRUE(Pool().GetFreeTextures().empty());
+    EXPECT_EQ(Pool().GetFreeCount(), 0u);
 }
 
 TEST_F(CommandBufferTest, NullAndForeignTexturesDoNotStopTheOthersReturning)
 {
     RenderingCommandBuffer* buffer = new RenderingCommandBuffer("mixed");
-    Object* foreign = CreateObjectOfClass(kClassRenderTexture, 0, kMemBaseObject, kCreateObjectDefault);
-    Object* pooled = Pool().GetTemporary();
+    RenderTexture* foreign = ObjectCast<RenderTexture>(CreateObjectOfClass(kClassRenderTexture, 0, kMemBaseObject, kCreateObjectDefault));
+    RenderTexture* pooled = NewTemporary();
     buffer->AddTemporaryTexture(1, nullptr);
     buffer->AddTemporaryTexture(2, foreign);
     buffer->AddTemporaryTexture(3, pooled);
@@ -122,8 +125,8 @@ TEST_F(CommandBufferTest, NullAndForeignTexturesDoNotStopTheOthersReturning)
         ASSERT_EQ(capture.Count("Attempting to release RenderTexture that were not gotten as a temp buffer"), 1);
         EXPECT_EQ(capture.Entries()[0].instanceID, foreign->GetInstanceID());
     }
-    ASSERT_EQ(Pool().GetFreeTextures().size(), 1u);
-    EXPECT_EQ(Pool().GetFreeTextures()[0].instanceID, pooled->GetInstanceID());
+    ASSERT_EQ(Pool().GetFreeCount(), 1u);
+    EXPECT_EQ(Pool().GetFreeTexture(0).instanceID, pooled->GetInstanceID());
     EXPECT_TRUE(buffer->GetTemporaryTextures().empty());
     RenderingCommandBuffer::Release(buffer);
     DestroyObject(foreign);
