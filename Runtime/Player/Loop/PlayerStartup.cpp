@@ -119,7 +119,7 @@ void DeleteObjectsWithoutFlags(uint32_t excludedFlags, bool skipManagers)
 void ReleaseShadowMapTexture(Object* texture)
 {
     if (TempTexturePool* pool = GetTempTexturePool())
-        pool->ReleaseTemporary(texture);
+        pool->ReleaseTemporary(dynamic_cast<RenderTexture*>(texture));
 }
 } // namespace
 
