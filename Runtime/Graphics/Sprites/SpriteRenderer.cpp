@@ -125,8 +125,9 @@ void SpriteRenderer::CleanupClass()
 
 void SpriteRenderer::LoadDefaultMaterial()
 {
-    Object* material = GetBuiltinResourceManager().GetResource(Orlen::Material::kClassID, "Sprites-Default.mat");
-    gDefaultSpriteMaterial = PPtr<Orlen::Material>(static_cast<Orlen::Material*>(material));
+    // The built-in row's instance ID; the material itself loads when a renderer first draws with
+    // it, so a player without sprites never reads it (nor complains when its data lacks it).
+    gDefaultSpriteMaterial = PPtr<Orlen::Material>(GetBuiltinResourceManager().GetResourceInstanceID(Orlen::Material::kClassID, "Sprites-Default.mat"));
 }
 
 Orlen::Material* SpriteRenderer::GetDefaultSpriteMaterial()

@@ -22,7 +22,8 @@ public:
 
     static void InitializeClass();
     static void CleanupClass();
-    // Looks up the built-in "Sprites-Default.mat" (end of graphics initialisation).
+    // Looks up the built-in "Sprites-Default.mat" (end of graphics initialisation); new renderers
+    // get it in their one material slot.
     static void LoadDefaultMaterial();
     static Orlen::Material* GetDefaultSpriteMaterial();
 

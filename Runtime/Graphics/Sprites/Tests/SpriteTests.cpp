@@ -6,6 +6,10 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
+#include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
@@ -416,4 +420,63 @@ TEST_F(SpriteTest, TheSpritesTexturesGoIntoTheRenderersProperties)
     AABB box;
     renderer.GetWorldAABB(box);
     EXPECT_EQ(box.m_Extent, sprite.GetBounds(0, 0).m_Extent);
+}
+
+// The layout query the sprite library installs: a rect transform added beside a SpriteRenderer
+// takes its size and pivot from the renderer's sprite.
+TEST_F(SpriteTest, TheRenderersSpriteSizesARectTransformAddedBesideIt)
+{
+    struct Row
+    {
+        const char* what;
+        bool hasSprite;
+        bool spriteDestroyed;
+        Rectf spriteRect;
+        Vector2f offset;
+        float pixelsToUnits;
+        Vector2f sizeDelta;
+        Vector2f pivot;
+    };
+    const Row rows[] = {
+        {"no sprite", false, false, Rectf(), Vector2f::zero, 100.0f, Vector2f(1.0f, 1.0f), Vector2f(0.5f, 0.5f)},
+        {"a destroyed sprite", true, true, Rectf(0, 0, 64, 64), Vector2f::zero, 100.0f, Vector2f(1.0f, 1.0f), Vector2f(0.5f, 0.5f)},
+        {"centred pivot", true, false, Rectf(10, 20, 200, 100), Vector2f::zero, 100.0f, Vector2f(2.0f, 1.0f), Vector2f(0.5f, 0.5f)},
+        // The pivot 50 × 25 pixels right of and above the centre: bounds from (-1.5, -0.75).
+        {"offset pivot", true, false, Rectf(0, 0, 200, 100), Vector2f(50.0f, 25.0f), 100.0f, Vector2f(2.0f, 1.0f), Vector2f(0.75f, 0.75f)},
+        {"32 pixels per unit", true, false, Rectf(0, 0, 64, 16), Vector2f(-16.0f, 0.0f), 32.0f, Vector2f(2.0f, 0.5f), Vector2f(0.25f, 0.5f)},
+        {"zero width keeps the pivot", true, false, Rectf(0, 0, 0, 50), Vector2f(5.0f, 5.0f), 100.0f, Vector2f(0.0f, 0.5f),
+         Vector2f(0.5f, 0.5f)},
+        {"zero pixels per unit keeps the layout", true, false, Rectf(0, 0, 64, 32), Vector2f::zero, 0.0f, Vector2f(100.0f, 100.0f),
+         Vector2f(0.5f, 0.5f)},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        GameObject* gameObject = CreateGameObject("sprite", "RectTransform", "SpriteRenderer", nullptr);
+        ASSERT_NE(gameObject, nullptr);
+        RectTransform* rect = ObjectCast<RectTransform>(gameObject->GetTransformComponent());
+        SpriteRenderer* renderer = ObjectCast<SpriteRenderer>(gameObject->FindComponentDerivedFrom(kClassSpriteRenderer));
+        ASSERT_NE(rect, nullptr);
+        ASSERT_NE(renderer, nullptr);
+        rect->SetSizeDelta(Vector2f(100.0f, 100.0f));
+        rect->SetPivot(Vector2f(0.5f, 0.5f));
+        Sprite* sprite = nullptr;
+        if (row.hasSprite)
+        {
+            sprite = &MakeSpriteTestObject<Sprite>(m_Made);
+            sprite->SetRect(row.spriteRect);
+            sprite->SetOffset(row.offset);
+            sprite->SetPixelsToUnits(row.pixelsToUnits);
+            renderer->SetSprite(PPtr<Sprite>(sprite));
+            if (row.spriteDestroyed)
+            {
+                m_Made.pop_back();
+                DestroyObject(sprite);
+            }
+        }
+        rect->ResetFromContext();
+        EXPECT_EQ(rect->GetSizeDelta(), row.sizeDelta);
+        EXPECT_EQ(rect->GetPivot(), row.pivot);
+        DestroyGameObject(*gameObject);
+    }
 }
