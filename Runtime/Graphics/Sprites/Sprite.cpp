@@ -160,4 +160,8 @@ void RegisterClassCallbacks_Sprite()
 {
     RegisterClassCallbacks(Sprite::kClassID, &RegisterObjectClass<Sprite>, nullptr, nullptr, nullptr);
     SetISpriteLayoutQuery(&gSpriteLayoutQuery);
+    // The device size of a texture can change when textures go up again: the UVs follow.
+    TextureRefreshHooks hooks = GetTextureRefreshHooks();
+    hooks.refreshAllSprites = &MarkAllSpritesForUVUpdate;
+    SetTextureRefreshHooks(hooks);
 }

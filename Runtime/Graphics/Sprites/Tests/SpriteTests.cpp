@@ -17,7 +17,11 @@
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
 #include <algorithm>
+#include <cstring>
+#include "Runtime/Core/ObjectModel/Serialization/MatchingReadObject.h"
+#include "Runtime/Serialization/Transfer/Transfers/CommonTransfers.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Transfer/MatchingReadTestUtilities.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 
 namespace
@@ -239,6 +243,16 @@ TEST_F(SpriteTest, MarkingAllSpritesSetsEveryUVDirtyFlag)
     MarkAllSpritesForUVUpdate();
     EXPECT_TRUE(first.IsUVDirty());
     EXPECT_TRUE(second.IsUVDirty());
+
+    // Textures going up again (a master-limit change with reload) do the same.
+    for (Sprite* sprite : {&first, &second})
+        sprite->GenerateUVs(false, Vector2f(0.5f, 0.5f), sprite->GetRect());
+    ASSERT_FALSE(first.IsUVDirty());
+    const int limit = GetMasterTextureLimit();
+    SetMasterTextureLimit(limit + 1, true);
+    EXPECT_TRUE(first.IsUVDirty());
+    EXPECT_TRUE(second.IsUVDirty());
+    SetMasterTextureLimit(limit, false);
 }
 
 TEST_F(SpriteTest, TheStoredFormRoundTripsPositionsButNotUVs)
@@ -359,8 +373,21 @@ TEST_F(SpriteTest, ASecondMaterialSlotWarnsAndDrawsNothing)
                         "material list."),
               1);
     EXPECT_EQ(m_Device->Count("DrawBuffers"), 0);
+    renderer.SetColor(ColorRGBAf(1, 0, 0, 1));
     renderer.Render(0, channels);
     EXPECT_EQ(log.Entries().size(), 1u);
+    // The first slot draws the sprite's quad once, position, colour and uv a vertex.
+    ASSERT_EQ(m_Device->GetDraws().size(), 1u);
+    const NullDrawRecord& draw = m_Device->GetDraws()[0];
+    EXPECT_EQ(draw.ranges[0].indexCount, 6);
+    ASSERT_GE(draw.vertexBytes.size(), 4u * 24u);
+    float position[3];
+    uint32_t color = 0;
+    std::memcpy(position, draw.vertexBytes.data() + 3 * 24, sizeof(position));
+    std::memcpy(&color, draw.vertexBytes.data() + 3 * 24 + 12, sizeof(color));
+    EXPECT_EQ(position[0], 1.0f);
+    EXPECT_EQ(position[1], 1.0f);
+    EXPECT_EQ(color, ColorRGBA32(255, 0, 0, 255).AsUInt32());
 }
 
 TEST_F(SpriteTest, ThePassDecidesWhetherNormalsAndTangentsAreWritten)
@@ -479,4 +506,93 @@ TEST_F(SpriteTest, TheRenderersSpriteSizesARectTransformAddedBesideIt)
         EXPECT_EQ(rect->GetPivot(), row.pivot);
         DestroyGameObject(*gameObject);
     }
+}
+
+namespace
+{
+// Sprite data as version 1 stored it: vertices with a stored UV beside the position.
+struct VersionOneSpriteVertex
+{
+    Vector3f pos;
+    Vector2f uv;
+};
+struct VersionOneRenderData
+{
+    dynamic_array<VersionOneSpriteVertex> vertices{kMemDefault};
+    dynamic_array<uint16_t> indices{kMemDefault};
+    Rectf textureRect;
+};
+struct VersionOneSprite
+{
+    LabelledString m_Name;
+    Rectf m_Rect;
+    float m_PixelsToUnits = 100;
+    VersionOneRenderData m_RD;
+    static const char* GetTypeString() { return "Sprite"; }
+    template<class Kind>
+    void Transfer(Kind& transfer)
+    {
+        TRANSFER(m_Name);
+        TRANSFER(m_Rect);
+        TRANSFER(m_PixelsToUnits);
+        TRANSFER(m_RD);
+    }
+};
+} // namespace
+
+template<>
+struct SerializeTraits<VersionOneSpriteVertex> : SerializeTraitsForPlainRecord<VersionOneSpriteVertex, 20>
+{
+    static const char* GetTypeString() { return "SpriteVertex"; }
+    template<class Kind>
+    static void Transfer(VersionOneSpriteVertex& data, Kind& transfer)
+    {
+        transfer.SetVersion(1);
+        transfer.Transfer(data.pos, "pos");
+        transfer.Transfer(data.uv, "uv");
+    }
+};
+
+template<>
+struct SerializeTraits<VersionOneRenderData>
+{
+    static const char* GetTypeString() { return "SpriteRenderData"; }
+    template<class Kind>
+    static void Transfer(VersionOneRenderData& data, Kind& transfer)
+    {
+        transfer.Transfer(data.vertices, "vertices");
+        transfer.Transfer(data.indices, "indices");
+        transfer.Transfer(data.textureRect, "textureRect");
+    }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = false;
+    static constexpr bool kIsRawCopyable = false;
+    static constexpr uint32_t kMinimumStoredSize = 24;
+};
+
+TEST_F(SpriteTest, VersionOneVerticesLoadWithTheirUVsUntilTheTextureGivesNewOnes)
+{
+    RegisterMatchingReadTables();
+    VersionOneSprite old;
+    old.m_Name = "old";
+    old.m_Rect = Rectf(0, 0, 64, 64);
+    old.m_RD.vertices.push_back(VersionOneSpriteVertex{Vector3f(0.32f, 0.32f, 0), Vector2f(0.25f, 0.75f)});
+    old.m_RD.indices.push_back(0);
+    old.m_RD.textureRect = Rectf(0, 0, 64, 64);
+    const StoredData stored = StoreValue(old);
+    Sprite& read = MakeSpriteTestObject<Sprite>(m_Made);
+    MemoryCacheReader reader(stored.bytes.data(), stored.bytes.size());
+    ReadObjectWithMatchingRead(read, stored.tree.Root(), reader, 0, stored.bytes.size(), 0);
+    ASSERT_EQ(read.GetRenderData().vertices.size(), 1u);
+    EXPECT_EQ(read.GetRenderData().vertices[0].pos, Vector3f(0.32f, 0.32f, 0));
+    EXPECT_EQ(read.GetRenderData().vertices[0].uv, Vector2f(0.25f, 0.75f));
+
+    // With a 64 x 64 texture and pixel = position × 100 + 32, the corner at (0.32, 0.32) is u = v = 1.
+    Texture2D& texture = MakeTexture(64, 64);
+    SpriteRenderData& rd = read.GetWritableRenderData();
+    rd.texture = PPtr<Texture2D>(&texture);
+    rd.uvTransform = Vector4f(100, 32, 100, 32);
+    read.AwakeAfterLoad(kAwakeCreatedFromCode);
+    EXPECT_NEAR(read.GetRenderData().vertices[0].uv.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(read.GetRenderData().vertices[0].uv.y, 1.0f, 1e-6f);
 }
