@@ -1,5 +1,7 @@
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include <string>
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Camera/CullingGroups/CullingGroup.h"
@@ -138,6 +140,8 @@ void RegisterPlayerClassCallbacks()
     RegisterClassCallbacks_InputManager();
     RegisterClassCallbacks_Mesh();
     RegisterPrimitiveComponentClassCallbacks();
+    RegisterClassCallbacks_Sprite();
+    RegisterClassCallbacks_SpriteRenderer();
     RegisterClassCallbacks_RuntimeInitializeOnLoadManager();
     RegisterClassCallbacks_MonoManager();
     RegisterClassCallbacks_MonoScript();

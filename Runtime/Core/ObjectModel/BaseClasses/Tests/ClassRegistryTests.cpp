@@ -135,6 +135,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassTexture2D, "OrlenTextures"}, {kClassCubemap, "OrlenTextures"}, {kClassTexture3D, "OrlenTextures"},
         {kClassRenderTexture, "OrlenTextures"}, {kClassWebCamTexture, "OrlenTextures"},
         {kClassMesh, "OrlenMeshes"}, {kClassRenderer, "OrlenRenderers"},
+        {kClassSpriteRenderer, "OrlenSprites"}, {kClassSprite, "OrlenSprites"},
         {kClassCamera, "OrlenCameras"}, {kClassGraphicsSettings, "OrlenCameras"}, {kClassQualitySettings, "OrlenCameras"},
         {kClassLight, "OrlenLighting"}};
     for (const ClassTableEntry& entry : kClassTable)
