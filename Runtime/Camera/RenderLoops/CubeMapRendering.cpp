@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
@@ -46,20 +48,25 @@ const CubeMapNames& GetCubeMapNames()
     return names;
 }
 
-// Made on first use and kept for the process; a missing shader leaves nothing cached.
+// Made on first use and kept for the process; a missing shader leaves nothing cached. Held by
+// reference so that a material destroyed by a clean-up of all objects is made again, not reused.
 struct CubeMapMaterials
 {
-    Orlen::Material* blend = nullptr;
-    Orlen::Material* copy = nullptr;
-    Orlen::Material* blur = nullptr;
+    PPtr<Orlen::Material> blend;
+    PPtr<Orlen::Material> copy;
+    PPtr<Orlen::Material> blur;
 };
 CubeMapMaterials gCubeMapMaterials;
 
-Orlen::Material* MakeCubeMaterial(const char* shaderName)
+Orlen::Material* GetCubeMaterial(PPtr<Orlen::Material>& cached, const char* shaderName)
 {
+    if (Orlen::Material* material = cached.Resolve())
+        return material;
     ScriptMapper* mapper = GetScriptMapperPtr();
     Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;
-    return shader != nullptr ? Orlen::Material::CreateMaterial(shader, kCubeMaterialHideFlags) : nullptr;
+    Orlen::Material* material = shader != nullptr ? Orlen::Material::CreateMaterial(shader, kCubeMaterialHideFlags) : nullptr;
+    cached = PPtr<Orlen::Material>(material);
+    return material;
 }
 
 int TextureWidth(const Texture* texture)
@@ -71,7 +78,7 @@ int TextureWidth(const Texture* texture)
 void CopyCubeLevel(CubeDrawState& state, Texture* source, RenderTexture* target, int targetLevel, float sourceLevel, int face, float& depth)
 {
     const CubeMapNames& names = GetCubeMapNames();
-    SetCubeDrawMaterial(state, gCubeMapMaterials.copy);
+    SetCubeDrawMaterial(state, gCubeMapMaterials.copy.Resolve());
     state.properties.block.SetTexture(names.mainTex, source->GetDimension(), source->GetTextureID());
     state.properties.block.SetFloat(names.level, sourceLevel);
     DrawCubeFace(*state.device, state, target, targetLevel, face, depth);
@@ -81,7 +88,7 @@ void CopyCubeLevel(CubeDrawState& state, Texture* source, RenderTexture* target,
 void BlurCubeLevel(CubeDrawState& state, Texture* source, RenderTexture* target, int level, float texel, int face, float& depth)
 {
     const CubeMapNames& names = GetCubeMapNames();
-    SetCubeDrawMaterial(state, gCubeMapMaterials.blur);
+    SetCubeDrawMaterial(state, gCubeMapMaterials.blur.Resolve());
     state.properties.block.SetFloat(names.texel, texel);
     state.properties.block.SetFloat(names.scale, 1.0f);
     state.properties.block.SetFloat(names.radius, 3.0f);
@@ -141,8 +148,13 @@ const float* GetCubeFaceCorner(int face, int corner)
     return kCubeFaceCorners[face][corner];
 }
 
-void ForgetCubeMapMaterials()
+void DestroyCubeMapMaterials()
 {
+    for (PPtr<Orlen::Material>* cached : {&gCubeMapMaterials.blend, &gCubeMapMaterials.copy, &gCubeMapMaterials.blur})
+    {
+        if (Orlen::Material* material = cached->Resolve())
+            DestroyObject(material);
+    }
     gCubeMapMaterials = CubeMapMaterials();
 }
 
@@ -177,12 +189,10 @@ void DrawCubeFace(GfxDevice& device, CubeDrawState& state, RenderTexture* target
 
 bool BlendCubemap(Texture* a, Texture* b, RenderTexture* destination, float t)
 {
-    if (gCubeMapMaterials.blend == nullptr)
-        gCubeMapMaterials.blend = MakeCubeMaterial("Hidden/CubeBlend");
-    if (gCubeMapMaterials.blend == nullptr || destination == nullptr)
+    Orlen::Material* material = GetCubeMaterial(gCubeMapMaterials.blend, "Hidden/CubeBlend");
+    if (material == nullptr || destination == nullptr)
         return false;
     const CubeMapNames& names = GetCubeMapNames();
-    Orlen::Material* material = gCubeMapMaterials.blend;
     material->SetTexture(names.texA, a);
     material->SetTexture(names.texB, b);
     material->SetFloat(names.value, std::clamp(t, 0.0f, 1.0f));
@@ -206,11 +216,9 @@ int CopyOrBlurCubemap(Texture* a, Texture* b, bool keepCopy, int faceMask, int f
 {
     if (a == nullptr || b == nullptr)
         return -1;
-    if (gCubeMapMaterials.copy == nullptr)
-        gCubeMapMaterials.copy = MakeCubeMaterial("Hidden/CubeCopy");
-    if (gCubeMapMaterials.blur == nullptr)
-        gCubeMapMaterials.blur = MakeCubeMaterial("Hidden/CubeBlur");
-    if (gCubeMapMaterials.copy == nullptr || gCubeMapMaterials.blur == nullptr)
+    Orlen::Material* copy = GetCubeMaterial(gCubeMapMaterials.copy, "Hidden/CubeCopy");
+    Orlen::Material* blur = GetCubeMaterial(gCubeMapMaterials.blur, "Hidden/CubeBlur");
+    if (copy == nullptr || blur == nullptr)
         return -1;
     // The faces are drawn into render textures; a plain texture cannot be a target.
     RenderTexture* targetA = dynamic_cast<RenderTexture*>(a);

@@ -47,5 +47,5 @@ bool BlendCubemap(Texture* a, Texture* b, RenderTexture* destination, float t);
 // -1 without A or B or while "Hidden/CubeCopy" or "Hidden/CubeBlur" is missing; otherwise 1 when
 // the chain was finished with face 5 in the mask, else 0.
 int CopyOrBlurCubemap(Texture* a, Texture* b, bool keepCopy, int faceMask, int firstBlurLevel, int lastLevel, bool finishChain);
-// Forgets the cached cube materials (their objects are destroyed by the caller's clean-up).
-void ForgetCubeMapMaterials();
+// Destroys the cached cube materials (graphics shutdown); the next routine makes them again.
+void DestroyCubeMapMaterials();
