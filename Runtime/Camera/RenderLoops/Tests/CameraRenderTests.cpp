@@ -348,3 +348,21 @@ TEST_F(CameraSequence, AReplacementRenderSendsNoRenderMessages)
     camera.Render(results, kCameraRenderSetTargets | kCameraRenderReplacementShader);
     EXPECT_EQ(m_Events.log, (std::vector<std::string>{"PreCull"}));
 }
+
+TEST_F(CameraSequence, WithoutWorkersOrADeviceTheCameraSeesNothingAndDrawsNothing)
+{
+    // A player without graphics has neither worker threads nor a device.
+    Camera& camera = MakeCamera("Main");
+    DestroyWorkerPool();
+    CullResults results;
+    camera.Cull(results);
+    CreateWorkerPool();
+    EXPECT_TRUE(results.cullingDone);
+    EXPECT_TRUE(results.visibleNodes.empty());
+
+    SetGfxDevice(nullptr);
+    camera.Render(results, kCameraRenderSetTargets);
+    SetGfxDevice(&m_Device);
+    EXPECT_EQ(m_Events.log, (std::vector<std::string>{"PreCull"}));
+    EXPECT_FALSE(camera.IsRendering());
+}
