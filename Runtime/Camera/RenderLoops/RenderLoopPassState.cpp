@@ -1,12 +1,13 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopPassState.h"
+#include <vector>
 #include "Runtime/Camera/RenderLoops/LightmapSTSetter.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
+#include "Runtime/Lighting/ActiveLightList.h"
 
 namespace
 {
-ActiveLightCullingMasksQuery gActiveLightCullingMasksQuery = nullptr;
 constexpr int kLightLayerStencilBits = 4;
 } // namespace
 
@@ -57,16 +58,13 @@ uint32_t GetLayersExcludedByLights(const uint32_t* cullingMasks, size_t count)
     return ~lit;
 }
 
-void SetActiveLightCullingMasksQuery(ActiveLightCullingMasksQuery query)
-{
-    gActiveLightCullingMasksQuery = query;
-}
-
 uint32_t GetLayersExcludedByLights()
 {
-    if (gActiveLightCullingMasksQuery == nullptr)
+    const ActiveLightList* lights = GetActiveLightList();
+    if (lights == nullptr)
         return 0;
-    const uint32_t* masks = nullptr;
-    const size_t count = gActiveLightCullingMasksQuery(&masks);
-    return GetLayersExcludedByLights(masks, count);
+    std::vector<uint32_t> masks;
+    for (const Light& light : *lights)
+        masks.push_back(light.GetCullingMask());
+    return GetLayersExcludedByLights(masks.data(), masks.size());
 }

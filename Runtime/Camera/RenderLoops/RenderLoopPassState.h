@@ -18,7 +18,5 @@ void BuildLightLayerTable(int32_t table[kLightLayerTableSize], uint32_t layerMas
 // The layers that at least one light does not light: NOT of the AND of the lights' culling masks,
 // lights whose mask is 0 left out; 0 without lights.
 uint32_t GetLayersExcludedByLights(const uint32_t* cullingMasks, size_t count);
-// The same over the active lights, which the lighting code hands over; 0 while it has none.
-using ActiveLightCullingMasksQuery = size_t (*)(const uint32_t** masks);
-void SetActiveLightCullingMasksQuery(ActiveLightCullingMasksQuery query);
+// The same over the active lights; 0 while there are none.
 uint32_t GetLayersExcludedByLights();

@@ -131,20 +131,27 @@ TEST(LightLayerTableTest, LightsOfEveryLayerOrNoLightsExcludeNothing)
     const uint32_t everything[] = {0xFFFFFFFFu, 0xFFFFFFFFu};
     EXPECT_EQ(GetLayersExcludedByLights(everything, 2), 0u);
     EXPECT_EQ(GetLayersExcludedByLights(nullptr, 0), 0u);
-    EXPECT_EQ(GetLayersExcludedByLights(), 0u);
     int32_t table[kLightLayerTableSize];
     BuildLightLayerTable(table, 0);
     EXPECT_EQ(table[33], 0);
     for (int layer = 0; layer < 32; ++layer)
         EXPECT_EQ(table[layer + 1], -1);
+}
 
-    static const uint32_t sActive[] = {0xFFFFFFFEu};
-    SetActiveLightCullingMasksQuery([](const uint32_t** masks) {
-        *masks = sActive;
-        return size_t(1);
-    });
-    EXPECT_EQ(GetLayersExcludedByLights(), 1u);
-    SetActiveLightCullingMasksQuery(nullptr);
+class ActiveLightLayers : public CameraRenderTest
+{
+};
+
+TEST_F(ActiveLightLayers, TheActiveLightsDecideTheExcludedLayers)
+{
+    EXPECT_EQ(GetLayersExcludedByLights(), 0u);
+    Light& a = MakeDirectionalLight("A", ColorRGBAf(1, 1, 1, 1));
+    EXPECT_EQ(GetLayersExcludedByLights(), 0u);
+    a.SetCullingMask(~((1u << 8) | (1u << 9)));
+    Light& b = MakeDirectionalLight("B", ColorRGBAf(1, 1, 1, 1));
+    b.SetCullingMask(~((1u << 10) | (1u << 11) | (1u << 12)));
+    MakeDirectionalLight("C", ColorRGBAf(1, 1, 1, 1)).SetCullingMask(0);
+    EXPECT_EQ(GetLayersExcludedByLights(), 0x1F00u);
 }
 
 class LightmapSettings : public CameraRenderTest

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <cmath>
-#include <set>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/Skybox.h"
 #include "Runtime/Camera/RenderLoops/Tests/CameraRenderTestSupport.h"
+#include "Runtime/Core/Foundation/Math/Quaternion.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 
 namespace
 {
@@ -122,9 +125,6 @@ TEST_F(SkyboxDrawing, ThePerspectiveSkyIsScaledByTenFarPlanesWithAnInfiniteFarPl
     Camera& camera = MakeCamera("Main");
     camera.SetNearClipPlane(0.3f);
     camera.SetFarClipPlane(1000.0f);
-    struct WorldAndProjection : DrawRangeRecordingDevice
-    {
-    };
     m_Device.ClearCalls();
     RenderSkybox(MakeMaterialWithPasses(6), camera);
     // The first world and projection set by the skybox (the later ones restore the saved ones).
@@ -178,4 +178,40 @@ TEST_F(SkyboxDrawing, ClearWithSkyboxClearsDepthAndStencilFirstWhenAsked)
     CameraClearWithSkybox(false, &camera);
     EXPECT_EQ(m_Device.Count("Clear"), 0);
     CameraClearWithSkybox(true, nullptr);
+}
+
+TEST_F(SkyboxDrawing, TheSkyIsLitByTheBrightestDirectionalLightWithoutAmbient)
+{
+    auto builtin = [this](const char* name) {
+        int id = -1;
+        EXPECT_TRUE(FindBuiltinVector(name, &id)) << name;
+        return m_Device.GetBuiltinParamValues().GetVector(id);
+    };
+    int harmonics = -1;
+    ASSERT_TRUE(FindBuiltinVector("orlen_SHAr", &harmonics));
+    m_Device.GetBuiltinParamValues().GetVector(harmonics) = Vector4f(1, 2, 3, 4);
+
+    // Without lights: black, pointing down -z.
+    SetupSkyboxLighting(m_Device);
+    const Vector4f none = builtin("_WorldSpaceLightPos0");
+    EXPECT_FLOAT_EQ(none.z, -1.0f);
+    EXPECT_FLOAT_EQ(builtin("_LightColor0").x, 0.0f);
+    EXPECT_FLOAT_EQ(builtin("orlen_SHAr").y, 0.0f);
+
+    MakeDirectionalLight("Dim", ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
+    // Turned half a turn about y: (0, 0, -1) becomes (0, 0, 1).
+    Light& bright = MakeDirectionalLight("Bright", ColorRGBAf(0.9f, 0.8f, 0.7f, 1.0f), AxisAngleToQuaternion(Vector3f(0, 1, 0), 3.14159265f));
+    EXPECT_EQ(FindSkyboxMainLight(), &bright);
+    SetupSkyboxLighting(m_Device);
+    const Vector4f direction = builtin("_WorldSpaceLightPos0");
+    EXPECT_NEAR(direction.z, 1.0f, 1e-5f);
+    EXPECT_NEAR(direction.x, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(builtin("_LightColor0").x, bright.GetFinalColor().r);
+
+    // The scene's sun wins over brightness.
+    static Light* sSun = nullptr;
+    sSun = &MakeDirectionalLight("Sun", ColorRGBAf(0.1f, 0.1f, 0.1f, 1.0f));
+    SetSkyboxSunLightQuery([] { return sSun; });
+    EXPECT_EQ(FindSkyboxMainLight(), sSun);
+    SetSkyboxSunLightQuery(nullptr);
 }
