@@ -253,6 +253,11 @@ Shader* Shader::GetClearShader()
     return s_ClearShader;
 }
 
+void Shader::SetClearShader(Shader* shader)
+{
+    s_ClearShader = shader;
+}
+
 int Shader::GetGlobalMaximumLOD() { return s_GlobalMaximumLOD; }
 void Shader::SetGlobalMaximumLOD(int lod) { s_GlobalMaximumLOD = lod; }
 

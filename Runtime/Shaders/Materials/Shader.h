@@ -63,7 +63,10 @@ public:
     // Grows with every shader destroyed: a pointer resolved while it had a value stays valid
     // as long as it keeps it.
     static uint32_t GetDestroyedShaderCount();
+    // The built-in clear shader ("Internal-Clear.shader"), loaded on first request; null when missing.
     static Shader* GetClearShader();
+    // Makes a shader loaded elsewhere the clear shader (tests).
+    static void SetClearShader(Shader* shader);
     static int GetGlobalMaximumLOD();
     static void SetGlobalMaximumLOD(int lod);
     static void QueueForErrorShader(Shader* shader);
