@@ -47,8 +47,12 @@ int CurrentRenderer()
 void ForgetLastSetPassInto(const Pipeform::ParsedShader* parsed)
 {
     LastScriptSetPass& last = GetLastScriptSetPass();
+    // The channel bindings live in the pass's programs: they go with it.
     if (parsed != nullptr && last.pass != nullptr && parsed->OwnsPass(last.pass))
+    {
         last.pass = nullptr;
+        last.channels = nullptr;
+    }
 }
 
 template<class Function>

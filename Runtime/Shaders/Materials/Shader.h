@@ -7,6 +7,7 @@
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
 #include "Runtime/Core/ObjectModel/TextAssets/TextAsset.h"
 
+class ChannelBindingMap;
 namespace Pipeform
 {
 class ParsedShader;
@@ -104,6 +105,8 @@ struct LastScriptSetPass
 {
     int materialInstanceID = 0;
     const Pipeform::Pass* pass = nullptr;
+    // What the applied pass reads of the vertices: scripts' immediate mesh draws use it.
+    const ChannelBindingMap* channels = nullptr;
 };
 LastScriptSetPass& GetLastScriptSetPass();
 
