@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 #include "Runtime/Camera/ImmediateDrawing.h"
+#include "Runtime/Camera/Tests/CameraTestSupport.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/GfxDevice/ChannelBindingMap.h"
@@ -157,4 +159,32 @@ TEST_F(ImmediateDrawingTest, TheClearQuadUsesThePassOfTheClearBitsAndPutsTheStat
     m_Device.ClearCalls();
     ClearCurrentTargetWithQuad(1, ColorRGBAf(0, 1, 0, 1), nullptr);
     EXPECT_EQ(m_Device.Count("ImmediateBegin"), 0);
+}
+
+TEST_F(CameraTest, DrawMeshNowDrawsUnderTheCurrentCamerasViewAndPutsTheViewBack)
+{
+    GetMeshVertexFormatManager().ForgetVertexDeclarations();
+    Camera& camera = MakeCamera("Eye");
+    SceneBuilder::TransformOf(camera.GetGameObject()).SetPosition(Vector3f(0, 0, -10));
+    GetCameraRegistry().SetCurrentCamera(&camera);
+    auto* mesh = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f corners[3] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)};
+    mesh->SetVertices(corners, 3);
+    const uint32_t triangle[3] = {0, 1, 2};
+    mesh->SetTriangles(triangle, 3, 0);
+    const Matrix4x4f before = Matrix4x4f().SetTranslate(Vector3f(7, 7, 7));
+    m_Device->SetViewMatrix(before);
+    m_Device->ClearCalls();
+
+    ChannelBindingMap channels;
+    DrawMeshNow(channels, *mesh, Matrix4x4f().SetTranslate(Vector3f(1, 0, 0)), 0);
+    std::vector<std::string> views;
+    for (const RecordedGfxCall& call : m_Device->Calls())
+        if (call.name == "SetViewMatrix")
+            views.push_back(call.arguments);
+    EXPECT_EQ(views, (std::vector<std::string>{gfxrecording::FormatArguments(camera.GetWorldToCameraMatrix()),
+                                               gfxrecording::FormatArguments(before)}));
+    EXPECT_EQ(m_Device->GetDraws().size(), 1u);
+    DestroyObject(mesh);
+    GetMeshVertexFormatManager().ForgetVertexDeclarations();
 }
