@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
 #include <cstring>
 #include <limits>
+#include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
@@ -166,6 +167,21 @@ void MeshRenderer::RenderMultiple(const void* instances, const ChannelBindingMap
     DrawMeshRendererBatch(*static_cast<const BatchInstanceList*>(instances), channels);
 }
 
+namespace
+{
+// Indices one joined static-batch draw may hold (16-bit index buffers).
+constexpr uint32_t kStaticBatchJoinedIndexLimit = 0xFFFF;
+constexpr int kMeshRendererHullStage = 4;
+constexpr int kMeshRendererDomainStage = 5;
+
+// Whether the instance draws a submesh its mesh has (stored static-batch subsets are checked).
+bool IsDrawableInstance(const BatchInstance& instance, const MeshRenderer& renderer, const Mesh& mesh)
+{
+    return renderer.GetCachedMeshIDIfStaticBatched() == 0 || (instance.subsetIndex >= 0 &&
+                                                              static_cast<uint32_t>(instance.subsetIndex) < mesh.GetSubMeshCount());
+}
+} // namespace
+
 void DrawMeshRendererBatch(const BatchInstanceList& list, const ChannelBindingMap& channels)
 {
     if (list.count <= 0 || list.instances == nullptr)
@@ -176,19 +192,51 @@ void DrawMeshRendererBatch(const BatchInstanceList& list, const ChannelBindingMa
         PropertyBlockSheet sheet(*properties);
         device.SetShaderProperties(sheet);
     }
-    for (int i = 0; i < list.count; ++i)
+    const bool tessellating = device.IsShaderActive(kMeshRendererHullStage) || device.IsShaderActive(kMeshRendererDomainStage);
+    for (int i = 0; i < list.count;)
     {
         const BatchInstance& instance = list.instances[i];
         auto* renderer = static_cast<MeshRenderer*>(instance.renderer);
         Mesh* mesh = renderer->GetCachedMesh();
-        if (mesh == nullptr)
+        if (mesh == nullptr || !IsDrawableInstance(instance, *renderer, *mesh))
+        {
+            ++i;
             continue;
-        if (renderer->GetCachedMeshIDIfStaticBatched() != 0 && instance.subsetIndex >= 0 &&
-            static_cast<uint32_t>(instance.subsetIndex) >= mesh->GetSubMeshCount())
-            continue;
+        }
         const TransformInfo& info = renderer->GetTransformInfo();
         device.SetWorldMatrixAndType(info.worldMatrix, static_cast<uint32_t>(info.transformType));
-        DrawMeshRaw(channels, *mesh, instance.subsetIndex, renderer->GetAdditionalVertexStreams());
+        const int staticMesh = renderer->GetCachedMeshIDIfStaticBatched();
+        if (staticMesh == 0)
+        {
+            DrawMeshRaw(channels, *mesh, instance.subsetIndex, renderer->GetAdditionalVertexStreams());
+            ++i;
+            continue;
+        }
+        // Consecutive instances of the same static-batch mesh and topology become one draw. The
+        // buffers first: fetching them uploads changed geometry, which the ranges describe.
+        MeshBuffers buffers;
+        mesh->GetDrawBuffers(buffers, channels.GetChannelMask(), renderer->GetAdditionalVertexStreams(), 0);
+        std::vector<DrawBuffersRange> ranges;
+        ranges.push_back(mesh->GetSubMeshDrawRange(static_cast<uint32_t>(instance.subsetIndex), tessellating));
+        uint32_t joinedIndices = static_cast<uint32_t>(ranges.back().indexCount);
+        int next = i + 1;
+        for (; next < list.count; ++next)
+        {
+            const BatchInstance& candidate = list.instances[next];
+            auto* other = static_cast<MeshRenderer*>(candidate.renderer);
+            if (other->GetCachedMeshIDIfStaticBatched() != staticMesh || other->GetAdditionalVertexStreams() != renderer->GetAdditionalVertexStreams() ||
+                !IsDrawableInstance(candidate, *other, *mesh))
+                break;
+            const DrawBuffersRange range = mesh->GetSubMeshDrawRange(static_cast<uint32_t>(candidate.subsetIndex), tessellating);
+            if (range.topology != ranges.front().topology || joinedIndices + static_cast<uint32_t>(range.indexCount) > kStaticBatchJoinedIndexLimit)
+                break;
+            joinedIndices += static_cast<uint32_t>(range.indexCount);
+            ranges.push_back(range);
+        }
+        if (buffers.indexBuffer != nullptr)
+            device.DrawBuffers(buffers.indexBuffer, buffers.vertexStreams, static_cast<int>(buffers.vertexStreamCount), ranges.data(),
+                               static_cast<int>(ranges.size()), buffers.vertexDecl, &channels);
+        i = next;
     }
 }
 

@@ -77,7 +77,8 @@ private:
 };
 
 // Draws every instance of a batch of mesh renderers: the first renderer's custom properties, then
-// each instance with its own world matrix.
+// each instance under its own world matrix, consecutive instances of one static-batch mesh and
+// topology joined into one draw of their submeshes.
 void DrawMeshRendererBatch(const BatchInstanceList& instances, const ChannelBindingMap& channels);
 
 void RegisterClassCallbacks_MeshRenderer();

@@ -228,3 +228,37 @@ TEST_F(MeshRendererTest, StaticBatchAndPoolIDsComeFromTheCachedMesh)
     EXPECT_EQ(renderer->GetStaticBatchMeshID(), mesh->GetInstanceID());
     EXPECT_EQ(renderer->GetCachedMeshIDIfStaticBatched(), mesh->GetInstanceID());
 }
+
+TEST_F(MeshRendererTest, ConsecutiveInstancesOfOneStaticBatchMeshAreOneDraw)
+{
+    Mesh* mesh = Keep(CreateSubMeshRowMesh({0, 4, 10}));
+    Mesh* loose = Keep(CreateSubMeshRowMesh({1}));
+    std::vector<MeshRenderer*> renderers;
+    for (const char* name : {"A", "B", "C", "D"})
+    {
+        auto* renderer = Add<MeshRenderer>(Create(name));
+        renderer->SetSharedMesh(PPtr<Mesh>(std::string(name) == "C" ? loose : mesh));
+        renderer->SetMaterialCount(1);
+        renderer->RefreshTransformInfo();
+        renderers.push_back(renderer);
+    }
+    for (int i : {0, 1, 3})
+        renderers[static_cast<size_t>(i)]->SetSubsetIndex(0, i == 3 ? 2 : i);
+    // A stored subset past the mesh's submeshes is left out of the joined draw.
+    auto* broken = Add<MeshRenderer>(Create("E"));
+    broken->SetSharedMesh(PPtr<Mesh>(mesh));
+    broken->SetMaterialCount(1);
+    broken->SetSubsetIndex(0, 8);
+
+    const BatchInstance instances[] = {{renderers[0], 0}, {renderers[1], 1}, {broken, 8}, {renderers[2], 0}, {renderers[3], 2}};
+    const BatchInstanceList list{instances, 5};
+    ChannelBindingMap channels;
+    m_Device.ClearDraws();
+    DrawMeshRendererBatch(list, channels);
+    ASSERT_EQ(m_Device.GetDraws().size(), 3u);
+    ASSERT_EQ(m_Device.GetDraws()[0].ranges.size(), 2u) << "A and B joined";
+    EXPECT_EQ(m_Device.GetDraws()[0].ranges[1].firstIndex, static_cast<int>(mesh->GetSubMesh(1).firstByte));
+    EXPECT_EQ(m_Device.GetDraws()[1].ranges.size(), 1u) << "C is not static-batched";
+    ASSERT_EQ(m_Device.GetDraws()[2].ranges.size(), 1u) << "D follows another mesh";
+    EXPECT_EQ(m_Device.GetDraws()[2].ranges[0].firstIndex, static_cast<int>(mesh->GetSubMesh(2).firstByte));
+}
