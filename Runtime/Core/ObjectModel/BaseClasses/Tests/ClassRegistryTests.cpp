@@ -136,7 +136,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassRenderTexture, "OrlenTextures"}, {kClassWebCamTexture, "OrlenTextures"},
         {kClassMesh, "OrlenMeshes"}, {kClassRenderer, "OrlenRenderers"},
         {kClassCamera, "OrlenCameras"}, {kClassGraphicsSettings, "OrlenCameras"}, {kClassQualitySettings, "OrlenCameras"},
-        {kClassRenderSettings, "OrlenLighting"}};
+        {kClassLight, "OrlenLighting"}, {kClassRenderSettings, "OrlenLighting"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);
