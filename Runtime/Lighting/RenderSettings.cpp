@@ -13,8 +13,9 @@
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Lighting/ActiveLightList.h"
 #include "Runtime/Lighting/Light.h"
-#include "Runtime/Lighting/LightCulling.h"
+#include "Runtime/Lighting/LightSceneInputs.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
+#include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
 #include "Runtime/Shaders/Pipeform/ColorSpaceConversion.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
@@ -89,6 +90,18 @@ const RenderSettingsVectorIDs& GetRenderSettingsVectorIDs()
 
 Vector4f Splat(float value) { return Vector4f(value, value, value, value); }
 
+void FillLightSceneInputsFromRenderSettings(LightSceneInputs& inputs)
+{
+    const RenderSettings* settings = GetRenderSettings();
+    if (settings == nullptr)
+        return;
+    const Texture2D* cookie = settings->GetDefaultSpotCookie();
+    inputs.spotCookieTextureID = cookie != nullptr ? cookie->GetInstanceID() : 0;
+    inputs.haloStrength = settings->m_HaloStrength;
+    inputs.flareStrength = settings->m_FlareStrength;
+    inputs.flareFadeSpeed = settings->m_FlareFadeSpeed;
+}
+
 void SetGlobalShaderTexture(int32_t name, Texture* texture)
 {
     if (texture == nullptr)
@@ -116,8 +129,20 @@ void RenderSettings::InitializeClass()
     RegisterFieldRename(kClassName, "m_AmbientSkyboxAmount", "m_AmbientIntensity");
     FastPropertyName::Init(&s_LightTextureB0Name, "_LightTextureB0");
     FastPropertyName::Init(&s_HaloFalloffName, "_HaloFalloff");
+    InitializeShadowPropertyNames();
     InitializeActiveLightList();
     CreateReflectionProbes();
+    InstallLightSceneInputs();
+}
+
+void RenderSettings::InstallLightSceneInputs()
+{
+    SetLightSceneInputsQuery(&FillLightSceneInputsFromRenderSettings);
+}
+
+void RenderSettings::RemoveLightSceneInputs()
+{
+    SetLightSceneInputsQuery(nullptr);
 }
 
 void RenderSettings::PostInitializeClass()
@@ -127,6 +152,7 @@ void RenderSettings::PostInitializeClass()
 
 void RenderSettings::CleanupClass()
 {
+    RemoveLightSceneInputs();
     CleanupActiveLightList();
     DestroyReflectionProbes();
 }
@@ -182,7 +208,11 @@ void RenderSettings::AwakeAfterLoad(int awakeMode)
     SetGlobalShaderTexture(s_LightTextureB0Name, GetAttenuationTexture());
     if (m_SpotCookie.Resolve() == nullptr)
     {
-        Object* cookie = GetBuiltinResourceManager().GetResource(kClassTexture2D, kDefaultSpotCookieName);
+        // Asked only when listed: a missing default cookie is no error, the lights go without.
+        BuiltinResourceManager& resources = GetBuiltinResourceManager();
+        Object* cookie = resources.GetResourceInstanceID(kClassTexture2D, kDefaultSpotCookieName) != 0
+                             ? resources.GetResource(kClassTexture2D, kDefaultSpotCookieName)
+                             : nullptr;
         m_SpotCookie = PPtr<Texture2D>(cookie != nullptr ? cookie->GetInstanceID() : 0);
     }
     UpdateAmbientProbe();
@@ -328,13 +358,6 @@ void RenderSettings::ApplyHaloTexture() const
     if (halo == nullptr)
         halo = GetHaloTexture();
     SetGlobalShaderTexture(s_HaloFalloffName, halo);
-}
-
-Light* RenderSettings::GetSun() const
-{
-    if (Light* sun = m_Sun.Resolve())
-        return sun;
-    return FindMainDirectionalLight(false);
 }
 
 void RenderSettings::RefreshLights(int which)

@@ -3,7 +3,6 @@
 #include <limits>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/QualitySettings.h"
-#include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -11,6 +10,7 @@
 
 namespace
 {
+ShadowBuildFlagsQuery s_ShadowBuildFlagsQuery = nullptr;
 int32_t s_ShadowMapTextureName = -1;
 int32_t s_ShadowProjectionParamsName = -1;
 
@@ -62,6 +62,16 @@ float FirstColumnLength(const Matrix4x4f& matrix)
 }
 } // namespace
 
+void SetShadowBuildFlagsQuery(ShadowBuildFlagsQuery query)
+{
+    s_ShadowBuildFlagsQuery = query;
+}
+
+ShadowBuildFlags GetShadowBuildFlags()
+{
+    return s_ShadowBuildFlagsQuery != nullptr ? s_ShadowBuildFlagsQuery() : ShadowBuildFlags{};
+}
+
 int GetShadowMapTexturePropertyName() { return s_ShadowMapTextureName; }
 int GetShadowProjectionParamsPropertyName() { return s_ShadowProjectionParamsName; }
 
@@ -73,9 +83,9 @@ void InitializeShadowPropertyNames()
 
 bool AreShadowsEnabled(int requireDistance)
 {
-    const BuildSettings* build = GetBuildSettingsPtr();
+    const ShadowBuildFlags build = GetShadowBuildFlags();
     const QualitySetting* quality = CurrentShadowQuality();
-    if (build == nullptr || !build->hasShadows || !DeviceSupportsShadows() || quality == nullptr || quality->shadows == 0)
+    if (!build.hasShadows || !DeviceSupportsShadows() || quality == nullptr || quality->shadows == 0)
         return false;
     if ((requireDistance & 1) != 0 && !(quality->shadowDistance > 0.0f))
         return false;
@@ -84,10 +94,10 @@ bool AreShadowsEnabled(int requireDistance)
 
 bool AreSoftShadowsEnabled()
 {
-    const BuildSettings* build = GetBuildSettingsPtr();
+    const ShadowBuildFlags build = GetShadowBuildFlags();
     const QualitySetting* quality = CurrentShadowQuality();
     // No device here refuses soft shadows.
-    return build != nullptr && build->hasShadows && build->hasSoftShadows && quality != nullptr && quality->shadows > 1 &&
+    return build.hasShadows && build.hasSoftShadows && quality != nullptr && quality->shadows > 1 &&
            quality->shadowDistance > 0.0f;
 }
 

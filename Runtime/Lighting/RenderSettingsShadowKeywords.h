@@ -23,6 +23,17 @@ enum ShadowKeywordIndex : int
     kShadowKeywordSingleCascade = 12, // "SHADOWS_SINGLE_CASCADE"
 };
 
+// The build's shadow switches. The build settings sit in a library this one does not build on, so
+// the player installs a query at start-up; without one the build has no shadows.
+struct ShadowBuildFlags
+{
+    bool hasShadows = false;
+    bool hasSoftShadows = false;
+};
+using ShadowBuildFlagsQuery = ShadowBuildFlags (*)();
+void SetShadowBuildFlagsQuery(ShadowBuildFlagsQuery query);
+ShadowBuildFlags GetShadowBuildFlags();
+
 // "_ShadowMapTexture" and "_ShadowProjectionParams", interned at start-up (-1 before).
 int GetShadowMapTexturePropertyName();
 int GetShadowProjectionParamsPropertyName();

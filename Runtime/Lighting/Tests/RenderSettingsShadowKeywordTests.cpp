@@ -6,7 +6,6 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
@@ -207,22 +206,41 @@ TEST_F(ShadowKeywordTest, TheFadeSphereFollowsTheProjection)
     EXPECT_EQ(centerAndType, Vector4f(0, 0, 0, 0));
 }
 
-TEST_F(ShadowKeywordTest, ShadowsNeedTheDeviceAndTheQualityLevel)
+ShadowBuildFlags s_TestBuildFlags;
+ShadowBuildFlags TestBuildFlags() { return s_TestBuildFlags; }
+
+TEST_F(ShadowKeywordTest, ShadowsNeedTheBuildTheDeviceAndTheQualityLevel)
 {
     gGraphicsCaps.hasRenderToTexture = true;
     gGraphicsCaps.hasRenderToCubemap = true;
     gGraphicsCaps.hasShadows = true;
     Quality().shadows = 2;
+    Quality().shadowDistance = 10.0f;
+    // Without the player's query the build has no shadows.
+    SetShadowBuildFlagsQuery(nullptr);
+    EXPECT_FALSE(AreShadowsEnabled(0));
+    s_TestBuildFlags = ShadowBuildFlags{true, true};
+    SetShadowBuildFlagsQuery(&TestBuildFlags);
+    EXPECT_TRUE(AreShadowsEnabled(0));
+    EXPECT_TRUE(AreShadowsEnabled(1));
+    EXPECT_TRUE(AreSoftShadowsEnabled());
     Quality().shadowDistance = 0.0f;
-    const bool built = GetBuildSettingsPtr() != nullptr && GetBuildSettingsPtr()->hasShadows;
-    EXPECT_EQ(AreShadowsEnabled(0), built);
+    EXPECT_TRUE(AreShadowsEnabled(0));
     EXPECT_FALSE(AreShadowsEnabled(1));
     EXPECT_FALSE(AreSoftShadowsEnabled());
     Quality().shadowDistance = 10.0f;
-    EXPECT_EQ(AreShadowsEnabled(1), built);
+    Quality().shadows = 1;
+    EXPECT_FALSE(AreSoftShadowsEnabled());
+    s_TestBuildFlags.hasSoftShadows = false;
+    Quality().shadows = 2;
+    EXPECT_FALSE(AreSoftShadowsEnabled());
     Quality().shadows = 0;
     EXPECT_FALSE(AreShadowsEnabled(0));
     Quality().shadows = 2;
     gGraphicsCaps.hasShadows = false;
     EXPECT_FALSE(AreShadowsEnabled(0));
+    gGraphicsCaps.hasShadows = true;
+    gGraphicsCaps.hasRenderToCubemap = false;
+    EXPECT_FALSE(AreShadowsEnabled(0));
+    SetShadowBuildFlagsQuery(nullptr);
 }

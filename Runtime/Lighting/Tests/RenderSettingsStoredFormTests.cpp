@@ -127,10 +127,11 @@ TEST_F(RenderSettingsTest, TheStoredFormIsVersionSixWithTwentySixFieldsInOrder)
     EXPECT_STREQ(tree.Root().Type(), "RenderSettings");
     EXPECT_STREQ(tree.Root().Name(), "Base");
     EXPECT_EQ(tree.Root().GetNode()->version, 6);
+    // Colours carry their type's compact-record flag (0x200000) beside the field's own.
     const std::vector<std::string> expected = {
-        "m_Fog bool 2048 align", "m_FogColor ColorRGBA 2048", "m_FogMode int 2048", "m_FogDensity float 2048",
-        "m_LinearFogStart float 2048", "m_LinearFogEnd float 2048", "m_AmbientSkyColor ColorRGBA 0",
-        "m_AmbientEquatorColor ColorRGBA 0", "m_AmbientGroundColor ColorRGBA 0", "m_AmbientIntensity float 0",
+        "m_Fog bool 2048 align", "m_FogColor ColorRGBA 2099200", "m_FogMode int 2048", "m_FogDensity float 2048",
+        "m_LinearFogStart float 2048", "m_LinearFogEnd float 2048", "m_AmbientSkyColor ColorRGBA 2097152",
+        "m_AmbientEquatorColor ColorRGBA 2097152", "m_AmbientGroundColor ColorRGBA 2097152", "m_AmbientIntensity float 0",
         "m_AmbientMode int 0 align", "m_SkyboxMaterial PPtr<Material> 2048", "m_HaloStrength float 0", "m_FlareStrength float 0",
         "m_FlareFadeSpeed float 0", "m_HaloTexture PPtr<Texture2D> 0", "m_SpotCookie PPtr<Texture2D> 0",
         "m_DefaultReflectionMode int 0", "m_DefaultReflectionResolution int 0", "m_ReflectionBounces int 0",

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Camera/CullingGroups/CullingGroup.h"
 #include "Runtime/Lighting/LightClasses.h"
+#include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -111,6 +112,13 @@ void DeleteObjectsWithoutFlags(uint32_t excludedFlags, bool skipManagers)
         DeleteObject(object);
     }
 }
+
+// The lighting library cannot see the build settings; it asks through this.
+ShadowBuildFlags PlayerShadowBuildFlags()
+{
+    const BuildSettings* settings = GetBuildSettingsPtr();
+    return settings != nullptr ? ShadowBuildFlags{settings->hasShadows, settings->hasSoftShadows} : ShadowBuildFlags{};
+}
 } // namespace
 
 const char* GetMainDataFileName()
@@ -183,6 +191,7 @@ bool InitializeEngine()
     RegisterPlayerClassCallbacks();
     RegisterClassList();
     InstallCullingGroups();
+    SetShadowBuildFlagsQuery(&PlayerShadowBuildFlags);
     InstallPlayerSceneRendering();
     InitializeAllClasses();
     CreateAsyncReadManager();
