@@ -1,15 +1,17 @@
 #include "Runtime/Lighting/LightProbeUsage.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
+#include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/Lightmaps.h"
 
-bool RendererUsesLightProbes(const BaseRenderer& renderer, bool interpolationAllowed, bool singleProbeAllowed)
+namespace
 {
-    const int mode = renderer.GetUseLightProbes();
-    const bool wanted = (mode == kLightProbeUsageBlendProbes && interpolationAllowed) ||
-                        (mode == kLightProbeUsageSingleProbe && singleProbeAllowed);
-    return wanted && IsLightmapIndexNone(renderer.GetLightmapIndex()) && IsLightmapIndexNone(renderer.GetLightmapIndexDynamic());
+bool RendererProbeSHAtPosition(const BaseRenderer& renderer, const Vector3f& position, SphericalHarmonicsL2& out)
+{
+    int32_t noCachedCell = -1;
+    return GetRendererProbeSH(renderer, position, noCachedCell, out);
 }
+} // namespace
 
 bool GetRendererProbeSH(const BaseRenderer& renderer, const Vector3f& boundsCenter, int32_t& probeCacheIndex, SphericalHarmonicsL2& out)
 {
@@ -35,4 +37,14 @@ void GetRendererLightingSH(const BaseRenderer& renderer, const Vector3f& boundsC
     if (useProbes && GetRendererProbeSH(renderer, boundsCenter, probeCacheIndex, out))
         return;
     out = ambient;
+}
+
+void InstallRendererProbeSHQuery()
+{
+    SetRendererProbeSHQuery(&RendererProbeSHAtPosition);
+}
+
+void RemoveRendererProbeSHQuery()
+{
+    SetRendererProbeSHQuery(nullptr);
 }

@@ -13,6 +13,8 @@
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Lighting/ActiveLightList.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightCulling.h"
+#include "Runtime/Lighting/LightProbeUsage.h"
 #include "Runtime/Lighting/LightSceneInputs.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
@@ -133,6 +135,7 @@ void RenderSettings::InitializeClass()
     InitializeActiveLightList();
     CreateReflectionProbes();
     InstallLightSceneInputs();
+    InstallRendererProbeSHQuery();
 }
 
 void RenderSettings::InstallLightSceneInputs()
@@ -153,6 +156,7 @@ void RenderSettings::PostInitializeClass()
 void RenderSettings::CleanupClass()
 {
     RemoveLightSceneInputs();
+    RemoveRendererProbeSHQuery();
     CleanupActiveLightList();
     DestroyReflectionProbes();
 }
@@ -358,6 +362,13 @@ void RenderSettings::ApplyHaloTexture() const
     if (halo == nullptr)
         halo = GetHaloTexture();
     SetGlobalShaderTexture(s_HaloFalloffName, halo);
+}
+
+Light* RenderSettings::GetSun() const
+{
+    if (Light* sun = m_Sun.Resolve())
+        return sun;
+    return FindMainDirectionalLight(false);
 }
 
 void RenderSettings::RefreshLights(int which)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/LightProbeUsage.h"
 #include "Runtime/Lighting/Lightmaps.h"
 #include "Runtime/Lighting/SphericalHarmonicsL2Transfer.h"

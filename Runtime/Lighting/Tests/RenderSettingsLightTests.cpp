@@ -66,3 +66,19 @@ TEST_F(RenderSettingsLightTest, AwakeFromAFileLeavesTheLightsAloneAwakeFromCodeR
     RenderSettings::RefreshLights(0);
     EXPECT_EQ(spot.GetLightTextureID(), 0);
 }
+
+TEST_F(RenderSettingsLightTest, TheSunIsTheSetLightElseTheBrightestDirectionalOne)
+{
+    EXPECT_EQ(m_Settings->GetSun(), nullptr);
+    Light& dim = MakeLight("Dim", kLightDirectional);
+    dim.SetIntensity(0.5f);
+    Light& bright = MakeLight("Bright", kLightDirectional);
+    bright.SetIntensity(2.0f);
+    MakeLight("Point", kLightPoint).SetIntensity(8.0f);
+    EXPECT_EQ(m_Settings->GetSun(), &bright);
+    m_Settings->m_Sun = PPtr<Light>(&dim);
+    EXPECT_EQ(m_Settings->GetSun(), &dim);
+    // A reference that names nothing falls back again.
+    m_Settings->m_Sun = PPtr<Light>(123456);
+    EXPECT_EQ(m_Settings->GetSun(), &bright);
+}

@@ -5,6 +5,7 @@
 #include "Runtime/Camera/CullingGroups/CullingGroup.h"
 #include "Runtime/Lighting/LightClasses.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
+#include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -119,6 +120,13 @@ ShadowBuildFlags PlayerShadowBuildFlags()
     const BuildSettings* settings = GetBuildSettingsPtr();
     return settings != nullptr ? ShadowBuildFlags{settings->hasShadows, settings->hasSoftShadows} : ShadowBuildFlags{};
 }
+
+// Cameras give their cached shadow maps back to the temporary pool.
+void ReleaseShadowMapTexture(Object* texture)
+{
+    if (TempTexturePool* pool = GetTempTexturePool())
+        pool->ReleaseTemporary(texture);
+}
 } // namespace
 
 const char* GetMainDataFileName()
@@ -198,6 +206,7 @@ bool InitializeEngine()
     CreateMessageDispatchTable();
     ManagerSlotTable::ResolveClassIDs();
     CreateTempTexturePool();
+    ShadowMapCache::SetTextureRelease(&ReleaseShadowMapTexture);
     InitializeStaticModules();
     CreateScreenManager();
     CallClassInitCallbacks();
