@@ -212,11 +212,10 @@ void RenderSettings::AwakeAfterLoad(int awakeMode)
     SetGlobalShaderTexture(s_LightTextureB0Name, GetAttenuationTexture());
     if (m_SpotCookie.Resolve() == nullptr)
     {
-        // Asked only when listed: a missing default cookie is no error, the lights go without.
-        BuiltinResourceManager& resources = GetBuiltinResourceManager();
-        Object* cookie = resources.GetResourceInstanceID(kClassTexture2D, kDefaultSpotCookieName) != 0
-                             ? resources.GetResource(kClassTexture2D, kDefaultSpotCookieName)
-                             : nullptr;
+        // Resolved directly rather than through GetResource: data without the built-in cookie is
+        // no error, the spot lights then simply go without one.
+        const int listed = GetBuiltinResourceManager().GetResourceInstanceID(kClassTexture2D, kDefaultSpotCookieName);
+        const Texture2D* cookie = listed != 0 ? PPtr<Texture2D>(listed).Resolve() : nullptr;
         m_SpotCookie = PPtr<Texture2D>(cookie != nullptr ? cookie->GetInstanceID() : 0);
     }
     UpdateAmbientProbe();
