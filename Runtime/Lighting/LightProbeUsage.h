@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "Runtime/Core/Foundation/Color/SphericalHarmonicsL2.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 

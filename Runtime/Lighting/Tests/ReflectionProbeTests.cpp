@@ -5,7 +5,9 @@
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Textures/Cubemap.h"
 #include "Runtime/Lighting/Tests/RenderSettingsTestSupport.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 namespace
 {
@@ -216,4 +218,76 @@ TEST_F(RenderSettingsTest, RenderersWithoutProbeUsageTakeTheGivenDefaultWithoutA
     EXPECT_FLOAT_EQ(out.blendFactor, 1.0f);
     EXPECT_EQ(out.entries[0].boxExtents, Vector3f(2, 2, 2));
     probes.UnregisterProbe(&probe);
+}
+
+TEST_F(RenderSettingsTest, AProbeOnTheAnchorIsTheOnlyCandidateWithFullWeight)
+{
+    SceneBuilder scene;
+    Transform& anchor = SceneBuilder::TransformOf(scene.Create("Anchor"));
+    anchor.SetPosition(Vector3f(50, 0, 0));
+    ReflectionProbes& probes = *GetReflectionProbes();
+    // The renderer sits inside the big probe; the anchor's own small probe is far away.
+    ReflectionProbe big = MakeCubeProbe(Vector3f(0, 0, 0), Vector3f(20, 20, 20), 9);
+    ReflectionProbe own = MakeCubeProbe(Vector3f(0, 0, 0), Vector3f(2, 2, 2), 1);
+    own.transform = &anchor;
+    probes.RegisterProbe(&big);
+    probes.RegisterProbe(&own);
+    probes.RebuildProbeData();
+    ReflectionBlendData out;
+    probes.GetBlendData(Box(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), anchor.GetInstanceID(), 2, out);
+    EXPECT_EQ(out.entries[0].boxCenter, Vector3f(50, 0, 0));
+    EXPECT_EQ(out.entries[0].probePosition, Vector3f(50, 0, 0));
+    EXPECT_FLOAT_EQ(out.blendFactor, 1.0f);
+
+    // Without a probe of its own the anchor moves the bounds: the big probe no longer covers them.
+    probes.UnregisterProbe(&own);
+    probes.RebuildProbeData();
+    probes.GetBlendData(Box(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), anchor.GetInstanceID(), 1, out);
+    const ReflectionBlendData defaultData = probes.GetDefaultBlendData();
+    EXPECT_EQ(std::memcmp(&out, &defaultData, sizeof(out)), 0);
+    probes.UnregisterProbe(&big);
+}
+
+TEST_F(RenderSettingsTest, SlotTexturesAndCardEntries)
+{
+    SceneBuilder scene;
+    Transform& cardTransform = SceneBuilder::TransformOf(scene.Create("Card"));
+    cardTransform.SetPosition(Vector3f(1, 2, 3));
+    cardTransform.SetLocalScale(Vector3f(2, 0.001f, 1));
+    ReflectionProbes& probes = *GetReflectionProbes();
+    ReflectionProbe cube = MakeCubeProbe(Vector3f(0, 0, 0), Vector3f(2, 2, 2), 1);
+    ReflectionProbe card;
+    card.type = kReflectionProbeTypeCard;
+    card.transform = &cardTransform;
+    ReflectionProbe other;
+    other.type = 5; // neither cube nor card: slot 0, nothing appended
+    probes.RegisterProbe(&cube);
+    probes.RegisterProbe(&card);
+    probes.RegisterProbe(&other);
+    probes.RebuildProbeData();
+    ASSERT_EQ(probes.GetCubeData().size(), 1u);
+    ASSERT_EQ(probes.GetCardData().size(), 1u);
+    EXPECT_EQ(other.slotIndex, 0);
+    EXPECT_EQ(probes.GetCardTransforms()[0].position, Vector3f(1, 2, 3));
+    EXPECT_EQ(probes.GetCardTransforms()[0].axisZ, Vector3f(0, 0, 1));
+    // Axes divided by the lossy scale, at least 0.01.
+    EXPECT_EQ(probes.GetCardData()[0].axisX, Vector3f(0.5f, 0, 0));
+    EXPECT_EQ(probes.GetCardData()[0].axisY, Vector3f(0, 100.0f, 0));
+    EXPECT_EQ(probes.GetCardData()[0].textureID, static_cast<int32_t>(GetBlackTextureID()));
+
+    Cubemap& texture = MakeObject<Cubemap>(kClassCubemap);
+    ASSERT_TRUE(texture.InitTexture(4, 4, kTextureFormatRGBA32, 0, 1, -1, 0));
+    texture.UploadTexture(false);
+    cube.intensity = 3.0f;
+    probes.SetProbeSlotTexture(cube, &texture);
+    EXPECT_EQ(probes.GetCubeData()[0].textureID, static_cast<int32_t>(texture.GetTextureID()));
+    ExpectVectorNear(probes.GetCubeData()[0].decodeValues, Vector4f(3.0f, 0.01f, 0, 0));
+    probes.SetProbeSlotTexture(cube, nullptr);
+    EXPECT_EQ(probes.GetCubeData()[0].textureID, static_cast<int32_t>(GetBlackCubeTextureID()));
+    ExpectVectorNear(probes.GetCubeData()[0].decodeValues, Vector4f(1.0f, 0.01f, 0, 0));
+    probes.SetProbeSlotTexture(card, &texture);
+    EXPECT_EQ(probes.GetCardData()[0].textureID, static_cast<int32_t>(texture.GetTextureID()));
+    probes.UnregisterProbe(&cube);
+    probes.UnregisterProbe(&card);
+    probes.UnregisterProbe(&other);
 }
