@@ -88,6 +88,7 @@ public:
     uint32_t GetSortKey() const { return m_SortKey; }
     void SetSortKey(uint32_t key) { m_SortKey = key; }
     int GetReflectionProbeUsage() const { return m_ReflectionProbeUsage; }
+    const PPtr<Transform>& GetProbeAnchor() const { return m_ProbeAnchor; }
     int GetUseLightProbes() const { return m_UseLightProbes; }
     void SetUseLightProbes(int mode) { m_UseLightProbes = mode; }
     ShaderPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/CullingGroups/CullingGroup.h"
 #include "Runtime/Lighting/LightClasses.h"
 #include "Runtime/Lighting/LightCommandBuffers.h"
+#include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Player/Loop/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
@@ -120,6 +121,13 @@ void DeleteObjectsWithoutFlags(uint32_t excludedFlags, bool skipManagers)
     }
 }
 
+// The lighting library cannot see the build settings; it asks through this.
+ShadowBuildFlags PlayerShadowBuildFlags()
+{
+    const BuildSettings* settings = GetBuildSettingsPtr();
+    return settings != nullptr ? ShadowBuildFlags{settings->hasShadows, settings->hasSoftShadows} : ShadowBuildFlags{};
+}
+
 // Cameras give their cached shadow maps back to the temporary pool.
 void ReleaseShadowMapTexture(Object* texture)
 {
@@ -227,6 +235,7 @@ bool InitializeEngine()
     RegisterPlayerClassCallbacks();
     RegisterClassList();
     InstallCullingGroups();
+    SetShadowBuildFlagsQuery(&PlayerShadowBuildFlags);
     InstallPlayerSceneRendering();
     InstallPlayerCameraRendering();
     InitializeAllClasses();
