@@ -17,5 +17,19 @@ namespace OrlenEngine
         // (0, 0) at the target's lower-left corner and (1, 1) at its upper-right, depth -1 to 100.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void LoadOrtho();
+
+        // Clears the active target's depth and/or colour (the viewport's part of it).
+        public static void Clear(bool clearDepth, bool clearColor, Color backgroundColor)
+        {
+            Clear(clearDepth, clearColor, backgroundColor, 1.0f);
+        }
+
+        public static void Clear(bool clearDepth, bool clearColor, Color backgroundColor, float depth)
+        {
+            INTERNAL_CALL_Internal_Clear(clearDepth, clearColor, ref backgroundColor, depth);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Internal_Clear(bool clearDepth, bool clearColor, ref Color backgroundColor, float depth);
     }
 }

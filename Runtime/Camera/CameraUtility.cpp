@@ -3,6 +3,7 @@
 #include <string>
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Meshes/VertexFormat.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 
@@ -214,4 +215,11 @@ SavedViewProjection::~SavedViewProjection()
     m_Device.SetProjectionMatrix(m_Projection);
     m_Device.SetViewMatrix(m_View);
     UpdateCameraClipPlanes(m_Device);
+}
+
+VertexFormat* CachedVertexFormat::Get()
+{
+    if (format == nullptr)
+        format = GetMeshVertexFormatManager().GetVertexFormatForChannels(channelMask);
+    return format;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Rect.h"
 #include "Runtime/Core/Foundation/Math/Vector2.h"
@@ -6,6 +7,7 @@
 #include "Runtime/Core/Foundation/Math/Vector4.h"
 
 class GfxDevice;
+class VertexFormat;
 
 // Small routines that cameras, render loops, blits and immediate drawing share. Main thread.
 
@@ -71,4 +73,15 @@ private:
     GfxDevice& m_Device;
     Matrix4x4f m_View;
     Matrix4x4f m_Projection;
+};
+
+// A vertex format looked up once by channel mask and kept (immediate drawers hold one as a static
+// value; position, colour and the first texture coordinate are mask 13).
+struct CachedVertexFormat
+{
+    explicit CachedVertexFormat(uint32_t mask) : channelMask(mask) {}
+    VertexFormat* Get();
+
+    uint32_t channelMask;
+    VertexFormat* format = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 #include "Platform/Shell/MonotonicClock.h"
+#include "Runtime/Core/Foundation/Math/BatchTransformKernels.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace
@@ -199,23 +200,31 @@ void GfxDevice::DynamicBatchMeshList(const Matrix4x4f& matrix, const void* verte
 }
 
 void GfxDevice::DynamicBatchRawGeometry(const Matrix4x4f& matrix, const void* vertices, uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
-                                        uint32_t)
+                                        uint32_t color)
 {
     DynamicBatchState& batch = s_DynamicBatch;
     if (!batch.hasChunk || vertices == nullptr)
         return;
-    // Position, then two texture-coordinate floats.
+    // Sprite geometry: 20-byte records of position and texture coordinate, baked with the colour
+    // into the batch's packed layout (position, normal, colour, uv, tangent as the mask asks).
     constexpr uint32_t kRawStride = 20;
+    const bool withNormal = (batch.channelMask & (1u << kShaderChannelNormal)) != 0;
+    const bool withTangent = withNormal && (batch.channelMask & (1u << kShaderChannelTangent)) != 0;
+    const uint32_t outputStride = 24 + (withNormal ? 12 : 0) + (withTangent ? 16 : 0);
+    // A batch whose stride is not the sprite layout's, or that would overflow its chunk, takes nothing.
+    if (batch.stride != outputStride || batch.vertices + vertexCount > batch.vertexCapacity || batch.indices + indexCount > batch.indexCapacity)
+        return;
     const uint8_t* in = static_cast<const uint8_t*>(vertices);
-    for (uint32_t vertex = 0; vertex < vertexCount; ++vertex)
-    {
-        uint8_t* out = batch.vertexWrite + size_t(vertex) * kRawStride;
-        WriteBatchVector3(out, matrix.MultiplyPoint3(ReadBatchVector3(in + size_t(vertex) * kRawStride)));
-        std::memcpy(out + 12, in + size_t(vertex) * kRawStride + 12, 8);
-    }
+    const uint8_t* end = in + size_t(vertexCount) * kRawStride;
+    if (withTangent)
+        TransformQuadVerticesNormalTangent(in, end, matrix, batch.vertexWrite, color);
+    else if (withNormal)
+        TransformQuadVerticesNormal(in, end, matrix, batch.vertexWrite, color);
+    else
+        TransformQuadVertices(in, end, matrix, batch.vertexWrite, color);
     for (uint32_t i = 0; i < indexCount; ++i)
         batch.indexWrite[i] = static_cast<uint16_t>(indices[i] + batch.vertices);
-    batch.vertexWrite += size_t(vertexCount) * kRawStride;
+    batch.vertexWrite += size_t(vertexCount) * outputStride;
     batch.indexWrite += indexCount;
     batch.vertices += vertexCount;
     batch.indices += indexCount;

@@ -90,7 +90,7 @@
     X(BASE, void, DynamicBatchMesh, (const Matrix4x4f& matrix, const void* vertexData, uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount, uint32_t transformFlags), (matrix, vertexData, firstVertex, vertexCount, indices, indexCount, transformFlags)) \
     X(BASE, void, EndDynamicBatching, (uint32_t transformType), (transformType)) \
     X(BASE, void, DynamicBatchMeshList, (const Matrix4x4f& matrix, const void* vertexData, const DrawBuffersRange* subMeshes, int count, uint32_t vertexCount, uint32_t indexCount), (matrix, vertexData, subMeshes, count, vertexCount, indexCount)) \
-    X(BASE, void, DynamicBatchRawGeometry, (const Matrix4x4f& matrix, const void* vertices, uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount, uint32_t transformFlags), (matrix, vertices, vertexCount, indices, indexCount, transformFlags)) \
+    X(BASE, void, DynamicBatchRawGeometry, (const Matrix4x4f& matrix, const void* vertices, uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount, uint32_t color), (matrix, vertices, vertexCount, indices, indexCount, color)) \
     X(BASE, void, AddDynamicBatchStats, (int primitives, int vertices, int objects), (primitives, vertices, objects)) \
     X(BASE, void, AddSetPassStat, (), ()) \
     /* shared data and GPU skinning */ \

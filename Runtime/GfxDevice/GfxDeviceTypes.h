@@ -111,7 +111,8 @@ struct RenderTargetSetup
     int32_t colorCount = 0;
     int32_t mipLevel = 0;
     int32_t cubeFace = -1; // -1 none
-    // The first colour surface's actions; every surface's in the arrays.
+    // The first colour surface's actions (what devices with one action per bind read) and each
+    // surface's own.
     int32_t colorLoadAction = 0;
     int32_t colorStoreAction = 0;
     uint8_t colorLoadActions[kMaxSupportedRenderTargets] = {};

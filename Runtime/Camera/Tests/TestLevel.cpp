@@ -1,4 +1,5 @@
 #include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
@@ -12,6 +13,7 @@ namespace
 void EnsureCamerasTestEnvironment()
 {
     RegisterTextureClassCallbacks();
+    RegisterClassCallbacks_Mesh();
     RegisterClassCallbacks_Material();
     RegisterClassCallbacks_Shader();
     RegisterClassCallbacks_ScriptMapper();

@@ -109,3 +109,62 @@ TEST(DefaultVertexStreams, GrowToPowersOfTwo)
     EXPECT_EQ(words[0], 0xFF0000u);
     EXPECT_EQ(words[1], 0xFFu);
 }
+
+TEST(DynamicBatching, RawSpriteGeometryIsBakedWithItsColourIntoTheBatchLayout)
+{
+    // Position and uv records; a pass that reads normals: position, normal, colour, uv (36 bytes).
+    NullGfxDevice device;
+    const float quad[4][5] = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {1, 1, 0, 1, 1}, {0, 1, 0, 0, 1}};
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    const uint32_t channelMask = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelColor) |
+                                 (1u << kShaderChannelTexCoord0);
+    ChannelBindingMap channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    device.BeginDynamicBatching(&channels, channelMask, 36, nullptr, 8, 12, kPrimitiveTriangles);
+    Matrix4x4f moved;
+    moved.SetTranslate(Vector3f(10, 0, 0));
+    device.DynamicBatchRawGeometry(Matrix4x4f(), quad, 4, indices, 6, 0x11223344u);
+    device.DynamicBatchRawGeometry(moved, quad, 4, indices, 6, 0xAABBCCDDu);
+    device.EndDynamicBatching(2);
+    ASSERT_EQ(device.GetDraws().size(), 1u);
+    const NullDrawRecord& draw = device.GetDraws()[0];
+    ASSERT_GE(draw.vertexBytes.size(), 8u * 36u);
+    EXPECT_EQ(draw.ranges[0].indexCount, 12);
+    uint16_t drawn[12];
+    std::memcpy(drawn, draw.indexBytes.data() + draw.ranges[0].firstIndex, sizeof(drawn));
+    EXPECT_EQ(drawn[5], 3);
+    EXPECT_EQ(drawn[11], 7);
+    // Vertex 5: the second quad's second corner.
+    const uint8_t* vertex = draw.vertexBytes.data() + 5 * 36;
+    float position[3], normal[3], uv[2];
+    uint32_t color;
+    std::memcpy(position, vertex, 12);
+    std::memcpy(normal, vertex + 12, 12);
+    std::memcpy(&color, vertex + 24, 4);
+    std::memcpy(uv, vertex + 28, 8);
+    EXPECT_EQ(position[0], 11.0f);
+    EXPECT_EQ(normal[2], -1.0f);
+    EXPECT_EQ(color, 0xAABBCCDDu);
+    EXPECT_EQ(uv[0], 1.0f);
+    std::memcpy(&color, draw.vertexBytes.data() + 24, 4);
+    EXPECT_EQ(color, 0x11223344u);
+}
+
+TEST(DynamicBatching, RawGeometryThatDoesNotFitTheBatchIsLeftOut)
+{
+    NullGfxDevice device;
+    const float quad[4][5] = {};
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    ChannelBindingMap channels;
+    // A stride that is not the sprite layout's, then a batch too small for a second quad.
+    device.BeginDynamicBatching(&channels, 0x0D, 20, nullptr, 8, 12, kPrimitiveTriangles);
+    device.DynamicBatchRawGeometry(Matrix4x4f(), quad, 4, indices, 6, 0);
+    device.EndDynamicBatching(2);
+    device.BeginDynamicBatching(&channels, 0x0D, 24, nullptr, 4, 6, kPrimitiveTriangles);
+    device.DynamicBatchRawGeometry(Matrix4x4f(), quad, 4, indices, 6, 0);
+    device.DynamicBatchRawGeometry(Matrix4x4f(), quad, 4, indices, 6, 0);
+    device.EndDynamicBatching(2);
+    const GfxDeviceStats::DrawCounters& counters = device.GetFrameStats().Draws();
+    EXPECT_EQ(counters.dynamicBatchedObjects, 1);
+    EXPECT_EQ(counters.dynamicBatchedVertices, 4);
+}

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Math/AABB.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Core/Foundation/Math/SkinningKernels.h"
 #include "Runtime/Graphics/Meshes/VertexData.h"
 
 // Submesh topologies.
@@ -44,11 +45,6 @@ struct BoneInfluence
 };
 static_assert(sizeof(BoneInfluence) == 32);
 
-struct BoneInfluence2
-{
-    float weight[2] = {};
-    int32_t boneIndex[2] = {};
-};
 
 // A mesh's geometry, reference counted so that the device and skinning can keep reading a block
 // while the mesh edits its own private copy. Blocks are made with ORLEN_NEW under kMemVertexData,

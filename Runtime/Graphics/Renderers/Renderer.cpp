@@ -9,6 +9,7 @@
 #include "Runtime/Core/ObjectModel/Tags/TagManager.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Graphics/Renderers/LODGroupEntry.h"
+#include "Runtime/Graphics/Renderers/RendererAnimationBindings.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
@@ -118,6 +119,7 @@ void Renderer::InitializeClass()
 {
     RegisterClassMessageHandler(kClassID, kOnTransformChanged, &HandleRendererTransformChanged, kMessageParameterInt);
     RegisterClassMessageHandler(kClassID, kOnLayersChanged, &HandleRendererLayersChanged, 0);
+    RegisterRendererAnimationBindings();
 }
 
 void Renderer::PostInitializeClass()
@@ -129,6 +131,7 @@ void Renderer::PostInitializeClass()
 
 void Renderer::CleanupClass()
 {
+    CleanupRendererAnimationBindings();
     gFallbackTransform = PPtr<Transform>();
 }
 

@@ -257,6 +257,7 @@ void ReuploadAllTextures(bool unload, bool upload, bool unloadArgument)
 }
 
 void SetTextureRefreshHooks(const TextureRefreshHooks& hooks) { s_TextureRefreshHooks = hooks; }
+const TextureRefreshHooks& GetTextureRefreshHooks() { return s_TextureRefreshHooks; }
 
 void InstallTextureResourceRestorer()
 {

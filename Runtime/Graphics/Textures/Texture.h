@@ -138,6 +138,8 @@ struct TextureRefreshHooks
     void (*refreshAllSprites)() = nullptr;
 };
 void SetTextureRefreshHooks(const TextureRefreshHooks& hooks);
+// The installed hooks, so one layer can add its own and keep the other.
+const TextureRefreshHooks& GetTextureRefreshHooks();
 
 // The device's restore hook after a lost context: textures are unloaded and uploaded again, the
 // shader and render-texture steps go to the restorer installed before. The class start-up installs

@@ -15,23 +15,27 @@ constexpr float kEnabledThreshold = 0.001f;
 MonoBehaviourPropertyBinding* gMonoBehaviourPropertyBinding = nullptr;
 } // namespace
 
-float MonoBehaviourPropertyBinding::GetFloatValue(Object& target) const
+float MonoBehaviourPropertyBinding::GetFloatValue(const BoundCurve& bound) const
 {
-    return static_cast<MonoBehaviour&>(target).GetEnabled() ? 1.0f : 0.0f;
+    return static_cast<MonoBehaviour*>(bound.targetObject)->GetEnabled() ? 1.0f : 0.0f;
 }
 
-void MonoBehaviourPropertyBinding::SetFloatValue(Object& target, float value) const
+void MonoBehaviourPropertyBinding::SetFloatValue(const BoundCurve& bound, float value) const
 {
-    static_cast<MonoBehaviour&>(target).SetEnabled(std::fabs(value) > kEnabledThreshold);
+    static_cast<MonoBehaviour*>(bound.targetObject)->SetEnabled(std::fabs(value) > kEnabledThreshold);
 }
 
-bool MonoBehaviourPropertyBinding::GenerateBinding(const char* attribute, bool isReference) const
+bool MonoBehaviourPropertyBinding::GenerateBinding(const char* attribute, bool isPPtr, uint32_t& outBinding) const
 {
-    return !isReference && attribute != nullptr && std::strcmp(attribute, "m_Enabled") == 0;
+    if (isPPtr || attribute == nullptr || std::strcmp(attribute, "m_Enabled") != 0)
+        return false;
+    outBinding = 0;
+    return true;
 }
 
-int32_t MonoBehaviourPropertyBinding::GetValueType() const
+int32_t MonoBehaviourPropertyBinding::GetValueType(uint32_t binding, uint32_t& outIndexWord) const
 {
+    outIndexWord = binding;
     return kBooleanValueType;
 }
 

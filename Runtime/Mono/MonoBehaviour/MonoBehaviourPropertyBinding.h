@@ -6,12 +6,12 @@
 class MonoBehaviourPropertyBinding final : public IAnimationBinding
 {
 public:
-    float GetFloatValue(Object& target) const override;
-    void SetFloatValue(Object& target, float value) const override;
-    void SetPPtrValue(Object&, int32_t) const override {}
-    int32_t GetPPtrValue(Object&) const override { return 0; }
-    bool GenerateBinding(const char* attribute, bool isReference) const override;
-    int32_t GetValueType() const override;
+    float GetFloatValue(const BoundCurve& bound) const override;
+    void SetFloatValue(const BoundCurve& bound, float value) const override;
+    void SetPPtrValue(const BoundCurve&, int32_t) const override {}
+    int32_t GetPPtrValue(const BoundCurve&) const override { return 0; }
+    bool GenerateBinding(const char* attribute, bool isPPtr, uint32_t& outBinding) const override;
+    int32_t GetValueType(uint32_t binding, uint32_t& outIndexWord) const override;
 };
 
 // Registers the one binding with the animation module when it is present (class start-up).

@@ -100,7 +100,8 @@ bool Material_CUSTOM_SetPass(ScriptingObjectArg<Orlen::Material> self, int32_t p
     LastScriptSetPass& last = GetLastScriptSetPass();
     last.materialInstanceID = material->GetInstanceID();
     last.pass = ActiveSubShaderPass(*material, pass);
-    return material->SetPass(pass) != nullptr;
+    last.channels = material->SetPass(pass);
+    return last.channels != nullptr;
 }
 
 void Material_CUSTOM_Internal_CreateWithString(ScriptingObjectPtr wrapper, ScriptingStringArg contents)

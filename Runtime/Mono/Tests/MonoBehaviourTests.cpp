@@ -1184,16 +1184,20 @@ TEST_F(BehaviourModuleHookTest, TheEnabledBindingIsRegisteredWithTheAnimationMod
     EXPECT_EQ(m_Animation.m_ClassID, kClassMonoBehaviour);
     EXPECT_EQ(m_Animation.m_BindingType, 24);
     const IAnimationBinding& binding = *m_Animation.m_Binding;
-    EXPECT_EQ(binding.GetValueType(), 100001);
-    EXPECT_TRUE(binding.GenerateBinding("m_Enabled", false));
-    EXPECT_FALSE(binding.GenerateBinding("m_Enabled", true));
-    EXPECT_FALSE(binding.GenerateBinding("m_Name", false));
+    uint32_t word = 7;
+    EXPECT_TRUE(binding.GenerateBinding("m_Enabled", false, word));
+    uint32_t index = 9;
+    EXPECT_EQ(binding.GetValueType(word, index), 100001);
+    EXPECT_EQ(index, word);
+    EXPECT_FALSE(binding.GenerateBinding("m_Enabled", true, word));
+    EXPECT_FALSE(binding.GenerateBinding("m_Name", false, word));
 
     GameObject& hero = MakeGameObject();
     MonoBehaviour* behaviour = AddScript(hero, "LifeCycleScript");
     ASSERT_NE(behaviour, nullptr);
     TakeLog();
-    EXPECT_EQ(binding.GetFloatValue(*behaviour), 1.0f);
+    const BoundCurve bound{index, behaviour};
+    EXPECT_EQ(binding.GetFloatValue(bound), 1.0f);
     const struct
     {
         float value;
@@ -1201,13 +1205,13 @@ TEST_F(BehaviourModuleHookTest, TheEnabledBindingIsRegisteredWithTheAnimationMod
     } values[] = {{0.0005f, false}, {-0.5f, true}, {0.001f, false}, {1.0f, true}};
     for (const auto& v : values)
     {
-        binding.SetFloatValue(*behaviour, v.value);
+        binding.SetFloatValue(bound, v.value);
         EXPECT_EQ(behaviour->GetEnabled(), v.enabled) << v.value;
-        EXPECT_EQ(binding.GetFloatValue(*behaviour), v.enabled ? 1.0f : 0.0f);
+        EXPECT_EQ(binding.GetFloatValue(bound), v.enabled ? 1.0f : 0.0f);
     }
     EXPECT_EQ(TakeLog(), "OnDisable|OnEnable|OnDisable|OnEnable");
-    binding.SetPPtrValue(*behaviour, 5);
-    EXPECT_EQ(binding.GetPPtrValue(*behaviour), 0);
+    binding.SetPPtrValue(bound, 5);
+    EXPECT_EQ(binding.GetPPtrValue(bound), 0);
     UnregisterMonoBehaviourPropertyBinding();
 }
 

@@ -1,6 +1,7 @@
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include <cmath>
 #include "Platform/Shell/MonotonicClock.h"
+#include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Jobs/MainThreadTasks.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -310,6 +311,9 @@ void RenderAllCameras(bool presentNow)
     if (IPlayerRendering* rendering = GetIPlayerRendering())
     {
         rendering->RenderOffscreenCameras();
+        // Probes see this frame's off-screen targets before the cameras read their cubes.
+        if (ReflectionProbes* probes = GetReflectionProbes())
+            probes->Update();
         rendering->RenderCameras();
     }
     if (device != nullptr && !device->IsInsideFrame())

@@ -1,10 +1,13 @@
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include <string>
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Camera/CullingGroups/CullingGroup.h"
 #include "Runtime/Lighting/LightClasses.h"
 #include "Runtime/Lighting/LightCommandBuffers.h"
+#include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Player/Loop/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
@@ -34,6 +37,9 @@
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
+#include "Runtime/Camera/RenderLoops/CameraRender.h"
+#include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
+#include "Runtime/Camera/RenderLoops/Skybox.h"
 #include "Runtime/Files/Bundles/AssetBundle.h"
 #include "Runtime/Files/FileSystem/AsyncRead/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
@@ -115,11 +121,45 @@ void DeleteObjectsWithoutFlags(uint32_t excludedFlags, bool skipManagers)
     }
 }
 
+// The lighting library cannot see the build settings; it asks through this.
+ShadowBuildFlags PlayerShadowBuildFlags()
+{
+    const BuildSettings* settings = GetBuildSettingsPtr();
+    return settings != nullptr ? ShadowBuildFlags{settings->hasShadows, settings->hasSoftShadows} : ShadowBuildFlags{};
+}
+
 // Cameras give their cached shadow maps back to the temporary pool.
 void ReleaseShadowMapTexture(Object* texture)
 {
     if (TempTexturePool* pool = GetTempTexturePool())
-        pool->ReleaseTemporary(texture);
+        pool->ReleaseTemporary(dynamic_cast<RenderTexture*>(texture));
+}
+} // namespace
+
+namespace
+{
+// This is a handheld player: cameras that defer to the project draw with its mobile path.
+int PlayerSettingsRenderingPath()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->GetMobileRenderingPath() : 1;
+}
+
+// Cameras cull and render through the full sequence, with the project's path and the culling groups.
+void InstallPlayerCameraRendering()
+{
+    InstallCameraRenderSequence();
+    SetPlayerRenderingPathQuery(&PlayerSettingsRenderingPath);
+    SetCameraCullingGroupStep([](const CullingParameters& parameters, int cameraInstanceID, JobGroupHandle dependency) {
+        CullAndSendCullingGroupEvents(parameters, cameraInstanceID, dependency);
+    });
+}
+
+void UninstallPlayerCameraRendering()
+{
+    SetCameraCullingGroupStep(nullptr);
+    SetPlayerRenderingPathQuery(nullptr);
+    UninstallCameraRenderSequence();
 }
 } // namespace
 
@@ -138,6 +178,8 @@ void RegisterPlayerClassCallbacks()
     RegisterClassCallbacks_InputManager();
     RegisterClassCallbacks_Mesh();
     RegisterPrimitiveComponentClassCallbacks();
+    RegisterClassCallbacks_Sprite();
+    RegisterClassCallbacks_SpriteRenderer();
     RegisterClassCallbacks_RuntimeInitializeOnLoadManager();
     RegisterClassCallbacks_MonoManager();
     RegisterClassCallbacks_MonoScript();
@@ -193,7 +235,9 @@ bool InitializeEngine()
     RegisterPlayerClassCallbacks();
     RegisterClassList();
     InstallCullingGroups();
+    SetShadowBuildFlagsQuery(&PlayerShadowBuildFlags);
     InstallPlayerSceneRendering();
+    InstallPlayerCameraRendering();
     InitializeAllClasses();
     CreateAsyncReadManager();
     CreateMessageDispatchTable();
@@ -380,6 +424,7 @@ bool PlayerCleanup(bool force)
     // The groups hold handles of the managed runtime.
     UninstallCullingGroups();
     UninstallPlayerSceneRendering();
+    UninstallPlayerCameraRendering();
     if (IPlayerScripting* scripting = GetIPlayerScripting())
         scripting->Shutdown();
     if (platform != nullptr)
@@ -465,6 +510,7 @@ bool CleanupEngineGraphics()
         return true;
     if (IPlayerShaders* shaders = GetIPlayerShaders())
         shaders->ReleaseShaderState();
+    ReleaseSkyboxBuffers();
     GetBuiltinResourceManager().UnloadAllResources();
     gEngineGraphicsInitialized = false;
     return true;

@@ -47,8 +47,12 @@ int CurrentRenderer()
 void ForgetLastSetPassInto(const Pipeform::ParsedShader* parsed)
 {
     LastScriptSetPass& last = GetLastScriptSetPass();
+    // The channel bindings live in the pass's programs: they go with it.
     if (parsed != nullptr && last.pass != nullptr && parsed->OwnsPass(last.pass))
+    {
         last.pass = nullptr;
+        last.channels = nullptr;
+    }
 }
 
 template<class Function>
@@ -251,6 +255,11 @@ Shader* Shader::GetClearShader()
     if (s_ClearShader == nullptr)
         s_ClearShader = static_cast<Shader*>(GetBuiltinResourceManager().GetResource(kClassID, "Internal-Clear.shader"));
     return s_ClearShader;
+}
+
+void Shader::SetClearShader(Shader* shader)
+{
+    s_ClearShader = shader;
 }
 
 int Shader::GetGlobalMaximumLOD() { return s_GlobalMaximumLOD; }

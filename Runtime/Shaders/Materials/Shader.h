@@ -7,6 +7,7 @@
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
 #include "Runtime/Core/ObjectModel/TextAssets/TextAsset.h"
 
+class ChannelBindingMap;
 namespace Pipeform
 {
 class ParsedShader;
@@ -63,7 +64,10 @@ public:
     // Grows with every shader destroyed: a pointer resolved while it had a value stays valid
     // as long as it keeps it.
     static uint32_t GetDestroyedShaderCount();
+    // The built-in clear shader ("Internal-Clear.shader"), loaded on first request; null when missing.
     static Shader* GetClearShader();
+    // Makes a shader loaded elsewhere the clear shader (tests).
+    static void SetClearShader(Shader* shader);
     static int GetGlobalMaximumLOD();
     static void SetGlobalMaximumLOD(int lod);
     static void QueueForErrorShader(Shader* shader);
@@ -101,6 +105,8 @@ struct LastScriptSetPass
 {
     int materialInstanceID = 0;
     const Pipeform::Pass* pass = nullptr;
+    // What the applied pass reads of the vertices: scripts' immediate mesh draws use it.
+    const ChannelBindingMap* channels = nullptr;
 };
 LastScriptSetPass& GetLastScriptSetPass();
 

@@ -20,19 +20,19 @@ enum SkinChannels
 // Influence records, one per vertex.
 struct BoneInfluence1
 {
-    int32_t boneIndex;
+    int32_t boneIndex = 0;
 };
 
 struct BoneInfluence2
 {
-    float weight[2];
-    int32_t boneIndex[2];
+    float weight[2] = {};
+    int32_t boneIndex[2] = {};
 };
 
 struct BoneInfluence4
 {
-    float weight[4];
-    int32_t boneIndex[4];
+    float weight[4] = {};
+    int32_t boneIndex[4] = {};
 };
 
 // kBones is 1, 2 or 4; influences points at records of BoneInfluence1, 2 or 4.

@@ -2,7 +2,6 @@
 #include "Runtime/Core/ObjectModel/Transform/RectTransformSprite.h"
 #include <cmath>
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
-#include "Runtime/Core/ObjectModel/Sprites/SpriteRenderer.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 #include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 
@@ -10,22 +9,13 @@ ORLEN_DEFINE_INTERFACE_SLOT(ISpriteLayoutQuery)
 
 namespace
 {
-class LeastFormSpriteLayoutQuery final : public ISpriteLayoutQuery
+// Without the graphics layer there are no sprites to size a rect after.
+class NoSpriteLayoutQuery final : public ISpriteLayoutQuery
 {
 public:
-    bool GetSpriteLayoutFacts(Component& spriteRenderer, SpriteLayoutFacts& facts) override
-    {
-        SpriteRenderer* renderer = ObjectCast<SpriteRenderer>(&spriteRenderer);
-        Sprite* sprite = renderer != nullptr ? renderer->GetSprite().Resolve() : nullptr;
-        if (sprite == nullptr)
-            return false;
-        facts.rect = sprite->GetRect();
-        facts.pixelsToUnits = sprite->GetPixelsToUnits();
-        facts.boundsAtZeroPivot = sprite->GetBounds(0.0f, 0.0f);
-        return true;
-    }
+    bool GetSpriteLayoutFacts(Component&, SpriteLayoutFacts&) override { return false; }
 };
-constinit LeastFormSpriteLayoutQuery s_LeastFormSpriteLayoutQuery;
+constinit NoSpriteLayoutQuery s_NoSpriteLayoutQuery;
 
 bool IsFinite(const Vector2f& value)
 {
@@ -36,7 +26,7 @@ bool IsFinite(const Vector2f& value)
 ISpriteLayoutQuery& GetActiveSpriteLayoutQuery()
 {
     ISpriteLayoutQuery* installed = GetISpriteLayoutQuery();
-    return installed != nullptr ? *installed : s_LeastFormSpriteLayoutQuery;
+    return installed != nullptr ? *installed : s_NoSpriteLayoutQuery;
 }
 
 void RectTransform::ResetFromContext()

@@ -5,8 +5,8 @@
 class Component;
 
 // What a rect transform added beside a SpriteRenderer needs of the renderer's sprite. The whole
-// sprite classes live in the graphics layer, which sets the query when it starts; until then the
-// object model's least-form Sprite and SpriteRenderer answer (Sprites/).
+// sprite classes live in the graphics layer, which sets the query when it registers them; without
+// it no renderer has a sprite.
 struct SpriteLayoutFacts
 {
     Rectf rect;              // the sprite's "m_Rect", in pixels
@@ -25,6 +25,5 @@ public:
 ISpriteLayoutQuery* GetISpriteLayoutQuery();
 void SetISpriteLayoutQuery(ISpriteLayoutQuery* query);
 
-// The installed query, else the one that reads the least-form sprite classes: the renderer's
-// "m_Sprite" resolved, that sprite's rectangle, scale and bounds at pivot (0, 0).
+// The installed query, else one that answers "no sprite" for every renderer.
 ISpriteLayoutQuery& GetActiveSpriteLayoutQuery();

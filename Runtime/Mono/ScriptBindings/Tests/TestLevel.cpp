@@ -4,6 +4,8 @@
 #include "Runtime/Files/Bundles/AssetBundle.h"
 #include "Runtime/Files/Resources/ResourceManager.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
@@ -19,13 +21,15 @@
 namespace
 {
 // Every internal-call list of the build is registered before the runtime starts; the input
-// manager, the primitives' components, the cameras and the assets scripts load (meshes, textures,
+// manager, the primitives' components, the sprite classes, the cameras and the assets scripts load (meshes, textures,
 // shaders, materials, resources, bundles) replace their stand-ins before the class list runs.
 void EnsureScriptBindingsTestLevel()
 {
     RegisterClassCallbacks_InputManager();
     RegisterClassCallbacks_Mesh();
     RegisterPrimitiveComponentClassCallbacks();
+    RegisterClassCallbacks_Sprite();
+    RegisterClassCallbacks_SpriteRenderer();
     RegisterTextureClassCallbacks();
     RegisterCameraClassCallbacks();
     RegisterLightClassCallbacks();

@@ -128,15 +128,16 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassBuildSettings, "OrlenScenes"}, {kClassPreloadData, "OrlenScenes"},
         {kClassMonoScript, "OrlenMono"}, {kClassMonoManager, "OrlenMono"},
         {kClassRuntimeInitializeOnLoadManager, "OrlenMono"}, {kClassMonoBehaviour, "OrlenMono"},
-        {kClassMeshFilter, "OrlenPlayerLoop"}, {kClassMeshRenderer, "OrlenPlayerLoop"},
+        {kClassMeshFilter, "OrlenRenderers"}, {kClassMeshRenderer, "OrlenRenderers"},
         {kClassMeshCollider, "OrlenPlayerLoop"}, {kClassTexture, "OrlenTextures"},
         {kClassMaterial, "OrlenMaterials"}, {kClassShader, "OrlenMaterials"},
         {kClassScriptMapper, "OrlenMaterials"},
         {kClassTexture2D, "OrlenTextures"}, {kClassCubemap, "OrlenTextures"}, {kClassTexture3D, "OrlenTextures"},
         {kClassRenderTexture, "OrlenTextures"}, {kClassWebCamTexture, "OrlenTextures"},
         {kClassMesh, "OrlenMeshes"}, {kClassRenderer, "OrlenRenderers"},
+        {kClassSpriteRenderer, "OrlenSprites"}, {kClassSprite, "OrlenSprites"},
         {kClassCamera, "OrlenCameras"}, {kClassGraphicsSettings, "OrlenCameras"}, {kClassQualitySettings, "OrlenCameras"},
-        {kClassLight, "OrlenLighting"}};
+        {kClassLight, "OrlenLighting"}, {kClassRenderSettings, "OrlenLighting"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);

@@ -5,7 +5,6 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/GameManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransformManagedCall.h"
-#include "Runtime/Core/ObjectModel/Sprites/SpriteRenderer.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransformSprite.h"
 #include "Runtime/Core/ObjectModel/Transform/Tests/RectTransformSceneFixture.h"
 
@@ -66,8 +65,6 @@ protected:
             SetManagerInSlot(kMonoManagerSlot, nullptr);
             DestroyObject(m_ScriptManager);
         }
-        for (Sprite* sprite : m_Sprites)
-            DestroyObject(sprite);
         RectTransformSceneTest::TearDown();
     }
 
@@ -93,7 +90,6 @@ protected:
         gFakeSprite.facts.boundsAtZeroPivot = bounds;
     }
 
-    std::vector<Sprite*> m_Sprites;
 
 private:
     GameManager* m_ScriptManager = nullptr;
@@ -114,7 +110,7 @@ TEST_F(RectTransformContextTest, SpriteRendererWithoutSpriteGivesUnitSize)
     rect.ResetFromContext();
     EXPECT_EQ(rect.GetSizeDelta(), Vector2f(1.0f, 1.0f));
 
-    // Without the graphics layer's query the least form answers: this renderer names no sprite.
+    // Without the graphics layer's query no renderer has a sprite.
     SetISpriteLayoutQuery(nullptr);
     rect.SetSizeDelta(Vector2f(5.0f, 5.0f));
     rect.ResetFromContext();
@@ -164,61 +160,6 @@ TEST_F(RectTransformContextTest, ZeroPixelsToUnitsStoresNoNonFiniteLayout)
         const Rectf computed = rect.GetRect();
         EXPECT_TRUE(std::isfinite(computed.x) && std::isfinite(computed.y) && std::isfinite(computed.width) &&
                     std::isfinite(computed.height));
-    }
-}
-
-// Without the graphics layer's query the least-form sprite classes answer.
-TEST_F(RectTransformContextTest, WithoutAQueryTheRenderersSpriteSizesTheRect)
-{
-    SetISpriteLayoutQuery(nullptr);
-    struct Row
-    {
-        const char* what;
-        bool hasSprite;
-        bool spriteDestroyed;
-        Rectf spriteRect;
-        Vector2f offset;
-        float pixelsToUnits;
-        Vector2f sizeDelta;
-        Vector2f pivot;
-    };
-    const Row rows[] = {
-        {"no sprite", false, false, Rectf(), Vector2f::zero, 100.0f, Vector2f(1.0f, 1.0f), Vector2f(0.5f, 0.5f)},
-        {"a destroyed sprite", true, true, Rectf(0, 0, 64, 64), Vector2f::zero, 100.0f, Vector2f(1.0f, 1.0f),
-         Vector2f(0.5f, 0.5f)},
-        {"centred pivot", true, false, Rectf(10, 20, 200, 100), Vector2f::zero, 100.0f, Vector2f(2.0f, 1.0f),
-         Vector2f(0.5f, 0.5f)},
-        // The pivot 50 × 25 pixels right of and above the centre: bounds from (-1.5, -0.75).
-        {"offset pivot", true, false, Rectf(0, 0, 200, 100), Vector2f(50.0f, 25.0f), 100.0f, Vector2f(2.0f, 1.0f),
-         Vector2f(0.75f, 0.75f)},
-        {"32 pixels per unit", true, false, Rectf(0, 0, 64, 16), Vector2f(-16.0f, 0.0f), 32.0f, Vector2f(2.0f, 0.5f),
-         Vector2f(0.25f, 0.5f)},
-        {"zero width keeps the pivot", true, false, Rectf(0, 0, 0, 50), Vector2f(5.0f, 5.0f), 100.0f,
-         Vector2f(0.0f, 0.5f), Vector2f(0.5f, 0.5f)},
-        {"zero pixels per unit keeps the layout", true, false, Rectf(0, 0, 64, 32), Vector2f::zero, 0.0f,
-         Vector2f(100.0f, 100.0f), Vector2f(0.5f, 0.5f)},
-    };
-    for (const Row& row : rows)
-    {
-        SCOPED_TRACE(row.what);
-        RectTransform& rect = MakeRectWithSpriteRenderer();
-        SpriteRenderer* renderer = ObjectCast<SpriteRenderer>(rect.GetGameObject().FindComponentDerivedFrom(kClassSpriteRenderer));
-        ASSERT_NE(renderer, nullptr);
-        if (row.hasSprite)
-        {
-            Sprite* sprite = static_cast<Sprite*>(CreateObjectOfClass(kClassSprite, 0, kMemBaseObject, kCreateObjectDefault));
-            sprite->SetRect(row.spriteRect);
-            sprite->SetOffset(row.offset);
-            sprite->SetPixelsToUnits(row.pixelsToUnits);
-            renderer->SetSprite(PPtr<Sprite>(sprite));
-            if (row.spriteDestroyed)
-                DestroyObject(sprite);
-            else
-                m_Sprites.push_back(sprite);
-        }
-        rect.ResetFromContext();
-        EXPECT_EQ(rect.GetSizeDelta(), row.sizeDelta);
-        EXPECT_EQ(rect.GetPivot(), row.pivot);
     }
 }
 

@@ -1,0 +1,46 @@
+#include "Runtime/Lighting/Lightmaps.h"
+#include "Runtime/Core/Foundation/Color/ColorSpace.h"
+#include "Runtime/Graphics/Textures/BuiltinTextures.h"
+#include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/Shaders/Textures/TextureDecodeValues.h"
+
+int GetLightmapCount()
+{
+    return 0;
+}
+
+uint32_t GetTextureIDOrBlack(const Texture* texture)
+{
+    return texture != nullptr ? static_cast<uint32_t>(texture->GetTextureID()) : GetBlackTextureID();
+}
+
+Vector4f GetLightmapDecodeValues()
+{
+    return GetTextureDecodeValues(0, false);
+}
+
+Vector4f GetDynamicLightmapDecodeValues()
+{
+    return GetActiveColorSpace() != kGammaColorSpace ? Vector4f(5.0f, 1.0f, 0.0f, 0.0f) : Vector4f(5.0f, 0.45454547f, 0.0f, 0.0f);
+}
+
+bool HasLightProbeTetrahedra()
+{
+    return false;
+}
+
+bool HasLightProbePositions()
+{
+    return false;
+}
+
+void InterpolateLightProbes(const Vector3f&, int32_t& cachedCellIndex, SphericalHarmonicsL2& out)
+{
+    out.SetZero();
+    cachedCellIndex = -1;
+}
+
+void GetLightProbe(int32_t, SphericalHarmonicsL2& out)
+{
+    out.SetZero();
+}

@@ -1,0 +1,234 @@
+#include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
+#include <cmath>
+#include <limits>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+
+namespace
+{
+ShadowBuildFlagsQuery s_ShadowBuildFlagsQuery = nullptr;
+int32_t s_ShadowMapTextureName = -1;
+int32_t s_ShadowProjectionParamsName = -1;
+
+constexpr float kShadowSphereOffset = 0.4f;
+constexpr float kCascadeScaleEpsilon = 1e-6f;
+
+// Light types as stored by the light.
+constexpr int kShadowLightTypeDirectional = 1;
+constexpr int kShadowLightTypePoint = 2;
+
+const QualitySetting* CurrentShadowQuality()
+{
+    QualitySettings* settings = GetQualitySettingsPointer();
+    return settings != nullptr ? &settings->GetCurrent() : nullptr;
+}
+
+// The device has no separate support level: a device that renders shadows at all has one.
+bool DeviceSupportsShadows()
+{
+    return gGraphicsCaps.hasRenderToTexture && gGraphicsCaps.hasRenderToCubemap && gGraphicsCaps.hasShadows;
+}
+
+int ShadowBuiltinVector(const char* name)
+{
+    int id = -1;
+    FindBuiltinVector(name, &id);
+    return id;
+}
+
+int ShadowBuiltinMatrix(const char* name)
+{
+    int id = -1;
+    FindBuiltinMatrix(name, &id);
+    return id;
+}
+
+void SetShadowVector(GfxDevice& device, int id, const Vector4f& value)
+{
+    if (id >= 0 && id < kBuiltinVectorCount)
+        device.GetBuiltinParamValues().GetVector(id) = value;
+}
+
+float FirstColumnLength(const Matrix4x4f& matrix)
+{
+    const float x = matrix.Get(0, 0);
+    const float y = matrix.Get(1, 0);
+    const float z = matrix.Get(2, 0);
+    return std::sqrt(x * x + y * y + z * z);
+}
+} // namespace
+
+void SetShadowBuildFlagsQuery(ShadowBuildFlagsQuery query)
+{
+    s_ShadowBuildFlagsQuery = query;
+}
+
+ShadowBuildFlags GetShadowBuildFlags()
+{
+    return s_ShadowBuildFlagsQuery != nullptr ? s_ShadowBuildFlagsQuery() : ShadowBuildFlags{};
+}
+
+int GetShadowMapTexturePropertyName() { return s_ShadowMapTextureName; }
+int GetShadowProjectionParamsPropertyName() { return s_ShadowProjectionParamsName; }
+
+void InitializeShadowPropertyNames()
+{
+    FastPropertyName::Init(&s_ShadowMapTextureName, "_ShadowMapTexture");
+    FastPropertyName::Init(&s_ShadowProjectionParamsName, "_ShadowProjectionParams");
+}
+
+bool AreShadowsEnabled(int requireDistance)
+{
+    const ShadowBuildFlags build = GetShadowBuildFlags();
+    const QualitySetting* quality = CurrentShadowQuality();
+    if (!build.hasShadows || !DeviceSupportsShadows() || quality == nullptr || quality->shadows == 0)
+        return false;
+    if ((requireDistance & 1) != 0 && !(quality->shadowDistance > 0.0f))
+        return false;
+    return true;
+}
+
+bool AreSoftShadowsEnabled()
+{
+    const ShadowBuildFlags build = GetShadowBuildFlags();
+    const QualitySetting* quality = CurrentShadowQuality();
+    // No device here refuses soft shadows.
+    return build.hasShadows && build.hasSoftShadows && quality != nullptr && quality->shadows > 1 &&
+           quality->shadowDistance > 0.0f;
+}
+
+void SetLightShadowKeywords(ShaderKeywordSet& keywords, int lightType, int shadowType, bool screenSpace, int softAllowed)
+{
+    keywords.Disable(kShadowKeywordOff);
+    keywords.Disable(kShadowKeywordSoft);
+    keywords.Disable(kShadowKeywordNative);
+    if (shadowType == 2 && softAllowed == 1)
+        keywords.Enable(kShadowKeywordSoft);
+
+    const QualitySetting* quality = CurrentShadowQuality();
+    if (lightType == kShadowLightTypeDirectional && shadowType != 0 && quality != nullptr && quality->shadowProjection == 1)
+        keywords.Enable(kShadowKeywordSplitSpheres);
+    else
+        keywords.Disable(kShadowKeywordSplitSpheres);
+
+    keywords.Disable(kShadowKeywordOff);
+    keywords.Disable(kShadowKeywordDepth);
+    keywords.Disable(kShadowKeywordScreen);
+    keywords.Disable(kShadowKeywordCube);
+    keywords.Disable(kShadowKeywordNative);
+    if (screenSpace)
+    {
+        keywords.Enable(kShadowKeywordScreen);
+        if (gGraphicsCaps.hasNativeShadowMap && !gGraphicsCaps.usesDesktopShadowCascades)
+            keywords.Enable(kShadowKeywordNative);
+    }
+    else if (lightType == kShadowLightTypePoint)
+    {
+        keywords.Enable(kShadowKeywordCube);
+    }
+    else
+    {
+        keywords.Enable(kShadowKeywordDepth);
+        if (gGraphicsCaps.hasNativeShadowMap)
+            keywords.Enable(kShadowKeywordNative);
+    }
+}
+
+void ClearShadowKeywords(ShaderKeywordSet& keywords)
+{
+    for (int keyword = kShadowKeywordOff; keyword <= kShadowKeywordSingleCascade; ++keyword)
+        keywords.Disable(keyword);
+    keywords.Enable(kShadowKeywordOff);
+}
+
+void SetCascadedShadowShaderParams(const Matrix4x4f worldToShadow[4], int cascadeCount, const float splitDistances[5],
+                                   const Vector4f splitSpheres[4], ShaderKeywordSet& keywords, GfxDevice& device)
+{
+    static const int kWorldToShadow[3] = {ShadowBuiltinMatrix("orlen_World2Shadow1"), ShadowBuiltinMatrix("orlen_World2Shadow2"),
+                                          ShadowBuiltinMatrix("orlen_World2Shadow3")};
+    static const int kSpheres[4] = {ShadowBuiltinVector("orlen_ShadowSplitSpheres0"), ShadowBuiltinVector("orlen_ShadowSplitSpheres1"),
+                                    ShadowBuiltinVector("orlen_ShadowSplitSpheres2"), ShadowBuiltinVector("orlen_ShadowSplitSpheres3")};
+    static const int kSplitsNear = ShadowBuiltinVector("_LightSplitsNear");
+    static const int kSplitsFar = ShadowBuiltinVector("_LightSplitsFar");
+    static const int kSqRadii = ShadowBuiltinVector("orlen_ShadowSplitSqRadii");
+    static const int kCascadeScales = ShadowBuiltinVector("orlen_ShadowCascadeScales");
+
+    BuiltinParamBlock& block = device.GetBuiltinParamValues();
+    for (int i = 0; i < 3; ++i)
+    {
+        if (kWorldToShadow[i] >= 0 && kWorldToShadow[i] < kBuiltinMatrixCount)
+            block.GetMatrix(kWorldToShadow[i]) = worldToShadow[i + 1];
+    }
+    SetShadowVector(device, kSplitsNear, Vector4f(splitDistances[0], splitDistances[1], splitDistances[2], splitDistances[3]));
+    SetShadowVector(device, kSplitsFar, Vector4f(splitDistances[1], splitDistances[2], splitDistances[3], splitDistances[4]));
+    for (int i = 0; i < 4; ++i)
+        SetShadowVector(device, kSpheres[i], splitSpheres[i]);
+    SetShadowVector(device, kSqRadii, Vector4f(splitSpheres[0].w, splitSpheres[1].w, splitSpheres[2].w, splitSpheres[3].w));
+    const float s = FirstColumnLength(worldToShadow[0]) + kCascadeScaleEpsilon;
+    SetShadowVector(device, kCascadeScales,
+                    Vector4f(1.0f, s / (FirstColumnLength(worldToShadow[1]) + kCascadeScaleEpsilon),
+                             s / (FirstColumnLength(worldToShadow[2]) + kCascadeScaleEpsilon),
+                             s / (FirstColumnLength(worldToShadow[3]) + kCascadeScaleEpsilon)));
+    if (cascadeCount < 2)
+        keywords.Enable(kShadowKeywordSingleCascade);
+    else
+        keywords.Disable(kShadowKeywordSingleCascade);
+}
+
+float GetShadowSphereOffsetFactor(const Camera& camera)
+{
+    if (camera.GetOrthographic())
+        return kShadowSphereOffset;
+    const float c = 1.0f + camera.GetFieldOfView() / -180.0f;
+    if (c < 0.0f)
+        return 0.0f;
+    if (c > 1.0f)
+        return kShadowSphereOffset;
+    return kShadowSphereOffset * c;
+}
+
+bool CalculateShadowFadeSphere(const Camera& camera, Vector3f& center, float& radius)
+{
+    const QualitySetting* quality = CurrentShadowQuality();
+    if (quality == nullptr || quality->shadowProjection == 0)
+        return false;
+    const float distance = camera.GetShadowCullDistances().x;
+    const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
+    const Vector3f forward = -cameraToWorld.GetAxisZ();
+    const float factor = GetShadowSphereOffsetFactor(camera);
+    center = camera.GetPosition() + forward * (factor * distance);
+    radius = (1.0f - factor) * distance;
+    return true;
+}
+
+float GetShadowFadeCenterAndType(const Camera& camera, Vector4f& out, float& outDistance, float& outRadius)
+{
+    outDistance = camera.GetShadowCullDistances().x;
+    outRadius = outDistance;
+    Vector3f center = camera.GetPosition();
+    const float type = CalculateShadowFadeSphere(camera, center, outRadius) ? 1.0f : 0.0f;
+    out = Vector4f(center.x, center.y, center.z, type);
+    return type;
+}
+
+void CalculateLightShadowFade(const Camera& camera, Vector4f& out, float strength, float distance, float radius)
+{
+    out.x = 1.0f - strength;
+    if (radius > 0.0f)
+    {
+        const float start = radius - 0.2f * distance;
+        out.y = camera.GetFarClipPlane() / distance;
+        out.z = 1.0f / (radius - start);
+        out.w = -start * out.z;
+    }
+    else
+    {
+        out.y = std::numeric_limits<float>::infinity();
+        out.z = 0.0f;
+        out.w = 1.0f;
+    }
+}

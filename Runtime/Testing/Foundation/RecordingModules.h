@@ -1,0 +1,74 @@
+#pragma once
+#include <vector>
+#include "Runtime/Core/Foundation/Color/ColorRGBA.h"
+#include "Runtime/Core/Foundation/Registration/IAnimation.h"
+#include "Runtime/Core/Foundation/Registration/IEnlighten.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
+
+// Least forms of the animation and realtime-GI modules for tests: they record every call the
+// engine makes on them. Install() makes one the process's module until it is destroyed.
+class RecordingAnimationModule final : public IAnimation
+{
+public:
+    struct Registration
+    {
+        int classID;
+        int bindingType;
+        IAnimationBinding* binding;
+    };
+
+    ~RecordingAnimationModule() override
+    {
+        if (GetIAnimation() == this)
+            SetIAnimation(m_Previous);
+    }
+    void Install()
+    {
+        m_Previous = GetIAnimation();
+        SetIAnimation(this);
+    }
+    void RegisterBinding(int classID, int bindingType, IAnimationBinding* binding) override
+    {
+        registrations.push_back({classID, bindingType, binding});
+    }
+    // The binding last registered for the class and type, or null.
+    IAnimationBinding* Find(int classID, int bindingType) const
+    {
+        for (auto it = registrations.rbegin(); it != registrations.rend(); ++it)
+            if (it->classID == classID && it->bindingType == bindingType)
+                return it->binding;
+        return nullptr;
+    }
+
+    std::vector<Registration> registrations;
+
+private:
+    IAnimation* m_Previous = nullptr;
+};
+
+class RecordingEnlightenModule final : public IEnlighten
+{
+public:
+    struct Emission
+    {
+        Object* renderer;
+        ColorRGBAf color;
+    };
+
+    ~RecordingEnlightenModule() override
+    {
+        if (GetIEnlighten() == this)
+            SetIEnlighten(m_Previous);
+    }
+    void Install()
+    {
+        m_Previous = GetIEnlighten();
+        SetIEnlighten(this);
+    }
+    void SetRendererEmission(Object& renderer, const ColorRGBAf& color) override { emissions.push_back({&renderer, color}); }
+
+    std::vector<Emission> emissions;
+
+private:
+    IEnlighten* m_Previous = nullptr;
+};
