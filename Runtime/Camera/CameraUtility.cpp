@@ -217,9 +217,3 @@ SavedViewProjection::~SavedViewProjection()
     UpdateCameraClipPlanes(m_Device);
 }
 
-VertexFormat* CachedVertexFormat::Get()
-{
-    if (format == nullptr)
-        format = GetMeshVertexFormatManager().GetVertexFormatForChannels(channelMask);
-    return format;
-}

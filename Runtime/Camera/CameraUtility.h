@@ -5,6 +5,7 @@
 #include "Runtime/Core/Foundation/Math/Vector2.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Core/Foundation/Math/Vector4.h"
+#include "Runtime/Graphics/Meshes/VertexFormat.h"
 
 class GfxDevice;
 class VertexFormat;
@@ -75,13 +76,5 @@ private:
     Matrix4x4f m_Projection;
 };
 
-// A vertex format looked up once by channel mask and kept (immediate drawers hold one as a static
-// value; position, colour and the first texture coordinate are mask 13).
-struct CachedVertexFormat
-{
-    explicit CachedVertexFormat(uint32_t mask) : channelMask(mask) {}
-    VertexFormat* Get();
-
-    uint32_t channelMask;
-    VertexFormat* format = nullptr;
-};
+// Immediate drawers hold a CachedVertexFormat (VertexFormat.h) as a static value; position, colour
+// and the first texture coordinate are mask 13.

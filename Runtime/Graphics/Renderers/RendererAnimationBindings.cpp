@@ -6,7 +6,6 @@
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Registration/IEnlighten.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
-#include "Runtime/Core/ObjectModel/Sprites/SpriteRenderer.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
@@ -17,14 +16,12 @@ namespace
 constexpr char kMaterialSlotPrefix[] = "m_Materials.Array.data[";
 constexpr char kMaterialPropertyPrefix[] = "material.";
 constexpr int32_t kMaterialValueType = 21;
-constexpr int32_t kSpriteValueType = 213;
 // Realtime lightmap indices above this mean "none".
 constexpr uint16_t kLastRealtimeLightmapIndex = 0xFFFD;
 constexpr int kBlueComponent = 2;
 
 RendererAnimationBinding* gRendererAnimationBinding = nullptr;
 RendererMaterialAnimationBinding* gRendererMaterialAnimationBinding = nullptr;
-SpriteRendererAnimationBinding* gSpriteRendererAnimationBinding = nullptr;
 int32_t gEmissionColorPropertyID = -1;
 
 Renderer& RendererOf(const BoundCurve& bound)
@@ -60,23 +57,6 @@ bool ParseComponentLetter(char letter, int& component, bool& color)
     return false;
 }
 
-template<class Binding>
-void RegisterBindingWithModule(Binding*& binding, int classID, int bindingType)
-{
-    IAnimation* animation = GetIAnimation();
-    if (animation == nullptr)
-        return;
-    if (binding == nullptr)
-        binding = ORLEN_NEW(Binding, kMemAnimation)();
-    animation->RegisterBinding(classID, bindingType, binding);
-}
-
-template<class Binding>
-void FreeBinding(Binding*& binding)
-{
-    ORLEN_DELETE(binding, kMemAnimation);
-    binding = nullptr;
-}
 } // namespace
 
 // Material slots ---------------------------------------------------------------------------------
@@ -217,53 +197,17 @@ float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) c
     return 0.0f;
 }
 
-// Sprite ------------------------------------------------------------------------------------------
-
-bool SpriteRendererAnimationBinding::GenerateBinding(const char* attribute, bool isPPtr, uint32_t& outBinding) const
-{
-    if (!isPPtr || attribute == nullptr || std::strcmp(attribute, "m_Sprite") != 0)
-        return false;
-    outBinding = 0;
-    return true;
-}
-
-int32_t SpriteRendererAnimationBinding::GetValueType(uint32_t binding, uint32_t& outIndexWord) const
-{
-    outIndexWord = binding;
-    return kSpriteValueType;
-}
-
-void SpriteRendererAnimationBinding::SetPPtrValue(const BoundCurve& bound, int32_t instanceID) const
-{
-    static_cast<SpriteRenderer*>(bound.targetObject)->SetSprite(PPtr<Sprite>(instanceID));
-}
-
-int32_t SpriteRendererAnimationBinding::GetPPtrValue(const BoundCurve& bound) const
-{
-    return static_cast<SpriteRenderer*>(bound.targetObject)->GetSprite().GetInstanceID();
-}
-
 // Registration ------------------------------------------------------------------------------------
 
 void RegisterRendererAnimationBindings()
 {
     FastPropertyName::Init(&gEmissionColorPropertyID, "_EmissionColor");
-    RegisterBindingWithModule(gRendererAnimationBinding, kClassRenderer, kRendererMaterialReferenceBindingType);
-    RegisterBindingWithModule(gRendererMaterialAnimationBinding, kClassRenderer, kRendererMaterialPropertyBindingType);
+    RegisterAnimationBindingWithModule(gRendererAnimationBinding, kClassRenderer, kRendererMaterialReferenceBindingType);
+    RegisterAnimationBindingWithModule(gRendererMaterialAnimationBinding, kClassRenderer, kRendererMaterialPropertyBindingType);
 }
 
 void CleanupRendererAnimationBindings()
 {
-    FreeBinding(gRendererAnimationBinding);
-    FreeBinding(gRendererMaterialAnimationBinding);
-}
-
-void RegisterSpriteRendererAnimationBinding()
-{
-    RegisterBindingWithModule(gSpriteRendererAnimationBinding, kClassSpriteRenderer, kSpriteRendererSpriteBindingType);
-}
-
-void CleanupSpriteRendererAnimationBinding()
-{
-    FreeBinding(gSpriteRendererAnimationBinding);
+    FreeAnimationBinding(gRendererAnimationBinding);
+    FreeAnimationBinding(gRendererMaterialAnimationBinding);
 }

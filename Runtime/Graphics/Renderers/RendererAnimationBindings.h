@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Registration/IAnimation.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 
 // The animation bindings of renderers: the material slots ("m_Materials.Array.data[n]"), shader
 // properties animated per renderer ("material.<name>" with an optional ".r" … ".w" component,
 // written into the renderer's own property block) and the sprite of a sprite renderer
-// ("m_Sprite"). They hold no state. Main thread (the animation system's).
+// ("m_Sprite", built by the sprite library). They hold no state. Main thread (the animation system's).
 
 // Binding types under which the animation system keeps them.
 inline constexpr int kRendererMaterialReferenceBindingType = 21;
@@ -40,21 +42,27 @@ public:
     int32_t GetValueType(uint32_t binding, uint32_t& outIndexWord) const override;
 };
 
-class SpriteRendererAnimationBinding final : public IAnimationBinding
-{
-public:
-    float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
-    void SetFloatValue(const BoundCurve&, float) const override {}
-    void SetPPtrValue(const BoundCurve& bound, int32_t instanceID) const override;
-    int32_t GetPPtrValue(const BoundCurve& bound) const override;
-    bool GenerateBinding(const char* attribute, bool isPPtr, uint32_t& outBinding) const override;
-    int32_t GetValueType(uint32_t binding, uint32_t& outIndexWord) const override;
-};
-
 // Renderer's class start-up and cleanup: the two renderer bindings, registered for class 25 when
 // the animation module is present.
 void RegisterRendererAnimationBindings();
 void CleanupRendererAnimationBindings();
-// The sprite renderer's class start-up and cleanup: its binding for class 212.
-void RegisterSpriteRendererAnimationBinding();
-void CleanupSpriteRendererAnimationBinding();
+
+// A binding object is made on first registration and registered for its class when the animation
+// module is present; freeing it is the class cleanup's.
+template<class Binding>
+void RegisterAnimationBindingWithModule(Binding*& binding, int classID, int bindingType)
+{
+    IAnimation* animation = GetIAnimation();
+    if (animation == nullptr)
+        return;
+    if (binding == nullptr)
+        binding = ORLEN_NEW(Binding, kMemAnimation)();
+    animation->RegisterBinding(classID, bindingType, binding);
+}
+
+template<class Binding>
+void FreeAnimationBinding(Binding*& binding)
+{
+    ORLEN_DELETE(binding, kMemAnimation);
+    binding = nullptr;
+}

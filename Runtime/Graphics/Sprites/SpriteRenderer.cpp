@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Meshes/VertexFormat.h"
 #include "Runtime/Graphics/Meshes/VertexTransforms.h"
 #include "Runtime/Graphics/Sprites/SpritePropertySheet.h"
+#include "Runtime/Graphics/Sprites/SpriteRendererAnimationBinding.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
@@ -114,12 +115,14 @@ SpriteRenderer::SpriteRenderer(MemoryLabel label, ObjectCreationMode mode) : Ren
 void SpriteRenderer::InitializeClass()
 {
     GetCallbackListRegistry().afterGraphicsInitialized.Register(&SpriteRenderer::LoadDefaultMaterial);
+    RegisterSpriteRendererAnimationBinding();
     EnsureSpritePropertyIDs();
 }
 
 void SpriteRenderer::CleanupClass()
 {
     GetCallbackListRegistry().afterGraphicsInitialized.Unregister(&SpriteRenderer::LoadDefaultMaterial);
+    CleanupSpriteRendererAnimationBinding();
     gDefaultSpriteMaterial = PPtr<Orlen::Material>();
 }
 

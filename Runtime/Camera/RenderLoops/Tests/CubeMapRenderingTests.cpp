@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 #include "Runtime/Camera/RenderLoops/CubeMapRendering.h"
@@ -8,6 +9,7 @@
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Testing/GfxDevice/RenderTextureTestCaps.h"
 
 namespace
 {
@@ -17,6 +19,8 @@ protected:
     void SetUp() override
     {
         CameraRenderTest::SetUp();
+        // Cubes with mip levels to draw into (the test device's own record has none).
+        m_RenderTextureCaps.emplace();
         m_Mapper = static_cast<ScriptMapper*>(CreateObjectOfClass(ScriptMapper::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         m_Objects.push_back(m_Mapper);
         SetManagerInSlot(kScriptMapperSlot, m_Mapper);
@@ -25,6 +29,7 @@ protected:
     {
         DestroyCubeMapMaterials();
         SetManagerInSlot(kScriptMapperSlot, nullptr);
+        m_RenderTextureCaps.reset();
         CameraRenderTest::TearDown();
     }
     void AddCubeShaders(std::initializer_list<const char*> names)
@@ -43,7 +48,9 @@ protected:
         m_Objects.push_back(texture);
         texture->SetWidth(width);
         texture->SetHeight(width);
-        texture->Create();
+        texture->SetDimension(kTexDimCube);
+        texture->SetMipMap(true);
+        EXPECT_TRUE(texture->Create());
         return texture;
     }
     // The mip and face of every target the draws made active, as "mip/face".
@@ -59,6 +66,7 @@ protected:
         return out;
     }
 
+    std::optional<ScopedRenderTextureCaps> m_RenderTextureCaps;
     ScriptMapper* m_Mapper = nullptr;
 };
 } // namespace

@@ -203,7 +203,7 @@ TEST_F(MeshRendererTest, RenderMultipleDrawsEachInstanceUnderItsOwnWorldMatrix)
     second->RefreshTransformInfo();
     EXPECT_TRUE(first->SupportsRenderMultiple());
 
-    const BatchInstance instances[] = {{first, 0}, {second, 1}};
+    const BatchInstance instances[] = {{.renderer = first, .subsetIndex = 0}, {.renderer = second, .subsetIndex = 1}};
     const BatchInstanceList list{instances, 2};
     ChannelBindingMap channels;
     m_Device.ClearDraws();
@@ -250,7 +250,7 @@ TEST_F(MeshRendererTest, ConsecutiveInstancesOfOneStaticBatchMeshAreOneDraw)
     broken->SetMaterialCount(1);
     broken->SetSubsetIndex(0, 8);
 
-    const BatchInstance instances[] = {{renderers[0], 0}, {renderers[1], 1}, {broken, 8}, {renderers[2], 0}, {renderers[3], 2}};
+    const BatchInstance instances[] = {{.renderer = renderers[0], .subsetIndex = 0}, {.renderer = renderers[1], .subsetIndex = 1}, {.renderer = broken, .subsetIndex = 8}, {.renderer = renderers[2], .subsetIndex = 0}, {.renderer = renderers[3], .subsetIndex = 2}};
     const BatchInstanceList list{instances, 5};
     ChannelBindingMap channels;
     m_Device.ClearDraws();

@@ -3,7 +3,6 @@
 #include <vector>
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/ObjectModel/Sprites/SpriteRenderer.h"
 #include "Runtime/Graphics/Renderers/RendererAnimationBindings.h"
 #include "Runtime/Graphics/Renderers/Tests/RendererTestSupport.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -24,18 +23,14 @@ protected:
         m_Animation.Install();
         m_Enlighten.Install();
         RegisterRendererAnimationBindings();
-        RegisterSpriteRendererAnimationBinding();
         m_Slots = m_Animation.Find(kClassRenderer, kRendererMaterialReferenceBindingType);
         m_Properties = m_Animation.Find(kClassRenderer, kRendererMaterialPropertyBindingType);
-        m_Sprite = m_Animation.Find(kClassSpriteRenderer, kSpriteRendererSpriteBindingType);
         ASSERT_NE(m_Slots, nullptr);
         ASSERT_NE(m_Properties, nullptr);
-        ASSERT_NE(m_Sprite, nullptr);
     }
     void TearDown() override
     {
         CleanupRendererAnimationBindings();
-        CleanupSpriteRendererAnimationBinding();
         RendererTest::TearDown();
     }
     // The index word the animation system would pass for the path; asserts it binds.
@@ -52,18 +47,17 @@ protected:
     RecordingEnlightenModule m_Enlighten;
     IAnimationBinding* m_Slots = nullptr;
     IAnimationBinding* m_Properties = nullptr;
-    IAnimationBinding* m_Sprite = nullptr;
 };
 } // namespace
 
 TEST_F(RendererAnimationBindingTest, BindingsRegisterOnlyWithTheAnimationModule)
 {
-    EXPECT_EQ(m_Animation.registrations.size(), 3u);
+    EXPECT_EQ(m_Animation.registrations.size(), 2u);
     RecordingAnimationModule absent;
     SetIAnimation(nullptr);
     RegisterRendererAnimationBindings();
     EXPECT_TRUE(absent.registrations.empty());
-    EXPECT_EQ(m_Animation.registrations.size(), 3u);
+    EXPECT_EQ(m_Animation.registrations.size(), 2u);
     m_Animation.Install();
 }
 
@@ -222,20 +216,3 @@ TEST_F(RendererAnimationBindingTest, PropertiesNotAnimatedAreReadFromTheFirstMat
     DestroyObject(tinted);
 }
 
-TEST_F(RendererAnimationBindingTest, TheSpriteBindsOnlyAsAReference)
-{
-    uint32_t word = 5;
-    EXPECT_FALSE(m_Sprite->GenerateBinding("m_Sprite", false, word));
-    EXPECT_FALSE(m_Sprite->GenerateBinding("m_Sprites", true, word));
-    EXPECT_TRUE(m_Sprite->GenerateBinding("m_Sprite", true, word));
-    EXPECT_EQ(word, 0u);
-    uint32_t index = 1;
-    EXPECT_EQ(m_Sprite->GetValueType(word, index), 213);
-
-    auto* renderer = static_cast<SpriteRenderer*>(CreateObjectOfClass(kClassSpriteRenderer, 0, kMemBaseObject, kCreateObjectDefault));
-    const BoundCurve bound{index, renderer};
-    m_Sprite->SetPPtrValue(bound, 321);
-    EXPECT_EQ(renderer->GetSprite().GetInstanceID(), 321);
-    EXPECT_EQ(m_Sprite->GetPPtrValue(bound), 321);
-    DestroyObject(renderer);
-}

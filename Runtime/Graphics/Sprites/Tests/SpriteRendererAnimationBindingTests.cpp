@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+#include <cstdint>
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Graphics/Renderers/RendererAnimationBindings.h"
+#include "Runtime/Graphics/Sprites/SpriteRenderer.h"
+#include "Runtime/Graphics/Sprites/SpriteRendererAnimationBinding.h"
+#include "Runtime/Testing/Foundation/RecordingModules.h"
+
+TEST(SpriteRendererAnimationBinding, RegistersOnlyWithTheAnimationModuleAndBindsTheSpriteAsAReference)
+{
+    RegisterSpriteRendererAnimationBinding();
+    CleanupSpriteRendererAnimationBinding();
+
+    RecordingAnimationModule animation;
+    animation.Install();
+    RegisterSpriteRendererAnimationBinding();
+    IAnimationBinding* binding = animation.Find(kClassSpriteRenderer, kSpriteRendererSpriteBindingType);
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(animation.registrations.size(), 1u);
+
+    uint32_t word = 5;
+    EXPECT_FALSE(binding->GenerateBinding("m_Sprite", false, word)) << "a sprite is animated only as a reference";
+    EXPECT_FALSE(binding->GenerateBinding("m_Sprites", true, word));
+    EXPECT_FALSE(binding->GenerateBinding(nullptr, true, word));
+    EXPECT_TRUE(binding->GenerateBinding("m_Sprite", true, word));
+    EXPECT_EQ(word, 0u);
+    uint32_t index = 1;
+    EXPECT_EQ(binding->GetValueType(word, index), 213);
+
+    auto* renderer = static_cast<SpriteRenderer*>(CreateObjectOfClass(kClassSpriteRenderer, 0, kMemBaseObject, kCreateObjectDefault));
+    const BoundCurve bound{index, renderer};
+    binding->SetPPtrValue(bound, 321);
+    EXPECT_EQ(renderer->GetSprite().GetInstanceID(), 321);
+    EXPECT_EQ(binding->GetPPtrValue(bound), 321);
+    DestroyObject(renderer);
+    CleanupSpriteRendererAnimationBinding();
+}
