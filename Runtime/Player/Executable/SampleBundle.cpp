@@ -22,6 +22,7 @@
 #include "Runtime/Files/Scenes/PreloadData.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/ScriptingManager/MonoManager.h"
@@ -170,7 +171,7 @@ void AddSampleScene(ObjectSetWriter& set, int64_t& localID, SampleObjects& objec
         AddSampleGameObject(set, localID, *gameObject);
     if (Object* settings = objects.New(kClassRenderSettings))
     {
-        ConfigureSampleRenderSettings(*settings, view);
+        ConfigureSampleRenderSettings(*static_cast<RenderSettings*>(settings), view);
         set.Add(localID++, *settings);
     }
     if (Object* lightmaps = objects.New(kClassLightmapSettings))

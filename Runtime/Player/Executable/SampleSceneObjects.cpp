@@ -8,7 +8,10 @@
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
-#include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
+#include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "common/runtime/ClassIDs.gen.h"
 
@@ -51,6 +54,15 @@ GameObject* MakeSampleLight(const SampleScene::View& view)
         transform.SetLocalPosition(view.light);
     else
         transform.SetLocalRotation(SampleLookRotation(view.light * -1.0f));
+    Light& light = *static_cast<Light*>(gameObject->FindComponentByExactClass(kClassLight));
+    light.SetType(view.pointLight ? kLightPoint : kLightDirectional);
+    light.SetColor(SampleColor(view.lightColor));
+    light.SetIntensity(view.lightIntensity);
+    light.SetRange(view.lightRange);
+    // Always a pixel light: the point light of the second scene is drawn by the additive pass
+    // rather than folded into the ambient terms the sample shader does not read.
+    light.SetRenderMode(kLightRenderModeImportant);
+    light.GetShadows().m_Type = kLightShadowsNone;
     return gameObject;
 }
 
@@ -64,6 +76,13 @@ GameObject* MakeSampleCube(Mesh& mesh, Orlen::Material& material)
     return gameObject;
 }
 
-void ConfigureSampleRenderSettings(Object&, const SampleScene::View&)
+void ConfigureSampleRenderSettings(RenderSettings& settings, const SampleScene::View& view)
 {
+    // One ambient colour from every side (the base pass reads it as the legacy ambient).
+    settings.m_AmbientMode = kAmbientModeFlat;
+    settings.m_AmbientSkyColor = SampleColor(view.ambient);
+    settings.m_AmbientEquatorColor = SampleColor(view.ambient);
+    settings.m_AmbientGroundColor = SampleColor(view.ambient);
+    settings.m_AmbientIntensity = 1.0f;
+    settings.m_Fog = false;
 }

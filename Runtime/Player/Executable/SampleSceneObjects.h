@@ -3,7 +3,7 @@
 
 class GameObject;
 class Mesh;
-class Object;
+class RenderSettings;
 namespace Orlen
 {
 class Material;
@@ -20,4 +20,4 @@ GameObject* MakeSampleLight(const SampleScene::View& view);
 // "Cube": a mesh filter with the mesh and a mesh renderer with the material.
 GameObject* MakeSampleCube(Mesh& mesh, Orlen::Material& material);
 // The scene's render settings: the view's single ambient colour, no fog.
-void ConfigureSampleRenderSettings(Object& renderSettings, const SampleScene::View& view);
+void ConfigureSampleRenderSettings(RenderSettings& renderSettings, const SampleScene::View& view);

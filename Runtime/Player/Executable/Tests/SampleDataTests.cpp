@@ -25,7 +25,9 @@
 #include "Runtime/Player/Executable/SampleScene.h"
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
-#include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
+#include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
@@ -114,6 +116,35 @@ void ExpectSampleCamera(const SampleScene::View& view)
     const Vector3f forward = transform.TransformDirection(Vector3f(0.0f, 0.0f, 1.0f));
     const Vector3f towardsCube = Normalize(position * -1.0f);
     EXPECT_NEAR(Dot(forward, towardsCube), 1.0f, 1e-5f);
+}
+
+// The scene's light and its render settings as the view has them.
+void ExpectSampleLightAndAmbient(const SampleScene::View& view)
+{
+    Light* light = FindSampleComponent<Light>(view.pointLight ? "Point Light" : "Directional Light");
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->GetType(), view.pointLight ? kLightPoint : kLightDirectional);
+    ExpectColor(light->GetColor(), view.lightColor, "light colour");
+    EXPECT_FLOAT_EQ(light->GetIntensity(), view.lightIntensity);
+    EXPECT_EQ(light->GetRenderMode(), kLightRenderModeImportant);
+    const Transform& transform = *light->GetGameObject().GetTransformComponent();
+    if (view.pointLight)
+    {
+        EXPECT_FLOAT_EQ(light->GetRange(), view.lightRange);
+        const Vector3f position = transform.GetPosition();
+        EXPECT_NEAR(Magnitude(position - view.light), 0.0f, 1e-5f);
+    }
+    else
+    {
+        // The light's forward axis shines from the view's direction.
+        const Vector3f forward = transform.TransformDirection(Vector3f(0.0f, 0.0f, 1.0f));
+        EXPECT_NEAR(Dot(forward, Normalize(view.light)), -1.0f, 1e-5f);
+    }
+    RenderSettings* settings = GetRenderSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->m_AmbientMode, kAmbientModeFlat);
+    ExpectColor(settings->m_AmbientSkyColor, view.ambient, "ambient");
+    EXPECT_FALSE(settings->m_Fog);
 }
 
 // The cube, its mesh, material, shader and texture, as written.
@@ -237,7 +268,7 @@ TEST_P(SampleData, TheFirstSceneHoldsTheCameraTheLightAndTheTexturedCube)
 {
     ExpectInStartedPlayer([](const std::string&) {
         ExpectSampleCamera(SampleScene::kFirstScene);
-        EXPECT_NE(FindSampleGameObject("Directional Light"), nullptr);
+        ExpectSampleLightAndAmbient(SampleScene::kFirstScene);
         EXPECT_EQ(FindSampleGameObject("Point Light"), nullptr);
         ExpectSampleCube();
         // The build lists both scenes: the first lives in "mainData", the second in "level0".
@@ -314,7 +345,7 @@ TEST_P(SampleData, LoadingBuildIndexOneReplacesTheFirstSceneWithLevelZero)
         // The first scene's objects are gone; level0's camera, point light and cube are there.
         EXPECT_EQ(FindInstanceIDInMap(firstCamera), nullptr);
         EXPECT_EQ(FindSampleGameObject("Directional Light"), nullptr);
-        EXPECT_NE(FindSampleGameObject("Point Light"), nullptr);
+        ExpectSampleLightAndAmbient(SampleScene::kSecondScene);
         ExpectSampleCamera(SampleScene::kSecondScene);
         ExpectSampleCube();
     });
