@@ -110,6 +110,10 @@ public:
     float GetStereoConvergence() const { return m_StereoConvergence; }
     bool GetStereoMirrorMode() const { return m_StereoMirrorMode; }
     uint32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
+    int GetOpaqueSortMode() const { return m_OpaqueSortMode; }
+    int GetTransparencySortMode() const { return m_TransparencySortMode; }
+    void SetOpaqueSortMode(int mode) { m_OpaqueSortMode = mode; }
+    void SetTransparencySortMode(int mode) { m_TransparencySortMode = mode; }
     const Vector3f& GetVelocity() const { return m_Velocity; }
     bool IsRendering() const { return m_IsRendering; }
     PPtr<RenderTexture> GetTargetTexturePPtr() const { return m_TargetTexture; }

@@ -50,6 +50,15 @@ struct VisibleLight
     float fade = 1.0f;
 };
 
+// One light of a visible node's light list: an index into the cull's visible lights and how much
+// the light matters to the node.
+struct PerObjectLight
+{
+    int32_t lightIndex = 0;
+    float importance = 0.0f;
+};
+static_assert(sizeof(PerObjectLight) == 8);
+
 // One culling block of a node list: its range and, once run, how many of its nodes survived.
 struct SceneCullingBlock
 {
@@ -85,6 +94,11 @@ struct CullResults
     int32_t lightGroupCounts[5] = {};
     uint8_t directionalLightsCastShadows = 0;
     JobGroupHandle forwardLightsJob;
+    dynamic_array<Vector4f> lightSpheres{kMemTempAlloc};
+    // The light lists of all visible nodes one after another; node i's are entries
+    // perObjectLightOffsets[i] up to perObjectLightOffsets[i + 1].
+    dynamic_array<PerObjectLight> perObjectLights{kMemTempJobAlloc};
+    dynamic_array<uint32_t> perObjectLightOffsets{kMemTempJobAlloc};
     CullingParameters cullingParameters;
     dynamic_array<LODDataArray> lodData{kMemTempAlloc};
     JobGroupHandle shadowJob;

@@ -1,0 +1,515 @@
+#include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include <cmath>
+#include <cstring>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/Camera/RenderLoops/ForwardRenderLoopSort.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Renderers/CullResults.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+
+namespace
+{
+ForwardLightingFunctions s_ForwardLightingFunctions;
+
+constexpr int kForwardSubShaderPath = 2;
+constexpr int kShadowsOffKeyword = 5;
+constexpr int kFirstShadowKeyword = 5;
+constexpr int kLastShadowKeyword = 12;
+
+// The draw state compared between consecutive entries to skip redundant set-up.
+struct ForwardDrawState
+{
+    const Orlen::Material* material = nullptr;
+    const Shader* shader = nullptr;
+    const ShaderPropertyBlock* customProperties = nullptr;
+    uint32_t subShader = 0;  // with the mirrored bit, and bit 16 = receives shadows
+    uint32_t lightmapIndex = 0;
+    float lodFade = 0.0f;
+    const Pipeform::Pass* pass = nullptr;
+    const ForwardLoopLightBlock* lights = nullptr;
+    bool valid = false;
+};
+
+bool SameLightBlocks(const ForwardLoopLightBlock* a, const ForwardLoopLightBlock* b)
+{
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr)
+        return false;
+    if (a->mainLight != b->mainLight || a->addLightCount != b->addLightCount || a->vertexLightCount != b->vertexLightCount)
+        return false;
+    if (std::fabs(a->lastAddLightFade - b->lastAddLightFade) > 1e-6f || std::fabs(a->lastVertexLightFade - b->lastVertexLightFade) > 1e-6f)
+        return false;
+    const int count = a->addLightCount + a->vertexLightCount;
+    return std::memcmp(a->GetLights(), b->GetLights(), sizeof(const VisibleLight*) * static_cast<size_t>(count)) == 0;
+}
+
+bool SameDrawState(const ForwardDrawState& a, const ForwardDrawState& b)
+{
+    return a.valid && b.valid && a.material == b.material && a.shader == b.shader && a.customProperties == b.customProperties &&
+           a.subShader == b.subShader && a.lightmapIndex == b.lightmapIndex && a.lodFade == b.lodFade && a.pass == b.pass &&
+           SameLightBlocks(a.lights, b.lights);
+}
+
+void ResetForwardShadowKeywords()
+{
+    ShaderKeywordSet& keywords = Pipeform::GetGlobalShaderState().keywords;
+    for (int keyword = kFirstShadowKeyword; keyword <= kLastShadowKeyword; ++keyword)
+        keywords.Disable(keyword);
+    keywords.Enable(kShadowsOffKeyword);
+}
+
+int GetShaderInstanceIDForSort(const Shader* shader) { return shader != nullptr ? shader->GetInstanceID() : 0; }
+int GetMaterialInstanceIDForSort(const Orlen::Material* material) { return material != nullptr ? material->GetInstanceID() : 0; }
+
+uint32_t FloatBits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+// What the loop keeps of one prepared object.
+struct ForwardPreparedObject
+{
+    int32_t lightBlockOffset = -1;  // -1: skipped
+    uint8_t blockFlags = 0;
+    int chosenPassCount = 0;
+};
+
+// Runs the registry's custom renderers of the loop's range, in ascending queue order, up to a queue.
+class ForwardCustomRenderers
+{
+public:
+    ForwardCustomRenderers(const RenderLoop& loop)
+        : m_Registry(loop.suppressCustomRenderers ? nullptr : GetCameraRegistryPtr()), m_Start(loop.queueStart), m_End(loop.queueEnd)
+    {
+        if (m_Registry != nullptr)
+            m_Next = m_Registry->GetCustomRenderers().lower_bound(m_Start);
+    }
+    void RunUpTo(int queue)
+    {
+        if (m_Registry == nullptr)
+            return;
+        const auto& renderers = m_Registry->GetCustomRenderers();
+        while (m_Next != renderers.end() && m_Next->first < m_End && m_Next->first <= queue)
+        {
+            m_Next->second->RenderAtQueue(m_Next->first);
+            ++m_Next;
+        }
+    }
+    void RunRemaining() { RunUpTo(m_End); }
+
+private:
+    CameraRegistry* m_Registry;
+    int m_Start;
+    int m_End;
+    std::multimap<int, ICustomRenderer*>::const_iterator m_Next;
+};
+
+void SetupNoVertexLights()
+{
+    if (s_ForwardLightingFunctions.setupVertexLights != nullptr)
+        s_ForwardLightingFunctions.setupVertexLights(0, nullptr);
+}
+} // namespace
+
+void SetForwardLightingFunctions(const ForwardLightingFunctions& functions) { s_ForwardLightingFunctions = functions; }
+
+const ForwardLightingFunctions& GetForwardLightingFunctions() { return s_ForwardLightingFunctions; }
+
+void BuildAmbientOnlyLightBlock(dynamic_array<uint8_t>& buffer, const PerObjectLight*, int, const CullResults&, const VisibleNode&,
+                                const ForwardLightBlockParameters& parameters)
+{
+    const size_t offset = buffer.size();
+    buffer.resize_uninitialized(offset + sizeof(ForwardLoopLightBlock));
+    ForwardLoopLightBlock block;
+    if ((parameters.flags & ForwardLightBlockParameters::kVertexLitMode) == 0)
+        block.sh = parameters.ambientSH;
+    std::memcpy(buffer.data() + offset, &block, sizeof(block));
+}
+
+bool IsForwardPassUsed(uint32_t qualityOptions, uint32_t passRequiredOptions, int passType, bool isLightmapped, bool rgbmLightmaps,
+                       bool vertexLitMode, bool hasAddLights)
+{
+    if ((passRequiredOptions & qualityOptions) != passRequiredOptions)
+        return false;
+    if (vertexLitMode)
+    {
+        if (passType > kForwardPassVertexLMRGBM)
+            return false;
+        if (passType == kForwardPassVertex && isLightmapped)
+            return false;
+        if ((passType == kForwardPassVertexLM || passType == kForwardPassVertexLMRGBM) && !isLightmapped)
+            return false;
+        if (passType == kForwardPassVertexLM && rgbmLightmaps)
+            return false;
+        if (passType == kForwardPassVertexLMRGBM && !rgbmLightmaps)
+            return false;
+        return true;
+    }
+    if (passType == kForwardPassUnlit || passType == kForwardPassBase)
+        return true;
+    return passType == kForwardPassAdd && hasAddLights;
+}
+
+bool ForwardOpaqueLess::operator()(const ForwardPassEntry& a, const ForwardPassEntry& b) const
+{
+    const RenderObjectData& x = objects[a.objectIndex];
+    const RenderObjectData& y = objects[b.objectIndex];
+    if (x.sortingKey != y.sortingKey)
+        return x.sortingKey < y.sortingKey;
+    if (x.queue != y.queue)
+        return x.queue < y.queue;
+    if (a.IsFirstPass() != b.IsFirstPass())
+        return a.IsFirstPass();
+    if (distanceBuckets)
+    {
+        const uint32_t bucketX = FloatBits(x.distance) >> 24, bucketY = FloatBits(y.distance) >> 24;
+        if (bucketX != bucketY)
+            return bucketX < bucketY;
+    }
+    if (x.lightmapIndex != y.lightmapIndex)
+        return x.lightmapIndex < y.lightmapIndex;
+    if (x.staticBatchIndex != y.staticBatchIndex)
+        return x.staticBatchIndex > y.staticBatchIndex;
+    const int shaderX = GetShaderInstanceIDForSort(x.shader), shaderY = GetShaderInstanceIDForSort(y.shader);
+    if (shaderX != shaderY)
+        return shaderX < shaderY;
+    const int materialX = GetMaterialInstanceIDForSort(x.material), materialY = GetMaterialInstanceIDForSort(y.material);
+    if (materialX != materialY)
+        return materialX < materialY;
+    if (a.GetPassIndex() != b.GetPassIndex())
+        return a.GetPassIndex() < b.GetPassIndex();
+    if (x.distance != y.distance)
+        return x.distance > y.distance;
+    if (x.secondarySortIndex != y.secondarySortIndex)
+        return x.secondarySortIndex > y.secondarySortIndex;
+    return a.objectIndex < b.objectIndex;
+}
+
+bool ForwardTransparentLess::operator()(const ForwardPassEntry& a, const ForwardPassEntry& b) const
+{
+    const RenderObjectData& x = objects[a.objectIndex];
+    const RenderObjectData& y = objects[b.objectIndex];
+    if (x.sortingKey != y.sortingKey)
+        return x.sortingKey < y.sortingKey;
+    if (x.queue != y.queue)
+        return x.queue < y.queue;
+    if (x.distance != y.distance)
+        return x.distance < y.distance;
+    if (x.secondarySortIndex != y.secondarySortIndex)
+        return x.secondarySortIndex < y.secondarySortIndex;
+    if (x.materialIndex != y.materialIndex)
+        return x.materialIndex < y.materialIndex;
+    if (a.IsFirstPass() != b.IsFirstPass())
+        return a.IsFirstPass();
+    if (x.lightmapIndex != y.lightmapIndex)
+        return x.lightmapIndex < y.lightmapIndex;
+    if (x.staticBatchIndex != y.staticBatchIndex)
+        return x.staticBatchIndex > y.staticBatchIndex;
+    const int shaderX = GetShaderInstanceIDForSort(x.shader), shaderY = GetShaderInstanceIDForSort(y.shader);
+    if (shaderX != shaderY)
+        return shaderX < shaderY;
+    const int materialX = GetMaterialInstanceIDForSort(x.material), materialY = GetMaterialInstanceIDForSort(y.material);
+    if (materialX != materialY)
+        return materialX < materialY;
+    if (a.GetPassIndex() != b.GetPassIndex())
+        return a.GetPassIndex() < b.GetPassIndex();
+    return a.objectIndex < b.objectIndex;
+}
+
+bool UsesDistanceBuckets(int opaqueSortMode)
+{
+    // The OpenGL ES device removes hidden surfaces itself.
+    return opaqueSortMode == 1 || (opaqueSortMode == 0 && !gGraphicsCaps.usesOpenGLES);
+}
+
+void ForwardLoop::AddShadowReceiver(const AABB& box, const VisibleLight& light, const Matrix4x4f& worldToCamera,
+                                    dynamic_array<ShadowLightRecord>& records, float shadowDistance)
+{
+    const Vector3f boxMin = box.GetMin(), boxMax = box.GetMax();
+    for (ShadowLightRecord& record : records)
+    {
+        if (record.light != &light)
+            continue;
+        record.receiverMin = Min(record.receiverMin, boxMin);
+        record.receiverMax = Max(record.receiverMax, boxMax);
+        return;
+    }
+    if (light.lightType != 1)
+    {
+        const Vector3f& p = light.position;
+        const float depth = -(p.x * worldToCamera[2] + p.y * worldToCamera[6] + p.z * worldToCamera[10] + worldToCamera[14]);
+        if (shadowDistance < depth - light.range)
+            return;
+    }
+    ShadowLightRecord record;
+    record.light = &light;
+    record.receiverMin = boxMin;
+    record.receiverMax = boxMax;
+    records.push_back(record);
+}
+
+void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, bool isOpaque, bool forceUnbatched,
+                   const dynamic_array<VisibleLight>& visibleLights, bool clearFirst)
+{
+    GfxDevice& device = GetGfxDevice();
+    CullResults* results = loop.cullResults;
+    const QualitySettings* quality = GetQualitySettingsPointer();
+    const int pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
+    const uint32_t qualityOptions = GetQualityPassOptions();
+    const bool rgbmLightmaps = gGraphicsCaps.maxTexUnits >= 3 && gGraphicsCaps.shaderLevel >= 30;
+    const ForwardLightingFunctions& lighting = s_ForwardLightingFunctions;
+    auto buildBlock = lighting.buildBlock != nullptr ? lighting.buildBlock : &BuildAmbientOnlyLightBlock;
+
+    ForwardLightBlockParameters blockParameters;
+    blockParameters.pixelLightCount = pixelLightCount;
+    if (results != nullptr)
+        WaitForJobGroup(results->forwardLightsJob);
+    (void)visibleLights;
+
+    // Preparation: sub-shader, light block and the chosen passes of every object.
+    const int objectCount = static_cast<int>(objects.size());
+    dynamic_array<uint8_t> lightBlocks(kMemTempAlloc);
+    lightBlocks.reserve(static_cast<size_t>(objectCount) * 160);
+    dynamic_array<int32_t> blockOffsets(static_cast<size_t>(objectCount), -1, kMemTempAlloc);
+    dynamic_array<ForwardPassEntry> entries(kMemTempAlloc);
+    entries.reserve(static_cast<size_t>(objectCount) * 2);
+    const VisibleNode* firstNode = results != nullptr ? results->visibleNodes.data() : nullptr;
+    const bool hasLightLists = results != nullptr && results->perObjectLightOffsets.size() == results->visibleNodes.size() + 1;
+
+    for (int objectIndex = 0; objectIndex < objectCount; ++objectIndex)
+    {
+        RenderObjectData& object = objects[objectIndex];
+        const Pipeform::ParsedShader* parsed = object.shader != nullptr ? object.shader->GetParsedShader() : nullptr;
+        if (parsed == nullptr || object.visibleNode == nullptr)
+            continue;
+        const bool lightmapped = (object.lightmapIndex & 0xFFFF) < 0xFFFE;
+        uint8_t flags = lightmapped ? ForwardLightBlockParameters::kLightmapped : 0;
+        bool vertexLitMode = false;
+        int sub = object.GetSubShader();
+        if (sub == RenderObjectData::kSubShaderNotChosen)
+        {
+            sub = parsed->subShaderForPath[kForwardSubShaderPath];
+            if (sub == -1)
+            {
+                sub = parsed->subShaderForPath[lightmapped ? 1 : 0];
+                vertexLitMode = true;
+            }
+            if (sub == -1)
+                continue;
+            object.subShaderIndex = static_cast<uint16_t>((object.subShaderIndex & RenderObjectData::kMirroredBit) | static_cast<uint16_t>(sub));
+        }
+        if (sub < 0 || static_cast<size_t>(sub) >= parsed->subShaders.size())
+            continue;
+        const Pipeform::SubShader& subShader = *parsed->subShaders[static_cast<size_t>(sub)];
+        if (object.GetSubShader() != RenderObjectData::kSubShaderNotChosen && parsed->subShaderForPath[kForwardSubShaderPath] != sub)
+        {
+            // A sub-shader chosen before (a replacement) without base passes but with vertex-lit ones
+            // is drawn in vertex-lit mode.
+            bool hasBase = false, hasVertex = false;
+            for (int p = 0; p < subShader.passCount; ++p)
+            {
+                const int type = subShader.passes[p]->state.lightMode;
+                hasBase |= type == kForwardPassBase;
+                hasVertex |= type >= kForwardPassVertex && type <= kForwardPassVertexLMRGBM;
+            }
+            vertexLitMode = !hasBase && hasVertex;
+        }
+        if (vertexLitMode)
+            flags |= ForwardLightBlockParameters::kVertexLitMode;
+        if (!vertexLitMode && !subShader.hasForwardAddPass)
+            flags |= ForwardLightBlockParameters::kNoAdditivePass;
+
+        blockOffsets[objectIndex] = static_cast<int32_t>(lightBlocks.size());
+        blockParameters.flags = flags;
+        const PerObjectLight* lightEntries = nullptr;
+        int lightEntryCount = 0;
+        if (hasLightLists && firstNode != nullptr)
+        {
+            const size_t node = static_cast<size_t>(object.visibleNode - firstNode);
+            if (node < results->visibleNodes.size())
+            {
+                const uint32_t begin = results->perObjectLightOffsets[node], end = results->perObjectLightOffsets[node + 1];
+                lightEntries = results->perObjectLights.data() + begin;
+                lightEntryCount = static_cast<int>(end - begin);
+            }
+        }
+        static const CullResults emptyResults;
+        buildBlock(lightBlocks, lightEntries, lightEntryCount, results != nullptr ? *results : emptyResults, *object.visibleNode, blockParameters);
+        const ForwardLoopLightBlock& block = *reinterpret_cast<const ForwardLoopLightBlock*>(lightBlocks.data() + blockOffsets[objectIndex]);
+        const bool hasAddLights = block.addLightCount > 0;
+
+        int chosen = 0;
+        for (int p = 0; p < subShader.passCount && chosen < 2; ++p)
+        {
+            const Pipeform::Pass& pass = *subShader.passes[p];
+            if (IsForwardPassUsed(qualityOptions, pass.requiresSoftVegetation ? 1u : 0u, pass.state.lightMode, lightmapped, rgbmLightmaps,
+                                  vertexLitMode, hasAddLights))
+                ++chosen;
+        }
+        bool first = true;
+        for (int p = 0; p < subShader.passCount; ++p)
+        {
+            const Pipeform::Pass& pass = *subShader.passes[p];
+            const int type = pass.state.lightMode;
+            if (!IsForwardPassUsed(qualityOptions, pass.requiresSoftVegetation ? 1u : 0u, type, lightmapped, rgbmLightmaps, vertexLitMode,
+                                   hasAddLights))
+                continue;
+            ForwardPassEntry entry;
+            entry.pass = &pass;
+            entry.objectIndex = objectIndex;
+            entry.flags = static_cast<uint32_t>(p) | (static_cast<uint32_t>(type) << 8) | (first ? ForwardPassEntry::kFirstPassBit : 0u) |
+                          (chosen >= 2 ? ForwardPassEntry::kMultiplePassesBit : 0u);
+            first = false;
+            entries.push_back(entry);
+        }
+    }
+
+    // Sort: the top level here, parts on workers.
+    JobGroupHandle sortDone;
+    if (isOpaque)
+        ParallelIntroSort(entries.data(), static_cast<int>(entries.size()),
+                          ForwardOpaqueLess{objects.data(), UsesDistanceBuckets(loop.camera->GetOpaqueSortMode())}, sortDone);
+    else
+        ParallelIntroSort(entries.data(), static_cast<int>(entries.size()), ForwardTransparentLess{objects.data()}, sortDone);
+
+    // Drawing.
+    const bool scissorWasEnabled = device.IsScissorEnabled();
+    const RectInt savedScissor = device.GetScissorRect();
+    SetLightmapDecodeInputs(GetLightmapInputSource());
+    device.SetViewMatrix(loop.worldToCameraMatrix);
+    if (clearFirst)
+        loop.camera->ClearForRenderLoop(false);
+    else
+        device.ResetActiveRenderTargetFlags();
+
+    BatchRenderer batch;
+    SHInputCache shCache;
+    shCache.Init(batch, &loop);
+    ReflectionProbeInputCache probeCache;
+    probeCache.Init(batch, &loop);
+    WaitForJobGroup(sortDone);
+
+    Pipeform::GlobalShaderState& context = Pipeform::GetGlobalShaderState();
+    ForwardCustomRenderers customRenderers(loop);
+    int currentQueue = loop.queueStart;
+    ForwardDrawState previous;
+    const ChannelBindingMap* appliedPass = nullptr;
+    ReflectionProbeData defaultProbes;
+    ClearReflectionProbeData(defaultProbes);
+    const SHCoefficients zeroSH;
+
+    for (const ForwardPassEntry& entry : entries)
+    {
+        RenderObjectData& object = objects[entry.objectIndex];
+        const VisibleNode& node = *object.visibleNode;
+        BaseRenderer* renderer = node.renderer;
+        const int passType = entry.GetPassType();
+        const ForwardLoopLightBlock& block = *reinterpret_cast<const ForwardLoopLightBlock*>(lightBlocks.data() + blockOffsets[entry.objectIndex]);
+
+        if (object.queue > currentQueue)
+        {
+            batch.Flush();
+            customRenderers.RunUpTo(object.queue);
+            currentQueue = object.queue;
+        }
+
+        ForwardDrawState state;
+        state.material = object.material;
+        state.shader = object.shader;
+        state.customProperties = renderer->GetCustomProperties();
+        state.subShader = object.subShaderIndex;
+        state.lightmapIndex = object.lightmapIndex;
+        state.lodFade = node.lodFade;
+        state.pass = entry.pass;
+        state.lights = &block;
+        state.valid = true;
+
+        bool setUp = true;
+        if (passType != kForwardPassAdd && SameDrawState(state, previous) && appliedPass != nullptr)
+        {
+            setUp = false;
+            const bool multiplePasses = (entry.flags & ForwardPassEntry::kMultiplePassesBit) != 0;
+            if ((object.staticBatchIndex == 0 && (multiplePasses || forceUnbatched)) ||
+                (object.shader != nullptr && object.shader->IsBatchingDisabled(node.lodFade)))
+                batch.Flush();
+        }
+        else
+        {
+            batch.Flush();
+            previous = state;
+            SetObjectLODFade(device, context, node.lodFade);
+            SetObjectMirrored(device, object.IsMirrored());
+        }
+
+        SetLightmapInputs(GetLightmapInputSource(), static_cast<uint16_t>(object.lightmapIndex & 0xFFFF),
+                          static_cast<uint16_t>(object.lightmapIndex >> 16));
+        shCache.Set(passType == kForwardPassBase ? block.sh : zeroSH);
+        probeCache.Set(defaultProbes);
+
+        Pipeform::Pass& pass = const_cast<Pipeform::Pass&>(*entry.pass);
+        if (passType == kForwardPassAdd)
+        {
+            for (int i = 0; i < block.addLightCount; ++i)
+            {
+                const VisibleLight& light = *block.GetAddLights()[i];
+                const float weight = i == block.addLightCount - 1 ? block.lastAddLightFade : 1.0f;
+                if (lighting.setupAdditiveLight != nullptr)
+                    lighting.setupAdditiveLight(light, weight);
+                const ChannelBindingMap* channels = object.material->ApplyPass(pass, context, object.shader, entry.GetPassIndex());
+                if (channels != nullptr)
+                    batch.DrawImmediate(renderer, node.transformInfo, object.subsetIndex, channels);
+            }
+            previous.valid = false;
+            appliedPass = nullptr;
+            continue;
+        }
+
+        if (setUp)
+        {
+            switch (passType)
+            {
+            case kForwardPassVertex:
+            case kForwardPassVertexLM:
+            case kForwardPassVertexLMRGBM:
+                device.SetWorldMatrix(Matrix4x4f());
+                if (lighting.setupVertexLights != nullptr)
+                    lighting.setupVertexLights(std::min(block.vertexLightCount, 8), block.GetVertexLights());
+                break;
+            case kForwardPassBase:
+                if (lighting.setupBaseLights != nullptr)
+                    lighting.setupBaseLights(block);
+                break;
+            default:
+                SetupNoVertexLights();
+                break;
+            }
+            appliedPass = object.material->ApplyPass(pass, context, object.shader, entry.GetPassIndex());
+        }
+        if (appliedPass != nullptr)
+            batch.Add(renderer, node.transformInfo, object.subsetIndex, appliedPass);
+        else
+            previous.valid = false;
+        if (passType == kForwardPassBase)
+            ResetForwardShadowKeywords();
+    }
+
+    batch.Flush();
+    ResetForwardShadowKeywords();
+    if (scissorWasEnabled)
+        device.SetScissorRect(savedScissor);
+    else
+        device.DisableScissor();
+    customRenderers.RunRemaining();
+    device.SetViewMatrix(loop.worldToCameraMatrix);
+}

@@ -1,0 +1,147 @@
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include "Runtime/Camera/RenderLoops/ObjectLighting.h"
+#include "Runtime/Camera/RenderLoops/RenderObjectData.h"
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/Foundation/Math/AABB.h"
+#include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Core/Foundation/Math/Vector3.h"
+
+struct CullResults;
+struct PerObjectLight;
+struct RenderLoop;
+struct VisibleLight;
+struct VisibleNode;
+namespace Pipeform
+{
+class Pass;
+}
+
+// Shader pass types the forward loop chooses from (a pass's light mode).
+enum ForwardPassType
+{
+    kForwardPassUnlit = 0,
+    kForwardPassVertex = 1,
+    kForwardPassVertexLM = 2,
+    kForwardPassVertexLMRGBM = 3,
+    kForwardPassBase = 4,
+    kForwardPassAdd = 5,
+};
+
+// One chosen pass of an object: the sort record.
+struct ForwardPassEntry
+{
+    static constexpr uint32_t kPassIndexMask = 0xFF;
+    static constexpr uint32_t kFirstPassBit = 1u << 24;
+    static constexpr uint32_t kMultiplePassesBit = 1u << 25;
+
+    const Pipeform::Pass* pass = nullptr;
+    int32_t objectIndex = 0;
+    // Bits 0-7 pass index, 8-15 pass type, 24 first chosen pass of the object, 25 the object has
+    // more than one chosen pass.
+    uint32_t flags = 0;
+
+    int GetPassIndex() const { return static_cast<int>(flags & kPassIndexMask); }
+    int GetPassType() const { return static_cast<int>((flags >> 8) & 0xFF); }
+    bool IsFirstPass() const { return (flags & kFirstPassBit) != 0; }
+};
+
+// The lights of one object for the forward passes, kept in one byte buffer per loop call: the
+// fixed part followed by addLightCount additional and vertexLightCount vertex light pointers.
+struct ForwardLoopLightBlock
+{
+    SHCoefficients sh;
+    const VisibleLight* mainLight = nullptr;
+    int32_t addLightCount = 0;
+    int32_t vertexLightCount = 0;
+    float lastAddLightFade = 1.0f;
+    float lastVertexLightFade = 1.0f;
+
+    const VisibleLight* const* GetLights() const { return reinterpret_cast<const VisibleLight* const*>(this + 1); }
+    const VisibleLight* const* GetAddLights() const { return GetLights(); }
+    const VisibleLight* const* GetVertexLights() const { return GetLights() + addLightCount; }
+};
+
+// What the loop hands the light-block building: bit 0 lightmapped object, bit 1 vertex-lit mode,
+// bit 2 no additive pass, bits 3 and 4 the scene's probe tetrahedra and positions.
+struct ForwardLightBlockParameters
+{
+    enum : uint8_t
+    {
+        kLightmapped = 1 << 0,
+        kVertexLitMode = 1 << 1,
+        kNoAdditivePass = 1 << 2,
+        kProbeTetrahedra = 1 << 3,
+        kProbePositions = 1 << 4,
+    };
+    uint8_t flags = 0;
+    int32_t pixelLightCount = 0;
+    SHCoefficients ambientSH;
+};
+
+// The lighting subsystem's routines the forward loop calls; the lighting library installs them.
+struct ForwardLightingFunctions
+{
+    // Appends one block for the node's light list to the buffer.
+    void (*buildBlock)(dynamic_array<uint8_t>& buffer, const PerObjectLight* entries, int entryCount, const CullResults& results,
+                       const VisibleNode& node, const ForwardLightBlockParameters& parameters) = nullptr;
+    // The base pass's main light and up to four vertex lights.
+    void (*setupBaseLights)(const ForwardLoopLightBlock& block) = nullptr;
+    // One additional per-pixel light for an additive pass, weighted.
+    void (*setupAdditiveLight)(const VisibleLight& light, float weight) = nullptr;
+    // Up to eight vertex lights for the vertex-lit passes; count 0 clears the slots.
+    void (*setupVertexLights)(int count, const VisibleLight* const* lights) = nullptr;
+};
+void SetForwardLightingFunctions(const ForwardLightingFunctions& functions);
+const ForwardLightingFunctions& GetForwardLightingFunctions();
+
+// Without the lighting library: a block of the ambient SH and no lights.
+void BuildAmbientOnlyLightBlock(dynamic_array<uint8_t>& buffer, const PerObjectLight* entries, int entryCount, const CullResults& results,
+                                const VisibleNode& node, const ForwardLightBlockParameters& parameters);
+
+// The pass filter: quality options, then the passes vertex-lit mode or forward mode may use.
+bool IsForwardPassUsed(uint32_t qualityOptions, uint32_t passRequiredOptions, int passType, bool isLightmapped, bool rgbmLightmaps,
+                       bool vertexLitMode, bool hasAddLights);
+
+// The sort orders of the two lists (first difference decides).
+struct ForwardOpaqueLess
+{
+    const RenderObjectData* objects;
+    bool distanceBuckets;
+    bool operator()(const ForwardPassEntry& a, const ForwardPassEntry& b) const;
+};
+struct ForwardTransparentLess
+{
+    const RenderObjectData* objects;
+    bool operator()(const ForwardPassEntry& a, const ForwardPassEntry& b) const;
+};
+// Whether the opaque sort buckets by distance: opaque sort mode 1, or 0 on a device that does not
+// remove hidden surfaces itself.
+bool UsesDistanceBuckets(int opaqueSortMode);
+
+// Where a forward additive light's shadow record lives.
+struct ShadowLightRecord
+{
+    const VisibleLight* light = nullptr;
+    void* shadowTexture = nullptr;
+    Matrix4x4f shadowMatrix;
+    Vector3f receiverMin{INFINITY, INFINITY, INFINITY};
+    Vector3f receiverMax{-INFINITY, -INFINITY, -INFINITY};
+    void* cachedShadow = nullptr;
+    void* shadowJob = nullptr;
+    bool releaseTexture = false;
+};
+
+namespace ForwardLoop
+{
+// Grows the light's record to hold the box, or appends one; a local light whose nearest view depth
+// lies beyond the shadow distance gets none.
+void AddShadowReceiver(const AABB& box, const VisibleLight& light, const Matrix4x4f& worldToCamera,
+                       dynamic_array<ShadowLightRecord>& records, float shadowDistance);
+}
+
+// Prepares, sorts and draws one list of the camera's objects. Main thread; the sort hands parts to
+// worker jobs.
+void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, bool isOpaque, bool forceUnbatched,
+                   const dynamic_array<VisibleLight>& visibleLights, bool clearFirst);
