@@ -5,6 +5,8 @@
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Platform/Shell/PhysicalMemory.h"
+#include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
@@ -16,15 +18,21 @@
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Renderers/CullResultsLOD.h"
 #include "Runtime/Graphics/Renderers/LODGroupManager.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
+#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Pipeform/ShaderTags.h"
 
 namespace
 {
+ICameraRenderSequence* gCameraRenderSequence = nullptr;
+PlayerRenderingPathQuery gPlayerRenderingPathQuery = nullptr;
+
 constexpr float kViewportEpsilon = 1e-5f;
 constexpr float kSizeEpsilon = 1e-6f;
 constexpr float kMinimumNearClip = 0.01f;
@@ -45,6 +53,21 @@ uint32_t DeviceClearBitsForCameraFlags(uint32_t flags)
     }
 }
 
+// The background colour is authored in sRGB; a linear project clears with its linear value.
+float SRGBChannelToLinear(float c)
+{
+    if (c <= 0.04045f)
+        return c / 12.92f;
+    if (c < 1.0f)
+        return std::pow((c + 0.055f) / 1.055f, 2.4f);
+    return std::pow(c, 2.2f);
+}
+
+ColorRGBAf BackgroundColorToLinear(const ColorRGBAf& c)
+{
+    return ColorRGBAf(SRGBChannelToLinear(c.r), SRGBChannelToLinear(c.g), SRGBChannelToLinear(c.b), c.a);
+}
+
 void HandleCameraTransformChanged(Component* receiver, int /*messageIndex*/, MessageData* /*data*/)
 {
     static_cast<Camera*>(receiver)->MarkTransformChanged();
@@ -60,6 +83,26 @@ Rectf ClampRectToRect(const Rectf& rect, const Rectf& bounds)
     return out;
 }
 } // namespace
+
+void SetICameraRenderSequence(ICameraRenderSequence* sequence)
+{
+    gCameraRenderSequence = sequence;
+}
+
+ICameraRenderSequence* GetICameraRenderSequence()
+{
+    return gCameraRenderSequence;
+}
+
+void SetPlayerRenderingPathQuery(PlayerRenderingPathQuery query)
+{
+    gPlayerRenderingPathQuery = query;
+}
+
+int GetPlayerRenderingPath()
+{
+    return gPlayerRenderingPathQuery != nullptr ? gPlayerRenderingPathQuery() : int(kRenderingPathForward);
+}
 
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode)
 {
@@ -667,6 +710,46 @@ void Camera::CopyFrom(const Camera& other)
 
 void Camera::Cull(CullResults& results)
 {
+    CullRequest request;
+    request.camera = this;
+    request.flags = kCullRequestLightsAndShadows | (m_OcclusionCulling ? kCullRequestUseOcclusion : 0u);
+    if (ICameraRenderSequence* sequence = GetICameraRenderSequence())
+        sequence->Cull(*this, request, results);
+    else
+        CullLeast(request, results);
+}
+
+void Camera::CustomCull(Shader* replacementShader, const std::string& tag, CullResults& results)
+{
+    CullRequest request;
+    request.camera = this;
+    request.flags = kCullRequestEvenIfDisabled | kCullRequestLightsAndShadows | (m_OcclusionCulling ? kCullRequestUseOcclusion : 0u);
+    request.replacementShader = replacementShader;
+    // The tag only means something together with a shader.
+    if (replacementShader != nullptr)
+        request.replacementTagID = tag.empty() ? -1 : ShaderTagToID(tag.c_str());
+    if (ICameraRenderSequence* sequence = GetICameraRenderSequence())
+        sequence->Cull(*this, request, results);
+    else
+        CullLeast(request, results);
+}
+
+void Camera::Render(CullResults& results, uint32_t flags)
+{
+    Render(results, Pipeform::GetGlobalShaderState(), nullptr, flags);
+}
+
+void Camera::Render(CullResults& results, Pipeform::GlobalShaderState& shaderState, const CameraRenderingParams* params, uint32_t flags)
+{
+    if (ICameraRenderSequence* sequence = GetICameraRenderSequence())
+        sequence->Render(*this, results, shaderState, params, flags);
+    else
+        RenderLeast(results, flags);
+}
+
+void Camera::CullLeast(const CullRequest& request, CullResults& results)
+{
+    (void)request;
     if (m_IsCulling)
     {
         ErrorStringObject("Recursive culling with the same camera is not possible.", GetInstanceID());
@@ -696,7 +779,7 @@ void Camera::Cull(CullResults& results)
     m_IsCulling = false;
 }
 
-void Camera::Render(CullResults& results, uint32_t flags)
+void Camera::RenderLeast(CullResults& results, uint32_t flags)
 {
     if (!IsValidToRender() || !results.cullingDone)
         return;
@@ -714,18 +797,13 @@ void Camera::Render(CullResults& results, uint32_t flags)
         device->BeginFrame();
     m_IsRendering = true;
 
-    // A frame of zero length has no measurable speed (the inverse would be infinite).
-    const Vector3f position = GetPosition();
-    const TimeManager* time = GetTimeManagerPtr();
-    const float deltaTime = time != nullptr ? time->GetDeltaTime() : 0.0f;
-    m_Velocity = deltaTime > 0.0f ? (position - m_LastPosition) * (1.0f / deltaTime) : Vector3f(0.0f, 0.0f, 0.0f);
-    m_LastPosition = position;
+    UpdateVelocity();
 
     if (CameraRegistry* registry = GetCameraRegistryPtr())
         registry->SetCurrentCamera(this);
     GetCallbackListRegistry().beforeCameraRender.Invoke(*this);
     if ((flags & kCameraRenderSetTargets) != 0)
-        SetupRender();
+        SetupRenderLeast();
     ClearForRenderLoop(false);
     // Scripts draw their own geometry after the camera's loop.
     if ((flags & kCameraRenderEvenIfDisabled) != 0 || GetEnabled())
@@ -742,7 +820,7 @@ void Camera::Render(CullResults& results, uint32_t flags)
     CleanupAfterRender();
 }
 
-void Camera::SetupRender()
+void Camera::SetupRenderLeast()
 {
     GfxDevice& device = GetGfxDevice();
     m_CurrentTargetTexture = GetTargetTexture();
@@ -784,12 +862,125 @@ void Camera::ClearForRenderLoop(bool colorOnly)
     const RectInt area = AdjustDeviceRectNoOp(device, RectfToRectIntRounded(GetRenderRectangle()));
     // Clears ignore the viewport: the scissor keeps them inside this camera's rectangle.
     device.SetScissorRect(area);
-    device.Clear(bits, m_BackGroundColor, 1.0f, 0);
+    const ColorRGBAf color = GetActiveColorSpace() == kLinearColorSpace ? BackgroundColorToLinear(m_BackGroundColor) : m_BackGroundColor;
+    device.Clear(bits, color, 1.0f, 0);
     device.DisableScissor();
 }
 
 void Camera::CleanupAfterRender()
 {
+}
+
+void Camera::UpdateVelocity()
+{
+    // A frame of zero length has no measurable speed (the inverse would be infinite).
+    const Vector3f position = GetPosition();
+    const TimeManager* time = GetTimeManagerPtr();
+    const float deltaTime = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    m_Velocity = deltaTime > 0.0f ? (position - m_LastPosition) * (1.0f / deltaTime) : Vector3f(0.0f, 0.0f, 0.0f);
+    m_LastPosition = position;
+}
+
+Shader* Camera::GetReplacementShader() const
+{
+    return m_ReplacementShader.Resolve();
+}
+
+void Camera::SetReplacementShader(Shader* shader, const std::string& tag)
+{
+    m_ReplacementShader = PPtr<Shader>(shader);
+    m_ReplacementTag = tag;
+}
+
+void Camera::SetLayerCullDistances(const float* distances)
+{
+    std::copy(distances, distances + kLayerCount, m_LayerCullDistances);
+}
+
+CameraRenderingParams Camera::GetRenderingParams() const
+{
+    CameraRenderingParams params;
+    params.worldToCamera = GetWorldToCameraMatrix();
+    params.projection = GetProjectionMatrix();
+    params.position = GetPosition();
+    params.fieldOfView = m_FieldOfView;
+    params.aspect = m_Aspect;
+    return params;
+}
+
+int Camera::GetRenderingPath() const
+{
+    int path = m_RenderingPath;
+    if (path == kRenderingPathUsePlayerSettings)
+        path = GetPlayerRenderingPath();
+    if (path != kRenderingPathPrePass && path != kRenderingPathDeferred)
+        return path;
+    const bool supported = path == kRenderingPathPrePass ? DeviceSupportsLightPrePass() : DeviceSupportsDeferredShading();
+    const Matrix4x4f& projection = GetProjectionMatrix();
+    const bool obliqueNearPlane = projection[2] != 0.0f || projection[6] != 0.0f;
+    if (supported && !m_Orthographic && gGraphicsCaps.hasRenderToTexture && !obliqueNearPlane)
+        return path;
+    return kRenderingPathForward;
+}
+
+bool Camera::CalculateUsingHDR() const
+{
+    if (!m_HDR)
+        return false;
+    const int hdrFormat = GetGfxDeviceUnchecked() != nullptr ? GetGfxDevice().GetDefaultHDRRenderTextureFormat() : 2;
+    if (hdrFormat < 0 || hdrFormat >= kRenderTextureFormatCount || !gGraphicsCaps.supportsRenderTextureFormat[hdrFormat])
+        return false;
+    const int path = GetRenderingPath();
+    const bool pathAllows = path == kRenderingPathPrePass || path == kRenderingPathDeferred || GetQualityAntiAliasing() == 0;
+    if (!pathAllows)
+        return false;
+    return path != kRenderingPathDeferred || gGraphicsCaps.hasHDRWithDeferredShading;
+}
+
+bool Camera::GetForceIntoTexture() const
+{
+    const int path = GetRenderingPath();
+    if (path == kRenderingPathPrePass || path == kRenderingPathDeferred)
+        return true;
+    if (gGraphicsCaps.hasMultiSample && !DeviceMultisamplesRenderTextures() && GetQualityAntiAliasing() >= 2)
+        return false;
+    return HasAfterOpaqueImageFilters();
+}
+
+bool Camera::GetCompositesOnScreen(bool forceIntoTexture) const
+{
+    if (forceIntoTexture || GetTargetTexture() != nullptr)
+        return false;
+    const RenderSurfaceBase* first = m_TargetColorBuffers[0];
+    if (first == nullptr || first->backBuffer == 0)
+        return false;
+    const bool screenOnlyMultisample = GetQualityAntiAliasing() >= 2 && gGraphicsCaps.hasMultiSample && !DeviceMultisamplesRenderTextures();
+    return screenOnlyMultisample || (m_ClearFlags != kCameraClearSkybox && m_ClearFlags != kCameraClearSolidColor);
+}
+
+int Camera::GetIntermediateAntiAliasing() const
+{
+    // Render textures carry no sample count yet: their intermediate copies are single-sampled.
+    return 1;
+}
+
+bool DeviceSupportsLightPrePass()
+{
+    const GraphicsCaps& caps = gGraphicsCaps;
+    const int depthFormat = 1; // the depth render-texture format
+    const int memoryMB = GetPhysicalMemoryMB();
+    return caps.shaderLevel >= 30 && caps.hasRenderToTexture && caps.supportsRenderTextureFormat[depthFormat] &&
+           caps.hasPackedDepthStencil && caps.hasDepthTexture && (memoryMB <= 0 || memoryMB >= 450);
+}
+
+bool DeviceSupportsDeferredShading()
+{
+    return false;
+}
+
+bool DeviceMultisamplesRenderTextures()
+{
+    return false;
 }
 
 Camera* GetMainCamera()

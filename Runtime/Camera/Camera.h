@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/Core/Foundation/Containers/LabelledString.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
@@ -14,7 +15,9 @@
 #include "Runtime/Graphics/Renderers/IntermediateRenderer.h"
 
 class RenderTexture;
+class Camera;
 class Shader;
+namespace Pipeform { struct GlobalShaderState; }
 
 // Clear flags of a camera.
 enum CameraClearFlags : uint32_t
@@ -52,8 +55,61 @@ enum CameraRenderFlags : uint32_t
 {
     kCameraRenderEvenIfDisabled = 1,
     kCameraRenderSetTargets = 2,
+    kCameraRenderPrepareImageFilters = 4,
+    kCameraRenderDontRestoreRenderState = 8,
+    kCameraRenderUseLastFilterTarget = 0x10,
+    kCameraRenderReplacementShader = 0x20,
     kCameraRenderKeepIntermediateRenderers = 0x40,
 };
+
+// Flags of a cull request.
+enum CullRequestFlags : uint32_t
+{
+    kCullRequestEvenIfDisabled = 1,
+    kCullRequestUseOcclusion = 2,
+    kCullRequestLightsAndShadows = 4,
+};
+
+// What a render needs of the camera, taken once per render.
+struct CameraRenderingParams
+{
+    Matrix4x4f worldToCamera;
+    Matrix4x4f projection;
+    Vector3f position = Vector3f(0.0f, 0.0f, 0.0f);
+    float fieldOfView = 60.0f;
+    float aspect = 1.0f;
+};
+
+// The input of one cull, built on the stack.
+struct CullRequest
+{
+    Camera* camera = nullptr;
+    Shader* replacementShader = nullptr;
+    int32_t replacementTagID = -1;
+    uint32_t flags = 0;
+    CustomCullFunction customCull = nullptr;
+    void* customCullData = nullptr;
+};
+
+// The camera's full cull and render sequence (scene culling with lights, the render loop, skybox,
+// callbacks), which the render-loops library above installs at start-up. Without one the camera
+// runs its least cull and render.
+class ICameraRenderSequence
+{
+public:
+    virtual ~ICameraRenderSequence() = default;
+    virtual void Cull(Camera& camera, const CullRequest& request, CullResults& results) = 0;
+    virtual void Render(Camera& camera, CullResults& results, Pipeform::GlobalShaderState& shaderState,
+                        const CameraRenderingParams* params, uint32_t flags) = 0;
+};
+void SetICameraRenderSequence(ICameraRenderSequence* sequence);
+ICameraRenderSequence* GetICameraRenderSequence();
+
+// The project's default rendering path (for cameras whose own is -1), answered by the player
+// settings above; without one the default is forward.
+using PlayerRenderingPathQuery = int (*)();
+void SetPlayerRenderingPathQuery(PlayerRenderingPathQuery query);
+int GetPlayerRenderingPath();
 
 // The component through which the scene is seen: the stored viewing settings, the view,
 // projection and world-to-clip matrices derived from them and from the transform (cached and
@@ -192,8 +248,47 @@ public:
     // renderers and this camera's own), the render sets up the target, viewport and matrices,
     // clears as the flags say and then empties this camera's intermediate renderers unless asked
     // to keep them.
+    // Cull with lights and shadows (and occlusion when the camera uses it).
     void Cull(CullResults& results);
+    // The same for a replacement shader selected by a tag (empty: none), even when disabled.
+    void CustomCull(Shader* replacementShader, const std::string& tag, CullResults& results);
+    // Render with the global shader state and the camera's own parameters.
     void Render(CullResults& results, uint32_t flags);
+    void Render(CullResults& results, Pipeform::GlobalShaderState& shaderState, const CameraRenderingParams* params, uint32_t flags);
+    // The least cull and render, run when no full sequence is installed.
+    void CullLeast(const CullRequest& request, CullResults& results);
+    void RenderLeast(CullResults& results, uint32_t flags);
+
+    CameraRenderingParams GetRenderingParams() const;
+    // The path this camera draws with: the player's for -1; the light pre-pass and deferred paths
+    // only where the device supports them for this camera, else forward.
+    int GetRenderingPath() const;
+    bool CalculateUsingHDR() const;
+    bool IsUsingHDR() const { return m_UsingHDR; }
+    bool GetForceIntoTexture() const;
+    bool GetCompositesOnScreen(bool forceIntoTexture) const;
+    int GetIntermediateAntiAliasing() const;
+    // No image filters are attached to cameras yet.
+    bool HasAfterOpaqueImageFilters() const { return false; }
+
+    // --- State the render sequence keeps on the camera (main thread).
+    bool IsCulling() const { return m_IsCulling; }
+    void SetIsCulling(bool culling) { m_IsCulling = culling; }
+    void SetIsRendering(bool rendering) { m_IsRendering = rendering; }
+    void SetUsingHDR(bool hdr) { m_UsingHDR = hdr; }
+    void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
+    RenderTexture* GetTargetBufferTexture(int index) const { return m_TargetBufferTextures[index]; }
+    // m_Velocity from the move since the last render over the frame time; remembers the position.
+    void UpdateVelocity();
+    Shader* GetReplacementShader() const;
+    const LabelledString& GetReplacementTag() const { return m_ReplacementTag; }
+    void SetReplacementShader(Shader* shader, const std::string& tag);
+    const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
+    void SetLayerCullDistances(const float* distances);
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
+    bool GetImplicitWorldToCameraMatrix() const { return m_ImplicitWorldToCameraMatrix; }
+    void SetOcclusionCulling(bool value) { m_OcclusionCulling = value; }
     // Clears the render rectangle as the clear flags say (colour only when colorOnly).
     void ClearForRenderLoop(bool colorOnly);
     void CleanupAfterRender();
@@ -205,7 +300,7 @@ protected:
     void LeaveManagerLists() override;
 
 private:
-    void SetupRender();
+    void SetupRenderLeast();
     void MarkProjectionDirty();
     void InitializeTargetBuffersFromDevice();
     void ReAddToRegistry();
@@ -263,6 +358,13 @@ private:
     float m_StereoConvergence = 10.0f;
     bool m_StereoMirrorMode = false;
 };
+
+// Device answers the rendering-path rules read: light pre-pass support (shader level 30, render
+// textures with the depth format, packed depth-stencil, depth textures, 450 MB of memory or an
+// unknown amount); deferred shading and multisampled render textures, which this platform never has.
+bool DeviceSupportsLightPrePass();
+bool DeviceSupportsDeferredShading();
+bool DeviceMultisamplesRenderTextures();
 
 // The camera (exactly class 20, enabled) of the first game object tagged "MainCamera"; null when none.
 Camera* GetMainCamera();

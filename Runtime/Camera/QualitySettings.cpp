@@ -142,6 +142,18 @@ QualitySettings& GetQualitySettings()
     return *GetQualitySettingsPointer();
 }
 
+int GetQualityAntiAliasing()
+{
+    const QualitySettings* settings = GetQualitySettingsPointer();
+    return settings != nullptr && settings->GetLevelCount() > 0 ? settings->GetCurrent().antiAliasing : 0;
+}
+
+bool GetQualitySoftParticles()
+{
+    const QualitySettings* settings = GetQualitySettingsPointer();
+    return settings != nullptr && settings->GetLevelCount() > 0 && settings->GetCurrent().softParticles;
+}
+
 float GetQualityShadowDistance()
 {
     const QualitySettings* settings = GetQualitySettingsPointer();

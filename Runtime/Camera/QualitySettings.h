@@ -102,6 +102,9 @@ QualitySettings& GetQualitySettings();
 QualitySettings* GetQualitySettingsPointer();
 // The current level's shadow distance (0 without a manager); setting stores negatives as 0.
 float GetQualityShadowDistance();
+// The current level's anti-aliasing samples and soft particles (0 and off without levels).
+int GetQualityAntiAliasing();
+bool GetQualitySoftParticles();
 void SetQualityShadowDistance(float distance);
 
 void RegisterClassCallbacks_QualitySettings();

@@ -8,6 +8,7 @@
 class Camera;
 class IntermediateRenderers;
 class Light;
+class Shader;
 
 inline constexpr int kVisibleRendererTypeCount = 11;
 
@@ -102,6 +103,9 @@ struct CullResults
     CullingParameters cullingParameters;
     dynamic_array<LODDataArray> lodData{kMemTempAlloc};
     JobGroupHandle shadowJob;
+    // The replacement shader the objects draw with and the tag that picks its sub-shaders (-1 none).
+    Shader* replacementShader = nullptr;
+    int32_t replacementTagID = -1;
     bool cullingDone = false;
 };
 

@@ -30,6 +30,9 @@
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
+#include "Runtime/Camera/RenderLoops/CameraRender.h"
+#include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
+#include "Runtime/Camera/RenderLoops/Skybox.h"
 #include "Runtime/Files/Bundles/AssetBundle.h"
 #include "Runtime/Files/FileSystem/AsyncRead/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
@@ -112,6 +115,33 @@ void DeleteObjectsWithoutFlags(uint32_t excludedFlags, bool skipManagers)
 }
 } // namespace
 
+namespace
+{
+// This is a handheld player: cameras that defer to the project draw with its mobile path.
+int PlayerSettingsRenderingPath()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->GetMobileRenderingPath() : 1;
+}
+
+// Cameras cull and render through the full sequence, with the project's path and the culling groups.
+void InstallPlayerCameraRendering()
+{
+    InstallCameraRenderSequence();
+    SetPlayerRenderingPathQuery(&PlayerSettingsRenderingPath);
+    SetCameraCullingGroupStep([](const CullingParameters& parameters, int cameraInstanceID, JobGroupHandle dependency) {
+        CullAndSendCullingGroupEvents(parameters, cameraInstanceID, dependency);
+    });
+}
+
+void UninstallPlayerCameraRendering()
+{
+    SetCameraCullingGroupStep(nullptr);
+    SetPlayerRenderingPathQuery(nullptr);
+    UninstallCameraRenderSequence();
+}
+} // namespace
+
 const char* GetMainDataFileName()
 {
     return gMainDataFileName;
@@ -182,6 +212,7 @@ bool InitializeEngine()
     RegisterClassList();
     InstallCullingGroups();
     InstallPlayerSceneRendering();
+    InstallPlayerCameraRendering();
     InitializeAllClasses();
     CreateAsyncReadManager();
     CreateMessageDispatchTable();
@@ -366,6 +397,7 @@ bool PlayerCleanup(bool force)
     // The groups hold handles of the managed runtime.
     UninstallCullingGroups();
     UninstallPlayerSceneRendering();
+    UninstallPlayerCameraRendering();
     if (IPlayerScripting* scripting = GetIPlayerScripting())
         scripting->Shutdown();
     if (platform != nullptr)
@@ -451,6 +483,7 @@ bool CleanupEngineGraphics()
         return true;
     if (IPlayerShaders* shaders = GetIPlayerShaders())
         shaders->ReleaseShaderState();
+    ReleaseSkyboxBuffers();
     GetBuiltinResourceManager().UnloadAllResources();
     gEngineGraphicsInitialized = false;
     return true;

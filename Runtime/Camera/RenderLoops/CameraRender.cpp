@@ -1,0 +1,372 @@
+#include "Runtime/Camera/RenderLoops/CameraRender.h"
+#include <cmath>
+#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
+#include "Runtime/Camera/RenderLoops/CameraRenderSteps.h"
+#include "Runtime/Camera/RenderLoops/Skybox.h"
+#include "Runtime/Core/Foundation/Color/ColorSpace.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Renderers/CullResults.h"
+#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Pipeform/BuiltinShaderTime.h"
+#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+
+namespace
+{
+SceneSkyboxMaterialQuery gSceneSkyboxMaterialQuery = nullptr;
+
+// The interned keyword indices and property names the camera writes, made on first use.
+struct CameraRenderNames
+{
+    int softParticlesKeyword = ShaderKeyword::Create("SOFTPARTICLES_ON");
+    int hdrKeyword = ShaderKeyword::Create("ORLEN_HDR_ON");
+    int gammaKeyword = ShaderKeyword::Create("ORLEN_COLORSPACE_GAMMA");
+    int32_t reflection = FastPropertyName::Init("_Reflection");
+    int32_t depthTexture = FastPropertyName::Init("_CameraDepthTexture");
+    int32_t depthNormalsTexture = FastPropertyName::Init("_CameraDepthNormalsTexture");
+    int worldSpaceCameraPos = BuiltinVector("_WorldSpaceCameraPos");
+    int projectionParams = BuiltinVector("_ProjectionParams");
+    int screenParams = BuiltinVector("_ScreenParams");
+    int zBufferParams = BuiltinVector("_ZBufferParams");
+    int orthoParams = BuiltinVector("orlen_OrthoParams");
+    int worldToCamera = BuiltinMatrix("_WorldToCamera");
+    int cameraToWorld = BuiltinMatrix("_CameraToWorld");
+    int cameraProjection = BuiltinMatrix("orlen_CameraProjection");
+    int cameraInvProjection = BuiltinMatrix("orlen_CameraInvProjection");
+
+    static int BuiltinVector(const char* name)
+    {
+        int id = -1;
+        FindBuiltinVector(name, &id);
+        return id;
+    }
+    static int BuiltinMatrix(const char* name)
+    {
+        int id = -1;
+        FindBuiltinMatrix(name, &id);
+        return id;
+    }
+};
+
+const CameraRenderNames& GetCameraRenderNames()
+{
+    static const CameraRenderNames names;
+    return names;
+}
+
+void SetBuiltinVectorIfKnown(BuiltinParamBlock& block, int id, const Vector4f& value)
+{
+    if (id >= 0)
+        block.GetVector(id) = value;
+}
+
+void SetBuiltinMatrixIfKnown(BuiltinParamBlock& block, int id, const Matrix4x4f& value)
+{
+    if (id >= 0)
+        block.GetMatrix(id) = value;
+}
+
+void SetKeyword(ShaderKeywordSet& keywords, int index, bool enabled)
+{
+    if (enabled)
+        keywords.Enable(index);
+    else
+        keywords.Disable(index);
+}
+
+bool IsDeferredPath(int path)
+{
+    return path == kRenderingPathPrePass || path == kRenderingPathDeferred;
+}
+
+bool IsEnabledForRender(const Camera& camera, uint32_t flags)
+{
+    return (flags & kCameraRenderEvenIfDisabled) != 0 || camera.GetEnabled();
+}
+
+// The sequence the cameras call once it is installed.
+class CameraRenderSequence final : public ICameraRenderSequence
+{
+public:
+    void Cull(Camera& camera, const CullRequest& request, CullResults& results) override { CameraCull(camera, request, results); }
+    void Render(Camera& camera, CullResults& results, Pipeform::GlobalShaderState& shaderState, const CameraRenderingParams* params,
+                uint32_t flags) override
+    {
+        CameraRender(camera, results, shaderState, params, flags);
+    }
+};
+CameraRenderSequence gCameraRenderSequence;
+} // namespace
+
+void SetSceneSkyboxMaterialQuery(SceneSkyboxMaterialQuery query)
+{
+    gSceneSkyboxMaterialQuery = query;
+}
+
+void InstallCameraRenderSequence()
+{
+    SetICameraRenderSequence(&gCameraRenderSequence);
+}
+
+void UninstallCameraRenderSequence()
+{
+    if (GetICameraRenderSequence() == &gCameraRenderSequence)
+        SetICameraRenderSequence(nullptr);
+}
+
+void CameraRender(Camera& camera, CullResults& results, Pipeform::GlobalShaderState& shaderState, const CameraRenderingParams* params,
+                  uint32_t flags)
+{
+    if (!camera.IsValidToRender() || !results.cullingDone)
+        return;
+    if (camera.IsRendering())
+    {
+        WarningStringObject("Attempting to render from a camera that is currently rendering. Create a copy of the camera "
+                            "(Camera.CopyFrom) if you wish to do this.",
+                            camera.GetInstanceID());
+        return;
+    }
+    GfxDevice& device = GetGfxDevice();
+    if (!device.IsInsideFrame())
+        device.BeginFrame();
+    camera.SetIsRendering(true);
+    camera.UpdateVelocity();
+    if (CameraRegistry* registry = GetCameraRegistryPtr())
+        registry->SetCurrentCamera(&camera);
+    GetCallbackListRegistry().beforeCameraRender.Invoke(camera);
+    if ((flags & kCameraRenderReplacementShader) == 0)
+    {
+        if (GameObject* gameObject = camera.GetGameObjectPtr())
+            gameObject->DispatchMessage(kOnPreRender);
+        if (ICameraScriptEvents* events = GetICameraScriptEvents())
+            events->FireOnPreRender(camera);
+    }
+    const CameraRenderingParams ownParams = params != nullptr ? *params : camera.GetRenderingParams();
+    CameraUpdateDepthTextures(camera, results);
+    CameraSetupRender(camera, shaderState, ownParams, flags | kCameraRenderPrepareImageFilters);
+    CameraDoRender(camera, results, nullptr, nullptr, flags);
+
+    if (IsEnabledForRender(camera, flags) && results.replacementShader == nullptr)
+    {
+        if (CameraRegistry* registry = GetCameraRegistryPtr())
+            registry->InvokeOnRenderObject();
+    }
+    camera.SetCurrentTargetTexture(camera.GetTargetTexture());
+    camera.SetIsRendering(false);
+
+    results.WaitForJobs();
+    if ((flags & kCameraRenderKeepIntermediateRenderers) == 0)
+        camera.GetIntermediateRenderers().ClearFrom(0);
+    camera.CleanupAfterRender();
+}
+
+void CameraSetupRender(Camera& camera, Pipeform::GlobalShaderState& shaderState, const CameraRenderingParams& params, uint32_t flags)
+{
+    const CameraRenderNames& names = GetCameraRenderNames();
+    GfxDevice& device = GetGfxDevice();
+    const bool usingHDR = camera.CalculateUsingHDR();
+    camera.SetUsingHDR(usingHDR);
+    SetKeyword(shaderState.keywords, names.hdrKeyword, usingHDR);
+    SetKeyword(shaderState.keywords, names.gammaKeyword, GetActiveColorSpace() != kLinearColorSpace);
+
+    // Image filters hand the camera their intermediate targets; none are attached to cameras yet,
+    // so a camera that does not composite on screen draws into its own target.
+    const bool forceIntoTexture = camera.GetForceIntoTexture();
+    camera.SetCurrentTargetTexture(nullptr);
+    if (!camera.GetCompositesOnScreen(forceIntoTexture))
+        camera.SetCurrentTargetTexture(camera.GetTargetTexture());
+
+    if ((flags & kCameraRenderSetTargets) != 0)
+    {
+        RenderTexture* current = camera.GetCurrentTargetTexture();
+        if (current != nullptr && !current->IsCreated())
+            current->Create();
+        RenderSurfaceBase* firstColor = nullptr;
+        if (current != nullptr)
+        {
+            RenderTargetSetup setup;
+            setup.colorCount = 1;
+            setup.color[0] = current->GetColorSurface();
+            setup.depth = current->GetDepthSurface();
+            setup.mipLevel = 0;
+            setup.cubeFace = -1;
+            setup.flags = 1;
+            if (setup.color[0] != nullptr)
+                device.SetRenderTargets(setup);
+            firstColor = setup.color[0];
+        }
+        else
+        {
+            RenderTargetSetup setup;
+            setup.colorCount = camera.GetTargetColorBufferCount();
+            for (int i = 0; i < setup.colorCount; ++i)
+                setup.color[i] = camera.GetTargetColorBuffer(i);
+            setup.depth = camera.GetTargetDepthBuffer();
+            if (setup.color[0] != nullptr)
+                device.SetRenderTargets(setup);
+            camera.SetCurrentTargetTexture(camera.GetTargetBufferTexture(0));
+            firstColor = setup.color[0];
+        }
+        const bool onBackBuffer = firstColor != nullptr && firstColor->backBuffer != 0;
+        if (camera.GetTargetDisplay() == 0)
+        {
+            const Rectf rect = onBackBuffer ? camera.GetPixelRect() : camera.GetRenderRectangle();
+            device.SetViewport(AdjustDeviceRectNoOp(device, RectfToRectIntRounded(rect)));
+        }
+    }
+    device.SetProjectionMatrix(params.projection);
+    device.SetViewMatrix(params.worldToCamera);
+    SetCameraShaderInputs(camera, shaderState, params);
+}
+
+void SetCameraShaderInputs(Camera& camera, Pipeform::GlobalShaderState& shaderState, const CameraRenderingParams& params)
+{
+    const CameraRenderNames& names = GetCameraRenderNames();
+    GfxDevice& device = GetGfxDevice();
+    BuiltinParamBlock& block = device.GetBuiltinParamValues();
+    SetGlobalShaderTime(-1.0f);
+    SetBuiltinVectorIfKnown(block, names.worldSpaceCameraPos, Vector4f(params.position.x, params.position.y, params.position.z, 0.0f));
+
+    Matrix4x4f flipZ;
+    flipZ.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
+    const Matrix4x4f worldToCamera = flipZ * params.worldToCamera;
+    Matrix4x4f cameraToWorld;
+    InvertMatrix4x4General3D(worldToCamera, cameraToWorld);
+    SetBuiltinMatrixIfKnown(block, names.worldToCamera, worldToCamera);
+    SetBuiltinMatrixIfKnown(block, names.cameraToWorld, cameraToWorld);
+
+    Matrix4x4f reflection = worldToCamera;
+    reflection[12] = reflection[13] = reflection[14] = 0.0f;
+    Matrix4x4f flipY;
+    flipY.SetScale(Vector3f(1.0f, -1.0f, 1.0f));
+    if (shaderState.properties != nullptr)
+        shaderState.properties->SetMatrix(names.reflection, reflection * flipY);
+    UpdateCameraClipPlanes(device);
+
+    const float nearPlane = camera.GetProjectionNear();
+    const float farPlane = camera.GetProjectionFar();
+    const float inverseFar = farPlane != 0.0f ? 1.0f / farPlane : 1.0f;
+    SetBuiltinVectorIfKnown(block, names.projectionParams,
+                            Vector4f(device.GetInvertProjectionMatrix() ? -1.0f : 1.0f, nearPlane, farPlane, inverseFar));
+
+    const Rectf pixelRect = camera.GetPixelRect();
+    const float w = pixelRect.width;
+    const float h = pixelRect.height;
+    SetBuiltinVectorIfKnown(block, names.screenParams, Vector4f(w, h, 1.0f + 1.0f / w, 1.0f + 1.0f / h));
+
+    const float z = nearPlane != 0.0f ? farPlane / nearPlane : farPlane;
+    SetBuiltinVectorIfKnown(block, names.zBufferParams, Vector4f(1.0f - z, z, (1.0f - z) * inverseFar, z * inverseFar));
+
+    const Matrix4x4f& p = params.projection;
+    const bool orthographic = p[3] == 0.0f && p[7] == 0.0f && p[11] == 0.0f && p[15] == 1.0f;
+    const float size = camera.GetOrthographicSize();
+    SetBuiltinVectorIfKnown(block, names.orthoParams, Vector4f(size * camera.GetAspect(), size, 0.0f, orthographic ? 1.0f : 0.0f));
+
+    Matrix4x4f inverseProjection;
+    InvertMatrix4x4Full(p, inverseProjection);
+    SetBuiltinMatrixIfKnown(block, names.cameraProjection, p);
+    SetBuiltinMatrixIfKnown(block, names.cameraInvProjection, inverseProjection);
+}
+
+void CameraDoRender(Camera& camera, CullResults& results, CameraRenderFunction function, void* userData, uint32_t flags)
+{
+    if (!camera.IsValidToRender())
+        return;
+    if (function != nullptr)
+        function(camera, results, flags, userData);
+    else
+        RunCameraRenderLoop(camera, results.cullingParameters.renderingPath, results, nullptr, false);
+    if ((flags & kCameraRenderReplacementShader) == 0)
+    {
+        if (GameObject* gameObject = camera.GetGameObjectPtr())
+            gameObject->DispatchMessage(kOnPostRender);
+        if (ICameraScriptEvents* events = GetICameraScriptEvents())
+            events->FireOnPostRender(camera);
+    }
+    GetGfxDevice().SetMirroredTransform(false);
+    Shader::FinalizePendingShaders();
+}
+
+uint32_t CameraUpdateDepthTextures(Camera& camera, CullResults& results)
+{
+    const CameraRenderNames& names = GetCameraRenderNames();
+    Pipeform::GlobalShaderState& global = Pipeform::GetGlobalShaderState();
+    global.keywords.Disable(names.softParticlesKeyword);
+    const bool softParticles = !camera.GetOrthographic() && GetQualitySoftParticles();
+    const bool deferred = IsDeferredPath(camera.GetRenderingPath());
+    if (softParticles && deferred)
+        global.keywords.Enable(names.softParticlesKeyword);
+
+    const GraphicsCaps& caps = gGraphicsCaps;
+    uint32_t mode = camera.GetDepthTextureMode();
+    const bool nativeDepthTextures = caps.hasDepthTexture;
+    if (!nativeDepthTextures && deferred)
+        mode |= 1;
+    bool needsShadowDepth = false;
+    const bool replacementWithoutShadows = results.replacementShader != nullptr && results.replacementShader->GetShadowCasterPass() == nullptr;
+    if (!replacementWithoutShadows && !deferred && caps.hasShadowCollectorPass && results.directionalLightsCastShadows != 0)
+    {
+        const Matrix4x4f& projection = camera.GetProjectionMatrix();
+        needsShadowDepth = caps.hasShadows && GetQualityShadowDistance() > 0.0f && projection[2] == 0.0f && projection[6] == 0.0f;
+        if (needsShadowDepth)
+            mode |= 1;
+    }
+    if (nativeDepthTextures && deferred)
+        mode &= ~1u;
+    if (deferred)
+        mode &= ~2u;
+    constexpr int kDepthRenderTextureFormat = 1;
+    if (mode == 0 || !caps.supportsRenderTextureFormat[kDepthRenderTextureFormat] || !camera.IsValidToRender())
+        return 0;
+    if (!caps.hasRenderToTexture)
+        return 0;
+    if ((mode & 1) != 0 && softParticles)
+        global.keywords.Enable(names.softParticlesKeyword);
+    // The textures themselves come from the temporary render-texture pool with the depth drawing
+    // of the visible objects, which cameras do not have yet: the request is reported to the caller.
+    return mode;
+}
+
+Orlen::Material* CameraGetSkyboxMaterial(const Camera& camera)
+{
+    (void)camera; // no skybox component class exists yet: the scene's material is the only source
+    return gSceneSkyboxMaterialQuery != nullptr ? gSceneSkyboxMaterialQuery() : nullptr;
+}
+
+void CameraRenderSkybox(Camera& camera)
+{
+    if (camera.GetClearFlags() != kCameraClearSkybox)
+        return;
+    if (Orlen::Material* material = CameraGetSkyboxMaterial(camera))
+        RenderSkybox(material, camera);
+}
+
+void CameraClearWithSkybox(bool clearDepth, Camera* camera)
+{
+    if (camera == nullptr)
+        return;
+    Orlen::Material* material = CameraGetSkyboxMaterial(*camera);
+    if (material == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f projection;
+    camera->GetSkyboxProjectionMatrix(projection, camera->GetNearClipPlane());
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(camera->GetWorldToCameraMatrix());
+    UpdateCameraClipPlanes(device);
+    if (clearDepth)
+        device.Clear(2 | 4, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
+    RenderSkybox(material, *camera);
+}

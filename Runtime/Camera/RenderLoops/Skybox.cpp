@@ -1,0 +1,373 @@
+#include "Runtime/Camera/RenderLoops/Skybox.h"
+#include <array>
+#include <cmath>
+#include <vector>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Core/Foundation/Math/Vector3.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Meshes/VertexFormat.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+
+namespace
+{
+constexpr uint32_t kSkyboxWhite = 0xFFFFFFFFu;
+
+struct SkyboxCubeVertex
+{
+    Vector3f position;
+    uint32_t color;
+    float uv[2];
+};
+static_assert(sizeof(SkyboxCubeVertex) == kSkyboxCubeStride);
+
+struct SkyboxSphereVertex
+{
+    Vector3f position;
+    uint32_t color;
+    Vector3f uv;
+};
+static_assert(sizeof(SkyboxSphereVertex) == kSkyboxSphereStride);
+
+struct SkyboxBuffers
+{
+    VertexBuffer* cube = nullptr;
+    VertexBuffer* sphere = nullptr;
+    int sphereVertexCount = 0;
+    VertexFormat* cubeFormat = nullptr;
+    VertexFormat* sphereFormat = nullptr;
+};
+SkyboxBuffers gSkyboxBuffers;
+SkyboxMainLightQuery gSkyboxMainLightQuery = nullptr;
+
+// Each face from its upper-left, upper-right, lower-right and lower-left corners.
+const float kSkyboxFaceCorners[6][4][3] = {
+    {{-1, 1, 1}, {1, 1, 1}, {1, -1, 1}, {-1, -1, 1}},
+    {{1, 1, -1}, {-1, 1, -1}, {-1, -1, -1}, {1, -1, -1}},
+    {{1, 1, 1}, {1, 1, -1}, {1, -1, -1}, {1, -1, 1}},
+    {{-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}, {-1, -1, -1}},
+    {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}},
+    {{-1, -1, 1}, {1, -1, 1}, {1, -1, -1}, {-1, -1, -1}},
+};
+
+const std::vector<SkyboxCubeVertex>& SkyboxCubeVertices()
+{
+    static const std::vector<SkyboxCubeVertex> vertices = [] {
+        // Two triangles per face: upper-left, upper-right, lower-right; upper-left, lower-right, lower-left.
+        const int cornerOrder[6] = {0, 1, 2, 0, 2, 3};
+        const float uvs[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        std::vector<SkyboxCubeVertex> out;
+        out.reserve(kSkyboxCubeVertexCount);
+        for (const auto& face : kSkyboxFaceCorners)
+        {
+            for (int corner : cornerOrder)
+            {
+                SkyboxCubeVertex v;
+                v.position = Vector3f(face[corner][0], face[corner][1], face[corner][2]);
+                v.color = kSkyboxWhite;
+                v.uv[0] = uvs[corner][0];
+                v.uv[1] = uvs[corner][1];
+                out.push_back(v);
+            }
+        }
+        return out;
+    }();
+    return vertices;
+}
+
+using SkyboxTriangle = std::array<Vector3f, 3>;
+
+Vector3f SkyboxMidpoint(const Vector3f& a, const Vector3f& b)
+{
+    return Normalize((a + b) * 0.5f);
+}
+
+// The octahedron subdivided three times, then twice refined near the horizon.
+std::vector<SkyboxTriangle> BuildSkyboxSphereTriangles()
+{
+    const Vector3f top(0, 1, 0), bottom(0, -1, 0), px(1, 0, 0), nx(-1, 0, 0), pz(0, 0, 1), nz(0, 0, -1);
+    std::vector<SkyboxTriangle> triangles = {
+        {top, nz, px}, {top, px, pz}, {top, pz, nx}, {top, nx, nz},
+        {bottom, px, nz}, {bottom, pz, px}, {bottom, nx, pz}, {bottom, nz, nx},
+    };
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        std::vector<SkyboxTriangle> next;
+        next.reserve(triangles.size() * 4);
+        for (const SkyboxTriangle& t : triangles)
+        {
+            const Vector3f ab = SkyboxMidpoint(t[0], t[1]);
+            const Vector3f bc = SkyboxMidpoint(t[1], t[2]);
+            const Vector3f ac = SkyboxMidpoint(t[0], t[2]);
+            next.push_back({t[0], ab, ac});
+            next.push_back({ab, t[1], bc});
+            next.push_back({bc, ac, ab});
+            next.push_back({t[2], ac, bc});
+        }
+        triangles.swap(next);
+    }
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const float threshold = std::pow(0.5f, float(pass + 1));
+        std::vector<SkyboxTriangle> next;
+        next.reserve(triangles.size() * 3);
+        for (const SkyboxTriangle& t : triangles)
+        {
+            if (std::fabs(t[0].y) > threshold || std::fabs(t[1].y) > threshold || std::fabs(t[2].y) > threshold)
+            {
+                next.push_back(t);
+                continue;
+            }
+            // The vertex opposite the edge whose ends differ least in height (ties: the later edge).
+            int q = 0;
+            float smallest = 0.0f;
+            for (int i = 0; i < 3; ++i)
+            {
+                const Vector3f& e0 = t[(i + 1) % 3];
+                const Vector3f& e1 = t[(i + 2) % 3];
+                const float difference = std::fabs(e0.y - e1.y);
+                if (i == 0 || difference <= smallest)
+                {
+                    smallest = difference;
+                    q = i;
+                }
+            }
+            const Vector3f& vq = t[q];
+            const Vector3f& vs = t[(q + 1) % 3];
+            const Vector3f& vp = t[(q + 2) % 3];
+            const Vector3f qs = SkyboxMidpoint(vq, vs);
+            const Vector3f qp = SkyboxMidpoint(vq, vp);
+            next.push_back({vq, qs, qp});
+            // The quad (qs, s, p, qp) along its shorter diagonal.
+            if (Magnitude(qp - vs) > Magnitude(qs - vp))
+            {
+                next.push_back({qs, vs, vp});
+                next.push_back({qs, vp, qp});
+            }
+            else
+            {
+                next.push_back({qs, vs, qp});
+                next.push_back({vs, vp, qp});
+            }
+        }
+        triangles.swap(next);
+    }
+    return triangles;
+}
+
+const std::vector<SkyboxSphereVertex>& SkyboxSphereVertices()
+{
+    static const std::vector<SkyboxSphereVertex> vertices = [] {
+        std::vector<SkyboxSphereVertex> out;
+        for (const SkyboxTriangle& t : BuildSkyboxSphereTriangles())
+        {
+            for (const Vector3f& p : t)
+                out.push_back({p, kSkyboxWhite, p});
+        }
+        return out;
+    }();
+    return vertices;
+}
+
+VertexFormat* SkyboxVertexFormat(int uvDimension)
+{
+    ChannelInfo channels[kShaderChannelCount] = {};
+    channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    channels[kShaderChannelColor] = {0, 12, kChannelFormatColor, 4};
+    channels[kShaderChannelTexCoord0] = {0, 16, kChannelFormatFloat, static_cast<uint8_t>(uvDimension)};
+    return GetMeshVertexFormatManager().GetVertexFormat(channels);
+}
+
+VertexBuffer* UploadSkyboxBuffer(GfxDevice& device, const void* data, size_t size)
+{
+    VertexBuffer* buffer = device.CreateVertexBuffer();
+    if (buffer != nullptr)
+        device.UpdateVertexBuffer(buffer, 0, 0, size, data, 0);
+    return buffer;
+}
+
+void EnsureSkyboxCube(GfxDevice& device)
+{
+    if (gSkyboxBuffers.cube != nullptr)
+        return;
+    const std::vector<SkyboxCubeVertex>& vertices = SkyboxCubeVertices();
+    gSkyboxBuffers.cube = UploadSkyboxBuffer(device, vertices.data(), vertices.size() * sizeof(SkyboxCubeVertex));
+    gSkyboxBuffers.cubeFormat = SkyboxVertexFormat(2);
+}
+
+void EnsureSkyboxSphere(GfxDevice& device)
+{
+    if (gSkyboxBuffers.sphere != nullptr)
+        return;
+    const std::vector<SkyboxSphereVertex>& vertices = SkyboxSphereVertices();
+    gSkyboxBuffers.sphere = UploadSkyboxBuffer(device, vertices.data(), vertices.size() * sizeof(SkyboxSphereVertex));
+    gSkyboxBuffers.sphereVertexCount = static_cast<int>(vertices.size());
+    gSkyboxBuffers.sphereFormat = SkyboxVertexFormat(3);
+}
+
+void DrawSkyboxVertices(GfxDevice& device, VertexBuffer* buffer, uint32_t stride, VertexFormat* format, const ChannelBindingMap* channels,
+                        int firstVertex, int vertexCount)
+{
+    if (buffer == nullptr || format == nullptr)
+        return;
+    VertexStreamSource stream;
+    stream.buffer = buffer;
+    stream.stride = stride;
+    DrawBuffersRange range;
+    range.topology = kPrimitiveTriangles;
+    range.firstVertex = firstVertex;
+    range.vertexCount = vertexCount;
+    VertexDeclaration* declaration = format->GetVertexDeclaration(channels->GetChannelMask(), nullptr);
+    device.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, channels);
+}
+
+Pipeform::SubShader* ActiveSkyboxSubShader(Orlen::Material* material)
+{
+    Shader* shader = material->GetShader();
+    Pipeform::ParsedShader* parsed = shader != nullptr ? shader->GetParsedShader() : nullptr;
+    if (parsed == nullptr || parsed->activeSubShader < 0 || size_t(parsed->activeSubShader) >= parsed->subShaders.size())
+        return nullptr;
+    return parsed->subShaders[size_t(parsed->activeSubShader)];
+}
+
+int SkyboxBuiltinVector(const char* name)
+{
+    int id = -1;
+    FindBuiltinVector(name, &id);
+    return id;
+}
+} // namespace
+
+void SetSkyboxMainLightQuery(SkyboxMainLightQuery query)
+{
+    gSkyboxMainLightQuery = query;
+}
+
+const float* GetSkyboxCubeVertexData()
+{
+    return &SkyboxCubeVertices()[0].position.x;
+}
+
+int GetSkyboxSphereVertexCount()
+{
+    return static_cast<int>(SkyboxSphereVertices().size());
+}
+
+const float* GetSkyboxSphereVertexData()
+{
+    return &SkyboxSphereVertices()[0].position.x;
+}
+
+void SetupSkyboxLighting(GfxDevice& device)
+{
+    SkyboxMainLight light;
+    if (gSkyboxMainLightQuery != nullptr && !gSkyboxMainLightQuery(light))
+        light = SkyboxMainLight();
+    BuiltinParamBlock& block = device.GetBuiltinParamValues();
+    static const int lightPosition = SkyboxBuiltinVector("_WorldSpaceLightPos0");
+    static const int lightColor = SkyboxBuiltinVector("_LightColor0");
+    if (lightPosition >= 0)
+        block.GetVector(lightPosition) = Vector4f(-light.direction[0], -light.direction[1], -light.direction[2], 0.0f);
+    if (lightColor >= 0)
+        block.GetVector(lightColor) = Vector4f(light.color[0], light.color[1], light.color[2], light.color[3]);
+    // No per-object lights, and no ambient: the sky is its own light.
+    static const char* const kHarmonics[] = {"orlen_SHAr", "orlen_SHAg", "orlen_SHAb", "orlen_SHBr", "orlen_SHBg", "orlen_SHBb", "orlen_SHC"};
+    for (const char* name : kHarmonics)
+    {
+        const int id = SkyboxBuiltinVector(name);
+        if (id >= 0)
+            block.GetVector(id) = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+}
+
+void DrawSkyboxFace(Orlen::Material* material, int face)
+{
+    Pipeform::SubShader* subShader = ActiveSkyboxSubShader(material);
+    if (subShader == nullptr || face < 0 || size_t(face) >= subShader->passes.size())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    EnsureSkyboxCube(device);
+    const ChannelBindingMap* channels = material->SetPass(face);
+    if (channels == nullptr)
+        return;
+    DrawSkyboxVertices(device, gSkyboxBuffers.cube, kSkyboxCubeStride, gSkyboxBuffers.cubeFormat, channels, face * 6, 6);
+}
+
+void DrawSkyboxSphere(Orlen::Material* material)
+{
+    Pipeform::SubShader* subShader = ActiveSkyboxSubShader(material);
+    if (subShader == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    EnsureSkyboxSphere(device);
+    for (size_t i = 0; i < subShader->passes.size(); ++i)
+    {
+        const Pipeform::Pass* pass = subShader->passes[i];
+        // Grab passes read the screen: they have nothing to draw over the sphere.
+        if (pass == nullptr || pass->kind == Pipeform::Pass::kGrab)
+            continue;
+        const ChannelBindingMap* channels = material->SetPass(int(i));
+        if (channels == nullptr)
+            continue;
+        DrawSkyboxVertices(device, gSkyboxBuffers.sphere, kSkyboxSphereStride, gSkyboxBuffers.sphereFormat, channels, 0,
+                           gSkyboxBuffers.sphereVertexCount);
+    }
+}
+
+void ReleaseSkyboxBuffers()
+{
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device == nullptr)
+        return;
+    if (gSkyboxBuffers.cube != nullptr)
+        device->DeleteVertexBuffer(gSkyboxBuffers.cube);
+    if (gSkyboxBuffers.sphere != nullptr)
+        device->DeleteVertexBuffer(gSkyboxBuffers.sphere);
+    gSkyboxBuffers.cube = nullptr;
+    gSkyboxBuffers.sphere = nullptr;
+    gSkyboxBuffers.sphereVertexCount = 0;
+}
+
+void RenderSkybox(Orlen::Material* material, Camera& camera)
+{
+    if (material == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    SavedDeviceMatrices savedMatrices(device);
+    const Vector3f position = camera.GetPosition();
+    const float nearPlane = camera.GetNearClipPlane() * 0.01f;
+    const float scale = camera.GetFarClipPlane() * 10.0f;
+    Matrix4x4f world;
+    world.SetTranslate(position);
+    Matrix4x4f scaling;
+    scaling.SetScale(Vector3f(scale, scale, scale));
+    device.SetWorldMatrix(world * scaling);
+
+    Matrix4x4f projection;
+    if (camera.GetOrthographic())
+        projection = Matrix4x4f();
+    else
+        camera.CalculateProjectionMatrix(projection, nearPlane, camera.GetFarClipPlane());
+    // An infinite far plane: the sky is never clipped, however far it is drawn.
+    projection.Get(2, 2) = -0.999999f;
+    projection.Get(2, 3) = nearPlane * -1.999999f;
+    projection.Get(3, 2) = -1.0f;
+    device.SetProjectionMatrix(projection);
+
+    SetupSkyboxLighting(device);
+    Pipeform::SubShader* subShader = ActiveSkyboxSubShader(material);
+    if (material->GetPassCount() == 6 && subShader != nullptr)
+    {
+        for (int face = 0; face < 6; ++face)
+            DrawSkyboxFace(material, face);
+    }
+    else
+    {
+        DrawSkyboxSphere(material);
+    }
+}

@@ -1,0 +1,112 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/RenderLoops/CameraRender.h"
+#include "Runtime/Core/Foundation/Jobs/JobQueue.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Testing/ObjectModel/SceneBuilder.h"
+
+// A recording device that also keeps the vertex ranges of every draw.
+class DrawRangeRecordingDevice : public RecordingGfxDevice
+{
+public:
+    DrawRangeRecordingDevice() : RecordingGfxDevice(kGfxRendererNull, 1024, 768) {}
+    void DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount, const DrawBuffersRange* ranges,
+                     int rangeCount, VertexDeclaration* declaration, const ChannelBindingMap* channels) override
+    {
+        for (int i = 0; i < rangeCount; ++i)
+            drawRanges.push_back(ranges[i]);
+        drawStrides.push_back(streamCount > 0 ? streams[0].stride : 0);
+        RecordingGfxDevice::DrawBuffers(indexBuffer, streams, streamCount, ranges, rangeCount, declaration, channels);
+    }
+    std::vector<DrawBuffersRange> drawRanges;
+    std::vector<uint32_t> drawStrides;
+};
+
+// A program text every stage accepts on the null device.
+inline std::string RenderLoopsTestPass()
+{
+    return "Pass { Program \"vp\" { SubProgram { \"!!GLESvp\" } } Program \"fp\" { SubProgram { \"!!GLESfp\" } } }";
+}
+
+// The recording device as the current one, the camera registry with the full sequence installed,
+// a dispatch table for cameras, and shaders and materials made from text.
+class CameraRenderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gGraphicsCaps.ResetToDefaults();
+        gGraphicsCaps.hasRenderToTexture = true;
+        // The scene cull runs its blocks as jobs.
+        CreateWorkerPool();
+        m_PreviousDevice = GetGfxDeviceUnchecked();
+        SetGfxDevice(&m_Device);
+        CreateCameraRegistry();
+        SceneTestEnvironment::BuildDispatchTable({}, &Camera::InitializeClass);
+        InstallCameraRenderSequence();
+        m_ErrorShader = MakeShader("Shader \"Hidden/InternalErrorShader\" { SubShader { " + RenderLoopsTestPass() + " } }");
+        Shader::SetErrorShader(m_ErrorShader);
+        Shader::FinalizePendingShaders();
+    }
+    void TearDown() override
+    {
+        SetSceneSkyboxMaterialQuery(nullptr);
+        UninstallCameraRenderSequence();
+        m_Scene.reset();
+        Shader::FinalizePendingShaders();
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DestroyObject(*it);
+        m_Objects.clear();
+        Shader::DeleteErrorShaderData();
+        Shader::SetErrorShader(nullptr);
+        SceneTestEnvironment::DestroyDispatchTable();
+        DestroyCameraRegistry();
+        SetGfxDevice(m_PreviousDevice);
+        DestroyWorkerPool();
+        gGraphicsCaps.ResetToDefaults();
+    }
+    Camera& MakeCamera(const char* name, float depth = 0.0f)
+    {
+        GameObject& gameObject = m_Scene->Create(name);
+        LabelledString error;
+        Camera* camera = static_cast<Camera*>(AddComponentWithRequirements(gameObject, kClassCamera, nullptr, &error));
+        camera->SetDepth(depth);
+        SceneBuilder::Activate(gameObject);
+        return *camera;
+    }
+    Shader* MakeShader(const std::string& text)
+    {
+        Shader* shader = static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, kMemShader, kCreateObjectDefault));
+        m_Objects.push_back(shader);
+        shader->SetTextAndParse(text);
+        return shader;
+    }
+    // A material whose shader has one sub-shader of passCount plain passes.
+    Orlen::Material* MakeMaterialWithPasses(int passCount)
+    {
+        std::string passes;
+        for (int i = 0; i < passCount; ++i)
+            passes += RenderLoopsTestPass() + " ";
+        Shader* shader = MakeShader("Shader \"Test/Passes" + std::to_string(passCount) + "\" { SubShader { " + passes + "} }");
+        Orlen::Material* material = Orlen::Material::CreateMaterial(shader, 0);
+        m_Objects.push_back(material);
+        return material;
+    }
+
+    DrawRangeRecordingDevice m_Device;
+    std::unique_ptr<SceneBuilder> m_Scene = std::make_unique<SceneBuilder>();
+    GfxDevice* m_PreviousDevice = nullptr;
+    Shader* m_ErrorShader = nullptr;
+    std::vector<Object*> m_Objects;
+};
