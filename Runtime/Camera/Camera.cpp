@@ -109,7 +109,18 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mo
     InitializeTargetBuffersFromDevice();
 }
 
-Camera::~Camera() = default;
+Camera::~Camera()
+{
+    SetRenderLoop(nullptr, nullptr);
+}
+
+void Camera::SetRenderLoop(RenderLoop* loop, RenderLoopDestroyer destroyer)
+{
+    if (m_RenderLoop != nullptr && m_RenderLoopDestroyer != nullptr && m_RenderLoop != loop)
+        m_RenderLoopDestroyer(m_RenderLoop);
+    m_RenderLoop = loop;
+    m_RenderLoopDestroyer = destroyer;
+}
 
 void Camera::InitializeTargetBuffersFromDevice()
 {

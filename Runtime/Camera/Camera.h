@@ -105,6 +105,11 @@ public:
 void SetICameraRenderSequence(ICameraRenderSequence* sequence);
 ICameraRenderSequence* GetICameraRenderSequence();
 
+// The render loop a camera owns lives in the render-loops library above: it is made on the first
+// render and handed to the camera with the function that frees it when the camera goes.
+struct RenderLoop;
+using RenderLoopDestroyer = void (*)(RenderLoop* loop);
+
 // The project's default rendering path (for cameras whose own is -1), answered by the player
 // settings above; without one the default is forward.
 using PlayerRenderingPathQuery = int (*)();
@@ -294,6 +299,9 @@ public:
     void CleanupAfterRender();
     // Renderers drawn by this camera only; emptied after each of its renders.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+    RenderLoop* GetRenderLoop() const { return m_RenderLoop; }
+    // Takes ownership; a loop the camera already holds is freed first.
+    void SetRenderLoop(RenderLoop* loop, RenderLoopDestroyer destroyer);
 
 protected:
     void EnterManagerLists() override;
@@ -354,6 +362,8 @@ private:
     bool m_IsCulling = false;
     bool m_ClearStencilAfterLightingPass = false;
     IntermediateRenderers m_IntermediateRenderers;
+    RenderLoop* m_RenderLoop = nullptr;
+    RenderLoopDestroyer m_RenderLoopDestroyer = nullptr;
     float m_StereoSeparation = 0.022f;
     float m_StereoConvergence = 10.0f;
     bool m_StereoMirrorMode = false;

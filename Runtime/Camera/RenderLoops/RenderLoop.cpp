@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ObjectLighting.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
@@ -12,7 +13,6 @@
 
 namespace
 {
-RenderLoopSkyboxStep s_RenderLoopSkyboxStep = nullptr;
 RenderLoopTemporaryRelease s_RenderLoopTemporaryRelease = nullptr;
 
 // The queue of a slot: the material's own when set, else the replacement sub-shader's (the
@@ -92,6 +92,13 @@ RenderLoop* CreateRenderLoop(Camera& camera) { return new RenderLoop(camera); }
 
 void DeleteRenderLoop(RenderLoop* loop) { delete loop; }
 
+RenderLoop& GetCameraRenderLoop(Camera& camera)
+{
+    if (camera.GetRenderLoop() == nullptr)
+        camera.SetRenderLoop(CreateRenderLoop(camera), &DeleteRenderLoop);
+    return *camera.GetRenderLoop();
+}
+
 void BuildRenderObjectLists(RenderLoop& loop, CullResults& results, const RenderLoopReplacement& replacement)
 {
     const Matrix4x4f& view = loop.worldToCameraMatrix;
@@ -146,9 +153,11 @@ void BuildRenderObjectLists(RenderLoop& loop, CullResults& results, const Render
     }
 }
 
-void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, void* shadowCache, bool suppressCustomRenderers,
-                  const RenderLoopReplacement& replacement)
+void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, void* shadowCache, bool suppressCustomRenderers)
 {
+    RenderLoopReplacement replacement;
+    replacement.shader = results.replacementShader;
+    replacement.tagID = results.replacementTagID;
     loop.cullResults = &results;
     loop.shadowCullData = nullptr;
     loop.shadowCache = shadowCache;
@@ -167,8 +176,7 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, voi
     (void)renderingPath;
     DoForwardLoop(loop, loop.opaqueObjects, true, false, results.visibleLights, true);
 
-    if (s_RenderLoopSkyboxStep != nullptr)
-        s_RenderLoopSkyboxStep(*loop.camera);
+    CameraRenderSkybox(*loop.camera);
 
     loop.queueStart = kTransparentQueueStart;
     loop.queueEnd = kTransparentQueueEnd;
@@ -178,7 +186,5 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, voi
     loop.shadowCullData = nullptr;
     loop.shadowCache = nullptr;
 }
-
-void SetRenderLoopSkyboxStep(RenderLoopSkyboxStep step) { s_RenderLoopSkyboxStep = step; }
 
 void SetRenderLoopTemporaryRelease(RenderLoopTemporaryRelease release) { s_RenderLoopTemporaryRelease = release; }

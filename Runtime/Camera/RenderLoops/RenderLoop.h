@@ -57,6 +57,8 @@ struct RenderLoop
 
 RenderLoop* CreateRenderLoop(Camera& camera);
 void DeleteRenderLoop(RenderLoop* loop);
+// The camera's own loop, made on first use and freed with the camera.
+RenderLoop& GetCameraRenderLoop(Camera& camera);
 
 // The replacement shader and tag of a cull (from the camera); null shader: none.
 struct RenderLoopReplacement
@@ -68,15 +70,12 @@ struct RenderLoopReplacement
 // Fills the loop's two lists from the visible nodes, one entry per drawn material slot, in node order.
 void BuildRenderObjectLists(RenderLoop& loop, CullResults& results, const RenderLoopReplacement& replacement);
 
-// Builds the lists and runs the path's loops: the opaque loop, the skybox, the transparent loop.
-// Deferred and light pre-pass paths draw through the forward loop here; the vertex-lit path through
-// the forward loop's vertex-lit passes.
-void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, void* shadowCache, bool suppressCustomRenderers,
-                  const RenderLoopReplacement& replacement = RenderLoopReplacement());
+// Builds the lists (with the cull's replacement shader) and runs the path's loops: the opaque
+// loop, the skybox, the transparent loop. Deferred and light pre-pass paths draw through the
+// forward loop here; the vertex-lit path through the forward loop's vertex-lit passes.
+void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, void* shadowCache, bool suppressCustomRenderers);
 
-// Steps of a camera render that other code supplies: the skybox drawing and the return of temporary
-// textures to their pool. Missing ones are skipped.
-using RenderLoopSkyboxStep = void (*)(Camera& camera);
-void SetRenderLoopSkyboxStep(RenderLoopSkyboxStep step);
+// The return of a temporary texture to its pool, installed by the pool's owner; without it the
+// slots are only cleared.
 using RenderLoopTemporaryRelease = void (*)(RenderTexture* texture);
 void SetRenderLoopTemporaryRelease(RenderLoopTemporaryRelease release);
