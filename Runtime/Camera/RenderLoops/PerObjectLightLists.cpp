@@ -6,10 +6,10 @@
 #include "Runtime/Core/Foundation/Math/Plane.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Renderers/CullingGeometry.h"
+#include "Runtime/Lighting/Light.h"
 
 namespace
 {
-PerObjectLightQueries s_PerObjectLightQueries;
 DeferredLightListNeed s_DeferredLightListNeed = nullptr;
 LightmapDataFlagsQuery s_LightmapDataFlagsQuery = nullptr;
 
@@ -17,10 +17,7 @@ constexpr int kMaxLightListBlocks = 16;
 constexpr int kDirectionalLightType = 1;
 constexpr int kSpotLightType = 0;
 
-int LightShadowType(const VisibleLight& light)
-{
-    return s_PerObjectLightQueries.getShadowType != nullptr ? s_PerObjectLightQueries.getShadowType(light.light) : 0;
-}
+int VisibleLightShadowType(const VisibleLight& light) { return light.light != nullptr ? light.light->GetShadows().m_Type : 0; }
 
 struct ForwardLightsBlockData
 {
@@ -147,8 +144,6 @@ void CompleteForwardLights(void* userData)
 }
 } // namespace
 
-void SetPerObjectLightQueries(const PerObjectLightQueries& queries) { s_PerObjectLightQueries = queries; }
-
 void SetDeferredLightListNeed(DeferredLightListNeed need) { s_DeferredLightListNeed = need; }
 
 void SetLightmapDataFlagsQuery(LightmapDataFlagsQuery query) { s_LightmapDataFlagsQuery = query; }
@@ -214,11 +209,9 @@ JobGroupHandle ScheduleForwardLightsJob(JobGroupHandle& handle, int renderingPat
     for (int l = 0; l < lightCount; ++l)
     {
         const Light* light = results.visibleLights[static_cast<size_t>(l)].light;
-        data->lightMatrices[static_cast<size_t>(l)] =
-            s_PerObjectLightQueries.getWorldToLocalMatrix != nullptr ? s_PerObjectLightQueries.getWorldToLocalMatrix(light) : Matrix4x4f();
-        data->spotCotangents[static_cast<size_t>(l)] =
-            s_PerObjectLightQueries.getSpotCotangent != nullptr ? s_PerObjectLightQueries.getSpotCotangent(light) : 1.0f;
-        data->shadowTypes[static_cast<size_t>(l)] = LightShadowType(results.visibleLights[static_cast<size_t>(l)]);
+        data->lightMatrices[static_cast<size_t>(l)] = light != nullptr ? light->GetWorldToLightMatrix() : Matrix4x4f();
+        data->spotCotangents[static_cast<size_t>(l)] = light != nullptr ? light->GetSpotCotangent() : 1.0f;
+        data->shadowTypes[static_cast<size_t>(l)] = VisibleLightShadowType(results.visibleLights[static_cast<size_t>(l)]);
     }
 
     if (!WorkerPoolExists())

@@ -8,16 +8,6 @@ struct CullResults;
 struct VisibleLight;
 struct VisibleNode;
 
-// What the light lists read of a light beyond its VisibleLight: the lighting library installs it.
-// Without it no light has shadows, a light's space is the world's and spot cones are 90 degrees.
-struct PerObjectLightQueries
-{
-    int (*getShadowType)(const Light* light) = nullptr;
-    Matrix4x4f (*getWorldToLocalMatrix)(const Light* light) = nullptr;
-    float (*getSpotCotangent)(const Light* light) = nullptr;
-};
-void SetPerObjectLightQueries(const PerObjectLightQueries& queries);
-
 // Whether a visible node needs a list for a deferred path: lit by the deferred passes unless a
 // material is transparent or lacks the path's pass. The deferred paths install it with their loops;
 // without it every node needs a list.

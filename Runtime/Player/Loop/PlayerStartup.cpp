@@ -3,6 +3,7 @@
 #include <string>
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Camera/CullingGroups/CullingGroup.h"
+#include "Runtime/Lighting/LightClasses.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -166,6 +167,7 @@ void RegisterPlayerClassCallbacks()
     RegisterClassCallbacks_ScriptMapper();
     RegisterTextureClassCallbacks();
     RegisterCameraClassCallbacks();
+    RegisterLightClassCallbacks();
 }
 
 void PlayerInitRuntime()

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Lighting/LightClasses.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
@@ -16,6 +17,7 @@ void EnsureRenderLoopsTestEnvironment()
     RegisterClassCallbacks_Shader();
     RegisterClassCallbacks_ScriptMapper();
     RegisterCameraClassCallbacks();
+    RegisterLightClassCallbacks();
     EnsurePersistenceTestEnvironment();
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/Lighting/LightClasses.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Files/Bundles/AssetBundle.h"
 #include "Runtime/Files/Resources/ResourceManager.h"
@@ -27,6 +28,7 @@ void EnsureScriptBindingsTestLevel()
     RegisterPrimitiveComponentClassCallbacks();
     RegisterTextureClassCallbacks();
     RegisterCameraClassCallbacks();
+    RegisterLightClassCallbacks();
     RegisterClassCallbacks_Shader();
     RegisterClassCallbacks_Material();
     RegisterClassCallbacks_ScriptMapper();

@@ -135,7 +135,8 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassTexture2D, "OrlenTextures"}, {kClassCubemap, "OrlenTextures"}, {kClassTexture3D, "OrlenTextures"},
         {kClassRenderTexture, "OrlenTextures"}, {kClassWebCamTexture, "OrlenTextures"},
         {kClassMesh, "OrlenMeshes"}, {kClassRenderer, "OrlenRenderers"},
-        {kClassCamera, "OrlenCameras"}, {kClassGraphicsSettings, "OrlenCameras"}, {kClassQualitySettings, "OrlenCameras"}};
+        {kClassCamera, "OrlenCameras"}, {kClassGraphicsSettings, "OrlenCameras"}, {kClassQualitySettings, "OrlenCameras"},
+        {kClassLight, "OrlenLighting"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);

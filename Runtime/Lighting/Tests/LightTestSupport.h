@@ -1,0 +1,83 @@
+#pragma once
+#include <memory>
+#include <gtest/gtest.h>
+#include "Runtime/Core/Foundation/Color/ColorSpace.h"
+#include "Runtime/Core/Foundation/Math/Quaternion.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Lighting/ActiveLightList.h"
+#include "Runtime/Lighting/FlareManager.h"
+#include "Runtime/Lighting/HaloManager.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightSceneInputs.h"
+#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Testing/ObjectModel/SceneBuilder.h"
+
+// The colour space the player settings would report, for as long as it lives.
+class LightColorSpaceOverride : public IEffectiveColorSpace
+{
+public:
+    explicit LightColorSpaceOverride(int value) : m_Space(value) { SetIEffectiveColorSpace(this); }
+    ~LightColorSpaceOverride() override { SetIEffectiveColorSpace(nullptr); }
+    int GetEffectiveColorSpace() override { return m_Space; }
+
+private:
+    int m_Space;
+};
+
+// A recording device of 640 × 480 as the current device, the active-light list, a dispatch table
+// that tells lights of transform changes, and lights on game objects of one scene builder.
+class LightTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_PreviousDevice = GetGfxDeviceUnchecked();
+        m_Device = std::make_unique<RecordingGfxDevice>(kGfxRendererNull, 640, 480);
+        SetGfxDevice(m_Device.get());
+        InitializeActiveLightList();
+        SceneTestEnvironment::BuildDispatchTable({}, &Light::InitializeClass);
+        Pipeform::GetGlobalShaderState().keywords.Reset();
+    }
+    void TearDown() override
+    {
+        m_Scene.reset();
+        SceneTestEnvironment::DestroyDispatchTable();
+        CleanupActiveLightList();
+        DestroyHaloManager();
+        DestroyFlareManager();
+        SetLightSceneInputsQuery(nullptr);
+        Pipeform::GetGlobalShaderState().keywords.Reset();
+        SetGfxDevice(m_PreviousDevice);
+        m_Device.reset();
+    }
+    // An active game object with a transform and a light (reset as lights made from code are).
+    Light& MakeLight(const char* name, int type = kLightPoint, const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f),
+                     const Quaternionf& rotation = Quaternionf::identity, bool active = true)
+    {
+        GameObject& gameObject = m_Scene->Create(name, nullptr, active);
+        SceneBuilder::TransformOf(gameObject).SetPosition(position);
+        SceneBuilder::TransformOf(gameObject).SetRotation(rotation);
+        LabelledString error;
+        Light* light = static_cast<Light*>(AddComponentWithRequirements(gameObject, kClassLight, nullptr, &error));
+        light->SetType(type);
+        if (active)
+            SceneBuilder::Activate(gameObject);
+        light->AwakeAfterLoad(kAwakeCreatedFromCode);
+        return *light;
+    }
+    static std::vector<Light*> ListedLights()
+    {
+        std::vector<Light*> out;
+        for (Light& light : *GetActiveLightList())
+            out.push_back(&light);
+        return out;
+    }
+    BuiltinParamBlock& Params() { return m_Device->GetBuiltinParamValues(); }
+
+    std::unique_ptr<RecordingGfxDevice> m_Device;
+    std::unique_ptr<SceneBuilder> m_Scene = std::make_unique<SceneBuilder>();
+    GfxDevice* m_PreviousDevice = nullptr;
+};
