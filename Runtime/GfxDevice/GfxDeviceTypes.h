@@ -109,8 +109,12 @@ struct RenderTargetSetup
     int32_t colorCount = 0;
     int32_t mipLevel = 0;
     int32_t cubeFace = -1; // -1 none
+    // The first colour surface's actions (what devices with one action per bind read) and each
+    // surface's own.
     int32_t colorLoadAction = 0;
     int32_t colorStoreAction = 0;
+    uint8_t colorLoadActions[kMaxSupportedRenderTargets] = {};
+    uint8_t colorStoreActions[kMaxSupportedRenderTargets] = {};
     int32_t depthLoadAction = 0;
     int32_t depthStoreAction = 0;
     uint32_t flags = 0;

@@ -187,6 +187,13 @@ public:
 
     // Users.
     void AddUser(MeshUserNode& node) { node.InsertBefore(m_Users); }
+    // Links the node first in the list of users (nothing when it already is first).
+    void AddUserAtFront(MeshUserNode& node)
+    {
+        if (m_Users.next != &node)
+            node.InsertBefore(*m_Users.next);
+    }
+    MeshUserNode* GetFirstUser() { return m_Users.next != &m_Users ? m_Users.next : nullptr; }
     void AddIntermediateUser(MeshIntermediateNode& node) { node.InsertBefore(m_IntermediateUsers); }
     bool HasUsers() const { return m_Users.next != &m_Users; }
 

@@ -18,7 +18,8 @@ int DefaultStreamSlotOf(int channel)
 }
 } // namespace
 
-VertexFormat::VertexFormat(int32_t id, const VertexChannelLayout& layout) : m_ID(id), m_Layout(layout)
+VertexFormat::VertexFormat(int32_t id, const VertexChannelLayout& layout, bool useRealDevice)
+    : m_ID(id), m_Layout(layout), m_UseRealDevice(useRealDevice)
 {
     for (int c = 0; c < kShaderChannelCount; ++c)
     {
@@ -91,7 +92,7 @@ VertexDeclaration* VertexFormat::CreateVertexDeclaration(uint32_t mask, const Ve
         if (isTexCoord && candidate.IsValid())
             lastTexCoord = &candidate;
     }
-    GfxDevice* device = GetGfxDeviceUnchecked();
+    GfxDevice* device = m_UseRealDevice ? GetRealGfxDeviceUnchecked() : GetGfxDeviceUnchecked();
     return device != nullptr ? device->GetVertexDeclaration(channels) : nullptr;
 }
 
@@ -135,4 +136,11 @@ void AddDefaultVertexStreams(VertexStreamSource* streams, uint32_t& streamCount,
         slotUsed[slot] = true;
         streams[streamCount++] = device->GetDefaultVertexStream(slot, static_cast<int>(vertexCount));
     }
+}
+
+void AddDefaultVertexStreamsForDrawRange(VertexStreamSource* streams, uint32_t& streamCount, const DrawBuffersRange& range,
+                                         uint32_t wanted, uint32_t present)
+{
+    const int64_t vertexCount = static_cast<int64_t>(range.baseVertex) + range.firstVertex + range.vertexCount;
+    AddDefaultVertexStreams(streams, streamCount, static_cast<uint32_t>(std::max<int64_t>(vertexCount, 0)), wanted, present);
 }

@@ -1,4 +1,7 @@
+#include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
+#include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
@@ -12,10 +15,13 @@ namespace
 void EnsureRenderersTestEnvironment()
 {
     RegisterTextureClassCallbacks();
+    RegisterClassCallbacks_Mesh();
     RegisterClassCallbacks_Material();
     RegisterClassCallbacks_Shader();
     RegisterClassCallbacks_ScriptMapper();
     RegisterClassCallbacks_Renderer();
+    RegisterClassCallbacks_MeshFilter();
+    RegisterClassCallbacks_MeshRenderer();
     EnsurePersistenceTestEnvironment();
 }
 } // namespace

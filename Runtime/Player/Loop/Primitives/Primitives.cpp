@@ -71,7 +71,8 @@ GameObject* CreatePrimitive(int32_t type)
     if (MeshRenderer* renderer = ObjectCast<MeshRenderer>(gameObject->FindComponentDerivedFrom(kClassRenderer)))
     {
         IPlayerShaders* shaders = GetIPlayerShaders();
-        renderer->SetMaterial(PPtr<StandIn::Material>(shaders != nullptr ? shaders->GetDefaultMaterial() : 0), 0);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<Orlen::Material>(shaders != nullptr ? shaders->GetDefaultMaterial() : 0), 0);
     }
     return gameObject;
 }

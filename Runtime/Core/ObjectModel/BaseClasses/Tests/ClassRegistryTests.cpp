@@ -128,7 +128,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassBuildSettings, "OrlenScenes"}, {kClassPreloadData, "OrlenScenes"},
         {kClassMonoScript, "OrlenMono"}, {kClassMonoManager, "OrlenMono"},
         {kClassRuntimeInitializeOnLoadManager, "OrlenMono"}, {kClassMonoBehaviour, "OrlenMono"},
-        {kClassMeshFilter, "OrlenPlayerLoop"}, {kClassMeshRenderer, "OrlenPlayerLoop"},
+        {kClassMeshFilter, "OrlenRenderers"}, {kClassMeshRenderer, "OrlenRenderers"},
         {kClassMeshCollider, "OrlenPlayerLoop"}, {kClassTexture, "OrlenTextures"},
         {kClassMaterial, "OrlenMaterials"}, {kClassShader, "OrlenMaterials"},
         {kClassScriptMapper, "OrlenMaterials"},

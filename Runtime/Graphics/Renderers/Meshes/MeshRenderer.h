@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
+#include "Runtime/Graphics/Meshes/MeshUsers.h"
+#include "Runtime/Graphics/Renderers/Renderer.h"
+
+class Mesh;
+class BaseRenderer;
+
+// One draw of a batch of mesh renderers: the renderer and the submesh its material slot draws.
+struct BatchInstance
+{
+    BaseRenderer* renderer = nullptr;
+    int subsetIndex = 0;
+};
+// The instances RenderMultiple hands to the mesh batcher, in draw order.
+struct BatchInstanceList
+{
+    const BatchInstance* instances = nullptr;
+    int count = 0;
+};
+
+// Draws the mesh its MeshFilter hands over with the renderer's materials, one slot per submesh.
+// The mesh reference is resolved once and cached; while cached the renderer is in the mesh's list
+// of users, so the mesh's change and delete messages reach it. Main thread only.
+class MeshRenderer : public Renderer
+{
+    ORLEN_DECLARE_OBJECT_CLASS(MeshRenderer, Renderer, false)
+public:
+    MeshRenderer(MemoryLabel label, ObjectCreationMode mode);
+    ~MeshRenderer() override;
+
+    static void InitializeClass();
+
+    // Stored: the renderer's fields, then "m_AdditionalVertexStreams".
+    template<class Kind>
+    void Transfer(Kind& transfer);
+    ORLEN_DECLARE_TRANSFER_SLOTS;
+
+    void AwakeAfterLoad(int awakeMode) override;
+    void CleanupBeforeDestroy() override;
+    void Deactivate(int deactivateMode) override;
+    void UpdateLocalAABB() override;
+
+    // Draws one submesh of the cached mesh; the caller has set the world matrix.
+    void Render(int subsetIndex, const ChannelBindingMap& channels) override;
+    bool SupportsRenderMultiple() const override { return true; }
+    // instances is a BatchInstanceList.
+    void RenderMultiple(const void* instances, const ChannelBindingMap& channels) override;
+    int GetStaticBatchMeshID() const override;
+    int GetMeshPoolID() const override;
+
+    // Same mesh again: nothing changes. Another one drops the static-batching subsets.
+    void SetSharedMesh(PPtr<Mesh> mesh);
+    PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
+    Mesh* GetCachedMesh() const { return m_CachedMesh; }
+    int GetCachedMeshIDIfStaticBatched() const;
+    Mesh* GetAdditionalVertexStreams() const;
+    void SetAdditionalVertexStreams(PPtr<Mesh> mesh) { m_AdditionalVertexStreams = mesh; }
+    void UpdateCachedMesh();
+    bool IsInMeshUserList() const { return m_MeshUserNode.IsInList(); }
+
+    // Message handlers (the mesh sends them to its users).
+    void OnDidModifyMesh();
+    void OnDidModifyMeshDelete() { m_CachedMesh = nullptr; }
+
+private:
+    // Whether static-batch slot i names a submesh of the cached mesh: stored subsets are checked
+    // here, a slot past the mesh's submeshes counts for neither bounds nor draws.
+    bool IsSubsetInMesh(uint32_t subset) const;
+
+    MeshUserNode m_MeshUserNode{this};
+    Mesh* m_CachedMesh = nullptr;
+    PPtr<Mesh> m_Mesh;  // handed over by the filter, not stored
+    PPtr<Mesh> m_AdditionalVertexStreams;
+};
+
+// Draws every instance of a batch of mesh renderers: the first renderer's custom properties, then
+// each instance with its own world matrix.
+void DrawMeshRendererBatch(const BatchInstanceList& instances, const ChannelBindingMap& channels);
+
+void RegisterClassCallbacks_MeshRenderer();

@@ -1,0 +1,230 @@
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "Runtime/GfxDevice/ChannelBindingMap.h"
+#include "Runtime/Graphics/Renderers/Tests/MeshRendererTestSupport.h"
+#include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
+
+TEST_F(MeshRendererTest, TheSameMeshAgainChangesNothingAndAnotherDropsTheSubsets)
+{
+    GameObject& gameObject = Create("A");
+    auto* renderer = Add<MeshRenderer>(gameObject);
+    Mesh* first = Keep(CreateSubMeshRowMesh({0, 4}));
+    Mesh* second = Keep(CreateSubMeshRowMesh({1}));
+    renderer->SetMaterialCount(2);
+    renderer->SetSharedMesh(PPtr<Mesh>(first));
+    EXPECT_EQ(renderer->GetCachedMesh(), first);
+    renderer->SetSubsetIndex(0, 1);
+    renderer->SetSubsetIndex(1, 0);
+    renderer->RefreshTransformInfo();
+    ASSERT_FALSE(renderer->IsTransformInfoDirty());
+
+    renderer->SetSharedMesh(PPtr<Mesh>(first));
+    EXPECT_FALSE(renderer->IsTransformInfoDirty());
+    EXPECT_TRUE(renderer->IsStaticBatched());
+    EXPECT_EQ(renderer->GetSubsetIndex(0), 1);
+
+    renderer->SetSharedMesh(PPtr<Mesh>(second));
+    EXPECT_EQ(renderer->GetCachedMesh(), second);
+    EXPECT_TRUE(renderer->IsTransformInfoDirty());
+    EXPECT_FALSE(renderer->IsStaticBatched());
+    EXPECT_EQ(renderer->GetSubsetIndex(1), 1);
+}
+
+TEST_F(MeshRendererTest, TheRendererJoinsTheFrontOfTheMeshUsersAndLeavesOnRetargetAndDestroy)
+{
+    GameObject& gameObject = Create("A");
+    GameObject& other = Create("B");
+    auto* renderer = Add<MeshRenderer>(gameObject);
+    auto* earlier = Add<MeshRenderer>(other);
+    Mesh* mesh = Keep(CreateSubMeshRowMesh({0}));
+    Mesh* next = Keep(CreateSubMeshRowMesh({0}));
+    earlier->SetSharedMesh(PPtr<Mesh>(mesh));
+    renderer->SetSharedMesh(PPtr<Mesh>(mesh));
+    ASSERT_NE(mesh->GetFirstUser(), nullptr);
+    EXPECT_EQ(mesh->GetFirstUser()->user, renderer);
+    renderer->SetSharedMesh(PPtr<Mesh>(next));
+    EXPECT_EQ(mesh->GetFirstUser()->user, earlier);
+    EXPECT_EQ(next->GetFirstUser()->user, renderer);
+    renderer->SetSharedMesh(PPtr<Mesh>());
+    EXPECT_EQ(renderer->GetCachedMesh(), nullptr);
+    EXPECT_FALSE(renderer->IsInMeshUserList());
+    EXPECT_EQ(next->GetFirstUser(), nullptr);
+}
+
+TEST_F(MeshRendererTest, MeshMessagesRefreshTheBoundsAndADestroyedMeshIsForgotten)
+{
+    GameObject& gameObject = Create("A");
+    auto* renderer = Add<MeshRenderer>(gameObject);
+    Mesh* mesh = CreateSubMeshRowMesh({0});
+    renderer->SetSharedMesh(PPtr<Mesh>(mesh));
+    EXPECT_EQ(renderer->RefreshTransformInfo().localAABB.m_Extent.x, 1.0f);
+
+    const Vector3f moved[3] = {Vector3f(0, 0, 0), Vector3f(6, 0, 0), Vector3f(0, 2, 0)};
+    mesh->SetVertices(moved, 3);
+    EXPECT_TRUE(renderer->IsTransformInfoDirty());
+    renderer->RefreshTransformInfo();
+    mesh->RecalculateBounds();
+    ASSERT_TRUE(renderer->IsTransformInfoDirty());
+    EXPECT_EQ(renderer->RefreshTransformInfo().localAABB.m_Extent.x, 3.0f);
+
+    DestroyObject(mesh);
+    EXPECT_EQ(renderer->GetCachedMesh(), nullptr);
+}
+
+TEST_F(MeshRendererTest, AFilterConnectsARendererAddedAfterItAndOnlyAnExactMeshRenderer)
+{
+    GameObject& gameObject = Create("A");
+    Mesh* mesh = Keep(CreateSubMeshRowMesh({0}));
+    auto* filter = Add<MeshFilter>(gameObject);
+    filter->SetSharedMesh(PPtr<Mesh>(mesh));
+    auto* renderer = Add<MeshRenderer>(gameObject);
+    EXPECT_EQ(renderer->GetSharedMesh(), PPtr<Mesh>(mesh));
+    EXPECT_EQ(renderer->GetCachedMesh(), mesh);
+
+    // Later hand-overs go straight to the renderer.
+    Mesh* other = Keep(CreateSubMeshRowMesh({2}));
+    filter->SetSharedMesh(PPtr<Mesh>(other));
+    EXPECT_EQ(renderer->GetCachedMesh(), other);
+    filter->SetInstantiatedMesh(nullptr);
+    EXPECT_EQ(renderer->GetCachedMesh(), nullptr);
+
+    // Without a renderer the filter only stores its mesh.
+    GameObject& lone = Create("B");
+    auto* loneFilter = Add<MeshFilter>(lone);
+    loneFilter->SetSharedMesh(PPtr<Mesh>(mesh));
+    EXPECT_EQ(loneFilter->GetSharedMesh(), PPtr<Mesh>(mesh));
+}
+
+TEST_F(MeshRendererTest, TheInstantiatedMeshIsOneCopyMadeOnceAndHandedToTheRenderer)
+{
+    GameObject& gameObject = Create("A");
+    Mesh* shared = Keep(CreateSubMeshRowMesh({0}, "Rock"));
+    auto* filter = Add<MeshFilter>(gameObject);
+    auto* renderer = Add<MeshRenderer>(gameObject);
+    filter->SetSharedMesh(PPtr<Mesh>(shared));
+
+    Mesh* copy = filter->GetInstantiatedMesh();
+    ASSERT_NE(copy, nullptr);
+    m_Objects.push_back(copy);
+    EXPECT_NE(copy, shared);
+    EXPECT_STREQ(copy->GetName(), "Rock Instance");
+    EXPECT_EQ(filter->GetSharedMesh(), PPtr<Mesh>(copy));
+    EXPECT_EQ(renderer->GetCachedMesh(), copy);
+    EXPECT_EQ(filter->GetInstantiatedMesh(), copy);
+    EXPECT_STREQ(shared->GetName(), "Rock");
+}
+
+TEST_F(MeshRendererTest, LocalBoundsFollowTheMeshOrTheStaticBatchSubsets)
+{
+    GameObject& gameObject = Create("A");
+    auto* renderer = Add<MeshRenderer>(gameObject);
+    EXPECT_EQ(renderer->RefreshTransformInfo().localAABB.m_Extent, Vector3f(0, 0, 0));
+
+    Mesh* mesh = Keep(CreateSubMeshRowMesh({0, 4, 10}));
+    renderer->SetSharedMesh(PPtr<Mesh>(mesh));
+    renderer->SetMaterialCount(3);
+    const AABB& whole = renderer->RefreshTransformInfo().localAABB;
+    EXPECT_EQ(whole.m_Center.x, 5.0f);
+    EXPECT_EQ(whole.m_Extent.x, 6.0f);
+
+    struct Row
+    {
+        std::vector<uint32_t> subsets;
+        float minimumX, maximumX;
+    };
+    const Row rows[] = {
+        {{0, 1, 2}, -1, 11},
+        {{2}, 9, 11},
+        {{1, 0}, -1, 5},
+        // A stored subset past the submeshes counts for nothing.
+        {{1, 7}, 3, 5},
+        {{9}, 0, 0},
+    };
+    for (const Row& row : rows)
+    {
+        renderer->ClearSubsetIndices();
+        renderer->SetMaterialCount(static_cast<int>(row.subsets.size()));
+        for (size_t i = 0; i < row.subsets.size(); ++i)
+            renderer->SetSubsetIndex(static_cast<int>(i), static_cast<int>(row.subsets[i]));
+        const AABB& box = renderer->RefreshTransformInfo().localAABB;
+        EXPECT_EQ(box.m_Center.x - box.m_Extent.x, row.minimumX) << row.subsets.size();
+        EXPECT_EQ(box.m_Center.x + box.m_Extent.x, row.maximumX) << row.subsets.size();
+    }
+}
+
+TEST_F(MeshRendererTest, RenderDrawsTheSubmeshWithTheCustomPropertiesFirst)
+{
+    GameObject& gameObject = Create("A");
+    auto* renderer = Add<MeshRenderer>(gameObject);
+    ChannelBindingMap channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    renderer->Render(0, channels);
+    EXPECT_EQ(m_Device.Count("DrawBuffers"), 0);
+
+    Mesh* mesh = Keep(CreateSubMeshRowMesh({0, 4}));
+    renderer->SetSharedMesh(PPtr<Mesh>(mesh));
+    m_Device.ClearCalls();
+    m_Device.ClearDraws();
+    renderer->Render(1, channels);
+    ASSERT_EQ(m_Device.GetDraws().size(), 1u);
+    EXPECT_EQ(m_Device.GetDraws()[0].ranges[0].firstIndex, static_cast<int>(mesh->GetSubMesh(1).firstByte));
+    EXPECT_EQ(m_Device.Count("SetShaderProperties"), 0);
+
+    renderer->GetOrCreateCustomProperties().AddFloat(5, 2.0f);
+    m_Device.ClearCalls();
+    renderer->Render(0, channels);
+    const std::vector<std::string> names = m_Device.CallNames();
+    auto properties = std::find(names.begin(), names.end(), "SetShaderProperties");
+    auto draw = std::find(names.begin(), names.end(), "DrawBuffers");
+    ASSERT_NE(properties, names.end());
+    EXPECT_LT(properties, draw);
+
+    // A static-batch subset the mesh does not have draws nothing (not the last submesh).
+    renderer->SetMaterialCount(1);
+    renderer->SetSubsetIndex(0, 5);
+    m_Device.ClearDraws();
+    renderer->Render(5, channels);
+    EXPECT_TRUE(m_Device.GetDraws().empty());
+}
+
+TEST_F(MeshRendererTest, RenderMultipleDrawsEachInstanceUnderItsOwnWorldMatrix)
+{
+    GameObject& a = Create("A");
+    GameObject& b = Create("B");
+    SceneBuilder::TransformOf(b).SetPosition(Vector3f(3, 0, 0));
+    auto* first = Add<MeshRenderer>(a);
+    auto* second = Add<MeshRenderer>(b);
+    Mesh* mesh = Keep(CreateSubMeshRowMesh({0, 4}));
+    first->SetSharedMesh(PPtr<Mesh>(mesh));
+    second->SetSharedMesh(PPtr<Mesh>(mesh));
+    first->RefreshTransformInfo();
+    second->RefreshTransformInfo();
+    EXPECT_TRUE(first->SupportsRenderMultiple());
+
+    const BatchInstance instances[] = {{first, 0}, {second, 1}};
+    const BatchInstanceList list{instances, 2};
+    ChannelBindingMap channels;
+    m_Device.ClearDraws();
+    first->RenderMultiple(&list, channels);
+    ASSERT_EQ(m_Device.GetDraws().size(), 2u);
+    EXPECT_EQ(m_Device.GetDraws()[1].ranges[0].firstIndex, static_cast<int>(mesh->GetSubMesh(1).firstByte));
+    EXPECT_EQ(m_Device.GetWorldMatrix().GetPosition(), Vector3f(3, 0, 0));
+}
+
+TEST_F(MeshRendererTest, StaticBatchAndPoolIDsComeFromTheCachedMesh)
+{
+    GameObject& gameObject = Create("A");
+    auto* renderer = Add<MeshRenderer>(gameObject);
+    EXPECT_EQ(renderer->GetStaticBatchMeshID(), 0);
+    EXPECT_EQ(renderer->GetMeshPoolID(), 0);
+    Mesh* mesh = Keep(CreateSubMeshRowMesh({0}));
+    renderer->SetSharedMesh(PPtr<Mesh>(mesh));
+    EXPECT_EQ(renderer->GetStaticBatchMeshID(), 0);
+    EXPECT_EQ(renderer->GetMeshPoolID(), static_cast<int>(mesh->GetMeshPoolID()));
+    renderer->SetMaterialCount(1);
+    renderer->SetSubsetIndex(0, 0);
+    EXPECT_EQ(renderer->GetStaticBatchMeshID(), mesh->GetInstanceID());
+    EXPECT_EQ(renderer->GetCachedMeshIDIfStaticBatched(), mesh->GetInstanceID());
+}
