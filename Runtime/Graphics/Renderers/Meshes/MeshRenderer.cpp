@@ -168,7 +168,7 @@ void MeshRenderer::RenderMultiple(const void* instances, const ChannelBindingMap
 
 void DrawMeshRendererBatch(const BatchInstanceList& list, const ChannelBindingMap& channels)
 {
-    if (list.count <= 0 || list.instances == nullptr)
+    if (list.count == 0 || list.instances == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();
     if (ShaderPropertyBlock* properties = list.instances[0].renderer->GetCustomProperties())
@@ -176,7 +176,7 @@ void DrawMeshRendererBatch(const BatchInstanceList& list, const ChannelBindingMa
         PropertyBlockSheet sheet(*properties);
         device.SetShaderProperties(sheet);
     }
-    for (int i = 0; i < list.count; ++i)
+    for (uint32_t i = 0; i < list.count; ++i)
     {
         const BatchInstance& instance = list.instances[i];
         auto* renderer = static_cast<MeshRenderer*>(instance.renderer);
@@ -186,8 +186,7 @@ void DrawMeshRendererBatch(const BatchInstanceList& list, const ChannelBindingMa
         if (renderer->GetCachedMeshIDIfStaticBatched() != 0 && instance.subsetIndex >= 0 &&
             static_cast<uint32_t>(instance.subsetIndex) >= mesh->GetSubMeshCount())
             continue;
-        const TransformInfo& info = renderer->GetTransformInfo();
-        device.SetWorldMatrixAndType(info.worldMatrix, static_cast<uint32_t>(info.transformType));
+        device.SetWorldMatrixAndType(instance.worldMatrix, static_cast<uint32_t>(instance.transformType));
         DrawMeshRaw(channels, *mesh, instance.subsetIndex, renderer->GetAdditionalVertexStreams());
     }
 }

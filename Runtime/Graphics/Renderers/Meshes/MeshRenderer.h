@@ -3,23 +3,11 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
 #include "Runtime/Graphics/Meshes/MeshUsers.h"
+#include "Runtime/Graphics/Renderers/BatchInstanceList.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 
 class Mesh;
 class BaseRenderer;
-
-// One draw of a batch of mesh renderers: the renderer and the submesh its material slot draws.
-struct BatchInstance
-{
-    BaseRenderer* renderer = nullptr;
-    int subsetIndex = 0;
-};
-// The instances RenderMultiple hands to the mesh batcher, in draw order.
-struct BatchInstanceList
-{
-    const BatchInstance* instances = nullptr;
-    int count = 0;
-};
 
 // Draws the mesh its MeshFilter hands over with the renderer's materials, one slot per submesh.
 // The mesh reference is resolved once and cached; while cached the renderer is in the mesh's list
