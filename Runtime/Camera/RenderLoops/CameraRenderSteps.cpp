@@ -1,16 +1,15 @@
 #include "Runtime/Camera/RenderLoops/CameraRenderSteps.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
+#include "Runtime/Camera/RenderLoops/LightCullingStep.h"
 #include "Runtime/Camera/RenderLoops/PerObjectLightLists.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 
 void CullCameraLights(Camera& camera, const CullingParameters& parameters, CullResults& results)
 {
-    // No light sources reach the cull yet: the visible light list stays empty.
     (void)camera;
-    (void)parameters;
-    results.visibleLights.resize_uninitialized(0);
+    CullLights(parameters, results);
 }
 
 void ComputeCameraPerObjectLightLists(Camera& camera, CullResults& results)

@@ -60,6 +60,16 @@ struct PerObjectLight
 };
 static_assert(sizeof(PerObjectLight) == 8);
 
+// The shadow-caster culling of one visible light that will cast shadows: 16-byte aligned, zeroed
+// when appended.
+struct alignas(16) ShadowCullRecord
+{
+    int32_t visibleLightIndex = 0;
+    IndexList casterIndices[kNodeListCount];
+    JobGroupHandle casterCullingJob;
+    CullingParameters shadowParameters;
+};
+
 // One culling block of a node list: its range and, once run, how many of its nodes survived.
 struct SceneCullingBlock
 {
@@ -100,6 +110,7 @@ struct CullResults
     // perObjectLightOffsets[i] up to perObjectLightOffsets[i + 1].
     dynamic_array<PerObjectLight> perObjectLights{kMemTempJobAlloc};
     dynamic_array<uint32_t> perObjectLightOffsets{kMemTempJobAlloc};
+    dynamic_array<ShadowCullRecord> shadowCullRecords{kMemTempAlloc};
     CullingParameters cullingParameters;
     dynamic_array<LODDataArray> lodData{kMemTempAlloc};
     JobGroupHandle shadowJob;
