@@ -75,6 +75,14 @@ struct ShadowCullData
     float shadowRegionRadius = 0.0f;
     float quickAcceptRadiusSq = 0.0f;
     uint8_t useSphere = 0;
+    // The camera's view as light culling reads it.
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    uint32_t cullingMask = 0xFFFFFFFFu;
+    Matrix4x4f worldToClip;
+    Vector3f cameraForward{0.0f, 0.0f, 1.0f};
+    float shadowDistance = 0.0f;  // the smaller of the far clip and the quality level's distance
+    float viewport[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // pixel x, y, width, height
 };
 
 struct ShadowCasterCullInput

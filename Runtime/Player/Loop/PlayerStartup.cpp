@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Camera/CullingGroups/CullingGroup.h"
 #include "Runtime/Lighting/LightClasses.h"
+#include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -114,6 +115,13 @@ void DeleteObjectsWithoutFlags(uint32_t excludedFlags, bool skipManagers)
         DeleteObject(object);
     }
 }
+
+// Cameras give their cached shadow maps back to the temporary pool.
+void ReleaseShadowMapTexture(Object* texture)
+{
+    if (TempTexturePool* pool = GetTempTexturePool())
+        pool->ReleaseTemporary(texture);
+}
 } // namespace
 
 namespace
@@ -220,6 +228,7 @@ bool InitializeEngine()
     CreateMessageDispatchTable();
     ManagerSlotTable::ResolveClassIDs();
     CreateTempTexturePool();
+    ShadowMapCache::SetTextureRelease(&ReleaseShadowMapTexture);
     InitializeStaticModules();
     CreateScreenManager();
     CallClassInitCallbacks();

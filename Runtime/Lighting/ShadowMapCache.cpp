@@ -1,0 +1,49 @@
+#include "Runtime/Lighting/ShadowMapCache.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Lighting/Light.h"
+
+namespace
+{
+ShadowMapCache::TextureRelease gShadowMapTextureRelease = nullptr;
+
+int32_t ShadowMapCacheKey(const Light* light)
+{
+    return light != nullptr ? light->GetInstanceID() : 0;
+}
+} // namespace
+
+ShadowMapCache* ShadowMapCache::Create()
+{
+    return ORLEN_NEW(ShadowMapCache, kMemShadow)();
+}
+
+void ShadowMapCache::Destroy(ShadowMapCache* cache)
+{
+    ORLEN_DELETE(cache, kMemShadow);
+}
+
+void ShadowMapCache::Clear()
+{
+    for (auto& [key, record] : m_Maps)
+    {
+        if (record.texture != nullptr && gShadowMapTextureRelease != nullptr)
+            gShadowMapTextureRelease(record.texture);
+    }
+    m_Maps.clear();
+}
+
+const CachedShadowMap* ShadowMapCache::Find(const Light* light) const
+{
+    const auto found = m_Maps.find(ShadowMapCacheKey(light));
+    return found != m_Maps.end() ? &found->second : nullptr;
+}
+
+void ShadowMapCache::Insert(const CachedShadowMap& record, const Light* light)
+{
+    m_Maps.emplace(ShadowMapCacheKey(light), record);
+}
+
+void ShadowMapCache::SetTextureRelease(TextureRelease release)
+{
+    gShadowMapTextureRelease = release;
+}
