@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
@@ -14,6 +15,9 @@
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Pipeform/PropertySheet.h"
+
+static_assert(sizeof(PerObjectLight) == sizeof(ForwardLightEntry) && offsetof(PerObjectLight, importance) == offsetof(ForwardLightEntry, importance),
+              "the cull's light lists are read as the lighting library's entries");
 
 namespace
 {
@@ -34,21 +38,21 @@ struct ForwardDrawState
     uint32_t lightmapIndex = 0;
     float lodFade = 0.0f;
     const Pipeform::Pass* pass = nullptr;
-    const ForwardLoopLightBlock* lights = nullptr;
+    const ForwardLightsBlock* lights = nullptr;
     bool valid = false;
 };
 
-bool SameLightBlocks(const ForwardLoopLightBlock* a, const ForwardLoopLightBlock* b)
+bool SameLightBlocks(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
 {
     if (a == b)
         return true;
     if (a == nullptr || b == nullptr)
         return false;
-    if (a->mainLight != b->mainLight || a->addLightCount != b->addLightCount || a->vertexLightCount != b->vertexLightCount)
+    if (a->mainLight != b->mainLight || a->pixelLightCount != b->pixelLightCount || a->vertexLightCount != b->vertexLightCount)
         return false;
-    if (std::fabs(a->lastAddLightFade - b->lastAddLightFade) > 1e-6f || std::fabs(a->lastVertexLightFade - b->lastVertexLightFade) > 1e-6f)
+    if (std::fabs(a->lastPixelLightFade - b->lastPixelLightFade) > 1e-6f || std::fabs(a->lastVertexLightFade - b->lastVertexLightFade) > 1e-6f)
         return false;
-    const int count = a->addLightCount + a->vertexLightCount;
+    const int count = a->GetTotalLightCount();
     return std::memcmp(a->GetLights(), b->GetLights(), sizeof(const VisibleLight*) * static_cast<size_t>(count)) == 0;
 }
 
@@ -115,26 +119,27 @@ private:
     std::multimap<int, ICustomRenderer*>::const_iterator m_Next;
 };
 
-void SetupNoVertexLights()
-{
-    if (s_ForwardLightingFunctions.setupVertexLights != nullptr)
-        s_ForwardLightingFunctions.setupVertexLights(0, nullptr);
-}
+void SetupNoVertexLights() { s_ForwardLightingFunctions.setupVertexLights(0, nullptr); }
 } // namespace
 
 void SetForwardLightingFunctions(const ForwardLightingFunctions& functions) { s_ForwardLightingFunctions = functions; }
 
 const ForwardLightingFunctions& GetForwardLightingFunctions() { return s_ForwardLightingFunctions; }
 
-void BuildAmbientOnlyLightBlock(dynamic_array<uint8_t>& buffer, const PerObjectLight*, int, const CullResults&, const VisibleNode&,
-                                const ForwardLightBlockParameters& parameters)
+void SetupForwardAdditiveLight(const VisibleLight& light, float weight)
 {
-    const size_t offset = buffer.size();
-    buffer.resize_uninitialized(offset + sizeof(ForwardLoopLightBlock));
-    ForwardLoopLightBlock block;
-    if ((parameters.flags & ForwardLightBlockParameters::kVertexLitMode) == 0)
-        block.sh = parameters.ambientSH;
-    std::memcpy(buffer.data() + offset, &block, sizeof(block));
+    if (light.light == nullptr)
+        return;
+    SetupLightForPass(*light.light, weight);
+}
+
+void SetupForwardVertexLights(int count, const VisibleLight* const* lights)
+{
+    ShaderKeywordSet& keywords = Pipeform::GetGlobalShaderState().keywords;
+    if (count <= 0 || lights == nullptr)
+        SetupVertexLights(0, nullptr, keywords);
+    else
+        CollectVertexLights(count, lights, keywords);
 }
 
 bool IsForwardPassUsed(uint32_t qualityOptions, uint32_t passRequiredOptions, int passType, bool isLightmapped, bool rgbmLightmaps,
@@ -269,10 +274,11 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
     const uint32_t qualityOptions = GetQualityPassOptions();
     const bool rgbmLightmaps = gGraphicsCaps.maxTexUnits >= 3 && gGraphicsCaps.shaderLevel >= 30;
     const ForwardLightingFunctions& lighting = s_ForwardLightingFunctions;
-    auto buildBlock = lighting.buildBlock != nullptr ? lighting.buildBlock : &BuildAmbientOnlyLightBlock;
 
-    ForwardLightBlockParameters blockParameters;
-    blockParameters.pixelLightCount = pixelLightCount;
+    ForwardLightsObjectSettings blockParameters;
+    blockParameters.pixelLightLimit = pixelLightCount;
+    const LightmapInputSource& lightmapSource = GetLightmapInputSource();
+    (void)lightmapSource;
     if (results != nullptr)
         WaitForJobGroup(results->forwardLightsJob);
     (void)visibleLights;
@@ -294,7 +300,7 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
         if (parsed == nullptr || object.visibleNode == nullptr)
             continue;
         const bool lightmapped = (object.lightmapIndex & 0xFFFF) < 0xFFFE;
-        uint8_t flags = lightmapped ? ForwardLightBlockParameters::kLightmapped : 0;
+        uint32_t flags = lightmapped ? kForwardObjectLightmapped : 0u;
         bool vertexLitMode = false;
         int sub = object.GetSubShader();
         if (sub == RenderObjectData::kSubShaderNotChosen)
@@ -326,13 +332,12 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
             vertexLitMode = !hasBase && hasVertex;
         }
         if (vertexLitMode)
-            flags |= ForwardLightBlockParameters::kVertexLitMode;
+            flags |= kForwardObjectVertexLit;
         if (!vertexLitMode && !subShader.hasForwardAddPass)
-            flags |= ForwardLightBlockParameters::kNoAdditivePass;
+            flags |= kForwardObjectNoAdditivePass;
 
-        blockOffsets[objectIndex] = static_cast<int32_t>(lightBlocks.size());
         blockParameters.flags = flags;
-        const PerObjectLight* lightEntries = nullptr;
+        const ForwardLightEntry* lightEntries = nullptr;
         int lightEntryCount = 0;
         if (hasLightLists && firstNode != nullptr)
         {
@@ -340,14 +345,16 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
             if (node < results->visibleNodes.size())
             {
                 const uint32_t begin = results->perObjectLightOffsets[node], end = results->perObjectLightOffsets[node + 1];
-                lightEntries = results->perObjectLights.data() + begin;
+                lightEntries = reinterpret_cast<const ForwardLightEntry*>(results->perObjectLights.data() + begin);
                 lightEntryCount = static_cast<int>(end - begin);
             }
         }
         static const CullResults emptyResults;
-        buildBlock(lightBlocks, lightEntries, lightEntryCount, results != nullptr ? *results : emptyResults, *object.visibleNode, blockParameters);
-        const ForwardLoopLightBlock& block = *reinterpret_cast<const ForwardLoopLightBlock*>(lightBlocks.data() + blockOffsets[objectIndex]);
-        const bool hasAddLights = block.addLightCount > 0;
+        blockOffsets[objectIndex] = static_cast<int32_t>(lighting.buildBlock(lightBlocks, lightEntries, lightEntryCount,
+                                                                             results != nullptr ? *results : emptyResults, *object.visibleNode,
+                                                                             blockParameters));
+        const ForwardLightsBlock& block = GetForwardLightsBlock(lightBlocks, static_cast<size_t>(blockOffsets[objectIndex]));
+        const bool hasAddLights = block.pixelLightCount > 0;
 
         int chosen = 0;
         for (int p = 0; p < subShader.passCount && chosen < 2; ++p)
@@ -415,7 +422,7 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
         const VisibleNode& node = *object.visibleNode;
         BaseRenderer* renderer = node.renderer;
         const int passType = entry.GetPassType();
-        const ForwardLoopLightBlock& block = *reinterpret_cast<const ForwardLoopLightBlock*>(lightBlocks.data() + blockOffsets[entry.objectIndex]);
+        const ForwardLightsBlock& block = GetForwardLightsBlock(lightBlocks, static_cast<size_t>(blockOffsets[entry.objectIndex]));
 
         if (object.queue > currentQueue)
         {
@@ -454,21 +461,34 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
 
         SetLightmapInputs(GetLightmapInputSource(), static_cast<uint16_t>(object.lightmapIndex & 0xFFFF),
                           static_cast<uint16_t>(object.lightmapIndex >> 16));
-        shCache.Set(passType == kForwardPassBase ? block.sh : zeroSH);
+        if (passType == kForwardPassBase)
+        {
+            SHCoefficients sh;
+            std::memcpy(sh.values, block.sh.sh, sizeof(sh.values));
+            shCache.Set(sh);
+        }
+        else
+        {
+            shCache.Set(zeroSH);
+        }
         probeCache.Set(defaultProbes);
 
         Pipeform::Pass& pass = const_cast<Pipeform::Pass&>(*entry.pass);
         if (passType == kForwardPassAdd)
         {
-            for (int i = 0; i < block.addLightCount; ++i)
+            for (int i = 0; i < block.pixelLightCount; ++i)
             {
-                const VisibleLight& light = *block.GetAddLights()[i];
-                const float weight = i == block.addLightCount - 1 ? block.lastAddLightFade : 1.0f;
-                if (lighting.setupAdditiveLight != nullptr)
-                    lighting.setupAdditiveLight(light, weight);
+                const VisibleLight& light = *block.GetPixelLights()[i];
+                const float weight = i == block.pixelLightCount - 1 ? block.lastPixelLightFade : 1.0f;
+                lighting.setupAdditiveLight(light, weight);
+                const bool scissored = light.lightType != 1;
+                if (scissored)
+                    SetScissorToLightRect(light.screenRect, loop.renderRect, 0, device);
                 const ChannelBindingMap* channels = object.material->ApplyPass(pass, context, object.shader, entry.GetPassIndex());
                 if (channels != nullptr)
                     batch.DrawImmediate(renderer, node.transformInfo, object.subsetIndex, channels);
+                if (scissored)
+                    RestoreScissor(scissorWasEnabled, savedScissor, device);
             }
             previous.valid = false;
             appliedPass = nullptr;
@@ -483,12 +503,10 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
             case kForwardPassVertexLM:
             case kForwardPassVertexLMRGBM:
                 device.SetWorldMatrix(Matrix4x4f());
-                if (lighting.setupVertexLights != nullptr)
-                    lighting.setupVertexLights(std::min(block.vertexLightCount, 8), block.GetVertexLights());
+                lighting.setupVertexLights(std::min(block.vertexLightCount, 8), block.GetVertexLights());
                 break;
             case kForwardPassBase:
-                if (lighting.setupBaseLights != nullptr)
-                    lighting.setupBaseLights(block);
+                lighting.setupBaseLights(block);
                 break;
             default:
                 SetupNoVertexLights();

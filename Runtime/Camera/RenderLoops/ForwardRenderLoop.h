@@ -7,12 +7,17 @@
 #include "Runtime/Core/Foundation/Math/AABB.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
+#include "Runtime/Lighting/ForwardLights.h"
+#include "Runtime/Lighting/ForwardLightsBlock.h"
+#include "Runtime/Lighting/LightSetup.h"
 
-struct CullResults;
-struct PerObjectLight;
 struct RenderLoop;
-struct VisibleLight;
-struct VisibleNode;
+
+// The light of an additive pass (its colour, matrix, keyword and texture) and, for a spot or point
+// light, the scissor of its screen rectangle.
+void SetupForwardAdditiveLight(const VisibleLight& light, float weight);
+// The vertex-lit passes' lights from the visible lights' records; 0 clears every slot.
+void SetupForwardVertexLights(int count, const VisibleLight* const* lights);
 namespace Pipeform
 {
 class Pass;
@@ -47,58 +52,22 @@ struct ForwardPassEntry
     bool IsFirstPass() const { return (flags & kFirstPassBit) != 0; }
 };
 
-// The lights of one object for the forward passes, kept in one byte buffer per loop call: the
-// fixed part followed by addLightCount additional and vertexLightCount vertex light pointers.
-struct ForwardLoopLightBlock
-{
-    SHCoefficients sh;
-    const VisibleLight* mainLight = nullptr;
-    int32_t addLightCount = 0;
-    int32_t vertexLightCount = 0;
-    float lastAddLightFade = 1.0f;
-    float lastVertexLightFade = 1.0f;
-
-    const VisibleLight* const* GetLights() const { return reinterpret_cast<const VisibleLight* const*>(this + 1); }
-    const VisibleLight* const* GetAddLights() const { return GetLights(); }
-    const VisibleLight* const* GetVertexLights() const { return GetLights() + addLightCount; }
-};
-
-// What the loop hands the light-block building: bit 0 lightmapped object, bit 1 vertex-lit mode,
-// bit 2 no additive pass, bits 3 and 4 the scene's probe tetrahedra and positions.
-struct ForwardLightBlockParameters
-{
-    enum : uint8_t
-    {
-        kLightmapped = 1 << 0,
-        kVertexLitMode = 1 << 1,
-        kNoAdditivePass = 1 << 2,
-        kProbeTetrahedra = 1 << 3,
-        kProbePositions = 1 << 4,
-    };
-    uint8_t flags = 0;
-    int32_t pixelLightCount = 0;
-    SHCoefficients ambientSH;
-};
-
-// The lighting subsystem's routines the forward loop calls; the lighting library installs them.
+// The lighting library's routines the forward loop calls. They are the library's own unless a
+// caller replaces them (tests that feed the loop blocks of their own).
 struct ForwardLightingFunctions
 {
-    // Appends one block for the node's light list to the buffer.
-    void (*buildBlock)(dynamic_array<uint8_t>& buffer, const PerObjectLight* entries, int entryCount, const CullResults& results,
-                       const VisibleNode& node, const ForwardLightBlockParameters& parameters) = nullptr;
+    // Appends one block for the node's light list to the buffer; answers its offset.
+    size_t (*buildBlock)(dynamic_array<uint8_t>& buffer, const ForwardLightEntry* entries, int entryCount, const CullResults& results,
+                         const VisibleNode& node, const ForwardLightsObjectSettings& settings) = &BuildForwardLightsBlock;
     // The base pass's main light and up to four vertex lights.
-    void (*setupBaseLights)(const ForwardLoopLightBlock& block) = nullptr;
+    void (*setupBaseLights)(const ForwardLightsBlock& block) = &SetupForwardBaseLights;
     // One additional per-pixel light for an additive pass, weighted.
-    void (*setupAdditiveLight)(const VisibleLight& light, float weight) = nullptr;
+    void (*setupAdditiveLight)(const VisibleLight& light, float weight) = &SetupForwardAdditiveLight;
     // Up to eight vertex lights for the vertex-lit passes; count 0 clears the slots.
-    void (*setupVertexLights)(int count, const VisibleLight* const* lights) = nullptr;
+    void (*setupVertexLights)(int count, const VisibleLight* const* lights) = &SetupForwardVertexLights;
 };
 void SetForwardLightingFunctions(const ForwardLightingFunctions& functions);
 const ForwardLightingFunctions& GetForwardLightingFunctions();
-
-// Without the lighting library: a block of the ambient SH and no lights.
-void BuildAmbientOnlyLightBlock(dynamic_array<uint8_t>& buffer, const PerObjectLight* entries, int entryCount, const CullResults& results,
-                                const VisibleNode& node, const ForwardLightBlockParameters& parameters);
 
 // The pass filter: quality options, then the passes vertex-lit mode or forward mode may use.
 bool IsForwardPassUsed(uint32_t qualityOptions, uint32_t passRequiredOptions, int passType, bool isLightmapped, bool rgbmLightmaps,

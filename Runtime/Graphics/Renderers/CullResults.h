@@ -3,6 +3,7 @@
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
+#include "Runtime/Graphics/Renderers/CullingGeometry.h"
 #include "Runtime/Graphics/Renderers/CullingParameters.h"
 
 class Camera;
@@ -111,6 +112,8 @@ struct CullResults
     dynamic_array<PerObjectLight> perObjectLights{kMemTempJobAlloc};
     dynamic_array<uint32_t> perObjectLightOffsets{kMemTempJobAlloc};
     dynamic_array<ShadowCullRecord> shadowCullRecords{kMemTempAlloc};
+    // The camera's view as the light and shadow culling read it, filled before the light step.
+    ShadowCullData shadowCullData;
     CullingParameters cullingParameters;
     dynamic_array<LODDataArray> lodData{kMemTempAlloc};
     JobGroupHandle shadowJob;

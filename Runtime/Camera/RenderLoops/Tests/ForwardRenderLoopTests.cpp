@@ -21,20 +21,21 @@ std::vector<const VisibleLight*> s_TestAddLights;
 float s_TestLastAddFade = 1.0f;
 std::vector<std::string>* s_LightLog = nullptr;
 
-void BuildTestLightBlock(dynamic_array<uint8_t>& buffer, const PerObjectLight*, int, const CullResults&, const VisibleNode&,
-                         const ForwardLightBlockParameters& parameters)
+size_t BuildTestLightBlock(dynamic_array<uint8_t>& buffer, const ForwardLightEntry*, int, const CullResults&, const VisibleNode&,
+                           const ForwardLightsObjectSettings& settings)
 {
-    ForwardLoopLightBlock block;
-    block.sh = parameters.ambientSH;
-    block.addLightCount = (parameters.flags & ForwardLightBlockParameters::kNoAdditivePass) != 0 ? 0 : static_cast<int>(s_TestAddLights.size());
-    block.lastAddLightFade = s_TestLastAddFade;
+    ForwardLightsBlock block;
+    block.sh = settings.ambientSH;
+    block.pixelLightCount = (settings.flags & kForwardObjectNoAdditivePass) != 0 ? 0 : static_cast<int>(s_TestAddLights.size());
+    block.lastPixelLightFade = s_TestLastAddFade;
     const size_t offset = buffer.size();
-    buffer.resize_uninitialized(offset + sizeof(block) + sizeof(const VisibleLight*) * static_cast<size_t>(block.addLightCount));
+    buffer.resize_uninitialized(offset + block.GetByteSize());
     std::memcpy(buffer.data() + offset, &block, sizeof(block));
-    if (block.addLightCount > 0)
+    if (block.pixelLightCount > 0)
         std::memcpy(buffer.data() + offset + sizeof(block), s_TestAddLights.data(), sizeof(const VisibleLight*) * s_TestAddLights.size());
+    return offset;
 }
-void LogBaseLights(const ForwardLoopLightBlock& block) { s_LightLog->push_back(Format("base %d", block.addLightCount)); }
+void LogBaseLights(const ForwardLightsBlock& block) { s_LightLog->push_back(Format("base %d", block.pixelLightCount)); }
 void LogAdditiveLight(const VisibleLight& light, float weight) { s_LightLog->push_back(Format("add %g %g", light.range, weight)); }
 void LogVertexLights(int count, const VisibleLight* const*) { s_LightLog->push_back(Format("vertex %d", count)); }
 
@@ -256,6 +257,7 @@ TEST_F(ForwardLoopTest, EachAdditionalLightDrawsTheAdditivePassAtOnceWithTheLast
     VisibleLight first, second;
     first.range = 1.0f;
     second.range = 2.0f;
+    first.lightType = second.lightType = 1;
     s_TestAddLights = {&first, &second};
     s_TestLastAddFade = 0.5f;
     Orlen::Material* lit = MakeMaterialWithShader("Lit", "SubShader { " + LightModePass("ForwardBase") + " " + LightModePass("ForwardAdd") + " }");
