@@ -114,12 +114,13 @@ Camera::~Camera()
     SetRenderLoop(nullptr, nullptr);
 }
 
-void Camera::SetRenderLoop(RenderLoop* loop, RenderLoopDestroyer destroyer)
+void Camera::SetRenderLoop(RenderLoop* loop, RenderLoopDestroyer destroyer, RenderLoopCleanup cleanup)
 {
     if (m_RenderLoop != nullptr && m_RenderLoopDestroyer != nullptr && m_RenderLoop != loop)
         m_RenderLoopDestroyer(m_RenderLoop);
     m_RenderLoop = loop;
     m_RenderLoopDestroyer = destroyer;
+    m_RenderLoopCleanup = cleanup;
 }
 
 void Camera::InitializeTargetBuffersFromDevice()
@@ -880,6 +881,8 @@ void Camera::ClearForRenderLoop(bool colorOnly)
 
 void Camera::CleanupAfterRender()
 {
+    if (m_RenderLoop != nullptr && m_RenderLoopCleanup != nullptr)
+        m_RenderLoopCleanup(m_RenderLoop);
 }
 
 void Camera::UpdateVelocity()

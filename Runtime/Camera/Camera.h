@@ -109,6 +109,8 @@ ICameraRenderSequence* GetICameraRenderSequence();
 // render and handed to the camera with the function that frees it when the camera goes.
 struct RenderLoop;
 using RenderLoopDestroyer = void (*)(RenderLoop* loop);
+// Gives back what the loop kept for one render; run by CleanupAfterRender.
+using RenderLoopCleanup = void (*)(RenderLoop* loop);
 
 // The project's default rendering path (for cameras whose own is -1), answered by the player
 // settings above; without one the default is forward.
@@ -301,7 +303,7 @@ public:
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     RenderLoop* GetRenderLoop() const { return m_RenderLoop; }
     // Takes ownership; a loop the camera already holds is freed first.
-    void SetRenderLoop(RenderLoop* loop, RenderLoopDestroyer destroyer);
+    void SetRenderLoop(RenderLoop* loop, RenderLoopDestroyer destroyer, RenderLoopCleanup cleanup = nullptr);
 
 protected:
     void EnterManagerLists() override;
@@ -364,6 +366,7 @@ private:
     IntermediateRenderers m_IntermediateRenderers;
     RenderLoop* m_RenderLoop = nullptr;
     RenderLoopDestroyer m_RenderLoopDestroyer = nullptr;
+    RenderLoopCleanup m_RenderLoopCleanup = nullptr;
     float m_StereoSeparation = 0.022f;
     float m_StereoConvergence = 10.0f;
     bool m_StereoMirrorMode = false;

@@ -95,7 +95,7 @@ void DeleteRenderLoop(RenderLoop* loop) { delete loop; }
 RenderLoop& GetCameraRenderLoop(Camera& camera)
 {
     if (camera.GetRenderLoop() == nullptr)
-        camera.SetRenderLoop(CreateRenderLoop(camera), &DeleteRenderLoop);
+        camera.SetRenderLoop(CreateRenderLoop(camera), &DeleteRenderLoop, [](RenderLoop* loop) { loop->ReleaseTemporaryTextures(); });
     return *camera.GetRenderLoop();
 }
 
