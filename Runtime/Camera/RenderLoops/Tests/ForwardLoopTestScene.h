@@ -42,8 +42,9 @@ inline std::string ForwardBaseShaderText()
 }
 
 // A unit cube around the origin: 24 vertices with face normals and each face's texture coordinates
-// running from (0, 0) at its lower left to (1, 1), as seen from outside.
-inline void FillTexturedCube(Mesh& mesh)
+// running from (0, 0) at its lower left to (1, 1), as seen from outside; two triangles a face.
+inline void BuildTexturedCube(std::vector<Vector3f>& positions, std::vector<Vector3f>& normals, std::vector<Vector2f>& uvs,
+                              std::vector<uint32_t>& triangles)
 {
     struct Face
     {
@@ -54,9 +55,6 @@ inline void FillTexturedCube(Mesh& mesh)
         {Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, 1, 0)},   {Vector3f(-1, 0, 0), Vector3f(0, 0, -1), Vector3f(0, 1, 0)},
         {Vector3f(0, 1, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1)},   {Vector3f(0, -1, 0), Vector3f(1, 0, 0), Vector3f(0, 0, -1)},
     };
-    std::vector<Vector3f> positions, normals;
-    std::vector<Vector2f> uvs;
-    std::vector<uint32_t> triangles;
     for (const Face& face : faces)
     {
         const uint32_t base = static_cast<uint32_t>(positions.size());
@@ -69,6 +67,14 @@ inline void FillTexturedCube(Mesh& mesh)
         }
         triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
+}
+
+inline void FillTexturedCube(Mesh& mesh)
+{
+    std::vector<Vector3f> positions, normals;
+    std::vector<Vector2f> uvs;
+    std::vector<uint32_t> triangles;
+    BuildTexturedCube(positions, normals, uvs, triangles);
     mesh.SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
     mesh.SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
     mesh.SetUVs(0, uvs.data(), static_cast<uint32_t>(uvs.size()));
