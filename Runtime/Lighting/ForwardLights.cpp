@@ -1,5 +1,6 @@
 #include "Runtime/Lighting/ForwardLights.h"
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightShaderParams.h"

@@ -112,7 +112,7 @@ void Light::InitializeClass()
 
 void Light::RegisterMessageHandlers()
 {
-    RegisterClassMessageHandler(kClassID, kOnTransformChanged, &HandleLightTransformChanged, kMessageParameterInt);
+    RegisterClassMessageHandler(kClassID, kOnTransformChanged, &HandleLightTransformChanged, kMessageParameterNone);
 }
 
 void Light::CleanupClass()

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>

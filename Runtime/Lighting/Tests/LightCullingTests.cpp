@@ -1,7 +1,11 @@
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
+#include <tuple>
 #include <vector>
 #include "Platform/Shell/ProcessorCount.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Lighting/LightCulling.h"
@@ -339,4 +343,50 @@ TEST(LightImportance, RenderModesOffsetTheImportance)
     EXPECT_EQ(GetRenderModeImportanceOffset(1), 1000.0f);
     EXPECT_EQ(GetRenderModeImportanceOffset(2), -1000.0f);
     EXPECT_EQ(GetRenderModeImportanceOffset(3), 0.0f);
+}
+
+TEST_F(LightCullingTest, ACamerasViewCullsItsLights)
+{
+    CreateCameraRegistry();
+    {
+        GameObject& gameObject = m_Scene->Create("Camera");
+        SceneBuilder::TransformOf(gameObject).SetPosition(Vector3f(0.0f, 0.0f, -5.0f));
+        LabelledString error;
+        Camera* camera = static_cast<Camera*>(AddComponentWithRequirements(gameObject, kClassCamera, nullptr, &error));
+        ASSERT_NE(camera, nullptr);
+        camera->SetNearClipPlane(0.5f);
+        camera->SetFarClipPlane(60.0f);
+        camera->SetCullingMask(0x7u);
+        SceneBuilder::Activate(gameObject);
+
+        ShadowCullData cullData;
+        SetLightCullingView(*camera, cullData);
+        EXPECT_EQ(cullData.cameraPosition, Vector3f(0.0f, 0.0f, -5.0f));
+        EXPECT_NEAR(cullData.cameraForward.z, 1.0f, 1e-6f);
+        EXPECT_FLOAT_EQ(cullData.nearClip, 0.5f);
+        EXPECT_FLOAT_EQ(cullData.farClip, 60.0f);
+        EXPECT_EQ(cullData.cullingMask, 0x7u);
+        EXPECT_FLOAT_EQ(cullData.viewport[2], 640.0f);
+        EXPECT_LE(cullData.shadowDistance, 60.0f);
+
+        Light& ahead = MakeCulled("Ahead", kLightPoint, Vector3f(0.0f, 0.0f, 5.0f), 1.0f);
+        MakeCulled("Behind", kLightPoint, Vector3f(0.0f, 0.0f, -20.0f), 1.0f);
+        Light& hidden = MakeCulled("OtherLayer", kLightPoint, Vector3f(0.0f, 0.0f, 5.0f), 1.0f);
+        hidden.SetCullingMask(0x8u);
+        Vector4f extracted[6];
+        ExtractProjectionPlanes(cullData.worldToClip, extracted);
+        Plane planes[6];
+        for (int i = 0; i < 6; ++i)
+            planes[i] = Plane(Vector3f(extracted[i].x, extracted[i].y, extracted[i].z), extracted[i].w);
+        CullingParameters parameters;
+        SetCullingPlanes(parameters, planes, 6);
+        CullResults results;
+        CullLights(parameters, cullData, results);
+        ASSERT_EQ(results.visibleLights.size(), 1u);
+        EXPECT_EQ(results.visibleLights[0].light, &ahead);
+        EXPECT_EQ(results.visibleLights[0].isOffscreen, 0);
+        m_Scene.reset();
+        m_Scene = std::make_unique<SceneBuilder>();
+    }
+    DestroyCameraRegistry();
 }

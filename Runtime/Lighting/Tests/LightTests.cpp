@@ -364,7 +364,13 @@ TEST_F(LightTest, EnteringTheListsRefreshesTheCachedTransform)
     // A transform change reaches a listed light through its message and marks the record dirty.
     light->SetVertexLightDirty(false);
     SceneBuilder::TransformOf(gameObject).SetPosition(Vector3f(1.0f, 1.0f, 1.0f));
-    light->OnTransformChanged();
+    EXPECT_EQ(light->GetWorldPosition(), Vector3f(1.0f, 1.0f, 1.0f));
+    EXPECT_TRUE(light->IsVertexLightDirty());
+
+    // Off the list the cache stays, but the record is still marked dirty.
+    light->SetEnabled(false);
+    light->SetVertexLightDirty(false);
+    SceneBuilder::TransformOf(gameObject).SetPosition(Vector3f(2.0f, 2.0f, 2.0f));
     EXPECT_EQ(light->GetWorldPosition(), Vector3f(1.0f, 1.0f, 1.0f));
     EXPECT_TRUE(light->IsVertexLightDirty());
 }
