@@ -31,6 +31,25 @@ namespace OrlenTests.Cameras
 
     public static class CameraCases
     {
+        static string sEventLog = "";
+
+        // The engine's cull and render send these to every listener.
+        public static void WatchCameraEvents()
+        {
+            sEventLog = "";
+            Camera.onPreCull = c => sEventLog += "PreCull " + c.gameObject.name + ";";
+            Camera.onPreRender = c => sEventLog += "PreRender " + c.gameObject.name + ";";
+            Camera.onPostRender = c => sEventLog += "PostRender " + c.gameObject.name + ";";
+        }
+
+        public static string StopWatchingCameraEvents()
+        {
+            Camera.onPreCull = null;
+            Camera.onPreRender = null;
+            Camera.onPostRender = null;
+            return sEventLog;
+        }
+
         static Camera Make(string name)
         {
             GameObject holder = new GameObject(name);

@@ -250,11 +250,11 @@ public:
     // the registry membership.
     void CopyFrom(const Camera& other);
 
-    // --- Rendering. The cull and render sequence is the least one: the cull works off the queued
-    // renderers and hands the results the node lists (the scene's, the frame's intermediate
-    // renderers and this camera's own), the render sets up the target, viewport and matrices,
-    // clears as the flags say and then empties this camera's intermediate renderers unless asked
-    // to keep them.
+    // --- Rendering. Cull and Render run the installed sequence (the render loops') when there is
+    // one; otherwise the least one: the cull works off the queued renderers and hands the results
+    // the node lists (the scene's, the frame's intermediate renderers and this camera's own), the
+    // render sets up the target, viewport and matrices, clears as the flags say and then empties
+    // this camera's intermediate renderers unless asked to keep them.
     // Cull with lights and shadows (and occlusion when the camera uses it).
     void Cull(CullResults& results);
     // The same for a replacement shader selected by a tag (empty: none), even when disabled.

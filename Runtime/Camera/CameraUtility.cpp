@@ -3,6 +3,7 @@
 #include <string>
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Meshes/VertexFormat.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 
@@ -215,3 +216,4 @@ SavedViewProjection::~SavedViewProjection()
     m_Device.SetViewMatrix(m_View);
     UpdateCameraClipPlanes(m_Device);
 }
+

@@ -1,11 +1,14 @@
 #pragma once
+#include <cstdint>
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Rect.h"
 #include "Runtime/Core/Foundation/Math/Vector2.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Core/Foundation/Math/Vector4.h"
+#include "Runtime/Graphics/Meshes/VertexFormat.h"
 
 class GfxDevice;
+class VertexFormat;
 
 // Small routines that cameras, render loops, blits and immediate drawing share. Main thread.
 
@@ -72,3 +75,6 @@ private:
     Matrix4x4f m_View;
     Matrix4x4f m_Projection;
 };
+
+// Immediate drawers hold a CachedVertexFormat (VertexFormat.h) as a static value; position, colour
+// and the first texture coordinate are mask 13.

@@ -138,7 +138,11 @@ void CameraRender(Camera& camera, CullResults& results, Pipeform::GlobalShaderSt
                             camera.GetInstanceID());
         return;
     }
-    GfxDevice& device = GetGfxDevice();
+    // Without graphics (batch mode) there is nothing to draw into.
+    GfxDevice* devicePointer = GetGfxDeviceUnchecked();
+    if (devicePointer == nullptr)
+        return;
+    GfxDevice& device = *devicePointer;
     if (!device.IsInsideFrame())
         device.BeginFrame();
     camera.SetIsRendering(true);

@@ -5,23 +5,11 @@
 #include "Runtime/Camera/RenderLoops/PerObjectLightLists.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
+#include "Runtime/Lighting/LightCulling.h"
 
 void CullCameraLights(Camera& camera, const CullingParameters& parameters, CullResults& results)
 {
-    ShadowCullData& view = results.shadowCullData;
-    view.cameraPosition = camera.GetPosition();
-    view.nearClip = camera.GetNearClipPlane();
-    view.farClip = camera.GetFarClipPlane();
-    view.cullingMask = camera.GetCullingMask();
-    view.worldToClip = camera.GetWorldToClipMatrix();
-    view.cameraForward = camera.GetCameraToWorldMatrix().MultiplyVector3(Vector3f(0.0f, 0.0f, -1.0f));
-    view.cameraForward = NormalizeSafe(view.cameraForward);
-    view.shadowDistance = camera.GetShadowCullDistances().x;
-    const Rectf pixels = camera.GetPixelRect();
-    view.viewport[0] = pixels.x;
-    view.viewport[1] = pixels.y;
-    view.viewport[2] = pixels.width;
-    view.viewport[3] = pixels.height;
+    SetLightCullingView(camera, results.shadowCullData);
     CullLights(parameters, results);
 }
 

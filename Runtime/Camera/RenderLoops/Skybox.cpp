@@ -8,7 +8,12 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/ChannelBindingMap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Core/Foundation/Math/Quaternion.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Graphics/Meshes/VertexFormat.h"
+#include "Runtime/Lighting/ActiveLightList.h"
+#include "Runtime/Lighting/Light.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
@@ -43,7 +48,13 @@ struct SkyboxBuffers
     VertexFormat* sphereFormat = nullptr;
 };
 SkyboxBuffers gSkyboxBuffers;
-SkyboxMainLightQuery gSkyboxMainLightQuery = nullptr;
+SkyboxSunLightQuery gSkyboxSunLightQuery = nullptr;
+
+float SkyboxLightBrightness(const Light& light)
+{
+    const ColorRGBAf& c = light.GetFinalColor();
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
 
 // Each face from its upper-left, upper-right, lower-right and lower-left corners.
 const float kSkyboxFaceCorners[6][4][3] = {
@@ -243,9 +254,30 @@ int SkyboxBuiltinVector(const char* name)
 }
 } // namespace
 
-void SetSkyboxMainLightQuery(SkyboxMainLightQuery query)
+void SetSkyboxSunLightQuery(SkyboxSunLightQuery query)
 {
-    gSkyboxMainLightQuery = query;
+    gSkyboxSunLightQuery = query;
+}
+
+Light* FindSkyboxMainLight()
+{
+    if (gSkyboxSunLightQuery != nullptr)
+    {
+        if (Light* sun = gSkyboxSunLightQuery())
+            return sun;
+    }
+    const ActiveLightList* lights = GetActiveLightList();
+    if (lights == nullptr)
+        return nullptr;
+    Light* brightest = nullptr;
+    for (Light& light : *lights)
+    {
+        if (light.GetType() != kLightDirectional)
+            continue;
+        if (brightest == nullptr || SkyboxLightBrightness(light) > SkyboxLightBrightness(*brightest))
+            brightest = &light;
+    }
+    return brightest;
 }
 
 const float* GetSkyboxCubeVertexData()
@@ -265,16 +297,25 @@ const float* GetSkyboxSphereVertexData()
 
 void SetupSkyboxLighting(GfxDevice& device)
 {
-    SkyboxMainLight light;
-    if (gSkyboxMainLightQuery != nullptr && !gSkyboxMainLightQuery(light))
-        light = SkyboxMainLight();
+    // The direction is (0, 0, -1) turned by the light's transform: from the scene towards the light.
+    Vector3f direction(0.0f, 0.0f, -1.0f);
+    ColorRGBAf color(0.0f, 0.0f, 0.0f, 0.0f);
+    if (const Light* light = FindSkyboxMainLight())
+    {
+        color = light->GetFinalColor();
+        if (const GameObject* gameObject = light->GetGameObjectPtr())
+        {
+            if (const Transform* transform = gameObject->GetTransformComponent())
+                direction = RotateVectorByQuat(transform->GetRotation(), Vector3f(0.0f, 0.0f, -1.0f));
+        }
+    }
     BuiltinParamBlock& block = device.GetBuiltinParamValues();
     static const int lightPosition = SkyboxBuiltinVector("_WorldSpaceLightPos0");
     static const int lightColor = SkyboxBuiltinVector("_LightColor0");
     if (lightPosition >= 0)
-        block.GetVector(lightPosition) = Vector4f(-light.direction[0], -light.direction[1], -light.direction[2], 0.0f);
+        block.GetVector(lightPosition) = Vector4f(direction.x, direction.y, direction.z, 0.0f);
     if (lightColor >= 0)
-        block.GetVector(lightColor) = Vector4f(light.color[0], light.color[1], light.color[2], light.color[3]);
+        block.GetVector(lightColor) = Vector4f(color.r, color.g, color.b, color.a);
     // No per-object lights, and no ambient: the sky is its own light.
     static const char* const kHarmonics[] = {"orlen_SHAr", "orlen_SHAg", "orlen_SHAb", "orlen_SHBr", "orlen_SHBg", "orlen_SHBb", "orlen_SHC"};
     for (const char* name : kHarmonics)

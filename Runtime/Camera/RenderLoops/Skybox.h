@@ -30,12 +30,10 @@ const float* GetSkyboxCubeVertexData();
 int GetSkyboxSphereVertexCount();
 const float* GetSkyboxSphereVertexData();
 
-// The main light the skybox shader sees: the scene's sun or the brightest directional light,
-// answered by the lighting code. Without one the light is black and points down -z.
-struct SkyboxMainLight
-{
-    float direction[3] = {0.0f, 0.0f, -1.0f};
-    float color[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-};
-using SkyboxMainLightQuery = bool (*)(SkyboxMainLight& out);
-void SetSkyboxMainLightQuery(SkyboxMainLightQuery query);
+class Light;
+// The scene's sun light (the render settings answer it; null when none). Without a sun the
+// skybox takes the brightest directional light.
+using SkyboxSunLightQuery = Light* (*)();
+void SetSkyboxSunLightQuery(SkyboxSunLightQuery query);
+// The light SetupSkyboxLighting uses; null when there is none.
+Light* FindSkyboxMainLight();

@@ -91,6 +91,11 @@ public:
     int GetUseLightProbes() const { return m_UseLightProbes; }
     void SetUseLightProbes(int mode) { m_UseLightProbes = mode; }
     ShaderPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
+    // The lightmap scale and offset (x, y scale; z, w offset) of the baked and the realtime lightmap.
+    const Vector4f& GetLightmapST() const { return m_LightmapTilingOffset; }
+    const Vector4f& GetLightmapSTDynamic() const { return m_LightmapTilingOffsetDynamic; }
+    void SetLightmapST(const Vector4f& scaleOffset) { m_LightmapTilingOffset = scaleOffset; }
+    void SetLightmapSTDynamic(const Vector4f& scaleOffset) { m_LightmapTilingOffsetDynamic = scaleOffset; }
 
 protected:
     Vector4f m_LightmapTilingOffset{1.0f, 1.0f, 0.0f, 0.0f};

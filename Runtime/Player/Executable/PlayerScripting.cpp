@@ -3,6 +3,7 @@
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptBindings/CameraScriptEvents.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingsRegistration.h"
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
@@ -46,6 +47,7 @@ void PlayerScripting::NetworkStaticUpdate()
 
 void PlayerScripting::Shutdown()
 {
+    UninstallCameraScriptEvents();
     ShutdownScriptingRuntime();
 }
 
@@ -63,5 +65,8 @@ bool StartPlayerManagedRuntime(const std::string& managedFolder)
         return false;
     static const char* const kArguments[] = {""};
     InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, kArguments);
-    return IsScriptingRuntimeRunning();
+    if (!IsScriptingRuntimeRunning())
+        return false;
+    InstallCameraScriptEvents();
+    return true;
 }

@@ -10,7 +10,13 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
+#include "Runtime/Core/Foundation/Math/Quaternion.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Lighting/ActiveLightList.h"
+#include "Runtime/Lighting/FlareManager.h"
+#include "Runtime/Lighting/HaloManager.h"
+#include "Runtime/Lighting/Light.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
@@ -53,7 +59,11 @@ protected:
         m_PreviousDevice = GetGfxDeviceUnchecked();
         SetGfxDevice(&m_Device);
         CreateCameraRegistry();
-        SceneTestEnvironment::BuildDispatchTable({}, &Camera::InitializeClass);
+        InitializeActiveLightList();
+        SceneTestEnvironment::BuildDispatchTable({}, [] {
+            Camera::InitializeClass();
+            Light::RegisterMessageHandlers();
+        });
         InstallCameraRenderSequence();
         m_ErrorShader = MakeShader("Shader \"Hidden/InternalErrorShader\" { SubShader { " + RenderLoopsTestPass() + " } }");
         Shader::SetErrorShader(m_ErrorShader);
@@ -71,6 +81,9 @@ protected:
         Shader::DeleteErrorShaderData();
         Shader::SetErrorShader(nullptr);
         SceneTestEnvironment::DestroyDispatchTable();
+        CleanupActiveLightList();
+        DestroyHaloManager();
+        DestroyFlareManager();
         DestroyCameraRegistry();
         SetGfxDevice(m_PreviousDevice);
         DestroyWorkerPool();
@@ -84,6 +97,19 @@ protected:
         camera->SetDepth(depth);
         SceneBuilder::Activate(gameObject);
         return *camera;
+    }
+    // An active directional light with the given colour and rotation.
+    Light& MakeDirectionalLight(const char* name, const ColorRGBAf& color, const Quaternionf& rotation = Quaternionf::identity)
+    {
+        GameObject& gameObject = m_Scene->Create(name);
+        SceneBuilder::TransformOf(gameObject).SetRotation(rotation);
+        LabelledString error;
+        Light* light = static_cast<Light*>(AddComponentWithRequirements(gameObject, kClassLight, nullptr, &error));
+        light->SetType(kLightDirectional);
+        light->SetColor(color);
+        SceneBuilder::Activate(gameObject);
+        light->AwakeAfterLoad(kAwakeCreatedFromCode);
+        return *light;
     }
     Shader* MakeShader(const std::string& text)
     {

@@ -348,3 +348,80 @@ TEST_F(CameraSequence, AReplacementRenderSendsNoRenderMessages)
     camera.Render(results, kCameraRenderSetTargets | kCameraRenderReplacementShader);
     EXPECT_EQ(m_Events.log, (std::vector<std::string>{"PreCull"}));
 }
+
+TEST_F(CameraSequence, WithoutWorkersOrADeviceTheCameraSeesNothingAndDrawsNothing)
+{
+    // A player without graphics has neither worker threads nor a device.
+    Camera& camera = MakeCamera("Main");
+    DestroyWorkerPool();
+    CullResults results;
+    camera.Cull(results);
+    CreateWorkerPool();
+    EXPECT_TRUE(results.cullingDone);
+    EXPECT_TRUE(results.visibleNodes.empty());
+
+    SetGfxDevice(nullptr);
+    camera.Render(results, kCameraRenderSetTargets);
+    SetGfxDevice(&m_Device);
+    EXPECT_EQ(m_Events.log, (std::vector<std::string>{"PreCull"}));
+    EXPECT_FALSE(camera.IsRendering());
+}
+
+TEST_F(CameraSequence, IntermediateTargetDecisionsFollowThePathClearFlagsAndTarget)
+{
+    Camera& camera = MakeCamera("Main");
+    camera.SetRenderingPath(1);
+    // A forward camera without image filters draws straight into its target.
+    EXPECT_FALSE(camera.GetForceIntoTexture());
+    struct Case
+    {
+        uint32_t clearFlags;
+        bool expected;
+    };
+    // Only cameras that keep what is on screen (depth only, nothing) composite on it.
+    const Case cases[] = {{kCameraClearSkybox, false}, {kCameraClearSolidColor, false}, {kCameraClearDepthOnly, true}, {kCameraClearNothing, true}};
+    for (const Case& c : cases)
+    {
+        camera.SetClearFlags(c.clearFlags);
+        EXPECT_EQ(camera.GetCompositesOnScreen(false), c.expected) << c.clearFlags;
+        EXPECT_FALSE(camera.GetCompositesOnScreen(true)) << c.clearFlags;
+    }
+    EXPECT_EQ(camera.GetIntermediateAntiAliasing(), 1);
+
+    // The light pre-pass always goes through a texture.
+    gGraphicsCaps.shaderLevel = 30;
+    gGraphicsCaps.supportsRenderTextureFormat[1] = true;
+    gGraphicsCaps.hasPackedDepthStencil = true;
+    gGraphicsCaps.hasDepthTexture = true;
+    camera.SetRenderingPath(2);
+    EXPECT_TRUE(camera.GetForceIntoTexture());
+}
+
+TEST_F(CameraSequence, DepthNormalsAreKeptOnForwardAndDroppedOnDeferredPaths)
+{
+    Camera& camera = MakeCamera("Main");
+    gGraphicsCaps.supportsRenderTextureFormat[1] = true;
+    gGraphicsCaps.hasDepthTexture = true;
+    camera.SetDepthTextureMode(2);
+    camera.SetRenderingPath(1);
+    CullResults results;
+    camera.Cull(results);
+    EXPECT_EQ(CameraUpdateDepthTextures(camera, results), 2u);
+    // Without the depth render-texture format nothing is made.
+    gGraphicsCaps.supportsRenderTextureFormat[1] = false;
+    EXPECT_EQ(CameraUpdateDepthTextures(camera, results), 0u);
+    gGraphicsCaps.supportsRenderTextureFormat[1] = true;
+
+    gGraphicsCaps.shaderLevel = 30;
+    gGraphicsCaps.hasPackedDepthStencil = true;
+    camera.SetRenderingPath(2);
+    camera.SetDepthTextureMode(3);
+    // The deferred loop gives depth itself and never depth-normals.
+    EXPECT_EQ(CameraUpdateDepthTextures(camera, results), 0u);
+    // Without native depth textures a deferred path asks for the depth texture.
+    gGraphicsCaps.hasDepthTexture = false;
+    EXPECT_EQ(camera.GetRenderingPath(), 1); // and then the pre-pass is not supported at all
+    camera.SetDepthTextureMode(1);
+    EXPECT_EQ(CameraUpdateDepthTextures(camera, results), 1u);
+    EXPECT_FALSE(Pipeform::GetGlobalShaderState().keywords.IsEnabled(ShaderKeyword::Create("SOFTPARTICLES_ON")));
+}

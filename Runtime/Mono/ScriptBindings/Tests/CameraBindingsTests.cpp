@@ -4,6 +4,8 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/RenderLoops/CameraRender.h"
+#include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Registration/IPhysics2D.h"
 #include "Runtime/Core/Foundation/Registration/IRaycast.h"
@@ -15,7 +17,9 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptBindings/CameraBindings.h"
+#include "Runtime/Mono/ScriptBindings/CameraScriptEvents.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
 namespace
@@ -64,6 +68,31 @@ TEST_F(CameraBindings, SettingsReachTheNativeCameraAndComeBack)
     LogCapture capture;
     EXPECT_EQ(Text(Call("Settings")), "");
     EXPECT_TRUE(capture.Entries().empty()) << capture.Console();
+}
+
+TEST_F(CameraBindings, TheCullAndRenderFireTheManagedCameraEvents)
+{
+    RecordingGfxDevice device(kGfxRendererNull, 64, 64);
+    GfxDevice* previous = GetGfxDeviceUnchecked();
+    SetGfxDevice(&device);
+    Camera* camera = MakeCamera("Watched");
+    ASSERT_NE(camera, nullptr);
+    InstallCameraRenderSequence();
+    InstallCameraScriptEvents();
+    Call("WatchCameraEvents");
+    CullResults results;
+    camera->Cull(results);
+    camera->Render(results, kCameraRenderSetTargets);
+    // A replacement render sends no render events.
+    CullResults replaced;
+    camera->Cull(replaced);
+    camera->Render(replaced, kCameraRenderSetTargets | kCameraRenderReplacementShader);
+    const std::string log = Text(Call("StopWatchingCameraEvents"));
+    UninstallCameraScriptEvents();
+    UninstallCameraRenderSequence();
+    SetGfxDevice(previous);
+    EXPECT_EQ(log, "PreCull Watched;PreRender Watched;PostRender Watched;PreCull Watched;");
+    DestroyObject(camera->GetGameObjectPtr());
 }
 
 TEST_F(CameraBindings, ConversionsUseTheTargetTexturesPixels)

@@ -1,0 +1,32 @@
+#include "Runtime/Camera/RenderLoops/RenderObjectPassKey.h"
+#include <cmath>
+
+namespace
+{
+int FadeSign(float fade)
+{
+    return fade > 0.0f ? 1 : (fade < 0.0f ? -1 : 0);
+}
+} // namespace
+
+bool RenderObjectPassKey::Differs(const RenderObjectPassKey& a, const RenderObjectPassKey& b)
+{
+    if (a.material != b.material || a.shader != b.shader || a.subShaderAndMirror != b.subShaderAndMirror ||
+        a.propertyBlockID != b.propertyBlockID || a.lightmapIndex != b.lightmapIndex)
+        return true;
+    if (FadeSign(a.lodFade) != FadeSign(b.lodFade))
+        return true;
+    if (a.lodFade < 0.0f)
+        return std::fabs(a.lodFade - b.lodFade) > 1e-6f;
+    return std::floor(16.0f * a.lodFade) != std::floor(16.0f * b.lodFade);
+}
+
+void MakeRenderObjectPassKey(RenderObjectPassKey& key, const RenderObjectPassKeySource& entry)
+{
+    key.material = entry.material;
+    key.shader = entry.shader;
+    key.propertyBlockID = entry.propertyBlockID;
+    key.subShaderAndMirror = entry.subShaderIndex & (kRenderObjectSubShaderMask | kRenderObjectMirroredBit);
+    key.lightmapIndex = entry.lightmapIndex;
+    key.lodFade = entry.lodFade;
+}

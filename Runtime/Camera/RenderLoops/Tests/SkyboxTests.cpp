@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include "Runtime/Camera/RenderLoops/CameraRender.h"
+#include "Runtime/Camera/RenderLoops/Skybox.h"
+#include "Runtime/Camera/RenderLoops/Tests/CameraRenderTestSupport.h"
+#include "Runtime/Core/Foundation/Math/Quaternion.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+
+namespace
+{
+class SkyboxDrawing : public CameraRenderTest
+{
+protected:
+    void TearDown() override
+    {
+        ReleaseSkyboxBuffers();
+        CameraRenderTest::TearDown();
+    }
+    // The matrix last handed to the device by the named call.
+    std::string LastArguments(const std::string& name) const
+    {
+        std::string last;
+        for (const RecordedGfxCall& call : m_Device.Calls())
+            if (call.name == name)
+                last = call.arguments;
+        return last;
+    }
+};
+} // namespace
+
+TEST(SkyboxMeshes, TheCubeHasSixFacesOfTwoTrianglesWithWhiteVerticesInTheFixedOrder)
+{
+    const float* data = GetSkyboxCubeVertexData();
+    const int strideFloats = kSkyboxCubeStride / 4;
+    // Face z = +1: (-1,1,1) uv (0,1); (1,1,1) (1,1); (1,-1,1) (1,0); (-1,1,1) (0,1); (1,-1,1) (1,0); (-1,-1,1) (0,0).
+    const float face0[6][5] = {{-1, 1, 1, 0, 1}, {1, 1, 1, 1, 1}, {1, -1, 1, 1, 0}, {-1, 1, 1, 0, 1}, {1, -1, 1, 1, 0}, {-1, -1, 1, 0, 0}};
+    for (int v = 0; v < 6; ++v)
+    {
+        const float* vertex = data + v * strideFloats;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(vertex[i], face0[v][i]) << "vertex " << v;
+        EXPECT_FLOAT_EQ(vertex[4], face0[v][3]);
+        EXPECT_FLOAT_EQ(vertex[5], face0[v][4]);
+        uint32_t color = 0;
+        std::memcpy(&color, vertex + 3, 4);
+        EXPECT_EQ(color, 0xFFFFFFFFu);
+    }
+    // Faces in the order z+, z-, x+, x-, y+, y-: each face's vertices share that coordinate.
+    const int axis[6] = {2, 2, 0, 0, 1, 1};
+    const float sign[6] = {1, -1, 1, -1, 1, -1};
+    for (int face = 0; face < 6; ++face)
+        for (int v = 0; v < 6; ++v)
+            EXPECT_FLOAT_EQ(data[(face * 6 + v) * strideFloats + axis[face]], sign[face]) << "face " << face;
+    // The second face starts at its upper-left corner (1, 1, -1).
+    EXPECT_FLOAT_EQ(data[6 * strideFloats + 0], 1.0f);
+    EXPECT_FLOAT_EQ(data[6 * strideFloats + 1], 1.0f);
+}
+
+TEST(SkyboxMeshes, TheSphereIsFinerThanTheUniformSubdivisionAndOnTheUnitSphere)
+{
+    const int count = GetSkyboxSphereVertexCount();
+    ASSERT_EQ(count % 3, 0);
+    // 8 × 4³ = 512 triangles after the uniform steps; the horizon refinement adds more.
+    EXPECT_GT(count / 3, 512);
+    const float* data = GetSkyboxSphereVertexData();
+    const int strideFloats = kSkyboxSphereStride / 4;
+    int nearHorizon = 0;
+    for (int v = 0; v < count; ++v)
+    {
+        const float* p = data + v * strideFloats;
+        EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), 1.0f, 1e-5f);
+        // The texture coordinate is the position.
+        EXPECT_FLOAT_EQ(p[4], p[0]);
+        EXPECT_FLOAT_EQ(p[5], p[1]);
+        EXPECT_FLOAT_EQ(p[6], p[2]);
+        if (std::fabs(p[1]) < 0.25f)
+            ++nearHorizon;
+    }
+    EXPECT_GT(nearHorizon, count / 3);
+}
+
+TEST_F(SkyboxDrawing, ANullMaterialDrawsNothingAndLeavesTheMatricesAlone)
+{
+    Camera& camera = MakeCamera("Main");
+    m_Device.ClearCalls();
+    RenderSkybox(nullptr, camera);
+    EXPECT_TRUE(m_Device.Calls().empty());
+}
+
+TEST_F(SkyboxDrawing, ASixPassMaterialDrawsThirtySixVerticesInSixDraws)
+{
+    Camera& camera = MakeCamera("Main");
+    const Matrix4x4f world = m_Device.GetWorldMatrix();
+    RenderSkybox(MakeMaterialWithPasses(6), camera);
+    ASSERT_EQ(m_Device.drawRanges.size(), 6u);
+    int vertices = 0;
+    for (size_t i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(m_Device.drawRanges[i].firstVertex, int(i) * 6);
+        EXPECT_EQ(m_Device.drawRanges[i].topology, kPrimitiveTriangles);
+        vertices += m_Device.drawRanges[i].vertexCount;
+    }
+    EXPECT_EQ(vertices, 36);
+    // The matrices are back as they were.
+    EXPECT_EQ(m_Device.GetWorldMatrix()[0], world[0]);
+}
+
+TEST_F(SkyboxDrawing, OtherMaterialsDrawTheSpherePassByPass)
+{
+    Camera& camera = MakeCamera("Main");
+    RenderSkybox(MakeMaterialWithPasses(1), camera);
+    ASSERT_EQ(m_Device.drawRanges.size(), 1u);
+    EXPECT_EQ(m_Device.drawRanges[0].vertexCount, GetSkyboxSphereVertexCount());
+    EXPECT_EQ(m_Device.drawStrides[0], uint32_t(kSkyboxSphereStride));
+    m_Device.drawRanges.clear();
+    RenderSkybox(MakeMaterialWithPasses(2), camera);
+    EXPECT_EQ(m_Device.drawRanges.size(), 2u);
+}
+
+TEST_F(SkyboxDrawing, ThePerspectiveSkyIsScaledByTenFarPlanesWithAnInfiniteFarPlane)
+{
+    Camera& camera = MakeCamera("Main");
+    camera.SetNearClipPlane(0.3f);
+    camera.SetFarClipPlane(1000.0f);
+    m_Device.ClearCalls();
+    RenderSkybox(MakeMaterialWithPasses(6), camera);
+    // The first world and projection set by the skybox (the later ones restore the saved ones).
+    std::string world;
+    std::string projection;
+    for (const RecordedGfxCall& call : m_Device.Calls())
+    {
+        if (call.name == "SetWorldMatrix" && world.empty())
+            world = call.arguments;
+        if (call.name == "SetProjectionMatrix" && projection.empty())
+            projection = call.arguments;
+    }
+    EXPECT_EQ(world.substr(0, 7), "[10000 ");
+    // Column-major: element (2, 2) is index 10, (3, 2) index 11, (2, 3) index 14.
+    float values[16] = {};
+    ASSERT_EQ(std::sscanf(projection.c_str(), "[%g %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g]", &values[0], &values[1], &values[2],
+                          &values[3], &values[4], &values[5], &values[6], &values[7], &values[8], &values[9], &values[10], &values[11],
+                          &values[12], &values[13], &values[14], &values[15]),
+              16);
+    EXPECT_NEAR(values[10], -0.999999f, 1e-7f);
+    EXPECT_NEAR(values[11], -1.0f, 1e-7f);
+    EXPECT_NEAR(values[14], 0.003f * -1.999999f, 1e-6f);
+    EXPECT_NEAR(values[14], -0.006f, 1e-5f);
+}
+
+TEST_F(SkyboxDrawing, ReleasingTheBuffersDeletesBothOnce)
+{
+    Camera& camera = MakeCamera("Main");
+    RenderSkybox(MakeMaterialWithPasses(6), camera);
+    RenderSkybox(MakeMaterialWithPasses(1), camera);
+    m_Device.ClearCalls();
+    ReleaseSkyboxBuffers();
+    EXPECT_EQ(m_Device.Count("DeleteVertexBuffer"), 2);
+    ReleaseSkyboxBuffers();
+    EXPECT_EQ(m_Device.Count("DeleteVertexBuffer"), 2);
+}
+
+TEST_F(SkyboxDrawing, ClearWithSkyboxClearsDepthAndStencilFirstWhenAsked)
+{
+    static Orlen::Material* sSkybox = nullptr;
+    sSkybox = MakeMaterialWithPasses(6);
+    Camera& camera = MakeCamera("Main");
+    CameraClearWithSkybox(true, &camera);
+    EXPECT_TRUE(m_Device.drawRanges.empty()); // no scene skybox yet
+    SetSceneSkyboxMaterialQuery([] { return sSkybox; });
+    m_Device.ClearCalls();
+    CameraClearWithSkybox(true, &camera);
+    EXPECT_EQ(m_Device.Count("Clear"), 1);
+    EXPECT_EQ(m_Device.drawRanges.size(), 6u);
+    m_Device.ClearCalls();
+    CameraClearWithSkybox(false, &camera);
+    EXPECT_EQ(m_Device.Count("Clear"), 0);
+    CameraClearWithSkybox(true, nullptr);
+}
+
+TEST_F(SkyboxDrawing, TheSkyIsLitByTheBrightestDirectionalLightWithoutAmbient)
+{
+    auto builtin = [this](const char* name) {
+        int id = -1;
+        EXPECT_TRUE(FindBuiltinVector(name, &id)) << name;
+        return m_Device.GetBuiltinParamValues().GetVector(id);
+    };
+    int harmonics = -1;
+    ASSERT_TRUE(FindBuiltinVector("orlen_SHAr", &harmonics));
+    m_Device.GetBuiltinParamValues().GetVector(harmonics) = Vector4f(1, 2, 3, 4);
+
+    // Without lights: black, pointing down -z.
+    SetupSkyboxLighting(m_Device);
+    const Vector4f none = builtin("_WorldSpaceLightPos0");
+    EXPECT_FLOAT_EQ(none.z, -1.0f);
+    EXPECT_FLOAT_EQ(builtin("_LightColor0").x, 0.0f);
+    EXPECT_FLOAT_EQ(builtin("orlen_SHAr").y, 0.0f);
+
+    MakeDirectionalLight("Dim", ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
+    // Turned half a turn about y: (0, 0, -1) becomes (0, 0, 1).
+    Light& bright = MakeDirectionalLight("Bright", ColorRGBAf(0.9f, 0.8f, 0.7f, 1.0f), AxisAngleToQuaternion(Vector3f(0, 1, 0), 3.14159265f));
+    EXPECT_EQ(FindSkyboxMainLight(), &bright);
+    SetupSkyboxLighting(m_Device);
+    const Vector4f direction = builtin("_WorldSpaceLightPos0");
+    EXPECT_NEAR(direction.z, 1.0f, 1e-5f);
+    EXPECT_NEAR(direction.x, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(builtin("_LightColor0").x, bright.GetFinalColor().r);
+
+    // The scene's sun wins over brightness.
+    static Light* sSun = nullptr;
+    sSun = &MakeDirectionalLight("Sun", ColorRGBAf(0.1f, 0.1f, 0.1f, 1.0f));
+    SetSkyboxSunLightQuery([] { return sSun; });
+    EXPECT_EQ(FindSkyboxMainLight(), sSun);
+    SetSkyboxSunLightQuery(nullptr);
+}
