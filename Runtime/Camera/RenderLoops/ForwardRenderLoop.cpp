@@ -7,10 +7,17 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoopSort.h"
+#include "Runtime/Camera/RenderLoops/LightmapSTSetter.h"
+#include "Runtime/Camera/RenderLoops/RenderObjectPassKey.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
+#include "Runtime/Graphics/Renderers/CullingGeometry.h"
+#include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/ShadowMapCache.h"
+#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
@@ -28,19 +35,39 @@ constexpr int kShadowsOffKeyword = 5;
 constexpr int kFirstShadowKeyword = 5;
 constexpr int kLastShadowKeyword = 12;
 
-// The draw state compared between consecutive entries to skip redundant set-up.
+constexpr uint32_t kReceivesShadowsBit = 1u << 16;
+
+// The draw state compared between consecutive entries to skip redundant set-up: the pass key (with
+// the receives-shadows bit in its sub-shader field), the pass and the light block.
 struct ForwardDrawState
 {
-    const Orlen::Material* material = nullptr;
-    const Shader* shader = nullptr;
-    const ShaderPropertyBlock* customProperties = nullptr;
-    uint32_t subShader = 0;  // with the mirrored bit, and bit 16 = receives shadows
-    uint32_t lightmapIndex = 0;
-    float lodFade = 0.0f;
+    RenderObjectPassKey key;
     const Pipeform::Pass* pass = nullptr;
     const ForwardLightsBlock* lights = nullptr;
     bool valid = false;
 };
+
+// The lightmap scale-offset setter works with the loop's batch through this view.
+class ForwardLightmapSTBatch final : public LightmapSTBatch
+{
+public:
+    explicit ForwardLightmapSTBatch(BatchRenderer& batch) : m_Batch(batch) {}
+    bool HasQueuedDraws() const override { return m_Batch.HasQueuedDraws(); }
+    void Flush() override { m_Batch.Flush(); }
+    ShaderPropertyBlock& GetPendingProperties() override { return m_Batch.GetPendingProperties(); }
+
+private:
+    BatchRenderer& m_Batch;
+};
+
+// A renderer's own property block, by identity: objects with different blocks never share state.
+uint32_t PropertyBlockIdentity(const ShaderPropertyBlock* block)
+{
+    if (block == nullptr)
+        return 0;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(block);
+    return static_cast<uint32_t>(address ^ (address >> 32)) | 1u;
+}
 
 bool SameLightBlocks(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
 {
@@ -58,9 +85,7 @@ bool SameLightBlocks(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
 
 bool SameDrawState(const ForwardDrawState& a, const ForwardDrawState& b)
 {
-    return a.valid && b.valid && a.material == b.material && a.shader == b.shader && a.customProperties == b.customProperties &&
-           a.subShader == b.subShader && a.lightmapIndex == b.lightmapIndex && a.lodFade == b.lodFade && a.pass == b.pass &&
-           SameLightBlocks(a.lights, b.lights);
+    return a.valid && b.valid && !RenderObjectPassKey::Differs(a.key, b.key) && a.pass == b.pass && SameLightBlocks(a.lights, b.lights);
 }
 
 void ResetForwardShadowKeywords()
@@ -264,6 +289,74 @@ void ForwardLoop::AddShadowReceiver(const AABB& box, const VisibleLight& light, 
     records.push_back(record);
 }
 
+const VisibleLight* ForwardLoop::StartShadowJobs(ShadowLightRecord* mainRecord, dynamic_array<ShadowLightRecord>& records, ShadowMapCache* cache)
+{
+    auto start = [cache](ShadowLightRecord& record) {
+        const CachedShadowMap* cached = cache != nullptr && record.light != nullptr ? cache->Find(record.light->light) : nullptr;
+        if (cached != nullptr)
+        {
+            record.cachedShadow = const_cast<CachedShadowMap*>(cached);
+            record.shadowMatrix = cached->worldToShadow[0];
+            record.shadowTexture = cached->texture;
+            return true;
+        }
+        // The job's caster box; no shadow-map job source exists, so the record gets no job.
+        record.receiverMin -= Vector3f(0.01f, 0.01f, 0.01f);
+        record.receiverMax += Vector3f(0.01f, 0.01f, 0.01f);
+        return record.shadowJob != nullptr;
+    };
+    const VisibleLight* mainLight = nullptr;
+    if (mainRecord != nullptr && mainRecord->light != nullptr && start(*mainRecord))
+        mainLight = mainRecord->light;
+    for (ShadowLightRecord& record : records)
+        start(record);
+    return mainLight;
+}
+
+void ForwardLoop::SetupShadowReceiving(const VisibleLight& light, TextureID shadowTexture, int textureWidth, int textureHeight,
+                                       const Matrix4x4f& shadowMatrix, Pipeform::GlobalShaderState& context)
+{
+    GfxDevice& device = GetGfxDevice();
+    BuiltinParamBlock& builtins = device.GetBuiltinParamValues();
+    static int world2Shadow = -1, positionRange = -1, offsets = -1;
+    if (world2Shadow < 0)
+    {
+        FindBuiltinMatrix("_World2Shadow", &world2Shadow);
+        FindBuiltinVector("_LightPositionRange", &positionRange);
+        FindBuiltinVector("_ShadowOffsets0", &offsets);
+    }
+    if (world2Shadow >= 0)
+        builtins.GetMatrix(world2Shadow) = shadowMatrix;
+    static const int32_t shadowMapTexture = FastPropertyName::Init("_ShadowMapTexture");
+    const int width = std::max(textureWidth, 1), height = std::max(textureHeight, 1);
+    if (context.properties != nullptr)
+        context.properties->SetTextureByID(shadowMapTexture, shadowTexture, width, height, 1.0f / float(width), 1.0f / float(height), 1.0f, 1.0f);
+    if (light.lightType == kLightPoint && positionRange >= 0)
+        builtins.GetVector(positionRange) = Vector4f(light.position, light.range > 0.0f ? 1.0f / light.range : 0.0f);
+    if (offsets >= 0)
+    {
+        const float e = 0.5f / float(width), g = 0.5f / float(height);
+        builtins.GetVector(offsets) = Vector4f(-e, -g, 0.0f, 0.0f);
+        builtins.GetVector(offsets + 1) = Vector4f(e, -g, 0.0f, 0.0f);
+        builtins.GetVector(offsets + 2) = Vector4f(-e, g, 0.0f, 0.0f);
+        builtins.GetVector(offsets + 3) = Vector4f(e, g, 0.0f, 0.0f);
+    }
+}
+
+void ForwardLoop::ReleaseShadowJobs(ShadowLightRecord* mainRecord, dynamic_array<ShadowLightRecord>& records)
+{
+    GfxDevice& device = GetGfxDevice();
+    auto release = [&device](ShadowLightRecord& record) {
+        if (record.shadowJob != nullptr)
+            device.ReleaseSharedObject(static_cast<ThreadSharedObject*>(record.shadowJob));
+        record.shadowJob = nullptr;
+    };
+    if (mainRecord != nullptr)
+        release(*mainRecord);
+    for (ShadowLightRecord& record : records)
+        release(record);
+}
+
 void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, bool isOpaque, bool forceUnbatched,
                    const dynamic_array<VisibleLight>& visibleLights, bool clearFirst)
 {
@@ -277,6 +370,16 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
 
     ForwardLightsObjectSettings blockParameters;
     blockParameters.pixelLightLimit = pixelLightCount;
+
+    // Shadows only for opaque objects, with shadows on and a projection without an oblique near plane.
+    const QualitySetting* level = quality != nullptr ? &quality->GetCurrent() : nullptr;
+    const Matrix4x4f& projection = loop.camera->GetProjectionMatrix();
+    const bool shadowsConsidered = isOpaque && gGraphicsCaps.hasShadows && level != nullptr && level->shadows != 0 &&
+                                   level->shadowDistance > 0.0f && projection[2] == 0.0f && projection[6] == 0.0f;
+    const float shadowDistance = level != nullptr ? level->shadowDistance : 0.0f;
+    ShadowLightRecord mainShadowRecord;
+    bool hasMainShadowRecord = false;
+    dynamic_array<ShadowLightRecord> shadowRecords(kMemTempAlloc);
     const LightmapInputSource& lightmapSource = GetLightmapInputSource();
     (void)lightmapSource;
     if (results != nullptr)
@@ -356,6 +459,39 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
         const ForwardLightsBlock& block = GetForwardLightsBlock(lightBlocks, static_cast<size_t>(blockOffsets[objectIndex]));
         const bool hasAddLights = block.pixelLightCount > 0;
 
+        const AABB& box = object.visibleNode->transformInfo.worldAABB;
+        if (shadowsConsidered && results != nullptr && object.visibleNode->renderer->GetReceiveShadows() &&
+            IntersectShadowRegion(results->shadowCullData, box))
+        {
+            auto castsShadows = [](const VisibleLight* light) {
+                return light != nullptr && light->light != nullptr && light->light->GetShadows().m_Type != kLightShadowsNone;
+            };
+            if (castsShadows(block.mainLight))
+            {
+                if (!hasMainShadowRecord)
+                {
+                    hasMainShadowRecord = true;
+                    mainShadowRecord.light = block.mainLight;
+                }
+                if (mainShadowRecord.light == block.mainLight)
+                {
+                    mainShadowRecord.receiverMin = Min(mainShadowRecord.receiverMin, box.GetMin());
+                    mainShadowRecord.receiverMax = Max(mainShadowRecord.receiverMax, box.GetMax());
+                }
+                else
+                {
+                    ForwardLoop::AddShadowReceiver(box, *block.mainLight, loop.worldToCameraMatrix, shadowRecords, shadowDistance);
+                }
+            }
+            if (subShader.forwardAddShadows)
+                for (int i = 0; i < block.pixelLightCount; ++i)
+                {
+                    const VisibleLight* light = block.GetPixelLights()[i];
+                    if (castsShadows(light) && light != mainShadowRecord.light && light->shadowCullRecord != nullptr)
+                        ForwardLoop::AddShadowReceiver(box, *light, loop.worldToCameraMatrix, shadowRecords, shadowDistance);
+                }
+        }
+
         int chosen = 0;
         for (int p = 0; p < subShader.passCount && chosen < 2; ++p)
         {
@@ -382,6 +518,27 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
         }
     }
 
+    const VisibleLight* mainShadowLight =
+        ForwardLoop::StartShadowJobs(hasMainShadowRecord ? &mainShadowRecord : nullptr, shadowRecords, loop.shadowCache);
+    bool shadowsInCall = mainShadowLight != nullptr && mainShadowRecord.shadowTexture != nullptr;
+    for (const ShadowLightRecord& record : shadowRecords)
+        shadowsInCall |= record.shadowTexture != nullptr;
+    auto findShadowRecord = [&](const VisibleLight* light) -> const ShadowLightRecord* {
+        if (light == nullptr)
+            return nullptr;
+        if (light == mainShadowLight && mainShadowRecord.shadowTexture != nullptr)
+            return &mainShadowRecord;
+        for (const ShadowLightRecord& record : shadowRecords)
+            if (record.light == light && record.shadowTexture != nullptr)
+                return &record;
+        return nullptr;
+    };
+    auto receiveShadowsFrom = [&](const ShadowLightRecord& record) {
+        const Texture* texture = static_cast<const Texture*>(record.shadowTexture);
+        ForwardLoop::SetupShadowReceiving(*record.light, texture->GetTextureID(), texture->GetDataWidth(), texture->GetDataHeight(),
+                                          record.shadowMatrix, Pipeform::GetGlobalShaderState());
+    };
+
     // Sort: the top level here, parts on workers.
     JobGroupHandle sortDone;
     if (isOpaque)
@@ -401,6 +558,8 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
         device.ResetActiveRenderTargetFlags();
 
     BatchRenderer batch;
+    ForwardLightmapSTBatch lightmapSTBatch(batch);
+    LightmapSTSetter lightmapST(lightmapSTBatch, Pipeform::GetGlobalShaderState());
     SHInputCache shCache;
     shCache.Init(batch, &loop);
     ReflectionProbeInputCache probeCache;
@@ -431,13 +590,17 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
             currentQueue = object.queue;
         }
 
+        const bool receivesShadows = shadowsInCall && renderer->GetReceiveShadows() && results != nullptr &&
+                                     IntersectShadowRegion(results->shadowCullData, node.transformInfo.worldAABB);
         ForwardDrawState state;
-        state.material = object.material;
-        state.shader = object.shader;
-        state.customProperties = renderer->GetCustomProperties();
-        state.subShader = object.subShaderIndex;
-        state.lightmapIndex = object.lightmapIndex;
-        state.lodFade = node.lodFade;
+        RenderObjectPassKeySource keySource;
+        keySource.material = object.material;
+        keySource.shader = object.shader;
+        keySource.propertyBlockID = PropertyBlockIdentity(renderer->GetCustomProperties());
+        keySource.subShaderIndex = object.subShaderIndex | (receivesShadows ? kReceivesShadowsBit : 0u);
+        keySource.lightmapIndex = object.lightmapIndex;
+        keySource.lodFade = node.lodFade;
+        MakeRenderObjectPassKey(state.key, keySource);
         state.pass = entry.pass;
         state.lights = &block;
         state.valid = true;
@@ -459,8 +622,7 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
             SetObjectMirrored(device, object.IsMirrored());
         }
 
-        SetLightmapInputs(GetLightmapInputSource(), static_cast<uint16_t>(object.lightmapIndex & 0xFFFF),
-                          static_cast<uint16_t>(object.lightmapIndex >> 16));
+        lightmapST.SetForRenderer(*renderer, object.staticBatchIndex != 0);
         if (passType == kForwardPassBase)
         {
             SHCoefficients sh;
@@ -481,12 +643,17 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
                 const VisibleLight& light = *block.GetPixelLights()[i];
                 const float weight = i == block.pixelLightCount - 1 ? block.lastPixelLightFade : 1.0f;
                 lighting.setupAdditiveLight(light, weight);
+                const ShadowLightRecord* shadowRecord = receivesShadows ? findShadowRecord(&light) : nullptr;
+                if (shadowRecord != nullptr)
+                    receiveShadowsFrom(*shadowRecord);
                 const bool scissored = light.lightType != 1;
                 if (scissored)
                     SetScissorToLightRect(light.screenRect, loop.renderRect, 0, device);
                 const ChannelBindingMap* channels = object.material->ApplyPass(pass, context, object.shader, entry.GetPassIndex());
                 if (channels != nullptr)
                     batch.DrawImmediate(renderer, node.transformInfo, object.subsetIndex, channels);
+                if (shadowRecord != nullptr)
+                    ResetForwardShadowKeywords();
                 if (scissored)
                     RestoreScissor(scissorWasEnabled, savedScissor, device);
             }
@@ -497,6 +664,8 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
 
         if (setUp)
         {
+            SetLightmapInputs(GetLightmapInputSource(), static_cast<uint16_t>(object.lightmapIndex & 0xFFFF),
+                              static_cast<uint16_t>(object.lightmapIndex >> 16));
             switch (passType)
             {
             case kForwardPassVertex:
@@ -507,6 +676,9 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
                 break;
             case kForwardPassBase:
                 lighting.setupBaseLights(block);
+                if (receivesShadows)
+                    if (const ShadowLightRecord* shadowRecord = findShadowRecord(block.mainLight))
+                        receiveShadowsFrom(*shadowRecord);
                 break;
             default:
                 SetupNoVertexLights();
@@ -529,5 +701,6 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
     else
         device.DisableScissor();
     customRenderers.RunRemaining();
+    ForwardLoop::ReleaseShadowJobs(hasMainShadowRecord ? &mainShadowRecord : nullptr, shadowRecords);
     device.SetViewMatrix(loop.worldToCameraMatrix);
 }

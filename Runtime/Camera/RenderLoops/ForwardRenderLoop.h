@@ -21,6 +21,7 @@ void SetupForwardVertexLights(int count, const VisibleLight* const* lights);
 namespace Pipeform
 {
 class Pass;
+struct GlobalShaderState;
 }
 
 // Shader pass types the forward loop chooses from (a pass's light mode).
@@ -102,12 +103,25 @@ struct ShadowLightRecord
     bool releaseTexture = false;
 };
 
+class ShadowMapCache;
+
 namespace ForwardLoop
 {
 // Grows the light's record to hold the box, or appends one; a local light whose nearest view depth
 // lies beyond the shadow distance gets none.
 void AddShadowReceiver(const AABB& box, const VisibleLight& light, const Matrix4x4f& worldToCamera,
                        dynamic_array<ShadowLightRecord>& records, float shadowDistance);
+// Looks every record's light up in the camera's shadow cache: a hit gives the record its matrix and
+// texture; a miss grows the receiver box by 0.01 on every side for the light's shadow-map job, which
+// this engine does not render (no shadow maps exist), so the record stays without a texture.
+// Answers the main light, or null when it neither hit the cache nor got a job.
+const VisibleLight* StartShadowJobs(ShadowLightRecord* mainRecord, dynamic_array<ShadowLightRecord>& records, ShadowMapCache* cache);
+// "_World2Shadow", "_ShadowMapTexture", a point light's "_LightPositionRange" and the four
+// half-texel "_ShadowOffsets" of a texture of that size.
+void SetupShadowReceiving(const VisibleLight& light, TextureID shadowTexture, int textureWidth, int textureHeight,
+                          const Matrix4x4f& shadowMatrix, Pipeform::GlobalShaderState& context);
+// Drops every record's shadow-map job.
+void ReleaseShadowJobs(ShadowLightRecord* mainRecord, dynamic_array<ShadowLightRecord>& records);
 }
 
 // Prepares, sorts and draws one list of the camera's objects. Main thread; the sort hands parts to

@@ -153,7 +153,7 @@ void BuildRenderObjectLists(RenderLoop& loop, CullResults& results, const Render
     }
 }
 
-void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, void* shadowCache, bool suppressCustomRenderers)
+void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache* shadowCache, bool suppressCustomRenderers)
 {
     RenderLoopReplacement replacement;
     replacement.shader = results.replacementShader;

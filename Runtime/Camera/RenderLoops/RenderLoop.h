@@ -7,6 +7,7 @@
 
 class Camera;
 class RenderTexture;
+class ShadowMapCache;
 class Shader;
 struct CullResults;
 struct VisibleNode;
@@ -41,7 +42,7 @@ struct RenderLoop
     Camera* camera;
     CullResults* cullResults = nullptr;
     void* shadowCullData = nullptr;
-    void* shadowCache = nullptr;
+    ShadowMapCache* shadowCache = nullptr;
     Matrix4x4f worldToCameraMatrix;
     float renderRect[4] = {};
     Vector3f cameraPosition;
@@ -73,7 +74,7 @@ void BuildRenderObjectLists(RenderLoop& loop, CullResults& results, const Render
 // Builds the lists (with the cull's replacement shader) and runs the path's loops: the opaque
 // loop, the skybox, the transparent loop. Deferred and light pre-pass paths draw through the
 // forward loop here; the vertex-lit path through the forward loop's vertex-lit passes.
-void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, void* shadowCache, bool suppressCustomRenderers);
+void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache* shadowCache, bool suppressCustomRenderers);
 
 // The return of a temporary texture to its pool, installed by the pool's owner; without it the
 // slots are only cleared.

@@ -11,6 +11,7 @@
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopsTestSupport.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
+#include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
@@ -358,4 +359,67 @@ TEST_F(ForwardLoopTest, AnEmptyListStillClearsAndRunsTheCustomRenderersOfItsRang
     EXPECT_TRUE(m_DrawLog.empty());
     EXPECT_EQ(m_Device.Count("Clear"), 0);
     GetCameraRegistry().RemoveCustomRenderer(&custom);
+}
+
+TEST(ForwardShadowRecords, ALocalLightBeyondTheShadowDistanceGetsNoRecordAndAKnownLightGrowsItsBox)
+{
+    Matrix4x4f worldToCamera;  // looking along -z of the world: depth of a point is -z
+    VisibleLight near, far, sun;
+    near.lightType = far.lightType = 2;
+    near.range = far.range = 1.0f;
+    near.position = Vector3f(0, 0, -5);
+    far.position = Vector3f(0, 0, -30);
+    sun.lightType = 1;
+    dynamic_array<ShadowLightRecord> records(kMemTempAlloc);
+    const AABB first(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+    const AABB second(Vector3f(4, 0, 0), Vector3f(1, 1, 1));
+    ForwardLoop::AddShadowReceiver(first, near, worldToCamera, records, 20.0f);
+    ForwardLoop::AddShadowReceiver(first, far, worldToCamera, records, 20.0f);
+    ForwardLoop::AddShadowReceiver(first, sun, worldToCamera, records, 20.0f);
+    ForwardLoop::AddShadowReceiver(second, near, worldToCamera, records, 20.0f);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].light, &near);
+    EXPECT_EQ(records[0].receiverMin, Vector3f(-1, -1, -1));
+    EXPECT_EQ(records[0].receiverMax, Vector3f(5, 1, 1));
+    EXPECT_EQ(records[1].light, &sun);
+}
+
+TEST(ForwardShadowRecords, WithoutACachedShadowMapTheMainLightIsDroppedAndTheBoxGrows)
+{
+    VisibleLight sun;
+    sun.lightType = 1;
+    ShadowLightRecord main;
+    main.light = &sun;
+    main.receiverMin = Vector3f(0, 0, 0);
+    main.receiverMax = Vector3f(1, 1, 1);
+    dynamic_array<ShadowLightRecord> others(kMemTempAlloc);
+    ShadowMapCache* cache = ShadowMapCache::Create();
+    EXPECT_EQ(ForwardLoop::StartShadowJobs(&main, others, cache), nullptr);
+    EXPECT_EQ(main.receiverMin, Vector3f(-0.01f, -0.01f, -0.01f));
+    EXPECT_EQ(main.receiverMax, Vector3f(1.01f, 1.01f, 1.01f));
+    EXPECT_EQ(main.shadowTexture, nullptr);
+    ShadowMapCache::Destroy(cache);
+}
+
+TEST_F(ForwardLoopTest, ShadowReceivingSetsTheMatrixAndHalfTexelOffsets)
+{
+    VisibleLight point;
+    point.lightType = 2;
+    point.position = Vector3f(1, 2, 3);
+    point.range = 4.0f;
+    Matrix4x4f matrix;
+    matrix.SetPosition(Vector3f(7, 8, 9));
+    ForwardLoop::SetupShadowReceiving(point, 5, 256, 128, matrix, Pipeform::GetGlobalShaderState());
+    int offsets = -1, positionRange = -1, world2Shadow = -1;
+    ASSERT_TRUE(FindBuiltinVector("_ShadowOffsets0", &offsets));
+    ASSERT_TRUE(FindBuiltinVector("_LightPositionRange", &positionRange));
+    ASSERT_TRUE(FindBuiltinMatrix("_World2Shadow", &world2Shadow));
+    const BuiltinParamBlock& builtins = m_Device.GetBuiltinParamValues();
+    const float e = 0.5f / 256.0f, g = 0.5f / 128.0f;
+    EXPECT_EQ(builtins.GetVector(offsets), Vector4f(-e, -g, 0, 0));
+    EXPECT_EQ(builtins.GetVector(offsets + 1), Vector4f(e, -g, 0, 0));
+    EXPECT_EQ(builtins.GetVector(offsets + 2), Vector4f(-e, g, 0, 0));
+    EXPECT_EQ(builtins.GetVector(offsets + 3), Vector4f(e, g, 0, 0));
+    EXPECT_EQ(builtins.GetVector(positionRange), Vector4f(1, 2, 3, 0.25f));
+    EXPECT_EQ(builtins.GetMatrix(world2Shadow).GetPosition(), Vector3f(7, 8, 9));
 }
