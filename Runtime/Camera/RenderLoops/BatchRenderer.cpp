@@ -86,9 +86,12 @@ void BatchRenderer::ApplyPendingProperties()
 
 void BatchRenderer::Add(BaseRenderer* renderer, const TransformInfo& transformInfo, int subsetIndex, const ChannelBindingMap* pass)
 {
+    // A pass that could not be applied draws nothing.
+    if (pass == nullptr || renderer == nullptr)
+        return;
     if (pendingProperties.GetPropertyCount() > 0)
         ApplyPendingProperties();
-    const bool batchable = pass != nullptr && (pass->GetFlags() & ChannelBindingMap::kAllowsBatching) != 0 && renderer->SupportsRenderMultiple();
+    const bool batchable = (pass->GetFlags() & ChannelBindingMap::kAllowsBatching) != 0 && renderer->SupportsRenderMultiple();
     if (pass != lastPass || renderer->GetRendererType() != lastRendererType || !batchable)
     {
         Flush();
@@ -131,6 +134,8 @@ void BatchRenderer::Flush()
 
 void BatchRenderer::DrawImmediate(BaseRenderer* renderer, const TransformInfo& transformInfo, int subsetIndex, const ChannelBindingMap* pass)
 {
+    if (pass == nullptr || renderer == nullptr)
+        return;
     if (pendingProperties.GetPropertyCount() > 0)
         ApplyPendingProperties();
     device->SetWorldMatrixAndType(transformInfo.worldMatrix, static_cast<uint32_t>(transformInfo.transformType));

@@ -7,10 +7,12 @@
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Renderers/CullingGeometry.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
+#include "Runtime/Shaders/Materials/Shader.h"
 
 namespace
 {
-DeferredLightListNeed s_DeferredLightListNeed = nullptr;
 LightmapDataFlagsQuery s_LightmapDataFlagsQuery = nullptr;
 
 constexpr int kMaxLightListBlocks = 16;
@@ -144,7 +146,26 @@ void CompleteForwardLights(void* userData)
 }
 } // namespace
 
-void SetDeferredLightListNeed(DeferredLightListNeed need) { s_DeferredLightListNeed = need; }
+bool NodeNeedsLightListForDeferredPath(const VisibleNode& node, int renderingPath)
+{
+    // The path's sub-shader slot: light pre-pass 3, deferred shading 4.
+    const int pathSlot = renderingPath == 2 ? 3 : 4;
+    const BaseRenderer& renderer = *node.renderer;
+    const int count = renderer.GetMaterialCount();
+    for (int i = 0; i < count; ++i)
+    {
+        Orlen::Material* material = renderer.GetMaterial(i);
+        if (material == nullptr)
+            material = Orlen::GetDefaultMaterial();
+        if (material == nullptr || material->GetActualRenderQueue() > 2500)
+            return true;
+        const Shader* shader = material->GetShader();
+        const Pipeform::ParsedShader* parsed = shader != nullptr ? shader->GetParsedShader() : nullptr;
+        if (parsed == nullptr || parsed->subShaderForPath[pathSlot] == -1)
+            return true;
+    }
+    return false;
+}
 
 void SetLightmapDataFlagsQuery(LightmapDataFlagsQuery query) { s_LightmapDataFlagsQuery = query; }
 
@@ -160,7 +181,11 @@ float ComputePerObjectLightImportance(const VisibleLight& light, int shadowType,
     {
         const float d2 = SqrMagnitude(light.position - nodeCenter);
         const float r2 = light.range * light.range;
-        importance *= 1.0f / (1.0f + 25.0f * d2 / r2);
+        // A light of no range would divide by zero; a NaN importance would break the list's sort.
+        if (r2 > 0.0f)
+            importance *= 1.0f / (1.0f + 25.0f * d2 / r2);
+        else if (d2 > 0.0f)
+            importance = 0.0f;
     }
     if (light.renderMode == 1)
         importance += 1000.0f;
@@ -197,9 +222,10 @@ JobGroupHandle ScheduleForwardLightsJob(JobGroupHandle& handle, int renderingPat
     }
 
     data->needsLights.assign(static_cast<size_t>(nodeCount), 1);
-    if ((renderingPath == 2 || renderingPath == 3) && s_DeferredLightListNeed != nullptr)
+    if (renderingPath == 2 || renderingPath == 3)
         for (int i = 0; i < nodeCount; ++i)
-            data->needsLights[static_cast<size_t>(i)] = s_DeferredLightListNeed(results.visibleNodes[static_cast<size_t>(i)], renderingPath) ? 1 : 0;
+            data->needsLights[static_cast<size_t>(i)] =
+                NodeNeedsLightListForDeferredPath(results.visibleNodes[static_cast<size_t>(i)], renderingPath) ? 1 : 0;
     if (s_LightmapDataFlagsQuery != nullptr)
         s_LightmapDataFlagsQuery(data->hasLightmapDataA, data->hasLightmapDataB);
 

@@ -8,17 +8,16 @@ struct CullResults;
 struct VisibleLight;
 struct VisibleNode;
 
-// Whether a visible node needs a list for a deferred path: lit by the deferred passes unless a
-// material is transparent or lacks the path's pass. The deferred paths install it with their loops;
-// without it every node needs a list.
-using DeferredLightListNeed = bool (*)(const VisibleNode& node, int renderingPath);
-void SetDeferredLightListNeed(DeferredLightListNeed need);
+// Whether a visible node needs a light list on a deferred path (2 light pre-pass, 3 deferred
+// shading): when one of its materials (the default one for an empty slot) is transparent (queue
+// above 2500) or has a shader without the path's pass. Such renderers are drawn by the forward loop.
+bool NodeNeedsLightListForDeferredPath(const VisibleNode& node, int renderingPath);
 
 // The scene's two lightmap-data flags (the lighting library installs them; both clear without).
 using LightmapDataFlagsQuery = void (*)(bool& hasLightmapDataA, bool& hasLightmapDataB);
 void SetLightmapDataFlagsQuery(LightmapDataFlagsQuery query);
 
-// 1 / (1 + 25 d² / r²) of a local light, ×16 for a directional light with shadows, then +1000 for an
+// 1 / (1 + 25 d² / r²) of a local light (0 for a light of no range away from its position), ×16 for a directional light with shadows, then +1000 for an
 // important light and -1000 for a not-important one.
 float ComputePerObjectLightImportance(const VisibleLight& light, int shadowType, const Vector3f& nodeCenter);
 

@@ -152,3 +152,14 @@ TEST_F(BatchRendererTest, MirroringFlipsTheWindingSign)
     SetObjectMirrored(m_Device, false);
     EXPECT_EQ(m_Device.GetBuiltinParamValues().GetVector(id).w, 1.0f);
 }
+
+TEST_F(BatchRendererTest, APassThatCouldNotBeAppliedDrawsNothingAndKeepsTheQueue)
+{
+    BatchRenderer batch;
+    batch.Add(&m_First, m_First.GetTransformInfo(), 0, &m_PassA);
+    batch.Add(&m_Second, m_Second.GetTransformInfo(), 0, nullptr);
+    batch.DrawImmediate(&m_Second, m_Second.GetTransformInfo(), 0, nullptr);
+    EXPECT_TRUE(m_DrawLog.empty());
+    batch.Flush();
+    EXPECT_EQ(m_DrawLog, (std::vector<std::string>{"first:0"}));
+}

@@ -70,6 +70,14 @@ TEST(PerObjectLightImportance, FallsOffWithDistanceAndShiftsByRenderMode)
     point.renderMode = 2;
     EXPECT_FLOAT_EQ(ComputePerObjectLightImportance(point, 0, Vector3f(0, 0, 0)), expected - 1000.0f);
 
+    // A light of no range: full importance at its own position, none elsewhere, never NaN.
+    VisibleLight pointless;
+    pointless.lightType = 2;
+    pointless.importanceBase = 1.0f;
+    pointless.position = Vector3f(1, 0, 0);
+    EXPECT_EQ(ComputePerObjectLightImportance(pointless, 0, Vector3f(1, 0, 0)), 1.0f);
+    EXPECT_EQ(ComputePerObjectLightImportance(pointless, 0, Vector3f(0, 0, 0)), 0.0f);
+
     VisibleLight directional;
     directional.lightType = 1;
     directional.importanceBase = 3.0f;
@@ -145,4 +153,23 @@ TEST_F(PerObjectLightListsTest, AFarPointLightDoesNotTouchTheNodeAndOffscreenLig
     Schedule();
     EXPECT_EQ(ListOf(0), (std::vector<int>{1}));
     EXPECT_EQ(m_Results.visibleNodes[0].hasOffscreenLights, 1);
+}
+
+TEST_F(PerObjectLightListsTest, InDeferredShadingOnlyTransparentOrForwardOnlyRenderersGetLists)
+{
+    Orlen::Material* deferred = MakeMaterialWithShader("D", "SubShader { " + LightModePass("Deferred") + " }");
+    Orlen::Material* transparent = MakeMaterialWithShader("T", "SubShader { " + LightModePass("Deferred") + " }", 3000);
+    Orlen::Material* forward = MakeMaterialWithShader("F", "SubShader { " + LightModePass("ForwardBase") + " }");
+    AddPointLight(Vector3f(0, 0, 1), 10.0f);
+    AddRenderer(Vector3f(0, 0, 0)).materials = {deferred};
+    AddRenderer(Vector3f(0, 0, 0)).materials = {transparent};
+    AddRenderer(Vector3f(0, 0, 0)).materials = {deferred, forward};
+    ScheduleForwardLightsJob(m_Results.forwardLightsJob, 3, m_Results);
+    WaitForJobGroup(m_Results.forwardLightsJob);
+    EXPECT_TRUE(ListOf(0).empty());
+    EXPECT_EQ(ListOf(1), (std::vector<int>{0}));
+    EXPECT_EQ(ListOf(2), (std::vector<int>{0}));
+    // On the forward path every renderer has its list.
+    Schedule();
+    EXPECT_EQ(ListOf(0), (std::vector<int>{0}));
 }

@@ -79,6 +79,9 @@ protected:
         gGraphicsCaps.ResetToDefaults();
         gGraphicsCaps.hasRenderToTexture = true;
         gGraphicsCaps.maxTexImageUnits = 8;
+        gGraphicsCaps.maxMRTs = 4;
+        gGraphicsCaps.hasBlendSubtract = true;
+        gGraphicsCaps.hasSeparateAlphaBlend = true;
         SetGfxDevice(&m_Device);
         InstallErrorShader("Shader \"Hidden/InternalErrorShader\" { SubShader { Pass { " + NullDevicePrograms() + " } } }");
         Shader::FinalizePendingShaders();
