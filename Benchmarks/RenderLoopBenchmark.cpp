@@ -28,7 +28,7 @@
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshDrawing.h"
-#include "Runtime/Graphics/Renderers/BatchInstanceList.h"
+#include "Runtime/Graphics/Renderers/BatchInstance.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
