@@ -109,7 +109,19 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mo
     InitializeTargetBuffersFromDevice();
 }
 
-Camera::~Camera() = default;
+Camera::~Camera()
+{
+    SetRenderLoop(nullptr, nullptr);
+}
+
+void Camera::SetRenderLoop(RenderLoop* loop, RenderLoopDestroyer destroyer, RenderLoopCleanup cleanup)
+{
+    if (m_RenderLoop != nullptr && m_RenderLoopDestroyer != nullptr && m_RenderLoop != loop)
+        m_RenderLoopDestroyer(m_RenderLoop);
+    m_RenderLoop = loop;
+    m_RenderLoopDestroyer = destroyer;
+    m_RenderLoopCleanup = cleanup;
+}
 
 void Camera::InitializeTargetBuffersFromDevice()
 {
@@ -869,6 +881,8 @@ void Camera::ClearForRenderLoop(bool colorOnly)
 
 void Camera::CleanupAfterRender()
 {
+    if (m_RenderLoop != nullptr && m_RenderLoopCleanup != nullptr)
+        m_RenderLoopCleanup(m_RenderLoop);
 }
 
 void Camera::UpdateVelocity()

@@ -105,6 +105,13 @@ public:
 void SetICameraRenderSequence(ICameraRenderSequence* sequence);
 ICameraRenderSequence* GetICameraRenderSequence();
 
+// The render loop a camera owns lives in the render-loops library above: it is made on the first
+// render and handed to the camera with the function that frees it when the camera goes.
+struct RenderLoop;
+using RenderLoopDestroyer = void (*)(RenderLoop* loop);
+// Gives back what the loop kept for one render; run by CleanupAfterRender.
+using RenderLoopCleanup = void (*)(RenderLoop* loop);
+
 // The project's default rendering path (for cameras whose own is -1), answered by the player
 // settings above; without one the default is forward.
 using PlayerRenderingPathQuery = int (*)();
@@ -166,6 +173,10 @@ public:
     float GetStereoConvergence() const { return m_StereoConvergence; }
     bool GetStereoMirrorMode() const { return m_StereoMirrorMode; }
     uint32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
+    int GetOpaqueSortMode() const { return m_OpaqueSortMode; }
+    int GetTransparencySortMode() const { return m_TransparencySortMode; }
+    void SetOpaqueSortMode(int mode) { m_OpaqueSortMode = mode; }
+    void SetTransparencySortMode(int mode) { m_TransparencySortMode = mode; }
     const Vector3f& GetVelocity() const { return m_Velocity; }
     bool IsRendering() const { return m_IsRendering; }
     PPtr<RenderTexture> GetTargetTexturePPtr() const { return m_TargetTexture; }
@@ -290,6 +301,9 @@ public:
     void CleanupAfterRender();
     // Renderers drawn by this camera only; emptied after each of its renders.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+    RenderLoop* GetRenderLoop() const { return m_RenderLoop; }
+    // Takes ownership; a loop the camera already holds is freed first.
+    void SetRenderLoop(RenderLoop* loop, RenderLoopDestroyer destroyer, RenderLoopCleanup cleanup = nullptr);
 
 protected:
     void EnterManagerLists() override;
@@ -350,6 +364,9 @@ private:
     bool m_IsCulling = false;
     bool m_ClearStencilAfterLightingPass = false;
     IntermediateRenderers m_IntermediateRenderers;
+    RenderLoop* m_RenderLoop = nullptr;
+    RenderLoopDestroyer m_RenderLoopDestroyer = nullptr;
+    RenderLoopCleanup m_RenderLoopCleanup = nullptr;
     float m_StereoSeparation = 0.022f;
     float m_StereoConvergence = 10.0f;
     bool m_StereoMirrorMode = false;

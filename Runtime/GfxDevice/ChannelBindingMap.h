@@ -59,11 +59,15 @@ public:
     static constexpr int kMaxInputs = 28;
     static constexpr uint8_t kNoChannel = 0xFF;
 
+    // Bits of the flags word of an applied pass.
+    static constexpr uint32_t kAllowsBatching = 1u << 0;
+
     ChannelBindingMap() { Reset(); }
     void Reset()
     {
         m_InputMask = 0;
         m_ChannelMask = 0;
+        m_Flags = kAllowsBatching;
         std::memset(m_Channels, kNoChannel, sizeof(m_Channels));
     }
     // input -1 only marks the channel as used.
@@ -81,9 +85,13 @@ public:
     uint32_t GetChannelMask() const { return m_ChannelMask; }
     // The channel bound to an input, kNoChannel when none.
     uint8_t GetChannel(int input) const { return m_Channels[input]; }
+    // Bit 0: draws of the pass may be collected into one batched call (set unless a pass says otherwise).
+    uint32_t GetFlags() const { return m_Flags; }
+    void SetFlags(uint32_t flags) { m_Flags = flags; }
 
 private:
     uint32_t m_InputMask;
     uint32_t m_ChannelMask;
+    uint32_t m_Flags;
     uint8_t m_Channels[kMaxInputs];
 };

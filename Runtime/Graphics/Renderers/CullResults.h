@@ -3,6 +3,7 @@
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
+#include "Runtime/Graphics/Renderers/CullingGeometry.h"
 #include "Runtime/Graphics/Renderers/CullingParameters.h"
 
 class Camera;
@@ -51,6 +52,25 @@ struct VisibleLight
     float fade = 1.0f;
 };
 
+// One light of a visible node's light list: an index into the cull's visible lights and how much
+// the light matters to the node.
+struct PerObjectLight
+{
+    int32_t lightIndex = 0;
+    float importance = 0.0f;
+};
+static_assert(sizeof(PerObjectLight) == 8);
+
+// The shadow-caster culling of one visible light that will cast shadows: 16-byte aligned, zeroed
+// when appended.
+struct alignas(16) ShadowCullRecord
+{
+    int32_t visibleLightIndex = 0;
+    IndexList casterIndices[kNodeListCount];
+    JobGroupHandle casterCullingJob;
+    CullingParameters shadowParameters;
+};
+
 // One culling block of a node list: its range and, once run, how many of its nodes survived.
 struct SceneCullingBlock
 {
@@ -86,6 +106,14 @@ struct CullResults
     int32_t lightGroupCounts[5] = {};
     uint8_t directionalLightsCastShadows = 0;
     JobGroupHandle forwardLightsJob;
+    dynamic_array<Vector4f> lightSpheres{kMemTempAlloc};
+    // The light lists of all visible nodes one after another; node i's are entries
+    // perObjectLightOffsets[i] up to perObjectLightOffsets[i + 1].
+    dynamic_array<PerObjectLight> perObjectLights{kMemTempJobAlloc};
+    dynamic_array<uint32_t> perObjectLightOffsets{kMemTempJobAlloc};
+    dynamic_array<ShadowCullRecord> shadowCullRecords{kMemTempAlloc};
+    // The camera's view as the light and shadow culling read it, filled before the light step.
+    ShadowCullData shadowCullData;
     CullingParameters cullingParameters;
     dynamic_array<LODDataArray> lodData{kMemTempAlloc};
     JobGroupHandle shadowJob;

@@ -38,7 +38,11 @@
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
+#include "Runtime/Camera/RenderLoops/ObjectLighting.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Shaders/Materials/RenderLoopServices.h"
 #include "Runtime/Camera/RenderLoops/Skybox.h"
 #include "Runtime/Files/Bundles/AssetBundle.h"
 #include "Runtime/Files/FileSystem/AsyncRead/AsyncReadManager.h"
@@ -134,6 +138,15 @@ void ReleaseShadowMapTexture(Object* texture)
     if (TempTexturePool* pool = GetTempTexturePool())
         pool->ReleaseTemporary(dynamic_cast<RenderTexture*>(texture));
 }
+
+// So do the render loops with the textures they kept for one render.
+void ReleaseRenderLoopTexture(RenderTexture* texture) { ReleaseShadowMapTexture(texture); }
+
+bool BuildAllowsDynamicBatching()
+{
+    const BuildSettings* settings = GetBuildSettingsPtr();
+    return settings == nullptr || settings->enableDynamicBatching;
+}
 } // namespace
 
 namespace
@@ -149,6 +162,9 @@ int PlayerSettingsRenderingPath()
 void InstallPlayerCameraRendering()
 {
     InstallCameraRenderSequence();
+    SetRenderLoopTemporaryRelease(&ReleaseRenderLoopTexture);
+    SetDynamicBatchingSettingQuery(&BuildAllowsDynamicBatching);
+    InstallQualityPassFilter();
     SetPlayerRenderingPathQuery(&PlayerSettingsRenderingPath);
     SetCameraCullingGroupStep([](const CullingParameters& parameters, int cameraInstanceID, JobGroupHandle dependency) {
         CullAndSendCullingGroupEvents(parameters, cameraInstanceID, dependency);
@@ -159,6 +175,9 @@ void UninstallPlayerCameraRendering()
 {
     SetCameraCullingGroupStep(nullptr);
     SetPlayerRenderingPathQuery(nullptr);
+    SetShaderPassQualityFilter(nullptr);
+    SetDynamicBatchingSettingQuery(nullptr);
+    SetRenderLoopTemporaryRelease(nullptr);
     UninstallCameraRenderSequence();
 }
 } // namespace

@@ -1,4 +1,8 @@
 #include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
+#include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
+#include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Lighting/LightClasses.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -13,9 +17,13 @@ namespace
 void EnsureRenderLoopsTestEnvironment()
 {
     RegisterTextureClassCallbacks();
+    RegisterClassCallbacks_Mesh();
     RegisterClassCallbacks_Material();
     RegisterClassCallbacks_Shader();
     RegisterClassCallbacks_ScriptMapper();
+    RegisterClassCallbacks_Renderer();
+    RegisterClassCallbacks_MeshFilter();
+    RegisterClassCallbacks_MeshRenderer();
     RegisterCameraClassCallbacks();
     RegisterLightClassCallbacks();
     EnsurePersistenceTestEnvironment();

@@ -184,7 +184,7 @@ bool IsDrawableInstance(const BatchInstance& instance, const MeshRenderer& rende
 
 void DrawMeshRendererBatch(const BatchInstanceList& list, const ChannelBindingMap& channels)
 {
-    if (list.count <= 0 || list.instances == nullptr)
+    if (list.count == 0 || list.instances == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();
     if (ShaderPropertyBlock* properties = list.instances[0].renderer->GetCustomProperties())
@@ -193,7 +193,7 @@ void DrawMeshRendererBatch(const BatchInstanceList& list, const ChannelBindingMa
         device.SetShaderProperties(sheet);
     }
     const bool tessellating = device.IsShaderActive(kMeshRendererHullStage) || device.IsShaderActive(kMeshRendererDomainStage);
-    for (int i = 0; i < list.count;)
+    for (uint32_t i = 0; i < list.count;)
     {
         const BatchInstance& instance = list.instances[i];
         auto* renderer = static_cast<MeshRenderer*>(instance.renderer);
@@ -203,8 +203,7 @@ void DrawMeshRendererBatch(const BatchInstanceList& list, const ChannelBindingMa
             ++i;
             continue;
         }
-        const TransformInfo& info = renderer->GetTransformInfo();
-        device.SetWorldMatrixAndType(info.worldMatrix, static_cast<uint32_t>(info.transformType));
+        device.SetWorldMatrixAndType(instance.worldMatrix, static_cast<uint32_t>(instance.transformType));
         const int staticMesh = renderer->GetCachedMeshIDIfStaticBatched();
         if (staticMesh == 0)
         {
@@ -219,7 +218,7 @@ void DrawMeshRendererBatch(const BatchInstanceList& list, const ChannelBindingMa
         std::vector<DrawBuffersRange> ranges;
         ranges.push_back(mesh->GetSubMeshDrawRange(static_cast<uint32_t>(instance.subsetIndex), tessellating));
         uint32_t joinedIndices = static_cast<uint32_t>(ranges.back().indexCount);
-        int next = i + 1;
+        uint32_t next = i + 1;
         for (; next < list.count; ++next)
         {
             const BatchInstance& candidate = list.instances[next];

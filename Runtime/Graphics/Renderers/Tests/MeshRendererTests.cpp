@@ -203,8 +203,9 @@ TEST_F(MeshRendererTest, RenderMultipleDrawsEachInstanceUnderItsOwnWorldMatrix)
     second->RefreshTransformInfo();
     EXPECT_TRUE(first->SupportsRenderMultiple());
 
-    const BatchInstance instances[] = {{.renderer = first, .subsetIndex = 0}, {.renderer = second, .subsetIndex = 1}};
-    const BatchInstanceList list{instances, 2};
+    const BatchInstance instances[] = {{first->GetTransformInfo().worldMatrix, first, 0, first->GetTransformInfo().transformType},
+                                       {second->GetTransformInfo().worldMatrix, second, 1, second->GetTransformInfo().transformType}};
+    const BatchInstanceList list{instances, 2, 1};
     ChannelBindingMap channels;
     m_Device.ClearDraws();
     first->RenderMultiple(&list, channels);

@@ -1,0 +1,167 @@
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include "Runtime/GfxDevice/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+
+namespace
+{
+DynamicBatchingSettingQuery s_BatchRendererDynamicBatchingQuery = nullptr;
+
+// The device reads per-draw properties through the sheet interface: this answers from a block.
+class BatchPropertyBlockSheet final : public ShaderPropertySheet
+{
+public:
+    explicit BatchPropertyBlockSheet(const ShaderPropertyBlock& block) : m_Block(block) {}
+
+    int FindVector(int nameID, Vector4f& value) const override
+    {
+        const int index = FindEntry(nameID);
+        if (index < 0)
+            return -1;
+        const ShaderPropertyBlock::Property& property = m_Block.GetProperty(index);
+        if (property.textureDimension != 0 || property.rows != 1)
+            return -1;
+        float components[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        std::memcpy(components, m_Block.GetValues() + property.offset, sizeof(float) * std::min<int>(property.columns, 4));
+        value = Vector4f(components[0], components[1], components[2], components[3]);
+        return index;
+    }
+    int FindMatrix(int nameID, Matrix4x4f& value) const override
+    {
+        const int index = FindEntry(nameID);
+        if (index < 0)
+            return -1;
+        const ShaderPropertyBlock::Property& property = m_Block.GetProperty(index);
+        if (property.rows != 4 || property.columns != 4)
+            return -1;
+        std::memcpy(value.m_Data, m_Block.GetValues() + property.offset, sizeof(float) * 16);
+        return index;
+    }
+    int FindTexture(int nameID, TextureID& value) const override
+    {
+        const int index = FindEntry(nameID);
+        if (index < 0 || m_Block.GetProperty(index).textureDimension == 0)
+            return -1;
+        std::memcpy(&value, m_Block.GetValues() + m_Block.GetProperty(index).offset, sizeof(TextureID));
+        return index;
+    }
+    int FindBuffer(int, ComputeBufferID&) const override { return -1; }
+
+private:
+    int FindEntry(int nameID) const
+    {
+        for (int i = 0; i < m_Block.GetPropertyCount(); ++i)
+            if (m_Block.GetProperty(i).name == nameID)
+                return i;
+        return -1;
+    }
+    const ShaderPropertyBlock& m_Block;
+};
+
+int GetWorldTransformParamsVectorID()
+{
+    static int id = -1;
+    if (id < 0)
+        FindBuiltinVector("orlen_WorldTransformParams", &id);
+    return id;
+}
+} // namespace
+
+BatchRenderer::BatchRenderer() : device(&GetGfxDevice()), instances(kMemTempAlloc)
+{
+    instances.reserve(128);
+}
+
+void BatchRenderer::ApplyPendingProperties()
+{
+    BatchPropertyBlockSheet sheet(pendingProperties);
+    device->SetShaderProperties(sheet);
+    pendingProperties.Clear();
+}
+
+void BatchRenderer::Add(BaseRenderer* renderer, const TransformInfo& transformInfo, int subsetIndex, const ChannelBindingMap* pass)
+{
+    // A pass that could not be applied draws nothing.
+    if (pass == nullptr || renderer == nullptr)
+        return;
+    if (pendingProperties.GetPropertyCount() > 0)
+        ApplyPendingProperties();
+    const bool batchable = (pass->GetFlags() & ChannelBindingMap::kAllowsBatching) != 0 && renderer->SupportsRenderMultiple();
+    if (pass != lastPass || renderer->GetRendererType() != lastRendererType || !batchable)
+    {
+        Flush();
+        lastPass = pass;
+        lastRendererType = renderer->GetRendererType();
+    }
+    if (batchable)
+    {
+        BatchInstance& instance = instances.push_back(BatchInstance());
+        instance.worldMatrix = transformInfo.worldMatrix;
+        instance.renderer = renderer;
+        instance.subsetIndex = subsetIndex;
+        instance.transformType = transformInfo.transformType;
+        return;
+    }
+    device->SetWorldMatrixAndType(transformInfo.worldMatrix, static_cast<uint32_t>(transformInfo.transformType));
+    renderer->Render(subsetIndex, *pass);
+}
+
+void BatchRenderer::Flush()
+{
+    if (instances.empty())
+        return;
+    if (instances.size() == 1)
+    {
+        const BatchInstance& instance = instances[0];
+        device->SetWorldMatrixAndType(instance.worldMatrix, static_cast<uint32_t>(instance.transformType));
+        instance.renderer->Render(instance.subsetIndex, *lastPass);
+    }
+    else
+    {
+        BatchInstanceList list;
+        list.instances = instances.data();
+        list.count = static_cast<uint32_t>(instances.size());
+        list.dynamicBatching = (allowDynamicBatching != 0 && IsDynamicBatchingEnabledByBuild()) ? 1 : 0;
+        instances[0].renderer->RenderMultiple(&list, *lastPass);
+    }
+    instances.clear();
+}
+
+void BatchRenderer::DrawImmediate(BaseRenderer* renderer, const TransformInfo& transformInfo, int subsetIndex, const ChannelBindingMap* pass)
+{
+    if (pass == nullptr || renderer == nullptr)
+        return;
+    if (pendingProperties.GetPropertyCount() > 0)
+        ApplyPendingProperties();
+    device->SetWorldMatrixAndType(transformInfo.worldMatrix, static_cast<uint32_t>(transformInfo.transformType));
+    renderer->Render(subsetIndex, *pass);
+}
+
+void SetObjectLODFade(GfxDevice& device, Pipeform::GlobalShaderState& context, float fade)
+{
+    static const int percentage = ShaderKeyword::Create("LOD_FADE_PERCENTAGE");
+    static const int crossfade = ShaderKeyword::Create("LOD_FADE_CROSSFADE");
+    device.SetLODFade(std::fabs(fade));
+    context.keywords.Disable(percentage);
+    context.keywords.Disable(crossfade);
+    if (fade > 0.0f)
+        context.keywords.Enable(crossfade);
+    else if (fade < 0.0f)
+        context.keywords.Enable(percentage);
+}
+
+void SetObjectMirrored(GfxDevice& device, bool mirrored)
+{
+    const int id = GetWorldTransformParamsVectorID();
+    if (id >= 0)
+        device.GetBuiltinParamValues().GetVector(id).w = mirrored ? -1.0f : 1.0f;
+}
+
+void SetDynamicBatchingSettingQuery(DynamicBatchingSettingQuery query) { s_BatchRendererDynamicBatchingQuery = query; }
+
+bool IsDynamicBatchingEnabledByBuild() { return s_BatchRendererDynamicBatchingQuery == nullptr || s_BatchRendererDynamicBatchingQuery(); }

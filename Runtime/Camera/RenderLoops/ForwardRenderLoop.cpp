@@ -1,0 +1,706 @@
+#include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/Camera/RenderLoops/ForwardRenderLoopSort.h"
+#include "Runtime/Camera/RenderLoops/LightmapSTSetter.h"
+#include "Runtime/Camera/RenderLoops/RenderObjectPassKey.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Renderers/CullResults.h"
+#include "Runtime/Graphics/Renderers/CullingGeometry.h"
+#include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/ShadowMapCache.h"
+#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+
+static_assert(sizeof(PerObjectLight) == sizeof(ForwardLightEntry) && offsetof(PerObjectLight, importance) == offsetof(ForwardLightEntry, importance),
+              "the cull's light lists are read as the lighting library's entries");
+
+namespace
+{
+ForwardLightingFunctions s_ForwardLightingFunctions;
+
+constexpr int kForwardSubShaderPath = 2;
+constexpr int kShadowsOffKeyword = 5;
+constexpr int kFirstShadowKeyword = 5;
+constexpr int kLastShadowKeyword = 12;
+
+constexpr uint32_t kReceivesShadowsBit = 1u << 16;
+
+// The draw state compared between consecutive entries to skip redundant set-up: the pass key (with
+// the receives-shadows bit in its sub-shader field), the pass and the light block.
+struct ForwardDrawState
+{
+    RenderObjectPassKey key;
+    const Pipeform::Pass* pass = nullptr;
+    const ForwardLightsBlock* lights = nullptr;
+    bool valid = false;
+};
+
+// The lightmap scale-offset setter works with the loop's batch through this view.
+class ForwardLightmapSTBatch final : public LightmapSTBatch
+{
+public:
+    explicit ForwardLightmapSTBatch(BatchRenderer& batch) : m_Batch(batch) {}
+    bool HasQueuedDraws() const override { return m_Batch.HasQueuedDraws(); }
+    void Flush() override { m_Batch.Flush(); }
+    ShaderPropertyBlock& GetPendingProperties() override { return m_Batch.GetPendingProperties(); }
+
+private:
+    BatchRenderer& m_Batch;
+};
+
+// A renderer's own property block, by identity: objects with different blocks never share state.
+uint32_t PropertyBlockIdentity(const ShaderPropertyBlock* block)
+{
+    if (block == nullptr)
+        return 0;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(block);
+    return static_cast<uint32_t>(address ^ (address >> 32)) | 1u;
+}
+
+bool SameLightBlocks(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
+{
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr)
+        return false;
+    if (a->mainLight != b->mainLight || a->pixelLightCount != b->pixelLightCount || a->vertexLightCount != b->vertexLightCount)
+        return false;
+    if (std::fabs(a->lastPixelLightFade - b->lastPixelLightFade) > 1e-6f || std::fabs(a->lastVertexLightFade - b->lastVertexLightFade) > 1e-6f)
+        return false;
+    const int count = a->GetTotalLightCount();
+    return std::memcmp(a->GetLights(), b->GetLights(), sizeof(const VisibleLight*) * static_cast<size_t>(count)) == 0;
+}
+
+bool SameDrawState(const ForwardDrawState& a, const ForwardDrawState& b)
+{
+    return a.valid && b.valid && !RenderObjectPassKey::Differs(a.key, b.key) && a.pass == b.pass && SameLightBlocks(a.lights, b.lights);
+}
+
+void ResetForwardShadowKeywords()
+{
+    ShaderKeywordSet& keywords = Pipeform::GetGlobalShaderState().keywords;
+    for (int keyword = kFirstShadowKeyword; keyword <= kLastShadowKeyword; ++keyword)
+        keywords.Disable(keyword);
+    keywords.Enable(kShadowsOffKeyword);
+}
+
+int GetShaderInstanceIDForSort(const Shader* shader) { return shader != nullptr ? shader->GetInstanceID() : 0; }
+int GetMaterialInstanceIDForSort(const Orlen::Material* material) { return material != nullptr ? material->GetInstanceID() : 0; }
+
+uint32_t FloatBits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+// What the loop keeps of one prepared object.
+struct ForwardPreparedObject
+{
+    int32_t lightBlockOffset = -1;  // -1: skipped
+    uint8_t blockFlags = 0;
+    int chosenPassCount = 0;
+};
+
+// Runs the registry's custom renderers of the loop's range, in ascending queue order, up to a queue.
+class ForwardCustomRenderers
+{
+public:
+    ForwardCustomRenderers(const RenderLoop& loop)
+        : m_Registry(loop.suppressCustomRenderers ? nullptr : GetCameraRegistryPtr()), m_Start(loop.queueStart), m_End(loop.queueEnd)
+    {
+        if (m_Registry != nullptr)
+            m_Next = m_Registry->GetCustomRenderers().lower_bound(m_Start);
+    }
+    void RunUpTo(int queue)
+    {
+        if (m_Registry == nullptr)
+            return;
+        const auto& renderers = m_Registry->GetCustomRenderers();
+        while (m_Next != renderers.end() && m_Next->first < m_End && m_Next->first <= queue)
+        {
+            m_Next->second->RenderAtQueue(m_Next->first);
+            ++m_Next;
+        }
+    }
+    void RunRemaining() { RunUpTo(m_End); }
+
+private:
+    CameraRegistry* m_Registry;
+    int m_Start;
+    int m_End;
+    std::multimap<int, ICustomRenderer*>::const_iterator m_Next;
+};
+
+void SetupNoVertexLights() { s_ForwardLightingFunctions.setupVertexLights(0, nullptr); }
+} // namespace
+
+void SetForwardLightingFunctions(const ForwardLightingFunctions& functions) { s_ForwardLightingFunctions = functions; }
+
+const ForwardLightingFunctions& GetForwardLightingFunctions() { return s_ForwardLightingFunctions; }
+
+void SetupForwardAdditiveLight(const VisibleLight& light, float weight)
+{
+    if (light.light == nullptr)
+        return;
+    SetupLightForPass(*light.light, weight);
+}
+
+void SetupForwardVertexLights(int count, const VisibleLight* const* lights)
+{
+    ShaderKeywordSet& keywords = Pipeform::GetGlobalShaderState().keywords;
+    if (count <= 0 || lights == nullptr)
+        SetupVertexLights(0, nullptr, keywords);
+    else
+        CollectVertexLights(count, lights, keywords);
+}
+
+bool IsForwardPassUsed(uint32_t qualityOptions, uint32_t passRequiredOptions, int passType, bool isLightmapped, bool rgbmLightmaps,
+                       bool vertexLitMode, bool hasAddLights)
+{
+    if ((passRequiredOptions & qualityOptions) != passRequiredOptions)
+        return false;
+    if (vertexLitMode)
+    {
+        if (passType > kForwardPassVertexLMRGBM)
+            return false;
+        if (passType == kForwardPassVertex && isLightmapped)
+            return false;
+        if ((passType == kForwardPassVertexLM || passType == kForwardPassVertexLMRGBM) && !isLightmapped)
+            return false;
+        if (passType == kForwardPassVertexLM && rgbmLightmaps)
+            return false;
+        if (passType == kForwardPassVertexLMRGBM && !rgbmLightmaps)
+            return false;
+        return true;
+    }
+    if (passType == kForwardPassUnlit || passType == kForwardPassBase)
+        return true;
+    return passType == kForwardPassAdd && hasAddLights;
+}
+
+bool ForwardOpaqueLess::operator()(const ForwardPassEntry& a, const ForwardPassEntry& b) const
+{
+    const RenderObjectData& x = objects[a.objectIndex];
+    const RenderObjectData& y = objects[b.objectIndex];
+    if (x.sortingKey != y.sortingKey)
+        return x.sortingKey < y.sortingKey;
+    if (x.queue != y.queue)
+        return x.queue < y.queue;
+    if (a.IsFirstPass() != b.IsFirstPass())
+        return a.IsFirstPass();
+    if (distanceBuckets)
+    {
+        const uint32_t bucketX = FloatBits(x.distance) >> 24, bucketY = FloatBits(y.distance) >> 24;
+        if (bucketX != bucketY)
+            return bucketX < bucketY;
+    }
+    if (x.lightmapIndex != y.lightmapIndex)
+        return x.lightmapIndex < y.lightmapIndex;
+    if (x.staticBatchIndex != y.staticBatchIndex)
+        return x.staticBatchIndex > y.staticBatchIndex;
+    const int shaderX = GetShaderInstanceIDForSort(x.shader), shaderY = GetShaderInstanceIDForSort(y.shader);
+    if (shaderX != shaderY)
+        return shaderX < shaderY;
+    const int materialX = GetMaterialInstanceIDForSort(x.material), materialY = GetMaterialInstanceIDForSort(y.material);
+    if (materialX != materialY)
+        return materialX < materialY;
+    if (a.GetPassIndex() != b.GetPassIndex())
+        return a.GetPassIndex() < b.GetPassIndex();
+    if (x.distance != y.distance)
+        return x.distance > y.distance;
+    if (x.secondarySortIndex != y.secondarySortIndex)
+        return x.secondarySortIndex > y.secondarySortIndex;
+    return a.objectIndex < b.objectIndex;
+}
+
+bool ForwardTransparentLess::operator()(const ForwardPassEntry& a, const ForwardPassEntry& b) const
+{
+    const RenderObjectData& x = objects[a.objectIndex];
+    const RenderObjectData& y = objects[b.objectIndex];
+    if (x.sortingKey != y.sortingKey)
+        return x.sortingKey < y.sortingKey;
+    if (x.queue != y.queue)
+        return x.queue < y.queue;
+    if (x.distance != y.distance)
+        return x.distance < y.distance;
+    if (x.secondarySortIndex != y.secondarySortIndex)
+        return x.secondarySortIndex < y.secondarySortIndex;
+    if (x.materialIndex != y.materialIndex)
+        return x.materialIndex < y.materialIndex;
+    if (a.IsFirstPass() != b.IsFirstPass())
+        return a.IsFirstPass();
+    if (x.lightmapIndex != y.lightmapIndex)
+        return x.lightmapIndex < y.lightmapIndex;
+    if (x.staticBatchIndex != y.staticBatchIndex)
+        return x.staticBatchIndex > y.staticBatchIndex;
+    const int shaderX = GetShaderInstanceIDForSort(x.shader), shaderY = GetShaderInstanceIDForSort(y.shader);
+    if (shaderX != shaderY)
+        return shaderX < shaderY;
+    const int materialX = GetMaterialInstanceIDForSort(x.material), materialY = GetMaterialInstanceIDForSort(y.material);
+    if (materialX != materialY)
+        return materialX < materialY;
+    if (a.GetPassIndex() != b.GetPassIndex())
+        return a.GetPassIndex() < b.GetPassIndex();
+    return a.objectIndex < b.objectIndex;
+}
+
+bool UsesDistanceBuckets(int opaqueSortMode)
+{
+    // The OpenGL ES device removes hidden surfaces itself.
+    return opaqueSortMode == 1 || (opaqueSortMode == 0 && !gGraphicsCaps.usesOpenGLES);
+}
+
+void ForwardLoop::AddShadowReceiver(const AABB& box, const VisibleLight& light, const Matrix4x4f& worldToCamera,
+                                    dynamic_array<ShadowLightRecord>& records, float shadowDistance)
+{
+    const Vector3f boxMin = box.GetMin(), boxMax = box.GetMax();
+    for (ShadowLightRecord& record : records)
+    {
+        if (record.light != &light)
+            continue;
+        record.receiverMin = Min(record.receiverMin, boxMin);
+        record.receiverMax = Max(record.receiverMax, boxMax);
+        return;
+    }
+    if (light.lightType != 1)
+    {
+        const Vector3f& p = light.position;
+        const float depth = -(p.x * worldToCamera[2] + p.y * worldToCamera[6] + p.z * worldToCamera[10] + worldToCamera[14]);
+        if (shadowDistance < depth - light.range)
+            return;
+    }
+    ShadowLightRecord record;
+    record.light = &light;
+    record.receiverMin = boxMin;
+    record.receiverMax = boxMax;
+    records.push_back(record);
+}
+
+const VisibleLight* ForwardLoop::StartShadowJobs(ShadowLightRecord* mainRecord, dynamic_array<ShadowLightRecord>& records, ShadowMapCache* cache)
+{
+    auto start = [cache](ShadowLightRecord& record) {
+        const CachedShadowMap* cached = cache != nullptr && record.light != nullptr ? cache->Find(record.light->light) : nullptr;
+        if (cached != nullptr)
+        {
+            record.cachedShadow = const_cast<CachedShadowMap*>(cached);
+            record.shadowMatrix = cached->worldToShadow[0];
+            record.shadowTexture = cached->texture;
+            return true;
+        }
+        // The job's caster box; no shadow-map job source exists, so the record gets no job.
+        record.receiverMin -= Vector3f(0.01f, 0.01f, 0.01f);
+        record.receiverMax += Vector3f(0.01f, 0.01f, 0.01f);
+        return record.shadowJob != nullptr;
+    };
+    const VisibleLight* mainLight = nullptr;
+    if (mainRecord != nullptr && mainRecord->light != nullptr && start(*mainRecord))
+        mainLight = mainRecord->light;
+    for (ShadowLightRecord& record : records)
+        start(record);
+    return mainLight;
+}
+
+void ForwardLoop::SetupShadowReceiving(const VisibleLight& light, TextureID shadowTexture, int textureWidth, int textureHeight,
+                                       const Matrix4x4f& shadowMatrix, Pipeform::GlobalShaderState& context)
+{
+    GfxDevice& device = GetGfxDevice();
+    BuiltinParamBlock& builtins = device.GetBuiltinParamValues();
+    static int world2Shadow = -1, positionRange = -1, offsets = -1;
+    if (world2Shadow < 0)
+    {
+        FindBuiltinMatrix("_World2Shadow", &world2Shadow);
+        FindBuiltinVector("_LightPositionRange", &positionRange);
+        FindBuiltinVector("_ShadowOffsets0", &offsets);
+    }
+    if (world2Shadow >= 0)
+        builtins.GetMatrix(world2Shadow) = shadowMatrix;
+    static const int32_t shadowMapTexture = FastPropertyName::Init("_ShadowMapTexture");
+    const int width = std::max(textureWidth, 1), height = std::max(textureHeight, 1);
+    if (context.properties != nullptr)
+        context.properties->SetTextureByID(shadowMapTexture, shadowTexture, width, height, 1.0f / float(width), 1.0f / float(height), 1.0f, 1.0f);
+    if (light.lightType == kLightPoint && positionRange >= 0)
+        builtins.GetVector(positionRange) = Vector4f(light.position, light.range > 0.0f ? 1.0f / light.range : 0.0f);
+    if (offsets >= 0)
+    {
+        const float e = 0.5f / float(width), g = 0.5f / float(height);
+        builtins.GetVector(offsets) = Vector4f(-e, -g, 0.0f, 0.0f);
+        builtins.GetVector(offsets + 1) = Vector4f(e, -g, 0.0f, 0.0f);
+        builtins.GetVector(offsets + 2) = Vector4f(-e, g, 0.0f, 0.0f);
+        builtins.GetVector(offsets + 3) = Vector4f(e, g, 0.0f, 0.0f);
+    }
+}
+
+void ForwardLoop::ReleaseShadowJobs(ShadowLightRecord* mainRecord, dynamic_array<ShadowLightRecord>& records)
+{
+    GfxDevice& device = GetGfxDevice();
+    auto release = [&device](ShadowLightRecord& record) {
+        if (record.shadowJob != nullptr)
+            device.ReleaseSharedObject(static_cast<ThreadSharedObject*>(record.shadowJob));
+        record.shadowJob = nullptr;
+    };
+    if (mainRecord != nullptr)
+        release(*mainRecord);
+    for (ShadowLightRecord& record : records)
+        release(record);
+}
+
+void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, bool isOpaque, bool forceUnbatched,
+                   const dynamic_array<VisibleLight>& visibleLights, bool clearFirst)
+{
+    GfxDevice& device = GetGfxDevice();
+    CullResults* results = loop.cullResults;
+    const QualitySettings* quality = GetQualitySettingsPointer();
+    const int pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
+    const uint32_t qualityOptions = GetQualityPassOptions();
+    const bool rgbmLightmaps = gGraphicsCaps.maxTexUnits >= 3 && gGraphicsCaps.shaderLevel >= 30;
+    const ForwardLightingFunctions& lighting = s_ForwardLightingFunctions;
+
+    ForwardLightsObjectSettings blockParameters;
+    blockParameters.pixelLightLimit = pixelLightCount;
+
+    // Shadows only for opaque objects, with shadows on and a projection without an oblique near plane.
+    const QualitySetting* level = quality != nullptr ? &quality->GetCurrent() : nullptr;
+    const Matrix4x4f& projection = loop.camera->GetProjectionMatrix();
+    const bool shadowsConsidered = isOpaque && gGraphicsCaps.hasShadows && level != nullptr && level->shadows != 0 &&
+                                   level->shadowDistance > 0.0f && projection[2] == 0.0f && projection[6] == 0.0f;
+    const float shadowDistance = level != nullptr ? level->shadowDistance : 0.0f;
+    ShadowLightRecord mainShadowRecord;
+    bool hasMainShadowRecord = false;
+    dynamic_array<ShadowLightRecord> shadowRecords(kMemTempAlloc);
+    const LightmapInputSource& lightmapSource = GetLightmapInputSource();
+    (void)lightmapSource;
+    if (results != nullptr)
+        WaitForJobGroup(results->forwardLightsJob);
+    (void)visibleLights;
+
+    // Preparation: sub-shader, light block and the chosen passes of every object.
+    const int objectCount = static_cast<int>(objects.size());
+    dynamic_array<uint8_t> lightBlocks(kMemTempAlloc);
+    lightBlocks.reserve(static_cast<size_t>(objectCount) * 160);
+    dynamic_array<int32_t> blockOffsets(static_cast<size_t>(objectCount), -1, kMemTempAlloc);
+    dynamic_array<ForwardPassEntry> entries(kMemTempAlloc);
+    entries.reserve(static_cast<size_t>(objectCount) * 2);
+    const VisibleNode* firstNode = results != nullptr ? results->visibleNodes.data() : nullptr;
+    const bool hasLightLists = results != nullptr && results->perObjectLightOffsets.size() == results->visibleNodes.size() + 1;
+
+    for (int objectIndex = 0; objectIndex < objectCount; ++objectIndex)
+    {
+        RenderObjectData& object = objects[objectIndex];
+        const Pipeform::ParsedShader* parsed = object.shader != nullptr ? object.shader->GetParsedShader() : nullptr;
+        if (parsed == nullptr || object.visibleNode == nullptr)
+            continue;
+        const bool lightmapped = (object.lightmapIndex & 0xFFFF) < 0xFFFE;
+        uint32_t flags = lightmapped ? kForwardObjectLightmapped : 0u;
+        bool vertexLitMode = false;
+        int sub = object.GetSubShader();
+        if (sub == RenderObjectData::kSubShaderNotChosen)
+        {
+            sub = parsed->subShaderForPath[kForwardSubShaderPath];
+            if (sub == -1)
+            {
+                sub = parsed->subShaderForPath[lightmapped ? 1 : 0];
+                vertexLitMode = true;
+            }
+            if (sub == -1)
+                continue;
+            object.subShaderIndex = static_cast<uint16_t>((object.subShaderIndex & RenderObjectData::kMirroredBit) | static_cast<uint16_t>(sub));
+        }
+        if (sub < 0 || static_cast<size_t>(sub) >= parsed->subShaders.size())
+            continue;
+        const Pipeform::SubShader& subShader = *parsed->subShaders[static_cast<size_t>(sub)];
+        if (object.GetSubShader() != RenderObjectData::kSubShaderNotChosen && parsed->subShaderForPath[kForwardSubShaderPath] != sub)
+        {
+            // A sub-shader chosen before (a replacement) without base passes but with vertex-lit ones
+            // is drawn in vertex-lit mode.
+            bool hasBase = false, hasVertex = false;
+            for (int p = 0; p < subShader.passCount; ++p)
+            {
+                const int type = subShader.passes[p]->state.lightMode;
+                hasBase |= type == kForwardPassBase;
+                hasVertex |= type >= kForwardPassVertex && type <= kForwardPassVertexLMRGBM;
+            }
+            vertexLitMode = !hasBase && hasVertex;
+        }
+        if (vertexLitMode)
+            flags |= kForwardObjectVertexLit;
+        if (!vertexLitMode && !subShader.hasForwardAddPass)
+            flags |= kForwardObjectNoAdditivePass;
+
+        blockParameters.flags = flags;
+        const ForwardLightEntry* lightEntries = nullptr;
+        int lightEntryCount = 0;
+        if (hasLightLists && firstNode != nullptr)
+        {
+            const size_t node = static_cast<size_t>(object.visibleNode - firstNode);
+            if (node < results->visibleNodes.size())
+            {
+                const uint32_t begin = results->perObjectLightOffsets[node], end = results->perObjectLightOffsets[node + 1];
+                lightEntries = reinterpret_cast<const ForwardLightEntry*>(results->perObjectLights.data() + begin);
+                lightEntryCount = static_cast<int>(end - begin);
+            }
+        }
+        static const CullResults emptyResults;
+        blockOffsets[objectIndex] = static_cast<int32_t>(lighting.buildBlock(lightBlocks, lightEntries, lightEntryCount,
+                                                                             results != nullptr ? *results : emptyResults, *object.visibleNode,
+                                                                             blockParameters));
+        const ForwardLightsBlock& block = GetForwardLightsBlock(lightBlocks, static_cast<size_t>(blockOffsets[objectIndex]));
+        const bool hasAddLights = block.pixelLightCount > 0;
+
+        const AABB& box = object.visibleNode->transformInfo.worldAABB;
+        if (shadowsConsidered && results != nullptr && object.visibleNode->renderer->GetReceiveShadows() &&
+            IntersectShadowRegion(results->shadowCullData, box))
+        {
+            auto castsShadows = [](const VisibleLight* light) {
+                return light != nullptr && light->light != nullptr && light->light->GetShadows().m_Type != kLightShadowsNone;
+            };
+            if (castsShadows(block.mainLight))
+            {
+                if (!hasMainShadowRecord)
+                {
+                    hasMainShadowRecord = true;
+                    mainShadowRecord.light = block.mainLight;
+                }
+                if (mainShadowRecord.light == block.mainLight)
+                {
+                    mainShadowRecord.receiverMin = Min(mainShadowRecord.receiverMin, box.GetMin());
+                    mainShadowRecord.receiverMax = Max(mainShadowRecord.receiverMax, box.GetMax());
+                }
+                else
+                {
+                    ForwardLoop::AddShadowReceiver(box, *block.mainLight, loop.worldToCameraMatrix, shadowRecords, shadowDistance);
+                }
+            }
+            if (subShader.forwardAddShadows)
+                for (int i = 0; i < block.pixelLightCount; ++i)
+                {
+                    const VisibleLight* light = block.GetPixelLights()[i];
+                    if (castsShadows(light) && light != mainShadowRecord.light && light->shadowCullRecord != nullptr)
+                        ForwardLoop::AddShadowReceiver(box, *light, loop.worldToCameraMatrix, shadowRecords, shadowDistance);
+                }
+        }
+
+        int chosen = 0;
+        for (int p = 0; p < subShader.passCount && chosen < 2; ++p)
+        {
+            const Pipeform::Pass& pass = *subShader.passes[p];
+            if (IsForwardPassUsed(qualityOptions, pass.requiresSoftVegetation ? 1u : 0u, pass.state.lightMode, lightmapped, rgbmLightmaps,
+                                  vertexLitMode, hasAddLights))
+                ++chosen;
+        }
+        bool first = true;
+        for (int p = 0; p < subShader.passCount; ++p)
+        {
+            const Pipeform::Pass& pass = *subShader.passes[p];
+            const int type = pass.state.lightMode;
+            if (!IsForwardPassUsed(qualityOptions, pass.requiresSoftVegetation ? 1u : 0u, type, lightmapped, rgbmLightmaps, vertexLitMode,
+                                   hasAddLights))
+                continue;
+            ForwardPassEntry entry;
+            entry.pass = &pass;
+            entry.objectIndex = objectIndex;
+            entry.flags = static_cast<uint32_t>(p) | (static_cast<uint32_t>(type) << 8) | (first ? ForwardPassEntry::kFirstPassBit : 0u) |
+                          (chosen >= 2 ? ForwardPassEntry::kMultiplePassesBit : 0u);
+            first = false;
+            entries.push_back(entry);
+        }
+    }
+
+    const VisibleLight* mainShadowLight =
+        ForwardLoop::StartShadowJobs(hasMainShadowRecord ? &mainShadowRecord : nullptr, shadowRecords, loop.shadowCache);
+    bool shadowsInCall = mainShadowLight != nullptr && mainShadowRecord.shadowTexture != nullptr;
+    for (const ShadowLightRecord& record : shadowRecords)
+        shadowsInCall |= record.shadowTexture != nullptr;
+    auto findShadowRecord = [&](const VisibleLight* light) -> const ShadowLightRecord* {
+        if (light == nullptr)
+            return nullptr;
+        if (light == mainShadowLight && mainShadowRecord.shadowTexture != nullptr)
+            return &mainShadowRecord;
+        for (const ShadowLightRecord& record : shadowRecords)
+            if (record.light == light && record.shadowTexture != nullptr)
+                return &record;
+        return nullptr;
+    };
+    auto receiveShadowsFrom = [&](const ShadowLightRecord& record) {
+        const Texture* texture = static_cast<const Texture*>(record.shadowTexture);
+        ForwardLoop::SetupShadowReceiving(*record.light, texture->GetTextureID(), texture->GetDataWidth(), texture->GetDataHeight(),
+                                          record.shadowMatrix, Pipeform::GetGlobalShaderState());
+    };
+
+    // Sort: the top level here, parts on workers.
+    JobGroupHandle sortDone;
+    if (isOpaque)
+        ParallelIntroSort(entries.data(), static_cast<int>(entries.size()),
+                          ForwardOpaqueLess{objects.data(), UsesDistanceBuckets(loop.camera->GetOpaqueSortMode())}, sortDone);
+    else
+        ParallelIntroSort(entries.data(), static_cast<int>(entries.size()), ForwardTransparentLess{objects.data()}, sortDone);
+
+    // Drawing.
+    const bool scissorWasEnabled = device.IsScissorEnabled();
+    const RectInt savedScissor = device.GetScissorRect();
+    SetLightmapDecodeInputs(GetLightmapInputSource());
+    device.SetViewMatrix(loop.worldToCameraMatrix);
+    if (clearFirst)
+        loop.camera->ClearForRenderLoop(false);
+    else
+        device.ResetActiveRenderTargetFlags();
+
+    BatchRenderer batch;
+    ForwardLightmapSTBatch lightmapSTBatch(batch);
+    LightmapSTSetter lightmapST(lightmapSTBatch, Pipeform::GetGlobalShaderState());
+    SHInputCache shCache;
+    shCache.Init(batch, &loop);
+    ReflectionProbeInputCache probeCache;
+    probeCache.Init(batch, &loop);
+    WaitForJobGroup(sortDone);
+
+    Pipeform::GlobalShaderState& context = Pipeform::GetGlobalShaderState();
+    ForwardCustomRenderers customRenderers(loop);
+    int currentQueue = loop.queueStart;
+    ForwardDrawState previous;
+    const ChannelBindingMap* appliedPass = nullptr;
+    ReflectionProbeData defaultProbes;
+    ClearReflectionProbeData(defaultProbes);
+    const SHCoefficients zeroSH;
+
+    for (const ForwardPassEntry& entry : entries)
+    {
+        RenderObjectData& object = objects[entry.objectIndex];
+        const VisibleNode& node = *object.visibleNode;
+        BaseRenderer* renderer = node.renderer;
+        const int passType = entry.GetPassType();
+        const ForwardLightsBlock& block = GetForwardLightsBlock(lightBlocks, static_cast<size_t>(blockOffsets[entry.objectIndex]));
+
+        if (object.queue > currentQueue)
+        {
+            batch.Flush();
+            customRenderers.RunUpTo(object.queue);
+            currentQueue = object.queue;
+        }
+
+        const bool receivesShadows = shadowsInCall && renderer->GetReceiveShadows() && results != nullptr &&
+                                     IntersectShadowRegion(results->shadowCullData, node.transformInfo.worldAABB);
+        ForwardDrawState state;
+        RenderObjectPassKeySource keySource;
+        keySource.material = object.material;
+        keySource.shader = object.shader;
+        keySource.propertyBlockID = PropertyBlockIdentity(renderer->GetCustomProperties());
+        keySource.subShaderIndex = object.subShaderIndex | (receivesShadows ? kReceivesShadowsBit : 0u);
+        keySource.lightmapIndex = object.lightmapIndex;
+        keySource.lodFade = node.lodFade;
+        MakeRenderObjectPassKey(state.key, keySource);
+        state.pass = entry.pass;
+        state.lights = &block;
+        state.valid = true;
+
+        bool setUp = true;
+        if (passType != kForwardPassAdd && SameDrawState(state, previous) && appliedPass != nullptr)
+        {
+            setUp = false;
+            const bool multiplePasses = (entry.flags & ForwardPassEntry::kMultiplePassesBit) != 0;
+            if ((object.staticBatchIndex == 0 && (multiplePasses || forceUnbatched)) ||
+                (object.shader != nullptr && object.shader->IsBatchingDisabled(node.lodFade)))
+                batch.Flush();
+        }
+        else
+        {
+            batch.Flush();
+            previous = state;
+            SetObjectLODFade(device, context, node.lodFade);
+            SetObjectMirrored(device, object.IsMirrored());
+        }
+
+        lightmapST.SetForRenderer(*renderer, object.staticBatchIndex != 0);
+        if (passType == kForwardPassBase)
+        {
+            SHCoefficients sh;
+            std::memcpy(sh.values, block.sh.sh, sizeof(sh.values));
+            shCache.Set(sh);
+        }
+        else
+        {
+            shCache.Set(zeroSH);
+        }
+        probeCache.Set(defaultProbes);
+
+        Pipeform::Pass& pass = const_cast<Pipeform::Pass&>(*entry.pass);
+        if (passType == kForwardPassAdd)
+        {
+            for (int i = 0; i < block.pixelLightCount; ++i)
+            {
+                const VisibleLight& light = *block.GetPixelLights()[i];
+                const float weight = i == block.pixelLightCount - 1 ? block.lastPixelLightFade : 1.0f;
+                lighting.setupAdditiveLight(light, weight);
+                const ShadowLightRecord* shadowRecord = receivesShadows ? findShadowRecord(&light) : nullptr;
+                if (shadowRecord != nullptr)
+                    receiveShadowsFrom(*shadowRecord);
+                const bool scissored = light.lightType != 1;
+                if (scissored)
+                    SetScissorToLightRect(light.screenRect, loop.renderRect, 0, device);
+                const ChannelBindingMap* channels = object.material->ApplyPass(pass, context, object.shader, entry.GetPassIndex());
+                if (channels != nullptr)
+                    batch.DrawImmediate(renderer, node.transformInfo, object.subsetIndex, channels);
+                if (shadowRecord != nullptr)
+                    ResetForwardShadowKeywords();
+                if (scissored)
+                    RestoreScissor(scissorWasEnabled, savedScissor, device);
+            }
+            previous.valid = false;
+            appliedPass = nullptr;
+            continue;
+        }
+
+        if (setUp)
+        {
+            SetLightmapInputs(GetLightmapInputSource(), static_cast<uint16_t>(object.lightmapIndex & 0xFFFF),
+                              static_cast<uint16_t>(object.lightmapIndex >> 16));
+            switch (passType)
+            {
+            case kForwardPassVertex:
+            case kForwardPassVertexLM:
+            case kForwardPassVertexLMRGBM:
+                device.SetWorldMatrix(Matrix4x4f());
+                lighting.setupVertexLights(std::min(block.vertexLightCount, 8), block.GetVertexLights());
+                break;
+            case kForwardPassBase:
+                lighting.setupBaseLights(block);
+                if (receivesShadows)
+                    if (const ShadowLightRecord* shadowRecord = findShadowRecord(block.mainLight))
+                        receiveShadowsFrom(*shadowRecord);
+                break;
+            default:
+                SetupNoVertexLights();
+                break;
+            }
+            appliedPass = object.material->ApplyPass(pass, context, object.shader, entry.GetPassIndex());
+        }
+        if (appliedPass != nullptr)
+            batch.Add(renderer, node.transformInfo, object.subsetIndex, appliedPass);
+        else
+            previous.valid = false;
+        if (passType == kForwardPassBase)
+            ResetForwardShadowKeywords();
+    }
+
+    batch.Flush();
+    ResetForwardShadowKeywords();
+    if (scissorWasEnabled)
+        device.SetScissorRect(savedScissor);
+    else
+        device.DisableScissor();
+    customRenderers.RunRemaining();
+    ForwardLoop::ReleaseShadowJobs(hasMainShadowRecord ? &mainShadowRecord : nullptr, shadowRecords);
+    device.SetViewMatrix(loop.worldToCameraMatrix);
+}

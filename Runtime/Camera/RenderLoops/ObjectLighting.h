@@ -1,0 +1,122 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Core/Foundation/Math/Vector3.h"
+#include "Runtime/Core/Foundation/Math/Vector4.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+class BatchRenderer;
+class Shader;
+namespace Orlen
+{
+class Material;
+}
+
+// Per-object lighting inputs the render loops set for every object they draw. Each setter writes
+// the device's built-in parameters and the batch's pending per-draw properties, flushing queued
+// draws first so that one batch never mixes inputs. Main thread.
+
+// 27 floats, three channels (red, green, blue) of nine coefficients, channel-major.
+struct SHCoefficients
+{
+    float values[27] = {};
+    bool operator==(const SHCoefficients& other) const;
+    bool operator!=(const SHCoefficients& other) const { return !(*this == other); }
+};
+
+// Two blended reflection probes, as the probe manager hands them to a draw.
+struct ReflectionProbeData
+{
+    Vector3f probe0BoxCenter;
+    Vector3f probe0BoxExtents;
+    TextureID probe0Texture = 0;
+    Vector4f probe0HDR;
+    Vector4f probe0Position;
+    Vector3f probe1BoxCenter;
+    Vector3f probe1BoxExtents;
+    TextureID probe1Texture = 0;
+    Vector4f probe1HDR;
+    Vector4f probe1Position;
+    float blendFactor = 0.0f;
+    bool operator==(const ReflectionProbeData& other) const;
+    bool operator!=(const ReflectionProbeData& other) const { return !(*this == other); }
+};
+// Zeroes every field (both textures 0).
+void ClearReflectionProbeData(ReflectionProbeData& data);
+
+// Built-in indices of the inputs set here.
+inline constexpr int kSHVectorFirstIndex = 63;          // orlen_SHAr ... orlen_SHC, 63-69
+inline constexpr int kSpecCubeVectorFirstIndex = 108;   // orlen_SpecCube0_HDR ... 108-115
+inline constexpr int kSpecCube0TextureIndex = 19;
+inline constexpr int kSpecCube1TextureIndex = 20;
+inline constexpr int kLightmapTextureIndex = 10;        // orlen_Lightmap ... orlen_DynamicNormal, 10-14
+
+void SetSHInputs(BatchRenderer& batch, const SHCoefficients& coefficients);
+void SetReflectionProbeInputs(BatchRenderer& batch, const ReflectionProbeData& data);
+
+// One per loop run: the SH last written, so unchanged inputs are not written again.
+struct SHInputCache
+{
+    SHCoefficients current;
+    SHCoefficients lastSet;
+    BatchRenderer* batch = nullptr;
+    void* data = nullptr;
+
+    // Both sets zero, and zeros written once.
+    void Init(BatchRenderer& batchRenderer, void* loopData);
+    // Writes the coefficients when they differ from the last written; true when written.
+    bool Set(const SHCoefficients& coefficients);
+};
+
+struct ReflectionProbeInputCache
+{
+    ReflectionProbeData data;
+    void* loopData = nullptr;
+    BatchRenderer* batch = nullptr;
+
+    void Init(BatchRenderer& batchRenderer, void* loop);
+    bool Set(const ReflectionProbeData& probes);
+};
+
+// One lightmap entry: its textures (null when absent).
+struct LightmapTextures
+{
+    const struct TextureInfo* lightmap = nullptr;
+    const struct TextureInfo* directionality = nullptr;
+    const struct TextureInfo* normal = nullptr;
+};
+
+// What the lightmap set-up reads of the scene's lightmap settings.
+struct LightmapInputSource
+{
+    int lightmapsMode = 0;     // 2 turns the directional keywords off
+    int directionalMode = 0;   // 0 off, 1 combined, 2 separate
+    const LightmapTextures* lightmaps = nullptr;
+    int lightmapCount = 0;
+    LightmapTextures defaultLightmap;
+    const LightmapTextures* dynamicLightmaps = nullptr;
+    int dynamicLightmapCount = 0;
+    LightmapTextures defaultDynamicLightmap;
+    Vector4f lightmapDecodeValues{1.0f, 0.01f, 0.0f, 0.0f};
+    Vector4f dynamicLightmapDecodeValues{5.0f, 1.0f, 0.0f, 0.0f};
+};
+// The installed scene lightmap settings (the lighting library installs them); null answers an empty
+// source: no lightmaps, both modes 0.
+using LightmapInputSourceQuery = const LightmapInputSource* (*)();
+void SetLightmapInputSourceQuery(LightmapInputSourceQuery query);
+const LightmapInputSource& GetLightmapInputSource();
+
+// The keywords and textures of one renderer's static and dynamic lightmap indices.
+void SetLightmapInputs(const LightmapInputSource& settings, uint16_t staticIndex, uint16_t dynamicIndex);
+// "orlen_Lightmap_HDR" and "orlen_DynamicLightmap_HDR" as global vectors.
+void SetLightmapDecodeInputs(const LightmapInputSource& settings);
+
+// The sub-shader a material is drawn with; -1: not drawn.
+int FindReplacementSubShader(const Shader& shader, const Shader* replacement, int32_t tagID, int32_t materialTagValue);
+// The current quality level's pass options (bit 0 soft vegetation).
+uint8_t GetQualityPassOptions();
+// Every required-option bit of the pass of the material's active sub-shader is in the quality options.
+bool IsShaderPassAllowedByQualityLevel(int passIndex, const Orlen::Material* material);
+// Installs the quality pass filter for scripts' SetPass (the render loops' start-up).
+void InstallQualityPassFilter();
+void SetWorldMatrixAndType(const Matrix4x4f& matrix, int transformType);

@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Camera/RenderLoops/RenderObjectData.h"
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Core/Foundation/Math/Vector3.h"
+
+class Camera;
+class RenderTexture;
+class ShadowMapCache;
+class Shader;
+struct CullResults;
+struct VisibleNode;
+
+// Rendering paths as the loops see them.
+enum RenderLoopPath
+{
+    kRenderLoopPathVertexLit = 0,
+    kRenderLoopPathForward = 1,
+    kRenderLoopPathLightPrePass = 2,
+    kRenderLoopPathDeferred = 3,
+};
+
+inline constexpr int kRenderLoopTemporaryTextureCount = 15;
+
+// The per-camera state its render loops share during one render, with the two object lists built
+// from the cull's visible nodes. Lives as long as its camera; the lists keep their capacity from
+// render to render. Main thread.
+struct RenderLoop
+{
+    explicit RenderLoop(Camera& owner);
+
+    // Per-render state: matrices, position, rectangle, sort mode and flags; lists emptied (capacity
+    // kept), temporary slots cleared.
+    void PrepareForCamera(bool suppressCustomRenderers, bool hasReplacementShader);
+    void SetTemporaryTexture(int slot, RenderTexture* texture);
+    // Slot 1 answers the device's active render texture.
+    RenderTexture* GetTemporaryTexture(int slot) const;
+    // Every stored slot goes back to the temporary pool and is cleared; then the grab-pass textures.
+    void ReleaseTemporaryTextures();
+
+    Camera* camera;
+    CullResults* cullResults = nullptr;
+    void* shadowCullData = nullptr;
+    ShadowMapCache* shadowCache = nullptr;
+    Matrix4x4f worldToCameraMatrix;
+    float renderRect[4] = {};
+    Vector3f cameraPosition;
+    bool sortOrthographic = false;
+    bool suppressCustomRenderers = false;
+    bool hasReplacementShader = false;
+    int32_t queueStart = kOpaqueQueueStart;
+    int32_t queueEnd = kOpaqueQueueEnd;
+    dynamic_array<RenderObjectData> opaqueObjects;
+    dynamic_array<RenderObjectData> transparentObjects;
+    RenderTexture* temporaryTextures[kRenderLoopTemporaryTextureCount] = {};
+};
+
+RenderLoop* CreateRenderLoop(Camera& camera);
+void DeleteRenderLoop(RenderLoop* loop);
+// The camera's own loop, made on first use and freed with the camera.
+RenderLoop& GetCameraRenderLoop(Camera& camera);
+
+// The replacement shader and tag of a cull (from the camera); null shader: none.
+struct RenderLoopReplacement
+{
+    Shader* shader = nullptr;
+    int32_t tagID = -1;
+};
+
+// Fills the loop's two lists from the visible nodes, one entry per drawn material slot, in node order.
+void BuildRenderObjectLists(RenderLoop& loop, CullResults& results, const RenderLoopReplacement& replacement);
+
+// Builds the lists (with the cull's replacement shader) and runs the path's loops: the opaque
+// loop, the skybox, the transparent loop. Deferred and light pre-pass paths draw through the
+// forward loop here; the vertex-lit path through the forward loop's vertex-lit passes.
+void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache* shadowCache, bool suppressCustomRenderers);
+
+// The return of a temporary texture to its pool, installed by the pool's owner; without it the
+// slots are only cleared.
+using RenderLoopTemporaryRelease = void (*)(RenderTexture* texture);
+void SetRenderLoopTemporaryRelease(RenderLoopTemporaryRelease release);
