@@ -20,6 +20,7 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptObjects/ManagedDisplayList.h"
+#include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Player/Executable/PlayerDeviceBridge.h"
 #include "Runtime/Player/Executable/PlayerProgram.h"
 #include "Runtime/Player/Loop/PlayerSubsystems.h"
@@ -293,7 +294,21 @@ std::vector<int> PlayerShellEngine::GetGraphicsAPIs()
 
 void PlayerShellEngine::AttachMainDisplay(plat::DisplayConnection* connection) { m_MainDisplay = connection; }
 
-void PlayerShellEngine::StartFrameOnSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth) { OrlenStartFrameOnSurface(color, depth); }
+void PlayerShellEngine::StartFrameOnSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    // Cameras measure their pixel rectangle by the device's back buffer, which takes the display
+    // surface's size here: the first scene loads before any frame, so its cameras would keep the
+    // aspect of an unsized buffer. A size change lets the implicit aspects follow.
+    const RenderSurfaceBase* backBuffer = m_Device != nullptr ? m_Device->GetBackBufferColorSurface() : nullptr;
+    const int32_t width = backBuffer != nullptr ? backBuffer->width : 0;
+    const int32_t height = backBuffer != nullptr ? backBuffer->height : 0;
+    OrlenStartFrameOnSurface(color, depth);
+    if (backBuffer != nullptr && (backBuffer->width != width || backBuffer->height != height))
+    {
+        if (CameraRegistry* registry = GetCameraRegistryPtr())
+            registry->UpdateImplicitAspects();
+    }
+}
 
 void PlayerShellEngine::DisableRenderBuffers(RenderSurfaceBase*, RenderSurfaceBase*)
 {

@@ -44,7 +44,7 @@ inline constexpr View kSecondScene = {
     50.0f,
     {0.22f, 0.10f, 0.24f, 1.0f},
     true,
-    {-2.0f, 3.0f, 1.0f},
+    {-2.5f, 3.0f, 2.0f},
     {1.0f, 1.0f, 1.0f, 1.0f},
     1.0f,
     20.0f,

@@ -155,9 +155,10 @@ void ExpectLitTexturedCube(const SampleScene::View& view, const ProgramPicture& 
         EXPECT_EQ(face.samples, SampleScene::kCheckerCells * SampleScene::kCheckerCells);
         EXPECT_GT(face.LightLuminance() - face.DarkLuminance(), 10.0f) << "neighbouring cells must differ";
         // Not the clear colour: the cube covers its cells.
-        EXPECT_GT(std::abs(face.LightLuminance() - 255.0f * (0.299f * view.clearColor[0] + 0.587f * view.clearColor[1] +
-                                                             0.114f * view.clearColor[2])),
-                  10.0f);
+        float fromClear = 0.0f;
+        for (int c = 0; c < 3; ++c)
+            fromClear = std::max(fromClear, std::abs(face.light[c] - 255.0f * view.clearColor[c]));
+        EXPECT_GT(fromClear, 10.0f);
     }
     for (size_t i = 0; i + 1 < faces.size(); ++i)
         EXPECT_GT(faces[i].LightLuminance(), faces[i + 1].LightLuminance() + 10.0f)
@@ -205,7 +206,7 @@ private:
 SampleShot* SampleScreenshot::s_Reference = nullptr;
 } // namespace
 
-TEST_F(SampleScreenshot, DISABLED_TheFirstSceneShowsTheLitTexturedCubeOnItsClearColour)
+TEST_F(SampleScreenshot, TheFirstSceneShowsTheLitTexturedCubeOnItsClearColour)
 {
     const SampleShot& shot = Reference();
     ExpectCleanLog(shot.run);
@@ -216,7 +217,7 @@ TEST_F(SampleScreenshot, DISABLED_TheFirstSceneShowsTheLitTexturedCubeOnItsClear
     ExpectLitTexturedCube(SampleScene::kFirstScene, shot.picture);
 }
 
-TEST_F(SampleScreenshot, DISABLED_ThroughOpenGLES2ThePictureIsTheSameWithinASmallTolerance)
+TEST_F(SampleScreenshot, ThroughOpenGLES2ThePictureIsTheSameWithinASmallTolerance)
 {
     // A build that asks for OpenGL ES 2 alone: the shell makes an API-2 context.
     const SampleShot shot = TakeSampleShot("-graphicsapis 8");
@@ -236,7 +237,7 @@ TEST_F(SampleScreenshot, ABigEndianBuildOfTheSameFolderRendersTheSamePicture)
     EXPECT_EQ(ShareOfDifferentPixels(shot.picture, Reference().picture, 0, largest), 0.0) << "largest difference " << largest;
 }
 
-TEST_F(SampleScreenshot, DISABLED_LoadingBuildIndexOneShowsLevelZerosView)
+TEST_F(SampleScreenshot, LoadingBuildIndexOneShowsLevelZerosView)
 {
     // After the first frame "level0" replaces the first scene: its camera, its point light.
     const SampleShot shot = TakeSampleShot(std::string(), "-level 1");
