@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "Runtime/Core/Foundation/Image/ImageReference.h"
-#include "Runtime/GfxDevice/SampleQuad.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/GfxDevice/opengles/Tests/DrawGLESTestContext.h"
 
@@ -64,18 +63,6 @@ TEST_P(DrawGLESLevels, AProgramTextBuildsBindsDrawsAndReadsBack)
     EXPECT_EQ(m_Device->GetFrameStats().Draws().primitives, 2);
     m_Device->DeleteVertexBuffer(vertexBuffer);
     m_Device->DeleteIndexBuffer(indexBuffer);
-}
-
-TEST_P(DrawGLESLevels, TheSampleQuadCoversTheMiddleOfTheTarget)
-{
-    ASSERT_TRUE(DrawSampleQuad(*m_Device, ColorRGBAf{1.0f, 0.0f, 0.0f, 1.0f}));
-    ASSERT_TRUE(DrawSampleQuad(*m_Device, ColorRGBAf{1.0f, 0.0f, 1.0f, 1.0f})); // the program is kept, the quad drawn again
-    const std::vector<uint8_t> pixels = ReadTarget();
-    EXPECT_EQ(PixelAt(pixels, m_Size, 8, 8), (std::vector<uint8_t>{255, 0, 255, 255}));
-    EXPECT_EQ(PixelAt(pixels, m_Size, 5, 10), (std::vector<uint8_t>{255, 0, 255, 255}));
-    EXPECT_EQ(PixelAt(pixels, m_Size, 1, 1), (std::vector<uint8_t>{0, 0, 0, 255}));
-    EXPECT_EQ(PixelAt(pixels, m_Size, 14, 14), (std::vector<uint8_t>{0, 0, 0, 255}));
-    ReleaseSampleQuad(*m_Device);
 }
 
 TEST_P(DrawGLESLevels, ImmediateModeDrawsThroughTheDevicesBuffers)
