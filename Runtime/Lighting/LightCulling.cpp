@@ -489,7 +489,8 @@ void CullLights(const CullingParameters& parameters, const ShadowCullData& cullD
     lights.spheres.reserve(static_cast<uint64_t>(listed));
     lights.shadowFlags.reserve(static_cast<uint64_t>(listed));
     CollectActiveLights(lights, cullData);
-    results.visibleLights.clear_dealloc();
+    results.lightSpheres.assign(lights.spheres.begin(), lights.spheres.end());
+    results.visibleLights.resize_uninitialized(0);
     results.visibleLights.reserve(lights.directional.size() + lights.local.size());
     std::fill(results.lightGroupCounts, results.lightGroupCounts + 5, 0);
     BuildDirectionalVisibleLights(lights.directional.data(), static_cast<int>(lights.directional.size()), results);

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
-#include "Runtime/Lighting/ActiveLightList.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightCulling.h"
 
@@ -14,7 +13,6 @@ void AllocateShadowCullRecords(dynamic_array<VisibleLight>& visibleLights, dynam
         const bool castsShadows = light.light != nullptr && light.light->GetShadows().m_Type != kLightShadowsNone;
         if (light.shadowsVisible != 0 && light.affectsView != 0 && castsShadows)
         {
-            // Reserved for every light up front: the records never move while lights point at them.
             ShadowCullRecord& record = records.push_back(ShadowCullRecord());
             record.visibleLightIndex = i;
             light.shadowCullRecord = &record;
@@ -28,39 +26,17 @@ void AllocateShadowCullRecords(dynamic_array<VisibleLight>& visibleLights, dynam
 
 void CullLights(const CullingParameters& parameters, CullResults& results)
 {
-    const ActiveLightList* list = GetActiveLightList();
-    const int listed = list != nullptr ? list->Count() : 0;
+    // A camera's results are reused from cull to cull: the step starts them empty, since the light
+    // culling leaves them alone when no light is listed.
     results.visibleLights.resize_uninitialized(0);
+    results.lightSpheres.resize_uninitialized(0);
     results.shadowCullRecords.resize_uninitialized(0);
     std::fill(results.lightGroupCounts, results.lightGroupCounts + 5, 0);
-    if (listed == 0)
-    {
-        results.hasMainDirectionalLight = 0;
-        results.directionalLightsCastShadows = 0;
-        return;
-    }
-
-    CollectedLights lights;
-    lights.directional.reserve(static_cast<size_t>(listed));
-    lights.local.reserve(static_cast<size_t>(listed));
-    lights.spheres.reserve(static_cast<size_t>(listed));
-    lights.shadowFlags.reserve(static_cast<size_t>(listed));
-    CollectActiveLights(lights, results.shadowCullData);
-    results.lightSpheres.assign(lights.spheres.begin(), lights.spheres.end());
-
-    const size_t total = lights.directional.size() + lights.local.size();
-    results.visibleLights.reserve(total);
-    BuildDirectionalVisibleLights(lights.directional.data(), static_cast<int>(lights.directional.size()), results);
-    const int directionalCount = static_cast<int>(results.visibleLights.size());
-
-    results.shadowCullRecords.reserve(total);
+    CullLights(parameters, results.shadowCullData, results);
+    // Reserved for every light up front: the records never move while lights point at them.
+    results.shadowCullRecords.reserve(results.visibleLights.size());
+    const int directionalCount = results.lightGroupCounts[kVisibleLightGroupDirectional];
     AllocateShadowCullRecords(results.visibleLights, results.shadowCullRecords, 0, directionalCount);
-
-    LightCullingOutput output;
-    JobGroupHandle localLightsJob;
-    ScheduleLightCullingJobs(localLightsJob, parameters, lights, results.shadowCullData, output);
-    WaitForJobGroup(localLightsJob);
-    BuildLocalVisibleLights(results.shadowCullData, lights, output, results);
 
     const QualitySettings* quality = GetQualitySettingsPointer();
     if (quality != nullptr && quality->GetCurrent().shadows != 0 && parameters.renderingPath != 0)
