@@ -191,6 +191,28 @@ bool IsForwardPassUsed(uint32_t qualityOptions, uint32_t passRequiredOptions, in
     return passType == kForwardPassAdd && hasAddLights;
 }
 
+namespace
+{
+// The draw-state keys both sort orders share, in their order: lightmap, static batch (higher
+// first), shader, material, pass. Negative when a goes first, positive when b does, 0 on a tie.
+int CompareDrawStateForSort(const ForwardPassEntry& a, const RenderObjectData& x, const ForwardPassEntry& b, const RenderObjectData& y)
+{
+    if (x.lightmapIndex != y.lightmapIndex)
+        return x.lightmapIndex < y.lightmapIndex ? -1 : 1;
+    if (x.staticBatchIndex != y.staticBatchIndex)
+        return x.staticBatchIndex > y.staticBatchIndex ? -1 : 1;
+    const int shaderX = GetShaderInstanceIDForSort(x.shader), shaderY = GetShaderInstanceIDForSort(y.shader);
+    if (shaderX != shaderY)
+        return shaderX < shaderY ? -1 : 1;
+    const int materialX = GetMaterialInstanceIDForSort(x.material), materialY = GetMaterialInstanceIDForSort(y.material);
+    if (materialX != materialY)
+        return materialX < materialY ? -1 : 1;
+    if (a.GetPassIndex() != b.GetPassIndex())
+        return a.GetPassIndex() < b.GetPassIndex() ? -1 : 1;
+    return 0;
+}
+} // namespace
+
 bool ForwardOpaqueLess::operator()(const ForwardPassEntry& a, const ForwardPassEntry& b) const
 {
     const RenderObjectData& x = objects[a.objectIndex];
@@ -207,18 +229,8 @@ bool ForwardOpaqueLess::operator()(const ForwardPassEntry& a, const ForwardPassE
         if (bucketX != bucketY)
             return bucketX < bucketY;
     }
-    if (x.lightmapIndex != y.lightmapIndex)
-        return x.lightmapIndex < y.lightmapIndex;
-    if (x.staticBatchIndex != y.staticBatchIndex)
-        return x.staticBatchIndex > y.staticBatchIndex;
-    const int shaderX = GetShaderInstanceIDForSort(x.shader), shaderY = GetShaderInstanceIDForSort(y.shader);
-    if (shaderX != shaderY)
-        return shaderX < shaderY;
-    const int materialX = GetMaterialInstanceIDForSort(x.material), materialY = GetMaterialInstanceIDForSort(y.material);
-    if (materialX != materialY)
-        return materialX < materialY;
-    if (a.GetPassIndex() != b.GetPassIndex())
-        return a.GetPassIndex() < b.GetPassIndex();
+    if (const int order = CompareDrawStateForSort(a, x, b, y); order != 0)
+        return order < 0;
     if (x.distance != y.distance)
         return x.distance > y.distance;
     if (x.secondarySortIndex != y.secondarySortIndex)
@@ -242,18 +254,8 @@ bool ForwardTransparentLess::operator()(const ForwardPassEntry& a, const Forward
         return x.materialIndex < y.materialIndex;
     if (a.IsFirstPass() != b.IsFirstPass())
         return a.IsFirstPass();
-    if (x.lightmapIndex != y.lightmapIndex)
-        return x.lightmapIndex < y.lightmapIndex;
-    if (x.staticBatchIndex != y.staticBatchIndex)
-        return x.staticBatchIndex > y.staticBatchIndex;
-    const int shaderX = GetShaderInstanceIDForSort(x.shader), shaderY = GetShaderInstanceIDForSort(y.shader);
-    if (shaderX != shaderY)
-        return shaderX < shaderY;
-    const int materialX = GetMaterialInstanceIDForSort(x.material), materialY = GetMaterialInstanceIDForSort(y.material);
-    if (materialX != materialY)
-        return materialX < materialY;
-    if (a.GetPassIndex() != b.GetPassIndex())
-        return a.GetPassIndex() < b.GetPassIndex();
+    if (const int order = CompareDrawStateForSort(a, x, b, y); order != 0)
+        return order < 0;
     return a.objectIndex < b.objectIndex;
 }
 
