@@ -473,6 +473,26 @@ void BuildLocalVisibleLights(const ShadowCullData& cullData, const CollectedLigh
     }
 }
 
+void ReserveAndCollectActiveLights(int listed, const ShadowCullData& cullData, CollectedLights& lights)
+{
+    const size_t room = static_cast<size_t>(std::max(listed, 0));
+    lights.directional.reserve(room);
+    lights.local.reserve(room);
+    lights.spheres.reserve(room);
+    lights.shadowFlags.reserve(room);
+    CollectActiveLights(lights, cullData);
+}
+
+void CullAndAddLocalLights(const CullingParameters& parameters, const CollectedLights& lights, const ShadowCullData& cullData,
+                           CullResults& results)
+{
+    LightCullingOutput output;
+    JobGroupHandle handle;
+    ScheduleLightCullingJobs(handle, parameters, lights, cullData, output);
+    WaitForJobGroup(handle);
+    BuildLocalVisibleLights(cullData, lights, output, results);
+}
+
 void CullLights(const CullingParameters& parameters, const ShadowCullData& cullData, CullResults& results)
 {
     const ActiveLightList* list = GetActiveLightList();
@@ -484,20 +504,12 @@ void CullLights(const CullingParameters& parameters, const ShadowCullData& cullD
         return;
     }
     CollectedLights lights;
-    lights.directional.reserve(static_cast<uint64_t>(listed));
-    lights.local.reserve(static_cast<uint64_t>(listed));
-    lights.spheres.reserve(static_cast<uint64_t>(listed));
-    lights.shadowFlags.reserve(static_cast<uint64_t>(listed));
-    CollectActiveLights(lights, cullData);
+    ReserveAndCollectActiveLights(listed, cullData, lights);
     results.visibleLights.clear_dealloc();
     results.visibleLights.reserve(lights.directional.size() + lights.local.size());
     std::fill(results.lightGroupCounts, results.lightGroupCounts + 5, 0);
     BuildDirectionalVisibleLights(lights.directional.data(), static_cast<int>(lights.directional.size()), results);
-    LightCullingOutput output;
-    JobGroupHandle handle;
-    ScheduleLightCullingJobs(handle, parameters, lights, cullData, output);
-    WaitForJobGroup(handle);
-    BuildLocalVisibleLights(cullData, lights, output, results);
+    CullAndAddLocalLights(parameters, lights, cullData, results);
 }
 
 Light* FindMainDirectionalLight(bool onlyVisible)

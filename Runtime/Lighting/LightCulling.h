@@ -78,6 +78,13 @@ void ScheduleLightCullingJobsInRanges(JobGroupHandle& handle, int rangeCount, co
 void BuildLocalVisibleLights(const ShadowCullData& cullData, const CollectedLights& lights, LightCullingOutput& output,
                              CullResults& results);
 
+// CollectActiveLights into `lights` with room reserved for all `listed` lights of the active list.
+void ReserveAndCollectActiveLights(int listed, const ShadowCullData& cullData, CollectedLights& lights);
+// Culls the collected spot and point lights on the worker jobs, waits for them, and adds their
+// visible lights to results (BuildLocalVisibleLights).
+void CullAndAddLocalLights(const CullingParameters& parameters, const CollectedLights& lights, const ShadowCullData& cullData,
+                           CullResults& results);
+
 // The whole light part of a camera's cull, in order: collect, directional records, local culling
 // jobs, wait, local records. With no listed light only the two flags are cleared.
 void CullLights(const CullingParameters& parameters, const ShadowCullData& cullData, CullResults& results);

@@ -41,11 +41,7 @@ void CullLights(const CullingParameters& parameters, CullResults& results)
     }
 
     CollectedLights lights;
-    lights.directional.reserve(static_cast<size_t>(listed));
-    lights.local.reserve(static_cast<size_t>(listed));
-    lights.spheres.reserve(static_cast<size_t>(listed));
-    lights.shadowFlags.reserve(static_cast<size_t>(listed));
-    CollectActiveLights(lights, results.shadowCullData);
+    ReserveAndCollectActiveLights(listed, results.shadowCullData, lights);
     results.lightSpheres.assign(lights.spheres.begin(), lights.spheres.end());
 
     const size_t total = lights.directional.size() + lights.local.size();
@@ -56,11 +52,7 @@ void CullLights(const CullingParameters& parameters, CullResults& results)
     results.shadowCullRecords.reserve(total);
     AllocateShadowCullRecords(results.visibleLights, results.shadowCullRecords, 0, directionalCount);
 
-    LightCullingOutput output;
-    JobGroupHandle localLightsJob;
-    ScheduleLightCullingJobs(localLightsJob, parameters, lights, results.shadowCullData, output);
-    WaitForJobGroup(localLightsJob);
-    BuildLocalVisibleLights(results.shadowCullData, lights, output, results);
+    CullAndAddLocalLights(parameters, lights, results.shadowCullData, results);
 
     const QualitySettings* quality = GetQualitySettingsPointer();
     if (quality != nullptr && quality->GetCurrent().shadows != 0 && parameters.renderingPath != 0)
