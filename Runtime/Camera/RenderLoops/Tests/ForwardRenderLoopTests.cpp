@@ -13,6 +13,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
+#include "Runtime/Testing/Foundation/WorkerPoolScope.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 namespace
@@ -123,19 +124,6 @@ protected:
     std::vector<std::unique_ptr<LoggingRenderer>> m_Renderers;
 };
 
-struct WorkerPoolForSorting
-{
-    explicit WorkerPoolForSorting(int processors)
-    {
-        plat::SetProcessorCountOverride(processors);
-        CreateWorkerPool();
-    }
-    ~WorkerPoolForSorting()
-    {
-        DestroyWorkerPool();
-        plat::SetProcessorCountOverride(0);
-    }
-};
 } // namespace
 
 TEST(ForwardPassFilter, ChoosesThePassesOfTheObjectsMode)
@@ -178,9 +166,9 @@ TEST(ForwardSort, JobSlotsGrowWithTheEntryCount)
     EXPECT_EQ(forwardsort::GetSortJobLimit(100000), 4);
 }
 
-TEST(ForwardSort, TheParallelSortEqualsAStableSortUnderBothOrders)
+TEST(ForwardSort, TheSortJobsOnWorkerThreadsEqualAStableSortUnderBothOrders)
 {
-    WorkerPoolForSorting pool(4);
+    WorkerPoolScope pool(4);
     std::mt19937 random(1234);
     for (int count : {0, 1, 31, 32, 66, 1000, 20000})
     {
