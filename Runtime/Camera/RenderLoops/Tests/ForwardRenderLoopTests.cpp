@@ -51,19 +51,12 @@ private:
     std::vector<std::string>& m_Log;
 };
 
-class ForwardLoopTest : public RenderLoopsTest
+class ForwardLoopTest : public CameraRenderLoopTest
 {
 protected:
     void SetUp() override
     {
-        RenderLoopsTest::SetUp();
-        CreateCameraRegistry();
-        SceneTestEnvironment::BuildDispatchTable({}, &Camera::InitializeClass);
-        GameObject& gameObject = m_Scene->Create("Camera");
-        LabelledString error;
-        m_Camera = static_cast<Camera*>(AddComponentWithRequirements(gameObject, kClassCamera, nullptr, &error));
-        SceneBuilder::Activate(gameObject);
-        m_Loop = CreateRenderLoop(*m_Camera);
+        CameraRenderLoopTest::SetUp();
         ForwardLightingFunctions functions;
         functions.buildBlock = &BuildTestLightBlock;
         functions.setupBaseLights = &LogBaseLights;
@@ -78,11 +71,7 @@ protected:
     {
         SetForwardLightingFunctions(ForwardLightingFunctions());
         s_LightLog = nullptr;
-        DeleteRenderLoop(m_Loop);
-        m_Scene.reset();
-        SceneTestEnvironment::DestroyDispatchTable();
-        DestroyCameraRegistry();
-        RenderLoopsTest::TearDown();
+        CameraRenderLoopTest::TearDown();
     }
     LoggingRenderer& AddRenderer(const char* name, Orlen::Material* material, const Vector3f& position = Vector3f(0.0f, 0.0f, 5.0f))
     {
@@ -117,10 +106,6 @@ protected:
         return draws;
     }
 
-    std::unique_ptr<SceneBuilder> m_Scene = std::make_unique<SceneBuilder>();
-    Camera* m_Camera = nullptr;
-    RenderLoop* m_Loop = nullptr;
-    CullResults m_Results;
     std::vector<std::unique_ptr<LoggingRenderer>> m_Renderers;
 };
 
