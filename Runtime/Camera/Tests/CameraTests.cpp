@@ -7,6 +7,8 @@
 #include "Runtime/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Graphics/Renderers/LODGroupManager.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
@@ -203,6 +205,31 @@ TEST_F(CameraTest, TheRegistryRendersInDepthOrderWithTiesInOrderOfAddition)
     EXPECT_EQ(GetCameraRegistry().GetCurrentCamera(), &minusOne);
     minusOne.SetEnabled(false);
     laterZero.SetEnabled(false);
+    EXPECT_EQ(GetCameraRegistry().GetCurrentCamera(), nullptr);
+}
+
+TEST_F(CameraTest, DestroyingTheCurrentCameraLeavesNoDanglingCurrentCamera)
+{
+    Camera& stays = MakeCamera("Stays", 1.0f);
+    // Made outside the scene builder: this test destroys it.
+    GameObject* doomed = CreateGameObject("Doomed", "Transform", "Camera", nullptr);
+    ASSERT_NE(doomed, nullptr);
+    Camera* camera = static_cast<Camera*>(doomed->FindComponentByExactClass(kClassCamera));
+    ASSERT_NE(camera, nullptr);
+    GetCameraRegistry().SetCurrentCamera(camera);
+    DestroyObjectImmediate(doomed, false);
+    EXPECT_EQ(GetCameraRegistry().GetCurrentCamera(), &stays) << "the first on-screen camera takes over";
+    EXPECT_EQ(Resolve(GetCameraRegistry().GetOnscreenCameras()), std::vector<Camera*>{&stays});
+
+    // A disabled camera made current is in no list; destroying it still leaves nothing current.
+    doomed = CreateGameObject("DisabledDoomed", "Transform", "Camera", nullptr);
+    ASSERT_NE(doomed, nullptr);
+    camera = static_cast<Camera*>(doomed->FindComponentByExactClass(kClassCamera));
+    ASSERT_NE(camera, nullptr);
+    camera->SetEnabled(false);
+    stays.SetEnabled(false);
+    GetCameraRegistry().SetCurrentCamera(camera);
+    DestroyObjectImmediate(doomed, false);
     EXPECT_EQ(GetCameraRegistry().GetCurrentCamera(), nullptr);
 }
 

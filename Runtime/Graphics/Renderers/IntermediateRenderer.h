@@ -6,9 +6,9 @@
 #include "Runtime/Graphics/Renderers/SceneNode.h"
 #include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
 
-class IndexBuffer;
+struct IndexBuffer;
 class ShaderPropertySheet;
-class VertexBuffer;
+struct VertexBuffer;
 class VertexDeclaration;
 class IntermediateRenderers;
 

@@ -380,19 +380,23 @@ Transform* Renderer::GetTransformForBounds() const
     return gameObject != nullptr ? gameObject->GetTransformComponent() : nullptr;
 }
 
-void Renderer::UpdateTransformInfo()
+void Renderer::RefreshWorldMatrixIfDirty()
 {
     Transform* transform = GetTransformForBounds();
-    if (m_TransformDirty)
+    if (!m_TransformDirty)
+        return;
+    if (transform != nullptr)
+        m_TransformInfo.transformType = transform->GetLocalToWorldMatrix(m_TransformInfo.worldMatrix);
+    else
     {
-        if (transform != nullptr)
-            m_TransformInfo.transformType = transform->GetLocalToWorldMatrix(m_TransformInfo.worldMatrix);
-        else
-        {
-            m_TransformInfo.worldMatrix.SetIdentity();
-            m_TransformInfo.transformType = 0;
-        }
+        m_TransformInfo.worldMatrix.SetIdentity();
+        m_TransformInfo.transformType = 0;
     }
+}
+
+void Renderer::UpdateTransformInfo()
+{
+    RefreshWorldMatrixIfDirty();
     if (m_BoundsDirty)
         UpdateLocalAABB();
     TransformAABB(m_TransformInfo.localAABB, m_TransformInfo.worldMatrix, m_TransformInfo.worldAABB);

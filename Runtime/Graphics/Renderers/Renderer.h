@@ -98,6 +98,11 @@ public:
     // The fallback space of static-batched renderers whose root is gone.
     static Transform* GetFallbackTransform();
 
+protected:
+    // While the transform is dirty: the world matrix and transform type from the bounds' transform
+    // (identity and type 0 without one). The first step of every UpdateTransformInfo.
+    void RefreshWorldMatrixIfDirty();
+
 private:
     friend class RendererPendingList;
     void UpdateSceneNode();

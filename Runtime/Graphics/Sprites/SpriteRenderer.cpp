@@ -232,19 +232,11 @@ void SpriteRenderer::UpdateLocalAABB()
 
 void SpriteRenderer::UpdateTransformInfo()
 {
-    Transform* transform = GetTransformForBounds();
-    if (m_TransformDirty)
-    {
-        if (transform != nullptr)
-            m_TransformInfo.transformType = transform->GetLocalToWorldMatrix(m_TransformInfo.worldMatrix);
-        else
-        {
-            m_TransformInfo.worldMatrix.SetIdentity();
-            m_TransformInfo.transformType = 0;
-        }
-        // Sprites are always drawn as scaled non-uniformly and never mirrored.
+    const bool transformWasDirty = m_TransformDirty;
+    RefreshWorldMatrixIfDirty();
+    // Sprites are always drawn as scaled non-uniformly and never mirrored.
+    if (transformWasDirty)
         m_TransformInfo.transformType = (m_TransformInfo.transformType & ~7) | 2;
-    }
     if (m_BoundsDirty)
         UpdateLocalAABB();
     // The exact box of the eight transformed corners (sprites are flat, so the conservative box

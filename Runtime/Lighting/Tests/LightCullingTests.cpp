@@ -11,6 +11,7 @@
 #include "Runtime/Lighting/LightCulling.h"
 #include "Runtime/Lighting/Tests/LightTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Foundation/WorkerPoolScope.h"
 
 namespace
 {
@@ -41,22 +42,6 @@ struct LightCullingView
         cullData.farClip = 100.0f;
         cullData.worldToClip = worldToClip;
         cullData.shadowDistance = 50.0f;
-    }
-};
-
-// A worker pool for the culling jobs, with a chosen number of processors.
-class ScopedLightWorkerPool
-{
-public:
-    explicit ScopedLightWorkerPool(int processors)
-    {
-        plat::SetProcessorCountOverride(processors);
-        CreateWorkerPool();
-    }
-    ~ScopedLightWorkerPool()
-    {
-        DestroyWorkerPool();
-        plat::SetProcessorCountOverride(0);
     }
 };
 
@@ -95,7 +80,7 @@ protected:
         return *m_Results;
     }
 
-    std::unique_ptr<ScopedLightWorkerPool> m_Pool = std::make_unique<ScopedLightWorkerPool>(1);
+    std::unique_ptr<WorkerPoolScope> m_Pool = std::make_unique<WorkerPoolScope>(1);
     LightCullingView m_View;
     std::unique_ptr<CullResults> m_Results;
 };
@@ -150,7 +135,7 @@ TEST_F(LightCullingTest, VisibleLightsComeDirectionalFirstThenOnScreenThenFading
     EXPECT_FLOAT_EQ(fading.screenRect[2], 0.0f);
 }
 
-TEST_F(LightCullingTest, TheResultIsTheSameWithAnyNumberOfWorkersAndRanges)
+TEST_F(LightCullingTest, TheCullingJobsGiveTheSameResultWithAnyNumberOfWorkersAndRanges)
 {
     for (int i = 0; i < 48; ++i)
     {
@@ -173,7 +158,7 @@ TEST_F(LightCullingTest, TheResultIsTheSameWithAnyNumberOfWorkersAndRanges)
     for (int processors : {2, 5})
     {
         SCOPED_TRACE(processors);
-        ScopedLightWorkerPool pool(processors);
+        WorkerPoolScope pool(processors);
         EXPECT_EQ(signature(Cull()), reference);
         // Any split of the lights into ranges combines to the same lists.
         for (int ranges : {1, 3, 16})

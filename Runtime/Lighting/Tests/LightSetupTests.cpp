@@ -234,8 +234,7 @@ TEST_F(LightTest, TheMainLightOfABasePassSetsItsDirectionKeywordAndColour)
 
 TEST_F(LightTest, AnAdditivePassGetsThePositionMatrixTextureAndScaledColour)
 {
-    Cubemap* cube = static_cast<Cubemap*>(CreateObjectOfClass(kClassCubemap, 0, kMemBaseObject, kCreateObjectDefault));
-    ASSERT_TRUE(cube->InitTexture(8, 8, kTextureFormatRGBA32, 0, 6, -1, 0));
+    Cubemap* cube = &MakeTexture<Cubemap>(kClassCubemap, 8, 8, 6);
     Light& point = MakeLight("Point", kLightPoint, Vector3f(2.0f, 0.0f, 0.0f));
     point.SetRange(4.0f);
     point.SetCookieInstanceID(cube->GetInstanceID());
@@ -274,8 +273,7 @@ TEST_F(LightTest, TheSpotAndCookieLightMatricesProject)
     EXPECT_NEAR(x / w, 0.5f, 1e-6f);
     EXPECT_FLOAT_EQ(out.Get(3, 3), 0.0f);
 
-    Texture2D* cookie = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
-    ASSERT_TRUE(cookie->InitTexture(8, 8, kTextureFormatRGBA32, 0, 1, -1, 0));
+    Texture2D* cookie = &MakeTexture<Texture2D>(kClassTexture2D, 8, 8, 1);
     Light& sun = MakeLight("Sun", kLightDirectional);
     sun.SetCookieInstanceID(cookie->GetInstanceID());
     sun.SetCookieSize(4.0f);

@@ -61,13 +61,6 @@ void ExpectDistinctLight(const Light& light, int cookieID)
     EXPECT_EQ(light.GetLightmapping(), 2);
     EXPECT_FLOAT_EQ(light.GetBounceIntensity(), 0.25f);
 }
-
-Texture2D& MakeStoredFormCookie()
-{
-    Texture2D* texture = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
-    EXPECT_TRUE(texture->InitTexture(8, 8, kTextureFormatRGBA32, 0, 1, -1, 0));
-    return *texture;
-}
 } // namespace
 
 TEST_F(LightTest, TheStoredFormIsVersionSixWithFifteenFieldsAfterTheBehaviours)
@@ -103,7 +96,7 @@ TEST_F(LightTest, TheStoredFormIsVersionSixWithFifteenFieldsAfterTheBehaviours)
 
 TEST_F(LightTest, EveryReadKindGivesBackTheStoredBytesExactly)
 {
-    Texture2D& cookie = MakeStoredFormCookie();
+    Texture2D& cookie = MakeTexture<Texture2D>(kClassTexture2D, 8, 8, 1);
     Light& source = MakeLight("Source");
     MakeDistinctLight(source, cookie.GetInstanceID());
     const StoredObject stored = StoreObject(source);

@@ -1,11 +1,15 @@
 #pragma once
 #include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Graphics/Textures/TextureFormat.h"
 #include "Runtime/Lighting/ActiveLightList.h"
 #include "Runtime/Lighting/FlareManager.h"
 #include "Runtime/Lighting/HaloManager.h"
@@ -44,6 +48,10 @@ protected:
     void TearDown() override
     {
         m_Scene.reset();
+        // After the lights, which name their cookies by ID only; before the device they live on.
+        for (Object* texture : m_Textures)
+            DestroyObject(texture);
+        m_Textures.clear();
         SceneTestEnvironment::DestroyDispatchTable();
         CleanupActiveLightList();
         DestroyHaloManager();
@@ -68,6 +76,16 @@ protected:
         light->AwakeAfterLoad(kAwakeCreatedFromCode);
         return *light;
     }
+    // An RGBA32 texture of the class (a 2D texture or a cube map) with imageCount images, destroyed
+    // with the fixture.
+    template<class TextureType>
+    TextureType& MakeTexture(int classID, int width, int height, int imageCount)
+    {
+        auto* texture = static_cast<TextureType*>(CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Textures.push_back(texture);
+        EXPECT_TRUE(texture->InitTexture(width, height, kTextureFormatRGBA32, 0, imageCount, -1, 0));
+        return *texture;
+    }
     static std::vector<Light*> ListedLights()
     {
         std::vector<Light*> out;
@@ -80,4 +98,5 @@ protected:
     std::unique_ptr<RecordingGfxDevice> m_Device;
     std::unique_ptr<SceneBuilder> m_Scene = std::make_unique<SceneBuilder>();
     GfxDevice* m_PreviousDevice = nullptr;
+    std::vector<Object*> m_Textures;
 };

@@ -10,20 +10,6 @@
 
 namespace
 {
-Texture2D& MakeLightTestTexture(SceneBuilder&, int width, int height)
-{
-    Texture2D* texture = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
-    EXPECT_TRUE(texture->InitTexture(width, height, kTextureFormatRGBA32, 0, 1, -1, 0));
-    return *texture;
-}
-
-Cubemap& MakeLightTestCubemap(int size)
-{
-    Cubemap* cube = static_cast<Cubemap*>(CreateObjectOfClass(kClassCubemap, 0, kMemBaseObject, kCreateObjectDefault));
-    EXPECT_TRUE(cube->InitTexture(size, size, kTextureFormatRGBA32, 0, 6, -1, 0));
-    return *cube;
-}
-
 void LightTestSceneInputs(LightSceneInputs& inputs)
 {
     inputs.spotCookieTextureID = 4242;
@@ -106,8 +92,8 @@ TEST_F(LightTest, TheSpotCotangentAndSecantFollowTheAngle)
 TEST_F(LightTest, TheLightTextureAndKeywordFollowTheTypeAndCookie)
 {
     SetLightSceneInputsQuery(&LightTestSceneInputs);
-    Texture2D& cookie = MakeLightTestTexture(*m_Scene, 32, 32);
-    Cubemap& cube = MakeLightTestCubemap(16);
+    Texture2D& cookie = MakeTexture<Texture2D>(kClassTexture2D, 32, 32, 1);
+    Cubemap& cube = MakeTexture<Cubemap>(kClassCubemap, 16, 16, 6);
     const Texture2D* attenuation = GetAttenuationTexture();
     const int attenuationID = attenuation != nullptr ? attenuation->GetInstanceID() : 0;
     const struct
@@ -226,9 +212,9 @@ TEST_F(LightTest, OutOfRangeRenderModesAndShadowTypesAreResetBeforeTheyIndexTabl
 
 TEST_F(LightTest, CookiesOfTheWrongShapeAreDropped)
 {
-    Texture2D& square = MakeLightTestTexture(*m_Scene, 16, 16);
-    Texture2D& wide = MakeLightTestTexture(*m_Scene, 32, 16);
-    Cubemap& cube = MakeLightTestCubemap(8);
+    Texture2D& square = MakeTexture<Texture2D>(kClassTexture2D, 16, 16, 1);
+    Texture2D& wide = MakeTexture<Texture2D>(kClassTexture2D, 32, 16, 1);
+    Cubemap& cube = MakeTexture<Cubemap>(kClassCubemap, 8, 8, 6);
     const struct
     {
         int type;

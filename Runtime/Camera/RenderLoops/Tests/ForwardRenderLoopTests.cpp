@@ -13,6 +13,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
+#include "Runtime/Testing/Foundation/WorkerPoolScope.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 namespace
@@ -50,19 +51,12 @@ private:
     std::vector<std::string>& m_Log;
 };
 
-class ForwardLoopTest : public RenderLoopsTest
+class ForwardLoopTest : public CameraRenderLoopTest
 {
 protected:
     void SetUp() override
     {
-        RenderLoopsTest::SetUp();
-        CreateCameraRegistry();
-        SceneTestEnvironment::BuildDispatchTable({}, &Camera::InitializeClass);
-        GameObject& gameObject = m_Scene->Create("Camera");
-        LabelledString error;
-        m_Camera = static_cast<Camera*>(AddComponentWithRequirements(gameObject, kClassCamera, nullptr, &error));
-        SceneBuilder::Activate(gameObject);
-        m_Loop = CreateRenderLoop(*m_Camera);
+        CameraRenderLoopTest::SetUp();
         ForwardLightingFunctions functions;
         functions.buildBlock = &BuildTestLightBlock;
         functions.setupBaseLights = &LogBaseLights;
@@ -77,11 +71,7 @@ protected:
     {
         SetForwardLightingFunctions(ForwardLightingFunctions());
         s_LightLog = nullptr;
-        DeleteRenderLoop(m_Loop);
-        m_Scene.reset();
-        SceneTestEnvironment::DestroyDispatchTable();
-        DestroyCameraRegistry();
-        RenderLoopsTest::TearDown();
+        CameraRenderLoopTest::TearDown();
     }
     LoggingRenderer& AddRenderer(const char* name, Orlen::Material* material, const Vector3f& position = Vector3f(0.0f, 0.0f, 5.0f))
     {
@@ -116,26 +106,9 @@ protected:
         return draws;
     }
 
-    std::unique_ptr<SceneBuilder> m_Scene = std::make_unique<SceneBuilder>();
-    Camera* m_Camera = nullptr;
-    RenderLoop* m_Loop = nullptr;
-    CullResults m_Results;
     std::vector<std::unique_ptr<LoggingRenderer>> m_Renderers;
 };
 
-struct WorkerPoolForSorting
-{
-    explicit WorkerPoolForSorting(int processors)
-    {
-        plat::SetProcessorCountOverride(processors);
-        CreateWorkerPool();
-    }
-    ~WorkerPoolForSorting()
-    {
-        DestroyWorkerPool();
-        plat::SetProcessorCountOverride(0);
-    }
-};
 } // namespace
 
 TEST(ForwardPassFilter, ChoosesThePassesOfTheObjectsMode)
@@ -178,9 +151,9 @@ TEST(ForwardSort, JobSlotsGrowWithTheEntryCount)
     EXPECT_EQ(forwardsort::GetSortJobLimit(100000), 4);
 }
 
-TEST(ForwardSort, TheParallelSortEqualsAStableSortUnderBothOrders)
+TEST(ForwardSort, TheSortJobsOnWorkerThreadsEqualAStableSortUnderBothOrders)
 {
-    WorkerPoolForSorting pool(4);
+    WorkerPoolScope pool(4);
     std::mt19937 random(1234);
     for (int count : {0, 1, 31, 32, 66, 1000, 20000})
     {

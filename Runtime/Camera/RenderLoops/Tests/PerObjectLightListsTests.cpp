@@ -3,6 +3,7 @@
 #include "Runtime/Camera/RenderLoops/PerObjectLightLists.h"
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopsTestSupport.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
+#include "Runtime/Testing/Foundation/WorkerPoolScope.h"
 
 namespace
 {
@@ -94,17 +95,16 @@ TEST_F(PerObjectLightListsTest, NoLightsMeansNoListsAndNoJob)
     EXPECT_TRUE(m_Results.perObjectLights.empty());
 }
 
-TEST_F(PerObjectLightListsTest, TheOffsetsHaveOneEntryMoreThanTheNodesAndEndAtTheListSize)
+TEST_F(PerObjectLightListsTest, TheOffsetsFromTheWorkerJobsHaveOneEntryMoreThanTheNodesAndEndAtTheListSize)
 {
-    plat::SetProcessorCountOverride(4);
-    CreateWorkerPool();
-    AddDirectionalLight().importanceBase = 0.5f;
-    AddPointLight(Vector3f(0, 0, 0), 3.0f);
-    for (int i = 0; i < 700; ++i)
-        AddRenderer(Vector3f(static_cast<float>(i % 10), 0.0f, static_cast<float>(i / 10)));
-    Schedule();
-    DestroyWorkerPool();
-    plat::SetProcessorCountOverride(0);
+    {
+        WorkerPoolScope pool(4);
+        AddDirectionalLight().importanceBase = 0.5f;
+        AddPointLight(Vector3f(0, 0, 0), 3.0f);
+        for (int i = 0; i < 700; ++i)
+            AddRenderer(Vector3f(static_cast<float>(i % 10), 0.0f, static_cast<float>(i / 10)));
+        Schedule();
+    }
     ASSERT_EQ(m_Results.perObjectLightOffsets.size(), m_Results.visibleNodes.size() + 1);
     EXPECT_EQ(m_Results.perObjectLightOffsets.back(), m_Results.perObjectLights.size());
     EXPECT_EQ(m_Results.perObjectLightOffsets[0], 0u);

@@ -11,39 +11,15 @@
 
 namespace
 {
-class RenderLoopLists : public RenderLoopsTest
+class RenderLoopLists : public CameraRenderLoopTest
 {
 protected:
-    void SetUp() override
-    {
-        RenderLoopsTest::SetUp();
-        CreateCameraRegistry();
-        SceneTestEnvironment::BuildDispatchTable({}, &Camera::InitializeClass);
-        GameObject& gameObject = m_Scene->Create("Camera");
-        LabelledString error;
-        m_Camera = static_cast<Camera*>(AddComponentWithRequirements(gameObject, kClassCamera, nullptr, &error));
-        SceneBuilder::Activate(gameObject);
-        m_Loop = CreateRenderLoop(*m_Camera);
-    }
-    void TearDown() override
-    {
-        DeleteRenderLoop(m_Loop);
-        m_Scene.reset();
-        SceneTestEnvironment::DestroyDispatchTable();
-        DestroyCameraRegistry();
-        RenderLoopsTest::TearDown();
-    }
     void Build(const RenderLoopReplacement& replacement = RenderLoopReplacement())
     {
         m_Loop->PrepareForCamera(false, replacement.shader != nullptr);
         BuildRenderObjectLists(*m_Loop, m_Results, replacement);
     }
     Orlen::Material* Opaque(const char* name, int queue = -1) { return MakeMaterialWithShader(name, "SubShader { " + LightModePass("ForwardBase") + " }", queue); }
-
-    std::unique_ptr<SceneBuilder> m_Scene = std::make_unique<SceneBuilder>();
-    Camera* m_Camera = nullptr;
-    RenderLoop* m_Loop = nullptr;
-    CullResults m_Results;
 };
 
 void ReleaseIntoList(RenderTexture* texture);

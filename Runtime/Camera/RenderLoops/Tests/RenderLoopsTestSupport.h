@@ -1,7 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/GfxDevice/ChannelBindingMap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -14,6 +19,7 @@
 #include "Runtime/Shaders/Materials/Tests/MaterialTestObjects.h"
 #include "Runtime/Shaders/Pipeform/PropertySheet.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 // A renderer that is not a scene object: its materials, layer and box are set by the test, and every
 // draw it is asked for goes into a shared log as "name:subset" or "batch name:subset,name:subset".
@@ -112,4 +118,34 @@ protected:
 
     RecordingGfxDevice m_Device;
     std::vector<std::string> m_DrawLog;
+};
+
+// The render-loop fixture with the camera registry, one active camera and its render loop.
+class CameraRenderLoopTest : public RenderLoopsTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderLoopsTest::SetUp();
+        CreateCameraRegistry();
+        SceneTestEnvironment::BuildDispatchTable({}, &Camera::InitializeClass);
+        GameObject& gameObject = m_Scene->Create("Camera");
+        LabelledString error;
+        m_Camera = static_cast<Camera*>(AddComponentWithRequirements(gameObject, kClassCamera, nullptr, &error));
+        SceneBuilder::Activate(gameObject);
+        m_Loop = CreateRenderLoop(*m_Camera);
+    }
+    void TearDown() override
+    {
+        DeleteRenderLoop(m_Loop);
+        m_Scene.reset();
+        SceneTestEnvironment::DestroyDispatchTable();
+        DestroyCameraRegistry();
+        RenderLoopsTest::TearDown();
+    }
+
+    std::unique_ptr<SceneBuilder> m_Scene = std::make_unique<SceneBuilder>();
+    Camera* m_Camera = nullptr;
+    RenderLoop* m_Loop = nullptr;
+    CullResults m_Results;
 };

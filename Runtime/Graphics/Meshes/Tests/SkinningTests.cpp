@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Meshes/BlendShapeData.h"
 #include "Runtime/Graphics/Meshes/Skinning/SkinMeshInfo.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Foundation/WorkerPoolScope.h"
 
 namespace
 {
@@ -506,8 +507,7 @@ int CountedSkinData::s_Destroyed = 0;
 
 TEST(CPUSkinning, AJobOnTheWorkerPoolSkinsIntoItsOutputAndFreesItsRecord)
 {
-    plat::SetProcessorCountOverride(3);
-    CreateWorkerPool();
+    WorkerPoolScope pool(3);
     constexpr int kVertexCount = 65;
     const std::vector<uint8_t> source = MakeSkinSource(kVertexCount, 40);
     const std::vector<uint8_t> influences = MakeSkinInfluences(kVertexCount, 4, 6);
@@ -523,8 +523,6 @@ TEST(CPUSkinning, AJobOnTheWorkerPoolSkinsIntoItsOutputAndFreesItsRecord)
         ScheduleSkinMeshJob(handle, info);
     }
     WaitForJobGroup(handle);
-    DestroyWorkerPool();
-    plat::SetProcessorCountOverride(0);
     ExpectSkinBytesNear(output, expected, "job");
     EXPECT_EQ(CountedSkinData::s_Destroyed, 1);
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Renderers/RendererAnimationBindings.h"
 #include "Runtime/Graphics/Renderers/Tests/RendererTestSupport.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -212,7 +213,12 @@ TEST_F(RendererAnimationBindingTest, PropertiesNotAnimatedAreReadFromTheFirstMat
     EXPECT_FLOAT_EQ(m_Properties->GetFloatValue(BoundCurve{BindProperty("material._Color.r"), made.renderer}), 0.25f);
     EXPECT_FLOAT_EQ(m_Properties->GetFloatValue(BoundCurve{BindProperty("material._Color.y"), made.renderer}), 0.5f);
     EXPECT_FLOAT_EQ(m_Properties->GetFloatValue(BoundCurve{BindProperty("material._Shine"), made.renderer}), 0.5f);
-    DestroyObject(plain);
-    DestroyObject(tinted);
+    // The materials made from text own nothing: their shaders go separately.
+    for (Orlen::Material* material : {plain, tinted})
+    {
+        Shader* shader = material->GetShader();
+        DestroyObject(material);
+        DestroyObject(shader);
+    }
 }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Renderers/Tests/RendererTestSupport.h"
+#include "Runtime/Testing/Foundation/WorkerPoolScope.h"
 
 class Camera;
 
@@ -37,22 +38,6 @@ std::vector<int32_t> Indices(const IndexList& list)
 {
     return std::vector<int32_t>(list.indices, list.indices + list.size);
 }
-
-// A pool as if the machine had that many processors, stopped afterwards.
-class WorkerPoolForCulling
-{
-public:
-    explicit WorkerPoolForCulling(int processors)
-    {
-        plat::SetProcessorCountOverride(processors);
-        CreateWorkerPool();
-    }
-    ~WorkerPoolForCulling()
-    {
-        DestroyWorkerPool();
-        plat::SetProcessorCountOverride(0);
-    }
-};
 
 // Nodes on a line along x, one per unit, each on layer index % 4, with unit boxes.
 struct NodeRow
@@ -179,7 +164,7 @@ TEST(SceneCullingJobs, BlocksAreTheSmallestOfTwiceTheWorkersPlusTwoTheNodesPer25
                           {8, 256, 1},    {8, 257, 2},    {3, 300, 2},    {16, 100000, 16}};
     for (const Case& c : cases)
     {
-        WorkerPoolForCulling pool(c.processors);
+        WorkerPoolScope pool(c.processors);
         EXPECT_EQ(GetSceneCullingBlockCount(c.nodes), c.blocks) << c.processors << " " << c.nodes;
     }
 }
@@ -191,7 +176,7 @@ TEST(SceneCullingJobs, EveryWorkerCountGivesTheSameVisibleLists)
     std::vector<std::vector<int32_t>> results[2];
     for (int processors : {1, 2, 4, 8})
     {
-        WorkerPoolForCulling pool(processors);
+        WorkerPoolScope pool(processors);
         CullResults cull;
         CullingParameters parameters = ParametersWithPlanes(BoxPlanes(3000.0f));
         parameters.cullingMask = ~(1u << 2);
@@ -234,7 +219,7 @@ TEST(SceneCullingJobs, EveryWorkerCountGivesTheSameVisibleLists)
 
 TEST_F(RendererTest, ACullTellsTheRegistryRunsTheCallbacksAndDrawsScriptMovesInTheSameFrame)
 {
-    WorkerPoolForCulling pool(4);
+    WorkerPoolScope pool(4);
     Made inside = MakeRegistered("Inside", Vector3f(0, 0, 0));
     Made outside = MakeRegistered("Outside", Vector3f(100, 0, 0));
     Made mover = MakeRegistered("Mover", Vector3f(1, 0, 0));
@@ -279,7 +264,7 @@ TEST_F(RendererTest, ACullTellsTheRegistryRunsTheCallbacksAndDrawsScriptMovesInT
 
 TEST_F(RendererTest, ARendererDestroyedByACullingCallbackIsNotReadAgain)
 {
-    WorkerPoolForCulling pool(2);
+    WorkerPoolScope pool(2);
     Made killer = MakeRegistered("Killer", Vector3f(0, 0, 0));
     Made victim = MakeRegistered("Victim", Vector3f(1, 0, 0));
     for (Made* made : {&killer, &victim})

@@ -138,6 +138,21 @@ TEST_F(SpriteTest, BoundsCentreOnThePivotLessTheOffsetInUnits)
     }
 }
 
+TEST_F(SpriteTest, ARenderersTransformIsAlwaysScaledNonUniformlyAndItsBoxTheSpritesBounds)
+{
+    Sprite& sprite = MakeSprite();
+    sprite.SetRect(Rectf(0, 0, 100, 50));
+    sprite.SetPixelsToUnits(100);
+    // Without a game object the world matrix is the identity of type 0, which sprites still draw
+    // as non-uniformly scaled.
+    SpriteRenderer& renderer = MakeRenderer(&sprite);
+    const TransformInfo& info = renderer.RefreshTransformInfo();
+    EXPECT_EQ(info.transformType, 2);
+    EXPECT_TRUE(info.worldMatrix.IsIdentity());
+    EXPECT_EQ(info.worldAABB.m_Center, Vector3f(0, 0, 0));
+    EXPECT_EQ(info.worldAABB.m_Extent, Vector3f(0.5f, 0.25f, 0.1f));
+}
+
 TEST_F(SpriteTest, NewSpritesAndRenderersHaveTheirDefaults)
 {
     Sprite& sprite = MakeSpriteTestObject<Sprite>(m_Made);

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Foundation/Registration/IRaycast.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
@@ -92,7 +93,7 @@ TEST_F(CameraBindings, TheCullAndRenderFireTheManagedCameraEvents)
     UninstallCameraRenderSequence();
     SetGfxDevice(previous);
     EXPECT_EQ(log, "PreCull Watched;PreRender Watched;PostRender Watched;PreCull Watched;");
-    DestroyObject(camera->GetGameObjectPtr());
+    DestroyObjectImmediate(camera->GetGameObjectPtr(), false);
 }
 
 TEST_F(CameraBindings, ConversionsUseTheTargetTexturesPixels)
@@ -131,7 +132,7 @@ TEST_F(CameraBindings, TheCurrentAndMainCamerasAreTheRegistrysAndTheTaggedOnes)
     camera->GetGameObject().UpdateActiveListMembership();
     EXPECT_EQ(Camera_Get_Custom_PropMain(), GetOrCreateScriptingWrapper(camera));
     ScriptingArguments none;
-    DestroyObject(&camera->GetGameObject());
+    DestroyObjectImmediate(&camera->GetGameObject(), false);
     EXPECT_EQ(Camera_Get_Custom_PropMain(), nullptr);
     EXPECT_EQ(QualitySettings_Get_Custom_PropActiveColorSpace(), GetActiveColorSpace());
     ScriptingObjectPtr boxed = Call("ActiveColorSpace", none);
@@ -215,7 +216,7 @@ TEST_F(CameraBindings, MouseRaycastsAskPhysicsWithTheCamerasMasksWithoutIgnoreRa
     EXPECT_EQ(physics.queries, std::vector<std::string>{"dir (0, 0, 1) mask 0x0 over 10 q0"});
     SetIRaycast(nullptr);
     SetIPhysics2D(nullptr);
-    DestroyObject(&camera->GetGameObject());
+    DestroyObjectImmediate(&camera->GetGameObject(), false);
 }
 
 TEST_F(CameraBindings, ScriptsOnRenderObjectRunsAfterStartAndBehavioursAddedDuringTheWalkWait)

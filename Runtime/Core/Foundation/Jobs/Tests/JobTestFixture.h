@@ -6,25 +6,7 @@
 #include <chrono>
 #include <vector>
 #include <thread>
-
-// Starts a worker pool as if the machine had the given number of processors, and stops it after
-// the test. Every test leaves its handles waited on.
-class WorkerPoolScope
-{
-public:
-    explicit WorkerPoolScope(int processorCount)
-    {
-        plat::SetProcessorCountOverride(processorCount);
-        CreateWorkerPool();
-    }
-    ~WorkerPoolScope()
-    {
-        DestroyWorkerPool();
-        plat::SetProcessorCountOverride(0);
-    }
-    WorkerPoolScope(const WorkerPoolScope&) = delete;
-    WorkerPoolScope& operator=(const WorkerPoolScope&) = delete;
-};
+#include "Runtime/Testing/Foundation/WorkerPoolScope.h"
 
 // Runs a test body for pools of 1 (no workers), 2, 4 and 8 processors.
 class JobQueueWithProcessors : public ::testing::TestWithParam<int>
