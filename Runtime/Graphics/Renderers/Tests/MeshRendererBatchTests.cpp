@@ -1,4 +1,5 @@
 #include <cstring>
+#include <ios>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -267,9 +268,13 @@ TEST_F(MeshRendererBatchTest, StaticBatchDrawsInWorldSpaceWithItsStatistics)
     for (const RecordedGfxCall& call : m_Device.Calls())
     {
         if (call.name == "AddBatchStats")
+        {
             EXPECT_EQ(call.arguments, "3, 6, 2");
+        }
         if (call.name == "SetWorldMatrixAndType")
+        {
             EXPECT_EQ(call.arguments.substr(call.arguments.rfind(", ")), ", 0") << "a static batch is in world space";
+        }
     }
     EXPECT_EQ(m_Device.GetWorldMatrix().GetPosition(), Vector3f(0, 0, 0)) << "the first node's matrix";
 }
@@ -352,7 +357,9 @@ TEST_F(MeshRendererBatchTest, NormalsAreRenormalisedOnlyForNonUniformScaleWhenTh
         {
             open = call.name == "BeginDynamicBatching" || (open && call.name != "EndDynamicBatching");
             if (call.name == "DynamicBatchMesh")
+            {
                 EXPECT_EQ(call.arguments.substr(call.arguments.rfind(", ") + 2), c.expectedFlags);
+            }
             if (call.name == "ReleaseSharedMeshData" && open)
             {
                 EXPECT_EQ(call.arguments, geometry);
