@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshUsers.h"
 #include "Runtime/Graphics/Renderers/BatchInstance.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
@@ -64,9 +65,32 @@ private:
     PPtr<Mesh> m_AdditionalVertexStreams;
 };
 
-// Draws every instance of a batch of mesh renderers: the first renderer's custom properties, then
-// each instance under its own world matrix, consecutive instances of one static-batch mesh and
-// topology joined into one draw of their submeshes.
+// One instance of a batch as the batcher resolved it: its mesh, submesh, draw buffers and range.
+struct MeshRendererBatchNode
+{
+    const BatchInstance* instance = nullptr;
+    MeshRenderer* renderer = nullptr;
+    Mesh* mesh = nullptr;
+    Mesh* extraStreams = nullptr;
+    int staticBatchMeshID = 0;
+    uint32_t subMesh = 0;
+    uint32_t availableChannels = 0;
+    MeshBuffers buffers;
+    DrawBuffersRange range;
+};
+
+// Draws every instance of a batch of mesh renderers: the first renderer's custom properties; runs
+// of one static-batch mesh (same topology, buffers and channels, at most 49152 indices) as one
+// draw; with list.dynamicBatching, runs of small meshes of matching channels as one dynamic batch
+// (two at least, fewer than 65536 vertices, at most 32000 indices, none mirrored); every other
+// instance alone under its own world matrix.
 void DrawMeshRendererBatch(const BatchInstanceList& instances, const ChannelBindingMap& channels);
+// One draw of the nodes' submeshes from the static-batch mesh's buffers, in world space.
+void DrawStaticBatch(Mesh& mesh, const MeshBuffers& buffers, const MeshRendererBatchNode* nodes, uint32_t count, const ChannelBindingMap& channels);
+// Whether the mesh is small enough for a dynamic batch and keeps its indices in memory.
+bool CanDynamicBatchMesh(const Mesh& mesh, uint32_t channelMask, uint32_t vertexCount);
+// The colour and texture-coordinate channels (bits 2-6) of the mask, gaps between the lowest and
+// the highest filled: the channels merged meshes must store alike.
+uint32_t GetDynamicBatchTexCoordMask(uint32_t channelMask);
 
 void RegisterClassCallbacks_MeshRenderer();
