@@ -1,10 +1,18 @@
 // Render loops: a frame of 1,000 textured cubes through the forward loop (object lists, pass choice,
 // light blocks, sort, per-object state, batching and the mesh draws on the OpenGL ES device)
-// against a plain GLES loop issuing the same 1,000 draws with the same program on the same
-// headless Mesa context; both frames end with glFinish. And the forward loop's parallel sort of
-// 100,000 pass entries against std::stable_sort under the same comparator. The frame's time goes
-// almost all into the driver (llvmpipe's rasteriser and its per-draw state), very little into the
-// loop itself.
+// against a plain GLES loop issuing the same 1,000 draws on the same headless Mesa context; both
+// frames end with glFinish. And the forward loop's parallel sort of 100,000 pass entries against
+// std::stable_sort under the same comparator.
+//
+// What each frame asks of the GPU, the same on both sides: the 64x64 colour target without depth
+// or stencil, no clear, no blending, no culling (the pass says Cull Off; the plain loop leaves
+// culling off), one GLSL program of the same text (the pass's own, compiled once by each side),
+// 1,000 indexed draws of the same 24-vertex, 36-index cube (position, normal, uv interleaved in
+// one static buffer, 16-bit indices), per draw the MVP and object-to-world matrices, once per
+// frame the light position and a black light colour (the scene has no light), and one 2x1 RGBA
+// texture sampled bilinearly with repeat wrapping, as the engine's texture is. The forward side
+// additionally builds the object lists, light blocks, the sort and the batches on the CPU, which
+// is what the ratio measures.
 #include "Benchmarks/Common/RatioReporter.h"
 #include <algorithm>
 #include <cmath>
@@ -186,8 +194,11 @@ struct ForwardFrameScene
         GLES_CALL(api, glGenTextures)(1, &peerTexture);
         GLES_CALL(api, glBindTexture)(GL_TEXTURE_2D, peerTexture);
         GLES_CALL(api, glTexImage2D)(GL_TEXTURE_2D, 0, GL_RGBA, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-        GLES_CALL(api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        GLES_CALL(api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        // The engine's texture samples bilinearly without mipmaps and repeats.
+        GLES_CALL(api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        GLES_CALL(api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        GLES_CALL(api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        GLES_CALL(api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         device->InvalidateState();
         return true;
     }

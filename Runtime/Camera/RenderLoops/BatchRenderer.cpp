@@ -77,6 +77,21 @@ BatchRenderer::BatchRenderer() : device(&GetGfxDevice()), instances(kMemTempAllo
     instances.reserve(128);
 }
 
+BatchRenderer::BatchRenderer(dynamic_array<BatchInstance>& keptInstances)
+    : device(&GetGfxDevice()), instances(keptInstances.get_label()), m_KeptInstances(&keptInstances)
+{
+    keptInstances.clear();
+    instances.swap(keptInstances);
+}
+
+BatchRenderer::~BatchRenderer()
+{
+    if (m_KeptInstances == nullptr)
+        return;
+    instances.clear();
+    instances.swap(*m_KeptInstances);
+}
+
 void BatchRenderer::ApplyPendingProperties()
 {
     BatchPropertyBlockSheet sheet(pendingProperties);

@@ -20,7 +20,10 @@ class BatchRenderer
 {
 public:
     BatchRenderer();
-    ~BatchRenderer() = default;
+    // Collects into a caller's kept array (its capacity reused from run to run); the array, emptied,
+    // goes back to the caller when the batch renderer ends.
+    explicit BatchRenderer(dynamic_array<BatchInstance>& keptInstances);
+    ~BatchRenderer();
     BatchRenderer(const BatchRenderer&) = delete;
     BatchRenderer& operator=(const BatchRenderer&) = delete;
 
@@ -42,6 +45,9 @@ public:
     const ChannelBindingMap* lastPass = nullptr;
     uint8_t lastRendererType = 0;
     uint8_t allowDynamicBatching = 1;
+
+private:
+    dynamic_array<BatchInstance>* m_KeptInstances = nullptr;
 };
 
 // Per-object LOD cross-fade: the device's fade (its magnitude) and the two fade keywords of the

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/QualitySettings.h"
@@ -145,6 +146,49 @@ private:
 };
 
 void SetupNoVertexLights() { s_ForwardLightingFunctions.setupVertexLights(0, nullptr); }
+
+// The loop's working arrays, kept from run to run: a frame that allocates and frees them again
+// hands large blocks back to the heap each time, and the heap gives the pages back to the system
+// and faults them in anew on the next frame (the driver's own per-draw allocations then land on
+// fresh pages too). A run nested in another on the same thread (a camera rendered from a custom
+// renderer) gets arrays of its own.
+struct ForwardLoopKeptArrays
+{
+    dynamic_array<uint8_t> lightBlocks{kMemRenderer};
+    dynamic_array<int32_t> blockOffsets{kMemRenderer};
+    dynamic_array<ForwardPassEntry> entries{kMemRenderer};
+    dynamic_array<BatchInstance> batchInstances{kMemRenderer};
+    bool inUse = false;
+};
+
+class ForwardLoopArrays
+{
+public:
+    ForwardLoopArrays()
+    {
+        thread_local ForwardLoopKeptArrays kept;
+        if (!kept.inUse)
+            m_Arrays = &kept;
+        else
+        {
+            m_Nested = std::make_unique<ForwardLoopKeptArrays>();
+            m_Arrays = m_Nested.get();
+        }
+        m_Arrays->inUse = true;
+        m_Arrays->lightBlocks.clear();
+        m_Arrays->blockOffsets.clear();
+        m_Arrays->entries.clear();
+        m_Arrays->batchInstances.clear();
+    }
+    ~ForwardLoopArrays() { m_Arrays->inUse = false; }
+    ForwardLoopArrays(const ForwardLoopArrays&) = delete;
+    ForwardLoopArrays& operator=(const ForwardLoopArrays&) = delete;
+    ForwardLoopKeptArrays* operator->() const { return m_Arrays; }
+
+private:
+    ForwardLoopKeptArrays* m_Arrays = nullptr;
+    std::unique_ptr<ForwardLoopKeptArrays> m_Nested;
+};
 } // namespace
 
 void SetForwardLightingFunctions(const ForwardLightingFunctions& functions) { s_ForwardLightingFunctions = functions; }
@@ -390,10 +434,12 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
 
     // Preparation: sub-shader, light block and the chosen passes of every object.
     const int objectCount = static_cast<int>(objects.size());
-    dynamic_array<uint8_t> lightBlocks(kMemTempAlloc);
+    ForwardLoopArrays arrays;
+    dynamic_array<uint8_t>& lightBlocks = arrays->lightBlocks;
     lightBlocks.reserve(static_cast<size_t>(objectCount) * 160);
-    dynamic_array<int32_t> blockOffsets(static_cast<size_t>(objectCount), -1, kMemTempAlloc);
-    dynamic_array<ForwardPassEntry> entries(kMemTempAlloc);
+    dynamic_array<int32_t>& blockOffsets = arrays->blockOffsets;
+    blockOffsets.resize_initialized(static_cast<size_t>(objectCount), -1);
+    dynamic_array<ForwardPassEntry>& entries = arrays->entries;
     entries.reserve(static_cast<size_t>(objectCount) * 2);
     const VisibleNode* firstNode = results != nullptr ? results->visibleNodes.data() : nullptr;
     const bool hasLightLists = results != nullptr && results->perObjectLightOffsets.size() == results->visibleNodes.size() + 1;
@@ -559,7 +605,7 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
     else
         device.ResetActiveRenderTargetFlags();
 
-    BatchRenderer batch;
+    BatchRenderer batch(arrays->batchInstances);
     ForwardLightmapSTBatch lightmapSTBatch(batch);
     LightmapSTSetter lightmapST(lightmapSTBatch, Pipeform::GetGlobalShaderState());
     SHInputCache shCache;

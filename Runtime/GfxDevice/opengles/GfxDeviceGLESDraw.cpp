@@ -251,37 +251,49 @@ void GfxDeviceGLES::BeforeDrawCall()
     }
     if (m_CurrentParameters != nullptr && dirty != 0)
     {
-        auto send = [&](int id, Matrix4x4f matrix) {
+        // Matrices the program does not read are neither computed nor sent.
+        auto uses = [&](int id) { return m_CurrentParameters->GetBuiltinPerDrawMatrix(id).IsUsed(); };
+        auto send = [&](int id, const Matrix4x4f& matrix) {
             const BuiltinMatrixParamIndex& entry = m_CurrentParameters->GetBuiltinPerDrawMatrix(id);
             if (!entry.IsUsed())
                 return;
             if (entry.constantBufferKey == 0)
             {
-                SetUniformMatrix4(m_Api, entry.gpuIndex, &matrix[0]);
+                SetUniformMatrix4(m_Api, entry.gpuIndex, matrix.m_Data);
                 return;
             }
             const int buffer = m_State.constantBuffers.FindBuffer(entry.constantBufferKey & 0xFFFF, -1, static_cast<int>(uint32_t(entry.constantBufferKey) >> 16));
             if (buffer >= 0)
-                m_State.constantBuffers.SetData(buffer, entry.gpuIndex, &matrix[0], 64);
+                m_State.constantBuffers.SetData(buffer, entry.gpuIndex, matrix.m_Data, 64);
         };
-        send(kShaderMatMVP, m_State.projection * m_State.worldView);
+        if (uses(kShaderMatMVP))
+            send(kShaderMatMVP, m_State.projection * m_State.worldView);
         if (worldOrView)
         {
             send(kShaderMatMV, m_State.worldView);
-            Matrix4x4f transposed = m_State.worldView;
-            transposed.Transpose();
-            send(kShaderMatTransMV, transposed);
-            Matrix4x4f inverseTransposed;
-            InvertMatrix4x4Full(m_State.worldView, inverseTransposed);
-            inverseTransposed.Transpose();
-            send(kShaderMatInvTransMV, inverseTransposed);
+            if (uses(kShaderMatTransMV))
+            {
+                Matrix4x4f transposed = m_State.worldView;
+                transposed.Transpose();
+                send(kShaderMatTransMV, transposed);
+            }
+            if (uses(kShaderMatInvTransMV))
+            {
+                Matrix4x4f inverseTransposed;
+                InvertMatrix4x4Full(m_State.worldView, inverseTransposed);
+                inverseTransposed.Transpose();
+                send(kShaderMatInvTransMV, inverseTransposed);
+            }
         }
         if ((dirty & 1) != 0)
         {
             send(kShaderMatObject2World, m_State.world);
-            Matrix4x4f inverse;
-            InvertMatrix4x4Full(m_State.world, inverse);
-            send(kShaderMatWorld2Object, inverse);
+            if (uses(kShaderMatWorld2Object))
+            {
+                Matrix4x4f inverse;
+                InvertMatrix4x4Full(m_State.world, inverse);
+                send(kShaderMatWorld2Object, inverse);
+            }
         }
     }
     m_State.constantBuffers.UploadAndBind(m_Api);

@@ -46,6 +46,31 @@ TEST_F(BatchRendererTest, DrawsOfOnePassGoToTheRendererInOneCall)
     EXPECT_EQ(m_DrawLog, (std::vector<std::string>{"batch first:0,second:1", "third:0"}));
 }
 
+TEST_F(BatchRendererTest, AKeptInstanceArrayIsCollectedIntoAndComesBackEmptyWithItsCapacity)
+{
+    dynamic_array<BatchInstance> kept(kMemRenderer);
+    kept.resize_uninitialized(3);
+    {
+        BatchRenderer batch(kept);
+        EXPECT_TRUE(kept.empty());
+        EXPECT_FALSE(batch.HasQueuedDraws());
+        for (int i = 0; i < 200; ++i)
+            batch.Add(&m_First, m_First.GetTransformInfo(), 0, &m_PassA);
+        batch.Add(&m_Second, m_Second.GetTransformInfo(), 1, &m_PassB);
+        EXPECT_EQ(m_DrawLog.size(), 1u);
+        EXPECT_TRUE(batch.HasQueuedDraws());
+    }
+    EXPECT_TRUE(kept.empty());
+    EXPECT_GE(kept.capacity(), 200u);
+    EXPECT_EQ(kept.get_label(), kMemRenderer);
+    const BatchInstance* storage = kept.data();
+    BatchRenderer again(kept);
+    again.Add(&m_Third, m_Third.GetTransformInfo(), 0, &m_PassA);
+    EXPECT_EQ(again.instances.data(), storage);
+    again.Flush();
+    EXPECT_EQ(m_DrawLog.back(), "third:0");
+}
+
 TEST_F(BatchRendererTest, WithDynamicBatchingOffInTheBuildBatchesStillReachTheRendererUnmerged)
 {
     SetDynamicBatchingSettingQuery(&DynamicBatchingOffInBuild);

@@ -320,6 +320,63 @@ TEST_F(ForwardLoopTest, ACustomRendererAt3000RunsOnceInTheTransparentLoopBeforeI
     GetCameraRegistry().RemoveCustomRenderer(&custom);
 }
 
+// A custom renderer that runs a whole forward loop of its own while the outer loop is drawing.
+class NestedLoopCustomRenderer : public ICustomRenderer
+{
+public:
+    NestedLoopCustomRenderer(Camera& camera, CullResults& results) : m_Loop(CreateRenderLoop(camera)), m_Results(results)
+    {
+        m_Loop->cullResults = &m_Results;
+        m_Loop->suppressCustomRenderers = true;
+    }
+    ~NestedLoopCustomRenderer() override { DeleteRenderLoop(m_Loop); }
+    void RenderAtQueue(int) override
+    {
+        BuildRenderObjectLists(*m_Loop, m_Results, RenderLoopReplacement());
+        DoForwardLoop(*m_Loop, m_Loop->opaqueObjects, true, false, m_Results.visibleLights, false);
+    }
+
+private:
+    RenderLoop* m_Loop;
+    CullResults& m_Results;
+};
+
+TEST_F(ForwardLoopTest, RunsAfterOneAnotherAndALoopNestedInACustomRendererKeepEachOthersDraws)
+{
+    Orlen::Material* first = MakeMaterialWithShader("First", "SubShader { " + LightModePass("ForwardBase") + " }", 2000);
+    Orlen::Material* second = MakeMaterialWithShader("Second", "SubShader { " + LightModePass("ForwardBase") + " }", 2200);
+    AddRenderer("a", first, Vector3f(0.0f, 0.0f, 5.0f));
+    AddRenderer("b", first, Vector3f(0.0f, 0.0f, 9.0f));
+    AddRenderer("c", second, Vector3f(0.0f, 0.0f, 5.0f));
+    AddRenderer("d", second, Vector3f(0.0f, 0.0f, 12.0f));
+    Draw(true);
+    EXPECT_EQ(Draws(), (std::vector<std::string>{"batch a:0,b:0", "batch c:0,d:0"}));
+    // A second run over fewer objects sees none of the first run's entries.
+    m_Renderers.pop_back();
+    m_Renderers.pop_back();
+    Draw(true);
+    EXPECT_EQ(Draws(), (std::vector<std::string>{"batch a:0,b:0"}));
+
+    AddRenderer("c", second, Vector3f(0.0f, 0.0f, 5.0f));
+    AddRenderer("d", second, Vector3f(0.0f, 0.0f, 12.0f));
+    // The nested loop has more entries than the outer one has drawn when it starts, sorted into
+    // another order than its objects.
+    std::vector<std::unique_ptr<LoggingRenderer>> inner;
+    CullResults innerResults;
+    for (const char* name : {"x", "y", "z", "w"})
+    {
+        inner.push_back(std::make_unique<LoggingRenderer>(name, m_DrawLog));
+        inner.back()->materials = {first};
+        inner.back()->SetBox(Vector3f(0.0f, 0.0f, 10.0f - float(inner.size())));
+        AddVisibleNode(innerResults, *inner.back());
+    }
+    NestedLoopCustomRenderer nested(*m_Camera, innerResults);
+    GetCameraRegistry().AddCustomRenderer(&nested, 2100);
+    Draw(true);
+    EXPECT_EQ(Draws(), (std::vector<std::string>{"batch a:0,b:0", "batch w:0,z:0,y:0,x:0", "batch c:0,d:0"}));
+    GetCameraRegistry().RemoveCustomRenderer(&nested);
+}
+
 TEST_F(ForwardLoopTest, AnEmptyListStillClearsAndRunsTheCustomRenderersOfItsRange)
 {
     CountingCustomRenderer custom(m_DrawLog);

@@ -233,3 +233,42 @@ TEST_F(DrawGLES3, PerDrawPropertiesReachTheProgramsUniforms)
     EXPECT_EQ(PixelAt(ReadTarget(), m_Size, 2, 2), (std::vector<uint8_t>{255, 255, 0, 255}));
     SetIShaderPropertyNames(nullptr);
 }
+
+// The per-draw matrices derived from the world and view matrices reach exactly the programs that
+// read them: a translation's inverse, its inverse transpose and its transpose, each read back as
+// a colour from a program that uses only that one.
+TEST_F(DrawGLES3, DerivedPerDrawMatricesReachTheProgramsThatReadThem)
+{
+    struct Case
+    {
+        const char* uniform;
+        const char* colour;
+    };
+    const Case cases[] = {
+        {"_World2Object", "-m[3].xyz"},
+        {"glstate_matrix_invtrans_modelview0", "-vec3(m[0][3], m[1][3], m[2][3])"},
+        {"glstate_matrix_transpose_modelview0", "vec3(m[0][3], m[1][3], m[2][3])"},
+    };
+    Matrix4x4f world;
+    world.SetPosition(Vector3f(0.25f, 0.5f, 0.75f));
+    for (const Case& c : cases)
+    {
+        const std::string text = std::string("!!GLES3#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\nout mediump vec4 c;\nuniform highp mat4 ") +
+                                 c.uniform + ";\nvoid main() { highp mat4 m = " + c.uniform +
+                                 "; gl_Position = vec4(_glesVertex.xyz, 1.0); c = vec4(" + c.colour +
+                                 ", 1.0); }\n#endif\n#ifdef FRAGMENT\n#version 300 es\nprecision mediump float;\nin mediump vec4 c;\nout lowp vec4 o;\n"
+                                 "void main() { o = c; }\n#endif\n";
+        ASSERT_NE(MakeProgram(text), nullptr) << c.uniform;
+        BindLastProgram();
+        m_Device->SetViewMatrix(Matrix4x4f());
+        m_Device->SetWorldMatrix(world);
+        m_Device->ImmediateBegin(kPrimitiveQuads, LastOutput().channels);
+        for (const auto& corner : {std::pair{-1.0f, -1.0f}, std::pair{1.0f, -1.0f}, std::pair{1.0f, 1.0f}, std::pair{-1.0f, 1.0f}})
+            m_Device->ImmediateVertex(corner.first, corner.second, 0.0f);
+        m_Device->ImmediateEnd();
+        const std::vector<uint8_t> pixel = PixelAt(ReadTarget(), m_Size, 4, 4);
+        EXPECT_NEAR(pixel[0], 64, 1) << c.uniform;
+        EXPECT_NEAR(pixel[1], 128, 1) << c.uniform;
+        EXPECT_NEAR(pixel[2], 191, 1) << c.uniform;
+    }
+}
