@@ -7,6 +7,7 @@
 #include "Runtime/Core/Foundation/Jobs/VersionedIndexAllocator.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Registration/IPhysics.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
@@ -20,11 +21,28 @@
 
 namespace
 {
-// Mesh pool IDs: small versioned integers renderers sort by. Main thread.
-VersionedIndexAllocator& GetMeshPoolIDAllocator()
+// Mesh pool IDs: small versioned integers renderers sort by. Main thread. The allocator is made
+// when the first ID goes out and freed when the last comes back (the engine's cleanup destroys every
+// mesh), so none of it outlives the memory manager.
+VersionedIndexAllocator* gMeshPoolIDs = nullptr;
+uint32_t gMeshPoolIDsOut = 0;
+
+uint32_t AllocateMeshPoolID()
 {
-    static VersionedIndexAllocator allocator(kMemGeometry);
-    return allocator;
+    if (gMeshPoolIDs == nullptr)
+        gMeshPoolIDs = ORLEN_NEW(VersionedIndexAllocator, kMemGeometry)(kMemGeometry);
+    ++gMeshPoolIDsOut;
+    return gMeshPoolIDs->Allocate();
+}
+
+void FreeMeshPoolID(uint32_t id)
+{
+    gMeshPoolIDs->Free(id);
+    if (--gMeshPoolIDsOut == 0)
+    {
+        ORLEN_DELETE(gMeshPoolIDs, kMemGeometry);
+        gMeshPoolIDs = nullptr;
+    }
 }
 
 const char* const kMeshOutOfBoundsFormat =
@@ -112,7 +130,7 @@ void Mesh::CleanupBeforeDestroy()
     }
     if (m_MeshPoolID != 0)
     {
-        GetMeshPoolIDAllocator().Free(m_MeshPoolID);
+        FreeMeshPoolID(m_MeshPoolID);
         m_MeshPoolID = 0;
     }
     Super::CleanupBeforeDestroy();
@@ -123,7 +141,7 @@ void Mesh::AwakeAfterLoad(int awakeMode)
     Super::AwakeAfterLoad(awakeMode);
     FinishLoading(!m_IsReadable);
     if (m_MeshPoolID == 0)
-        m_MeshPoolID = GetMeshPoolIDAllocator().Allocate();
+        m_MeshPoolID = AllocateMeshPoolID();
 }
 
 void Mesh::AwakeAfterLoadThreaded()
