@@ -432,3 +432,49 @@ TEST_F(StandaloneRenderTest, AnEmptyFaceMaskRendersNothingAndNoCameraRendersInSt
     EXPECT_TRUE(m_Device->Calls().empty()) << "no VR device: nothing to do";
     EXPECT_FALSE(camera.IsRenderingStereo());
 }
+
+namespace
+{
+class ActiveHeadset final : public ICameraVRDevice
+{
+public:
+    bool IsActive() const override { return active; }
+    bool active = true;
+};
+
+std::vector<bool> gStereoFlagsSeen;
+void RecordStereoFlag(Camera& camera)
+{
+    gStereoFlagsSeen.push_back(camera.IsRenderingStereo());
+}
+} // namespace
+
+TEST_F(StandaloneRenderTest, WithAnActiveHeadsetTheRegistryRendersTheCameraThroughTheStereoPath)
+{
+    Camera& camera = MakeCamera("Eyes");
+    ActiveHeadset headset;
+    SetICameraVRDevice(&headset);
+    const bool withHeadset = camera.RendersInStereo();
+    headset.active = false;
+    const bool inactive = camera.RendersInStereo();
+    headset.active = true;
+
+    gStereoFlagsSeen.clear();
+    GetCallbackListRegistry().beforeCameraRender.Register(&RecordStereoFlag);
+    GetCameraRegistry().RenderCameras();
+    GetCallbackListRegistry().beforeCameraRender.Unregister(&RecordStereoFlag);
+
+    RenderTexture* texture = MakeStandaloneRenderTexture(32, kTexDim2D);
+    camera.SetTargetTexture(texture);
+    const bool intoTexture = camera.RendersInStereo();
+    camera.SetTargetTexture(nullptr);
+    SetICameraVRDevice(nullptr);
+    DestroyObject(texture);
+
+    EXPECT_TRUE(withHeadset);
+    EXPECT_FALSE(inactive);
+    EXPECT_FALSE(intoTexture) << "a camera drawing into a texture is not a stereo camera";
+    EXPECT_EQ(gStereoFlagsSeen, std::vector<bool>{true}) << "one render, inside the stereo path";
+    EXPECT_FALSE(camera.IsRenderingStereo());
+    EXPECT_FALSE(camera.RendersInStereo()) << "no headset";
+}
