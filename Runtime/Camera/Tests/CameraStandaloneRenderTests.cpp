@@ -478,3 +478,36 @@ TEST_F(StandaloneRenderTest, WithAnActiveHeadsetTheRegistryRendersTheCameraThrou
     EXPECT_FALSE(camera.IsRenderingStereo());
     EXPECT_FALSE(camera.RendersInStereo()) << "no headset";
 }
+
+namespace
+{
+std::vector<std::string> gExplicitRenderSteps;
+void NoteCanvasUpdate() { gExplicitRenderSteps.push_back("screen-space canvases"); }
+void NoteCanvasWillRender() { gExplicitRenderSteps.push_back("will render canvases"); }
+void NoteBeforeExplicitRender(Camera& camera) { gExplicitRenderSteps.push_back(std::string("before explicit render ") + camera.GetName()); }
+void NoteCameraRender(Camera& camera) { gExplicitRenderSteps.push_back(std::string("render ") + camera.GetName()); }
+} // namespace
+
+TEST_F(StandaloneRenderTest, TheCanvasHooksAndTheBeforeExplicitRenderListRunFirstInOrder)
+{
+    Camera& camera = MakeCamera("Explicit");
+    gExplicitRenderSteps.clear();
+    StandaloneRenderHooks& hooks = GetStandaloneRenderHooks();
+    hooks.uiScreenSpaceCameraUpdate = &NoteCanvasUpdate;
+    hooks.uiWillRenderCanvases = &NoteCanvasWillRender;
+    CallbackListRegistry& lists = GetCallbackListRegistry();
+    lists.standaloneCameraRender.Register(&NoteBeforeExplicitRender);
+    lists.beforeCameraRender.Register(&NoteCameraRender);
+    camera.StandaloneRender(kCameraRenderSetTargets, nullptr, std::string());
+    // An empty slot is skipped.
+    hooks.uiScreenSpaceCameraUpdate = nullptr;
+    camera.StandaloneRender(kCameraRenderSetTargets, nullptr, std::string());
+    lists.standaloneCameraRender.Unregister(&NoteBeforeExplicitRender);
+    lists.beforeCameraRender.Unregister(&NoteCameraRender);
+    hooks = StandaloneRenderHooks();
+
+    EXPECT_EQ(gExplicitRenderSteps, (std::vector<std::string>{"screen-space canvases", "will render canvases",
+                                                               "before explicit render Explicit", "render Explicit",
+                                                               "will render canvases", "before explicit render Explicit",
+                                                               "render Explicit"}));
+}
