@@ -264,6 +264,21 @@ namespace OrlenEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int GetAllCameras(Camera[] cameras);
 
+        // Whether HDR is in effect for this camera (the device and path allow it), not only asked for.
+        public extern bool hdr
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // Renders the camera once, now, even while it is disabled.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void Render();
+
+        // The same with a replacement shader chosen by tag (null: none).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void RenderWithShader(Shader shader, string replacementTag);
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void CopyFrom(Camera other);
 

@@ -173,6 +173,24 @@ namespace OrlenTests.Cameras
             return c.Report();
         }
 
+        // A plain render, one with a replacement shader and a non-ASCII tag, one with none; then
+        // both calls on a destroyed camera.
+        public static string ExplicitRenders(Camera cam, Shader shader)
+        {
+            Checks c = new Checks();
+            cam.Render();
+            cam.RenderWithShader(shader, "R\u00e4nder");
+            cam.RenderWithShader(null, "");
+            Camera gone = Make("Gone");
+            Object.DestroyImmediate(gone.gameObject);
+            c.Same("NullReferenceException: ", Catch.Of(() => gone.Render()), "a destroyed camera raises");
+            c.Same("NullReferenceException: ", Catch.Of(() => gone.RenderWithShader(shader, "x")), "with a shader too");
+            c.Same("NullReferenceException: ", Catch.Of(() => { bool h = gone.hdr; }), "and for hdr");
+            return c.Report();
+        }
+
+        public static bool Hdr(Camera cam) { return cam.hdr; }
+
         public static Camera MakeCamera(string name) { return Make(name); }
 
         public static int ActiveColorSpace() { return (int)QualitySettings.activeColorSpace; }

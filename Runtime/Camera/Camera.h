@@ -17,6 +17,7 @@
 class RenderTexture;
 class Camera;
 class Shader;
+class Texture;
 namespace Pipeform { struct GlobalShaderState; }
 
 // Clear flags of a camera.
@@ -101,6 +102,10 @@ public:
     virtual void Cull(Camera& camera, const CullRequest& request, CullResults& results) = 0;
     virtual void Render(Camera& camera, CullResults& results, Pipeform::GlobalShaderState& shaderState,
                         const CameraRenderingParams* params, uint32_t flags) = 0;
+    // Targets, viewport, matrices and the camera's shader inputs without rendering; the explicit
+    // renders use it to give the camera they interrupted its inputs back.
+    virtual void SetupRender(Camera& camera, Pipeform::GlobalShaderState& shaderState, const CameraRenderingParams& params,
+                             uint32_t flags) = 0;
 };
 void SetICameraRenderSequence(ICameraRenderSequence* sequence);
 ICameraRenderSequence* GetICameraRenderSequence();
@@ -266,6 +271,23 @@ public:
     void CullLeast(const CullRequest& request, CullResults& results);
     void RenderLeast(CullResults& results, uint32_t flags);
 
+    // Sets up targets, viewport, matrices and shader inputs as a render would (the installed
+    // sequence's, else the least one), drawing nothing.
+    void SetupRender(Pipeform::GlobalShaderState& shaderState, const CameraRenderingParams& params, uint32_t flags);
+
+    // --- Renders on request, in the middle of someone else's frame: they save and restore the
+    // device state they disturb. A render of a disabled camera still draws.
+    // Culls with the replacement shader and tag (none: null, empty) and renders once, now.
+    void StandaloneRender(uint32_t flags, Shader* replacementShader, const std::string& replacementTag);
+    // Renders the faces in faceMask (bit i: face i of +X, -X, +Y, -Y, +Z, -Z) from the camera's
+    // position into a readable ARGB32/RGB24 Cubemap or a cube RenderTexture; false when refused.
+    bool RenderToCubemap(Texture* target, int faceMask, CustomCullFunction cullCallback = nullptr, void* callbackData = nullptr);
+    // Whether the registry renders this camera through RenderStereo: only with an active VR device
+    // or a stereoscopic screen, neither of which this platform has.
+    bool RendersInStereo() const;
+    void RenderStereo(uint32_t renderFlags);
+    bool IsRenderingStereo() const { return m_IsRenderingStereo; }
+
     CameraRenderingParams GetRenderingParams() const;
     // The path this camera draws with: the player's for -1; the light pre-pass and deferred paths
     // only where the device supports them for this camera, else forward.
@@ -363,6 +385,7 @@ private:
     bool m_IsRendering = false;
     bool m_IsCulling = false;
     bool m_ClearStencilAfterLightingPass = false;
+    bool m_IsRenderingStereo = false;
     IntermediateRenderers m_IntermediateRenderers;
     RenderLoop* m_RenderLoop = nullptr;
     RenderLoopDestroyer m_RenderLoopDestroyer = nullptr;

@@ -34,3 +34,8 @@ int GetCameraPreferenceInt(const char* key, int defaultValue)
 {
     return gCameraPlatform != nullptr ? gCameraPlatform->GetPreferenceInt(key, defaultValue) : defaultValue;
 }
+
+bool GetCameraScreenStereoscopic()
+{
+    return gCameraPlatform != nullptr && gCameraPlatform->IsStereoscopic();
+}

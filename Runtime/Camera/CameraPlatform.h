@@ -11,6 +11,8 @@ public:
     virtual int GetScreenHeight() const = 0;
     virtual int GetDisplayCount() const = 0;
     virtual int GetPreferenceInt(const char* key, int defaultValue) const = 0;
+    // Whether the screen shows a stereoscopic image; no screen of this platform does.
+    virtual bool IsStereoscopic() const { return false; }
 };
 
 void SetICameraPlatform(ICameraPlatform* platform);
@@ -21,3 +23,4 @@ int GetCameraScreenWidth();
 int GetCameraScreenHeight();
 int GetCameraDisplayCount();
 int GetCameraPreferenceInt(const char* key, int defaultValue);
+bool GetCameraScreenStereoscopic();

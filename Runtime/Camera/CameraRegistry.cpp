@@ -148,6 +148,11 @@ void CameraRegistry::RenderCameras()
         if (camera->GetTargetDisplay() != 0)
             continue;
         m_CurrentCamera = PPtr<Camera>(camera);
+        if (camera->GetEnabled() && camera->RendersInStereo())
+        {
+            camera->RenderStereo(kCameraRenderSetTargets);
+            continue;
+        }
         CullResults results;
         if (camera->GetEnabled())
             camera->Cull(results);

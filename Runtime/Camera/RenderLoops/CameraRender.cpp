@@ -106,6 +106,11 @@ public:
     {
         CameraRender(camera, results, shaderState, params, flags);
     }
+    void SetupRender(Camera& camera, Pipeform::GlobalShaderState& shaderState, const CameraRenderingParams& params,
+                     uint32_t flags) override
+    {
+        CameraSetupRender(camera, shaderState, params, flags);
+    }
 };
 CameraRenderSequence gCameraRenderSequence;
 } // namespace

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/ScriptBindings/CameraBindings.h"
 #include <cmath>
+#include <string>
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Shaders/Materials/Shader.h"
 
 namespace
 {
@@ -62,6 +64,19 @@ int32_t Camera_Get_Custom_PropDepthTextureMode(ScriptingObjectArg<Camera> self)
 void Camera_Set_Custom_PropDepthTextureMode(ScriptingObjectArg<Camera> self, int32_t mode)
 {
     self.GetNativeOrThrow()->SetDepthTextureMode(uint32_t(mode));
+}
+
+bool Camera_Get_Custom_PropHdr(ScriptingObjectArg<Camera> self) { return self.GetNativeOrThrow()->CalculateUsingHDR(); }
+
+void Camera_CUSTOM_Render(ScriptingObjectArg<Camera> self)
+{
+    self.GetNativeOrThrow()->StandaloneRender(kCameraRenderSetTargets, nullptr, std::string());
+}
+
+void Camera_CUSTOM_RenderWithShader(ScriptingObjectArg<Camera> self, ScriptingObjectArg<Shader> shader, ScriptingStringArg replacementTag)
+{
+    Camera* camera = self.GetNativeOrThrow();
+    camera->StandaloneRender(kCameraRenderSetTargets, shader.GetNative(), replacementTag.ToUtf8());
 }
 
 void Camera_CUSTOM_INTERNAL_get_rect(ScriptingObjectArg<Camera> self, Rectf& value) { value = self.GetNativeOrThrow()->GetNormalizedViewportRect(); }

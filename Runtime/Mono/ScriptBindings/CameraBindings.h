@@ -7,6 +7,7 @@
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Mono/Backend/ScriptingTypes.h"
 #include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Backend/ScriptingStringArg.h"
 
 // The internal calls of the managed Camera and QualitySettings. A null or destroyed `this` raises
 // NullReferenceException; other object arguments are read without raising. Main thread.
@@ -26,6 +27,12 @@ void Camera_Set_Custom_PropCullingMask(ScriptingObjectArg<Camera> self, int32_t 
 int32_t Camera_Get_Custom_PropEventMask(ScriptingObjectArg<Camera> self);
 int32_t Camera_Get_Custom_PropClearFlags(ScriptingObjectArg<Camera> self);
 void Camera_Set_Custom_PropClearFlags(ScriptingObjectArg<Camera> self, int32_t flags);
+// Whether HDR is in effect for the camera, not only asked for.
+bool Camera_Get_Custom_PropHdr(ScriptingObjectArg<Camera> self);
+// Renders the camera once, now, setting its targets and saving and restoring the device state;
+// RenderWithShader with the replacement shader (a null or destroyed one: none) and tag.
+void Camera_CUSTOM_Render(ScriptingObjectArg<Camera> self);
+void Camera_CUSTOM_RenderWithShader(ScriptingObjectArg<Camera> self, ScriptingObjectArg<Shader> shader, ScriptingStringArg replacementTag);
 int32_t Camera_Get_Custom_PropDepthTextureMode(ScriptingObjectArg<Camera> self);
 void Camera_Set_Custom_PropDepthTextureMode(ScriptingObjectArg<Camera> self, int32_t mode);
 void Camera_CUSTOM_INTERNAL_get_rect(ScriptingObjectArg<Camera> self, Rectf& value);

@@ -1,6 +1,7 @@
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include <cmath>
 #include "Platform/Shell/MonotonicClock.h"
+#include "Runtime/Camera/CameraStandaloneRender.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Jobs/MainThreadTasks.h"
@@ -399,6 +400,10 @@ void InstallScreenshotRenderHooks()
     hooks.uiScreenSpaceCameraRender = &CallLoopHookForScreenshot<kUIScreenSpaceCameraRenderHook>;
     hooks.guiRepaint = &CallLoopHookForScreenshot<kGUIRepaintHook>;
     hooks.uiRenderOverlays = &CallLoopHookForScreenshot<kUIRenderOverlaysHook>;
+    // A camera rendered on request lays out the screen-space canvases through the same slots.
+    StandaloneRenderHooks& standalone = GetStandaloneRenderHooks();
+    standalone.uiScreenSpaceCameraUpdate = &CallLoopHookForScreenshot<kUIScreenSpaceCameraUpdateHook>;
+    standalone.uiWillRenderCanvases = &CallLoopHookForScreenshot<kUIWillRenderCanvasesHook>;
 }
 
 void ResetPlayerPresentState()

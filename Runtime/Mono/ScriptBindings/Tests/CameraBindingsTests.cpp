@@ -22,9 +22,38 @@
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Pipeform/ShaderTags.h"
+#include "Runtime/Testing/GfxDevice/RenderTextureTestCaps.h"
 
 namespace
 {
+// Stands in for the render loops' sequence: notes what each cull and render was asked for.
+class NotingRenderSequence final : public ICameraRenderSequence
+{
+public:
+    struct Noted
+    {
+        Shader* shader;
+        int32_t tagID;
+        uint32_t renderFlags;
+    };
+    std::vector<Noted> noted;
+
+    void Cull(Camera& camera, const CullRequest& request, CullResults& results) override
+    {
+        noted.push_back({request.replacementShader, request.replacementTagID, 0});
+        camera.CullLeast(request, results);
+    }
+    void Render(Camera& camera, CullResults& results, Pipeform::GlobalShaderState&, const CameraRenderingParams*, uint32_t flags) override
+    {
+        if (!noted.empty())
+            noted.back().renderFlags = flags;
+        camera.RenderLeast(results, flags);
+    }
+    void SetupRender(Camera&, Pipeform::GlobalShaderState&, const CameraRenderingParams&, uint32_t) override {}
+};
+
 class CameraBindings : public testing::Test
 {
 protected:
@@ -229,3 +258,72 @@ TEST_F(CameraBindings, ScriptsOnRenderObjectRunsAfterStartAndBehavioursAddedDuri
     EXPECT_EQ(Text(Call("RenderObjectLog")), "First;Second;First;Added;Second;");
 }
 } // namespace
+
+TEST_F(CameraBindings, ScriptsRenderACameraNowWithOrWithoutAReplacementShader)
+{
+    RecordingGfxDevice device(kGfxRendererNull, 64, 64);
+    GfxDevice* previous = GetGfxDeviceUnchecked();
+    SetGfxDevice(&device);
+    Camera* camera = MakeCamera("Explicit");
+    ASSERT_NE(camera, nullptr);
+    camera->SetEnabled(false);
+    Camera* interrupted = MakeCamera("Interrupted");
+    ASSERT_NE(interrupted, nullptr);
+    GetCameraRegistry().SetCurrentCamera(interrupted);
+    auto* shader = static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, kMemShader, kCreateObjectDefault));
+    NotingRenderSequence sequence;
+    SetICameraRenderSequence(&sequence);
+    device.SetViewport(RectInt(1, 2, 30, 40));
+    ScriptingArguments arguments;
+    arguments.AddObject(GetOrCreateScriptingWrapper(camera));
+    arguments.AddObject(GetOrCreateScriptingWrapper(shader));
+    const std::string failures = Text(Call("ExplicitRenders", arguments));
+    SetICameraRenderSequence(nullptr);
+    const RectInt viewport = device.GetViewport();
+    const int frames = device.Count("BeginFrame");
+    const int clears = device.Count("Clear");
+    SetGfxDevice(previous);
+
+    EXPECT_EQ(failures, "");
+    ASSERT_EQ(sequence.noted.size(), 3u);
+    EXPECT_EQ(sequence.noted[0].shader, nullptr);
+    EXPECT_EQ(sequence.noted[0].renderFlags, kCameraRenderSetTargets | kCameraRenderEvenIfDisabled);
+    EXPECT_EQ(sequence.noted[1].shader, shader);
+    EXPECT_EQ(sequence.noted[1].tagID, ShaderTagToID("R\xc3\xa4nder")) << "the tag arrives as UTF-8";
+    EXPECT_EQ(sequence.noted[1].renderFlags, kCameraRenderSetTargets | kCameraRenderEvenIfDisabled | kCameraRenderReplacementShader);
+    EXPECT_EQ(sequence.noted[2].shader, nullptr);
+    EXPECT_EQ(sequence.noted[2].tagID, -1);
+    EXPECT_EQ(sequence.noted[2].renderFlags, kCameraRenderSetTargets | kCameraRenderEvenIfDisabled);
+    EXPECT_EQ(frames, 3) << "each render outside a frame opens its own";
+    EXPECT_EQ(clears, 3) << "the disabled camera drew every time";
+    EXPECT_EQ(viewport, RectInt(1, 2, 30, 40)) << "the state was restored";
+    EXPECT_EQ(GetCameraRegistry().GetCurrentCamera(), interrupted) << "the interrupted camera is current again";
+    DestroyObject(shader);
+    DestroyGameObject(camera->GetGameObject());
+    DestroyGameObject(interrupted->GetGameObject());
+}
+
+TEST_F(CameraBindings, HdrIsWhetherTheCameraRendersInHdrNotOnlyTheFlag)
+{
+    RecordingGfxDevice device(kGfxRendererNull, 64, 64);
+    GfxDevice* previous = GetGfxDeviceUnchecked();
+    SetGfxDevice(&device);
+    Camera* camera = MakeCamera("Bright");
+    ASSERT_NE(camera, nullptr);
+    ScopedRenderTextureCaps caps;
+    auto hdr = [&] {
+        ScriptingArguments arguments;
+        arguments.AddObject(GetOrCreateScriptingWrapper(camera));
+        ScriptingObjectPtr boxed = Call("Hdr", arguments);
+        return boxed != nullptr && *static_cast<bool*>(GetScriptingObjectUnboxedData(boxed));
+    };
+    EXPECT_FALSE(hdr()) << "the flag is off";
+    camera->SetHDR(true);
+    EXPECT_EQ(hdr(), camera->CalculateUsingHDR());
+    EXPECT_TRUE(hdr()) << "HDR render textures are supported";
+    gGraphicsCaps.supportsRenderTextureFormat[device.GetDefaultHDRRenderTextureFormat()] = false;
+    EXPECT_FALSE(hdr()) << "the flag alone is not enough";
+    EXPECT_TRUE(camera->GetHDR());
+    DestroyGameObject(camera->GetGameObject());
+    SetGfxDevice(previous);
+}
