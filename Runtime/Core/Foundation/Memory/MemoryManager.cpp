@@ -1,4 +1,5 @@
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Platform/Shell/HeapPolicy.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/BuiltInAllocators.h"
 #include "Runtime/Core/Foundation/Memory/StackAllocator.h"
@@ -7,9 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#if defined(__linux__)
-#include <malloc.h>
-#endif
 
 namespace
 {
@@ -69,27 +67,10 @@ void MemoryManager::RegisterAllocator(BaseAllocator* allocator)
     m_Allocators[m_NumAllocators++] = allocator;
 }
 
-namespace
-{
-// The C heap keeps what is freed for the next frame instead of handing it back to the system:
-// with the default policy a frame's large blocks (the graphics driver's among them) are returned
-// at the end of each frame and faulted in page by page in the next, which costs more than the
-// frame's own work on a software rasteriser.
-void KeepFreedSystemHeapMemory()
-{
-#if defined(__GLIBC__)
-    constexpr int kTrimThreshold = 256 << 20;
-    constexpr int kMmapThreshold = 32 << 20;
-    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
-    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
-#endif
-}
-} // namespace
-
 void MemoryManager::InitializeDefaultAllocators()
 {
     auto place = [this](size_t size) { return m_Arena.Take(size); };
-    KeepFreedSystemHeapMemory();
+    plat::KeepFreedHeapMemoryForReuse();
 
     BaseAllocator* defaultAllocator = new (place(sizeof(OrlenDefaultAllocator))) OrlenDefaultAllocator("ALLOC_DEFAULT", m_LowLevel);
     RegisterAllocator(defaultAllocator);
