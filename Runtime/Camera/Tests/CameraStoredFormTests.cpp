@@ -136,16 +136,7 @@ TEST_F(CameraTest, AFormerOrthographicFieldNameReadsIntoOrthographic)
     Camera& source = MakeCamera("Old");
     source.SetOrthographic(true);
     StoredObject stored = StoreObject(source);
-    bool renamed = false;
-    for (TypeTreeIterator field = stored.tree.Root().FirstChild(); !field.IsNull(); field = field.NextSibling())
-    {
-        if (std::string(field.Name()) == "orthographic")
-        {
-            stored.tree.SetNameString(field, "is ortho graphic");
-            renamed = true;
-        }
-    }
-    ASSERT_TRUE(renamed);
+    ASSERT_TRUE(RenameStoredField(stored, "orthographic", "is ortho graphic"));
     Camera& target = MakeCamera("New");
     ASSERT_FALSE(target.GetOrthographic());
     ReadStoredObject(target, stored.tree, stored.bytes);

@@ -182,16 +182,7 @@ TEST_F(LightTest, AFormerIndirectIntensityFieldReadsIntoTheBounceIntensity)
     Light& source = MakeLight("Old");
     source.SetBounceIntensity(3.0f);
     StoredObject stored = StoreObject(source);
-    bool renamed = false;
-    for (TypeTreeIterator field = stored.tree.Root().FirstChild(); !field.IsNull(); field = field.NextSibling())
-    {
-        if (std::string(field.Name()) == "m_BounceIntensity")
-        {
-            stored.tree.SetNameString(field, "m_IndirectIntensity");
-            renamed = true;
-        }
-    }
-    ASSERT_TRUE(renamed);
+    ASSERT_TRUE(RenameStoredField(stored, "m_BounceIntensity", "m_IndirectIntensity"));
     Light& target = MakeLight("New");
     ASSERT_FLOAT_EQ(target.GetBounceIntensity(), 1.0f);
     ReadStoredObject(target, stored.tree, stored.bytes);
@@ -203,11 +194,7 @@ TEST_F(LightTest, AFieldMissingFromTheStoredTreeKeepsItsValue)
     Light& source = MakeLight("Old");
     source.SetRange(4.0f);
     StoredObject stored = StoreObject(source);
-    for (TypeTreeIterator field = stored.tree.Root().FirstChild(); !field.IsNull(); field = field.NextSibling())
-    {
-        if (std::string(field.Name()) == "m_Lightmapping")
-            stored.tree.SetNameString(field, "m_Unknown");
-    }
+    ASSERT_TRUE(RenameStoredField(stored, "m_Lightmapping", "m_Unknown"));
     Light& target = MakeLight("New");
     target.SetLightmapping(1);
     ReadStoredObject(target, stored.tree, stored.bytes);

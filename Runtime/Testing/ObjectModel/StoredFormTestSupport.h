@@ -57,6 +57,21 @@ inline StoredObject StoreObject(Object& object, uint32_t options = 0)
     return stored;
 }
 
+// Gives the top-level field named `current` the name `former`, as data written before a field was
+// renamed has it; false when the object stores no such field.
+inline bool RenameStoredField(StoredObject& stored, const char* current, const char* former)
+{
+    for (TypeTreeIterator field = stored.tree.Root().FirstChild(); !field.IsNull(); field = field.NextSibling())
+    {
+        if (std::strcmp(field.Name(), current) == 0)
+        {
+            stored.tree.SetNameString(field, former);
+            return true;
+        }
+    }
+    return false;
+}
+
 inline uint64_t ReadStoredObject(Object& object, const TypeTree& tree, const std::vector<uint8_t>& bytes,
                                  uint32_t options = 0)
 {
