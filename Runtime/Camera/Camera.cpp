@@ -98,6 +98,7 @@ void SetPlayerRenderingPathQuery(PlayerRenderingPathQuery query)
 {
     gPlayerRenderingPathQuery = query;
 }
+PlayerRenderingPathQuery GetPlayerRenderingPathQuery() { return gPlayerRenderingPathQuery; }
 
 int GetPlayerRenderingPath()
 {

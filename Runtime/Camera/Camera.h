@@ -121,6 +121,7 @@ using RenderLoopCleanup = void (*)(RenderLoop* loop);
 // settings above; without one the default is forward.
 using PlayerRenderingPathQuery = int (*)();
 void SetPlayerRenderingPathQuery(PlayerRenderingPathQuery query);
+PlayerRenderingPathQuery GetPlayerRenderingPathQuery();
 int GetPlayerRenderingPath();
 
 // The component through which the scene is seen: the stored viewing settings, the view,

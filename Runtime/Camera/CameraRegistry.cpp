@@ -38,6 +38,7 @@ void SetIRenderObjectCallbacks(IRenderObjectCallbacks* callbacks)
 {
     gRenderObjectCallbacks = callbacks;
 }
+IRenderObjectCallbacks* GetIRenderObjectCallbacks() { return gRenderObjectCallbacks; }
 
 Camera* CameraRegistry::GetCurrentCamera() const
 {

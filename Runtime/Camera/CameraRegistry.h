@@ -23,6 +23,7 @@ public:
     virtual void InvokeOnRenderObject() = 0;
 };
 void SetIRenderObjectCallbacks(IRenderObjectCallbacks* callbacks);
+IRenderObjectCallbacks* GetIRenderObjectCallbacks();
 
 // The one object that knows which cameras exist and in which order they render: cameras with a
 // target texture in the off-screen list, the others in the on-screen list, each in ascending

@@ -89,6 +89,7 @@ void SetIQualityLODTarget(IQualityLODTarget* target)
 {
     gQualityLODTarget = target;
 }
+IQualityLODTarget* GetIQualityLODTarget() { return gQualityLODTarget; }
 
 void QualitySettings::Reset()
 {

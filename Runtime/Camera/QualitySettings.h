@@ -53,6 +53,7 @@ public:
     virtual void SetMaximumLODLevel(int level) = 0;
 };
 void SetIQualityLODTarget(IQualityLODTarget* target);
+IQualityLODTarget* GetIQualityLODTarget();
 
 // The project's quality levels and the index of the one in force (manager slot 11). Readers index
 // the current level directly; once awake the index is valid and at least one level exists.

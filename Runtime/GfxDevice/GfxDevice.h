@@ -182,6 +182,7 @@ int GetGfxThreadingMode();
 // argument (4: derive the OpenGL ES level from the shell's rendering API).
 using GfxDeviceCreator = GfxDevice* (*)(int level);
 void SetGLESDeviceCreator(GfxDeviceCreator creator);
+GfxDeviceCreator GetGLESDeviceCreator();
 void SetMetalDeviceCreator(GfxDeviceCreator creator);
 // Renderer 8, 11 or 17: the GL device; 16: the Metal device; anything else (or no creator): null.
 GfxDevice* CreateRealGfxDevice(int renderer, bool unusedFlag);

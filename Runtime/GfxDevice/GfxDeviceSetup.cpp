@@ -62,6 +62,7 @@ void SetGfxThreadingMode(int mode) { s_ThreadingMode.store(mode, std::memory_ord
 int GetGfxThreadingMode() { return s_ThreadingMode.load(std::memory_order_relaxed); }
 
 void SetGLESDeviceCreator(GfxDeviceCreator creator) { s_GLESDeviceCreator = creator; }
+GfxDeviceCreator GetGLESDeviceCreator() { return s_GLESDeviceCreator; }
 void SetMetalDeviceCreator(GfxDeviceCreator creator) { s_MetalDeviceCreator = creator; }
 void SetDerivedGraphicsCapsUpdater(void (*updater)()) { s_DerivedGraphicsCapsUpdater = updater; }
 

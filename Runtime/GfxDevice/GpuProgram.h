@@ -57,6 +57,7 @@ struct CreateGpuProgramOutput
 // code is installed; creation then answers null.
 using GpuProgramFactory = GpuProgram* (*)(const std::string& source, CreateGpuProgramOutput& output);
 void SetGLSLGpuProgramFactory(GpuProgramFactory factory);
+GpuProgramFactory GetGLSLGpuProgramFactory();
 void SetMetalGpuProgramFactory(GpuProgramFactory factory);
 
 // Whether the running device cannot use a program text of this kind (the shader parser skips it).

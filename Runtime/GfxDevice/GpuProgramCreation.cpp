@@ -54,6 +54,7 @@ GpuProgram* CreateGLSLProgram(const std::string& source, size_t markerLength, Cr
 }
 
 void SetGLSLGpuProgramFactory(GpuProgramFactory factory) { s_GLSLProgramFactory = factory; }
+GpuProgramFactory GetGLSLGpuProgramFactory() { return s_GLSLProgramFactory; }
 void SetMetalGpuProgramFactory(GpuProgramFactory factory) { s_MetalProgramFactory = factory; }
 
 bool IsProgramTypeUnsupported(const char* source)

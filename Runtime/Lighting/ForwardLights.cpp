@@ -42,6 +42,7 @@ void SetRendererProbeSHQuery(RendererProbeSHQuery query)
 {
     gRendererProbeSHQuery = query;
 }
+RendererProbeSHQuery GetRendererProbeSHQuery() { return gRendererProbeSHQuery; }
 
 void AddLightToSH(const VisibleNode& node, const Light& light, ForwardLightsBlock& block, float weight)
 {

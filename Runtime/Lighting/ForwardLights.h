@@ -37,3 +37,4 @@ bool RendererUsesLightProbes(const BaseRenderer& renderer, bool interpolationAll
 // The probe lighting of a renderer at a position; installed by the light probes when they exist.
 using RendererProbeSHQuery = bool (*)(const BaseRenderer& renderer, const Vector3f& position, SphericalHarmonicsL2& out);
 void SetRendererProbeSHQuery(RendererProbeSHQuery query);
+RendererProbeSHQuery GetRendererProbeSHQuery();

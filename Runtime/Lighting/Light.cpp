@@ -67,6 +67,7 @@ void SetLightSceneInputsQuery(LightSceneInputsQuery query)
 {
     gLightSceneInputsQuery = query;
 }
+LightSceneInputsQuery GetLightSceneInputsQuery() { return gLightSceneInputsQuery; }
 
 LightSceneInputs GetLightSceneInputs()
 {

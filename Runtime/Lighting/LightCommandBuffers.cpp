@@ -41,3 +41,4 @@ void CommandBufferEventLists::SetReleaseFunction(ReleaseFunction release)
 {
     gLightCommandBufferRelease = release;
 }
+CommandBufferEventLists::ReleaseFunction CommandBufferEventLists::GetReleaseFunction() { return gLightCommandBufferRelease; }

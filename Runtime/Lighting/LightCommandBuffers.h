@@ -26,6 +26,7 @@ public:
     void RemoveAll();
 
     static void SetReleaseFunction(ReleaseFunction release);
+    static ReleaseFunction GetReleaseFunction();
 
 private:
     int m_EventCount;

@@ -14,4 +14,5 @@ struct LightSceneInputs
 
 using LightSceneInputsQuery = void (*)(LightSceneInputs& inputs);
 void SetLightSceneInputsQuery(LightSceneInputsQuery query);
+LightSceneInputsQuery GetLightSceneInputsQuery();
 LightSceneInputs GetLightSceneInputs();

@@ -66,6 +66,7 @@ void SetShadowBuildFlagsQuery(ShadowBuildFlagsQuery query)
 {
     s_ShadowBuildFlagsQuery = query;
 }
+ShadowBuildFlagsQuery GetShadowBuildFlagsQuery() { return s_ShadowBuildFlagsQuery; }
 
 ShadowBuildFlags GetShadowBuildFlags()
 {

@@ -32,6 +32,7 @@ struct ShadowBuildFlags
 };
 using ShadowBuildFlagsQuery = ShadowBuildFlags (*)();
 void SetShadowBuildFlagsQuery(ShadowBuildFlagsQuery query);
+ShadowBuildFlagsQuery GetShadowBuildFlagsQuery();
 ShadowBuildFlags GetShadowBuildFlags();
 
 // "_ShadowMapTexture" and "_ShadowProjectionParams", interned at start-up (-1 before).

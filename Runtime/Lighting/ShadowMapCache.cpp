@@ -47,3 +47,4 @@ void ShadowMapCache::SetTextureRelease(TextureRelease release)
 {
     gShadowMapTextureRelease = release;
 }
+ShadowMapCache::TextureRelease ShadowMapCache::GetTextureRelease() { return gShadowMapTextureRelease; }

@@ -38,6 +38,7 @@ public:
     // Without one Clear only forgets the textures.
     using TextureRelease = void (*)(Object* texture);
     static void SetTextureRelease(TextureRelease release);
+    static TextureRelease GetTextureRelease();
 
 private:
     std::map<int32_t, CachedShadowMap> m_Maps;

@@ -109,6 +109,7 @@ void SetIPluginMessageReceiver(IPluginMessageReceiver* receiver)
     g_PluginMessageReceiver = receiver;
     SetIQueuedMessageReceiver(receiver != nullptr ? &g_PluginMessageDelivery : nullptr);
 }
+IPluginMessageReceiver* GetIPluginMessageReceiver() { return g_PluginMessageReceiver; }
 
 PluginMessageArgument LimitPluginMessageArgumentDepth(const PluginMessageArgument& argument)
 {

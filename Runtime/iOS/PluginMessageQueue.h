@@ -61,6 +61,7 @@ public:
     virtual bool SendToScripts(GameObject& target, const std::string& methodName, const PluginMessageArgument& argument) = 0;
 };
 void SetIPluginMessageReceiver(IPluginMessageReceiver* receiver);
+IPluginMessageReceiver* GetIPluginMessageReceiver();
 
 // Arguments nest at most this deep; deeper levels arrive as no argument (null).
 inline constexpr int kPluginMessageMaxArgumentDepth = 10;

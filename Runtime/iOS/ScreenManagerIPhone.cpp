@@ -152,6 +152,7 @@ int (*s_QualityAntiAliasingGetter)() = nullptr;
 }
 
 void SetQualityAntiAliasingGetter(int (*getter)()) { s_QualityAntiAliasingGetter = getter; }
+QualityAntiAliasingGetter GetQualityAntiAliasingGetter() { return s_QualityAntiAliasingGetter; }
 
 int OrlenQualityMSAASamples(int defaultSamples)
 {

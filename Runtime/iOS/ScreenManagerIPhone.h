@@ -69,5 +69,7 @@ int OrlenQualityMSAASamples(int defaultSamples);
 // The quality settings install the current level's anti-aliasing count here while they exist
 // (null: none, the default counts).
 void SetQualityAntiAliasingGetter(int (*getter)());
+using QualityAntiAliasingGetter = int (*)();
+QualityAntiAliasingGetter GetQualityAntiAliasingGetter();
 int ClampQualityMSAASamples(int samples);
 bool OrlenIsLinearColorSpace();

@@ -289,6 +289,11 @@ void UninstallCullingGroups()
 {
     if (GetICullingGroups() == &gCullingGroupsForScripting)
         SetICullingGroups(nullptr);
+    DestroyAllCullingGroups();
+}
+
+void DestroyAllCullingGroups()
+{
     if (gCullingGroups == nullptr)
         return;
     while (!gCullingGroups->empty())

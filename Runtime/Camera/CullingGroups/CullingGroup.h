@@ -67,3 +67,5 @@ void SendRemainingStateChanges(CullingGroup& group);
 // uninstalling destroys the groups left.
 void InstallCullingGroups();
 void UninstallCullingGroups();
+// Destroys every group still alive (the player's clean-up, before the managed runtime goes).
+void DestroyAllCullingGroups();

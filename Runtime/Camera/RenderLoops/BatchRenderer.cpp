@@ -178,5 +178,6 @@ void SetObjectMirrored(GfxDevice& device, bool mirrored)
 }
 
 void SetDynamicBatchingSettingQuery(DynamicBatchingSettingQuery query) { s_BatchRendererDynamicBatchingQuery = query; }
+DynamicBatchingSettingQuery GetDynamicBatchingSettingQuery() { return s_BatchRendererDynamicBatchingQuery; }
 
 bool IsDynamicBatchingEnabledByBuild() { return s_BatchRendererDynamicBatchingQuery == nullptr || s_BatchRendererDynamicBatchingQuery(); }

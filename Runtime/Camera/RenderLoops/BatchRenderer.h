@@ -60,4 +60,5 @@ void SetObjectMirrored(GfxDevice& device, bool mirrored);
 // settings' answer; without one dynamic batching is on.
 using DynamicBatchingSettingQuery = bool (*)();
 void SetDynamicBatchingSettingQuery(DynamicBatchingSettingQuery query);
+DynamicBatchingSettingQuery GetDynamicBatchingSettingQuery();
 bool IsDynamicBatchingEnabledByBuild();

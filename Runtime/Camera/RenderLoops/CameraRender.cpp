@@ -119,6 +119,7 @@ void SetSceneSkyboxMaterialQuery(SceneSkyboxMaterialQuery query)
 {
     gSceneSkyboxMaterialQuery = query;
 }
+SceneSkyboxMaterialQuery GetSceneSkyboxMaterialQuery() { return gSceneSkyboxMaterialQuery; }
 
 void InstallCameraRenderSequence()
 {

@@ -47,6 +47,7 @@ void CameraClearWithSkybox(bool clearDepth, Camera* camera);
 // The scene's skybox material (the lighting settings install it; null when none).
 using SceneSkyboxMaterialQuery = Orlen::Material* (*)();
 void SetSceneSkyboxMaterialQuery(SceneSkyboxMaterialQuery query);
+SceneSkyboxMaterialQuery GetSceneSkyboxMaterialQuery();
 
 // Installs the sequence behind Camera::Cull and Camera::Render; Uninstall removes it.
 void InstallCameraRenderSequence();

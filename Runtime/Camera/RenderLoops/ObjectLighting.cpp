@@ -150,6 +150,7 @@ bool ReflectionProbeInputCache::Set(const ReflectionProbeData& probes)
 }
 
 void SetLightmapInputSourceQuery(LightmapInputSourceQuery query) { s_ObjectLightingLightmapQuery = query; }
+LightmapInputSourceQuery GetLightmapInputSourceQuery() { return s_ObjectLightingLightmapQuery; }
 
 const LightmapInputSource& GetLightmapInputSource()
 {

@@ -104,6 +104,7 @@ struct LightmapInputSource
 // source: no lightmaps, both modes 0.
 using LightmapInputSourceQuery = const LightmapInputSource* (*)();
 void SetLightmapInputSourceQuery(LightmapInputSourceQuery query);
+LightmapInputSourceQuery GetLightmapInputSourceQuery();
 const LightmapInputSource& GetLightmapInputSource();
 
 // The keywords and textures of one renderer's static and dynamic lightmap indices.

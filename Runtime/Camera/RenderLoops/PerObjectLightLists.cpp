@@ -168,6 +168,7 @@ bool NodeNeedsLightListForDeferredPath(const VisibleNode& node, int renderingPat
 }
 
 void SetLightmapDataFlagsQuery(LightmapDataFlagsQuery query) { s_LightmapDataFlagsQuery = query; }
+LightmapDataFlagsQuery GetLightmapDataFlagsQuery() { return s_LightmapDataFlagsQuery; }
 
 float ComputePerObjectLightImportance(const VisibleLight& light, int shadowType, const Vector3f& nodeCenter)
 {

@@ -16,6 +16,7 @@ bool NodeNeedsLightListForDeferredPath(const VisibleNode& node, int renderingPat
 // The scene's two lightmap-data flags (the lighting library installs them; both clear without).
 using LightmapDataFlagsQuery = void (*)(bool& hasLightmapDataA, bool& hasLightmapDataB);
 void SetLightmapDataFlagsQuery(LightmapDataFlagsQuery query);
+LightmapDataFlagsQuery GetLightmapDataFlagsQuery();
 
 // 1 / (1 + 25 d² / r²) of a local light (0 for a light of no range away from its position), ×16 for a directional light with shadows, then +1000 for an
 // important light and -1000 for a not-important one.

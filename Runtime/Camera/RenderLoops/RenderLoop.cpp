@@ -188,3 +188,4 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
 }
 
 void SetRenderLoopTemporaryRelease(RenderLoopTemporaryRelease release) { s_RenderLoopTemporaryRelease = release; }
+RenderLoopTemporaryRelease GetRenderLoopTemporaryRelease() { return s_RenderLoopTemporaryRelease; }

@@ -80,3 +80,4 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
 // slots are only cleared.
 using RenderLoopTemporaryRelease = void (*)(RenderTexture* texture);
 void SetRenderLoopTemporaryRelease(RenderLoopTemporaryRelease release);
+RenderLoopTemporaryRelease GetRenderLoopTemporaryRelease();

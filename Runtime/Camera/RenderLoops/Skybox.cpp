@@ -258,6 +258,7 @@ void SetSkyboxSunLightQuery(SkyboxSunLightQuery query)
 {
     gSkyboxSunLightQuery = query;
 }
+SkyboxSunLightQuery GetSkyboxSunLightQuery() { return gSkyboxSunLightQuery; }
 
 Light* FindSkyboxMainLight()
 {

@@ -35,5 +35,6 @@ class Light;
 // skybox takes the brightest directional light.
 using SkyboxSunLightQuery = Light* (*)();
 void SetSkyboxSunLightQuery(SkyboxSunLightQuery query);
+SkyboxSunLightQuery GetSkyboxSunLightQuery();
 // The light SetupSkyboxLighting uses; null when there is none.
 Light* FindSkyboxMainLight();

@@ -111,8 +111,10 @@ void SetGlobalTextureProperty(Texture* texture, const char* propertyName)
 }
 
 void SetReleasedRenderSurfaceObserver(ReleasedRenderSurfaceObserver observer) { gReleasedRenderSurfaceObserver = observer; }
+ReleasedRenderSurfaceObserver GetReleasedRenderSurfaceObserver() { return gReleasedRenderSurfaceObserver; }
 
 void SetCurrentCameraRectGetter(CurrentCameraRectGetter getter) { gCurrentCameraRectGetter = getter; }
+CurrentCameraRectGetter GetCurrentCameraRectGetter() { return gCurrentCameraRectGetter; }
 
 bool GetCurrentCameraPixelRect(bool renderingOnly, RectInt& rect)
 {

@@ -179,11 +179,13 @@ int DepthBitsToDepthFormat(int depthBits);
 // off it); one observer, null to remove it.
 using ReleasedRenderSurfaceObserver = void (*)(RenderSurfaceBase* surface);
 void SetReleasedRenderSurfaceObserver(ReleasedRenderSurfaceObserver observer);
+ReleasedRenderSurfaceObserver GetReleasedRenderSurfaceObserver();
 
 // What render targets ask of the cameras above: the pixel rectangle of the current camera, with
 // renderingOnly only while it renders. False when there is none. Installed by the camera registry.
 using CurrentCameraRectGetter = bool (*)(bool renderingOnly, RectInt& rect);
 void SetCurrentCameraRectGetter(CurrentCameraRectGetter getter);
+CurrentCameraRectGetter GetCurrentCameraRectGetter();
 bool GetCurrentCameraPixelRect(bool renderingOnly, RectInt& rect);
 
 void RegisterClassCallbacks_RenderTexture();

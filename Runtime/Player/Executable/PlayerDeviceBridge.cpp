@@ -7,32 +7,37 @@
 #include "Runtime/Player/Loop/ScreenManager.h"
 
 bool PlayerDeviceBridge::IsRealDeviceThread() { return IsRealGfxDeviceThread(); }
-void PlayerDeviceBridge::AcquireContext() { m_Device.AcquireContext(); }
-void PlayerDeviceBridge::ReleaseContext() { m_Device.ReleaseContext(); }
-void* PlayerDeviceBridge::GetNativeDevice() { return m_Device.GetNativeDevice(); }
-int32_t PlayerDeviceBridge::GetRenderer() { return m_Device.GetRenderer(); }
-void PlayerDeviceBridge::BeforePluginEvent() { m_Device.BeforePluginEvent(); }
-void PlayerDeviceBridge::AfterPluginEvent() { m_Device.AfterPluginEvent(); }
+void PlayerDeviceBridge::AcquireContext() { GetGfxDevice().AcquireContext(); }
+void PlayerDeviceBridge::ReleaseContext() { GetGfxDevice().ReleaseContext(); }
+void* PlayerDeviceBridge::GetNativeDevice() { return GetGfxDevice().GetNativeDevice(); }
+int32_t PlayerDeviceBridge::GetRenderer() { return GetGfxDevice().GetRenderer(); }
+void PlayerDeviceBridge::BeforePluginEvent() { GetGfxDevice().BeforePluginEvent(); }
+void PlayerDeviceBridge::AfterPluginEvent() { GetGfxDevice().AfterPluginEvent(); }
 bool PlayerDeviceBridge::ReadPixelsRGBA32(int x, int y, int width, int height, uint8_t* destination)
 {
-    return m_Device.ReadPixelsRGBA32(x, y, width, height, destination);
+    return GetGfxDevice().ReadPixelsRGBA32(x, y, width, height, destination);
 }
-void PlayerDeviceBridge::InvalidateState() { m_Device.InvalidateState(); }
-bool PlayerDeviceBridge::IsValidState() { return m_Device.IsValidState(); }
-bool PlayerDeviceBridge::HandleInvalidState() { return m_Device.HandleInvalidState(); }
-bool PlayerDeviceBridge::PresentsAtEndOfFrame() { return m_Device.PresentsAtEndOfFrame(); }
-bool PlayerDeviceBridge::IsInsideFrame() { return m_Device.IsInsideFrame(); }
-void PlayerDeviceBridge::BeginFrame() { m_Device.BeginFrame(); }
-void PlayerDeviceBridge::EndFrame() { m_Device.EndFrame(); }
-void PlayerDeviceBridge::PresentFrame() { m_Device.PresentFrame(); }
-void PlayerDeviceBridge::SetInvertProjectionMatrix(bool invert) { m_Device.SetInvertProjectionMatrix(invert); }
-void PlayerDeviceBridge::ResetFrameStats() { m_Device.ResetFrameStats(); }
-void PlayerDeviceBridge::DynamicVBOFrameEnd() { m_Device.DynamicVBOFrameEnd(); }
-bool PlayerDeviceBridge::GetSRGBWrite() { return m_Device.GetSRGBWrite(); }
-void PlayerDeviceBridge::SetSRGBWrite(bool enable) { m_Device.SetSRGBWrite(enable); }
-void PlayerDeviceBridge::WaitAllGeometryJobs() { m_Device.WaitAllGeometryJobs(); }
-void PlayerDeviceBridge::SetStereoTarget(int eye) { m_Device.SetStereoTarget(eye); }
-void PlayerDeviceBridge::FinishRendering() { m_Device.FinishRendering(); }
+void PlayerDeviceBridge::InvalidateState() { GetGfxDevice().InvalidateState(); }
+bool PlayerDeviceBridge::IsValidState() { return GetGfxDevice().IsValidState(); }
+bool PlayerDeviceBridge::HandleInvalidState() { return GetGfxDevice().HandleInvalidState(); }
+bool PlayerDeviceBridge::PresentsAtEndOfFrame() { return GetGfxDevice().PresentsAtEndOfFrame(); }
+bool PlayerDeviceBridge::IsInsideFrame() { return GetGfxDevice().IsInsideFrame(); }
+void PlayerDeviceBridge::BeginFrame() { GetGfxDevice().BeginFrame(); }
+void PlayerDeviceBridge::EndFrame() { GetGfxDevice().EndFrame(); }
+void PlayerDeviceBridge::PresentFrame() { GetGfxDevice().PresentFrame(); }
+void PlayerDeviceBridge::SetInvertProjectionMatrix(bool invert) { GetGfxDevice().SetInvertProjectionMatrix(invert); }
+void PlayerDeviceBridge::ResetFrameStats() { GetGfxDevice().ResetFrameStats(); }
+void PlayerDeviceBridge::DynamicVBOFrameEnd() { GetGfxDevice().DynamicVBOFrameEnd(); }
+bool PlayerDeviceBridge::GetSRGBWrite() { return GetGfxDevice().GetSRGBWrite(); }
+void PlayerDeviceBridge::SetSRGBWrite(bool enable) { GetGfxDevice().SetSRGBWrite(enable); }
+void PlayerDeviceBridge::WaitAllGeometryJobs() { GetGfxDevice().WaitAllGeometryJobs(); }
+void PlayerDeviceBridge::SetStereoTarget(int eye) { GetGfxDevice().SetStereoTarget(eye); }
+void PlayerDeviceBridge::FinishRendering() { GetGfxDevice().FinishRendering(); }
+
+PlayerScreenClear::PlayerScreenClear()
+    : m_Background{kPlayerBackgroundColor[0], kPlayerBackgroundColor[1], kPlayerBackgroundColor[2], kPlayerBackgroundColor[3]}
+{
+}
 
 void PlayerScreenClear::NotifyBecameInvisible()
 {

@@ -5,12 +5,14 @@
 
 class GfxDevice;
 
-// The player's view of the real graphics device: each operation forwards to the current device.
+// The background colour the player clears its screen to before the cameras draw.
+inline constexpr float kPlayerBackgroundColor[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+
+// The player's view of the real graphics device: each operation forwards to the current device,
+// so it is installed only while one exists.
 class PlayerDeviceBridge : public IPlayerGfxDevice
 {
 public:
-    explicit PlayerDeviceBridge(GfxDevice& device) : m_Device(device) {}
-
     bool IsRealDeviceThread() override;
     void AcquireContext() override;
     void ReleaseContext() override;
@@ -35,9 +37,6 @@ public:
     void WaitAllGeometryJobs() override;
     void SetStereoTarget(int eye) override;
     void FinishRendering() override;
-
-private:
-    GfxDevice& m_Device;
 };
 
 // The player's rendering steps: each frame's camera pass clears the whole screen to the
@@ -47,7 +46,7 @@ private:
 class PlayerScreenClear : public IPlayerRendering
 {
 public:
-    explicit PlayerScreenClear(const ColorRGBAf& background) : m_Background(background) {}
+    PlayerScreenClear();
 
     void NotifyBecameInvisible() override;
     void ClearIntermediateRenderers() override;

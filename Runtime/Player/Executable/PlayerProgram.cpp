@@ -10,6 +10,7 @@
 #include "Runtime/Core/Foundation/Utilities/CommandLine.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/Scenes/LoadSceneOperation.h"
+#include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Player/Executable/PlayerScripting.h"
 #include "Runtime/Player/Executable/PlayerShellEngine.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -66,6 +67,7 @@ bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
     }
     options.screenshotPath = GetFirstCommandLineOptionValue("screenshot");
     options.window = HasCommandLineOption("window");
+    options.reportSeams = HasCommandLineOption("seams");
     options.bundlePath = GetFirstCommandLineOptionValue("bundle");
     if (options.bundlePath.empty())
     {
@@ -85,9 +87,9 @@ bool RunPlayerFrames(const PlayerProgramOptions& options)
     const std::string bundlePath = std::filesystem::absolute(options.bundlePath).lexically_normal().string();
     const std::string dataFolder = AppendPathName(bundlePath, "Data");
     // As the shell does: the runtime over the data folder's "Managed" before the engine starts.
-    static PlayerScripting scripting;
+    const PlayerCompositionContext context{kPlayerStartBatchMode};
     if (StartPlayerManagedRuntime(AppendPathName(dataFolder, "Managed")))
-        SetIPlayerScripting(&scripting);
+        ComposePlayer(PlayerSeamStage::kScripting, context);
     if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), bundlePath.c_str()))
     {
         PrintfConsole("   %s\n", "engine intialization failed");
@@ -106,6 +108,8 @@ bool RunPlayerFrames(const PlayerProgramOptions& options)
         const uint64_t start = plat::GetMonotonicTicks();
         PlayerLoop(options.batchMode, true);
         ++frame;
+        if (frame == 1 && options.reportSeams)
+            ReportPlayerSeams();
         if (frame == 1 && options.level >= 0)
             LoadPlayerProgramLevel(options.level);
         const double remaining = 1.0 / ClampedTargetFrameRate() - plat::MonotonicTicksToSeconds(plat::GetMonotonicTicks() - start);
@@ -114,7 +118,7 @@ bool RunPlayerFrames(const PlayerProgramOptions& options)
     }
     PrintfConsole("Player ran %d frames\n", frame);
     PlayerCleanup(true);
-    SetIPlayerScripting(nullptr);
+    DecomposePlayer(PlayerSeamStage::kScripting);
     return true;
 }
 } // namespace
@@ -135,6 +139,7 @@ int RunShellPlayerProgram(int argc, char** argv, const PlayerProgramOptions& opt
     engineOptions.frames = options.frames;
     engineOptions.screenshotPath = options.screenshotPath;
     engineOptions.level = options.level;
+    engineOptions.reportSeams = options.reportSeams;
     PlayerShellEngine engine(engineOptions);
     SetShellEngine(&engine);
     // Asked for before the shell starts: its initialisation looks for controllers on the layer.
@@ -162,7 +167,12 @@ int RunShellPlayerProgram(int argc, char** argv, const PlayerProgramOptions& opt
 int RunPlayerProgram(const PlayerProgramOptions& options)
 {
     PlayerInitRuntime();
-    if (!RunPlayerFrames(options))
+    // Batch mode has no shell and no graphics device: the seams of those stages stay empty.
+    ComposePlayer(PlayerSeamStage::kRuntime, PlayerCompositionContext{kPlayerStartBatchMode});
+    const bool ran = RunPlayerFrames(options);
+    DecomposePlayer(PlayerSeamStage::kScripting);
+    DecomposePlayer(PlayerSeamStage::kRuntime);
+    if (!ran)
         return 1;
     PlayerCleanupRuntime();
     return 0;

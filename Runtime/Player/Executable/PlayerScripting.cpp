@@ -1,9 +1,9 @@
 #include "Runtime/Player/Executable/PlayerScripting.h"
+#include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
-#include "Runtime/Mono/ScriptBindings/CameraScriptEvents.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingsRegistration.h"
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
@@ -47,7 +47,8 @@ void PlayerScripting::NetworkStaticUpdate()
 
 void PlayerScripting::Shutdown()
 {
-    UninstallCameraScriptEvents();
+    // Nothing may reach the managed side once the runtime is gone.
+    DecomposePlayer(PlayerSeamStage::kScripting);
     ShutdownScriptingRuntime();
 }
 
@@ -65,8 +66,5 @@ bool StartPlayerManagedRuntime(const std::string& managedFolder)
         return false;
     static const char* const kArguments[] = {""};
     InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, kArguments);
-    if (!IsScriptingRuntimeRunning())
-        return false;
-    InstallCameraScriptEvents();
-    return true;
+    return IsScriptingRuntimeRunning();
 }

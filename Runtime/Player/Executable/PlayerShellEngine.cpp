@@ -21,6 +21,7 @@
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptObjects/ManagedDisplayList.h"
 #include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Player/Executable/PlayerDeviceBridge.h"
 #include "Runtime/Player/Executable/PlayerProgram.h"
 #include "Runtime/Player/Loop/PlayerSubsystems.h"
@@ -34,34 +35,27 @@
 #include "Runtime/iOS/TouchInput.h"
 #include "Runtime/Shaders/Materials/DeviceResourceRestorer.h"
 
-PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options)
-{
-    SetScreenManagerFactory(&CreateScreenManagerIPhone);
-}
+PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options) {}
 
 PlayerShellEngine::~PlayerShellEngine()
 {
     ReleaseGraphics();
-    if (GetIPlayerScripting() == &m_Scripting)
-        SetIPlayerScripting(nullptr);
-    SetIPlayerShaders(nullptr);
-    SetIGfxDeviceResourceRestorer(nullptr);
-    SetScreenManagerFactory(nullptr);
+    DecomposePlayer(PlayerSeamStage::kScripting);
+    DecomposePlayer(PlayerSeamStage::kRuntime);
 }
 
 void PlayerShellEngine::PassCommandLine(int argc, char** argv)
 {
     PlayerInitRuntime();
     // Interface slots are set on the main thread, which the runtime's start names.
-    SetIPlayerShaders(&m_Shaders);
-    InstallDeviceResourceRestorer();
+    ComposePlayer(PlayerSeamStage::kRuntime, PlayerCompositionContext{kPlayerStartShell});
     SetupCommandLine(argc, argv);
 }
 
 void PlayerShellEngine::InitializeManagedRuntime(const std::string& managedFolder)
 {
     if (StartPlayerManagedRuntime(managedFolder))
-        SetIPlayerScripting(&m_Scripting);
+        ComposePlayer(PlayerSeamStage::kScripting, PlayerCompositionContext{kPlayerStartShell});
 }
 
 void PlayerShellEngine::StartInput()
@@ -123,18 +117,11 @@ bool PlayerShellEngine::InitializeGfxDevice()
     m_DisplayGlue->SetMainDisplay(m_MainDisplay);
     m_DisplayGlue->SetPresentCallback(&OrlenPresentCallback);
     m_DisplayGlue->SetScreenshotHandlers(&IsScreenshotPending, &CaptureScreenshotFromFrame);
-    SetIScreenshotScene(&m_ScreenshotScene);
-    InstallGfxDeviceGLES();
+    ComposePlayer(PlayerSeamStage::kDisplays, PlayerCompositionContext{kPlayerStartShell, m_DisplayGlue.get()});
     if (!::InitializeGfxDevice(plat::OrlenSelectedRenderingAPI()))
         return false;
     m_Device = GetGfxDeviceUnchecked();
-    m_DeviceBridge = std::make_unique<PlayerDeviceBridge>(*m_Device);
-    SetIPlayerGfxDevice(m_DeviceBridge.get());
-    const float* background = kPlayerBackgroundColor;
-    m_ScreenClear = std::make_unique<PlayerScreenClear>(ColorRGBAf{background[0], background[1], background[2], background[3]});
-    SetIPlayerRendering(m_ScreenClear.get());
-    m_Platform = std::make_unique<PlayerShellPlatform>();
-    SetIPlayerPlatform(m_Platform.get());
+    ComposePlayer(PlayerSeamStage::kGraphics, PlayerCompositionContext{kPlayerStartShell, m_DisplayGlue.get()});
     return true;
 }
 
@@ -160,6 +147,9 @@ void PlayerShellEngine::PlayerLoop()
     }
     ::PlayerLoop(false, true);
     ++m_Frames;
+    // The start-up check, once everything the first frame needs has started.
+    if (m_Frames == 1 && m_Options.reportSeams)
+        ReportPlayerSeams();
     if (m_Frames == 1 && m_Options.level >= 0)
         LoadPlayerProgramLevel(m_Options.level);
     if (m_Options.frames >= 0 && m_Frames >= m_Options.frames)
@@ -192,22 +182,20 @@ void PlayerShellEngine::Shutdown(bool)
         RequestScreenshot(nullptr, 0);
     }
     ReleaseGraphics();
-    // The player's clean-up has shut the runtime down.
-    SetIPlayerScripting(nullptr);
+    // The player's clean-up has shut the runtime down (taking its seams with it).
+    DecomposePlayer(PlayerSeamStage::kScripting);
+    DecomposePlayer(PlayerSeamStage::kRuntime);
     PlayerCleanupRuntime();
 }
 
 void PlayerShellEngine::ReleaseGraphics()
 {
-    if (GetIScreenshotScene() == &m_ScreenshotScene)
-        SetIScreenshotScene(nullptr);
-    SetIPlayerPlatform(nullptr);
-    SetIPlayerRendering(nullptr);
-    SetIPlayerGfxDevice(nullptr);
+    DecomposePlayer(PlayerSeamStage::kGraphics);
     // The displays' buffers and engine surfaces go while the device that made them still exists.
     DisplayManager::Destroy();
     m_MainDisplay = nullptr;
     m_DisplayGlue.reset();
+    DecomposePlayer(PlayerSeamStage::kDisplays);
     if (m_Device != nullptr)
     {
         SetGfxDevice(nullptr);
@@ -215,9 +203,6 @@ void PlayerShellEngine::ReleaseGraphics()
         m_Device = nullptr;
         TextureIdMap::Clear();
     }
-    m_DeviceBridge.reset();
-    m_ScreenClear.reset();
-    m_Platform.reset();
     plat::ResetRenderingAPISelection();
 }
 

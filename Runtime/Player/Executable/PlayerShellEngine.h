@@ -2,15 +2,10 @@
 #include <memory>
 #include <string>
 #include "Classes/ShellEngine.h"
-#include "Runtime/Player/Executable/PlayerScreenshotScene.h"
-#include "Runtime/Player/Executable/PlayerScripting.h"
-#include "Runtime/Player/Loop/PlayerShaders.h"
+#include "Runtime/Player/Executable/PlayerDeviceBridge.h"
 
 class GLESDisplayGlue;
 class GfxDevice;
-class PlayerDeviceBridge;
-class PlayerScreenClear;
-class PlayerShellPlatform;
 
 // The player under the app shell: each ShellEngine step is the player's own (start-up, frames,
 // pause, focus, shutdown), the graphics device is the OpenGL ES device on the shell's display
@@ -26,6 +21,8 @@ public:
         std::string screenshotPath;
         // After the first frame this build index replaces the first scene; -1 none.
         int level = -1;
+        // After the first frame, the start-up check's seam report.
+        bool reportSeams = false;
     };
     explicit PlayerShellEngine(const Options& options);
     ~PlayerShellEngine() override;
@@ -79,18 +76,9 @@ private:
     plat::TouchList m_LiveTouches;
     std::unique_ptr<GLESDisplayGlue> m_DisplayGlue;
     GfxDevice* m_Device = nullptr;
-    std::unique_ptr<PlayerDeviceBridge> m_DeviceBridge;
-    std::unique_ptr<PlayerScreenClear> m_ScreenClear;
-    std::unique_ptr<PlayerShellPlatform> m_Platform;
-    PlayerShaders m_Shaders;
-    PlayerScreenshotScene m_ScreenshotScene;
     // The last frame's screenshot was asked of the screenshot service.
     bool m_ScreenshotRequested = false;
-    // Installed while the managed runtime runs.
-    PlayerScripting m_Scripting;
     int m_Frames = 0;
     int m_DisplayListCount = 0;
 };
 
-// The background colour the player clears its screen to before the cameras draw.
-inline constexpr float kPlayerBackgroundColor[4] = {0.25f, 0.5f, 0.75f, 1.0f};

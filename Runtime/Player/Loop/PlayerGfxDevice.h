@@ -33,7 +33,3 @@ public:
 IPlayerGfxDevice* GetIPlayerGfxDevice();
 // Also installs (or, with null, removes) the device for scene loading and the player's services.
 void SetIPlayerGfxDevice(IPlayerGfxDevice* device);
-inline bool IsGfxDeviceCreated()
-{
-    return GetIPlayerGfxDevice() != nullptr;
-}

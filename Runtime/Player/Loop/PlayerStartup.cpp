@@ -58,6 +58,7 @@
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/Loop/PlayerGfxDevice.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerSceneRendering.h"
@@ -125,61 +126,6 @@ void DeleteObjectsWithoutFlags(uint32_t excludedFlags, bool skipManagers)
     }
 }
 
-// The lighting library cannot see the build settings; it asks through this.
-ShadowBuildFlags PlayerShadowBuildFlags()
-{
-    const BuildSettings* settings = GetBuildSettingsPtr();
-    return settings != nullptr ? ShadowBuildFlags{settings->hasShadows, settings->hasSoftShadows} : ShadowBuildFlags{};
-}
-
-// Cameras give their cached shadow maps back to the temporary pool.
-void ReleaseShadowMapTexture(Object* texture)
-{
-    if (TempTexturePool* pool = GetTempTexturePool())
-        pool->ReleaseTemporary(dynamic_cast<RenderTexture*>(texture));
-}
-
-// So do the render loops with the textures they kept for one render.
-void ReleaseRenderLoopTexture(RenderTexture* texture) { ReleaseShadowMapTexture(texture); }
-
-bool BuildAllowsDynamicBatching()
-{
-    const BuildSettings* settings = GetBuildSettingsPtr();
-    return settings == nullptr || settings->enableDynamicBatching;
-}
-} // namespace
-
-namespace
-{
-// This is a handheld player: cameras that defer to the project draw with its mobile path.
-int PlayerSettingsRenderingPath()
-{
-    const PlayerSettings* settings = GetPlayerSettingsPtr();
-    return settings != nullptr ? settings->GetMobileRenderingPath() : 1;
-}
-
-// Cameras cull and render through the full sequence, with the project's path and the culling groups.
-void InstallPlayerCameraRendering()
-{
-    InstallCameraRenderSequence();
-    SetRenderLoopTemporaryRelease(&ReleaseRenderLoopTexture);
-    SetDynamicBatchingSettingQuery(&BuildAllowsDynamicBatching);
-    InstallQualityPassFilter();
-    SetPlayerRenderingPathQuery(&PlayerSettingsRenderingPath);
-    SetCameraCullingGroupStep([](const CullingParameters& parameters, int cameraInstanceID, JobGroupHandle dependency) {
-        CullAndSendCullingGroupEvents(parameters, cameraInstanceID, dependency);
-    });
-}
-
-void UninstallPlayerCameraRendering()
-{
-    SetCameraCullingGroupStep(nullptr);
-    SetPlayerRenderingPathQuery(nullptr);
-    SetShaderPassQualityFilter(nullptr);
-    SetDynamicBatchingSettingQuery(nullptr);
-    SetRenderLoopTemporaryRelease(nullptr);
-    UninstallCameraRenderSequence();
-}
 } // namespace
 
 const char* GetMainDataFileName()
@@ -253,21 +199,14 @@ bool InitializeEngine()
     CreateBatchDeleteThread();
     RegisterPlayerClassCallbacks();
     RegisterClassList();
-    InstallCullingGroups();
-    SetShadowBuildFlagsQuery(&PlayerShadowBuildFlags);
-    InstallPlayerSceneRendering();
-    InstallPlayerCameraRendering();
     InitializeAllClasses();
     CreateAsyncReadManager();
     CreateMessageDispatchTable();
     ManagerSlotTable::ResolveClassIDs();
     CreateTempTexturePool();
-    ShadowMapCache::SetTextureRelease(&ReleaseShadowMapTexture);
-    CommandBufferEventLists::SetReleaseFunction(&RenderingCommandBuffer::Release);
     InitializeStaticModules();
     CreateScreenManager();
     CallClassInitCallbacks();
-    InstallScreenshotRenderHooks();
     return true;
 }
 
@@ -279,7 +218,7 @@ bool PlayerInitEngineGraphics()
         return false;
     }
     IPlayerShaders* shaders = GetIPlayerShaders();
-    if (shaders != nullptr && IsGfxDeviceCreated())
+    if (shaders != nullptr && GetIPlayerGfxDevice() != nullptr)
     {
         const std::string reason = shaders->CheckGPUSupport();
         if (!reason.empty())
@@ -441,9 +380,7 @@ bool PlayerCleanup(bool force)
         platform->SynchronizeUserDefaults();
     CleanupEngine();
     // The groups hold handles of the managed runtime.
-    UninstallCullingGroups();
-    UninstallPlayerSceneRendering();
-    UninstallPlayerCameraRendering();
+    DestroyAllCullingGroups();
     if (IPlayerScripting* scripting = GetIPlayerScripting())
         scripting->Shutdown();
     if (platform != nullptr)

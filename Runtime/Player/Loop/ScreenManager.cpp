@@ -69,6 +69,7 @@ void SetAttemptDeviceRotationCallback(void (*callback)())
 {
     gAttemptDeviceRotation = callback;
 }
+AttemptDeviceRotationCallback GetAttemptDeviceRotationCallback() { return gAttemptDeviceRotation; }
 
 void ReleaseCursorState(ScreenManager& manager, bool flag)
 {
@@ -81,6 +82,7 @@ void SetScreenManagerFactory(ScreenManagerFactory factory)
 {
     gScreenManagerFactory = factory;
 }
+ScreenManagerFactory GetScreenManagerFactory() { return gScreenManagerFactory; }
 
 void CreateScreenManager()
 {

@@ -103,6 +103,8 @@ private:
 // Asks the platform to look at the device orientation again after the allowed set changed;
 // installed by the app shell (nothing without one).
 void SetAttemptDeviceRotationCallback(void (*callback)());
+using AttemptDeviceRotationCallback = void (*)();
+AttemptDeviceRotationCallback GetAttemptDeviceRotationCallback();
 
 // Stores the flag; false also clears platform flag 1. The player calls it with false when it
 // pauses and when it quits.
@@ -111,6 +113,7 @@ void ReleaseCursorState(ScreenManager& manager, bool flag);
 using ScreenManagerFactory = ScreenManager* (*)();
 // Null gives a fixed-size screen at the player settings' default size (1024 x 768).
 void SetScreenManagerFactory(ScreenManagerFactory factory);
+ScreenManagerFactory GetScreenManagerFactory();
 
 // Also installs the device's blit-texture binder over the manager's blit texture (removed again
 // by ReleaseScreenManager).

@@ -13,4 +13,3 @@ public:
 
 IGfxDeviceFeatures* GetIGfxDeviceFeatures();
 void SetIGfxDeviceFeatures(IGfxDeviceFeatures* device);
-inline bool IsGfxDeviceCreated() { return GetIGfxDeviceFeatures() != nullptr; }

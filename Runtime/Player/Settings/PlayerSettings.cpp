@@ -119,7 +119,7 @@ void PlayerSettings::AwakeAfterLoad(int awakeMode)
     Super::AwakeAfterLoad(awakeMode);
     // The load bits (1 and 2; a file load awakes with 3), not a reset, a creation from code or an
     // activation.
-    if ((awakeMode & 3) != 0 && IsGfxDeviceCreated())
+    if ((awakeMode & 3) != 0 && GetIGfxDeviceFeatures() != nullptr)
         ApplyDefaultCursor();
 }
 

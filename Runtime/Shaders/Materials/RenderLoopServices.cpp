@@ -10,6 +10,7 @@ IGrabPassServices* GetIGrabPassServices() { return s_GrabPassServices; }
 void SetIGrabPassServices(IGrabPassServices* services) { s_GrabPassServices = services; }
 
 void SetShaderPassQualityFilter(ShaderPassQualityFilter filter) { s_QualityFilter = filter; }
+ShaderPassQualityFilter GetShaderPassQualityFilter() { return s_QualityFilter; }
 
 bool IsShaderPassAllowedByQuality(int passIndex, const Orlen::Material* material)
 {

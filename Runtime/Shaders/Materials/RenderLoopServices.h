@@ -27,4 +27,5 @@ void SetIGrabPassServices(IGrabPassServices* services);
 // quality settings installed every pass is allowed.
 using ShaderPassQualityFilter = bool (*)(int passIndex, const Orlen::Material* material);
 void SetShaderPassQualityFilter(ShaderPassQualityFilter filter);
+ShaderPassQualityFilter GetShaderPassQualityFilter();
 bool IsShaderPassAllowedByQuality(int passIndex, const Orlen::Material* material);

@@ -82,6 +82,7 @@ using LogEntryListener = void (*)(const char* message, const char* text1, const 
                                   const char* file, int line, uint32_t mode, int instanceID);
 void SetLogEntryListener(LogEntryListener listener);
 void SetConsoleOutputHook(ConsoleOutputHook hook);
+ConsoleOutputHook GetConsoleOutputHook();
 void CleanupLogSink();
 
 #define ORLEN_LOG_ENTRY(message, mode, instanceID) \

@@ -61,6 +61,7 @@ int ConsoleChannelForMode(uint32_t mode)
 void SetLogPreprocessHook(LogPreprocessHook hook) { s_PreprocessHook.store(hook, std::memory_order_relaxed); }
 LogPreprocessHook GetLogPreprocessHook() { return s_PreprocessHook.load(std::memory_order_relaxed); }
 void SetConsoleOutputHook(ConsoleOutputHook hook) { s_ConsoleHook.store(hook, std::memory_order_relaxed); }
+ConsoleOutputHook GetConsoleOutputHook() { return s_ConsoleHook.load(std::memory_order_relaxed); }
 void SetLogEntryListener(LogEntryListener listener) { s_EntryListener.store(listener, std::memory_order_relaxed); }
 
 void LogMessageSink(const char* message, int errorNumber, const char* file, int line, uint32_t mode,

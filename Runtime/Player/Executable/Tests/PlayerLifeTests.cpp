@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/Foundation/Registration/IAudio.h"
@@ -212,6 +213,7 @@ void LiveAndShutDown(const std::string& bundle)
 {
     LogCapture capture;
     PlayerInitRuntime();
+    ComposePlayer(PlayerSeamStage::kRuntime, PlayerCompositionContext{kPlayerStartBatchMode});
     InstallLifeRecorders();
     ASSERT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
     EXPECT_EQ(CountEngineThreads(), 2); // the deletion and read threads
@@ -272,6 +274,7 @@ void ExpectShellEngineLifeInChild(const std::function<void(PlayerShellEngine& en
     EXPECT_EXIT(
         {
             PlayerInitRuntime();
+            ComposePlayer(PlayerSeamStage::kRuntime, PlayerCompositionContext{kPlayerStartBatchMode});
             PlayerShellEngine engine{PlayerShellEngine::Options()};
             body(engine, bundle);
             PlayerCleanup(true);
@@ -304,6 +307,7 @@ TEST(PlayerLifeDeathTest, WithoutMainDataNothingIsCreatedAndNoThreadStarts)
         {
             LogCapture capture;
             PlayerInitRuntime();
+            ComposePlayer(PlayerSeamStage::kRuntime, PlayerCompositionContext{kPlayerStartBatchMode});
             EXPECT_FALSE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
             EXPECT_EQ(capture.Console(), "No mainData file was found, quitting player!\n");
             EXPECT_EQ(CountEngineThreads(), 0);
@@ -323,6 +327,7 @@ TEST(PlayerLifeDeathTest, AGPUBelowTheContentsNeedsFailsGraphicsStartUp)
     EXPECT_EXIT(
         {
             PlayerInitRuntime();
+            ComposePlayer(PlayerSeamStage::kRuntime, PlayerCompositionContext{kPlayerStartBatchMode});
             InstallLifeRecorders();
             gLifeShaders.gpuSupport = "Your GPU (Test) or driver doesn't support OpenGL ES 3";
             EXPECT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));

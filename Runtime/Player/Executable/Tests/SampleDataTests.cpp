@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Math/Vector2.h"
@@ -246,6 +247,7 @@ protected:
         EXPECT_EXIT(
             {
                 PlayerInitRuntime();
+                ComposePlayer(PlayerSeamStage::kRuntime, PlayerCompositionContext{kPlayerStartBatchMode});
                 {
                     LogCapture capture;
                     EXPECT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));

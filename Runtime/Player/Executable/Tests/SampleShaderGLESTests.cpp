@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Vector4.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
@@ -118,6 +119,7 @@ TEST_P(SampleShaderOnMesa, EachPassShowsTheCheckerTimesTheLightsNDotL)
     EXPECT_EXIT(
         {
             PlayerInitRuntime();
+            ComposePlayer(PlayerSeamStage::kRuntime, PlayerCompositionContext{kPlayerStartBatchMode});
             InitPersistentManager();
             InitializeEngine();
             StartDrawing(GetParam(), kTargetSize);

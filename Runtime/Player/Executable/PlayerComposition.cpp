@@ -1,0 +1,381 @@
+#include "Runtime/Player/Executable/PlayerComposition.h"
+#include <array>
+#include "Classes/ShellEngine.h"
+#include "Platform/Shell/DisplaySurface.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraPlatform.h"
+#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/CameraStandaloneRender.h"
+#include "Runtime/Camera/CullingGroups/CullingGroup.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/Camera/RenderLoops/CameraRender.h"
+#include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
+#include "Runtime/Camera/RenderLoops/ObjectLighting.h"
+#include "Runtime/Camera/RenderLoops/PerObjectLightLists.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/Skybox.h"
+#include "Runtime/Core/Foundation/Color/ColorSpace.h"
+#include "Runtime/Core/Foundation/Image/ImageBlitter.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
+#include "Runtime/Core/ObjectModel/AwakeQueue/AwakeAfterLoadQueue.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/PersistentManagerInterface.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ScriptingWrapperHooks.h"
+#include "Runtime/Core/ObjectModel/Cloning/ObjectCloning.h"
+#include "Runtime/Core/ObjectModel/DelayedCalls/DelayedDestruction.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ComponentScripting.h"
+#include "Runtime/Core/ObjectModel/Transform/RectTransformManagedCall.h"
+#include "Runtime/Core/ObjectModel/Transform/RectTransformSprite.h"
+#include "Runtime/Files/Bundles/AssetBundleScripting.h"
+#include "Runtime/Files/Loading/LoadingHooks.h"
+#include "Runtime/Files/Loading/Unloading/UnloadScripting.h"
+#include "Runtime/Files/Scenes/BuildSettings.h"
+#include "Runtime/Files/Scenes/SceneLoadingHooks.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/GfxDevice/opengles/DisplayGlueGLES.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
+#include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/Lighting/ForwardLights.h"
+#include "Runtime/Lighting/LightCommandBuffers.h"
+#include "Runtime/Lighting/LightSceneInputs.h"
+#include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
+#include "Runtime/Lighting/ShadowMapCache.h"
+#include "Runtime/Mono/Bindings/CullingGroupBindings.h"
+#include "Runtime/Mono/Bindings/DisplayBindings.h"
+#include "Runtime/Mono/ScriptBindings/CameraScriptEvents.h"
+#include "Runtime/Mono/ScriptBindings/RenderObjectScripting.h"
+#include "Runtime/Mono/Serialization/ScriptFieldServices.h"
+#include "Runtime/Player/Executable/PlayerDeviceBridge.h"
+#include "Runtime/Player/Executable/PlayerScreenshotScene.h"
+#include "Runtime/Player/Executable/PlayerScripting.h"
+#include "Runtime/Player/Executable/PlayerSeamProviders.h"
+#include "Runtime/Player/Input/InputScriptingCalls.h"
+#include "Runtime/Player/Loop/Messages/SendMessageQueue.h"
+#include "Runtime/Player/Loop/PlayerGfxDevice.h"
+#include "Runtime/Player/Loop/PlayerLoop.h"
+#include "Runtime/Player/Loop/PlayerSceneRendering.h"
+#include "Runtime/Player/Loop/PlayerShaders.h"
+#include "Runtime/Player/Loop/PlayerSubsystems.h"
+#include "Runtime/Player/Loop/Rendering/RenderingCommandBuffer.h"
+#include "Runtime/Player/Loop/ScreenManager.h"
+#include "Runtime/Player/Services/GfxDeviceServices.h"
+#include "Runtime/Player/Services/ScreenshotScene.h"
+#include "Runtime/Player/Settings/GfxDeviceFeatures.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
+#include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
+#include "Runtime/Shaders/Materials/DeviceResourceRestorer.h"
+#include "Runtime/Shaders/Materials/RenderLoopServices.h"
+#include "Runtime/iOS/PluginMessageQueue.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
+
+namespace
+{
+// The player's own services behind the player loop's steps.
+PlayerShaders gPlayerShaders;
+PlayerScripting gPlayerScripting;
+PlayerDeviceBridge gPlayerDeviceBridge;
+PlayerScreenClear gPlayerScreenClear;
+PlayerShellPlatform gPlayerShellPlatform;
+PlayerScreenshotScene gPlayerScreenshotScene;
+
+// The lighting library cannot see the build settings; it asks through this.
+ShadowBuildFlags PlayerShadowBuildFlags()
+{
+    const BuildSettings* settings = GetBuildSettingsPtr();
+    return settings != nullptr ? ShadowBuildFlags{settings->hasShadows, settings->hasSoftShadows} : ShadowBuildFlags{};
+}
+
+// Cameras give their cached shadow maps back to the temporary pool.
+void ReleaseShadowMapTexture(Object* texture)
+{
+    if (TempTexturePool* pool = GetTempTexturePool())
+        pool->ReleaseTemporary(dynamic_cast<RenderTexture*>(texture));
+}
+
+// So do the render loops with the textures they kept for one render.
+void ReleaseRenderLoopTexture(RenderTexture* texture) { ReleaseShadowMapTexture(texture); }
+
+bool BuildAllowsDynamicBatching()
+{
+    const BuildSettings* settings = GetBuildSettingsPtr();
+    return settings == nullptr || settings->enableDynamicBatching;
+}
+
+// This is a handheld player: cameras that defer to the project draw with its mobile path.
+int PlayerSettingsRenderingPath()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->GetMobileRenderingPath() : 1;
+}
+
+void CullPlayerCullingGroups(const CullingParameters& parameters, int cameraInstanceID, JobGroupHandle dependency)
+{
+    CullAndSendCullingGroupEvents(parameters, cameraInstanceID, dependency);
+}
+
+// The screenshot hooks are a record of function pointers; its canvas slot tells whether they are in.
+bool AreScreenshotRenderHooksSet() { return GetScreenshotRenderHooks().uiWillRenderCanvases != nullptr; }
+void ClearScreenshotRenderHooks()
+{
+    GetScreenshotRenderHooks() = ScreenshotRenderHooks();
+    GetStandaloneRenderHooks() = StandaloneRenderHooks();
+}
+
+using Context = PlayerCompositionContext;
+using Stage = PlayerSeamStage;
+
+// A seam of the standard slot shape, filled with the object.
+#define ORLEN_SLOT_SEAM(Interface, provider, stage, paths, object)                                    \
+    PlayerSeam                                                                                       \
+    {                                                                                                \
+        #Interface, provider, stage, paths, [] { return Get##Interface() != nullptr; },              \
+            [](const Context&) { Set##Interface(object); }, [] { Set##Interface(nullptr); }, nullptr \
+    }
+// A function-pointer hook, filled with the function.
+#define ORLEN_HOOK_SEAM(name, provider, stage, paths, getter, setter, function)                     \
+    PlayerSeam                                                                                     \
+    {                                                                                              \
+        name, provider, stage, paths, [] { return getter() != nullptr; },                          \
+            [](const Context&) { setter(function); }, [] { setter(nullptr); }, nullptr              \
+    }
+// A seam filled through its provider's own install and uninstall functions.
+#define ORLEN_CALL_SEAM(name, provider, stage, paths, isSetExpression, installCall, uninstallCall)       \
+    PlayerSeam                                                                                       \
+    {                                                                                                \
+        name, provider, stage, paths, [] { return isSetExpression; }, [](const Context&) { installCall; }, \
+            [] { uninstallCall; }, nullptr                                                           \
+    }
+// A seam the composition does not fill (yet): the note says why, or who fills it instead.
+#define ORLEN_OTHER_SEAM(name, provider, stage, paths, isSetExpression, note)                   \
+    PlayerSeam                                                                                 \
+    {                                                                                          \
+        name, provider, stage, paths, [] { return isSetExpression; }, nullptr, nullptr, note   \
+    }
+// A seam whose subsystem is not built: nothing fills it on any path.
+#define ORLEN_WAITING_SEAM(Interface, subsystem)                                                      \
+    ORLEN_OTHER_SEAM(#Interface, subsystem, Stage::kRuntime, 0, Get##Interface() != nullptr,            \
+                     "waits for the " subsystem " subsystem")
+
+constexpr unsigned kBoth = kPlayerStartBoth;
+constexpr unsigned kShell = kPlayerStartShell;
+
+// Bottom layer first; within a stage the list order is the install order.
+const std::array kPlayerSeams = {
+    // Foundation: the module interfaces of subsystems still to come, and the services the
+    // libraries above give it.
+    ORLEN_WAITING_SEAM(IAnimation, "Animation"),
+    ORLEN_WAITING_SEAM(IEnlighten, "GI"),
+    ORLEN_WAITING_SEAM(IIMGUI, "IMGUI"),
+    ORLEN_WAITING_SEAM(IPhysics2D, "Physics2D"),
+    ORLEN_WAITING_SEAM(IPhysics, "Physics"),
+    ORLEN_WAITING_SEAM(ITextRendering, "Text"),
+    ORLEN_WAITING_SEAM(IRaycast, "Physics"),
+    ORLEN_WAITING_SEAM(IAudio, "Audio"),
+    ORLEN_WAITING_SEAM(IParticleSystem, "Particles"),
+    ORLEN_WAITING_SEAM(ICameraImageFilters, "ImageEffects"),
+    ORLEN_OTHER_SEAM("IImageBlitter", "OrlenTextures", Stage::kRuntime, kBoth, GetIImageBlitter() != nullptr,
+                     "the Texture class start-up installs it"),
+    ORLEN_OTHER_SEAM("IEffectiveColorSpace", "OrlenPlayerSettings", Stage::kRuntime, kBoth, GetIEffectiveColorSpace() != nullptr,
+                     "the PlayerSettings class start-up installs it"),
+    ORLEN_OTHER_SEAM("LogPreprocessHook", "OrlenMono", Stage::kScripting, kBoth, GetLogPreprocessHook() != nullptr,
+                     "the MonoManager class start-up installs it"),
+
+    // Graphics device.
+    ORLEN_CALL_SEAM("IGfxDeviceResourceRestorer", "OrlenMaterials", Stage::kRuntime, kBoth, GetIGfxDeviceResourceRestorer() != nullptr,
+                    InstallDeviceResourceRestorer(), SetIGfxDeviceResourceRestorer(nullptr)),
+    ORLEN_OTHER_SEAM("IShaderPropertyNames", "OrlenShaders", Stage::kRuntime, kBoth, GetIShaderPropertyNames() != nullptr,
+                     "the shaders module's start-up installs it"),
+    ORLEN_HOOK_SEAM("GLESDeviceCreator", "OrlenGfxDeviceGLES", Stage::kDisplays, kShell, GetGLESDeviceCreator, SetGLESDeviceCreator,
+                    &CreateGfxDeviceGLES),
+    ORLEN_OTHER_SEAM("GLSLGpuProgramFactory", "OrlenGfxDeviceGLES", Stage::kGraphics, kShell, GetGLSLGpuProgramFactory() != nullptr,
+                     "the OpenGL ES device installs it as it is created"),
+    ORLEN_OTHER_SEAM("IGLESShellGlue", "OrlenGfxDeviceGLES", Stage::kDisplays, kShell, GetIGLESShellGlue() != nullptr,
+                     "the display glue installs itself for its lifetime"),
+    ORLEN_OTHER_SEAM("plat::IDisplayEngineGLES", "OrlenGfxDeviceGLES", Stage::kDisplays, kShell, plat::GetIDisplayEngineGLES() != nullptr,
+                     "the display glue installs itself for its lifetime"),
+    ORLEN_SLOT_SEAM(IRenderPluginEvents, "OrlenPlayerServices", Stage::kGraphics, kShell, &GetPlayerRenderPluginEvents()),
+    ORLEN_OTHER_SEAM("LowerResBlitTextureBinder", "OrlenPlayerLoop", Stage::kRuntime, kBoth, GetLowerResBlitTextureBinder() != nullptr,
+                     "the screen manager installs it while it exists"),
+
+    // Object model.
+    ORLEN_OTHER_SEAM("IPersistentManager", "OrlenPersistence", Stage::kRuntime, kBoth, GetIPersistentManager() != nullptr,
+                     "the persistent manager's start installs it"),
+    ORLEN_OTHER_SEAM("IImmediateDestroy", "OrlenObjectModel", Stage::kRuntime, kBoth, GetIImmediateDestroy() != nullptr,
+                     "the object model's class start-up installs it"),
+    ORLEN_OTHER_SEAM("ISpriteLayoutQuery", "OrlenSprites", Stage::kRuntime, kBoth, GetISpriteLayoutQuery() != nullptr,
+                     "the Sprite class start-up installs it"),
+    ORLEN_WAITING_SEAM(IRectTransformManagedCall, "UI"),
+    ORLEN_OTHER_SEAM("IScriptingWrapperHooks", "OrlenMono", Stage::kScripting, kBoth, GetIScriptingWrapperHooks() != nullptr,
+                     "the managed runtime's start installs it"),
+    ORLEN_OTHER_SEAM("IComponentScripting", "OrlenMono", Stage::kScripting, kBoth, GetIComponentScripting() != nullptr,
+                     "the managed runtime's start installs it"),
+    ORLEN_OTHER_SEAM("IScriptExecutionOrder", "OrlenMono", Stage::kScripting, kBoth, GetIScriptExecutionOrder() != nullptr,
+                     "the managed runtime's start installs it"),
+    ORLEN_OTHER_SEAM("ICloneScriptSetup", "OrlenMono", Stage::kScripting, kBoth, GetICloneScriptSetup() != nullptr,
+                     "the managed runtime's start installs it"),
+
+    // Persistence and loading.
+    ORLEN_OTHER_SEAM("ILoadedBehaviourScriptBinder", "OrlenMono", Stage::kScripting, kBoth, GetILoadedBehaviourScriptBinder() != nullptr,
+                     "the managed runtime's start installs it"),
+    ORLEN_OTHER_SEAM("ILoadingScriptingDomain", "OrlenMono", Stage::kScripting, kBoth, GetILoadingScriptingDomain() != nullptr,
+                     "the managed runtime's start installs it"),
+    ORLEN_OTHER_SEAM("IUnloadScripting", "OrlenMono", Stage::kScripting, kBoth, GetIUnloadScripting() != nullptr,
+                     "the managed runtime's start installs it"),
+    ORLEN_SLOT_SEAM(IPendingTextureUploads, "OrlenTextures", Stage::kRuntime, kBoth, &GetPlayerPendingTextureUploads()),
+    ORLEN_WAITING_SEAM(IProceduralMaterialLoading, "ProceduralMaterials"),
+
+    // Scenes and bundles.
+    ORLEN_CALL_SEAM("ISceneRendering", "OrlenPlayerLoop", Stage::kRuntime, kBoth, GetISceneRendering() != nullptr,
+                    InstallPlayerSceneRendering(), UninstallPlayerSceneRendering()),
+    ORLEN_SLOT_SEAM(IOnScreenKeyboard, "OrlenPlatformShell", Stage::kRuntime, kShell, &GetPlayerOnScreenKeyboard()),
+    ORLEN_SLOT_SEAM(ISceneScripting, "OrlenMono", Stage::kScripting, kBoth, &GetPlayerSceneScripting()),
+    ORLEN_OTHER_SEAM("ISceneTempTextures", "OrlenTextures", Stage::kRuntime, kBoth, GetISceneTempTextures() != nullptr,
+                     "the temporary render-texture pool installs it while it exists"),
+    ORLEN_OTHER_SEAM("ISceneGfxDevice", "OrlenPlayerExecutable", Stage::kGraphics, kShell, GetISceneGfxDevice() != nullptr,
+                     "set with IPlayerGfxDevice"),
+    ORLEN_OTHER_SEAM("IAssetBundleScripting", "OrlenMono", Stage::kScripting, kBoth, GetIAssetBundleScripting() != nullptr,
+                     "the managed runtime's start installs it"),
+
+    // Textures, materials and renderers.
+    ORLEN_OTHER_SEAM("ReleasedRenderSurfaceObserver", "OrlenCameras", Stage::kRuntime, kBoth,
+                     GetReleasedRenderSurfaceObserver() != nullptr, "the camera registry installs it while it exists"),
+    ORLEN_OTHER_SEAM("CurrentCameraRectGetter", "OrlenCameras", Stage::kRuntime, kBoth, GetCurrentCameraRectGetter() != nullptr,
+                     "the camera registry installs it while it exists"),
+    ORLEN_SLOT_SEAM(IGrabPassServices, "OrlenTextures", Stage::kGraphics, kShell, &GetPlayerGrabPassServices()),
+    ORLEN_CALL_SEAM("ShaderPassQualityFilter", "OrlenRenderLoops", Stage::kRuntime, kBoth, GetShaderPassQualityFilter() != nullptr,
+                    InstallQualityPassFilter(), SetShaderPassQualityFilter(nullptr)),
+
+    // Cameras.
+    ORLEN_CALL_SEAM("ICameraRenderSequence", "OrlenRenderLoops", Stage::kRuntime, kBoth, GetICameraRenderSequence() != nullptr,
+                    InstallCameraRenderSequence(), UninstallCameraRenderSequence()),
+    ORLEN_HOOK_SEAM("PlayerRenderingPathQuery", "OrlenPlayerSettings", Stage::kRuntime, kBoth, GetPlayerRenderingPathQuery,
+                    SetPlayerRenderingPathQuery, &PlayerSettingsRenderingPath),
+    ORLEN_SLOT_SEAM(IQualityLODTarget, "OrlenRenderers", Stage::kRuntime, kBoth, &GetPlayerQualityLODTarget()),
+    ORLEN_OTHER_SEAM("ICameraPlatform", "OrlenIOS", Stage::kRuntime, kShell, GetICameraPlatform() != nullptr,
+                     "the shell's engine start installs it"),
+    ORLEN_WAITING_SEAM(ICameraVRDevice, "VR"),
+    ORLEN_CALL_SEAM("IRenderObjectCallbacks", "OrlenScriptBindings", Stage::kScripting, kBoth, GetIRenderObjectCallbacks() != nullptr,
+                    InstallRenderObjectScripting(), UninstallRenderObjectScripting()),
+
+    // Lighting.
+    ORLEN_OTHER_SEAM("LightSceneInputsQuery", "OrlenLighting", Stage::kRuntime, kBoth, GetLightSceneInputsQuery() != nullptr,
+                     "the RenderSettings class start-up installs it"),
+    ORLEN_OTHER_SEAM("RendererProbeSHQuery", "OrlenLighting", Stage::kRuntime, kBoth, GetRendererProbeSHQuery() != nullptr,
+                     "the RenderSettings class start-up installs it"),
+    ORLEN_HOOK_SEAM("ShadowBuildFlagsQuery", "OrlenScenes", Stage::kRuntime, kBoth, GetShadowBuildFlagsQuery, SetShadowBuildFlagsQuery,
+                    &PlayerShadowBuildFlags),
+    ORLEN_HOOK_SEAM("ShadowMapCache::TextureRelease", "OrlenTextures", Stage::kRuntime, kBoth, ShadowMapCache::GetTextureRelease,
+                    ShadowMapCache::SetTextureRelease, &ReleaseShadowMapTexture),
+    ORLEN_HOOK_SEAM("CommandBufferEventLists::ReleaseFunction", "OrlenPlayerLoop", Stage::kRuntime, kBoth,
+                    CommandBufferEventLists::GetReleaseFunction, CommandBufferEventLists::SetReleaseFunction, &RenderingCommandBuffer::Release),
+
+    // Render loops.
+    ORLEN_CALL_SEAM("ICameraScriptEvents", "OrlenScriptBindings", Stage::kScripting, kBoth, GetICameraScriptEvents() != nullptr,
+                    InstallCameraScriptEvents(), UninstallCameraScriptEvents()),
+    ORLEN_HOOK_SEAM("SceneSkyboxMaterialQuery", "OrlenLighting", Stage::kRuntime, kBoth, GetSceneSkyboxMaterialQuery,
+                    SetSceneSkyboxMaterialQuery, &PlayerSceneSkyboxMaterial),
+    ORLEN_HOOK_SEAM("SkyboxSunLightQuery", "OrlenLighting", Stage::kRuntime, kBoth, GetSkyboxSunLightQuery, SetSkyboxSunLightQuery,
+                    &PlayerSkyboxSun),
+    ORLEN_HOOK_SEAM("LightmapDataFlagsQuery", "OrlenLighting", Stage::kRuntime, kBoth, GetLightmapDataFlagsQuery, SetLightmapDataFlagsQuery,
+                    &PlayerLightmapDataFlags),
+    ORLEN_HOOK_SEAM("LightmapInputSourceQuery", "OrlenLighting", Stage::kRuntime, kBoth, GetLightmapInputSourceQuery,
+                    SetLightmapInputSourceQuery, &PlayerLightmapInputSource),
+    ORLEN_HOOK_SEAM("DynamicBatchingSettingQuery", "OrlenScenes", Stage::kRuntime, kBoth, GetDynamicBatchingSettingQuery,
+                    SetDynamicBatchingSettingQuery, &BuildAllowsDynamicBatching),
+    ORLEN_HOOK_SEAM("RenderLoopTemporaryRelease", "OrlenTextures", Stage::kRuntime, kBoth, GetRenderLoopTemporaryRelease,
+                    SetRenderLoopTemporaryRelease, &ReleaseRenderLoopTexture),
+    ORLEN_HOOK_SEAM("CameraCullingGroupStep", "OrlenCullingGroups", Stage::kRuntime, kBoth, GetCameraCullingGroupStep, SetCameraCullingGroupStep,
+                    &CullPlayerCullingGroups),
+
+    // Scripting, culling groups and the player's libraries.
+    ORLEN_CALL_SEAM("ICullingGroups", "OrlenCullingGroups", Stage::kRuntime, kBoth, GetICullingGroups() != nullptr, InstallCullingGroups(),
+                    UninstallCullingGroups()),
+    ORLEN_OTHER_SEAM("IScriptFieldServices", "OrlenMono", Stage::kScripting, kBoth, GetIScriptFieldServices() != nullptr,
+                     "the managed runtime's start installs it"),
+    ORLEN_OTHER_SEAM("IScriptingDisplays", "OrlenShell", Stage::kDisplays, kShell, GetIScriptingDisplays() != nullptr,
+                     "the shell's display manager installs it while it exists"),
+    ORLEN_SLOT_SEAM(IScriptingArgumentErrors, "OrlenMono", Stage::kScripting, kBoth, &GetPlayerScriptingArgumentErrors()),
+    ORLEN_SLOT_SEAM(IGfxDeviceFeatures, "OrlenGfxDevice", Stage::kGraphics, kShell, &GetPlayerGfxDeviceFeatures()),
+    ORLEN_OTHER_SEAM("IGfxDeviceServices", "OrlenPlayerExecutable", Stage::kGraphics, kShell, GetIGfxDeviceServices() != nullptr,
+                     "set with IPlayerGfxDevice"),
+    ORLEN_SLOT_SEAM(IScreenshotScene, "OrlenPlayerExecutable", Stage::kGraphics, kShell, &gPlayerScreenshotScene),
+    PlayerSeam{"ScreenshotRenderHooks", "OrlenPlayerLoop", Stage::kRuntime, kBoth, &AreScreenshotRenderHooksSet,
+               [](const Context&) { InstallScreenshotRenderHooks(); }, &ClearScreenshotRenderHooks, nullptr},
+    ORLEN_HOOK_SEAM("ScreenManagerFactory", "OrlenIOS", Stage::kRuntime, kShell, GetScreenManagerFactory, SetScreenManagerFactory,
+                    &CreateScreenManagerIPhone),
+    ORLEN_HOOK_SEAM("AttemptDeviceRotationCallback", "OrlenShell", Stage::kRuntime, kShell, GetAttemptDeviceRotationCallback,
+                    SetAttemptDeviceRotationCallback, &PlayerAttemptDeviceRotation),
+    ORLEN_SLOT_SEAM(IPlayerShaders, "OrlenPlayerLoop", Stage::kRuntime, kShell, &gPlayerShaders),
+    ORLEN_SLOT_SEAM(IPlayerScripting, "OrlenPlayerExecutable", Stage::kScripting, kBoth, &gPlayerScripting),
+    ORLEN_SLOT_SEAM(IPlayerGfxDevice, "OrlenPlayerExecutable", Stage::kGraphics, kShell, &gPlayerDeviceBridge),
+    ORLEN_SLOT_SEAM(IPlayerRendering, "OrlenPlayerExecutable", Stage::kGraphics, kShell, &gPlayerScreenClear),
+    ORLEN_SLOT_SEAM(IPlayerPlatform, "OrlenPlayerExecutable", Stage::kGraphics, kShell, &gPlayerShellPlatform),
+
+    // The app shell's engine side and the shell.
+    ORLEN_OTHER_SEAM("IPluginMessageReceiver", "OrlenIOS", Stage::kRuntime, kShell, GetIPluginMessageReceiver() != nullptr,
+                     "the shell's engine start installs it"),
+    ORLEN_OTHER_SEAM("IQueuedMessageReceiver", "OrlenIOS", Stage::kRuntime, kShell, GetIQueuedMessageReceiver() != nullptr,
+                     "set with IPluginMessageReceiver"),
+    ORLEN_HOOK_SEAM("QualityAntiAliasingGetter", "OrlenCameras", Stage::kRuntime, kShell, GetQualityAntiAliasingGetter,
+                    SetQualityAntiAliasingGetter, &PlayerQualityAntiAliasing),
+    ORLEN_OTHER_SEAM("ShellEngine", "OrlenPlayerExecutable", Stage::kRuntime, kShell, GetShellEngine() != nullptr,
+                     "the shell program sets the player's engine around the shell's main"),
+};
+
+#undef ORLEN_SLOT_SEAM
+#undef ORLEN_HOOK_SEAM
+#undef ORLEN_CALL_SEAM
+#undef ORLEN_OTHER_SEAM
+#undef ORLEN_WAITING_SEAM
+
+constexpr int kStageCount = 4;
+bool gStageComposed[kStageCount] = {};
+PlayerStartPath gStagePath[kStageCount] = {};
+} // namespace
+
+std::span<const PlayerSeam> GetPlayerSeams() { return kPlayerSeams; }
+
+void ComposePlayer(PlayerSeamStage stage, const PlayerCompositionContext& context)
+{
+    ORLEN_ASSERT_MAIN_THREAD();
+    const int index = static_cast<int>(stage);
+    if (gStageComposed[index])
+        return;
+    gStageComposed[index] = true;
+    gStagePath[index] = context.path;
+    for (const PlayerSeam& seam : kPlayerSeams)
+    {
+        if (seam.stage == stage && seam.install != nullptr && (seam.paths & context.path) != 0)
+            seam.install(context);
+    }
+}
+
+void DecomposePlayer(PlayerSeamStage stage)
+{
+    ORLEN_ASSERT_MAIN_THREAD();
+    const int index = static_cast<int>(stage);
+    if (!gStageComposed[index])
+        return;
+    gStageComposed[index] = false;
+    for (auto seam = kPlayerSeams.rbegin(); seam != kPlayerSeams.rend(); ++seam)
+    {
+        if (seam->stage == stage && seam->uninstall != nullptr && (seam->paths & gStagePath[index]) != 0)
+            seam->uninstall();
+    }
+}
+
+bool IsPlayerStageComposed(PlayerSeamStage stage) { return gStageComposed[static_cast<int>(stage)]; }
+
+bool IsPlayerSeamExpectedSet(const PlayerSeam& seam, PlayerStartPath path) { return (seam.paths & path) != 0; }
+
+void ReportPlayerSeams()
+{
+    for (const PlayerSeam& seam : kPlayerSeams)
+        PrintfConsole("seam %s %s %s\n", seam.name, seam.provider, seam.isSet() ? "set" : "unset");
+}

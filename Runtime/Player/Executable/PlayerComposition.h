@@ -1,0 +1,75 @@
+#pragma once
+#include <span>
+
+class GLESDisplayGlue;
+
+// The player is put together here: one list, bottom layer first, of every interface a lower
+// library declares for a higher one to fill (a "seam"), with the library that fills it. Both
+// start paths (the app shell's engine and -batchmode) compose through it, stage by stage, and
+// take it apart in reverse; the start-up check (the player's "-seams" report and its test) reads
+// the same list.
+//
+// Adding a seam: declare it in the lower library with ORLEN_DEFINE_INTERFACE_SLOT (or a hook with
+// a getter), then add one row to the list in PlayerComposition.cpp at its layer, naming the
+// library that provides it; a seam whose subsystem is not built yet gets a row that names that
+// subsystem and no install, and the issue that builds it fills the row in.
+
+// When a seam can be filled: with the runtime (the main thread known, before the engine starts),
+// once the managed runtime runs, once the shell's displays exist (before the device, whose context
+// set-up goes through them), or once the graphics device exists.
+enum class PlayerSeamStage
+{
+    kRuntime,
+    kScripting,
+    kDisplays,
+    kGraphics,
+};
+
+// Which start path composes: the app shell's, or -batchmode (no shell, no graphics device).
+enum PlayerStartPath : unsigned
+{
+    kPlayerStartShell = 1u << 0,
+    kPlayerStartBatchMode = 1u << 1,
+    kPlayerStartBoth = kPlayerStartShell | kPlayerStartBatchMode,
+};
+
+// What a stage's installs need of the start path.
+struct PlayerCompositionContext
+{
+    PlayerStartPath path = kPlayerStartShell;
+    // The engine side of the shell's display surfaces (shell path, displays stage).
+    GLESDisplayGlue* displayGlue = nullptr;
+};
+
+// One seam of the player.
+struct PlayerSeam
+{
+    const char* name;     // the interface or hook as its header names it
+    const char* provider; // the library that fills it; for a subsystem not built yet, that subsystem
+    PlayerSeamStage stage;
+    unsigned paths;       // the start paths that fill it (PlayerStartPath bits); 0 for none yet
+    bool (*isSet)();
+    // Null when the composition does not install it: the provider is not built yet, or (see the
+    // note) the provider's own start still installs it.
+    void (*install)(const PlayerCompositionContext& context);
+    void (*uninstall)();
+    // Why a path leaves the seam out, which subsystem it waits for, or who installs it instead.
+    const char* note;
+};
+
+// Every seam, bottom layer first.
+std::span<const PlayerSeam> GetPlayerSeams();
+
+// Fills the stage's seams of the context's path in list order (main thread); a stage composed
+// twice is filled once.
+void ComposePlayer(PlayerSeamStage stage, const PlayerCompositionContext& context);
+// Clears the stage's seams in reverse order; nothing for a stage not composed.
+void DecomposePlayer(PlayerSeamStage stage);
+bool IsPlayerStageComposed(PlayerSeamStage stage);
+
+// Whether the seam should be set once its stage is composed on the path: false for seams waiting
+// for a subsystem and for seams the path leaves out.
+bool IsPlayerSeamExpectedSet(const PlayerSeam& seam, PlayerStartPath path);
+
+// The start-up check: one line per seam, "seam <name> <provider> set|unset", on the console.
+void ReportPlayerSeams();

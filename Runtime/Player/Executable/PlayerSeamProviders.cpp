@@ -1,0 +1,233 @@
+#include "Runtime/Player/Executable/PlayerSeamProviders.h"
+#include "Classes/OrlenAppController.h"
+#include "Platform/Shell/ShellKeyboard.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderLoops/ObjectLighting.h"
+#include "Runtime/Files/Loading/LoadingHooks.h"
+#include "Runtime/Files/Scenes/SceneLoadingHooks.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Renderers/LODGroupManager.h"
+#include "Runtime/Graphics/Textures/GLTextureSettings.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/Lightmaps.h"
+#include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Player/Input/InputScriptingCalls.h"
+#include "Runtime/Player/Services/RenderingPlugins.h"
+#include "Runtime/Player/Settings/GfxDeviceFeatures.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/RenderLoopServices.h"
+
+namespace
+{
+// Render-texture formats a grab asks for: the camera's default, or its HDR default.
+constexpr int kGrabFormatDefault = 7;
+constexpr int kGrabFormatDefaultHDR = 9;
+static_assert(kGrabFormatDefaultHDR <= kRTFormatLast);
+
+class PlayerGrabPassServices final : public IGrabPassServices
+{
+public:
+    bool GetGrabArea(float& width, float& height, Rectf& renderRect, bool& hdr) override
+    {
+        const CameraRegistry* registry = GetCameraRegistryPtr();
+        const Camera* camera = registry != nullptr ? registry->GetCurrentCamera() : nullptr;
+        if (camera == nullptr)
+            return false;
+        if (const RenderTexture* active = RenderTexture::GetActive())
+        {
+            width = static_cast<float>(active->GetWidth());
+            height = static_cast<float>(active->GetHeight());
+        }
+        else
+        {
+            const Rectf pixels = camera->GetPixelRect();
+            width = pixels.width;
+            height = pixels.height;
+        }
+        renderRect = camera->GetRenderRectangle();
+        hdr = camera->CalculateUsingHDR();
+        return true;
+    }
+
+    void* GetTemporary(int width, int height, int format, TextureInfo& info) override
+    {
+        TempTexturePool* pool = GetTempTexturePool();
+        if (pool == nullptr)
+            return nullptr;
+        RenderTexture* texture = pool->GetTemporary(width, height, 2, format, 0, 0, 1);
+        if (texture == nullptr)
+            return nullptr;
+        texture->SetName("GrabPass Temp");
+        info = texture->GetTextureInfo();
+        return texture;
+    }
+
+    void ReleaseTemporary(void* texture) override
+    {
+        if (TempTexturePool* pool = GetTempTexturePool())
+            pool->ReleaseTemporary(static_cast<RenderTexture*>(texture));
+    }
+
+    void GrabPixels(void* texture, const RectInt& rect) override
+    {
+        RenderTexture* target = static_cast<RenderTexture*>(texture);
+        target->GrabPixels(rect.x, rect.y, rect.width, rect.height);
+        target->SetVerticalFlip(false);
+        target->SetFilterMode(kTexFilterBilinear);
+    }
+};
+
+class PlayerQualityLODTarget final : public IQualityLODTarget
+{
+public:
+    void SetLODBias(float bias) override { GetLODGroupManager().lodBias = bias; }
+    void SetMaximumLODLevel(int level) override { GetLODGroupManager().maximumLODLevel = level; }
+};
+
+class PlayerRenderPluginEvents final : public IRenderPluginEvents
+{
+public:
+    // The registry brackets each callback with the device's own before and after calls.
+    void SendPluginRenderEvent(int eventID, void (*)(), void (*)()) override { IssuePluginRenderEvent(eventID); }
+};
+
+class PlayerGfxDeviceFeatures final : public IGfxDeviceFeatures
+{
+public:
+    bool HasSRGBReadWrite() override { return gGraphicsCaps.hasSRGBReadWrite; }
+};
+
+class PlayerSceneScripting final : public ISceneScripting
+{
+public:
+    void CollectGarbage() override
+    {
+        if (IsScriptingRuntimeRunning())
+            CollectScriptingGarbage();
+    }
+};
+
+class PlayerOnScreenKeyboard final : public IOnScreenKeyboard
+{
+public:
+    void Hide() override
+    {
+        if (plat::ShellKeyboardIsActive())
+            plat::ShellKeyboardHide();
+    }
+};
+
+class PlayerPendingTextureUploads final : public IPendingTextureUploads
+{
+public:
+    void UploadPendingTextures() override { ::UploadPendingTextures(); }
+};
+
+class PlayerScriptingArgumentErrors final : public IScriptingArgumentErrors
+{
+public:
+    void RaiseArgumentException(const char* message) override { ::RaiseArgumentException("%s", message); }
+};
+
+LightmapInputSource MakeEmptyLightmapSource()
+{
+    LightmapInputSource source;
+    source.lightmapDecodeValues = GetLightmapDecodeValues();
+    source.dynamicLightmapDecodeValues = GetDynamicLightmapDecodeValues();
+    return source;
+}
+} // namespace
+
+IGrabPassServices& GetPlayerGrabPassServices()
+{
+    static PlayerGrabPassServices services;
+    return services;
+}
+
+IQualityLODTarget& GetPlayerQualityLODTarget()
+{
+    static PlayerQualityLODTarget target;
+    return target;
+}
+
+IRenderPluginEvents& GetPlayerRenderPluginEvents()
+{
+    static PlayerRenderPluginEvents events;
+    return events;
+}
+
+IGfxDeviceFeatures& GetPlayerGfxDeviceFeatures()
+{
+    static PlayerGfxDeviceFeatures features;
+    return features;
+}
+
+ISceneScripting& GetPlayerSceneScripting()
+{
+    static PlayerSceneScripting scripting;
+    return scripting;
+}
+
+IOnScreenKeyboard& GetPlayerOnScreenKeyboard()
+{
+    static PlayerOnScreenKeyboard keyboard;
+    return keyboard;
+}
+
+IPendingTextureUploads& GetPlayerPendingTextureUploads()
+{
+    static PlayerPendingTextureUploads uploads;
+    return uploads;
+}
+
+IScriptingArgumentErrors& GetPlayerScriptingArgumentErrors()
+{
+    static PlayerScriptingArgumentErrors errors;
+    return errors;
+}
+
+Orlen::Material* PlayerSceneSkyboxMaterial()
+{
+    const RenderSettings* settings = GetRenderSettings();
+    return settings != nullptr ? settings->m_SkyboxMaterial.Resolve() : nullptr;
+}
+
+Light* PlayerSkyboxSun()
+{
+    const RenderSettings* settings = GetRenderSettings();
+    return settings != nullptr ? settings->m_Sun.Resolve() : nullptr;
+}
+
+const LightmapInputSource* PlayerLightmapInputSource()
+{
+    // The decode values follow the colour space, which a project fixes before its first scene.
+    static thread_local LightmapInputSource source;
+    source = MakeEmptyLightmapSource();
+    return &source;
+}
+
+void PlayerLightmapDataFlags(bool& hasLightmapDataA, bool& hasLightmapDataB)
+{
+    hasLightmapDataA = GetLightmapCount() > 0;
+    hasLightmapDataB = false;
+}
+
+int PlayerQualityAntiAliasing()
+{
+    const QualitySettings* settings = GetQualitySettingsPointer();
+    return settings != nullptr ? settings->GetCurrent().antiAliasing : 0;
+}
+
+void PlayerAttemptDeviceRotation()
+{
+    if (OrlenAppController* controller = GetOrlenAppController())
+        controller->CheckOrientationRequest();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// The small adapters through which the player composition fills a lower library's interface with
+// a higher library's service, where neither library may see the other. Each installs nothing on
+// its own: PlayerComposition.cpp sets and clears them. Main thread.
+
+class IGrabPassServices;
+class IQualityLODTarget;
+class IRenderPluginEvents;
+class IGfxDeviceFeatures;
+class ISceneScripting;
+class IOnScreenKeyboard;
+class IPendingTextureUploads;
+class IScriptingArgumentErrors;
+class Light;
+struct LightmapInputSource;
+namespace Orlen { class Material; }
+
+// Grab passes over the temporary render-texture pool and RenderTexture::GrabPixels, sized by the
+// current camera (or the active render texture).
+IGrabPassServices& GetPlayerGrabPassServices();
+// The quality level's LOD bias and maximum level into the LOD group manager.
+IQualityLODTarget& GetPlayerQualityLODTarget();
+// The rendering-plugin registry's render events for the device.
+IRenderPluginEvents& GetPlayerRenderPluginEvents();
+// The current device's sRGB support, for the player settings' colour space.
+IGfxDeviceFeatures& GetPlayerGfxDeviceFeatures();
+// A level change's full collection of the managed heap.
+ISceneScripting& GetPlayerSceneScripting();
+// A level change hides the shell's on-screen keyboard.
+IOnScreenKeyboard& GetPlayerOnScreenKeyboard();
+// Loading hands the textures that wait for the device to the texture library.
+IPendingTextureUploads& GetPlayerPendingTextureUploads();
+// The input calls' bad arguments raise the managed ArgumentException.
+IScriptingArgumentErrors& GetPlayerScriptingArgumentErrors();
+
+// The render settings' skybox material (slot 22's m_SkyboxMaterial); null without one.
+Orlen::Material* PlayerSceneSkyboxMaterial();
+// The render settings' sun (m_Sun); null without one, and the skybox then takes the brightest
+// directional light.
+Light* PlayerSkyboxSun();
+// The scenes' lightmaps as the lighting library keeps them: none, with the decode values of the
+// current colour space.
+const LightmapInputSource* PlayerLightmapInputSource();
+void PlayerLightmapDataFlags(bool& hasLightmapDataA, bool& hasLightmapDataB);
+// The current quality level's anti-aliasing count; 0 without quality settings.
+int PlayerQualityAntiAliasing();
+// The shell looks at the device orientation again.
+void PlayerAttemptDeviceRotation();
