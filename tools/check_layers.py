@@ -22,7 +22,8 @@ TOP_FOLDERS = ("Benchmarks",)
 # Folders the check reads for sources that must belong to a library.
 SOURCE_ROOTS = ("Runtime", "Platform", "Tools", "Classes")
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# Quoted and angled includes alike: a project header may be named either way.
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+(?:"([^"]+)"|<([^>]+)>)', re.M)
 ADD_LIBRARY = re.compile(r"orlen_add_(?:testing_)?library\(\s*(\w+)(.*?)\)", re.S)
 FUZZER = re.compile(r"orlen_add_fuzzer\(\s*(\w+)\s+(\S+)\s+DEPS(.*?)\)", re.S)
 KEYWORDS = ("LABEL", "DEPS", "TEST_DEPS", "PLAIN_TEST_MAIN")
@@ -130,8 +131,8 @@ def main():
                     for dep in extra:
                         if dep in libraries:
                             allowed |= closure(dep)
-                for line_number, included in enumerate_includes(os.path.join(ROOT, path)):
-                    if not os.path.exists(os.path.join(ROOT, included)):
+                for line_number, included in enumerate_includes(path):
+                    if included is None:
                         continue  # a generated header or one of the system's
                     target = owner(included)
                     if target is None or target in allowed:
@@ -147,10 +148,22 @@ def main():
     return 0
 
 
-def enumerate_includes(path):
-    text = read(path)
+def resolve_include(source, name):
+    """The project file an include names, relative to the root; None for one outside the project.
+    A name is looked up beside the including file first (a relative "../x.h" too), then from the root."""
+    for base in (os.path.dirname(source), ""):
+        candidate = os.path.normpath(os.path.join(base, name))
+        if not candidate.startswith("..") and os.path.isfile(os.path.join(ROOT, candidate)):
+            return candidate.replace(os.sep, "/")
+    return None
+
+
+def enumerate_includes(source):
+    """(line, included project file or None) for every include of the source, given relative to the root."""
+    text = read(os.path.join(ROOT, source))
     for match in INCLUDE.finditer(text):
-        yield text.count("\n", 0, match.start()) + 1, match.group(1)
+        name = match.group(1) or match.group(2)
+        yield text.count("\n", 0, match.start()) + 1, resolve_include(source, name)
 
 
 if __name__ == "__main__":
