@@ -278,11 +278,8 @@ bool InitializeScriptingRuntime(const char* configDirectory, const char* dataDir
     for (size_t i = 0; i < GetInternalCallCount(); ++i)
         mono_add_internal_call(GetInternalCallName(i), GetInternalCallFunction(i));
     VerifyArrayLayout();
-    InstallScriptingWrapperHooks();
-    InstallManagedUnloadScripting();
-    InstallBehaviourScriptingServices();
-    InstallPreloadThreadScripting();
-    InstallAssetBundleScripting();
+    // The services the lower layers reach the managed side through are installed by whoever
+    // started the runtime (the player's composition), once it runs.
     return true;
 }
 
@@ -291,8 +288,8 @@ void ShutdownScriptingRuntime()
     ORLEN_ASSERT_MAIN_THREAD();
     if (s_State != RuntimeState::kRunning)
         return;
-    // Neither the log hook that appends managed stack traces nor the unload pass's managed side may
-    // run once the runtime is gone.
+    // Neither the log hook that appends managed stack traces nor any service over the managed side
+    // may run once the runtime is gone, whoever installed it.
     SetLogPreprocessHook(nullptr);
     RemoveAssetBundleScripting();
     RemovePreloadThreadScripting();

@@ -46,7 +46,12 @@
 #include "Runtime/Lighting/LightSceneInputs.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Lighting/ShadowMapCache.h"
+#include "Runtime/Mono/Bindings/AssetBundleBindings.h"
 #include "Runtime/Mono/Bindings/CullingGroupBindings.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/MonoBehaviour/BehaviourScriptingServices.h"
+#include "Runtime/Mono/ScriptObjects/PreloadThreadScripting.h"
+#include "Runtime/Mono/Unloading/ManagedUnloadScripting.h"
 #include "Runtime/Mono/Bindings/DisplayBindings.h"
 #include "Runtime/Mono/ScriptBindings/CameraScriptEvents.h"
 #include "Runtime/Mono/ScriptBindings/RenderObjectScripting.h"
@@ -211,22 +216,24 @@ const std::array kPlayerSeams = {
     ORLEN_OTHER_SEAM("ISpriteLayoutQuery", "OrlenSprites", Stage::kRuntime, kBoth, GetISpriteLayoutQuery() != nullptr,
                      "the Sprite class start-up installs it"),
     ORLEN_WAITING_SEAM(IRectTransformManagedCall, "UI"),
-    ORLEN_OTHER_SEAM("IScriptingWrapperHooks", "OrlenMono", Stage::kScripting, kBoth, GetIScriptingWrapperHooks() != nullptr,
-                     "the managed runtime's start installs it"),
-    ORLEN_OTHER_SEAM("IComponentScripting", "OrlenMono", Stage::kScripting, kBoth, GetIComponentScripting() != nullptr,
-                     "the managed runtime's start installs it"),
+    ORLEN_CALL_SEAM("IScriptingWrapperHooks", "OrlenMono", Stage::kScripting, kBoth, GetIScriptingWrapperHooks() != nullptr,
+                    InstallScriptingWrapperHooks(), RemoveScriptingWrapperHooks()),
+    // The behaviour services fill the object model's, the loader's, the awake queue's, cloning's
+    // and script-field serialisation's seams together.
+    ORLEN_CALL_SEAM("IComponentScripting", "OrlenMono", Stage::kScripting, kBoth, GetIComponentScripting() != nullptr,
+                    InstallBehaviourScriptingServices(), RemoveBehaviourScriptingServices()),
     ORLEN_OTHER_SEAM("IScriptExecutionOrder", "OrlenMono", Stage::kScripting, kBoth, GetIScriptExecutionOrder() != nullptr,
-                     "the managed runtime's start installs it"),
+                     "set with IComponentScripting"),
     ORLEN_OTHER_SEAM("ICloneScriptSetup", "OrlenMono", Stage::kScripting, kBoth, GetICloneScriptSetup() != nullptr,
-                     "the managed runtime's start installs it"),
+                     "set with IComponentScripting"),
 
     // Persistence and loading.
     ORLEN_OTHER_SEAM("ILoadedBehaviourScriptBinder", "OrlenMono", Stage::kScripting, kBoth, GetILoadedBehaviourScriptBinder() != nullptr,
-                     "the managed runtime's start installs it"),
-    ORLEN_OTHER_SEAM("ILoadingScriptingDomain", "OrlenMono", Stage::kScripting, kBoth, GetILoadingScriptingDomain() != nullptr,
-                     "the managed runtime's start installs it"),
-    ORLEN_OTHER_SEAM("IUnloadScripting", "OrlenMono", Stage::kScripting, kBoth, GetIUnloadScripting() != nullptr,
-                     "the managed runtime's start installs it"),
+                     "set with IComponentScripting"),
+    ORLEN_CALL_SEAM("ILoadingScriptingDomain", "OrlenMono", Stage::kScripting, kBoth, GetILoadingScriptingDomain() != nullptr,
+                    InstallPreloadThreadScripting(), RemovePreloadThreadScripting()),
+    ORLEN_CALL_SEAM("IUnloadScripting", "OrlenMono", Stage::kScripting, kBoth, GetIUnloadScripting() != nullptr,
+                    InstallManagedUnloadScripting(), RemoveManagedUnloadScripting()),
     ORLEN_SLOT_SEAM(IPendingTextureUploads, "OrlenTextures", Stage::kRuntime, kBoth, &GetPlayerPendingTextureUploads()),
     ORLEN_WAITING_SEAM(IProceduralMaterialLoading, "ProceduralMaterials"),
 
@@ -239,8 +246,8 @@ const std::array kPlayerSeams = {
                      "the temporary render-texture pool installs it while it exists"),
     ORLEN_OTHER_SEAM("ISceneGfxDevice", "OrlenPlayerExecutable", Stage::kGraphics, kShell, GetISceneGfxDevice() != nullptr,
                      "set with IPlayerGfxDevice"),
-    ORLEN_OTHER_SEAM("IAssetBundleScripting", "OrlenMono", Stage::kScripting, kBoth, GetIAssetBundleScripting() != nullptr,
-                     "the managed runtime's start installs it"),
+    ORLEN_CALL_SEAM("IAssetBundleScripting", "OrlenMono", Stage::kScripting, kBoth, GetIAssetBundleScripting() != nullptr,
+                    InstallAssetBundleScripting(), RemoveAssetBundleScripting()),
 
     // Textures, materials and renderers.
     ORLEN_OTHER_SEAM("ReleasedRenderSurfaceObserver", "OrlenCameras", Stage::kRuntime, kBoth,
@@ -297,7 +304,7 @@ const std::array kPlayerSeams = {
     ORLEN_CALL_SEAM("ICullingGroups", "OrlenCullingGroups", Stage::kRuntime, kBoth, GetICullingGroups() != nullptr, InstallCullingGroups(),
                     UninstallCullingGroups()),
     ORLEN_OTHER_SEAM("IScriptFieldServices", "OrlenMono", Stage::kScripting, kBoth, GetIScriptFieldServices() != nullptr,
-                     "the managed runtime's start installs it"),
+                     "set with IComponentScripting"),
     ORLEN_OTHER_SEAM("IScriptingDisplays", "OrlenShell", Stage::kDisplays, kShell, GetIScriptingDisplays() != nullptr,
                      "the shell's display manager installs it while it exists"),
     ORLEN_SLOT_SEAM(IScriptingArgumentErrors, "OrlenMono", Stage::kScripting, kBoth, &GetPlayerScriptingArgumentErrors()),

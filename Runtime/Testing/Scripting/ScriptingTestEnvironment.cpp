@@ -7,7 +7,12 @@
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Mono/Bindings/AssetBundleBindings.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/MonoBehaviour/BehaviourScriptingServices.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptObjects/PreloadThreadScripting.h"
+#include "Runtime/Mono/Unloading/ManagedUnloadScripting.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/RuntimeInitializeOnLoad/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Mono/ScriptingManager/MonoManager.h"
@@ -51,6 +56,12 @@ void EnsureScriptingTestEnvironment()
     const std::string managedFolder = std::filesystem::path(assemblyPath).parent_path().string();
     static const char* const kArguments[] = {""};
     InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, kArguments);
+    // What the player's composition installs once its runtime runs.
+    InstallScriptingWrapperHooks();
+    InstallManagedUnloadScripting();
+    InstallBehaviourScriptingServices();
+    InstallPreloadThreadScripting();
+    InstallAssetBundleScripting();
     // The script manager of the process, awoken as after loading. The engine's assembly first: the
     // test scripts reference it, and it is the first of the list.
     auto* manager = static_cast<MonoManager*>(CreateObjectOfClass(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
