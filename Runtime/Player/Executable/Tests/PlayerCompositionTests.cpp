@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderLoops/ObjectLighting.h"
+#include "Runtime/Graphics/Renderers/LODGroupManager.h"
+#include "Runtime/Lighting/Lightmaps.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
+#include "Runtime/Player/Executable/PlayerSeamProviders.h"
+#include "Runtime/Shaders/Materials/RenderLoopServices.h"
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 
@@ -82,4 +88,42 @@ TEST(PlayerComposition, DecomposingAStageClearsWhatComposingItFilled)
         if (seam.stage == PlayerSeamStage::kRuntime && seam.install != nullptr)
             EXPECT_FALSE(seam.isSet()) << seam.name;
     }
+}
+
+TEST(PlayerSeamProviders, EachAnswersFromItsProviderAndStaysQuietWithoutIt)
+{
+    // The quality level's LOD values land in the LOD group manager.
+    IQualityLODTarget& lod = GetPlayerQualityLODTarget();
+    lod.SetLODBias(0.7f);
+    lod.SetMaximumLODLevel(2);
+    EXPECT_FLOAT_EQ(GetLODGroupManager().lodBias, 0.7f);
+    EXPECT_EQ(GetLODGroupManager().maximumLODLevel, 2);
+    lod.SetLODBias(1.0f);
+    lod.SetMaximumLODLevel(0);
+
+    // Without a current camera a grab pass grabs nothing.
+    float width = -1.0f;
+    float height = -1.0f;
+    Rectf renderRect;
+    bool hdr = true;
+    EXPECT_FALSE(GetPlayerGrabPassServices().GetGrabArea(width, height, renderRect, hdr));
+    TextureInfo info;
+    EXPECT_EQ(GetPlayerGrabPassServices().GetTemporary(16, 16, 7, info), nullptr);
+
+    // No render settings: no skybox material and no sun; no quality settings: no anti-aliasing.
+    EXPECT_EQ(PlayerSceneSkyboxMaterial(), nullptr);
+    EXPECT_EQ(PlayerSkyboxSun(), nullptr);
+    EXPECT_EQ(PlayerQualityAntiAliasing(), 0);
+
+    // The scenes carry no lightmaps: both flags clear, the decode values the lighting library's.
+    bool a = true;
+    bool b = true;
+    PlayerLightmapDataFlags(a, b);
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b);
+    const LightmapInputSource* source = PlayerLightmapInputSource();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->lightmapCount, 0);
+    EXPECT_EQ(source->lightmapDecodeValues, GetLightmapDecodeValues());
+    EXPECT_EQ(source->dynamicLightmapDecodeValues, GetDynamicLightmapDecodeValues());
 }
