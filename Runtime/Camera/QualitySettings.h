@@ -43,7 +43,8 @@ using QualityLevelList = std::vector<QualitySetting, StlAllocator<QualitySetting
 // The six levels "Fastest" ... "Fantastic" that a reset installs.
 QualityLevelList MakeDefaultQualityLevels();
 
-// What applying a level pushes into the level-of-detail manager, which lives above; nothing
+// What applying a level pushes into the level-of-detail manager; the player's composition installs
+// it over the renderers' LOD group manager. Nothing
 // happens while none is installed.
 class IQualityLODTarget
 {

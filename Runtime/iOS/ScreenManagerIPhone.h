@@ -66,8 +66,8 @@ bool OrlenDisableDepthAndStencil();
 // The anti-aliasing count of the current quality level, or the default without quality settings;
 // clamped to 0 to 4.
 int OrlenQualityMSAASamples(int defaultSamples);
-// The quality settings install the current level's anti-aliasing count here while they exist
-// (null: none, the default counts).
+// The player's composition installs the current quality level's anti-aliasing count here (the
+// quality settings lie below this library); null: the default counts.
 void SetQualityAntiAliasingGetter(int (*getter)());
 using QualityAntiAliasingGetter = int (*)();
 QualityAntiAliasingGetter GetQualityAntiAliasingGetter();

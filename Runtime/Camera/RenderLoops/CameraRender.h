@@ -44,7 +44,8 @@ void CameraRenderSkybox(Camera& camera);
 // depth and stencil clear, then the skybox.
 void CameraClearWithSkybox(bool clearDepth, Camera* camera);
 
-// The scene's skybox material (the lighting settings install it; null when none).
+// The scene's skybox material (the player's composition answers it from the render settings; null
+// when none).
 using SceneSkyboxMaterialQuery = Orlen::Material* (*)();
 void SetSceneSkyboxMaterialQuery(SceneSkyboxMaterialQuery query);
 SceneSkyboxMaterialQuery GetSceneSkyboxMaterialQuery();

@@ -100,8 +100,8 @@ struct LightmapInputSource
     Vector4f lightmapDecodeValues{1.0f, 0.01f, 0.0f, 0.0f};
     Vector4f dynamicLightmapDecodeValues{5.0f, 1.0f, 0.0f, 0.0f};
 };
-// The installed scene lightmap settings (the lighting library installs them); null answers an empty
-// source: no lightmaps, both modes 0.
+// The installed scene lightmap settings (the player's composition answers them from the lighting
+// library); null answers an empty source: no lightmaps, both modes 0.
 using LightmapInputSourceQuery = const LightmapInputSource* (*)();
 void SetLightmapInputSourceQuery(LightmapInputSourceQuery query);
 LightmapInputSourceQuery GetLightmapInputSourceQuery();

@@ -13,7 +13,8 @@ struct VisibleNode;
 // above 2500) or has a shader without the path's pass. Such renderers are drawn by the forward loop.
 bool NodeNeedsLightListForDeferredPath(const VisibleNode& node, int renderingPath);
 
-// The scene's two lightmap-data flags (the lighting library installs them; both clear without).
+// The scene's two lightmap-data flags (the player's composition answers them from the lighting
+// library; both clear without).
 using LightmapDataFlagsQuery = void (*)(bool& hasLightmapDataA, bool& hasLightmapDataB);
 void SetLightmapDataFlagsQuery(LightmapDataFlagsQuery query);
 LightmapDataFlagsQuery GetLightmapDataFlagsQuery();

@@ -3,7 +3,8 @@
 #include "Runtime/Player/Loop/PlayerSubsystems.h"
 
 // The player's shader steps over the materials library: the error shader, the default material
-// and the end-of-frame shader repairs. The program installs it; processes without it skip the steps.
+// and the end-of-frame shader repairs. The player's composition installs it; processes without it
+// skip the steps.
 class PlayerShaders : public IPlayerShaders
 {
 public:

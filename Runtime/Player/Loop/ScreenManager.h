@@ -101,7 +101,7 @@ private:
 };
 
 // Asks the platform to look at the device orientation again after the allowed set changed;
-// installed by the app shell (nothing without one).
+// the player's composition installs the app shell's (nothing without one).
 void SetAttemptDeviceRotationCallback(void (*callback)());
 using AttemptDeviceRotationCallback = void (*)();
 AttemptDeviceRotationCallback GetAttemptDeviceRotationCallback();

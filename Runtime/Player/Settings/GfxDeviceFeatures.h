@@ -1,8 +1,8 @@
 #pragma once
 
-// What the player settings ask of the graphics device. The device layer sets the interface when
-// it has created its device and clears it (null) when the device goes; null means that no device
-// exists.
+// What the player settings ask of the graphics device. The player's composition sets the
+// interface once its device exists and clears it (null) when the device goes; null means that no
+// device exists.
 class IGfxDeviceFeatures
 {
 public:

@@ -4,8 +4,8 @@
 
 namespace Orlen { class Material; }
 
-// What a grab pass asks of cameras and render textures. The render loops install it; without it
-// grab passes do nothing (as without a current camera).
+// What a grab pass asks of cameras and render textures. The player's composition installs it over
+// the temporary render-texture pool; without it grab passes do nothing (as without a current camera).
 class IGrabPassServices
 {
 public:
