@@ -40,7 +40,6 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
-#include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/LightCommandBuffers.h"
 #include "Runtime/Lighting/LightSceneInputs.h"
