@@ -1,8 +1,6 @@
 #pragma once
 #include <span>
 
-class GLESDisplayGlue;
-
 // The player is put together here: one list, bottom layer first, of every interface a lower
 // library declares for a higher one to fill (a "seam"), with the library that fills it. Both
 // start paths (the app shell's engine and -batchmode) compose through it, stage by stage, and
@@ -37,8 +35,6 @@ enum PlayerStartPath : unsigned
 struct PlayerCompositionContext
 {
     PlayerStartPath path = kPlayerStartShell;
-    // The engine side of the shell's display surfaces (shell path, displays stage).
-    GLESDisplayGlue* displayGlue = nullptr;
 };
 
 // One seam of the player.

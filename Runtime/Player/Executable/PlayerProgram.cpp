@@ -118,7 +118,6 @@ bool RunPlayerFrames(const PlayerProgramOptions& options)
     }
     PrintfConsole("Player ran %d frames\n", frame);
     PlayerCleanup(true);
-    DecomposePlayer(PlayerSeamStage::kScripting);
     return true;
 }
 } // namespace

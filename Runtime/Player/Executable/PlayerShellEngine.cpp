@@ -33,7 +33,6 @@
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "Runtime/iOS/TouchInput.h"
-#include "Runtime/Shaders/Materials/DeviceResourceRestorer.h"
 
 PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options) {}
 
@@ -117,11 +116,11 @@ bool PlayerShellEngine::InitializeGfxDevice()
     m_DisplayGlue->SetMainDisplay(m_MainDisplay);
     m_DisplayGlue->SetPresentCallback(&OrlenPresentCallback);
     m_DisplayGlue->SetScreenshotHandlers(&IsScreenshotPending, &CaptureScreenshotFromFrame);
-    ComposePlayer(PlayerSeamStage::kDisplays, PlayerCompositionContext{kPlayerStartShell, m_DisplayGlue.get()});
+    ComposePlayer(PlayerSeamStage::kDisplays, PlayerCompositionContext{kPlayerStartShell});
     if (!::InitializeGfxDevice(plat::OrlenSelectedRenderingAPI()))
         return false;
     m_Device = GetGfxDeviceUnchecked();
-    ComposePlayer(PlayerSeamStage::kGraphics, PlayerCompositionContext{kPlayerStartShell, m_DisplayGlue.get()});
+    ComposePlayer(PlayerSeamStage::kGraphics, PlayerCompositionContext{kPlayerStartShell});
     return true;
 }
 
