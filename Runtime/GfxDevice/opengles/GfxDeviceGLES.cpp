@@ -205,6 +205,7 @@ void GfxDeviceGLES::InvalidateState()
 {
     GfxDevice::InvalidateState();
     m_State.dirty = 7;
+    m_State.worldViewStale = true;
     GfxContextGLES* context = m_ContextManager->GetCurrent();
     m_Api.ResetGLState(context != nullptr ? context->vertexArray : 0);
     ResetStateCachesToDefaults();
@@ -291,6 +292,8 @@ void GfxDeviceGLES::RestoreAfterContextLoss()
     // The API layer's caches describe the lost context: a re-upload given a name it remembers as
     // bound would skip the bind and fill nothing.
     m_Api.ResetGLState(0);
+    // Before the programs are rebuilt: they look their blocks up in the pool.
+    m_State.constantBuffers.ForgetNamesAfterContextLoss(m_Api);
     RestoreResourcesAfterDeviceLoss(kRestoreReuploadTextures | kRestoreReuploadMeshes | kRestoreRebuildShaders | kRestoreReleaseRenderTextures);
     m_ContextManager->ReleaseAll();
     InvalidateState();

@@ -42,7 +42,8 @@ struct DeviceStateGLES
     Matrix4x4f world;
     Matrix4x4f projection;
     Matrix4x4f worldView;
-    uint32_t dirty = 0; // 1 world, 2 view, 4 projection
+    uint32_t dirty = 0; // 1 world, 2 view, 4 projection: what the next draw must upload
+    bool worldViewStale = true; // worldView waits for a new world or view; apart from the upload bits
     TextureUnitStateGLES textureUnits[ApiLayerGLES::kMaxTextureUnits];
     uint32_t unitsUsed = 0;
     int32_t activeUnit = -1;

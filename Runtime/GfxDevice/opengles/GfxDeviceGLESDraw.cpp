@@ -246,7 +246,7 @@ void GfxDeviceGLES::BeforeDrawCall()
     const bool worldOrView = (dirty & 3) != 0;
     if (worldOrView)
     {
-        m_State.worldView = m_BuiltinParams.GetMatrix(kShaderMatView) * m_State.world;
+        GetWorldViewMatrix();
         m_State.dirty &= ~3u;
     }
     if (m_CurrentParameters != nullptr && dirty != 0)

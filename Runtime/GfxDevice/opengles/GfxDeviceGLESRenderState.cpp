@@ -285,11 +285,13 @@ void GfxDeviceGLES::SetWorldMatrix(const Matrix4x4f& matrix)
 {
     m_State.world = matrix;
     m_State.dirty |= 1;
+    m_State.worldViewStale = true;
 }
 
 void GfxDeviceGLES::SetViewMatrix(const Matrix4x4f& matrix)
 {
     m_State.dirty |= 1 | 2;
+    m_State.worldViewStale = true;
     m_BuiltinParams.GetMatrix(kShaderMatView) = matrix;
     m_BuiltinParams.GetMatrix(kShaderMatViewProj) = m_BuiltinParams.GetMatrix(kShaderMatProj) * matrix;
     m_State.world.SetIdentity();
@@ -304,10 +306,11 @@ void GfxDeviceGLES::SetProjectionMatrix(const Matrix4x4f& matrix)
 
 const Matrix4x4f& GfxDeviceGLES::GetWorldViewMatrix()
 {
-    if (m_State.dirty & 3)
+    // The draw still owes the upload: only the product is cached here.
+    if (m_State.worldViewStale)
     {
         m_State.worldView = m_BuiltinParams.GetMatrix(kShaderMatView) * m_State.world;
-        m_State.dirty &= ~3u;
+        m_State.worldViewStale = false;
     }
     return m_State.worldView;
 }

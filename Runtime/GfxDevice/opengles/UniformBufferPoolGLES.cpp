@@ -72,6 +72,16 @@ void UniformBufferPoolGLES::UploadAndBind(ApiLayerGLES& api)
     }
 }
 
+void UniformBufferPoolGLES::ForgetNamesAfterContextLoss(ApiLayerGLES& api)
+{
+    for (size_t i = 0; i < m_Entries.size(); ++i)
+    {
+        Entry& entry = m_Entries[i];
+        entry.buffer = api.CreateBuffer(kUniformBufferTargetIndex, m_Keys[i] >> 16, nullptr, GL_DYNAMIC_DRAW);
+        entry.dirty = true;
+    }
+}
+
 void UniformBufferPoolGLES::Clear(ApiLayerGLES& api)
 {
     for (Entry& entry : m_Entries)

@@ -31,6 +31,9 @@ public:
     void SetData(int entry, int offset, const void* source, int byteCount);
     void UploadAndBind(ApiLayerGLES& api);
     void Clear(ApiLayerGLES& api);
+    // After a context loss: the old names belong to nobody now (deleting them could delete what the
+    // new context gave the same names), so each block gets a new buffer and uploads in full.
+    void ForgetNamesAfterContextLoss(ApiLayerGLES& api);
 
     size_t GetCount() const { return m_Keys.size(); }
     const Entry& GetEntry(int index) const { return m_Entries[static_cast<size_t>(index)]; }

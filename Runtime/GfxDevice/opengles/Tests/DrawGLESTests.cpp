@@ -272,3 +272,32 @@ TEST_F(DrawGLES3, DerivedPerDrawMatricesReachTheProgramsThatReadThem)
         EXPECT_NEAR(pixel[2], 191, 1) << c.uniform;
     }
 }
+
+// Asking the device for the world-view product between draws must not swallow the upload.
+TEST_F(DrawGLES3, ReadingTheWorldViewMatrixLeavesTheNextDrawToUploadIt)
+{
+    const char* text = "!!GLES3#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\nout mediump vec4 c;\nuniform highp mat4 glstate_matrix_modelview0;\n"
+                       "void main() { gl_Position = vec4(_glesVertex.xyz, 1.0); c = vec4(glstate_matrix_modelview0[3].xyz, 1.0); }\n#endif\n"
+                       "#ifdef FRAGMENT\n#version 300 es\nprecision mediump float;\nin mediump vec4 c;\nout lowp vec4 o;\nvoid main() { o = c; }\n#endif\n";
+    ASSERT_NE(MakeProgram(text), nullptr);
+    BindLastProgram();
+    auto drawWith = [&](const Vector3f& position) {
+        Matrix4x4f world;
+        world.SetPosition(position);
+        m_Device->SetWorldMatrix(world);
+        const Matrix4x4f& worldView = m_Device->GetWorldViewMatrix();
+        EXPECT_FLOAT_EQ(worldView.GetPosition().x, position.x);
+        m_Device->ImmediateBegin(kPrimitiveQuads, LastOutput().channels);
+        for (const auto& corner : {std::pair{-1.0f, -1.0f}, std::pair{1.0f, -1.0f}, std::pair{1.0f, 1.0f}, std::pair{-1.0f, 1.0f}})
+            m_Device->ImmediateVertex(corner.first, corner.second, 0.0f);
+        m_Device->ImmediateEnd();
+        return PixelAt(ReadTarget(), m_Size, 4, 4);
+    };
+    m_Device->SetViewMatrix(Matrix4x4f());
+    const std::vector<uint8_t> first = drawWith(Vector3f(0.25f, 0.5f, 0.75f));
+    EXPECT_NEAR(first[0], 64, 1);
+    const std::vector<uint8_t> second = drawWith(Vector3f(0.75f, 0.25f, 0.5f));
+    EXPECT_NEAR(second[0], 191, 1) << "the draw used the previous world-view matrix";
+    EXPECT_NEAR(second[1], 64, 1);
+    EXPECT_NEAR(second[2], 128, 1);
+}

@@ -427,3 +427,48 @@ TEST_F(GfxDeviceGLES31, AfterALostContextTheVertexArraysAreForgottenAndEachConte
     m_Device->InvalidateState();
     GLES_CALL(Api(), glDeleteVertexArrays)(2, others);
 }
+
+// A uniform block's buffer name died with the context; the new context may give it to a mesh.
+TEST_F(GfxDeviceGLES31, AfterALostContextUniformBlocksWriteIntoFreshBuffersNotTheDeadNames)
+{
+    UniformBufferPoolGLES& pool = m_Device->GetState().constantBuffers;
+    pool.AddBuffer(Api(), 7, 16);
+    const int entry = pool.FindBuffer(7, 0, 16);
+    ASSERT_EQ(entry, 0);
+    const GLuint dead = pool.GetEntry(entry).buffer;
+    ASSERT_NE(dead, 0u);
+    pool.UploadAndBind(Api());
+
+    LoseContext();
+    // A mesh in the new context takes the name the block used, with its own data.
+    std::vector<GLuint> taken(dead);
+    GLES_CALL(Api(), glGenBuffers)(GLsizei(dead), taken.data());
+    ASSERT_NE(std::find(taken.begin(), taken.end(), dead), taken.end()) << "the new context gives out the dead name again";
+    const GLuint mesh = dead;
+    const float meshData[4] = {1, 2, 3, 4};
+    GLES_CALL(Api(), glBindBuffer)(GL_ARRAY_BUFFER, mesh);
+    GLES_CALL(Api(), glBufferData)(GL_ARRAY_BUFFER, sizeof(meshData), meshData, GL_STATIC_DRAW);
+    GLES_CALL(Api(), glBindBuffer)(GL_ARRAY_BUFFER, 0);
+
+    ASSERT_TRUE(m_Device->HandleInvalidState());
+    const UniformBufferPoolGLES::Entry& block = pool.GetEntry(entry);
+    EXPECT_EQ(std::find(taken.begin(), taken.end(), block.buffer), taken.end()) << "the block kept a dead name";
+    EXPECT_NE(block.buffer, 0u);
+    EXPECT_TRUE(block.dirty) << "a fresh buffer must be filled in full";
+
+    const float blockData[4] = {9, 9, 9, 9};
+    pool.SetData(entry, 0, blockData, sizeof(blockData));
+    pool.UploadAndBind(Api());
+    EXPECT_EQ(static_cast<GLuint>(GetGLInteger(GL_UNIFORM_BUFFER_BINDING)), block.buffer);
+    GLES_CALL(Api(), glBindBuffer)(GL_ARRAY_BUFFER, mesh);
+    const void* mapped = GLES_CALL(Api(), glMapBufferRange)(GL_ARRAY_BUFFER, 0, sizeof(meshData), GL_MAP_READ_BIT);
+    ASSERT_NE(mapped, nullptr);
+    float readBack[4] = {};
+    std::memcpy(readBack, mapped, sizeof(readBack));
+    GLES_CALL(Api(), glUnmapBuffer)(GL_ARRAY_BUFFER);
+    GLES_CALL(Api(), glBindBuffer)(GL_ARRAY_BUFFER, 0);
+    EXPECT_EQ(readBack[0], 1.0f) << "uniform data went into the mesh's buffer";
+    EXPECT_EQ(readBack[3], 4.0f);
+    GLES_CALL(Api(), glDeleteBuffers)(GLsizei(taken.size()), taken.data());
+    m_Device->InvalidateState();
+}
