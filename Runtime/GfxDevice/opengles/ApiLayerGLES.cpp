@@ -57,6 +57,8 @@ ApiLayerGLES::~ApiLayerGLES()
 {
     delete m_EnumTables;
     delete m_DebugOutput;
+    if (s_CurrentApiLayer == this)
+        s_CurrentApiLayer = nullptr;
 }
 
 void ApiLayerGLES::Init(GraphicsCaps& caps, int level, GLESProcResolver resolver)

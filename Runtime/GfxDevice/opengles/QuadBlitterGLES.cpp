@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/opengles/QuadBlitterGLES.h"
+#include "Platform/Shell/GLContext.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
@@ -36,6 +37,7 @@ bool QuadBlitterGLES::Init(GfxDeviceGLES& device, int variant)
     api.DeleteShader(fragment);
     if (m_Program == 0)
         return false;
+    m_OwnerContext = plat::GetCurrentGLContext();
     m_TextureLocation = GLES_CALL(api, glGetUniformLocation)(m_Program, "tex");
     m_UVLocation = GLES_CALL(api, glGetUniformLocation)(m_Program, "uvOffsetAndScale");
     m_VertexBuffer = api.CreateBuffer(kQuadBlitArrayTarget, sizeof(kQuadBlitVertices), kQuadBlitVertices, GL_STATIC_DRAW);
@@ -66,7 +68,8 @@ bool QuadBlitterGLES::Init(GfxDeviceGLES& device, int variant)
 
 void QuadBlitterGLES::Release()
 {
-    if (ApiLayerGLES* api = GetCurrentApiLayerGLES())
+    ApiLayerGLES* api = GetCurrentApiLayerGLES();
+    if (api != nullptr && m_OwnerContext != nullptr && m_OwnerContext == plat::GetCurrentGLContext())
     {
         if (m_Program != 0)
             api->DeleteProgram(m_Program);
@@ -80,6 +83,7 @@ void QuadBlitterGLES::Release()
 
 void QuadBlitterGLES::Forget()
 {
+    m_OwnerContext = nullptr;
     m_Program = m_VertexBuffer = m_IndexBuffer = 0;
     m_TextureLocation = m_UVLocation = -1;
     m_DepthState = nullptr;

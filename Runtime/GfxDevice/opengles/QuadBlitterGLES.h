@@ -27,6 +27,8 @@ public:
 
     // Builds once; true when a program exists.
     bool Init(GfxDeviceGLES& device, int variant);
+    // Deletes through the context that built it; when another context is current the names
+    // belong to that one's objects, so they are only forgotten.
     void Release();
     // Clears every field without deleting (the context that owned the objects is gone).
     void Forget();
@@ -39,6 +41,7 @@ public:
     uint32_t GetProgram() const { return m_Program; }
 
 private:
+    void* m_OwnerContext = nullptr; // the native context current at Init
     uint32_t m_Program = 0;
     uint32_t m_VertexBuffer = 0;
     uint32_t m_IndexBuffer = 0;

@@ -157,13 +157,22 @@ bool GfxDeviceGLES::ReadbackImage(ImageReference& image, int x, int y, int width
         readType = static_cast<GLenum>(m_Api.GetInteger(GL_IMPLEMENTATION_COLOR_READ_TYPE));
     }
     uint8_t* destination = image.GetImageData() + size_t(image.GetRowBytes()) * size_t(destinationY) + size_t(destinationX) * size_t(bytesPerPixel);
-    // Rows of the image are packed at its own row length.
-    GLES_CALL(m_Api, glPixelStorei)(GL_PACK_ALIGNMENT, 1);
-    if (entryFormat == readFormat && entryType == readType && width == image.GetWidth())
+    // The device keeps a pack alignment of 1: rows of the image are packed at its own row length.
+    // A narrower rectangle needs the image's row length as well, which ES 2.0 cannot take.
+    const bool rowsFit = width == image.GetWidth();
+    const bool canSetRowLength = m_Level >= kGLLevelES30;
+    const bool directFloat = (format == kImageTextureRGBAFloat && readType == gGraphicsCaps.gl.halfFloatType) ||
+                             (format == kImageTextureRGBAHalf && IsGLLevelDesktop(m_Level) && readType == GL_FLOAT);
+    if (entryFormat == readFormat && entryType == readType && rowsFit)
         GLES_CALL(m_Api, glReadPixels)(x, y, width, height, readFormat, readType, destination);
-    else if ((format == kImageTextureRGBAFloat && readType == gGraphicsCaps.gl.halfFloatType) ||
-             (format == kImageTextureRGBAHalf && IsGLLevelDesktop(m_Level) && readType == GL_FLOAT))
+    else if (directFloat && (rowsFit || canSetRowLength))
+    {
+        if (!rowsFit)
+            GLES_CALL(m_Api, glPixelStorei)(GL_PACK_ROW_LENGTH, image.GetRowBytes() / bytesPerPixel);
         GLES_CALL(m_Api, glReadPixels)(x, y, width, height, entryFormat, entryType, destination);
+        if (!rowsFit)
+            GLES_CALL(m_Api, glPixelStorei)(GL_PACK_ROW_LENGTH, 0);
+    }
     else
     {
         const bool asFloat = (readType == GL_FLOAT || readType == gGraphicsCaps.gl.halfFloatType) && IsReadbackFloatImage(format);
@@ -174,7 +183,6 @@ bool GfxDeviceGLES::ReadbackImage(ImageReference& image, int x, int y, int width
         ImageReference source(width, height, width * scratchBytes, scratchFormat, scratch.data());
         image.BlitImageAt(source, destinationX, destinationY);
     }
-    GLES_CALL(m_Api, glPixelStorei)(GL_PACK_ALIGNMENT, 4);
     return finish(true);
 }
 

@@ -472,3 +472,29 @@ TEST_F(GfxDeviceGLES31, AfterALostContextUniformBlocksWriteIntoFreshBuffersNotTh
     GLES_CALL(Api(), glDeleteBuffers)(GLsizei(taken.size()), taken.data());
     m_Device->InvalidateState();
 }
+
+// A float image wider than the rectangle is read straight from a half-float target: each row
+// lands at the image's own row start, and the device's pack alignment of 1 survives the read.
+TEST_F(GfxDeviceGLES3, FloatReadbackOfANarrowRectanglePlacesEachRowAtTheImagesRowStart)
+{
+    RenderSurfaceBase* color = m_Device->CreateRenderColorSurface(m_Device->CreateTextureID(), 8, 8, 1, 1, kTexDim2D, kRTFormatARGBHalf, 0);
+    ASSERT_NE(color, nullptr);
+    UseTarget(color, nullptr);
+    m_Device->Clear(1, ColorRGBAf{0.25f, 0.5f, 0.75f, 1.0f}, 1.0f, 0);
+    constexpr int kImageWidth = 5;
+    std::vector<float> data(size_t(kImageWidth) * 4 * 4, -1.0f);
+    ImageReference image(kImageWidth, 4, kImageWidth * 16, kImageTextureRGBAFloat, reinterpret_cast<uint8_t*>(data.data()));
+    ASSERT_TRUE(m_Device->ReadbackImage(image, 2, 2, 3, 2, 1, 1));
+    auto pixel = [&](int px, int py) { return &data[(size_t(py) * kImageWidth + size_t(px)) * 4]; };
+    for (int py = 0; py < 4; ++py)
+        for (int px = 0; px < kImageWidth; ++px)
+        {
+            const bool inside = px >= 1 && px < 4 && py >= 1 && py < 3;
+            SCOPED_TRACE(testing::Message() << "pixel " << px << "," << py);
+            EXPECT_FLOAT_EQ(pixel(px, py)[0], inside ? 0.25f : -1.0f);
+            EXPECT_FLOAT_EQ(pixel(px, py)[2], inside ? 0.75f : -1.0f);
+        }
+    EXPECT_EQ(GetGLInteger(GL_PACK_ALIGNMENT), 1);
+    EXPECT_EQ(GetGLInteger(GL_PACK_ROW_LENGTH), 0);
+    m_Device->DestroyRenderSurface(color);
+}

@@ -101,3 +101,28 @@ TEST_F(QuadBlitGLES, GrabsCopyTheCurrentTargetIntoARenderTexture)
     EXPECT_EQ(PixelAt(ReadTarget(), m_Size, 0, 0), (std::vector<uint8_t>{0, 0, 255, 255}));
     m_Device->DestroyRenderSurface(destination);
 }
+
+// A blitter released while another context is current must not delete that context's objects,
+// which may carry the same names.
+TEST_F(QuadBlitGLES, ReleaseDeletesOnlyThroughTheContextThatBuiltIt)
+{
+    ASSERT_TRUE(m_Blitter.Init(*m_Device, 0));
+    const GLuint deadProgram = m_Blitter.GetProgram();
+    LoseContext();
+    std::vector<GLuint> programs;
+    while (programs.size() < 64 && (programs.empty() || programs.back() < deadProgram))
+        programs.push_back(glCreateProgram());
+    ASSERT_EQ(programs.back(), deadProgram) << "the new context gives out the blitter's program name again";
+    m_Blitter.Release();
+    EXPECT_EQ(m_Blitter.GetProgram(), 0u);
+    EXPECT_TRUE(glIsProgram(deadProgram)) << "the blitter deleted the other context's program";
+    for (GLuint program : programs)
+        glDeleteProgram(program);
+
+    // In the context that built it, the release deletes.
+    ASSERT_TRUE(m_Blitter.Init(*m_Device, 0));
+    const GLuint own = m_Blitter.GetProgram();
+    ASSERT_TRUE(glIsProgram(own));
+    m_Blitter.Release();
+    EXPECT_FALSE(glIsProgram(own));
+}
