@@ -214,6 +214,10 @@ void GfxDevice::DynamicBatchRawGeometry(const Matrix4x4f& matrix, const void* ve
     // A batch whose stride is not the sprite layout's, or that would overflow its chunk, takes nothing.
     if (batch.stride != outputStride || batch.vertices + vertexCount > batch.vertexCapacity || batch.indices + indexCount > batch.indexCapacity)
         return;
+    // Nor does geometry whose indices leave its own vertices: they would reach into the chunk's others.
+    for (uint32_t i = 0; i < indexCount; ++i)
+        if (indices[i] >= vertexCount)
+            return;
     const uint8_t* in = static_cast<const uint8_t*>(vertices);
     const uint8_t* end = in + size_t(vertexCount) * kRawStride;
     if (withTangent)

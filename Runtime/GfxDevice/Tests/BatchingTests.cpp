@@ -168,3 +168,25 @@ TEST(DynamicBatching, RawGeometryThatDoesNotFitTheBatchIsLeftOut)
     EXPECT_EQ(counters.dynamicBatchedObjects, 1);
     EXPECT_EQ(counters.dynamicBatchedVertices, 4);
 }
+
+TEST(DynamicBatching, RawGeometryWhoseIndicesLeaveItsVerticesIsLeftOut)
+{
+    NullGfxDevice device;
+    const float quad[4][5] = {};
+    const uint16_t good[6] = {0, 1, 2, 0, 2, 3};
+    const uint16_t bad[6] = {0, 1, 2, 0, 2, 4};
+    ChannelBindingMap channels;
+    device.BeginDynamicBatching(&channels, 0x0D, 24, nullptr, 16, 24, kPrimitiveTriangles);
+    device.DynamicBatchRawGeometry(Matrix4x4f(), quad, 4, good, 6, 0);
+    device.DynamicBatchRawGeometry(Matrix4x4f(), quad, 4, bad, 6, 0);
+    device.DynamicBatchRawGeometry(Matrix4x4f(), quad, 4, good, 6, 0);
+    device.EndDynamicBatching(2);
+    ASSERT_EQ(device.GetDraws().size(), 1u);
+    const NullDrawRecord& draw = device.GetDraws()[0];
+    ASSERT_EQ(draw.ranges[0].indexCount, 12);
+    uint16_t drawn[12];
+    std::memcpy(drawn, draw.indexBytes.data() + draw.ranges[0].firstIndex, sizeof(drawn));
+    for (uint16_t index : drawn)
+        EXPECT_LT(index, 8) << "an index reaches past the batch's vertices";
+    EXPECT_EQ(device.GetFrameStats().Draws().dynamicBatchedObjects, 2);
+}

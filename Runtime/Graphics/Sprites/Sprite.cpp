@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include <cmath>
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransformSprite.h"
@@ -21,6 +23,20 @@ Sprite::~Sprite()
 void Sprite::AwakeAfterLoad(int awakeMode)
 {
     NamedObject::AwakeAfterLoad(awakeMode);
+    // Draws copy the indices straight into the device's buffers: stored ones past the vertices
+    // would make it read outside the sprite's geometry, so such a sprite loads empty.
+    const size_t vertexCount = m_RD.vertices.size();
+    for (uint16_t index : m_RD.indices)
+    {
+        if (index < vertexCount)
+            continue;
+        ErrorStringObject(Format("Failed loading sprite. Some indices are referencing out of bounds vertices. IndexCount: %d, VertexCount: %d",
+                                 int(m_RD.indices.size()), int(vertexCount)),
+                          GetInstanceID());
+        m_RD.indices.clear_dealloc();
+        m_RD.vertices.clear_dealloc();
+        break;
+    }
     // The pivot as a fraction of the texture rectangle, computed the way the stored data was made.
     const Rectf& t = m_RD.textureRect;
     const float w = t.width;

@@ -611,3 +611,32 @@ TEST_F(SpriteTest, VersionOneVerticesLoadWithTheirUVsUntilTheTextureGivesNewOnes
     EXPECT_NEAR(read.GetRenderData().vertices[0].uv.x, 1.0f, 1e-6f);
     EXPECT_NEAR(read.GetRenderData().vertices[0].uv.y, 1.0f, 1e-6f);
 }
+
+// Stored indices go straight into the device's buffers: one past the vertices empties the sprite.
+TEST_F(SpriteTest, AStoredSpriteWhoseIndicesLeaveItsVerticesLoadsEmptyWithAnError)
+{
+    struct Case
+    {
+        std::vector<uint16_t> indices;
+        bool kept;
+    };
+    for (const Case& c : {Case{{0, 1, 2, 0, 2, 3}, true}, Case{{0, 1, 4}, false}, Case{{0, 1, 0xFFFF}, false}})
+    {
+        Sprite& source = MakeSprite();
+        SpriteRenderData& rd = source.GetWritableRenderData();
+        rd.indices.clear();
+        for (uint16_t index : c.indices)
+            rd.indices.push_back(index);
+        dynamic_array<uint8_t> bytes(kMemDefault);
+        SaveObjectToBytes(source, bytes, 0);
+        Sprite& copy = MakeSpriteTestObject<Sprite>(m_Made);
+        LoadObjectFromBytes(copy, bytes, 0);
+        LogCapture log;
+        copy.AwakeAfterLoad(kAwakeCreatedFromCode);
+        SCOPED_TRACE(c.indices.back());
+        EXPECT_EQ(copy.GetRenderData().indices.size(), c.kept ? c.indices.size() : 0u);
+        EXPECT_EQ(copy.GetRenderData().vertices.size(), c.kept ? 4u : 0u);
+        EXPECT_EQ(log.Count("Failed loading sprite. Some indices are referencing out of bounds vertices. IndexCount: 3, VertexCount: 4"),
+                  c.kept ? 0 : 1);
+    }
+}
