@@ -440,10 +440,13 @@ void Light::SetColorAndLightTexture(float multiplier) const
     const ColorRGBAf& c = m_FinalColor;
     device.GetBuiltinParamValues().GetVector(kShaderVecLightColor0) =
         Vector4f(c.r * multiplier, c.g * multiplier, c.b * multiplier, c.a * multiplier);
+    Pipeform::PropertySheet* globals = Pipeform::GetGlobalShaderState().properties;
+    if (globals == nullptr)
+        return;
     if (const Texture* texture = ObjectCast<Texture>(ResolveInstanceIDToObject(m_LightTexture)))
     {
         const TextureInfo info = texture->GetTextureInfo();
-        Pipeform::GetGlobalShaderState().properties->SetTexture(GetLightTextureProperty(), &info);
+        globals->SetTexture(GetLightTextureProperty(), &info);
     }
 }
 

@@ -439,7 +439,10 @@ void Renderer::FixSubsetIndices()
 
 int Renderer::GetSubsetIndex(int index) const
 {
-    return IsStaticBatched() ? static_cast<int>(m_SubsetIndices[index]) : index;
+    if (!IsStaticBatched())
+        return index;
+    // Stored data can list fewer subsets than material slots: such a slot draws no subset.
+    return index >= 0 && static_cast<size_t>(index) < m_SubsetIndices.size() ? static_cast<int>(m_SubsetIndices[index]) : -1;
 }
 
 void Renderer::SetSubsetIndex(int index, int value)

@@ -47,6 +47,7 @@ public:
     int GetMaterialCount() const override { return static_cast<int>(m_Materials.size()); }
     // An index outside the slots names no material.
     PPtr<Orlen::Material> GetMaterial(int index) const override;
+    // -1 for a static-batched slot past the stored subsets.
     int GetSubsetIndex(int index) const override;
     virtual void SetSubsetIndex(int index, int value);
     virtual void UpdateSceneRegistration();

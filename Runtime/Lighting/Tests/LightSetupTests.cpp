@@ -320,3 +320,17 @@ TEST(LightIntermediateUsers, UsersAreToldInListOrderByKind)
     nodeA.RemoveFromList();
     nodeB.RemoveFromList();
 }
+
+TEST_F(LightTest, ACookieLightWithoutGlobalPropertiesStillGetsItsColour)
+{
+    Cubemap* cube = &MakeTexture<Cubemap>(kClassCubemap, 8, 8, 6);
+    Light& point = MakeLight("Point", kLightPoint, Vector3f(2.0f, 0.0f, 0.0f));
+    point.SetCookieInstanceID(cube->GetInstanceID());
+    point.UpdateDerivedValues();
+    Pipeform::GlobalShaderState& global = Pipeform::GetGlobalShaderState();
+    Pipeform::PropertySheet* kept = global.properties;
+    global.properties = nullptr;
+    SetupLightForPass(point, 0.5f);
+    global.properties = kept;
+    EXPECT_EQ(Params().GetVector(kShaderVecLightColor0), Vector4f(0.5f, 0.5f, 0.5f, 0.5f));
+}

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include <cstring>
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/GfxDevice/ChannelBindingMap.h"
 #include "Runtime/Graphics/Renderers/Tests/MeshRendererTestSupport.h"
 #include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
@@ -262,4 +264,39 @@ TEST_F(MeshRendererTest, ConsecutiveInstancesOfOneStaticBatchMeshAreOneDraw)
     EXPECT_EQ(m_Device.GetDraws()[1].ranges.size(), 1u) << "C is not static-batched";
     ASSERT_EQ(m_Device.GetDraws()[2].ranges.size(), 1u) << "D follows another mesh";
     EXPECT_EQ(m_Device.GetDraws()[2].ranges[0].firstIndex, static_cast<int>(mesh->GetSubMesh(2).firstByte));
+}
+
+// Stored data may list fewer subsets than material slots; the slots past them draw no subset.
+TEST_F(MeshRendererTest, AStoredRendererWithFewerSubsetsThanSlotsAnswersNoSubsetForTheRest)
+{
+    GameObject& gameObject = Create("A");
+    auto* source = Add<MeshRenderer>(gameObject);
+    source->SetMaterialCount(3);
+    for (int i = 0; i < 3; ++i)
+        source->SetSubsetIndex(i, i);
+    dynamic_array<uint8_t> bytes(kMemDefault);
+    SaveObjectToBytes(*source, bytes, 0);
+    // Cut the stored subset list {3: 0, 1, 2} down to {1: 0}.
+    const uint32_t list[4] = {3, 0, 1, 2};
+    uint8_t* found = std::search(bytes.begin(), bytes.end(), reinterpret_cast<const uint8_t*>(list), reinterpret_cast<const uint8_t*>(list) + sizeof(list));
+    ASSERT_NE(found, bytes.end());
+    const uint32_t one = 1;
+    std::memcpy(found, &one, 4);
+    std::vector<uint8_t> patched(bytes.begin(), found + 8);
+    patched.insert(patched.end(), found + 16, bytes.end());
+    dynamic_array<uint8_t> stored(kMemDefault);
+    for (uint8_t byte : patched)
+        stored.push_back(byte);
+
+    GameObject& other = Create("B");
+    auto* loaded = Add<MeshRenderer>(other);
+    LoadObjectFromBytes(*loaded, stored, 0);
+    ASSERT_EQ(loaded->GetMaterialCount(), 3);
+    ASSERT_TRUE(loaded->IsStaticBatched());
+    EXPECT_EQ(loaded->GetSubsetIndex(0), 0);
+    EXPECT_EQ(loaded->GetSubsetIndex(1), -1);
+    EXPECT_EQ(loaded->GetSubsetIndex(2), -1);
+    loaded->SetSharedMesh(PPtr<Mesh>(Keep(CreateSubMeshRowMesh({0, 4}))));
+    loaded->RefreshTransformInfo();
+    EXPECT_FALSE(loaded->IsTransformInfoDirty());
 }
