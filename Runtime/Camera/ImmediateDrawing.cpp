@@ -70,7 +70,7 @@ void ClearCurrentTargetWithQuad(uint32_t clearFlags, const ColorRGBAf& color, Pi
         return;
     Pipeform::Pass& pass = *subShader.passes[clearFlags & 7];
     Pipeform::GlobalShaderState& global = Pipeform::GetGlobalShaderState();
-    const uint32_t stateKey = pass.ComputeStateKey(global.keywords, properties, global);
+    const uint32_t stateKey = Pipeform::ComputeStatePropertyKey(parsed->stateProperties, properties, global);
     const ChannelBindingMap* channels = pass.ApplyPass(stateKey, properties, global, shader, global.keywords);
 
     GfxDevice& device = GetGfxDevice();

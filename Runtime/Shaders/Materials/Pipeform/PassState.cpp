@@ -187,7 +187,7 @@ const DeviceStateRecord* PassState::FindStateRecord(uint32_t key) const
     for (const DeviceStateRecord& record : m_StateObjects)
         if (record.key == key)
             return &record;
-    return m_StateObjects.empty() ? nullptr : &m_StateObjects[0];
+    return nullptr;
 }
 
 void PassState::CreateStateObjects(uint32_t key, const PropertySheet* properties, const GlobalShaderState& global)
@@ -428,7 +428,15 @@ const ChannelBindingMap* PassState::ApplyPassState(uint32_t key, const PropertyS
         key = ComputeStatePropertyKey(m_StateProperties, properties, global);
         CreateStateObjects(key, properties, global);
     }
-    if (const DeviceStateRecord* record = FindStateRecord(key))
+    // A key no one made the states for (property values this pass has not seen yet): the states
+    // come from those values, never from another key's record.
+    const DeviceStateRecord* record = FindStateRecord(key);
+    if (record == nullptr)
+    {
+        CreateStateObjects(key, properties, global);
+        record = FindStateRecord(key);
+    }
+    if (record != nullptr)
     {
         device.SetBlendState(record->blend);
         device.SetDepthState(record->depth);

@@ -89,6 +89,7 @@ public:
     GfxRasterState ResolveRaster(const PropertySheet* properties, const GlobalShaderState& global) const;
     GfxStencilState ResolveStencil(const PropertySheet* properties, const GlobalShaderState& global) const;
 
+    // Null when no record was made for the key.
     const DeviceStateRecord* FindStateRecord(uint32_t key) const;
     const dynamic_array<DeviceStateRecord>& GetStateRecords() const { return m_StateObjects; }
     Program* GetProgram(int stage) const { return m_Programs[stage]; }

@@ -245,3 +245,24 @@ TEST_F(RuntimeShader, FallbackAndDependencyReports)
     }
     SetManagerInSlot(kScriptMapperSlot, nullptr);
 }
+
+// Applying a pass with property values it has no states for yet makes them from those values,
+// not from the first record it has.
+TEST_F(RuntimeShader, APassAppliedWithUnseenStateValuesGetsTheirStates)
+{
+    Shader* shader = MakeShader("Shader \"CullBy\" { Properties { _CullBy (\"c\", Float) = 2 } SubShader { " + SimplePass("Cull [_CullBy]") + " } }");
+    Pipeform::ParsedShader& parsed = Parsed(shader);
+    Pipeform::Pass& pass = *parsed.subShaders[0]->passes[0];
+    Pipeform::GlobalShaderState& global = Pipeform::GetGlobalShaderState();
+    for (float cull : {1.0f, 0.0f})
+    {
+        Pipeform::PropertySheet sheet(kMemTempAlloc);
+        sheet.SetFloat(FastPropertyName::Init("_CullBy"), cull);
+        const uint32_t key = Pipeform::ComputeStatePropertyKey(parsed.stateProperties, &sheet, global);
+        EXPECT_EQ(pass.state.FindStateRecord(key), nullptr) << "no record for these values yet";
+        pass.ApplyPass(key, &sheet, global, shader, global.keywords);
+        ASSERT_NE(m_Device.GetCurrentRasterState(), nullptr);
+        EXPECT_EQ(m_Device.GetCurrentRasterState()->sourceState.cullMode, int(cull)) << cull;
+        EXPECT_NE(pass.state.FindStateRecord(key), nullptr);
+    }
+}
