@@ -1,17 +1,16 @@
 #include "Runtime/Core/Foundation/Strings/Format.h"
+#include <algorithm>
 #include <cstdio>
 
 std::string VFormat(const char* format, va_list args)
 {
-    va_list measure;
-    va_copy(measure, args);
-    int length = vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
+    // One fixed buffer: a longer result is cut to what it holds.
+    constexpr size_t kFormatBufferSize = 10240;
+    char buffer[kFormatBufferSize];
+    const int length = vsnprintf(buffer, sizeof(buffer), format, args);
     if (length <= 0)
         return std::string();
-    std::string text(static_cast<size_t>(length), '\0');
-    vsnprintf(text.data(), text.size() + 1, format, args);
-    return text;
+    return std::string(buffer, std::min(static_cast<size_t>(length), kFormatBufferSize - 1));
 }
 
 std::string Format(const char* format, ...)
