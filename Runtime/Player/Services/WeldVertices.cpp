@@ -1,6 +1,8 @@
 #include "Runtime/Player/Services/WeldVertices.h"
 #include <bit>
 #include <cstring>
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
 
 namespace
 {
@@ -20,6 +22,15 @@ uint32_t WeldBucketKey(const Vector3f& position)
 bool WeldVertices(dynamic_array<Vector3f>& vertices, dynamic_array<uint16_t>& indices, dynamic_array<uint16_t>& remap)
 {
     const size_t count = vertices.size();
+    // The indices are rewritten through remap, which has one entry per vertex.
+    for (uint16_t index : indices)
+    {
+        if (index < count)
+            continue;
+        ErrorString(Format("Failed welding vertices. Some indices are referencing out of bounds vertices. IndexCount: %d, VertexCount: %d",
+                           int(indices.size()), int(count)));
+        return false;
+    }
     const size_t tableSize = count <= 1 ? 1 : std::bit_ceil(count);
     const uint32_t mask = static_cast<uint32_t>(tableSize - 1);
     dynamic_array<int32_t> bucketHeads(kMemTempAlloc);

@@ -6,6 +6,7 @@
 #include "Runtime/Player/Services/ScriptCollision.h"
 #include "Runtime/Player/Services/UserList.h"
 #include "Runtime/Player/Services/WeldVertices.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
 {
@@ -65,6 +66,19 @@ TEST(WeldVerticesTest, DuplicatesMapOntoTheirFirstOccurrence)
     EXPECT_EQ(vertices[2].z, c.z);
     EXPECT_EQ(ToVector(remap), (std::vector<uint16_t>{0, 1, 0, 2}));
     EXPECT_EQ(ToVector(indices), (std::vector<uint16_t>{0, 1, 0, 0, 2, 1}));
+}
+
+TEST(WeldVerticesTest, AnIndexPastTheVerticesIsRefusedAndChangesNothing)
+{
+    const Vector3f a(1, 2, 3);
+    dynamic_array<Vector3f> vertices = Positions({a, a, a});
+    dynamic_array<uint16_t> indices = Indices({0, 1, 3});
+    dynamic_array<uint16_t> remap(kMemTempAlloc);
+    LogCapture log;
+    EXPECT_FALSE(WeldVertices(vertices, indices, remap));
+    EXPECT_EQ(log.Count("Failed welding vertices. Some indices are referencing out of bounds vertices. IndexCount: 3, VertexCount: 3"), 1);
+    EXPECT_EQ(vertices.size(), 3u);
+    EXPECT_EQ(ToVector(indices), (std::vector<uint16_t>{0, 1, 3}));
 }
 
 TEST(WeldVerticesTest, DistinctPositionsAndNaNsChangeNothing)
