@@ -1,4 +1,6 @@
 #include <string>
+#include <thread>
+#include "Runtime/Core/Foundation/Jobs/MainThreadTasks.h"
 #include "Runtime/Files/Loading/AsyncOperation.h"
 #include "Runtime/Files/Loading/PreloadManager.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
@@ -87,5 +89,38 @@ TEST_F(AsyncOperationBinding, AnOperationMadeByAConstructorHasNoNativeSideAndFin
     ASSERT_EQ(thrown, nullptr);
     CallOperations("CollectAndFinalize");
     EXPECT_TRUE(capture.Entries().empty()) << capture.Console();
+}
+// An operation whose reference count the test watches.
+class WatchedOperation final : public AsyncOperation
+{
+public:
+    bool IsDone() const override { return true; }
+    float GetProgress() const override { return 1.0f; }
+};
+
+TEST_F(AsyncOperationBinding, AFinaliserOffTheMainThreadQueuesTheReleaseToIt)
+{
+    auto* operation = new WatchedOperation();
+    operation->Retain(); // the test's own, beside the wrapper's
+    ScriptingObjectPtr wrapper = NewScriptingObject(GetCommonScriptingClasses().asyncOperation);
+    ASSERT_NE(wrapper, nullptr);
+    const ScriptingGCHandle keep = NewScriptingGCHandle(wrapper);
+    SetNativePointerOnScriptingWrapper(wrapper, operation);
+    ASSERT_EQ(operation->GetReferenceCount(), 2);
+
+    ScriptingExceptionPtr thrown = nullptr;
+    std::thread finaliser([&] {
+        ScriptingThreadPtr attached = AttachScriptingThread(GetScriptingDomain());
+        thrown = InternalDestroy(GetScriptingGCHandleTarget(keep));
+        DetachScriptingThread(attached);
+    });
+    finaliser.join();
+    EXPECT_EQ(thrown, nullptr);
+    EXPECT_EQ(GetNativePointerFromScriptingWrapper(wrapper), nullptr);
+    EXPECT_EQ(operation->GetReferenceCount(), 2) << "released off the main thread";
+    ExecuteMainThreadTasks();
+    EXPECT_EQ(operation->GetReferenceCount(), 1);
+    operation->Release();
+    FreeScriptingGCHandle(keep);
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <latch>
 #include <memory>
 #include <string>
 #include <thread>
@@ -192,15 +193,14 @@ TEST_F(ScriptingWrapperThreadTest, RacingThreadsBindOneWrapper)
         Object& object = Make(kClassRenderTexture);
         const int createdBefore = m_Counting->created.load();
         ScriptingGCHandle seen[kThreads] = {};
-        std::atomic<int> ready{0};
+        // A blocking wait, not a spin: an attached thread spinning in user code can hold off the
+        // collector's stop-the-world signal (under ThreadSanitizer, for ever).
+        std::latch ready(kThreads);
         std::vector<std::thread> threads;
         for (int i = 0; i < kThreads; ++i)
             threads.emplace_back([&, i] {
                 ScriptingThreadPtr attached = AttachScriptingThread(GetScriptingDomain());
-                ready.fetch_add(1);
-                while (ready.load() < kThreads)
-                {
-                }
+                ready.arrive_and_wait();
                 // A handle keeps the wrapper alive past this thread's stack.
                 seen[i] = NewScriptingGCHandle(GetOrCreateScriptingWrapper(&object));
                 DetachScriptingThread(attached);
