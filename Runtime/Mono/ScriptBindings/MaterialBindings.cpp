@@ -34,9 +34,7 @@ bool Shader_Get_Custom_PropIsSupported(ScriptingObjectArg<Shader> self) { return
 
 int32_t Shader_CUSTOM_PropertyToID(ScriptingStringArg name)
 {
-    if (name.IsNull())
-        return -1;
-    return FastPropertyName::Init(name.ToUtf8().c_str());
+    return name.IsNull() ? PropertyNameToID(nullptr) : PropertyNameToID(name.ToUtf8().c_str());
 }
 
 ScriptingObjectPtr Material_Get_Custom_PropShader(ScriptingObjectArg<Orlen::Material> self)

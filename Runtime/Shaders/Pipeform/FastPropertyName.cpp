@@ -186,3 +186,10 @@ void FastPropertyName::CleanupRegistry()
 }
 
 bool FastPropertyName::RegistryExists() { return s_PropertyNameRegistry != nullptr; }
+
+int32_t PropertyNameToID(const char* utf8NameOrNull)
+{
+    if (utf8NameOrNull == nullptr)
+        return -1;
+    return FastPropertyName::Init(utf8NameOrNull);
+}

@@ -31,3 +31,7 @@ struct FastPropertyName
     // variable stays as the caller left it) so the queue never overflows.
     static constexpr int kMaxPendingRequests = 500;
 };
+
+// The native side of the scripts' property-name calls: -1 for a null (managed) string, else the
+// UTF-8 name's shader property ID.
+int32_t PropertyNameToID(const char* utf8NameOrNull);

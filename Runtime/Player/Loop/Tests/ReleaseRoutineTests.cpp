@@ -10,7 +10,7 @@
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Player/Loop/Messages/SendMessageQueue.h"
 #include "Runtime/Player/Loop/Rendering/RenderingCommandBuffer.h"
-#include "Runtime/Player/Loop/PropertyNames.h"
+#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
