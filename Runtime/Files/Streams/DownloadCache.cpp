@@ -303,11 +303,17 @@ void DownloadCache::TouchEntry(const std::string& folder, uint64_t time)
     }
 }
 
+uint64_t DownloadCache::FreeBytesLocked() const
+{
+    // Used bytes can exceed a maximum lowered below them: then nothing is free.
+    return m_BytesUsed >= m_MaximumBytes ? 0 : m_MaximumBytes - m_BytesUsed;
+}
+
 bool DownloadCache::FreeSpace(uint64_t needed)
 {
     MutexGuard guard(m_Mutex);
     auto it = m_Entries.begin();
-    while (m_MaximumBytes - m_BytesUsed < needed && it != m_Entries.end())
+    while (FreeBytesLocked() < needed && it != m_Entries.end())
     {
         const CacheEntry& entry = it->second;
         const char* path = entry.path.c_str();
@@ -322,7 +328,7 @@ bool DownloadCache::FreeSpace(uint64_t needed)
             ++it;
         }
     }
-    return m_MaximumBytes - m_BytesUsed >= needed;
+    return FreeBytesLocked() >= needed;
 }
 
 void DownloadCache::WriteCacheInfo(bool refreshExpiry)
@@ -370,7 +376,7 @@ uint64_t DownloadCache::GetBytesUsed() const
 uint64_t DownloadCache::GetFreeBytes() const
 {
     MutexGuard guard(m_Mutex);
-    return m_MaximumBytes - m_BytesUsed;
+    return FreeBytesLocked();
 }
 
 uint64_t DownloadCache::GetMaximumBytes() const

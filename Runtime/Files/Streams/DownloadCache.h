@@ -85,6 +85,7 @@ private:
     static void* IndexThreadEntry(void* userData);
     void ReadIndex();
     void InsertEntry(CacheEntry entry);
+    uint64_t FreeBytesLocked() const; // m_Mutex held
 
     std::string m_Name;
     uint64_t m_ExpiresAt = 2147483647;

@@ -176,6 +176,28 @@ TEST_F(DownloadCacheThreadTest, EvictionTakesTheOldestFirstAndSkipsLockedAndUsed
     EXPECT_FALSE(PathExistsDirectly(inUse));
 }
 
+// A maximum lowered below what the cache holds leaves nothing free: eviction goes on until the
+// need fits under the new maximum.
+TEST_F(DownloadCacheThreadTest, AMaximumBelowTheUsedBytesEvictsDownToIt)
+{
+    const std::string oldest = MakeEntry("oldest", 100, 100);
+    const std::string middle = MakeEntry("middle", 200, 100);
+    const std::string newest = MakeEntry("newest", 300, 100);
+    s_Now = 1000;
+    DownloadCache& cache = GetCachingManager().GetCache();
+    cache.WaitForIndex();
+    const uint64_t entrySize = cache.GetEntries()[0].size;
+    cache.SetMaximumBytes(entrySize);
+    EXPECT_EQ(cache.GetFreeBytes(), 0u) << "used bytes above the maximum leave none free";
+    ASSERT_TRUE(cache.FreeSpace(1));
+    EXPECT_FALSE(PathExistsDirectly(oldest));
+    EXPECT_FALSE(PathExistsDirectly(middle));
+    EXPECT_FALSE(PathExistsDirectly(newest));
+    EXPECT_EQ(cache.GetBytesUsed(), 0u);
+    EXPECT_EQ(cache.GetFreeBytes(), entrySize);
+    cache.SetMaximumBytes(kUnlimitedCacheBytes);
+}
+
 TEST_F(DownloadCacheThreadTest, StaleTempFoldersGoAtStartUpAndLockedOnesStay)
 {
     const std::string stale = GetCachingPath("Temp/stale", true);
