@@ -2,6 +2,7 @@
 #include <curl/curl.h>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -79,7 +80,8 @@ private:
     static size_t OnHeader(char* data, size_t size, size_t count, void* user);
     static int OnProgress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
                           curl_off_t uploaded);
-    void HeaderLine(const char* line, size_t length);
+    // False when the head is malformed: the transfer stops with m_HeadError.
+    bool HeaderLine(const char* line, size_t length);
     void Finish(const std::string& error);
 
     CurlHttpTransport* m_Transport;
@@ -92,6 +94,7 @@ private:
     std::string m_ResponseHeaders;
     std::string m_StatusReason;
     std::string m_Error;
+    std::string m_HeadError;
     char m_ErrorBuffer[CURL_ERROR_SIZE] = {};
     int64_t m_ExpectedLength = -1;
     int64_t m_BlockLength = -1;   // Content-Length of the header block being read
@@ -214,7 +217,10 @@ CurlHttpTransfer::CurlHttpTransfer(CurlHttpTransport* transport, const plat::Htt
     curl_easy_setopt(m_Handle, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(m_Handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(m_Handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(m_Handle, CURLOPT_CONNECTTIMEOUT, 60L);
+    curl_easy_setopt(m_Handle, CURLOPT_CONNECTTIMEOUT, request.limits.connectSeconds);
+    curl_easy_setopt(m_Handle, CURLOPT_LOW_SPEED_LIMIT, request.limits.lowSpeedBytesPerSecond);
+    curl_easy_setopt(m_Handle, CURLOPT_LOW_SPEED_TIME, request.limits.lowSpeedSeconds);
+    curl_easy_setopt(m_Handle, CURLOPT_TIMEOUT, request.limits.totalSeconds);
     curl_easy_setopt(m_Handle, CURLOPT_WRITEFUNCTION, &CurlHttpTransfer::OnWrite);
     curl_easy_setopt(m_Handle, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(m_Handle, CURLOPT_HEADERFUNCTION, &CurlHttpTransfer::OnHeader);
@@ -278,13 +284,21 @@ void CurlHttpTransfer::Finish(const std::string& error)
 void CurlHttpTransfer::Complete(CURLcode result)
 {
     m_Transport->Remove(m_Handle);
+    if (!m_HeadError.empty())
+    {
+        Finish(m_HeadError);
+        return;
+    }
     if (result != CURLE_OK)
     {
         Finish(m_ErrorBuffer[0] != '\0' ? std::string(m_ErrorBuffer) : std::string(curl_easy_strerror(result)));
         return;
     }
     m_HasResponse = true;
-    if (m_StatusCode >= 400)
+    // Redirects with a "Location" were followed; one left over has nowhere to go. A 304 answers a
+    // conditional request and is no failure.
+    const bool unfollowedRedirect = m_StatusCode >= 300 && m_StatusCode < 400 && m_StatusCode != 304;
+    if (m_StatusCode >= 400 || unfollowedRedirect)
     {
         std::string error = std::to_string(m_StatusCode);
         if (!m_StatusReason.empty())
@@ -308,8 +322,8 @@ size_t CurlHttpTransfer::OnWrite(char* data, size_t size, size_t count, void* us
 size_t CurlHttpTransfer::OnHeader(char* data, size_t size, size_t count, void* user)
 {
     const size_t bytes = size * count;
-    static_cast<CurlHttpTransfer*>(user)->HeaderLine(data, bytes);
-    return bytes;
+    // Answering fewer bytes than given makes curl stop the transfer.
+    return static_cast<CurlHttpTransfer*>(user)->HeaderLine(data, bytes) ? bytes : 0;
 }
 
 int CurlHttpTransfer::OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
@@ -321,7 +335,7 @@ int CurlHttpTransfer::OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t,
 
 // Header blocks of interim and redirect responses come before the final one; each status line
 // starts a new block, and only a final block (2xx and above, not a redirect being followed) counts.
-void CurlHttpTransfer::HeaderLine(const char* line, size_t length)
+bool CurlHttpTransfer::HeaderLine(const char* line, size_t length)
 {
     if (HttpStartsWithIgnoringCase(line, length, "HTTP/"))
     {
@@ -336,7 +350,20 @@ void CurlHttpTransfer::HeaderLine(const char* line, size_t length)
     }
     m_ResponseHeaders.append(line, length);
     if (HttpStartsWithIgnoringCase(line, length, "content-length:"))
-        m_BlockLength = std::strtoll(HttpTrimmedHeaderValue(line + 15, length - 15).c_str(), nullptr, 10);
+    {
+        // Lengths are handed on as doubles to scripts: beyond 2^53 they would not be exact.
+        constexpr int64_t kLargestExactLength = int64_t(1) << 53;
+        const std::string value = HttpTrimmedHeaderValue(line + 15, length - 15);
+        char* end = nullptr;
+        errno = 0;
+        const long long parsed = std::strtoll(value.c_str(), &end, 10);
+        if (value.empty() || end != value.c_str() + value.size() || errno == ERANGE || parsed < 0 || parsed > kLargestExactLength)
+        {
+            m_HeadError = "Invalid Content-Length: " + value;
+            return false;
+        }
+        m_BlockLength = parsed;
+    }
     else if (HttpStartsWithIgnoringCase(line, length, "location:"))
         m_BlockHasLocation = true;
     const bool blankLine = (length == 2 && line[0] == '\r' && line[1] == '\n') || (length == 1 && line[0] == '\n');
@@ -345,13 +372,18 @@ void CurlHttpTransfer::HeaderLine(const char* line, size_t length)
         m_HasResponse = true;
         m_ExpectedLength = m_BlockLength;
     }
+    return true;
 }
 
 plat::HttpTransport* g_InstalledTransport = nullptr;
+plat::HttpTransferLimits g_DefaultLimits;
 } // namespace
 
 namespace plat
 {
+const HttpTransferLimits& GetDefaultHttpTransferLimits() { return g_DefaultLimits; }
+void SetDefaultHttpTransferLimits(const HttpTransferLimits& limits) { g_DefaultLimits = limits; }
+
 std::unique_ptr<HttpTransport> CreateCurlHttpTransport()
 {
     return std::make_unique<CurlHttpTransport>();

@@ -11,6 +11,20 @@
 // (CreateCurlHttpTransport); the shell's full download backend plugs in behind the same interface.
 namespace plat
 {
+// What ends a transfer whose server stops or trickles: a connection not made within
+// connectSeconds, fewer than lowSpeedBytesPerSecond for lowSpeedSeconds on end, or the whole
+// transfer taking longer than totalSeconds. A zero turns that limit off.
+struct HttpTransferLimits
+{
+    long connectSeconds = 60;
+    long lowSpeedBytesPerSecond = 1;
+    long lowSpeedSeconds = 60;
+    long totalSeconds = 3600;
+};
+// The limits new requests start with (the process's setting).
+const HttpTransferLimits& GetDefaultHttpTransferLimits();
+void SetDefaultHttpTransferLimits(const HttpTransferLimits& limits);
+
 struct HttpRequest
 {
     std::string url;
@@ -18,6 +32,7 @@ struct HttpRequest
     std::vector<std::pair<std::string, std::string>> headers;
     // A non-empty body makes the request a POST with a "Content-Length" header; else a GET.
     std::vector<uint8_t> body;
+    HttpTransferLimits limits = GetDefaultHttpTransferLimits();
 };
 
 class HttpTransfer;
@@ -54,7 +69,8 @@ public:
     virtual const std::string& GetResponseHeaders() const = 0;
     virtual bool IsDone() const = 0;
     // Empty while the transfer goes well; the reason it failed as text otherwise (a connection or
-    // TLS failure, or an error status as "404 Not Found").
+    // TLS failure, a limit reached, a malformed response head, or an error status as "404 Not
+    // Found"; a redirect without a "Location" is one).
     virtual const std::string& GetError() const = 0;
     // Stops a transfer that has not ended; it ends with the error "Cancelled".
     virtual void Cancel() = 0;

@@ -257,6 +257,53 @@ TEST_F(HttpTransportTest, RedirectsAreFollowedToTheFinalResponse)
     EXPECT_EQ(m_Server.GetRequestCount(), 2u);
 }
 
+// Responses that must end as errors rather than hang or pass for a success.
+TEST_F(HttpTransportTest, StalledServersAndMalformedHeadsEndWithAnError)
+{
+    struct Case
+    {
+        const char* name;
+        LoopbackHttpServer::Response response;
+        plat::HttpTransferLimits limits;
+        const char* errorStart;
+    };
+    auto response = [](int status, const char* reason, std::vector<std::pair<std::string, std::string>> headers, bool announce,
+                       size_t holdAfter) {
+        LoopbackHttpServer::Response made;
+        made.status = status;
+        made.reason = reason;
+        made.headers = std::move(headers);
+        made.body = std::string(64, 'x');
+        made.announceLength = announce;
+        made.holdAfter = holdAfter;
+        return made;
+    };
+    const plat::HttpTransferLimits slow{5, 100, 1, 0};  // under 100 bytes a second for a second
+    const plat::HttpTransferLimits overall{5, 0, 0, 1}; // one second in all
+    const Case cases[] = {
+        {"stalled body", response(200, "OK", {}, true, 8), slow, "Operation too slow"},
+        {"overall time", response(200, "OK", {}, true, 8), overall, "Operation timed out"},
+        {"length past 2^53", response(200, "OK", {{"Content-Length", "9007199254740993"}}, false, 0), {}, "Invalid Content-Length: 9007199254740993"},
+        {"negative length", response(200, "OK", {{"Content-Length", "-5"}}, false, 0), {}, "Invalid Content-Length"},
+        {"redirect without Location", response(302, "Found", {}, true, 0), {}, "302 Found"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A server of its own: a held body keeps the server's one thread until released.
+        LoopbackHttpServer server;
+        server.SetResponse("/answer", c.response);
+        plat::HttpRequest request;
+        request.url = server.Url("/answer");
+        request.limits = c.limits;
+        RecordingObserver observer;
+        std::unique_ptr<plat::HttpTransfer> transfer = Run(request, observer);
+        EXPECT_TRUE(transfer->IsDone());
+        EXPECT_EQ(transfer->GetError().rfind(c.errorStart, 0), 0u) << transfer->GetError();
+        server.ReleaseHeldBodies();
+    }
+}
+
 TEST(HttpTransportInstallTest, AnInstalledTransportReplacesTheDefaultUntilRemoved)
 {
     plat::HttpTransport& fallback = plat::GetHttpTransport();
