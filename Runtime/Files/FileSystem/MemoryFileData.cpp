@@ -161,7 +161,7 @@ SingleBlockMemoryFileData::SingleBlockMemoryFileData(MemoryLabel label, void* da
     }
     else if (size != 0)
     {
-        Grow(size);
+        Grow(std::min(size, kMaxInitialReservation));
     }
 }
 
@@ -171,9 +171,11 @@ SingleBlockMemoryFileData::~SingleBlockMemoryFileData()
         ORLEN_FREE(m_Label, m_Data);
 }
 
-void SingleBlockMemoryFileData::Grow(uint64_t capacity)
+bool SingleBlockMemoryFileData::Grow(uint64_t capacity)
 {
-    uint8_t* grown = static_cast<uint8_t*>(ORLEN_MALLOC_ALIGNED(m_Label, capacity, 16));
+    uint8_t* grown = static_cast<uint8_t*>(MallocWithLabel(capacity, 16, m_Label, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
+    if (grown == nullptr)
+        return false;
     if (m_Length != 0)
         std::memcpy(grown, m_Data, m_Length);
     if (m_OwnsData && m_Data != nullptr)
@@ -181,6 +183,7 @@ void SingleBlockMemoryFileData::Grow(uint64_t capacity)
     m_Data = grown;
     m_Capacity = capacity;
     m_OwnsData = true;
+    return true;
 }
 
 void SingleBlockMemoryFileData::Lock(void** data)
@@ -218,8 +221,9 @@ uint64_t SingleBlockMemoryFileData::Write(uint64_t offset, uint64_t size, const 
         size = std::min(size, m_Capacity - offset);
     }
     const uint64_t end = offset + size;
-    if (end > m_Capacity)
-        Grow(std::max(std::min(m_Capacity * 2, kMaxMemoryFileSize), end));
+    // Out of memory, the write fails: the caller reports it rather than writing through null.
+    if (end > m_Capacity && !Grow(std::max(std::min(m_Capacity * 2, kMaxMemoryFileSize), end)))
+        return 0;
     // Bytes between the old end and the write's start would otherwise be whatever the buffer held.
     if (offset > m_Length)
         std::memset(m_Data + m_Length, 0, offset - m_Length);
@@ -233,8 +237,8 @@ bool SingleBlockMemoryFileData::SetSize(uint64_t size)
     if (size > kMaxMemoryFileSize)
         return false;
     MutexGuard guard(m_Mutex);
-    if (size > m_Capacity)
-        Grow(size);
+    if (size > m_Capacity && !Grow(size))
+        return false;
     if (size > m_Length)
         std::memset(m_Data + m_Length, 0, size - m_Length);
     m_Length = size;

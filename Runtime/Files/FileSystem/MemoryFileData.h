@@ -80,7 +80,8 @@ class SingleBlockMemoryFileData : public MemoryFileData
 {
 public:
     // data and size: refer to the caller's bytes without copying, freed with the label on
-    // destruction only when takeOwnership is set. No data but a size: empty with that much room.
+    // destruction only when takeOwnership is set. No data but a size: empty, with room made up front
+    // for at most kMaxInitialReservation of it (a stored size is a claim; the rest grows on write).
     SingleBlockMemoryFileData(MemoryLabel label, void* data, uint64_t size, bool takeOwnership);
     ~SingleBlockMemoryFileData() override;
 
@@ -93,8 +94,11 @@ public:
 
     uint64_t GetCapacity();
 
+    static constexpr uint64_t kMaxInitialReservation = uint64_t(1) << 20;
+
 private:
-    void Grow(uint64_t capacity);
+    // False, with nothing changed, when the memory cannot be had.
+    bool Grow(uint64_t capacity);
 
     uint8_t* m_Data = nullptr;
     uint64_t m_Length = 0;

@@ -320,6 +320,20 @@ TEST_F(MemoryFileSystemTest, SingleBlockOverACallersBufferNeverGrows)
     EXPECT_EQ(data.Read(0, 0, nullptr), 0u);  // an empty read needs no buffer
 }
 
+// A stored size is only a claim (a damaged web-stream directory may name 0xFFFFFF00 bytes in a
+// 1 KB download): the room made up front is capped and the rest grows with what is written.
+TEST_F(MemoryFileSystemTest, AClaimedSizeReservesAtMostAMegabyteUpFront)
+{
+    SingleBlockMemoryFileData claimed(kMemFile, nullptr, 0xFFFFFF00ull, false);
+    EXPECT_EQ(claimed.GetCapacity(), SingleBlockMemoryFileData::kMaxInitialReservation);
+    EXPECT_EQ(claimed.GetSize(), 0u);
+    const std::string bytes(2000, 'w');
+    EXPECT_EQ(claimed.Write(0, bytes.size(), bytes.data()), bytes.size());
+    EXPECT_EQ(claimed.GetCapacity(), SingleBlockMemoryFileData::kMaxInitialReservation);
+    EXPECT_EQ(claimed.Write(SingleBlockMemoryFileData::kMaxInitialReservation, 4, "more"), 4u);
+    EXPECT_EQ(claimed.GetSize(), SingleBlockMemoryFileData::kMaxInitialReservation + 4);
+}
+
 TEST_F(MemoryFileSystemTest, SingleBlockOwnedBufferGrowsAndFillsGapsWithZeros)
 {
     SingleBlockMemoryFileData reserved(kMemFile, nullptr, 64, false);
