@@ -28,6 +28,6 @@ void CompressedFileStreamMemory::FinishedFeeding()
 {
     if (IsCancelled() || HasError())
         return;
-    if (CheckCRC() && FinishCaching())
+    if (CheckDirectoryRead() && CheckCRC() && FinishCaching())
         FreeDecoder();
 }

@@ -229,6 +229,14 @@ bool FileStream::CheckCRC()
     return false;
 }
 
+bool FileStream::CheckDirectoryRead()
+{
+    if (m_DirectoryRead)
+        return true;
+    SetError(kIncompleteDirectoryError);
+    return false;
+}
+
 bool FileStream::CreateMemoryFile(const std::string&, uint64_t)
 {
     return true;

@@ -83,6 +83,9 @@ public:
     void UpdateCRC(const void* data, uint64_t size);
     // 0 expected passes; otherwise compares and leaves the mismatch text as the error.
     bool CheckCRC();
+    // At the end of the data: a directory that never completed is the stream's error, not an
+    // archive without files.
+    bool CheckDirectoryRead();
 
     static constexpr const char* kIncompleteDirectoryError = "Invalid Orlen Web File (Can't read Directory).";
     static constexpr const char* kInvalidDirectoryError = "Invalid Orlen Web File (Invalid Directory).";

@@ -50,7 +50,7 @@ void UncompressedFileStream::FinishedFeeding()
 {
     if (IsCancelled() || HasError())
         return;
-    if (CheckCRC())
+    if (CheckDirectoryRead() && CheckCRC())
         FinishCaching();
 }
 

@@ -106,6 +106,23 @@ TEST_F(FileStreamWritingTest, NothingIsWrittenBeforeTheDirectoryIsComplete)
     EXPECT_TRUE(FileExists("mem:/CAB-0123/__lock"));
 }
 
+TEST_F(FileStreamWritingTest, AStreamWhoseDirectoryNeverCompletesEndsWithAnError)
+{
+    const Fixture fixture = TwoFiles();
+    UncompressedFileStream stored(fixture.stream.bytes.size());
+    stored.FeedData(fixture.stream.bytes.data(), fixture.stream.directorySize - 1);
+    stored.FinishedFeeding();
+    EXPECT_EQ(stored.GetError(), FileStream::kIncompleteDirectoryError);
+    EXPECT_TRUE(stored.GetEntries().empty());
+
+    const std::vector<uint8_t> prefix(fixture.stream.bytes.begin(), fixture.stream.bytes.begin() + fixture.stream.directorySize - 1);
+    const std::vector<uint8_t> compressed = CompressLzmaAlone(prefix, 6);
+    CompressedFileStreamMemory packed;
+    FeedInPieces(packed, compressed, {64});
+    packed.FinishedFeeding();
+    EXPECT_EQ(packed.GetError(), FileStream::kIncompleteDirectoryError);
+}
+
 TEST_F(FileStreamWritingTest, ACRCMismatchNamesBothValues)
 {
     struct Case
