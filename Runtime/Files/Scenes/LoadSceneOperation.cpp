@@ -70,7 +70,13 @@ void LoadSceneOperation::ReadPreloadData(PersistentManager& manager, const std::
     }
     const PreloadData* preloadData = ObjectCast<PreloadData>(object);
     if (preloadData == nullptr)
+    {
+        // Every built player has the first scene's shared assets: without them the scene comes up
+        // without its assets, which must not pass silently.
+        if (m_LoadMode == kLoadFirstScene && !manager.HasOpenStream(sharedAssetsPath.c_str()))
+            ReportUnreadableFile(manager, "shared assets file", sharedAssetsPath);
         return;
+    }
     m_PreloadList.reserve(preloadData->m_Assets.size());
     for (const PPtr<Object>& asset : preloadData->m_Assets)
         m_PreloadList.push_back(asset.GetInstanceID());
@@ -99,13 +105,15 @@ bool LoadSceneOperation::BuildSceneLoadList(PersistentManager& manager, dynamic_
     return true;
 }
 
-void LoadSceneOperation::ReportUnreadableSceneFile(PersistentManager& manager)
+void LoadSceneOperation::ReportUnreadableFile(PersistentManager& manager, const char* what, const std::string& path)
 {
-    std::string message = manager.GetLoadErrorMessage(m_ScenePath.c_str());
+    std::string message = manager.GetLoadErrorMessage(path.c_str());
     if (message.empty())
-        message = Format("The scene file '%s' could not be read.", m_ScenePath.c_str());
+        message = Format("The %s '%s' could not be read.", what, path.c_str());
     ErrorString(message);
 }
+
+void LoadSceneOperation::ReportUnreadableSceneFile(PersistentManager& manager) { ReportUnreadableFile(manager, "scene file", m_ScenePath); }
 
 void LoadSceneOperation::Perform()
 {

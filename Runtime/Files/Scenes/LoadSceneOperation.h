@@ -59,6 +59,8 @@ private:
     bool BuildSceneLoadList(PersistentManager& manager, dynamic_array<int64_t>& loadList,
                             dynamic_array<size_t>& sceneObjectPositions);
     void ReportUnreadableSceneFile(PersistentManager& manager);
+    // The persistent manager's text for the file, else "The <what> '<path>' could not be read.".
+    static void ReportUnreadableFile(PersistentManager& manager, const char* what, const std::string& path);
 
     SceneEntry* m_Scene;
     std::string m_ScenePath;

@@ -372,8 +372,11 @@ TEST_F(SceneLoadThreadTest, TheFirstSceneReplacesTheLevelManagersAndIsActiveWhen
     SetManagerInSlot(kRenderSettingsSlot, static_cast<GameManager*>(codeManager));
     const int codeManagerID = codeManager->GetInstanceID();
 
+    LogCapture capture;
     SceneEntry* scene = LoadSceneSynchronously(GetSceneRegistry(), "mainData", "sharedassets0.assets", 0,
                                                LoadSceneOperation::kLoadFirstScene);
+    // This build has no shared assets: the scene loads without them, and says so.
+    EXPECT_EQ(capture.Count("The shared assets file 'sharedassets0.assets' could not be read."), 1);
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(scene->loaded);
     EXPECT_EQ(FindInstanceIDInMap(codeManagerID), nullptr);
