@@ -89,9 +89,11 @@ void SceneLoadingThreadTest::TearDown()
     SetManagerInSlot(kBuildSettingsSlot, nullptr);
     dynamic_array<Object*> live(kMemTempAlloc);
     CollectLiveObjectsOfClass(0, live, false);
+    // Level managers outside the slots go too: an additive load reads its scene's without
+    // putting them in a slot.
     for (Object* object : live)
     {
-        if (object->IsPersistent() || object->GetClassID() == kClassBuildSettings)
+        if (object->IsPersistent() || object->GetClassID() == kClassBuildSettings || object->IsDerivedFrom(LevelGameManager::kClassID))
             DestroyObject(object);
     }
     SceneRegistry& registry = GetSceneRegistry();
