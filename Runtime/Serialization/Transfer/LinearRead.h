@@ -48,6 +48,15 @@ public:
 protected:
     LinearReadBase(uint32_t options, MemoryLabel memoryLabel) : m_Options(options), m_MemoryLabel(memoryLabel) {}
 
+    // A stored byte count the rest of the data cannot hold reads as 0 and marks the read out of
+    // bounds, before any caller sizes a buffer by it.
+    void AcceptTypelessCount(uint32_t& count)
+    {
+        const int32_t stored = count > INT32_MAX ? -1 : static_cast<int32_t>(count);
+        if (!m_Cursor.AcceptStoredCount(stored, 1))
+            count = 0;
+    }
+
     uint32_t m_Options;
     MemoryLabel m_MemoryLabel;
     CacheReaderCursor m_Cursor;
@@ -72,7 +81,11 @@ public:
     template<class T>
     void ReadValue(T& data) { m_Cursor.Read(data); }
 
-    void ReadTypelessDataSize(uint32_t& count, const char* = nullptr) { m_Cursor.Read(count); }
+    void ReadTypelessDataSize(uint32_t& count, const char* = nullptr)
+    {
+        m_Cursor.Read(count);
+        AcceptTypelessCount(count);
+    }
 
     template<class T>
     void TransferSTLStyleArray(dynamic_array<T>& data, uint32_t = 0)
@@ -120,7 +133,11 @@ public:
     template<class T>
     void ReadValue(T& data) { m_Cursor.ReadSwapped(data); }
 
-    void ReadTypelessDataSize(uint32_t& count, const char* = nullptr) { m_Cursor.ReadSwapped(count); }
+    void ReadTypelessDataSize(uint32_t& count, const char* = nullptr)
+    {
+        m_Cursor.ReadSwapped(count);
+        AcceptTypelessCount(count);
+    }
 
     template<class T>
     void TransferSTLStyleArray(dynamic_array<T>& data, uint32_t = 0)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -209,6 +210,26 @@ TEST_F(Texture2DTest, StoredFormRoundTripsAndRefusesInconsistentData)
     ReadObjectStream<LinearRead>(*refused, broken);
     EXPECT_EQ(refused->GetTextureData(), nullptr);
     EXPECT_EQ(refused->GetDataWidth(), 0);
+
+    // A short store that claims a 16384 x 16384 image with its bytes: the claim is checked against
+    // what the store holds before anything is allocated, and the texture keeps no size.
+    std::vector<uint8_t> claiming = bytes;
+    const int32_t huge = 16384;
+    const int64_t chain = CalculateMipChainSize64(huge, huge, kTextureFormatRGBA32, 3);
+    ASSERT_LT(chain, int64_t(INT32_MAX));
+    const int32_t claimed = int32_t(chain);
+    std::memcpy(claiming.data() + nameBytes, &huge, 4);
+    std::memcpy(claiming.data() + nameBytes + 4, &huge, 4);
+    std::memcpy(claiming.data() + nameBytes + 8, &claimed, 4);
+    const uint8_t sizeThenPixels[8] = {44, 0, 0, 0, 0, 1, 2, 3};
+    auto at = std::search(claiming.begin(), claiming.end(), std::begin(sizeThenPixels), std::end(sizeThenPixels));
+    ASSERT_NE(at, claiming.end());
+    std::memcpy(&*at, &claimed, 4);
+    Texture2D* claimer = Make(1, 1, kTextureFormatAlpha8, false);
+    ReadObjectStream<LinearRead>(*claimer, claiming);
+    EXPECT_EQ(claimer->GetTextureData(), nullptr);
+    EXPECT_EQ(claimer->GetDataWidth(), 0);
+    EXPECT_EQ(claimer->GetDataHeight(), 0);
 }
 
 namespace
