@@ -185,9 +185,12 @@ private:
 };
 }
 
-int DecompressPVRTC(int format, int width, int height, const uint8_t* source, size_t sourceSize, int destinationPitch, uint8_t* destination)
+int DecompressPVRTCRect(int format, int width, int height, const uint8_t* source, size_t sourceSize, int x, int y, int rectWidth,
+                         int rectHeight, int destinationPitch, uint8_t* destination)
 {
     if (!IsPVRTCFormat(format) || width <= 0 || height <= 0 || source == nullptr || destination == nullptr)
+        return 0;
+    if (x < 0 || y < 0 || rectWidth <= 0 || rectHeight <= 0 || rectWidth > width - x || rectHeight > height - y)
         return 0;
     if (sourceSize < CalculateImageSize(width, height, format))
         return 0;
@@ -195,13 +198,19 @@ int DecompressPVRTC(int format, int width, int height, const uint8_t* source, si
     const int blocksX = std::max(2, width / (twoBits ? 8 : 4));
     const int blocksY = std::max(2, height / 4);
     const PvrImage image(source, twoBits, blocksX, blocksY);
-    for (int y = 0; y < height; ++y)
+    // Each pixel reads only the blocks around it: a rectangle costs its own pixels, not the level's.
+    for (int row = 0; row < rectHeight; ++row)
     {
-        uint8_t* row = destination + static_cast<size_t>(y) * static_cast<size_t>(destinationPitch) * 4;
-        for (int x = 0; x < width; ++x)
-            image.DecodePixel(x, y, row + 4 * x);
+        uint8_t* out = destination + static_cast<size_t>(row) * static_cast<size_t>(destinationPitch) * 4;
+        for (int column = 0; column < rectWidth; ++column)
+            image.DecodePixel(x + column, y + row, out + 4 * column);
     }
     return 1;
+}
+
+int DecompressPVRTC(int format, int width, int height, const uint8_t* source, size_t sourceSize, int destinationPitch, uint8_t* destination)
+{
+    return DecompressPVRTCRect(format, width, height, source, sourceSize, 0, 0, width, height, destinationPitch, destination);
 }
 
 int DecompressPVRTCImage(int format, int width, int height, int depth, const uint8_t* source, size_t sourceSize, int destinationFormat,

@@ -11,6 +11,10 @@
 // apart. Answers 1 when decoded; 0 for another format, a non-positive size or a source too short
 // for the level, leaving the destination untouched.
 int DecompressPVRTC(int format, int width, int height, const uint8_t* source, size_t sourceSize, int destinationPitch, uint8_t* destination);
+// Only the pixels of the rectangle (x, y, rectWidth, rectHeight) inside the level, into a destination
+// whose rows are destinationPitch pixels apart; 0 also for a rectangle outside the level.
+int DecompressPVRTCRect(int format, int width, int height, const uint8_t* source, size_t sourceSize, int x, int y, int rectWidth,
+                        int rectHeight, int destinationPitch, uint8_t* destination);
 // The same with the depth and the destination's format spelled out (depth 1, RGBA32 only).
 int DecompressPVRTCImage(int format, int width, int height, int depth, const uint8_t* source, size_t sourceSize, int destinationFormat,
                          int destinationPitch, uint8_t* destination);

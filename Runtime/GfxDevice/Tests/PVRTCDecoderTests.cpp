@@ -139,3 +139,38 @@ TEST(PVRTCDecoder, OtherFormatsAndShortSourcesDecodeNothing)
     EXPECT_EQ(CalculateImageSize(4, 4, kTexFormatPVRTC_RGB2), 32u);
     EXPECT_EQ(CalculateImageSize(4, 4, kTexFormatPVRTC_RGB4), 32u);
 }
+
+// A rectangle decodes exactly the pixels the whole level has there (neighbouring blocks and the
+// wrap at the edges included), and nothing outside the level.
+TEST(PVRTCDecoder, ARectangleDecodesTheSamePixelsAsTheWholeLevel)
+{
+    for (int format : {int(kTexFormatPVRTC_RGB2), int(kTexFormatPVRTC_RGBA4)})
+    {
+        SCOPED_TRACE(format);
+        const int width = 32, height = 16;
+        std::vector<uint8_t> data(CalculateImageSize(width, height, format));
+        uint32_t state = 12345u;
+        for (uint8_t& byte : data)
+        {
+            state = state * 1664525u + 1013904223u;
+            byte = static_cast<uint8_t>(state >> 24);
+        }
+        const std::vector<uint8_t> whole = Decode(format, width, height, data);
+        struct Rect
+        {
+            int x, y, w, h;
+        };
+        for (const Rect& r : {Rect{0, 0, 2, 2}, Rect{30, 14, 2, 2}, Rect{5, 3, 17, 9}, Rect{0, 0, width, height}})
+        {
+            std::vector<uint8_t> part(size_t(r.w) * size_t(r.h) * 4, 0xCD);
+            ASSERT_EQ(DecompressPVRTCRect(format, width, height, data.data(), data.size(), r.x, r.y, r.w, r.h, r.w, part.data()), 1);
+            for (int y = 0; y < r.h; ++y)
+                for (int x = 0; x < r.w; ++x)
+                    ASSERT_EQ(PixelAt(part, r.w, x, y), PixelAt(whole, width, r.x + x, r.y + y)) << r.x << "," << r.y << " +" << x << "," << y;
+        }
+        std::vector<uint8_t> outside(16, 0xCD);
+        EXPECT_EQ(DecompressPVRTCRect(format, width, height, data.data(), data.size(), 31, 0, 2, 2, 2, outside.data()), 0);
+        EXPECT_EQ(DecompressPVRTCRect(format, width, height, data.data(), data.size(), -1, 0, 2, 2, 2, outside.data()), 0);
+        EXPECT_EQ(outside[0], 0xCD);
+    }
+}

@@ -137,24 +137,21 @@ void ReadStoredBlockPixel(const uint8_t* pixel, TextureFormat format, ColorRGBAf
 
 void ReadStoredBlockPixel(const uint8_t* pixel, TextureFormat format, ColorRGBA32& out) { GetImagePixel32(pixel, format, out); }
 
-// Reads a rectangle of a compressed image through one decode of the whole level.
+// Reads a rectangle of a compressed image, decoding only its own pixels.
 template<class Colour>
 bool ReadCompressedBlock(const uint8_t* data, int width, int height, TextureFormat format, int x, int y, int blockWidth,
                          int blockHeight, Colour* colours)
 {
-    const int block = std::max(GetStoredTextureFormatBlockSize(format), 1);
-    const int decodedWidth = ((std::max(width, block) + block - 1) / block) * block;
-    const int decodedHeight = ((std::max(height, block) + block - 1) / block) * block;
-    uint8_t* decoded = static_cast<uint8_t*>(ORLEN_MALLOC(kMemTempAlloc, size_t(decodedWidth) * decodedHeight * 4));
-    const bool ok = DecompressImage(data, CalculateStoredImageSize(width, height, format), width, height, format, decoded, decodedWidth);
+    uint8_t* decoded = static_cast<uint8_t*>(ORLEN_MALLOC(kMemTempAlloc, size_t(blockWidth) * blockHeight * 4));
+    const bool ok = data != nullptr && DecompressPVRTCRect(format, width, height, data, size_t(CalculateStoredImageSize(width, height, format)),
+                                                           x, y, blockWidth, blockHeight, blockWidth, decoded) != 0;
     if (ok)
     {
-        for (int row = 0; row < blockHeight; ++row)
-            for (int column = 0; column < blockWidth; ++column)
-            {
-                const uint8_t* pixel = decoded + (size_t(y + row) * decodedWidth + size_t(x + column)) * 4;
-                StoreDecodedBlockPixel(colours[row * blockWidth + column], ColorRGBA32(pixel[0], pixel[1], pixel[2], pixel[3]));
-            }
+        for (int pixel = 0; pixel < blockWidth * blockHeight; ++pixel)
+        {
+            const uint8_t* in = decoded + size_t(pixel) * 4;
+            StoreDecodedBlockPixel(colours[pixel], ColorRGBA32(in[0], in[1], in[2], in[3]));
+        }
     }
     ORLEN_FREE(kMemTempAlloc, decoded);
     if (!ok)
