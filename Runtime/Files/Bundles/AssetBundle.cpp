@@ -104,6 +104,22 @@ AssetBundle::Range AssetBundle::GetPathRange(const std::string& name) const
     return m_Container.equal_range(query);
 }
 
+namespace
+{
+// The container entry's preload slice; an entry whose slice does not lie inside the table (it
+// comes from the file) adds nothing.
+template<class Add>
+void ForEachPreloadOfEntry(const AssetInfo& info, const dynamic_array<PPtr<Object>>& table, Add&& add)
+{
+    const int64_t first = info.preloadIndex;
+    const int64_t end = first + info.preloadSize;
+    if (first < 0 || info.preloadSize < 0 || end > static_cast<int64_t>(table.size()))
+        return;
+    for (int64_t i = first; i < end; ++i)
+        add(table[static_cast<size_t>(i)].GetInstanceID());
+}
+} // namespace
+
 bool AssetBundle::GetPreloadDataForAsset(int assetInstanceID, dynamic_array<int>& preloadIDs) const
 {
     bool found = false;
@@ -112,13 +128,18 @@ bool AssetBundle::GetPreloadDataForAsset(int assetInstanceID, dynamic_array<int>
         if (info.asset.GetInstanceID() != assetInstanceID)
             continue;
         found = true;
-        // The slice comes from the file: one that does not lie inside the table adds nothing.
-        const int64_t first = info.preloadIndex;
-        const int64_t end = first + info.preloadSize;
-        if (first < 0 || info.preloadSize < 0 || end > static_cast<int64_t>(m_PreloadTable.size()))
-            continue;
-        for (int64_t i = first; i < end; ++i)
-            preloadIDs.push_back(m_PreloadTable[static_cast<size_t>(i)].GetInstanceID());
+        ForEachPreloadOfEntry(info, m_PreloadTable, [&](int id) { preloadIDs.push_back(id); });
     }
     return found;
+}
+
+std::unordered_map<int, std::vector<int>> AssetBundle::GetPreloadDataByAsset() const
+{
+    std::unordered_map<int, std::vector<int>> byAsset;
+    for (const auto& [key, info] : m_Container)
+    {
+        std::vector<int>& preload = byAsset[info.asset.GetInstanceID()];
+        ForEachPreloadOfEntry(info, m_PreloadTable, [&](int id) { preload.push_back(id); });
+    }
+    return byAsset;
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Names/SharedNameString.h"
@@ -54,6 +55,8 @@ public:
     Range GetAllAssetsRange() const { return Range(m_Container.begin(), m_Container.end()); }
     // Appends the preload slice of every container entry that holds the asset; true when any does.
     bool GetPreloadDataForAsset(int assetInstanceID, dynamic_array<int>& preloadIDs) const;
+    // The same for every asset at once, in one pass over the container: asset ID → its preload IDs.
+    std::unordered_map<int, std::vector<int>> GetPreloadDataByAsset() const;
 
     // Loading by name and managed type (AssetBundleLoading.cpp): each entry of the name's range in
     // turn has its script objects preloaded, its asset resolved and its type checked; a match has

@@ -1,6 +1,8 @@
 #include "Runtime/Files/Bundles/AssetBundleManager.h"
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <unordered_map>
 #include "Runtime/Core/Foundation/Containers/StaticObjectHolder.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/Bundles/AssetBundle.h"
@@ -145,23 +147,58 @@ void AssetBundleManager::PrepareLoadListOfNames(const std::vector<const char*>& 
 void AssetBundleManager::CollectDependencies(const std::vector<const char*>& bundleNames,
                                              const dynamic_array<int>& instanceIDs, std::set<int>& collected) const
 {
-    for (int instanceID : instanceIDs)
+    // A work list, not recursion: a bundle's data decides how long a chain of dependencies is.
+    // Each bundle's dependency list and preload index are made once per call.
+    using BundleList = std::vector<const AssetBundle*>;
+    struct BundleFacts
     {
-        // Each ID is expanded once, which also ends cycles between bundles.
-        if (!collected.insert(instanceID).second)
-            continue;
-        for (const char* name : bundleNames)
+        BundleList dependencies;
+        std::unordered_map<int, std::vector<int>> preloadByAsset;
+    };
+    std::map<const AssetBundle*, BundleFacts> facts;
+    auto resolve = [this](auto&& names, auto&& nameOf) {
+        BundleList bundles;
+        for (const auto& name : names)
+            if (const AssetBundle* bundle = FindBundle(nameOf(name)))
+                bundles.push_back(bundle);
+        return bundles;
+    };
+    auto factsOf = [&](const AssetBundle* bundle) -> BundleFacts& {
+        auto [entry, made] = facts.try_emplace(bundle);
+        if (made)
         {
-            const AssetBundle* bundle = FindBundle(name);
-            if (bundle == nullptr)
+            entry->second.dependencies = resolve(bundle->GetDependencies(), [](const SharedNameString& name) { return name.c_str(); });
+            entry->second.preloadByAsset = bundle->GetPreloadDataByAsset();
+        }
+        return entry->second;
+    };
+    const BundleList roots = resolve(bundleNames, [](const char* name) { return name; });
+
+    struct Work
+    {
+        int instanceID;
+        const BundleList* bundles;
+    };
+    std::vector<Work> work;
+    for (auto id = instanceIDs.end(); id != instanceIDs.begin();)
+        work.push_back({*--id, &roots});
+    while (!work.empty())
+    {
+        const Work item = work.back();
+        work.pop_back();
+        // Each ID is expanded once, which also ends cycles between bundles.
+        if (!collected.insert(item.instanceID).second)
+            continue;
+        // The first listed bundle that holds the asset gives its preload objects, expanded through
+        // that bundle's dependencies.
+        for (const AssetBundle* bundle : *item.bundles)
+        {
+            BundleFacts& bundleFacts = factsOf(bundle);
+            auto found = bundleFacts.preloadByAsset.find(item.instanceID);
+            if (found == bundleFacts.preloadByAsset.end())
                 continue;
-            dynamic_array<int> preload(kMemTempAlloc);
-            if (!bundle->GetPreloadDataForAsset(instanceID, preload))
-                continue;
-            std::vector<const char*> dependencies;
-            for (const SharedNameString& dependency : bundle->GetDependencies())
-                dependencies.push_back(dependency.c_str());
-            CollectDependencies(dependencies, preload, collected);
+            for (auto id = found->second.rbegin(); id != found->second.rend(); ++id)
+                work.push_back({*id, &bundleFacts.dependencies});
             break;
         }
     }

@@ -231,6 +231,22 @@ TEST_F(AssetBundleManagerTest, DependenciesPullInThePreloadObjectsOfTheBundlesTh
     EXPECT_EQ(ToVector(ids), (std::vector<int>{100, 101, 200, 201, 202}));
 }
 
+// A bundle's data decides how long a dependency chain is: 20,000 links through a bundle that
+// depends on itself are walked without deep recursion and without rescanning the bundle per link.
+TEST_F(AssetBundleManagerTest, ALongSelfDependentChainIsWalkedWhole)
+{
+    AssetBundle& chain = MakeBundle("chain");
+    chain.AddDependency("chain");
+    constexpr int kLinks = 20000;
+    for (int link = 0; link < kLinks; ++link)
+        AddAsset(chain, "assets/link" + std::to_string(link), 1000 + link, {1000 + link + 1});
+    std::set<int> collected;
+    GetAssetBundleManager().CollectDependencies({"chain"}, ToArray({1000}), collected);
+    ASSERT_EQ(collected.size(), size_t(kLinks) + 1);
+    EXPECT_EQ(*collected.begin(), 1000);
+    EXPECT_EQ(*collected.rbegin(), 1000 + kLinks);
+}
+
 TEST_F(AssetBundleManagerTest, LoadAssetTakesTheFirstEntryOfTheRequestedType)
 {
     ClassIDScripting scripting;
