@@ -60,12 +60,18 @@ void StartClassIDTableGeneration()
 ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
     StartClassIDTableGeneration();
-    SetManagerInSlot(kMonoManagerSlot, this);
+    // One made by code is the process's. One read from a file takes the slot only while it is
+    // empty, as the global managers' file is read first: a manager stored anywhere else never
+    // replaces the process's.
+    if (mode != kCreateObjectFromNonMainThread || GetManagerFromSlot(kMonoManagerSlot) == nullptr)
+        SetManagerInSlot(kMonoManagerSlot, this);
 }
 
 ScriptingManager::~ScriptingManager()
 {
     StartClassIDTableGeneration();
+    if (GetManagerFromSlot(kMonoManagerSlot) == this)
+        SetManagerInSlot(kMonoManagerSlot, nullptr);
 }
 
 ScriptingClassPtr ScriptingManager::FindManagedClassForClassID(int classID, ScriptingClassPtr engineObjectClass) const

@@ -223,6 +223,8 @@ TEST_F(MonoManagerFileTest, AManagerLoadedFromAFileOpensItsAssemblies)
         ASSERT_TRUE(writer.WriteToFile(m_Folder.Join("mainData")));
     }
     const std::string path = m_Folder.Join("mainData");
+    // As in the player, the global managers' file is read while the process has no script manager.
+    SetManagerInSlot(kMonoManagerSlot, nullptr);
     auto* loaded = ObjectCast<MonoManager>(ResolveInstanceIDToObject(GetPersistentManager().InstanceIDFromPathAndLocalID(path.c_str(), 1)));
     ASSERT_NE(loaded, nullptr);
     scope.Adopt(*loaded);
@@ -233,6 +235,29 @@ TEST_F(MonoManagerFileTest, AManagerLoadedFromAFileOpensItsAssemblies)
     EXPECT_EQ(loaded->GetImage(2), GetTestScriptImage());
     EXPECT_NE(loaded->GetCommonClasses().monoBehaviour, nullptr);
     EXPECT_NE(loaded->GetManagedClassForClassID(kClassMonoBehaviour), nullptr);
+}
+
+// A manager stored in another file never replaces the process's; a destroyed one leaves no slot behind.
+TEST_F(MonoManagerFileTest, AStoredManagerDoesNotReplaceTheProcessesAndDestructionClearsTheSlot)
+{
+    ScopedScriptManager scope;
+    MonoManager& process = scope.CreateAndAwake({GetEngineAssemblyPathForTests(), GetTestScriptAssemblyPath()});
+    {
+        SerializedFileWriter writer;
+        writer.AddObject(1, process);
+        ASSERT_TRUE(writer.WriteToFile(m_Folder.Join("level0")));
+    }
+    const std::string path = m_Folder.Join("level0");
+    auto* stored = ObjectCast<MonoManager>(ResolveInstanceIDToObject(GetPersistentManager().InstanceIDFromPathAndLocalID(path.c_str(), 1)));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(GetMonoManager(), &process) << "a stored manager took the process's slot";
+    DestroyObject(stored);
+    EXPECT_EQ(GetMonoManager(), &process);
+
+    auto* made = static_cast<MonoManager*>(CreateObjectOfClass(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_EQ(GetScriptingManager(), made);
+    DestroyObject(made);
+    EXPECT_EQ(GetManagerFromSlot(kMonoManagerSlot), nullptr) << "the slot points at a destroyed manager";
 }
 
 TEST_F(MonoManagerTest, SystemTypesAnswerTheirClassIDsFromTheCurrentManagersTable)
