@@ -42,6 +42,7 @@
 #include "Runtime/Core/Foundation/Strings/UTF16Conversion.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/Foundation/Threads/Mutex.h"
+#include "Runtime/Mono/Backend/AssemblyFileCheck.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingStringConversion.h"
 #include "Runtime/Mono/Bindings/AssetBundleBindings.h"
@@ -109,6 +110,19 @@ bool FileExists(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The runtime's own open of an image, its status checked: empty when it opens.
+std::string CheckImageOpens(const std::string& path)
+{
+    MonoImageOpenStatus status = MONO_IMAGE_OK;
+    MonoImage* image = mono_image_open_full(path.c_str(), &status, 0);
+    std::string problem;
+    if (image == nullptr || status != MONO_IMAGE_OK)
+        problem = Format("the runtime refused it (%s)", mono_image_strerror(status));
+    if (image != nullptr)
+        mono_image_close(image);
+    return problem;
 }
 
 // Reads a Boolean property of a managed object through its getter, resolved virtually. Used for
@@ -364,6 +378,18 @@ ScriptingImagePtr OpenScriptingAssemblyImage(ScriptingDomainPtr domain, const ch
     // Mono prints its own complaint for a missing file; the caller decides whether one is an error.
     if (!FileExists(path))
         return nullptr;
+    // The runtime stops the process on many damaged files: the layout is checked first, then the
+    // runtime's own image open must succeed, for the assembly and for what it needs beside it.
+    const AssemblyFileProblem found = CheckAssemblyFileWithReferences(path, &CheckImageOpens);
+    if (!found.problem.empty())
+    {
+        if (found.path == path)
+            ErrorString(Format("The assembly '%s' is damaged and is not loaded: %s.", path.c_str(), found.problem.c_str()));
+        else
+            ErrorString(Format("The assembly '%s' is not loaded: the assembly it needs, '%s', is damaged: %s.", path.c_str(),
+                               found.path.c_str(), found.problem.c_str()));
+        return nullptr;
+    }
     MonoAssembly* assembly = mono_domain_assembly_open(ToMono(domain), path.c_str());
     return assembly != nullptr ? FromMono(mono_assembly_get_image(assembly)) : nullptr;
 }

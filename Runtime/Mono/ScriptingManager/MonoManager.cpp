@@ -1,10 +1,22 @@
 #include "Runtime/Mono/ScriptingManager/MonoManager.h"
+#include <cstring>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
+
+namespace
+{
+// The engine's assembly by its file name, wherever the list puts its folder.
+bool IsEngineAssemblyName(const char* name)
+{
+    const char* slash = std::strrchr(name, '/');
+    return std::strcmp(slash != nullptr ? slash + 1 : name, "OrlenEngine.dll") == 0;
+}
+} // namespace
 
 void RegisterClassCallbacks_MonoManager()
 {
@@ -37,8 +49,12 @@ void MonoManager::LoadAssemblies()
     m_AssemblyImages.resize_initialized(m_AssemblyNames.size(), nullptr);
     for (size_t i = 0; i < m_AssemblyNames.size(); ++i)
     {
-        if (!m_AssemblyNames[i].empty())
-            m_AssemblyImages[i] = OpenScriptingAssemblyImage(GetScriptingDomain(), m_AssemblyNames[i].c_str());
+        if (m_AssemblyNames[i].empty())
+            continue;
+        m_AssemblyImages[i] = OpenScriptingAssemblyImage(GetScriptingDomain(), m_AssemblyNames[i].c_str());
+        // Without the engine's assembly no script can run: that is said, not left to show as silence.
+        if (m_AssemblyImages[i] == nullptr && IsEngineAssemblyName(m_AssemblyNames[i].c_str()))
+            ErrorString(Format("The engine assembly '%s' could not be loaded: scripts will not run.", m_AssemblyNames[i].c_str()));
     }
     // The scripting API's handler for unhandled managed exceptions; a throw is logged.
     ScriptingInvocation registerCatcher("OrlenEngine.dll", "OrlenEngine", "UnhandledExceptionHandler", "RegisterUECatcher");

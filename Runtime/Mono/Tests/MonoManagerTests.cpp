@@ -287,3 +287,33 @@ TEST_F(MonoManagerTest, SystemTypesAnswerTheirClassIDsFromTheCurrentManagersTabl
     }
     EXPECT_EQ(GetClassIDForSystemType(cameraType), kClassCamera) << "the test environment's manager again";
 }
+
+TEST_F(MonoManagerTest, ADamagedAssemblyIsRefusedWithAMessageAndAMissingEngineAssemblyIsReported)
+{
+    // A copy of the test scripts with its metadata signature broken: the runtime would stop the
+    // process on some such files, so it never sees this one.
+    TemporaryFolder folder;
+    std::string damaged = ReadFileDirectly(GetTestScriptAssemblyPath());
+    const size_t root = damaged.find("BSJB");
+    ASSERT_NE(root, std::string::npos);
+    damaged[root] = 'X';
+    const std::string damagedPath = folder.Path() + "/OrlenMonoTestScripts.dll";
+    WriteFileDirectly(damagedPath, damaged);
+    {
+        ScopedScriptManager scope;
+        LogCapture capture;
+        MonoManager& manager = scope.CreateAndAwake({GetEngineAssemblyPathForTests(), damagedPath});
+        ASSERT_EQ(manager.GetImageCount(), 2);
+        EXPECT_NE(manager.GetImage(0), nullptr);
+        EXPECT_EQ(manager.GetImage(1), nullptr);
+        EXPECT_EQ(capture.Messages(), std::vector<std::string>{"The assembly '" + damagedPath + "' is damaged and is not loaded: no metadata signature."});
+    }
+    {
+        ScopedScriptManager scope;
+        LogCapture capture;
+        const std::string missingEngine = folder.Path() + "/OrlenEngine.dll";
+        MonoManager& manager = scope.CreateAndAwake({missingEngine});
+        EXPECT_EQ(manager.GetImage(0), nullptr);
+        EXPECT_EQ(capture.Count("The engine assembly '" + missingEngine + "' could not be loaded: scripts will not run."), 1) << capture.Console();
+    }
+}

@@ -96,3 +96,26 @@ TEST(PlayerScriptingProgram, WithoutTheScriptingAPIABundleRunsWithoutScriptsAndS
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "Initialize engine version: 5.2.2p3 (0a7f3c51d2e9)\nPlayer ran 2 frames\n");
 }
+
+TEST(PlayerScriptingProgram, ADamagedEngineAssemblyIsRefusedAndThePlayerRunsOnWithoutScripts)
+{
+    // The scripting API's string heap made four bytes long: every name in its tables lies outside
+    // it, which the runtime would trust on opening.
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), ScriptedBundleOptions("PlayerLifeScript"));
+    const std::string engine = folder.Path() + "/Data/Managed/OrlenEngine.dll";
+    std::string bytes = ReadFileDirectly(engine);
+    const size_t strings = bytes.find(std::string("#Strings\0", 9));
+    ASSERT_NE(strings, std::string::npos);
+    const char four[4] = {4, 0, 0, 0};
+    bytes.replace(strings - 4, 4, four, 4);
+    WriteFileDirectly(engine, bytes);
+
+    const ProgramRun run = RunProgram(std::string("'") + ORLEN_PLAYER_PROGRAM + "' -batchmode -frames 2 -bundle '" + folder.Path() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("is damaged and is not loaded: a name lies outside the string heap."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("could not be loaded: scripts will not run."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("OrlenMonoTestScripts.dll' is not loaded: the assembly it needs, '" + engine + "', is damaged: a name lies outside the string heap."), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("PlayerLifeScript.Awake"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Player ran 2 frames\n"), std::string::npos) << run.output;
+}
