@@ -1,0 +1,52 @@
+// The seeds of the web-stream feed target: stored and LZMA containers of two files, fed a byte,
+// a few hundred bytes and a chunk at a time, and the small stored stream whose one directory
+// entry claims 0xFFFFFF00 bytes.
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "Runtime/Testing/FileSystem/FileTestSupport.h"
+#include "Tools/ContentBuilder/WebStreamWriter.h"
+
+namespace
+{
+std::vector<uint8_t> Pattern(size_t size, uint32_t seed)
+{
+    const std::string text = PatternBytes(size, seed);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+bool WriteSeed(const std::string& path, uint8_t pieceByte, const std::vector<uint8_t>& container)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.put(static_cast<char>(pieceByte));
+    out.write(reinterpret_cast<const char*>(container.data()), std::streamsize(container.size()));
+    return bool(out);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const std::vector<WebStreamFile> files = {{"CAB-5", Pattern(3000, 1)}, {"CAB-5.resource", Pattern(200, 2)}};
+    WebStreamDescription stored;
+    stored.compressed = false;
+    WebStreamDescription compressed;
+    compressed.lzmaPreset = 1;
+    const std::vector<uint8_t> storedContainer = WriteWebStream(stored, files);
+    const std::vector<uint8_t> compressedContainer = WriteWebStream(compressed, files);
+    const std::vector<uint8_t> hugeEntry =
+        WriteWebStream(stored, BuildWebStreamDirectory({{"CAB-huge", 64, 0xFFFFFF00u}}));
+    bool ok = true;
+    ok &= WriteSeed(folder + "/stored-bytewise", 0, storedContainer);
+    ok &= WriteSeed(folder + "/stored-whole", 200, storedContainer);
+    ok &= WriteSeed(folder + "/lzma-pieces", 127, compressedContainer);
+    ok &= WriteSeed(folder + "/lzma-whole", 200, compressedContainer);
+    ok &= WriteSeed(folder + "/huge-entry", 200, hugeEntry);
+    return ok ? 0 : 1;
+}
