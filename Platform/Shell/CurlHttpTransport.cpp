@@ -1,40 +1,13 @@
 // The only source that includes libcurl's headers.
 #include <curl/curl.h>
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
+#include "Platform/Shell/HttpResponseHead.h"
 #include "Platform/Shell/HttpTransport.h"
 
 namespace
 {
 class CurlHttpTransport;
-
-bool HttpStartsWithIgnoringCase(const char* text, size_t length, const char* prefix)
-{
-    const size_t prefixLength = std::strlen(prefix);
-    if (length < prefixLength)
-        return false;
-    for (size_t i = 0; i < prefixLength; ++i)
-    {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    }
-    return true;
-}
-
-std::string HttpTrimmedHeaderValue(const char* text, size_t length)
-{
-    size_t begin = 0;
-    while (begin < length && (text[begin] == ' ' || text[begin] == '\t'))
-        ++begin;
-    size_t end = length;
-    while (end > begin && (text[end - 1] == '\r' || text[end - 1] == '\n' || text[end - 1] == ' ' || text[end - 1] == '\t'))
-        --end;
-    return std::string(text + begin, end - begin);
-}
 
 class CurlHttpTransfer final : public plat::HttpTransfer
 {
@@ -44,12 +17,12 @@ public:
 
     const std::string& GetUrl() const override { return m_Url; }
     const std::vector<uint8_t>& GetData() const override { return m_Data; }
-    int64_t GetExpectedLength() const override { return m_ExpectedLength; }
+    int64_t GetExpectedLength() const override { return m_Head.GetExpectedLength(); }
     uint64_t GetUploadedBytes() const override { return m_Uploaded; }
     uint64_t GetUploadSize() const override { return m_Body.size(); }
     bool HasResponse() const override { return m_HasResponse; }
-    int GetStatusCode() const override { return m_StatusCode; }
-    const std::string& GetResponseHeaders() const override { return m_ResponseHeaders; }
+    int GetStatusCode() const override { return m_Head.GetStatusCode(); }
+    const std::string& GetResponseHeaders() const override { return m_Head.GetHeaders(); }
     bool IsDone() const override { return m_Done; }
     const std::string& GetError() const override { return m_Error; }
     void Cancel() override;
@@ -80,8 +53,6 @@ private:
     static size_t OnHeader(char* data, size_t size, size_t count, void* user);
     static int OnProgress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
                           curl_off_t uploaded);
-    // False when the head is malformed: the transfer stops with m_HeadError.
-    bool HeaderLine(const char* line, size_t length);
     void Finish(const std::string& error);
 
     CurlHttpTransport* m_Transport;
@@ -91,16 +62,10 @@ private:
     std::string m_Url;
     std::vector<uint8_t> m_Body;
     std::vector<uint8_t> m_Data;
-    std::string m_ResponseHeaders;
-    std::string m_StatusReason;
+    plat::HttpResponseHead m_Head;
     std::string m_Error;
-    std::string m_HeadError;
     char m_ErrorBuffer[CURL_ERROR_SIZE] = {};
-    int64_t m_ExpectedLength = -1;
-    int64_t m_BlockLength = -1;   // Content-Length of the header block being read
-    bool m_BlockHasLocation = false;
     uint64_t m_Uploaded = 0;
-    int m_StatusCode = 0;
     bool m_HasResponse = false;
     bool m_NewData = false;
     bool m_Done = false;
@@ -284,9 +249,9 @@ void CurlHttpTransfer::Finish(const std::string& error)
 void CurlHttpTransfer::Complete(CURLcode result)
 {
     m_Transport->Remove(m_Handle);
-    if (!m_HeadError.empty())
+    if (!m_Head.GetError().empty())
     {
-        Finish(m_HeadError);
+        Finish(m_Head.GetError());
         return;
     }
     if (result != CURLE_OK)
@@ -297,12 +262,13 @@ void CurlHttpTransfer::Complete(CURLcode result)
     m_HasResponse = true;
     // Redirects with a "Location" were followed; one left over has nowhere to go. A 304 answers a
     // conditional request and is no failure.
-    const bool unfollowedRedirect = m_StatusCode >= 300 && m_StatusCode < 400 && m_StatusCode != 304;
-    if (m_StatusCode >= 400 || unfollowedRedirect)
+    const int status = m_Head.GetStatusCode();
+    const bool unfollowedRedirect = status >= 300 && status < 400 && status != 304;
+    if (status >= 400 || unfollowedRedirect)
     {
-        std::string error = std::to_string(m_StatusCode);
-        if (!m_StatusReason.empty())
-            error += " " + m_StatusReason;
+        std::string error = std::to_string(status);
+        if (!m_Head.GetStatusReason().empty())
+            error += " " + m_Head.GetStatusReason();
         Finish(error);
         return;
     }
@@ -323,7 +289,12 @@ size_t CurlHttpTransfer::OnHeader(char* data, size_t size, size_t count, void* u
 {
     const size_t bytes = size * count;
     // Answering fewer bytes than given makes curl stop the transfer.
-    return static_cast<CurlHttpTransfer*>(user)->HeaderLine(data, bytes) ? bytes : 0;
+    auto* transfer = static_cast<CurlHttpTransfer*>(user);
+    if (!transfer->m_Head.AddLine(data, bytes))
+        return 0;
+    if (transfer->m_Head.IsComplete())
+        transfer->m_HasResponse = true;
+    return bytes;
 }
 
 int CurlHttpTransfer::OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
@@ -331,48 +302,6 @@ int CurlHttpTransfer::OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t,
     auto* transfer = static_cast<CurlHttpTransfer*>(user);
     transfer->m_Uploaded = uploaded > 0 ? static_cast<uint64_t>(uploaded) : 0;
     return 0;
-}
-
-// Header blocks of interim and redirect responses come before the final one; each status line
-// starts a new block, and only a final block (2xx and above, not a redirect being followed) counts.
-bool CurlHttpTransfer::HeaderLine(const char* line, size_t length)
-{
-    if (HttpStartsWithIgnoringCase(line, length, "HTTP/"))
-    {
-        m_ResponseHeaders.clear();
-        m_BlockLength = -1;
-        m_BlockHasLocation = false;
-        const std::string status = HttpTrimmedHeaderValue(line, length);
-        const size_t space = status.find(' ');
-        m_StatusCode = space == std::string::npos ? 0 : std::atoi(status.c_str() + space + 1);
-        const size_t reason = space == std::string::npos ? std::string::npos : status.find(' ', space + 1);
-        m_StatusReason = reason == std::string::npos ? std::string() : status.substr(reason + 1);
-    }
-    m_ResponseHeaders.append(line, length);
-    if (HttpStartsWithIgnoringCase(line, length, "content-length:"))
-    {
-        // Lengths are handed on as doubles to scripts: beyond 2^53 they would not be exact.
-        constexpr int64_t kLargestExactLength = int64_t(1) << 53;
-        const std::string value = HttpTrimmedHeaderValue(line + 15, length - 15);
-        char* end = nullptr;
-        errno = 0;
-        const long long parsed = std::strtoll(value.c_str(), &end, 10);
-        if (value.empty() || end != value.c_str() + value.size() || errno == ERANGE || parsed < 0 || parsed > kLargestExactLength)
-        {
-            m_HeadError = "Invalid Content-Length: " + value;
-            return false;
-        }
-        m_BlockLength = parsed;
-    }
-    else if (HttpStartsWithIgnoringCase(line, length, "location:"))
-        m_BlockHasLocation = true;
-    const bool blankLine = (length == 2 && line[0] == '\r' && line[1] == '\n') || (length == 1 && line[0] == '\n');
-    if (blankLine && m_StatusCode >= 200 && !(m_StatusCode >= 300 && m_StatusCode < 400 && m_BlockHasLocation))
-    {
-        m_HasResponse = true;
-        m_ExpectedLength = m_BlockLength;
-    }
-    return true;
 }
 
 plat::HttpTransport* g_InstalledTransport = nullptr;
