@@ -10,13 +10,13 @@
 #include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Files/Bundles/AssetBundle.h"
 #include "Runtime/Files/Bundles/AssetBundleManager.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
 #include "Runtime/Files/FileSystem/MemoryFileSystem.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Testing/Persistence/BytesReadService.h"
+#include "Runtime/Testing/Persistence/LoadedObjectCleanup.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
 namespace
@@ -27,15 +27,15 @@ int SwallowBundleConsole(int, const char*, va_list) { return 0; }
 
 BytesReadService gBundleFileService;
 
-std::vector<int32_t> LoadedInstanceIDs(int classID)
+std::vector<AssetBundle*> LoadedBundles()
 {
     dynamic_array<Object*> live(kMemTempAlloc);
-    CollectLiveObjectsOfClass(classID, live, true);
-    std::vector<int32_t> ids;
+    CollectLiveObjectsOfClass(kClassAssetBundle, live, true);
+    std::vector<AssetBundle*> bundles;
     for (Object* object : live)
         if (object->GetInstanceID() > 0)
-            ids.push_back(object->GetInstanceID());
-    return ids;
+            bundles.push_back(static_cast<AssetBundle*>(object));
+    return bundles;
 }
 
 void AskForEverything(AssetBundle& bundle)
@@ -86,22 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager.LoadFileCompletely(kFuzzBundlePath, localIDs, instanceIDs, -1, false, nullptr);
     manager.IntegrateAllPending();
 
-    std::vector<AssetBundle*> bundles;
-    for (int32_t id : LoadedInstanceIDs(kClassAssetBundle))
-    {
-        AssetBundle* bundle = static_cast<AssetBundle*>(FindInstanceIDInMap(id));
+    const std::vector<AssetBundle*> bundles = LoadedBundles();
+    for (AssetBundle* bundle : bundles)
         GetAssetBundleManager().RegisterBundle(*bundle);
-        bundles.push_back(bundle);
-    }
     for (AssetBundle* bundle : bundles)
         AskForEverything(*bundle);
     for (AssetBundle* bundle : bundles)
         GetAssetBundleManager().UnregisterBundle(*bundle);
 
-    // Destroying an object can take others with it: every ID is looked up again.
-    for (int32_t id : LoadedInstanceIDs(Object::kClassID))
-        if (Object* object = FindInstanceIDInMap(id))
-            DestroyObject(object);
+    DestroyObjectsReadFromFiles();
     FileEntry entry(kFuzzBundlePath);
     memory->Delete(&entry, false);
     return 0;

@@ -5,15 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
 #include "Runtime/Files/FileSystem/MemoryFileSystem.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/SerializedFile/BlockFileReadService.h"
 #include "Runtime/Testing/Persistence/BytesReadService.h"
+#include "Runtime/Testing/Persistence/LoadedObjectCleanup.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
 namespace
@@ -24,26 +22,6 @@ int SwallowWholeFileConsole(int, const char*, va_list) { return 0; }
 
 // Serves the current input as the one file the reader opens.
 BytesReadService gWholeFileService;
-
-// Destroys every object a load left in memory: file objects have positive IDs, the process's own
-// negative ones.
-void DestroyLoadedObjects()
-{
-    dynamic_array<Object*> live(kMemTempAlloc);
-    CollectLiveObjectsOfClass(Object::kClassID, live, true);
-    dynamic_array<int32_t> loaded(kMemTempAlloc);
-    for (Object* object : live)
-    {
-        if (object->GetInstanceID() > 0)
-            loaded.push_back(object->GetInstanceID());
-    }
-    // Destroying a game object takes its components with it: look every ID up again.
-    for (int32_t instanceID : loaded)
-    {
-        if (Object* object = FindInstanceIDInMap(instanceID))
-            DestroyObject(object);
-    }
-}
 
 void LoadWholeFile(bool preallocate)
 {
@@ -70,7 +48,7 @@ void LoadWholeFile(bool preallocate)
     manager.IntegrateAllPending();
     if (manager.GetPendingCount() != 0)
         __builtin_trap();
-    DestroyLoadedObjects();
+    DestroyObjectsReadFromFiles();
 }
 } // namespace
 

@@ -1,0 +1,75 @@
+// Any bytes as a scene and its shared assets, loaded as the player loads its scenes: the input's
+// first byte picks the way (the first scene, a single load or an additive one), the next two the
+// length of the scene file; the rest is the shared-assets file. The load either fails with a
+// message or activates what it read, and everything it made is gone once its objects are
+// destroyed.
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Files/Bundles/AssetBundle.h"
+#include "Runtime/Files/FileSystem/FileFunctions.h"
+#include "Runtime/Files/FileSystem/FileSystem.h"
+#include "Runtime/Files/Loading/PreloadManager.h"
+#include "Runtime/Files/Scenes/BuildSettings.h"
+#include "Runtime/Files/Scenes/LoadSceneOperation.h"
+#include "Runtime/Files/Scenes/PreloadData.h"
+#include "Runtime/Files/Scenes/SceneRegistry.h"
+#include "Runtime/Testing/FileSystem/FileTestSupport.h"
+#include "Runtime/Testing/ObjectModel/SceneBuilder.h"
+#include "Runtime/Testing/Persistence/LoadedObjectCleanup.h"
+#include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
+
+namespace
+{
+int SwallowSceneConsole(int, const char*, va_list) { return 0; }
+
+TemporaryFolder& FuzzDataFolder()
+{
+    static TemporaryFolder folder;
+    return folder;
+}
+
+const int32_t kLoadModes[] = {LoadSceneOperation::kLoadFirstScene, LoadSceneOperation::kLoadSingle,
+                              LoadSceneOperation::kLoadAdditive};
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The real classes replace their stand-ins: their entries must be in before the class list runs.
+    RegisterClassCallbacks_AssetBundle();
+    RegisterClassCallbacks_BuildSettings();
+    RegisterClassCallbacks_PreloadData();
+    EnsurePersistenceTestEnvironment();
+    SceneTestEnvironment::BuildDispatchTable({});
+    SetConsoleOutputHook(&SwallowSceneConsole);
+    DestroyFileSystem();
+    CreateFileSystem();
+    SetCurrentDirectory(FuzzDataFolder().Path().c_str());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 3)
+        return 0;
+    const int32_t loadMode = kLoadModes[data[0] % 3];
+    const size_t sceneSize = std::min(size - 3, size_t(data[1]) | (size_t(data[2]) << 8));
+    const std::string scene(reinterpret_cast<const char*>(data) + 3, sceneSize);
+    const std::string shared(reinterpret_cast<const char*>(data) + 3 + sceneSize, size - 3 - sceneSize);
+    WriteFileDirectly(FuzzDataFolder().Join("level1"), scene);
+    WriteFileDirectly(FuzzDataFolder().Join("sharedassets1.assets"), shared);
+
+    SceneRegistry& registry = GetSceneRegistry();
+    LoadSceneSynchronously(registry, "level1", "sharedassets1.assets", 1, loadMode);
+    GetPreloadManager().WaitForAll();
+
+    DestroyLevelGameManagers();
+    DestroyObjectsReadFromFiles();
+    registry.RemoveLoadedScenes();
+    registry.ResetForFirstScene();
+    ResetPersistentManagerForTests();
+    return 0;
+}
