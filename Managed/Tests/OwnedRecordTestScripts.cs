@@ -135,6 +135,20 @@ namespace OrlenTests.MathTypes
         }
 
         public static string Seen() { return s_Seen; }
+
+        // Native code, told of the group's first event, destroys another group and makes new ones.
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void ReplaceOtherGroup();
+
+        public static void ListenAndReplace(CullingGroup group)
+        {
+            s_Seen = "";
+            group.onStateChanged = delegate(CullingStateEvent e)
+            {
+                s_Seen += "replace " + e.index + ";";
+                group.onStateChanged = null;
+                ReplaceOtherGroup();
+            };
+        }
     }
 
     public static class GradientCases

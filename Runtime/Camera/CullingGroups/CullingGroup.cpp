@@ -170,7 +170,9 @@ dynamic_array<CullingGroup*>& GetCullingGroupList()
 
 CullingGroup* CreateCullingGroup()
 {
+    static uint64_t s_NextSerial = 0;
     CullingGroup* group = ORLEN_NEW(CullingGroup, kMemCulling)();
+    group->serial = ++s_NextSerial;
     dynamic_array<CullingGroup*>& list = GetCullingGroupList();
     group->listIndex = static_cast<int32_t>(list.size());
     list.push_back(group);
@@ -259,23 +261,26 @@ void CullAndSendCullingGroupEvents(const CullingParameters& parameters, int came
         ScheduleJobForEachDepends(jobs, &CullSphereRangeJob, &data, block + 1, dependency);
         WaitForJobGroup(jobs);
     }
-    // The events may dispose groups: the targets are gathered first.
-    dynamic_array<CullingGroup*> targets(kMemTempAlloc);
+    // The events may dispose groups, and native code may make new ones where they were: the
+    // targets are gathered first, by serial, and each is sent to only while it is still listed.
+    dynamic_array<uint64_t> targets(kMemTempAlloc);
     for (CullingGroup* group : groups)
     {
         if (group->targetCameraID == cameraInstanceID)
-            targets.push_back(group);
+            targets.push_back(group->serial);
     }
-    // A group disposed by an earlier group's script is not read: only listed ones are sent to.
-    auto isListed = [&groups](CullingGroup* group) { return std::find(groups.begin(), groups.end(), group) != groups.end(); };
-    for (CullingGroup* group : targets)
+    auto listedGroup = [&groups](uint64_t serial) -> CullingGroup* {
+        auto found = std::find_if(groups.begin(), groups.end(), [serial](CullingGroup* group) { return group->serial == serial; });
+        return found != groups.end() ? *found : nullptr;
+    };
+    for (uint64_t serial : targets)
     {
-        if (isListed(group))
+        if (CullingGroup* group = listedGroup(serial))
             SendVisibleStateChanges(*group);
     }
-    for (CullingGroup* group : targets)
+    for (uint64_t serial : targets)
     {
-        if (isListed(group))
+        if (CullingGroup* group = listedGroup(serial))
             SendRemainingStateChanges(*group);
     }
 }

@@ -35,6 +35,9 @@ public:
 
     ScriptingGCHandle managedHandle = 0;
     int32_t listIndex = -1;
+    // Unique to this group for the process's life: a group made where a destroyed one was is
+    // told apart from it.
+    uint64_t serial = 0;
     int32_t targetCameraID = 0;
     Vector4f* spheres = nullptr;
     int32_t sphereCount = 0;

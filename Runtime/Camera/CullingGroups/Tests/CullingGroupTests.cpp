@@ -171,6 +171,57 @@ TEST_F(CullingGroupJobs, ManySpheresSplitOverBlocksGiveThePlainResult)
     }
 }
 
+namespace
+{
+// The group a script's event has native code destroy, and what it made afterwards: new groups
+// with a visible sphere that was never sent, until one lands where the destroyed one was.
+CullingGroup* gGroupToReplace = nullptr;
+CullingGroup* gReplacement = nullptr;
+std::vector<Vector4f> gReplacementSpheres = {{0, 0, 0, 1}};
+
+void ReplaceOtherGroup()
+{
+    const void* freed = gGroupToReplace;
+    DestroyCullingGroup(gGroupToReplace);
+    gGroupToReplace = nullptr;
+    for (int attempt = 0; attempt < 64 && gReplacement == nullptr; ++attempt)
+    {
+        CullingGroup* group = CreateCullingGroup();
+        group->SetSpheres(gReplacementSpheres.data(), 1);
+        group->targetCameraID = kCullingCamera;
+        group->states[0] = kCullingGroupVisibleBit;
+        if (group == freed)
+            gReplacement = group;
+    }
+}
+} // namespace
+
+TEST_F(CullingGroupJobs, AGroupMadeWhereADestroyedOneWasHearsNothingOfThatCull)
+{
+    RegisterScriptingInternalCall("OrlenTests.MathTypes.CullingCases::ReplaceOtherGroup", reinterpret_cast<const void*>(&ReplaceOtherGroup));
+    std::vector<Vector4f> spheres = {{0, 0, 0, 1}};
+    CullingGroup* first = CreateCullingGroup();
+    first->SetSpheres(spheres.data(), 1);
+    first->targetCameraID = kCullingCamera;
+    ScriptingArguments make;
+    make.AddIntPtr(first);
+    first->SetManagedObject(CallCullingCases("WithRecord", make));
+    ScriptingArguments listen;
+    listen.AddObject(ManagedOf(*first));
+    CallCullingCases("ListenAndReplace", listen);
+    gGroupToReplace = CreateCullingGroup();
+    gGroupToReplace->SetSpheres(spheres.data(), 1);
+    gGroupToReplace->targetCameraID = kCullingCamera;
+    gReplacement = nullptr;
+
+    CullAndSendCullingGroupEvents(ViewOfTheBox(10.0f), kCullingCamera);
+    EXPECT_EQ(Seen(), "replace 0;");
+    if (gReplacement == nullptr)
+        GTEST_SKIP() << "the allocator gave the destroyed group's memory to none of the new ones";
+    // Made after the targets were gathered: its states were not this cull's, and nothing was sent.
+    EXPECT_EQ(gReplacement->previousStates[0], 0);
+}
+
 TEST_F(CullingGroupJobs, DisposingFromScriptsUnlistsTheGroupAndMovesTheLastIntoItsPlace)
 {
     std::vector<Vector4f> spheres = {{0, 0, 0, 1}};
