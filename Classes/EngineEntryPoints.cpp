@@ -1,6 +1,8 @@
 #include "Classes/EngineEntryPoints.h"
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 #include <sys/utsname.h>
 #include "Classes/DisplayManager.h"
 #include "Classes/GameControllerInput.h"
@@ -200,10 +202,13 @@ int OrlenGetRenderingAPIList(int capacity, int* apis)
     int count = 0;
     if (engine != nullptr)
     {
-        for (int api : engine->GetGraphicsAPIs())
+        // The first `capacity` entries of the build list are read; values of other APIs among
+        // them are skipped and still count.
+        const std::vector<int> listed = engine->GetGraphicsAPIs();
+        const size_t read = std::min(listed.size(), size_t(std::max(capacity, 0)));
+        for (size_t i = 0; i < read; ++i)
         {
-            if (count >= capacity)
-                break;
+            const int api = listed[i];
             const int shellAPI = api == 16 ? plat::apiMetal : api == 11 ? plat::apiOpenGLES3 : api == 8 ? plat::apiOpenGLES2 : 0;
             if (shellAPI != 0)
                 apis[count++] = shellAPI;

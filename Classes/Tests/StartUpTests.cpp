@@ -140,6 +140,30 @@ TEST_F(ShellTest, SmallEntryPointsAnswerAsThePlatformDoes)
     EXPECT_NE(description.find(' '), std::string::npos);
 }
 
+TEST_F(ShellTest, TheRenderingAPIListReadsAtMostCapacityBuildEntries)
+{
+    const struct
+    {
+        std::vector<int> built;
+        int capacity;
+        std::vector<int> expected;
+    } cases[] = {
+        {{16, 11, 8}, 3, {plat::apiMetal, plat::apiOpenGLES3, plat::apiOpenGLES2}},
+        // An entry of another API is read and skipped: it uses up one of the entries read.
+        {{5, 16, 11, 8}, 3, {plat::apiMetal, plat::apiOpenGLES3}},
+        {{11, 8}, 1, {plat::apiOpenGLES3}},
+        {{}, 3, {plat::apiOpenGLES2}},
+        {{5, 7, 8}, 2, {plat::apiOpenGLES2}},
+    };
+    for (const auto& test : cases)
+    {
+        m_Engine.graphicsAPIs = test.built;
+        int apis[4] = {};
+        const int count = OrlenGetRenderingAPIList(test.capacity, apis);
+        EXPECT_EQ(std::vector<int>(apis, apis + count), test.expected) << test.built.size() << " entries, capacity " << test.capacity;
+    }
+}
+
 TEST_F(ShellTest, VersionThresholdsDecideTheRenderingAPIAndThisSystemGetsOpenGLES3)
 {
     struct Case

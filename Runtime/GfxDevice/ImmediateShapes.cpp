@@ -108,5 +108,6 @@ void GfxDevice::DrawImmediateShape(int shape, float x, float y, float z, float s
         ImmediateEnd();
         return;
     }
-    ErrorString("Unknown ImmediateShape");
+    // Logged as a grave error, as the device's other reports of impossible requests are.
+    ORLEN_LOG_ENTRY("Unknown ImmediateShape", kLogModeFatal, 0);
 }

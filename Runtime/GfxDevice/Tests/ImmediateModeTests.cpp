@@ -174,6 +174,7 @@ TEST_F(ImmediateModeTest, ShapesDrawCubesAndDodecahedraAndRejectOthers)
     }
     LogCapture log;
     device.DrawImmediateShape(2, 0, 0, 0, 1);
-    EXPECT_EQ(log.Count("Unknown ImmediateShape"), 1);
+    ASSERT_EQ(log.Count("Unknown ImmediateShape"), 1);
+    EXPECT_EQ(log.Entries()[0].mode, uint32_t(kLogModeFatal));
     EXPECT_EQ(device.GetDraws().size(), 2u);
 }
