@@ -24,6 +24,7 @@
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
 #include "Runtime/Shaders/Pipeform/PropertySheet.h"
 #include "Runtime/Shaders/Pipeform/ShaderTags.h"
@@ -884,6 +885,13 @@ void Camera::CleanupAfterRender()
 {
     if (m_RenderLoop != nullptr && m_RenderLoopCleanup != nullptr)
         m_RenderLoopCleanup(m_RenderLoop);
+    if (TempTexturePool* pool = GetTempTexturePool())
+    {
+        pool->ReleaseTemporary(m_DepthTexture);
+        pool->ReleaseTemporary(m_DepthNormalsTexture);
+    }
+    m_DepthTexture = nullptr;
+    m_DepthNormalsTexture = nullptr;
 }
 
 void Camera::UpdateVelocity()

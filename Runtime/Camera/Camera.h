@@ -307,6 +307,12 @@ public:
     void SetIsRendering(bool rendering) { m_IsRendering = rendering; }
     void SetUsingHDR(bool hdr) { m_UsingHDR = hdr; }
     void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
+    // The depth and depth-normals textures of the render in progress, taken from the temporary
+    // pool by the depth-texture step; CleanupAfterRender gives them back.
+    RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
+    RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
+    void SetDepthTexture(RenderTexture* texture) { m_DepthTexture = texture; }
+    void SetDepthNormalsTexture(RenderTexture* texture) { m_DepthNormalsTexture = texture; }
     RenderTexture* GetTargetBufferTexture(int index) const { return m_TargetBufferTextures[index]; }
     // m_Velocity from the move since the last render over the frame time; remembers the position.
     void UpdateVelocity();
@@ -348,6 +354,8 @@ private:
     RenderSurfaceBase* m_TargetDepthBuffer = nullptr;
     RenderTexture* m_TargetBufferTextures[kMaxTargetBuffers] = {};
     RenderTexture* m_CurrentTargetTexture = nullptr;
+    RenderTexture* m_DepthTexture = nullptr;
+    RenderTexture* m_DepthNormalsTexture = nullptr;
     uint32_t m_TargetDisplay = 0;
     int32_t m_TargetEye = 3;
     PPtr<Shader> m_ReplacementShader;

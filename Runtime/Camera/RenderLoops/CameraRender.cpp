@@ -4,7 +4,9 @@
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
+#include "Runtime/Camera/ImmediateDrawing.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderSteps.h"
+#include "Runtime/Camera/RenderLoops/ReplacementDrawing.h"
 #include "Runtime/Camera/RenderLoops/Skybox.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -16,7 +18,10 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Pipeform/BuiltinShaderTime.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
@@ -164,7 +169,7 @@ void CameraRender(Camera& camera, CullResults& results, Pipeform::GlobalShaderSt
             events->FireOnPreRender(camera);
     }
     const CameraRenderingParams ownParams = params != nullptr ? *params : camera.GetRenderingParams();
-    CameraUpdateDepthTextures(camera, results);
+    CameraUpdateDepthTextures(camera, results, shaderState);
     CameraSetupRender(camera, shaderState, ownParams, flags | kCameraRenderPrepareImageFilters);
     CameraDoRender(camera, results, nullptr, nullptr, flags);
 
@@ -309,7 +314,73 @@ void CameraDoRender(Camera& camera, CullResults& results, CameraRenderFunction f
     Shader::FinalizePendingShaders();
 }
 
-uint32_t CameraUpdateDepthTextures(Camera& camera, CullResults& results)
+namespace
+{
+constexpr int kDepthRenderTextureFormat = 1;
+constexpr int kARGB32RenderTextureFormat = 0;
+constexpr int kPointFilter = 0;
+constexpr const char* kDepthNormalsShaderName = "Hidden/Camera-DepthNormalTexture";
+
+// A camera-sized texture of the pool in place of the one the camera held, made the target.
+RenderTexture* TakeDepthTarget(RenderTexture* held, int depthFormat, int colorFormat, const char* name)
+{
+    TempTexturePool* pool = GetTempTexturePool();
+    if (pool == nullptr)
+        return nullptr;
+    pool->ReleaseTemporary(held);
+    RenderTexture* texture = pool->GetTemporary(-1, -1, depthFormat, colorFormat, 0, 1, 1);
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetName(name);
+    texture->SetFilterMode(kPointFilter);
+    RenderTexture::SetActive(texture);
+    return texture;
+}
+
+void SetDepthTextureProperty(Pipeform::GlobalShaderState& shaderState, int32_t name, const RenderTexture& texture)
+{
+    const TextureInfo info = texture.GetTextureInfo();
+    if (shaderState.properties != nullptr)
+        shaderState.properties->SetTexture(name, &info);
+}
+
+// The depth of the cull's visible objects with their shadow-caster passes.
+void RenderDepthTexture(Camera& camera, CullResults& results, Pipeform::GlobalShaderState& shaderState)
+{
+    RenderTexture* texture = TakeDepthTarget(camera.GetDepthTexture(), 2, kDepthRenderTextureFormat, "Camera DepthTexture");
+    camera.SetDepthTexture(texture);
+    if (texture == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.Clear(7, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, 0);
+    CameraSetupRender(camera, shaderState, camera.GetRenderingParams(), 0);
+    DrawNodesShadowCasterDepth(results.visibleNodes, ReplacementShaderRef{results.replacementShader, results.replacementTagID}, false,
+                               shaderState);
+    device.SetMirroredTransform(false);
+    SetDepthTextureProperty(shaderState, GetCameraRenderNames().depthTexture, *texture);
+}
+
+// View-space normals and depth, drawn with the depth-normals shader picked by "RenderType".
+void RenderDepthNormalsTexture(Camera& camera, CullResults& results, Pipeform::GlobalShaderState& shaderState)
+{
+    const ScriptMapper* mapper = GetScriptMapperPtr();
+    Shader* shader = mapper != nullptr ? mapper->FindShader(kDepthNormalsShaderName) : nullptr;
+    if (shader == nullptr || !shader->IsSupported())
+        return;
+    RenderTexture* texture = TakeDepthTarget(camera.GetDepthNormalsTexture(), 1, kARGB32RenderTextureFormat, "Camera DepthNormalsTexture");
+    camera.SetDepthNormalsTexture(texture);
+    if (texture == nullptr)
+        return;
+    ClearCurrentTarget(7, ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f), 1.0f, 0, nullptr);
+    const CameraRenderingParams params = camera.GetRenderingParams();
+    CameraSetupRender(camera, shaderState, params, 0);
+    DrawNodesWithReplacementShader(results.visibleNodes, shader, "RenderType", shaderState);
+    GetGfxDevice().SetMirroredTransform(false);
+    SetDepthTextureProperty(shaderState, GetCameraRenderNames().depthNormalsTexture, *texture);
+}
+} // namespace
+
+uint32_t CameraUpdateDepthTextures(Camera& camera, CullResults& results, Pipeform::GlobalShaderState& shaderState)
 {
     const CameraRenderNames& names = GetCameraRenderNames();
     Pipeform::GlobalShaderState& global = Pipeform::GetGlobalShaderState();
@@ -337,15 +408,19 @@ uint32_t CameraUpdateDepthTextures(Camera& camera, CullResults& results)
         mode &= ~1u;
     if (deferred)
         mode &= ~2u;
-    constexpr int kDepthRenderTextureFormat = 1;
     if (mode == 0 || !caps.supportsRenderTextureFormat[kDepthRenderTextureFormat] || !camera.IsValidToRender())
         return 0;
-    if (!caps.hasRenderToTexture)
+    if (!RenderTexturesSupported())
         return 0;
     if ((mode & 1) != 0 && softParticles)
         global.keywords.Enable(names.softParticlesKeyword);
-    // The textures themselves come from the temporary render-texture pool with the depth drawing
-    // of the visible objects, which cameras do not have yet: the request is reported to the caller.
+    if ((mode & 1) != 0)
+        RenderDepthTexture(camera, results, shaderState);
+    if ((mode & 2) != 0)
+        RenderDepthNormalsTexture(camera, results, shaderState);
+    // The OpenGL devices draw on into the camera's own target afterwards.
+    if ((mode & 3) != 0 && IsOpenGLRenderer(GetGfxDevice().GetRenderer()))
+        RenderTexture::SetActive(camera.GetCurrentTargetTexture());
     return mode;
 }
 

@@ -31,9 +31,10 @@ using CameraRenderFunction = void (*)(Camera& camera, CullResults& results, uint
 // The render loop (or the given function) and what follows it: "OnPostRender", the mirrored
 // transform reset and the pending shaders.
 void CameraDoRender(Camera& camera, CullResults& results, CameraRenderFunction function, void* userData, uint32_t flags);
-// The depth-texture decision: soft-particle keyword and which textures the camera needs.
-// Returns the depth texture mode the render asks for (1 depth, 2 depth-normals).
-uint32_t CameraUpdateDepthTextures(Camera& camera, CullResults& results);
+// The depth-texture step: the soft-particle keyword, which textures the camera needs, and their
+// drawing into textures of the temporary pool ("_CameraDepthTexture", "_CameraDepthNormalsTexture").
+// Returns the depth texture mode the render asked for (1 depth, 2 depth-normals).
+uint32_t CameraUpdateDepthTextures(Camera& camera, CullResults& results, Pipeform::GlobalShaderState& shaderState);
 
 // The material of an enabled skybox component on the camera's game object, else the scene's
 // skybox (none until the lighting settings provide one).

@@ -61,15 +61,6 @@ private:
     BatchRenderer& m_Batch;
 };
 
-// A renderer's own property block, by identity: objects with different blocks never share state.
-uint32_t PropertyBlockIdentity(const ShaderPropertyBlock* block)
-{
-    if (block == nullptr)
-        return 0;
-    const uintptr_t address = reinterpret_cast<uintptr_t>(block);
-    return static_cast<uint32_t>(address ^ (address >> 32)) | 1u;
-}
-
 bool SameLightBlocks(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
 {
     if (a == b)

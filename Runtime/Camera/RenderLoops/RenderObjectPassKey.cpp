@@ -30,3 +30,11 @@ void MakeRenderObjectPassKey(RenderObjectPassKey& key, const RenderObjectPassKey
     key.lightmapIndex = entry.lightmapIndex;
     key.lodFade = entry.lodFade;
 }
+
+uint32_t PropertyBlockIdentity(const ShaderPropertyBlock* block)
+{
+    if (block == nullptr)
+        return 0;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(block);
+    return static_cast<uint32_t>(address ^ (address >> 32)) | 1u;
+}

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 class Shader;
+class ShaderPropertyBlock;
 namespace Orlen { class Material; }
 
 // What decides whether the next object of a render loop can be drawn with the device state of
@@ -34,3 +35,7 @@ struct RenderObjectPassKeySource
     float lodFade = 0.0f;
 };
 void MakeRenderObjectPassKey(RenderObjectPassKey& key, const RenderObjectPassKeySource& entry);
+
+// A renderer's own property block, by identity: objects with different blocks never share state.
+// 0 for none.
+uint32_t PropertyBlockIdentity(const ShaderPropertyBlock* block);

@@ -406,10 +406,10 @@ TEST_F(CameraSequence, DepthNormalsAreKeptOnForwardAndDroppedOnDeferredPaths)
     camera.SetRenderingPath(1);
     CullResults results;
     camera.Cull(results);
-    EXPECT_EQ(CameraUpdateDepthTextures(camera, results), 2u);
+    EXPECT_EQ(CameraUpdateDepthTextures(camera, results, Pipeform::GetGlobalShaderState()), 2u);
     // Without the depth render-texture format nothing is made.
     gGraphicsCaps.supportsRenderTextureFormat[1] = false;
-    EXPECT_EQ(CameraUpdateDepthTextures(camera, results), 0u);
+    EXPECT_EQ(CameraUpdateDepthTextures(camera, results, Pipeform::GetGlobalShaderState()), 0u);
     gGraphicsCaps.supportsRenderTextureFormat[1] = true;
 
     gGraphicsCaps.shaderLevel = 30;
@@ -417,11 +417,11 @@ TEST_F(CameraSequence, DepthNormalsAreKeptOnForwardAndDroppedOnDeferredPaths)
     camera.SetRenderingPath(2);
     camera.SetDepthTextureMode(3);
     // The deferred loop gives depth itself and never depth-normals.
-    EXPECT_EQ(CameraUpdateDepthTextures(camera, results), 0u);
+    EXPECT_EQ(CameraUpdateDepthTextures(camera, results, Pipeform::GetGlobalShaderState()), 0u);
     // Without native depth textures a deferred path asks for the depth texture.
     gGraphicsCaps.hasDepthTexture = false;
     EXPECT_EQ(camera.GetRenderingPath(), 1); // and then the pre-pass is not supported at all
     camera.SetDepthTextureMode(1);
-    EXPECT_EQ(CameraUpdateDepthTextures(camera, results), 1u);
+    EXPECT_EQ(CameraUpdateDepthTextures(camera, results, Pipeform::GetGlobalShaderState()), 1u);
     EXPECT_FALSE(Pipeform::GetGlobalShaderState().keywords.IsEnabled(ShaderKeyword::Create("SOFTPARTICLES_ON")));
 }

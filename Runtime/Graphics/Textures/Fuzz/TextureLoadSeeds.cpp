@@ -2,7 +2,6 @@
 // texture of 1024x1024 pixels, whose 2x2 pixel read once decoded the whole level and ran past
 // the target's time limit.
 #include <cstdio>
-#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -10,7 +9,6 @@
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Graphics/Textures/SharedTextureData.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
-#include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
@@ -23,8 +21,13 @@ std::string StoredTextureSeed(int width, int height, TextureFormat format)
     texture->InitTexture(width, height, format, 0, 1, 1, 0);
     if (SharedTextureData* store = texture->GetTextureDataForWriting())
     {
-        const std::string pattern = PatternBytes(store->GetDataSize(), 49);
-        std::copy(pattern.begin(), pattern.end(), store->GetData());
+        // Pixel bytes that vary, as a real texture's do.
+        uint32_t state = 49;
+        for (size_t i = 0; i < store->GetDataSize(); ++i)
+        {
+            state = state * 1664525u + 1013904223u;
+            store->GetData()[i] = static_cast<uint8_t>(state >> 24);
+        }
     }
     const std::vector<uint8_t> stream = WriteObjectStream(*texture);
     DestroyObject(texture);
