@@ -27,8 +27,11 @@ bool CompressedFileStream::ReadLzmaHeader(const uint8_t*& data, uint64_t& size)
                         int(kLzmaHeaderSize)));
         return false;
     }
+    // Only the low four bytes of the 8-byte size count.
+    const uint32_t totalSize = uint32_t(data[5]) | (uint32_t(data[6]) << 8) | (uint32_t(data[7]) << 16) |
+                               (uint32_t(data[8]) << 24);
     m_Decoder = std::make_unique<LzmaStreamDecoder>();
-    const int result = m_Decoder->Initialize(data);
+    const int result = m_Decoder->Initialize(data, totalSize);
     if (result != LzmaStreamDecoder::kInitializeOk)
     {
         SetError(Format("Invalid Orlen Web File (Couldn't Decode LZMA Header, Error %d, props: %02x%02x%02x%02x%02x)",
@@ -36,9 +39,6 @@ bool CompressedFileStream::ReadLzmaHeader(const uint8_t*& data, uint64_t& size)
         m_Decoder.reset();
         return false;
     }
-    // Only the low four bytes of the 8-byte size count.
-    const uint32_t totalSize = uint32_t(data[5]) | (uint32_t(data[6]) << 8) | (uint32_t(data[7]) << 16) |
-                               (uint32_t(data[8]) << 24);
     m_TotalSize.store(totalSize, std::memory_order_release);
     m_Window.reset(new uint8_t[kWindowSize]);
     data += kLzmaHeaderSize;

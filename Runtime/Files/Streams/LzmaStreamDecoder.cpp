@@ -1,4 +1,5 @@
 #include "Runtime/Files/Streams/LzmaStreamDecoder.h"
+#include <algorithm>
 #include <lzma.h>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Threads/Mutex.h"
@@ -92,12 +93,25 @@ LzmaStreamDecoder::~LzmaStreamDecoder()
     }
 }
 
-int LzmaStreamDecoder::Initialize(const uint8_t properties[5])
+int LzmaStreamDecoder::Initialize(const uint8_t properties[5], uint64_t decodedSize)
 {
     lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
     const lzma_ret decoded = lzma_properties_decode(&filters[0], &kLzmaEngineAllocator, properties, 5);
     if (decoded != LZMA_OK)
         return decoded == LZMA_MEM_ERROR ? kInitializeMemoryError : kInitializeUnsupported;
+    // The dictionary is allocated whole before any data is read, at the size the header claims.
+    // No match reaches further back than the data decoded so far, so a dictionary as large as the
+    // decoded data decodes the same; one larger than that, and larger than any encoder setting
+    // writes, is refused instead of allocated.
+    auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
+    const uint64_t needed = std::max<uint64_t>(decodedSize, LZMA_DICT_SIZE_MIN);
+    if (options->dict_size > needed)
+        options->dict_size = uint32_t(needed);
+    if (options->dict_size > kMaximumDictionarySize)
+    {
+        FreeDecoderMemory(filters[0].options);
+        return kInitializeMemoryError;
+    }
 
     lzma_stream* stream = new lzma_stream;
     *stream = LZMA_STREAM_INIT;

@@ -21,8 +21,13 @@ public:
     LzmaStreamDecoder(const LzmaStreamDecoder&) = delete;
     LzmaStreamDecoder& operator=(const LzmaStreamDecoder&) = delete;
 
-    // Sets the decoder up from the 5 property bytes (lc/lp/pb and the dictionary size).
-    int Initialize(const uint8_t properties[5]);
+    // The largest dictionary a header may ask for once it is cut to the decoded size: what the
+    // encoder's strongest preset uses, four times over.
+    static constexpr uint32_t kMaximumDictionarySize = 256u << 20;
+
+    // Sets the decoder up from the 5 property bytes (lc/lp/pb and the dictionary size) for a
+    // stream that decodes to decodedSize bytes; a dictionary beyond that size is cut to it.
+    int Initialize(const uint8_t properties[5], uint64_t decodedSize);
     // Consumes from in[0, inSize) and writes out[0, produced). finishAtEnd tells that the stream
     // ends with this output; the decoder needs no mode for it, the capacity bounds the output.
     // False on corrupt data.

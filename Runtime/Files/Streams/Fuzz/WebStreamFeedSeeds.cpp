@@ -1,7 +1,8 @@
 // The seeds of the web-stream feed target: stored and LZMA containers of two files, fed a byte,
 // a few hundred bytes and a chunk at a time, and the small stored stream whose one directory
-// entry claims 0xFFFFFF00 bytes.
+// entry claims 0xFFFFFF00 bytes, and the LZMA stream whose header claims a 4 GiB dictionary.
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -40,6 +41,12 @@ int main(int argc, char** argv)
     compressed.lzmaPreset = 1;
     const std::vector<uint8_t> storedContainer = WriteWebStream(stored, files);
     const std::vector<uint8_t> compressedContainer = WriteWebStream(compressed, files);
+    // An LZMA header claiming a 4 GiB dictionary for 4 GiB of data, which once had the decoder
+    // allocate the dictionary whole.
+    std::vector<uint8_t> lzma = CompressLzmaAlone(BuildWebStreamDataStream(files).bytes, 1);
+    std::fill(lzma.begin() + 1, lzma.begin() + 9, 0xFF);
+    std::vector<uint8_t> hugeDictionary = WriteWebStreamHeader(compressed, uint32_t(lzma.size()));
+    hugeDictionary.insert(hugeDictionary.end(), lzma.begin(), lzma.end());
     const std::vector<uint8_t> hugeEntry =
         WriteWebStream(stored, BuildWebStreamDirectory({{"CAB-huge", 64, 0xFFFFFF00u}}));
     bool ok = true;
@@ -48,5 +55,6 @@ int main(int argc, char** argv)
     ok &= WriteSeed(folder + "/lzma-pieces", 127, compressedContainer);
     ok &= WriteSeed(folder + "/lzma-whole", 200, compressedContainer);
     ok &= WriteSeed(folder + "/huge-entry", 200, hugeEntry);
+    ok &= WriteSeed(folder + "/huge-dictionary", 200, hugeDictionary);
     return ok ? 0 : 1;
 }

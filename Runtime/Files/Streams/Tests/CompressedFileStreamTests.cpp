@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "Runtime/Files/Streams/CompressedFileStream.h"
+#include "Runtime/Files/Streams/LzmaStreamDecoder.h"
 #include "Runtime/Files/Streams/Tests/StreamsTestSupport.h"
 
 namespace
@@ -71,6 +73,21 @@ TEST(CompressedFileStream, InputInSmallPiecesGivesTheSameBytesAndOnlyTheLowSizeW
     EXPECT_TRUE(stream.steps.back().finishing);
 }
 
+TEST(CompressedFileStream, ADictionaryLargerThanTheDataIsCutToItAndDecodesTheSame)
+{
+    const std::vector<uint8_t> data = StreamsTest::Bytes(PatternBytes(5000, 4));
+    std::vector<uint8_t> compressed = CompressLzmaAlone(data, 6);
+    // The header's dictionary size (bytes 1-4) says 4 GiB; the data needs 5000 bytes of it.
+    std::fill(compressed.begin() + 1, compressed.begin() + 5, 0xFF);
+    StepRecordingStream stream;
+    stream.FeedData(compressed.data(), compressed.size());
+    EXPECT_EQ(stream.GetError(), "");
+    EXPECT_EQ(stream.output, data);
+
+    LzmaStreamDecoder decoder;
+    EXPECT_EQ(decoder.Initialize(compressed.data(), 0xFFFFFFFFu), LzmaStreamDecoder::kInitializeMemoryError);
+}
+
 TEST(CompressedFileStream, HeaderAndDataFaultsGiveTheirTexts)
 {
     const std::vector<uint8_t> good = CompressLzmaAlone(StreamsTest::Bytes(PatternBytes(5000, 1)), 6);
@@ -86,6 +103,9 @@ TEST(CompressedFileStream, HeaderAndDataFaultsGiveTheirTexts)
     badProperties[2] = 0x02;
     badProperties[3] = 0x03;
     badProperties[4] = 0x04;
+    // A dictionary and a size of 4 GiB claimed by a small stream: refused, not allocated.
+    std::vector<uint8_t> hugeDictionary = good;
+    std::fill(hugeDictionary.begin() + 1, hugeDictionary.begin() + 9, 0xFF);
     std::vector<uint8_t> corrupt(good.begin(), good.begin() + 13);
     corrupt.insert(corrupt.end(), 64, 0xFF);
     const Case cases[] = {
@@ -95,6 +115,8 @@ TEST(CompressedFileStream, HeaderAndDataFaultsGiveTheirTexts)
         {"properties out of range", badProperties,
          "Invalid Orlen Web File (Couldn't Decode LZMA Header, Error 4, props: ff01020304)"},
         {"corrupt data", corrupt, "Invalid Orlen Web File (Decompression Failure)."},
+        {"a 4 GiB dictionary for 4 GiB", hugeDictionary,
+         "Invalid Orlen Web File (Couldn't Decode LZMA Header, Error 2, props: 5dffffffff)"},
     };
     for (const Case& c : cases)
     {
