@@ -7,6 +7,7 @@
 #include "Platform/Shell/GLContext.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Mono/Bindings/DisplayBindings.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 
@@ -140,6 +141,7 @@ ScreenConnection* DisplayManager::GetDisplay(const plat::Screen* screen) const
 
 void DisplayManager::RegisterScreen(plat::Screen* screen)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     auto connection = std::make_unique<ScreenConnection>(screen);
     for (std::unique_ptr<ScreenConnection>& existing : m_Connections)
     {
@@ -163,18 +165,21 @@ void DisplayManager::EnumerateDisplays(const std::function<void(ScreenConnection
 
 void DisplayManager::Present()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     plat::GLContext* mainContext = OrlenMainSurfaceContext();
     EnumerateDisplays([mainContext](ScreenConnection& connection) { connection.GetConnection()->Present(mainContext); });
 }
 
 void DisplayManager::ScreenDidConnect(plat::Screen* screen)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     RegisterScreen(screen);
     UpdateDisplayListInOrlen();
 }
 
 void DisplayManager::ScreenDidDisconnect(plat::Screen* screen)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     auto found = std::find_if(m_Connections.begin(), m_Connections.end(),
                               [screen](const std::unique_ptr<ScreenConnection>& connection) { return connection->GetScreen() == screen; });
     if (found != m_Connections.end())

@@ -17,6 +17,7 @@
 #include "Platform/Shell/Touch.h"
 #include "Platform/Shell/UrlOpener.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
 #include "Runtime/Player/Services/RenderingPlugins.h"
@@ -118,12 +119,14 @@ void OrlenStartGraphics()
 
 void OrlenLoadFirstScene()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (ShellEngine* engine = GetShellEngine())
         engine->LoadFirstScene();
 }
 
 void OrlenRunFrame()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     ShellEngine* engine = GetShellEngine();
     if (engine == nullptr)
         return;
@@ -137,6 +140,7 @@ void OrlenRunFrame()
 
 void OrlenShutdown()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (g_ResourceHandler != nullptr)
     {
         GetFileSystem().Unmount(g_ResourceHandler);
@@ -157,6 +161,7 @@ void OrlenSetFocus(bool focused)
 
 void OrlenSetPaused(bool paused)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (ShellEngine* engine = GetShellEngine())
         engine->SetPause(paused ? 2 : 0);
     SynchronizePrefs();
@@ -184,6 +189,7 @@ void OrlenSetLogSink(OrlenLogSink sink) { SetConsoleOutputHook(sink); }
 
 void OrlenDeliverShellEvents()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     ShellEngine* engine = GetShellEngine();
     if (engine == nullptr)
         return;
@@ -242,6 +248,7 @@ int OrlenTargetFrameRate()
 
 void OrlenUpdateInput()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     ShellEngine* engine = GetShellEngine();
     if (engine == nullptr || engine->GetPause() != 0)
         return;

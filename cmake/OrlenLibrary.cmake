@@ -131,11 +131,12 @@ function(orlen_filter_test_sources list_variable)
     set(${list_variable} "${_kept}" PARENT_SCOPE)
 endfunction()
 
-# The CTest tests of a GoogleTest executable. With ORLEN_TEST_SHARDS=0 (the plain build) every
-# GoogleTest test is one CTest test, listed by running the executable after it is linked, so a
-# failure reads on its own. With N > 0 (the sanitizer builds, whose processes start slowly) the
-# executable runs as N shards through GoogleTest's own sharding, spread over the cores by ctest -j;
-# nothing runs at build time. GTEST_FILTER in the environment narrows every shard alike.
+# The CTest tests of a GoogleTest executable. With N = ORLEN_TEST_SHARDS > 0 (every build ./orlen
+# makes) the executable runs as N shards through GoogleTest's own sharding, spread over the cores by
+# ctest -j: a process starts the managed runtime and the display once a shard, not once a test, and
+# nothing runs at build time; ./orlen re-runs each test of a failed shard alone. GTEST_FILTER in the
+# environment narrows every shard alike. With 0 every GoogleTest test is one CTest test, listed by
+# running the executable after it is linked.
 function(orlen_add_tests test_exe label)
     if(ORLEN_TEST_SHARDS GREATER 0)
         math(EXPR _last "${ORLEN_TEST_SHARDS} - 1")

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
@@ -724,6 +725,7 @@ void Camera::CopyFrom(const Camera& other)
 
 void Camera::Cull(CullResults& results)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     CullRequest request;
     request.camera = this;
     request.flags = kCullRequestLightsAndShadows | (m_OcclusionCulling ? kCullRequestUseOcclusion : 0u);
@@ -755,6 +757,7 @@ void Camera::Render(CullResults& results, uint32_t flags)
 
 void Camera::Render(CullResults& results, Pipeform::GlobalShaderState& shaderState, const CameraRenderingParams* params, uint32_t flags)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (ICameraRenderSequence* sequence = GetICameraRenderSequence())
         sequence->Render(*this, results, shaderState, params, flags);
     else

@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 
@@ -52,6 +53,7 @@ void CameraRegistry::SetCurrentCamera(Camera* camera)
 
 void CameraRegistry::AddCamera(Camera& camera)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     const PPtr<Camera> id(&camera);
     if (m_InsideRenderOrCull)
     {
@@ -75,6 +77,7 @@ void CameraRegistry::AddCamera(Camera& camera)
 
 void CameraRegistry::RemoveCamera(Camera& camera)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     const PPtr<Camera> id(&camera);
     RemoveAllOf(m_CamerasToAdd, id);
     RemoveAllOf(m_CamerasToRemove, id);
@@ -117,6 +120,7 @@ void CameraRegistry::ApplyDeferredChanges()
 
 void CameraRegistry::RenderOffscreenCameras()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     m_InsideRenderOrCull = true;
     for (const PPtr<Camera>& id : m_OffscreenCameras)
     {
@@ -136,6 +140,7 @@ void CameraRegistry::RenderOffscreenCameras()
 
 void CameraRegistry::RenderCameras()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     m_InsideRenderOrCull = true;
     for (const PPtr<Camera>& id : m_Cameras)
     {
@@ -166,18 +171,21 @@ void CameraRegistry::RenderCameras()
 
 void CameraRegistry::AddCustomRenderer(ICustomRenderer* renderer, int queue)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     // A multimap inserts after the entries of an equal key.
     m_CustomRenderers.emplace(queue, renderer);
 }
 
 void CameraRegistry::RemoveCustomRenderer(ICustomRenderer* renderer)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     for (auto it = m_CustomRenderers.begin(); it != m_CustomRenderers.end();)
         it = it->second == renderer ? m_CustomRenderers.erase(it) : std::next(it);
 }
 
 void CameraRegistry::InvokeOnRenderObject()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (gRenderObjectCallbacks != nullptr)
         gRenderObjectCallbacks->InvokeOnRenderObject();
 }

@@ -10,6 +10,9 @@
 // engine log, never by throwing; creation operations answer null on failure; what a create
 // operation answers the caller owns through the matching delete or destroy operation, except the
 // render-state objects, which the device owns and caches. Device memory uses the label GfxDevice.
+// Threads: the current device (GetGfxDevice) is called from the main thread only. A separate real
+// device, once published by SetRealGfxDevice, is called only from the render thread it recorded
+// (IsRealGfxDeviceThread); the main thread never calls it directly.
 // Rectangles are (x, y, width, height) in pixels, matrices 4x4 column-major.
 
 #define ORLEN_GFX_DEVICE_OPERATIONS(X) \

@@ -1,5 +1,6 @@
 #include "Runtime/Lighting/FlareManager.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
 {
@@ -8,6 +9,7 @@ FlareManager* gFlareManager = nullptr;
 
 int32_t FlareManager::AddFlare()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     for (size_t i = 0; i < m_Entries.size(); ++i)
     {
         if (m_Entries[i].used)
@@ -27,6 +29,7 @@ void FlareManager::UpdateFlare(int32_t handle, int32_t flareID, const Vector3f& 
                                const ColorRGBAf& color, uint32_t layers, uint32_t ignoreLayers, float brightness,
                                float fadeSpeed)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (handle < 0 || static_cast<size_t>(handle) >= m_Entries.size())
         return;
     Entry& entry = m_Entries[static_cast<size_t>(handle)];
@@ -42,6 +45,7 @@ void FlareManager::UpdateFlare(int32_t handle, int32_t flareID, const Vector3f& 
 
 void FlareManager::DeleteFlare(int32_t handle)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (handle < 0 || static_cast<size_t>(handle) >= m_Entries.size())
         return;
     m_Entries[static_cast<size_t>(handle)].used = false;
@@ -49,6 +53,7 @@ void FlareManager::DeleteFlare(int32_t handle)
 
 void FlareManager::AddCamera(const Camera* camera)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     dynamic_array<float>& brightness = m_Cameras[camera];
     brightness.clear_dealloc();
     brightness.resize_initialized(m_Entries.size(), 0.0f);
@@ -56,6 +61,7 @@ void FlareManager::AddCamera(const Camera* camera)
 
 void FlareManager::RemoveCamera(const Camera* camera)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     m_Cameras.erase(camera);
 }
 

@@ -1,5 +1,6 @@
 #include "Runtime/Lighting/HaloManager.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
 {
@@ -8,6 +9,7 @@ HaloManager* gHaloManager = nullptr;
 
 int32_t HaloManager::AddHalo()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     Halo& halo = m_Halos.push_back(Halo());
     halo.handle = ++m_LastHandle;
     return halo.handle;
@@ -16,6 +18,7 @@ int32_t HaloManager::AddHalo()
 void HaloManager::UpdateHalo(int32_t handle, ColorRGBA32 color, uint32_t layers, const Light* light,
                              const Vector3f& position, float size)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     for (Halo& halo : m_Halos)
     {
         if (halo.handle != handle)
@@ -31,6 +34,7 @@ void HaloManager::UpdateHalo(int32_t handle, ColorRGBA32 color, uint32_t layers,
 
 void HaloManager::DeleteHalo(int32_t handle)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     for (Halo* halo = m_Halos.begin(); halo != m_Halos.end(); ++halo)
     {
         if (halo->handle == handle)

@@ -3,6 +3,7 @@
 #include "Platform/Shell/DeviceInformation.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/iOS/PlatformUtilities.h"
 
@@ -22,6 +23,7 @@ void ResetIOSScreenState() { gIOSScreenState = IOSScreenState(); }
 
 void ScreenManagerIPhone::RequestResolution(int width, int height, int fullscreen, int refreshRate)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     ScreenManager::RequestResolution(width, height, fullscreen, refreshRate);
     gIOSScreenState.requestedWidth = width;
     gIOSScreenState.requestedHeight = height;
@@ -41,6 +43,7 @@ void ScreenManagerIPhone::SetSleepTimeout(int timeout) { SetIdleTimerEnabled(tim
 
 void ScreenManagerIPhone::RequestOrientation(int orientation)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     m_RequestedOrientation = orientation;
     gIOSScreenState.requestedOrientation = orientation;
     UpdateRequestedSizeForOrientation(orientation == 5 ? gIOSScreenState.orientation : orientation);

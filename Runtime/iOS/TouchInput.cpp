@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Player/Input/GUIEventManager.h"
 #include "Runtime/Player/Input/InputEvent.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -285,6 +286,7 @@ void UnregisterTouchView(const plat::View* view)
 void ProcessTouches(const std::vector<std::shared_ptr<plat::Touch>>& touches,
                     const std::vector<std::shared_ptr<plat::Touch>>& allTouches)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     const uint32_t frame = gInputFrame;
     for (const std::shared_ptr<plat::Touch>& touch : touches)
     {
@@ -313,6 +315,7 @@ void ProcessTouches(const std::vector<std::shared_ptr<plat::Touch>>& touches,
 
 void UpdateTouchFrame()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     const uint32_t frame = gInputFrame;
     for (uint32_t i = 0; i < gTouchPool.usedCount; ++i)
     {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "Runtime/Core/Foundation/Jobs/WorkSplitting.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
@@ -170,6 +171,7 @@ dynamic_array<CullingGroup*>& GetCullingGroupList()
 
 CullingGroup* CreateCullingGroup()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     static uint64_t s_NextSerial = 0;
     CullingGroup* group = ORLEN_NEW(CullingGroup, kMemCulling)();
     group->serial = ++s_NextSerial;
@@ -181,6 +183,7 @@ CullingGroup* CreateCullingGroup()
 
 void DestroyCullingGroup(CullingGroup* group)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (group == nullptr)
         return;
     if (group->listIndex >= 0)
@@ -207,6 +210,7 @@ void SendRemainingStateChanges(CullingGroup& group)
 
 void CullAndSendCullingGroupEvents(const CullingParameters& parameters, int cameraInstanceID, JobGroupHandle dependency)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     dynamic_array<CullingGroup*>& groups = GetCullingGroupList();
     if (groups.empty())
         return;

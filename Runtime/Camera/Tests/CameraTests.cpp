@@ -11,7 +11,9 @@
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Graphics/Renderers/LODGroupManager.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Foundation/MathTestHelpers.h"
 
@@ -435,4 +437,48 @@ TEST_F(CameraTest, CullSelectsTheLevelsOfDetailFromTheCameraAndItsDestructionDro
     EXPECT_EQ(manager.GetCameraDataCount(), 0);
     DestroyLODGroupManager();
     CreateLODGroupManager();
+}
+
+namespace
+{
+// Calls each entry point of the camera registry and the temporary-texture pool that is reserved
+// for the main thread, from whichever thread runs it.
+struct OffThreadCalls
+{
+    TempTexturePool* pool;
+};
+
+void* CallMainThreadEntryPoints(void* userData)
+{
+    OffThreadCalls& calls = *static_cast<OffThreadCalls*>(userData);
+    GetCameraRegistry().RenderOffscreenCameras();
+    GetCameraRegistry().RenderCameras();
+    GetCameraRegistry().InvokeOnRenderObject();
+    calls.pool->GarbageCollect(15);
+    calls.pool->ReleaseTemporary(nullptr);
+    return nullptr;
+}
+} // namespace
+
+TEST_F(CameraTest, RenderingAndTemporaryTexturesFromAnotherThreadAreReportedAndCarryOn)
+{
+    TempTexturePool pool;
+    OffThreadCalls calls{&pool};
+    LogCapture capture;
+    CallMainThreadEntryPoints(&calls);
+    EXPECT_TRUE(capture.Entries().empty()) << "on the main thread nothing is reported";
+    EXPECT_EQ(pool.GetFrameNumber(), 1);
+
+    Thread thread;
+    ASSERT_TRUE(thread.Run(&CallMainThreadEntryPoints, &calls));
+    thread.WaitForExit();
+    const char* const functions[] = {"RenderOffscreenCameras", "RenderCameras", "InvokeOnRenderObject", "GarbageCollect",
+                                     "ReleaseTemporary"};
+    ASSERT_EQ(capture.Entries().size(), std::size(functions));
+    for (size_t i = 0; i < std::size(functions); ++i)
+    {
+        EXPECT_EQ(capture.Entries()[i].message, std::string(functions[i]) + " must be called from the main thread.");
+        EXPECT_EQ(capture.Entries()[i].mode, uint32_t(kLogModeError));
+    }
+    EXPECT_EQ(pool.GetFrameNumber(), 2) << "the check reports and the call carries on";
 }

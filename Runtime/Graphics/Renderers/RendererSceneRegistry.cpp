@@ -3,6 +3,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 
@@ -60,6 +61,7 @@ RendererSceneRegistry::~RendererSceneRegistry()
 
 SceneHandle RendererSceneRegistry::AddRenderer(Renderer& renderer)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (m_CallbackDepth > 0)
         return kInvalidSceneHandle;
     AABB bounds;
@@ -81,6 +83,7 @@ SceneHandle RendererSceneRegistry::AppendNode(BaseRenderer* renderer, uint32_t l
 
 BaseRenderer* RendererSceneRegistry::RemoveRenderer(SceneHandle handle)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (handle < 0 || handle >= static_cast<SceneHandle>(m_Nodes.size()))
     {
         ErrorString("Invalid SceneHandle");
@@ -170,6 +173,7 @@ void RendererSceneRegistry::SetCallbacksActive(bool active)
 
 void RendererSceneRegistry::ApplyDeferredRemovals()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (m_PendingRemovals.empty())
         return;
     dynamic_array<SceneHandle> pending(kMemDynamicArray);
@@ -186,6 +190,7 @@ void RendererSceneRegistry::ApplyDeferredRemovals()
 
 void RendererSceneRegistry::NotifyBecameInvisible()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     // Scripts answering the message may disable renderers: removals wait until the walk is over.
     SetCallbacksActive(true);
     const size_t count = m_Nodes.size();

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
@@ -59,6 +60,7 @@ TempTexturePool::~TempTexturePool()
 RenderTexture* TempTexturePool::GetTemporary(int width, int height, int depthFormat, int colorFormat, uint32_t flags, int readWrite,
                                              int antiAliasing)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     GfxDevice* device = GetGfxDeviceUnchecked();
     if (colorFormat == kRTFormatDefaultHDR && device != nullptr)
         colorFormat = device->GetDefaultHDRRenderTextureFormat();
@@ -137,6 +139,7 @@ RenderTexture* TempTexturePool::GetTemporary(int width, int height, int depthFor
 
 void TempTexturePool::ReleaseTemporary(RenderTexture* texture)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (texture == nullptr)
         return;
     const int32_t instanceID = texture->GetInstanceID();
@@ -159,6 +162,7 @@ void TempTexturePool::ReleaseTemporary(RenderTexture* texture)
 
 void TempTexturePool::GarbageCollect(int maxUnusedFrames)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     ++m_FrameCounter;
     for (FreeEntry *entry = m_FreeHead, *next = nullptr; entry != nullptr; entry = next)
     {
@@ -176,6 +180,7 @@ void TempTexturePool::GarbageCollect(int maxUnusedFrames)
 
 void TempTexturePool::ReleaseAll()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     // Destruction may reach back into the pool (a texture's clean-up), so the set is emptied first.
     const std::set<int32_t> taken = std::move(m_Taken);
     m_Taken.clear();
