@@ -17,6 +17,8 @@
 #include "Runtime/Graphics/Renderers/CullingGeometry.h"
 #include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/ReflectionProbes.h"
+#include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -595,6 +597,8 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
         loop.camera->ClearForRenderLoop(false);
     else
         device.ResetActiveRenderTargetFlags();
+    if (const RenderSettings* settings = GetRenderSettings())
+        settings->SetupAmbient();
 
     BatchRenderer batch(arrays->batchInstances);
     ForwardLightmapSTBatch lightmapSTBatch(batch);
@@ -610,8 +614,14 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
     int currentQueue = loop.queueStart;
     ForwardDrawState previous;
     const ChannelBindingMap* appliedPass = nullptr;
-    ReflectionProbeData defaultProbes;
-    ClearReflectionProbeData(defaultProbes);
+    // Renderers that use no probe, and every renderer while no probe is registered, get the
+    // default reflection.
+    ReflectionBlendData defaultBlend;
+    defaultBlend.Clear();
+    if (const ReflectionProbes* probes = GetReflectionProbes())
+        defaultBlend = probes->GetDefaultBlendData();
+    ReflectionBlendData objectBlend;
+    ReflectionProbeData objectProbes;
     const SHCoefficients zeroSH;
 
     for (const ForwardPassEntry& entry : entries)
@@ -672,7 +682,9 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
         {
             shCache.Set(zeroSH);
         }
-        probeCache.Set(defaultProbes);
+        GetRendererReflectionBlendData(*renderer, node.transformInfo.worldAABB, defaultBlend, objectBlend);
+        ToReflectionProbeData(objectBlend, objectProbes);
+        probeCache.Set(objectProbes);
 
         Pipeform::Pass& pass = const_cast<Pipeform::Pass&>(*entry.pass);
         if (passType == kForwardPassAdd)

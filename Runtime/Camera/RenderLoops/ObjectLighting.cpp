@@ -4,6 +4,7 @@
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/RenderLoopServices.h"
@@ -93,6 +94,23 @@ void SetSHInputs(BatchRenderer& batch, const SHCoefficients& coefficients)
     vectors[6] = Vector4f(p[8], p[17], p[26], 1.0f);
     for (int i = 0; i < 7; ++i)
         SetObjectVector(batch, kSHVectorFirstIndex + i, vectors[i]);
+}
+
+void ToReflectionProbeData(const ReflectionBlendData& blend, ReflectionProbeData& data)
+{
+    const ReflectionBlendEntry& first = blend.entries[0];
+    const ReflectionBlendEntry& second = blend.entries[1];
+    data.probe0BoxCenter = first.boxCenter;
+    data.probe0BoxExtents = first.boxExtents;
+    data.probe0Texture = static_cast<TextureID>(first.textureID);
+    data.probe0HDR = first.decodeValues;
+    data.probe0Position = Vector4f(first.probePosition, first.boxProjection);
+    data.probe1BoxCenter = second.boxCenter;
+    data.probe1BoxExtents = second.boxExtents;
+    data.probe1Texture = static_cast<TextureID>(second.textureID);
+    data.probe1HDR = second.decodeValues;
+    data.probe1Position = Vector4f(second.probePosition, second.boxProjection);
+    data.blendFactor = blend.blendFactor;
 }
 
 void SetReflectionProbeInputs(BatchRenderer& batch, const ReflectionProbeData& d)

@@ -43,6 +43,10 @@ struct ReflectionProbeData
 };
 // Zeroes every field (both textures 0).
 void ClearReflectionProbeData(ReflectionProbeData& data);
+struct ReflectionBlendData;
+// The probe manager's blend of two cubes as a draw's inputs: each position carries the box
+// projection flag in w.
+void ToReflectionProbeData(const ReflectionBlendData& blend, ReflectionProbeData& data);
 
 // Built-in indices of the inputs set here.
 inline constexpr int kSHVectorFirstIndex = 63;          // orlen_SHAr ... orlen_SHC, 63-69

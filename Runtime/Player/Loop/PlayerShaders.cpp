@@ -1,10 +1,24 @@
 #include "Runtime/Player/Loop/PlayerShaders.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Shaders/Materials/GPUSupportCheck.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Pipeform/BuiltinShaderTime.h"
 #include "Runtime/Shaders/Pipeform/PipeformParser.h"
+#include "Runtime/Shaders/Pipeform/ShaderPropertyLookup.h"
+
+std::string PlayerShaders::CheckGPUSupport()
+{
+    const GfxDevice* device = GetRealGfxDeviceUnchecked();
+    return device != nullptr ? GetGPUSupportError(gGraphicsCaps, device->GetRenderer()) : std::string();
+}
+
+void PlayerShaders::CreateDefaultTextureBindings() { Pipeform::InitDefaultTexEnvs(); }
 
 void PlayerShaders::LoadErrorShader()
 {
@@ -13,6 +27,19 @@ void PlayerShaders::LoadErrorShader()
     Pipeform::AcceptDeviceGLESProgramFragments();
     Shader::GetErrorShader();
 }
+
+void PlayerShaders::LoadAlwaysIncludedShaders()
+{
+    GraphicsSettings* settings = GetGraphicsSettings();
+    if (settings == nullptr)
+        return;
+    // Resolving a reference loads its shader from its file when it is not loaded yet.
+    for (const PPtr<Shader>& shader : settings->m_AlwaysIncludedShaders)
+        (void)shader.Resolve();
+    WarmUpPreloadedShaders(*settings);
+}
+
+void PlayerShaders::SetGlobalShaderTime(double seconds) { ::SetGlobalShaderTime(static_cast<float>(seconds)); }
 
 void PlayerShaders::FinalizePendingShaders() { Shader::FinalizePendingShaders(); }
 
@@ -24,7 +51,11 @@ void PlayerShaders::ReleaseMaterialsSharedPropertyData()
         static_cast<Orlen::Material*>(material)->ReleasePropertySheet();
 }
 
-void PlayerShaders::ReleaseShaderState() { Shader::DeleteErrorShaderData(); }
+void PlayerShaders::ReleaseShaderState()
+{
+    Shader::DeleteErrorShaderData();
+    Pipeform::CleanupDefaultTexEnvs();
+}
 
 int PlayerShaders::GetDefaultMaterial()
 {

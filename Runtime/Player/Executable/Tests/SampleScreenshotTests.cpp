@@ -217,6 +217,23 @@ TEST_F(SampleScreenshot, TheFirstSceneShowsTheLitTexturedCubeOnItsClearColour)
     ExpectLitTexturedCube(SampleScene::kFirstScene, shot.picture);
 }
 
+TEST_F(SampleScreenshot, EveryFaceIsItsTextureUnderTheLightAndTheSceneAmbientColour)
+{
+    // The sample shader: texture x (light colour x N.L + the legacy ambient x 2), the legacy
+    // ambient being half the scene's flat ambient colour; no colour-space conversion in gamma.
+    const SampleScene::View& view = SampleScene::kFirstScene;
+    for (const FaceLook& face : LookAtFaces(view, Reference().picture))
+    {
+        SCOPED_TRACE(testing::Message() << "face " << face.normal.x << "," << face.normal.y << "," << face.normal.z << " N.L " << face.ndotl);
+        for (int c = 0; c < 3; ++c)
+        {
+            const float lighting = view.lightColor[c] * view.lightIntensity * face.ndotl + view.ambient[c];
+            EXPECT_NEAR(face.light[c], std::min(255.0f, float(SampleScene::kCheckerLight[c]) * lighting), 4.0f) << "light cells, channel " << c;
+            EXPECT_NEAR(face.dark[c], std::min(255.0f, float(SampleScene::kCheckerDark[c]) * lighting), 4.0f) << "dark cells, channel " << c;
+        }
+    }
+}
+
 TEST_F(SampleScreenshot, ThroughOpenGLES2ThePictureIsTheSameWithinASmallTolerance)
 {
     // A build that asks for OpenGL ES 2 alone: the shell makes an API-2 context.

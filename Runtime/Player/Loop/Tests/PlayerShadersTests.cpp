@@ -2,6 +2,7 @@
 #include <string>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Player/Loop/PlayerLoopHooks.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Player/Loop/Tests/PlayerLoopTestFixture.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Pipeform/PipeformParser.h"
+#include "Runtime/Testing/GfxDevice/NullGfxDevice.h"
 
 namespace
 {
@@ -92,3 +94,17 @@ TEST_F(PlayerShadersFrame, LoadingTheErrorShaderTakesTheDevicesProgramNames)
     Pipeform::SetAcceptedGLESProgramFragments(nullptr, 0);
     EXPECT_TRUE(Pipeform::RendererFilterSkips(kGfxRendererOpenGLES3x, "gles3"));
 }
+
+TEST_F(PlayerShadersFrame, GraphicsStartUpWritesTheTimeBuiltIns)
+{
+    GfxDevice* previous = GetGfxDeviceUnchecked();
+    NullGfxDevice device;
+    SetGfxDevice(&device);
+    m_PlayerShaders.SetGlobalShaderTime(10.0);
+    SetGfxDevice(previous);
+    const Vector4f time = device.GetBuiltinParamValues().GetVector(70);
+    EXPECT_FLOAT_EQ(time.x, 0.5f);
+    EXPECT_FLOAT_EQ(time.y, 10.0f);
+    EXPECT_FLOAT_EQ(time.w, 30.0f);
+}
+

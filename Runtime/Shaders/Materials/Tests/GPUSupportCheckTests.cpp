@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+#include <string>
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Shaders/Materials/GPUSupportCheck.h"
+
+TEST(GPUSupportCheck, EachRendererAndLevelNeedsItsVersion)
+{
+    struct Row
+    {
+        int renderer;
+        int level;
+        int major;
+        int minor;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {kGfxRendererOpenGLES3x, kGLLevelES30, 3, 0, ""},
+        {kGfxRendererOpenGLES3x, kGLLevelES30, 2, 0, "OpenGL ES 3.0 is required. Your GPU (Test GPU) or OpenGL ES drivers only supports OpenGL 2.0"},
+        {kGfxRendererOpenGLES3x, kGLLevelES30, 0, 0, "Your GPU (Test GPU) or driver doesn't support OpenGL ES 3"},
+        {kGfxRendererOpenGLES3x, kGLLevelES31, 3, 0, "OpenGL ES 3.1 is required. Your GPU (Test GPU) or OpenGL ES drivers only supports OpenGL 3.0"},
+        {kGfxRendererOpenGLES3x, kGLLevelES31, 3, 1, ""},
+        {kGfxRendererOpenGLES3x, kGLLevelES31AEP, 3, 0, "OpenGL ES 3.1 is required. Your GPU (Test GPU) or OpenGL ES drivers only supports OpenGL 3.0"},
+        {kGfxRendererOpenGLES20, kGLLevelES20, 1, 9, "OpenGL ES 2.0 is required. Your GPU (Test GPU) or OpenGL ES drivers only supports OpenGL 1.9"},
+        {kGfxRendererOpenGLES20, kGLLevelES20, 2, 0, ""},
+        {kGfxRendererOpenGLCore, kGLLevelCore32, 3, 1, "OpenGL 3.2 is required. Your GPU (Test GPU) or OpenGL drivers only supports OpenGL 3.1"},
+        {kGfxRendererOpenGLCore, kGLLevelCore32, 3, 2, ""},
+        {kGfxRendererMetal, kGLLevelNone, 0, 0, ""},
+        {kGfxRendererNull, kGLLevelES30, 0, 0, ""},
+    };
+    for (const Row& row : rows)
+    {
+        GraphicsCaps caps;
+        caps.rendererString = "Test GPU";
+        caps.gl.level = row.level;
+        caps.gl.majorVersion = row.major;
+        caps.gl.minorVersion = row.minor;
+        EXPECT_EQ(GetGPUSupportError(caps, row.renderer), row.expected)
+            << "renderer " << row.renderer << " level " << row.level << " version " << row.major << "." << row.minor;
+    }
+}
