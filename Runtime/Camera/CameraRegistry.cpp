@@ -142,28 +142,34 @@ void CameraRegistry::RenderCameras()
 {
     ORLEN_ASSERT_MAIN_THREAD();
     m_InsideRenderOrCull = true;
+    RendererSceneRegistry& scene = GetRendererSceneRegistry();
     for (const PPtr<Camera>& id : m_Cameras)
     {
         Camera* camera = id.Resolve();
+        // Only display 0 is rendered on this platform.
+        if (camera != nullptr && camera->GetTargetDisplay() != 0)
+            continue;
+        scene.RebuildIfNeeded();
         if (camera == nullptr)
         {
             m_CurrentCamera = PPtr<Camera>();
             continue;
         }
-        // Only display 0 is rendered on this platform.
-        if (camera->GetTargetDisplay() != 0)
-            continue;
         m_CurrentCamera = PPtr<Camera>(camera);
         if (camera->GetEnabled() && camera->RendersInStereo())
         {
             camera->RenderStereo(kCameraRenderSetTargets);
-            continue;
         }
-        CullResults results;
-        if (camera->GetEnabled())
-            camera->Cull(results);
-        if (camera->GetEnabled())
-            camera->Render(results, kCameraRenderSetTargets);
+        else
+        {
+            CullResults results;
+            if (camera->GetEnabled())
+                camera->Cull(results);
+            if (camera->GetEnabled())
+                camera->Render(results, kCameraRenderSetTargets);
+        }
+        // Renderers destroyed by the camera's scripts leave the scene once it has rendered.
+        scene.ApplyDeferredRemovals();
     }
     m_InsideRenderOrCull = false;
     ApplyDeferredChanges();

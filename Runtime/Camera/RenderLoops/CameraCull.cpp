@@ -164,12 +164,8 @@ void CameraCull(Camera& camera, const CullRequest& request, CullResults& results
         results.replacementTagID = tag.empty() ? -1 : ShaderTagToID(tag.c_str());
     }
 
-    // The scene cull runs on the worker threads, which only a player with graphics starts: without
-    // them (batch mode) nothing of the scene is visible, rather than jobs scheduled into no pool.
-    if (WorkerPoolExists())
-        FinishSceneCull(parameters, camera, results);
-    if (parameters.cullLights != 0)
-        CullCameraLights(camera, parameters, results);
-    ComputeCameraPerObjectLightLists(camera, results);
+    // The scene cull runs on the worker threads; without them (batch mode) its jobs run here.
+    CameraCullLightSteps lightSteps(camera);
+    FinishSceneCull(parameters, camera, results, &lightSteps);
     results.cullingDone = true;
 }

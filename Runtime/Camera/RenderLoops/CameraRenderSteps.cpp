@@ -7,16 +7,15 @@
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Lighting/LightCulling.h"
 
-void CullCameraLights(Camera& camera, const CullingParameters& parameters, CullResults& results)
+void CameraCullLightSteps::CullLights(const CullingParameters& parameters, CullResults& results)
 {
-    SetLightCullingView(camera, results.shadowCullData);
-    CullLights(parameters, results);
+    SetLightCullingView(m_Camera, results.shadowCullData);
+    ::CullLights(parameters, results);
 }
 
-void ComputeCameraPerObjectLightLists(Camera& camera, CullResults& results)
+JobGroupHandle CameraCullLightSteps::ScheduleForwardLights(CullResults& results)
 {
-    (void)camera;
-    ScheduleForwardLightsJob(results.forwardLightsJob, results.cullingParameters.renderingPath, results);
+    return ScheduleForwardLightsJob(results.forwardLightsJob, results.cullingParameters.renderingPath, results);
 }
 
 void RunCameraRenderLoop(Camera& camera, int renderingPath, CullResults& results, ShadowMapCache* shadowCache, bool clearFirst)

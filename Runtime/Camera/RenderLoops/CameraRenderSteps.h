@@ -1,18 +1,25 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Graphics/Renderers/CullResults.h"
 
 class Camera;
 class ShadowMapCache;
-struct CullResults;
-struct CullingParameters;
 
-// The steps of the camera's sequence that the render loop's own code provides: the light culling,
-// the per-object light lists and the render loop itself. Until that code is in, the loop step
-// clears the target and draws the skybox, and the light steps leave the lists empty.
+// The steps of the camera's sequence that the render loop's own code provides: the light steps of
+// its cull and the render loop itself.
 
-// Finds the visible lights of the cull (with the shadow culling record of the results).
-void CullCameraLights(Camera& camera, const CullingParameters& parameters, CullResults& results);
-// Fills the per-object light lists of the visible nodes.
-void ComputeCameraPerObjectLightLists(Camera& camera, CullResults& results);
+// The cull's light steps for one camera: the visible lights with the camera's shadow culling
+// record, and the per-object light lists of the visible nodes.
+class CameraCullLightSteps final : public ISceneCullLightSteps
+{
+public:
+    explicit CameraCullLightSteps(Camera& camera) : m_Camera(camera) {}
+    void CullLights(const CullingParameters& parameters, CullResults& results) override;
+    JobGroupHandle ScheduleForwardLights(CullResults& results) override;
+
+private:
+    Camera& m_Camera;
+};
+
 // The path's render loop over the visible objects.
 void RunCameraRenderLoop(Camera& camera, int renderingPath, CullResults& results, ShadowMapCache* shadowCache, bool clearFirst);

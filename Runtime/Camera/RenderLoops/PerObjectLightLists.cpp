@@ -241,12 +241,5 @@ JobGroupHandle ScheduleForwardLightsJob(JobGroupHandle& handle, int renderingPat
         data->shadowTypes[static_cast<size_t>(l)] = VisibleLightShadowType(results.visibleLights[static_cast<size_t>(l)]);
     }
 
-    if (!WorkerPoolExists())
-    {
-        for (int b = 0; b < data->blockCount; ++b)
-            RunForwardLightsBlock(data, static_cast<unsigned>(b));
-        CompleteForwardLights(data);
-        return handle;
-    }
     return ScheduleJobForEach(handle, &RunForwardLightsBlock, data, data->blockCount, &CompleteForwardLights);
 }

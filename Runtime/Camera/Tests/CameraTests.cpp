@@ -11,6 +11,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Graphics/Renderers/LODGroupManager.h"
+#include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
@@ -481,4 +482,20 @@ TEST_F(CameraTest, RenderingAndTemporaryTexturesFromAnotherThreadAreReportedAndC
         EXPECT_EQ(capture.Entries()[i].mode, uint32_t(kLogModeError));
     }
     EXPECT_EQ(pool.GetFrameNumber(), 2) << "the check reports and the call carries on";
+}
+
+TEST_F(CameraTest, ARemovalDeferredDuringACamerasCallbacksIsAppliedOnceThatCameraHasRendered)
+{
+    MakeCamera("Main");
+    RendererSceneRegistry& scene = GetRendererSceneRegistry();
+    const uint32_t before = scene.GetNodeCount();
+    const SceneHandle handle = scene.AppendNode(nullptr, 0, AABB(Vector3f(0, 0, 5), Vector3f(1, 1, 1)));
+    scene.SetCallbacksActive(true);
+    scene.RemoveRenderer(handle);
+    scene.SetCallbacksActive(false);
+    ASSERT_EQ(scene.GetPendingRemovals().size(), 1u);
+
+    GetCameraRegistry().RenderCameras();
+    EXPECT_TRUE(scene.GetPendingRemovals().empty());
+    EXPECT_EQ(scene.GetNodeCount(), before);
 }

@@ -141,7 +141,22 @@ int GetSceneCullingBlockCount(int nodeCount);
 void BuildVisibleNodes(CullResults& results);
 // Sends "OnWillRenderObject" with the registry's callbacks raised.
 void SendWillRenderObject(CullResults& results);
+// The light steps of a cull whose parameters have cullLights set; the render loops supply them.
+class ISceneCullLightSteps
+{
+public:
+    virtual ~ISceneCullLightSteps() = default;
+    // The visible lights and their shadow-caster records, on the main thread while the scene
+    // culling jobs run.
+    virtual void CullLights(const CullingParameters& parameters, CullResults& results) = 0;
+    // The per-object light lists, once the visible nodes are final.
+    virtual JobGroupHandle ScheduleForwardLights(CullResults& results) = 0;
+};
+
 // The main-thread sequence after the culling parameters are ready: schedules the scene cull and
-// the visible-node job, waits, runs the scene-culled and visible-renderer callbacks, sends
-// "OnWillRenderObject" and copies the renderers' transform data into the visible nodes.
-JobGroupHandle FinishSceneCull(const CullingParameters& parameters, Camera& camera, CullResults& results);
+// the visible-node job, culls the lights meanwhile, waits, runs the scene-culled and
+// visible-renderer callbacks, sends "OnWillRenderObject", copies the renderers' transform data
+// into the visible nodes and schedules the per-object light lists, whose handle it returns (empty
+// without light steps or without cullLights).
+JobGroupHandle FinishSceneCull(const CullingParameters& parameters, Camera& camera, CullResults& results,
+                               ISceneCullLightSteps* lightSteps = nullptr);

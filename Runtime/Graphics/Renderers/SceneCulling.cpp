@@ -282,8 +282,10 @@ void SetSceneNodeLists(CullingParameters& parameters, const IntermediateRenderer
     parameters.nodeLists[kTerrainNodeList] = NodeList();
 }
 
-JobGroupHandle FinishSceneCull(const CullingParameters& parameters, Camera& camera, CullResults& results)
+JobGroupHandle FinishSceneCull(const CullingParameters& parameters, Camera& camera, CullResults& results,
+                               ISceneCullLightSteps* lightSteps)
 {
+    const bool cullLights = parameters.cullLights != 0 && lightSteps != nullptr;
     ScheduleSceneCullingJobs(results, parameters);
     results.visibleNodes.resize_uninitialized(0);
     results.visibleNodeSources.resize_uninitialized(0);
@@ -292,6 +294,8 @@ JobGroupHandle FinishSceneCull(const CullingParameters& parameters, Camera& came
     for (dynamic_array<BaseRenderer*>& list : results.visibleRenderersByType)
         list.resize_uninitialized(0);
     ScheduleJobDepends(results.visibleNodesJob, &BuildVisibleNodesJob, &results, results.sceneCullingJobs);
+    if (cullLights)
+        lightSteps->CullLights(parameters, results);
     WaitForJobGroup(results.sceneCullingJobs);
 
     CallbackListRegistry& callbacks = GetCallbackListRegistry();
@@ -324,5 +328,5 @@ JobGroupHandle FinishSceneCull(const CullingParameters& parameters, Camera& came
     }
     results.visibleNodes.resize_uninitialized(kept);
     results.visibleNodeSources.resize_uninitialized(kept);
-    return JobGroupHandle();
+    return cullLights ? lightSteps->ScheduleForwardLights(results) : JobGroupHandle();
 }

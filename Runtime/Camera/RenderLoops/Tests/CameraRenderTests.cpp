@@ -12,6 +12,7 @@
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
+#include "Runtime/Graphics/Renderers/IntermediateRenderer.h"
 #include "Runtime/Shaders/Pipeform/PropertySheet.h"
 #include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -349,16 +350,22 @@ TEST_F(CameraSequence, AReplacementRenderSendsNoRenderMessages)
     EXPECT_EQ(m_Events.log, (std::vector<std::string>{"PreCull"}));
 }
 
-TEST_F(CameraSequence, WithoutWorkersOrADeviceTheCameraSeesNothingAndDrawsNothing)
+TEST_F(CameraSequence, WithoutWorkersTheCullRunsItsJobsHereAndWithoutADeviceNothingIsDrawn)
 {
     // A player without graphics has neither worker threads nor a device.
     Camera& camera = MakeCamera("Main");
+    Matrix4x4f inFront;
+    inFront.SetTranslate(Vector3f(0, 0, 5));
+    const CanvasBatchIntermediateRenderer* batch = AddCanvasBatchIntermediateRenderer(
+        nullptr, nullptr, 20, nullptr, inFront, 0, AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), 0, 0, 0, false,
+        &camera.GetIntermediateRenderers());
     DestroyWorkerPool();
     CullResults results;
     camera.Cull(results);
     CreateWorkerPool();
     EXPECT_TRUE(results.cullingDone);
-    EXPECT_TRUE(results.visibleNodes.empty());
+    ASSERT_EQ(results.visibleNodes.size(), 1u);
+    EXPECT_EQ(results.visibleNodes[0].renderer, batch);
 
     SetGfxDevice(nullptr);
     camera.Render(results, kCameraRenderSetTargets);

@@ -7,7 +7,9 @@
 // single-processor machine) every job runs inside a wait or ExecuteOneJobQueueJob.
 //
 // Job functions must be thread-safe and must not assume the thread they run on. Waiting for a group
-// from inside one of its own jobs is not allowed. Scheduling before CreateWorkerPool is not allowed.
+// from inside one of its own jobs is not allowed. Without a pool (before CreateWorkerPool, or in a
+// process that never makes one, such as a batch-mode player) a scheduling call runs the jobs, and
+// the completion, at once on the calling thread and leaves the handle empty.
 
 struct JobGroup;
 

@@ -33,6 +33,13 @@ JobGroupHandle ScheduleList(JobGroupHandle& handle, const JobListEntry* jobs, in
     WaitForPreviousWork(handle);
     if (count <= 0)
         return handle;
+    if (GetWorkerPool() == nullptr)
+    {
+        // Without a pool every earlier group has run already, its dependencies included.
+        for (int i = 0; i < count; ++i)
+            jobs[i].function(jobs[i].userData);
+        return handle;
+    }
     JobGroup* group = PoolForScheduling().CreateGroup(count, dependsOn);
     JobInfo* job = static_cast<JobInfo*>(AtomicTagged::Load(&group->state).pointer);
     for (int i = 0; i < count; ++i, job = job->Next())
@@ -50,6 +57,14 @@ JobGroupHandle ScheduleForEach(JobGroupHandle& handle, JobForEachFunction functi
     WaitForPreviousWork(handle);
     if (count <= 0)
         return handle;
+    if (GetWorkerPool() == nullptr)
+    {
+        for (int i = 0; i < count; ++i)
+            function(userData, static_cast<unsigned>(i));
+        if (completion != nullptr)
+            completion(userData);
+        return handle;
+    }
     JobGroup* group = PoolForScheduling().CreateGroup(count, dependsOn);
     JobInfo* job = static_cast<JobInfo*>(AtomicTagged::Load(&group->state).pointer);
     for (int i = 0; i < count; ++i, job = job->Next())

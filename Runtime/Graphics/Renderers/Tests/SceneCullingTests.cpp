@@ -297,3 +297,45 @@ TEST_F(RendererTest, ARendererDestroyedByACullingCallbackIsNotReadAgain)
     EXPECT_EQ(GetRendererSceneRegistry().GetNodeCount(), 1u);
     EXPECT_EQ(killer.renderer->GetSceneHandle(), 0);
 }
+
+namespace
+{
+// Notes when the cull asks for its light steps, against the visible-renderer callbacks and the
+// visible nodes it has at that moment.
+std::vector<std::string> s_CullSteps;
+
+class RecordingLightSteps final : public ISceneCullLightSteps
+{
+public:
+    void CullLights(const CullingParameters&, CullResults&) override { s_CullSteps.push_back("cull lights"); }
+    JobGroupHandle ScheduleForwardLights(CullResults& results) override
+    {
+        s_CullSteps.push_back("forward lights over " + std::to_string(results.visibleNodes.size()));
+        return JobGroupHandle();
+    }
+};
+} // namespace
+
+TEST_F(RendererTest, TheLightsAreCulledWhileTheSceneJobsRunAndTheLightListsFollowTheFinalNodes)
+{
+    WorkerPoolScope pool(2);
+    MakeRegistered("Inside", Vector3f(0, 0, 0));
+    MakeRegistered("Outside", Vector3f(100, 0, 0));
+    auto visibleMeshes = [](BaseRenderer* const*, int count, Camera&) { s_CullSteps.push_back("visible " + std::to_string(count)); };
+    CallbackListRegistry& callbacks = GetCallbackListRegistry();
+    callbacks.visibleRenderers[kRendererMesh].Register(visibleMeshes);
+    RecordingLightSteps steps;
+    for (const int cullLights : {1, 0})
+    {
+        s_CullSteps.clear();
+        CullResults cull;
+        CullingParameters parameters = ParametersWithPlanes(BoxPlanes(10.0f));
+        parameters.cullLights = cullLights;
+        SetSceneNodeLists(parameters, nullptr);
+        FinishSceneCull(parameters, TestCamera(), cull, &steps);
+        const std::vector<std::string> expected =
+            cullLights ? std::vector<std::string>{"cull lights", "visible 1", "forward lights over 1"} : std::vector<std::string>{"visible 1"};
+        EXPECT_EQ(s_CullSteps, expected) << "cullLights " << cullLights;
+    }
+    callbacks.visibleRenderers[kRendererMesh].Unregister(visibleMeshes);
+}

@@ -271,3 +271,31 @@ TEST(JobQueueWorkers, QueuedGroupIsTakenByWorkers)
     WaitForJobGroup(handle);
     EXPECT_EQ(record.finishedBeforeCompletion.load(), 40);
 }
+
+TEST(JobQueueWithoutAPool, SchedulingRunsTheJobsAndTheCompletionAtOnceOnTheCallingThread)
+{
+    ASSERT_FALSE(WorkerPoolExists());
+    std::atomic<int> counter{0};
+    JobGroupHandle single;
+    ScheduleJob(single, IncrementCounter, &counter);
+    EXPECT_EQ(counter.load(), 1);
+    EXPECT_TRUE(single.IsEmpty());
+
+    ForEachRecord record(7);
+    JobGroupHandle forEach;
+    ScheduleJobForEachDepends(forEach, RecordIndex, &record, 7, single, RecordCompletion);
+    EXPECT_TRUE(forEach.IsEmpty());
+    for (std::atomic<int>& call : record.calls)
+        EXPECT_EQ(call.load(), 1);
+    EXPECT_EQ(record.completions.load(), 1);
+    EXPECT_EQ(record.finishedBeforeCompletion.load(), 7);
+
+    Sequence sequence;
+    JobGroupHandle producer;
+    JobGroupHandle consumer;
+    ScheduleJob(producer, RunAsProducer, &sequence);
+    ScheduleJobDepends(consumer, RunAsConsumer, &sequence, producer);
+    WaitForJobGroup(consumer);
+    EXPECT_LT(sequence.producerPosition.load(), sequence.consumerPosition.load());
+    EXPECT_TRUE(sequence.allOnMainThread.load());
+}
