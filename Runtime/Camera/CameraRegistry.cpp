@@ -175,14 +175,14 @@ void CameraRegistry::RenderCameras()
     ApplyDeferredChanges();
 }
 
-void CameraRegistry::AddCustomRenderer(ICustomRenderer* renderer, int queue)
+void CameraRegistry::AddCustomRenderer(Renderable* renderer, int queue)
 {
     ORLEN_ASSERT_MAIN_THREAD();
     // A multimap inserts after the entries of an equal key.
     m_CustomRenderers.emplace(queue, renderer);
 }
 
-void CameraRegistry::RemoveCustomRenderer(ICustomRenderer* renderer)
+void CameraRegistry::RemoveCustomRenderer(Renderable* renderer)
 {
     ORLEN_ASSERT_MAIN_THREAD();
     for (auto it = m_CustomRenderers.begin(); it != m_CustomRenderers.end();)

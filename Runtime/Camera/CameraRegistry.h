@@ -5,13 +5,20 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 class Camera;
+struct CullResults;
+namespace Pipeform
+{
+struct GlobalShaderState;
+}
 
-// Drawn by the render loops when they reach the render queue it was added at.
-class ICustomRenderer
+// A custom renderer: drawn by the render loops when they reach the render queue it was added at,
+// with the cull being drawn (null outside a camera's render loop) and the shader state the pass
+// is applied with.
+class Renderable
 {
 public:
-    virtual ~ICustomRenderer() = default;
-    virtual void RenderAtQueue(int queue) = 0;
+    virtual ~Renderable() = default;
+    virtual void Render(const CullResults* results, Pipeform::GlobalShaderState& shaderState) = 0;
 };
 
 // What the registry calls on script behaviours that define "OnRenderObject"; installed by the
@@ -44,9 +51,9 @@ public:
     void RenderOffscreenCameras();
     void RenderCameras();
 
-    void AddCustomRenderer(ICustomRenderer* renderer, int queue);
-    void RemoveCustomRenderer(ICustomRenderer* renderer);
-    const std::multimap<int, ICustomRenderer*>& GetCustomRenderers() const { return m_CustomRenderers; }
+    void AddCustomRenderer(Renderable* renderer, int queue);
+    void RemoveCustomRenderer(Renderable* renderer);
+    const std::multimap<int, Renderable*>& GetCustomRenderers() const { return m_CustomRenderers; }
 
     void InvokeOnRenderObject();
     // Once a frame: the pending bounds are applied, then every camera's own intermediate renderers
@@ -70,7 +77,7 @@ private:
     CameraList m_CamerasToAdd;
     CameraList m_CamerasToRemove;
     bool m_InsideRenderOrCull = false;
-    std::multimap<int, ICustomRenderer*> m_CustomRenderers;
+    std::multimap<int, Renderable*> m_CustomRenderers;
 };
 
 // Made by the graphics settings' class start-up, destroyed by its clean-up.

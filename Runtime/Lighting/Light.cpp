@@ -111,6 +111,13 @@ void Light::InitializeClass()
     FastPropertyName::Init(&gLightTextureProperty, "_LightTexture0");
 }
 
+void Light::PostInitializeClass()
+{
+    // The halo manager draws as a custom renderer of the camera registry, which the class
+    // start-ups have made by now.
+    GetHaloManager();
+}
+
 void Light::RegisterMessageHandlers()
 {
     RegisterClassMessageHandler(kClassID, kOnTransformChanged, &HandleLightTransformChanged, kMessageParameterNone);
@@ -512,5 +519,5 @@ void Light::LeaveManagerLists()
 
 void RegisterClassCallbacks_Light()
 {
-    RegisterClassCallbacks(Light::kClassID, &RegisterObjectClass<Light>, &Light::InitializeClass, nullptr, &Light::CleanupClass);
+    RegisterClassCallbacks(Light::kClassID, &RegisterObjectClass<Light>, &Light::InitializeClass, &Light::PostInitializeClass, &Light::CleanupClass);
 }

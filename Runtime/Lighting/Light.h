@@ -107,6 +107,8 @@ public:
     ~Light() override;
 
     static void InitializeClass();
+    // Creates the halo manager.
+    static void PostInitializeClass();
     static void CleanupClass();
     // "OnTransformChanged" refreshes the cached transform values; needs a dispatch table being built.
     static void RegisterMessageHandlers();

@@ -113,7 +113,8 @@ class ForwardCustomRenderers
 {
 public:
     ForwardCustomRenderers(const RenderLoop& loop)
-        : m_Registry(loop.suppressCustomRenderers ? nullptr : GetCameraRegistryPtr()), m_Start(loop.queueStart), m_End(loop.queueEnd)
+        : m_Registry(loop.suppressCustomRenderers ? nullptr : GetCameraRegistryPtr()), m_Results(loop.cullResults),
+          m_Start(loop.queueStart), m_End(loop.queueEnd)
     {
         if (m_Registry != nullptr)
             m_Next = m_Registry->GetCustomRenderers().lower_bound(m_Start);
@@ -125,7 +126,7 @@ public:
         const auto& renderers = m_Registry->GetCustomRenderers();
         while (m_Next != renderers.end() && m_Next->first < m_End && m_Next->first <= queue)
         {
-            m_Next->second->RenderAtQueue(m_Next->first);
+            m_Next->second->Render(m_Results, Pipeform::GetGlobalShaderState());
             ++m_Next;
         }
     }
@@ -133,9 +134,10 @@ public:
 
 private:
     CameraRegistry* m_Registry;
+    const CullResults* m_Results;
     int m_Start;
     int m_End;
-    std::multimap<int, ICustomRenderer*>::const_iterator m_Next;
+    std::multimap<int, Renderable*>::const_iterator m_Next;
 };
 
 void SetupNoVertexLights() { s_ForwardLightingFunctions.setupVertexLights(0, nullptr); }

@@ -23,8 +23,54 @@ TEST(HaloManager, HandlesCountUpAndDeletingRemovesTheFirstMatch)
     ASSERT_EQ(halos.GetHalos().size(), 2u);
     EXPECT_EQ(halos.GetHalos()[0].handle, 1);
     EXPECT_EQ(halos.GetHalos()[1].handle, 3);
-    // Handles are never handed out twice.
+    // The next handle follows the last record's.
     EXPECT_EQ(halos.AddHalo(), 4);
+    halos.DeleteHalo(4);
+    EXPECT_EQ(halos.AddHalo(), 4);
+    for (int handle : {1, 3, 4})
+        halos.DeleteHalo(handle);
+    EXPECT_EQ(halos.AddHalo(), 1);
+}
+
+TEST(HaloManager, AHaloFadesOutWithinTwiceItsSizeAndIsSkippedCloserOrOffItsLayer)
+{
+    // The camera at the origin looking down -z in its own space: the view matrix is the identity.
+    const Matrix4x4f worldToCamera;
+    struct Row
+    {
+        float distance;
+        uint32_t layers;
+        bool drawn;
+        uint8_t red; // of a halo of colour (200, 100, 50, 255) and size 2
+    };
+    const Row rows[] = {
+        {5.0f, 1u, true, 200},   // beyond twice the size: full colour
+        {3.0f, 1u, true, 100},   // halfway: k = 127, so 200 x 128 / 256
+        {1.5f, 1u, false, 0},    // nearer than its size
+        {5.0f, 2u, false, 0},    // a layer the camera does not draw
+    };
+    for (const Row& row : rows)
+    {
+        HaloManager::Halo halo;
+        halo.position = Vector3f(1.0f, 0.0f, -row.distance);
+        halo.size = 2.0f;
+        halo.color = ColorRGBA32(200, 100, 50, 255);
+        halo.layers = row.layers;
+        HaloVertex vertices[HaloManager::kVerticesPerHalo];
+        ASSERT_EQ(MakeHaloVertices(halo, worldToCamera, 1u, false, vertices), row.drawn) << row.distance;
+        if (!row.drawn)
+            continue;
+        EXPECT_EQ(vertices[0].color.r, row.red) << row.distance;
+        // The strip: the raised centre twice, then the rim from the left round to the left again.
+        EXPECT_FLOAT_EQ(vertices[0].position.z, -row.distance + 0.333f * 2.0f);
+        EXPECT_EQ(vertices[1].position, vertices[0].position);
+        EXPECT_EQ(vertices[2].position, Vector3f(-1.0f, 0.0f, -row.distance));
+        EXPECT_EQ(vertices[4].position, Vector3f(-1.0f, -2.0f, -row.distance));
+        EXPECT_EQ(vertices[18].position, vertices[2].position);
+        EXPECT_EQ(vertices[20].position, vertices[0].position);
+        EXPECT_FLOAT_EQ(vertices[12].u, 1.0f);
+        EXPECT_FLOAT_EQ(vertices[12].v, 1.0f);
+    }
 }
 
 TEST(FlareManager, DeletedEntriesAreReusedWithZeroBrightnessForEveryCamera)

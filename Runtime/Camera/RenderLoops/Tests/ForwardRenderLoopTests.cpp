@@ -41,14 +41,21 @@ void LogBaseLights(const ForwardLightsBlock& block) { s_LightLog->push_back(Form
 void LogAdditiveLight(const VisibleLight& light, float weight) { s_LightLog->push_back(Format("add %g %g", light.range, weight)); }
 void LogVertexLights(int count, const VisibleLight* const*) { s_LightLog->push_back(Format("vertex %d", count)); }
 
-class CountingCustomRenderer : public ICustomRenderer
+// Logs "custom <queue>" with the queue it is added at, and whether it saw the loop's cull.
+class CountingCustomRenderer : public Renderable
 {
 public:
-    explicit CountingCustomRenderer(std::vector<std::string>& log) : m_Log(log) {}
-    void RenderAtQueue(int queue) override { m_Log.push_back(Format("custom %d", queue)); }
+    CountingCustomRenderer(std::vector<std::string>& log, int queue) : m_Log(log), m_Queue(queue) {}
+    void Render(const CullResults* results, Pipeform::GlobalShaderState&) override
+    {
+        m_Log.push_back(Format("custom %d", m_Queue));
+        lastResults = results;
+    }
+    const CullResults* lastResults = nullptr;
 
 private:
     std::vector<std::string>& m_Log;
+    int m_Queue;
 };
 
 class ForwardLoopTest : public CameraRenderLoopTest
@@ -299,7 +306,7 @@ TEST_F(ForwardLoopTest, VertexLitShadersDrawTheirPassForTheLightmapState)
 
 TEST_F(ForwardLoopTest, ACustomRendererAt3000RunsOnceInTheTransparentLoopBeforeItsQueue)
 {
-    CountingCustomRenderer custom(m_DrawLog);
+    CountingCustomRenderer custom(m_DrawLog, 3000);
     GetCameraRegistry().AddCustomRenderer(&custom, 3000);
     Orlen::Material* early = MakeMaterialWithShader("Early", "SubShader { " + LightModePass("Always") + " }", 2600);
     Orlen::Material* late = MakeMaterialWithShader("Late", "SubShader { " + LightModePass("Always") + " }", 3100);
@@ -317,11 +324,12 @@ TEST_F(ForwardLoopTest, ACustomRendererAt3000RunsOnceInTheTransparentLoopBeforeI
     AddRenderer("early", early);
     Draw(false);
     EXPECT_EQ(Draws(), (std::vector<std::string>{"early:0", "custom 3000"}));
+    EXPECT_EQ(custom.lastResults, &m_Results) << "it draws for the loop's cull";
     GetCameraRegistry().RemoveCustomRenderer(&custom);
 }
 
 // A custom renderer that runs a whole forward loop of its own while the outer loop is drawing.
-class NestedLoopCustomRenderer : public ICustomRenderer
+class NestedLoopCustomRenderer : public Renderable
 {
 public:
     NestedLoopCustomRenderer(Camera& camera, CullResults& results) : m_Loop(CreateRenderLoop(camera)), m_Results(results)
@@ -330,7 +338,7 @@ public:
         m_Loop->suppressCustomRenderers = true;
     }
     ~NestedLoopCustomRenderer() override { DeleteRenderLoop(m_Loop); }
-    void RenderAtQueue(int) override
+    void Render(const CullResults*, Pipeform::GlobalShaderState&) override
     {
         BuildRenderObjectLists(*m_Loop, m_Results, RenderLoopReplacement());
         DoForwardLoop(*m_Loop, m_Loop->opaqueObjects, true, false, m_Results.visibleLights, false);
@@ -379,7 +387,7 @@ TEST_F(ForwardLoopTest, RunsAfterOneAnotherAndALoopNestedInACustomRendererKeepEa
 
 TEST_F(ForwardLoopTest, AnEmptyListStillClearsAndRunsTheCustomRenderersOfItsRange)
 {
-    CountingCustomRenderer custom(m_DrawLog);
+    CountingCustomRenderer custom(m_DrawLog, 1000);
     GetCameraRegistry().AddCustomRenderer(&custom, 1000);
     m_Camera->SetClearFlags(kCameraClearSolidColor);
     Draw(true);
