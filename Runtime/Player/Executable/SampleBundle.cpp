@@ -1,7 +1,7 @@
 #include "Runtime/Player/Executable/SampleBundle.h"
 #include <cstring>
 #include <filesystem>
-#include <initializer_list>
+#include <utility>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -46,6 +46,8 @@ enum SampleAssetLocalID : int64_t
     kSampleTextureLocalID = 3,
     kSampleMaterialLocalID = 4,
     kSampleMeshLocalID = 5,
+    kSampleSkyShaderLocalID = 6,
+    kSampleSkyMaterialLocalID = 7,
 };
 constexpr const char* kSampleSharedAssets = "sharedassets0.assets";
 
@@ -124,9 +126,14 @@ struct SampleAssets
     Texture2D* texture = nullptr;
     Orlen::Material* material = nullptr;
     Mesh* mesh = nullptr;
+    // With the skybox option only.
+    Shader* skyShader = nullptr;
+    Orlen::Material* skyMaterial = nullptr;
 
-    bool Make(SampleObjects& objects)
+    bool Make(SampleObjects& objects, bool withSkybox)
     {
+        if (withSkybox && !MakeSky(objects))
+            return false;
         shader = objects.Keep(MakeSampleShader("SampleLitTextured.shader"));
         texture = objects.Keep(MakeSampleCheckerTexture());
         mesh = objects.Keep(MakeSampleCubeMesh());
@@ -141,28 +148,58 @@ struct SampleAssets
         material->SetColor(FastPropertyName::Init("_Color"), ColorRGBAf{color[0], color[1], color[2], color[3]});
         return true;
     }
+    bool MakeSky(SampleObjects& objects)
+    {
+        skyShader = objects.Keep(MakeSampleShader("SampleSky.shader"));
+        if (skyShader == nullptr)
+            return false;
+        skyMaterial = objects.Keep(Orlen::Material::CreateMaterial(skyShader, 0));
+        if (skyMaterial == nullptr)
+            return false;
+        skyMaterial->SetName("Sky");
+        const float* sky = SampleScene::kSkyColor;
+        skyMaterial->SetColor(FastPropertyName::Init("_Tint"), ColorRGBAf{sky[0], sky[1], sky[2], sky[3]});
+        return true;
+    }
+    // Every asset with its local ID in "sharedassets0.assets".
+    std::vector<std::pair<int64_t, Object*>> WithLocalIDs() const
+    {
+        std::vector<std::pair<int64_t, Object*>> assets = {{kSampleShaderLocalID, shader},
+                                                            {kSampleTextureLocalID, texture},
+                                                            {kSampleMaterialLocalID, material},
+                                                            {kSampleMeshLocalID, mesh}};
+        if (skyMaterial != nullptr)
+        {
+            assets.emplace_back(kSampleSkyShaderLocalID, skyShader);
+            assets.emplace_back(kSampleSkyMaterialLocalID, skyMaterial);
+        }
+        return assets;
+    }
     // A reference to an asset from another file: the first external of that file.
     void AddAsTargets(ObjectSetWriter& set) const
     {
-        set.AddTarget(shader->GetInstanceID(), 1, kSampleShaderLocalID);
-        set.AddTarget(texture->GetInstanceID(), 1, kSampleTextureLocalID);
-        set.AddTarget(material->GetInstanceID(), 1, kSampleMaterialLocalID);
-        set.AddTarget(mesh->GetInstanceID(), 1, kSampleMeshLocalID);
+        for (const auto& [localID, asset] : WithLocalIDs())
+            set.AddTarget(asset->GetInstanceID(), 1, localID);
     }
     void ListIn(PreloadData& preload) const
     {
-        for (Object* asset : std::initializer_list<Object*>{shader, texture, material, mesh})
-            preload.m_Assets.push_back(PPtr<Object>(asset));
+        for (const auto& entry : WithLocalIDs())
+            preload.m_Assets.push_back(PPtr<Object>(entry.second));
+    }
+    void AddTo(ObjectSetWriter& set) const
+    {
+        for (const auto& [localID, asset] : WithLocalIDs())
+            set.Add(localID, *asset);
     }
 };
 
 // A scene's objects after the ones already in the set: the camera, the light and the cube, then
 // the scene's level managers.
 void AddSampleScene(ObjectSetWriter& set, int64_t& localID, SampleObjects& objects, const SampleAssets& assets,
-                    const SampleScene::View& view, const std::vector<GameObject*>& more)
+                    const SampleScene::View& view, const std::vector<GameObject*>& more, Orlen::Material* skybox = nullptr)
 {
     std::vector<GameObject*> gameObjects = {
-        objects.KeepGameObject(MakeSampleCamera(view)),
+        objects.KeepGameObject(MakeSampleCamera(view, skybox != nullptr)),
         objects.KeepGameObject(MakeSampleLight(view)),
         objects.KeepGameObject(MakeSampleCube(*assets.mesh, *assets.material)),
     };
@@ -171,7 +208,7 @@ void AddSampleScene(ObjectSetWriter& set, int64_t& localID, SampleObjects& objec
         AddSampleGameObject(set, localID, *gameObject);
     if (Object* settings = objects.New(kClassRenderSettings))
     {
-        ConfigureSampleRenderSettings(*static_cast<RenderSettings*>(settings), view);
+        ConfigureSampleRenderSettings(*static_cast<RenderSettings*>(settings), view, skybox);
         set.Add(localID++, *settings);
     }
     if (Object* lightmaps = objects.New(kClassLightmapSettings))
@@ -294,7 +331,7 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
 
     SampleObjects objects;
     SampleAssets assets;
-    if (!assets.Make(objects))
+    if (!assets.Make(objects, options.skybox))
         return false;
     const SampleFileSet files(options, dataFolder);
 
@@ -313,7 +350,7 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
         static_cast<MonoBehaviour*>(gameObject->GetComponentAt(1))->SetScript(script->GetInstanceID());
         behaviours.push_back(gameObject);
     }
-    AddSampleScene(mainData, localID, objects, assets, SampleScene::kFirstScene, behaviours);
+    AddSampleScene(mainData, localID, objects, assets, SampleScene::kFirstScene, behaviours, assets.skyMaterial);
     assets.AddAsTargets(mainData);
 
     // "sharedassets0.assets": the first scene's preload data and every asset.
@@ -321,10 +358,7 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
     auto* preload = static_cast<PreloadData*>(objects.New(PreloadData::kClassID));
     assets.ListIn(*preload);
     sharedAssets.Add(PreloadData::kLocalIDInSharedAssets, *preload);
-    sharedAssets.Add(kSampleShaderLocalID, *assets.shader);
-    sharedAssets.Add(kSampleTextureLocalID, *assets.texture);
-    sharedAssets.Add(kSampleMaterialLocalID, *assets.material);
-    sharedAssets.Add(kSampleMeshLocalID, *assets.mesh);
+    assets.AddTo(sharedAssets);
 
     // "level0": the second scene over the same assets; "sharedassets1.assets" its preload data.
     ObjectSetWriter level0;

@@ -61,6 +61,8 @@ inline constexpr unsigned char kCheckerLight[4] = {240, 236, 228, 255};
 inline constexpr unsigned char kCheckerDark[4] = {200, 72, 32, 255};
 // The material's "_Color".
 inline constexpr float kMaterialColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+// The sky of the first scene when it clears with the skybox.
+inline constexpr float kSkyColor[4] = {0.35f, 0.55f, 0.85f, 1.0f};
 
 // The scene paths the build settings list: position 0 is "mainData", 1 "level0".
 inline constexpr const char* kScenePaths[] = {"Assets/Scenes/Sample.orlen", "Assets/Scenes/Second.orlen"};

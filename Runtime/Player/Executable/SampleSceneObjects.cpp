@@ -31,14 +31,14 @@ ColorRGBAf SampleColor(const float (&color)[4])
 }
 } // namespace
 
-GameObject* MakeSampleCamera(const SampleScene::View& view)
+GameObject* MakeSampleCamera(const SampleScene::View& view, bool clearWithSkybox)
 {
     GameObject* gameObject = CreateGameObject("Main Camera", "Transform", "Camera", nullptr);
     Transform& transform = *gameObject->GetTransformComponent();
     transform.SetLocalPosition(view.cameraPosition);
     transform.SetLocalRotation(SampleLookRotation(view.cameraPosition * -1.0f));
     Camera& camera = *static_cast<Camera*>(gameObject->FindComponentByExactClass(kClassCamera));
-    camera.SetClearFlags(kCameraClearSolidColor);
+    camera.SetClearFlags(clearWithSkybox ? kCameraClearSkybox : kCameraClearSolidColor);
     camera.SetBackgroundColor(SampleColor(view.clearColor));
     camera.SetFieldOfView(view.fieldOfView);
     camera.SetNearClipPlane(0.3f);
@@ -76,8 +76,9 @@ GameObject* MakeSampleCube(Mesh& mesh, Orlen::Material& material)
     return gameObject;
 }
 
-void ConfigureSampleRenderSettings(RenderSettings& settings, const SampleScene::View& view)
+void ConfigureSampleRenderSettings(RenderSettings& settings, const SampleScene::View& view, Orlen::Material* skybox)
 {
+    settings.m_SkyboxMaterial = PPtr<Orlen::Material>(skybox);
     // One ambient colour from every side (the base pass reads it as the legacy ambient).
     settings.m_AmbientMode = kAmbientModeFlat;
     settings.m_AmbientSkyColor = SampleColor(view.ambient);

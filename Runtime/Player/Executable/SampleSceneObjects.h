@@ -12,12 +12,13 @@ class Material;
 // The game objects of a sample scene, made from code for the writer (the caller destroys them).
 
 // "Main Camera": a transform at the view's camera position looking at the origin and a camera
-// clearing to the view's colour.
-GameObject* MakeSampleCamera(const SampleScene::View& view);
+// clearing to the view's colour, or with the scene's skybox.
+GameObject* MakeSampleCamera(const SampleScene::View& view, bool clearWithSkybox = false);
 // "Directional Light" or "Point Light": the view's light; a directional one is turned so that it
 // shines from the view's direction towards the origin.
 GameObject* MakeSampleLight(const SampleScene::View& view);
 // "Cube": a mesh filter with the mesh and a mesh renderer with the material.
 GameObject* MakeSampleCube(Mesh& mesh, Orlen::Material& material);
-// The scene's render settings: the view's single ambient colour, no fog.
-void ConfigureSampleRenderSettings(RenderSettings& renderSettings, const SampleScene::View& view);
+// The scene's render settings: the view's single ambient colour, no fog, the skybox material
+// (none when null).
+void ConfigureSampleRenderSettings(RenderSettings& renderSettings, const SampleScene::View& view, Orlen::Material* skybox = nullptr);

@@ -17,6 +17,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.omittedManager = argv[++i];
         else if (std::strcmp(argv[i], "-bigendian") == 0)
             options.bigEndian = true;
+        else if (std::strcmp(argv[i], "-skybox") == 0)
+            options.skybox = true;
         else if (std::strcmp(argv[i], "-graphicsapis") == 0 && left >= 1)
         {
             // A comma-separated list of renderer identifiers, "8" for OpenGL ES 2 alone.
@@ -38,16 +40,17 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 }
 } // namespace
 
-// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-graphicsapis <a,b,...>]
+// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-graphicsapis <a,b,...>]
 // [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
-// bundle the player runs on (with -bigendian every file in big-endian byte order; -graphicsapis sets
-// the build settings' renderer list, "11,8" by default).
+// bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
+// first scene's camera clear with a skybox; -graphicsapis sets the build settings' renderer list,
+// "11,8" by default).
 int main(int argc, char** argv)
 {
     SampleBundleOptions options;
     if (argc < 2 || !ReadSampleDataOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
+        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return 2;
     }

@@ -254,6 +254,14 @@ TEST_F(SampleScreenshot, ABigEndianBuildOfTheSameFolderRendersTheSamePicture)
     EXPECT_EQ(ShareOfDifferentPixels(shot.picture, Reference().picture, 0, largest), 0.0) << "largest difference " << largest;
 }
 
+TEST_F(SampleScreenshot, ACameraClearingWithTheSkyboxShowsTheSkyMaterialBehindTheCube)
+{
+    const SampleShot shot = TakeSampleShot("-skybox");
+    ExpectCleanLog(shot.run);
+    ExpectCornersAre(shot.picture, SampleScene::kSkyColor);
+    ExpectLitTexturedCube(SampleScene::kFirstScene, shot.picture);
+}
+
 TEST_F(SampleScreenshot, LoadingBuildIndexOneShowsLevelZerosView)
 {
     // After the first frame "level0" replaces the first scene: its camera, its point light.
