@@ -5,6 +5,7 @@
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Meshes/VertexFormat.h"
@@ -23,11 +24,13 @@ constexpr uint32_t kHaloMaterialHideFlags = 61;
 // Vertex, colour and the first texture coordinate.
 constexpr uint32_t kHaloChannelMask = 13;
 
-// Made on first draw and kept for the process; held by instance ID, so that a material destroyed
-// with every object (a test's teardown) is made again rather than read after it is gone.
+// Made on first draw and kept as long as the manager; held by instance ID, so that a material
+// destroyed with every object (a level's unload of everything) is made again rather than read
+// after it is gone.
+PPtr<Orlen::Material> s_Material;
+
 Orlen::Material* HaloMaterial()
 {
-    static PPtr<Orlen::Material> s_Material;
     if (Orlen::Material* material = s_Material.Resolve())
         return material;
     const ScriptMapper* mapper = GetScriptMapperPtr();
@@ -207,6 +210,9 @@ void DestroyHaloManager()
         return;
     if (CameraRegistry* registry = GetCameraRegistryPtr())
         registry->RemoveCustomRenderer(gHaloManager);
+    if (Orlen::Material* material = s_Material.Resolve())
+        DestroyObject(material);
+    s_Material = PPtr<Orlen::Material>();
     ORLEN_DELETE(gHaloManager, kMemRenderer);
     gHaloManager = nullptr;
 }

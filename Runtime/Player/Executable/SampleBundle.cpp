@@ -130,11 +130,11 @@ struct SampleAssets
     Shader* skyShader = nullptr;
     Orlen::Material* skyMaterial = nullptr;
 
-    bool Make(SampleObjects& objects, bool withSkybox)
+    bool Make(SampleObjects& objects, const SampleBundleOptions& options)
     {
-        if (withSkybox && !MakeSky(objects))
+        if (options.skybox && !MakeSky(objects))
             return false;
-        shader = objects.Keep(MakeSampleShader("SampleLitTextured.shader"));
+        shader = objects.Keep(MakeSampleShader(options.grabPass ? "SampleGrab.shader" : "SampleLitTextured.shader"));
         texture = objects.Keep(MakeSampleCheckerTexture());
         mesh = objects.Keep(MakeSampleCubeMesh());
         if (shader == nullptr || texture == nullptr || mesh == nullptr)
@@ -331,7 +331,7 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
 
     SampleObjects objects;
     SampleAssets assets;
-    if (!assets.Make(objects, options.skybox))
+    if (!assets.Make(objects, options))
         return false;
     const SampleFileSet files(options, dataFolder);
 

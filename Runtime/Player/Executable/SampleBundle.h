@@ -26,6 +26,9 @@ struct SampleBundleOptions
     // The first scene's camera clears with the scene's skybox, a material of the sample sky shader
     // in SampleScene::kSkyColor, rather than with its solid colour.
     bool skybox = false;
+    // The cube's material uses the sample grab shader: it shows the screen behind it, grabbed,
+    // twice as bright.
+    bool grabPass = false;
     // The build settings' graphics APIs in order of preference (renderer identifiers): OpenGL ES 3
     // first, OpenGL ES 2 where the device has no ES 3.
     std::vector<int> graphicsAPIs = {11, 8};

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Player/Executable/SampleBundle.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
@@ -19,6 +20,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.bigEndian = true;
         else if (std::strcmp(argv[i], "-skybox") == 0)
             options.skybox = true;
+        else if (std::strcmp(argv[i], "-grabpass") == 0)
+            options.grabPass = true;
         else if (std::strcmp(argv[i], "-graphicsapis") == 0 && left >= 1)
         {
             // A comma-separated list of renderer identifiers, "8" for OpenGL ES 2 alone.
@@ -40,23 +43,26 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 }
 } // namespace
 
-// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-graphicsapis <a,b,...>]
+// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-grabpass] [-graphicsapis <a,b,...>]
 // [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
 // bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
-// first scene's camera clear with a skybox; -graphicsapis sets the build settings' renderer list,
+// first scene's camera clear with a skybox; -grabpass draws the cube with a grab pass; -graphicsapis sets the build settings' renderer list,
 // "11,8" by default).
 int main(int argc, char** argv)
 {
     SampleBundleOptions options;
     if (argc < 2 || !ReadSampleDataOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
+        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-grabpass] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return 2;
     }
     PlayerInitRuntime();
     InitPersistentManager();
     InitializeEngine();
+    // No device here: the shaders are checked as on the devices the player makes, which render
+    // into textures (a grab pass needs that).
+    gGraphicsCaps.hasRenderToTexture = true;
     const bool written = WriteSampleBundle(argv[1], options);
     PlayerCleanup(true);
     PlayerCleanupRuntime();

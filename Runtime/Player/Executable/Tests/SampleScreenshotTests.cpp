@@ -262,6 +262,26 @@ TEST_F(SampleScreenshot, ACameraClearingWithTheSkyboxShowsTheSkyMaterialBehindTh
     ExpectLitTexturedCube(SampleScene::kFirstScene, shot.picture);
 }
 
+TEST_F(SampleScreenshot, AGrabPassReadsThePixelsBehindTheObject)
+{
+    // The cube's shader shows the grabbed screen under each of its pixels twice as bright: behind
+    // the cube there is only the clear colour.
+    const SampleShot shot = TakeSampleShot("-grabpass");
+    ExpectCleanLog(shot.run);
+    const SampleScene::View& view = SampleScene::kFirstScene;
+    ExpectCornersAre(shot.picture, view.clearColor);
+    const std::vector<FaceLook> faces = LookAtFaces(view, shot.picture);
+    ASSERT_EQ(faces.size(), 3u);
+    for (const FaceLook& face : faces)
+    {
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_NEAR(face.light[c], 2.0f * 255.0f * view.clearColor[c], 3.0f) << "channel " << c;
+            EXPECT_NEAR(face.dark[c], 2.0f * 255.0f * view.clearColor[c], 3.0f) << "channel " << c;
+        }
+    }
+}
+
 TEST_F(SampleScreenshot, LoadingBuildIndexOneShowsLevelZerosView)
 {
     // After the first frame "level0" replaces the first scene: its camera, its point light.
