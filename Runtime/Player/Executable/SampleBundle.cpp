@@ -1,10 +1,10 @@
 #include "Runtime/Player/Executable/SampleBundle.h"
 #include <cstring>
 #include <filesystem>
-#include <utility>
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -22,6 +22,7 @@
 #include "Runtime/Files/Scenes/PreloadData.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
@@ -267,6 +268,11 @@ void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, SampleObjec
         }
         if (classID == kClassMonoManager)
             static_cast<MonoManager*>(manager)->SetAssemblyNames(assemblyNames);
+        if (classID == kClassQualitySettings)
+        {
+            for (QualitySetting& level : static_cast<QualitySettings*>(manager)->GetLevels())
+                level.antiAliasing = options.antiAliasing;
+        }
         set.Add(localID++, *manager);
     }
 }

@@ -29,6 +29,8 @@ struct SampleBundleOptions
     // The cube's material uses the sample grab shader: it shows the screen behind it, grabbed,
     // twice as bright.
     bool grabPass = false;
+    // Every quality level's multisampling (0 none, 2, 4, 8).
+    int antiAliasing = 0;
     // The build settings' graphics APIs in order of preference (renderer identifiers): OpenGL ES 3
     // first, OpenGL ES 2 where the device has no ES 3.
     std::vector<int> graphicsAPIs = {11, 8};

@@ -282,6 +282,19 @@ TEST_F(SampleScreenshot, AGrabPassReadsThePixelsBehindTheObject)
     }
 }
 
+TEST_F(SampleScreenshot, FourTimesMultisamplingSmoothsTheCubesEdgesAndNothingElse)
+{
+    // The quality level's multisampling reaches the main surface: the silhouette's pixels blend the
+    // cube with the clear colour, while the faces' insides stay as they were.
+    const SampleShot shot = TakeSampleShot("-antialiasing 4");
+    ExpectCleanLog(shot.run);
+    int largest = 0;
+    const double share = ShareOfDifferentPixels(shot.picture, Reference().picture, 4, largest);
+    EXPECT_GT(share, 0.0005) << "largest difference " << largest;
+    EXPECT_LT(share, 0.02) << "largest difference " << largest;
+    ExpectLitTexturedCube(SampleScene::kFirstScene, shot.picture);
+}
+
 TEST_F(SampleScreenshot, LoadingBuildIndexOneShowsLevelZerosView)
 {
     // After the first frame "level0" replaces the first scene: its camera, its point light.
