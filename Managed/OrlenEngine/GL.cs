@@ -3,7 +3,7 @@ using System.Runtime.CompilerServices;
 namespace OrlenEngine
 {
     // Immediate-mode drawing state: the device's matrices saved and restored around a script's
-    // own drawing, and the full-target orthographic set-up.
+    // own drawing, the full-target orthographic set-up, and render events for native plug-ins.
     public sealed class GL
     {
         // Saves the view, world and projection matrices; fifteen saves at most.
@@ -17,6 +17,10 @@ namespace OrlenEngine
         // (0, 0) at the target's lower-left corner and (1, 1) at its upper-right, depth -1 to 100.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void LoadOrtho();
+
+        // Sends the render event to every native rendering plug-in.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void IssuePluginEvent(int eventID);
 
         // Clears the active target's depth and/or colour (the viewport's part of it).
         public static void Clear(bool clearDepth, bool clearColor, Color backgroundColor)

@@ -42,6 +42,12 @@ void GL_CUSTOM_PopMatrix()
 
 void GL_CUSTOM_LoadOrtho() { LoadFullScreenOrthoMatrix(0, GetGfxDevice(), -1.0f, 100.0f); }
 
+void GL_CUSTOM_IssuePluginEvent(int eventID)
+{
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->IssuePluginEvent(eventID);
+}
+
 void ResetGLMatrixStacks()
 {
     GLMatrixStacks& stacks = GetGLMatrixStacks();

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Mono/ScriptBindings/GLBindings.h"
+#include "Runtime/Player/Executable/PlayerComposition.h"
+#include "Runtime/Player/Services/RenderingPlugins.h"
+#include "Runtime/Testing/GfxDevice/NullGfxDevice.h"
+
+namespace
+{
+std::vector<std::string> s_PluginLog;
+
+// A device that notes the plug-in steps around each event.
+class PluginStepsDevice : public NullGfxDevice
+{
+public:
+    void BeforePluginEvent() override { s_PluginLog.push_back("before"); }
+    void AfterPluginEvent() override { s_PluginLog.push_back("after"); }
+};
+
+void NoteRenderEvent(int32_t eventId) { s_PluginLog.push_back("event " + std::to_string(eventId)); }
+} // namespace
+
+TEST(PlayerPluginEvents, AScriptsRenderEventReachesThePluginBetweenTheDevicesPluginSteps)
+{
+    // The graphics stage as the shell player composes it, over a device of the test's own.
+    const PlayerCompositionContext context{kPlayerStartShell};
+    ComposePlayer(PlayerSeamStage::kGraphics, context);
+    GfxDevice* previous = GetGfxDeviceUnchecked();
+    PluginStepsDevice device;
+    SetGfxDevice(&device);
+    RenderingPluginDesc plugin;
+    plugin.renderEventCallback = &NoteRenderEvent;
+    RegisterRenderingPlugin(nullptr, plugin);
+
+    s_PluginLog.clear();
+    // The native side of OrlenEngine.GL.IssuePluginEvent.
+    GL_CUSTOM_IssuePluginEvent(101);
+    EXPECT_EQ(s_PluginLog, (std::vector<std::string>{"before", "event 101", "after"}));
+
+    SetGfxDevice(previous);
+    DecomposePlayer(PlayerSeamStage::kGraphics);
+    s_PluginLog.clear();
+    GL_CUSTOM_IssuePluginEvent(102);
+    EXPECT_TRUE(s_PluginLog.empty()) << "without a device nothing is sent";
+}
