@@ -5,7 +5,6 @@
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/QualitySettings.h"
-#include "Platform/Shell/PhysicalMemory.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
@@ -990,19 +989,9 @@ int Camera::GetIntermediateAntiAliasing() const
     return 1;
 }
 
-bool DeviceSupportsLightPrePass()
-{
-    const GraphicsCaps& caps = gGraphicsCaps;
-    const int depthFormat = 1; // the depth render-texture format
-    const int memoryMB = GetPhysicalMemoryMB();
-    return caps.shaderLevel >= 30 && caps.hasRenderToTexture && caps.supportsRenderTextureFormat[depthFormat] &&
-           caps.hasPackedDepthStencil && caps.hasDepthTexture && (memoryMB <= 0 || memoryMB >= 450);
-}
+bool DeviceSupportsLightPrePass() { return gGraphicsCaps.hasPrePassRenderLoop; }
 
-bool DeviceSupportsDeferredShading()
-{
-    return false;
-}
+bool DeviceSupportsDeferredShading() { return gGraphicsCaps.hasDeferredRenderLoop; }
 
 bool DeviceMultisamplesRenderTextures()
 {

@@ -193,7 +193,9 @@ int GetRendererForRenderingAPI(int renderingAPI);
 // shell's rendering API, the derived capabilities, the texture-ID map. False when no device exists.
 bool InitializeGfxDevice(int renderingAPI);
 // Run by InitializeGfxDevice once the device exists: derives the capabilities that depend on it.
-void SetDerivedGraphicsCapsUpdater(void (*updater)());
+using DerivedGraphicsCapsUpdater = void (*)();
+void SetDerivedGraphicsCapsUpdater(DerivedGraphicsCapsUpdater updater);
+DerivedGraphicsCapsUpdater GetDerivedGraphicsCapsUpdater();
 
 // The higher layers' work when a lost device's resources come back; each is optional.
 class IGfxDeviceResourceRestorer

@@ -18,7 +18,7 @@ std::atomic<std::thread::id> s_RenderThread{};
 std::atomic<int> s_ThreadingMode{0};
 GfxDeviceCreator s_GLESDeviceCreator = nullptr;
 GfxDeviceCreator s_MetalDeviceCreator = nullptr;
-void (*s_DerivedGraphicsCapsUpdater)() = nullptr;
+DerivedGraphicsCapsUpdater s_DerivedGraphicsCapsUpdater = nullptr;
 
 // The level argument that tells the GL device to derive its level from the shell's rendering API.
 constexpr int kGLLevelFromRenderingAPI = 4;
@@ -64,7 +64,8 @@ int GetGfxThreadingMode() { return s_ThreadingMode.load(std::memory_order_relaxe
 void SetGLESDeviceCreator(GfxDeviceCreator creator) { s_GLESDeviceCreator = creator; }
 GfxDeviceCreator GetGLESDeviceCreator() { return s_GLESDeviceCreator; }
 void SetMetalDeviceCreator(GfxDeviceCreator creator) { s_MetalDeviceCreator = creator; }
-void SetDerivedGraphicsCapsUpdater(void (*updater)()) { s_DerivedGraphicsCapsUpdater = updater; }
+void SetDerivedGraphicsCapsUpdater(DerivedGraphicsCapsUpdater updater) { s_DerivedGraphicsCapsUpdater = updater; }
+DerivedGraphicsCapsUpdater GetDerivedGraphicsCapsUpdater() { return s_DerivedGraphicsCapsUpdater; }
 
 GfxDevice* CreateRealGfxDevice(int renderer, bool)
 {

@@ -232,6 +232,10 @@ struct GraphicsCaps
     bool hasHalfFloatVertices = false;
     bool isES20 = false;
     bool hasShadowCollectorPass = false; // the further flag the constructor sets
+    // The render paths the device can take, derived once it exists (ComputeRenderPathSupport);
+    // cameras asking for either fall back to forward without it.
+    bool hasPrePassRenderLoop = false;
+    bool hasDeferredRenderLoop = false;
     // Drawing paths the shared device code chooses between (false on OpenGL ES, true on Metal,
     // except native quads, which neither has).
     bool immediateUsesDynamicVBO = false;

@@ -349,9 +349,7 @@ TEST_F(StandaloneRenderTest, ACubeMapRenderFillsTheSelectedFacesAndPutsTheCamera
     device.SetHoldsPixels(true);
     SetGfxDevice(&device);
     // The light pre-pass path is available, so the faces have to fall back to forward themselves.
-    gGraphicsCaps.shaderLevel = 30;
-    gGraphicsCaps.hasPackedDepthStencil = true;
-    gGraphicsCaps.hasDepthTexture = true;
+    gGraphicsCaps.hasPrePassRenderLoop = true;
     ASSERT_EQ(camera.GetRenderingPath(), kRenderingPathPrePass);
     Cubemap* cube = MakeStandaloneCubemap(16, kTextureFormatARGB32, true);
     for (int face = 0; face < 6; ++face)

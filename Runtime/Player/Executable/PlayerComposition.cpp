@@ -197,6 +197,8 @@ const std::array kPlayerSeams = {
                      "the shaders module's start-up installs it"),
     ORLEN_HOOK_SEAM("GLESDeviceCreator", "OrlenGfxDeviceGLES", Stage::kDisplays, kShell, GetGLESDeviceCreator, SetGLESDeviceCreator,
                     &CreateGfxDeviceGLES),
+    ORLEN_HOOK_SEAM("DerivedGraphicsCapsUpdater", "OrlenMaterials", Stage::kDisplays, kShell, GetDerivedGraphicsCapsUpdater,
+                    SetDerivedGraphicsCapsUpdater, &PlayerUpdateDerivedGraphicsCaps),
     ORLEN_OTHER_SEAM("GLSLGpuProgramFactory", "OrlenGfxDeviceGLES", Stage::kGraphics, kShell, GetGLSLGpuProgramFactory() != nullptr,
                      "the OpenGL ES device installs it as it is created"),
     ORLEN_OTHER_SEAM("IGLESShellGlue", "OrlenGfxDeviceGLES", Stage::kDisplays, kShell, GetIGLESShellGlue() != nullptr,

@@ -23,6 +23,7 @@
 #include "Runtime/Player/Services/RenderingPlugins.h"
 #include "Runtime/Player/Settings/GfxDeviceFeatures.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/GPUSupportCheck.h"
 #include "Runtime/Shaders/Materials/RenderLoopServices.h"
 
 namespace
@@ -219,6 +220,8 @@ void PlayerLightmapDataFlags(bool& hasLightmapDataA, bool& hasLightmapDataB)
     hasLightmapDataA = GetLightmapCount() > 0;
     hasLightmapDataB = false;
 }
+
+void PlayerUpdateDerivedGraphicsCaps() { ComputeRenderPathSupport(gGraphicsCaps); }
 
 int PlayerQualityAntiAliasing()
 {

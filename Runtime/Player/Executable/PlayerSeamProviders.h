@@ -45,5 +45,7 @@ const LightmapInputSource* PlayerLightmapInputSource();
 void PlayerLightmapDataFlags(bool& hasLightmapDataA, bool& hasLightmapDataB);
 // The current quality level's anti-aliasing count; 0 without quality settings.
 int PlayerQualityAntiAliasing();
+// The render paths the new device can take, in the capability record.
+void PlayerUpdateDerivedGraphicsCaps();
 // The shell looks at the device orientation again.
 void PlayerAttemptDeviceRotation();

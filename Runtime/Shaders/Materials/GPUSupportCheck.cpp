@@ -2,6 +2,7 @@
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Platform/Shell/PhysicalMemory.h"
 
 std::string GetGPUSupportError(const GraphicsCaps& caps, int renderer)
 {
@@ -37,4 +38,13 @@ std::string GetGPUSupportError(const GraphicsCaps& caps, int renderer)
         return Format("OpenGL 3.2 is required. Your GPU (%s) or OpenGL drivers only supports OpenGL %i.%i", gpu, major, minor);
     }
     return std::string();
+}
+
+void ComputeRenderPathSupport(GraphicsCaps& caps)
+{
+    constexpr int kDepthRenderTextureFormat = 1;
+    const int memoryMB = GetPhysicalMemoryMB();
+    caps.hasPrePassRenderLoop = caps.shaderLevel >= 30 && caps.hasRenderToTexture && caps.supportsRenderTextureFormat[kDepthRenderTextureFormat] &&
+                                caps.hasPackedDepthStencil && caps.hasDepthTexture && (memoryMB == 0 || memoryMB > 449);
+    caps.hasDeferredRenderLoop = false;
 }

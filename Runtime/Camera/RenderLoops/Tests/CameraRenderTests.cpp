@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Renderers/IntermediateRenderer.h"
+#include "Runtime/Shaders/Materials/GPUSupportCheck.h"
 #include "Runtime/Shaders/Pipeform/PropertySheet.h"
 #include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -199,10 +200,7 @@ TEST_F(CameraSequence, RenderingPathsResolveToForwardWhereTheDeviceOrCameraCanno
         static int sPlayerPath = 1;
         sPlayerPath = c.player;
         SetPlayerRenderingPathQuery([] { return sPlayerPath; });
-        gGraphicsCaps.shaderLevel = c.prePassDevice ? 30 : 20;
-        gGraphicsCaps.supportsRenderTextureFormat[1] = true;
-        gGraphicsCaps.hasPackedDepthStencil = true;
-        gGraphicsCaps.hasDepthTexture = true;
+        gGraphicsCaps.hasPrePassRenderLoop = c.prePassDevice;
         camera.SetRenderingPath(c.stored);
         camera.SetOrthographic(c.orthographic);
         camera.ResetProjectionMatrix();
@@ -396,10 +394,7 @@ TEST_F(CameraSequence, IntermediateTargetDecisionsFollowThePathClearFlagsAndTarg
     EXPECT_EQ(camera.GetIntermediateAntiAliasing(), 1);
 
     // The light pre-pass always goes through a texture.
-    gGraphicsCaps.shaderLevel = 30;
-    gGraphicsCaps.supportsRenderTextureFormat[1] = true;
-    gGraphicsCaps.hasPackedDepthStencil = true;
-    gGraphicsCaps.hasDepthTexture = true;
+    gGraphicsCaps.hasPrePassRenderLoop = true;
     camera.SetRenderingPath(2);
     EXPECT_TRUE(camera.GetForceIntoTexture());
 }
@@ -419,14 +414,14 @@ TEST_F(CameraSequence, DepthNormalsAreKeptOnForwardAndDroppedOnDeferredPaths)
     EXPECT_EQ(CameraUpdateDepthTextures(camera, results, Pipeform::GetGlobalShaderState()), 0u);
     gGraphicsCaps.supportsRenderTextureFormat[1] = true;
 
-    gGraphicsCaps.shaderLevel = 30;
-    gGraphicsCaps.hasPackedDepthStencil = true;
+    gGraphicsCaps.hasPrePassRenderLoop = true;
     camera.SetRenderingPath(2);
     camera.SetDepthTextureMode(3);
     // The deferred loop gives depth itself and never depth-normals.
     EXPECT_EQ(CameraUpdateDepthTextures(camera, results, Pipeform::GetGlobalShaderState()), 0u);
     // Without native depth textures a deferred path asks for the depth texture.
     gGraphicsCaps.hasDepthTexture = false;
+    ComputeRenderPathSupport(gGraphicsCaps);
     EXPECT_EQ(camera.GetRenderingPath(), 1); // and then the pre-pass is not supported at all
     camera.SetDepthTextureMode(1);
     EXPECT_EQ(CameraUpdateDepthTextures(camera, results, Pipeform::GetGlobalShaderState()), 1u);

@@ -39,3 +39,30 @@ TEST(GPUSupportCheck, EachRendererAndLevelNeedsItsVersion)
             << "renderer " << row.renderer << " level " << row.level << " version " << row.major << "." << row.minor;
     }
 }
+
+TEST(GPUSupportCheck, TheLightPrePassNeedsEveryCapabilityAndDeferredShadingIsNeverOffered)
+{
+    GraphicsCaps caps;
+    caps.shaderLevel = 30;
+    caps.hasRenderToTexture = true;
+    caps.supportsRenderTextureFormat[1] = true;
+    caps.hasPackedDepthStencil = true;
+    caps.hasDepthTexture = true;
+    caps.hasDeferredRenderLoop = true;
+    // This machine's memory is unknown or well above 449 MiB.
+    ComputeRenderPathSupport(caps);
+    EXPECT_TRUE(caps.hasPrePassRenderLoop);
+    EXPECT_FALSE(caps.hasDeferredRenderLoop);
+    bool* const needed[] = {&caps.hasRenderToTexture, &caps.supportsRenderTextureFormat[1], &caps.hasPackedDepthStencil,
+                            &caps.hasDepthTexture};
+    for (bool* flag : needed)
+    {
+        *flag = false;
+        ComputeRenderPathSupport(caps);
+        EXPECT_FALSE(caps.hasPrePassRenderLoop);
+        *flag = true;
+    }
+    caps.shaderLevel = 25;
+    ComputeRenderPathSupport(caps);
+    EXPECT_FALSE(caps.hasPrePassRenderLoop);
+}
