@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
+#include "Runtime/iOS/TouchInput.h"
 
 bool PlayerDeviceBridge::IsRealDeviceThread() { return IsRealGfxDeviceThread(); }
 void PlayerDeviceBridge::AcquireContext() { GetGfxDevice().AcquireContext(); }
@@ -77,5 +78,7 @@ void PlayerScreenClear::RenderOffscreenCameras()
 }
 
 void PlayerShellPlatform::ProcessPendingApplicationEvents() { OrlenDeliverShellEvents(); }
+
+void PlayerShellPlatform::ResetPlatformInput() { ShutdownInputState(); }
 
 void PlayerShellPlatform::SynchronizeUserDefaults() { plat::GetStandardUserDefaults().Synchronize(); }

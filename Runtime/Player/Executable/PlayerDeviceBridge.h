@@ -68,7 +68,8 @@ class PlayerShellPlatform : public IPlayerPlatform
 public:
     void ProcessPendingApplicationEvents() override;
     void GameCenterQueueStep() override {}
-    void ResetPlatformInput() override {}
+    // The touch pool and table, at engine shutdown.
+    void ResetPlatformInput() override;
     void SynchronizeUserDefaults() override;
     void SendHardwareStatistics() override {}
     void ReleaseHardwareStatistics() override {}

@@ -5,7 +5,9 @@
 #include "Runtime/Mono/ScriptBindings/GLBindings.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Player/Services/RenderingPlugins.h"
+#include "Runtime/Player/Executable/PlayerDeviceBridge.h"
 #include "Runtime/Testing/GfxDevice/NullGfxDevice.h"
+#include "Runtime/iOS/TouchInput.h"
 
 namespace
 {
@@ -44,4 +46,15 @@ TEST(PlayerPluginEvents, AScriptsRenderEventReachesThePluginBetweenTheDevicesPlu
     s_PluginLog.clear();
     GL_CUSTOM_IssuePluginEvent(102);
     EXPECT_TRUE(s_PluginLog.empty()) << "without a device nothing is sent";
+}
+
+TEST(PlayerShellPlatform, EngineShutdownEmptiesTheTouchTable)
+{
+    InitInputState();
+    TouchRecord records[2];
+    PublishFrameTouches(records, 2);
+    ASSERT_EQ(GetTouchCount(), 2);
+    PlayerShellPlatform platform;
+    platform.ResetPlatformInput();
+    EXPECT_EQ(GetTouchCount(), 0);
 }
