@@ -8,6 +8,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Player/Executable/SampleScene.h"
 #include "Runtime/Player/Executable/SampleShaderTexts.h"
@@ -79,6 +80,30 @@ Texture2D* MakeSampleCheckerTexture()
     // The smaller levels from the first: the player uploads what is stored.
     texture->RebuildMipMap();
     return texture;
+}
+
+Sprite* MakeSampleSprite(Texture2D& texture, float sizeInUnits)
+{
+    const float pixels = float(texture.GetDataWidth());
+    const float pixelsPerUnit = pixels / sizeInUnits;
+    Sprite* sprite = NewSampleAsset<Sprite>();
+    sprite->SetName("Checker Sprite");
+    sprite->SetRect(Rectf(0.0f, 0.0f, pixels, pixels));
+    sprite->SetOffset(Vector2f(0.0f, 0.0f));
+    sprite->SetPixelsToUnits(pixelsPerUnit);
+    SpriteRenderData& rd = sprite->GetWritableRenderData();
+    rd.texture = PPtr<Texture2D>(&texture);
+    rd.textureRect = Rectf(0.0f, 0.0f, pixels, pixels);
+    rd.textureRectOffset = Vector2f(0.0f, 0.0f);
+    // Texture pixel = position in units x pixels per unit + half the size: the pivot in the middle.
+    rd.uvTransform = Vector4f(pixelsPerUnit, 0.5f * pixels, pixelsPerUnit, 0.5f * pixels);
+    const float half = 0.5f * sizeInUnits;
+    const Vector3f corners[4] = {{-half, -half, 0.0f}, {half, -half, 0.0f}, {half, half, 0.0f}, {-half, half, 0.0f}};
+    for (const Vector3f& corner : corners)
+        rd.vertices.push_back(SpriteVertex{corner, Vector2f(0.0f, 0.0f)});
+    for (uint16_t index : {0, 2, 1, 0, 3, 2})
+        rd.indices.push_back(index);
+    return sprite;
 }
 
 Shader* MakeSampleShader(const char* fileName)

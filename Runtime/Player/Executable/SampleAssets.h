@@ -2,6 +2,7 @@
 
 class Mesh;
 class Shader;
+class Sprite;
 class Texture2D;
 
 // The sample data's assets, made from code (the writer's process needs the engine's classes, not
@@ -14,6 +15,10 @@ Mesh* MakeSampleCubeMesh();
 
 // "Checker": the 256 x 256 RGBA32 checker of SampleScene with its full mip chain.
 Texture2D* MakeSampleCheckerTexture();
+
+// "Checker Sprite": the whole texture as a square sprite of the size in units, its pivot in the
+// middle (a quad of two triangles).
+Sprite* MakeSampleSprite(Texture2D& texture, float sizeInUnits);
 
 // The shader of the embedded text source of that file name, parsed; null (after printing why)
 // when the text is missing or does not parse.

@@ -49,11 +49,16 @@ enum SampleAssetLocalID : int64_t
     kSampleMeshLocalID = 5,
     kSampleSkyShaderLocalID = 6,
     kSampleSkyMaterialLocalID = 7,
+    kSampleSpriteLocalID = 8,
 };
 constexpr const char* kSampleSharedAssets = "sharedassets0.assets";
 
 // The built-in resources the sample data provides, by the names the engine asks for.
-constexpr const char* kBuiltinShaderFiles[] = {"Internal-ErrorShader.shader", "Internal-Clear.shader", "Internal-Colored.shader"};
+constexpr const char* kBuiltinShaderFiles[] = {"Internal-ErrorShader.shader", "Internal-Clear.shader", "Internal-Colored.shader",
+                                               "Sprites-Default.shader"};
+constexpr const char* kBuiltinSpriteMaterial = "Sprites-Default.mat";
+// The built-in resources as a scene file names them (the player maps the name to its data folder).
+constexpr const char* kBuiltinResourcesExternal = "library/orlen default resources";
 
 // Made only to lend their fields to the writer; destroyed when the bundle is written.
 class SampleObjects
@@ -130,6 +135,8 @@ struct SampleAssets
     // With the skybox option only.
     Shader* skyShader = nullptr;
     Orlen::Material* skyMaterial = nullptr;
+    // With sprites only.
+    Sprite* sprite = nullptr;
 
     bool Make(SampleObjects& objects, const SampleBundleOptions& options)
     {
@@ -142,6 +149,8 @@ struct SampleAssets
             return false;
         material = objects.Keep(Orlen::Material::CreateMaterial(shader, 0));
         if (material == nullptr)
+            return false;
+        if (options.spriteCount > 0 && (sprite = objects.Keep(MakeSampleSprite(*texture, SampleScene::kSpriteSize))) == nullptr)
             return false;
         material->SetName("Checker");
         material->SetTexture(FastPropertyName::Init("_MainTex"), texture);
@@ -174,6 +183,8 @@ struct SampleAssets
             assets.emplace_back(kSampleSkyShaderLocalID, skyShader);
             assets.emplace_back(kSampleSkyMaterialLocalID, skyMaterial);
         }
+        if (sprite != nullptr)
+            assets.emplace_back(kSampleSpriteLocalID, sprite);
         return assets;
     }
     // A reference to an asset from another file: the first external of that file.
@@ -277,27 +288,52 @@ void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, SampleObjec
     }
 }
 
-// The built-in resources, each under the local ID the engine's table gives its name.
-bool AddSampleBuiltinResources(ObjectSetWriter& set, SampleObjects& objects)
+// The local ID the engine's table gives the built-in resource; 0 when it has no such row.
+int64_t BuiltinResourceLocalID(const BuiltinResourceManager& table, int classID, const char* name)
 {
-    BuiltinResourceManager table;
-    table.RegisterBuiltinResources();
-    for (const char* fileName : kBuiltinShaderFiles)
+    for (const BuiltinResourceEntry& entry : table.GetEntries())
+        if (entry.classID == classID && std::strcmp(entry.name, name) == 0)
+            return entry.localID;
+    return 0;
+}
+
+// The built-in resources, each under the local ID the engine's table gives its name: the shaders,
+// then the default sprite material over its shader.
+struct SampleBuiltinResources
+{
+    Orlen::Material* spriteMaterial = nullptr;
+    int64_t spriteMaterialLocalID = 0;
+
+    bool AddTo(ObjectSetWriter& set, SampleObjects& objects)
     {
-        const BuiltinResourceEntry* row = nullptr;
-        for (const BuiltinResourceEntry& entry : table.GetEntries())
-            if (entry.classID == kClassShader && std::strcmp(entry.name, fileName) == 0)
-                row = &entry;
-        Shader* shader = objects.Keep(MakeSampleShader(fileName));
-        if (row == nullptr || shader == nullptr)
+        BuiltinResourceManager table;
+        table.RegisterBuiltinResources();
+        Shader* spriteShader = nullptr;
+        for (const char* fileName : kBuiltinShaderFiles)
         {
-            PrintfConsole("No built-in shader %s\n", fileName);
+            const int64_t localID = BuiltinResourceLocalID(table, kClassShader, fileName);
+            Shader* shader = objects.Keep(MakeSampleShader(fileName));
+            if (localID == 0 || shader == nullptr)
+            {
+                PrintfConsole("No built-in shader %s\n", fileName);
+                return false;
+            }
+            set.Add(localID, *shader);
+            if (std::strcmp(fileName, "Sprites-Default.shader") == 0)
+                spriteShader = shader;
+        }
+        spriteMaterialLocalID = BuiltinResourceLocalID(table, kClassMaterial, kBuiltinSpriteMaterial);
+        spriteMaterial = objects.Keep(Orlen::Material::CreateMaterial(spriteShader, 0));
+        if (spriteMaterialLocalID == 0 || spriteMaterial == nullptr)
+        {
+            PrintfConsole("No built-in material %s\n", kBuiltinSpriteMaterial);
             return false;
         }
-        set.Add(row->localID, *shader);
+        spriteMaterial->SetName("Sprites-Default");
+        set.Add(spriteMaterialLocalID, *spriteMaterial);
+        return true;
     }
-    return true;
-}
+};
 
 // Byte-swapped reads reverse the mesh's raw index and vertex bytes: in a big-endian file they are
 // stored reversed already. The swap is undone when the files are written.
@@ -340,6 +376,10 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
     if (!assets.Make(objects, options))
         return false;
     const SampleFileSet files(options, dataFolder);
+    ObjectSetWriter builtinResourcesSet;
+    SampleBuiltinResources builtinResources;
+    if (!builtinResources.AddTo(builtinResourcesSet, objects))
+        return false;
 
     // "mainData": the global managers, then the first scene (with the requested behaviours).
     ObjectSetWriter mainData;
@@ -355,6 +395,16 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
         GameObject* gameObject = objects.KeepGameObject(CreateGameObject(entry.className.c_str(), "Transform", "MonoBehaviour", nullptr));
         static_cast<MonoBehaviour*>(gameObject->GetComponentAt(1))->SetScript(script->GetInstanceID());
         behaviours.push_back(gameObject);
+    }
+    std::vector<std::string> mainDataExternals = {kSampleSharedAssets};
+    for (int i = 0; i < options.spriteCount; ++i)
+        behaviours.push_back(objects.KeepGameObject(MakeSampleSpriteObject(SampleScene::kFirstScene, *assets.sprite,
+                                                                           *builtinResources.spriteMaterial, i, options.spriteCount)));
+    if (options.spriteCount > 0)
+    {
+        // The sprites' material is the built-in one: the file's second external.
+        mainDataExternals.push_back(kBuiltinResourcesExternal);
+        mainData.AddTarget(builtinResources.spriteMaterial->GetInstanceID(), 2, builtinResources.spriteMaterialLocalID);
     }
     AddSampleScene(mainData, localID, objects, assets, SampleScene::kFirstScene, behaviours, assets.skyMaterial);
     assets.AddAsTargets(mainData);
@@ -377,13 +427,9 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
     sharedAssets1.Add(PreloadData::kLocalIDInSharedAssets, *preload1);
     assets.AddAsTargets(sharedAssets1);
 
-    ObjectSetWriter builtinResources;
-    if (!AddSampleBuiltinResources(builtinResources, objects))
-        return false;
-
     const std::vector<std::string> externals = {kSampleSharedAssets};
     const SampleGeometryByteOrder byteOrder(*assets.mesh, files.IsBigEndian());
-    return files.Write(mainData, "mainData", externals) && files.Write(sharedAssets, "sharedassets0.assets") &&
+    return files.Write(mainData, "mainData", mainDataExternals) && files.Write(sharedAssets, "sharedassets0.assets") &&
            files.Write(level0, "level0", externals) && files.Write(sharedAssets1, "sharedassets1.assets", externals) &&
-           files.Write(builtinResources, "orlen default resources");
+           files.Write(builtinResourcesSet, "orlen default resources");
 }

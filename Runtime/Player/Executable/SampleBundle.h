@@ -31,6 +31,9 @@ struct SampleBundleOptions
     bool grabPass = false;
     // Every quality level's multisampling (0 none, 2, 4, 8).
     int antiAliasing = 0;
+    // The first scene's sprites (SampleScene::SpriteCentre): sprite renderers of the checker sprite
+    // with the built-in "Sprites-Default.mat", from the built-in resources.
+    int spriteCount = 0;
     // The build settings' graphics APIs in order of preference (renderer identifiers): OpenGL ES 3
     // first, OpenGL ES 2 where the device has no ES 3.
     std::vector<int> graphicsAPIs = {11, 8};
@@ -45,7 +48,8 @@ struct SampleBundleOptions
 //   the checker texture, the material and the cube mesh;
 // - "level0" and "sharedassets1.assets": the second scene (the cube from another side under a
 //   point light) and its preload data, which names the assets of "sharedassets0.assets";
-// - "orlen default resources": the built-in shaders the engine asks for by name.
+// - "orlen default resources": the built-in shaders the engine asks for by name and the default
+//   sprite material.
 // Needs the engine's classes (InitializeEngine); main thread. False, after printing why, when an
 // asset could not be made or a file could not be written.
 bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions& options = SampleBundleOptions());

@@ -64,6 +64,33 @@ inline constexpr float kMaterialColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 // The sky of the first scene when it clears with the skybox.
 inline constexpr float kSkyColor[4] = {0.35f, 0.55f, 0.85f, 1.0f};
 
+// The axes of a view's camera (looking at the origin, up +Y, the engine's left-handed camera space:
+// +X right, +Z forward).
+struct ViewAxes
+{
+    Vector3f right;
+    Vector3f up;
+    Vector3f forward;
+};
+inline ViewAxes AxesOf(const View& view)
+{
+    const Vector3f forward = Normalize(view.cameraPosition * -1.0f);
+    const Vector3f right = Normalize(Cross(Vector3f(0.0f, 1.0f, 0.0f), forward));
+    return ViewAxes{right, Cross(forward, right), forward};
+}
+
+// The first scene's sprites when the sample data is written with -sprites: the checker as a
+// square sprite of kSpriteSize units, the sprites in a row kSpriteHeight above the cube's centre
+// (along the camera's up), kSpriteSpacing apart, each facing the camera.
+inline constexpr float kSpriteSize = 0.6f;
+inline constexpr float kSpriteSpacing = 0.7f;
+inline constexpr float kSpriteHeight = 1.1f;
+inline Vector3f SpriteCentre(const View& view, int index, int count)
+{
+    const ViewAxes axes = AxesOf(view);
+    return axes.up * kSpriteHeight + axes.right * ((float(index) - 0.5f * float(count - 1)) * kSpriteSpacing);
+}
+
 // The scene paths the build settings list: position 0 is "mainData", 1 "level0".
 inline constexpr const char* kScenePaths[] = {"Assets/Scenes/Sample.orlen", "Assets/Scenes/Second.orlen"};
 } // namespace SampleScene

@@ -1,4 +1,5 @@
 #include "Runtime/Player/Executable/SampleSceneObjects.h"
+#include <string>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
@@ -12,6 +13,8 @@
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "common/runtime/ClassIDs.gen.h"
 
@@ -71,6 +74,20 @@ GameObject* MakeSampleCube(Mesh& mesh, Orlen::Material& material)
     GameObject* gameObject = CreateGameObject("Cube", "Transform", "MeshFilter", "MeshRenderer", nullptr);
     static_cast<MeshFilter*>(gameObject->FindComponentByExactClass(kClassMeshFilter))->SetSharedMesh(PPtr<Mesh>(&mesh));
     Renderer& renderer = *static_cast<Renderer*>(gameObject->FindComponentByExactClass(kClassMeshRenderer));
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(PPtr<Orlen::Material>(&material), 0);
+    return gameObject;
+}
+
+GameObject* MakeSampleSpriteObject(const SampleScene::View& view, Sprite& sprite, Orlen::Material& material, int index, int count)
+{
+    const std::string name = "Sprite " + std::to_string(index);
+    GameObject* gameObject = CreateGameObject(name.c_str(), "Transform", "SpriteRenderer", nullptr);
+    Transform& transform = *gameObject->GetTransformComponent();
+    transform.SetLocalPosition(SampleScene::SpriteCentre(view, index, count));
+    transform.SetLocalRotation(SampleLookRotation(view.cameraPosition * -1.0f));
+    SpriteRenderer& renderer = *static_cast<SpriteRenderer*>(gameObject->FindComponentByExactClass(kClassSpriteRenderer));
+    renderer.SetSprite(PPtr<Sprite>(&sprite));
     renderer.SetMaterialCount(1);
     renderer.SetMaterial(PPtr<Orlen::Material>(&material), 0);
     return gameObject;

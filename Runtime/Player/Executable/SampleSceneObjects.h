@@ -4,6 +4,7 @@
 class GameObject;
 class Mesh;
 class RenderSettings;
+class Sprite;
 namespace Orlen
 {
 class Material;
@@ -19,6 +20,9 @@ GameObject* MakeSampleCamera(const SampleScene::View& view, bool clearWithSkybox
 GameObject* MakeSampleLight(const SampleScene::View& view);
 // "Cube": a mesh filter with the mesh and a mesh renderer with the material.
 GameObject* MakeSampleCube(Mesh& mesh, Orlen::Material& material);
+// "Sprite <index>": a sprite renderer of the sprite with the material at SampleScene::SpriteCentre,
+// facing the view's camera.
+GameObject* MakeSampleSpriteObject(const SampleScene::View& view, Sprite& sprite, Orlen::Material& material, int index, int count);
 // The scene's render settings: the view's single ambient colour, no fog, the skybox material
 // (none when null).
 void ConfigureSampleRenderSettings(RenderSettings& renderSettings, const SampleScene::View& view, Orlen::Material* skybox = nullptr);

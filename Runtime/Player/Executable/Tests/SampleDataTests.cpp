@@ -12,7 +12,9 @@
 #include "Runtime/Core/Foundation/Math/Vector2.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
 #include "Runtime/Files/Scenes/BuildSettings.h"
@@ -36,6 +38,7 @@
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "common/runtime/ClassIDs.gen.h"
 
 // The sample bundle as the player reads it: each test starts the player without graphics in a
 // child process of its own (start-up happens once per process) on a bundle the writer program
@@ -319,7 +322,8 @@ TEST_P(SampleData, TheBuiltinResourcesHoldTheShadersTheEngineAsksForByName)
         };
         for (const Row& row : {Row{"Internal-ErrorShader.shader", "Hidden/InternalErrorShader", 1},
                                Row{"Internal-Clear.shader", "Hidden/Internal-Clear", 8},
-                               Row{"Internal-Colored.shader", "Hidden/Internal-Colored", 1}})
+                               Row{"Internal-Colored.shader", "Hidden/Internal-Colored", 1},
+                               Row{"Sprites-Default.shader", "Sprites/Default", 1}})
         {
             SCOPED_TRACE(row.name);
             auto* shader = static_cast<Shader*>(GetBuiltinResourceManager().GetResource(kClassShader, row.name));
@@ -329,6 +333,25 @@ TEST_P(SampleData, TheBuiltinResourcesHoldTheShadersTheEngineAsksForByName)
             EXPECT_EQ(shader->GetParsedShader()->subShaders[0]->passes.size(), row.passes);
         }
         EXPECT_EQ(Shader::GetErrorShader(), GetBuiltinResourceManager().GetResource(kClassShader, "Internal-ErrorShader.shader"));
+    });
+}
+
+TEST_P(SampleData, ASpriteRendererMadeInThePlayerDrawsWithTheBuiltinSpriteMaterial)
+{
+    ExpectInStartedPlayer([](const std::string&) {
+        auto* builtin = static_cast<Orlen::Material*>(GetBuiltinResourceManager().GetResource(kClassMaterial, "Sprites-Default.mat"));
+        ASSERT_NE(builtin, nullptr);
+        ASSERT_NE(builtin->GetShader(), nullptr);
+        EXPECT_STREQ(builtin->GetShader()->GetName(), "Sprites/Default");
+        EXPECT_TRUE(builtin->GetShader()->IsSupported());
+        GameObject* gameObject = CreateGameObject("New Sprite", "Transform", "SpriteRenderer", nullptr);
+        ASSERT_NE(gameObject, nullptr);
+        auto* renderer = static_cast<Renderer*>(gameObject->FindComponentByExactClass(kClassSpriteRenderer));
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_EQ(renderer->GetMaterialCount(), 1);
+        Orlen::Material* material = renderer->GetMaterial(0);
+        EXPECT_EQ(material, builtin);
+        DestroyObjectImmediate(gameObject, false);
     });
 }
 

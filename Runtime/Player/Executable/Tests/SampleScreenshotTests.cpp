@@ -63,9 +63,10 @@ void ExpectCornersAre(const ProgramPicture& picture, const float (&color)[4])
 // the engine's left-handed camera space: +X right, +Z forward), row 0 at the bottom.
 bool ProjectToPicture(const SampleScene::View& view, const ProgramPicture& picture, const Vector3f& point, int& x, int& y)
 {
-    const Vector3f forward = Normalize(view.cameraPosition * -1.0f);
-    const Vector3f right = Normalize(Cross(Vector3f(0.0f, 1.0f, 0.0f), forward));
-    const Vector3f up = Cross(forward, right);
+    const SampleScene::ViewAxes axes = SampleScene::AxesOf(view);
+    const Vector3f& forward = axes.forward;
+    const Vector3f& right = axes.right;
+    const Vector3f& up = axes.up;
     const Vector3f d = point - view.cameraPosition;
     const float depth = Dot(d, forward);
     if (depth <= 0.0f)
@@ -293,6 +294,46 @@ TEST_F(SampleScreenshot, FourTimesMultisamplingSmoothsTheCubesEdgesAndNothingEls
     EXPECT_GT(share, 0.0005) << "largest difference " << largest;
     EXPECT_LT(share, 0.02) << "largest difference " << largest;
     ExpectLitTexturedCube(SampleScene::kFirstScene, shot.picture);
+}
+
+// Every checker cell of each sprite shows the texture as it is (the default sprite shader applies
+// neither light nor tint): sprite texel (s, t) at the centre + (s - 0.5) size along the camera's
+// right + (t - 0.5) size along its up, cell (i, j) light when i + j is even.
+static void ExpectSpritesShowTheirTexture(const SampleScene::View& view, const ProgramPicture& picture, int count)
+{
+    const SampleScene::ViewAxes axes = SampleScene::AxesOf(view);
+    for (int index = 0; index < count; ++index)
+    {
+        const Vector3f centre = SampleScene::SpriteCentre(view, index, count);
+        for (int i = 0; i < SampleScene::kCheckerCells; ++i)
+        {
+            for (int j = 0; j < SampleScene::kCheckerCells; ++j)
+            {
+                const float s = (float(i) + 0.5f) / float(SampleScene::kCheckerCells) - 0.5f;
+                const float t = (float(j) + 0.5f) / float(SampleScene::kCheckerCells) - 0.5f;
+                int x = 0;
+                int y = 0;
+                ASSERT_TRUE(ProjectToPicture(view, picture, centre + axes.right * (s * SampleScene::kSpriteSize) + axes.up * (t * SampleScene::kSpriteSize), x, y));
+                const unsigned char* expected = (i + j) % 2 == 0 ? SampleScene::kCheckerLight : SampleScene::kCheckerDark;
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(picture.At(x, y)[c], expected[c], 4) << "sprite " << index << " cell " << i << "," << j << " channel " << c;
+            }
+        }
+    }
+}
+
+TEST_F(SampleScreenshot, SpritesDrawnAloneAndBatchedShowTheirTextureAboveTheCube)
+{
+    // One sprite is drawn on its own; three of one material are one batch.
+    for (int count : {1, 3})
+    {
+        SCOPED_TRACE(testing::Message() << count << " sprites");
+        const SampleShot shot = TakeSampleShot("-sprites " + std::to_string(count));
+        ExpectCleanLog(shot.run);
+        ExpectCornersAre(shot.picture, SampleScene::kFirstScene.clearColor);
+        ExpectSpritesShowTheirTexture(SampleScene::kFirstScene, shot.picture, count);
+        ExpectLitTexturedCube(SampleScene::kFirstScene, shot.picture);
+    }
 }
 
 TEST_F(SampleScreenshot, LoadingBuildIndexOneShowsLevelZerosView)
