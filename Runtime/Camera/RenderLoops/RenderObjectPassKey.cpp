@@ -33,8 +33,5 @@ void MakeRenderObjectPassKey(RenderObjectPassKey& key, const RenderObjectPassKey
 
 uint32_t PropertyBlockIdentity(const ShaderPropertyBlock* block)
 {
-    if (block == nullptr)
-        return 0;
-    const uintptr_t address = reinterpret_cast<uintptr_t>(block);
-    return static_cast<uint32_t>(address ^ (address >> 32)) | 1u;
+    return block != nullptr ? block->GetHash() : 0;
 }

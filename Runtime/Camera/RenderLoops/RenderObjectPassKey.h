@@ -36,6 +36,7 @@ struct RenderObjectPassKeySource
 };
 void MakeRenderObjectPassKey(RenderObjectPassKey& key, const RenderObjectPassKeySource& entry);
 
-// A renderer's own property block, by identity: objects with different blocks never share state.
-// 0 for none.
+// A renderer's own property block by what it holds (its hash, which every writer of a block
+// recomputes): renderers whose blocks hold the same values share draw state and may batch, as
+// sprites of one texture do. 0 for none.
 uint32_t PropertyBlockIdentity(const ShaderPropertyBlock* block);

@@ -108,6 +108,24 @@ TEST(RenderObjectPassKeyTest, AnyStateFieldMakesKeysDifferAndAFreshKeyDiffersFro
     EXPECT_TRUE(RenderObjectPassKey::Differs(fresh, first));
 }
 
+TEST(RenderObjectPassKeyTest, RenderersWithBlocksOfTheSameValuesShareTheBlockIdentity)
+{
+    // Two sprites of one texture each hold their own block; a third shows another texture.
+    const int32_t mainTex = FastPropertyName::Init("_MainTex");
+    ShaderPropertyBlock first;
+    ShaderPropertyBlock same;
+    ShaderPropertyBlock other;
+    first.AddTexture(mainTex, kTexDim2D, TextureID(5));
+    same.AddTexture(mainTex, kTexDim2D, TextureID(5));
+    other.AddTexture(mainTex, kTexDim2D, TextureID(6));
+    for (ShaderPropertyBlock* block : {&first, &same, &other})
+        block->ComputeHash();
+    EXPECT_EQ(PropertyBlockIdentity(nullptr), 0u);
+    EXPECT_EQ(PropertyBlockIdentity(&first), PropertyBlockIdentity(&same));
+    EXPECT_NE(PropertyBlockIdentity(&first), PropertyBlockIdentity(&other));
+    EXPECT_NE(PropertyBlockIdentity(&first), 0u);
+}
+
 TEST(LightLayerTableTest, TheFirstFourLayersOfTheMaskGetStencilBitsThreeToZero)
 {
     const uint32_t masksExcluding8To12[] = {~((1u << 8) | (1u << 9)), ~((1u << 10) | (1u << 11) | (1u << 12)), 0u};
