@@ -185,8 +185,7 @@ void DisplayManager::ScreenDidDisconnect(plat::Screen* screen)
     if (found != m_Connections.end())
     {
         if (const plat::OrlenDisplaySurfaceGLES* surface = (*found)->GetSurface())
-            if (ShellEngine* engine = GetShellEngine())
-                engine->DisableRenderBuffers(surface->engineColorBuffer, surface->engineDepthBuffer);
+            OrlenDisableRenderBuffers(surface->engineColorBuffer, surface->engineDepthBuffer);
         m_Connections.erase(found);
     }
     UpdateDisplayListInOrlen();

@@ -237,6 +237,24 @@ void OrlenStartFrameOnDisplaySurface(RenderSurfaceBase* color, RenderSurfaceBase
     OrlenStartDisplayFrames();
 }
 
+void OrlenMainSurfaceRecreated(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (ShellEngine* engine = GetShellEngine())
+        engine->MainSurfaceRecreated(color, depth);
+}
+
+void OrlenSetActiveRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (ShellEngine* engine = GetShellEngine())
+        engine->SetActiveRenderTarget(color, depth);
+}
+
+void OrlenDisableRenderBuffers(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (ShellEngine* engine = GetShellEngine())
+        engine->DisableRenderBuffers(color, depth);
+}
+
 int OrlenTargetFrameRate()
 {
     ShellEngine* engine = GetShellEngine();

@@ -42,6 +42,14 @@ int OrlenQueryRenderingAPI();
 // Frame start on a surface: the device's back buffer becomes the pair (through the engine), then
 // every display starts its frame.
 void OrlenStartFrameOnDisplaySurface(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+// After the main surface's buffers changed: registers the pair with the device, sets the screen
+// size to the colour surface's and makes the pair the render target.
+void OrlenMainSurfaceRecreated(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+// Makes the pair the device's active render target.
+void OrlenSetActiveRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+// Before a display's buffers are freed: the GPU finishes, and cameras rendering into either buffer
+// render into the back buffer again.
+void OrlenDisableRenderBuffers(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 // Not positive → 30; above 60 → 60.
 int OrlenTargetFrameRate();
 // Nothing while the engine is paused; else the sensors and touches take their frame step.

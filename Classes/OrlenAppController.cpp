@@ -1,5 +1,6 @@
 #include "Classes/OrlenAppController.h"
 #include <cassert>
+#include <cstdio>
 #include "Classes/DisplayManager.h"
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/ShellNotifications.h"
@@ -21,12 +22,32 @@ OrlenAppController* g_OrlenAppController = nullptr;
 
 OrlenAppController* GetOrlenAppController() { return g_OrlenAppController; }
 
-OrlenAppController::OrlenAppController() { g_OrlenAppController = this; }
+namespace
+{
+// Each display's present tells the render delegate its frame is resolved, before the blit.
+void SendFrameResolved()
+{
+    if (g_OrlenAppController == nullptr)
+        return;
+    const std::shared_ptr<RenderPluginDelegate>& renderDelegate = g_OrlenAppController->GetRenderDelegate();
+    if (renderDelegate && renderDelegate->onFrameResolved)
+        renderDelegate->onFrameResolved();
+}
+} // namespace
+
+OrlenAppController::OrlenAppController()
+{
+    g_OrlenAppController = this;
+    plat::SetFrameResolvedHandler(&SendFrameResolved);
+}
 
 OrlenAppController::~OrlenAppController()
 {
     if (g_OrlenAppController == this)
+    {
         g_OrlenAppController = nullptr;
+        plat::SetFrameResolvedHandler(nullptr);
+    }
 }
 
 bool OrlenAppController::DidFinishLaunching(const plat::PropertyValue& options)
@@ -120,9 +141,17 @@ void OrlenAppController::SelectRenderingAPI()
     plat::SelectRenderingAPI(apis, count, state.systemAtLeast80 ? 8 : (state.systemAtLeast70 ? 7 : 6));
 }
 
-void OrlenAppController::CallbackGfxInited()
+int OrlenAppController::RenderingAPI() const
 {
     const int api = plat::OrlenSelectedRenderingAPI();
+    if (api == plat::kRenderingAPINone)
+        std::fprintf(stderr, "Assertion failed: [OrlenAppController renderingAPI] called before [OrlenAppController selectRenderingApi]\n");
+    return api;
+}
+
+void OrlenAppController::CallbackGfxInited()
+{
+    const int api = RenderingAPI();
     if (api == plat::apiOpenGLES2 || api == plat::apiOpenGLES3)
         plat::InitRenderingGLES(api);
     GetShellState().renderingInited = true;
@@ -134,7 +163,7 @@ void OrlenAppController::CallbackGfxInited()
     // Made during the device's creation; without a device (an engine that has none) it is made here.
     main->InitRendering(plat::OrlenSelectionContext());
     if (m_RenderDelegate)
-        m_RenderDelegate->MainDisplayInited(reinterpret_cast<OrlenDisplaySurfaceBase*>(main->GetSurface()));
+        m_RenderDelegate->MainDisplayInited(main->GetSurface());
     RecreateMainSurface();
     main->GetSurface()->screenshotAllowed = 1;
 }
@@ -147,23 +176,16 @@ void OrlenAppController::RecreateMainSurface()
         return;
     RenderingSurfaceParams params;
     OrlenGetRenderingResolution(&params.renderWidth, &params.renderHeight);
-    params.msaaSampleCount = OrlenQualityMSAASamples(0);
+    params.sampleCount = OrlenQualityMSAASamples(0);
     params.srgb = OrlenIsLinearColorSpace() ? 1 : 0;
-    params.disableDepthAndStencil = OrlenDisableDepthAndStencil() ? 1 : 0;
+    params.depthStencilDisabled = OrlenDisableDepthAndStencil() ? 1 : 0;
     if (m_RenderDelegate && m_RenderDelegate->onBeforeMainDisplaySurfaceRecreate)
         m_RenderDelegate->onBeforeMainDisplaySurfaceRecreate(&params);
 
-    plat::RenderingSurfaceParams request;
-    request.sampleCount = params.msaaSampleCount;
-    request.renderWidth = params.renderWidth;
-    request.renderHeight = params.renderHeight;
-    request.srgb = params.srgb;
-    request.depthStencilDisabled = params.disableDepthAndStencil;
-    request.textureCacheEnabled = params.useCVTextureCache;
     plat::DisplayConnection& connection = *mainDisplay->GetConnection();
-    connection.RecreateSurface(request);
+    connection.RecreateSurface(params);
     const plat::OrlenDisplaySurfaceBase& surface = *connection.GetSurface();
-    SetScreenSize(int(surface.renderWidth), int(surface.renderHeight));
+    OrlenMainSurfaceRecreated(surface.engineColorBuffer, surface.engineDepthBuffer);
     if (m_RenderDelegate && m_RenderDelegate->onAfterMainDisplaySurfaceRecreate)
         m_RenderDelegate->onAfterMainDisplaySurfaceRecreate();
     // The new buffers hold a frame before anything presents them.

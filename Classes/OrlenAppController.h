@@ -4,6 +4,7 @@
 #include "Classes/RenderPluginDelegate.h"
 #include "Platform/Shell/Application.h"
 #include "Platform/Shell/DisplayLink.h"
+#include "Platform/Shell/FrameStats.h"
 #include "Platform/Shell/View.h"
 
 // The application delegate: launch, life cycle, the frame loop and the hand-over of notifications
@@ -46,6 +47,8 @@ public:
     void CallbackGfxInited();
     // Chooses the rendering API from the build's list, once at launch.
     void SelectRenderingAPI();
+    // The API chosen at launch; before the choice an assertion failure, and 0.
+    int RenderingAPI() const;
     // The main display's buffers at the rendering size now wanted (the view's surface recreation).
     void RecreateMainSurface();
     // Before each frame and when coming to the foreground: recreates the main surface when the view
@@ -95,5 +98,6 @@ OrlenAppController* GetOrlenAppController();
 
 // One engine frame: input step, one player-loop step, the frame's end.
 void OrlenRenderFrame();
-// The device's present step: presents on all displays unless presenting is off.
-void OrlenPresentCallback();
+// The device's present step, with the frame's statistics (which the shell does not read): presents
+// on all displays unless presenting is off.
+void OrlenPresentCallback(const plat::OrlenFrameStats* stats);

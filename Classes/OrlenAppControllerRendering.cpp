@@ -105,10 +105,9 @@ void OrlenAppController::CallbackPresent()
     if (state.skipPresent || state.didResignActive)
         return;
     ++m_PresentCount;
+    // Each display's present sends the render delegate's onFrameResolved before its blit.
     if (DisplayManager::Exists())
         DisplayManager::Instance().Present();
-    if (m_RenderDelegate && m_RenderDelegate->onFrameResolved)
-        m_RenderDelegate->onFrameResolved();
 }
 
 void OrlenRenderFrame()
@@ -129,7 +128,7 @@ void OrlenRenderFrame()
     OrlenCommitFrame();
 }
 
-void OrlenPresentCallback()
+void OrlenPresentCallback(const plat::OrlenFrameStats*)
 {
     if (OrlenAppController* controller = GetOrlenAppController())
         controller->CallbackPresent();

@@ -2,22 +2,14 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "Platform/Shell/DisplaySurface.h"
 #include "Platform/Shell/NotificationCenter.h"
 
-// The main display's surface record; the shell hands it around without looking inside.
-struct OrlenDisplaySurfaceBase;
-
-// The request that (re)creates the main display's surface; a render delegate may change it
-// before a recreation and the change takes effect in it.
-struct RenderingSurfaceParams
-{
-    int msaaSampleCount = 0;
-    int renderWidth = 0;
-    int renderHeight = 0;
-    int srgb = 0;
-    int disableDepthAndStencil = 0;
-    int useCVTextureCache = 0;
-};
+// The main display's surface record (plat::OrlenDisplaySurfaceBase) and the request that
+// (re)creates it (plat::RenderingSurfaceParams): a render delegate may change the request before
+// a recreation and the change takes effect in it.
+using plat::OrlenDisplaySurfaceBase;
+using plat::RenderingSurfaceParams;
 
 // Observers of the application's life-cycle notifications: each handler that is set observes its
 // notification (an empty one means the listener does not respond to it).

@@ -79,7 +79,13 @@ public:
     virtual void AttachMainDisplay(plat::DisplayConnection* connection) {}
     // The pair becomes the device's back buffer.
     virtual void StartFrameOnSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth) {}
-    // A display goes: the GPU finishes and no camera renders into its buffers any more.
+    // The main surface's buffers changed: the pair is registered with the device (not bound), the
+    // screen takes the colour surface's size and the pair becomes the device's render target.
+    virtual void MainSurfaceRecreated(RenderSurfaceBase* color, RenderSurfaceBase* depth) {}
+    // The pair becomes the device's active render target (one colour surface, mip 0, no face).
+    virtual void SetActiveRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth) {}
+    // A display goes: the GPU finishes and every camera that renders into either buffer goes back
+    // to the back buffer.
     virtual void DisableRenderBuffers(RenderSurfaceBase* color, RenderSurfaceBase* depth) {}
     // The displays that exist now, as the handles the engine hands back (the screens).
     virtual void RecreateDisplayList(const std::vector<const void*>& displays) {}

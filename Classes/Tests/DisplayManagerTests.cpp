@@ -64,7 +64,10 @@ TEST_F(DisplayManagerTest, ASimulatedSecondScreenGetsAViewAndSurfaceOnlyWhenAske
     EXPECT_EQ(connection->GetSurface()->renderWidth, 320u);
     EXPECT_EQ(connection->GetSurface()->renderHeight, 240u);
 
+    // Its buffers are given up while the connection still exists.
+    m_Engine.calls.clear();
     plat::Screen::Disconnect(second);
+    EXPECT_EQ(m_Engine.calls, std::vector<std::string>{"DisableRenderBuffers with 2 displays"});
     EXPECT_EQ(manager.GetDisplayCount(), 1);
     EXPECT_FALSE(OrlenIsDisplayAvailable(second));
 }

@@ -21,11 +21,12 @@ TEST_F(ShellTest, FirstActivationStartsTheEngineOnceOnTheNextPass)
     // The graphics start asks for the rendering size the player settings want (the native one).
     EXPECT_EQ(printed, "-> applicationDidFinishLaunching()\n-> applicationDidBecomeActive()\n"
                        "-> applicationWillResignActive()\n-> applicationDidBecomeActive()\nRequesting Native Resolution\n");
-    // The graphics start: device, graphics, input, first scene, then focus.
-    const std::vector<std::string> expectedTail{"InitializeGfxDevice", "InitEngineGraphics", "StartInput", "LoadFirstScene",
-                                                "SetFocus true"};
+    // The graphics start: device (whose start makes the main surface's buffers and hands them to
+    // the engine), graphics, input, first scene, then focus.
+    const std::vector<std::string> expectedTail{"InitializeGfxDevice", "MainSurfaceRecreated", "InitEngineGraphics", "StartInput",
+                                                "LoadFirstScene", "SetFocus true"};
     ASSERT_GE(m_Engine.calls.size(), expectedTail.size());
-    EXPECT_EQ(std::vector<std::string>(m_Engine.calls.end() - 5, m_Engine.calls.end()), expectedTail);
+    EXPECT_EQ(std::vector<std::string>(m_Engine.calls.end() - 6, m_Engine.calls.end()), expectedTail);
     // showGameUI: one frame without presenting, then a repaint that presents.
     EXPECT_EQ(m_Engine.frames, 2);
     EXPECT_EQ(m_Controller->GetPresentCount(), 1u);

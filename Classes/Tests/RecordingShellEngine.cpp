@@ -1,4 +1,5 @@
 #include "Classes/Tests/RecordingShellEngine.h"
+#include "Classes/DisplayManager.h"
 #include <cstring>
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/OrlenAppController.h"
@@ -40,7 +41,8 @@ void RecordingShellEngine::PlayerLoop()
 {
     ++frames;
     OrlenDeliverShellEvents();
-    OrlenPresentCallback();
+    const plat::OrlenFrameStats stats;
+    OrlenPresentCallback(&stats);
 }
 
 bool RecordingShellEngine::Cleanup(bool forceQuit)
@@ -101,3 +103,8 @@ std::vector<int>& RecordedShellExits()
 }
 
 void RecordShellExit(int status) { RecordedShellExits().push_back(status); }
+
+void RecordingShellEngine::DisableRenderBuffers(RenderSurfaceBase*, RenderSurfaceBase*)
+{
+    calls.push_back("DisableRenderBuffers with " + std::to_string(DisplayManager::Instance().GetDisplayCount()) + " displays");
+}

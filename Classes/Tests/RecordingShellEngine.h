@@ -41,6 +41,10 @@ public:
     int KeyCodeForName(const char* name) override;
     void SetKeyState(int keyCode, bool pressed) override;
     void Touches(int phase, const plat::TouchList& touches) override;
+    // The display chain: "MainSurfaceRecreated", and "DisableRenderBuffers" with the number of
+    // displays the manager still holds at that moment.
+    void MainSurfaceRecreated(RenderSurfaceBase* color, RenderSurfaceBase* depth) override { calls.push_back("MainSurfaceRecreated"); }
+    void DisableRenderBuffers(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
 
     // Every call but the per-frame ones, in order.
     std::vector<std::string> calls;

@@ -14,7 +14,7 @@ public:
             return;
         onFrameResolved = [this] { m_Log->push_back(m_Name + " frameResolved"); };
         onBeforeMainDisplaySurfaceRecreate = [this](RenderingSurfaceParams* params) {
-            params->msaaSampleCount = 4;
+            params->sampleCount = 4;
             m_Log->push_back(m_Name + " beforeRecreate");
         };
         didBecomeActive = [this](const plat::Notification&) { m_Log->push_back(m_Name + " didBecomeActive"); };
@@ -64,7 +64,7 @@ TEST_F(ShellTest, AnArrayDelegateForwardsToTheElementsThatRespondInOrder)
     log.clear();
     RenderingSurfaceParams params;
     array->onBeforeMainDisplaySurfaceRecreate(&params);
-    EXPECT_EQ(params.msaaSampleCount, 4);
+    EXPECT_EQ(params.sampleCount, 4);
     plat::Application::Shared().ResignActive();
     log.clear();
     testing::internal::CaptureStdout();

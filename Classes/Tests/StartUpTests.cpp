@@ -236,3 +236,17 @@ TEST_F(ShellTest, TheProgramEntryRunsTheShellInItsOrderAndEndsWithStatusZero)
     ResetGameControllerInput();
     std::filesystem::remove_all(folder);
 }
+
+TEST_F(ShellTest, TheRenderingAPIAskedForBeforeTheChoiceIsAnAssertionFailureAndNone)
+{
+    OrlenAppController& controller = *m_Controller;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(controller.RenderingAPI(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Assertion failed: [OrlenAppController renderingAPI] called before [OrlenAppController selectRenderingApi]\n");
+    controller.SelectRenderingAPI();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(controller.RenderingAPI(), plat::OrlenSelectedRenderingAPI());
+    EXPECT_NE(controller.RenderingAPI(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}

@@ -13,6 +13,7 @@ namespace plat
 namespace
 {
 IDisplayEngineGLES* s_DisplayEngine = nullptr;
+void (*s_FrameResolvedHandler)() = nullptr;
 int s_SurfaceAPI = 0;
 bool s_DiscardSupported = false;
 bool s_MultisampleSupported = false;
@@ -82,6 +83,7 @@ void DeleteFramebufferName(uint32_t& name)
 
 IDisplayEngineGLES* GetIDisplayEngineGLES() { return s_DisplayEngine; }
 void SetIDisplayEngineGLES(IDisplayEngineGLES* engine) { s_DisplayEngine = engine; }
+void SetFrameResolvedHandler(void (*handler)()) { s_FrameResolvedHandler = handler; }
 
 void CheckGLError(const char* file, int line)
 {
@@ -355,6 +357,8 @@ void PreparePresentGLES(OrlenDisplaySurfaceGLES& surface, GLContext* mainContext
             engine->CaptureScreenshot();
         }
     }
+    if (s_FrameResolvedHandler != nullptr)
+        s_FrameResolvedHandler();
     if (surface.targetTexture != 0 && engine != nullptr)
     {
         CurrentContextScope scope(mainContext);

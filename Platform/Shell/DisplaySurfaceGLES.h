@@ -39,8 +39,12 @@ void BuildDepthBufferGLES(OrlenDisplaySurfaceGLES& surface);
 void ReleaseDepthBufferGLES(OrlenDisplaySurfaceGLES& surface);
 void BuildEngineSurfacesGLES(OrlenDisplaySurfaceGLES& surface);
 void ReleaseEngineSurfacesGLES(OrlenDisplaySurfaceGLES& surface);
-// Resolve, screenshot, blit of a separate target, discard; mainContext: the main surface's.
+// Resolve, screenshot, the frame-resolved handler, blit of a separate target, discard;
+// mainContext: the main surface's.
 void PreparePresentGLES(OrlenDisplaySurfaceGLES& surface, GLContext* mainContext);
+// Called in each display's present once its frame is resolved (and captured), before it is drawn
+// over the system buffers; null: none.
+void SetFrameResolvedHandler(void (*handler)());
 void SwapBuffersGLES(OrlenDisplaySurfaceGLES& surface);
 
 // Prints "OpenGLES error 0x%04X in %s:%i\n" when GL reports an error.

@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
@@ -234,6 +235,21 @@ void CameraRegistry::CheckReleasedRenderTexture(RenderSurfaceBase* surface)
             ErrorStringObject("Releasing render texture that is set as Camera.targetTexture!", camera->GetInstanceID());
             camera->SetTargetTexture(nullptr);
         }
+    }
+}
+
+void RetargetCamerasRenderingInto(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    ORLEN_ASSERT_MAIN_THREAD();
+    dynamic_array<Object*> cameras(kMemTempAlloc);
+    CollectLiveObjectsOfClass(Camera::kClassID, cameras, false);
+    for (Object* object : cameras)
+    {
+        Camera& camera = *static_cast<Camera*>(object);
+        const bool onColor = color != nullptr && camera.GetTargetColorBuffer(0) == color;
+        const bool onDepth = depth != nullptr && camera.GetTargetDepthBuffer() == depth;
+        if (onColor || onDepth)
+            camera.SetTargetTexture(nullptr);
     }
 }
 

@@ -80,6 +80,10 @@ private:
     std::multimap<int, Renderable*> m_CustomRenderers;
 };
 
+// A display's buffers are about to go: every live camera, enabled or not, whose first colour
+// surface is color or whose depth surface is depth renders into the back buffer again.
+void RetargetCamerasRenderingInto(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+
 // Made by the graphics settings' class start-up, destroyed by its clean-up.
 void CreateCameraRegistry();
 void DestroyCameraRegistry();

@@ -269,6 +269,43 @@ TEST_F(CameraTest, ATargetTextureMovesTheCameraOffScreenAndReleasingItMovesItBac
     DestroyObject(texture);
 }
 
+TEST_F(CameraTest, CamerasOnADisplaysBuffersTakeTheBackBufferWhenTheDisplayGoes)
+{
+    // Two cameras moved onto a second display's buffers (one of them disabled), one drawing into
+    // that display's depth alone, one on another display; the display goes.
+    RenderSurfaceBase displayColor;
+    RenderSurfaceBase displayDepth;
+    RenderSurfaceBase otherColor;
+    RenderSurfaceBase otherDepth;
+    RenderSurfaceBase* displayColors[1] = {&displayColor};
+    RenderSurfaceBase* otherColors[1] = {&otherColor};
+    RenderTexture* const noTextures[1] = {nullptr};
+    Camera& moved = MakeCamera("Moved");
+    Camera& disabled = MakeCamera("Disabled");
+    Camera& depthOnly = MakeCamera("Depth only");
+    Camera& elsewhere = MakeCamera("Elsewhere");
+    Camera& onScreen = MakeCamera("On screen");
+    moved.SetTargetBuffers(nullptr, 1, displayColors, &displayDepth, noTextures);
+    disabled.SetTargetBuffers(nullptr, 1, displayColors, &displayDepth, noTextures);
+    disabled.SetEnabled(false);
+    depthOnly.SetTargetBuffers(nullptr, 1, otherColors, &displayDepth, noTextures);
+    elsewhere.SetTargetBuffers(nullptr, 1, otherColors, &otherDepth, noTextures);
+
+    RetargetCamerasRenderingInto(&displayColor, &displayDepth);
+    RenderSurfaceBase* backColor = m_Device->GetBackBufferColorSurface();
+    RenderSurfaceBase* backDepth = m_Device->GetBackBufferDepthSurface();
+    for (Camera* camera : {&moved, &disabled, &depthOnly, &onScreen})
+    {
+        EXPECT_EQ(camera->GetTargetColorBuffer(0), backColor) << camera->GetName();
+        EXPECT_EQ(camera->GetTargetDepthBuffer(), backDepth) << camera->GetName();
+    }
+    EXPECT_EQ(elsewhere.GetTargetColorBuffer(0), &otherColor);
+    EXPECT_EQ(elsewhere.GetTargetDepthBuffer(), &otherDepth);
+    // A display without buffers matches no camera.
+    RetargetCamerasRenderingInto(nullptr, nullptr);
+    EXPECT_EQ(elsewhere.GetTargetColorBuffer(0), &otherColor);
+}
+
 namespace
 {
 Camera* gCameraToDisable = nullptr;

@@ -177,11 +177,36 @@ void GLESDisplayGlue::AcquireContext()
 
 void GLESDisplayGlue::ReleaseContext() { plat::GLContext::ClearCurrent(); }
 
-void GLESDisplayGlue::Present(const GfxDeviceStats&)
+void FillDeviceFrameStats(const GfxDeviceStats& stats, plat::OrlenFrameStats& record)
+{
+    const GfxDeviceStats::DrawCounters& draws = stats.Draws();
+    record.deviceFirstTicksValue = draws.firstTicksValue;
+    record.dynamicBatchingTicks = draws.dynamicBatchingTicks;
+    record.batches = draws.batches;
+    record.renderLoopValue = stats.RenderLoop().renderLoopValue;
+    record.drawCalls = draws.drawCalls;
+    record.primitives = draws.primitives;
+    record.vertices = draws.vertices;
+    record.renderLoopTicks = stats.RenderLoop().renderLoopTicks;
+    record.dynamicBatches = draws.dynamicBatches;
+    record.dynamicBatchedObjects = draws.dynamicBatchedObjects;
+    record.dynamicBatchedPrimitives = draws.dynamicBatchedPrimitives;
+    record.dynamicBatchedVertices = draws.dynamicBatchedVertices;
+    record.staticBatches = draws.staticBatches;
+    record.staticBatchedObjects = draws.staticBatchedObjects;
+    record.staticBatchedPrimitives = draws.staticBatchedPrimitives;
+    record.staticBatchedVertices = draws.staticBatchedVertices;
+}
+
+void GLESDisplayGlue::Present(const GfxDeviceStats& stats)
 {
     if (m_PresentCallback != nullptr)
     {
-        m_PresentCallback();
+        plat::OrlenFrameStats record;
+        if (m_FrameTimingsSource != nullptr)
+            m_FrameTimingsSource(record);
+        FillDeviceFrameStats(stats, record);
+        m_PresentCallback(&record);
         return;
     }
     plat::GLContext* mainContext = nullptr;
@@ -193,17 +218,32 @@ void GLESDisplayGlue::Present(const GfxDeviceStats&)
         display->Present(mainContext);
 }
 
-void OrlenStartFrameOnSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+namespace
+{
+// The device framebuffer of the pair, found or created, becomes the default one; null when there
+// is no OpenGL ES device or no pair.
+FramebufferGLES* MakeDefaultSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     GfxDeviceGLES* device = dynamic_cast<GfxDeviceGLES*>(GetRealGfxDeviceUnchecked());
     if (device == nullptr || color == nullptr || depth == nullptr)
-        return;
+        return nullptr;
     FramebufferGLES& framebuffer = device->GetFramebuffer();
     const uint32_t name = framebuffer.GetFramebuffer(FramebufferGLES::SetupForSurfaces(color, depth));
     framebuffer.SetDefaultSurfaces(*static_cast<RenderSurfaceGLES*>(color), *static_cast<RenderSurfaceGLES*>(depth), name);
-    framebuffer.Bind(FramebufferGLES::kBindDefault, false);
-    framebuffer.Flush();
+    return &framebuffer;
 }
+} // namespace
+
+void OrlenStartFrameOnSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (FramebufferGLES* framebuffer = MakeDefaultSurfaces(color, depth))
+    {
+        framebuffer->Bind(FramebufferGLES::kBindDefault, false);
+        framebuffer->Flush();
+    }
+}
+
+void OrlenRegisterDefaultSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth) { MakeDefaultSurfaces(color, depth); }
 
 void OrlenClearAndPresentMainDisplay(const ColorRGBAf& color)
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 #include "Platform/Shell/DisplayConnection.h"
+#include "Platform/Shell/FrameStats.h"
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/QuadBlitterGLES.h"
@@ -20,7 +21,10 @@ public:
     plat::DisplayConnection* GetMainDisplay() const { return m_MainDisplay; }
     // The shell's present step: when set, the device's present calls it instead of presenting the
     // displays itself (the shell then presents every display it has).
-    void SetPresentCallback(void (*callback)()) { m_PresentCallback = callback; }
+    void SetPresentCallback(void (*callback)(const plat::OrlenFrameStats*)) { m_PresentCallback = callback; }
+    // Fills the player loop's timings into the frame's statistics, which live above the device;
+    // unset: they stay zero.
+    void SetFrameTimingsSource(void (*source)(plat::OrlenFrameStats&)) { m_FrameTimingsSource = source; }
     // The player's screenshot request, which lives above the device: the shell's present step asks
     // whether one waits and, with the frame bound for reading, has it captured. Unset: none waits.
     void SetScreenshotHandlers(bool (*isPending)(), void (*capture)())
@@ -69,7 +73,8 @@ private:
     plat::DisplayConnection* m_MainDisplay = nullptr;
     std::vector<plat::DisplayConnection*> m_OtherDisplays;
     TextureID m_BlitTexture = 0;
-    void (*m_PresentCallback)() = nullptr;
+    void (*m_PresentCallback)(const plat::OrlenFrameStats*) = nullptr;
+    void (*m_FrameTimingsSource)(plat::OrlenFrameStats&) = nullptr;
     bool (*m_IsScreenshotPending)() = nullptr;
     void (*m_CaptureScreenshot)() = nullptr;
     QuadBlitterGLES m_Blitter;
@@ -78,6 +83,10 @@ private:
 // Makes the pair the device's back buffer: the framebuffer registered for it becomes the default
 // one and is bound.
 void OrlenStartFrameOnSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+// The device's counters of the frame into the shell's record.
+void FillDeviceFrameStats(const GfxDeviceStats& stats, plat::OrlenFrameStats& record);
+// The same without binding it (after the main surface's buffers were recreated).
+void OrlenRegisterDefaultSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 // One frame that only clears the main display's surface and presents it (the player's first
 // pixels): frame start on the surface, begin, clear colour, depth and stencil, end, present.
 void OrlenClearAndPresentMainDisplay(const ColorRGBAf& color);

@@ -68,6 +68,7 @@ bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
     options.screenshotPath = GetFirstCommandLineOptionValue("screenshot");
     options.window = HasCommandLineOption("window");
     options.reportSeams = HasCommandLineOption("seams");
+    options.reportFrameStats = HasCommandLineOption("framestats");
     options.bundlePath = GetFirstCommandLineOptionValue("bundle");
     if (options.bundlePath.empty())
     {
@@ -139,6 +140,7 @@ int RunShellPlayerProgram(int argc, char** argv, const PlayerProgramOptions& opt
     engineOptions.screenshotPath = options.screenshotPath;
     engineOptions.level = options.level;
     engineOptions.reportSeams = options.reportSeams;
+    engineOptions.reportFrameStats = options.reportFrameStats;
     PlayerShellEngine engine(engineOptions);
     SetShellEngine(&engine);
     // Asked for before the shell starts: its initialisation looks for controllers on the layer.

@@ -11,6 +11,7 @@ struct PlayerProgramOptions
     bool window = false;         // "-window": the shell's window layer, a desktop window (not in batch mode)
     int level = -1;              // "-level N": after the first frame, build index N replaces the first scene
     bool reportSeams = false;    // "-seams": after the first frame, the start-up check's seam report
+    bool reportFrameStats = false; // "-framestats": at the end, the last presented frame's draw counters
 };
 
 // Queues the load of the scene of that build index through scene loading, in single mode and to

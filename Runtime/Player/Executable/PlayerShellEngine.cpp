@@ -15,6 +15,7 @@
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
 #include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Graphics/Meshes/MeshDrawing.h"
 #include "Runtime/GfxDevice/opengles/DisplayGlueGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
@@ -29,10 +30,36 @@
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Input/KeyCodes.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
+#include "Runtime/Player/Loop/PlayerLoopTimings.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "Runtime/iOS/TouchInput.h"
+
+namespace
+{
+// The frame's step timings for the statistics the device hands the shell at present.
+void CopyPlayerLoopTimings(plat::OrlenFrameStats& record)
+{
+    const PlayerLoopTimings& timings = GetPlayerLoopTimings();
+    record.fixedBehaviourTicks = timings.fixedBehaviourTicks;
+    record.physicsTicks = timings.physicsTicks;
+    record.behaviourTicks = timings.behaviourTicks;
+    record.delayedCallTicks = timings.delayedCallTicks;
+    record.skinningTicks = timings.skinningTicks;
+    record.directorTicks = timings.directorTicks;
+    record.renderTicks = timings.renderTicks;
+    record.fixedStepCount = timings.fixedStepCount;
+}
+
+// The statistics of the frame presented last, kept for the end-of-run report.
+plat::OrlenFrameStats s_LastPresentedStats;
+void PresentAndKeepStats(const plat::OrlenFrameStats* stats)
+{
+    s_LastPresentedStats = *stats;
+    OrlenPresentCallback(stats);
+}
+} // namespace
 
 PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options) {}
 
@@ -114,7 +141,8 @@ bool PlayerShellEngine::InitializeGfxDevice()
     // display's rendering through it, and its present step goes to the shell.
     m_DisplayGlue = std::make_unique<GLESDisplayGlue>();
     m_DisplayGlue->SetMainDisplay(m_MainDisplay);
-    m_DisplayGlue->SetPresentCallback(&OrlenPresentCallback);
+    m_DisplayGlue->SetPresentCallback(&PresentAndKeepStats);
+    m_DisplayGlue->SetFrameTimingsSource(&CopyPlayerLoopTimings);
     m_DisplayGlue->SetScreenshotHandlers(&IsScreenshotPending, &CaptureScreenshotFromFrame);
     ComposePlayer(PlayerSeamStage::kDisplays, PlayerCompositionContext{kPlayerStartShell});
     if (!::InitializeGfxDevice(plat::OrlenSelectedRenderingAPI()))
@@ -164,6 +192,13 @@ bool PlayerShellEngine::IsQuitRequested()
 bool PlayerShellEngine::Cleanup(bool forceQuit)
 {
     PrintfConsole("Player ran %d frames\n", m_Frames);
+    if (m_Options.reportFrameStats)
+    {
+        const plat::OrlenFrameStats& stats = s_LastPresentedStats;
+        PrintfConsole("Last frame: %d draw calls, %d batches, %d vertices, %d dynamic batches of %d objects, %d static batches of %d objects\n",
+                      stats.drawCalls, stats.batches, stats.vertices, stats.dynamicBatches, stats.dynamicBatchedObjects, stats.staticBatches,
+                      stats.staticBatchedObjects);
+    }
     return PlayerCleanup(forceQuit);
 }
 
@@ -294,11 +329,28 @@ void PlayerShellEngine::StartFrameOnSurface(RenderSurfaceBase* color, RenderSurf
     }
 }
 
-void PlayerShellEngine::DisableRenderBuffers(RenderSurfaceBase*, RenderSurfaceBase*)
+void PlayerShellEngine::MainSurfaceRecreated(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    // No camera renders into a display's buffers yet; the GPU finishes with them.
+    OrlenRegisterDefaultSurfaces(color, depth);
+    if (color != nullptr)
+        SetScreenSize(color->width, color->height);
+    SetActiveRenderTarget(color, depth);
+}
+
+void PlayerShellEngine::SetActiveRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (m_Device == nullptr || color == nullptr || depth == nullptr)
+        return;
+    SetRenderTargetsOnDevice(GetRealGfxDevice(), 1, &color, depth, 0, -1, 0);
+}
+
+void PlayerShellEngine::DisableRenderBuffers(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    // The GPU finishes with the buffers before they go; cameras that render into them take the
+    // back buffer.
     if (m_Device != nullptr)
         m_Device->FinishRendering();
+    RetargetCamerasRenderingInto(color, depth);
 }
 
 void PlayerShellEngine::RecreateDisplayList(const std::vector<const void*>& displays)

@@ -23,6 +23,8 @@ public:
         int level = -1;
         // After the first frame, the start-up check's seam report.
         bool reportSeams = false;
+        // At the end, the last presented frame's draw counters.
+        bool reportFrameStats = false;
     };
     explicit PlayerShellEngine(const Options& options);
     ~PlayerShellEngine() override;
@@ -61,6 +63,8 @@ public:
     std::vector<int> GetGraphicsAPIs() override;
     void AttachMainDisplay(plat::DisplayConnection* connection) override;
     void StartFrameOnSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    void MainSurfaceRecreated(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    void SetActiveRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
     void DisableRenderBuffers(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
     void RecreateDisplayList(const std::vector<const void*>& displays) override;
 

@@ -85,6 +85,56 @@ TEST_F(MainDisplayGLES, FirstPixelsEachFrameIsClearedAndPresented)
     ExpectEveryPixel(0, 255, 0);
 }
 
+namespace
+{
+plat::OrlenFrameStats s_PresentedStats;
+int s_Presents = 0;
+void KeepPresentedStats(const plat::OrlenFrameStats* stats)
+{
+    s_PresentedStats = *stats;
+    ++s_Presents;
+}
+void StepTimings(plat::OrlenFrameStats& record)
+{
+    record.behaviourTicks = 700;
+    record.renderTicks = 900;
+    record.fixedStepCount = 3;
+    // The device's part is its own: what the source writes there is overwritten.
+    record.drawCalls = -1;
+}
+} // namespace
+
+TEST_F(MainDisplayGLES, ThePresentHandsTheShellTheFramesCountersWithTheStepTimings)
+{
+    s_Presents = 0;
+    m_Glue->SetPresentCallback(&KeepPresentedStats);
+    m_Glue->SetFrameTimingsSource(&StepTimings);
+    GfxDeviceStats::DrawCounters& draws = m_Device->GetFrameStats().Draws();
+    draws.drawCalls = 5;
+    draws.batches = 4;
+    draws.primitives = 12;
+    draws.vertices = 24;
+    m_Device->AddDynamicBatchStats(6, 12, 3);
+    m_Device->AddBatchStats(2, 4, 2);
+    m_Device->PresentFrame();
+    ASSERT_EQ(s_Presents, 1);
+    EXPECT_EQ(m_Layer->GetPresentedFrameCount(), 0) << "with a callback the shell presents";
+    const plat::OrlenFrameStats& stats = s_PresentedStats;
+    EXPECT_EQ(stats.behaviourTicks, 700u);
+    EXPECT_EQ(stats.renderTicks, 900u);
+    EXPECT_EQ(stats.fixedStepCount, 3);
+    EXPECT_EQ(stats.drawCalls, 5);
+    EXPECT_EQ(stats.batches, 4);
+    EXPECT_EQ(stats.primitives, 12);
+    EXPECT_EQ(stats.vertices, 24);
+    EXPECT_EQ(stats.dynamicBatches, 1);
+    EXPECT_EQ(stats.dynamicBatchedObjects, 3);
+    EXPECT_EQ(stats.dynamicBatchedPrimitives, 6);
+    EXPECT_EQ(stats.dynamicBatchedVertices, 12);
+    EXPECT_EQ(stats.staticBatches, 1);
+    EXPECT_EQ(stats.staticBatchedObjects, 2);
+}
+
 TEST_F(MainDisplayGLES, ASmallerRenderSizeRendersIntoATargetThatIsDrawnOverTheLayer)
 {
     m_Display->RequestRenderingResolution(32, 16);

@@ -324,12 +324,23 @@ static void ExpectSpritesShowTheirTexture(const SampleScene::View& view, const P
 
 TEST_F(SampleScreenshot, SpritesDrawnAloneAndBatchedShowTheirTextureAboveTheCube)
 {
-    // One sprite is drawn on its own; three of one material are one batch.
-    for (int count : {1, 3})
+    // One sprite is drawn on its own; three of one material are one dynamic batch: either way the
+    // frame takes two draws, the cube's and the sprites'.
+    const struct
     {
+        int count;
+        const char* frameStats;
+    } cases[] = {
+        {1, "Last frame: 2 draw calls, 2 batches, 28 vertices, 0 dynamic batches of 0 objects, 0 static batches of 0 objects"},
+        {3, "Last frame: 2 draw calls, 2 batches, 36 vertices, 1 dynamic batches of 3 objects, 0 static batches of 0 objects"},
+    };
+    for (const auto& c : cases)
+    {
+        const int count = c.count;
         SCOPED_TRACE(testing::Message() << count << " sprites");
-        const SampleShot shot = TakeSampleShot("-sprites " + std::to_string(count));
+        const SampleShot shot = TakeSampleShot("-sprites " + std::to_string(count), "-framestats");
         ExpectCleanLog(shot.run);
+        EXPECT_NE(shot.run.output.find(c.frameStats), std::string::npos) << shot.run.output;
         ExpectCornersAre(shot.picture, SampleScene::kFirstScene.clearColor);
         ExpectSpritesShowTheirTexture(SampleScene::kFirstScene, shot.picture, count);
         ExpectLitTexturedCube(SampleScene::kFirstScene, shot.picture);
