@@ -192,6 +192,17 @@ int GetRendererForRenderingAPI(int renderingAPI);
 // Graphics start-up, once, on the main thread: the before-creation callbacks, the device for the
 // shell's rendering API, the derived capabilities, the texture-ID map. False when no device exists.
 bool InitializeGfxDevice(int renderingAPI);
+// What native plug-ins' device-event callbacks (the engine's callback list 35) hear: the device
+// exists (sent by InitializeGfxDevice), or is about to go (sent by ShutdownGfxDevice).
+enum GfxDeviceEventType : int
+{
+    kGfxDeviceEventInitialize = 0,
+    kGfxDeviceEventShutdown = 1,
+};
+// Graphics shutdown, on the main thread: the device-event callbacks hear of it while the device
+// still exists, then the current device goes and the texture-ID map is cleared. Nothing without a
+// device.
+void ShutdownGfxDevice();
 // Run by InitializeGfxDevice once the device exists: derives the capabilities that depend on it.
 using DerivedGraphicsCapsUpdater = void (*)();
 void SetDerivedGraphicsCapsUpdater(DerivedGraphicsCapsUpdater updater);

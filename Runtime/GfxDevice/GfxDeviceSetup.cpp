@@ -99,7 +99,20 @@ bool InitializeGfxDevice(int renderingAPI)
     if (s_DerivedGraphicsCapsUpdater != nullptr)
         s_DerivedGraphicsCapsUpdater();
     TextureIdMap::Initialize();
+    if (device != nullptr)
+        GetCallbackListRegistry().graphicsDeviceEvents.Invoke(kGfxDeviceEventInitialize);
     return device != nullptr;
+}
+
+void ShutdownGfxDevice()
+{
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device == nullptr)
+        return;
+    GetCallbackListRegistry().graphicsDeviceEvents.Invoke(kGfxDeviceEventShutdown);
+    SetGfxDevice(nullptr);
+    ORLEN_DELETE(device, kMemGfxDevice);
+    TextureIdMap::Clear();
 }
 
 namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include <string>
+#include <vector>
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -446,5 +450,32 @@ TEST(GfxDeviceCreation, RenderersComeFromTheRenderingAPIAndNeedTheirCreator)
     EXPECT_TRUE(IsRealGfxDeviceThread());
     delete &GetGfxDevice();
     SetGfxDevice(nullptr);
+    SetGLESDeviceCreator(nullptr);
+}
+
+namespace
+{
+std::vector<std::string> s_DeviceEvents;
+void NoteDeviceEvent(int eventType)
+{
+    s_DeviceEvents.push_back(std::to_string(eventType) + (IsGfxDeviceCreated() ? " with a device" : " without a device"));
+}
+} // namespace
+
+TEST(GfxDeviceCreation, PluginDeviceEventsHearTheDeviceArriveAndGoWhileItExists)
+{
+    s_DeviceEvents.clear();
+    GetCallbackListRegistry().graphicsDeviceEvents.Register(&NoteDeviceEvent);
+    SetGLESDeviceCreator([](int) -> GfxDevice* { return ORLEN_NEW(RecordingGfxDevice, kMemGfxDevice)(kGfxRendererOpenGLES3x); });
+
+    EXPECT_FALSE(InitializeGfxDevice(7));
+    EXPECT_TRUE(s_DeviceEvents.empty()) << "no device, no event";
+    ASSERT_TRUE(InitializeGfxDevice(3));
+    ShutdownGfxDevice();
+    EXPECT_FALSE(IsGfxDeviceCreated());
+    ShutdownGfxDevice();
+    EXPECT_EQ(s_DeviceEvents, (std::vector<std::string>{"0 with a device", "1 with a device"}));
+
+    GetCallbackListRegistry().graphicsDeviceEvents.Unregister(&NoteDeviceEvent);
     SetGLESDeviceCreator(nullptr);
 }

@@ -232,10 +232,8 @@ void PlayerShellEngine::ReleaseGraphics()
     DecomposePlayer(PlayerSeamStage::kDisplays);
     if (m_Device != nullptr)
     {
-        SetGfxDevice(nullptr);
-        ORLEN_DELETE(m_Device, kMemGfxDevice);
+        ShutdownGfxDevice();
         m_Device = nullptr;
-        TextureIdMap::Clear();
     }
     plat::ResetRenderingAPISelection();
 }
