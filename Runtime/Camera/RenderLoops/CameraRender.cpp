@@ -3,6 +3,7 @@
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/SkyboxComponent.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
 #include "Runtime/Camera/ImmediateDrawing.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderSteps.h"
@@ -426,7 +427,8 @@ uint32_t CameraUpdateDepthTextures(Camera& camera, CullResults& results, Pipefor
 
 Orlen::Material* CameraGetSkyboxMaterial(const Camera& camera)
 {
-    (void)camera; // no skybox component class exists yet: the scene's material is the only source
+    if (Orlen::Material* own = GetCameraSkyboxComponentMaterial(camera))
+        return own;
     return gSceneSkyboxMaterialQuery != nullptr ? gSceneSkyboxMaterialQuery() : nullptr;
 }
 

@@ -50,6 +50,7 @@ enum SampleAssetLocalID : int64_t
     kSampleSkyShaderLocalID = 6,
     kSampleSkyMaterialLocalID = 7,
     kSampleSpriteLocalID = 8,
+    kSampleCameraSkyMaterialLocalID = 9,
 };
 constexpr const char* kSampleSharedAssets = "sharedassets0.assets";
 
@@ -135,12 +136,14 @@ struct SampleAssets
     // With the skybox option only.
     Shader* skyShader = nullptr;
     Orlen::Material* skyMaterial = nullptr;
+    // With the camera's own skybox only.
+    Orlen::Material* cameraSkyMaterial = nullptr;
     // With sprites only.
     Sprite* sprite = nullptr;
 
     bool Make(SampleObjects& objects, const SampleBundleOptions& options)
     {
-        if (options.skybox && !MakeSky(objects))
+        if (options.skybox && !MakeSky(objects, options.cameraSkybox))
             return false;
         shader = objects.Keep(MakeSampleShader(options.grabPass ? "SampleGrab.shader" : "SampleLitTextured.shader"));
         texture = objects.Keep(MakeSampleCheckerTexture());
@@ -158,18 +161,24 @@ struct SampleAssets
         material->SetColor(FastPropertyName::Init("_Color"), ColorRGBAf{color[0], color[1], color[2], color[3]});
         return true;
     }
-    bool MakeSky(SampleObjects& objects)
+    bool MakeSky(SampleObjects& objects, bool cameraSky)
     {
         skyShader = objects.Keep(MakeSampleShader("SampleSky.shader"));
         if (skyShader == nullptr)
             return false;
-        skyMaterial = objects.Keep(Orlen::Material::CreateMaterial(skyShader, 0));
-        if (skyMaterial == nullptr)
-            return false;
-        skyMaterial->SetName("Sky");
-        const float* sky = SampleScene::kSkyColor;
-        skyMaterial->SetColor(FastPropertyName::Init("_Tint"), ColorRGBAf{sky[0], sky[1], sky[2], sky[3]});
-        return true;
+        skyMaterial = MakeSkyMaterial(objects, "Sky", SampleScene::kSkyColor);
+        if (cameraSky)
+            cameraSkyMaterial = MakeSkyMaterial(objects, "Camera Sky", SampleScene::kCameraSkyColor);
+        return skyMaterial != nullptr && (!cameraSky || cameraSkyMaterial != nullptr);
+    }
+    Orlen::Material* MakeSkyMaterial(SampleObjects& objects, const char* name, const float (&tint)[4])
+    {
+        Orlen::Material* sky = objects.Keep(Orlen::Material::CreateMaterial(skyShader, 0));
+        if (sky == nullptr)
+            return nullptr;
+        sky->SetName(name);
+        sky->SetColor(FastPropertyName::Init("_Tint"), ColorRGBAf{tint[0], tint[1], tint[2], tint[3]});
+        return sky;
     }
     // Every asset with its local ID in "sharedassets0.assets".
     std::vector<std::pair<int64_t, Object*>> WithLocalIDs() const
@@ -183,6 +192,8 @@ struct SampleAssets
             assets.emplace_back(kSampleSkyShaderLocalID, skyShader);
             assets.emplace_back(kSampleSkyMaterialLocalID, skyMaterial);
         }
+        if (cameraSkyMaterial != nullptr)
+            assets.emplace_back(kSampleCameraSkyMaterialLocalID, cameraSkyMaterial);
         if (sprite != nullptr)
             assets.emplace_back(kSampleSpriteLocalID, sprite);
         return assets;
@@ -208,10 +219,11 @@ struct SampleAssets
 // A scene's objects after the ones already in the set: the camera, the light and the cube, then
 // the scene's level managers.
 void AddSampleScene(ObjectSetWriter& set, int64_t& localID, SampleObjects& objects, const SampleAssets& assets,
-                    const SampleScene::View& view, const std::vector<GameObject*>& more, Orlen::Material* skybox = nullptr)
+                    const SampleScene::View& view, const std::vector<GameObject*>& more, Orlen::Material* skybox = nullptr,
+                    Orlen::Material* cameraSkybox = nullptr)
 {
     std::vector<GameObject*> gameObjects = {
-        objects.KeepGameObject(MakeSampleCamera(view, skybox != nullptr)),
+        objects.KeepGameObject(MakeSampleCamera(view, skybox != nullptr, cameraSkybox)),
         objects.KeepGameObject(MakeSampleLight(view)),
         objects.KeepGameObject(MakeSampleCube(*assets.mesh, *assets.material)),
     };
@@ -396,17 +408,18 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
         static_cast<MonoBehaviour*>(gameObject->GetComponentAt(1))->SetScript(script->GetInstanceID());
         behaviours.push_back(gameObject);
     }
-    std::vector<std::string> mainDataExternals = {kSampleSharedAssets};
     for (int i = 0; i < options.spriteCount; ++i)
         behaviours.push_back(objects.KeepGameObject(MakeSampleSpriteObject(SampleScene::kFirstScene, *assets.sprite,
                                                                            *builtinResources.spriteMaterial, i, options.spriteCount)));
+    // The sprites' material is the built-in one: the file's second external.
+    const std::vector<std::string> mainDataExternals = options.spriteCount > 0
+                                                           ? std::vector<std::string>{kSampleSharedAssets, kBuiltinResourcesExternal}
+                                                           : std::vector<std::string>{kSampleSharedAssets};
     if (options.spriteCount > 0)
     {
-        // The sprites' material is the built-in one: the file's second external.
-        mainDataExternals.push_back(kBuiltinResourcesExternal);
         mainData.AddTarget(builtinResources.spriteMaterial->GetInstanceID(), 2, builtinResources.spriteMaterialLocalID);
     }
-    AddSampleScene(mainData, localID, objects, assets, SampleScene::kFirstScene, behaviours, assets.skyMaterial);
+    AddSampleScene(mainData, localID, objects, assets, SampleScene::kFirstScene, behaviours, assets.skyMaterial, assets.cameraSkyMaterial);
     assets.AddAsTargets(mainData);
 
     // "sharedassets0.assets": the first scene's preload data and every asset.

@@ -26,6 +26,9 @@ struct SampleBundleOptions
     // The first scene's camera clears with the scene's skybox, a material of the sample sky shader
     // in SampleScene::kSkyColor, rather than with its solid colour.
     bool skybox = false;
+    // With the skybox, the first scene's camera carries a Skybox component of its own, a material of
+    // the sky shader in SampleScene::kCameraSkyColor, which it draws instead of the scene's.
+    bool cameraSkybox = false;
     // The cube's material uses the sample grab shader: it shows the screen behind it, grabbed,
     // twice as bright.
     bool grabPass = false;

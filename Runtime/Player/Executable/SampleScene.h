@@ -63,6 +63,8 @@ inline constexpr unsigned char kCheckerDark[4] = {200, 72, 32, 255};
 inline constexpr float kMaterialColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 // The sky of the first scene when it clears with the skybox.
 inline constexpr float kSkyColor[4] = {0.35f, 0.55f, 0.85f, 1.0f};
+// The sky of the first scene's camera when it carries a Skybox component of its own.
+inline constexpr float kCameraSkyColor[4] = {0.85f, 0.55f, 0.35f, 1.0f};
 
 // The axes of a view's camera (looking at the origin, up +Y, the engine's left-handed camera space:
 // +X right, +Z forward).

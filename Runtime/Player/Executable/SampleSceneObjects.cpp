@@ -1,6 +1,7 @@
 #include "Runtime/Player/Executable/SampleSceneObjects.h"
 #include <string>
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/SkyboxComponent.h"
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Core/Foundation/Math/MatrixQuaternionConversion.h"
@@ -34,9 +35,11 @@ ColorRGBAf SampleColor(const float (&color)[4])
 }
 } // namespace
 
-GameObject* MakeSampleCamera(const SampleScene::View& view, bool clearWithSkybox)
+GameObject* MakeSampleCamera(const SampleScene::View& view, bool clearWithSkybox, Orlen::Material* ownSkybox)
 {
-    GameObject* gameObject = CreateGameObject("Main Camera", "Transform", "Camera", nullptr);
+    GameObject* gameObject = CreateGameObject("Main Camera", "Transform", "Camera", ownSkybox != nullptr ? "Skybox" : nullptr, nullptr);
+    if (ownSkybox != nullptr)
+        static_cast<Skybox*>(gameObject->FindComponentByExactClass(kClassSkybox))->SetMaterial(ownSkybox);
     Transform& transform = *gameObject->GetTransformComponent();
     transform.SetLocalPosition(view.cameraPosition);
     transform.SetLocalRotation(SampleLookRotation(view.cameraPosition * -1.0f));

@@ -14,7 +14,8 @@ class Material;
 
 // "Main Camera": a transform at the view's camera position looking at the origin and a camera
 // clearing to the view's colour, or with the scene's skybox.
-GameObject* MakeSampleCamera(const SampleScene::View& view, bool clearWithSkybox = false);
+// With ownSkybox, the camera's game object carries a Skybox component of that material.
+GameObject* MakeSampleCamera(const SampleScene::View& view, bool clearWithSkybox = false, Orlen::Material* ownSkybox = nullptr);
 // "Directional Light" or "Point Light": the view's light; a directional one is turned so that it
 // shines from the view's direction towards the origin.
 GameObject* MakeSampleLight(const SampleScene::View& view);

@@ -6,6 +6,9 @@
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/Skybox.h"
 #include "Runtime/Camera/RenderLoops/Tests/CameraRenderTestSupport.h"
+#include "Runtime/Camera/SkyboxComponent.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 
@@ -178,6 +181,30 @@ TEST_F(SkyboxDrawing, ClearWithSkyboxClearsDepthAndStencilFirstWhenAsked)
     CameraClearWithSkybox(false, &camera);
     EXPECT_EQ(m_Device.Count("Clear"), 0);
     CameraClearWithSkybox(true, nullptr);
+}
+
+TEST_F(SkyboxDrawing, AnEnabledSkyboxWithAMaterialOnTheCameraWinsOverTheScenesSky)
+{
+    static Orlen::Material* sSceneSky = nullptr;
+    sSceneSky = MakeMaterialWithPasses(6);
+    Orlen::Material* ownSky = MakeMaterialWithPasses(1);
+    SetSceneSkyboxMaterialQuery([] { return sSceneSky; });
+    Camera& camera = MakeCamera("Main");
+    EXPECT_EQ(CameraGetSkyboxMaterial(camera), sSceneSky);
+
+    LabelledString error;
+    auto* skybox = static_cast<Skybox*>(AddComponentWithRequirements(*camera.GetGameObjectPtr(), kClassSkybox, nullptr, &error));
+    ASSERT_NE(skybox, nullptr);
+    EXPECT_EQ(CameraGetSkyboxMaterial(camera), sSceneSky) << "a skybox without a material";
+    skybox->SetMaterial(ownSky);
+    EXPECT_EQ(CameraGetSkyboxMaterial(camera), ownSky);
+    // The camera's clear draws its own sky: one pass over the sphere, not six faces.
+    m_Device.ClearCalls();
+    CameraClearWithSkybox(false, &camera);
+    EXPECT_EQ(m_Device.drawRanges.size(), 1u);
+    skybox->SetEnabled(false);
+    EXPECT_EQ(CameraGetSkyboxMaterial(camera), sSceneSky);
+    SetSceneSkyboxMaterialQuery(nullptr);
 }
 
 TEST_F(SkyboxDrawing, TheSkyIsLitByTheBrightestDirectionalLightWithoutAmbient)

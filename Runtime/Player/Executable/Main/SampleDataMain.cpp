@@ -20,6 +20,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.bigEndian = true;
         else if (std::strcmp(argv[i], "-skybox") == 0)
             options.skybox = true;
+        else if (std::strcmp(argv[i], "-cameraskybox") == 0)
+            options.skybox = options.cameraSkybox = true;
         else if (std::strcmp(argv[i], "-grabpass") == 0)
             options.grabPass = true;
         else if (std::strcmp(argv[i], "-antialiasing") == 0 && left >= 1)
@@ -47,10 +49,11 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 }
 } // namespace
 
-// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-grabpass] [-antialiasing <samples>] [-sprites <count>] [-graphicsapis <a,b,...>]
+// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-antialiasing <samples>] [-sprites <count>] [-graphicsapis <a,b,...>]
 // [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
 // bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
-// first scene's camera clear with a skybox; -grabpass draws the cube with a grab pass;
+// first scene's camera clear with a skybox, -cameraskybox with the camera's own Skybox component
+// besides the scene's; -grabpass draws the cube with a grab pass;
 // -antialiasing sets every quality level's multisampling; -sprites adds sprites with the default
 // sprite material; -graphicsapis sets the build settings' renderer list,
 // "11,8" by default).
@@ -59,7 +62,7 @@ int main(int argc, char** argv)
     SampleBundleOptions options;
     if (argc < 2 || !ReadSampleDataOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-grabpass] [-antialiasing <samples>] [-sprites <count>] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
+        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-antialiasing <samples>] [-sprites <count>] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return 2;
     }

@@ -49,12 +49,18 @@ TEST(PlayerComposition, EverySeamIsListedOnceAndSaysWhoFillsIt)
         ASSERT_NE(seam.isSet, nullptr);
         // A row the composition does not fill says why; one it fills can also take itself out.
         if (seam.install == nullptr)
+        {
             EXPECT_NE(seam.note, nullptr);
+        }
         else
+        {
             EXPECT_NE(seam.uninstall, nullptr);
+        }
         // A seam no path fills waits for a subsystem, which its provider names.
         if (seam.paths == 0)
+        {
             EXPECT_EQ(std::string(seam.note), std::string("waits for the ") + seam.provider + " subsystem");
+        }
     }
 }
 
@@ -79,14 +85,18 @@ TEST(PlayerComposition, DecomposingAStageClearsWhatComposingItFilled)
     for (const PlayerSeam& seam : GetPlayerSeams())
     {
         if (seam.stage == PlayerSeamStage::kRuntime && seam.install != nullptr && (seam.paths & kPlayerStartBatchMode) != 0)
+        {
             EXPECT_TRUE(seam.isSet()) << seam.name;
+        }
     }
     DecomposePlayer(PlayerSeamStage::kRuntime);
     EXPECT_FALSE(IsPlayerStageComposed(PlayerSeamStage::kRuntime));
     for (const PlayerSeam& seam : GetPlayerSeams())
     {
         if (seam.stage == PlayerSeamStage::kRuntime && seam.install != nullptr)
+        {
             EXPECT_FALSE(seam.isSet()) << seam.name;
+        }
     }
 }
 

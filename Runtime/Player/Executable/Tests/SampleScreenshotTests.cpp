@@ -263,6 +263,14 @@ TEST_F(SampleScreenshot, ACameraClearingWithTheSkyboxShowsTheSkyMaterialBehindTh
     ExpectLitTexturedCube(SampleScene::kFirstScene, shot.picture);
 }
 
+TEST_F(SampleScreenshot, TheCamerasOwnSkyboxComponentIsDrawnInsteadOfTheScenesSky)
+{
+    const SampleShot shot = TakeSampleShot("-cameraskybox");
+    ExpectCleanLog(shot.run);
+    ExpectCornersAre(shot.picture, SampleScene::kCameraSkyColor);
+    ExpectLitTexturedCube(SampleScene::kFirstScene, shot.picture);
+}
+
 TEST_F(SampleScreenshot, AGrabPassReadsThePixelsBehindTheObject)
 {
     // The cube's shader shows the grabbed screen under each of its pixels twice as bright: behind

@@ -37,7 +37,7 @@ const ExpectedClass kExpectedClasses[] = {
     {19, "Physics2DSettings", 6, false}, {20, "Camera", 8, false}, {21, "Material", 130, false},
     {23, "MeshRenderer", 25, false}, {25, "Renderer", 2, true}, {27, "Texture", 130, true},
     {28, "Texture2D", 27, false}, {30, "GraphicsSettings", 6, false}, {33, "MeshFilter", 2, false},
-    {43, "Mesh", 130, false}, {47, "QualitySettings", 6, false}, {48, "Shader", 49, false},
+    {43, "Mesh", 130, false}, {45, "Skybox", 8, false}, {47, "QualitySettings", 6, false}, {48, "Shader", 49, false},
     {49, "TextAsset", 130, false}, {53, "Collider2D", 8, true}, {55, "PhysicsManager", 6, false},
     {56, "Collider", 2, true}, {64, "MeshCollider", 56, false}, {65, "BoxCollider", 56, false},
     {78, "TagManager", 6, false}, {81, "AudioListener", 180, false}, {82, "AudioSource", 180, false},
@@ -83,8 +83,8 @@ void ExpectClassIDFromTheTable()
 
 TEST_F(ClassRegistryTest, RegistersExactlyTheClassesOfTheTableWithTheirBases)
 {
-    ASSERT_EQ(std::size(kExpectedClasses), 72u);
-    EXPECT_EQ(GetRegisteredClassCount(), 72);
+    ASSERT_EQ(std::size(kExpectedClasses), 73u);
+    EXPECT_EQ(GetRegisteredClassCount(), 73);
     for (const ExpectedClass& expected : kExpectedClasses)
     {
         SCOPED_TRACE(expected.name);
@@ -137,7 +137,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassMesh, "OrlenMeshes"}, {kClassRenderer, "OrlenRenderers"},
         {kClassSpriteRenderer, "OrlenSprites"}, {kClassSprite, "OrlenSprites"},
         {kClassCamera, "OrlenCameras"}, {kClassGraphicsSettings, "OrlenCameras"}, {kClassQualitySettings, "OrlenCameras"},
-        {kClassLight, "OrlenLighting"}, {kClassRenderSettings, "OrlenLighting"}};
+        {kClassSkybox, "OrlenCameras"}, {kClassLight, "OrlenLighting"}, {kClassRenderSettings, "OrlenLighting"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);
@@ -345,7 +345,7 @@ TEST_F(ClassRegistryTest, RunningTheClassListTwiceLogsOnceForEveryClass)
 {
     LogCapture capture;
     RegisterClassList();
-    EXPECT_EQ(capture.Entries().size(), 71u);
+    EXPECT_EQ(capture.Entries().size(), 72u);
     for (const ExpectedClass& expected : kExpectedClasses)
     {
         if (expected.classID == 0)
