@@ -318,12 +318,30 @@ std::unique_ptr<HttpTransport> CreateCurlHttpTransport()
     return std::make_unique<CurlHttpTransport>();
 }
 
+namespace
+{
+std::unique_ptr<HttpTransport>& DefaultTransport()
+{
+    static std::unique_ptr<HttpTransport> s_Default;
+    return s_Default;
+}
+} // namespace
+
 HttpTransport& GetHttpTransport()
 {
     if (g_InstalledTransport != nullptr)
         return *g_InstalledTransport;
-    static std::unique_ptr<HttpTransport> s_Default = CreateCurlHttpTransport();
-    return *s_Default;
+    std::unique_ptr<HttpTransport>& transport = DefaultTransport();
+    if (transport == nullptr)
+        transport = CreateCurlHttpTransport();
+    return *transport;
+}
+
+void PumpHttpTransfers()
+{
+    HttpTransport* transport = g_InstalledTransport != nullptr ? g_InstalledTransport : DefaultTransport().get();
+    if (transport != nullptr && transport->GetActiveTransferCount() > 0)
+        transport->Pump(0);
 }
 
 void SetHttpTransport(HttpTransport* transport)

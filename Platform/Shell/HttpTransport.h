@@ -94,6 +94,9 @@ std::unique_ptr<HttpTransport> CreateCurlHttpTransport();
 
 // The transport the engine uses: the installed one, else libcurl's, made on first use.
 HttpTransport& GetHttpTransport();
+// The engine's per-frame step on the main thread: moves the transfers of the transport in use
+// along without waiting, when it has any under way (nothing is made for a run without downloads).
+void PumpHttpTransfers();
 // Installs a transport (null: back to libcurl's); the caller keeps it alive while installed.
 void SetHttpTransport(HttpTransport* transport);
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Files/Bundles/WWW.h"
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Core/ObjectModel/DelayedCalls/DelayedCallManager.h"
 #include "Runtime/Files/Bundles/PlatformWWW.h"
@@ -47,7 +48,8 @@ struct WWW::DoneWait
 {
     WWW* www;
     DoneCallback callback;
-    int behaviourID;
+    int boundID;
+    bool boundToBehaviour;
     void* userData;
     DoneCleanup cleanup;
 };
@@ -55,7 +57,8 @@ struct WWW::DoneWait
 WWW::HeaderMap WWW::RequestHeadersFor(const char* url, const HeaderMap& headers)
 {
     HeaderMap sent = headers;
-    if (url != nullptr && std::strlen(url) >= 4 && std::strncmp(url, "http", 4) == 0)
+    // A URL's scheme has no letter case: "HTTP://" is as much an http URL as "http://".
+    if (url != nullptr && std::strlen(url) >= 4 && strncasecmp(url, "http", 4) == 0)
     {
         // Header names are case-insensitive: a caller's value under any spelling is replaced.
         for (auto it = sent.begin(); it != sent.end();)
@@ -180,11 +183,15 @@ void WWW::FeedWebStream(bool isDone)
 
 void WWW::CallWhenDone(DoneCallback callback, Object* behaviour, void* userData, DoneCleanup cleanup)
 {
-    DoneWait* wait = new DoneWait{this, callback, behaviour != nullptr ? behaviour->GetInstanceID() : 0, userData, cleanup};
+    // Without a behaviour the wait is bound to the delayed-call manager itself: a call bound to
+    // instance ID 0 would be dropped unanswered at its first pass. The callback still gets null.
+    DelayedCallManager& calls = GetDelayedCallManager();
+    const int boundID = behaviour != nullptr ? behaviour->GetInstanceID() : calls.GetInstanceID();
+    DoneWait* wait = new DoneWait{this, callback, boundID, behaviour != nullptr, userData, cleanup};
     Retain();
     // Polled every frame from the next one on.
-    GetDelayedCallManager().Schedule(&WWW::PollDoneWait, wait->behaviourID, wait, &WWW::DisposeDoneWait,
-                                     DelayedCallManager::kRunUpdate | DelayedCallManager::kWaitForNextFrame, 0.0f, -1.0f);
+    calls.Schedule(&WWW::PollDoneWait, wait->boundID, wait, &WWW::DisposeDoneWait,
+                   DelayedCallManager::kRunUpdate | DelayedCallManager::kWaitForNextFrame, 0.0f, -1.0f);
 }
 
 void WWW::PollDoneWait(Object* boundObject, void* userData)
@@ -192,9 +199,9 @@ void WWW::PollDoneWait(Object* boundObject, void* userData)
     DoneWait* wait = static_cast<DoneWait*>(userData);
     if (!wait->www->IsDone())
         return;
-    wait->callback(boundObject, wait->userData);
+    wait->callback(wait->boundToBehaviour ? boundObject : nullptr, wait->userData);
     // Runs the disposal, which releases the download.
-    GetDelayedCallManager().CancelMatching(wait->behaviourID, &WWW::PollDoneWait, &WWW::IsSameDoneWait, wait);
+    GetDelayedCallManager().CancelMatching(wait->boundID, &WWW::PollDoneWait, &WWW::IsSameDoneWait, wait);
 }
 
 bool WWW::IsSameDoneWait(void* userData, void* matchData)

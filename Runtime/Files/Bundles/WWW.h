@@ -86,6 +86,7 @@ public:
     // Calls callback(behaviour, userData) at the first per-frame poll that finds the download
     // done, then cleanup(userData); the download is kept alive until then. The poll is a delayed
     // call bound to the behaviour: a behaviour destroyed first ends the wait with the cleanup alone.
+    // Without a behaviour the callback is still made, with null.
     void CallWhenDone(DoneCallback callback, Object* behaviour, void* userData, DoneCleanup cleanup);
     // The delayed call that polls those waits, for cancelling every wait bound to a behaviour.
     static DoneCallback GetDoneWaitPollFunction() { return &WWW::PollDoneWait; }

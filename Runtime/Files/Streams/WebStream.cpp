@@ -1,6 +1,7 @@
 #include "Runtime/Files/Streams/WebStream.h"
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
 #include "Runtime/Files/Streams/CompressedFileStreamDiskCache.h"
 #include "Runtime/Files/Streams/DownloadChunkPool.h"
@@ -60,17 +61,24 @@ public:
         }
     }
 
-    // Engine shutdown: every listed stream's thread is stopped and the list emptied.
+    // Engine shutdown: every listed stream's thread is told to stop and the list emptied under
+    // the mutex; the threads are joined outside it, since a decompression thread takes the mutex
+    // to make its file stream and would never get to its exit.
     static void StopAll(void*)
     {
-        MutexGuard guard(GetMutex());
-        for (WebStream* stream = s_Head; stream != nullptr; stream = stream->m_Next)
+        std::vector<WebStream*> stopping;
         {
-            stream->m_Quit.store(true);
-            stream->m_Thread.WaitForExit(true);
+            MutexGuard guard(GetMutex());
+            for (WebStream* stream = s_Head; stream != nullptr; stream = stream->m_Next)
+            {
+                stream->m_Quit.store(true);
+                stopping.push_back(stream);
+            }
+            while (s_Head != nullptr)
+                Unlink(s_Head);
         }
-        while (s_Head != nullptr)
-            Unlink(s_Head);
+        for (WebStream* stream : stopping)
+            stream->m_Thread.WaitForExit(true);
     }
 
 private:

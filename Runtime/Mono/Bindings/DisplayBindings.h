@@ -2,7 +2,7 @@
 #include <cstdint>
 #include "Runtime/Mono/Backend/ScriptingTypes.h"
 
-class RenderSurfaceBase;
+struct RenderSurfaceBase;
 
 // The managed RenderBuffer: a render texture's instance ID, then a native buffer pointer.
 struct ScriptingRenderBuffer

@@ -21,6 +21,7 @@
 #include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Files/Scenes/PreloadData.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Lighting/RenderSettings.h"

@@ -1,5 +1,6 @@
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include <cmath>
+#include "Platform/Shell/HttpTransport.h"
 #include "Platform/Shell/MonotonicClock.h"
 #include "Runtime/Camera/CameraStandaloneRender.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
@@ -235,6 +236,9 @@ void PlayerLoop(bool batchMode, bool performRendering)
         device->ResetFrameStats();
     }
 
+    // The platform's downloads make progress here, on the main thread, so the web streams and the
+    // waits polled later in the frame see what arrived.
+    plat::PumpHttpTransfers();
     WebStream::UpdateWebStreams();
     GetPreloadManager().UpdatePreloading();
     IPlayerRendering* rendering = GetIPlayerRendering();

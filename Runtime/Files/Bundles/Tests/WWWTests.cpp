@@ -134,7 +134,8 @@ TEST(WWWHeaderTest, HttpRequestsCarryTheEngineVersion)
         {"http", {}, {{"X-Orlen-Version", "5.2.2p3"}}},
         {"file:///data/a", {{"X-Orlen-Version", "1.0"}}, {{"X-Orlen-Version", "1.0"}}},
         {"htt", {}, {}},
-        {"HTTP://example.org/a", {}, {}},
+        {"HTTP://example.org/a", {}, {{"X-Orlen-Version", "5.2.2p3"}}},
+        {"Https://example.org/a", {}, {{"X-Orlen-Version", "5.2.2p3"}}},
         {"ftp://example.org/a", {{"Accept", "*/*"}}, {{"Accept", "*/*"}}},
     };
     for (const Case& testCase : cases)
@@ -264,6 +265,24 @@ TEST_F(WWWTest, CallWhenDoneCallsOnceAndKeepsTheDownloadAlive)
     EXPECT_EQ(record.cleanups, 1);
     EXPECT_EQ(m_Calls->GetQueuedCallCount(), 0u);
     DestroyObject(behaviour);
+}
+
+TEST_F(WWWTest, AWaitWithoutABehaviourStillCallsBackOnceWithNoObject)
+{
+    m_Server.SetResponse("/unbound", LoopbackHttpServer::Response());
+    WWW* www = Get("/unbound");
+    DoneRecord record;
+    record.www = www;
+    record.boundObject = reinterpret_cast<Object*>(&record); // anything but null
+    www->CallWhenDone(&RecordDone, nullptr, &record, &RecordDoneCleanup);
+    www->Release();
+    ASSERT_TRUE(FramesUntil([&] { return record.calls > 0; }));
+    EXPECT_TRUE(record.doneWhenCalled);
+    EXPECT_EQ(record.boundObject, nullptr);
+    EXPECT_EQ(record.cleanups, 1);
+    Frame();
+    EXPECT_EQ(record.calls, 1);
+    EXPECT_EQ(m_Calls->GetQueuedCallCount(), 0u);
 }
 
 TEST_F(WWWTest, ABehaviourDestroyedFirstEndsTheWaitWithTheCleanupAlone)

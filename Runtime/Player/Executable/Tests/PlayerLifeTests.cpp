@@ -189,24 +189,13 @@ void InstallLifeRecorders()
 }
 
 // The child's verdict: its exit status, with what it saw on standard error when something failed.
+// The life events go to standard error too after a failure.
 [[noreturn]] void EndLife(const std::string& folder)
 {
-    std::filesystem::remove_all(folder);
     if (testing::Test::HasFailure())
-    {
-        // The parent sees only standard error.
-        const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
-        for (int i = 0; i < result->total_part_count(); ++i)
-        {
-            const testing::TestPartResult& part = result->GetTestPartResult(i);
-            if (part.failed())
-                std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.summary());
-        }
         for (const std::string& event : gLifeEvents)
             std::fprintf(stderr, "%s\n", event.c_str());
-        std::_Exit(1);
-    }
-    std::_Exit(0);
+    EndTestChild(folder);
 }
 
 void LiveAndShutDown(const std::string& bundle)

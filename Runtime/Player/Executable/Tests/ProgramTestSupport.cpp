@@ -3,10 +3,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include "Runtime/Graphics/Textures/Decoding/ImageDecoder.h"
+
+void EndTestChild(const std::string& folder)
+{
+    std::filesystem::remove_all(folder);
+    if (testing::Test::HasFailure())
+    {
+        const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+        for (int i = 0; i < result->total_part_count(); ++i)
+        {
+            const testing::TestPartResult& part = result->GetTestPartResult(i);
+            if (part.failed())
+                std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.summary());
+        }
+        std::_Exit(1);
+    }
+    std::_Exit(0);
+}
 
 ProgramRun RunProgram(const std::string& command)
 {

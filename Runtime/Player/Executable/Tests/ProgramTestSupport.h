@@ -20,6 +20,9 @@ void WriteSampleBundleWithProgram(const std::string& folder, const std::string& 
 // ("OrlenWorker", "OrlenPreload", "BatchDeleteObjects", "AsyncReadManager"); a sanitizer's own
 // threads do not count.
 int CountEngineThreads();
+// Ends a test's child process: removes the folder, reports the test's failures on standard error
+// (all the parent sees of them) and exits with status 1 after a failure, else 0.
+[[noreturn]] void EndTestChild(const std::string& folder);
 
 // A decoded picture as RGBA32, row 0 at the bottom (as frames are read back).
 struct ProgramPicture

@@ -46,23 +46,6 @@
 namespace
 {
 // The child's verdict: its exit status, with its failures on standard error, which the parent sees.
-[[noreturn]] void EndSampleChild(const std::string& folder)
-{
-    std::filesystem::remove_all(folder);
-    if (testing::Test::HasFailure())
-    {
-        const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
-        for (int i = 0; i < result->total_part_count(); ++i)
-        {
-            const testing::TestPartResult& part = result->GetTestPartResult(i);
-            if (part.failed())
-                std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.summary());
-        }
-        std::_Exit(1);
-    }
-    std::_Exit(0);
-}
-
 std::vector<std::string> ErrorLines(const LogCapture& capture)
 {
     std::vector<std::string> errors;
@@ -260,7 +243,7 @@ protected:
                     EXPECT_EQ(ErrorLines(capture), std::vector<std::string>()) << capture.Console();
                 }
                 PlayerCleanup(true);
-                EndSampleChild(bundle);
+                EndTestChild(bundle);
             },
             testing::ExitedWithCode(0), "");
     }
