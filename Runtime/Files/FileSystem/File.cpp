@@ -83,6 +83,8 @@ uint64_t File::Read(void* buffer, uint64_t size)
     return count;
 }
 
+bool File::LockExclusive() { return m_Accessor != nullptr && m_Accessor->LockExclusive(); }
+
 bool File::Write(const void* buffer, uint64_t size)
 {
     uint64_t count = 0;

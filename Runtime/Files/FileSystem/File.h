@@ -32,6 +32,10 @@ public:
     bool Write(const void* buffer, uint64_t size);
     bool WriteAt(uint64_t position, const void* buffer, uint64_t size);
 
+    // An advisory exclusive lock on the open file until it is closed (other processes' lock tests
+    // see it); false when another holds one.
+    bool LockExclusive();
+
     uint64_t GetPosition() const { return m_Position; }
     const FileEntry* GetEntry() const { return m_Entry; }
 

@@ -64,6 +64,11 @@ bool FileAccessor::Seek(int64_t offset, int origin)
     return m_Entry.accessor != nullptr && m_Entry.accessor->Seek(&m_Entry, offset, origin);
 }
 
+bool FileAccessor::LockExclusive()
+{
+    return m_Entry.accessor != nullptr && m_Entry.accessor->LockExclusive(&m_Entry);
+}
+
 uint64_t FileAccessor::Size()
 {
     return m_Entry.accessor != nullptr ? m_Entry.accessor->Size(&m_Entry) : 0;

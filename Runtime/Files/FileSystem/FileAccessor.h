@@ -24,6 +24,8 @@ public:
     bool ReadAt(uint64_t position, uint64_t size, void* buffer, uint64_t* readCount);
     bool WriteAt(uint64_t position, uint64_t size, const void* data, uint64_t* writtenCount);
     bool Seek(int64_t offset, int origin);
+    // An advisory exclusive lock on the open file until it is closed; false when it is held elsewhere.
+    bool LockExclusive();
     uint64_t Size();
 
     FileEntry& GetEntry() { return m_Entry; }

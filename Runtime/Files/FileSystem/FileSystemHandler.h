@@ -27,6 +27,9 @@ public:
     virtual bool Truncate(FileEntry* entry, uint64_t size) { return false; }
     // 0 when the length cannot be determined.
     virtual uint64_t Size(FileEntry* entry) { return 0; }
+    // Takes an advisory exclusive lock on an open file, held until it is closed, without waiting;
+    // false when another holds one (or the handler has no locks).
+    virtual bool LockExclusive(FileEntry* entry) { return false; }
 };
 
 // A mounted file system: claims paths and performs the path operations for them.

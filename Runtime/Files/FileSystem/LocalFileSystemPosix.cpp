@@ -160,6 +160,12 @@ bool LocalFileSystemPosix::Close(FileEntry* entry)
     return true;
 }
 
+bool LocalFileSystemPosix::LockExclusive(FileEntry* entry)
+{
+    FILE* stream = StreamOf(entry);
+    return stream != nullptr && flock(fileno(stream), LOCK_EX | LOCK_NB) == 0;
+}
+
 bool LocalFileSystemPosix::Seek(FileEntry* entry, int64_t offset, int origin)
 {
     FILE* stream = StreamOf(entry);

@@ -15,6 +15,7 @@ public:
     bool Write(FileEntry* entry, uint64_t size, const void* data, uint64_t* writtenCount) override;
     bool Close(FileEntry* entry) override;
     bool Seek(FileEntry* entry, int64_t offset, int origin) override;
+    bool LockExclusive(FileEntry* entry) override;
     uint64_t Tell(FileEntry* entry) override;
     bool Truncate(FileEntry* entry, uint64_t size) override;
     uint64_t Size(FileEntry* entry) override;

@@ -40,7 +40,7 @@ bool CompressedFileStream::ReadLzmaHeader(const uint8_t*& data, uint64_t& size)
         return false;
     }
     m_TotalSize.store(totalSize, std::memory_order_release);
-    m_Window.reset(new uint8_t[kWindowSize]);
+    m_Window = AllocateFileStreamBuffer(kWindowSize);
     data += kLzmaHeaderSize;
     size -= kLzmaHeaderSize;
     m_DecoderReady = true;

@@ -38,7 +38,7 @@ private:
 
     bool m_DecoderReady = false;
     std::unique_ptr<LzmaStreamDecoder> m_Decoder;
-    std::unique_ptr<uint8_t[]> m_Window;
+    FileStreamBuffer m_Window;
     std::atomic<uint64_t> m_TotalSize{0};
     std::atomic<uint64_t> m_Produced{0};
     bool m_FinishingStep = false;

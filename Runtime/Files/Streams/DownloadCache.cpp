@@ -502,7 +502,9 @@ CachedFolderLock::CachedFolderLock(const std::string& folder, std::vector<std::s
     : m_Folder(folder), m_Names(std::move(names))
 {
     GetCachingManager().GetCache().MarkFolderInUse(m_Folder);
-    m_LockFile.Open(AppendPathName(m_Folder, kCacheLockFileName).c_str(), kFileOpenWrite, 0);
+    // Locked while the bundle uses the folder, so no process evicts it meanwhile.
+    if (m_LockFile.Open(AppendPathName(m_Folder, kCacheLockFileName).c_str(), kFileOpenWrite, 0))
+        m_LockFile.LockExclusive();
 }
 
 CachedFolderLock::~CachedFolderLock()

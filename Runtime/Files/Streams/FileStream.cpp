@@ -261,7 +261,10 @@ void FileStream::WriteStreamData(uint64_t position, const uint8_t* piece, uint64
             return;
         const std::string folder = GetDestinationFolder();
         SetFileFlags(folder.c_str(), 3, 3);
-        m_LockFile.Open(AppendPathName(folder, kLockFileNameInStream).c_str(), kFileOpenWrite, 0);
+        // Held under an exclusive lock while the folder is written: another process's start-up
+        // clean-up of the temporary folders tests for it and leaves this one alone.
+        if (m_LockFile.Open(AppendPathName(folder, kLockFileNameInStream).c_str(), kFileOpenWrite, 0))
+            m_LockFile.LockExclusive();
         StartCRC();
     }
     WriteIntoEntries(position, piece, ClampPiece(position, size));

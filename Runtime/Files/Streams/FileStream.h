@@ -1,10 +1,21 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Threads/Mutex.h"
 #include "Runtime/Files/FileSystem/File.h"
+
+// A working buffer of a stream (the copy buffer, the decoder's window), from the engine allocator
+// under the file label so its memory is counted with the downloads'.
+struct FileStreamBufferFree
+{
+    void operator()(uint8_t* buffer) const { ORLEN_FREE(kMemFile, buffer); }
+};
+using FileStreamBuffer = std::unique_ptr<uint8_t, FileStreamBufferFree>;
+inline FileStreamBuffer AllocateFileStreamBuffer(size_t size) { return FileStreamBuffer(static_cast<uint8_t*>(ORLEN_MALLOC(kMemFile, size))); }
 
 // The format work for one web-stream container's data stream: its directory and the contained
 // files, written out as their bytes arrive, either into the memory file system (a folder under

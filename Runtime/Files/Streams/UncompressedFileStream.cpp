@@ -23,7 +23,7 @@ void UncompressedFileStream::FeedData(const uint8_t* data, uint64_t size)
     if (IsCancelled())
         return;
     if (!m_CopyBuffer)
-        m_CopyBuffer.reset(new uint8_t[kWindowSize]);
+        m_CopyBuffer = AllocateFileStreamBuffer(kWindowSize);
     const uint64_t processed = m_Processed.load(std::memory_order_relaxed);
     if (m_ExpectedSize != kUnknownSize && processed > m_ExpectedSize)
     {

@@ -34,6 +34,6 @@ protected:
 private:
     uint64_t m_ExpectedSize;
     std::atomic<uint64_t> m_Processed{0};
-    std::unique_ptr<uint8_t[]> m_CopyBuffer;
+    FileStreamBuffer m_CopyBuffer;
     MemoryFileSystem* m_MemoryFileSystem = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 #include "Runtime/Core/Foundation/Hashes/Hash128.h"
+#include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/Streams/CompressedFileStreamDiskCache.h"
@@ -237,6 +238,10 @@ TEST_F(DownloadCacheThreadTest, ACacheStreamWritesATempFolderAndMovesItIntoPlace
         stream->FeedData(bytes.data(), 3000);
         const std::string temp = stream->GetDestinationFolder();
         EXPECT_EQ(temp.rfind(GetCachingPath("Temp/", false), 0), 0u) << temp;
+        EXPECT_TRUE(PathExistsDirectly(temp + "/__lock"));
+        // The writer holds its lock: a start-up clean-up (of another process) leaves the folder.
+        EXPECT_TRUE(IsFileLocked(temp.c_str()));
+        CleanTempCacheFolder();
         EXPECT_TRUE(PathExistsDirectly(temp + "/__lock"));
         stream->FeedData(bytes.data() + 3000, bytes.size() - 3000);
         stream->FinishedFeeding();
