@@ -38,22 +38,22 @@ namespace OrlenEngine.Advertisements
         static void CallOnVideoCompleted(string rewardItemKey, bool skipped) { if (onVideoCompleted != null) onVideoCompleted(rewardItemKey, skipped); }
         static void CallOnVideoStarted() { if (onVideoStarted != null) onVideoStarted(); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern void RegisterNative();
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern void Init(string gameId, bool testModeEnabled, bool debugModeEnabled, string orlenVersion);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern bool Show(string zoneId, string rewardItemKey, string options);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern bool CanShowAds(string zoneId);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern void SetLogLevel(int logLevel);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern void SetCampaignDataURL(string url);
     }
 }

@@ -28,10 +28,10 @@ namespace OrlenEngine
         // bundle's order.
         public Object[] LoadAssetWithSubAssets(string name, Type type) { return LoadAssetWithSubAssets_Internal(name, type); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern Object LoadAsset_Internal(string name, Type type);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         internal extern Object[] LoadAssetWithSubAssets_Internal(string name, Type type);
     }
 
@@ -41,11 +41,11 @@ namespace OrlenEngine
         // Null until the bundle exists.
         public extern AssetBundle assetBundle
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         internal extern void DisableCompatibilityChecks();
     }
 

@@ -17,7 +17,7 @@ namespace OrlenEngine
         public AsyncOperation() { }
 
         // Drops the wrapper's reference and clears m_Ptr, so nothing is released twice.
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void InternalDestroy();
 
         // May run on the finaliser thread: it only drops the reference the wrapper owns. An operation
@@ -31,14 +31,14 @@ namespace OrlenEngine
 
         public extern bool isDone
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
         // From 0 to 1.
         public extern float progress
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
     }

@@ -16,13 +16,13 @@ namespace OrlenEngine
     {
         public extern Transform transform
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
         public extern GameObject gameObject
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
@@ -31,7 +31,7 @@ namespace OrlenEngine
             return gameObject.GetComponent(type);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         internal extern void GetComponentFastPath(Type type, ref IntPtr oneFurtherThanResultValue);
 
         public T GetComponent<T>()
@@ -63,7 +63,7 @@ namespace OrlenEngine
             return (T)(object)GetComponentInParent(typeof(T));
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void GetComponentsForListInternal(Type searchType, object resultList);
 
         public void GetComponents(Type type, List<Component> results)

@@ -57,10 +57,10 @@ namespace OrlenEngine
         }
 
         // A second call frees nothing.
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern void Dispose();
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void FinalizerFailure();
 
         // Called by the engine with a batch of count 8-byte events. The callback is read again

@@ -9,10 +9,10 @@ namespace OrlenEngine
         // What Log and LogError print for a null message.
         const string kNullMessage = "Null";
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         internal static extern void Internal_Log(int level, string msg, Object obj);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         internal static extern void Internal_LogException(Exception exception, Object obj);
 
         public static void Log(object message) { Internal_Log(0, message != null ? message.ToString() : kNullMessage, null); }

@@ -87,19 +87,19 @@ namespace OrlenEngine
                 onDisplaysUpdated();
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void GetSystemExtImpl(IntPtr nativeDisplay, out int w, out int h);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void GetRenderingExtImpl(IntPtr nativeDisplay, out int w, out int h);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void GetRenderingBuffersImpl(IntPtr nativeDisplay, out RenderBuffer color, out RenderBuffer depth);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void SetRenderingResolutionImpl(IntPtr nativeDisplay, int w, int h);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void ActivateDisplayImpl(IntPtr nativeDisplay, int width, int height, int refreshRate);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void SetParamsImpl(IntPtr nativeDisplay, int width, int height, int x, int y);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern int RelativeMouseAtImpl(int x, int y, out int rx, out int ry);
     }
 }

@@ -47,11 +47,11 @@ namespace OrlenEngine
             Cleanup();
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void Init();
 
         // May run on the finaliser thread: frees only this gradient.
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void Cleanup();
     }
 }

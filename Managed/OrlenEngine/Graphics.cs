@@ -20,7 +20,7 @@ namespace OrlenEngine
             INTERNAL_CALL_Internal_DrawMeshNow2(mesh, materialIndex, ref matrix);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         static extern void INTERNAL_CALL_Internal_DrawMeshNow2(Mesh mesh, int materialIndex, ref Matrix4x4 matrix);
     }
 }

@@ -47,19 +47,19 @@ namespace OrlenEngine
 
     public sealed class Input
     {
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern float GetAxisRaw(string axisName);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern bool GetButtonDown(string buttonName);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern bool GetMouseButton(int button);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern bool GetMouseButtonDown(int button);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern bool GetMouseButtonUp(int button);
 
         public static Vector3 mousePosition
@@ -67,7 +67,7 @@ namespace OrlenEngine
             get { Vector3 value; INTERNAL_get_mousePosition(out value); return value; }
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void INTERNAL_get_mousePosition(out Vector3 value);
 
         public static Vector2 mouseScrollDelta
@@ -75,21 +75,21 @@ namespace OrlenEngine
             get { Vector2 value; INTERNAL_get_mouseScrollDelta(out value); return value; }
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void INTERNAL_get_mouseScrollDelta(out Vector2 value);
 
         public static extern bool mousePresent
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern Touch GetTouch(int index);
 
         public static extern int touchCount
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
@@ -98,13 +98,13 @@ namespace OrlenEngine
 
         public static extern IMECompositionMode imeCompositionMode
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             set;
         }
 
         public static extern string compositionString
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
@@ -113,7 +113,7 @@ namespace OrlenEngine
             set { INTERNAL_set_compositionCursorPos(ref value); }
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void INTERNAL_set_compositionCursorPos(ref Vector2 value);
     }
 }

@@ -23,11 +23,11 @@ namespace OrlenEngine
 
         // The name of layer 0 to 31 (empty when unnamed); any other index logs "Layer index out of
         // bounds" and gives the empty string.
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern string LayerToName(int layer);
 
         // -1 when no layer has the name.
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern int NameToLayer(string layerName);
 
         // Names without a layer add nothing.

@@ -6,18 +6,18 @@ namespace OrlenEngine
     public sealed class Shader : Object
     {
         // Null when no shader has the name.
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern Shader Find(string name);
 
         // False when the shader fell back to the error shader.
         public extern bool isSupported
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
         // The same ID for the same name during a run; -1 for null.
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern int PropertyToID(string name);
     }
 
@@ -41,7 +41,7 @@ namespace OrlenEngine
 
         public extern Shader shader
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
@@ -56,48 +56,48 @@ namespace OrlenEngine
         public void SetVector(string propertyName, Vector4 vector) { SetColor(propertyName, new Color(vector.x, vector.y, vector.z, vector.w)); }
 
         public void SetTexture(string propertyName, Texture texture) { SetTexture(Shader.PropertyToID(propertyName), texture); }
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern void SetTexture(int nameID, Texture texture);
 
         public Texture GetTexture(string propertyName) { return GetTexture(Shader.PropertyToID(propertyName)); }
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern Texture GetTexture(int nameID);
 
         public void SetMatrix(string propertyName, Matrix4x4 matrix) { SetMatrix(Shader.PropertyToID(propertyName), matrix); }
         public void SetMatrix(int nameID, Matrix4x4 matrix) { INTERNAL_CALL_SetMatrix(this, nameID, ref matrix); }
 
         public void SetFloat(string propertyName, float value) { SetFloat(Shader.PropertyToID(propertyName), value); }
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern void SetFloat(int nameID, float value);
 
         public void SetInt(string propertyName, int value) { SetFloat(propertyName, (float)value); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern void SetBuffer(string propertyName, ComputeBuffer buffer);
 
         public bool HasProperty(string propertyName) { return HasProperty(Shader.PropertyToID(propertyName)); }
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern bool HasProperty(int nameID);
 
         public extern int passCount
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
         // False, after an error for a pass outside the shader's passes, when the pass is not applied.
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern bool SetPass(int pass);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void INTERNAL_CALL_SetColor(Material self, int nameID, ref Color color);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void INTERNAL_CALL_SetMatrix(Material self, int nameID, ref Matrix4x4 matrix);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void Internal_CreateWithString(Material mono, string contents);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void Internal_CreateWithShader(Material mono, Shader shader);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void Internal_CreateWithMaterial(Material mono, Material source);
     }
 }

@@ -56,7 +56,7 @@ namespace OrlenEngine
             return (object)exists != null && IsNativeObjectAlive(exists);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern Object Internal_CloneSingle(Object data);
 
         public static Object Instantiate(Object original)
@@ -78,15 +78,15 @@ namespace OrlenEngine
                 throw new ArgumentException(message);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern void Destroy(Object obj, float t);
         public static void Destroy(Object obj) { Destroy(obj, 0.0f); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern void DestroyImmediate(Object obj, bool allowDestroyingAssets);
         public static void DestroyImmediate(Object obj) { DestroyImmediate(obj, false); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern Object[] FindObjectsOfType(Type type);
 
         public static T[] FindObjectsOfType<T>() where T : Object
@@ -117,24 +117,24 @@ namespace OrlenEngine
             return typed;
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern void DontDestroyOnLoad(Object target);
 
         public extern string name
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             set;
         }
 
         public extern HideFlags hideFlags
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             set;
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public override extern string ToString();
     }
 
@@ -160,7 +160,7 @@ namespace OrlenEngine
     // Members in GameObject.cs.
     public sealed partial class GameObject : Object
     {
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern void SendMessage(string methodName, object value, SendMessageOptions options);
         public void SendMessage(string methodName) { SendMessage(methodName, null, SendMessageOptions.RequireReceiver); }
         public void SendMessage(string methodName, object value) { SendMessage(methodName, value, SendMessageOptions.RequireReceiver); }
@@ -176,15 +176,15 @@ namespace OrlenEngine
     {
         public extern bool enabled
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             set;
         }
 
         public extern bool isActiveAndEnabled
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
     }
@@ -193,17 +193,17 @@ namespace OrlenEngine
     {
         public Coroutine StartCoroutine(IEnumerator routine) { return StartCoroutine_Auto(routine); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern Coroutine StartCoroutine_Auto(IEnumerator routine);
 
         public void StopCoroutine(IEnumerator routine) { StopCoroutineViaEnumerator_Auto(routine); }
         public void StopCoroutine(Coroutine routine) { StopCoroutine_Auto(routine); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         internal extern void StopCoroutineViaEnumerator_Auto(IEnumerator routine);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         internal extern void StopCoroutine_Auto(Coroutine routine);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern void StopAllCoroutines();
     }
 
@@ -213,16 +213,16 @@ namespace OrlenEngine
         // that says new gets one made here.
         public ScriptableObject() { Internal_CreateScriptableObject(this); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void Internal_CreateScriptableObject(ScriptableObject self);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern ScriptableObject CreateInstance(string className);
 
         public static ScriptableObject CreateInstance(Type type) { return CreateInstanceFromType(type); }
         public static T CreateInstance<T>() where T : ScriptableObject { return (T)CreateInstance(typeof(T)); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern ScriptableObject CreateInstanceFromType(Type type);
     }
 

@@ -14,7 +14,7 @@ namespace OrlenEngine
         // The player settings' colour space as the device allows it.
         public static extern ColorSpace activeColorSpace
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
     }

@@ -16,18 +16,18 @@ namespace OrlenEngine
             }
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void INTERNAL_get_rect(out Rect value);
 
         public extern float pixelsPerUnit
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
         public extern Texture2D texture
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
@@ -42,7 +42,7 @@ namespace OrlenEngine
             }
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void INTERNAL_get_textureRect(out Rect value);
 
         // Left, bottom, right, top, in pixels.
@@ -56,7 +56,7 @@ namespace OrlenEngine
             }
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void INTERNAL_get_border(out Vector4 value);
     }
 }
@@ -66,13 +66,13 @@ namespace OrlenEngine.Sprites
     // What the UI image code reads of a sprite: texture coordinates, margins and the least size.
     public sealed class DataUtility
     {
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern Vector4 GetInnerUV(Sprite sprite);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern Vector4 GetOuterUV(Sprite sprite);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern Vector4 GetPadding(Sprite sprite);
 
         public static Vector2 GetMinSize(Sprite sprite)
@@ -82,7 +82,7 @@ namespace OrlenEngine.Sprites
             return value;
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void Internal_GetMinSize(Sprite sprite, out Vector2 value);
     }
 }

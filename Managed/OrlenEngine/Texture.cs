@@ -71,9 +71,9 @@ namespace OrlenEngine
     // Every texture: its data size, sampling settings and texel size. Concrete textures derive.
     public class Texture : Object
     {
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern int Internal_GetWidth(Texture texture);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern int Internal_GetHeight(Texture texture);
 
         // Textures of this base cannot be resized through these setters.
@@ -91,19 +91,19 @@ namespace OrlenEngine
 
         public extern FilterMode filterMode
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             set;
         }
 
         public extern int anisoLevel
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             set;
         }
 
         public extern TextureWrapMode wrapMode
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             set;
         }
 
@@ -118,10 +118,10 @@ namespace OrlenEngine
             }
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void INTERNAL_get_texelSize(out Vector2 value);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern int GetNativeTextureID();
     }
 
@@ -142,28 +142,28 @@ namespace OrlenEngine
             Internal_Create(this, width, height, format, mipmap, linear, IntPtr.Zero);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void Internal_Create(Texture2D mono, int width, int height, TextureFormat format, bool mipmap,
                                                    bool linear, IntPtr nativeTexture);
 
         public extern TextureFormat format
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
         public static extern Texture2D whiteTexture
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
         public void SetPixel(int x, int y, Color color) { INTERNAL_CALL_SetPixel(this, x, y, ref color); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void INTERNAL_CALL_SetPixel(Texture2D self, int x, int y, ref Color color);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern Color GetPixelBilinear(float u, float v);
 
         public void SetPixels(Color[] colors) { SetPixels(colors, 0); }
@@ -173,13 +173,13 @@ namespace OrlenEngine
             SetPixels(0, 0, MipExtent(width, miplevel), MipExtent(height, miplevel), colors, miplevel);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern void SetPixels(int x, int y, int blockWidth, int blockHeight, Color[] colors, int miplevel);
 
         public void SetPixels32(Color32[] colors) { SetAllPixels32(colors, 0); }
         public void SetPixels32(Color32[] colors, int miplevel) { SetAllPixels32(colors, miplevel); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void SetAllPixels32(Color32[] colors, int miplevel);
 
         public Color[] GetPixels() { return GetPixels(0); }
@@ -196,20 +196,20 @@ namespace OrlenEngine
             return extent < 1 ? 1 : extent;
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern Color[] GetPixels(int x, int y, int blockWidth, int blockHeight, int miplevel);
 
         public Color32[] GetPixels32() { return GetPixels32(0); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern Color32[] GetPixels32(int miplevel);
 
         public void Apply() { Apply(true, false); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern void Apply(bool updateMipmaps, bool makeNoLongerReadable);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern bool Resize(int width, int height, TextureFormat format, bool hasMipMap);
 
         public void ReadPixels(Rect source, int destX, int destY, bool recalculateMipMaps)
@@ -217,7 +217,7 @@ namespace OrlenEngine
             INTERNAL_CALL_ReadPixels(this, ref source, destX, destY, recalculateMipMaps);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void INTERNAL_CALL_ReadPixels(Texture2D self, ref Rect source, int destX, int destY,
                                                             bool recalculateMipMaps);
     }
@@ -229,18 +229,18 @@ namespace OrlenEngine
             Internal_Create(this, width, height, depth, format, mipmap);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void Internal_Create(Texture3D mono, int width, int height, int depth, TextureFormat format,
                                                    bool mipmap);
 
         public void SetPixels(Color[] colors) { SetPixels(colors, 0); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern void SetPixels(Color[] colors, int miplevel);
 
         public void Apply() { Apply(true); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern void Apply(bool updateMipmaps);
     }
 
@@ -297,10 +297,10 @@ namespace OrlenEngine
         public RenderTexture(int width, int height, int depth)
             : this(width, height, depth, RenderTextureFormat.Default, RenderTextureReadWrite.Default) {}
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void Internal_CreateRenderTexture(RenderTexture rt);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern RenderTexture GetTemporary(int width, int height, int depthBuffer, RenderTextureFormat format,
                                                         RenderTextureReadWrite readWrite, int antiAliasing);
 
@@ -325,18 +325,18 @@ namespace OrlenEngine
             return GetTemporary(width, height, 0, RenderTextureFormat.Default, RenderTextureReadWrite.Default, 1);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern void ReleaseTemporary(RenderTexture temp);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern int Internal_GetWidth(RenderTexture mono);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void Internal_SetWidth(RenderTexture mono, int width);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern int Internal_GetHeight(RenderTexture mono);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void Internal_SetHeight(RenderTexture mono, int height);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void Internal_SetSRGBReadWrite(RenderTexture mono, bool sRGB);
 
         public override int width
@@ -354,26 +354,26 @@ namespace OrlenEngine
         // Bits of the depth buffer: 0 none, up to 16 a 16-bit buffer, more the 4-byte one.
         public extern int depth
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             set;
         }
 
         public extern RenderTextureFormat format
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             set;
         }
 
         public void DiscardContents() { INTERNAL_CALL_DiscardContents(this); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void INTERNAL_CALL_DiscardContents(RenderTexture self);
 
         public void MarkRestoreExpected() { INTERNAL_CALL_MarkRestoreExpected(this); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void INTERNAL_CALL_MarkRestoreExpected(RenderTexture self);
 
         public RenderBuffer colorBuffer
@@ -396,15 +396,15 @@ namespace OrlenEngine
             }
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void GetColorBuffer(out RenderBuffer res);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void GetDepthBuffer(out RenderBuffer res);
 
         public static extern RenderTexture active
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             set;
         }
     }

@@ -7,25 +7,25 @@ namespace OrlenEngine
         // The fixed step while the fixed-step loop runs.
         public static extern float deltaTime
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
         public static extern float unscaledTime
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
         public static extern float unscaledDeltaTime
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
         public static extern int frameCount
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
     }

@@ -20,9 +20,9 @@ namespace OrlenEngine
             set { INTERNAL_set_position(ref value); }
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void INTERNAL_get_position(out Vector3 value);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void INTERNAL_set_position(ref Vector3 value);
 
         public Vector3 localPosition
@@ -31,9 +31,9 @@ namespace OrlenEngine
             set { INTERNAL_set_localPosition(ref value); }
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void INTERNAL_get_localPosition(out Vector3 value);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void INTERNAL_set_localPosition(ref Vector3 value);
 
         public Quaternion rotation
@@ -42,9 +42,9 @@ namespace OrlenEngine
             set { INTERNAL_set_rotation(ref value); }
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void INTERNAL_get_rotation(out Quaternion value);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void INTERNAL_set_rotation(ref Quaternion value);
 
         public Quaternion localRotation
@@ -53,9 +53,9 @@ namespace OrlenEngine
             set { INTERNAL_set_localRotation(ref value); }
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void INTERNAL_get_localRotation(out Quaternion value);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void INTERNAL_set_localRotation(ref Quaternion value);
 
         public Vector3 localScale
@@ -64,9 +64,9 @@ namespace OrlenEngine
             set { INTERNAL_set_localScale(ref value); }
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void INTERNAL_get_localScale(out Vector3 value);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void INTERNAL_set_localScale(ref Vector3 value);
 
         public Vector3 lossyScale
@@ -74,7 +74,7 @@ namespace OrlenEngine
             get { Vector3 value; INTERNAL_get_lossyScale(out value); return value; }
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void INTERNAL_get_lossyScale(out Vector3 value);
 
         public Matrix4x4 worldToLocalMatrix
@@ -82,7 +82,7 @@ namespace OrlenEngine
             get { Matrix4x4 value; INTERNAL_get_worldToLocalMatrix(out value); return value; }
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void INTERNAL_get_worldToLocalMatrix(out Matrix4x4 value);
 
         public Matrix4x4 localToWorldMatrix
@@ -90,7 +90,7 @@ namespace OrlenEngine
             get { Matrix4x4 value; INTERNAL_get_localToWorldMatrix(out value); return value; }
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void INTERNAL_get_localToWorldMatrix(out Matrix4x4 value);
 
         public Vector3 right { get { return rotation * Vector3.right; } }
@@ -104,7 +104,7 @@ namespace OrlenEngine
             return value;
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void INTERNAL_CALL_TransformPoint(Transform self, ref Vector3 position, out Vector3 value);
 
         public Vector3 InverseTransformPoint(Vector3 position)
@@ -114,7 +114,7 @@ namespace OrlenEngine
             return value;
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void INTERNAL_CALL_InverseTransformPoint(Transform self, ref Vector3 position, out Vector3 value);
 
         public Transform parent
@@ -126,41 +126,41 @@ namespace OrlenEngine
 
         internal extern Transform parentInternal
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             set;
         }
 
         public void SetParent(Transform parent) { SetParent(parent, true); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern void SetParent(Transform parent, bool worldPositionStays);
 
         public extern Transform root
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
         public extern int childCount
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern void SetAsFirstSibling();
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern Transform Find(string name);
 
         public Transform FindChild(string name) { return Find(name); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern bool IsChildOf(Transform parent);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public extern Transform GetChild(int index);
 
         public void Rotate(Vector3 eulerAngles) { Rotate(eulerAngles, Space.Self); }
@@ -179,7 +179,7 @@ namespace OrlenEngine
             INTERNAL_CALL_RotateAroundInternal(this, ref axis, angle);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void INTERNAL_CALL_RotateAroundInternal(Transform self, ref Vector3 axis, float angle);
 
         public void RotateAround(Vector3 point, Vector3 axis, float angle)

@@ -33,7 +33,7 @@ namespace OrlenEngine
                 PrintException(kInnerTitle, e.InnerException);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void NativeUnhandledExceptionHandler();
     }
 }

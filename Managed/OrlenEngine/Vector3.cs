@@ -73,7 +73,7 @@ namespace OrlenEngine
             return value;
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern void INTERNAL_CALL_Slerp(ref Vector3 a, ref Vector3 b, float t, out Vector3 value);
 
         public static Vector3 Cross(Vector3 lhs, Vector3 rhs)

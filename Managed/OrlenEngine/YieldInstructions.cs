@@ -35,7 +35,7 @@ namespace OrlenEngine
         internal IntPtr m_Ptr;
         private Coroutine() { }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private extern void ReleaseCoroutine();
 
         // Drops the handle's hold on the record once.

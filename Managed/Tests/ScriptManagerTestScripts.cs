@@ -191,6 +191,33 @@ namespace OrlenTests
 
     public class EditorLeaf : EditorBase { }
 
+    // Audits the engine assembly: every internal-call method carries InternalCallMarkerAttribute.
+    public static class InternalCallAudit
+    {
+        const BindingFlags kEveryMethod = BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Static |
+                                          BindingFlags.Instance | BindingFlags.DeclaredOnly;
+
+        // "<marked> marked" followed by the names of unmarked internal calls.
+        public static string Report()
+        {
+            int marked = 0;
+            string unmarked = "";
+            foreach (Type type in typeof(OrlenEngine.Object).Assembly.GetTypes())
+            {
+                foreach (MethodInfo method in type.GetMethods(kEveryMethod))
+                {
+                    if ((method.GetMethodImplementationFlags() & MethodImplAttributes.InternalCall) == 0)
+                        continue;
+                    if (method.GetCustomAttributes(typeof(InternalCallMarkerAttribute), false).Length != 0)
+                        ++marked;
+                    else
+                        unmarked += " " + type.FullName + "." + method.Name;
+                }
+            }
+            return marked + " marked" + unmarked;
+        }
+    }
+
     public class Reflected : MonoBehaviour
     {
         int NoArgument() { return 7; }

@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingManager/MonoManager.h"
 #include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingManager/ScriptAttributeQueries.h"
 #include "Runtime/Mono/ScriptObjects/ScriptObjectServices.h"
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
 
@@ -55,8 +56,21 @@ public:
     ScriptValidity GetScriptValidity(MonoScript& script) override { return static_cast<ScriptValidity>(script.GetScriptType()); }
     bool IsEditorScript(MonoScript& script) override { return script.IsEditorScript(); }
 
-    ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr) override { return nullptr; }
-    void GetRequiredComponents(ScriptingClassPtr, dynamic_array<ScriptingClassPtr>&) override {}
+    ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass) override
+    {
+        return ::GetParentTypeDisallowingMultipleInclusion(klass);
+    }
+    // Null entries of the managed array (a class right below MonoBehaviour keeps all three) are
+    // passed on; the add-component rules skip them.
+    void GetRequiredComponents(ScriptingClassPtr klass, dynamic_array<ScriptingClassPtr>& required) override
+    {
+        ScriptingArrayPtr types = GetRequiredComponentTypes(klass);
+        for (int i = 0; i < GetScriptingArrayLength(types); ++i)
+        {
+            ScriptingObjectPtr type = GetScriptingArrayTypeElement(types, i);
+            required.push_back(type != nullptr ? GetScriptingClassFromSystemType(type) : nullptr);
+        }
+    }
 
     ScriptingClassPtr GetBehaviourClass(Behaviour& behaviour) override { return AsMonoBehaviour(behaviour).GetClass(); }
     std::string GetScriptClassName(Behaviour& behaviour) override { return AsMonoBehaviour(behaviour).GetScriptClassName(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
@@ -138,4 +139,12 @@ TEST_F(AttributeHelperTest, ReflectiveCallsReachPrivateMembersAndPassTheirErrors
         ASSERT_NE(exception, nullptr) << row.method;
         EXPECT_STREQ(GetScriptingClassName(GetScriptingObjectClass(exception)), row.exceptionClass) << row.method;
     }
+}
+
+TEST_F(AttributeHelperTest, EveryInternalCallOfTheEngineAssemblyIsMarked)
+{
+    const std::string report = CallStaticForUtf8("InternalCallAudit", "Report");
+    const int marked = std::atoi(report.c_str());
+    EXPECT_GT(marked, 300) << report;
+    EXPECT_EQ(report, std::to_string(marked) + " marked");
 }

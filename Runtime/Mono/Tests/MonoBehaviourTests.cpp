@@ -282,6 +282,48 @@ TEST_F(BehaviourLifeCycleTest, SettingTheSameScriptKeepsTheInstance)
     EXPECT_EQ(behaviour->GetInstance(), instance);
 }
 
+// --- Script attributes on AddComponent ----------------------------------------------------------
+
+TEST_F(BehaviourLifeCycleTest, RequiredComponentsAreAddedFirstAndASecondSingleInstanceIsRefused)
+{
+    // [NeedsComponents(typeof(Camera))] right below MonoBehaviour: the camera comes before the script.
+    GameObject& needy = MakeGameObject();
+    ASSERT_NE(AddScript(needy, "NeedsDirect"), nullptr);
+    std::vector<std::string> classes;
+    for (const ComponentEntry& entry : needy.GetComponentEntries())
+        classes.push_back(entry.component->GetClassName());
+    EXPECT_EQ(classes, (std::vector<std::string>{"Transform", "Camera", "MonoBehaviour"}));
+    // The derived class's needs (a camera, already there) and its base's non-component type add nothing more.
+    ASSERT_NE(AddScript(needy, "NeedsDerived"), nullptr);
+    EXPECT_EQ(needy.GetComponentCount(), 4);
+
+    struct Row
+    {
+        const char* first;
+        const char* second;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"SingleBase", "SingleLeaf", "Can't add 'SingleLeaf' to Hero because a 'SingleBase' is already added to the game object!"},
+        {"SingleLeaf", "SingleDerived",
+         "Can't add 'SingleDerived' to Hero because a 'SingleLeaf' is already added to the game object!\n"
+         "A GameObject can only contain one 'SingleBase' component"},
+    };
+    for (const Row& row : rows)
+    {
+        GameObject& hero = MakeGameObject();
+        ASSERT_NE(AddScript(hero, row.first), nullptr) << row.first;
+        LabelledString error;
+        EXPECT_EQ(AddComponentWithRequirements(hero, kClassMonoBehaviour, TestClass(row.second), &error), nullptr) << row.second;
+        EXPECT_STREQ(error.c_str(), row.error);
+        EXPECT_EQ(hero.GetComponentCount(), 2);
+    }
+    // A script outside the marked family goes on beside a single-instance one.
+    GameObject& mixed = MakeGameObject();
+    ASSERT_NE(AddScript(mixed, "SingleBase"), nullptr);
+    EXPECT_NE(AddScript(mixed, "LifeCycleScript"), nullptr);
+}
+
 // --- Coroutines ---------------------------------------------------------------------------------
 
 TEST_F(BehaviourLifeCycleTest, YieldNullResumesInTheNextFramesUpdatePass)
