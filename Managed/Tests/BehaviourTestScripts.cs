@@ -179,7 +179,22 @@ namespace OrlenTests
             BehaviourLog.Add("collision:1");
         }
 
+        void OnControllerColliderHit(GameObject hit) { BehaviourLog.Add("hit:" + hit.name); }
+
         public static void Send(GameObject target, string name, object value) { target.SendMessage(name, value, SendMessageOptions.DontRequireReceiver); }
+
+        // What reading the transform of a component without a game object raises.
+        public static string TransformFailure(Component component)
+        {
+            try
+            {
+                return component.transform != null ? "transform" : "null";
+            }
+            catch (Exception exception)
+            {
+                return exception.GetType().Name + ": " + exception.Message;
+            }
+        }
     }
 
     public class DataAsset : ScriptableObject
@@ -193,6 +208,32 @@ namespace OrlenTests
         public static int CountFound() { return FindObjectsOfType(typeof(DataAsset)).Length; }
         public static int CountBehaviours() { return FindObjectsOfType(typeof(LifeCycleScript)).Length; }
         public static bool Missing(string name) { return CreateInstance(name) == null; }
+    }
+
+    // Unloading unused assets: an asset created by a coroutine and held only by its local.
+    public class UnloadedAsset : ScriptableObject
+    {
+        void OnDisable() { BehaviourLog.Add("asset:OnDisable"); }
+    }
+
+    public class HoldingCoroutineScript : MonoBehaviour
+    {
+        public static int s_HeldID;
+        public static bool s_Release;
+
+        public void StartHolding() { s_Release = false; StartCoroutine(HoldWhileWaiting()); }
+
+        IEnumerator HoldWhileWaiting()
+        {
+            UnloadedAsset held = ScriptableObject.CreateInstance<UnloadedAsset>();
+            s_HeldID = held.GetInstanceID();
+            while (!s_Release)
+                yield return null;
+            BehaviourLog.Add("released:" + (held != null));
+        }
+
+        public static int HeldID() { return s_HeldID; }
+        public static void Release() { s_Release = true; }
     }
 
     // Read from a stored scene: its fields arrive before Awake.

@@ -244,7 +244,7 @@ LoadSceneOperation* CreateSceneLoad(SceneRegistry& registry, const std::string& 
     GetPreloadManager().AddToQueue(operation);
     // The previous scene's assets that nothing uses any more go right after the load.
     if (loadMode == LoadSceneOperation::kLoadSingle)
-        UnloadUnusedAssetsOperation::Create()->Release();
+        UnloadUnusedAssetsOperation::Create(kUnloadIncludeManagedReferences)->Release();
     return operation;
 }
 

@@ -64,6 +64,7 @@ public:
     bool IsStaticBatched() const { return !m_SubsetIndices.empty(); }
     const dynamic_array<uint32_t>& GetSubsetIndices() const { return m_SubsetIndices; }
     void SetStaticBatchRoot(PPtr<Transform> root) { m_StaticBatchRoot = root; }
+    PPtr<Transform> GetStaticBatchRoot() const { return m_StaticBatchRoot; }
     Transform* GetTransformForBounds() const;
 
     void SetEnabled(bool enabled);

@@ -6,7 +6,7 @@
 
 ScriptingObjectPtr Resources_CUSTOM_UnloadUnusedAssets()
 {
-    UnloadUnusedAssetsOperation* operation = UnloadUnusedAssetsOperation::Create();
+    UnloadUnusedAssetsOperation* operation = UnloadUnusedAssetsOperation::Create(kUnloadIncludeManagedReferences);
     ScriptingClassPtr operationClass = GetCommonScriptingClasses().asyncOperation;
     if (operationClass == nullptr)
     {

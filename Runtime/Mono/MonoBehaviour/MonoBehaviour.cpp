@@ -198,18 +198,19 @@ void MonoBehaviour::SetScriptClass(ScriptingClassPtr klass, ScriptingObjectPtr i
         RebindScript(klass, instance);
         return;
     }
+    // The kind first: a script without a class has no cache, so its kind (-1) already refuses it.
     const int type = script->GetScriptType();
-    if (script->GetClass() == nullptr)
-    {
-        ErrorString(std::string("Instance of ") + GetScriptingClassName(klass) +
-                    " couldn't be created. All script needs to successfully compile first!");
-        RebindScript(klass, instance);
-        return;
-    }
     if (type != kScriptTypeMonoBehaviour && type != kScriptTypeScriptableObject && type != 2)
     {
         ErrorString(std::string("Instance of ") + GetScriptingClassName(klass) +
                     " couldn't be created. The the script class needs to derive from ScriptableObject.");
+        RebindScript(klass, instance);
+        return;
+    }
+    if (script->GetClass() == nullptr)
+    {
+        ErrorString(std::string("Instance of ") + GetScriptingClassName(klass) +
+                    " couldn't be created. All script needs to successfully compile first!");
         RebindScript(klass, instance);
         return;
     }
@@ -251,11 +252,13 @@ void MonoBehaviour::RebuildScriptInstance(ScriptingClassPtr klass, ScriptingObje
         m_ScriptCache = nullptr;
         ReleaseMonoScriptCache(*old);
     }
+    // A player without the managed runtime binds no script, and has nothing to report.
+    if (!IsScriptingRuntimeRunning())
+        return;
+    // A class that is gone takes the shared not-found cache, whose kind reports the missing script.
     ScriptingClassPtr boundClass = script != nullptr ? script->GetClass() : klass;
     if (boundClass == nullptr)
         boundClass = klass;
-    if (boundClass == nullptr)
-        return;
     MonoScriptCache* cache = GetOrCreateMonoScriptCache(boundClass, this);
     if (cache == nullptr)
         return;

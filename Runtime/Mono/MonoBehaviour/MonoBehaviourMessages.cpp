@@ -1,5 +1,6 @@
 #include <cstring>
 #include <string>
+#include "Runtime/Core/Foundation/Utilities/SaturatingConversion.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/IAudio.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
@@ -80,8 +81,8 @@ bool AddConvertedArgument(ScriptingArguments& arguments, ScriptingTypePtr parame
         }
         if (parameterKind == kScriptingTypeI4 && numeric && argumentKind != kScriptingTypeI4)
         {
-            // Truncated toward zero.
-            intStorage = static_cast<int32_t>(ReadNumber(argument, argumentKind));
+            // Truncated toward zero; NaN and values beyond Int32 stay defined.
+            intStorage = TruncateToInt32Saturating(ReadNumber(argument, argumentKind));
             arguments.AddStruct(&intStorage);
             return true;
         }

@@ -90,10 +90,10 @@ protected:
         ASSERT_EQ(exception, nullptr) << GetScriptingExceptionMessage(exception);
     }
 
-    static void Collect()
+    static void Collect(int modeFlags = kUnloadIncludeManagedReferences)
     {
         LogCapture capture;
-        CollectAndUnloadUnusedAssets();
+        CollectAndUnloadUnusedAssets(modeFlags);
         EXPECT_TRUE(capture.Console().find("Unloading") != std::string::npos);
     }
 
@@ -126,6 +126,18 @@ TEST_F(ManagedUnloadPass, ABehaviourHeldOnlyByAManagedStaticSurvivesWithWhatItsI
     KeepInStatic(nullptr);
     Collect();
     for (int instanceID : keptIDs)
+        EXPECT_FALSE(IsAlive(instanceID)) << instanceID;
+}
+
+TEST_F(ManagedUnloadPass, ACollectionWithoutTheManagedFlagIgnoresTheManagedHeap)
+{
+    Object& kept = Make(kClassMonoBehaviour);
+    Object& keptTarget = Make(28);
+    KeepInStatic(MakeHoldingBehaviour(kept, keptTarget));
+    const int ids[] = {kept.GetInstanceID(), keptTarget.GetInstanceID()};
+
+    Collect(0);
+    for (int instanceID : ids)
         EXPECT_FALSE(IsAlive(instanceID)) << instanceID;
 }
 

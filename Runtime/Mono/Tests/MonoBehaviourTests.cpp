@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,9 +29,12 @@
 #include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
 #include "Runtime/Files/Bundles/WWW.h"
 #include "Runtime/Files/Loading/AsyncOperation.h"
+#include "Runtime/Files/Loading/Unloading/UnloadUnusedAssets.h"
 #include "Runtime/Mono/ScriptObjects/ComponentSearch.h"
 #include "Runtime/Mono/ScriptObjects/ScriptObjectServices.h"
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Serialization/Transfer/TransferOptions.h"
 #include "Runtime/Mono/Tests/ScriptManagerTestSupport.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
@@ -271,6 +275,27 @@ TEST_F(BehaviourLifeCycleTest, MissingAndUninstantiableScriptsAreReported)
     EXPECT_EQ(capture.CountContaining("AbstractScript"), 1);
     Frame();
     EXPECT_EQ(TakeLog(), "");
+
+    // A script asset whose class is gone binds the not-found cache, which reports the missing script.
+    auto* classless = static_cast<MonoScript*>(CreateObjectOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    classless->Reset();
+    m_Made.push_back(classless->GetInstanceID());
+    auto* orphan = static_cast<MonoBehaviour*>(AddSingleComponent(hero, kClassMonoBehaviour, nullptr, nullptr));
+    ASSERT_NE(orphan, nullptr);
+    orphan->SetScript(classless->GetInstanceID());
+    EXPECT_EQ(capture.Count("The referenced script on this Behaviour is missing!"), 2);
+    EXPECT_EQ(orphan->GetScriptType(), kScriptTypeClassMissing);
+    EXPECT_EQ(orphan->GetInstance(), nullptr);
+
+    // A script asset found for a class of no usable kind refuses it before anything else.
+    MonoScript* abstractScript = CreateMonoScriptForClass(TestClass("AbstractScript"));
+    ASSERT_NE(abstractScript, nullptr);
+    m_Made.push_back(abstractScript->GetInstanceID());
+    GetScriptingManager()->AddScript(*abstractScript);
+    auto* refused = static_cast<MonoBehaviour*>(AddSingleComponent(hero, kClassMonoBehaviour, nullptr, nullptr));
+    refused->SetScriptClass(TestClass("AbstractScript"), nullptr);
+    EXPECT_EQ(capture.Count("Instance of AbstractScript couldn't be created. The the script class needs to derive from ScriptableObject."), 1);
+    EXPECT_EQ(refused->GetInstance(), nullptr);
 }
 
 TEST_F(BehaviourLifeCycleTest, SettingTheSameScriptKeepsTheInstance)
@@ -280,6 +305,48 @@ TEST_F(BehaviourLifeCycleTest, SettingTheSameScriptKeepsTheInstance)
     ScriptingObjectPtr instance = behaviour->GetInstance();
     behaviour->SetScript(behaviour->GetScriptInstanceID());
     EXPECT_EQ(behaviour->GetInstance(), instance);
+}
+
+// --- Unloading unused assets --------------------------------------------------------------------
+
+TEST_F(BehaviourLifeCycleTest, AnAssetHeldOnlyByARunningCoroutineSurvivesUnloadingAndGetsOnDisableOnceWhenUnloaded)
+{
+    // The asset's class has its script asset, as every script class of a built player has.
+    ScriptingManager* manager = GetScriptingManager();
+    ASSERT_NE(manager, nullptr);
+    MonoScript* assetScript = CreateMonoScriptForClass(TestClass("UnloadedAsset"));
+    ASSERT_NE(assetScript, nullptr);
+    m_Made.push_back(assetScript->GetInstanceID());
+    manager->AddScript(*assetScript);
+
+    GameObject& hero = MakeGameObject();
+    MonoBehaviour* behaviour = AddScript(hero, "HoldingCoroutineScript");
+    ASSERT_NE(behaviour, nullptr);
+    CallOn(*behaviour, "StartHolding");
+    const int heldID = UnboxInt(CallStatic("HoldingCoroutineScript", "HeldID"));
+    ASSERT_NE(FindInstanceIDInMap(heldID), nullptr);
+    TakeLog();
+
+    {
+        LogCapture capture;
+        CollectAndUnloadUnusedAssets();
+    }
+    EXPECT_NE(FindInstanceIDInMap(heldID), nullptr) << "the coroutine's local keeps it";
+    EXPECT_EQ(TakeLog(), "");
+    Frame();
+    EXPECT_EQ(TakeLog(), "") << "the coroutine is still waiting";
+
+    CallStatic("HoldingCoroutineScript", "Release");
+    Frame();
+    EXPECT_EQ(TakeLog(), "released:True");
+    EXPECT_EQ(behaviour->GetFirstCoroutine(), nullptr);
+    {
+        LogCapture capture;
+        CollectAndUnloadUnusedAssets();
+    }
+    EXPECT_EQ(FindInstanceIDInMap(heldID), nullptr);
+    EXPECT_EQ(TakeLog(), "asset:OnDisable") << "once, before the batch delete";
+    EXPECT_NE(FindInstanceIDInMap(behaviour->GetInstanceID()), nullptr) << "an attached behaviour is a root";
 }
 
 // --- Script attributes on AddComponent ----------------------------------------------------------
@@ -508,6 +575,10 @@ TEST_F(BehaviourLifeCycleTest, SendMessageConvertsItsArgumentToTheParameter)
     const int32_t seven = 7;
     const float twoPointNine = 2.9f;
     const float minusTwoPointNine = -2.9f;
+    const float notANumber = std::nanf("");
+    const float huge = 1e20f;
+    const double minusHuge = -1e20;
+    ScriptingClassPtr doubleClass = CorlibClass("System", "Double");
     const struct
     {
         const char* method;
@@ -517,6 +588,9 @@ TEST_F(BehaviourLifeCycleTest, SendMessageConvertsItsArgumentToTheParameter)
         {"TakeFloat", BoxScriptingValue(int32, &seven), "float:7"},
         {"TakeInt", BoxScriptingValue(single, &twoPointNine), "int:2"},
         {"TakeInt", BoxScriptingValue(single, &minusTwoPointNine), "int:-2"},
+        {"TakeInt", BoxScriptingValue(single, &notANumber), "int:0"},
+        {"TakeInt", BoxScriptingValue(single, &huge), "int:2147483647"},
+        {"TakeInt", BoxScriptingValue(doubleClass, &minusHuge), "int:-2147483648"},
         {"TakeDouble", BoxScriptingValue(int32, &seven), "double:7"},
         {"TakeString", NewScriptingString("text"), "string:text"},
         {"TakeObject", BoxScriptingValue(int32, &seven), "object:7"},
@@ -579,6 +653,38 @@ TEST_F(BehaviourLifeCycleTest, EngineMessagesSkipDisabledBehavioursOnlyWhenTheyA
     Frame();
     EXPECT_EQ(TakeLog(), "collision:1");
     EXPECT_EQ(behaviour->GetHandledMessageMask() & 0x12u, 0x12u);
+}
+
+TEST_F(BehaviourLifeCycleTest, AManagedObjectMessageReachesOnlyAMethodWhoseParameterItMatches)
+{
+    LogCapture capture;
+    GameObject& hero = MakeGameObject();
+    MonoBehaviour* behaviour = AddScript(hero, "MessageTargetScript");
+    MessageData hit;
+    hit.type = kMessageParameterManagedObject;
+    hit.extra = reinterpret_cast<intptr_t>(GetOrCreateScriptingWrapper(&hero));
+    hero.DispatchMessage(kOnControllerColliderHit, &hit);
+    EXPECT_EQ(TakeLog(), "hit:Hero");
+
+    hit.extra = reinterpret_cast<intptr_t>(NewScriptingString("not a game object"));
+    hero.DispatchMessage(kOnControllerColliderHit, &hit);
+    EXPECT_EQ(TakeLog(), "");
+    EXPECT_EQ(capture.Count("OnControllerColliderHit couldn't be called because the expected parameter GameObject doesn't match String."), 1);
+    ASSERT_EQ(capture.Entries().size(), 1u);
+    EXPECT_EQ(capture.Entries()[0].instanceID, behaviour->GetInstanceID());
+}
+
+TEST_F(BehaviourLifeCycleTest, TheTransformOfAComponentWithoutGameObjectRaisesTheEngineException)
+{
+    auto* detached = static_cast<MonoBehaviour*>(CreateObjectOfClass(kClassMonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Made.push_back(detached->GetInstanceID());
+    detached->SetScriptClass(TestClass("LifeCycleScript"), nullptr);
+    ASSERT_NE(detached->GetInstance(), nullptr);
+    ScriptingArguments arguments;
+    arguments.AddObject(detached->GetInstance());
+    const ScriptingObjectPtr failure = CallStatic("MessageTargetScript", "TransformFailure", arguments);
+    EXPECT_EQ(ScriptingStringToUtf8(static_cast<ScriptingStringPtr>(failure)),
+              "OrlenException: The component is not attached to any game object!");
 }
 
 // --- Script-object services ---------------------------------------------------------------------

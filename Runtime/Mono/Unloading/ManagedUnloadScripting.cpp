@@ -7,6 +7,8 @@
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentScripting.h"
 #include "Runtime/Files/Loading/Unloading/UnloadScripting.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/MonoBehaviour/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
 
 // One collector run: the backend's pass, and where its wrappers go once turned into instance IDs.
@@ -50,12 +52,19 @@ public:
         CalculateScriptingLivenessFromStatics(state->pass);
     }
 
-    // A behaviour's managed instance is its wrapper. Behaviours run no coroutines yet, so the
-    // instance is the only root a behaviour brings.
+    // A behaviour's managed instance is its wrapper; each running coroutine brings its enumerator,
+    // whose fields hold the coroutine's locals and what it last yielded.
     void CalculateLivenessFromBehaviour(Behaviour& behaviour, ScriptingLivenessState* state) override
     {
         if (ScriptingObjectPtr instance = behaviour.GetManagedWrapper())
             CalculateScriptingLivenessFromRoot(instance, state->pass);
+        MonoBehaviour* script = DynamicCastToMonoBehaviour(&behaviour);
+        for (CoroutineRecord* record = script != nullptr ? script->GetFirstCoroutine() : nullptr; record != nullptr;
+             record = record->listNext)
+        {
+            if (record->enumerator != nullptr)
+                CalculateScriptingLivenessFromRoot(record->enumerator, state->pass);
+        }
     }
 
     void EndLivenessCalculation(ScriptingLivenessState* state) override
@@ -64,9 +73,13 @@ public:
         ORLEN_DELETE(state, kMemGarbageCollector);
     }
 
-    // The script cache holds no message methods yet, so no unload notification can be found: no
-    // behaviour is notified.
-    bool NotifyBehaviourBeforeUnload(Behaviour&) override { return false; }
+    // A script object without a game object gets OnDisable and the internal disable (its script
+    // kind decides); true when the instance survived them.
+    bool NotifyBehaviourBeforeUnload(Behaviour& behaviour) override
+    {
+        MonoBehaviour* script = DynamicCastToMonoBehaviour(&behaviour);
+        return script != nullptr && script->WillUnloadScriptableObject();
+    }
 };
 
 ManagedUnloadScripting s_ManagedUnloadScripting;

@@ -30,6 +30,7 @@
 #include "Runtime/Core/ObjectModel/Transform/RectTransformSprite.h"
 #include "Runtime/Files/Bundles/AssetBundleScripting.h"
 #include "Runtime/Files/Loading/LoadingHooks.h"
+#include "Runtime/Files/Loading/Unloading/GarbageCollector.h"
 #include "Runtime/Files/Loading/Unloading/UnloadScripting.h"
 #include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Files/Scenes/SceneLoadingHooks.h"
@@ -235,6 +236,16 @@ const std::array kPlayerSeams = {
                     InstallPreloadThreadScripting(), RemovePreloadThreadScripting()),
     ORLEN_CALL_SEAM("IUnloadScripting", "OrlenMono", Stage::kScripting, kBoth, GetIUnloadScripting() != nullptr,
                     InstallManagedUnloadScripting(), RemoveManagedUnloadScripting()),
+    // Unloading scans the most common classes with their own shortcuts instead of the reference transfer.
+    ORLEN_OTHER_SEAM("MaterialScanShortcut", "OrlenMaterials", Stage::kRuntime, kBoth, GetCollectorScanShortcut(kClassMaterial) != nullptr,
+                     "the Material class start-up registers it"),
+    ORLEN_OTHER_SEAM("RendererScanShortcuts", "OrlenRenderers", Stage::kRuntime, kBoth,
+                     GetCollectorScanShortcut(kClassMeshRenderer) != nullptr && GetCollectorScanShortcut(kClassMeshFilter) != nullptr,
+                     "the MeshRenderer and MeshFilter class start-ups register them"),
+    ORLEN_OTHER_SEAM("MeshColliderScanShortcut", "OrlenPlayerLoop", Stage::kRuntime, kBoth,
+                     GetCollectorScanShortcut(kClassMeshCollider) != nullptr, "the MeshCollider class start-up registers it"),
+    ORLEN_OTHER_SEAM("BoxColliderScanShortcut", "Physics", Stage::kRuntime, 0, GetCollectorScanShortcut(kClassBoxCollider) != nullptr,
+                     "waits for the Physics subsystem"),
     ORLEN_SLOT_SEAM(IPendingTextureUploads, "OrlenTextures", Stage::kRuntime, kBoth, &GetPlayerPendingTextureUploads()),
     ORLEN_WAITING_SEAM(IProceduralMaterialLoading, "ProceduralMaterials"),
 

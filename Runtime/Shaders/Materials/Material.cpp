@@ -1,4 +1,5 @@
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Files/Loading/Unloading/GarbageCollector.h"
 #include <cstring>
 #include <string>
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
@@ -540,14 +541,30 @@ Material* GetErrorMaterial()
 
 namespace
 {
+// Unloading's scan of a material: its shader and the texture of every saved texture property.
+void MarkMaterialReferences(Object& object, bool, GarbageCollectorMarkingContext& context)
+{
+    Orlen::Material& material = static_cast<Orlen::Material&>(object);
+    MarkObjectReachable(material.GetShaderInstanceID(), context);
+    for (const auto& [name, texEnv] : material.GetSavedProperties().m_TexEnvs)
+        MarkObjectReachable(texEnv.m_Texture.GetInstanceID(), context);
+}
+
 void CleanupMaterialClass()
 {
+    SetCollectorScanShortcut(Orlen::Material::kClassID, nullptr);
     s_DefaultMaterial = nullptr;
     s_ErrorMaterial = nullptr;
 }
 }
 
+void Orlen::Material::InitializeClass()
+{
+    SetCollectorScanShortcut(kClassID, &MarkMaterialReferences);
+}
+
 void RegisterClassCallbacks_Material()
 {
-    RegisterClassCallbacks(Orlen::Material::kClassID, &RegisterObjectClass<Orlen::Material>, nullptr, nullptr, &CleanupMaterialClass);
+    RegisterClassCallbacks(Orlen::Material::kClassID, &RegisterObjectClass<Orlen::Material>, &Orlen::Material::InitializeClass, nullptr,
+                           &CleanupMaterialClass);
 }

@@ -59,6 +59,9 @@ public:
     void Reset() override;
     size_t GetMemorySize() const override;
 
+    // Class start-up: unloading unused assets scans materials with their own shortcut.
+    static void InitializeClass();
+
     static Material* CreateMaterial(Shader* shader, uint32_t hideFlags);
     static Material* CreateMaterialWithShaderText(const std::string& text, uint32_t hideFlags);
     static Material* CreateMaterialCopy(const Material& source, uint32_t hideFlags);

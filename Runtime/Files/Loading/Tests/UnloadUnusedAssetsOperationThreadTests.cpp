@@ -45,7 +45,7 @@ TEST_F(UnloadUnusedAssetsOperationThreadTest, CollectsOnTheMainThreadWhileThePre
     scripting.statics = {keptByStatics.GetInstanceID()};
 
     LogCapture capture;
-    UnloadUnusedAssetsOperation* operation = UnloadUnusedAssetsOperation::Create();
+    UnloadUnusedAssetsOperation* operation = UnloadUnusedAssetsOperation::Create(kUnloadIncludeManagedReferences);
     ScriptedOperation* behind = new ScriptedOperation("behind", log);
     GetPreloadManager().AddToQueue(behind);
     EXPECT_EQ(operation->GetReferenceCount(), 2);
@@ -87,7 +87,7 @@ TEST_F(UnloadUnusedAssetsOperationThreadTest, WaitingForAllRunsTheCollection)
 {
     const int unusedID = Make(28).GetInstanceID();
     LogCapture capture;
-    UnloadUnusedAssetsOperation* operation = UnloadUnusedAssetsOperation::Create();
+    UnloadUnusedAssetsOperation* operation = UnloadUnusedAssetsOperation::Create(kUnloadIncludeManagedReferences);
     GetPreloadManager().WaitForAll();
     EXPECT_TRUE(operation->IsDone());
     EXPECT_FALSE(IsAlive(unusedID));

@@ -101,6 +101,18 @@ void MarkEntryAsRoot(uint32_t entryIndex, GarbageCollectorState& state);
 // The callback of the managed pass: every reported engine object is reachable.
 void MarkScriptingLiveObjects(const int* instanceIDs, size_t count, void* userData);
 
+// A class's own scan in place of the reference transfer, for the most common objects: it marks
+// what the object refers to (MarkObjectReachable) by instance ID, loading nothing. The libraries
+// of those classes register theirs at class start-up; at most kMaxCollectorScanShortcuts.
+using CollectorScanShortcut = void (*)(Object& object, bool loadedFromFile, GarbageCollectorMarkingContext& context);
+inline constexpr int kMaxCollectorScanShortcuts = 8;
+// Registers (or, with null, removes) the class's shortcut; the class ID's objects only, not its
+// subclasses'.
+void SetCollectorScanShortcut(int classID, CollectorScanShortcut scan);
+CollectorScanShortcut GetCollectorScanShortcut(int classID);
+// What most component shortcuts do first: a component loaded from a file keeps its game object.
+void MarkOwningGameObjectIfLoaded(const Object& component, bool loadedFromFile, GarbageCollectorMarkingContext& context);
+
 // Follows the references of one marked entry (per-class shortcuts, else the reference transfer).
 void ScanCollectorEntry(uint32_t entryIndex, GarbageCollectorMarkingContext& context);
 // Takes roots (last to first) and drains the scan stack until neither has work left.

@@ -1,4 +1,5 @@
 #include "Runtime/Files/Loading/Unloading/GarbageCollector.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectCasts.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
@@ -6,6 +7,14 @@
 
 namespace
 {
+struct ScanShortcutEntry
+{
+    int classID;
+    CollectorScanShortcut scan;
+};
+// Written at class start-up and clean-up, read while marking; both on the main thread.
+ScanShortcutEntry s_ScanShortcuts[kMaxCollectorScanShortcuts];
+
 // The index of an unmarked entry, or -1.
 int FindUnmarkedEntry(const GarbageCollectorState& state, int instanceID)
 {
@@ -40,6 +49,16 @@ void MarkObject(const Object* object, GarbageCollectorMarkingContext& context)
 void MarkOwningGameObject(const Component& component, GarbageCollectorMarkingContext& context)
 {
     MarkObject(component.GetGameObjectPtr(), context);
+}
+
+ScanShortcutEntry* FindScanShortcut(int classID)
+{
+    for (ScanShortcutEntry& entry : s_ScanShortcuts)
+    {
+        if (entry.scan != nullptr && entry.classID == classID)
+            return &entry;
+    }
+    return nullptr;
 }
 
 void ScanWithReferenceTransfer(Object& object, GarbageCollectorMarkingContext& context)
@@ -168,9 +187,44 @@ void ScanCollectorEntry(uint32_t entryIndex, GarbageCollectorMarkingContext& con
         ScanMonoBehaviour(static_cast<Behaviour&>(object), loadedFromFile, context);
         break;
     default:
-        ScanWithReferenceTransfer(object, context);
+        if (CollectorScanShortcut scan = GetCollectorScanShortcut(entry.GetClassID()))
+            scan(object, loadedFromFile, context);
+        else
+            ScanWithReferenceTransfer(object, context);
         break;
     }
+}
+
+void SetCollectorScanShortcut(int classID, CollectorScanShortcut scan)
+{
+    if (ScanShortcutEntry* existing = FindScanShortcut(classID))
+    {
+        existing->scan = scan;
+        return;
+    }
+    if (scan == nullptr)
+        return;
+    for (ScanShortcutEntry& entry : s_ScanShortcuts)
+    {
+        if (entry.scan == nullptr)
+        {
+            entry = ScanShortcutEntry{classID, scan};
+            return;
+        }
+    }
+    ErrorString("More collector scan shortcuts than kMaxCollectorScanShortcuts");
+}
+
+CollectorScanShortcut GetCollectorScanShortcut(int classID)
+{
+    const ScanShortcutEntry* entry = FindScanShortcut(classID);
+    return entry != nullptr ? entry->scan : nullptr;
+}
+
+void MarkOwningGameObjectIfLoaded(const Object& component, bool loadedFromFile, GarbageCollectorMarkingContext& context)
+{
+    if (loadedFromFile)
+        MarkOwningGameObject(static_cast<const Component&>(component), context);
 }
 
 void MarkFromRoots(GarbageCollectorMarkingContext& context)

@@ -32,7 +32,8 @@ public:
     virtual void CalculateLivenessFromBehaviour(Behaviour& behaviour, ScriptingLivenessState* state) = 0;
     virtual void EndLivenessCalculation(ScriptingLivenessState* state) = 0;
 
-    // Runs the behaviour's script notification before it is unloaded; true when one was called.
+    // Runs the behaviour's script notification before it is unloaded; true when its managed
+    // instance still lives afterwards.
     virtual bool NotifyBehaviourBeforeUnload(Behaviour& behaviour) = 0;
 };
 

@@ -130,7 +130,7 @@ void DeleteUnmarkedObjects(const GarbageCollectorState& state)
 }
 } // namespace
 
-void CollectAndUnloadUnusedAssets()
+void CollectAndUnloadUnusedAssets(int modeFlags)
 {
     ORLEN_ASSERT_MAIN_THREAD();
     const uint64_t startTicks = plat::GetMonotonicTicks();
@@ -147,7 +147,7 @@ void CollectAndUnloadUnusedAssets()
     MarkManagers(state);
     {
         GarbageCollectorMarkingContext context(state);
-        IUnloadScripting* scripting = GetIUnloadScripting();
+        IUnloadScripting* scripting = (modeFlags & kUnloadIncludeManagedReferences) != 0 ? GetIUnloadScripting() : nullptr;
         if (scripting != nullptr)
         {
             context.managedLiveness = scripting->BeginLivenessCalculation(Object::kClassID, state.entries.size(),

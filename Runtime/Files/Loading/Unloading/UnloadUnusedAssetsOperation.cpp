@@ -4,9 +4,9 @@
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
-UnloadUnusedAssetsOperation* UnloadUnusedAssetsOperation::Create()
+UnloadUnusedAssetsOperation* UnloadUnusedAssetsOperation::Create(int modeFlags)
 {
-    UnloadUnusedAssetsOperation* operation = new UnloadUnusedAssetsOperation();
+    UnloadUnusedAssetsOperation* operation = new UnloadUnusedAssetsOperation(modeFlags);
     GetPreloadManager().AddToQueue(operation);
     return operation;
 }
@@ -21,6 +21,6 @@ void UnloadUnusedAssetsOperation::Perform()
 void UnloadUnusedAssetsOperation::IntegrateMainThread()
 {
     ORLEN_ASSERT_MAIN_THREAD();
-    CollectAndUnloadUnusedAssets();
+    CollectAndUnloadUnusedAssets(m_ModeFlags);
     SetProgress(1.0f);
 }

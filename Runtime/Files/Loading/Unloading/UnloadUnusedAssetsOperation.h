@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/Files/Loading/PreloadManagerOperation.h"
+#include "Runtime/Files/Loading/Unloading/UnloadUnusedAssets.h"
 
 // Unloading unused assets as a preload-manager operation: the preload thread drops the serialised
 // files that no longer hold loaded objects, then stays blocked while the main thread runs the
@@ -7,10 +8,11 @@
 class UnloadUnusedAssetsOperation : public PreloadManagerOperation
 {
 public:
-    // A new operation queued with the preload manager; the caller owns the first reference.
-    static UnloadUnusedAssetsOperation* Create();
+    // A new operation queued with the preload manager; the caller owns the first reference. The
+    // mode flags (UnloadUnusedAssetsMode) are handed to the collection.
+    static UnloadUnusedAssetsOperation* Create(int modeFlags);
 
-    UnloadUnusedAssetsOperation() = default;
+    explicit UnloadUnusedAssetsOperation(int modeFlags) : m_ModeFlags(modeFlags) {}
     ~UnloadUnusedAssetsOperation() override = default;
 
     // Preload thread.
@@ -18,4 +20,7 @@ public:
     // Main thread: CollectAndUnloadUnusedAssets, then progress 1.
     void IntegrateMainThread() override;
     bool LetsPreloadThreadContinue() const override { return false; }
+
+private:
+    int m_ModeFlags;
 };

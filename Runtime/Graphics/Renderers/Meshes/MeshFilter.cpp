@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
+#include "Runtime/Files/Loading/Unloading/GarbageCollector.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
@@ -23,8 +24,20 @@ MeshRenderer* FindMeshRendererBeside(const Component& component)
 }
 } // namespace
 
+namespace
+{
+// Unloading's scan of a mesh filter: its mesh.
+void MarkMeshFilterReferences(Object& object, bool loadedFromFile, GarbageCollectorMarkingContext& context)
+{
+    const MeshFilter& filter = static_cast<const MeshFilter&>(object);
+    MarkOwningGameObjectIfLoaded(filter, loadedFromFile, context);
+    MarkObjectReachable(filter.GetSharedMesh().GetInstanceID(), context);
+}
+} // namespace
+
 void MeshFilter::InitializeClass()
 {
+    SetCollectorScanShortcut(kClassID, &MarkMeshFilterReferences);
     RegisterFieldRename("MeshFilter", "m_LodMesh", "m_Mesh");
     RegisterClassMessageHandler(kClassID, kOnDidAddComponent, &HandleMeshFilterComponentAdded, kClassComponent);
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
+#include "Runtime/Files/Loading/Unloading/GarbageCollector.h"
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -36,8 +37,23 @@ MeshRenderer::MeshRenderer(MemoryLabel label, ObjectCreationMode mode) : Rendere
 
 MeshRenderer::~MeshRenderer() = default;
 
+namespace
+{
+// Unloading's scan of a mesh renderer: its materials, static-batch root and extra vertex streams.
+void MarkMeshRendererReferences(Object& object, bool loadedFromFile, GarbageCollectorMarkingContext& context)
+{
+    const MeshRenderer& renderer = static_cast<const MeshRenderer&>(object);
+    MarkOwningGameObjectIfLoaded(renderer, loadedFromFile, context);
+    for (int i = 0; i < renderer.GetMaterialCount(); ++i)
+        MarkObjectReachable(renderer.GetMaterial(i).GetInstanceID(), context);
+    MarkObjectReachable(renderer.GetStaticBatchRoot().GetInstanceID(), context);
+    MarkObjectReachable(renderer.GetAdditionalVertexStreamsReference().GetInstanceID(), context);
+}
+} // namespace
+
 void MeshRenderer::InitializeClass()
 {
+    SetCollectorScanShortcut(kClassID, &MarkMeshRendererReferences);
     RegisterClassMessageHandler(kClassID, kOnDidModifyMeshBounds, &HandleMeshRendererMeshModified, kMessageParameterNone);
     RegisterClassMessageHandler(kClassID, kOnDidModifyMesh, &HandleMeshRendererMeshModified, kMessageParameterNone);
     RegisterClassMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleMeshRendererMeshDeleted, kClassMesh);

@@ -47,6 +47,7 @@ public:
     int GetCachedMeshIDIfStaticBatched() const;
     Mesh* GetAdditionalVertexStreams() const;
     void SetAdditionalVertexStreams(PPtr<Mesh> mesh) { m_AdditionalVertexStreams = mesh; }
+    PPtr<Mesh> GetAdditionalVertexStreamsReference() const { return m_AdditionalVertexStreams; }
     void UpdateCachedMesh();
     bool IsInMeshUserList() const { return m_MeshUserNode.IsInList(); }
 

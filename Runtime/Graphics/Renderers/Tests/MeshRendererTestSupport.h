@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
@@ -50,6 +51,7 @@ protected:
             Renderer::InitializeClass();
             MeshRenderer::InitializeClass();
             MeshFilter::InitializeClass();
+            Orlen::Material::InitializeClass();
         });
         m_Previous = GetGfxDeviceUnchecked();
         SetGfxDevice(&m_Device);

@@ -4,8 +4,13 @@
 #include <vector>
 #include <cstring>
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Files/Loading/Unloading/GarbageCollector.h"
 #include "Runtime/GfxDevice/ChannelBindingMap.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Renderers/Tests/MeshRendererTestSupport.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
 
 TEST_F(MeshRendererTest, TheSameMeshAgainChangesNothingAndAnotherDropsTheSubsets)
@@ -299,4 +304,60 @@ TEST_F(MeshRendererTest, AStoredRendererWithFewerSubsetsThanSlotsAnswersNoSubset
     loaded->SetSharedMesh(PPtr<Mesh>(Keep(CreateSubMeshRowMesh({0, 4}))));
     loaded->RefreshTransformInfo();
     EXPECT_FALSE(loaded->IsTransformInfoDirty());
+}
+
+namespace
+{
+// Marks from `root` over it and `others` alone, as unloading unused assets would: the root marked
+// first, then everything its scans reach. The answer says which of `others` were reached.
+std::vector<bool> ReachedFrom(Object& root, const std::vector<Object*>& others)
+{
+    GarbageCollectorState state;
+    state.entries.push_back(CollectorEntry{&root, static_cast<uint32_t>(root.GetClassID())});
+    for (Object* object : others)
+        state.entries.push_back(CollectorEntry{object, static_cast<uint32_t>(object->GetClassID())});
+    state.indexMap.resize(state.entries.size() * 2);
+    for (size_t i = 1; i < state.entries.size(); ++i)
+        state.indexMap.insert(std::make_pair(state.entries[i].object->GetInstanceID(), static_cast<int>(i)));
+    MarkEntryAsRoot(0, state);
+    state.rootCounter.store(static_cast<int32_t>(state.roots.size()));
+    GarbageCollectorMarkingContext context(state);
+    MarkFromRoots(context);
+    std::vector<bool> reached;
+    for (size_t i = 1; i < state.entries.size(); ++i)
+        reached.push_back(state.entries[i].IsMarked());
+    return reached;
+}
+} // namespace
+
+TEST_F(MeshRendererTest, UnloadingFollowsARendererToItsMaterialsShaderTexturesAndMeshes)
+{
+    for (int classID : {MeshRenderer::kClassID, MeshFilter::kClassID, Orlen::Material::kClassID})
+        EXPECT_NE(GetCollectorScanShortcut(classID), nullptr) << "class " << classID;
+
+    GameObject& gameObject = Create("A");
+    auto* renderer = Add<MeshRenderer>(gameObject);
+    auto* filter = Add<MeshFilter>(gameObject);
+    auto make = [this](int classID) {
+        Object* object = CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
+        m_Objects.push_back(object);
+        return object;
+    };
+    auto* material = static_cast<Orlen::Material*>(make(Orlen::Material::kClassID));
+    Object* shader = make(Shader::kClassID);
+    Object* texture = make(Texture2D::kClassID);
+    Object* looseTexture = make(Texture2D::kClassID);
+    Mesh* streams = Keep(CreateSubMeshRowMesh({0}));
+    Mesh* mesh = Keep(CreateSubMeshRowMesh({0}));
+    material->SetShader(static_cast<Shader*>(shader));
+    material->GetSavedProperties().m_TexEnvs[FastPropertyName::Init("_MainTex")].m_Texture = PPtr<Texture>(static_cast<Texture*>(texture));
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterial(PPtr<Orlen::Material>(material), 0);
+    renderer->SetAdditionalVertexStreams(PPtr<Mesh>(streams));
+    filter->SetSharedMesh(PPtr<Mesh>(mesh));
+
+    const std::vector<bool> fromRenderer = ReachedFrom(*renderer, {material, shader, texture, looseTexture, streams, mesh});
+    EXPECT_EQ(fromRenderer, (std::vector<bool>{true, true, true, false, true, false}));
+    const std::vector<bool> fromFilter = ReachedFrom(*filter, {material, mesh});
+    EXPECT_EQ(fromFilter, (std::vector<bool>{false, true}));
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
+#include "Runtime/Files/Loading/Unloading/GarbageCollector.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
@@ -29,11 +30,27 @@ void MeshCollider::Transfer(Kind& transfer)
 }
 ORLEN_IMPLEMENT_TRANSFER_SLOTS(MeshCollider)
 
+namespace
+{
+// Unloading's scan of a mesh collider: its mesh (the least form holds no physics material).
+void MarkMeshColliderReferences(Object& object, bool loadedFromFile, GarbageCollectorMarkingContext& context)
+{
+    const MeshCollider& collider = static_cast<const MeshCollider&>(object);
+    MarkOwningGameObjectIfLoaded(collider, loadedFromFile, context);
+    MarkObjectReachable(collider.GetSharedMesh().GetInstanceID(), context);
+}
+
+void InitializeMeshColliderClass()
+{
+    SetCollectorScanShortcut(MeshCollider::kClassID, &MarkMeshColliderReferences);
+}
+} // namespace
+
 void RegisterPrimitiveComponentClassCallbacks()
 {
     // The mesh renderer's base comes with it: every process that makes primitives has the real one.
     RegisterClassCallbacks_Renderer();
     RegisterClassCallbacks_MeshFilter();
     RegisterClassCallbacks_MeshRenderer();
-    RegisterClassCallbacks(MeshCollider::kClassID, &RegisterObjectClass<MeshCollider>, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(MeshCollider::kClassID, &RegisterObjectClass<MeshCollider>, &InitializeMeshColliderClass, nullptr, nullptr);
 }
