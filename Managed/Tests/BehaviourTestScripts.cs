@@ -42,8 +42,35 @@ namespace OrlenTests
         void OnDestroy() { BehaviourLog.Add("OnDestroy"); }
     }
 
+    // An enumerator whose Current stops its own coroutine before it hands over what to wait for.
+    public class SelfStoppingEnumerator : IEnumerator
+    {
+        readonly MonoBehaviour m_Owner;
+        readonly object m_Yielded;
+        int m_Steps;
+
+        public SelfStoppingEnumerator(MonoBehaviour owner, object yielded) { m_Owner = owner; m_Yielded = yielded; }
+        public bool MoveNext() { BehaviourLog.Add("stopping:" + m_Steps++); return true; }
+        public object Current { get { m_Owner.StopCoroutine(this); return m_Yielded; } }
+        public void Reset() { }
+    }
+
     public class CoroutineScript : MonoBehaviour
     {
+        // A coroutine that another already waits for, yielded by one that stops itself in Current.
+        public void StartSelfStopping()
+        {
+            Coroutine awaited = StartCoroutine(YieldNull("awaited"));
+            StartCoroutine(WaitFor(awaited));
+            StartCoroutine(new SelfStoppingEnumerator(this, awaited));
+        }
+
+        IEnumerator WaitFor(Coroutine awaited)
+        {
+            yield return awaited;
+            BehaviourLog.Add("waited");
+        }
+
         public static Coroutine s_Awaited;
 
         public IEnumerator YieldNull(string name)
@@ -280,6 +307,27 @@ namespace OrlenTests
     // The component search as the bindings call it, through a test internal call.
     public static class ComponentSearch
     {
+        // GetComponents into a list of an interface, first empty, then already longer than the answer:
+        // "<count>:<all of the interface>:<backing array's element type>" each time.
+        public static string InterfaceList(Component component)
+        {
+            var list = new System.Collections.Generic.List<ISearchMarker>();
+            FieldInfo itemsField = list.GetType().GetField("_items", BindingFlags.NonPublic | BindingFlags.Instance);
+            string answer = "";
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                component.GetComponents(list);
+                bool allMarkers = true;
+                foreach (ISearchMarker marker in list)
+                    allMarkers = allMarkers && marker is SearchBaseScript;
+                answer += (pass == 0 ? "" : "|") + list.Count + ":" + allMarkers + ":" +
+                          itemsField.GetValue(list).GetType().GetElementType().Name;
+                list.Add(null);
+                list.Add(null);
+            }
+            return answer;
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern object Find(GameObject gameObject, Type type, object list, bool recursive, bool singleResult,
                                          bool includeInactive, int searchParents, bool typedResult);

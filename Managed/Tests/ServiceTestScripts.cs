@@ -64,6 +64,25 @@ namespace OrlenTests.Api
             return c.Report();
         }
 
+        // Handlers set from outside Application, as a script would: what they heard until StopListening.
+        static string s_Heard = "";
+
+        public static void ListenToLog()
+        {
+            s_Heard = "";
+            typeof(Application).GetField("mainThreadLogHandler", kStatics)
+                .SetValue(null, (Application.LogCallback)((m, s, t) => s_Heard += "main:" + m + ":" + (int)t + ";"));
+            typeof(Application).GetField("anyThreadLogHandler", kStatics)
+                .SetValue(null, (Application.LogCallback)((m, s, t) => s_Heard += "any:" + m + ";"));
+        }
+
+        public static string StopListening()
+        {
+            typeof(Application).GetField("mainThreadLogHandler", kStatics).SetValue(null, null);
+            typeof(Application).GetField("anyThreadLogHandler", kStatics).SetValue(null, null);
+            return s_Heard;
+        }
+
         public static string Displays()
         {
             Checks c = new Checks();

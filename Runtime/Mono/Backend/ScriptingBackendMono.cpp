@@ -2,6 +2,7 @@
 // pinned handle costs nothing and stored references need no write barrier). This is the only
 // source that includes Mono headers; every handle type of ScriptingTypes.h is a Mono structure
 // behind the pointer.
+#include "Runtime/Mono/ManagedLogCallback.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 
 #include <sys/stat.h>
@@ -305,6 +306,7 @@ void ShutdownScriptingRuntime()
     // Neither the log hook that appends managed stack traces nor any service over the managed side
     // may run once the runtime is gone, whoever installed it.
     SetLogPreprocessHook(nullptr);
+    RemoveManagedLogCallback();
     RemoveAssetBundleScripting();
     RemovePreloadThreadScripting();
     RemoveBehaviourScriptingServices();

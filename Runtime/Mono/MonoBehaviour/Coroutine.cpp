@@ -85,13 +85,16 @@ bool CoroutineRecord::InvokeMoveNext(bool& threw)
 
 void CoroutineRecord::Step()
 {
+    // Held to the end of the step: user code in MoveNext or get_Current may stop the coroutine
+    // and let go of every other reference.
     Retain();
     bool threw = false;
     const bool more = InvokeMoveNext(threw);
-    const int count = refCount;
-    Release(this);
-    if (count == 1 || threw)
+    if (refCount == 1 || threw)
+    {
+        Release(this);
         return;
+    }
     if (!more)
     {
         if (CoroutineRecord* resumed = waiter)
@@ -102,10 +105,12 @@ void CoroutineRecord::Step()
                 resumed->Step();
             Release(resumed);
         }
+        Release(this);
         return;
     }
     if (behaviour != nullptr)
         ProcessCurrent();
+    Release(this);
 }
 
 void CoroutineRecord::ProcessCurrent()
@@ -115,7 +120,8 @@ void CoroutineRecord::ProcessCurrent()
     invocation.logContextInstanceID = behaviour->GetInstanceID();
     ScriptingExceptionPtr exception = nullptr;
     ScriptingObjectPtr value = invocation.Invoke(&exception);
-    if (exception != nullptr)
+    // get_Current is user code too: it may have stopped this coroutine or destroyed its behaviour.
+    if (exception != nullptr || behaviour == nullptr)
         return;
     if (value != nullptr)
     {

@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
+#include "Runtime/Core/ObjectModel/GameObjects/BehaviourManager.h"
 #include "Runtime/Mono/Backend/ScriptingTypes.h"
 
 // What the GUI module keeps for one behaviour between GUI events. The behaviour creates it on its
@@ -19,4 +20,7 @@ public:
     // Runs one behaviour's OnGUI for the current event; `mode` and `skinMode` are the GUI module's
     // own, passed through by the behaviour. True when the event is used (type 12) afterwards.
     virtual bool DoGUI(ObjectGUIState& state, int mode, int skinMode, ScriptingMethod onGUI, int instanceID) = 0;
+    // An enabled behaviour with OnGUI hands over its GUI node, which the module links into the list
+    // its GUI passes walk; the behaviour unlinks the node itself when it leaves its lists.
+    virtual void AddGUIBehaviour(BehaviourListNode& node) = 0;
 };

@@ -41,7 +41,6 @@ BehaviourListNode& MakeListHead(BehaviourListNode& head)
 }
 
 BehaviourListNode gRenderObjectBehaviours;
-BehaviourListNode gGUIBehaviours;
 
 void CallStartFromDelayedCall(Object* object, void*)
 {
@@ -60,11 +59,6 @@ MonoScript* ResolveLiveScript(int instanceID)
 BehaviourListNode& GetRenderObjectBehaviourList()
 {
     return MakeListHead(gRenderObjectBehaviours);
-}
-
-BehaviourListNode& GetGUIBehaviourList()
-{
-    return MakeListHead(gGUIBehaviours);
 }
 
 MonoBehaviour* DynamicCastToMonoBehaviour(Object* object)
@@ -464,10 +458,12 @@ void MonoBehaviour::AddToManagers()
         m_RenderObjectNode.Unlink();
         m_RenderObjectNode.InsertBefore(GetRenderObjectBehaviourList());
     }
-    if (!GetMethod(kScriptSlotGUI).IsNull())
+    // Without the GUI module no GUI pass runs, so the node stays out of every list.
+    IIMGUI* gui = GetIIMGUI();
+    if (!GetMethod(kScriptSlotGUI).IsNull() && gui != nullptr)
     {
         m_GUINode.Unlink();
-        m_GUINode.InsertBefore(GetGUIBehaviourList());
+        gui->AddGUIBehaviour(m_GUINode);
     }
 }
 

@@ -222,8 +222,6 @@ void InitializeNewScriptObject(MonoBehaviour& behaviour);
 
 // The behaviours with OnRenderObject, in the order they entered; the camera registry walks it.
 BehaviourListNode& GetRenderObjectBehaviourList();
-// The behaviours with OnGUI, for the immediate-mode GUI pass.
-BehaviourListNode& GetGUIBehaviourList();
 
 // The class's entry in the class list; runs before the class list where this library is linked.
 void RegisterClassCallbacks_MonoBehaviour();

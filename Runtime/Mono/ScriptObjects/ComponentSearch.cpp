@@ -109,8 +109,9 @@ private:
 };
 
 // The list's backing array, its Int32 count (the field after the array) and its version counter
-// (the field after the count).
-void FillComponentResultList(ScriptingObjectPtr list, const std::vector<Component*>& matches, ScriptingClassPtr elementClass)
+// (the field after the count). A longer array is one of the list's own element type, so that a
+// list of an interface keeps an array of that interface.
+void FillComponentResultList(ScriptingObjectPtr list, const std::vector<Component*>& matches)
 {
     ScriptingClassPtr listClass = GetScriptingObjectClass(list);
     std::vector<ScriptingFieldPtr> fields;
@@ -130,7 +131,7 @@ void FillComponentResultList(ScriptingObjectPtr list, const std::vector<Componen
     auto* version = reinterpret_cast<int32_t*>(base + GetScriptingFieldOffset(fields[itemsIndex + 2]));
     const int matchCount = static_cast<int>(matches.size());
     if (GetScriptingArrayLength(*items) < matchCount)
-        *items = NewScriptingArray(elementClass, matchCount);
+        *items = NewScriptingArray(GetScriptingTypeClassOrElementClass(GetScriptingFieldType(itemsField)), matchCount);
     const int length = GetScriptingArrayLength(*items);
     for (int i = 0; i < length; ++i)
         SetScriptingArrayObjectElement(*items, i, i < matchCount ? GetOrCreateScriptingWrapper(matches[static_cast<size_t>(i)]) : nullptr);
@@ -156,12 +157,12 @@ ScriptingObjectPtr FindComponentsOfType(const ComponentQuery& query)
     if (query.singleResult)
         return matches.empty() ? nullptr : GetOrCreateScriptingWrapper(matches.front());
 
-    ScriptingClassPtr elementClass = query.typedResult ? klass : GetCommonScriptingClasses().component;
     if (query.resultList != nullptr)
     {
-        FillComponentResultList(query.resultList, matches, elementClass);
+        FillComponentResultList(query.resultList, matches);
         return nullptr;
     }
+    ScriptingClassPtr elementClass = query.typedResult ? klass : GetCommonScriptingClasses().component;
     const int matchCount = static_cast<int>(matches.size());
     ScriptingArrayPtr array = NewScriptingArray(elementClass, matchCount);
     for (int i = 0; i < matchCount; ++i)

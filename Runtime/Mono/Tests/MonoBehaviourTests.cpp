@@ -408,6 +408,19 @@ TEST_F(BehaviourLifeCycleTest, YieldNullResumesInTheNextFramesUpdatePass)
     EXPECT_EQ(behaviour->GetFirstCoroutine(), nullptr);
 }
 
+TEST_F(BehaviourLifeCycleTest, ACoroutineStoppedByItsOwnCurrentTakesNoFurtherStep)
+{
+    LogCapture capture;
+    GameObject& hero = MakeGameObject();
+    MonoBehaviour* behaviour = AddScript(hero, "CoroutineScript");
+    CallOn(*behaviour, "StartSelfStopping");
+    EXPECT_EQ(TakeLog(), "awaited:0|stopping:0");
+    for (int frame = 0; frame < 3; ++frame)
+        Frame();
+    EXPECT_EQ(TakeLog(), "awaited:1|awaited:2|waited");
+    EXPECT_EQ(capture.CountContaining("Another coroutine is already waiting"), 0) << "the stopped one yields nothing";
+}
+
 TEST_F(BehaviourLifeCycleTest, WaitForSecondsResumesOnceTheFrameClockPassedTheDelay)
 {
     GameObject& hero = MakeGameObject();
@@ -1026,6 +1039,15 @@ TEST_F(ComponentSearchTest, ScriptsFillListsAndANullTypeRaises)
     }
 }
 
+TEST_F(ComponentSearchTest, AListOfAnInterfaceIsFilledWithTheScriptsThatImplementIt)
+{
+    // The root carries one SearchBaseScript among others; the interface list gets just that one.
+    ScriptingArguments arguments;
+    arguments.AddObject(m_RootOther->GetInstance());
+    EXPECT_EQ(ScriptingStringToUtf8(static_cast<ScriptingStringPtr>(CallStatic("ComponentSearch", "InterfaceList", arguments))),
+              "1:True:ISearchMarker|1:True:ISearchMarker");
+}
+
 // --- Handle-cached objects ----------------------------------------------------------------------
 
 TEST_F(BehaviourLifeCycleTest, AHandleSlotKeepsOneManagedObjectThatKnowsTheSlot)
@@ -1133,6 +1155,13 @@ public:
         m_InstanceID = instanceID;
         return m_Used;
     }
+    void AddGUIBehaviour(BehaviourListNode& node) override
+    {
+        if (m_Behaviours.next == nullptr)
+            m_Behaviours.MakeEmptyHead();
+        node.InsertBefore(m_Behaviours);
+    }
+    BehaviourListNode m_Behaviours;
     std::vector<ObjectGUIState*> m_States;
     int m_Mode = 0;
     int m_SkinMode = 0;
@@ -1321,6 +1350,26 @@ TEST_F(BehaviourModuleHookTest, DoGUIStartsTheBehaviourAndHandsItsStateToTheGUIM
     EXPECT_FALSE(without->DoGUI(3, 1));
     EXPECT_EQ(TakeLog(), "") << "no Start without OnGUI";
     EXPECT_EQ(m_GUI.m_States.size(), 2u);
+}
+
+TEST_F(BehaviourModuleHookTest, AnEnabledGUIBehaviourIsHandedToTheGUIModuleAndLeavesWhenDisabled)
+{
+    GameObject& hero = MakeGameObject();
+    MonoBehaviour* unseen = AddScript(hero, "GUIScript");
+    EXPECT_FALSE(unseen->GetGUINode().IsLinked()) << "no GUI module to hand it to";
+
+    SetIIMGUI(&m_GUI);
+    MonoBehaviour* behaviour = AddScript(hero, "GUIScript");
+    AddScript(hero, "LifeCycleScript");
+    ASSERT_TRUE(behaviour->GetGUINode().IsLinked());
+    EXPECT_EQ(m_GUI.m_Behaviours.next, &behaviour->GetGUINode()) << "only the behaviour with OnGUI";
+    EXPECT_EQ(behaviour->GetGUINode().next, &m_GUI.m_Behaviours);
+    behaviour->SetEnabled(false);
+    EXPECT_FALSE(behaviour->GetGUINode().IsLinked());
+    behaviour->SetEnabled(true);
+    EXPECT_TRUE(behaviour->GetGUINode().IsLinked());
+    DestroyObjectImmediate(behaviour, false);
+    EXPECT_EQ(m_GUI.m_Behaviours.next, &m_GUI.m_Behaviours);
 }
 
 TEST_F(BehaviourModuleHookTest, TheEnabledBindingIsRegisteredWithTheAnimationModuleAndDrivesTheFlag)

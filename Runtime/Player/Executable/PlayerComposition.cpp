@@ -46,6 +46,7 @@
 #include "Runtime/Lighting/LightSceneInputs.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Lighting/ShadowMapCache.h"
+#include "Runtime/Mono/ManagedLogCallback.h"
 #include "Runtime/Mono/Bindings/AssetBundleBindings.h"
 #include "Runtime/Mono/Bindings/CullingGroupBindings.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
@@ -190,6 +191,8 @@ const std::array kPlayerSeams = {
                      "the PlayerSettings class start-up installs it"),
     ORLEN_OTHER_SEAM("LogPreprocessHook", "OrlenMono", Stage::kScripting, kBoth, GetLogPreprocessHook() != nullptr,
                      "the MonoManager class start-up installs it"),
+    ORLEN_CALL_SEAM("LogCallbackHook", "OrlenMono", Stage::kScripting, kBoth, GetLogCallbackHook() != nullptr,
+                    InstallManagedLogCallback(), RemoveManagedLogCallback()),
 
     // Graphics device.
     ORLEN_CALL_SEAM("IGfxDeviceResourceRestorer", "OrlenMaterials", Stage::kRuntime, kBoth, GetIGfxDeviceResourceRestorer() != nullptr,

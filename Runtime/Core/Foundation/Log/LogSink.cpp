@@ -1,4 +1,5 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,8 @@ namespace
 std::atomic<LogPreprocessHook> s_PreprocessHook{nullptr};
 std::atomic<ConsoleOutputHook> s_ConsoleHook{nullptr};
 std::atomic<LogEntryListener> s_EntryListener{nullptr};
+std::atomic<LogCallbackHook> s_CallbackHook{nullptr};
+std::atomic<bool> s_CallbackOnAnyThread{false};
 
 // Set while this thread formats an entry: anything logged meanwhile (from a hook, or from an
 // allocation failure inside the formatter) is dropped instead of recursing.
@@ -98,6 +101,12 @@ void LogMessageFormatAndDispatch(const char* message, const char* text1, const c
     if (t_InsideFormatter)
         return;
     ReentryGuard guard;
+    if (LogCallbackHook callback = s_CallbackHook.load(std::memory_order_relaxed))
+    {
+        const bool onMainThread = CurrentThreadIsMainThread();
+        if (onMainThread || s_CallbackOnAnyThread.load(std::memory_order_relaxed))
+            callback(message ? message : "", text1 ? text1 : "", LogTypeForMode(mode), onMainThread);
+    }
     if (LogEntryListener listener = s_EntryListener.load(std::memory_order_relaxed))
         listener(message ? message : "", text1 ? text1 : "", text2 ? text2 : "", errorNumber, file ? file : "", line, mode,
                  instanceID);
@@ -139,6 +148,17 @@ void PrintfConsole(const char* format, ...)
     va_start(args, format);
     ConsoleOutput(kConsoleChannelPrintf, format, args);
     va_end(args);
+}
+
+void SetLogCallbackHook(LogCallbackHook hook, bool anyThread)
+{
+    s_CallbackOnAnyThread.store(anyThread, std::memory_order_relaxed);
+    s_CallbackHook.store(hook, std::memory_order_relaxed);
+}
+
+LogCallbackHook GetLogCallbackHook()
+{
+    return s_CallbackHook.load(std::memory_order_relaxed);
 }
 
 void CleanupLogSink()

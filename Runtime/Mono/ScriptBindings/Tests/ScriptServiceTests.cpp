@@ -1,10 +1,12 @@
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 #include <gtest/gtest.h>
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/ManagedLogCallback.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
@@ -90,6 +92,24 @@ TEST_F(ScriptServices, CallbacksDisplaysBundlesRequestsAndDataObjects)
     LogCapture capture;
     EXPECT_EQ(CallText("ScriptDataObjects"), "");
     EXPECT_EQ(capture.CountContaining("must be instantiated using the ScriptableObject.CreateInstance method"), 1) << capture.Console();
+}
+
+TEST_F(ScriptServices, TheEngineLogReachesTheScriptsHandlersFromTheMainThreadOnly)
+{
+    InstallManagedLogCallback();
+    Call("ListenToLog");
+    {
+        LogCapture capture;
+        LogString("native hello");
+        WarningString("careful");
+        std::thread worker([] { LogString("from a worker"); });
+        worker.join();
+        EXPECT_EQ(capture.Messages(), (std::vector<std::string>{"native hello", "careful", "from a worker"}))
+            << "the console and the listeners still get every entry";
+    }
+    EXPECT_EQ(CallText("StopListening"), "main:native hello:3;any:native hello;main:careful:2;any:careful;");
+    RemoveManagedLogCallback();
+    EXPECT_EQ(GetLogCallbackHook(), nullptr);
 }
 
 TEST_F(ScriptServices, SystemInformationReadsTheCapabilityRecord)
