@@ -1,5 +1,6 @@
 // Script classes the player runs from a bundle: each logs its life through Debug.Log, so the
 // player's console shows which steps reached it.
+using System.Collections;
 using OrlenEngine;
 
 namespace OrlenTests
@@ -24,6 +25,31 @@ namespace OrlenTests
         {
             if (++m_Updates == 2)
                 Application.Quit();
+        }
+    }
+
+    // A texture only a coroutine's local holds survives unloading, and goes once the local lets go.
+    public class PlayerUnloadScript : MonoBehaviour
+    {
+        IEnumerator Start()
+        {
+            Texture2D held = new Texture2D(4, 4);
+            int heldID = held.GetInstanceID();
+            yield return Resources.UnloadUnusedAssets();
+            Debug.Log("PlayerUnloadScript.kept " + IsLoaded(heldID));
+            held = null;
+            yield return Resources.UnloadUnusedAssets();
+            Debug.Log("PlayerUnloadScript.freed " + !IsLoaded(heldID));
+        }
+
+        static bool IsLoaded(int instanceID)
+        {
+            foreach (Object texture in FindObjectsOfType(typeof(Texture2D)))
+            {
+                if (texture.GetInstanceID() == instanceID)
+                    return true;
+            }
+            return false;
         }
     }
 }

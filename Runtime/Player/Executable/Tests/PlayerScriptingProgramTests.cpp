@@ -75,6 +75,16 @@ TEST(PlayerScriptingProgram, RunsTheLifeOfASceneBehaviourInBothKindsOfPlayer)
     }
 }
 
+TEST(PlayerScriptingProgram, ATextureHeldOnlyByACoroutineSurvivesUnloadingUntilItIsLetGo)
+{
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), ScriptedBundleOptions("PlayerUnloadScript"));
+    const ProgramRun run = RunProgram(std::string("'") + ORLEN_PLAYER_PROGRAM + "' -batchmode -frames 6 -bundle '" + folder.Path() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(FirstMissingInOrder(run.output, {"PlayerUnloadScript.kept True", "PlayerUnloadScript.freed True"}), "") << run.output;
+    ExpectNoScriptingErrors(run.output);
+}
+
 TEST(PlayerScriptingProgram, AScriptThatQuitsEndsThePlayerAfterThatFrame)
 {
     // Application.Quit is one of the script bindings' internal calls: it reaches the player only
