@@ -1,4 +1,5 @@
 #include "Benchmarks/Common/RatioReporter.h"
+#include <algorithm>
 #include <cstdio>
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 
@@ -21,29 +22,50 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
         const double nanoseconds = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
                                    benchmark::GetTimeUnitMultiplier(run.time_unit);
         if (side == "Orlen")
-            figure.orlenNanoseconds = nanoseconds;
+            figure.orlenNanoseconds.push_back(nanoseconds);
         else if (side.rfind("Peer:", 0) == 0)
         {
-            figure.peerNanoseconds = nanoseconds;
+            figure.peerNanoseconds.push_back(nanoseconds);
             figure.peerName = side.substr(5);
         }
     }
 }
 
+namespace
+{
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+} // namespace
+
 void RatioReporter::Finalize()
 {
     ConsoleReporter::Finalize();
-    std::printf("\nRatios (Orlen time / peer time, same run; below 1.00 means Orlen is faster):\n");
+    std::printf("\nRatios (median Orlen time / median peer time, same run; below 1.00 means Orlen is faster;\n"
+                "range: the lowest and highest ratio of the repetitions paired in order):\n");
     for (const std::string& name : m_Order)
     {
         const Figure& figure = m_Figures[name];
-        if (figure.orlenNanoseconds < 0 || figure.peerNanoseconds <= 0)
+        const double peerMedian = figure.peerNanoseconds.empty() ? 0.0 : Median(figure.peerNanoseconds);
+        if (figure.orlenNanoseconds.empty() || peerMedian <= 0.0)
         {
             std::printf("  %-50s (incomplete pair)\n", name.c_str());
             continue;
         }
-        std::printf("  %-50s %6.2fx  vs %s\n", name.c_str(), figure.orlenNanoseconds / figure.peerNanoseconds,
-                    figure.peerName.c_str());
+        const size_t pairs = std::min(figure.orlenNanoseconds.size(), figure.peerNanoseconds.size());
+        double lowest = 0.0;
+        double highest = 0.0;
+        for (size_t i = 0; i < pairs; ++i)
+        {
+            const double ratio = figure.peerNanoseconds[i] > 0.0 ? figure.orlenNanoseconds[i] / figure.peerNanoseconds[i] : 0.0;
+            lowest = i == 0 ? ratio : std::min(lowest, ratio);
+            highest = i == 0 ? ratio : std::max(highest, ratio);
+        }
+        std::printf("  %-50s %6.2fx  range %.2f-%.2f over %zu  vs %s\n", name.c_str(),
+                    Median(figure.orlenNanoseconds) / peerMedian, lowest, highest, pairs, figure.peerName.c_str());
     }
     std::fflush(stdout);
 }

@@ -5,8 +5,9 @@
 #include <vector>
 
 // Benchmarks come in pairs named "<figure>/Orlen" and "<figure>/Peer:<peer name>". The reporter prints
-// Google Benchmark's usual table, then one line per figure: Orlen's time per iteration divided by
-// the peer's (below 1 means Orlen is faster), both measured in this run.
+// Google Benchmark's usual table, then one line per figure: the median of Orlen's times per
+// iteration divided by the median of the peer's (below 1 means Orlen is faster), and the lowest and
+// highest ratio of the repetitions paired in order, all measured in this run.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -16,8 +17,8 @@ public:
 private:
     struct Figure
     {
-        double orlenNanoseconds = -1;
-        double peerNanoseconds = -1;
+        std::vector<double> orlenNanoseconds;
+        std::vector<double> peerNanoseconds;
         std::string peerName;
     };
     std::map<std::string, Figure> m_Figures;

@@ -312,7 +312,11 @@ void ShutdownScriptingRuntime()
     RemoveBehaviourScriptingServices();
     RemoveManagedUnloadScripting();
     RemoveScriptingWrapperHooks();
-    mono_jit_cleanup(s_RootDomain);
+    // No managed code runs from here on: every entry above checks the state. The runtime's own
+    // clean-up (mono_jit_cleanup) is left out: the Boehm build counts its finalizer thread into the
+    // threads it waits for at clean-up and never out again, so it would stall every exit by its
+    // two-second time-out. The process's exit reclaims what the runtime holds; its threads stay
+    // parked until then.
     s_RootDomain = nullptr;
     s_State = RuntimeState::kShutDown;
 }
