@@ -26,8 +26,14 @@ void ScreenConnection::CreateWithWindowAndView(std::shared_ptr<plat::Window> win
     layer->SetOpaque(true);
     // The window shows what its screen presents (a desktop window when the window layer is up).
     layer->SetPresentHandler([window = std::weak_ptr<plat::Window>(m_Window)](const plat::HeadlessGLLayer& presented) {
-        if (std::shared_ptr<plat::Window> shown = window.lock())
+        std::shared_ptr<plat::Window> shown = window.lock();
+        if (shown && shown->ShowsFrames())
             shown->PresentFrame(presented.GetPresentedFrame().data(), presented.GetStorageWidth(), presented.GetStorageHeight());
+    });
+    // Headless, nobody looks at the presented frames: they are not read back.
+    layer->SetReadBackWanted([window = std::weak_ptr<plat::Window>(m_Window)] {
+        std::shared_ptr<plat::Window> shown = window.lock();
+        return shown && shown->ShowsFrames();
     });
     m_Connection = std::make_unique<plat::DisplayConnection>(std::move(layer));
 }

@@ -6,7 +6,12 @@
 #include "Platform/Shell/GLContext.h"
 #include "Platform/Shell/HeadlessGLLayer.h"
 
+// glGetError waits for the driver to catch up: the surface code asks it in debug builds only.
+#if defined(NDEBUG)
+#define ORLEN_CHECK_GL() ((void)0)
+#else
 #define ORLEN_CHECK_GL() ::plat::CheckGLError(__FILE__, __LINE__)
+#endif
 
 namespace plat
 {

@@ -23,7 +23,8 @@ public:
     bool AttachStorage();
     // The renderbuffer loses its drawable.
     void DetachStorage() { m_StorageWidth = m_StorageHeight = 0; }
-    // Reads the frame from the framebuffer the renderbuffer is attached to and keeps it.
+    // Presents the frame of the framebuffer the renderbuffer is attached to: reads it back and
+    // keeps it, unless the read-back predicate says nobody looks at it.
     bool PresentFramebuffer(uint32_t framebuffer);
 
     int GetStorageWidth() const { return m_StorageWidth; }
@@ -33,6 +34,9 @@ public:
     int GetPresentedFrameCount() const { return m_PresentedFrames; }
     // Called with the layer after each presented frame (the window showing the layer's screen).
     void SetPresentHandler(std::function<void(const HeadlessGLLayer&)> handler) { m_PresentHandler = std::move(handler); }
+    // Asked at each present whether the frame is read back (a read-back stalls the pipeline);
+    // without a predicate every frame is.
+    void SetReadBackWanted(std::function<bool()> wanted) { m_ReadBackWanted = std::move(wanted); }
 
 private:
     float m_BoundsWidth;
@@ -44,5 +48,6 @@ private:
     std::vector<uint8_t> m_Frame;
     int m_PresentedFrames = 0;
     std::function<void(const HeadlessGLLayer&)> m_PresentHandler;
+    std::function<bool()> m_ReadBackWanted;
 };
 }

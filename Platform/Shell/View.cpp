@@ -38,6 +38,11 @@ void Window::PresentFrame(const uint8_t* rgba, int width, int height)
         PresentFrameInDesktopWindow(*this, rgba, width, height);
 }
 
+bool Window::ShowsFrames() const
+{
+    return HasDesktopWindow(*this);
+}
+
 void Window::SetRootView(const std::shared_ptr<View>& view)
 {
     if (m_RootView)

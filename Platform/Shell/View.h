@@ -63,6 +63,8 @@ public:
     bool IsVisible() const { return m_Visible; }
     // A frame of the window's screen (RGBA rows bottom first): shown in the desktop window, if any.
     void PresentFrame(const uint8_t* rgba, int width, int height);
+    // True while a desktop window shows the frames PresentFrame is given.
+    bool ShowsFrames() const;
 
 private:
     std::shared_ptr<View> m_RootView;

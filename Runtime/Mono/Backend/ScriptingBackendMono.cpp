@@ -284,6 +284,9 @@ bool InitializeScriptingRuntime(const char* configDirectory, const char* dataDir
     // The cooperative transitions of the hybrid mode expect every embedding call to announce
     // itself, which the collection entry point does not, so a native-side collection would abort.
     setenv("MONO_THREADS_SUSPEND", "preemptive", /*overwrite*/ 0);
+    // Scripts' heaps are small: one marking thread instead of one per core (the collector's default
+    // of seven here), which start-up would otherwise create and park.
+    setenv("GC_MARKERS", "1", /*overwrite*/ 0);
     s_RootDomain = mono_jit_init_version(kRootDomainName, kRuntimeVersion);
     if (s_RootDomain == nullptr)
         return true;

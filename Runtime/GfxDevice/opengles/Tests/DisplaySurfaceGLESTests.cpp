@@ -83,6 +83,13 @@ TEST_F(MainDisplayGLES, FirstPixelsEachFrameIsClearedAndPresented)
     OrlenClearAndPresentMainDisplay(ColorRGBAf{0.0f, 1.0f, 0.0f, 1.0f});
     EXPECT_EQ(m_Layer->GetPresentedFrameCount(), 2);
     ExpectEveryPixel(0, 255, 0);
+
+    // A layer nobody looks at still presents, without reading the frame back.
+    m_Layer->SetReadBackWanted([] { return false; });
+    OrlenClearAndPresentMainDisplay(ColorRGBAf{0.0f, 0.0f, 1.0f, 1.0f});
+    EXPECT_EQ(m_Layer->GetPresentedFrameCount(), 3);
+    ExpectEveryPixel(0, 255, 0);
+    m_Layer->SetReadBackWanted(nullptr);
 }
 
 namespace
