@@ -1,10 +1,15 @@
 // Scene culling of 100,000 renderers against a plain loop of the same tests (layer, six box–plane
-// tests, no layer distances): the culling jobs on one worker and on all of them.
+// tests, no layer distances): the culling jobs on one worker against the loop on one thread, and on
+// all workers against the loop spread by oneTBB over as many threads.
 #include "Benchmarks/Common/RatioReporter.h"
 #include "Platform/Shell/ProcessorCount.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
+#include <atomic>
 #include <cmath>
+#include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
 #include <vector>
 
 namespace
@@ -73,33 +78,60 @@ void CullWithJobs(benchmark::State& state, int workers)
     state.counters["visible"] = static_cast<double>(visible);
 }
 
+// The plain loop over [begin, end): survivors' indices from survivors[begin] on; their number.
+size_t CullRange(const CullingScene& scene, int begin, int end, int32_t* survivors)
+{
+    const Plane* planes = scene.parameters.cullingPlanes;
+    size_t count = 0;
+    for (int i = begin; i < end; ++i)
+    {
+        const SceneNode& node = scene.nodes[i];
+        if ((scene.parameters.cullingMask & (1u << node.layer)) == 0 || node.renderer == nullptr)
+            continue;
+        const AABB& box = scene.bounds[i];
+        bool inside = true;
+        for (int p = 0; p < 6 && inside; ++p)
+        {
+            const Vector3f& n = planes[p].m_Normal;
+            inside = Dot(n, box.m_Center) + planes[p].m_Distance + std::fabs(n.x) * box.m_Extent.x +
+                         std::fabs(n.y) * box.m_Extent.y + std::fabs(n.z) * box.m_Extent.z >=
+                     0.0f;
+        }
+        if (inside)
+            survivors[begin + static_cast<int>(count++)] = i;
+    }
+    return count;
+}
+
 void CullWithPlainLoop(benchmark::State& state)
 {
     CullingScene& scene = Scene();
     std::vector<int32_t> survivors(kCulledNodeCount);
-    const Plane* planes = scene.parameters.cullingPlanes;
     for (auto _ : state)
     {
-        size_t count = 0;
-        for (int i = 0; i < kCulledNodeCount; ++i)
-        {
-            const SceneNode& node = scene.nodes[i];
-            if ((scene.parameters.cullingMask & (1u << node.layer)) == 0 || node.renderer == nullptr)
-                continue;
-            const AABB& box = scene.bounds[i];
-            bool inside = true;
-            for (int p = 0; p < 6 && inside; ++p)
-            {
-                const Vector3f& n = planes[p].m_Normal;
-                inside = Dot(n, box.m_Center) + planes[p].m_Distance + std::fabs(n.x) * box.m_Extent.x +
-                             std::fabs(n.y) * box.m_Extent.y + std::fabs(n.z) * box.m_Extent.z >=
-                         0.0f;
-            }
-            if (inside)
-                survivors[count++] = i;
-        }
+        size_t count = CullRange(scene, 0, kCulledNodeCount, survivors.data());
         benchmark::DoNotOptimize(survivors.data());
         benchmark::DoNotOptimize(count);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kCulledNodeCount);
+}
+
+// The same loop spread by oneTBB over as many threads as the engine's pool has with the main
+// thread, in ranges of the engine's job size order.
+void CullWithTbb(benchmark::State& state)
+{
+    UseWorkers(0);
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(GetWorkerThreadCount() + 1));
+    CullingScene& scene = Scene();
+    std::vector<int32_t> survivors(kCulledNodeCount);
+    for (auto _ : state)
+    {
+        std::atomic<size_t> count{0};
+        tbb::parallel_for(tbb::blocked_range<int>(0, kCulledNodeCount, 4096), [&](const tbb::blocked_range<int>& range) {
+            count.fetch_add(CullRange(scene, range.begin(), range.end(), survivors.data()), std::memory_order_relaxed);
+        });
+        benchmark::DoNotOptimize(survivors.data());
+        benchmark::DoNotOptimize(count.load());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kCulledNodeCount);
 }
@@ -118,6 +150,6 @@ void CullAllWorkersOrlen(benchmark::State& state)
 BENCHMARK(CullOneWorkerOrlen)->Name("SceneCull100k_OneWorker/Orlen");
 BENCHMARK(CullWithPlainLoop)->Name("SceneCull100k_OneWorker/Peer:PlainLoop");
 BENCHMARK(CullAllWorkersOrlen)->Name("SceneCull100k_AllWorkers/Orlen");
-BENCHMARK(CullWithPlainLoop)->Name("SceneCull100k_AllWorkers/Peer:PlainLoop");
+BENCHMARK(CullWithTbb)->Name("SceneCull100k_AllWorkers/Peer:PlainLoop on oneTBB");
 
 ORLEN_BENCHMARK_MAIN();

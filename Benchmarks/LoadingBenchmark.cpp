@@ -2,8 +2,8 @@
 // metadata, blocks read on the read manager's thread, objects created, read, registered and
 // awoken; the file is closed again between loads, so every load opens it as a real one does)
 // against pread of the same file's bytes into memory, and against the loop a hand-written loader
-// would run: pread the file, allocate and construct the same objects, copy their fields, insert
-// them into a pre-sized dense_hash_map and call a virtual awake. The file is written at start by
+// would run: pread the file, allocate plain objects of the same fields from the system heap, copy
+// their fields, insert them into a pre-sized dense_hash_map and call a virtual awake. The file is written at start by
 // the content builder. Two figures with the pread pair: objects per second and bytes per second
 // (the table's items/s and bytes/s); the ratio is time per load over the peer's time either way.
 #include "Benchmarks/Common/RatioReporter.h"
@@ -134,10 +134,26 @@ const uint8_t* AlignStored(const uint8_t* in, const uint8_t* base)
     return base + ((in - base + 3) & ~std::ptrdiff_t(3));
 }
 
+// What a hand-written loader would make of a stored sample: the same fields in standard types,
+// allocated from the system heap, with a virtual awake.
+struct PlainSample
+{
+    virtual ~PlainSample() = default;
+    virtual void AwakeAfterLoad(int) { ++awakeCount; }
+    int32_t number = 0;
+    float ratio = 0;
+    int64_t wide = 0;
+    std::string label;
+    std::vector<int32_t> values;
+    uint8_t flag = 0;
+    int32_t target = 0;
+    int awakeCount = 0;
+};
+
 void HandWrittenLoader(benchmark::State& state)
 {
     LoadingFixture& fixture = Fixture();
-    using ObjectMap = google::dense_hash_map<int, Object*, InstanceIDHash>;
+    using ObjectMap = google::dense_hash_map<int, PlainSample*, InstanceIDHash>;
     ObjectMap objects(fixture.entries.size());
     objects.set_empty_key(kInstanceIDMapEmptyKey);
     objects.set_deleted_key(kInstanceIDMapDeletedKey);
@@ -153,28 +169,27 @@ void HandWrittenLoader(benchmark::State& state)
         close(file);
         for (const ObjectEntry& entry : fixture.entries)
         {
-            StoredSample* object = ORLEN_NEW(StoredSample, kMemDefault)(kMemDefault, kCreateObjectFromNonMainThread);
+            PlainSample* object = new PlainSample();
             const uint8_t* base = bytes.data() + entry.byteStart;
             const uint8_t* in = base;
-            CopyStored(in, object->m_Number);
-            CopyStored(in, object->m_Ratio);
-            CopyStored(in, object->m_Wide);
+            CopyStored(in, object->number);
+            CopyStored(in, object->ratio);
+            CopyStored(in, object->wide);
             int32_t length = 0;
             CopyStored(in, length);
-            object->m_Label.assign(reinterpret_cast<const char*>(in), static_cast<size_t>(length));
+            object->label.assign(reinterpret_cast<const char*>(in), static_cast<size_t>(length));
             in = AlignStored(in + length, base);
             int32_t count = 0;
             CopyStored(in, count);
-            object->m_Values.resize_uninitialized(static_cast<size_t>(count));
-            std::memcpy(object->m_Values.data(), in, static_cast<size_t>(count) * sizeof(int32_t));
+            object->values.assign(reinterpret_cast<const int32_t*>(in), reinterpret_cast<const int32_t*>(in) + count);
             in += static_cast<size_t>(count) * sizeof(int32_t);
-            CopyStored(in, object->m_Flag);
+            CopyStored(in, object->flag);
             in = AlignStored(in, base);
             int32_t fileID = 0;
             int64_t pathID = 0;
             CopyStored(in, fileID);
             CopyStored(in, pathID);
-            object->m_Target.SetInstanceID(pathID == 0 ? 0 : fileID);
+            object->target = pathID == 0 ? 0 : fileID;
             objects[static_cast<int>(entry.pathID) * 2 + 2] = object;
         }
         for (auto& [instanceID, object] : objects)
@@ -182,7 +197,7 @@ void HandWrittenLoader(benchmark::State& state)
 
         state.PauseTiming();
         for (auto& [instanceID, object] : objects)
-            ORLEN_DELETE(object, kMemDefault);
+            delete object;
         objects.clear_no_resize();
         state.ResumeTiming();
     }

@@ -2,7 +2,7 @@
 // light blocks, sort, per-object state, batching and the mesh draws on the OpenGL ES device)
 // against a plain GLES loop issuing the same 1,000 draws on the same headless Mesa context; both
 // frames end with glFinish. And the forward loop's parallel sort of 100,000 pass entries against
-// std::stable_sort under the same comparator.
+// oneTBB's parallel sort under the same comparator on as many threads.
 //
 // What each frame asks of the GPU, the same on both sides: the 64x64 colour target without depth
 // or stencil, no clear, no blending, no culling (the pass says Cull Off; the plain loop leaves
@@ -18,6 +18,8 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <tbb/global_control.h>
+#include <tbb/parallel_sort.h>
 #include <vector>
 #include "Platform/Shell/GLContext.h"
 #include "Platform/Shell/ProcessorCount.h"
@@ -339,15 +341,20 @@ void ForwardSortOrlen(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kSortedEntryCount);
 }
 
-void ForwardSortStableSort(benchmark::State& state)
+// The same comparison sorted by oneTBB's parallel sort (unstable, like the engine's introsort) on as
+// many threads as the engine's pool has with the main thread.
+void ForwardSortTbbParallelSort(benchmark::State& state)
 {
+    if (!WorkerPoolExists())
+        CreateWorkerPool();
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(GetWorkerThreadCount() + 1));
     SortScene& scene = GetSortScene();
     std::vector<ForwardPassEntry> entries;
     const ForwardOpaqueLess less{scene.objects.data(), false};
     for (auto _ : state)
     {
         entries = scene.entries;
-        std::stable_sort(entries.begin(), entries.end(), less);
+        tbb::parallel_sort(entries.begin(), entries.end(), less);
         benchmark::DoNotOptimize(entries.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kSortedEntryCount);
@@ -357,7 +364,7 @@ const bool s_RenderLoopBenchmarksRegistered = [] {
     benchmark::RegisterBenchmark("ForwardFrame1000TexturedCubes/Orlen", ForwardFrameOrlen)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ForwardFrame1000TexturedCubes/Peer:PlainGLES", ForwardFramePlainGLES)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ForwardSort100000Entries/Orlen", ForwardSortOrlen)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("ForwardSort100000Entries/Peer:std::stable_sort", ForwardSortStableSort)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ForwardSort100000Entries/Peer:tbb::parallel_sort", ForwardSortTbbParallelSort)->Unit(benchmark::kMicrosecond);
     return true;
 }();
 }

@@ -93,6 +93,8 @@ bool DecodePngPeer(const uint8_t* data, size_t size, std::vector<uint8_t>& pixel
         return false;
     }
     png_set_read_fn(png, &source, &ReadPngPeer);
+    // The same work as the engine's decoder, which uses the data of a chunk whose CRC is wrong.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
     png_read_info(png, info);
     png_set_swap_alpha(png);
     png_read_update_info(png, info);
