@@ -10,11 +10,13 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
     {
         if (run.run_type != Run::RT_Iteration || run.error_occurred)
             continue;
-        const std::string name = run.benchmark_name();
+        // The name as registered: what Google Benchmark appends ("/iterations:1", "/manual_time") is
+        // not part of the figure, its arguments are.
+        const std::string& name = run.run_name.function_name;
         const size_t slash = name.rfind('/');
         if (slash == std::string::npos)
             continue;
-        const std::string figureName = name.substr(0, slash);
+        const std::string figureName = name.substr(0, slash) + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
         const std::string side = name.substr(slash + 1);
         if (m_Figures.find(figureName) == m_Figures.end())
             m_Order.push_back(figureName);

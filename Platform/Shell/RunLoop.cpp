@@ -46,7 +46,7 @@ void RunLoop::Run(DisplayClock& clock, const std::function<bool()>& shouldStop)
         if (RunPass() != 0)
             continue;
         const double now = GetTimeSinceStartup();
-        if (now < nextRefresh)
+        if (m_Paced && now < nextRefresh)
             std::this_thread::sleep_for(std::chrono::duration<double>(nextRefresh - now));
         // A late refresh is not made up for: the display would have skipped it too.
         nextRefresh = std::max(nextRefresh + refreshSeconds, GetTimeSinceStartup());

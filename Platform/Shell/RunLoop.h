@@ -29,6 +29,10 @@ public:
     // Passes until Stop(); between passes with nothing queued, waits for the clock's next refresh
     // in real time and ticks it. `shouldStop` (may be empty) is checked before each pass.
     void Run(DisplayClock& clock, const std::function<bool()>& shouldStop);
+    // Paced by default. Unpaced, the clock ticks as soon as a pass finds nothing queued: frames
+    // follow each other back to back, as a benchmark of the frame itself wants them.
+    void SetPaced(bool paced) { m_Paced = paced; }
+    bool IsPaced() const { return m_Paced; }
     void Stop();
     bool IsStopped() const;
     // Clears the stop request and drops queued blocks (tests start each case afresh).
@@ -38,5 +42,6 @@ private:
     mutable std::mutex m_Lock;
     std::vector<std::function<void()>> m_Queue;
     bool m_Stopped = false;
+    bool m_Paced = true;
 };
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <chrono>
 #include <string>
 #include <vector>
 #include "Platform/Shell/DisplayLink.h"
@@ -35,6 +36,31 @@ TEST(PlatformRunLoop, RunEndsWhenStoppedFromABlock)
     loop.Run(clock, {});
     EXPECT_EQ(ticks, 3);
     EXPECT_TRUE(loop.IsStopped());
+}
+
+// Paced, 30 refreshes take half a second of real time at 60 Hz; unpaced they follow each other.
+TEST(PlatformRunLoop, UnpacedRefreshesFollowEachOtherWithoutWaiting)
+{
+    for (const bool paced : {true, false})
+    {
+        plat::RunLoop loop;
+        loop.SetPaced(paced);
+        plat::DisplayClock clock;
+        int ticks = 0;
+        plat::DisplayLink link([&] {
+            if (++ticks == 30)
+                loop.Stop();
+        });
+        link.AddToClock(clock);
+        const auto start = std::chrono::steady_clock::now();
+        loop.Run(clock, {});
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(ticks, 30);
+        if (paced)
+            EXPECT_GE(seconds, 29.0 / plat::DisplayClock::kRefreshRate);
+        else
+            EXPECT_LT(seconds, 0.1);
+    }
 }
 
 TEST(PlatformDisplayLink, FiresOnceEveryFrameIntervalRefreshesWhileNotPaused)

@@ -4,12 +4,14 @@
 #include <filesystem>
 #include "Classes/ShellMain.h"
 #include "Platform/Shell/MonotonicClock.h"
+#include "Platform/Shell/RunLoop.h"
 #include "Platform/Shell/WindowLayer.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Core/Foundation/Utilities/CommandLine.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/Scenes/LoadSceneOperation.h"
+#include "Runtime/Player/Executable/FrameTimingReport.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Player/Executable/PlayerScripting.h"
 #include "Runtime/Player/Executable/PlayerShellEngine.h"
@@ -69,6 +71,7 @@ bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
     options.window = HasCommandLineOption("window");
     options.reportSeams = HasCommandLineOption("seams");
     options.reportFrameStats = HasCommandLineOption("framestats");
+    options.reportTimings = HasCommandLineOption("timings");
     options.bundlePath = GetFirstCommandLineOptionValue("bundle");
     if (options.bundlePath.empty())
     {
@@ -103,6 +106,7 @@ bool RunPlayerFrames(const PlayerProgramOptions& options)
     }
     PlayerLoadFirstScene();
 
+    FrameTimingReport timings;
     int frame = 0;
     while ((options.frames < 0 || frame < options.frames) && !QuitRequested())
     {
@@ -113,11 +117,18 @@ bool RunPlayerFrames(const PlayerProgramOptions& options)
             ReportPlayerSeams();
         if (frame == 1 && options.level >= 0)
             LoadPlayerProgramLevel(options.level);
+        if (options.reportTimings)
+        {
+            timings.FrameEnded(plat::GetMonotonicTicks());
+            continue;
+        }
         const double remaining = 1.0 / ClampedTargetFrameRate() - plat::MonotonicTicksToSeconds(plat::GetMonotonicTicks() - start);
         if (remaining > 0.0)
             Thread::Sleep(remaining);
     }
     PrintfConsole("Player ran %d frames\n", frame);
+    if (options.reportTimings)
+        timings.Print();
     PlayerCleanup(true);
     return true;
 }
@@ -141,6 +152,8 @@ int RunShellPlayerProgram(int argc, char** argv, const PlayerProgramOptions& opt
     engineOptions.level = options.level;
     engineOptions.reportSeams = options.reportSeams;
     engineOptions.reportFrameStats = options.reportFrameStats;
+    engineOptions.reportTimings = options.reportTimings;
+    plat::RunLoop::Main().SetPaced(!options.reportTimings);
     PlayerShellEngine engine(engineOptions);
     SetShellEngine(&engine);
     // Asked for before the shell starts: its initialisation looks for controllers on the layer.

@@ -12,6 +12,9 @@ struct PlayerProgramOptions
     int level = -1;              // "-level N": after the first frame, build index N replaces the first scene
     bool reportSeams = false;    // "-seams": after the first frame, the start-up check's seam report
     bool reportFrameStats = false; // "-framestats": at the end, the last presented frame's draw counters
+    // "-timings": frames back to back instead of at the frame rate, each finished by the GPU before
+    // the next, and at the end the frame-time report (FrameTimingReport)
+    bool reportTimings = false;
 };
 
 // Queues the load of the scene of that build index through scene loading, in single mode and to

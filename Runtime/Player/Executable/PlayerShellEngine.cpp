@@ -7,6 +7,7 @@
 #include "Classes/OrlenAppController.h"
 #include "Platform/Shell/DisplayConnection.h"
 #include "Platform/Shell/GLContext.h"
+#include "Platform/Shell/MonotonicClock.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -174,6 +175,12 @@ void PlayerShellEngine::PlayerLoop()
     }
     ::PlayerLoop(false, true);
     ++m_Frames;
+    if (m_Options.reportTimings)
+    {
+        if (m_Device != nullptr)
+            m_Device->FinishRendering();
+        m_Timings.FrameEnded(plat::GetMonotonicTicks());
+    }
     // The start-up check, once everything the first frame needs has started.
     if (m_Frames == 1 && m_Options.reportSeams)
         ReportPlayerSeams();
@@ -199,6 +206,8 @@ bool PlayerShellEngine::Cleanup(bool forceQuit)
                       stats.drawCalls, stats.batches, stats.vertices, stats.dynamicBatches, stats.dynamicBatchedObjects, stats.staticBatches,
                       stats.staticBatchedObjects);
     }
+    if (m_Options.reportTimings)
+        m_Timings.Print();
     return PlayerCleanup(forceQuit);
 }
 

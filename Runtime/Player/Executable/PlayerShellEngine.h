@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include "Classes/ShellEngine.h"
+#include "Runtime/Player/Executable/FrameTimingReport.h"
 #include "Runtime/Player/Executable/PlayerDeviceBridge.h"
 
 class GLESDisplayGlue;
@@ -25,6 +26,8 @@ public:
         bool reportSeams = false;
         // At the end, the last presented frame's draw counters.
         bool reportFrameStats = false;
+        // Every frame finished by the GPU before the next, and at the end the frame-time report.
+        bool reportTimings = false;
     };
     explicit PlayerShellEngine(const Options& options);
     ~PlayerShellEngine() override;
@@ -75,6 +78,7 @@ private:
     void ReleaseGraphics();
 
     Options m_Options;
+    FrameTimingReport m_Timings;
     plat::DisplayConnection* m_MainDisplay = nullptr;
     // The fingers down on the shell's views: every event's touches join, ended and cancelled ones leave.
     plat::TouchList m_LiveTouches;

@@ -221,13 +221,16 @@ struct SampleAssets
 // the scene's level managers.
 void AddSampleScene(ObjectSetWriter& set, int64_t& localID, SampleObjects& objects, const SampleAssets& assets,
                     const SampleScene::View& view, const std::vector<GameObject*>& more, Orlen::Material* skybox = nullptr,
-                    Orlen::Material* cameraSkybox = nullptr)
+                    Orlen::Material* cameraSkybox = nullptr, int cubeCount = 0)
 {
     std::vector<GameObject*> gameObjects = {
         objects.KeepGameObject(MakeSampleCamera(view, skybox != nullptr, cameraSkybox)),
         objects.KeepGameObject(MakeSampleLight(view)),
-        objects.KeepGameObject(MakeSampleCube(*assets.mesh, *assets.material)),
     };
+    if (cubeCount <= 0)
+        gameObjects.push_back(objects.KeepGameObject(MakeSampleCube(*assets.mesh, *assets.material)));
+    for (int i = 0; i < cubeCount; ++i)
+        gameObjects.push_back(objects.KeepGameObject(MakeSampleGridCube(*assets.mesh, *assets.material, i, cubeCount)));
     gameObjects.insert(gameObjects.end(), more.begin(), more.end());
     for (GameObject* gameObject : gameObjects)
         AddSampleGameObject(set, localID, *gameObject);
@@ -420,7 +423,8 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
     {
         mainData.AddTarget(builtinResources.spriteMaterial->GetInstanceID(), 2, builtinResources.spriteMaterialLocalID);
     }
-    AddSampleScene(mainData, localID, objects, assets, SampleScene::kFirstScene, behaviours, assets.skyMaterial, assets.cameraSkyMaterial);
+    AddSampleScene(mainData, localID, objects, assets, SampleScene::kFirstScene, behaviours, assets.skyMaterial, assets.cameraSkyMaterial,
+                   options.cubeCount);
     assets.AddAsTargets(mainData);
 
     // "sharedassets0.assets": the first scene's preload data and every asset.

@@ -37,6 +37,9 @@ struct SampleBundleOptions
     // The first scene's sprites (SampleScene::SpriteCentre): sprite renderers of the checker sprite
     // with the built-in "Sprites-Default.mat", from the built-in resources.
     int spriteCount = 0;
+    // When positive, the first scene shows this many smaller cubes of the sample mesh and material
+    // in a grid (SampleScene::CubeGridCentre) instead of the one cube.
+    int cubeCount = 0;
     // The build settings' graphics APIs in order of preference (renderer identifiers): OpenGL ES 3
     // first, OpenGL ES 2 where the device has no ES 3.
     std::vector<int> graphicsAPIs = {11, 8};

@@ -93,6 +93,29 @@ inline Vector3f SpriteCentre(const View& view, int index, int count)
     return axes.up * kSpriteHeight + axes.right * ((float(index) - 0.5f * float(count - 1)) * kSpriteSpacing);
 }
 
+// A grid of `count` cubes in place of the one: cube `index` of the smallest n x n x n grid that
+// holds them, filling a box of kCubeGridExtent around the origin, each cube kCubeGridFill of its cell.
+inline constexpr float kCubeGridExtent = 2.4f;
+inline constexpr float kCubeGridFill = 0.6f;
+inline int CubeGridSide(int count)
+{
+    int side = 1;
+    while (side * side * side < count)
+        ++side;
+    return side;
+}
+inline Vector3f CubeGridCentre(int index, int count)
+{
+    const int side = CubeGridSide(count);
+    const float cell = kCubeGridExtent / float(side);
+    const auto at = [&](int i) { return -0.5f * kCubeGridExtent + cell * (float(i) + 0.5f); };
+    return Vector3f(at(index % side), at((index / side) % side), at(index / (side * side)));
+}
+inline float CubeGridScale(int count)
+{
+    return kCubeGridExtent / float(CubeGridSide(count)) * kCubeGridFill;
+}
+
 // The scene paths the build settings list: position 0 is "mainData", 1 "level0".
 inline constexpr const char* kScenePaths[] = {"Assets/Scenes/Sample.orlen", "Assets/Scenes/Second.orlen"};
 } // namespace SampleScene

@@ -82,6 +82,17 @@ GameObject* MakeSampleCube(Mesh& mesh, Orlen::Material& material)
     return gameObject;
 }
 
+GameObject* MakeSampleGridCube(Mesh& mesh, Orlen::Material& material, int index, int count)
+{
+    GameObject* gameObject = MakeSampleCube(mesh, material);
+    gameObject->SetName(("Cube " + std::to_string(index)).c_str());
+    Transform& transform = *gameObject->GetTransformComponent();
+    transform.SetLocalPosition(SampleScene::CubeGridCentre(index, count));
+    const float scale = SampleScene::CubeGridScale(count);
+    transform.SetLocalScale(Vector3f(scale, scale, scale));
+    return gameObject;
+}
+
 GameObject* MakeSampleSpriteObject(const SampleScene::View& view, Sprite& sprite, Orlen::Material& material, int index, int count)
 {
     const std::string name = "Sprite " + std::to_string(index);

@@ -21,6 +21,8 @@ GameObject* MakeSampleCamera(const SampleScene::View& view, bool clearWithSkybox
 GameObject* MakeSampleLight(const SampleScene::View& view);
 // "Cube": a mesh filter with the mesh and a mesh renderer with the material.
 GameObject* MakeSampleCube(Mesh& mesh, Orlen::Material& material);
+// Cube `index` of a grid of `count` (SampleScene::CubeGridCentre), named "Cube <index>".
+GameObject* MakeSampleGridCube(Mesh& mesh, Orlen::Material& material, int index, int count);
 // "Sprite <index>": a sprite renderer of the sprite with the material at SampleScene::SpriteCentre,
 // facing the view's camera.
 GameObject* MakeSampleSpriteObject(const SampleScene::View& view, Sprite& sprite, Orlen::Material& material, int index, int count);

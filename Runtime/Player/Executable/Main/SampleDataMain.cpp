@@ -28,6 +28,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.antiAliasing = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-sprites") == 0 && left >= 1)
             options.spriteCount = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "-cubes") == 0 && left >= 1)
+            options.cubeCount = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-graphicsapis") == 0 && left >= 1)
         {
             // A comma-separated list of renderer identifiers, "8" for OpenGL ES 2 alone.
@@ -49,20 +51,20 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 }
 } // namespace
 
-// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-antialiasing <samples>] [-sprites <count>] [-graphicsapis <a,b,...>]
+// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-graphicsapis <a,b,...>]
 // [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
 // bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
 // first scene's camera clear with a skybox, -cameraskybox with the camera's own Skybox component
 // besides the scene's; -grabpass draws the cube with a grab pass;
 // -antialiasing sets every quality level's multisampling; -sprites adds sprites with the default
-// sprite material; -graphicsapis sets the build settings' renderer list,
+// sprite material; -cubes shows a grid of that many smaller cubes instead of the one; -graphicsapis sets the build settings' renderer list,
 // "11,8" by default).
 int main(int argc, char** argv)
 {
     SampleBundleOptions options;
     if (argc < 2 || !ReadSampleDataOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-antialiasing <samples>] [-sprites <count>] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
+        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return 2;
     }

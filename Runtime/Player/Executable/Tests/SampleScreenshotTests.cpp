@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,9 +20,9 @@ struct SampleShot
     ProgramPicture picture;
 };
 
-// Writes a bundle with the writer's options, runs the shell player on it for three frames (or
-// more with a level change) and reads the screenshot.
-SampleShot TakeSampleShot(const std::string& writerOptions, const std::string& playerOptions = std::string())
+// Writes a bundle with the writer's options, runs the shell player on it for four frames (or as
+// many as asked) and reads the screenshot.
+SampleShot TakeSampleShot(const std::string& writerOptions, const std::string& playerOptions = std::string(), int frames = 4)
 {
     SampleShot shot;
     TemporaryFolder folder;
@@ -29,7 +30,7 @@ SampleShot TakeSampleShot(const std::string& writerOptions, const std::string& p
     const std::string png = folder.Path() + "/shot.png";
     // The shell's program ends through exit() from inside its run loop: no leak check of it.
     shot.run = RunProgram("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" + std::string(ORLEN_PLAYER_PROGRAM) + "' " +
-                          playerOptions + " -frames 4 -bundle '" + folder.Path() + "' -screenshot '" + png + "'");
+                          playerOptions + " -frames " + std::to_string(frames) + " -bundle '" + folder.Path() + "' -screenshot '" + png + "'");
     EXPECT_EQ(shot.run.status, 0) << shot.run.output;
     EXPECT_TRUE(ReadProgramPicture(png, shot.picture)) << shot.run.output;
     return shot;
@@ -353,6 +354,38 @@ TEST_F(SampleScreenshot, SpritesDrawnAloneAndBatchedShowTheirTextureAboveTheCube
         ExpectSpritesShowTheirTexture(SampleScene::kFirstScene, shot.picture, count);
         ExpectLitTexturedCube(SampleScene::kFirstScene, shot.picture);
     }
+}
+
+TEST_F(SampleScreenshot, ACubeGridIsOneDynamicBatchWithEveryCubeInItsCellAndTheRunReportsItsTimings)
+{
+    constexpr int kCubes = 27;
+    constexpr int kFrames = 15;
+    const SampleShot shot = TakeSampleShot("-cubes " + std::to_string(kCubes), "-framestats -timings", kFrames);
+    ExpectCleanLog(shot.run);
+    EXPECT_NE(shot.run.output.find("Last frame: 1 draw calls, 1 batches, 648 vertices, 1 dynamic batches of 27 objects"), std::string::npos)
+        << shot.run.output;
+    ExpectCornersAre(shot.picture, SampleScene::kFirstScene.clearColor);
+    // Every cube's centre is covered (by itself or a nearer cube), none shows the clear colour.
+    for (int cube = 0; cube < kCubes; ++cube)
+    {
+        int x = 0, y = 0;
+        ASSERT_TRUE(ProjectToPicture(SampleScene::kFirstScene, shot.picture, SampleScene::CubeGridCentre(cube, kCubes), x, y));
+        const uint8_t* pixel = shot.picture.At(x, y);
+        EXPECT_FALSE(std::abs(pixel[0] - ToByte(SampleScene::kFirstScene.clearColor[0])) <= 2 &&
+                     std::abs(pixel[2] - ToByte(SampleScene::kFirstScene.clearColor[2])) <= 2)
+            << "cube " << cube << " at " << x << "," << y;
+    }
+    // The timings line: frames past the warm-up counted, a positive median.
+    int counted = 0;
+    double firstFrame = 0.0, median = 0.0;
+    const size_t line = shot.run.output.find("Timings: ");
+    ASSERT_NE(line, std::string::npos) << shot.run.output;
+    ASSERT_EQ(std::sscanf(shot.run.output.c_str() + line, "Timings: first frame at %lf s on the monotonic clock, median frame %lf ms over %d frames",
+                          &firstFrame, &median, &counted),
+              3);
+    EXPECT_EQ(counted, kFrames - 10 - 1);
+    EXPECT_GT(median, 0.0);
+    EXPECT_GT(firstFrame, 0.0);
 }
 
 TEST_F(SampleScreenshot, LoadingBuildIndexOneShowsLevelZerosView)

@@ -1,0 +1,171 @@
+// The player: the real OrlenPlayer (composition root, player loop, scripts) on the sample data
+// written with 1,000 cubes, run uncapped with "-timings", against a plain GLES program drawing the
+// same cubes (Benchmarks/Peers/RawGLESCubesMain.cpp). Each iteration is one run of the program:
+// "PlayerFrame" is its median frame, "PlayerFirstFrame" the time from starting it to the end of its
+// first frame; both report the program's peak resident memory as "peak_MiB".
+#include "Benchmarks/Common/RatioReporter.h"
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+constexpr int kCubes = 1000;
+constexpr int kFrames = 100;
+
+double MonotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+struct ProgramRun
+{
+    bool succeeded = false;
+    double startedAt = 0.0;     // monotonic seconds, just before the program was started
+    double firstFrameAt = 0.0;  // monotonic seconds, from its "Timings:" line
+    double medianFrame = 0.0;   // seconds
+    double peakMebibytes = 0.0; // resident
+};
+
+// Runs the program with its output into a file and reads its "Timings:" line back.
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& outputPath)
+{
+    ProgramRun run;
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t child = 0;
+    run.startedAt = MonotonicSeconds();
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return run;
+    run.peakMebibytes = double(usage.ru_maxrss) / 1024.0;
+
+    FILE* output = std::fopen(outputPath.c_str(), "r");
+    if (output == nullptr)
+        return run;
+    char line[4096];
+    int frames = 0;
+    double medianMilliseconds = 0.0;
+    while (std::fgets(line, sizeof(line), output) != nullptr)
+        if (std::sscanf(line, "Timings: first frame at %lf s on the monotonic clock, median frame %lf ms over %d frames", &run.firstFrameAt,
+                        &medianMilliseconds, &frames) == 3)
+            run.succeeded = frames > 0;
+    std::fclose(output);
+    run.medianFrame = medianMilliseconds / 1000.0;
+    return run;
+}
+
+struct PlayerBenchmarkData
+{
+    std::filesystem::path folder;
+    std::string bundle;
+    bool ready = false;
+
+    PlayerBenchmarkData()
+    {
+        std::error_code error;
+        folder = std::filesystem::temp_directory_path(error) / ("OrlenPlayerBenchmark." + std::to_string(getpid()));
+        std::filesystem::create_directories(folder, error);
+        bundle = (folder / "Cubes").string();
+        const std::string writerOutput = (folder / "SampleData.log").string();
+        const std::vector<std::string> writer = {ORLEN_SAMPLE_DATA_PATH, bundle, "-cubes", std::to_string(kCubes),
+                                                 "-assembly", ORLEN_ENGINE_ASSEMBLY_PATH};
+        pid_t child = 0;
+        std::vector<char*> argv;
+        for (const std::string& argument : writer)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        int status = 0;
+        ready = posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 && waitpid(child, &status, 0) == child &&
+                WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    ~PlayerBenchmarkData()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+
+    ProgramRun RunPlayer() const
+    {
+        return RunProgram({ORLEN_PLAYER_PATH, "-bundle", bundle, "-frames", std::to_string(kFrames), "-timings"},
+                          (folder / "Player.log").string());
+    }
+    ProgramRun RunPeer() const
+    {
+        return RunProgram({ORLEN_RAW_GLES_CUBES_PATH, ORLEN_SAMPLE_SHADER_PATH, std::to_string(kCubes), std::to_string(kFrames)},
+                          (folder / "Peer.log").string());
+    }
+};
+
+PlayerBenchmarkData& GetPlayerBenchmarkData()
+{
+    static PlayerBenchmarkData data;
+    return data;
+}
+
+enum class Figure
+{
+    kMedianFrame,
+    kFirstFrame,
+};
+
+void MeasureRun(benchmark::State& state, Figure figure, bool player)
+{
+    PlayerBenchmarkData& data = GetPlayerBenchmarkData();
+    if (!data.ready)
+    {
+        state.SkipWithError("the sample data with 1,000 cubes could not be written");
+        return;
+    }
+    for (auto _ : state)
+    {
+        const ProgramRun run = player ? data.RunPlayer() : data.RunPeer();
+        if (!run.succeeded)
+        {
+            state.SkipWithError(player ? "the player did not finish its frames (see Player.log)" : "the GLES program failed (see Peer.log)");
+            return;
+        }
+        state.SetIterationTime(figure == Figure::kMedianFrame ? run.medianFrame : run.firstFrameAt - run.startedAt);
+        state.counters["peak_MiB"] = run.peakMebibytes;
+    }
+}
+
+const bool s_Registered = [] {
+    const auto add = [](const char* name, Figure figure, bool player) {
+        benchmark::RegisterBenchmark(name, [figure, player](benchmark::State& state) { MeasureRun(state, figure, player); })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    };
+    add("PlayerFrame/Orlen", Figure::kMedianFrame, true);
+    add("PlayerFrame/Peer:RawGLES", Figure::kMedianFrame, false);
+    add("PlayerFirstFrame/Orlen", Figure::kFirstFrame, true);
+    add("PlayerFirstFrame/Peer:RawGLES", Figure::kFirstFrame, false);
+    return true;
+}();
+}
+
+ORLEN_BENCHMARK_MAIN();
