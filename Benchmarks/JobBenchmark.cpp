@@ -1,5 +1,5 @@
-// Job queue throughput against oneTBB: scheduling and finishing many empty jobs, and a
-// parallel-for over a large array split into the engine's usual blocks.
+// Job queue throughput against oneTBB: scheduling and finishing many empty jobs (a group each, and
+// one group of all), and a parallel-for over a large array split into the engine's usual blocks.
 #include "Benchmarks/Common/RatioReporter.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Jobs/WorkSplitting.h"
@@ -35,7 +35,8 @@ tbb::global_control& TbbThreadLimit()
 
 void EmptyJob(void*) {}
 
-void EmptyJobsOrlen(benchmark::State& state)
+// One group per job, each waited on: 1,000 ScheduleJob calls against 1,000 oneTBB task groups.
+void EmptyJobGroupsOrlen(benchmark::State& state)
 {
     EnsureWorkerPool();
     std::vector<JobGroupHandle> handles(kEmptyJobCount);
@@ -49,7 +50,35 @@ void EmptyJobsOrlen(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kEmptyJobCount);
 }
 
-void EmptyJobsTbb(benchmark::State& state)
+void EmptyJobGroupsTbb(benchmark::State& state)
+{
+    TbbThreadLimit();
+    std::vector<tbb::task_group> groups(kEmptyJobCount);
+    for (auto _ : state)
+    {
+        for (tbb::task_group& group : groups)
+            group.run([] {});
+        for (tbb::task_group& group : groups)
+            group.wait();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kEmptyJobCount);
+}
+
+// One group of 1,000 jobs, waited on once: ScheduleJobList against one oneTBB task group.
+void EmptyJobListOrlen(benchmark::State& state)
+{
+    EnsureWorkerPool();
+    std::vector<JobListEntry> jobs(kEmptyJobCount, JobListEntry{EmptyJob, nullptr});
+    for (auto _ : state)
+    {
+        JobGroupHandle handle;
+        ScheduleJobList(handle, jobs.data(), kEmptyJobCount, kJobReleaseImmediately);
+        WaitForJobGroup(handle);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kEmptyJobCount);
+}
+
+void EmptyJobListTbb(benchmark::State& state)
 {
     TbbThreadLimit();
     tbb::task_group group;
@@ -117,8 +146,10 @@ void ParallelForTbb(benchmark::State& state)
 }
 }
 
-BENCHMARK(EmptyJobsOrlen)->Name("EmptyJobs1000/Orlen");
-BENCHMARK(EmptyJobsTbb)->Name("EmptyJobs1000/Peer:oneTBB");
+BENCHMARK(EmptyJobGroupsOrlen)->Name("EmptyJobGroups1000/Orlen");
+BENCHMARK(EmptyJobGroupsTbb)->Name("EmptyJobGroups1000/Peer:oneTBB");
+BENCHMARK(EmptyJobListOrlen)->Name("EmptyJobList1000/Orlen");
+BENCHMARK(EmptyJobListTbb)->Name("EmptyJobList1000/Peer:oneTBB");
 BENCHMARK(ParallelForOrlen)->Name("ParallelFor1M/Orlen");
 BENCHMARK(ParallelForTbb)->Name("ParallelFor1M/Peer:oneTBB");
 

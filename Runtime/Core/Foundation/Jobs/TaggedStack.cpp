@@ -1,6 +1,20 @@
 #include "Runtime/Core/Foundation/Jobs/TaggedStack.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 
+namespace
+{
+void BackOff(int failures)
+{
+    const int pauses = 1 << (failures < 6 ? failures : 6);
+    for (int i = 0; i < pauses; ++i)
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+}
+}
+
 bool TaggedStack::IsEmpty() { return AtomicTagged::LoadPointer(&m_Top) == nullptr; }
 
 void TaggedStack::Push(TaggedStackNode* node) { PushList(node, node); }
@@ -22,7 +36,7 @@ TaggedStackNode* TaggedStack::Pop()
     if (IsEmpty())
         return nullptr;
     TaggedWord current = AtomicTagged::Load(&m_Top);
-    for (;;)
+    for (int failures = 0;; ++failures)
     {
         TaggedStackNode* top = static_cast<TaggedStackNode*>(current.pointer);
         if (top == nullptr)
@@ -32,6 +46,10 @@ TaggedStackNode* TaggedStack::Pop()
         TaggedStackNode* next = top->next.load(std::memory_order_relaxed);
         if (AtomicTagged::CompareExchange(&m_Top, current, TaggedWord{next, current.tag + 1}))
             return top;
+        // Lost the race to another thread: back off a little longer each time, so that threads
+        // popping together take turns instead of all retrying on the same cache line.
+        BackOff(failures);
+        current = AtomicTagged::Load(&m_Top);
     }
 }
 

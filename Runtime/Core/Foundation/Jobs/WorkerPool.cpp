@@ -1,4 +1,5 @@
 #include "Runtime/Core/Foundation/Jobs/WorkerPool.h"
+#include "Runtime/Core/Foundation/Jobs/ThreadFreeCache.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Platform/Shell/ProcessorCount.h"
@@ -29,40 +30,54 @@ inline void SpinPause()
 #endif
 }
 
+void FreeJobRecord(TaggedStackNode* link)
+{
+    JobInfo* job = static_cast<JobInfo*>(link);
+    job->~JobInfo();
+    ORLEN_FREE(kMemThread, job);
+}
+
+void FreeNodeAndGroup(TaggedStackNode* link)
+{
+    JobQueueNode* node = static_cast<JobQueueNode*>(link);
+    JobGroup* group = node->group.load(std::memory_order_relaxed);
+    group->~JobGroup();
+    ORLEN_FREE(kMemThread, group);
+    node->~JobQueueNode();
+    ORLEN_FREE(kMemThread, node);
+}
+
+// Each thread's free records and nodes in front of the shared free lists.
+thread_local ThreadFreeCache t_FreeJobRecords(s_JobFreeList, FreeJobRecord);
+thread_local ThreadFreeCache t_FreeNodes(s_NodeFreeList, FreeNodeAndGroup);
+
+void FlushThreadFreeCaches()
+{
+    t_FreeJobRecords.Flush();
+    t_FreeNodes.Flush();
+}
+
 JobInfo* AllocateJobRecord()
 {
-    if (JobInfo* recycled = static_cast<JobInfo*>(s_JobFreeList->Pop()))
+    if (JobInfo* recycled = static_cast<JobInfo*>(t_FreeJobRecords.Take()))
         return recycled;
     return new (ORLEN_MALLOC_ALIGNED(kMemThread, sizeof(JobInfo), 16)) JobInfo();
 }
 
-void ReleaseJobRecord(JobInfo* job) { s_JobFreeList->Push(job); }
+void ReleaseJobRecord(JobInfo* job) { t_FreeJobRecords.Release(job); }
 
 inline uint64_t GroupTag(JobGroup* group) { return AtomicTagged::Load(&group->state).tag; }
 
 
-void FreeEveryNodeAndGroup()
+// Everything on a shared free list, after the calling thread's own cache went there.
+void FreeEveryNode(TaggedStack* list, ThreadFreeCache& cache, ThreadFreeCache::FreeNodeFunction freeNode)
 {
-    for (TaggedStackNode* link = s_NodeFreeList->PopAll(); link != nullptr;)
+    cache.Flush();
+    for (TaggedStackNode* link = list->PopAll(); link != nullptr;)
     {
-        JobQueueNode* node = static_cast<JobQueueNode*>(link);
-        link = node->next.load(std::memory_order_relaxed);
-        JobGroup* group = node->group.load(std::memory_order_relaxed);
-        group->~JobGroup();
-        ORLEN_FREE(kMemThread, group);
-        node->~JobQueueNode();
-        ORLEN_FREE(kMemThread, node);
-    }
-}
-
-void FreeEveryJobRecord()
-{
-    for (TaggedStackNode* link = s_JobFreeList->PopAll(); link != nullptr;)
-    {
-        JobInfo* job = static_cast<JobInfo*>(link);
-        link = job->next.load(std::memory_order_relaxed);
-        job->~JobInfo();
-        ORLEN_FREE(kMemThread, job);
+        TaggedStackNode* following = link->next.load(std::memory_order_relaxed);
+        freeNode(link);
+        link = following;
     }
 }
 }
@@ -120,7 +135,7 @@ WorkerPool::~WorkerPool()
 
 JobGroup* WorkerPool::CreateGroup(int jobCount, JobGroupHandle dependsOn)
 {
-    JobQueueNode* node = static_cast<JobQueueNode*>(s_NodeFreeList->Pop());
+    JobQueueNode* node = static_cast<JobQueueNode*>(t_FreeNodes.Take());
     JobGroup* group;
     if (node != nullptr)
     {
@@ -274,7 +289,7 @@ bool WorkerPool::ExecuteJobFromStack(JobInfo* job)
     return ExecuteJob(job, static_cast<int32_t>(tag + 1), 1);
 }
 
-void WorkerPool::FreeGroup(JobGroup* group) { s_NodeFreeList->Push(group->node); }
+void WorkerPool::FreeGroup(JobGroup* group) { t_FreeNodes.Release(group->node); }
 
 void WorkerPool::DropQueueReference(JobGroup* group)
 {
@@ -360,6 +375,10 @@ void* WorkerPool::WorkerLoop(void* poolPointer)
             YieldProcessor();
             continue;
         }
+        // Out of work: the records and groups this worker freed go back where the scheduling
+        // threads take them.
+        if (idleRounds == 0)
+            FlushThreadFreeCaches();
         // Jobs tend to come in bursts: a short spin saves the sleep and wake-up system calls
         // that would otherwise cost more than a small job.
         if (idleRounds < kIdleSpinRounds)
@@ -371,6 +390,7 @@ void* WorkerPool::WorkerLoop(void* poolPointer)
         idleRounds = 0;
         pool->m_Semaphore.WaitForSignal();
     }
+    FlushThreadFreeCaches();
     return nullptr;
 }
 
@@ -399,8 +419,8 @@ void WorkerPool::WaitForGroup(JobGroup* group, int32_t version, bool drainQueueW
         if (state.tag != runningTag)
             break; // finished (possibly recycled since)
 
-        // Running: look for one of this group's jobs on the shared stack and run it here. The
-        // stack is taken whole and the other groups' jobs go back in one push, in their order.
+        // Running: pop jobs off the shared stack until one of this group's turns up and run it
+        // here. The other groups' jobs popped on the way go back in one push, in their order.
         if (m_JobStack->IsEmpty())
         {
             // Every job of the group is already running somewhere.
@@ -411,23 +431,20 @@ void WorkerPool::WaitForGroup(JobGroup* group, int32_t version, bool drainQueueW
         JobInfo* othersFirst = nullptr;
         JobInfo* othersLast = nullptr;
         int othersCount = 0;
-        for (JobInfo* job = static_cast<JobInfo*>(m_JobStack->PopAll()); job != nullptr;)
+        while (JobInfo* job = static_cast<JobInfo*>(m_JobStack->Pop()))
         {
-            JobInfo* following = job->Next();
-            if (found == nullptr && job->group == group)
+            if (job->group == group)
             {
                 found = job;
+                break;
             }
+            job->next.store(nullptr, std::memory_order_relaxed);
+            if (othersLast != nullptr)
+                othersLast->next.store(job, std::memory_order_relaxed);
             else
-            {
-                if (othersLast != nullptr)
-                    othersLast->next.store(job, std::memory_order_relaxed);
-                else
-                    othersFirst = job;
-                othersLast = job;
-                ++othersCount;
-            }
-            job = following;
+                othersFirst = job;
+            othersLast = job;
+            ++othersCount;
         }
         if (othersFirst != nullptr)
         {
@@ -476,8 +493,8 @@ void DestroyWorkerPool()
     s_WorkerPool->~WorkerPool();
     ORLEN_FREE(kMemThread, s_WorkerPool);
     s_WorkerPool = nullptr;
-    FreeEveryNodeAndGroup();
-    FreeEveryJobRecord();
+    FreeEveryNode(s_NodeFreeList, t_FreeNodes, FreeNodeAndGroup);
+    FreeEveryNode(s_JobFreeList, t_FreeJobRecords, FreeJobRecord);
     DestroyTaggedStack(s_NodeFreeList);
     DestroyTaggedStack(s_JobFreeList);
     s_NodeFreeList = nullptr;
