@@ -54,11 +54,7 @@ struct DrawBenchmarkScene
             return;
         SetGfxDevice(device);
         target = device->CreateRenderColorSurface(device->CreateTextureID(), kTargetSize, kTargetSize, 1, 1, kTexDim2D, kRTFormatARGB32, 0);
-        device->SetRenderTargets(FramebufferGLES::SetupForSurfaces(target, nullptr));
-        device->SetViewport(RectInt(0, 0, kTargetSize, kTargetSize));
-        GfxRasterState raster;
-        raster.cullMode = kCullOff;
-        device->SetRasterState(device->CreateRasterState(raster));
+        ApplyState();
         program = device->CreateGpuProgram(kBenchmarkProgram, output);
         if (program == nullptr || !program->IsSupported())
             return;
@@ -83,6 +79,16 @@ struct DrawBenchmarkScene
         layout.channels[kShaderChannelColor] = ChannelInfo{0, 12, kChannelFormatFloat, 4};
         declaration = device->GetVertexDeclaration(layout.channels);
         ready = true;
+    }
+    // The target, its viewport and no culling: what both loops draw with. A state reset (the
+    // device's culling back to its default) is followed by this again.
+    void ApplyState()
+    {
+        device->SetRenderTargets(FramebufferGLES::SetupForSurfaces(target, nullptr));
+        device->SetViewport(RectInt(0, 0, kTargetSize, kTargetSize));
+        GfxRasterState raster;
+        raster.cullMode = kCullOff;
+        device->SetRasterState(device->CreateRasterState(raster));
     }
     ~DrawBenchmarkScene()
     {
@@ -166,8 +172,10 @@ void DrawThroughPlainGLES(benchmark::State& state)
             GLES_CALL(api, glDrawElementsBaseVertex)(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, 4 * draw);
         GLES_CALL(api, glFinish)();
     }
-    // The device's state cache no longer knows what GL holds.
+    // The device's state cache no longer knows what GL holds. The reset culls back faces again, so
+    // the scene's state goes back on: a later run of either loop must not cull the quads away.
     device.InvalidateState();
+    scene.ApplyState();
     state.SetItemsProcessed(int64_t(state.iterations()) * kDrawsPerFrame);
 }
 

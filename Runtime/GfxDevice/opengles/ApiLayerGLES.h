@@ -196,6 +196,10 @@ public:
     void BindVertexArray(GLuint vertexArray);
     void SetVertexAttrib(int attribute, GLuint buffer, int kind, int componentCount, int vertexFormat, uint32_t stride, uint64_t offset);
     void DisableVertexAttrib(int attribute);
+    // Grows whenever the vertex input state GL holds may have changed (an attribute pointer or its
+    // enable bit, the vertex array object, a buffer an attribute reads deleted, a reset): a caller
+    // that set the inputs up and sees the same count knows GL still has what it set.
+    uint64_t GetVertexInputChanges() const { return m_VertexInputChanges; }
     void SetPatchVertices(int count);
     void SetStencilState(const GfxStencilState* state, int reference);
     void SetPolygonMode(bool wireframe);
@@ -288,6 +292,7 @@ private:
     VertexAttribKeyGLES m_VertexAttributes[kMaxVertexAttributes];
     GLuint m_ContextVertexArray = 0;
     uint32_t m_EnabledAttributes = 0;
+    uint64_t m_VertexInputChanges = 0;
     int32_t m_CullMode = 0;
     int32_t m_PatchVertices = 0;
     const GfxStencilState* m_StencilState = nullptr;

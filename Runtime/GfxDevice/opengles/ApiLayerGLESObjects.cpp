@@ -126,6 +126,14 @@ void ApiLayerGLES::DeleteBuffer(GLuint& buffer)
     unbindIndexed(m_TransformFeedbackBindings, 4, GL_TRANSFORM_FEEDBACK_BUFFER);
     unbindIndexed(m_ShaderStorageBindings, 24, GL_SHADER_STORAGE_BUFFER);
     unbindIndexed(m_AtomicCounterBindings, 8, GL_ATOMIC_COUNTER_BUFFER);
+    // GL detaches the buffer from the bound vertex array's attributes: an attribute that read it
+    // must be pointed again, even at a new buffer that gets the same name.
+    for (VertexAttribKeyGLES& key : m_VertexAttributes)
+        if (key.buffer == buffer)
+        {
+            key = VertexAttribKeyGLES();
+            ++m_VertexInputChanges;
+        }
     GLES_CALL(*this, glDeleteBuffers)(1, &buffer);
     buffer = kGLESNoObject;
 }
@@ -140,6 +148,7 @@ GLuint ApiLayerGLES::CreateVertexArray()
 void ApiLayerGLES::DeleteVertexArray(GLuint& vertexArray)
 {
     GLES_CALL(*this, glDeleteVertexArrays)(1, &vertexArray);
+    ++m_VertexInputChanges;
     if (m_VertexArray == vertexArray)
         m_VertexArray = 0;
     vertexArray = 0;

@@ -140,6 +140,7 @@ void ApiLayerGLES::BindVertexArray(GLuint vertexArray)
 {
     if (m_CacheEnabled && m_VertexArray == vertexArray)
         return;
+    ++m_VertexInputChanges;
     m_VertexArray = vertexArray;
     GLES_CALL(*this, glBindVertexArray)(vertexArray);
 }
@@ -149,6 +150,7 @@ void ApiLayerGLES::SetVertexAttrib(int attribute, GLuint buffer, int kind, int c
     const uint32_t bit = 1u << attribute;
     if (!m_CacheEnabled || (m_EnabledAttributes & bit) == 0)
     {
+        ++m_VertexInputChanges;
         m_EnabledAttributes |= bit;
         GLES_CALL(*this, glEnableVertexAttribArray)(static_cast<GLuint>(attribute));
     }
@@ -164,6 +166,7 @@ void ApiLayerGLES::SetVertexAttrib(int attribute, GLuint buffer, int kind, int c
             return;
         m_VertexAttributes[attribute] = key;
     }
+    ++m_VertexInputChanges;
     const GLenum type = m_EnumTables->vertexFormats[std::clamp(vertexFormat, 0, 4)];
     if (!m_CacheEnabled || m_BufferBindings[1] != buffer)
     {
@@ -183,6 +186,7 @@ void ApiLayerGLES::DisableVertexAttrib(int attribute)
     const uint32_t bit = 1u << attribute;
     if (m_CacheEnabled && (m_EnabledAttributes & bit) == 0)
         return;
+    ++m_VertexInputChanges;
     m_EnabledAttributes &= ~bit;
     GLES_CALL(*this, glDisableVertexAttribArray)(static_cast<GLuint>(attribute));
 }
@@ -270,6 +274,7 @@ void ApiLayerGLES::ResetGLState(uint32_t contextVertexArray)
     const GraphicsCapsGL& gl = caps.gl;
     m_ContextIdentity = plat::GetCurrentGLContext();
     m_CacheEnabled = false;
+    ++m_VertexInputChanges;
     m_EnabledCapabilities = 0;
     // The remembered stencil state names a state of the previous GL state: forgetting it makes the
     // next SetStencilState reach GL even with the same description and reference.

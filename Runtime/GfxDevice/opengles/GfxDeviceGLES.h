@@ -237,7 +237,8 @@ public:
     void DrawNullGeometry(int primitiveType, int vertexCount, int instanceCount) override;
     // Points the GL attributes of the bound inputs at the streams, from firstVertex on; a channel
     // of the stream just past the last comes from a default stream when useDefaultStreams is set.
-    void SetupVertexAttributes(const ChannelBindingMap& channels, const VertexChannelLayout& layout, const VertexStreamSource* streams, int firstVertex,
+    // False when an input could not be set up (a warning was printed).
+    bool SetupVertexAttributes(const ChannelBindingMap& channels, const VertexChannelLayout& layout, const VertexStreamSource* streams, int firstVertex,
                                int streamCount, bool useDefaultStreams, int vertexCount);
 
     // Render targets.
@@ -314,6 +315,25 @@ private:
     // The once-per-frame finish and the barrier before a texture's upload; answers its GL name.
     uint32_t PrepareTextureUpload(TextureID texture, int dimension);
     void ApplyGlslProgram(GlslGpuProgramGLES& program, const GpuProgramParameters& parameters, const uint8_t* stream);
+
+    // What the last draw pointed the vertex attributes at. A draw of the same inputs skips the
+    // set-up while the API layer reports no change of GL's vertex input state since.
+    static constexpr int kRememberedVertexStreams = 4;
+    struct VertexInputKey
+    {
+        ChannelBindingMap channels;
+        VertexChannelLayout layout;
+        uint32_t streamBuffers[kRememberedVertexStreams] = {};
+        uint32_t streamStrides[kRememberedVertexStreams] = {};
+        int streamCount = -1; // nothing remembered
+        int firstVertex = 0;
+        int vertexCount = 0;
+        uint64_t apiChanges = 0;
+        bool operator==(const VertexInputKey& other) const;
+    };
+    void SetupVertexAttributesForDraw(const ChannelBindingMap& channels, const VertexChannelLayout& layout, const VertexStreamSource* streams,
+                                      int firstVertex, int streamCount, int vertexCount);
+    VertexInputKey m_LastVertexInputs;
 
     std::unique_ptr<ContextManagerGLES> m_ContextManager;
     ApiLayerGLES m_Api;

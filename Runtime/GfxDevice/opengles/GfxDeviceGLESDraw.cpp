@@ -299,11 +299,12 @@ void GfxDeviceGLES::BeforeDrawCall()
     m_State.constantBuffers.UploadAndBind(m_Api);
 }
 
-void GfxDeviceGLES::SetupVertexAttributes(const ChannelBindingMap& channels, const VertexChannelLayout& layout, const VertexStreamSource* streams,
+bool GfxDeviceGLES::SetupVertexAttributes(const ChannelBindingMap& channels, const VertexChannelLayout& layout, const VertexStreamSource* streams,
                                           int firstVertex, int streamCount, bool useDefaultStreams, int vertexCount)
 {
     const int maxAttributes = gGraphicsCaps.gl.maxVertexAttribs;
     uint32_t setLocations = 0;
+    bool clean = true;
     const uint32_t mask = channels.GetInputMask();
     for (int input = 0; input < ChannelBindingMap::kMaxInputs && (mask >> input) != 0; ++input)
     {
@@ -328,6 +329,7 @@ void GfxDeviceGLES::SetupVertexAttributes(const ChannelBindingMap& channels, con
         if (location < 0)
         {
             PrintfConsole("Warning: unspecified texcoord bound\n");
+            clean = false;
             continue;
         }
         const int components = info.format == kChannelFormatColor ? 4 : info.dimension;
@@ -335,6 +337,7 @@ void GfxDeviceGLES::SetupVertexAttributes(const ChannelBindingMap& channels, con
         if (location >= maxAttributes)
         {
             PrintfConsole("Warning: Exceeds maximum vertex attributes.\n");
+            clean = false;
             continue;
         }
         m_Api.SetVertexAttrib(location, buffer, kind, components, info.format, source.stride,
@@ -344,6 +347,47 @@ void GfxDeviceGLES::SetupVertexAttributes(const ChannelBindingMap& channels, con
     for (int location = 1; location < maxAttributes && location < 32; ++location)
         if ((setLocations & (1u << location)) == 0)
             m_Api.DisableVertexAttrib(location);
+    return clean;
+}
+
+bool GfxDeviceGLES::VertexInputKey::operator==(const VertexInputKey& other) const
+{
+    return streamCount == other.streamCount && firstVertex == other.firstVertex && vertexCount == other.vertexCount &&
+           apiChanges == other.apiChanges && layout == other.layout &&
+           std::memcmp(&channels, &other.channels, sizeof(channels)) == 0 &&
+           std::memcmp(streamBuffers, other.streamBuffers, sizeof(streamBuffers)) == 0 &&
+           std::memcmp(streamStrides, other.streamStrides, sizeof(streamStrides)) == 0;
+}
+
+void GfxDeviceGLES::SetupVertexAttributesForDraw(const ChannelBindingMap& channels, const VertexChannelLayout& layout,
+                                                 const VertexStreamSource* streams, int firstVertex, int streamCount, int vertexCount)
+{
+    if (streamCount > kRememberedVertexStreams)
+    {
+        SetupVertexAttributes(channels, layout, streams, firstVertex, streamCount, true, vertexCount);
+        m_LastVertexInputs.streamCount = -1;
+        return;
+    }
+    VertexInputKey key;
+    key.channels = channels;
+    key.layout = layout;
+    for (int i = 0; i < streamCount; ++i)
+    {
+        key.streamBuffers[i] = GetDrawBufferName(streams[i].buffer);
+        key.streamStrides[i] = streams[i].stride;
+    }
+    key.streamCount = streamCount;
+    key.firstVertex = firstVertex;
+    key.vertexCount = vertexCount;
+    key.apiChanges = m_Api.GetVertexInputChanges();
+    if (key == m_LastVertexInputs)
+        return;
+    // A set-up that warned is not remembered: the same draw warns again.
+    const bool clean = SetupVertexAttributes(channels, layout, streams, firstVertex, streamCount, true, vertexCount);
+    key.apiChanges = m_Api.GetVertexInputChanges();
+    m_LastVertexInputs = key;
+    if (!clean)
+        m_LastVertexInputs.streamCount = -1;
 }
 
 void GfxDeviceGLES::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* vertexStreams, int streamCount, const DrawBuffersRange* ranges,
@@ -365,7 +409,7 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSour
     // Without base-vertex draws the attribute pointers carry the base vertex; a range with another
     // base vertex points them again.
     int attributeBase = baseVertexDraws ? 0 : ranges[0].baseVertex;
-    SetupVertexAttributes(binding, layout, vertexStreams, attributeBase, streamCount, true, maxVertexCount);
+    SetupVertexAttributesForDraw(binding, layout, vertexStreams, attributeBase, streamCount, maxVertexCount);
     BeforeDrawCall();
     const GLuint indexName = GetDrawBufferName(indexBuffer);
     GfxDeviceStats::DrawCounters& draws = m_Stats.Draws();
@@ -379,7 +423,7 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSour
         if (!baseVertexDraws && range.baseVertex != attributeBase)
         {
             attributeBase = range.baseVertex;
-            SetupVertexAttributes(binding, layout, vertexStreams, attributeBase, streamCount, true, maxVertexCount);
+            SetupVertexAttributesForDraw(binding, layout, vertexStreams, attributeBase, streamCount, maxVertexCount);
         }
         const int baseVertex = baseVertexDraws ? range.baseVertex : 0;
         const int instances = std::max(range.instanceCount, 1);

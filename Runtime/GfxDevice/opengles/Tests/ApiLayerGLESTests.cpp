@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/GfxDevice/ChannelBindingMap.h"
 #include "Runtime/GfxDevice/opengles/Tests/GLESTestContext.h"
 
 namespace
@@ -24,6 +25,17 @@ void GL_APIENTRY CountingStencilFuncSeparate(GLenum face, GLenum function, GLint
 int s_UseProgramCalls = 0;
 decltype(&glUseProgram) s_RealUseProgram = nullptr;
 void GL_APIENTRY CountingUseProgram(GLuint program) { ++s_UseProgramCalls; s_RealUseProgram(program); }
+
+// Hands out a chosen name instead of asking GL, as a driver that recycles names at once would.
+GLuint s_RecycledBufferName = 0;
+decltype(&glGenBuffers) s_RealGenBuffers = nullptr;
+void GL_APIENTRY RecyclingGenBuffers(GLsizei count, GLuint* names)
+{
+    if (count == 1 && s_RecycledBufferName != 0)
+        names[0] = s_RecycledBufferName;
+    else
+        s_RealGenBuffers(count, names);
+}
 
 // A resolver that knows only the names given, each as a distinct fake address.
 std::map<std::string, void*>* s_FakeSymbols = nullptr;
@@ -217,6 +229,34 @@ TEST_F(ApiLayerGLES3, DeletingTheCurrentProgramLetsTheNextBindReachGL)
     m_Api->BindProgram(second, false);
     EXPECT_EQ(s_UseProgramCalls, 1);
     m_Api->DeleteProgram(second);
+}
+
+TEST_F(ApiLayerGLES3, AnAttributeWhoseBufferWasDeletedIsPointedAgainEvenAtARecycledName)
+{
+    m_Api->ResetGLState(0);
+    constexpr int kArrayBufferTarget = 1;
+    GLuint first = m_Api->CreateBuffer(kArrayBufferTarget, 64, nullptr, GL_STATIC_DRAW);
+    m_Api->SetVertexAttrib(0, first, 0, 3, kChannelFormatFloat, 12, 0);
+    const uint64_t changes = m_Api->GetVertexInputChanges();
+    m_Api->SetVertexAttrib(0, first, 0, 3, kChannelFormatFloat, 12, 0);
+    EXPECT_EQ(m_Api->GetVertexInputChanges(), changes) << "the same pointer twice reached GL";
+
+    // Deleting the buffer detaches it from the attribute in GL; the next buffer gets its name.
+    const GLuint firstName = first;
+    m_Api->DeleteBuffer(first);
+    s_RealGenBuffers = reinterpret_cast<decltype(&glGenBuffers)>(m_Api->GetEntryPoint(kGLES_glGenBuffers));
+    m_Api->SetEntryPoint(kGLES_glGenBuffers, reinterpret_cast<void*>(&RecyclingGenBuffers));
+    s_RecycledBufferName = firstName;
+    GLuint second = m_Api->CreateBuffer(kArrayBufferTarget, 64, nullptr, GL_STATIC_DRAW);
+    s_RecycledBufferName = 0;
+    m_Api->SetEntryPoint(kGLES_glGenBuffers, reinterpret_cast<void*>(s_RealGenBuffers));
+    ASSERT_EQ(second, firstName);
+    m_Api->SetVertexAttrib(0, second, 0, 3, kChannelFormatFloat, 12, 0);
+    GLint bound = 0;
+    GLES_CALL(*m_Api, glGetVertexAttribiv)(0, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), second);
+    EXPECT_GT(m_Api->GetVertexInputChanges(), changes);
+    m_Api->DeleteBuffer(second);
 }
 
 TEST(ApiLayerGLESTables, EngineValuesWithoutGLCounterpartAreBeefBeef)

@@ -176,6 +176,60 @@ TEST_F(DrawGLES3, EveryRangeHonoursItsOwnBaseVertex)
     }
 }
 
+TEST_F(DrawGLES3, RepeatedDrawsSkipTheVertexSetUpUntilTheirBuffersChangeEvenToARecycledName)
+{
+    MakeProgram(ColorProgramText(true, false));
+    BindLastProgram();
+    const auto quadOf = [](float r, float g, float b) {
+        std::vector<ColorVertex> vertices;
+        for (const auto& corner : {std::pair{-1.0f, -1.0f}, std::pair{1.0f, -1.0f}, std::pair{1.0f, 1.0f}, std::pair{-1.0f, 1.0f}})
+            vertices.push_back({{corner.first, corner.second, 0}, {r, g, b, 1}});
+        return vertices;
+    };
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    IndexBuffer* indexBuffer = m_Device->CreateIndexBuffer();
+    m_Device->UpdateIndexBuffer(indexBuffer, 0, 0, sizeof(indices), indices, 0);
+    const VertexChannelLayout layout = ColorVertexLayout();
+    DrawBuffersRange range;
+    range.indexCount = 6;
+    range.vertexCount = 4;
+    const auto drawWith = [&](VertexBuffer* buffer) {
+        VertexStreamSource stream{buffer, sizeof(ColorVertex)};
+        m_Device->DrawBuffers(indexBuffer, &stream, 1, &range, 1, m_Device->GetVertexDeclaration(layout.channels), LastOutput().channels);
+        return PixelAt(ReadTarget(), m_Size, 8, 8);
+    };
+    const auto makeBuffer = [&](const std::vector<ColorVertex>& vertices) {
+        VertexBuffer* buffer = m_Device->CreateVertexBuffer();
+        m_Device->UpdateVertexBuffer(buffer, 0, 0, vertices.size() * sizeof(ColorVertex), vertices.data(), 0);
+        return buffer;
+    };
+
+    VertexBuffer* red = makeBuffer(quadOf(1, 0, 0));
+    EXPECT_EQ(drawWith(red), (std::vector<uint8_t>{255, 0, 0, 255}));
+    const uint64_t afterFirstDraw = m_Device->GetApi().GetVertexInputChanges();
+    EXPECT_EQ(drawWith(red), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(m_Device->GetApi().GetVertexInputChanges(), afterFirstDraw) << "the same inputs were set up again";
+
+    // GL hands the next buffer the deleted one's name as a rule: the attribute must still be
+    // pointed at it, since deleting the old one detached it.
+    m_Device->DeleteVertexBuffer(red);
+    VertexBuffer* green = makeBuffer(quadOf(0, 1, 0));
+    EXPECT_EQ(drawWith(green), (std::vector<uint8_t>{0, 255, 0, 255}));
+    VertexBuffer* blue = makeBuffer(quadOf(0, 0, 1));
+    EXPECT_EQ(drawWith(blue), (std::vector<uint8_t>{0, 0, 255, 255}));
+    EXPECT_EQ(drawWith(green), (std::vector<uint8_t>{0, 255, 0, 255}));
+    // A reset of the GL state makes the next draw set its inputs up again.
+    m_Device->InvalidateState();
+    GfxRasterState raster;
+    raster.cullMode = kCullOff;
+    m_Device->SetRasterState(m_Device->CreateRasterState(raster));
+    BindLastProgram();
+    EXPECT_EQ(drawWith(green), (std::vector<uint8_t>{0, 255, 0, 255}));
+    m_Device->DeleteVertexBuffer(green);
+    m_Device->DeleteVertexBuffer(blue);
+    m_Device->DeleteIndexBuffer(indexBuffer);
+}
+
 TEST_F(DrawGLES3, PrimitiveCountsFollowTheTopology)
 {
     MakeProgram(ColorProgramText(true, false));
