@@ -5,8 +5,8 @@
 // oneTBB's parallel sort under the same comparator on as many threads.
 //
 // What each frame asks of the GPU, the same on both sides: the 64x64 colour target without depth
-// or stencil, no clear, no blending, no culling (the pass says Cull Off; the plain loop leaves
-// culling off), one GLSL program of the same text (the pass's own, compiled once by each side),
+// or stencil, no clear, no blending, no culling (the pass says Cull Off; the plain loop turns
+// culling off each frame), one GLSL program of the same text (the pass's own, compiled once by each side),
 // 1,000 indexed draws of the same 24-vertex, 36-index cube (position, normal, uv interleaved in
 // one static buffer, 16-bit indices), per draw the MVP and object-to-world matrices, once per
 // frame the light position and a black light colour (the scene has no light), and one 2x1 RGBA
@@ -258,6 +258,9 @@ void ForwardFramePlainGLES(benchmark::State& state)
     const float lightColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     for (auto _ : state)
     {
+        // The device's state reset (at the end of every run of this loop) turns back-face culling
+        // on; the pass draws both faces, so this loop must say so too.
+        GLES_CALL(api, glDisable)(GL_CULL_FACE);
         GLES_CALL(api, glUseProgram)(program);
         GLES_CALL(api, glActiveTexture)(GL_TEXTURE0);
         GLES_CALL(api, glBindTexture)(GL_TEXTURE_2D, scene.peerTexture);
