@@ -12,7 +12,7 @@
 
 namespace
 {
-struct CaseTable
+struct MathCaseTable
 {
     const char* className;
     const char* method;
@@ -21,9 +21,9 @@ struct CaseTable
 class MathScripting : public MathScriptingTest
 {
 protected:
-    static void ExpectAllHold(const std::vector<CaseTable>& tables)
+    static void ExpectAllHold(const std::vector<MathCaseTable>& tables)
     {
-        for (const CaseTable& table : tables)
+        for (const MathCaseTable& table : tables)
             EXPECT_EQ(RunCases(table.className, table.method), "") << table.className << "." << table.method;
     }
 };

@@ -17,7 +17,6 @@
 
 namespace
 {
-constexpr uint32_t kHiddenEngineObjectFlags = 61;
 Orlen::Material* s_DefaultMaterial = nullptr;
 Orlen::Material* s_ErrorMaterial = nullptr;
 

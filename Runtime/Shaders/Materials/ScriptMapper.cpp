@@ -5,11 +5,6 @@
 #include "Runtime/Shaders/Materials/Pipeform/ShaderBuilder.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 
-namespace
-{
-constexpr uint32_t kHiddenEngineObjectFlags = 61;
-}
-
 Shader* NameToObjectMap::Find(const std::string& name) const
 {
     Shader* result = nullptr;

@@ -8,6 +8,10 @@
 #include "Runtime/Core/ObjectModel/TextAssets/TextAsset.h"
 
 class ChannelBindingMap;
+
+// The hide flags of the engine's own built-in objects (the default and error materials, the
+// built-in shaders the script mapper prefers).
+inline constexpr uint32_t kHiddenEngineObjectFlags = 61;
 namespace Pipeform
 {
 class ParsedShader;
