@@ -146,7 +146,7 @@ struct SampleAssets
     {
         if (options.skybox && !MakeSky(objects, options.cameraSkybox))
             return false;
-        shader = objects.Keep(MakeSampleShader(options.grabPass ? "SampleGrab.shader" : "SampleLitTextured.shader"));
+        shader = objects.Keep(MakeSampleShader(options.cubeShader.c_str()));
         texture = objects.Keep(MakeSampleCheckerTexture());
         mesh = objects.Keep(MakeSampleCubeMesh());
         if (shader == nullptr || texture == nullptr || mesh == nullptr)

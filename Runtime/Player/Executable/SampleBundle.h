@@ -29,9 +29,10 @@ struct SampleBundleOptions
     // With the skybox, the first scene's camera carries a Skybox component of its own, a material of
     // the sky shader in SampleScene::kCameraSkyColor, which it draws instead of the scene's.
     bool cameraSkybox = false;
-    // The cube's material uses the sample grab shader: it shows the screen behind it, grabbed,
-    // twice as bright.
-    bool grabPass = false;
+    // The shader text (in SampleShaders/) of the cube's material: the lit textured one, the grab
+    // shader (the screen behind the cube, grabbed, twice as bright) or the time shader (the shaders'
+    // time inputs as a colour).
+    std::string cubeShader = "SampleLitTextured.shader";
     // Every quality level's multisampling (0 none, 2, 4, 8).
     int antiAliasing = 0;
     // The first scene's sprites (SampleScene::SpriteCentre): sprite renderers of the checker sprite

@@ -292,6 +292,37 @@ TEST_F(SampleScreenshot, AGrabPassReadsThePixelsBehindTheObject)
     }
 }
 
+TEST_F(SampleScreenshot, TheShadersTimeInputsAreWrittenFromTheFirstFrameAndFollowTheClock)
+{
+    // The cube's shader shows the frame time times five in red and the time since the scene loaded
+    // in green. The first frame the player draws is one fixed step (0.02 s) after the start, so both
+    // are that step there; three frames later, paced by the display, the clock has moved on.
+    float firstGreen = 0.0f;
+    for (int frames : {1, 4})
+    {
+        SCOPED_TRACE(testing::Message() << frames << " frames");
+        const SampleShot shot = TakeSampleShot("-timeshader", std::string(), frames);
+        ExpectCleanLog(shot.run);
+        const std::vector<FaceLook> faces = LookAtFaces(SampleScene::kFirstScene, shot.picture);
+        ASSERT_EQ(faces.size(), 3u);
+        for (const FaceLook& face : faces)
+        {
+            EXPECT_NEAR(face.light[2], 0.0f, 0.5f);
+            if (frames == 1)
+            {
+                EXPECT_NEAR(face.light[0], 255.0f * 0.02f * 5.0f, 1.0f);
+                EXPECT_NEAR(face.light[1], 255.0f * 0.02f, 1.0f);
+                firstGreen = face.light[1];
+            }
+            else
+            {
+                EXPECT_GE(face.light[0], float(ToByte(0.005f * 5.0f)) - 0.5f) << "the least frame time";
+                EXPECT_GT(face.light[1], firstGreen + 4.0f) << "three frames of at least a display refresh each";
+            }
+        }
+    }
+}
+
 TEST_F(SampleScreenshot, FourTimesMultisamplingSmoothsTheCubesEdgesAndNothingElse)
 {
     // The quality level's multisampling reaches the main surface: the silhouette's pixels blend the
