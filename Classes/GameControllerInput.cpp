@@ -3,6 +3,7 @@
 #include <cstdio>
 #include "Classes/EngineEntryPoints.h"
 #include "Platform/Shell/GameControllers.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
 {
@@ -35,6 +36,7 @@ std::vector<plat::GameController*> OrlenGameControllers()
 
 void OrlenControllerPausePressed(plat::GameController& controller)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     const std::vector<plat::GameController*> controllers = OrlenGameControllers();
     const auto found = std::find(controllers.begin(), controllers.end(), &controller);
     const long index = found - controllers.begin();
@@ -44,6 +46,7 @@ void OrlenControllerPausePressed(plat::GameController& controller)
 
 void OrlenReportJoystickButton(int joystick, int button, bool pressed)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     char name[64];
     std::snprintf(name, sizeof(name), "joystick %d button %d", joystick, button);
     OrlenSetKeyState(OrlenKeyCodeForName(name), pressed);
@@ -53,6 +56,7 @@ void OrlenReportJoystickButton(int joystick, int button, bool pressed)
 
 void OrlenReportGameControllers()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (!plat::IsGameControllerSupportLoaded())
         return;
     plat::UpdateGameControllers();
@@ -103,6 +107,7 @@ void OrlenReportGameControllers()
 
 void ResetGameControllerInput()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     g_ControllerLoadTried = false;
     std::fill(std::begin(g_ControllerPauseFlags), std::end(g_ControllerPauseFlags), false);
 }

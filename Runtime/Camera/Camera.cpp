@@ -607,6 +607,7 @@ Vector2f Camera::GetShadowCullDistances() const
 
 void Camera::SetTargetTexture(RenderTexture* texture)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     RenderSurfaceBase* color = nullptr;
     RenderSurfaceBase* depth = nullptr;
     if (texture != nullptr)
@@ -626,6 +627,7 @@ void Camera::SetTargetTexture(RenderTexture* texture)
 void Camera::SetTargetBuffers(RenderTexture* texture, int count, RenderSurfaceBase* const* colorBuffers, RenderSurfaceBase* depthBuffer,
                               RenderTexture* const* bufferTextures)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     count = std::clamp(count, 1, kMaxTargetBuffers);
     const int instanceID = texture != nullptr ? texture->GetInstanceID() : 0;
     if (instanceID == m_TargetTexture.GetInstanceID())
@@ -662,6 +664,7 @@ void Camera::SetTargetBuffers(RenderTexture* texture, int count, RenderSurfaceBa
 
 void Camera::CopyFrom(const Camera& other)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     GameObject* gameObject = GetGameObjectPtr();
     const GameObject* otherObject = other.GetGameObjectPtr();
     if (gameObject != nullptr && otherObject != nullptr)
@@ -736,6 +739,7 @@ void Camera::Cull(CullResults& results)
 
 void Camera::CustomCull(Shader* replacementShader, const std::string& tag, CullResults& results)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     CullRequest request;
     request.camera = this;
     request.flags = kCullRequestEvenIfDisabled | kCullRequestLightsAndShadows | (m_OcclusionCulling ? kCullRequestUseOcclusion : 0u);
@@ -765,6 +769,7 @@ void Camera::Render(CullResults& results, Pipeform::GlobalShaderState& shaderSta
 
 void Camera::CullLeast(const CullRequest& request, CullResults& results)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     (void)request;
     if (m_IsCulling)
     {
@@ -797,6 +802,7 @@ void Camera::CullLeast(const CullRequest& request, CullResults& results)
 
 void Camera::RenderLeast(CullResults& results, uint32_t flags)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (!IsValidToRender() || !results.cullingDone)
         return;
     if (m_IsRendering)
@@ -913,6 +919,7 @@ Shader* Camera::GetReplacementShader() const
 
 void Camera::SetReplacementShader(Shader* shader, const std::string& tag)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     m_ReplacementShader = PPtr<Shader>(shader);
     m_ReplacementTag = tag;
 }

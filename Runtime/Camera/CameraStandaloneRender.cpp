@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Files/Scenes/SceneLoadingHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -122,6 +123,7 @@ void Camera::SetupRender(Pipeform::GlobalShaderState& shaderState, const CameraR
 
 void Camera::StandaloneRender(uint32_t flags, Shader* replacementShader, const std::string& replacementTag)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     UpdateAllRenderersForExplicitRender();
     if (gStandaloneRenderHooks.uiScreenSpaceCameraUpdate != nullptr)
         gStandaloneRenderHooks.uiScreenSpaceCameraUpdate();
@@ -164,6 +166,7 @@ void Camera::StandaloneRender(uint32_t flags, Shader* replacementShader, const s
 
 bool Camera::RenderToCubemap(Texture* target, int faceMask, CustomCullFunction cullCallback, void* callbackData)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     // Faces are culled as any explicit render; nothing here reads the caller's cull callback.
     (void)cullCallback;
     (void)callbackData;
@@ -301,6 +304,7 @@ bool Camera::RendersInStereo() const
 
 void Camera::RenderStereo(uint32_t renderFlags)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (gCameraVRDevice == nullptr)
         return;
     // The headset's per-eye set-up belongs to its device; the camera culls and renders once for it.

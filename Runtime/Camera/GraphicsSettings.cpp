@@ -2,6 +2,7 @@
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
@@ -77,6 +78,7 @@ GraphicsSettings* GetGraphicsSettings()
 
 void GetBuiltinShaderMaterial(const BuiltinShaderSettings& settings, Orlen::Material*& slot, int minimumPassCount)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     Shader* shader = settings.m_Shader.Resolve();
     if (shader == nullptr)
         return;
@@ -97,6 +99,7 @@ void GetBuiltinShaderMaterial(const BuiltinShaderSettings& settings, Orlen::Mate
 
 void WarmUpPreloadedShaders(GraphicsSettings& settings)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     for (const PPtr<ShaderVariantCollection>& collection : settings.m_PreloadedShaders)
     {
         // The collection class does not exist in this program: nothing resolves to warm up.

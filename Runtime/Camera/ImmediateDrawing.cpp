@@ -2,6 +2,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/GfxDevice/ChannelBindingMap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -22,6 +23,7 @@ constexpr float kClearQuadDepth = -100.0f;
 void DrawMeshWithMatrix(const ChannelBindingMap& channels, Mesh& mesh, const Matrix4x4f& matrix, int subMeshIndex,
                         uint32_t transformType)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     CameraRegistry* registry = GetCameraRegistryPtr();
     Camera* camera = registry != nullptr ? registry->GetCurrentCamera() : nullptr;
     GfxDevice& device = GetGfxDevice();
@@ -43,11 +45,13 @@ void DrawMeshWithMatrix(const ChannelBindingMap& channels, Mesh& mesh, const Mat
 
 void DrawMeshNow(const ChannelBindingMap& channels, Mesh& mesh, const Matrix4x4f& matrix, int subMeshIndex)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     DrawMeshWithMatrix(channels, mesh, matrix, subMeshIndex, kTransformKindUniformScale);
 }
 
 void ClearCurrentTarget(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil, Pipeform::PropertySheet* properties)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     GfxDevice& device = GetGfxDevice();
     const RectInt viewport = device.GetViewport();
     const int width = device.GetActiveRenderSurfaceWidth();
@@ -61,6 +65,7 @@ void ClearCurrentTarget(uint32_t clearFlags, const ColorRGBAf& color, float dept
 
 void ClearCurrentTargetWithQuad(uint32_t clearFlags, const ColorRGBAf& color, Pipeform::PropertySheet* properties)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     Shader* shader = Shader::GetClearShader();
     Pipeform::ParsedShader* parsed = shader != nullptr ? shader->GetParsedShader() : nullptr;
     if (parsed == nullptr || parsed->activeSubShader < 0 || static_cast<size_t>(parsed->activeSubShader) >= parsed->subShaders.size())

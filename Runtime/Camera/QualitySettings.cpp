@@ -1,6 +1,7 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include <algorithm>
 #include "Runtime/Camera/CameraPlatform.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Graphics/Textures/GLTextureSettings.h"
@@ -121,6 +122,7 @@ void QualitySettings::AwakeAfterLoad(int awakeMode)
 
 void QualitySettings::ApplySettings()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     const QualitySetting& level = GetCurrent();
     SetAnisotropicFilteringMode(level.anisotropicTextures);
     SetMasterTextureLimit(level.textureQuality, true);
@@ -163,6 +165,7 @@ float GetQualityShadowDistance()
 
 void SetQualityShadowDistance(float distance)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     QualitySettings* settings = GetQualitySettingsPointer();
     if (settings != nullptr && settings->GetLevelCount() > 0)
         settings->GetCurrent().shadowDistance = std::max(distance, 0.0f);

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
@@ -241,6 +242,7 @@ void Light::OnTransformChanged()
 
 void Light::UpdateDerivedValues()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     float r = m_Intensity * m_Color.r;
     float g = m_Intensity * m_Color.g;
     float b = m_Intensity * m_Color.b;
@@ -496,6 +498,7 @@ bool Light::IsValidToRender() const
 
 void Light::EnterManagerLists()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     RefreshTransformValues();
     if (ActiveLightList* list = GetActiveLightList())
         list->AddLight(*this);
@@ -505,6 +508,7 @@ void Light::EnterManagerLists()
 
 void Light::LeaveManagerLists()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (ActiveLightList* list = GetActiveLightList())
         list->RemoveLight(*this);
     else if (m_ListNode.IsInList())

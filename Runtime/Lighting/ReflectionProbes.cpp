@@ -7,6 +7,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
@@ -160,6 +161,7 @@ ReflectionProbes::~ReflectionProbes()
 
 void ReflectionProbes::SetDefaultReflection(int32_t textureInstanceID, float intensity)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     m_DefaultTexture = textureInstanceID;
     m_DefaultIntensity = intensity;
     RebuildProbeData();
@@ -179,6 +181,7 @@ Vector4f ReflectionProbes::GetDefaultReflectionHDRDecode() const
 
 void ReflectionProbes::RegisterProbe(ReflectionProbe* probe)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (probe == nullptr || std::find(m_Probes.begin(), m_Probes.end(), probe) != m_Probes.end())
         return;
     m_Probes.push_back(probe);
@@ -186,6 +189,7 @@ void ReflectionProbes::RegisterProbe(ReflectionProbe* probe)
 
 void ReflectionProbes::UnregisterProbe(ReflectionProbe* probe)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     auto found = std::find(m_Probes.begin(), m_Probes.end(), probe);
     if (found != m_Probes.end())
         m_Probes.erase(found);
@@ -202,6 +206,7 @@ void ReflectionProbes::UnregisterProbe(ReflectionProbe* probe)
 
 void ReflectionProbes::Update()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     ScheduleEveryFrameProbes();
     RebuildProbeData();
     ProcessRenderQueue();
@@ -231,6 +236,7 @@ void ReflectionProbes::ProcessRenderQueue()
 
 void ReflectionProbes::RebuildProbeData()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     const size_t count = m_Probes.size();
     m_CubeBoxes.reserve(count);
     m_CubeData.reserve(count);
@@ -458,12 +464,14 @@ void GetRendererReflectionBlendData(const BaseRenderer& renderer, const AABB& wo
 
 void CreateReflectionProbes()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (s_ReflectionProbes == nullptr)
         s_ReflectionProbes = ORLEN_NEW(ReflectionProbes, kMemRenderer)();
 }
 
 void DestroyReflectionProbes()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     ORLEN_DELETE(s_ReflectionProbes, kMemRenderer);
     s_ReflectionProbes = nullptr;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
@@ -257,6 +258,7 @@ ColorRGBAf RenderSettings::GetLegacyAmbientColor() const
 
 void RenderSettings::SetupAmbient() const
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     GfxDevice* device = GetGfxDeviceUnchecked();
     if (device == nullptr)
         return;
@@ -274,12 +276,14 @@ void RenderSettings::SetupAmbient() const
 
 void RenderSettings::SetFogEnabled(bool enabled)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     m_Fog = enabled;
     ApplyFog();
 }
 
 void RenderSettings::UpdateAmbientProbe()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     const bool linear = IsLinearSpace();
     if (m_AmbientMode == kAmbientModeCustom || (m_AmbientMode == kAmbientModeSkybox && m_SkyboxMaterial.GetInstanceID() != 0))
     {
@@ -309,6 +313,7 @@ void RenderSettings::UpdateAmbientProbe()
 
 void RenderSettings::ApplyFog() const
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     const int effectiveMode = m_Fog ? m_FogMode : kFogModeNone;
     GfxDevice* device = GetGfxDeviceUnchecked();
     if (device != nullptr)
@@ -372,6 +377,7 @@ Light* RenderSettings::GetSun() const
 
 void RenderSettings::RefreshLights(int which)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     dynamic_array<Object*> lights(kMemTempAlloc);
     CollectLiveObjectsOfClass(Light::kClassID, lights, false);
     for (Object* object : lights)

@@ -1,5 +1,6 @@
 #include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Lighting/Light.h"
 
 namespace
@@ -24,6 +25,7 @@ void ShadowMapCache::Destroy(ShadowMapCache* cache)
 
 void ShadowMapCache::Clear()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     for (auto& [key, record] : m_Maps)
     {
         if (record.texture != nullptr && gShadowMapTextureRelease != nullptr)
@@ -40,6 +42,7 @@ const CachedShadowMap* ShadowMapCache::Find(const Light* light) const
 
 void ShadowMapCache::Insert(const CachedShadowMap& record, const Light* light)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     m_Maps.emplace(ShadowMapCacheKey(light), record);
 }
 

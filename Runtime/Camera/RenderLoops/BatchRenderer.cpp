@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/GfxDevice/ChannelBindingMap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
@@ -74,12 +75,14 @@ int GetWorldTransformParamsVectorID()
 
 BatchRenderer::BatchRenderer() : device(&GetGfxDevice()), instances(kMemTempAlloc)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     instances.reserve(128);
 }
 
 BatchRenderer::BatchRenderer(dynamic_array<BatchInstance>& keptInstances)
     : device(&GetGfxDevice()), instances(keptInstances.get_label()), m_KeptInstances(&keptInstances)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     keptInstances.clear();
     instances.swap(keptInstances);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "Runtime/Core/Foundation/Jobs/VersionedIndexAllocator.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
 
 namespace
@@ -85,6 +86,7 @@ LODGroupManager::~LODGroupManager()
 
 LODGroupEntry& LODGroupManager::AddGroup()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     LODGroupEntry* entry = ORLEN_NEW(LODGroupEntry, kMemRenderer)();
     entry->groupIndex = static_cast<int32_t>(m_Groups.size());
     m_Groups.push_back(entry);
@@ -94,6 +96,7 @@ LODGroupEntry& LODGroupManager::AddGroup()
 LODDataArray LODGroupManager::GetCameraLODData(const LODParameters& parameters, const Camera* camera, float timeStep,
                                                double now)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     CameraLODData* data = nullptr;
     for (CameraLODData* candidate : m_CameraData)
     {
@@ -125,6 +128,7 @@ LODDataArray LODGroupManager::GetCameraLODData(const LODParameters& parameters, 
 
 void LODGroupManager::ExpireCameraLODData(double now)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     for (size_t i = m_CameraData.size(); i-- > 0;)
     {
         if (now - m_CameraData[i]->lastUpdateTime <= crossFadeDuration)
@@ -136,6 +140,7 @@ void LODGroupManager::ExpireCameraLODData(double now)
 
 void LODGroupManager::RemoveCameraLODData(const Camera* camera)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     for (size_t i = m_CameraData.size(); i-- > 0;)
     {
         if (m_CameraData[i]->camera != camera)
@@ -387,6 +392,7 @@ LODGroupManager& GetLODGroupManager()
 
 void CreateLODGroupManager()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (gLODGroupManager != nullptr)
         return;
     gLODGroupManager = ORLEN_NEW(LODGroupManager, kMemRenderer)();
@@ -395,6 +401,7 @@ void CreateLODGroupManager()
 
 void DestroyLODGroupManager()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     LODGroupManager* manager = gLODGroupManager;
     if (manager == nullptr)
         return;
@@ -412,11 +419,13 @@ VersionedIndexAllocator& GetLODManagerIndexAllocator()
 
 int32_t AllocateLODManagerIndex()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     return static_cast<int32_t>(GetLODManagerIndexAllocator().AllocateIndex()) - 1;
 }
 
 void FreeLODManagerIndex(int32_t managerIndex)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     GetLODManagerIndexAllocator().FreeIndex(static_cast<uint32_t>(managerIndex + 1));
 }
 
@@ -433,6 +442,7 @@ void SetCollectTerrainLODManagersFunction(CollectTerrainLODManagersFunction func
 
 void CollectLODManagers(const Camera* camera, dynamic_array<LODGroupManager*>& managers, uint32_t flags)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     // The global manager first: made on first use, it takes its index before the array is sized.
     LODGroupManager& global = GetLODGroupManager();
     managers.resize_initialized(static_cast<size_t>(GetLODManagerSlotCount()), nullptr);
@@ -444,6 +454,7 @@ void CollectLODManagers(const Camera* camera, dynamic_array<LODGroupManager*>& m
 
 void RemoveCameraFromLODManagers(const Camera* camera)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     dynamic_array<LODGroupManager*> managers(kMemTempAlloc);
     CollectLODManagers(camera, managers, 0);
     for (LODGroupManager* manager : managers)

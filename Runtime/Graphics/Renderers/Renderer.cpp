@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include <algorithm>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
@@ -149,12 +150,14 @@ bool Renderer::IsInScene() const
 
 void Renderer::SetEnabled(bool enabled)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     m_Enabled = enabled ? 1 : 0;
     SetIsRenderable(m_IsRenderable != 0);
 }
 
 void Renderer::SetIsRenderable(bool renderable)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     m_IsRenderable = renderable ? 1 : 0;
     const bool want = IsInScene();
     const bool have = m_SceneHandle != kInvalidSceneHandle;
@@ -195,12 +198,14 @@ void Renderer::UpdateSceneRegistration()
 
 void Renderer::AddToScene()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (m_SceneHandle == kInvalidSceneHandle)
         m_SceneHandle = GetRendererSceneRegistry().AddRenderer(*this);
 }
 
 void Renderer::RemoveFromScene()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (m_SceneHandle == kInvalidSceneHandle)
         return;
     const bool wasVisible = m_IsVisible != 0;
@@ -413,12 +418,14 @@ PPtr<Orlen::Material> Renderer::GetMaterial(int index) const
 
 void Renderer::SetMaterial(PPtr<Orlen::Material> material, int index)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (index >= 0 && index < GetMaterialCount())
         m_Materials[index] = material;
 }
 
 void Renderer::SetMaterialCount(int count)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (count < 0 || count == GetMaterialCount())
         return;
     m_Materials.resize_initialized(static_cast<size_t>(count), PPtr<Orlen::Material>());
@@ -466,6 +473,7 @@ void Renderer::ClearSubsetIndices()
 
 Orlen::Material* Renderer::GetAndInstantiateMaterial(int index, int flags)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     // A negative slot names no slot: nothing is grown or replaced.
     if (index < 0)
         return nullptr;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransformSprite.h"
@@ -107,6 +108,7 @@ Vector4f Sprite::GetInnerUV() const
 
 void Sprite::GenerateUVs(bool force, const Vector2f& p, const Rectf& rect)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     if (!m_UVDirty && !force)
         return;
     const Texture2D* texture = m_RD.texture.Resolve();
@@ -144,6 +146,7 @@ void Sprite::GenerateUVs(bool force, const Vector2f& p, const Rectf& rect)
 
 void MarkAllSpritesForUVUpdate()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     dynamic_array<Object*> sprites(kMemTempAlloc);
     CollectLiveObjectsOfClass(Sprite::kClassID, sprites, false);
     for (Object* object : sprites)

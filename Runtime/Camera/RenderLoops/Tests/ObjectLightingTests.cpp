@@ -122,7 +122,9 @@ TEST_F(ObjectLightingTest, LightmapKeywordsFollowTheIndicesAndModes)
         EXPECT_EQ(Keyword(19), c.dynamicOn);
         EXPECT_EQ(Keyword(18), !c.dynamicOn);
         if (c.lightmapOn)
+        {
             EXPECT_EQ(m_Device.GetBuiltinParamValues().textures[kLightmapTextureIndex].textureID, c.s < 1 ? 11u : 12u) << c.s;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/Renderers/GI/EnlightenSceneMapping.h"
 #include <algorithm>
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
 {
@@ -27,6 +28,7 @@ uint32_t EnlightenSceneMapping::GetSystemRendererCount(int systemIndex) const
 
 void EnlightenSceneMapping::RebuildRendererLookup()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     m_RendererLookup.resize_uninitialized(m_Renderers.size());
     for (size_t i = 0; i < m_Renderers.size(); ++i)
         m_RendererLookup[i] = RendererLookupEntry{m_Renderers[i].renderer, static_cast<int32_t>(i)};
@@ -158,6 +160,7 @@ Vector4f EnlightenSceneMapping::GetRendererDynamicLightmapST(const IEnlightenRun
 
 void EnlightenSceneMapping::ResetSceneRanges(int32_t sceneHandle)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     m_SceneRanges.clear();
     EnlightenSceneRange range;
     range.sceneHandle = sceneHandle;
@@ -168,6 +171,7 @@ void EnlightenSceneMapping::ResetSceneRanges(int32_t sceneHandle)
 
 void EnlightenSceneMapping::Append(const EnlightenSceneMapping& other, int32_t sceneHandle)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     const uint32_t rendererBase = static_cast<uint32_t>(m_Renderers.size());
     const int32_t systemBase = static_cast<int32_t>(m_Systems.size());
     const int32_t atlasBase = static_cast<int32_t>(m_SystemAtlases.size());
@@ -200,6 +204,7 @@ void EnlightenSceneMapping::Append(const EnlightenSceneMapping& other, int32_t s
 
 EnlightenAtlasShift EnlightenSceneMapping::Remove(int sceneRangeIndex)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     EnlightenAtlasShift shift;
     if (sceneRangeIndex < 0 || static_cast<size_t>(sceneRangeIndex) >= m_SceneRanges.size())
         return shift;
@@ -281,5 +286,6 @@ EnlightenSceneMapping* GetLightmapSettingsGIData()
 
 void SetLightmapSettingsGIData(EnlightenSceneMapping* mapping)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     gLightmapSettingsGIData = mapping;
 }

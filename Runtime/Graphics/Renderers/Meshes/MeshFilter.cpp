@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Files/Loading/Unloading/GarbageCollector.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
@@ -50,6 +51,7 @@ void MeshFilter::AwakeAfterLoad(int awakeMode)
 
 void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     m_Mesh = mesh;
     if (MeshRenderer* renderer = FindMeshRendererBeside(*this))
         renderer->SetSharedMesh(mesh);
@@ -57,6 +59,7 @@ void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
 
 void MeshFilter::AssignMeshToRenderer()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     MeshRenderer* renderer = FindMeshRendererBeside(*this);
     if (renderer != nullptr && renderer->GetSharedMesh() != m_Mesh)
         renderer->SetSharedMesh(m_Mesh);
@@ -64,6 +67,7 @@ void MeshFilter::AssignMeshToRenderer()
 
 Mesh* MeshFilter::GetInstantiatedMesh()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     Mesh* instance = Mesh::GetOrCreateOwnerInstance(m_Mesh.Resolve(), *this);
     if (instance != nullptr && instance->GetInstanceID() != m_Mesh.GetInstanceID())
         SetSharedMesh(PPtr<Mesh>(instance));
@@ -72,6 +76,7 @@ Mesh* MeshFilter::GetInstantiatedMesh()
 
 void MeshFilter::SetInstantiatedMesh(Mesh* mesh)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     SetSharedMesh(PPtr<Mesh>(mesh != nullptr ? mesh->GetInstanceID() : 0));
 }
 

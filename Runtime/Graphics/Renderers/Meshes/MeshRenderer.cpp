@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Files/Loading/Unloading/GarbageCollector.h"
 #include <algorithm>
 #include <bit>
@@ -84,12 +85,14 @@ void MeshRenderer::OnDidModifyMesh()
 
 void MeshRenderer::SetSharedMesh(PPtr<Mesh> mesh)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     m_Mesh = mesh;
     UpdateCachedMesh();
 }
 
 void MeshRenderer::UpdateCachedMesh()
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     Mesh* mesh = m_Mesh.Resolve();
     if (mesh == m_CachedMesh)
         return;
