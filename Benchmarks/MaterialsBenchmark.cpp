@@ -8,9 +8,9 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/MaterialsClasses.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Pipeform/ShaderProgram.h"
-#include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
 #include "Runtime/Testing/GfxDevice/NullGfxDevice.h"
@@ -38,10 +38,7 @@ struct MaterialsBench
 
     MaterialsBench()
     {
-        RegisterClassCallbacks_Texture();
-        RegisterClassCallbacks_Shader();
-        RegisterClassCallbacks_Material();
-        RegisterClassCallbacks_ScriptMapper();
+        RegisterMaterialsClasses();
         EnsurePersistenceTestEnvironment();
         SetGfxDevice(&device);
         const std::string programs = "Program \"vp\" { SubProgram { \"!!GLESvp\" } } Program \"fp\" { SubProgram { \"!!GLESfp\" } }";

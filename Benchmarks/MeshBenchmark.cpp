@@ -13,6 +13,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/MeshesClasses.h"
 #include "Runtime/Graphics/Meshes/PackedBitVector.h"
 #include "Runtime/Graphics/Meshes/VertexTransforms.h"
 #include "Runtime/Serialization/Transfer/MemoryCacheReader.h"
@@ -25,7 +26,7 @@ constexpr uint32_t kBenchmarkVertexCount = 65535;
 Mesh* NewBenchmarkMesh()
 {
     static const bool registered = [] {
-        RegisterClassCallbacks_Mesh();
+        RegisterMeshesClasses();
         EnsureObjectModelTestEnvironment();
         return true;
     }();

@@ -43,7 +43,6 @@
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Pipeform/PipeformParser.h"
@@ -116,12 +115,7 @@ struct ForwardFrameScene
         context.reset(plat::GLContext::Create(3));
         if (context == nullptr || !context->MakeCurrent())
             return;
-        RegisterTextureClassCallbacks();
-        RegisterClassCallbacks_Mesh();
-        RegisterClassCallbacks_Shader();
-        RegisterClassCallbacks_Material();
-        RegisterClassCallbacks_ScriptMapper();
-        RegisterCameraClassCallbacks();
+        RegisterCamerasClasses();
         EnsurePersistenceTestEnvironment();
         CreateWorkerPool();
         TextureIdMap::Initialize();

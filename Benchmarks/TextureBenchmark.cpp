@@ -18,6 +18,7 @@
 #include "Runtime/Graphics/Textures/Image/TextureImageBlitter.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Graphics/Textures/TexturesClasses.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
 namespace
@@ -32,7 +33,7 @@ struct TextureFixture
 
     TextureFixture()
     {
-        RegisterTextureClassCallbacks();
+        RegisterTexturesClasses();
         EnsurePersistenceTestEnvironment();
         InstallTextureImageBlitter();
         OwnedImage rgba(kEncodedSize, kEncodedSize, kTextureFormatRGBA32);

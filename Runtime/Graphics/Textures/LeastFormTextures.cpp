@@ -11,13 +11,3 @@ void RegisterClassCallbacks_WebCamTexture()
 {
     RegisterClassCallbacks(WebCamTexture::kClassID, &RegisterObjectClass<WebCamTexture>, nullptr, nullptr, nullptr);
 }
-
-void RegisterTextureClassCallbacks()
-{
-    RegisterClassCallbacks_Texture();
-    RegisterClassCallbacks_Texture2D();
-    RegisterClassCallbacks_Cubemap();
-    RegisterClassCallbacks_Texture3D();
-    RegisterClassCallbacks_RenderTexture();
-    RegisterClassCallbacks_WebCamTexture();
-}

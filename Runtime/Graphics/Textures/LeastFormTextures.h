@@ -20,5 +20,3 @@ public:
 };
 
 void RegisterClassCallbacks_WebCamTexture();
-// Every class of this library, for the processes that link it: before the class list runs.
-void RegisterTextureClassCallbacks();

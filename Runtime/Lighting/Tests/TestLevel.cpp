@@ -1,9 +1,4 @@
-#include "Runtime/Camera/CameraClasses.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
-#include "Runtime/Lighting/LightClasses.h"
-#include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/Materials/ScriptMapper.h"
-#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Lighting/LightingClasses.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
@@ -12,12 +7,7 @@ namespace
 // The real classes replace their stand-ins: their entries must be in before the class list runs.
 void EnsureLightingTestEnvironment()
 {
-    RegisterTextureClassCallbacks();
-    RegisterClassCallbacks_Material();
-    RegisterClassCallbacks_Shader();
-    RegisterClassCallbacks_ScriptMapper();
-    RegisterCameraClassCallbacks();
-    RegisterLightClassCallbacks();
+    RegisterLightingClasses();
     EnsurePersistenceTestEnvironment();
 }
 } // namespace

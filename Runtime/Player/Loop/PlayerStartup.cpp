@@ -3,9 +3,7 @@
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include <string>
-#include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Camera/CullingGroups/CullingGroup.h"
-#include "Runtime/Lighting/LightClasses.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -52,6 +50,7 @@
 #include "Runtime/Player/Loop/PlayerGfxDevice.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerSubsystems.h"
+#include "Runtime/Player/Loop/PlayerLoopClasses.h"
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
@@ -122,30 +121,6 @@ const char* GetMainDataFileName()
     return gMainDataFileName;
 }
 
-void RegisterPlayerClassCallbacks()
-{
-    RegisterClassCallbacks_AssetBundle();
-    RegisterClassCallbacks_BuildSettings();
-    RegisterClassCallbacks_PreloadData();
-    RegisterClassCallbacks_ResourceManager();
-    RegisterClassCallbacks_PlayerSettings();
-    RegisterClassCallbacks_InputManager();
-    RegisterClassCallbacks_Mesh();
-    RegisterPrimitiveComponentClassCallbacks();
-    RegisterClassCallbacks_Sprite();
-    RegisterClassCallbacks_SpriteRenderer();
-    RegisterClassCallbacks_RuntimeInitializeOnLoadManager();
-    RegisterClassCallbacks_MonoManager();
-    RegisterClassCallbacks_MonoScript();
-    RegisterClassCallbacks_MonoBehaviour();
-    RegisterClassCallbacks_Shader();
-    RegisterClassCallbacks_Material();
-    RegisterClassCallbacks_ScriptMapper();
-    RegisterTextureClassCallbacks();
-    RegisterCameraClassCallbacks();
-    RegisterLightClassCallbacks();
-}
-
 void PlayerInitRuntime()
 {
     if (gRuntimeInitialized)
@@ -186,7 +161,7 @@ bool InitializeEngine()
 {
     RecordMainThreadID();
     CreateBatchDeleteThread();
-    RegisterPlayerClassCallbacks();
+    RegisterPlayerLoopClasses();
     RegisterClassList();
     InitializeAllClasses();
     CreateAsyncReadManager();

@@ -46,6 +46,3 @@ void PlayerSleepTenMilliseconds();
 
 // The main data file's name, "mainData".
 const char* GetMainDataFileName();
-// The classes this build defines above the object model hand the class list their entries; runs
-// before the class list.
-void RegisterPlayerClassCallbacks();

@@ -1,3 +1,4 @@
+#include "Runtime/Mono/MonoClasses.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 #include <cstdlib>
 #include <filesystem>
@@ -10,11 +11,8 @@
 #include "Runtime/Mono/Bindings/AssetBundleBindings.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/MonoBehaviour/BehaviourScriptingServices.h"
-#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptObjects/PreloadThreadScripting.h"
 #include "Runtime/Mono/Unloading/ManagedUnloadScripting.h"
-#include "Runtime/Mono/MonoScript/MonoScript.h"
-#include "Runtime/Mono/RuntimeInitializeOnLoad/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Mono/ScriptingManager/MonoManager.h"
 
 namespace
@@ -38,10 +36,7 @@ void EnsureScriptingTestEnvironment()
     gScriptingUp = true;
     // The scripting library's classes replace their stand-ins: their entries must be in before the
     // class list runs.
-    RegisterClassCallbacks_MonoBehaviour();
-    RegisterClassCallbacks_MonoScript();
-    RegisterClassCallbacks_MonoManager();
-    RegisterClassCallbacks_RuntimeInitializeOnLoadManager();
+    RegisterMonoClasses();
     EnsurePersistenceTestEnvironment();
 
     // The runtime may look for per-user files; keep it away from the real home folder.

@@ -1,4 +1,5 @@
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Loop/PlayerLoopClasses.h"
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
@@ -9,7 +10,7 @@ namespace
 // The touch tests drive the real input manager: it replaces its stand-in before the class list runs.
 void EnsureIOSTestLevel()
 {
-    RegisterClassCallbacks_InputManager();
+    RegisterPlayerLoopClasses();
     EnsureScriptingTestEnvironment();
     InputManager::InitializeClass();
     AddTestEnvironmentTeardown(&InputManager::CleanupClass);

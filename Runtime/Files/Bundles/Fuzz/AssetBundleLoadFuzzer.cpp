@@ -12,6 +12,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Files/Bundles/AssetBundle.h"
 #include "Runtime/Files/Bundles/AssetBundleManager.h"
+#include "Runtime/Files/Bundles/AssetBundlesClasses.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
 #include "Runtime/Files/FileSystem/MemoryFileSystem.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
@@ -64,7 +65,7 @@ void AskForEverything(AssetBundle& bundle)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Before the class list, which then leaves the stand-in out.
-    RegisterClassCallbacks_AssetBundle();
+    RegisterAssetBundlesClasses();
     EnsurePersistenceTestEnvironment();
     SetConsoleOutputHook(&SwallowBundleConsole);
     SetIBlockFileReadService(&gBundleFileService);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 #include "Runtime/Core/ObjectModel/TextAssets/TextAsset.h"
-#include "Runtime/Files/Bundles/AssetBundle.h"
+#include "Runtime/Files/Bundles/AssetBundlesClasses.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 #include "Tools/ContentBuilder/BundleWriter.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
@@ -41,7 +41,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
         return 2;
     }
-    RegisterClassCallbacks_AssetBundle();
+    RegisterAssetBundlesClasses();
     EnsurePersistenceTestEnvironment();
     const std::string folder = argv[1];
     bool ok = true;

@@ -1,4 +1,4 @@
-#include "Runtime/Files/Bundles/AssetBundle.h"
+#include "Runtime/Files/Bundles/AssetBundlesClasses.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
@@ -7,7 +7,7 @@ namespace
 void EnsureBundlesTestLevel()
 {
     // Before the class list, which then leaves the stand-in out.
-    RegisterClassCallbacks_AssetBundle();
+    RegisterAssetBundlesClasses();
     EnsurePersistenceTestEnvironment();
 }
 } // namespace

@@ -1,4 +1,4 @@
-#include "Runtime/Files/Resources/ResourceManager.h"
+#include "Runtime/Files/Resources/ResourcesClasses.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
@@ -7,7 +7,7 @@ namespace
 // The real resource manager replaces its stand-in: its entry must be in before the class list runs.
 void EnsureResourcesTestEnvironment()
 {
-    RegisterClassCallbacks_ResourceManager();
+    RegisterResourcesClasses();
     EnsurePersistenceTestEnvironment();
 }
 } // namespace

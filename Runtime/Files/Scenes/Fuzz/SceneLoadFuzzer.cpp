@@ -9,14 +9,12 @@
 #include <string>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
-#include "Runtime/Files/Bundles/AssetBundle.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
 #include "Runtime/Files/Loading/PreloadManager.h"
-#include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Files/Scenes/LoadSceneOperation.h"
-#include "Runtime/Files/Scenes/PreloadData.h"
 #include "Runtime/Files/Scenes/SceneRegistry.h"
+#include "Runtime/Files/Scenes/ScenesClasses.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 #include "Runtime/Testing/Persistence/LoadedObjectCleanup.h"
@@ -39,9 +37,7 @@ const int32_t kLoadModes[] = {LoadSceneOperation::kLoadFirstScene, LoadSceneOper
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The real classes replace their stand-ins: their entries must be in before the class list runs.
-    RegisterClassCallbacks_AssetBundle();
-    RegisterClassCallbacks_BuildSettings();
-    RegisterClassCallbacks_PreloadData();
+    RegisterScenesClasses();
     EnsurePersistenceTestEnvironment();
     SceneTestEnvironment::BuildDispatchTable({});
     SetConsoleOutputHook(&SwallowSceneConsole);

@@ -8,9 +8,8 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
-#include "Runtime/Files/Bundles/AssetBundle.h"
-#include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Files/Scenes/PreloadData.h"
+#include "Runtime/Files/Scenes/ScenesClasses.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 #include "Tools/ContentBuilder/ObjectSetWriter.h"
@@ -74,9 +73,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
         return 2;
     }
-    RegisterClassCallbacks_AssetBundle();
-    RegisterClassCallbacks_BuildSettings();
-    RegisterClassCallbacks_PreloadData();
+    RegisterScenesClasses();
     EnsurePersistenceTestEnvironment();
     const std::string folder = argv[1];
     const std::string scene = WriteScene(folder + "/scene.tmp");

@@ -1,6 +1,4 @@
-#include "Runtime/Files/Bundles/AssetBundle.h"
-#include "Runtime/Files/Scenes/BuildSettings.h"
-#include "Runtime/Files/Scenes/PreloadData.h"
+#include "Runtime/Files/Scenes/ScenesClasses.h"
 #include "Runtime/Files/Scenes/Tests/SceneTestSupport.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
@@ -13,9 +11,7 @@ namespace
 void EnsureScenesTestEnvironment()
 {
     RegisterClassCallbacks(SceneProbe::kClassID, &RegisterObjectClass<SceneProbe>, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks_AssetBundle();
-    RegisterClassCallbacks_BuildSettings();
-    RegisterClassCallbacks_PreloadData();
+    RegisterScenesClasses();
     EnsurePersistenceTestEnvironment();
 }
 } // namespace

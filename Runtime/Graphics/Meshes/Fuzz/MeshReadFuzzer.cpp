@@ -13,6 +13,7 @@
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshStoredRecords.h"
+#include "Runtime/Graphics/Meshes/MeshesClasses.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/BasicTypeConversions.h"
 #include "Runtime/Serialization/Transfer/MemoryCacheReader.h"
 #include "Runtime/Testing/ObjectModel/ObjectModelTestEnvironment.h"
@@ -96,7 +97,7 @@ void ExerciseReadMesh(Mesh& mesh)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    RegisterClassCallbacks_Mesh();
+    RegisterMeshesClasses();
     EnsureObjectModelTestEnvironment();
     SetConsoleOutputHook(&SwallowMeshReadConsole);
     RegisterBasicTypeConversions();

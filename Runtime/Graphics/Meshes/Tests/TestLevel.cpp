@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/MeshesClasses.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
@@ -7,7 +7,7 @@ namespace
 // The real mesh class replaces its stand-in: its entry must be in before the class list runs.
 void EnsureMeshesTestEnvironment()
 {
-    RegisterClassCallbacks_Mesh();
+    RegisterMeshesClasses();
     EnsurePersistenceTestEnvironment();
 }
 } // namespace

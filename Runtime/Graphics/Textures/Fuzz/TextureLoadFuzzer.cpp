@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Textures/Image/OwnedImage.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Graphics/Textures/TexturesClasses.h"
 #include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
@@ -31,7 +32,7 @@ void ReadEveryWay(Texture2D& texture)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool s_EnvironmentReady = [] {
-        RegisterTextureClassCallbacks();
+        RegisterTexturesClasses();
         EnsurePersistenceTestEnvironment();
         return true;
     }();

@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Graphics/Textures/SharedTextureData.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Graphics/Textures/TexturesClasses.h"
 #include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
         return 2;
     }
-    RegisterTextureClassCallbacks();
+    RegisterTexturesClasses();
     EnsurePersistenceTestEnvironment();
     const struct
     {

@@ -1,22 +1,13 @@
-#include "Runtime/Camera/CameraClasses.h"
-#include "Runtime/Lighting/LightClasses.h"
 #include "Runtime/Camera/CameraRegistry.h"
-#include "Runtime/Files/Bundles/AssetBundle.h"
-#include "Runtime/Files/Resources/ResourceManager.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
-#include "Runtime/Graphics/Sprites/Sprite.h"
-#include "Runtime/Graphics/Sprites/SpriteRenderer.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Loop/PlayerLoopClasses.h"
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 #include "Runtime/Mono/ScriptBindings/RenderObjectScripting.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingsRegistration.h"
-#include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/Materials/ScriptMapper.h"
-#include "Runtime/Shaders/Materials/Shader.h"
 
 namespace
 {
@@ -25,19 +16,7 @@ namespace
 // shaders, materials, resources, bundles) replace their stand-ins before the class list runs.
 void EnsureScriptBindingsTestLevel()
 {
-    RegisterClassCallbacks_InputManager();
-    RegisterClassCallbacks_Mesh();
-    RegisterPrimitiveComponentClassCallbacks();
-    RegisterClassCallbacks_Sprite();
-    RegisterClassCallbacks_SpriteRenderer();
-    RegisterTextureClassCallbacks();
-    RegisterCameraClassCallbacks();
-    RegisterLightClassCallbacks();
-    RegisterClassCallbacks_Shader();
-    RegisterClassCallbacks_Material();
-    RegisterClassCallbacks_ScriptMapper();
-    RegisterClassCallbacks_ResourceManager();
-    RegisterClassCallbacks_AssetBundle();
+    RegisterPlayerLoopClasses();
     RegisterScriptBindingsInternalCallList();
     EnsureScriptingTestEnvironment();
     InputManager::InitializeClass();

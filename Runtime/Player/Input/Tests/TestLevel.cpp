@@ -1,3 +1,4 @@
+#include "Runtime/Player/Input/InputClasses.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
@@ -9,7 +10,7 @@ namespace
 // Its class start-up builds the key-name map the default axes are made from.
 void EnsureInputTestEnvironment()
 {
-    RegisterClassCallbacks_InputManager();
+    RegisterInputClasses();
     EnsurePersistenceTestEnvironment();
     InputManager::InitializeClass();
     AddTestEnvironmentTeardown(&InputManager::CleanupClass);

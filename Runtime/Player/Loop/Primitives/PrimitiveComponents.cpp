@@ -5,6 +5,7 @@
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferPPtr.h"
+#include "Runtime/Graphics/Renderers/RenderersClasses.h"
 
 void MeshCollider::Reset()
 {
@@ -48,9 +49,7 @@ void InitializeMeshColliderClass()
 
 void RegisterPrimitiveComponentClassCallbacks()
 {
-    // The mesh renderer's base comes with it: every process that makes primitives has the real one.
-    RegisterClassCallbacks_Renderer();
-    RegisterClassCallbacks_MeshFilter();
-    RegisterClassCallbacks_MeshRenderer();
+    // The mesh filter and renderer come with it: every process that makes primitives has the real ones.
+    RegisterRenderersClasses();
     RegisterClassCallbacks(MeshCollider::kClassID, &RegisterObjectClass<MeshCollider>, &InitializeMeshColliderClass, nullptr, nullptr);
 }

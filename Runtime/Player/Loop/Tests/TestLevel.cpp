@@ -1,5 +1,5 @@
 #include "Runtime/Player/Input/InputManager.h"
-#include "Runtime/Player/Loop/PlayerStartup.h"
+#include "Runtime/Player/Loop/PlayerLoopClasses.h"
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
@@ -11,7 +11,7 @@ namespace
 // list runs. Their class start-ups build the key-name map and the field renames.
 void EnsurePlayerLoopTestEnvironment()
 {
-    RegisterPlayerClassCallbacks();
+    RegisterPlayerLoopClasses();
     EnsurePersistenceTestEnvironment();
     InputManager::InitializeClass();
     MeshFilter::InitializeClass();

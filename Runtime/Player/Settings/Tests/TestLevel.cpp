@@ -1,5 +1,6 @@
 #include "Runtime/Player/Settings/CursorManager.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
+#include "Runtime/Player/Settings/PlayerSettingsClasses.h"
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
@@ -16,7 +17,7 @@ void TearDownPlayerSettings()
 // runs. Their initialiser registers the former field names the reads rely on.
 void EnsurePlayerSettingsTestEnvironment()
 {
-    RegisterClassCallbacks_PlayerSettings();
+    RegisterPlayerSettingsClasses();
     EnsurePersistenceTestEnvironment();
     PlayerSettings::InitializeClass();
     AddTestEnvironmentTeardown(&TearDownPlayerSettings);

@@ -1,0 +1,6 @@
+#pragma once
+
+// Registers the classes of this library (the asset bundle) and, first, those of the libraries below
+// it, for the processes that link it: before the class list runs. Once per process, however many
+// libraries above call it.
+void RegisterAssetBundlesClasses();

@@ -1,0 +1,15 @@
+#include "Runtime/Lighting/LightingClasses.h"
+#include <utility>
+#include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/RenderSettings.h"
+
+void RegisterLightingClasses()
+{
+    static bool s_Registered = false;
+    if (std::exchange(s_Registered, true))
+        return;
+    RegisterCamerasClasses();
+    RegisterClassCallbacks_Light();
+    RegisterClassCallbacks_RenderSettings();
+}

@@ -1,0 +1,21 @@
+#include "Runtime/Player/Loop/PlayerLoopClasses.h"
+#include <utility>
+#include "Runtime/Graphics/Sprites/SpritesClasses.h"
+#include "Runtime/Lighting/LightingClasses.h"
+#include "Runtime/Mono/MonoClasses.h"
+#include "Runtime/Player/Input/InputClasses.h"
+#include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
+#include "Runtime/Player/Settings/PlayerSettingsClasses.h"
+
+void RegisterPlayerLoopClasses()
+{
+    static bool s_Registered = false;
+    if (std::exchange(s_Registered, true))
+        return;
+    RegisterPlayerSettingsClasses();
+    RegisterInputClasses();
+    RegisterMonoClasses();
+    RegisterSpritesClasses();
+    RegisterLightingClasses();
+    RegisterPrimitiveComponentClassCallbacks();
+}
