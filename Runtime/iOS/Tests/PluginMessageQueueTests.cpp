@@ -36,7 +36,7 @@ protected:
         SceneTestEnvironment::BuildDispatchTable();
         m_Scene = std::make_unique<SceneBuilder>();
         GameObject& root = m_Scene->Create("Root");
-        GameObject& deaf = m_Scene->Create("Deaf", &root);
+        m_Scene->Create("Deaf", &root);
         SceneBuilder::Activate(root);
         SetIPluginMessageReceiver(&m_Receiver);
     }

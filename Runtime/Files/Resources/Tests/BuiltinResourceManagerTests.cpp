@@ -127,7 +127,9 @@ TEST_F(BuiltinResourcesTest, BeforeRegistrationOnlyTheEarlyNamesAreLookedForAndT
         EXPECT_EQ(capture.Count(CouldNotBeLoaded(row.name)), row.reported ? 1 : 0) << row.name;
         EXPECT_EQ(capture.Entries().size(), row.reported ? 1u : 0u) << row.name;
         if (row.reported)
+        {
             EXPECT_EQ(capture.Entries()[0].mode, kLogModeError);
+        }
     }
 }
 

@@ -315,7 +315,9 @@ TEST_F(ResourceManagerFileTest, DependenciesLoadDepthFirstInStoredOrderAndCycles
         manager->PreloadDependencies(ID(row.start));
         EXPECT_EQ(AwakeNames(), row.awakes) << row.what;
         if (std::find(row.awakes.begin(), row.awakes.end(), "a") == row.awakes.end())
+        {
             EXPECT_EQ(FindInstanceIDInMap(ID(row.start)), nullptr) << row.what << ": the object itself stays unloaded";
+        }
     }
 }
 

@@ -232,7 +232,9 @@ TEST(CompressedMesh, TextureSetsWithoutADescriptor)
         EXPECT_EQ(out->m_VertexData.GetChannelMask(), (1u << kShaderChannelVertex) | c.channels);
         EXPECT_NEAR(ReadChannel<Vector2f>(*out, kShaderChannelTexCoord0, 1).y, 3.0f, 1e-3f);
         if (c.items == 8)
+        {
             EXPECT_NEAR(ReadChannel<Vector2f>(*out, kShaderChannelTexCoord1, 0).x, 4.0f, 1e-3f) << "set 1 follows set 0";
+        }
     }
     // A descriptor: set 0 of dimension 2 and set 1 of dimension 3.
     CompressedMesh described;

@@ -243,7 +243,9 @@ TEST_F(MeshUploadTest, FormatsAreNumberedPerLayoutAndInternalMeshesSayItToTheDev
     for (const RecordedGfxCall& call : m_Device.Calls())
     {
         if (call.name == "UpdateIndexBuffer" || call.name == "UpdateVertexBuffer")
+        {
             EXPECT_NE(call.arguments.find(", 0, 1, "), std::string::npos) << call.name << " " << call.arguments;
+        }
     }
     EXPECT_EQ(m_Device.Count("UpdateVertexBuffer"), 1);
 }

@@ -132,7 +132,9 @@ TEST(PackedBitVector, RangeAdjustedBitSizesStayWithinZeroAndThirtyTwo)
         vector.UnpackFloats(back, 1, 4, 0, -1);
         EXPECT_EQ(back[0], 0.0f);
         if (c.expected > 0)
+        {
             EXPECT_FLOAT_EQ(back[1], c.range) << c.range;
+        }
     }
 }
 

@@ -131,7 +131,9 @@ TEST_F(RendererAnimationBindingTest, PropertyPathsGiveTheComponentAndKindBits)
         uint32_t word = 0;
         EXPECT_EQ(m_Properties->GenerateBinding(row.path, row.isPPtr, word), row.binds) << row.path;
         if (row.binds)
+        {
             EXPECT_EQ(word, row.word) << row.path;
+        }
     }
     // The index word carries the property ID instead of the hash.
     const uint32_t index = BindProperty("material._Color.a");

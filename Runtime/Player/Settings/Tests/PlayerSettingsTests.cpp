@@ -169,7 +169,9 @@ TEST(PlayerSettingsTest, AutorotationFollowsTheFlagOfEachOrientation)
         EXPECT_EQ(settings->GetAutorotationAllowed(row.orientation), row.allowed) << row.orientation;
         EXPECT_EQ(capture.Count("orientation out of range"), row.reported ? 1 : 0) << row.orientation;
         if (row.reported)
+        {
             EXPECT_EQ(capture.Entries()[0].mode, kLogModeError);
+        }
     }
     DestroyObject(settings);
 }
