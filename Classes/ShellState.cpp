@@ -19,7 +19,7 @@ std::string& OrlenAppControllerClassName()
     return name;
 }
 
-void SetShellExitHandler(ShellExitHandler handler) { g_ShellExitHandler = handler; }
+void SetShellExitHandlerForTesting(ShellExitHandler handler) { g_ShellExitHandler = handler; }
 
 void OrlenShellExit(int status)
 {

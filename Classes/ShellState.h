@@ -27,7 +27,7 @@ std::string& OrlenAppControllerClassName();
 
 // Ends the process with the status. Tests install a recorder; the default is std::exit.
 using ShellExitHandler = void (*)(int status);
-void SetShellExitHandler(ShellExitHandler handler);
+void SetShellExitHandlerForTesting(ShellExitHandler handler);
 void OrlenShellExit(int status);
 
 // The shell's one-line prints of its handlers, to standard output.

@@ -24,7 +24,7 @@ protected:
     {
         ResetShellState();
         RecordedShellExits().clear();
-        SetShellExitHandler(&RecordShellExit);
+        SetShellExitHandlerForTesting(&RecordShellExit);
         SetShellEngine(&m_Engine);
         plat::RunLoop::Main().Reset();
         plat::SetAppPathsOverride("/bundle", nullptr, nullptr);
@@ -44,7 +44,7 @@ protected:
         plat::RunLoop::Main().Reset();
         plat::ResetAppPaths();
         SetShellEngine(nullptr);
-        SetShellExitHandler(nullptr);
+        SetShellExitHandlerForTesting(nullptr);
         ResetShellState();
     }
 

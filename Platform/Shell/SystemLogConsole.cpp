@@ -23,7 +23,7 @@ int SystemLogPriorityForChannel(int channel)
     }
 }
 
-void SetSystemLogWriter(SystemLogWriter writer) { s_Writer.store(writer); }
+void SetSystemLogWriterForTesting(SystemLogWriter writer) { s_Writer.store(writer); }
 
 int ForwardConsoleToSystemLog(int channel, const char* format, va_list args)
 {

@@ -14,7 +14,7 @@ int SystemLogPriorityForChannel(int channel);
 
 // Where forwarded texts go: syslog by default; tests install a recorder. nullptr restores syslog.
 using SystemLogWriter = void (*)(int priority, const char* text);
-void SetSystemLogWriter(SystemLogWriter writer);
+void SetSystemLogWriterForTesting(SystemLogWriter writer);
 
 // True when the stream can report a file position (a regular file); false for pipes, terminals
 // and closed streams. The shell installs the system-log hook when standard output cannot.

@@ -80,7 +80,7 @@ bool OpenURL(const std::string& url)
     return launcher ? launcher(arguments) : SpawnDetachedProgram(arguments);
 }
 
-void SetProgramLauncher(ProgramLauncher launcher)
+void SetProgramLauncherForTesting(ProgramLauncher launcher)
 {
     std::lock_guard<std::mutex> lock(g_LauncherLock);
     g_Launcher = std::move(launcher);

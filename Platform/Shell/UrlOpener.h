@@ -18,5 +18,5 @@ bool IsOpenableURL(const std::string& url);
 // waiting for it; answers whether it started. Tests install a recorder so nothing is launched;
 // an empty function restores the real launcher.
 using ProgramLauncher = std::function<bool(const std::vector<std::string>& arguments)>;
-void SetProgramLauncher(ProgramLauncher launcher);
+void SetProgramLauncherForTesting(ProgramLauncher launcher);
 }

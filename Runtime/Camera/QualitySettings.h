@@ -89,7 +89,7 @@ public:
     int GetLevelCount() const { return int(m_QualitySettings.size()); }
     const QualitySetting& GetLevel(int index) const { return m_QualitySettings[index]; }
     QualityLevelList& GetLevels() { return m_QualitySettings; }
-    void SetCurrentIndexForTests(int index) { m_CurrentQuality = index; }
+    void SetCurrentIndexForTesting(int index) { m_CurrentQuality = index; }
     int GetStrippedMaximumLODLevel() const { return m_StrippedMaximumLODLevel; }
     void SetStrippedMaximumLODLevel(int level) { m_StrippedMaximumLODLevel = level; }
 

@@ -27,9 +27,9 @@ protected:
     void SetUp() override
     {
         s_Forwarded.clear();
-        plat::SetSystemLogWriter(RecordForwarded);
+        plat::SetSystemLogWriterForTesting(RecordForwarded);
     }
-    void TearDown() override { plat::SetSystemLogWriter(nullptr); }
+    void TearDown() override { plat::SetSystemLogWriterForTesting(nullptr); }
 };
 }
 

@@ -10,12 +10,12 @@ class PlatformUrlOpener : public testing::Test
 protected:
     void SetUp() override
     {
-        plat::SetProgramLauncher([this](const std::vector<std::string>& arguments) {
+        plat::SetProgramLauncherForTesting([this](const std::vector<std::string>& arguments) {
             m_Launched.push_back(arguments);
             return true;
         });
     }
-    void TearDown() override { plat::SetProgramLauncher({}); }
+    void TearDown() override { plat::SetProgramLauncherForTesting({}); }
     std::vector<std::vector<std::string>> m_Launched;
 };
 }
@@ -63,6 +63,6 @@ TEST_F(PlatformUrlOpener, OpensOnlyWebAndMailUrlsAsTheOneArgumentOfXdgOpen)
 
 TEST_F(PlatformUrlOpener, AnswersWhatTheLauncherAnswered)
 {
-    plat::SetProgramLauncher([](const std::vector<std::string>&) { return false; });
+    plat::SetProgramLauncherForTesting([](const std::vector<std::string>&) { return false; });
     EXPECT_FALSE(plat::OpenURL("https://example.org"));
 }

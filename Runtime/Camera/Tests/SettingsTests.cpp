@@ -133,7 +133,7 @@ TEST(QualitySettingsTest, TheConsistencyPassMovesEveryFieldIntoItsRange)
     level.vSyncCount = 3;
     level.lodBias = -0.5f;
     level.maximumLODLevel = 8;
-    settings->SetCurrentIndexForTests(17);
+    settings->SetCurrentIndexForTesting(17);
     settings->CheckConsistency();
     EXPECT_EQ(level.pixelLightCount, 0);
     EXPECT_EQ(level.shadows, 2);
@@ -175,7 +175,7 @@ TEST(QualitySettingsTest, ThePreferenceOverridesTheStoredLevelClamped)
         SCOPED_TRACE(c.value);
         settings->Reset();
         settings->GetLevels().resize(3);
-        settings->SetCurrentIndexForTests(c.stored);
+        settings->SetCurrentIndexForTesting(c.stored);
         platform.present = c.present;
         platform.value = c.value;
         settings->AwakeAfterLoad(0);
@@ -227,7 +227,7 @@ TEST(QualitySettingsTest, TheStoredFormRoundTripsWithVSyncAfterTheSwitches)
     source->Reset();
     source->GetLevels()[2].vSyncCount = 2;
     source->GetLevels()[4].name = "Custom";
-    source->SetCurrentIndexForTests(3);
+    source->SetCurrentIndexForTesting(3);
     const StoredObject stored = StoreObject(*source);
     EXPECT_EQ(stored.tree.Root().GetNode()->version, 5);
     std::vector<std::string> levelFields;

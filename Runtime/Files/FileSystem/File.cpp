@@ -14,7 +14,7 @@ void SleepWithThread(double seconds)
 File::SleepFunction g_RetrySleep = &SleepWithThread;
 }
 
-File::SleepFunction File::SetRetrySleepFunction(SleepFunction sleep)
+File::SleepFunction File::SetRetrySleepFunctionForTesting(SleepFunction sleep)
 {
     SleepFunction previous = g_RetrySleep;
     g_RetrySleep = sleep != nullptr ? sleep : &SleepWithThread;

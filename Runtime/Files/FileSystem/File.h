@@ -41,7 +41,7 @@ public:
 
     // The pause between open attempts; tests install their own to avoid real waiting.
     using SleepFunction = void (*)(double seconds);
-    static SleepFunction SetRetrySleepFunction(SleepFunction sleep);
+    static SleepFunction SetRetrySleepFunctionForTesting(SleepFunction sleep);
 
 private:
     FileEntry* m_Entry = nullptr;

@@ -49,7 +49,7 @@ std::vector<std::string> ReadCacheInfoLines(const std::string& path, bool* reada
 }
 }
 
-CacheTimeFunction SetCacheTimeFunction(CacheTimeFunction function)
+CacheTimeFunction SetCacheTimeFunctionForTesting(CacheTimeFunction function)
 {
     return g_CacheTimeFunction.exchange(function != nullptr ? function : &SystemCacheTime);
 }

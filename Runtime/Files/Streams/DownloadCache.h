@@ -31,7 +31,7 @@ inline constexpr const char* kCacheMoveError = "Couldn't move cache data into pl
 
 // Seconds since 1970. Tests install their own clock; the previous one is returned.
 using CacheTimeFunction = uint64_t (*)();
-CacheTimeFunction SetCacheTimeFunction(CacheTimeFunction function);
+CacheTimeFunction SetCacheTimeFunctionForTesting(CacheTimeFunction function);
 uint64_t GetCacheTime();
 
 class DownloadCache

@@ -180,7 +180,7 @@ TEST_F(ApiScripting, TimeReadsTheActiveClockAndTheFixedStepInsideIt)
     SetManagerInSlot(kTimeManagerSlot, time);
     SteppedApiClock clock;
     time->Reset();
-    time->SetClock(&clock);
+    time->SetClockForTesting(&clock);
     time->ResetTime(false);
     for (int frame = 0; frame < 3; ++frame)
     {

@@ -12,12 +12,12 @@ protected:
     void SetUp() override
     {
         ScriptingBackendTest::SetUp();
-        plat::SetProgramLauncher([this](const std::vector<std::string>& arguments) {
+        plat::SetProgramLauncherForTesting([this](const std::vector<std::string>& arguments) {
             m_Launched.push_back(arguments);
             return true;
         });
     }
-    void TearDown() override { plat::SetProgramLauncher(nullptr); }
+    void TearDown() override { plat::SetProgramLauncherForTesting(nullptr); }
 
     std::vector<std::vector<std::string>> m_Launched;
 };

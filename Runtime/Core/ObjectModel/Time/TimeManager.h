@@ -53,7 +53,7 @@ public:
 
     // Null returns to the platform clock. The clock must outlive its use; time taken from the old
     // clock stays, so a test installs its clock and then calls ResetTime.
-    void SetClock(IRealtimeClock* clock) { m_Clock = clock; }
+    void SetClockForTesting(IRealtimeClock* clock) { m_Clock = clock; }
 
     // Both clocks back to 0 and the first-frame rules armed; keepDelta leaves the frame delta at
     // the default step (0.02) instead of 0.

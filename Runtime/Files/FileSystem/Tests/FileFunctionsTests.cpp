@@ -28,11 +28,11 @@ protected:
         FilesTest::SetUp();
         GetFileSystem().Mount(&m_Recording);
         g_Sleeps.clear();
-        m_PreviousSleep = File::SetRetrySleepFunction(&RecordSleep);
+        m_PreviousSleep = File::SetRetrySleepFunctionForTesting(&RecordSleep);
     }
     void TearDown() override
     {
-        File::SetRetrySleepFunction(m_PreviousSleep);
+        File::SetRetrySleepFunctionForTesting(m_PreviousSleep);
         GetFileSystem().Unmount(&m_Recording);
         FilesTest::TearDown();
     }
@@ -59,7 +59,7 @@ TEST_F(FileFunctionsTest, RetriedOpenMakesFiveAttemptsWithFourPauses)
 
 TEST_F(FileFunctionsTest, RetriedOpenWaitsAboutEightTenthsOfASecondWithTheRealSleep)
 {
-    File::SetRetrySleepFunction(nullptr); // back to the thread sleep
+    File::SetRetrySleepFunctionForTesting(nullptr); // back to the thread sleep
     m_Recording.refuseOpens = true;
     File file;
     const auto start = std::chrono::steady_clock::now();
@@ -67,7 +67,7 @@ TEST_F(FileFunctionsTest, RetriedOpenWaitsAboutEightTenthsOfASecondWithTheRealSl
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(elapsed, 0.79);
     EXPECT_LT(elapsed, 2.0);
-    File::SetRetrySleepFunction(&RecordSleep);
+    File::SetRetrySleepFunctionForTesting(&RecordSleep);
 }
 
 TEST_F(FileFunctionsTest, FileKeepsARunningPosition)

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     CreateFileSystem();
     const std::string root = FuzzLibrary().Path();
     plat::SetAppPathsOverride((root + "/App").c_str(), (root + "/Library").c_str(), (root + "/Caches").c_str());
-    SetCacheTimeFunction(&FixedNow);
+    SetCacheTimeFunctionForTesting(&FixedNow);
     return 0;
 }
 

@@ -290,7 +290,7 @@ TEST_F(DownloadCacheThreadTest, RefusalsLeaveTheirTexts)
     GetCachingManager().GetCache().WaitForIndex();
     InfoRefusingFileSystem refusing(GetCachingRoot());
     GetFileSystem().Mount(&refusing);
-    const File::SleepFunction previousSleep = File::SetRetrySleepFunction(&NoRetryPause);
+    const File::SleepFunction previousSleep = File::SetRetrySleepFunctionForTesting(&NoRetryPause);
 
     struct Case
     {
@@ -341,7 +341,7 @@ TEST_F(DownloadCacheThreadTest, RefusalsLeaveTheirTexts)
         c.restore();
     }
     EXPECT_FALSE(PathExistsDirectly(target));
-    File::SetRetrySleepFunction(previousSleep);
+    File::SetRetrySleepFunctionForTesting(previousSleep);
     GetFileSystem().Unmount(&refusing);
 }
 }

@@ -33,12 +33,12 @@ protected:
         FilesTest::SetUp();
         DestroyCachingManager();
         s_Now = 1700000000;
-        m_PreviousClock = SetCacheTimeFunction(&TestNow);
+        m_PreviousClock = SetCacheTimeFunctionForTesting(&TestNow);
     }
     void TearDown() override
     {
         DestroyCachingManager();
-        SetCacheTimeFunction(m_PreviousClock);
+        SetCacheTimeFunctionForTesting(m_PreviousClock);
         FilesTest::TearDown();
     }
 

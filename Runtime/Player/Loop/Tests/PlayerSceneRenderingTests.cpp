@@ -110,7 +110,7 @@ TEST_F(PlayerSceneRenderingTest, ApplyingTheQualitySettingsAppliesTheCurrentLeve
     SetManagerInSlot(kQualitySettingsSlot, quality);
     for (int index : {2, 4})
     {
-        quality->SetCurrentIndexForTests(index);
+        quality->SetCurrentIndexForTesting(index);
         GetISceneRendering()->ApplyQualitySettings(-1, false);
     }
     EXPECT_EQ(target.biases, (std::vector<float>{quality->GetLevel(2).lodBias, quality->GetLevel(4).lodBias}));
