@@ -44,8 +44,7 @@ using QualityLevelList = std::vector<QualitySetting, StlAllocator<QualitySetting
 QualityLevelList MakeDefaultQualityLevels();
 
 // What applying a level pushes into the level-of-detail manager; the player's composition installs
-// it over the renderers' LOD group manager. Nothing
-// happens while none is installed.
+// it over the renderers' LOD group manager. Nothing happens while none is installed.
 class IQualityLODTarget
 {
 public:

@@ -272,13 +272,13 @@ void Light::UpdateLightTextureAndKeyword()
         if (cookie != nullptr)
         {
             m_LightTexture = cookie->GetInstanceID();
-            m_KeywordIndex = kLightKeywordPointCookie;
+            m_KeywordIndex = ShaderKeyword::kPointCookie;
         }
         else
         {
             const Texture2D* attenuation = GetAttenuationTexture();
             m_LightTexture = attenuation != nullptr ? attenuation->GetInstanceID() : 0;
-            m_KeywordIndex = kLightKeywordPoint;
+            m_KeywordIndex = ShaderKeyword::kPoint;
         }
         m_LightTextureKind = kLightTexturePoint;
         break;
@@ -287,13 +287,13 @@ void Light::UpdateLightTextureAndKeyword()
         {
             m_LightTexture = cookie->GetInstanceID();
             m_LightTextureKind = kLightTextureDirectionalCookie;
-            m_KeywordIndex = kLightKeywordDirectionalCookie;
+            m_KeywordIndex = ShaderKeyword::kDirectionalCookie;
         }
         else
         {
             m_LightTexture = 0;
             m_LightTextureKind = kLightTextureNone;
-            m_KeywordIndex = kLightKeywordDirectional;
+            m_KeywordIndex = ShaderKeyword::kDirectional;
         }
         break;
     case kLightSpot:
@@ -304,7 +304,7 @@ void Light::UpdateLightTextureAndKeyword()
         else
             m_LightTexture = 0;
         m_LightTextureKind = kLightTextureSpot;
-        m_KeywordIndex = kLightKeywordSpot;
+        m_KeywordIndex = ShaderKeyword::kSpot;
         break;
     default:
         break;
@@ -462,7 +462,7 @@ void Light::SetColorAndLightTexture(float multiplier) const
 void Light::SetLightKeyword() const
 {
     ShaderKeywordSet& keywords = Pipeform::GetGlobalShaderState().keywords;
-    for (int bit = kLightKeywordSpot; bit <= kLightKeywordPointCookie; ++bit)
+    for (int bit = ShaderKeyword::kSpot; bit <= ShaderKeyword::kPointCookie; ++bit)
         keywords.Disable(bit);
     keywords.Enable(m_KeywordIndex);
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
 #include "Runtime/Lighting/LightCommandBuffers.h"
+#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
 
 class Texture;
 
@@ -44,16 +45,6 @@ enum LightTextureKind : int32_t
     kLightTexturePoint = 1,
     kLightTextureDirectionalCookie = 2,
     kLightTextureNone = 3,
-};
-
-// Bit indices of the light keywords in the global keyword set.
-enum LightKeyword : int32_t
-{
-    kLightKeywordSpot = 0,
-    kLightKeywordDirectional = 1,
-    kLightKeywordDirectionalCookie = 2,
-    kLightKeywordPoint = 3,
-    kLightKeywordPointCookie = 4,
 };
 
 enum LightShadowType : int32_t
@@ -242,7 +233,7 @@ private:
     float m_BounceIntensity = 1.0f;
     int32_t m_LightTexture = 0;
     int32_t m_LightTextureKind = kLightTextureNone;
-    int32_t m_KeywordIndex = kLightKeywordDirectional;
+    int32_t m_KeywordIndex = ShaderKeyword::kDirectional;
     CommandBufferEventLists* m_CommandBuffers = nullptr;
     int32_t m_HaloHandle = 0;
     int32_t m_FlareHandle = -1;

@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
 
 namespace
 {
@@ -17,7 +18,7 @@ void SetLightPositionAndMatrix(const Light& light, BuiltinParamBlock& params)
 
 void ClearLightKeywords(ShaderKeywordSet& keywords)
 {
-    for (int bit = kLightKeywordSpot; bit <= kLightKeywordPointCookie; ++bit)
+    for (int bit = ShaderKeyword::kSpot; bit <= ShaderKeyword::kPointCookie; ++bit)
         keywords.Disable(bit);
 }
 } // namespace
@@ -70,9 +71,9 @@ void SetupVertexLights(int count, const VertexLightRecord* records, ShaderKeywor
     params.GetVector(kShaderVecVertexLightParams) = Vector4f(static_cast<float>(count), 0.0f, 1.0f, 0.0f);
     ClearLightKeywords(keywords);
     if (anySpot)
-        keywords.Enable(kLightKeywordSpot);
+        keywords.Enable(ShaderKeyword::kSpot);
     else if (anyNonDirectional)
-        keywords.Enable(kLightKeywordPoint);
+        keywords.Enable(ShaderKeyword::kPoint);
 }
 
 void CollectVertexLights(int count, const VisibleLight* const* lights, ShaderKeywordSet& keywords)
@@ -131,10 +132,10 @@ void SetupForwardBaseLights(const ForwardLightsBlock& block)
         params.GetVector(kShaderVec4LightPosY0) = Vector4f(positionY);
         params.GetVector(kShaderVec4LightPosZ0) = Vector4f(positionZ);
         params.GetVector(kShaderVec4LightAtten0) = Vector4f(attenuation);
-        keywords.Enable(kKeywordVertexLightOn);
+        keywords.Enable(ShaderKeyword::kVertexLightOn);
     }
     else
-        keywords.Disable(kKeywordVertexLightOn);
+        keywords.Disable(ShaderKeyword::kVertexLightOn);
 
     if (block.mainLight == nullptr)
     {

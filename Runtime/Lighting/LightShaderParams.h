@@ -24,5 +24,3 @@ enum LightBuiltinMatrix
 
 inline constexpr int kMaxVertexLights = 8;
 inline constexpr int kMaxForwardVertexLights = 4;
-// Bit of "VERTEXLIGHT_ON" in the global keyword set.
-inline constexpr int kKeywordVertexLightOn = 24;

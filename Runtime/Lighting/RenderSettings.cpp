@@ -351,8 +351,7 @@ void RenderSettings::ApplyFog() const
         WriteBuiltinVector(*device, ids.fogColor, color);
     }
 
-    static const int kFogKeywords[3] = {ShaderKeyword::Create("FOG_LINEAR"), ShaderKeyword::Create("FOG_EXP"),
-                                        ShaderKeyword::Create("FOG_EXP2")};
+    constexpr int kFogKeywords[3] = {ShaderKeyword::kFogLinear, ShaderKeyword::kFogExp, ShaderKeyword::kFogExp2};
     ShaderKeywordSet& keywords = Pipeform::GetGlobalShaderState().keywords;
     for (int keyword : kFogKeywords)
         keywords.Disable(keyword);

@@ -6,7 +6,9 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Lighting/Light.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
 
 namespace
 {
@@ -16,10 +18,6 @@ int32_t s_ShadowProjectionParamsName = -1;
 
 constexpr float kShadowSphereOffset = 0.4f;
 constexpr float kCascadeScaleEpsilon = 1e-6f;
-
-// Light types as stored by the light.
-constexpr int kShadowLightTypeDirectional = 1;
-constexpr int kShadowLightTypePoint = 2;
 
 const QualitySetting* CurrentShadowQuality()
 {
@@ -104,46 +102,46 @@ bool AreSoftShadowsEnabled()
 
 void SetLightShadowKeywords(ShaderKeywordSet& keywords, int lightType, int shadowType, bool screenSpace, int softAllowed)
 {
-    keywords.Disable(kShadowKeywordOff);
-    keywords.Disable(kShadowKeywordSoft);
-    keywords.Disable(kShadowKeywordNative);
+    keywords.Disable(ShaderKeyword::kShadowsOff);
+    keywords.Disable(ShaderKeyword::kShadowsSoft);
+    keywords.Disable(ShaderKeyword::kShadowsNative);
     if (shadowType == 2 && softAllowed == 1)
-        keywords.Enable(kShadowKeywordSoft);
+        keywords.Enable(ShaderKeyword::kShadowsSoft);
 
     const QualitySetting* quality = CurrentShadowQuality();
-    if (lightType == kShadowLightTypeDirectional && shadowType != 0 && quality != nullptr && quality->shadowProjection == 1)
-        keywords.Enable(kShadowKeywordSplitSpheres);
+    if (lightType == kLightDirectional && shadowType != 0 && quality != nullptr && quality->shadowProjection == 1)
+        keywords.Enable(ShaderKeyword::kShadowsSplitSpheres);
     else
-        keywords.Disable(kShadowKeywordSplitSpheres);
+        keywords.Disable(ShaderKeyword::kShadowsSplitSpheres);
 
-    keywords.Disable(kShadowKeywordOff);
-    keywords.Disable(kShadowKeywordDepth);
-    keywords.Disable(kShadowKeywordScreen);
-    keywords.Disable(kShadowKeywordCube);
-    keywords.Disable(kShadowKeywordNative);
+    keywords.Disable(ShaderKeyword::kShadowsOff);
+    keywords.Disable(ShaderKeyword::kShadowsDepth);
+    keywords.Disable(ShaderKeyword::kShadowsScreen);
+    keywords.Disable(ShaderKeyword::kShadowsCube);
+    keywords.Disable(ShaderKeyword::kShadowsNative);
     if (screenSpace)
     {
-        keywords.Enable(kShadowKeywordScreen);
+        keywords.Enable(ShaderKeyword::kShadowsScreen);
         if (gGraphicsCaps.hasNativeShadowMap && !gGraphicsCaps.usesDesktopShadowCascades)
-            keywords.Enable(kShadowKeywordNative);
+            keywords.Enable(ShaderKeyword::kShadowsNative);
     }
-    else if (lightType == kShadowLightTypePoint)
+    else if (lightType == kLightPoint)
     {
-        keywords.Enable(kShadowKeywordCube);
+        keywords.Enable(ShaderKeyword::kShadowsCube);
     }
     else
     {
-        keywords.Enable(kShadowKeywordDepth);
+        keywords.Enable(ShaderKeyword::kShadowsDepth);
         if (gGraphicsCaps.hasNativeShadowMap)
-            keywords.Enable(kShadowKeywordNative);
+            keywords.Enable(ShaderKeyword::kShadowsNative);
     }
 }
 
 void ClearShadowKeywords(ShaderKeywordSet& keywords)
 {
-    for (int keyword = kShadowKeywordOff; keyword <= kShadowKeywordSingleCascade; ++keyword)
+    for (int keyword = ShaderKeyword::kShadowsOff; keyword <= ShaderKeyword::kShadowsSingleCascade; ++keyword)
         keywords.Disable(keyword);
-    keywords.Enable(kShadowKeywordOff);
+    keywords.Enable(ShaderKeyword::kShadowsOff);
 }
 
 void SetCascadedShadowShaderParams(const Matrix4x4f worldToShadow[4], int cascadeCount, const float splitDistances[5],
@@ -175,9 +173,9 @@ void SetCascadedShadowShaderParams(const Matrix4x4f worldToShadow[4], int cascad
                              s / (FirstColumnLength(worldToShadow[2]) + kCascadeScaleEpsilon),
                              s / (FirstColumnLength(worldToShadow[3]) + kCascadeScaleEpsilon)));
     if (cascadeCount < 2)
-        keywords.Enable(kShadowKeywordSingleCascade);
+        keywords.Enable(ShaderKeyword::kShadowsSingleCascade);
     else
-        keywords.Disable(kShadowKeywordSingleCascade);
+        keywords.Disable(ShaderKeyword::kShadowsSingleCascade);
 }
 
 float GetShadowSphereOffsetFactor(const Camera& camera)

@@ -10,19 +10,6 @@ class GfxDevice;
 // What a lit pass learns of a light's shadow: the shadow keywords of its pass context, the cascade
 // parameters and the fade values. Main thread, except GetShadowSphereOffsetFactor.
 
-// Keyword indices, registered first at start-up; a pass context's keyword mask uses the same bits.
-enum ShadowKeywordIndex : int
-{
-    kShadowKeywordOff = 5,          // "SHADOWS_OFF"
-    kShadowKeywordDepth = 6,        // "SHADOWS_DEPTH"
-    kShadowKeywordScreen = 7,       // "SHADOWS_SCREEN"
-    kShadowKeywordCube = 8,         // "SHADOWS_CUBE"
-    kShadowKeywordSoft = 9,         // "SHADOWS_SOFT"
-    kShadowKeywordSplitSpheres = 10, // "SHADOWS_SPLIT_SPHERES"
-    kShadowKeywordNative = 11,      // "SHADOWS_NATIVE"
-    kShadowKeywordSingleCascade = 12, // "SHADOWS_SINGLE_CASCADE"
-};
-
 // The build's shadow switches. The build settings sit in a library this one does not build on, so
 // the player installs a query at start-up; without one the build has no shadows.
 struct ShadowBuildFlags

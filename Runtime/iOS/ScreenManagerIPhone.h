@@ -41,7 +41,7 @@ public:
     void SetScreenOrientation(int orientation) override;
 };
 
-// The factory the shell installs with SetScreenManagerFactory.
+// The factory the player's composition installs with SetScreenManagerFactory.
 ScreenManager* CreateScreenManagerIPhone();
 
 // Turns the requested size to the orientation: only when both sides are at least 1.

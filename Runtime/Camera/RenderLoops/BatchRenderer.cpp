@@ -162,8 +162,8 @@ void BatchRenderer::DrawImmediate(BaseRenderer* renderer, const TransformInfo& t
 
 void SetObjectLODFade(GfxDevice& device, Pipeform::GlobalShaderState& context, float fade)
 {
-    static const int percentage = ShaderKeyword::Create("LOD_FADE_PERCENTAGE");
-    static const int crossfade = ShaderKeyword::Create("LOD_FADE_CROSSFADE");
+    constexpr int percentage = ShaderKeyword::kLODFadePercentage;
+    constexpr int crossfade = ShaderKeyword::kLODFadeCrossfade;
     device.SetLODFade(std::fabs(fade));
     context.keywords.Disable(percentage);
     context.keywords.Disable(crossfade);

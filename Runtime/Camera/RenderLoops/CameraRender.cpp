@@ -36,8 +36,8 @@ SceneSkyboxMaterialQuery gSceneSkyboxMaterialQuery = nullptr;
 // The interned keyword indices and property names the camera writes, made on first use.
 struct CameraRenderNames
 {
-    int softParticlesKeyword = ShaderKeyword::Create("SOFTPARTICLES_ON");
-    int hdrKeyword = ShaderKeyword::Create("ORLEN_HDR_ON");
+    int softParticlesKeyword = ShaderKeyword::kSoftParticlesOn;
+    int hdrKeyword = ShaderKeyword::kHDROn;
     int gammaKeyword = ShaderKeyword::Create("ORLEN_COLORSPACE_GAMMA");
     int32_t reflection = FastPropertyName::Init("_Reflection");
     int32_t depthTexture = FastPropertyName::Init("_CameraDepthTexture");

@@ -25,6 +25,7 @@
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
 
 static_assert(sizeof(PerObjectLight) == sizeof(ForwardLightEntry) && offsetof(PerObjectLight, importance) == offsetof(ForwardLightEntry, importance),
               "the cull's light lists are read as the lighting library's entries");
@@ -34,9 +35,6 @@ namespace
 ForwardLightingFunctions s_ForwardLightingFunctions;
 
 constexpr int kForwardSubShaderPath = 2;
-constexpr int kShadowsOffKeyword = 5;
-constexpr int kFirstShadowKeyword = 5;
-constexpr int kLastShadowKeyword = 12;
 
 constexpr uint32_t kReceivesShadowsBit = 1u << 16;
 
@@ -85,9 +83,9 @@ bool SameDrawState(const ForwardDrawState& a, const ForwardDrawState& b)
 void ResetForwardShadowKeywords()
 {
     ShaderKeywordSet& keywords = Pipeform::GetGlobalShaderState().keywords;
-    for (int keyword = kFirstShadowKeyword; keyword <= kLastShadowKeyword; ++keyword)
+    for (int keyword = ShaderKeyword::kShadowsOff; keyword <= ShaderKeyword::kShadowsSingleCascade; ++keyword)
         keywords.Disable(keyword);
-    keywords.Enable(kShadowsOffKeyword);
+    keywords.Enable(ShaderKeyword::kShadowsOff);
 }
 
 int GetShaderInstanceIDForSort(const Shader* shader) { return shader != nullptr ? shader->GetInstanceID() : 0; }

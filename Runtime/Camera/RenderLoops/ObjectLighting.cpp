@@ -11,22 +11,12 @@
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
 #include "Runtime/Shaders/Textures/TextureInfo.h"
 
 namespace
 {
 LightmapInputSourceQuery s_ObjectLightingLightmapQuery = nullptr;
-
-enum ObjectLightingKeyword
-{
-    kKeywordLightmapOff = 13,
-    kKeywordLightmapOn = 14,
-    kKeywordDirLightmapOff = 15,
-    kKeywordDirLightmapCombined = 16,
-    kKeywordDirLightmapSeparate = 17,
-    kKeywordDynamicLightmapOff = 18,
-    kKeywordDynamicLightmapOn = 19,
-};
 
 int BuiltinVectorNameID(int index) { return kBuiltinNameIDVectorBit | index; }
 int BuiltinTextureNameID(int index) { return kBuiltinNameIDTextureBits | index; }
@@ -180,33 +170,33 @@ const LightmapInputSource& GetLightmapInputSource()
 void SetLightmapInputs(const LightmapInputSource& settings, uint16_t s, uint16_t t)
 {
     ShaderKeywordSet& keywords = Pipeform::GetGlobalShaderState().keywords;
-    int directional = kKeywordDirLightmapOff;
+    int directional = ShaderKeyword::kDirLightmapOff;
     if ((s <= 0xFFFD || t != 0xFFFF) && settings.lightmapsMode != 2)
     {
         if (settings.directionalMode == 1)
-            directional = kKeywordDirLightmapCombined;
+            directional = ShaderKeyword::kDirLightmapCombined;
         else if (settings.directionalMode == 2)
-            directional = kKeywordDirLightmapSeparate;
+            directional = ShaderKeyword::kDirLightmapSeparate;
     }
-    for (int keyword : {kKeywordDirLightmapOff, kKeywordDirLightmapCombined, kKeywordDirLightmapSeparate})
+    for (int keyword : {ShaderKeyword::kDirLightmapOff, ShaderKeyword::kDirLightmapCombined, ShaderKeyword::kDirLightmapSeparate})
         keywords.Disable(keyword);
     keywords.Enable(directional);
 
     if (s > 0xFFFD)
-        SetKeywordPair(keywords, kKeywordLightmapOff, kKeywordLightmapOn);
+        SetKeywordPair(keywords, ShaderKeyword::kLightmapOff, ShaderKeyword::kLightmapOn);
     else
     {
-        SetKeywordPair(keywords, kKeywordLightmapOn, kKeywordLightmapOff);
+        SetKeywordPair(keywords, ShaderKeyword::kLightmapOn, ShaderKeyword::kLightmapOff);
         const LightmapTextures& entry = s < settings.lightmapCount ? settings.lightmaps[s] : settings.defaultLightmap;
         SetLightmapTexture(kLightmapTextureIndex, entry.lightmap);
         SetLightmapTexture(kLightmapTextureIndex + 1, entry.directionality);
     }
 
     if (t == 0xFFFF)
-        SetKeywordPair(keywords, kKeywordDynamicLightmapOff, kKeywordDynamicLightmapOn);
+        SetKeywordPair(keywords, ShaderKeyword::kDynamicLightmapOff, ShaderKeyword::kDynamicLightmapOn);
     else
     {
-        SetKeywordPair(keywords, kKeywordDynamicLightmapOn, kKeywordDynamicLightmapOff);
+        SetKeywordPair(keywords, ShaderKeyword::kDynamicLightmapOn, ShaderKeyword::kDynamicLightmapOff);
         const LightmapTextures& entry = t < settings.dynamicLightmapCount ? settings.dynamicLightmaps[t] : settings.defaultDynamicLightmap;
         SetLightmapTexture(kLightmapTextureIndex + 2, entry.lightmap);
         if (settings.directionalMode != 0)

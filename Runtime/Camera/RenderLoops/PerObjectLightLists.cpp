@@ -16,8 +16,6 @@ namespace
 LightmapDataFlagsQuery s_LightmapDataFlagsQuery = nullptr;
 
 constexpr int kMaxLightListBlocks = 16;
-constexpr int kDirectionalLightType = 1;
-constexpr int kSpotLightType = 0;
 
 int VisibleLightShadowType(const VisibleLight& light) { return light.light != nullptr ? light.light->GetShadows().m_Type : 0; }
 
@@ -105,7 +103,7 @@ void RunForwardLightsBlock(void* userData, unsigned blockIndex)
                     continue;
                 bool touches = true;
                 if (group > 0)
-                    touches = light.lightType == kSpotLightType ? SpotLightTouchesNode(data, l, light, node) : PointLightTouchesNode(light, node);
+                    touches = light.lightType == kLightSpot ? SpotLightTouchesNode(data, l, light, node) : PointLightTouchesNode(light, node);
                 if (!touches)
                     continue;
                 PerObjectLight entry;
@@ -173,7 +171,7 @@ LightmapDataFlagsQuery GetLightmapDataFlagsQuery() { return s_LightmapDataFlagsQ
 float ComputePerObjectLightImportance(const VisibleLight& light, int shadowType, const Vector3f& nodeCenter)
 {
     float importance = light.importanceBase;
-    if (light.lightType == kDirectionalLightType)
+    if (light.lightType == kLightDirectional)
     {
         if (shadowType != 0)
             importance *= 16.0f;

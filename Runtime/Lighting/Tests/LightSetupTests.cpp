@@ -94,12 +94,12 @@ TEST_F(LightTest, VertexLightsGoIntoViewSpaceAndSetTheirKeyword)
     EXPECT_FLOAT_EQ(spot.w, 16.0f);
     EXPECT_EQ(Params().GetVector(kShaderVecLightPositionSlot0 + 3), Vector4f(0.0f, 0.0f, 1.0f, 0.0f));
     EXPECT_EQ(Params().GetVector(kShaderVecVertexLightParams), Vector4f(3.0f, 0.0f, 1.0f, 0.0f));
-    EXPECT_TRUE(keywords.IsEnabled(kLightKeywordSpot));
-    EXPECT_FALSE(keywords.IsEnabled(kLightKeywordPoint));
+    EXPECT_TRUE(keywords.IsEnabled(ShaderKeyword::kSpot));
+    EXPECT_FALSE(keywords.IsEnabled(ShaderKeyword::kPoint));
 
     SetupVertexLights(2, records, keywords);
-    EXPECT_FALSE(keywords.IsEnabled(kLightKeywordSpot));
-    EXPECT_TRUE(keywords.IsEnabled(kLightKeywordPoint));
+    EXPECT_FALSE(keywords.IsEnabled(ShaderKeyword::kSpot));
+    EXPECT_TRUE(keywords.IsEnabled(ShaderKeyword::kPoint));
     SetupVertexLights(1, records, keywords);
     for (int bit = 0; bit < 5; ++bit)
         EXPECT_FALSE(keywords.IsEnabled(bit)) << bit;
@@ -138,7 +138,7 @@ TEST_F(LightTest, CollectingVertexLightsTakesTheFirstEightWithTheirFades)
     EXPECT_EQ(Params().GetVector(kShaderVecLightPositionSlot0 + 7), Vector4f(7.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_FALSE(visible[0].light->IsVertexLightDirty());
     EXPECT_TRUE(visible[8].light->IsVertexLightDirty());
-    EXPECT_TRUE(keywords.IsEnabled(kLightKeywordPoint));
+    EXPECT_TRUE(keywords.IsEnabled(ShaderKeyword::kPoint));
 }
 
 TEST(LightAttenuation, TheFalloffCurveAndTheQuadraticAttenuation)
@@ -192,7 +192,7 @@ TEST_F(LightTest, AForwardBasePassWeighsItsVertexLightsByTheFades)
     EXPECT_EQ(Params().GetVector(kShaderVec4LightPosY0), Vector4f(2.0f, 5.0f, 0.0f, 0.0f));
     EXPECT_EQ(Params().GetVector(kShaderVec4LightPosZ0), Vector4f(3.0f, 6.0f, 0.0f, 0.0f));
     EXPECT_EQ(Params().GetVector(kShaderVec4LightAtten0), Vector4f(1.0f, 0.25f, 1.0f, 1.0f));
-    EXPECT_TRUE(Pipeform::GetGlobalShaderState().keywords.IsEnabled(kKeywordVertexLightOn));
+    EXPECT_TRUE(Pipeform::GetGlobalShaderState().keywords.IsEnabled(ShaderKeyword::kVertexLightOn));
     // No main light: its colour is cleared.
     EXPECT_EQ(Params().GetVector(kShaderVecLightColor0), Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
 
@@ -201,7 +201,7 @@ TEST_F(LightTest, AForwardBasePassWeighsItsVertexLightsByTheFades)
     Params().GetVector(kShaderVec4LightPosX0) = Vector4f(8.0f, 8.0f, 8.0f, 8.0f);
     SetupForwardBaseLights(storage.block);
     EXPECT_EQ(Params().GetVector(kShaderVec4LightPosX0), Vector4f(8.0f, 8.0f, 8.0f, 8.0f));
-    EXPECT_FALSE(Pipeform::GetGlobalShaderState().keywords.IsEnabled(kKeywordVertexLightOn));
+    EXPECT_FALSE(Pipeform::GetGlobalShaderState().keywords.IsEnabled(ShaderKeyword::kVertexLightOn));
 }
 
 TEST_F(LightTest, TheMainLightOfABasePassSetsItsDirectionKeywordAndColour)
@@ -215,7 +215,7 @@ TEST_F(LightTest, TheMainLightOfABasePassSetsItsDirectionKeywordAndColour)
     main.light = &sun;
     ForwardLightsBlockWithLights storage;
     storage.block.mainLight = &main;
-    Pipeform::GetGlobalShaderState().keywords.Enable(kLightKeywordPoint);
+    Pipeform::GetGlobalShaderState().keywords.Enable(ShaderKeyword::kPoint);
     Matrix4x4f marker;
     marker.Get(0, 1) = 42.0f;
     Params().GetMatrix(kShaderMatLightMatrix0) = marker;
@@ -226,8 +226,8 @@ TEST_F(LightTest, TheMainLightOfABasePassSetsItsDirectionKeywordAndColour)
     EXPECT_FLOAT_EQ(towards.w, 0.0f);
     EXPECT_EQ(Params().GetVector(kShaderVecLightColor0), Vector4f(2.0f, 1.0f, 0.5f, 2.0f));
     const ShaderKeywordSet& keywords = Pipeform::GetGlobalShaderState().keywords;
-    EXPECT_TRUE(keywords.IsEnabled(kLightKeywordDirectional));
-    EXPECT_FALSE(keywords.IsEnabled(kLightKeywordPoint));
+    EXPECT_TRUE(keywords.IsEnabled(ShaderKeyword::kDirectional));
+    EXPECT_FALSE(keywords.IsEnabled(ShaderKeyword::kPoint));
     // A directional light without cookie writes no light matrix.
     EXPECT_FLOAT_EQ(Params().GetMatrix(kShaderMatLightMatrix0).Get(0, 1), 42.0f);
 }
@@ -247,7 +247,7 @@ TEST_F(LightTest, AnAdditivePassGetsThePositionMatrixTextureAndScaledColour)
     const Vector3f atRange = matrix.MultiplyPoint3(Vector3f(6.0f, 0.0f, 0.0f));
     EXPECT_NEAR(atRange.x, 1.0f, 1e-6f);
     EXPECT_NEAR(matrix.MultiplyPoint3(Vector3f(2.0f, 0.0f, 0.0f)).x, 0.0f, 1e-6f);
-    EXPECT_TRUE(Pipeform::GetGlobalShaderState().keywords.IsEnabled(kLightKeywordPointCookie));
+    EXPECT_TRUE(Pipeform::GetGlobalShaderState().keywords.IsEnabled(ShaderKeyword::kPointCookie));
     const Pipeform::PropertySheet& global = *Pipeform::GetGlobalShaderState().properties;
     const Pipeform::TexEnv* env = global.FindTexEnv(GetLightTextureProperty());
     ASSERT_NE(env, nullptr);

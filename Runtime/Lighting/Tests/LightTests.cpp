@@ -104,14 +104,14 @@ TEST_F(LightTest, TheLightTextureAndKeywordFollowTheTypeAndCookie)
         int kind;
         int keyword;
     } cases[] = {
-        {kLightPoint, cube.GetInstanceID(), cube.GetInstanceID(), kLightTexturePoint, kLightKeywordPointCookie},
-        {kLightPoint, 0, attenuationID, kLightTexturePoint, kLightKeywordPoint},
+        {kLightPoint, cube.GetInstanceID(), cube.GetInstanceID(), kLightTexturePoint, ShaderKeyword::kPointCookie},
+        {kLightPoint, 0, attenuationID, kLightTexturePoint, ShaderKeyword::kPoint},
         {kLightDirectional, cookie.GetInstanceID(), cookie.GetInstanceID(), kLightTextureDirectionalCookie,
-         kLightKeywordDirectionalCookie},
-        {kLightDirectional, 0, 0, kLightTextureNone, kLightKeywordDirectional},
-        {kLightSpot, cookie.GetInstanceID(), cookie.GetInstanceID(), kLightTextureSpot, kLightKeywordSpot},
+         ShaderKeyword::kDirectionalCookie},
+        {kLightDirectional, 0, 0, kLightTextureNone, ShaderKeyword::kDirectional},
+        {kLightSpot, cookie.GetInstanceID(), cookie.GetInstanceID(), kLightTextureSpot, ShaderKeyword::kSpot},
         // Without its own cookie an active spot takes the render settings' one.
-        {kLightSpot, 0, 4242, kLightTextureSpot, kLightKeywordSpot},
+        {kLightSpot, 0, 4242, kLightTextureSpot, ShaderKeyword::kSpot},
     };
     for (const auto& c : cases)
     {
@@ -133,7 +133,7 @@ TEST_F(LightTest, TheLightTextureAndKeywordFollowTheTypeAndCookie)
     area.SetType(kLightArea);
     area.UpdateLightTextureAndKeyword();
     EXPECT_EQ(area.GetLightTextureKind(), kLightTextureNone);
-    EXPECT_EQ(area.GetKeywordIndex(), kLightKeywordDirectional);
+    EXPECT_EQ(area.GetKeywordIndex(), ShaderKeyword::kDirectional);
 }
 
 TEST_F(LightTest, CheckConsistencyRepairsTheStoredSettings)

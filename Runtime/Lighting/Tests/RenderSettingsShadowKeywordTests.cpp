@@ -8,13 +8,11 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 
 namespace
 {
-constexpr int kSpot = 0;
-constexpr int kDirectional = 1;
-constexpr int kPoint = 2;
 
 // Cameras on a recording device, a quality level in slot 11 and the device capabilities restored.
 class ShadowKeywordTest : public CameraTest
@@ -44,7 +42,7 @@ protected:
 std::vector<int> ShadowBitsOf(const ShaderKeywordSet& keywords)
 {
     std::vector<int> bits;
-    for (int bit = kShadowKeywordOff; bit <= kShadowKeywordSingleCascade; ++bit)
+    for (int bit = ShaderKeyword::kShadowsOff; bit <= ShaderKeyword::kShadowsSingleCascade; ++bit)
     {
         if (keywords.IsEnabled(bit))
             bits.push_back(bit);
@@ -55,14 +53,14 @@ std::vector<int> ShadowBitsOf(const ShaderKeywordSet& keywords)
 
 TEST_F(ShadowKeywordTest, TheBitsAreTheRegisteredShadowKeywords)
 {
-    EXPECT_EQ(ShaderKeyword::Create("SHADOWS_OFF"), kShadowKeywordOff);
-    EXPECT_EQ(ShaderKeyword::Create("SHADOWS_DEPTH"), kShadowKeywordDepth);
-    EXPECT_EQ(ShaderKeyword::Create("SHADOWS_SCREEN"), kShadowKeywordScreen);
-    EXPECT_EQ(ShaderKeyword::Create("SHADOWS_CUBE"), kShadowKeywordCube);
-    EXPECT_EQ(ShaderKeyword::Create("SHADOWS_SOFT"), kShadowKeywordSoft);
-    EXPECT_EQ(ShaderKeyword::Create("SHADOWS_SPLIT_SPHERES"), kShadowKeywordSplitSpheres);
-    EXPECT_EQ(ShaderKeyword::Create("SHADOWS_NATIVE"), kShadowKeywordNative);
-    EXPECT_EQ(ShaderKeyword::Create("SHADOWS_SINGLE_CASCADE"), kShadowKeywordSingleCascade);
+    EXPECT_EQ(ShaderKeyword::Create("SHADOWS_OFF"), ShaderKeyword::kShadowsOff);
+    EXPECT_EQ(ShaderKeyword::Create("SHADOWS_DEPTH"), ShaderKeyword::kShadowsDepth);
+    EXPECT_EQ(ShaderKeyword::Create("SHADOWS_SCREEN"), ShaderKeyword::kShadowsScreen);
+    EXPECT_EQ(ShaderKeyword::Create("SHADOWS_CUBE"), ShaderKeyword::kShadowsCube);
+    EXPECT_EQ(ShaderKeyword::Create("SHADOWS_SOFT"), ShaderKeyword::kShadowsSoft);
+    EXPECT_EQ(ShaderKeyword::Create("SHADOWS_SPLIT_SPHERES"), ShaderKeyword::kShadowsSplitSpheres);
+    EXPECT_EQ(ShaderKeyword::Create("SHADOWS_NATIVE"), ShaderKeyword::kShadowsNative);
+    EXPECT_EQ(ShaderKeyword::Create("SHADOWS_SINGLE_CASCADE"), ShaderKeyword::kShadowsSingleCascade);
 }
 
 TEST_F(ShadowKeywordTest, LightShadowKeywordsByLightAndDevice)
@@ -77,16 +75,16 @@ TEST_F(ShadowKeywordTest, LightShadowKeywordsByLightAndDevice)
     };
     const Case cases[] = {
         // A point light never gets the native keyword.
-        {kPoint, 1, false, 1, 1, true, false, {kShadowKeywordCube}},
-        {kSpot, 2, false, 1, 1, true, false, {kShadowKeywordDepth, kShadowKeywordSoft, kShadowKeywordNative}},
-        {kSpot, 2, false, 0, 1, false, false, {kShadowKeywordDepth}},
+        {kLightPoint, 1, false, 1, 1, true, false, {ShaderKeyword::kShadowsCube}},
+        {kLightSpot, 2, false, 1, 1, true, false, {ShaderKeyword::kShadowsDepth, ShaderKeyword::kShadowsSoft, ShaderKeyword::kShadowsNative}},
+        {kLightSpot, 2, false, 0, 1, false, false, {ShaderKeyword::kShadowsDepth}},
         // Soft only for exactly 1.
-        {kSpot, 2, false, 2, 1, false, false, {kShadowKeywordDepth}},
-        {kDirectional, 1, true, 1, 1, true, false, {kShadowKeywordScreen, kShadowKeywordSplitSpheres, kShadowKeywordNative}},
+        {kLightSpot, 2, false, 2, 1, false, false, {ShaderKeyword::kShadowsDepth}},
+        {kLightDirectional, 1, true, 1, 1, true, false, {ShaderKeyword::kShadowsScreen, ShaderKeyword::kShadowsSplitSpheres, ShaderKeyword::kShadowsNative}},
         // Cascades take the native keyword away from the screen-space path.
-        {kDirectional, 1, true, 1, 1, true, true, {kShadowKeywordScreen, kShadowKeywordSplitSpheres}},
-        {kDirectional, 1, true, 1, 0, false, false, {kShadowKeywordScreen}},
-        {kDirectional, 0, false, 1, 1, false, false, {kShadowKeywordDepth}},
+        {kLightDirectional, 1, true, 1, 1, true, true, {ShaderKeyword::kShadowsScreen, ShaderKeyword::kShadowsSplitSpheres}},
+        {kLightDirectional, 1, true, 1, 0, false, false, {ShaderKeyword::kShadowsScreen}},
+        {kLightDirectional, 0, false, 1, 1, false, false, {ShaderKeyword::kShadowsDepth}},
     };
     for (const Case& c : cases)
     {
@@ -96,14 +94,14 @@ TEST_F(ShadowKeywordTest, LightShadowKeywordsByLightAndDevice)
         gGraphicsCaps.usesDesktopShadowCascades = c.cascades;
         Quality().shadowProjection = c.projection;
         ShaderKeywordSet keywords;
-        keywords.Enable(kShadowKeywordOff);
-        keywords.Enable(kShadowKeywordCube);
-        keywords.Enable(kShadowKeywordSoft);
-        keywords.Enable(kShadowKeywordSingleCascade);
+        keywords.Enable(ShaderKeyword::kShadowsOff);
+        keywords.Enable(ShaderKeyword::kShadowsCube);
+        keywords.Enable(ShaderKeyword::kShadowsSoft);
+        keywords.Enable(ShaderKeyword::kShadowsSingleCascade);
         keywords.Enable(2); // not a shadow keyword: left alone
         SetLightShadowKeywords(keywords, c.lightType, c.shadowType, c.screenSpace, c.softAllowed);
         std::vector<int> expected = c.expected;
-        expected.push_back(kShadowKeywordSingleCascade);
+        expected.push_back(ShaderKeyword::kShadowsSingleCascade);
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(ShadowBitsOf(keywords), expected);
         EXPECT_TRUE(keywords.IsEnabled(2));
@@ -114,14 +112,14 @@ TEST_F(ShadowKeywordTest, ClearingLeavesOnlyShadowsOff)
 {
     gGraphicsCaps.hasNativeShadowMap = true;
     ShaderKeywordSet keywords;
-    SetLightShadowKeywords(keywords, kDirectional, 2, false, 1);
-    keywords.Enable(kShadowKeywordSingleCascade);
+    SetLightShadowKeywords(keywords, kLightDirectional, 2, false, 1);
+    keywords.Enable(ShaderKeyword::kShadowsSingleCascade);
     ASSERT_GT(ShadowBitsOf(keywords).size(), 2u);
     ResetShadowKeywords(keywords);
-    EXPECT_EQ(ShadowBitsOf(keywords), std::vector<int>{kShadowKeywordOff});
-    SetShadowKeywords(keywords, kPoint, 1, false, 0);
+    EXPECT_EQ(ShadowBitsOf(keywords), std::vector<int>{ShaderKeyword::kShadowsOff});
+    SetShadowKeywords(keywords, kLightPoint, 1, false, 0);
     ClearShadowKeywords(keywords);
-    EXPECT_EQ(ShadowBitsOf(keywords), std::vector<int>{kShadowKeywordOff});
+    EXPECT_EQ(ShadowBitsOf(keywords), std::vector<int>{ShaderKeyword::kShadowsOff});
 }
 
 TEST_F(ShadowKeywordTest, CascadeParametersAndTheSingleCascadeKeyword)
@@ -138,7 +136,7 @@ TEST_F(ShadowKeywordTest, CascadeParametersAndTheSingleCascadeKeyword)
     {
         ShaderKeywordSet keywords;
         SetCascadedShadowShaderParams(matrices, count, splits, spheres, keywords, *m_Device);
-        EXPECT_EQ(keywords.IsEnabled(kShadowKeywordSingleCascade), count < 2) << count;
+        EXPECT_EQ(keywords.IsEnabled(ShaderKeyword::kShadowsSingleCascade), count < 2) << count;
     }
     const BuiltinParamBlock& block = m_Device->GetBuiltinParamValues();
     int id = -1;

@@ -15,11 +15,11 @@
 #include "Runtime/Shaders/Pipeform/PipeformParser.h"
 #include "Runtime/Shaders/Pipeform/PropertySheet.h"
 #include "Runtime/Shaders/Pipeform/ShaderErrors.h"
+#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
 
 namespace
 {
 // Keyword index of SHADOWS_NATIVE.
-constexpr int kShadowsNativeKeyword = 11;
 
 int CurrentRendererKind()
 {
@@ -82,7 +82,7 @@ Pipeform::Program* BuildProgramFromParsed(const Pipeform::ParserProgram& parsed,
     for (size_t i = 0; i < parsed.size(); ++i)
     {
         const Pipeform::ParserSubProgram& subParsed = *parsed[i];
-        if (renderer != kGfxRendererNull && !gGraphicsCaps.hasNativeShadowMap && subParsed.keywords.IsEnabled(kShadowsNativeKeyword))
+        if (renderer != kGfxRendererNull && !gGraphicsCaps.hasNativeShadowMap && subParsed.keywords.IsEnabled(ShaderKeyword::kShadowsNative))
             continue;
         const int classification = Pipeform::ClassifyProgramText(subParsed.programText.c_str());
         if (classification != 0)

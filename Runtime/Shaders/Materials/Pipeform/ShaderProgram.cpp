@@ -3,11 +3,12 @@
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
 
 namespace
 {
-// Keyword indices of the shadow variants: SHADOWS_DEPTH, SHADOWS_SCREEN, SHADOWS_CUBE.
-constexpr int kShadowKeywordIndices[] = {6, 7, 8};
+// The keywords of the shadow variants.
+constexpr int kShadowKeywordIndices[] = {ShaderKeyword::kShadowsDepth, ShaderKeyword::kShadowsScreen, ShaderKeyword::kShadowsCube};
 std::atomic<uint32_t> s_VariantChoiceGeneration{1};
 
 void ChangeVariantChoices() { s_VariantChoiceGeneration.fetch_add(1, std::memory_order_relaxed); }

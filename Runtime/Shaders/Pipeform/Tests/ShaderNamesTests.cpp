@@ -116,9 +116,18 @@ TEST(ShaderKeyword, BuiltinsHoldTheirIndices)
     {
         const char* name;
         int index;
-    } cases[] = {{"SPOT", 0}, {"SHADOWS_DEPTH", 6}, {"SHADOWS_NATIVE", 11}, {"FOG_EXP", 21}, {"ORLEN_HDR_ON", 28}, {"LOD_FADE_CROSSFADE", 30}};
+        ShaderKeyword::BuiltinKeyword constant;
+    } cases[] = {{"SPOT", 0, ShaderKeyword::kSpot},
+                 {"SHADOWS_DEPTH", 6, ShaderKeyword::kShadowsDepth},
+                 {"SHADOWS_NATIVE", 11, ShaderKeyword::kShadowsNative},
+                 {"DYNAMICLIGHTMAP_ON", 19, ShaderKeyword::kDynamicLightmapOn},
+                 {"FOG_EXP", 21, ShaderKeyword::kFogExp},
+                 {"VERTEXLIGHT_ON", 24, ShaderKeyword::kVertexLightOn},
+                 {"ORLEN_HDR_ON", 28, ShaderKeyword::kHDROn},
+                 {"LOD_FADE_CROSSFADE", 30, ShaderKeyword::kLODFadeCrossfade}};
     for (const auto& c : cases)
     {
+        EXPECT_EQ(c.constant, c.index) << c.name;
         EXPECT_EQ(ShaderKeyword::Create(c.name), c.index) << c.name;
         EXPECT_STREQ(ShaderKeyword::GetName(c.index), c.name);
     }
