@@ -20,6 +20,8 @@
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
+#include "Runtime/Player/Loop/PlayerPauseState.h"
+#include "Runtime/Player/Loop/ScreenManager.h"
 #include "Runtime/Player/Services/RenderingPlugins.h"
 #include "Runtime/iOS/CameraPlatformIPhone.h"
 #include "Runtime/iOS/AssetCatalogFileSystemHandler.h"
@@ -81,15 +83,9 @@ void OrlenStartEngine(const char* bundlePath)
     }
 
     engine->ApplyAllowedAutorotation();
-    switch (engine->GetDefaultScreenOrientation())
-    {
-        case 4: engine->RequestOrientation(5); break;
-        case 0: engine->RequestOrientation(1); break;
-        case 1: engine->RequestOrientation(2); break;
-        case 2: engine->RequestOrientation(4); break;
-        case 3: engine->RequestOrientation(3); break;
-        default: break;
-    }
+    const ScreenOrientation orientation = ScreenOrientationForSetting(engine->GetDefaultScreenOrientation());
+    if (orientation != kOrientationUnknown)
+        engine->RequestOrientation(orientation);
 }
 
 void OrlenStartGraphics()
@@ -163,14 +159,14 @@ void OrlenSetPaused(bool paused)
 {
     ORLEN_ASSERT_MAIN_THREAD();
     if (ShellEngine* engine = GetShellEngine())
-        engine->SetPause(paused ? 2 : 0);
+        engine->SetPause(paused ? kPlayerPausedByApplication : kPlayerRunning);
     SynchronizePrefs();
 }
 
 bool OrlenQueryPaused()
 {
     ShellEngine* engine = GetShellEngine();
-    return engine != nullptr && engine->GetPause() == 2;
+    return engine != nullptr && engine->GetPause() == kPlayerPausedByApplication;
 }
 
 void OrlenFlagWillPause() { g_ShellEvents.willPause = true; }
@@ -268,7 +264,7 @@ void OrlenUpdateInput()
 {
     ORLEN_ASSERT_MAIN_THREAD();
     ShellEngine* engine = GetShellEngine();
-    if (engine == nullptr || engine->GetPause() != 0)
+    if (engine == nullptr || engine->GetPause() != kPlayerRunning)
         return;
     engine->UpdateInput();
     // The controllers are polled at the end of the engine's input step.

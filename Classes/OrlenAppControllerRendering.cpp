@@ -9,6 +9,7 @@
 #include "Platform/Shell/DisplaySurfaceGLES.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Platform/Shell/Screen.h"
+#include "Runtime/Player/Loop/ScreenManager.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 
 namespace
@@ -82,12 +83,12 @@ void OrlenAppController::CheckOrientationRequest()
 
 void OrlenAppController::OrientInterface(int orientation)
 {
-    if (orientation < 1 || orientation > 4 || orientation == m_InterfaceOrientation || !m_OrlenView)
+    if (orientation < kPortrait || orientation > kLandscapeRight || orientation == m_InterfaceOrientation || !m_OrlenView)
         return;
     m_InterfaceOrientation = orientation;
     // Portrait orientations are taller than wide, landscape ones wider than tall.
     plat::View::Frame frame = m_OrlenView->GetFrame();
-    const bool portrait = orientation == 1 || orientation == 2;
+    const bool portrait = IsPortraitOrientation(orientation);
     if ((frame.width > frame.height) == portrait && frame.width != frame.height)
         std::swap(frame.width, frame.height);
     m_OrlenView->SetFrame(frame);

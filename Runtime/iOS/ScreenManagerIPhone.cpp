@@ -46,7 +46,7 @@ void ScreenManagerIPhone::RequestOrientation(int orientation)
     ORLEN_ASSERT_MAIN_THREAD();
     m_RequestedOrientation = orientation;
     gIOSScreenState.requestedOrientation = orientation;
-    UpdateRequestedSizeForOrientation(orientation == 5 ? gIOSScreenState.orientation : orientation);
+    UpdateRequestedSizeForOrientation(orientation == kAutoRotation ? gIOSScreenState.orientation : orientation);
 }
 
 int ScreenManagerIPhone::GetScreenOrientation() const { return gIOSScreenState.orientation; }
@@ -60,8 +60,8 @@ void UpdateRequestedSizeForOrientation(int orientation)
     IOSScreenState& state = gIOSScreenState;
     if (state.requestedWidth < 1 || state.requestedHeight < 1)
         return;
-    const bool portrait = orientation == 1 || orientation == 2;
-    const bool landscape = orientation == 3 || orientation == 4;
+    const bool portrait = IsPortraitOrientation(orientation);
+    const bool landscape = IsLandscapeOrientation(orientation);
     if ((portrait && state.requestedHeight < state.requestedWidth) || (landscape && state.requestedWidth < state.requestedHeight))
         std::swap(state.requestedWidth, state.requestedHeight);
 }
@@ -72,15 +72,16 @@ int OrlenUpdateScreenSize(int width, int height, int orientation)
     state.systemWidth = width;
     state.systemHeight = height;
     state.orientation = orientation;
-    if (orientation == 0)
-        return 0;
-    // A size that contradicts the orientation turns it a quarter onward: 1 → 3 → 2 → 4 → 1.
-    if (height < width && (orientation == 1 || orientation == 2))
-        state.orientation = orientation == 1 ? 3 : 4;
-    else if (width < height && (orientation == 3 || orientation == 4))
-        state.orientation = orientation == 3 ? 2 : 1;
+    if (orientation == kOrientationUnknown)
+        return kOrientationUnknown;
+    // A size that contradicts the orientation turns it a quarter onward: portrait, landscape left,
+    // upside down, landscape right.
+    if (height < width && IsPortraitOrientation(orientation))
+        state.orientation = orientation == kPortrait ? kLandscapeLeft : kLandscapeRight;
+    else if (width < height && IsLandscapeOrientation(orientation))
+        state.orientation = orientation == kLandscapeLeft ? kPortraitUpsideDown : kPortrait;
     UpdateRequestedSizeForOrientation(state.orientation);
-    if (state.requestedOrientation != 5)
+    if (state.requestedOrientation != kAutoRotation)
         state.requestedOrientation = state.orientation;
     state.width = state.requestedWidth > 0 ? state.requestedWidth : state.systemWidth;
     state.height = state.requestedHeight > 0 ? state.requestedHeight : state.systemHeight;
@@ -115,12 +116,12 @@ void OrlenRequestRenderingResolution(unsigned width, unsigned height)
 
 int OrlenRequestedOrientation() { return EffectiveRequestedOrientation(); }
 
-bool OrlenShouldAutorotate() { return gIOSScreenState.requestedOrientation == 5; }
+bool OrlenShouldAutorotate() { return gIOSScreenState.requestedOrientation == kAutoRotation; }
 
 bool OrlenIsOrientationEnabled(int orientation)
 {
     const ScreenManager* screen = GetScreenManagerPtr();
-    return screen != nullptr && orientation >= 1 && orientation <= 4 && (screen->GetAllowedOrientations() & (1 << (orientation - 1))) != 0;
+    return screen != nullptr && orientation >= kPortrait && orientation <= kLandscapeRight && (screen->GetAllowedOrientations() & (1 << (orientation - 1))) != 0;
 }
 
 void ApplyAllowedOrientationsFromSettings(ScreenManager& manager)
@@ -136,9 +137,10 @@ void ApplyAllowedOrientationsFromSettings(ScreenManager& manager)
 
 void RequestDefaultOrientation(ScreenManager& manager, int setting)
 {
-    static const int kOrientationForSetting[4] = {1, 2, 4, 3};
-    if (setting >= 0 && setting <= 3)
-        manager.RequestOrientation(kOrientationForSetting[setting]);
+    // Auto-rotation is the shell's to request, once it has applied the allowed set.
+    const ScreenOrientation orientation = ScreenOrientationForSetting(setting);
+    if (orientation != kOrientationUnknown && orientation != kAutoRotation)
+        manager.RequestOrientation(orientation);
 }
 
 bool OrlenDisableDepthAndStencil()

@@ -194,7 +194,7 @@ void MonoBehaviour::SetScriptClass(ScriptingClassPtr klass, ScriptingObjectPtr i
     }
     // The kind first: a script without a class has no cache, so its kind (-1) already refuses it.
     const int type = script->GetScriptType();
-    if (type != kScriptTypeMonoBehaviour && type != kScriptTypeScriptableObject && type != 2)
+    if (type != kScriptTypeMonoBehaviour && type != kScriptTypeScriptableObject && type != kScriptTypeScriptableObjectAlias)
     {
         ErrorString(std::string("Instance of ") + GetScriptingClassName(klass) +
                     " couldn't be created. The the script class needs to derive from ScriptableObject.");
@@ -259,7 +259,7 @@ void MonoBehaviour::RebuildScriptInstance(ScriptingClassPtr klass, ScriptingObje
     RetainMonoScriptCache(*cache);
     m_ScriptCache = cache;
 
-    if (!IsInstantiableScriptType(cache->scriptType) && cache->scriptType != 2)
+    if (!IsInstantiableScriptType(cache->scriptType) && cache->scriptType != kScriptTypeScriptableObjectAlias)
     {
         if (IsPlaying())
         {

@@ -13,6 +13,8 @@ enum ScriptTypeCode : int
 {
     kScriptTypeMonoBehaviour = 0,
     kScriptTypeScriptableObject = 1,
+    // No cache holds it; the tests for the ScriptableObject kind accept it as well.
+    kScriptTypeScriptableObjectAlias = 2,
     kScriptTypeNotInitialized = -1,
     kScriptTypeDerivesFromNeither = -2,
     kScriptTypeAbstract = -4,

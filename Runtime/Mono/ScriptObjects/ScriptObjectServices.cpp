@@ -32,7 +32,7 @@ bool IsFindableObject(Object& object)
     {
         MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(component);
         const bool scriptObject = behaviour != nullptr && (behaviour->GetScriptType() == kScriptTypeScriptableObject ||
-                                                           behaviour->GetScriptType() == 2);
+                                                           behaviour->GetScriptType() == kScriptTypeScriptableObjectAlias);
         if (!scriptObject && (!component->IsAttached() || !component->GetGameObject().IsActive()))
             return false;
     }

@@ -69,7 +69,7 @@ namespace
 {
 bool gRuntimeInitialized = false;
 bool gEngineGraphicsInitialized = false;
-int gPlayerPause = 0;
+int gPlayerPause = kPlayerRunning;
 int gTargetFrameRate = -1;
 const char* gMainDataFileName = "mainData";
 
@@ -269,14 +269,14 @@ void PlayerSetFocus(bool focused)
 
 void SetPlayerPause(int state)
 {
-    if (state == gPlayerPause || (state == 1 && gPlayerPause == 2))
+    if (state == gPlayerPause || (state == kPlayerPaused && gPlayerPause == kPlayerPausedByApplication))
         return;
     if (GetBuildSettingsPtr() == nullptr)
         return;
     ApplyAudioPause(state);
     if (TimeManager* time = GetTimeManagerPtr())
         time->MarkFirstFrameStep();
-    if (state == 2)
+    if (state == kPlayerPausedByApplication)
     {
         if (ScreenManager* screen = GetScreenManagerPtr())
         {
@@ -307,7 +307,7 @@ void SetRunInBackground(bool runInBackground)
         return;
     settings->m_RunInBackground = runInBackground;
     if (runInBackground)
-        SetPlayerPause(0);
+        SetPlayerPause(kPlayerRunning);
 }
 
 bool NotifyPlayerQuit(bool)
@@ -335,7 +335,7 @@ bool NotifyPlayerQuit(bool)
 
 bool PlayerCleanup(bool force)
 {
-    gPlayerPause = 2;
+    gPlayerPause = kPlayerPausedByApplication;
     NotifyPlayerQuit(force);
     GetCallbackListRegistry().playerCleanup.Invoke();
     ReleasePreloadManager();

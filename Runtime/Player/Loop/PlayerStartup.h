@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Player/Loop/PlayerPauseState.h"
 
 // The engine side of the player's life, in the order the shell calls it: the runtime, the engine
 // without graphics, the engine with graphics, the first scene, frames (PlayerLoop.h) with focus
@@ -26,7 +27,7 @@ void PlayerLoadFirstScene();
 void PlayerLoadFirstLevel();
 
 void PlayerSetFocus(bool focused);
-// 0 running, 1 paused, 2 paused by the application; 2 -> 1 is refused.
+// A PlayerPauseState; a move from kPlayerPausedByApplication to kPlayerPaused is refused.
 void SetPlayerPause(int state);
 int GetPlayerPause();
 void ApplyAudioPause(int state);

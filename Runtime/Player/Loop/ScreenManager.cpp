@@ -1,4 +1,5 @@
 #include "Runtime/Player/Loop/ScreenManager.h"
+#include <iterator>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -115,4 +116,10 @@ void ReleaseScreenManager()
 ScreenManager* GetScreenManagerPtr()
 {
     return gScreenManager;
+}
+
+ScreenOrientation ScreenOrientationForSetting(int setting)
+{
+    static constexpr ScreenOrientation kForSetting[] = {kPortrait, kPortraitUpsideDown, kLandscapeRight, kLandscapeLeft, kAutoRotation};
+    return setting >= 0 && setting < int(std::size(kForSetting)) ? kForSetting[setting] : kOrientationUnknown;
 }

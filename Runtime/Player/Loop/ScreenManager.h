@@ -100,6 +100,22 @@ private:
     int m_Height;
 };
 
+// Screen orientations as scripts and the shell number them.
+enum ScreenOrientation : int
+{
+    kOrientationUnknown = 0,
+    kPortrait = 1,
+    kPortraitUpsideDown = 2,
+    kLandscapeLeft = 3,
+    kLandscapeRight = 4,
+    kAutoRotation = 5,
+};
+inline bool IsPortraitOrientation(int orientation) { return orientation == kPortrait || orientation == kPortraitUpsideDown; }
+inline bool IsLandscapeOrientation(int orientation) { return orientation == kLandscapeLeft || orientation == kLandscapeRight; }
+// The player settings' default orientation (0 portrait, 1 portrait upside down, 2 landscape right,
+// 3 landscape left, 4 auto-rotation) as a screen orientation; kOrientationUnknown for any other.
+ScreenOrientation ScreenOrientationForSetting(int setting);
+
 // Asks the platform to look at the device orientation again after the allowed set changed;
 // the player's composition installs the app shell's (nothing without one).
 void SetAttemptDeviceRotationCallback(void (*callback)());
