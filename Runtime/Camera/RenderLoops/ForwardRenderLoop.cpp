@@ -98,14 +98,6 @@ uint32_t FloatBits(float value)
     return bits;
 }
 
-// What the loop keeps of one prepared object.
-struct ForwardPreparedObject
-{
-    int32_t lightBlockOffset = -1;  // -1: skipped
-    uint8_t blockFlags = 0;
-    int chosenPassCount = 0;
-};
-
 // Runs the registry's custom renderers of the loop's range, in ascending queue order, up to a queue.
 class ForwardCustomRenderers
 {
@@ -396,175 +388,32 @@ void ForwardLoop::ReleaseShadowJobs(ShadowLightRecord* mainRecord, dynamic_array
         release(record);
 }
 
-void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, bool isOpaque, bool forceUnbatched,
-                   const dynamic_array<VisibleLight>& visibleLights, bool clearFirst)
+namespace
 {
-    GfxDevice& device = GetGfxDevice();
-    CullResults* results = loop.cullResults;
-    const QualitySettings* quality = GetQualitySettingsPointer();
-    const int pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
-    const uint32_t qualityOptions = GetQualityPassOptions();
-    const bool rgbmLightmaps = gGraphicsCaps.maxTexUnits >= 3 && gGraphicsCaps.shaderLevel >= 30;
-    const ForwardLightingFunctions& lighting = s_ForwardLightingFunctions;
-
-    ForwardLightsObjectSettings blockParameters;
-    blockParameters.pixelLightLimit = pixelLightCount;
-
-    // Shadows only for opaque objects, with shadows on and a projection without an oblique near plane.
-    const QualitySetting* level = quality != nullptr ? &quality->GetCurrent() : nullptr;
-    const Matrix4x4f& projection = loop.camera->GetProjectionMatrix();
-    const bool shadowsConsidered = isOpaque && gGraphicsCaps.hasShadows && level != nullptr && level->shadows != 0 &&
-                                   level->shadowDistance > 0.0f && projection[2] == 0.0f && projection[6] == 0.0f;
-    const float shadowDistance = level != nullptr ? level->shadowDistance : 0.0f;
-    ShadowLightRecord mainShadowRecord;
-    bool hasMainShadowRecord = false;
-    dynamic_array<ShadowLightRecord> shadowRecords(kMemTempAlloc);
-    const LightmapInputSource& lightmapSource = GetLightmapInputSource();
-    (void)lightmapSource;
-    if (results != nullptr)
-        WaitForJobGroup(results->forwardLightsJob);
-    (void)visibleLights;
-
-    // Preparation: sub-shader, light block and the chosen passes of every object.
-    const int objectCount = static_cast<int>(objects.size());
-    ForwardLoopArrays arrays;
-    dynamic_array<uint8_t>& lightBlocks = arrays->lightBlocks;
-    lightBlocks.reserve(static_cast<size_t>(objectCount) * 160);
-    dynamic_array<int32_t>& blockOffsets = arrays->blockOffsets;
-    blockOffsets.resize_initialized(static_cast<size_t>(objectCount), -1);
-    dynamic_array<ForwardPassEntry>& entries = arrays->entries;
-    entries.reserve(static_cast<size_t>(objectCount) * 2);
-    const VisibleNode* firstNode = results != nullptr ? results->visibleNodes.data() : nullptr;
-    const bool hasLightLists = results != nullptr && results->perObjectLightOffsets.size() == results->visibleNodes.size() + 1;
-
-    for (int objectIndex = 0; objectIndex < objectCount; ++objectIndex)
+// One run of the loop over a list of objects: what its preparation, sort and drawing share.
+struct ForwardFrame
+{
+    ForwardFrame(RenderLoop& renderLoop, dynamic_array<RenderObjectData>& objectList, bool opaque, bool unbatched)
+        : loop(renderLoop), objects(objectList), results(renderLoop.cullResults), isOpaque(opaque), forceUnbatched(unbatched)
     {
-        RenderObjectData& object = objects[objectIndex];
-        const Pipeform::ParsedShader* parsed = object.shader != nullptr ? object.shader->GetParsedShader() : nullptr;
-        if (parsed == nullptr || object.visibleNode == nullptr)
-            continue;
-        const bool lightmapped = (object.lightmapIndex & 0xFFFF) < 0xFFFE;
-        uint32_t flags = lightmapped ? kForwardObjectLightmapped : 0u;
-        bool vertexLitMode = false;
-        int sub = object.GetSubShader();
-        if (sub == RenderObjectData::kSubShaderNotChosen)
-        {
-            sub = parsed->subShaderForPath[kForwardSubShaderPath];
-            if (sub == -1)
-            {
-                sub = parsed->subShaderForPath[lightmapped ? 1 : 0];
-                vertexLitMode = true;
-            }
-            if (sub == -1)
-                continue;
-            object.subShaderIndex = static_cast<uint16_t>((object.subShaderIndex & RenderObjectData::kMirroredBit) | static_cast<uint16_t>(sub));
-        }
-        if (sub < 0 || static_cast<size_t>(sub) >= parsed->subShaders.size())
-            continue;
-        const Pipeform::SubShader& subShader = *parsed->subShaders[static_cast<size_t>(sub)];
-        if (object.GetSubShader() != RenderObjectData::kSubShaderNotChosen && parsed->subShaderForPath[kForwardSubShaderPath] != sub)
-        {
-            // A sub-shader chosen before (a replacement) without base passes but with vertex-lit ones
-            // is drawn in vertex-lit mode.
-            bool hasBase = false, hasVertex = false;
-            for (int p = 0; p < subShader.passCount; ++p)
-            {
-                const int type = subShader.passes[p]->state.lightMode;
-                hasBase |= type == kForwardPassBase;
-                hasVertex |= type >= kForwardPassVertex && type <= kForwardPassVertexLMRGBM;
-            }
-            vertexLitMode = !hasBase && hasVertex;
-        }
-        if (vertexLitMode)
-            flags |= kForwardObjectVertexLit;
-        if (!vertexLitMode && !subShader.hasForwardAddPass)
-            flags |= kForwardObjectNoAdditivePass;
-
-        blockParameters.flags = flags;
-        const ForwardLightEntry* lightEntries = nullptr;
-        int lightEntryCount = 0;
-        if (hasLightLists && firstNode != nullptr)
-        {
-            const size_t node = static_cast<size_t>(object.visibleNode - firstNode);
-            if (node < results->visibleNodes.size())
-            {
-                const uint32_t begin = results->perObjectLightOffsets[node], end = results->perObjectLightOffsets[node + 1];
-                lightEntries = reinterpret_cast<const ForwardLightEntry*>(results->perObjectLights.data() + begin);
-                lightEntryCount = static_cast<int>(end - begin);
-            }
-        }
-        static const CullResults emptyResults;
-        blockOffsets[objectIndex] = static_cast<int32_t>(lighting.buildBlock(lightBlocks, lightEntries, lightEntryCount,
-                                                                             results != nullptr ? *results : emptyResults, *object.visibleNode,
-                                                                             blockParameters));
-        const ForwardLightsBlock& block = GetForwardLightsBlock(lightBlocks, static_cast<size_t>(blockOffsets[objectIndex]));
-        const bool hasAddLights = block.pixelLightCount > 0;
-
-        const AABB& box = object.visibleNode->transformInfo.worldAABB;
-        if (shadowsConsidered && results != nullptr && object.visibleNode->renderer->GetReceiveShadows() &&
-            IntersectShadowRegion(results->shadowCullData, box))
-        {
-            auto castsShadows = [](const VisibleLight* light) {
-                return light != nullptr && light->light != nullptr && light->light->GetShadows().m_Type != kLightShadowsNone;
-            };
-            if (castsShadows(block.mainLight))
-            {
-                if (!hasMainShadowRecord)
-                {
-                    hasMainShadowRecord = true;
-                    mainShadowRecord.light = block.mainLight;
-                }
-                if (mainShadowRecord.light == block.mainLight)
-                {
-                    mainShadowRecord.receiverMin = Min(mainShadowRecord.receiverMin, box.GetMin());
-                    mainShadowRecord.receiverMax = Max(mainShadowRecord.receiverMax, box.GetMax());
-                }
-                else
-                {
-                    ForwardLoop::AddShadowReceiver(box, *block.mainLight, loop.worldToCameraMatrix, shadowRecords, shadowDistance);
-                }
-            }
-            if (subShader.forwardAddShadows)
-                for (int i = 0; i < block.pixelLightCount; ++i)
-                {
-                    const VisibleLight* light = block.GetPixelLights()[i];
-                    if (castsShadows(light) && light != mainShadowRecord.light && light->shadowCullRecord != nullptr)
-                        ForwardLoop::AddShadowReceiver(box, *light, loop.worldToCameraMatrix, shadowRecords, shadowDistance);
-                }
-        }
-
-        int chosen = 0;
-        for (int p = 0; p < subShader.passCount && chosen < 2; ++p)
-        {
-            const Pipeform::Pass& pass = *subShader.passes[p];
-            if (IsForwardPassUsed(qualityOptions, pass.requiresSoftVegetation ? 1u : 0u, pass.state.lightMode, lightmapped, rgbmLightmaps,
-                                  vertexLitMode, hasAddLights))
-                ++chosen;
-        }
-        bool first = true;
-        for (int p = 0; p < subShader.passCount; ++p)
-        {
-            const Pipeform::Pass& pass = *subShader.passes[p];
-            const int type = pass.state.lightMode;
-            if (!IsForwardPassUsed(qualityOptions, pass.requiresSoftVegetation ? 1u : 0u, type, lightmapped, rgbmLightmaps, vertexLitMode,
-                                   hasAddLights))
-                continue;
-            ForwardPassEntry entry;
-            entry.pass = &pass;
-            entry.objectIndex = objectIndex;
-            entry.flags = static_cast<uint32_t>(p) | (static_cast<uint32_t>(type) << 8) | (first ? ForwardPassEntry::kFirstPassBit : 0u) |
-                          (chosen >= 2 ? ForwardPassEntry::kMultiplePassesBit : 0u);
-            first = false;
-            entries.push_back(entry);
-        }
+        const QualitySettings* quality = GetQualitySettingsPointer();
+        const QualitySetting* current = quality != nullptr ? &quality->GetCurrent() : nullptr;
+        pixelLightCount = current != nullptr ? current->pixelLightCount : 0;
+        // Shadows only for opaque objects, with shadows on and a projection without an oblique near plane.
+        const Matrix4x4f& projection = loop.camera->GetProjectionMatrix();
+        shadowsConsidered = isOpaque && gGraphicsCaps.hasShadows && current != nullptr && current->shadows != 0 &&
+                            current->shadowDistance > 0.0f && projection[2] == 0.0f && projection[6] == 0.0f;
+        shadowDistance = current != nullptr ? current->shadowDistance : 0.0f;
     }
 
-    const VisibleLight* mainShadowLight =
-        ForwardLoop::StartShadowJobs(hasMainShadowRecord ? &mainShadowRecord : nullptr, shadowRecords, loop.shadowCache);
-    bool shadowsInCall = mainShadowLight != nullptr && mainShadowRecord.shadowTexture != nullptr;
-    for (const ShadowLightRecord& record : shadowRecords)
-        shadowsInCall |= record.shadowTexture != nullptr;
-    auto findShadowRecord = [&](const VisibleLight* light) -> const ShadowLightRecord* {
+    const ForwardLightsBlock& BlockOf(int objectIndex) const
+    {
+        return GetForwardLightsBlock(arrays->lightBlocks, static_cast<size_t>(arrays->blockOffsets[objectIndex]));
+    }
+
+    // The shadow record of a light whose shadow map was made this run, or null.
+    const ShadowLightRecord* FindShadowRecord(const VisibleLight* light) const
+    {
         if (light == nullptr)
             return nullptr;
         if (light == mainShadowLight && mainShadowRecord.shadowTexture != nullptr)
@@ -573,22 +422,328 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
             if (record.light == light && record.shadowTexture != nullptr)
                 return &record;
         return nullptr;
-    };
-    auto receiveShadowsFrom = [&](const ShadowLightRecord& record) {
-        const Texture* texture = static_cast<const Texture*>(record.shadowTexture);
-        ForwardLoop::SetupShadowReceiving(*record.light, texture->GetTextureID(), texture->GetDataWidth(), texture->GetDataHeight(),
-                                          record.shadowMatrix, Pipeform::GetGlobalShaderState());
-    };
+    }
 
-    // Sort: the top level here, parts on workers.
+    RenderLoop& loop;
+    dynamic_array<RenderObjectData>& objects;
+    CullResults* results;
+    const bool isOpaque;
+    const bool forceUnbatched;
+    const ForwardLightingFunctions& lighting = s_ForwardLightingFunctions;
+    const uint32_t qualityOptions = GetQualityPassOptions();
+    const bool rgbmLightmaps = gGraphicsCaps.maxTexUnits >= 3 && gGraphicsCaps.shaderLevel >= 30;
+    int pixelLightCount = 0;
+    bool shadowsConsidered = false;
+    float shadowDistance = 0.0f;
+    ForwardLoopArrays arrays;
+
+    // Receivers gathered while preparing; shadow maps made once they are known.
+    ShadowLightRecord mainShadowRecord;
+    bool hasMainShadowRecord = false;
+    dynamic_array<ShadowLightRecord> shadowRecords{kMemTempAlloc};
+    const VisibleLight* mainShadowLight = nullptr;
+    bool shadowsInCall = false;
+};
+
+// What preparing an object chose for it.
+struct ForwardObjectChoice
+{
+    const Pipeform::SubShader* subShader = nullptr;
+    bool lightmapped = false;
+    bool vertexLitMode = false;
+};
+
+// The object's sub-shader (chosen and remembered on first use: the forward one, else a vertex-lit
+// one) and whether it draws in vertex-lit mode; false when it has none to draw with.
+bool ChooseForwardSubShader(RenderObjectData& object, const Pipeform::ParsedShader& parsed, ForwardObjectChoice& choice)
+{
+    choice.lightmapped = (object.lightmapIndex & 0xFFFF) < 0xFFFE;
+    int sub = object.GetSubShader();
+    if (sub == RenderObjectData::kSubShaderNotChosen)
+    {
+        sub = parsed.subShaderForPath[kForwardSubShaderPath];
+        if (sub == -1)
+        {
+            sub = parsed.subShaderForPath[choice.lightmapped ? 1 : 0];
+            choice.vertexLitMode = true;
+        }
+        if (sub == -1)
+            return false;
+        object.subShaderIndex = static_cast<uint16_t>((object.subShaderIndex & RenderObjectData::kMirroredBit) | static_cast<uint16_t>(sub));
+    }
+    if (sub < 0 || static_cast<size_t>(sub) >= parsed.subShaders.size())
+        return false;
+    choice.subShader = parsed.subShaders[static_cast<size_t>(sub)];
+    if (object.GetSubShader() != RenderObjectData::kSubShaderNotChosen && parsed.subShaderForPath[kForwardSubShaderPath] != sub)
+    {
+        // A sub-shader chosen before (a replacement) without base passes but with vertex-lit ones
+        // is drawn in vertex-lit mode.
+        bool hasBase = false, hasVertex = false;
+        for (int p = 0; p < choice.subShader->passCount; ++p)
+        {
+            const int type = choice.subShader->passes[p]->state.lightMode;
+            hasBase |= type == kForwardPassBase;
+            hasVertex |= type >= kForwardPassVertex && type <= kForwardPassVertexLMRGBM;
+        }
+        choice.vertexLitMode = !hasBase && hasVertex;
+    }
+    return true;
+}
+
+// The object's per-object light list from the cull, if it made one.
+void FindObjectLights(const ForwardFrame& frame, const RenderObjectData& object, const ForwardLightEntry*& entries, int& count)
+{
+    entries = nullptr;
+    count = 0;
+    const CullResults* results = frame.results;
+    if (results == nullptr || results->perObjectLightOffsets.size() != results->visibleNodes.size() + 1 || results->visibleNodes.empty())
+        return;
+    const size_t node = static_cast<size_t>(object.visibleNode - results->visibleNodes.data());
+    if (node >= results->visibleNodes.size())
+        return;
+    const uint32_t begin = results->perObjectLightOffsets[node], end = results->perObjectLightOffsets[node + 1];
+    entries = reinterpret_cast<const ForwardLightEntry*>(results->perObjectLights.data() + begin);
+    count = static_cast<int>(end - begin);
+}
+
+// A receiver of the lights whose shadows it may receive: the main light's box grows with it, the
+// others collect it in records of their own.
+void NoteShadowReceiver(ForwardFrame& frame, const ForwardLightsBlock& block, const Pipeform::SubShader& subShader, const AABB& box)
+{
+    auto castsShadows = [](const VisibleLight* light) {
+        return light != nullptr && light->light != nullptr && light->light->GetShadows().m_Type != kLightShadowsNone;
+    };
+    if (castsShadows(block.mainLight))
+    {
+        if (!frame.hasMainShadowRecord)
+        {
+            frame.hasMainShadowRecord = true;
+            frame.mainShadowRecord.light = block.mainLight;
+        }
+        if (frame.mainShadowRecord.light == block.mainLight)
+        {
+            frame.mainShadowRecord.receiverMin = Min(frame.mainShadowRecord.receiverMin, box.GetMin());
+            frame.mainShadowRecord.receiverMax = Max(frame.mainShadowRecord.receiverMax, box.GetMax());
+        }
+        else
+        {
+            ForwardLoop::AddShadowReceiver(box, *block.mainLight, frame.loop.worldToCameraMatrix, frame.shadowRecords, frame.shadowDistance);
+        }
+    }
+    if (subShader.forwardAddShadows)
+        for (int i = 0; i < block.pixelLightCount; ++i)
+        {
+            const VisibleLight* light = block.GetPixelLights()[i];
+            if (castsShadows(light) && light != frame.mainShadowRecord.light && light->shadowCullRecord != nullptr)
+                ForwardLoop::AddShadowReceiver(box, *light, frame.loop.worldToCameraMatrix, frame.shadowRecords, frame.shadowDistance);
+        }
+}
+
+// One entry per pass of the sub-shader the object draws with, in pass order.
+void AppendForwardPasses(ForwardFrame& frame, const ForwardObjectChoice& choice, int objectIndex, bool hasAddLights)
+{
+    const Pipeform::SubShader& subShader = *choice.subShader;
+    auto isUsed = [&](const Pipeform::Pass& pass) {
+        return IsForwardPassUsed(frame.qualityOptions, pass.requiresSoftVegetation ? 1u : 0u, pass.state.lightMode, choice.lightmapped,
+                                 frame.rgbmLightmaps, choice.vertexLitMode, hasAddLights);
+    };
+    int chosen = 0;
+    for (int p = 0; p < subShader.passCount && chosen < 2; ++p)
+        if (isUsed(*subShader.passes[p]))
+            ++chosen;
+    bool first = true;
+    for (int p = 0; p < subShader.passCount; ++p)
+    {
+        const Pipeform::Pass& pass = *subShader.passes[p];
+        if (!isUsed(pass))
+            continue;
+        ForwardPassEntry entry;
+        entry.pass = &pass;
+        entry.objectIndex = objectIndex;
+        entry.flags = static_cast<uint32_t>(p) | (static_cast<uint32_t>(pass.state.lightMode) << 8) |
+                      (first ? ForwardPassEntry::kFirstPassBit : 0u) | (chosen >= 2 ? ForwardPassEntry::kMultiplePassesBit : 0u);
+        first = false;
+        frame.arrays->entries.push_back(entry);
+    }
+}
+
+// Preparation: every object's sub-shader, light block and chosen passes, and the shadow receivers.
+void PrepareForwardObjects(ForwardFrame& frame)
+{
+    if (frame.results != nullptr)
+        WaitForJobGroup(frame.results->forwardLightsJob);
+    const int objectCount = static_cast<int>(frame.objects.size());
+    frame.arrays->lightBlocks.reserve(static_cast<size_t>(objectCount) * 160);
+    frame.arrays->blockOffsets.resize_initialized(static_cast<size_t>(objectCount), -1);
+    frame.arrays->entries.reserve(static_cast<size_t>(objectCount) * 2);
+    static const CullResults emptyResults;
+    const CullResults& results = frame.results != nullptr ? *frame.results : emptyResults;
+    ForwardLightsObjectSettings blockParameters;
+    blockParameters.pixelLightLimit = frame.pixelLightCount;
+
+    for (int objectIndex = 0; objectIndex < objectCount; ++objectIndex)
+    {
+        RenderObjectData& object = frame.objects[objectIndex];
+        const Pipeform::ParsedShader* parsed = object.shader != nullptr ? object.shader->GetParsedShader() : nullptr;
+        ForwardObjectChoice choice;
+        if (parsed == nullptr || object.visibleNode == nullptr || !ChooseForwardSubShader(object, *parsed, choice))
+            continue;
+        blockParameters.flags = (choice.lightmapped ? kForwardObjectLightmapped : 0u) | (choice.vertexLitMode ? kForwardObjectVertexLit : 0u) |
+                                (!choice.vertexLitMode && !choice.subShader->hasForwardAddPass ? kForwardObjectNoAdditivePass : 0u);
+        const ForwardLightEntry* lightEntries = nullptr;
+        int lightEntryCount = 0;
+        FindObjectLights(frame, object, lightEntries, lightEntryCount);
+        frame.arrays->blockOffsets[objectIndex] = static_cast<int32_t>(
+            frame.lighting.buildBlock(frame.arrays->lightBlocks, lightEntries, lightEntryCount, results, *object.visibleNode, blockParameters));
+        const ForwardLightsBlock& block = frame.BlockOf(objectIndex);
+
+        const AABB& box = object.visibleNode->transformInfo.worldAABB;
+        if (frame.shadowsConsidered && frame.results != nullptr && object.visibleNode->renderer->GetReceiveShadows() &&
+            IntersectShadowRegion(frame.results->shadowCullData, box))
+            NoteShadowReceiver(frame, block, *choice.subShader, box);
+        AppendForwardPasses(frame, choice, objectIndex, block.pixelLightCount > 0);
+    }
+}
+
+// Shadow maps for the receivers found: the main light's and the others'.
+void StartForwardShadows(ForwardFrame& frame)
+{
+    frame.mainShadowLight =
+        ForwardLoop::StartShadowJobs(frame.hasMainShadowRecord ? &frame.mainShadowRecord : nullptr, frame.shadowRecords, frame.loop.shadowCache);
+    frame.shadowsInCall = frame.mainShadowLight != nullptr && frame.mainShadowRecord.shadowTexture != nullptr;
+    for (const ShadowLightRecord& record : frame.shadowRecords)
+        frame.shadowsInCall |= record.shadowTexture != nullptr;
+}
+
+// Sort: the top level here, parts on workers; the caller waits on the group before drawing.
+JobGroupHandle SortForwardPasses(ForwardFrame& frame)
+{
     JobGroupHandle sortDone;
-    if (isOpaque)
+    dynamic_array<ForwardPassEntry>& entries = frame.arrays->entries;
+    if (frame.isOpaque)
         ParallelIntroSort(entries.data(), static_cast<int>(entries.size()),
-                          ForwardOpaqueLess{objects.data(), UsesDistanceBuckets(loop.camera->GetOpaqueSortMode())}, sortDone);
+                          ForwardOpaqueLess{frame.objects.data(), UsesDistanceBuckets(frame.loop.camera->GetOpaqueSortMode())}, sortDone);
     else
-        ParallelIntroSort(entries.data(), static_cast<int>(entries.size()), ForwardTransparentLess{objects.data()}, sortDone);
+        ParallelIntroSort(entries.data(), static_cast<int>(entries.size()), ForwardTransparentLess{frame.objects.data()}, sortDone);
+    return sortDone;
+}
 
-    // Drawing.
+void ReceiveShadowsFrom(const ShadowLightRecord& record)
+{
+    const Texture* texture = static_cast<const Texture*>(record.shadowTexture);
+    ForwardLoop::SetupShadowReceiving(*record.light, texture->GetTextureID(), texture->GetDataWidth(), texture->GetDataHeight(),
+                                      record.shadowMatrix, Pipeform::GetGlobalShaderState());
+}
+
+// The per-object inputs every pass of an object reads, kept across objects so that a value equal to
+// the last one sets nothing.
+struct ForwardObjectInputs
+{
+    ForwardObjectInputs(BatchRenderer& batch, RenderLoop& loop)
+        : lightmapSTBatch(batch), lightmapST(lightmapSTBatch, Pipeform::GetGlobalShaderState())
+    {
+        shCache.Init(batch, &loop);
+        probeCache.Init(batch, &loop);
+        // Renderers that use no probe, and every renderer while no probe is registered, get the
+        // default reflection.
+        defaultBlend.Clear();
+        if (const ReflectionProbes* probes = GetReflectionProbes())
+            defaultBlend = probes->GetDefaultBlendData();
+    }
+
+    void Set(const RenderObjectData& object, const ForwardLightsBlock& block, int passType)
+    {
+        const VisibleNode& node = *object.visibleNode;
+        lightmapST.SetForRenderer(*node.renderer, object.staticBatchIndex != 0);
+        if (passType == kForwardPassBase)
+        {
+            SHCoefficients sh;
+            std::memcpy(sh.values, block.sh.sh, sizeof(sh.values));
+            shCache.Set(sh);
+        }
+        else
+        {
+            shCache.Set(SHCoefficients());
+        }
+        GetRendererReflectionBlendData(*node.renderer, node.transformInfo.worldAABB, defaultBlend, objectBlend);
+        ToReflectionProbeData(objectBlend, objectProbes);
+        probeCache.Set(objectProbes);
+    }
+
+    ForwardLightmapSTBatch lightmapSTBatch;
+    LightmapSTSetter lightmapST;
+    SHInputCache shCache;
+    ReflectionProbeInputCache probeCache;
+    ReflectionBlendData defaultBlend;
+    ReflectionBlendData objectBlend;
+    ReflectionProbeData objectProbes;
+};
+
+// An additive pass: drawn once per pixel light, each scissored to the light unless directional.
+void DrawAdditivePass(ForwardFrame& frame, BatchRenderer& batch, const RenderObjectData& object, const ForwardPassEntry& entry,
+                      const ForwardLightsBlock& block, bool receivesShadows, bool scissorWasEnabled, const RectInt& savedScissor)
+{
+    GfxDevice& device = GetGfxDevice();
+    const VisibleNode& node = *object.visibleNode;
+    Pipeform::Pass& pass = const_cast<Pipeform::Pass&>(*entry.pass);
+    for (int i = 0; i < block.pixelLightCount; ++i)
+    {
+        const VisibleLight& light = *block.GetPixelLights()[i];
+        const float weight = i == block.pixelLightCount - 1 ? block.lastPixelLightFade : 1.0f;
+        frame.lighting.setupAdditiveLight(light, weight);
+        const ShadowLightRecord* shadowRecord = receivesShadows ? frame.FindShadowRecord(&light) : nullptr;
+        if (shadowRecord != nullptr)
+            ReceiveShadowsFrom(*shadowRecord);
+        const bool scissored = light.lightType != kLightDirectional;
+        if (scissored)
+            SetScissorToLightRect(light.screenRect, frame.loop.renderRect, 0, device);
+        const ChannelBindingMap* channels =
+            object.material->ApplyPass(pass, Pipeform::GetGlobalShaderState(), object.shader, entry.GetPassIndex());
+        if (channels != nullptr)
+            batch.DrawImmediate(node.renderer, node.transformInfo, object.subsetIndex, channels);
+        if (shadowRecord != nullptr)
+            ResetForwardShadowKeywords();
+        if (scissored)
+            RestoreScissor(scissorWasEnabled, savedScissor, device);
+    }
+}
+
+// Sets up the lights of a base or vertex-lit pass and applies it; the pass's channels, or null when
+// it cannot draw.
+const ChannelBindingMap* ApplyLitPass(ForwardFrame& frame, const RenderObjectData& object, const ForwardPassEntry& entry,
+                                      const ForwardLightsBlock& block, bool receivesShadows)
+{
+    GfxDevice& device = GetGfxDevice();
+    SetLightmapInputs(GetLightmapInputSource(), static_cast<uint16_t>(object.lightmapIndex & 0xFFFF),
+                      static_cast<uint16_t>(object.lightmapIndex >> 16));
+    switch (entry.GetPassType())
+    {
+    case kForwardPassVertex:
+    case kForwardPassVertexLM:
+    case kForwardPassVertexLMRGBM:
+        device.SetWorldMatrix(Matrix4x4f());
+        frame.lighting.setupVertexLights(std::min(block.vertexLightCount, 8), block.GetVertexLights());
+        break;
+    case kForwardPassBase:
+        frame.lighting.setupBaseLights(block);
+        if (receivesShadows)
+            if (const ShadowLightRecord* shadowRecord = frame.FindShadowRecord(block.mainLight))
+                ReceiveShadowsFrom(*shadowRecord);
+        break;
+    default:
+        SetupNoVertexLights();
+        break;
+    }
+    Pipeform::Pass& pass = const_cast<Pipeform::Pass&>(*entry.pass);
+    return object.material->ApplyPass(pass, Pipeform::GetGlobalShaderState(), object.shader, entry.GetPassIndex());
+}
+
+// Drawing, in sorted order: queue boundaries run the custom renderers, consecutive draws of one
+// state are batched, additive passes draw once per pixel light.
+void DrawForwardPasses(ForwardFrame& frame, bool clearFirst, JobGroupHandle sortDone)
+{
+    GfxDevice& device = GetGfxDevice();
+    RenderLoop& loop = frame.loop;
     const bool scissorWasEnabled = device.IsScissorEnabled();
     const RectInt savedScissor = device.GetScissorRect();
     SetLightmapDecodeInputs(GetLightmapInputSource());
@@ -600,13 +755,8 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
     if (const RenderSettings* settings = GetRenderSettings())
         settings->SetupAmbient();
 
-    BatchRenderer batch(arrays->batchInstances);
-    ForwardLightmapSTBatch lightmapSTBatch(batch);
-    LightmapSTSetter lightmapST(lightmapSTBatch, Pipeform::GetGlobalShaderState());
-    SHInputCache shCache;
-    shCache.Init(batch, &loop);
-    ReflectionProbeInputCache probeCache;
-    probeCache.Init(batch, &loop);
+    BatchRenderer batch(frame.arrays->batchInstances);
+    ForwardObjectInputs inputs(batch, loop);
     WaitForJobGroup(sortDone);
 
     Pipeform::GlobalShaderState& context = Pipeform::GetGlobalShaderState();
@@ -614,23 +764,14 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
     int currentQueue = loop.queueStart;
     ForwardDrawState previous;
     const ChannelBindingMap* appliedPass = nullptr;
-    // Renderers that use no probe, and every renderer while no probe is registered, get the
-    // default reflection.
-    ReflectionBlendData defaultBlend;
-    defaultBlend.Clear();
-    if (const ReflectionProbes* probes = GetReflectionProbes())
-        defaultBlend = probes->GetDefaultBlendData();
-    ReflectionBlendData objectBlend;
-    ReflectionProbeData objectProbes;
-    const SHCoefficients zeroSH;
 
-    for (const ForwardPassEntry& entry : entries)
+    for (const ForwardPassEntry& entry : frame.arrays->entries)
     {
-        RenderObjectData& object = objects[entry.objectIndex];
+        RenderObjectData& object = frame.objects[entry.objectIndex];
         const VisibleNode& node = *object.visibleNode;
         BaseRenderer* renderer = node.renderer;
         const int passType = entry.GetPassType();
-        const ForwardLightsBlock& block = GetForwardLightsBlock(lightBlocks, static_cast<size_t>(blockOffsets[entry.objectIndex]));
+        const ForwardLightsBlock& block = frame.BlockOf(entry.objectIndex);
 
         if (object.queue > currentQueue)
         {
@@ -639,8 +780,8 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
             currentQueue = object.queue;
         }
 
-        const bool receivesShadows = shadowsInCall && renderer->GetReceiveShadows() && results != nullptr &&
-                                     IntersectShadowRegion(results->shadowCullData, node.transformInfo.worldAABB);
+        const bool receivesShadows = frame.shadowsInCall && renderer->GetReceiveShadows() && frame.results != nullptr &&
+                                     IntersectShadowRegion(frame.results->shadowCullData, node.transformInfo.worldAABB);
         ForwardDrawState state;
         RenderObjectPassKeySource keySource;
         keySource.material = object.material;
@@ -659,7 +800,7 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
         {
             setUp = false;
             const bool multiplePasses = (entry.flags & ForwardPassEntry::kMultiplePassesBit) != 0;
-            if ((object.staticBatchIndex == 0 && (multiplePasses || forceUnbatched)) ||
+            if ((object.staticBatchIndex == 0 && (multiplePasses || frame.forceUnbatched)) ||
                 (object.shader != nullptr && object.shader->IsBatchingDisabled(node.lodFade)))
                 batch.Flush();
         }
@@ -671,72 +812,17 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
             SetObjectMirrored(device, object.IsMirrored());
         }
 
-        lightmapST.SetForRenderer(*renderer, object.staticBatchIndex != 0);
-        if (passType == kForwardPassBase)
-        {
-            SHCoefficients sh;
-            std::memcpy(sh.values, block.sh.sh, sizeof(sh.values));
-            shCache.Set(sh);
-        }
-        else
-        {
-            shCache.Set(zeroSH);
-        }
-        GetRendererReflectionBlendData(*renderer, node.transformInfo.worldAABB, defaultBlend, objectBlend);
-        ToReflectionProbeData(objectBlend, objectProbes);
-        probeCache.Set(objectProbes);
-
-        Pipeform::Pass& pass = const_cast<Pipeform::Pass&>(*entry.pass);
+        inputs.Set(object, block, passType);
         if (passType == kForwardPassAdd)
         {
-            for (int i = 0; i < block.pixelLightCount; ++i)
-            {
-                const VisibleLight& light = *block.GetPixelLights()[i];
-                const float weight = i == block.pixelLightCount - 1 ? block.lastPixelLightFade : 1.0f;
-                lighting.setupAdditiveLight(light, weight);
-                const ShadowLightRecord* shadowRecord = receivesShadows ? findShadowRecord(&light) : nullptr;
-                if (shadowRecord != nullptr)
-                    receiveShadowsFrom(*shadowRecord);
-                const bool scissored = light.lightType != 1;
-                if (scissored)
-                    SetScissorToLightRect(light.screenRect, loop.renderRect, 0, device);
-                const ChannelBindingMap* channels = object.material->ApplyPass(pass, context, object.shader, entry.GetPassIndex());
-                if (channels != nullptr)
-                    batch.DrawImmediate(renderer, node.transformInfo, object.subsetIndex, channels);
-                if (shadowRecord != nullptr)
-                    ResetForwardShadowKeywords();
-                if (scissored)
-                    RestoreScissor(scissorWasEnabled, savedScissor, device);
-            }
+            DrawAdditivePass(frame, batch, object, entry, block, receivesShadows, scissorWasEnabled, savedScissor);
             previous.valid = false;
             appliedPass = nullptr;
             continue;
         }
 
         if (setUp)
-        {
-            SetLightmapInputs(GetLightmapInputSource(), static_cast<uint16_t>(object.lightmapIndex & 0xFFFF),
-                              static_cast<uint16_t>(object.lightmapIndex >> 16));
-            switch (passType)
-            {
-            case kForwardPassVertex:
-            case kForwardPassVertexLM:
-            case kForwardPassVertexLMRGBM:
-                device.SetWorldMatrix(Matrix4x4f());
-                lighting.setupVertexLights(std::min(block.vertexLightCount, 8), block.GetVertexLights());
-                break;
-            case kForwardPassBase:
-                lighting.setupBaseLights(block);
-                if (receivesShadows)
-                    if (const ShadowLightRecord* shadowRecord = findShadowRecord(block.mainLight))
-                        receiveShadowsFrom(*shadowRecord);
-                break;
-            default:
-                SetupNoVertexLights();
-                break;
-            }
-            appliedPass = object.material->ApplyPass(pass, context, object.shader, entry.GetPassIndex());
-        }
+            appliedPass = ApplyLitPass(frame, object, entry, block, receivesShadows);
         if (appliedPass != nullptr)
             batch.Add(renderer, node.transformInfo, object.subsetIndex, appliedPass);
         else
@@ -752,6 +838,17 @@ void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, b
     else
         device.DisableScissor();
     customRenderers.RunRemaining();
-    ForwardLoop::ReleaseShadowJobs(hasMainShadowRecord ? &mainShadowRecord : nullptr, shadowRecords);
-    device.SetViewMatrix(loop.worldToCameraMatrix);
+}
+} // namespace
+
+void DoForwardLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, bool isOpaque, bool forceUnbatched,
+                   const dynamic_array<VisibleLight>&, bool clearFirst)
+{
+    ForwardFrame frame(loop, objects, isOpaque, forceUnbatched);
+    PrepareForwardObjects(frame);
+    StartForwardShadows(frame);
+    const JobGroupHandle sortDone = SortForwardPasses(frame);
+    DrawForwardPasses(frame, clearFirst, sortDone);
+    ForwardLoop::ReleaseShadowJobs(frame.hasMainShadowRecord ? &frame.mainShadowRecord : nullptr, frame.shadowRecords);
+    GetGfxDevice().SetViewMatrix(loop.worldToCameraMatrix);
 }
