@@ -186,6 +186,211 @@ bool CompressedMesh::IsConsistent() const
     return m_FloatColors.m_NumItems == 0 || m_FloatColors.m_NumItems == 4 * n;
 }
 
+namespace
+{
+// The channels the stored vectors carry, with their formats.
+struct DecompressedLayout
+{
+    ChannelFormat formats[kShaderChannelCount];
+    uint32_t channels = 0;
+    // Colours within 0..1 come back as colour bytes, others as floats.
+    bool colorBytes = false;
+    // Items of the texture-coordinate vector all sets together read.
+    uint64_t uvItems = 0;
+};
+
+DecompressedLayout LayoutOf(const CompressedMesh& mesh, uint32_t n)
+{
+    DecompressedLayout layout;
+    std::memcpy(layout.formats, kDefaultChannelFormats, sizeof(layout.formats));
+    uint32_t& channels = layout.channels;
+    if (mesh.m_Vertices.m_NumItems > 0)
+        channels |= 1u << kShaderChannelVertex;
+    if (mesh.m_Normals.m_NumItems > 0)
+        channels |= 1u << kShaderChannelNormal;
+    if (mesh.m_UVInfo != 0)
+    {
+        for (int set = 0; set < 4; ++set)
+        {
+            const uint32_t nibble = (mesh.m_UVInfo >> (4 * set)) & 0xF;
+            if ((nibble & 4) == 0)
+                continue;
+            channels |= 1u << (kShaderChannelTexCoord0 + set);
+            layout.formats[kShaderChannelTexCoord0 + set] = ChannelFormat{kChannelFormatFloat, static_cast<uint8_t>((nibble & 3) + 1)};
+        }
+    }
+    else if (mesh.m_UV.m_NumItems > 0)
+    {
+        channels |= 1u << kShaderChannelTexCoord0;
+        if (mesh.m_UV.m_NumItems == 4 * static_cast<uint64_t>(n))
+            channels |= 1u << kShaderChannelTexCoord1;
+    }
+    if (mesh.m_Tangents.m_NumItems > 0)
+        channels |= 1u << kShaderChannelTangent;
+    const PackedFloatVector& colors = mesh.m_FloatColors;
+    layout.colorBytes = !(colors.m_Start < 0.0f || colors.m_Start + colors.m_Range > 1.0f);
+    if (colors.m_NumItems > 0)
+    {
+        channels |= 1u << kShaderChannelColor;
+        layout.formats[kShaderChannelColor] = ChannelFormat{layout.colorBytes ? kChannelFormatColor : kChannelFormatFloat, 4};
+    }
+    for (int set = 0; set < 4; ++set)
+    {
+        if ((channels & (1u << (kShaderChannelTexCoord0 + set))) != 0)
+            layout.uvItems += static_cast<uint64_t>(n) * layout.formats[kShaderChannelTexCoord0 + set].dimension;
+    }
+    return layout;
+}
+
+// Every read stays inside its vector and every allocation within what a mesh can hold: all of it
+// is checked before anything changes. A vertex takes one to three weights and up to four bone
+// indices.
+bool HoldsEveryChannel(const CompressedMesh& mesh, uint32_t n, const DecompressedLayout& layout)
+{
+    if (n > kMaxDecompressedVertexCount || mesh.m_Triangles.m_NumItems > kMaxDecompressedIndexCount ||
+        mesh.m_Weights.m_NumItems > 3ull * n || mesh.m_BoneIndices.m_NumItems > 4ull * n)
+        return false;
+    return PackedFloatsHold(mesh.m_Vertices, 3ull * n) && mesh.m_Triangles.HasCompleteData() &&
+           (layout.uvItems == 0 || PackedFloatsHold(mesh.m_UV, layout.uvItems)) &&
+           (mesh.m_Normals.m_NumItems == 0 || (mesh.m_Normals.HasCompleteData() && mesh.m_NormalSigns.HasCompleteData())) &&
+           (mesh.m_Tangents.m_NumItems == 0 || (mesh.m_Tangents.HasCompleteData() && mesh.m_TangentSigns.HasCompleteData())) &&
+           (mesh.m_FloatColors.m_NumItems == 0 || mesh.m_FloatColors.HasCompleteData()) && mesh.m_Weights.HasCompleteData() &&
+           mesh.m_BoneIndices.HasCompleteData();
+}
+
+// The bone influences from the weight and bone-index streams: weights in 31sts, up to three stored
+// per vertex (a fourth takes what is left of 31); false for streams that run past the vertices or
+// the bone indices.
+bool DecompressSkin(const CompressedMesh& mesh, uint32_t n, dynamic_array<BoneInfluence>& skin)
+{
+    if (mesh.m_Weights.m_NumItems == 0)
+        return true;
+    dynamic_array<uint32_t> weights(mesh.m_Weights.m_NumItems, kMemTempAlloc);
+    dynamic_array<uint32_t> bones(mesh.m_BoneIndices.m_NumItems, kMemTempAlloc);
+    mesh.m_Weights.UnpackInts(weights.data());
+    mesh.m_BoneIndices.UnpackInts(bones.data());
+    skin.resize_initialized(n);
+    uint32_t v = 0;
+    int j = 0;
+    uint32_t sum = 0;
+    size_t i = 0;
+    for (uint32_t q : weights)
+    {
+        if (v >= n || i >= bones.size())
+            return false;
+        BoneInfluence& influence = skin[v];
+        influence.weight[j] = static_cast<float>(static_cast<double>(q) / 31.0);
+        influence.boneIndex[j] = static_cast<int32_t>(bones[i++]);
+        sum += q;
+        if (sum >= 31)
+        {
+            for (int k = j + 1; k < 4; ++k)
+            {
+                influence.weight[k] = 0.0f;
+                influence.boneIndex[k] = 0;
+            }
+            ++v;
+            j = 0;
+            sum = 0;
+        }
+        else if (j == 2)
+        {
+            if (i >= bones.size())
+                return false;
+            influence.weight[3] = static_cast<float>(static_cast<double>(31 - sum) / 31.0);
+            influence.boneIndex[3] = static_cast<int32_t>(bones[i++]);
+            ++v;
+            j = 0;
+            sum = 0;
+        }
+        else
+            ++j;
+    }
+    return true;
+}
+
+// The texture-coordinate sets, one after the other in the shared vector.
+void WriteTexCoords(const CompressedMesh& mesh, uint32_t n, const DecompressedLayout& layout, VertexData& vertices,
+                    dynamic_array<float>& values)
+{
+    uint32_t firstItem = 0;
+    for (int set = 0; set < 4; ++set)
+    {
+        const int channel = kShaderChannelTexCoord0 + set;
+        if ((layout.channels & (1u << channel)) == 0)
+            continue;
+        const int dimension = layout.formats[channel].dimension;
+        values.resize_uninitialized(static_cast<size_t>(n) * dimension);
+        mesh.m_UV.UnpackFloats(values.data(), dimension, static_cast<uint32_t>(dimension) * 4, firstItem, static_cast<int32_t>(n));
+        WriteChannelFromFloats(vertices, channel, values.data(), dimension);
+        firstItem += n * static_cast<uint32_t>(dimension);
+    }
+}
+
+// Normals from their stored x and y (brought back onto the unit circle when they lie outside it)
+// and the sign of z.
+void WriteNormals(const CompressedMesh& mesh, uint32_t n, VertexData& vertices, dynamic_array<float>& values)
+{
+    dynamic_array<float> xy(2ull * n, kMemTempAlloc);
+    dynamic_array<uint32_t> signs(mesh.m_NormalSigns.m_NumItems, kMemTempAlloc);
+    mesh.m_Normals.UnpackFloats(xy.data(), 2, 8, 0, -1);
+    mesh.m_NormalSigns.UnpackInts(signs.data());
+    values.resize_uninitialized(3ull * n);
+    for (uint32_t v = 0; v < n; ++v)
+    {
+        float x = xy[2 * v];
+        float y = xy[2 * v + 1];
+        const float z = ReconstructNormalZ(x, y, signs[v]);
+        values[3 * v] = x;
+        values[3 * v + 1] = y;
+        values[3 * v + 2] = z;
+    }
+    WriteChannelFromFloats(vertices, kShaderChannelNormal, values.data(), 3);
+}
+
+// Tangents like normals, each with two signs: z's and w's.
+void WriteTangents(const CompressedMesh& mesh, uint32_t n, VertexData& vertices, dynamic_array<float>& values)
+{
+    dynamic_array<float> xy(2ull * n, kMemTempAlloc);
+    dynamic_array<uint32_t> signs(mesh.m_TangentSigns.m_NumItems, kMemTempAlloc);
+    mesh.m_Tangents.UnpackFloats(xy.data(), 2, 8, 0, -1);
+    mesh.m_TangentSigns.UnpackInts(signs.data());
+    values.resize_uninitialized(4ull * n);
+    for (uint32_t v = 0; v < n; ++v)
+    {
+        float x = xy[2 * v];
+        float y = xy[2 * v + 1];
+        const float z = ReconstructNormalZ(x, y, signs[2 * v]);
+        values[4 * v] = x;
+        values[4 * v + 1] = y;
+        values[4 * v + 2] = z;
+        values[4 * v + 3] = signs[2 * v + 1] != 0 ? 1.0f : -1.0f;
+    }
+    WriteChannelFromFloats(vertices, kShaderChannelTangent, values.data(), 4);
+}
+
+// Colours as bytes (rounded, clamped to 0..255) or as the stored floats.
+void WriteColors(const CompressedMesh& mesh, uint32_t n, bool colorBytes, VertexData& vertices, dynamic_array<float>& values)
+{
+    values.resize_uninitialized(4ull * n);
+    mesh.m_FloatColors.UnpackFloats(values.data(), 4, 16, 0, -1);
+    StrideIterator color = vertices.MakeStrideIterator(kShaderChannelColor, 0);
+    for (uint32_t v = 0; v < n; ++v, color.pointer += color.stride)
+    {
+        if (!colorBytes)
+        {
+            std::memcpy(color.pointer, &values[4 * v], 16);
+            continue;
+        }
+        for (int c = 0; c < 4; ++c)
+        {
+            const float value = values[4 * v + c];
+            color.pointer[c] = !(value >= 0.0f) ? 0 : (value > 1.0f ? 255 : static_cast<uint8_t>(value * 255.0f + 0.5f));
+        }
+    }
+}
+} // namespace
+
 DecompressResult CompressedMesh::Decompress(SharedMeshData& mesh, bool hasBlendShapes, bool& colorBytesWritten) const
 {
     colorBytesWritten = false;
@@ -195,112 +400,19 @@ DecompressResult CompressedMesh::Decompress(SharedMeshData& mesh, bool hasBlendS
         return kDecompressInconsistent;
     }
     const uint32_t n = m_Vertices.m_NumItems / 3;
-
-    ChannelFormat formats[kShaderChannelCount];
-    std::memcpy(formats, kDefaultChannelFormats, sizeof(formats));
-    uint32_t channels = 0;
-    if (m_Vertices.m_NumItems > 0)
-        channels |= 1u << kShaderChannelVertex;
-    if (m_Normals.m_NumItems > 0)
-        channels |= 1u << kShaderChannelNormal;
-    if (m_UVInfo != 0)
-    {
-        for (int set = 0; set < 4; ++set)
-        {
-            const uint32_t nibble = (m_UVInfo >> (4 * set)) & 0xF;
-            if ((nibble & 4) == 0)
-                continue;
-            channels |= 1u << (kShaderChannelTexCoord0 + set);
-            formats[kShaderChannelTexCoord0 + set] = ChannelFormat{kChannelFormatFloat, static_cast<uint8_t>((nibble & 3) + 1)};
-        }
-    }
-    else if (m_UV.m_NumItems > 0)
-    {
-        channels |= 1u << kShaderChannelTexCoord0;
-        if (m_UV.m_NumItems == 4 * static_cast<uint64_t>(n))
-            channels |= 1u << kShaderChannelTexCoord1;
-    }
-    if (m_Tangents.m_NumItems > 0)
-        channels |= 1u << kShaderChannelTangent;
-    const bool colorBytes = !(m_FloatColors.m_Start < 0.0f || m_FloatColors.m_Start + m_FloatColors.m_Range > 1.0f);
-    if (m_FloatColors.m_NumItems > 0)
-    {
-        channels |= 1u << kShaderChannelColor;
-        formats[kShaderChannelColor] = ChannelFormat{colorBytes ? kChannelFormatColor : kChannelFormatFloat, 4};
-    }
-
-    // Every read below stays inside its vector and every allocation within what a mesh can hold:
-    // check them all before anything changes. A vertex takes one to three weights and up to four
-    // bone indices.
-    if (n > kMaxDecompressedVertexCount || m_Triangles.m_NumItems > kMaxDecompressedIndexCount ||
-        m_Weights.m_NumItems > 3ull * n || m_BoneIndices.m_NumItems > 4ull * n)
+    const DecompressedLayout layout = LayoutOf(*this, n);
+    if (!HoldsEveryChannel(*this, n, layout))
         return kDecompressIncomplete;
-    uint64_t uvItems = 0;
-    for (int set = 0; set < 4; ++set)
-    {
-        if ((channels & (1u << (kShaderChannelTexCoord0 + set))) != 0)
-            uvItems += static_cast<uint64_t>(n) * formats[kShaderChannelTexCoord0 + set].dimension;
-    }
-    if (!PackedFloatsHold(m_Vertices, 3ull * n) || !m_Triangles.HasCompleteData() || (uvItems > 0 && !PackedFloatsHold(m_UV, uvItems)) ||
-        (m_Normals.m_NumItems > 0 && (!m_Normals.HasCompleteData() || !m_NormalSigns.HasCompleteData())) ||
-        (m_Tangents.m_NumItems > 0 && (!m_Tangents.HasCompleteData() || !m_TangentSigns.HasCompleteData())) ||
-        (m_FloatColors.m_NumItems > 0 && !m_FloatColors.HasCompleteData()) || !m_Weights.HasCompleteData() ||
-        !m_BoneIndices.HasCompleteData())
-        return kDecompressIncomplete;
-
     dynamic_array<BoneInfluence> skin(kMemGeometry);
-    if (m_Weights.m_NumItems > 0)
-    {
-        dynamic_array<uint32_t> weights(m_Weights.m_NumItems, kMemTempAlloc);
-        dynamic_array<uint32_t> bones(m_BoneIndices.m_NumItems, kMemTempAlloc);
-        m_Weights.UnpackInts(weights.data());
-        m_BoneIndices.UnpackInts(bones.data());
-        skin.resize_initialized(n);
-        uint32_t v = 0;
-        int j = 0;
-        uint32_t sum = 0;
-        size_t i = 0;
-        for (uint32_t q : weights)
-        {
-            // A weight stream that runs past the vertices or the bone indices is refused.
-            if (v >= n || i >= bones.size())
-                return kDecompressIncomplete;
-            BoneInfluence& influence = skin[v];
-            influence.weight[j] = static_cast<float>(static_cast<double>(q) / 31.0);
-            influence.boneIndex[j] = static_cast<int32_t>(bones[i++]);
-            sum += q;
-            if (sum >= 31)
-            {
-                for (int k = j + 1; k < 4; ++k)
-                {
-                    influence.weight[k] = 0.0f;
-                    influence.boneIndex[k] = 0;
-                }
-                ++v;
-                j = 0;
-                sum = 0;
-            }
-            else if (j == 2)
-            {
-                if (i >= bones.size())
-                    return kDecompressIncomplete;
-                influence.weight[3] = static_cast<float>(static_cast<double>(31 - sum) / 31.0);
-                influence.boneIndex[3] = static_cast<int32_t>(bones[i++]);
-                ++v;
-                j = 0;
-                sum = 0;
-            }
-            else
-                ++j;
-        }
-    }
+    if (!DecompressSkin(*this, n, skin))
+        return kDecompressIncomplete;
 
     mesh.m_IndexBuffer.resize_uninitialized(static_cast<size_t>(m_Triangles.m_NumItems) * 2);
     m_Triangles.UnpackInts(mesh.GetIndices());
 
     const uint32_t* streams = !skin.empty() || hasBlendShapes ? kStreamMasksSplit : kStreamMasksSingleStream;
     mesh.m_VertexData.Clear();
-    mesh.m_VertexData.Resize(n, channels, kAllChannelsMask, streams, formats);
+    mesh.m_VertexData.Resize(n, layout.channels, kAllChannelsMask, streams, layout.formats);
     VertexData& vertices = mesh.m_VertexData;
     if (n > 0)
     {
@@ -308,76 +420,15 @@ DecompressResult CompressedMesh::Decompress(SharedMeshData& mesh, bool hasBlendS
         values.resize_uninitialized(3ull * n);
         m_Vertices.UnpackFloats(values.data(), 3, 12, 0, static_cast<int32_t>(n));
         WriteChannelFromFloats(vertices, kShaderChannelVertex, values.data(), 3);
-
-        uint32_t firstItem = 0;
-        for (int set = 0; set < 4; ++set)
-        {
-            const int channel = kShaderChannelTexCoord0 + set;
-            if ((channels & (1u << channel)) == 0)
-                continue;
-            const int dimension = formats[channel].dimension;
-            values.resize_uninitialized(static_cast<size_t>(n) * dimension);
-            m_UV.UnpackFloats(values.data(), dimension, static_cast<uint32_t>(dimension) * 4, firstItem, static_cast<int32_t>(n));
-            WriteChannelFromFloats(vertices, channel, values.data(), dimension);
-            firstItem += n * static_cast<uint32_t>(dimension);
-        }
-
+        WriteTexCoords(*this, n, layout, vertices, values);
         if (m_Normals.m_NumItems > 0)
-        {
-            dynamic_array<float> xy(2ull * n, kMemTempAlloc);
-            dynamic_array<uint32_t> signs(m_NormalSigns.m_NumItems, kMemTempAlloc);
-            m_Normals.UnpackFloats(xy.data(), 2, 8, 0, -1);
-            m_NormalSigns.UnpackInts(signs.data());
-            values.resize_uninitialized(3ull * n);
-            for (uint32_t v = 0; v < n; ++v)
-            {
-                float x = xy[2 * v];
-                float y = xy[2 * v + 1];
-                const float z = ReconstructNormalZ(x, y, signs[v]);
-                values[3 * v] = x;
-                values[3 * v + 1] = y;
-                values[3 * v + 2] = z;
-            }
-            WriteChannelFromFloats(vertices, kShaderChannelNormal, values.data(), 3);
-        }
+            WriteNormals(*this, n, vertices, values);
         if (m_Tangents.m_NumItems > 0)
-        {
-            dynamic_array<float> xy(2ull * n, kMemTempAlloc);
-            dynamic_array<uint32_t> signs(m_TangentSigns.m_NumItems, kMemTempAlloc);
-            m_Tangents.UnpackFloats(xy.data(), 2, 8, 0, -1);
-            m_TangentSigns.UnpackInts(signs.data());
-            values.resize_uninitialized(4ull * n);
-            for (uint32_t v = 0; v < n; ++v)
-            {
-                float x = xy[2 * v];
-                float y = xy[2 * v + 1];
-                const float z = ReconstructNormalZ(x, y, signs[2 * v]);
-                values[4 * v] = x;
-                values[4 * v + 1] = y;
-                values[4 * v + 2] = z;
-                values[4 * v + 3] = signs[2 * v + 1] != 0 ? 1.0f : -1.0f;
-            }
-            WriteChannelFromFloats(vertices, kShaderChannelTangent, values.data(), 4);
-        }
+            WriteTangents(*this, n, vertices, values);
         if (m_FloatColors.m_NumItems > 0)
         {
-            values.resize_uninitialized(4ull * n);
-            m_FloatColors.UnpackFloats(values.data(), 4, 16, 0, -1);
-            StrideIterator color = vertices.MakeStrideIterator(kShaderChannelColor, 0);
-            for (uint32_t v = 0; v < n; ++v, color.pointer += color.stride)
-            {
-                if (!colorBytes)
-                {
-                    std::memcpy(color.pointer, &values[4 * v], 16);
-                    continue;
-                }
-                for (int c = 0; c < 4; ++c)
-                {
-                    const float value = values[4 * v + c];
-                    color.pointer[c] = !(value >= 0.0f) ? 0 : (value > 1.0f ? 255 : static_cast<uint8_t>(value * 255.0f + 0.5f));
-                }
-            }
-            colorBytesWritten = colorBytes;
+            WriteColors(*this, n, layout.colorBytes, vertices, values);
+            colorBytesWritten = layout.colorBytes;
         }
     }
     mesh.m_Skin.swap(skin);
