@@ -1,7 +1,7 @@
 # One static library per library folder and one GoogleTest executable beside it.
 #
 #   orlen_add_library(<library> LABEL <ctest label> [DEPS <libraries...>] [TEST_DEPS <libraries...>]
-#                     [PLAIN_TEST_MAIN])
+#                     [PLAIN_TEST_MAIN] [OWN_BATCH_FOLDER <sub-folder>])
 #
 # Called from the library folder's CMakeLists.txt. Sources are every .cpp/.c under the folder
 # except those in Tests/, Fuzz/ and Main/ folders; tests are every .cpp under any Tests/ folder of the
@@ -15,7 +15,7 @@
 # ORLEN_TEST_LEVEL. PLAIN_TEST_MAIN takes GoogleTest's own main instead, for the platform layer
 # below the foundation.
 function(orlen_add_library library)
-    cmake_parse_arguments(ARG "PLAIN_TEST_MAIN;OWN_PRECOMPILED_HEADER" "LABEL" "DEPS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "PLAIN_TEST_MAIN" "LABEL;OWN_BATCH_FOLDER" "DEPS;TEST_DEPS" ${ARGN})
     file(GLOB_RECURSE _all_sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
     # A sub-folder with a CMakeLists.txt of its own is a library stacked on this one.
@@ -54,8 +54,27 @@ function(orlen_add_library library)
         orlen_filter_test_sources(_tests)
     endif()
 
+    # OWN_BATCH_FOLDER: that folder's sources are compiled apart from the rest (in jumbo batches of
+    # their own, without the precompiled header), so that the caller can give them compile settings
+    # no other source sees; the sources to set them on are in ${library}_OWN_BATCH_SOURCES.
+    set(_own_batch "")
+    if(ARG_OWN_BATCH_FOLDER)
+        set(_rest "")
+        foreach(_file IN LISTS _sources)
+            string(FIND "${_file}" "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_OWN_BATCH_FOLDER}/" _position)
+            if(_position EQUAL 0)
+                list(APPEND _own_batch "${_file}")
+            else()
+                list(APPEND _rest "${_file}")
+            endif()
+        endforeach()
+        set(_sources ${_rest})
+        orlen_jumbo_sources(${library}_OwnBatch _own_batch ${_own_batch})
+        set_source_files_properties(${_own_batch} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        set(${library}_OWN_BATCH_SOURCES ${_own_batch} PARENT_SCOPE)
+    endif()
     orlen_jumbo_sources(${library} _sources ${_sources})
-    add_library(${library} STATIC ${_sources})
+    add_library(${library} STATIC ${_sources} ${_own_batch})
     target_compile_options(${library} PRIVATE ${ORLEN_COVERAGE_FLAGS})
     target_include_directories(${library} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/artifacts/generated)
     target_link_libraries(${library} PUBLIC ${ARG_DEPS} Threads::Threads ${CMAKE_DL_LIBS})
@@ -65,11 +84,7 @@ function(orlen_add_library library)
     else()
         set(_kind ENGINE)
     endif()
-    set(_own "")
-    if(ARG_OWN_PRECOMPILED_HEADER)
-        set(_own OWN)
-    endif()
-    orlen_precompile_headers(${library} ${_kind} ${_own})
+    orlen_precompile_headers(${library} ${_kind})
 
     if(_tests)
         set(_test_exe ${library}Tests)

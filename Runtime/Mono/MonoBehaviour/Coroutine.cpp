@@ -59,11 +59,6 @@ void DeleteRecord(CoroutineRecord* record)
     --gLiveCoroutineRecords;
     delete record;
 }
-
-const char* StartingMethodName(const CoroutineRecord& record)
-{
-    return record.startingMethod.IsNull() ? nullptr : GetScriptingMethodName(record.startingMethod.method);
-}
 } // namespace
 
 int GetLiveCoroutineRecordCount()
