@@ -9,6 +9,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
@@ -31,7 +32,6 @@
 
 namespace
 {
-ICameraRenderSequence* gCameraRenderSequence = nullptr;
 PlayerRenderingPathQuery gPlayerRenderingPathQuery = nullptr;
 
 constexpr float kViewportEpsilon = 1e-5f;
@@ -85,15 +85,7 @@ Rectf ClampRectToRect(const Rectf& rect, const Rectf& bounds)
 }
 } // namespace
 
-void SetICameraRenderSequence(ICameraRenderSequence* sequence)
-{
-    gCameraRenderSequence = sequence;
-}
-
-ICameraRenderSequence* GetICameraRenderSequence()
-{
-    return gCameraRenderSequence;
-}
+ORLEN_DEFINE_INTERFACE_SLOT(ICameraRenderSequence)
 
 void SetPlayerRenderingPathQuery(PlayerRenderingPathQuery query)
 {

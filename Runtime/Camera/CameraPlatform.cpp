@@ -1,41 +1,34 @@
 #include "Runtime/Camera/CameraPlatform.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 
-namespace
-{
-ICameraPlatform* gCameraPlatform = nullptr;
-} // namespace
-
-void SetICameraPlatform(ICameraPlatform* platform)
-{
-    gCameraPlatform = platform;
-}
-
-ICameraPlatform* GetICameraPlatform()
-{
-    return gCameraPlatform;
-}
+ORLEN_DEFINE_INTERFACE_SLOT(ICameraPlatform)
 
 int GetCameraScreenWidth()
 {
-    return gCameraPlatform != nullptr ? gCameraPlatform->GetScreenWidth() : 0;
+    ICameraPlatform* platform = GetICameraPlatform();
+    return platform != nullptr ? platform->GetScreenWidth() : 0;
 }
 
 int GetCameraScreenHeight()
 {
-    return gCameraPlatform != nullptr ? gCameraPlatform->GetScreenHeight() : 0;
+    ICameraPlatform* platform = GetICameraPlatform();
+    return platform != nullptr ? platform->GetScreenHeight() : 0;
 }
 
 int GetCameraDisplayCount()
 {
-    return gCameraPlatform != nullptr ? gCameraPlatform->GetDisplayCount() : 1;
+    ICameraPlatform* platform = GetICameraPlatform();
+    return platform != nullptr ? platform->GetDisplayCount() : 1;
 }
 
 int GetCameraPreferenceInt(const char* key, int defaultValue)
 {
-    return gCameraPlatform != nullptr ? gCameraPlatform->GetPreferenceInt(key, defaultValue) : defaultValue;
+    ICameraPlatform* platform = GetICameraPlatform();
+    return platform != nullptr ? platform->GetPreferenceInt(key, defaultValue) : defaultValue;
 }
 
 bool GetCameraScreenStereoscopic()
 {
-    return gCameraPlatform != nullptr && gCameraPlatform->IsStereoscopic();
+    ICameraPlatform* platform = GetICameraPlatform();
+    return platform != nullptr && platform->IsStereoscopic();
 }

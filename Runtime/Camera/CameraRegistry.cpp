@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
@@ -11,7 +12,6 @@
 namespace
 {
 CameraRegistry* gCameraRegistry = nullptr;
-IRenderObjectCallbacks* gRenderObjectCallbacks = nullptr;
 
 void RemoveAllOf(CameraRegistry::CameraList& list, PPtr<Camera> camera)
 {
@@ -36,11 +36,7 @@ bool GetCurrentCameraRect(bool renderingOnly, RectInt& rect)
 }
 } // namespace
 
-void SetIRenderObjectCallbacks(IRenderObjectCallbacks* callbacks)
-{
-    gRenderObjectCallbacks = callbacks;
-}
-IRenderObjectCallbacks* GetIRenderObjectCallbacks() { return gRenderObjectCallbacks; }
+ORLEN_DEFINE_INTERFACE_SLOT(IRenderObjectCallbacks)
 
 Camera* CameraRegistry::GetCurrentCamera() const
 {
@@ -193,8 +189,8 @@ void CameraRegistry::RemoveCustomRenderer(Renderable* renderer)
 void CameraRegistry::InvokeOnRenderObject()
 {
     ORLEN_ASSERT_MAIN_THREAD();
-    if (gRenderObjectCallbacks != nullptr)
-        gRenderObjectCallbacks->InvokeOnRenderObject();
+    if (IRenderObjectCallbacks* callbacks = GetIRenderObjectCallbacks())
+        callbacks->InvokeOnRenderObject();
 }
 
 void CameraRegistry::ClearAllIntermediateRenderers()

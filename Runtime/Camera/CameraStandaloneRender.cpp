@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Files/Scenes/SceneLoadingHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -21,7 +22,6 @@
 namespace
 {
 StandaloneRenderHooks gStandaloneRenderHooks;
-ICameraVRDevice* gCameraVRDevice = nullptr;
 
 // Rows of the rotation that turns the camera towards each cube face (+X, -X, +Y, -Y, +Z, -Z); the
 // faces are seen mirrored, which the reverted backfacing makes up for.
@@ -70,15 +70,7 @@ StandaloneRenderHooks& GetStandaloneRenderHooks()
     return gStandaloneRenderHooks;
 }
 
-void SetICameraVRDevice(ICameraVRDevice* device)
-{
-    gCameraVRDevice = device;
-}
-
-ICameraVRDevice* GetICameraVRDevice()
-{
-    return gCameraVRDevice;
-}
+ORLEN_DEFINE_INTERFACE_SLOT(ICameraVRDevice)
 
 void SavedRenderState::Save()
 {
@@ -293,7 +285,8 @@ bool Camera::RenderToCubemap(Texture* target, int faceMask, CustomCullFunction c
 
 bool Camera::RendersInStereo() const
 {
-    const bool stereoDevice = gCameraVRDevice != nullptr && gCameraVRDevice->IsActive() && m_TargetEye != 0;
+    const ICameraVRDevice* device = GetICameraVRDevice();
+    const bool stereoDevice = device != nullptr && device->IsActive() && m_TargetEye != 0;
     if (!stereoDevice && !GetCameraScreenStereoscopic())
         return false;
     // A camera drawing into a texture renders in stereo only from inside the stereo path.
@@ -305,7 +298,7 @@ bool Camera::RendersInStereo() const
 void Camera::RenderStereo(uint32_t renderFlags)
 {
     ORLEN_ASSERT_MAIN_THREAD();
-    if (gCameraVRDevice == nullptr)
+    if (GetICameraVRDevice() == nullptr)
         return;
     // The headset's per-eye set-up belongs to its device; the camera culls and renders once for it.
     m_IsRenderingStereo = true;

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include <algorithm>
 #include "Runtime/Camera/CameraPlatform.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
@@ -9,7 +10,6 @@
 
 namespace
 {
-IQualityLODTarget* gQualityLODTarget = nullptr;
 
 QualitySetting MakeQualityLevel(const char* name, int pixelLights, int shadows, int shadowResolution, int cascades, float shadowDistance,
                                 int blendWeights, int textureQuality, int anisotropic, int antiAliasing, int vSync, bool rich,
@@ -86,11 +86,7 @@ QualityLevelList MakeDefaultQualityLevels()
     return levels;
 }
 
-void SetIQualityLODTarget(IQualityLODTarget* target)
-{
-    gQualityLODTarget = target;
-}
-IQualityLODTarget* GetIQualityLODTarget() { return gQualityLODTarget; }
+ORLEN_DEFINE_INTERFACE_SLOT(IQualityLODTarget)
 
 void QualitySettings::Reset()
 {
@@ -128,10 +124,10 @@ void QualitySettings::ApplySettings()
     SetMasterTextureLimit(level.textureQuality, true);
     // The running player is always in play mode: the stripped levels are never used.
     const int maximumLOD = std::max(level.maximumLODLevel, m_StrippedMaximumLODLevel);
-    if (gQualityLODTarget != nullptr)
+    if (IQualityLODTarget* target = GetIQualityLODTarget())
     {
-        gQualityLODTarget->SetLODBias(level.lodBias);
-        gQualityLODTarget->SetMaximumLODLevel(maximumLOD);
+        target->SetLODBias(level.lodBias);
+        target->SetMaximumLODLevel(maximumLOD);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Runtime/iOS/PluginMessageQueue.h"
 #include <algorithm>
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Core/ObjectModel/Transform/TransformPaths.h"
@@ -106,6 +107,7 @@ PluginMessageQueue& GetPluginMessageQueue()
 
 void SetIPluginMessageReceiver(IPluginMessageReceiver* receiver)
 {
+    ORLEN_ASSERT_MAIN_THREAD();
     g_PluginMessageReceiver = receiver;
     SetIQueuedMessageReceiver(receiver != nullptr ? &g_PluginMessageDelivery : nullptr);
 }

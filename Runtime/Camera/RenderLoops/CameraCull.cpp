@@ -4,6 +4,7 @@
 #include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderSteps.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
@@ -15,7 +16,6 @@
 
 namespace
 {
-ICameraScriptEvents* gCameraScriptEvents = nullptr;
 CullingGroupStep gCameraCullingGroupStep = nullptr;
 
 // Clears the culling flag on every way out of the cull core.
@@ -37,15 +37,7 @@ Plane PlaneFromVector(const Vector4f& v)
 }
 } // namespace
 
-void SetICameraScriptEvents(ICameraScriptEvents* events)
-{
-    gCameraScriptEvents = events;
-}
-
-ICameraScriptEvents* GetICameraScriptEvents()
-{
-    return gCameraScriptEvents;
-}
+ORLEN_DEFINE_INTERFACE_SLOT(ICameraScriptEvents)
 
 void SetCameraCullingGroupStep(CullingGroupStep step)
 {

@@ -2,6 +2,7 @@
 #include <new>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -11,7 +12,6 @@
 namespace
 {
 DeviceStateGLES* s_DeviceStateGLES = nullptr;
-IGLESShellGlue* s_ShellGlueGLES = nullptr;
 
 int GetRendererForGLLevel(int level, int current)
 {
@@ -26,8 +26,7 @@ int GetRendererForGLLevel(int level, int current)
 }
 
 DeviceStateGLES* GetDeviceStateGLES() { return s_DeviceStateGLES; }
-IGLESShellGlue* GetIGLESShellGlue() { return s_ShellGlueGLES; }
-void SetIGLESShellGlue(IGLESShellGlue* glue) { s_ShellGlueGLES = glue; }
+ORLEN_DEFINE_INTERFACE_SLOT(IGLESShellGlue)
 
 ContextManagerGLES::~ContextManagerGLES()
 {
@@ -101,8 +100,8 @@ GfxDeviceGLES::~GfxDeviceGLES()
             if (sampler != 0)
                 m_Api.DeleteSampler(sampler);
     m_ContextManager.reset();
-    if (s_ShellGlueGLES != nullptr)
-        s_ShellGlueGLES->ReleaseBlitter();
+    if (IGLESShellGlue* glue = GetIGLESShellGlue())
+        glue->ReleaseBlitter();
     if (s_DeviceStateGLES == &m_State)
         s_DeviceStateGLES = nullptr;
     m_Api.SetDeviceStateDirtyBits(nullptr);
@@ -111,8 +110,8 @@ GfxDeviceGLES::~GfxDeviceGLES()
 bool GfxDeviceGLES::Init(int level)
 {
     m_Level = level;
-    if (s_ShellGlueGLES != nullptr)
-        s_ShellGlueGLES->InitGLESContext(level == kGLLevelES20 ? 2 : 3);
+    if (IGLESShellGlue* glue = GetIGLESShellGlue())
+        glue->InitGLESContext(level == kGLLevelES20 ? 2 : 3);
     s_DeviceStateGLES = &m_State;
     m_Renderer = GetRendererForGLLevel(level, m_Renderer);
     m_ContextManager = std::make_unique<ContextManagerGLES>(*this, m_Api);
@@ -250,16 +249,20 @@ void GfxDeviceGLES::EndFrame()
 
 void GfxDeviceGLES::PresentFrame()
 {
-    if (s_ShellGlueGLES != nullptr)
-        s_ShellGlueGLES->Present(m_Stats);
+    if (IGLESShellGlue* glue = GetIGLESShellGlue())
+        glue->Present(m_Stats);
 }
 
-bool GfxDeviceGLES::IsValidState() { return s_ShellGlueGLES == nullptr || s_ShellGlueGLES->IsDeviceValid(); }
+bool GfxDeviceGLES::IsValidState()
+{
+    IGLESShellGlue* glue = GetIGLESShellGlue();
+    return glue == nullptr || glue->IsDeviceValid();
+}
 
 bool GfxDeviceGLES::HandleInvalidState()
 {
     bool lost = false;
-    if (s_ShellGlueGLES != nullptr && !s_ShellGlueGLES->HandleDeviceLost(lost))
+    if (IGLESShellGlue* glue = GetIGLESShellGlue(); glue != nullptr && !glue->HandleDeviceLost(lost))
         return false;
     if (lost)
         RestoreAfterContextLoss();
@@ -286,8 +289,8 @@ void GfxDeviceGLES::RestoreAfterContextLoss()
     ForgetTextureNamesGLES();
     for (uint32_t& sampler : m_State.samplers)
         sampler = 0;
-    if (s_ShellGlueGLES != nullptr)
-        s_ShellGlueGLES->ForgetBlitter();
+    if (IGLESShellGlue* glue = GetIGLESShellGlue())
+        glue->ForgetBlitter();
     GetDynamicVBO();
     // The API layer's caches describe the lost context: a re-upload given a name it remembers as
     // bound would skip the bind and fill nothing.
@@ -303,14 +306,14 @@ void GfxDeviceGLES::FinishRendering() { GLES_CALL(m_Api, glFinish)(); }
 
 void GfxDeviceGLES::AcquireContext()
 {
-    if (s_ShellGlueGLES != nullptr)
-        s_ShellGlueGLES->AcquireContext();
+    if (IGLESShellGlue* glue = GetIGLESShellGlue())
+        glue->AcquireContext();
 }
 
 void GfxDeviceGLES::ReleaseContext()
 {
-    if (s_ShellGlueGLES != nullptr)
-        s_ShellGlueGLES->ReleaseContext();
+    if (IGLESShellGlue* glue = GetIGLESShellGlue())
+        glue->ReleaseContext();
 }
 
 int GfxDeviceGLES::GetDefaultRenderTextureFormat() { return gGraphicsCaps.gl.backBufferFormat; }
@@ -326,7 +329,6 @@ void GfxDeviceGLES::SetStereoTarget(int eye)
     m_Api.DrawBuffers(1, &buffer);
 }
 
-
 uint32_t GfxDeviceGLES::GetFramebufferReservedWord() const { return m_ContextManager->GetCurrent()->framebuffer->GetReservedWord(); }
 
 void GfxDeviceGLES::SetLineSmoothing(bool enable)
@@ -339,14 +341,14 @@ void GfxDeviceGLES::SetLineSmoothing(bool enable)
         m_Api.Disable(kGLESLineSmooth);
 }
 
-
 void GfxDeviceGLES::MarkBarrierPending(int kind) { m_State.pendingBarriers |= TranslateGLESBarrier(kind); }
 
 GfxDevice* CreateGfxDeviceGLES(int level)
 {
     if (level == 4)
     {
-        const int api = s_ShellGlueGLES != nullptr ? s_ShellGlueGLES->GetSelectedRenderingAPI() : 0;
+        IGLESShellGlue* glue = GetIGLESShellGlue();
+        const int api = glue != nullptr ? glue->GetSelectedRenderingAPI() : 0;
         level = api >= 2 && api <= 5 ? api - 1 : 4;
     }
     void* memory = AllocateForNew(sizeof(GfxDeviceGLES), kMemGfxDevice, 16, __FILE__, __LINE__);

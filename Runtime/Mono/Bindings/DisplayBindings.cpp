@@ -1,22 +1,21 @@
 #include "Runtime/Mono/Bindings/DisplayBindings.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 
 namespace
 {
-IScriptingDisplays* s_ScriptingDisplays = nullptr;
 
 void DisplaySurfaceSizeOrZero(const void* display, int32_t* width, int32_t* height)
 {
     int w = 0;
     int h = 0;
-    if (s_ScriptingDisplays != nullptr)
-        s_ScriptingDisplays->GetSurfaceSize(display, &w, &h);
+    if (IScriptingDisplays* displays = GetIScriptingDisplays())
+        displays->GetSurfaceSize(display, &w, &h);
     *width = w;
     *height = h;
 }
 } // namespace
 
-IScriptingDisplays* GetIScriptingDisplays() { return s_ScriptingDisplays; }
-void SetIScriptingDisplays(IScriptingDisplays* displays) { s_ScriptingDisplays = displays; }
+ORLEN_DEFINE_INTERFACE_SLOT(IScriptingDisplays)
 
 void Display_CUSTOM_GetSystemExtImpl(void* display, int32_t* width, int32_t* height)
 {
@@ -32,16 +31,16 @@ void Display_CUSTOM_GetRenderingBuffersImpl(void* display, ScriptingRenderBuffer
 {
     RenderSurfaceBase* colorBuffer = nullptr;
     RenderSurfaceBase* depthBuffer = nullptr;
-    if (s_ScriptingDisplays != nullptr)
-        s_ScriptingDisplays->GetSurfaceBuffers(display, &colorBuffer, &depthBuffer);
+    if (IScriptingDisplays* displays = GetIScriptingDisplays())
+        displays->GetSurfaceBuffers(display, &colorBuffer, &depthBuffer);
     color->buffer = colorBuffer;
     depth->buffer = depthBuffer;
 }
 
 void Display_CUSTOM_SetRenderingResolutionImpl(void* display, int32_t width, int32_t height)
 {
-    if (s_ScriptingDisplays != nullptr)
-        s_ScriptingDisplays->SetRenderingResolution(display, width, height);
+    if (IScriptingDisplays* displays = GetIScriptingDisplays())
+        displays->SetRenderingResolution(display, width, height);
 }
 
 void Display_CUSTOM_ActivateDisplayImpl(void*, int32_t, int32_t, int32_t) {}

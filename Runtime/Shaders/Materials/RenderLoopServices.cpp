@@ -1,13 +1,12 @@
 #include "Runtime/Shaders/Materials/RenderLoopServices.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 
 namespace
 {
-IGrabPassServices* s_GrabPassServices = nullptr;
 ShaderPassQualityFilter s_QualityFilter = nullptr;
 }
 
-IGrabPassServices* GetIGrabPassServices() { return s_GrabPassServices; }
-void SetIGrabPassServices(IGrabPassServices* services) { s_GrabPassServices = services; }
+ORLEN_DEFINE_INTERFACE_SLOT(IGrabPassServices)
 
 void SetShaderPassQualityFilter(ShaderPassQualityFilter filter) { s_QualityFilter = filter; }
 ShaderPassQualityFilter GetShaderPassQualityFilter() { return s_QualityFilter; }
