@@ -4,10 +4,10 @@
 #include <cstring>
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightShaderParams.h"
+#include "Runtime/Lighting/LightingSceneInputs.h"
 
 namespace
 {
-RendererProbeSHQuery gRendererProbeSHQuery = nullptr;
 // An importance gap this wide means the list was cut by render mode, not by brightness.
 constexpr float kForwardNoFadeGap = 1000.0f;
 
@@ -37,12 +37,6 @@ bool RendererUsesLightProbes(const BaseRenderer& renderer, bool interpolationAll
     const bool wanted = (usage == 1 && interpolationAllowed) || (usage == 2 && singleProbeAllowed);
     return wanted && renderer.GetLightmapIndex() >= 0xFFFE && renderer.GetLightmapIndexDynamic() >= 0xFFFE;
 }
-
-void SetRendererProbeSHQuery(RendererProbeSHQuery query)
-{
-    gRendererProbeSHQuery = query;
-}
-RendererProbeSHQuery GetRendererProbeSHQuery() { return gRendererProbeSHQuery; }
 
 void AddLightToSH(const VisibleNode& node, const Light& light, ForwardLightsBlock& block, float weight)
 {
@@ -180,10 +174,10 @@ size_t BuildForwardLightsBlock(dynamic_array<uint8_t>& buffer, const ForwardLigh
             if (ForwardFadeApplies(entries, n, k))
                 block.lastVertexLightFade = ForwardFadeAt(entries, k);
         }
-        if (usesProbes && gRendererProbeSHQuery != nullptr)
+        if (usesProbes)
         {
             SphericalHarmonicsL2 probe;
-            if (gRendererProbeSHQuery(*node.renderer, node.transformInfo.worldAABB.GetCenter(), probe))
+            if (GetLightingSceneInputs().GetRendererProbeSH(*node.renderer, node.transformInfo.worldAABB.GetCenter(), probe))
                 block.sh += probe;
         }
     }

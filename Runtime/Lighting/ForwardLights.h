@@ -33,8 +33,3 @@ void AppendVertexLightList(dynamic_array<uint8_t>& buffer, const ForwardLightEnt
 // Light probes light a renderer that is not lightmapped when its usage mode is 1 (interpolated) and
 // interpolation is allowed, or 2 (one probe) and a single probe is allowed.
 bool RendererUsesLightProbes(const BaseRenderer& renderer, bool interpolationAllowed, bool singleProbeAllowed);
-
-// The probe lighting of a renderer at a position; installed by the light probes when they exist.
-using RendererProbeSHQuery = bool (*)(const BaseRenderer& renderer, const Vector3f& position, SphericalHarmonicsL2& out);
-void SetRendererProbeSHQuery(RendererProbeSHQuery query);
-RendererProbeSHQuery GetRendererProbeSHQuery();

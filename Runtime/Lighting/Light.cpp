@@ -18,7 +18,7 @@
 #include "Runtime/Lighting/ActiveLightList.h"
 #include "Runtime/Lighting/FlareManager.h"
 #include "Runtime/Lighting/HaloManager.h"
-#include "Runtime/Lighting/LightSceneInputs.h"
+#include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Lighting/LightShaderParams.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
@@ -27,7 +27,6 @@
 namespace
 {
 int32_t gLightTextureProperty = -1;
-LightSceneInputsQuery gLightSceneInputsQuery = nullptr;
 
 constexpr float kLightPi = 3.14159265358979323846f;
 // The flare's ray ignores these layers (the second mask word of a flare entry).
@@ -62,20 +61,6 @@ float LightGammaToLinear(float value)
     if (value < 1.0f)
         return std::pow((value + 0.055f) / 1.055f, 2.4f);
     return std::pow(value, 2.2f);
-}
-
-void SetLightSceneInputsQuery(LightSceneInputsQuery query)
-{
-    gLightSceneInputsQuery = query;
-}
-LightSceneInputsQuery GetLightSceneInputsQuery() { return gLightSceneInputsQuery; }
-
-LightSceneInputs GetLightSceneInputs()
-{
-    LightSceneInputs inputs;
-    if (gLightSceneInputsQuery != nullptr)
-        gLightSceneInputsQuery(inputs);
-    return inputs;
 }
 
 int32_t GetLightTextureProperty()
@@ -300,7 +285,7 @@ void Light::UpdateLightTextureAndKeyword()
         if (cookie != nullptr)
             m_LightTexture = cookie->GetInstanceID();
         else if (IsActiveAndEnabled())
-            m_LightTexture = GetLightSceneInputs().spotCookieTextureID;
+            m_LightTexture = GetLightingSceneInputs().GetLightInputs().spotCookieTextureID;
         else
             m_LightTexture = 0;
         m_LightTextureKind = kLightTextureSpot;
@@ -315,7 +300,7 @@ void Light::UpdateHalo()
 {
     if (m_DrawHalo && IsActiveAndEnabled())
     {
-        const float strength = GetLightSceneInputs().haloStrength;
+        const float strength = GetLightingSceneInputs().GetLightInputs().haloStrength;
         HaloManager& halos = GetHaloManager();
         if (m_HaloHandle == 0)
             m_HaloHandle = halos.AddHalo();
@@ -355,7 +340,7 @@ void Light::UpdateFlare()
         FlareManager& flares = GetFlareManager();
         if (m_FlareHandle == -1)
             m_FlareHandle = flares.AddFlare();
-        const LightSceneInputs inputs = GetLightSceneInputs();
+        const LightSceneInputs inputs = GetLightingSceneInputs().GetLightInputs();
         const ColorRGBAf color(m_Color.r * m_Intensity, m_Color.g * m_Intensity, m_Color.b * m_Intensity,
                                m_Color.a * m_Intensity);
         flares.UpdateFlare(m_FlareHandle, m_Flare.GetInstanceID(), position, directional, color,

@@ -4,15 +4,6 @@
 #include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/Lightmaps.h"
 
-namespace
-{
-bool RendererProbeSHAtPosition(const BaseRenderer& renderer, const Vector3f& position, SphericalHarmonicsL2& out)
-{
-    int32_t noCachedCell = -1;
-    return GetRendererProbeSH(renderer, position, noCachedCell, out);
-}
-} // namespace
-
 bool GetRendererProbeSH(const BaseRenderer& renderer, const Vector3f& boundsCenter, int32_t& probeCacheIndex, SphericalHarmonicsL2& out)
 {
     const int mode = renderer.GetUseLightProbes();
@@ -37,14 +28,4 @@ void GetRendererLightingSH(const BaseRenderer& renderer, const Vector3f& boundsC
     if (useProbes && GetRendererProbeSH(renderer, boundsCenter, probeCacheIndex, out))
         return;
     out = ambient;
-}
-
-void InstallRendererProbeSHQuery()
-{
-    SetRendererProbeSHQuery(&RendererProbeSHAtPosition);
-}
-
-void RemoveRendererProbeSHQuery()
-{
-    SetRendererProbeSHQuery(nullptr);
 }

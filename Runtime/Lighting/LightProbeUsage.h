@@ -20,8 +20,3 @@ bool GetRendererProbeSH(const BaseRenderer& renderer, const Vector3f& boundsCent
 // The probe lighting when asked for and available, else a copy of the ambient probe.
 void GetRendererLightingSH(const BaseRenderer& renderer, const Vector3f& boundsCenter, int32_t& probeCacheIndex,
                            const SphericalHarmonicsL2& ambient, bool useProbes, SphericalHarmonicsL2& out);
-
-// Lets the per-object light blocks ask for a renderer's probe light (lighting start-up; null
-// again at cleanup). Renderers keep no cached cell: the scenes carry no probe cells to walk.
-void InstallRendererProbeSHQuery();
-void RemoveRendererProbeSHQuery();

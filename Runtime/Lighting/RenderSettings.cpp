@@ -16,7 +16,6 @@
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightCulling.h"
 #include "Runtime/Lighting/LightProbeUsage.h"
-#include "Runtime/Lighting/LightSceneInputs.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
@@ -93,18 +92,6 @@ const RenderSettingsVectorIDs& GetRenderSettingsVectorIDs()
 
 Vector4f Splat(float value) { return Vector4f(value, value, value, value); }
 
-void FillLightSceneInputsFromRenderSettings(LightSceneInputs& inputs)
-{
-    const RenderSettings* settings = GetRenderSettings();
-    if (settings == nullptr)
-        return;
-    const Texture2D* cookie = settings->GetDefaultSpotCookie();
-    inputs.spotCookieTextureID = cookie != nullptr ? cookie->GetInstanceID() : 0;
-    inputs.haloStrength = settings->m_HaloStrength;
-    inputs.flareStrength = settings->m_FlareStrength;
-    inputs.flareFadeSpeed = settings->m_FlareFadeSpeed;
-}
-
 void SetGlobalShaderTexture(int32_t name, Texture* texture)
 {
     if (texture == nullptr)
@@ -135,18 +122,6 @@ void RenderSettings::InitializeClass()
     InitializeShadowPropertyNames();
     InitializeActiveLightList();
     CreateReflectionProbes();
-    InstallLightSceneInputs();
-    InstallRendererProbeSHQuery();
-}
-
-void RenderSettings::InstallLightSceneInputs()
-{
-    SetLightSceneInputsQuery(&FillLightSceneInputsFromRenderSettings);
-}
-
-void RenderSettings::RemoveLightSceneInputs()
-{
-    SetLightSceneInputsQuery(nullptr);
 }
 
 void RenderSettings::PostInitializeClass()
@@ -156,8 +131,6 @@ void RenderSettings::PostInitializeClass()
 
 void RenderSettings::CleanupClass()
 {
-    RemoveLightSceneInputs();
-    RemoveRendererProbeSHQuery();
     CleanupActiveLightList();
     DestroyReflectionProbes();
 }

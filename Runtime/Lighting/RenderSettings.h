@@ -86,11 +86,6 @@ public:
     // 0: every live light's texture and keyword, halo and flare; 1: halos only; 2: flares only.
     static void RefreshLights(int which);
 
-    // Lets every light read the default spot cookie and the halo and flare strengths of the
-    // settings in slot 22; class start-up installs it, cleanup removes it.
-    static void InstallLightSceneInputs();
-    static void RemoveLightSceneInputs();
-
     // The instance ID of the cube the reflection-probe manager uses as default reflection.
     int GetDefaultReflectionInstanceID() const;
 

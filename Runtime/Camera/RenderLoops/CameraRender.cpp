@@ -21,6 +21,7 @@
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
+#include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
@@ -31,7 +32,6 @@
 
 namespace
 {
-SceneSkyboxMaterialQuery gSceneSkyboxMaterialQuery = nullptr;
 
 // The interned keyword indices and property names the camera writes, made on first use.
 struct CameraRenderNames
@@ -120,12 +120,6 @@ public:
 };
 CameraRenderSequence gCameraRenderSequence;
 } // namespace
-
-void SetSceneSkyboxMaterialQuery(SceneSkyboxMaterialQuery query)
-{
-    gSceneSkyboxMaterialQuery = query;
-}
-SceneSkyboxMaterialQuery GetSceneSkyboxMaterialQuery() { return gSceneSkyboxMaterialQuery; }
 
 void InstallCameraRenderSequence()
 {
@@ -429,7 +423,7 @@ Orlen::Material* CameraGetSkyboxMaterial(const Camera& camera)
 {
     if (Orlen::Material* own = GetCameraSkyboxComponentMaterial(camera))
         return own;
-    return gSceneSkyboxMaterialQuery != nullptr ? gSceneSkyboxMaterialQuery() : nullptr;
+    return GetLightingSceneInputs().GetSkyboxMaterial();
 }
 
 void CameraRenderSkybox(Camera& camera)

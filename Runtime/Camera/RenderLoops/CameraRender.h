@@ -45,12 +45,6 @@ void CameraRenderSkybox(Camera& camera);
 // depth and stencil clear, then the skybox.
 void CameraClearWithSkybox(bool clearDepth, Camera* camera);
 
-// The scene's skybox material (the player's composition answers it from the render settings; null
-// when none).
-using SceneSkyboxMaterialQuery = Orlen::Material* (*)();
-void SetSceneSkyboxMaterialQuery(SceneSkyboxMaterialQuery query);
-SceneSkyboxMaterialQuery GetSceneSkyboxMaterialQuery();
-
 // Installs the sequence behind Camera::Cull and Camera::Render; Uninstall removes it.
 void InstallCameraRenderSequence();
 void UninstallCameraRenderSequence();

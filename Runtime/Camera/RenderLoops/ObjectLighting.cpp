@@ -16,7 +16,6 @@
 
 namespace
 {
-LightmapInputSourceQuery s_ObjectLightingLightmapQuery = nullptr;
 
 int BuiltinVectorNameID(int index) { return kBuiltinNameIDVectorBit | index; }
 int BuiltinTextureNameID(int index) { return kBuiltinNameIDTextureBits | index; }
@@ -155,16 +154,6 @@ bool ReflectionProbeInputCache::Set(const ReflectionProbeData& probes)
     data = probes;
     SetReflectionProbeInputs(*batch, data);
     return true;
-}
-
-void SetLightmapInputSourceQuery(LightmapInputSourceQuery query) { s_ObjectLightingLightmapQuery = query; }
-LightmapInputSourceQuery GetLightmapInputSourceQuery() { return s_ObjectLightingLightmapQuery; }
-
-const LightmapInputSource& GetLightmapInputSource()
-{
-    static const LightmapInputSource empty;
-    const LightmapInputSource* source = s_ObjectLightingLightmapQuery != nullptr ? s_ObjectLightingLightmapQuery() : nullptr;
-    return source != nullptr ? *source : empty;
 }
 
 void SetLightmapInputs(const LightmapInputSource& settings, uint16_t s, uint16_t t)

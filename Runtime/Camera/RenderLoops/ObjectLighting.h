@@ -4,6 +4,7 @@
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Core/Foundation/Math/Vector4.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Lighting/LightingSceneInputs.h"
 
 class BatchRenderer;
 class Shader;
@@ -82,34 +83,6 @@ struct ReflectionProbeInputCache
     bool Set(const ReflectionProbeData& probes);
 };
 
-// One lightmap entry: its textures (null when absent).
-struct LightmapTextures
-{
-    const struct TextureInfo* lightmap = nullptr;
-    const struct TextureInfo* directionality = nullptr;
-    const struct TextureInfo* normal = nullptr;
-};
-
-// What the lightmap set-up reads of the scene's lightmap settings.
-struct LightmapInputSource
-{
-    int lightmapsMode = 0;     // 2 turns the directional keywords off
-    int directionalMode = 0;   // 0 off, 1 combined, 2 separate
-    const LightmapTextures* lightmaps = nullptr;
-    int lightmapCount = 0;
-    LightmapTextures defaultLightmap;
-    const LightmapTextures* dynamicLightmaps = nullptr;
-    int dynamicLightmapCount = 0;
-    LightmapTextures defaultDynamicLightmap;
-    Vector4f lightmapDecodeValues{1.0f, 0.01f, 0.0f, 0.0f};
-    Vector4f dynamicLightmapDecodeValues{5.0f, 1.0f, 0.0f, 0.0f};
-};
-// The installed scene lightmap settings (the player's composition answers them from the lighting
-// library); null answers an empty source: no lightmaps, both modes 0.
-using LightmapInputSourceQuery = const LightmapInputSource* (*)();
-void SetLightmapInputSourceQuery(LightmapInputSourceQuery query);
-LightmapInputSourceQuery GetLightmapInputSourceQuery();
-const LightmapInputSource& GetLightmapInputSource();
 
 // The keywords and textures of one renderer's static and dynamic lightmap indices.
 void SetLightmapInputs(const LightmapInputSource& settings, uint16_t staticIndex, uint16_t dynamicIndex);

@@ -7,13 +7,13 @@
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Renderers/CullingGeometry.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 
 namespace
 {
-LightmapDataFlagsQuery s_LightmapDataFlagsQuery = nullptr;
 
 constexpr int kMaxLightListBlocks = 16;
 
@@ -165,9 +165,6 @@ bool NodeNeedsLightListForDeferredPath(const VisibleNode& node, int renderingPat
     return false;
 }
 
-void SetLightmapDataFlagsQuery(LightmapDataFlagsQuery query) { s_LightmapDataFlagsQuery = query; }
-LightmapDataFlagsQuery GetLightmapDataFlagsQuery() { return s_LightmapDataFlagsQuery; }
-
 float ComputePerObjectLightImportance(const VisibleLight& light, int shadowType, const Vector3f& nodeCenter)
 {
     float importance = light.importanceBase;
@@ -225,8 +222,7 @@ JobGroupHandle ScheduleForwardLightsJob(JobGroupHandle& handle, int renderingPat
         for (int i = 0; i < nodeCount; ++i)
             data->needsLights[static_cast<size_t>(i)] =
                 NodeNeedsLightListForDeferredPath(results.visibleNodes[static_cast<size_t>(i)], renderingPath) ? 1 : 0;
-    if (s_LightmapDataFlagsQuery != nullptr)
-        s_LightmapDataFlagsQuery(data->hasLightmapDataA, data->hasLightmapDataB);
+    GetLightingSceneInputs().GetLightmapDataFlags(data->hasLightmapDataA, data->hasLightmapDataB);
 
     data->lightMatrices.resize_uninitialized(static_cast<size_t>(lightCount));
     data->spotCotangents.resize_uninitialized(static_cast<size_t>(lightCount));

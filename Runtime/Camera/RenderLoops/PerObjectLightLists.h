@@ -13,12 +13,6 @@ struct VisibleNode;
 // above 2500) or has a shader without the path's pass. Such renderers are drawn by the forward loop.
 bool NodeNeedsLightListForDeferredPath(const VisibleNode& node, int renderingPath);
 
-// The scene's two lightmap-data flags (the player's composition answers them from the lighting
-// library; both clear without).
-using LightmapDataFlagsQuery = void (*)(bool& hasLightmapDataA, bool& hasLightmapDataB);
-void SetLightmapDataFlagsQuery(LightmapDataFlagsQuery query);
-LightmapDataFlagsQuery GetLightmapDataFlagsQuery();
-
 // 1 / (1 + 25 d² / r²) of a local light (0 for a light of no range away from its position), ×16 for a directional light with shadows, then +1000 for an
 // important light and -1000 for a not-important one.
 float ComputePerObjectLightImportance(const VisibleLight& light, int shadowType, const Vector3f& nodeCenter);

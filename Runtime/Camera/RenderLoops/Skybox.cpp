@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Meshes/VertexFormat.h"
 #include "Runtime/Lighting/ActiveLightList.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
@@ -48,7 +49,6 @@ struct SkyboxBuffers
     VertexFormat* sphereFormat = nullptr;
 };
 SkyboxBuffers gSkyboxBuffers;
-SkyboxSunLightQuery gSkyboxSunLightQuery = nullptr;
 
 float SkyboxLightBrightness(const Light& light)
 {
@@ -254,19 +254,10 @@ int SkyboxBuiltinVector(const char* name)
 }
 } // namespace
 
-void SetSkyboxSunLightQuery(SkyboxSunLightQuery query)
-{
-    gSkyboxSunLightQuery = query;
-}
-SkyboxSunLightQuery GetSkyboxSunLightQuery() { return gSkyboxSunLightQuery; }
-
 Light* FindSkyboxMainLight()
 {
-    if (gSkyboxSunLightQuery != nullptr)
-    {
-        if (Light* sun = gSkyboxSunLightQuery())
-            return sun;
-    }
+    if (Light* sun = GetLightingSceneInputs().GetSun())
+        return sun;
     const ActiveLightList* lights = GetActiveLightList();
     if (lights == nullptr)
         return nullptr;

@@ -31,10 +31,6 @@ int GetSkyboxSphereVertexCount();
 const float* GetSkyboxSphereVertexData();
 
 class Light;
-// The scene's sun light (the render settings answer it; null when none). Without a sun the
-// skybox takes the brightest directional light.
-using SkyboxSunLightQuery = Light* (*)();
-void SetSkyboxSunLightQuery(SkyboxSunLightQuery query);
-SkyboxSunLightQuery GetSkyboxSunLightQuery();
-// The light SetupSkyboxLighting uses; null when there is none.
+// The light SetupSkyboxLighting uses: the scene's sun, else the brightest directional light; null
+// when there is none.
 Light* FindSkyboxMainLight();

@@ -264,16 +264,22 @@ TEST_F(ForwardLightsTest, LightProbesReplaceTheAmbientForRenderersThatUseThem)
     m_Renderer.SetUseLightProbes(2);
     EXPECT_TRUE(RendererUsesLightProbes(m_Renderer, false, true));
 
-    SetRendererProbeSHQuery([](const BaseRenderer&, const Vector3f&, SphericalHarmonicsL2& out) {
-        out.SetZero();
-        out.sh[0] = 2.0f;
-        return true;
-    });
+    class ProbeEverywhere final : public LightingSceneDefaults
+    {
+    public:
+        bool GetRendererProbeSH(const BaseRenderer&, const Vector3f&, SphericalHarmonicsL2& out) override
+        {
+            out.SetZero();
+            out.sh[0] = 2.0f;
+            return true;
+        }
+    } probes;
+    SetILightingSceneInputs(&probes);
     m_Settings.ambientSH.sh[0] = 0.5f;
     m_Settings.flags = kForwardObjectHasProbePositions | kForwardObjectNoAdditivePass;
     m_Results.visibleLights.clear_dealloc();
     m_Entries.clear();
     const ForwardLightsBlock& block = Build();
     EXPECT_EQ(block.sh.sh[0], 2.0f);
-    SetRendererProbeSHQuery(nullptr);
+    SetILightingSceneInputs(nullptr);
 }

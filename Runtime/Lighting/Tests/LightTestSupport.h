@@ -14,7 +14,7 @@
 #include "Runtime/Lighting/FlareManager.h"
 #include "Runtime/Lighting/HaloManager.h"
 #include "Runtime/Lighting/Light.h"
-#include "Runtime/Lighting/LightSceneInputs.h"
+#include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Shaders/Pipeform/PropertySheet.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
@@ -56,7 +56,7 @@ protected:
         CleanupActiveLightList();
         DestroyHaloManager();
         DestroyFlareManager();
-        SetLightSceneInputsQuery(nullptr);
+        SetILightingSceneInputs(nullptr);
         Pipeform::GetGlobalShaderState().keywords.Reset();
         SetGfxDevice(m_PreviousDevice);
         m_Device.reset();

@@ -10,11 +10,18 @@
 
 namespace
 {
-void LightTestSceneInputs(LightSceneInputs& inputs)
+class LightTestSceneInputs final : public LightingSceneDefaults
 {
-    inputs.spotCookieTextureID = 4242;
-    inputs.haloStrength = 0.25f;
-}
+public:
+    LightSceneInputs GetLightInputs() override
+    {
+        LightSceneInputs inputs;
+        inputs.spotCookieTextureID = 4242;
+        inputs.haloStrength = 0.25f;
+        return inputs;
+    }
+};
+LightTestSceneInputs gLightTestSceneInputs;
 } // namespace
 
 TEST_F(LightTest, ALightMadeFromCodeHasTheResetDefaults)
@@ -91,7 +98,7 @@ TEST_F(LightTest, TheSpotCotangentAndSecantFollowTheAngle)
 
 TEST_F(LightTest, TheLightTextureAndKeywordFollowTheTypeAndCookie)
 {
-    SetLightSceneInputsQuery(&LightTestSceneInputs);
+    SetILightingSceneInputs(&gLightTestSceneInputs);
     Texture2D& cookie = MakeTexture<Texture2D>(kClassTexture2D, 32, 32, 1);
     Cubemap& cube = MakeTexture<Cubemap>(kClassCubemap, 16, 16, 6);
     const Texture2D* attenuation = GetAttenuationTexture();
@@ -363,7 +370,7 @@ TEST_F(LightTest, EnteringTheListsRefreshesTheCachedTransform)
 
 TEST_F(LightTest, HalosFollowTheDrawHaloSwitchAndTheLightsActivity)
 {
-    SetLightSceneInputsQuery(&LightTestSceneInputs);
+    SetILightingSceneInputs(&gLightTestSceneInputs);
     Light& plain = MakeLight("Plain");
     plain.UpdateHalo();
     EXPECT_EQ(GetHaloManagerPointer(), nullptr);  // never asked for

@@ -3,8 +3,9 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
-#include "Runtime/Lighting/LightSceneInputs.h"
+#include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/RenderSettingsSceneInputs.h"
 #include "Runtime/Lighting/Tests/LightTestSupport.h"
 
 namespace
@@ -20,11 +21,11 @@ protected:
         m_Settings = static_cast<RenderSettings*>(CreateObjectOfClass(kClassRenderSettings, 0, kMemBaseObject, kCreateObjectDefault));
         m_Settings->Reset();
         SetManagerInSlot(kRenderSettingsSlot, m_Settings);
-        RenderSettings::InstallLightSceneInputs();
+        SetILightingSceneInputs(&GetRenderSettingsSceneInputs());
     }
     void TearDown() override
     {
-        RenderSettings::RemoveLightSceneInputs();
+        SetILightingSceneInputs(nullptr);
         SetManagerInSlot(kRenderSettingsSlot, nullptr);
         DestroyObject(m_Settings);
         DestroyObject(m_Cookie);
@@ -41,7 +42,7 @@ TEST_F(RenderSettingsLightTest, LightsReadTheSceneStrengthsAndCookie)
     m_Settings->m_HaloStrength = 0.25f;
     m_Settings->m_FlareStrength = 2.0f;
     m_Settings->m_FlareFadeSpeed = 9.0f;
-    const LightSceneInputs inputs = GetLightSceneInputs();
+    const LightSceneInputs inputs = GetLightingSceneInputs().GetLightInputs();
     EXPECT_EQ(inputs.spotCookieTextureID, m_Cookie->GetInstanceID());
     EXPECT_FLOAT_EQ(inputs.haloStrength, 0.25f);
     EXPECT_FLOAT_EQ(inputs.flareStrength, 2.0f);

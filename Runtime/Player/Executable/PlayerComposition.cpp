@@ -10,11 +10,9 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
-#include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
 #include "Runtime/Camera/RenderLoops/ObjectLighting.h"
-#include "Runtime/Camera/RenderLoops/PerObjectLightLists.h"
+#include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
-#include "Runtime/Camera/RenderLoops/Skybox.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Image/ImageBlitter.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -41,9 +39,9 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
-#include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/LightCommandBuffers.h"
-#include "Runtime/Lighting/LightSceneInputs.h"
+#include "Runtime/Lighting/LightingSceneInputs.h"
+#include "Runtime/Lighting/RenderSettingsSceneInputs.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Mono/ManagedLogCallback.h"
@@ -286,10 +284,9 @@ const std::array kPlayerSeams = {
                     InstallRenderObjectScripting(), UninstallRenderObjectScripting()),
 
     // Lighting.
-    ORLEN_OTHER_SEAM("LightSceneInputsQuery", "OrlenLighting", Stage::kRuntime, kBoth, GetLightSceneInputsQuery() != nullptr,
-                     "the RenderSettings class start-up installs it"),
-    ORLEN_OTHER_SEAM("RendererProbeSHQuery", "OrlenLighting", Stage::kRuntime, kBoth, GetRendererProbeSHQuery() != nullptr,
-                     "the RenderSettings class start-up installs it"),
+    // The render settings' sky, sun, light strengths, lightmaps and probes, for the lights, the
+    // light blocks and the render loops.
+    ORLEN_SLOT_SEAM(ILightingSceneInputs, "OrlenLighting", Stage::kRuntime, kBoth, &GetRenderSettingsSceneInputs()),
     ORLEN_HOOK_SEAM("ShadowBuildFlagsQuery", "OrlenScenes", Stage::kRuntime, kBoth, GetShadowBuildFlagsQuery, SetShadowBuildFlagsQuery,
                     &PlayerShadowBuildFlags),
     ORLEN_HOOK_SEAM("ShadowMapCache::TextureRelease", "OrlenTextures", Stage::kRuntime, kBoth, ShadowMapCache::GetTextureRelease,
@@ -300,14 +297,6 @@ const std::array kPlayerSeams = {
     // Render loops.
     ORLEN_CALL_SEAM("ICameraScriptEvents", "OrlenScriptBindings", Stage::kScripting, kBoth, GetICameraScriptEvents() != nullptr,
                     InstallCameraScriptEvents(), UninstallCameraScriptEvents()),
-    ORLEN_HOOK_SEAM("SceneSkyboxMaterialQuery", "OrlenLighting", Stage::kRuntime, kBoth, GetSceneSkyboxMaterialQuery,
-                    SetSceneSkyboxMaterialQuery, &PlayerSceneSkyboxMaterial),
-    ORLEN_HOOK_SEAM("SkyboxSunLightQuery", "OrlenLighting", Stage::kRuntime, kBoth, GetSkyboxSunLightQuery, SetSkyboxSunLightQuery,
-                    &PlayerSkyboxSun),
-    ORLEN_HOOK_SEAM("LightmapDataFlagsQuery", "OrlenLighting", Stage::kRuntime, kBoth, GetLightmapDataFlagsQuery, SetLightmapDataFlagsQuery,
-                    &PlayerLightmapDataFlags),
-    ORLEN_HOOK_SEAM("LightmapInputSourceQuery", "OrlenLighting", Stage::kRuntime, kBoth, GetLightmapInputSourceQuery,
-                    SetLightmapInputSourceQuery, &PlayerLightmapInputSource),
     ORLEN_HOOK_SEAM("DynamicBatchingSettingQuery", "OrlenScenes", Stage::kRuntime, kBoth, GetDynamicBatchingSettingQuery,
                     SetDynamicBatchingSettingQuery, &BuildAllowsDynamicBatching),
     ORLEN_HOOK_SEAM("RenderLoopTemporaryRelease", "OrlenTextures", Stage::kRuntime, kBoth, GetRenderLoopTemporaryRelease,

@@ -4,7 +4,6 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/QualitySettings.h"
-#include "Runtime/Camera/RenderLoops/ObjectLighting.h"
 #include "Runtime/Files/Loading/LoadingHooks.h"
 #include "Runtime/Files/Scenes/SceneLoadingHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -14,9 +13,6 @@
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
-#include "Runtime/Lighting/Light.h"
-#include "Runtime/Lighting/Lightmaps.h"
-#include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Player/Input/InputScriptingCalls.h"
@@ -138,13 +134,6 @@ public:
     void RaiseArgumentException(const char* message) override { ::RaiseArgumentException("%s", message); }
 };
 
-LightmapInputSource MakeEmptyLightmapSource()
-{
-    LightmapInputSource source;
-    source.lightmapDecodeValues = GetLightmapDecodeValues();
-    source.dynamicLightmapDecodeValues = GetDynamicLightmapDecodeValues();
-    return source;
-}
 } // namespace
 
 IGrabPassServices& GetPlayerGrabPassServices()
@@ -193,32 +182,6 @@ IScriptingArgumentErrors& GetPlayerScriptingArgumentErrors()
 {
     static PlayerScriptingArgumentErrors errors;
     return errors;
-}
-
-Orlen::Material* PlayerSceneSkyboxMaterial()
-{
-    const RenderSettings* settings = GetRenderSettings();
-    return settings != nullptr ? settings->m_SkyboxMaterial.Resolve() : nullptr;
-}
-
-Light* PlayerSkyboxSun()
-{
-    const RenderSettings* settings = GetRenderSettings();
-    return settings != nullptr ? settings->m_Sun.Resolve() : nullptr;
-}
-
-const LightmapInputSource* PlayerLightmapInputSource()
-{
-    // The decode values follow the colour space, which a project fixes before its first scene.
-    static thread_local LightmapInputSource source;
-    source = MakeEmptyLightmapSource();
-    return &source;
-}
-
-void PlayerLightmapDataFlags(bool& hasLightmapDataA, bool& hasLightmapDataB)
-{
-    hasLightmapDataA = GetLightmapCount() > 0;
-    hasLightmapDataB = false;
 }
 
 void PlayerUpdateDerivedGraphicsCaps() { ComputeRenderPathSupport(gGraphicsCaps); }

@@ -12,9 +12,6 @@ class ISceneScripting;
 class IOnScreenKeyboard;
 class IPendingTextureUploads;
 class IScriptingArgumentErrors;
-class Light;
-struct LightmapInputSource;
-namespace Orlen { class Material; }
 
 // Grab passes over the temporary render-texture pool and RenderTexture::GrabPixels, sized by the
 // current camera (or the active render texture).
@@ -34,15 +31,6 @@ IPendingTextureUploads& GetPlayerPendingTextureUploads();
 // The input calls' bad arguments raise the managed ArgumentException.
 IScriptingArgumentErrors& GetPlayerScriptingArgumentErrors();
 
-// The render settings' skybox material (slot 22's m_SkyboxMaterial); null without one.
-Orlen::Material* PlayerSceneSkyboxMaterial();
-// The render settings' sun (m_Sun); null without one, and the skybox then takes the brightest
-// directional light.
-Light* PlayerSkyboxSun();
-// The scenes' lightmaps as the lighting library keeps them: none, with the decode values of the
-// current colour space.
-const LightmapInputSource* PlayerLightmapInputSource();
-void PlayerLightmapDataFlags(bool& hasLightmapDataA, bool& hasLightmapDataB);
 // The current quality level's anti-aliasing count; 0 without quality settings.
 int PlayerQualityAntiAliasing();
 // The render paths the new device can take, in the capability record.

@@ -17,6 +17,7 @@
 #include "Runtime/Lighting/FlareManager.h"
 #include "Runtime/Lighting/HaloManager.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
@@ -45,8 +46,19 @@ inline std::string RenderLoopsTestPass()
     return "Pass { Program \"vp\" { SubProgram { \"!!GLESvp\" } } Program \"fp\" { SubProgram { \"!!GLESfp\" } } }";
 }
 
+// The scene's skybox material and sun as a test sets them.
+class TestLightingSceneInputs final : public LightingSceneDefaults
+{
+public:
+    Orlen::Material* GetSkyboxMaterial() override { return skybox; }
+    Light* GetSun() override { return sun; }
+    Orlen::Material* skybox = nullptr;
+    Light* sun = nullptr;
+};
+
 // The recording device as the current one, the camera registry with the full sequence installed,
-// a dispatch table for cameras, and shaders and materials made from text.
+// a dispatch table for cameras, the scene's lighting inputs, and shaders and materials made from
+// text.
 class CameraRenderTest : public ::testing::Test
 {
 protected:
@@ -65,13 +77,14 @@ protected:
             Light::RegisterMessageHandlers();
         });
         InstallCameraRenderSequence();
+        SetILightingSceneInputs(&m_SceneInputs);
         m_ErrorShader = MakeShader("Shader \"Hidden/InternalErrorShader\" { SubShader { " + RenderLoopsTestPass() + " } }");
         Shader::SetErrorShader(m_ErrorShader);
         Shader::FinalizePendingShaders();
     }
     void TearDown() override
     {
-        SetSceneSkyboxMaterialQuery(nullptr);
+        SetILightingSceneInputs(nullptr);
         UninstallCameraRenderSequence();
         m_Scene.reset();
         Shader::FinalizePendingShaders();
@@ -134,5 +147,6 @@ protected:
     std::unique_ptr<SceneBuilder> m_Scene = std::make_unique<SceneBuilder>();
     GfxDevice* m_PreviousDevice = nullptr;
     Shader* m_ErrorShader = nullptr;
+    TestLightingSceneInputs m_SceneInputs;
     std::vector<Object*> m_Objects;
 };

@@ -310,9 +310,7 @@ TEST_F(CameraSequence, ALinearProjectClearsWithTheLinearBackground)
 
 TEST_F(CameraSequence, ASkyboxCameraDrawsASixPassMaterialAsSixFacesOfSixVertices)
 {
-    static Orlen::Material* sSkybox = nullptr;
-    sSkybox = MakeMaterialWithPasses(6);
-    SetSceneSkyboxMaterialQuery([] { return sSkybox; });
+    m_SceneInputs.skybox = MakeMaterialWithPasses(6);
     Camera& camera = MakeCamera("Main");
     m_Device.drawRanges.clear();
     CullAndRender(camera);

@@ -167,12 +167,11 @@ TEST_F(SkyboxDrawing, ReleasingTheBuffersDeletesBothOnce)
 
 TEST_F(SkyboxDrawing, ClearWithSkyboxClearsDepthAndStencilFirstWhenAsked)
 {
-    static Orlen::Material* sSkybox = nullptr;
-    sSkybox = MakeMaterialWithPasses(6);
+    Orlen::Material* skybox = MakeMaterialWithPasses(6);
     Camera& camera = MakeCamera("Main");
     CameraClearWithSkybox(true, &camera);
     EXPECT_TRUE(m_Device.drawRanges.empty()); // no scene skybox yet
-    SetSceneSkyboxMaterialQuery([] { return sSkybox; });
+    m_SceneInputs.skybox = skybox;
     m_Device.ClearCalls();
     CameraClearWithSkybox(true, &camera);
     EXPECT_EQ(m_Device.Count("Clear"), 1);
@@ -185,17 +184,16 @@ TEST_F(SkyboxDrawing, ClearWithSkyboxClearsDepthAndStencilFirstWhenAsked)
 
 TEST_F(SkyboxDrawing, AnEnabledSkyboxWithAMaterialOnTheCameraWinsOverTheScenesSky)
 {
-    static Orlen::Material* sSceneSky = nullptr;
-    sSceneSky = MakeMaterialWithPasses(6);
+    Orlen::Material* sceneSky = MakeMaterialWithPasses(6);
     Orlen::Material* ownSky = MakeMaterialWithPasses(1);
-    SetSceneSkyboxMaterialQuery([] { return sSceneSky; });
+    m_SceneInputs.skybox = sceneSky;
     Camera& camera = MakeCamera("Main");
-    EXPECT_EQ(CameraGetSkyboxMaterial(camera), sSceneSky);
+    EXPECT_EQ(CameraGetSkyboxMaterial(camera), sceneSky);
 
     LabelledString error;
     auto* skybox = static_cast<Skybox*>(AddComponentWithRequirements(*camera.GetGameObjectPtr(), kClassSkybox, nullptr, &error));
     ASSERT_NE(skybox, nullptr);
-    EXPECT_EQ(CameraGetSkyboxMaterial(camera), sSceneSky) << "a skybox without a material";
+    EXPECT_EQ(CameraGetSkyboxMaterial(camera), sceneSky) << "a skybox without a material";
     skybox->SetMaterial(ownSky);
     EXPECT_EQ(CameraGetSkyboxMaterial(camera), ownSky);
     // The camera's clear draws its own sky: one pass over the sphere, not six faces.
@@ -203,8 +201,7 @@ TEST_F(SkyboxDrawing, AnEnabledSkyboxWithAMaterialOnTheCameraWinsOverTheScenesSk
     CameraClearWithSkybox(false, &camera);
     EXPECT_EQ(m_Device.drawRanges.size(), 1u);
     skybox->SetEnabled(false);
-    EXPECT_EQ(CameraGetSkyboxMaterial(camera), sSceneSky);
-    SetSceneSkyboxMaterialQuery(nullptr);
+    EXPECT_EQ(CameraGetSkyboxMaterial(camera), sceneSky);
 }
 
 TEST_F(SkyboxDrawing, TheSkyIsLitByTheBrightestDirectionalLightWithoutAmbient)
@@ -236,9 +233,7 @@ TEST_F(SkyboxDrawing, TheSkyIsLitByTheBrightestDirectionalLightWithoutAmbient)
     EXPECT_FLOAT_EQ(builtin("_LightColor0").x, bright.GetFinalColor().r);
 
     // The scene's sun wins over brightness.
-    static Light* sSun = nullptr;
-    sSun = &MakeDirectionalLight("Sun", ColorRGBAf(0.1f, 0.1f, 0.1f, 1.0f));
-    SetSkyboxSunLightQuery([] { return sSun; });
-    EXPECT_EQ(FindSkyboxMainLight(), sSun);
-    SetSkyboxSunLightQuery(nullptr);
+    Light& sun = MakeDirectionalLight("Sun", ColorRGBAf(0.1f, 0.1f, 0.1f, 1.0f));
+    m_SceneInputs.sun = &sun;
+    EXPECT_EQ(FindSkyboxMainLight(), &sun);
 }

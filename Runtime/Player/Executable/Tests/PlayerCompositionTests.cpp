@@ -2,9 +2,10 @@
 #include <set>
 #include <string>
 #include "Runtime/Camera/QualitySettings.h"
-#include "Runtime/Camera/RenderLoops/ObjectLighting.h"
+#include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Graphics/Renderers/LODGroupManager.h"
 #include "Runtime/Lighting/Lightmaps.h"
+#include "Runtime/Lighting/RenderSettingsSceneInputs.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Player/Executable/PlayerSeamProviders.h"
 #include "Runtime/Shaders/Materials/RenderLoopServices.h"
@@ -120,18 +121,21 @@ TEST(PlayerSeamProviders, EachAnswersFromItsProviderAndStaysQuietWithoutIt)
     TextureInfo info;
     EXPECT_EQ(GetPlayerGrabPassServices().GetTemporary(16, 16, 7, info), nullptr);
 
-    // No render settings: no skybox material and no sun; no quality settings: no anti-aliasing.
-    EXPECT_EQ(PlayerSceneSkyboxMaterial(), nullptr);
-    EXPECT_EQ(PlayerSkyboxSun(), nullptr);
+    // No render settings: no skybox material, no sun and the default light strengths; no quality
+    // settings: no anti-aliasing.
+    ILightingSceneInputs& lighting = GetRenderSettingsSceneInputs();
+    EXPECT_EQ(lighting.GetSkyboxMaterial(), nullptr);
+    EXPECT_EQ(lighting.GetSun(), nullptr);
+    EXPECT_FLOAT_EQ(lighting.GetLightInputs().haloStrength, LightSceneInputs().haloStrength);
     EXPECT_EQ(PlayerQualityAntiAliasing(), 0);
 
     // The scenes carry no lightmaps: both flags clear, the decode values the lighting library's.
     bool a = true;
     bool b = true;
-    PlayerLightmapDataFlags(a, b);
+    lighting.GetLightmapDataFlags(a, b);
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
-    const LightmapInputSource* source = PlayerLightmapInputSource();
+    const LightmapInputSource* source = lighting.GetLightmapSource();
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->lightmapCount, 0);
     EXPECT_EQ(source->lightmapDecodeValues, GetLightmapDecodeValues());

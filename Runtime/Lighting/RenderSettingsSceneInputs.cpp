@@ -1,0 +1,71 @@
+#include "Runtime/Lighting/RenderSettingsSceneInputs.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightProbeUsage.h"
+#include "Runtime/Lighting/LightingSceneInputs.h"
+#include "Runtime/Lighting/Lightmaps.h"
+#include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Shaders/Materials/Material.h"
+
+namespace
+{
+class RenderSettingsSceneInputs final : public ILightingSceneInputs
+{
+public:
+    LightSceneInputs GetLightInputs() override
+    {
+        LightSceneInputs inputs;
+        const RenderSettings* settings = GetRenderSettings();
+        if (settings == nullptr)
+            return inputs;
+        const Texture2D* cookie = settings->GetDefaultSpotCookie();
+        inputs.spotCookieTextureID = cookie != nullptr ? cookie->GetInstanceID() : 0;
+        inputs.haloStrength = settings->m_HaloStrength;
+        inputs.flareStrength = settings->m_FlareStrength;
+        inputs.flareFadeSpeed = settings->m_FlareFadeSpeed;
+        return inputs;
+    }
+
+    Orlen::Material* GetSkyboxMaterial() override
+    {
+        const RenderSettings* settings = GetRenderSettings();
+        return settings != nullptr ? settings->m_SkyboxMaterial.Resolve() : nullptr;
+    }
+
+    Light* GetSun() override
+    {
+        const RenderSettings* settings = GetRenderSettings();
+        return settings != nullptr ? settings->m_Sun.Resolve() : nullptr;
+    }
+
+    // The scenes carry no lightmaps: an empty source with the decode values of the colour space,
+    // which a project fixes before its first scene. One per thread, as the light-block jobs read it.
+    const LightmapInputSource* GetLightmapSource() override
+    {
+        static thread_local LightmapInputSource source;
+        source = LightmapInputSource();
+        source.lightmapDecodeValues = GetLightmapDecodeValues();
+        source.dynamicLightmapDecodeValues = GetDynamicLightmapDecodeValues();
+        return &source;
+    }
+
+    void GetLightmapDataFlags(bool& hasLightmapDataA, bool& hasLightmapDataB) override
+    {
+        hasLightmapDataA = GetLightmapCount() > 0;
+        hasLightmapDataB = false;
+    }
+
+    // Renderers keep no cached probe cell: the scenes carry no probe cells to walk.
+    bool GetRendererProbeSH(const BaseRenderer& renderer, const Vector3f& position, SphericalHarmonicsL2& out) override
+    {
+        int32_t noCachedCell = -1;
+        return ::GetRendererProbeSH(renderer, position, noCachedCell, out);
+    }
+};
+} // namespace
+
+ILightingSceneInputs& GetRenderSettingsSceneInputs()
+{
+    static RenderSettingsSceneInputs inputs;
+    return inputs;
+}
