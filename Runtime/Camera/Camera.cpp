@@ -5,6 +5,7 @@
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderingProjectSettings.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
@@ -32,7 +33,6 @@
 
 namespace
 {
-PlayerRenderingPathQuery gPlayerRenderingPathQuery = nullptr;
 
 constexpr float kViewportEpsilon = 1e-5f;
 constexpr float kSizeEpsilon = 1e-6f;
@@ -87,16 +87,6 @@ Rectf ClampRectToRect(const Rectf& rect, const Rectf& bounds)
 
 ORLEN_DEFINE_INTERFACE_SLOT(ICameraRenderSequence)
 
-void SetPlayerRenderingPathQuery(PlayerRenderingPathQuery query)
-{
-    gPlayerRenderingPathQuery = query;
-}
-PlayerRenderingPathQuery GetPlayerRenderingPathQuery() { return gPlayerRenderingPathQuery; }
-
-int GetPlayerRenderingPath()
-{
-    return gPlayerRenderingPathQuery != nullptr ? gPlayerRenderingPathQuery() : int(kRenderingPathForward);
-}
 
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode)
 {

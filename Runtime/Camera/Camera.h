@@ -117,12 +117,6 @@ using RenderLoopDestroyer = void (*)(RenderLoop* loop);
 // Gives back what the loop kept for one render; run by CleanupAfterRender.
 using RenderLoopCleanup = void (*)(RenderLoop* loop);
 
-// The project's default rendering path (for cameras whose own is -1), answered by the player
-// settings above; without one the default is forward.
-using PlayerRenderingPathQuery = int (*)();
-void SetPlayerRenderingPathQuery(PlayerRenderingPathQuery query);
-PlayerRenderingPathQuery GetPlayerRenderingPathQuery();
-int GetPlayerRenderingPath();
 
 // The component through which the scene is seen: the stored viewing settings, the view,
 // projection and world-to-clip matrices derived from them and from the transform (cached and

@@ -3,6 +3,7 @@
 #include <limits>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderingProjectSettings.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -12,7 +13,6 @@
 
 namespace
 {
-ShadowBuildFlagsQuery s_ShadowBuildFlagsQuery = nullptr;
 int32_t s_ShadowMapTextureName = -1;
 int32_t s_ShadowProjectionParamsName = -1;
 
@@ -59,17 +59,6 @@ float FirstColumnLength(const Matrix4x4f& matrix)
     return std::sqrt(x * x + y * y + z * z);
 }
 } // namespace
-
-void SetShadowBuildFlagsQuery(ShadowBuildFlagsQuery query)
-{
-    s_ShadowBuildFlagsQuery = query;
-}
-ShadowBuildFlagsQuery GetShadowBuildFlagsQuery() { return s_ShadowBuildFlagsQuery; }
-
-ShadowBuildFlags GetShadowBuildFlags()
-{
-    return s_ShadowBuildFlagsQuery != nullptr ? s_ShadowBuildFlagsQuery() : ShadowBuildFlags{};
-}
 
 int GetShadowMapTexturePropertyName() { return s_ShadowMapTextureName; }
 int GetShadowProjectionParamsPropertyName() { return s_ShadowProjectionParamsName; }

@@ -10,18 +10,6 @@ class GfxDevice;
 // What a lit pass learns of a light's shadow: the shadow keywords of its pass context, the cascade
 // parameters and the fade values. Main thread, except GetShadowSphereOffsetFactor.
 
-// The build's shadow switches. The build settings sit in a library this one does not build on, so
-// the player installs a query at start-up; without one the build has no shadows.
-struct ShadowBuildFlags
-{
-    bool hasShadows = false;
-    bool hasSoftShadows = false;
-};
-using ShadowBuildFlagsQuery = ShadowBuildFlags (*)();
-void SetShadowBuildFlagsQuery(ShadowBuildFlagsQuery query);
-ShadowBuildFlagsQuery GetShadowBuildFlagsQuery();
-ShadowBuildFlags GetShadowBuildFlags();
-
 // "_ShadowMapTexture" and "_ShadowProjectionParams", interned at start-up (-1 before).
 int GetShadowMapTexturePropertyName();
 int GetShadowProjectionParamsPropertyName();

@@ -1,4 +1,5 @@
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/Camera/RenderingProjectSettings.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,7 +12,6 @@
 
 namespace
 {
-DynamicBatchingSettingQuery s_BatchRendererDynamicBatchingQuery = nullptr;
 
 // The device reads per-draw properties through the sheet interface: this answers from a block.
 class BatchPropertyBlockSheet final : public ShaderPropertySheet
@@ -180,7 +180,3 @@ void SetObjectMirrored(GfxDevice& device, bool mirrored)
         device.GetBuiltinParamValues().GetVector(id).w = mirrored ? -1.0f : 1.0f;
 }
 
-void SetDynamicBatchingSettingQuery(DynamicBatchingSettingQuery query) { s_BatchRendererDynamicBatchingQuery = query; }
-DynamicBatchingSettingQuery GetDynamicBatchingSettingQuery() { return s_BatchRendererDynamicBatchingQuery; }
-
-bool IsDynamicBatchingEnabledByBuild() { return s_BatchRendererDynamicBatchingQuery == nullptr || s_BatchRendererDynamicBatchingQuery(); }

@@ -56,9 +56,3 @@ void SetObjectLODFade(GfxDevice& device, Pipeform::GlobalShaderState& context, f
 // Per-object winding sign: orlen_WorldTransformParams.w is -1 for a mirrored transform, else 1.
 void SetObjectMirrored(GfxDevice& device, bool mirrored);
 
-// The build's dynamic-batching switch, read when a batch is flushed. The player installs the build
-// settings' answer; without one dynamic batching is on.
-using DynamicBatchingSettingQuery = bool (*)();
-void SetDynamicBatchingSettingQuery(DynamicBatchingSettingQuery query);
-DynamicBatchingSettingQuery GetDynamicBatchingSettingQuery();
-bool IsDynamicBatchingEnabledByBuild();

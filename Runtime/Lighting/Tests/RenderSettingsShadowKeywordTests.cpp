@@ -3,6 +3,7 @@
 #include <limits>
 #include "Runtime/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderingProjectSettings.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
@@ -204,8 +205,12 @@ TEST_F(ShadowKeywordTest, TheFadeSphereFollowsTheProjection)
     EXPECT_EQ(centerAndType, Vector4f(0, 0, 0, 0));
 }
 
-ShadowBuildFlags s_TestBuildFlags;
-ShadowBuildFlags TestBuildFlags() { return s_TestBuildFlags; }
+class TestBuild final : public RenderingProjectDefaults
+{
+public:
+    ShadowBuildFlags GetShadowBuildFlags() override { return flags; }
+    ShadowBuildFlags flags;
+};
 
 TEST_F(ShadowKeywordTest, ShadowsNeedTheBuildTheDeviceAndTheQualityLevel)
 {
@@ -214,11 +219,12 @@ TEST_F(ShadowKeywordTest, ShadowsNeedTheBuildTheDeviceAndTheQualityLevel)
     gGraphicsCaps.hasShadows = true;
     Quality().shadows = 2;
     Quality().shadowDistance = 10.0f;
-    // Without the player's query the build has no shadows.
-    SetShadowBuildFlagsQuery(nullptr);
+    // Without the player's project settings the build has no shadows.
+    SetIRenderingProjectSettings(nullptr);
     EXPECT_FALSE(AreShadowsEnabled(0));
-    s_TestBuildFlags = ShadowBuildFlags{true, true};
-    SetShadowBuildFlagsQuery(&TestBuildFlags);
+    TestBuild build;
+    build.flags = ShadowBuildFlags{true, true};
+    SetIRenderingProjectSettings(&build);
     EXPECT_TRUE(AreShadowsEnabled(0));
     EXPECT_TRUE(AreShadowsEnabled(1));
     EXPECT_TRUE(AreSoftShadowsEnabled());
@@ -229,7 +235,7 @@ TEST_F(ShadowKeywordTest, ShadowsNeedTheBuildTheDeviceAndTheQualityLevel)
     Quality().shadowDistance = 10.0f;
     Quality().shadows = 1;
     EXPECT_FALSE(AreSoftShadowsEnabled());
-    s_TestBuildFlags.hasSoftShadows = false;
+    build.flags.hasSoftShadows = false;
     Quality().shadows = 2;
     EXPECT_FALSE(AreSoftShadowsEnabled());
     Quality().shadows = 0;
@@ -240,5 +246,5 @@ TEST_F(ShadowKeywordTest, ShadowsNeedTheBuildTheDeviceAndTheQualityLevel)
     gGraphicsCaps.hasShadows = true;
     gGraphicsCaps.hasRenderToCubemap = false;
     EXPECT_FALSE(AreShadowsEnabled(0));
-    SetShadowBuildFlagsQuery(nullptr);
+    SetIRenderingProjectSettings(nullptr);
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/CameraStandaloneRender.h"
 #include "Runtime/Camera/CullingGroups/CullingGroup.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderingProjectSettings.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/ObjectLighting.h"
@@ -30,7 +31,6 @@
 #include "Runtime/Files/Loading/LoadingHooks.h"
 #include "Runtime/Files/Loading/Unloading/GarbageCollector.h"
 #include "Runtime/Files/Loading/Unloading/UnloadScripting.h"
-#include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Files/Scenes/SceneLoadingHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
@@ -71,7 +71,6 @@
 #include "Runtime/Player/Services/GfxDeviceServices.h"
 #include "Runtime/Player/Services/ScreenshotScene.h"
 #include "Runtime/Player/Settings/GfxDeviceFeatures.h"
-#include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Shaders/Materials/DeviceResourceRestorer.h"
 #include "Runtime/Shaders/Materials/RenderLoopServices.h"
@@ -88,13 +87,6 @@ PlayerScreenClear gPlayerScreenClear;
 PlayerShellPlatform gPlayerShellPlatform;
 PlayerScreenshotScene gPlayerScreenshotScene;
 
-// The lighting library cannot see the build settings; it asks through this.
-ShadowBuildFlags PlayerShadowBuildFlags()
-{
-    const BuildSettings* settings = GetBuildSettingsPtr();
-    return settings != nullptr ? ShadowBuildFlags{settings->hasShadows, settings->hasSoftShadows} : ShadowBuildFlags{};
-}
-
 // Cameras give their cached shadow maps back to the temporary pool.
 void ReleaseShadowMapTexture(Object* texture)
 {
@@ -104,19 +96,6 @@ void ReleaseShadowMapTexture(Object* texture)
 
 // So do the render loops with the textures they kept for one render.
 void ReleaseRenderLoopTexture(RenderTexture* texture) { ReleaseShadowMapTexture(texture); }
-
-bool BuildAllowsDynamicBatching()
-{
-    const BuildSettings* settings = GetBuildSettingsPtr();
-    return settings == nullptr || settings->enableDynamicBatching;
-}
-
-// This is a handheld player: cameras that defer to the project draw with its mobile path.
-int PlayerSettingsRenderingPath()
-{
-    const PlayerSettings* settings = GetPlayerSettingsPtr();
-    return settings != nullptr ? settings->GetMobileRenderingPath() : 1;
-}
 
 void CullPlayerCullingGroups(const CullingParameters& parameters, int cameraInstanceID, JobGroupHandle dependency)
 {
@@ -274,8 +253,7 @@ const std::array kPlayerSeams = {
     // Cameras.
     ORLEN_CALL_SEAM("ICameraRenderSequence", "OrlenRenderLoops", Stage::kRuntime, kBoth, GetICameraRenderSequence() != nullptr,
                     InstallCameraRenderSequence(), UninstallCameraRenderSequence()),
-    ORLEN_HOOK_SEAM("PlayerRenderingPathQuery", "OrlenPlayerSettings", Stage::kRuntime, kBoth, GetPlayerRenderingPathQuery,
-                    SetPlayerRenderingPathQuery, &PlayerSettingsRenderingPath),
+    ORLEN_SLOT_SEAM(IRenderingProjectSettings, "OrlenPlayerSettings", Stage::kRuntime, kBoth, &GetPlayerRenderingProjectSettings()),
     ORLEN_SLOT_SEAM(IQualityLODTarget, "OrlenRenderers", Stage::kRuntime, kBoth, &GetPlayerQualityLODTarget()),
     ORLEN_OTHER_SEAM("ICameraPlatform", "OrlenIOS", Stage::kRuntime, kShell, GetICameraPlatform() != nullptr,
                      "the shell's engine start installs it"),
@@ -287,8 +265,6 @@ const std::array kPlayerSeams = {
     // The render settings' sky, sun, light strengths, lightmaps and probes, for the lights, the
     // light blocks and the render loops.
     ORLEN_SLOT_SEAM(ILightingSceneInputs, "OrlenLighting", Stage::kRuntime, kBoth, &GetRenderSettingsSceneInputs()),
-    ORLEN_HOOK_SEAM("ShadowBuildFlagsQuery", "OrlenScenes", Stage::kRuntime, kBoth, GetShadowBuildFlagsQuery, SetShadowBuildFlagsQuery,
-                    &PlayerShadowBuildFlags),
     ORLEN_HOOK_SEAM("ShadowMapCache::TextureRelease", "OrlenTextures", Stage::kRuntime, kBoth, ShadowMapCache::GetTextureRelease,
                     ShadowMapCache::SetTextureRelease, &ReleaseShadowMapTexture),
     ORLEN_HOOK_SEAM("CommandBufferEventLists::ReleaseFunction", "OrlenPlayerLoop", Stage::kRuntime, kBoth,
@@ -297,8 +273,6 @@ const std::array kPlayerSeams = {
     // Render loops.
     ORLEN_CALL_SEAM("ICameraScriptEvents", "OrlenScriptBindings", Stage::kScripting, kBoth, GetICameraScriptEvents() != nullptr,
                     InstallCameraScriptEvents(), UninstallCameraScriptEvents()),
-    ORLEN_HOOK_SEAM("DynamicBatchingSettingQuery", "OrlenScenes", Stage::kRuntime, kBoth, GetDynamicBatchingSettingQuery,
-                    SetDynamicBatchingSettingQuery, &BuildAllowsDynamicBatching),
     ORLEN_HOOK_SEAM("RenderLoopTemporaryRelease", "OrlenTextures", Stage::kRuntime, kBoth, GetRenderLoopTemporaryRelease,
                     SetRenderLoopTemporaryRelease, &ReleaseRenderLoopTexture),
     ORLEN_HOOK_SEAM("CameraCullingGroupStep", "OrlenCullingGroups", Stage::kRuntime, kBoth, GetCameraCullingGroupStep, SetCameraCullingGroupStep,

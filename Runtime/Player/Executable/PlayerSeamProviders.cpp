@@ -4,7 +4,9 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderingProjectSettings.h"
 #include "Runtime/Files/Loading/LoadingHooks.h"
+#include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Files/Scenes/SceneLoadingHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -17,6 +19,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Player/Input/InputScriptingCalls.h"
 #include "Runtime/Player/Services/RenderingPlugins.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Player/Settings/GfxDeviceFeatures.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/GPUSupportCheck.h"
@@ -128,6 +131,26 @@ public:
     void UploadPendingTextures() override { ::UploadPendingTextures(); }
 };
 
+class PlayerRenderingProjectSettings final : public IRenderingProjectSettings
+{
+public:
+    ShadowBuildFlags GetShadowBuildFlags() override
+    {
+        const BuildSettings* settings = GetBuildSettingsPtr();
+        return settings != nullptr ? ShadowBuildFlags{settings->hasShadows, settings->hasSoftShadows} : ShadowBuildFlags{};
+    }
+    bool AllowsDynamicBatching() override
+    {
+        const BuildSettings* settings = GetBuildSettingsPtr();
+        return settings == nullptr || settings->enableDynamicBatching;
+    }
+    int GetRenderingPath() override
+    {
+        const PlayerSettings* settings = GetPlayerSettingsPtr();
+        return settings != nullptr ? settings->GetMobileRenderingPath() : int(kRenderingPathForward);
+    }
+};
+
 class PlayerScriptingArgumentErrors final : public IScriptingArgumentErrors
 {
 public:
@@ -146,6 +169,12 @@ IQualityLODTarget& GetPlayerQualityLODTarget()
 {
     static PlayerQualityLODTarget target;
     return target;
+}
+
+IRenderingProjectSettings& GetPlayerRenderingProjectSettings()
+{
+    static PlayerRenderingProjectSettings settings;
+    return settings;
 }
 
 IRenderPluginEvents& GetPlayerRenderPluginEvents()

@@ -6,6 +6,7 @@
 
 class IGrabPassServices;
 class IQualityLODTarget;
+class IRenderingProjectSettings;
 class IRenderPluginEvents;
 class IGfxDeviceFeatures;
 class ISceneScripting;
@@ -18,6 +19,9 @@ class IScriptingArgumentErrors;
 IGrabPassServices& GetPlayerGrabPassServices();
 // The quality level's LOD bias and maximum level into the LOD group manager.
 IQualityLODTarget& GetPlayerQualityLODTarget();
+// The build settings' shadow and dynamic-batching switches and the player settings' mobile
+// rendering path (this is a handheld player).
+IRenderingProjectSettings& GetPlayerRenderingProjectSettings();
 // The rendering-plugin registry's render events for the device.
 IRenderPluginEvents& GetPlayerRenderPluginEvents();
 // The current device's sRGB support, for the player settings' colour space.

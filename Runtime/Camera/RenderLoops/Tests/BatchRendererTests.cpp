@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/Camera/RenderingProjectSettings.h"
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopsTestSupport.h"
 #include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
 
@@ -10,7 +11,7 @@ class BatchRendererTest : public RenderLoopsTest
 protected:
     void TearDown() override
     {
-        SetDynamicBatchingSettingQuery(nullptr);
+        SetIRenderingProjectSettings(nullptr);
         RenderLoopsTest::TearDown();
     }
     ChannelBindingMap m_PassA;
@@ -20,7 +21,6 @@ protected:
     LoggingRenderer m_Third{"third", m_DrawLog};
 };
 
-bool DynamicBatchingOffInBuild() { return false; }
 } // namespace
 
 TEST_F(BatchRendererTest, ASingleQueuedDrawIsFlushedAsAPlainDraw)
@@ -73,12 +73,17 @@ TEST_F(BatchRendererTest, AKeptInstanceArrayIsCollectedIntoAndComesBackEmptyWith
 
 TEST_F(BatchRendererTest, WithDynamicBatchingOffInTheBuildBatchesStillReachTheRendererUnmerged)
 {
-    SetDynamicBatchingSettingQuery(&DynamicBatchingOffInBuild);
+    class NoDynamicBatching final : public RenderingProjectDefaults
+    {
+    public:
+        bool AllowsDynamicBatching() override { return false; }
+    } project;
+    SetIRenderingProjectSettings(&project);
     BatchRenderer batch;
     batch.Add(&m_First, m_First.GetTransformInfo(), 0, &m_PassA);
     batch.Add(&m_Second, m_Second.GetTransformInfo(), 0, &m_PassA);
     batch.Flush();
-    SetDynamicBatchingSettingQuery(nullptr);
+    SetIRenderingProjectSettings(nullptr);
     batch.allowDynamicBatching = 0;
     batch.Add(&m_First, m_First.GetTransformInfo(), 0, &m_PassA);
     batch.Add(&m_Second, m_Second.GetTransformInfo(), 0, &m_PassA);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderingProjectSettings.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
 #include "Runtime/Camera/RenderLoops/Skybox.h"
@@ -54,7 +55,7 @@ protected:
     void TearDown() override
     {
         SetICameraScriptEvents(nullptr);
-        SetPlayerRenderingPathQuery(nullptr);
+        SetIRenderingProjectSettings(nullptr);
         CameraRenderTest::TearDown();
     }
     Vector4f BuiltinVector(const char* name) const
@@ -195,11 +196,16 @@ TEST_F(CameraSequence, RenderingPathsResolveToForwardWhereTheDeviceOrCameraCanno
         {0, 1, false, false, false, 0},
     };
     Camera& camera = MakeCamera("Main");
+    class ProjectPath final : public RenderingProjectDefaults
+    {
+    public:
+        int GetRenderingPath() override { return path; }
+        int path = kRenderingPathForward;
+    } project;
+    SetIRenderingProjectSettings(&project);
     for (const Case& c : cases)
     {
-        static int sPlayerPath = 1;
-        sPlayerPath = c.player;
-        SetPlayerRenderingPathQuery([] { return sPlayerPath; });
+        project.path = c.player;
         gGraphicsCaps.hasPrePassRenderLoop = c.prePassDevice;
         camera.SetRenderingPath(c.stored);
         camera.SetOrthographic(c.orthographic);
