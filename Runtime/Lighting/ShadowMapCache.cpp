@@ -1,12 +1,12 @@
 #include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Lighting/Light.h"
 
 namespace
 {
-ShadowMapCache::TextureRelease gShadowMapTextureRelease = nullptr;
-
 int32_t ShadowMapCacheKey(const Light* light)
 {
     return light != nullptr ? light->GetInstanceID() : 0;
@@ -28,8 +28,10 @@ void ShadowMapCache::Clear()
     ORLEN_ASSERT_MAIN_THREAD();
     for (auto& [key, record] : m_Maps)
     {
-        if (record.texture != nullptr && gShadowMapTextureRelease != nullptr)
-            gShadowMapTextureRelease(record.texture);
+        // The maps come from the temporary render-texture pool; without one they are only forgotten.
+        TempTexturePool* pool = GetTempTexturePool();
+        if (record.texture != nullptr && pool != nullptr)
+            pool->ReleaseTemporary(dynamic_cast<RenderTexture*>(record.texture));
     }
     m_Maps.clear();
 }
@@ -45,9 +47,3 @@ void ShadowMapCache::Insert(const CachedShadowMap& record, const Light* light)
     ORLEN_ASSERT_MAIN_THREAD();
     m_Maps.emplace(ShadowMapCacheKey(light), record);
 }
-
-void ShadowMapCache::SetTextureRelease(TextureRelease release)
-{
-    gShadowMapTextureRelease = release;
-}
-ShadowMapCache::TextureRelease ShadowMapCache::GetTextureRelease() { return gShadowMapTextureRelease; }

@@ -34,12 +34,6 @@ public:
     bool IsEmpty() const { return m_Maps.empty(); }
     size_t GetCount() const { return m_Maps.size(); }
 
-    // The temporary render-texture pool lies above the lighting; the player installs its release.
-    // Without one Clear only forgets the textures.
-    using TextureRelease = void (*)(Object* texture);
-    static void SetTextureRelease(TextureRelease release);
-    static TextureRelease GetTextureRelease();
-
 private:
     std::map<int32_t, CachedShadowMap> m_Maps;
 };

@@ -7,13 +7,13 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 
 namespace
 {
-RenderLoopTemporaryRelease s_RenderLoopTemporaryRelease = nullptr;
 
 // The queue of a slot: the material's own when set, else the replacement sub-shader's (the
 // replacement shader's when that has none), else the shader's.
@@ -81,8 +81,9 @@ void RenderLoop::ReleaseTemporaryTextures()
     {
         if (texture == nullptr)
             continue;
-        if (s_RenderLoopTemporaryRelease != nullptr)
-            s_RenderLoopTemporaryRelease(texture);
+        // Without a temporary render-texture pool the slots are only cleared.
+        if (TempTexturePool* pool = GetTempTexturePool())
+            pool->ReleaseTemporary(texture);
         texture = nullptr;
     }
     Pipeform::ReleaseGrabPassTextures();
@@ -187,5 +188,3 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     loop.shadowCache = nullptr;
 }
 
-void SetRenderLoopTemporaryRelease(RenderLoopTemporaryRelease release) { s_RenderLoopTemporaryRelease = release; }
-RenderLoopTemporaryRelease GetRenderLoopTemporaryRelease() { return s_RenderLoopTemporaryRelease; }

@@ -75,9 +75,3 @@ void BuildRenderObjectLists(RenderLoop& loop, CullResults& results, const Render
 // loop, the skybox, the transparent loop. Deferred and light pre-pass paths draw through the
 // forward loop here; the vertex-lit path through the forward loop's vertex-lit passes.
 void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache* shadowCache, bool suppressCustomRenderers);
-
-// The return of a temporary texture to its pool, installed by the pool's owner; without it the
-// slots are only cleared.
-using RenderLoopTemporaryRelease = void (*)(RenderTexture* texture);
-void SetRenderLoopTemporaryRelease(RenderLoopTemporaryRelease release);
-RenderLoopTemporaryRelease GetRenderLoopTemporaryRelease();

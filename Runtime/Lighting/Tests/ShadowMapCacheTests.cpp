@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Lighting/Tests/LightTestSupport.h"
 
@@ -26,35 +28,31 @@ TEST_F(LightTest, TheShadowMapCacheKeepsTheFirstRecordPerLight)
     ShadowMapCache::Destroy(cache);
 }
 
-namespace
-{
-std::vector<Object*> gShadowMapReleasedTextures;
-void RecordShadowMapRelease(Object* texture)
-{
-    gShadowMapReleasedTextures.push_back(texture);
-}
-} // namespace
-
-TEST_F(LightTest, ClearingTheShadowMapCacheHandsItsTexturesBack)
+TEST_F(LightTest, ClearingTheShadowMapCacheHandsItsTexturesBackToThePool)
 {
     Light& a = MakeLight("A");
     Light& b = MakeLight("B");
     ShadowMapCache* cache = ShadowMapCache::Create();
     CachedShadowMap withTexture;
-    withTexture.texture = &a;  // any object stands for the pool's texture
-    cache->Insert(withTexture, &a);
-    cache->Insert(CachedShadowMap(), &b);  // no texture: nothing to give back
+    cache->Insert(withTexture, &b);  // no texture: nothing to give back
 
-    // Without an installed release the textures are only forgotten.
+    // Without a pool the textures are only forgotten.
     cache->Clear();
     EXPECT_TRUE(cache->IsEmpty());
+
+    CreateTempTexturePool();
+    TempTexturePool& pool = *GetTempTexturePool();
+    RenderTexture* map = pool.GetTemporary(64, 64, 2, 0, 0, 0, 1);
+    ASSERT_NE(map, nullptr);
+    withTexture.texture = map;
     cache->Insert(withTexture, &a);
     cache->Insert(CachedShadowMap(), &b);
-    gShadowMapReleasedTextures.clear();
-    ShadowMapCache::SetTextureRelease(&RecordShadowMapRelease);
+    ASSERT_TRUE(pool.IsTaken(map->GetInstanceID()));
     cache->Clear();
-    ShadowMapCache::SetTextureRelease(nullptr);
     EXPECT_TRUE(cache->IsEmpty());
-    EXPECT_EQ(gShadowMapReleasedTextures, std::vector<Object*>{&a});
+    EXPECT_FALSE(pool.IsTaken(map->GetInstanceID()));
+    EXPECT_EQ(pool.GetFreeCount(), 1u);
+    pool.ReleaseAll();
+    DestroyTempTexturePool();
     ShadowMapCache::Destroy(cache);
 }

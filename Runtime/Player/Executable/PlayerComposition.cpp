@@ -13,7 +13,6 @@
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/ObjectLighting.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
-#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Image/ImageBlitter.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -38,12 +37,10 @@
 #include "Runtime/GfxDevice/opengles/DisplayGlueGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
-#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Lighting/LightCommandBuffers.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Lighting/RenderSettingsSceneInputs.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
-#include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Mono/ManagedLogCallback.h"
 #include "Runtime/Mono/Bindings/AssetBundleBindings.h"
 #include "Runtime/Mono/Bindings/CullingGroupBindings.h"
@@ -86,16 +83,6 @@ PlayerDeviceBridge gPlayerDeviceBridge;
 PlayerScreenClear gPlayerScreenClear;
 PlayerShellPlatform gPlayerShellPlatform;
 PlayerScreenshotScene gPlayerScreenshotScene;
-
-// Cameras give their cached shadow maps back to the temporary pool.
-void ReleaseShadowMapTexture(Object* texture)
-{
-    if (TempTexturePool* pool = GetTempTexturePool())
-        pool->ReleaseTemporary(dynamic_cast<RenderTexture*>(texture));
-}
-
-// So do the render loops with the textures they kept for one render.
-void ReleaseRenderLoopTexture(RenderTexture* texture) { ReleaseShadowMapTexture(texture); }
 
 void CullPlayerCullingGroups(const CullingParameters& parameters, int cameraInstanceID, JobGroupHandle dependency)
 {
@@ -265,16 +252,12 @@ const std::array kPlayerSeams = {
     // The render settings' sky, sun, light strengths, lightmaps and probes, for the lights, the
     // light blocks and the render loops.
     ORLEN_SLOT_SEAM(ILightingSceneInputs, "OrlenLighting", Stage::kRuntime, kBoth, &GetRenderSettingsSceneInputs()),
-    ORLEN_HOOK_SEAM("ShadowMapCache::TextureRelease", "OrlenTextures", Stage::kRuntime, kBoth, ShadowMapCache::GetTextureRelease,
-                    ShadowMapCache::SetTextureRelease, &ReleaseShadowMapTexture),
     ORLEN_HOOK_SEAM("CommandBufferEventLists::ReleaseFunction", "OrlenPlayerLoop", Stage::kRuntime, kBoth,
                     CommandBufferEventLists::GetReleaseFunction, CommandBufferEventLists::SetReleaseFunction, &RenderingCommandBuffer::Release),
 
     // Render loops.
     ORLEN_CALL_SEAM("ICameraScriptEvents", "OrlenScriptBindings", Stage::kScripting, kBoth, GetICameraScriptEvents() != nullptr,
                     InstallCameraScriptEvents(), UninstallCameraScriptEvents()),
-    ORLEN_HOOK_SEAM("RenderLoopTemporaryRelease", "OrlenTextures", Stage::kRuntime, kBoth, GetRenderLoopTemporaryRelease,
-                    SetRenderLoopTemporaryRelease, &ReleaseRenderLoopTexture),
     ORLEN_HOOK_SEAM("CameraCullingGroupStep", "OrlenCullingGroups", Stage::kRuntime, kBoth, GetCameraCullingGroupStep, SetCameraCullingGroupStep,
                     &CullPlayerCullingGroups),
 

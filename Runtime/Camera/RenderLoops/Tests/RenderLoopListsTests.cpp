@@ -6,6 +6,8 @@
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Shaders/Pipeform/ShaderTags.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
@@ -22,9 +24,6 @@ protected:
     Orlen::Material* Opaque(const char* name, int queue = -1) { return MakeMaterialWithShader(name, "SubShader { " + LightModePass("ForwardBase") + " }", queue); }
 };
 
-void ReleaseIntoList(RenderTexture* texture);
-std::vector<RenderTexture*> s_ReleasedTextures;
-void ReleaseIntoList(RenderTexture* texture) { s_ReleasedTextures.push_back(texture); }
 } // namespace
 
 TEST_F(RenderLoopLists, ARendererWithTwoMaterialsOfDifferentQueuesLandsInBothLists)
@@ -152,19 +151,24 @@ TEST_F(RenderLoopLists, AReplacementShaderDrawsOnlyMaterialsWithAMatchingTagValu
 
 TEST_F(RenderLoopLists, TemporaryTexturesGoBackToThePoolAndSlotOneIsTheActiveTarget)
 {
-    RenderTexture* texture = static_cast<RenderTexture*>(CreateObjectOfClass(kClassRenderTexture, 0, kMemBaseObject, kCreateObjectDefault));
-    Keep(texture);
+    CreateTempTexturePool();
+    TempTexturePool& pool = *GetTempTexturePool();
+    RenderTexture* texture = pool.GetTemporary(32, 32, 0, 0, 0, 0, 1);
+    RenderTexture* target = pool.GetTemporary(32, 32, 0, 0, 0, 0, 1);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(target, nullptr);
     m_Loop->SetTemporaryTexture(5, texture);
-    m_Loop->SetTemporaryTexture(1, texture);
+    m_Loop->SetTemporaryTexture(1, target);
     EXPECT_EQ(m_Loop->GetTemporaryTexture(5), texture);
     EXPECT_EQ(m_Loop->GetTemporaryTexture(1), RenderTexture::GetActive());
-    SetRenderLoopTemporaryRelease(&ReleaseIntoList);
-    s_ReleasedTextures.clear();
     m_Loop->ReleaseTemporaryTextures();
-    SetRenderLoopTemporaryRelease(nullptr);
-    EXPECT_EQ(s_ReleasedTextures, (std::vector<RenderTexture*>{texture, texture}));
+    EXPECT_FALSE(pool.IsTaken(texture->GetInstanceID()));
+    EXPECT_FALSE(pool.IsTaken(target->GetInstanceID()));
+    EXPECT_EQ(pool.GetFreeCount(), 2u);
     EXPECT_EQ(m_Loop->GetTemporaryTexture(5), nullptr);
     m_Loop->SetTemporaryTexture(7, texture);
     m_Loop->PrepareForCamera(false, false);
     EXPECT_EQ(m_Loop->GetTemporaryTexture(7), nullptr);
+    pool.ReleaseAll();
+    DestroyTempTexturePool();
 }
