@@ -175,10 +175,11 @@ public:
 SpriteLayoutQuery gSpriteLayoutQuery;
 } // namespace
 
+ISpriteLayoutQuery& GetSpriteLayoutQuery() { return gSpriteLayoutQuery; }
+
 void RegisterClassCallbacks_Sprite()
 {
     RegisterClassCallbacks(Sprite::kClassID, &RegisterObjectClass<Sprite>, nullptr, nullptr, nullptr);
-    SetISpriteLayoutQuery(&gSpriteLayoutQuery);
     // The device size of a texture can change when textures go up again: the UVs follow.
     TextureRefreshHooks hooks = GetTextureRefreshHooks();
     hooks.refreshAllSprites = &MarkAllSpritesForUVUpdate;

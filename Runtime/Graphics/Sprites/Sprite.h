@@ -11,6 +11,7 @@
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
 #include "Runtime/Graphics/Meshes/MeshUsers.h"
 
+class ISpriteLayoutQuery;
 class Texture2D;
 class Sprite;
 
@@ -146,5 +147,6 @@ private:
 void MarkAllSpritesForUVUpdate();
 
 // The class's entry in the class list; runs before the class list where this library is linked.
-// Also installs the rect-transform layout query over the real sprite classes.
 void RegisterClassCallbacks_Sprite();
+// The rect-transform layout query over the real sprite classes; the player's composition installs it.
+ISpriteLayoutQuery& GetSpriteLayoutQuery();

@@ -76,7 +76,6 @@ void ForEachLiveTexture(Action action)
 void InitializeTextureClass()
 {
     TextureIDMap::Initialize();
-    InstallTextureImageBlitter();
     InstallTextureResourceRestorer();
 }
 // The built-in textures need the device, which exists by the time the post-initialisation runs.

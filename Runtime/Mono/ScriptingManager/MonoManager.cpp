@@ -32,15 +32,6 @@ void MonoManager::AwakeAfterLoad(int awakeMode)
     LoadAssemblies();
     GetCommonClasses().Initialize();
     RebuildClassIDTable();
-    SetLogPreprocessHook(&AppendManagedStackTraceToLog);
-}
-
-void MonoManager::CleanupBeforeDestroy()
-{
-    // Another script manager may have taken the slot (and the hook) since.
-    if (GetScriptingManager() == this && GetLogPreprocessHook() == &AppendManagedStackTraceToLog)
-        SetLogPreprocessHook(nullptr);
-    Super::CleanupBeforeDestroy();
 }
 
 void MonoManager::LoadAssemblies()

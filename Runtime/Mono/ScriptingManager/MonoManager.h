@@ -29,7 +29,6 @@ public:
     // log hook that appends managed stack traces; does nothing while the runtime is not running.
     void AwakeAfterLoad(int awakeMode) override;
     // The script manager in the slot takes its log hook along.
-    void CleanupBeforeDestroy() override;
 
     // Opens each named assembly in the current domain (names below the runtime's data directory,
     // or absolute paths); an empty name or one that does not open leaves a null image at its

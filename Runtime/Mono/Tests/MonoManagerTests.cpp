@@ -65,7 +65,6 @@ TEST_F(MonoManagerTest, TheProcessScriptManagerIsClass116InSlot5)
     ASSERT_NE(GetMonoManager(), nullptr);
     EXPECT_EQ(GetManagerFromSlot(kMonoManagerSlot), GetMonoManager());
     EXPECT_EQ(GetScriptingManager(), GetMonoManager());
-    EXPECT_EQ(GetLogPreprocessHook(), &AppendManagedStackTraceToLog);
 }
 
 TEST_F(MonoManagerTest, AwakingOpensTheListedAssembliesAndAnEmptyOrMissingNameKeepsTheIndices)
@@ -95,9 +94,8 @@ TEST_F(MonoManagerTest, AwakingOpensTheListedAssembliesAndAnEmptyOrMissingNameKe
     EXPECT_EQ(GetClassIDForManagedClass(camera), kClassCamera);
     EXPECT_EQ(FindScriptingClass("", "OrlenTests", "BaseMover"), GetScriptingClassFromName(GetTestScriptImage(), "OrlenTests", "BaseMover"));
 
-    // "RegisterUECatcher" subscribed the scripting API's handler once more, and the log hook is in.
+    // "RegisterUECatcher" subscribed the scripting API's handler once more.
     EXPECT_EQ(CatcherCount(), catchersBefore + 1);
-    EXPECT_EQ(GetLogPreprocessHook(), &AppendManagedStackTraceToLog);
 }
 
 TEST_F(MonoManagerTest, TheStoredFormIsTheScriptSetThenTheAssemblyNames)

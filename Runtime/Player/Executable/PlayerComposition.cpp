@@ -36,6 +36,8 @@
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/GfxDevice/opengles/DisplayGlueGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Textures/Image/TextureImageBlitter.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Lighting/LightCommandBuffers.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
@@ -47,6 +49,7 @@
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/MonoBehaviour/BehaviourScriptingServices.h"
 #include "Runtime/Mono/ScriptObjects/PreloadThreadScripting.h"
+#include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/Unloading/ManagedUnloadScripting.h"
 #include "Runtime/Mono/Bindings/DisplayBindings.h"
 #include "Runtime/Mono/ScriptBindings/CameraScriptEvents.h"
@@ -68,6 +71,7 @@
 #include "Runtime/Player/Services/GfxDeviceServices.h"
 #include "Runtime/Player/Services/ScreenshotScene.h"
 #include "Runtime/Player/Settings/GfxDeviceFeatures.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Shaders/Materials/DeviceResourceRestorer.h"
 #include "Runtime/Shaders/Materials/RenderLoopServices.h"
@@ -149,12 +153,12 @@ const std::array kPlayerSeams = {
     ORLEN_WAITING_SEAM(IAudio, "Audio"),
     ORLEN_WAITING_SEAM(IParticleSystem, "Particles"),
     ORLEN_WAITING_SEAM(ICameraImageFilters, "ImageEffects"),
-    ORLEN_OTHER_SEAM("IImageBlitter", "OrlenTextures", Stage::kRuntime, kBoth, GetIImageBlitter() != nullptr,
-                     "the Texture class start-up installs it"),
-    ORLEN_OTHER_SEAM("IEffectiveColorSpace", "OrlenPlayerSettings", Stage::kRuntime, kBoth, GetIEffectiveColorSpace() != nullptr,
-                     "the PlayerSettings class start-up installs it"),
-    ORLEN_OTHER_SEAM("LogPreprocessHook", "OrlenMono", Stage::kScripting, kBoth, GetLogPreprocessHook() != nullptr,
-                     "the MonoManager class start-up installs it"),
+    ORLEN_CALL_SEAM("IImageBlitter", "OrlenTextures", Stage::kRuntime, kBoth, GetIImageBlitter() != nullptr,
+                    InstallTextureImageBlitter(), UninstallTextureImageBlitter()),
+    ORLEN_SLOT_SEAM(IEffectiveColorSpace, "OrlenPlayerSettings", Stage::kRuntime, kBoth, &GetPlayerSettingsColorSpace()),
+    // Managed stack traces for the log; the runtime's shutdown takes the hook out again.
+    ORLEN_HOOK_SEAM("LogPreprocessHook", "OrlenMono", Stage::kScripting, kBoth, GetLogPreprocessHook, SetLogPreprocessHook,
+                    &AppendManagedStackTraceToLog),
     ORLEN_CALL_SEAM("LogCallbackHook", "OrlenMono", Stage::kScripting, kBoth, GetLogCallbackHook() != nullptr,
                     InstallManagedLogCallback(), RemoveManagedLogCallback()),
 
@@ -182,8 +186,7 @@ const std::array kPlayerSeams = {
                      "the persistent manager's start installs it"),
     ORLEN_OTHER_SEAM("IImmediateDestroy", "OrlenObjectModel", Stage::kRuntime, kBoth, GetIImmediateDestroy() != nullptr,
                      "the object model's class start-up installs it"),
-    ORLEN_OTHER_SEAM("ISpriteLayoutQuery", "OrlenSprites", Stage::kRuntime, kBoth, GetISpriteLayoutQuery() != nullptr,
-                     "the Sprite class start-up installs it"),
+    ORLEN_SLOT_SEAM(ISpriteLayoutQuery, "OrlenSprites", Stage::kRuntime, kBoth, &GetSpriteLayoutQuery()),
     ORLEN_WAITING_SEAM(IRectTransformManagedCall, "UI"),
     ORLEN_CALL_SEAM("IScriptingWrapperHooks", "OrlenMono", Stage::kScripting, kBoth, GetIScriptingWrapperHooks() != nullptr,
                     InstallScriptingWrapperHooks(), RemoveScriptingWrapperHooks()),

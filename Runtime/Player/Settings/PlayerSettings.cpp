@@ -159,7 +159,6 @@ void PlayerSettings::InitializeClass()
     RegisterFieldRename("PlayerSettings", "iPhoneBundleVersion", "bundleVersion");
     RegisterFieldRename("PlayerSettings", "enableHWStatistics", "submitAnalytics");
     RegisterFieldRename("PlayerSettings", "firstStreamedLevelWithResources", "firstStreamedSceneWithResources");
-    SetIEffectiveColorSpace(&gPlayerSettingsColorSpace);
 }
 
 void PlayerSettings::PostInitializeClass()
@@ -168,11 +167,7 @@ void PlayerSettings::PostInitializeClass()
         settings->ApplyDefaultCursor();
 }
 
-void PlayerSettings::CleanupClass()
-{
-    if (GetIEffectiveColorSpace() == &gPlayerSettingsColorSpace)
-        SetIEffectiveColorSpace(nullptr);
-}
+IEffectiveColorSpace& GetPlayerSettingsColorSpace() { return gPlayerSettingsColorSpace; }
 
 PlayerSettings* GetPlayerSettingsPtr()
 {
@@ -187,5 +182,5 @@ PlayerSettings& GetPlayerSettings()
 void RegisterClassCallbacks_PlayerSettings()
 {
     RegisterClassCallbacks(PlayerSettings::kClassID, &RegisterObjectClass<PlayerSettings>, &PlayerSettings::InitializeClass,
-                           &PlayerSettings::PostInitializeClass, &PlayerSettings::CleanupClass);
+                           &PlayerSettings::PostInitializeClass, nullptr);
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/GameManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 
+class IEffectiveColorSpace;
 class Texture2D;
 
 // The screen aspect ratios a standalone player offers. Stored as "4:3", "5:4", "16:10", "16:9",
@@ -60,7 +61,6 @@ public:
     // device exists; the colour-space answer for the core while the class is up.
     static void InitializeClass();
     static void PostInitializeClass();
-    static void CleanupClass();
 
     // Stored fields, in stored order.
     bool m_AndroidProfiler = false;
@@ -156,6 +156,9 @@ public:
 PlayerSettings& GetPlayerSettings();
 // The same slot, null before the managers are loaded.
 PlayerSettings* GetPlayerSettingsPtr();
+// The colour space the settings in slot 0 ask for (uninitialised without them); the player's
+// composition installs it for the layers below.
+IEffectiveColorSpace& GetPlayerSettingsColorSpace();
 
 // The class's entry in the class list; runs before the class list where this library is linked.
 void RegisterClassCallbacks_PlayerSettings();

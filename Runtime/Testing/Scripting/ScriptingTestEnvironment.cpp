@@ -12,6 +12,7 @@
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/MonoBehaviour/BehaviourScriptingServices.h"
 #include "Runtime/Mono/ScriptObjects/PreloadThreadScripting.h"
+#include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/Unloading/ManagedUnloadScripting.h"
 #include "Runtime/Mono/ScriptingManager/MonoManager.h"
 
@@ -57,6 +58,7 @@ void EnsureScriptingTestEnvironment()
     InstallBehaviourScriptingServices();
     InstallPreloadThreadScripting();
     InstallAssetBundleScripting();
+    SetLogPreprocessHook(&AppendManagedStackTraceToLog);
     // The script manager of the process, awoken as after loading. The engine's assembly first: the
     // test scripts reference it, and it is the first of the list.
     auto* manager = static_cast<MonoManager*>(CreateObjectOfClass(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

@@ -8,6 +8,7 @@
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/Transform/RectTransformSprite.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -491,6 +492,7 @@ TEST_F(SpriteTest, TheRenderersSpriteSizesARectTransformAddedBesideIt)
         {"zero pixels per unit keeps the layout", true, false, Rectf(0, 0, 64, 32), Vector2f::zero, 0.0f, Vector2f(100.0f, 100.0f),
          Vector2f(0.5f, 0.5f)},
     };
+    SetISpriteLayoutQuery(&GetSpriteLayoutQuery());
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.what);
@@ -521,6 +523,7 @@ TEST_F(SpriteTest, TheRenderersSpriteSizesARectTransformAddedBesideIt)
         EXPECT_EQ(rect->GetPivot(), row.pivot);
         DestroyGameObject(*gameObject);
     }
+    SetISpriteLayoutQuery(nullptr);
 }
 
 namespace

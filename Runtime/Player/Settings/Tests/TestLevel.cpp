@@ -1,3 +1,4 @@
+#include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Player/Settings/CursorManager.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Player/Settings/PlayerSettingsClasses.h"
@@ -9,7 +10,7 @@ namespace
 {
 void TearDownPlayerSettings()
 {
-    PlayerSettings::CleanupClass();
+    SetIEffectiveColorSpace(nullptr);
     CleanupCursorManager();
 }
 
@@ -20,6 +21,8 @@ void EnsurePlayerSettingsTestEnvironment()
     RegisterPlayerSettingsClasses();
     EnsurePersistenceTestEnvironment();
     PlayerSettings::InitializeClass();
+    // As the player's composition does.
+    SetIEffectiveColorSpace(&GetPlayerSettingsColorSpace());
     AddTestEnvironmentTeardown(&TearDownPlayerSettings);
 }
 } // namespace
