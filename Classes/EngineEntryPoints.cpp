@@ -23,10 +23,8 @@
 #include "Runtime/Player/Loop/PlayerPauseState.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
 #include "Runtime/Player/Services/RenderingPlugins.h"
-#include "Runtime/iOS/CameraPlatformIPhone.h"
 #include "Runtime/iOS/AssetCatalogFileSystemHandler.h"
 #include "Runtime/iOS/PlatformUtilities.h"
-#include "Runtime/iOS/PluginMessageScripting.h"
 #include "Runtime/iOS/Preferences.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 
@@ -70,8 +68,6 @@ void OrlenStartEngine(const char* bundlePath)
     const std::string dataFolder = AppendPathName(bundlePath, "Data");
     const std::string managedFolder = AppendPathName(dataFolder, "Managed");
     engine->InitializeManagedRuntime(managedFolder);
-    InstallPluginMessageScripting();
-    InstallCameraPlatform();
 
     g_ResourceHandler = new AssetCatalogFileSystemHandler("res:");
     GetFileSystem().Mount(g_ResourceHandler);
@@ -145,8 +141,6 @@ void OrlenShutdown()
     }
     if (ShellEngine* engine = GetShellEngine())
         engine->Shutdown(engine->Cleanup(true));
-    RemovePluginMessageScripting();
-    UninstallCameraPlatform();
 }
 
 void OrlenSetFocus(bool focused)

@@ -75,7 +75,9 @@
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Shaders/Materials/DeviceResourceRestorer.h"
 #include "Runtime/Shaders/Materials/RenderLoopServices.h"
+#include "Runtime/iOS/CameraPlatformIPhone.h"
 #include "Runtime/iOS/PluginMessageQueue.h"
+#include "Runtime/iOS/PluginMessageScripting.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 
 namespace
@@ -245,8 +247,8 @@ const std::array kPlayerSeams = {
                     InstallCameraRenderSequence(), UninstallCameraRenderSequence()),
     ORLEN_SLOT_SEAM(IRenderingProjectSettings, "OrlenPlayerSettings", Stage::kRuntime, kBoth, &GetPlayerRenderingProjectSettings()),
     ORLEN_SLOT_SEAM(IQualityLODTarget, "OrlenRenderers", Stage::kRuntime, kBoth, &GetPlayerQualityLODTarget()),
-    ORLEN_OTHER_SEAM("ICameraPlatform", "OrlenIOS", Stage::kRuntime, kShell, GetICameraPlatform() != nullptr,
-                     "the shell's engine start installs it"),
+    ORLEN_CALL_SEAM("ICameraPlatform", "OrlenIOS", Stage::kRuntime, kShell, GetICameraPlatform() != nullptr, InstallCameraPlatform(),
+                    UninstallCameraPlatform()),
     ORLEN_WAITING_SEAM(ICameraVRDevice, "VR"),
     ORLEN_CALL_SEAM("IRenderObjectCallbacks", "OrlenScriptBindings", Stage::kScripting, kBoth, GetIRenderObjectCallbacks() != nullptr,
                     InstallRenderObjectScripting(), UninstallRenderObjectScripting()),
@@ -289,8 +291,8 @@ const std::array kPlayerSeams = {
     ORLEN_SLOT_SEAM(IPlayerPlatform, "OrlenPlayerExecutable", Stage::kGraphics, kShell, &gPlayerShellPlatform),
 
     // The app shell's engine side and the shell.
-    ORLEN_OTHER_SEAM("IPluginMessageReceiver", "OrlenIOS", Stage::kRuntime, kShell, GetIPluginMessageReceiver() != nullptr,
-                     "the shell's engine start installs it"),
+    ORLEN_CALL_SEAM("IPluginMessageReceiver", "OrlenIOS", Stage::kRuntime, kShell, GetIPluginMessageReceiver() != nullptr,
+                    InstallPluginMessageScripting(), RemovePluginMessageScripting()),
     ORLEN_OTHER_SEAM("IQueuedMessageReceiver", "OrlenIOS", Stage::kRuntime, kShell, GetIQueuedMessageReceiver() != nullptr,
                      "set with IPluginMessageReceiver"),
     ORLEN_HOOK_SEAM("QualityAntiAliasingGetter", "OrlenCameras", Stage::kRuntime, kShell, GetQualityAntiAliasingGetter,
