@@ -13,7 +13,7 @@ class, a module or an internal call only edits a description; the build regenera
   generate_registration_lists.py internal-calls --calls InternalCalls.json \
       --source RegisterInternalCallList.gen.cpp [--function RegisterInternalCallList]
 
-A description that contradicts itself (duplicate IDs or names, a missing or cyclic base, an ID
+A description that contradicts itself (duplicate IDs or names, a missing, cyclic or reserved base, an ID
 outside 0-320) stops the build with a message naming the offending entry.
 """
 
@@ -73,6 +73,8 @@ def validate_classes(table, path):
     by_id = {}
     for row in rows:
         name = row.get("name")
+        if row.get("reserved"):
+            validate_reserved(row, path)
         class_id = row.get("id")
         if not isinstance(name, str) or not IDENTIFIER.match(name):
             raise DescriptionError(f"{path}: class name {name!r} is not an identifier")
@@ -82,6 +84,10 @@ def validate_classes(table, path):
             raise DescriptionError(f"{path}: class name {name} appears twice")
         if class_id in by_id:
             raise DescriptionError(f"{path}: class ID {class_id} is used by {by_id[class_id]['name']} and {name}")
+        if row.get("reserved"):
+            by_name[name] = row
+            by_id[class_id] = row
+            continue
         for callback in row.get("callbacks", []):
             if callback not in VALID_CALLBACKS:
                 raise DescriptionError(f"{path}: class {name}: unknown callback {callback!r}")
@@ -91,6 +97,7 @@ def validate_classes(table, path):
         validate_library_above(row, path)
         by_name[name] = row
         by_id[class_id] = row
+    rows = [row for row in rows if not row.get("reserved")]
     roots = [row["name"] for row in rows if row.get("base") is None]
     if roots != ["Object"] or by_name["Object"]["id"] != 0:
         raise DescriptionError(f"{path}: exactly one class, Object with ID 0, has no base (found {roots})")
@@ -101,11 +108,28 @@ def validate_classes(table, path):
             base = walk["base"]
             if base not in by_name:
                 raise DescriptionError(f"{path}: class {walk['name']}: base {base} is not in the table")
+            if by_name[base].get("reserved"):
+                raise DescriptionError(f"{path}: class {walk['name']}: base {base} is only reserved")
             if base in seen or base == row["name"]:
                 raise DescriptionError(f"{path}: class {row['name']}: its bases form a cycle")
             seen.add(base)
             walk = by_name[base]
     return rows, by_name
+
+
+RESERVED_KEYS = {"id", "name", "reserved"}
+
+
+def validate_reserved(row, path):
+    """A reserved row names an ID that rule tables refer to before its class is built: it gets a kClass
+    constant and nothing else (no class, no registration)."""
+    extra = sorted(set(row) - RESERVED_KEYS)
+    if extra:
+        raise DescriptionError(f"{path}: reserved class {row.get('name')}: only id and name go with reserved (found {extra})")
+
+
+def reserved_rows(table):
+    return [row for row in table["classes"] if row.get("reserved")]
 
 
 RENAME_KEYS = ("class", "old", "new")
@@ -179,13 +203,15 @@ def class_id_name(row):
     return f"kClass{row['name']}"
 
 
-def generate_class_ids_header(rows, source_name):
+def generate_class_ids_header(rows, reserved, source_name):
     ordered = sorted(rows, key=lambda r: r["id"])
     out = [GENERATED_NOTE.format(source=source_name), "#pragma once\n\n"]
     out.append("// The ID of every engine class of the build: the type ID of its stored objects, never renumbered.\n"
-               "// A class takes its kClassID from here by its name (ORLEN_DECLARE_OBJECT_CLASS).\n")
+               "// A class takes its kClassID from here by its name (ORLEN_DECLARE_OBJECT_CLASS). Reserved IDs\n"
+               "// belong to classes not built yet that rule tables already name; no class answers them.\n")
     out.append("enum ClassID : int\n{\n")
-    out += [f"    {class_id_name(row)} = {row['id']},\n" for row in ordered]
+    out += [f"    {class_id_name(row)} = {row['id']},{'  // reserved' if row.get('reserved') else ''}\n"
+            for row in sorted(rows + reserved, key=lambda r: r["id"])]
     out.append("};\n\n")
     out.append(f"// Class IDs lie in 0-{CLASS_ID_COUNT - 1}; per-class tables have this many rows.\n"
                f"inline constexpr int kClassIDCount = {CLASS_ID_COUNT};\n\n")
@@ -286,7 +312,7 @@ def run_classes(arguments):
 def run_class_ids(arguments):
     table = load_json(arguments.table)
     rows, _ = validate_classes(table, arguments.table)
-    write_if_changed(arguments.header, generate_class_ids_header(rows, os.path.basename(arguments.table)))
+    write_if_changed(arguments.header, generate_class_ids_header(rows, reserved_rows(table), os.path.basename(arguments.table)))
 
 
 # Modules ---------------------------------------------------------------------------------------

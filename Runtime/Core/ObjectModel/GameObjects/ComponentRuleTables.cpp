@@ -5,8 +5,9 @@
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
 
-// The fixed rule rows. The bare numbers are IDs that have no class in this build; their rows stay so
-// that the table is complete when those classes arrive, and they never fire meanwhile.
+// The fixed rule rows. Reserved names and bare numbers are IDs that have no class in this build
+// (the reserved ones are those other parts of the engine already refer to by name); their rows
+// stay so that the table is complete when those classes arrive, and they never fire meanwhile.
 
 namespace
 {
@@ -21,18 +22,18 @@ constexpr ClassPairRule kRequirementRules[] = {
     {kClassRenderer, kClassTransform}, {kClassMeshFilter, kClassTransform}, {12, kClassTransform},
     {15, kClassTransform}, {76, kClassTransform}, {kClassParticleSystem, kClassTransform},
     {kClassParticleSystemRenderer, kClassTransform}, {kClassCamera, kClassTransform}, {kClassLight, kClassTransform},
-    {kClassSpriteRenderer, kClassTransform}, {54, kClassTransform}, {50, kClassTransform},
+    {kClassSpriteRenderer, kClassTransform}, {kClassRigidbody, kClassTransform}, {kClassRigidbody2D, kClassTransform},
     {kClassCollider2D, kClassTransform}, {230, kClassTransform}, {133, kClassTransform},
     {kClassAudioSource, kClassTransform}, {kClassAudioListener, kClassTransform}, {167, kClassTransform},
     {102, kClassTransform}, {kClassCollider, kClassTransform}, {122, kClassTransform}, {183, kClassTransform},
-    {230, 50}, {247, 50},
+    {230, kClassRigidbody2D}, {247, kClassRigidbody2D},
     {169, kClassAudioBehaviour}, {168, kClassAudioBehaviour}, {170, kClassAudioBehaviour},
     {164, kClassAudioBehaviour}, {165, kClassAudioBehaviour}, {166, kClassAudioBehaviour},
     {102, kClassMeshRenderer},
-    {57, 54}, {75, 54},
+    {57, kClassRigidbody}, {75, kClassRigidbody},
     {kClassFlareLayer, kClassCamera}, {kClassGUILayer, kClassCamera},
     {kClassCanvas, kClassRectTransform},
-    {183, 137},
+    {183, kClassSkinnedMeshRenderer},
 };
 
 constexpr ClassPairRule kConflictRules[] = {
@@ -41,20 +42,21 @@ constexpr ClassPairRule kConflictRules[] = {
     {kClassMeshRenderer, kClassSpriteRenderer},
     {kClassSpriteRenderer, kClassMeshFilter}, {kClassSpriteRenderer, kClassMeshRenderer},
     // 3D colliders and 2D colliders never share a game object.
-    {54, 50}, {54, kClassCollider2D}, {54, 230},
-    {kClassCollider, 50}, {kClassCollider, kClassCollider2D}, {kClassCollider, 230},
-    {57, 50}, {57, kClassCollider2D}, {57, 230},
-    {75, 50}, {75, kClassCollider2D}, {75, 230},
-    {50, 54}, {50, kClassCollider}, {50, 57}, {50, 75},
-    {kClassCollider2D, 54}, {kClassCollider2D, kClassCollider}, {kClassCollider2D, 57}, {kClassCollider2D, 75},
-    {230, 54}, {230, kClassCollider}, {230, 57}, {230, 75},
-    {246, 54}, {246, kClassCollider}, {246, 57},
-    // 248 conflicts with itself: a second one is refused as a conflict.
-    {248, 54}, {248, kClassCollider}, {248, 248},
+    {kClassRigidbody, kClassRigidbody2D}, {kClassRigidbody, kClassCollider2D}, {kClassRigidbody, 230},
+    {kClassCollider, kClassRigidbody2D}, {kClassCollider, kClassCollider2D}, {kClassCollider, 230},
+    {57, kClassRigidbody2D}, {57, kClassCollider2D}, {57, 230},
+    {75, kClassRigidbody2D}, {75, kClassCollider2D}, {75, 230},
+    {kClassRigidbody2D, kClassRigidbody}, {kClassRigidbody2D, kClassCollider}, {kClassRigidbody2D, 57}, {kClassRigidbody2D, 75},
+    {kClassCollider2D, kClassRigidbody}, {kClassCollider2D, kClassCollider}, {kClassCollider2D, 57}, {kClassCollider2D, 75},
+    {230, kClassRigidbody}, {230, kClassCollider}, {230, 57}, {230, 75},
+    {246, kClassRigidbody}, {246, kClassCollider}, {246, 57},
+    // The contact handler conflicts with itself: a second one is refused as a conflict.
+    {kClassContactHandler2D, kClassRigidbody}, {kClassContactHandler2D, kClassCollider},
+    {kClassContactHandler2D, kClassContactHandler2D},
 };
 
-constexpr int kAllowMultipleClassIDs[] = {45, 58, 59, 60, 61, kClassMeshCollider, kClassBoxCollider, 68,
-                                          kClassAudioSource, kClassMonoBehaviour, 135, 136, 138, 144, 145, 148,
+constexpr int kAllowMultipleClassIDs[] = {kClassSkybox, 58, 59, 60, 61, kClassMeshCollider, kClassBoxCollider, 68,
+                                          kClassAudioSource, kClassMonoBehaviour, 135, 136, 138, 144, 145, kClassNetworkView,
                                           153, 191, 231, 232, 233, 234, 235, 247};
 
 struct ComponentRuleTables
