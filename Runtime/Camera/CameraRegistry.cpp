@@ -17,6 +17,7 @@ void RemoveAllOf(CameraRegistry::CameraList& list, PPtr<Camera> camera)
 {
     list.remove(camera);
 }
+} // namespace
 
 void ObserveReleasedRenderSurface(RenderSurfaceBase* surface)
 {
@@ -24,8 +25,6 @@ void ObserveReleasedRenderSurface(RenderSurfaceBase* surface)
         gCameraRegistry->CheckReleasedRenderTexture(surface);
 }
 
-// Render targets bound to the back buffer take the viewport of the camera that renders; the
-// temporary pool sizes relative requests by the current camera.
 bool GetCurrentCameraRect(bool renderingOnly, RectInt& rect)
 {
     Camera* camera = gCameraRegistry != nullptr ? gCameraRegistry->GetCurrentCamera() : nullptr;
@@ -34,7 +33,6 @@ bool GetCurrentCameraRect(bool renderingOnly, RectInt& rect)
     rect = RectfToRectIntRounded(camera->GetPixelRect());
     return true;
 }
-} // namespace
 
 ORLEN_DEFINE_INTERFACE_SLOT(IRenderObjectCallbacks)
 
@@ -253,14 +251,10 @@ void CreateCameraRegistry()
 {
     if (gCameraRegistry == nullptr)
         gCameraRegistry = new CameraRegistry();
-    SetReleasedRenderSurfaceObserver(&ObserveReleasedRenderSurface);
-    SetCurrentCameraRectGetter(&GetCurrentCameraRect);
 }
 
 void DestroyCameraRegistry()
 {
-    SetReleasedRenderSurfaceObserver(nullptr);
-    SetCurrentCameraRectGetter(nullptr);
     delete gCameraRegistry;
     gCameraRegistry = nullptr;
 }

@@ -6,6 +6,7 @@
 
 class Camera;
 struct CullResults;
+struct RectInt;
 namespace Pipeform
 {
 struct GlobalShaderState;
@@ -87,5 +88,13 @@ void RetargetCamerasRenderingInto(RenderSurfaceBase* color, RenderSurfaceBase* d
 // Made by the graphics settings' class start-up, destroyed by its clean-up.
 void CreateCameraRegistry();
 void DestroyCameraRegistry();
+
+// What the render textures ask of the cameras, answered from the registry while it exists (the
+// player's composition installs both). A released surface stops being any camera's target; render
+// targets bound to the back buffer take the viewport of the camera that renders, and the temporary
+// pool sizes relative requests by the current camera (false without one, or when renderingOnly and
+// it is not rendering).
+void ObserveReleasedRenderSurface(RenderSurfaceBase* surface);
+bool GetCurrentCameraRect(bool renderingOnly, RectInt& rect);
 CameraRegistry& GetCameraRegistry();
 CameraRegistry* GetCameraRegistryPtr();

@@ -3,6 +3,7 @@
 #include <vector>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/Tests/CameraRegistryTestSupport.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Testing/GfxDevice/RenderTextureTestCaps.h"
@@ -18,14 +19,14 @@ protected:
         m_PreviousDevice = GetGfxDeviceUnchecked();
         m_Device = std::make_unique<RecordingGfxDevice>(kGfxRendererNull, 1024, 768);
         SetGfxDevice(m_Device.get());
-        CreateCameraRegistry();
+        CreateCameraRegistryForTests();
         SceneTestEnvironment::BuildDispatchTable({}, &Camera::InitializeClass);
     }
     void TearDown() override
     {
         m_Scene.reset();
         SceneTestEnvironment::DestroyDispatchTable();
-        DestroyCameraRegistry();
+        DestroyCameraRegistryForTests();
         SetGfxDevice(m_PreviousDevice);
         m_Device.reset();
     }

@@ -229,15 +229,14 @@ void CreateTempTexturePool()
 {
     if (gTempTexturePool == nullptr)
         gTempTexturePool = ORLEN_NEW(TempTexturePool, kTempTextureLabel)();
-    SetISceneTempTextures(&gSceneTempTextures);
 }
+
+ISceneTempTextures& GetPoolSceneTempTextures() { return gSceneTempTextures; }
 
 TempTexturePool* GetTempTexturePool() { return gTempTexturePool; }
 
 void DestroyTempTexturePool()
 {
-    if (GetISceneTempTextures() == &gSceneTempTextures)
-        SetISceneTempTextures(nullptr);
     if (gTempTexturePool == nullptr)
         return;
     ORLEN_DELETE(gTempTexturePool, kTempTextureLabel);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <set>
 
+class ISceneTempTextures;
 class MemoryPool;
 class RenderTexture;
 
@@ -77,4 +78,6 @@ private:
 // destroyed by that); null before and after.
 void CreateTempTexturePool();
 TempTexturePool* GetTempTexturePool();
+// The scenes' garbage collection of the pool while it exists; the player's composition installs it.
+ISceneTempTextures& GetPoolSceneTempTextures();
 void DestroyTempTexturePool();

@@ -39,6 +39,7 @@
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Textures/Image/TextureImageBlitter.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Lighting/LightCommandBuffers.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Lighting/RenderSettingsSceneInputs.h"
@@ -180,8 +181,8 @@ const std::array kPlayerSeams = {
     ORLEN_OTHER_SEAM("plat::IDisplayEngineGLES", "OrlenGfxDeviceGLES", Stage::kDisplays, kShell, plat::GetIDisplayEngineGLES() != nullptr,
                      "the display glue installs itself for its lifetime"),
     ORLEN_SLOT_SEAM(IRenderPluginEvents, "OrlenPlayerServices", Stage::kGraphics, kShell, &GetPlayerRenderPluginEvents()),
-    ORLEN_OTHER_SEAM("LowerResBlitTextureBinder", "OrlenPlayerLoop", Stage::kRuntime, kBoth, GetLowerResBlitTextureBinder() != nullptr,
-                     "the screen manager installs it while it exists"),
+    ORLEN_HOOK_SEAM("LowerResBlitTextureBinder", "OrlenPlayerLoop", Stage::kRuntime, kBoth, GetLowerResBlitTextureBinder,
+                    SetLowerResBlitTextureBinder, &BindNativeToScreenBlitTexture),
 
     // Object model.
     ORLEN_OTHER_SEAM("IPersistentManager", "OrlenPersistence", Stage::kRuntime, kBoth, GetIPersistentManager() != nullptr,
@@ -226,18 +227,17 @@ const std::array kPlayerSeams = {
                     InstallPlayerSceneRendering(), UninstallPlayerSceneRendering()),
     ORLEN_SLOT_SEAM(IOnScreenKeyboard, "OrlenPlatformShell", Stage::kRuntime, kShell, &GetPlayerOnScreenKeyboard()),
     ORLEN_SLOT_SEAM(ISceneScripting, "OrlenMono", Stage::kScripting, kBoth, &GetPlayerSceneScripting()),
-    ORLEN_OTHER_SEAM("ISceneTempTextures", "OrlenTextures", Stage::kRuntime, kBoth, GetISceneTempTextures() != nullptr,
-                     "the temporary render-texture pool installs it while it exists"),
+    ORLEN_SLOT_SEAM(ISceneTempTextures, "OrlenTextures", Stage::kRuntime, kBoth, &GetPoolSceneTempTextures()),
     ORLEN_OTHER_SEAM("ISceneGfxDevice", "OrlenPlayerExecutable", Stage::kGraphics, kShell, GetISceneGfxDevice() != nullptr,
                      "set with IPlayerGfxDevice"),
     ORLEN_CALL_SEAM("IAssetBundleScripting", "OrlenMono", Stage::kScripting, kBoth, GetIAssetBundleScripting() != nullptr,
                     InstallAssetBundleScripting(), RemoveAssetBundleScripting()),
 
     // Textures, materials and renderers.
-    ORLEN_OTHER_SEAM("ReleasedRenderSurfaceObserver", "OrlenCameras", Stage::kRuntime, kBoth,
-                     GetReleasedRenderSurfaceObserver() != nullptr, "the camera registry installs it while it exists"),
-    ORLEN_OTHER_SEAM("CurrentCameraRectGetter", "OrlenCameras", Stage::kRuntime, kBoth, GetCurrentCameraRectGetter() != nullptr,
-                     "the camera registry installs it while it exists"),
+    ORLEN_HOOK_SEAM("ReleasedRenderSurfaceObserver", "OrlenCameras", Stage::kRuntime, kBoth, GetReleasedRenderSurfaceObserver,
+                    SetReleasedRenderSurfaceObserver, &ObserveReleasedRenderSurface),
+    ORLEN_HOOK_SEAM("CurrentCameraRectGetter", "OrlenCameras", Stage::kRuntime, kBoth, GetCurrentCameraRectGetter,
+                    SetCurrentCameraRectGetter, &GetCurrentCameraRect),
     ORLEN_SLOT_SEAM(IGrabPassServices, "OrlenTextures", Stage::kGraphics, kShell, &GetPlayerGrabPassServices()),
     ORLEN_CALL_SEAM("ShaderPassQualityFilter", "OrlenRenderLoops", Stage::kRuntime, kBoth, GetShaderPassQualityFilter() != nullptr,
                     InstallQualityPassFilter(), SetShaderPassQualityFilter(nullptr)),

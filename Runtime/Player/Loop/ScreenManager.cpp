@@ -12,6 +12,7 @@ ScreenManager* gScreenManager = nullptr;
 // The factory's object is the factory's to allocate; ours comes from the memory manager.
 bool gScreenManagerIsOwnLeastForm = false;
 void (*gAttemptDeviceRotation)() = nullptr;
+} // namespace
 
 TextureID BindNativeToScreenBlitTexture(intptr_t nativeTexture, int width, int height, int renderingAPI)
 {
@@ -21,7 +22,6 @@ TextureID BindNativeToScreenBlitTexture(intptr_t nativeTexture, int width, int h
     BindNativeToBlitTexture(texture, renderingAPI, nativeTexture, width, height);
     return texture.GetTextureID();
 }
-} // namespace
 
 ScreenManager::~ScreenManager()
 {
@@ -89,7 +89,6 @@ void CreateScreenManager()
 {
     if (gScreenManager != nullptr)
         return;
-    SetLowerResBlitTextureBinder(&BindNativeToScreenBlitTexture);
     if (gScreenManagerFactory != nullptr)
     {
         gScreenManager = gScreenManagerFactory();
@@ -104,8 +103,6 @@ void ReleaseScreenManager()
 {
     if (gScreenManager == nullptr)
         return;
-    if (GetLowerResBlitTextureBinder() == &BindNativeToScreenBlitTexture)
-        SetLowerResBlitTextureBinder(nullptr);
     if (gScreenManagerIsOwnLeastForm)
         ORLEN_DELETE(gScreenManager, kMemManager);
     else

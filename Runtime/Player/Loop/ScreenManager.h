@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <vector>
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 class LowerResBlitTexture;
 
@@ -131,9 +133,10 @@ using ScreenManagerFactory = ScreenManager* (*)();
 void SetScreenManagerFactory(ScreenManagerFactory factory);
 ScreenManagerFactory GetScreenManagerFactory();
 
-// Also installs the device's blit-texture binder over the manager's blit texture (removed again
-// by ReleaseScreenManager).
 void CreateScreenManager();
 void ReleaseScreenManager();
+// The device's blit-texture binder over the screen manager's blit texture (0 without a screen
+// manager); the player's composition installs it.
+TextureID BindNativeToScreenBlitTexture(intptr_t nativeTexture, int width, int height, int renderingAPI);
 // Null before engine initialisation and after shutdown.
 ScreenManager* GetScreenManagerPtr();

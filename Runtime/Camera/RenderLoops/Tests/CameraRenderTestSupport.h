@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
+#include "Runtime/Camera/Tests/CameraRegistryTestSupport.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
@@ -70,7 +71,7 @@ protected:
         CreateWorkerPool();
         m_PreviousDevice = GetGfxDeviceUnchecked();
         SetGfxDevice(&m_Device);
-        CreateCameraRegistry();
+        CreateCameraRegistryForTests();
         InitializeActiveLightList();
         SceneTestEnvironment::BuildDispatchTable({}, [] {
             Camera::InitializeClass();
@@ -97,7 +98,7 @@ protected:
         CleanupActiveLightList();
         DestroyHaloManager();
         DestroyFlareManager();
-        DestroyCameraRegistry();
+        DestroyCameraRegistryForTests();
         SetGfxDevice(m_PreviousDevice);
         DestroyWorkerPool();
         gGraphicsCaps.ResetToDefaults();

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/Tests/CameraRegistryTestSupport.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/GfxDevice/ChannelBindingMap.h"
@@ -127,7 +128,7 @@ protected:
     void SetUp() override
     {
         RenderLoopsTest::SetUp();
-        CreateCameraRegistry();
+        CreateCameraRegistryForTests();
         SceneTestEnvironment::BuildDispatchTable({}, &Camera::InitializeClass);
         GameObject& gameObject = m_Scene->Create("Camera");
         LabelledString error;
@@ -140,7 +141,7 @@ protected:
         DeleteRenderLoop(m_Loop);
         m_Scene.reset();
         SceneTestEnvironment::DestroyDispatchTable();
-        DestroyCameraRegistry();
+        DestroyCameraRegistryForTests();
         RenderLoopsTest::TearDown();
     }
 

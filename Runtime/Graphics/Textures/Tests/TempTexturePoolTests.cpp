@@ -259,11 +259,12 @@ TEST_F(TempTexturePoolTest, ReleaseAllDestroysTakenAndFreeTextures)
 
 TEST_F(TempTexturePoolTest, ALevelChangeReachesThePoolThroughTheSceneInterface)
 {
-    ASSERT_NE(GetISceneTempTextures(), nullptr);
+    SetISceneTempTextures(&GetPoolSceneTempTextures());  // as the player's composition does
     RenderTexture* texture = Get(16, 16);
     const int id = texture->GetInstanceID();
     Pool().ReleaseTemporary(texture);
     GetISceneTempTextures()->GarbageCollect(0);
+    SetISceneTempTextures(nullptr);
     EXPECT_FALSE(Alive(id));
     EXPECT_EQ(Pool().GetFrameNumber(), 1);
 }

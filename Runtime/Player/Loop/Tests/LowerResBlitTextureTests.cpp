@@ -38,10 +38,10 @@ TEST(LowerResBlitTextureTest, TheBinderPointsTheManagersTextureAtEachSourceAndTh
     BlitTextureDevice device;
     SetGfxDevice(&device);
     ASSERT_EQ(GetScreenManagerPtr(), nullptr);
-    EXPECT_EQ(GetLowerResBlitTextureBinder(), nullptr);
+    // Without a screen manager the binder binds nothing.
+    EXPECT_EQ(BindNativeToScreenBlitTexture(41, 320, 240, 3), 0u);
     CreateScreenManager();
-    const LowerResBlitTextureBinder binder = GetLowerResBlitTextureBinder();
-    ASSERT_NE(binder, nullptr);
+    const LowerResBlitTextureBinder binder = &BindNativeToScreenBlitTexture;
     EXPECT_EQ(GetScreenManagerPtr()->GetLowerResBlitTexturePtr(), nullptr);
 
     const struct
@@ -81,6 +81,6 @@ TEST(LowerResBlitTextureTest, TheBinderPointsTheManagersTextureAtEachSourceAndTh
     device.calls.clear();
     ReleaseScreenManager();
     EXPECT_EQ(device.calls, (std::vector<std::string>{"UnregisterNativeTexture " + std::to_string(id), "FreeTextureID " + std::to_string(id)}));
-    EXPECT_EQ(GetLowerResBlitTextureBinder(), nullptr);
+    EXPECT_EQ(binder(41, 320, 240, 3), 0u);
     SetGfxDevice(nullptr);
 }

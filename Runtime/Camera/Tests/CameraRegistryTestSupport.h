@@ -1,0 +1,19 @@
+#pragma once
+#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+
+// The camera registry with the render textures' two questions (a released surface, the current
+// camera's rectangle) answered from it, as the player's composition installs them.
+inline void CreateCameraRegistryForTests()
+{
+    CreateCameraRegistry();
+    SetReleasedRenderSurfaceObserver(&ObserveReleasedRenderSurface);
+    SetCurrentCameraRectGetter(&GetCurrentCameraRect);
+}
+
+inline void DestroyCameraRegistryForTests()
+{
+    SetReleasedRenderSurfaceObserver(nullptr);
+    SetCurrentCameraRectGetter(nullptr);
+    DestroyCameraRegistry();
+}
