@@ -60,6 +60,17 @@ namespace OrlenTests
         void Update() { }
     }
 
+    // Its object reference sits at an odd offset: the runtime refuses to lay the class out, so although
+    // it is a usable script class no instance of it can be made.
+    [System.Runtime.InteropServices.StructLayout(System.Runtime.InteropServices.LayoutKind.Explicit)]
+    public class MisalignedFieldScript : MonoBehaviour
+    {
+        [System.Runtime.InteropServices.FieldOffset(1)] object m_Reference;
+        [System.Runtime.InteropServices.FieldOffset(8)] int m_Number;
+
+        public override string ToString() { return m_Reference + " " + m_Number; }
+    }
+
     public class GenericScript<T> : MonoBehaviour
     {
     }

@@ -276,6 +276,13 @@ TEST_F(BehaviourLifeCycleTest, MissingAndUninstantiableScriptsAreReported)
     Frame();
     EXPECT_EQ(TakeLog(), "");
 
+    // A usable class the runtime cannot lay out is bound without instance, with its warning.
+    MonoBehaviour* unlaidOut = AddScript(hero, "MisalignedFieldScript");
+    ASSERT_NE(unlaidOut, nullptr);
+    EXPECT_EQ(unlaidOut->GetInstance(), nullptr);
+    EXPECT_EQ(capture.Count("The script behaviour 'OrlenTests.MisalignedFieldScript' could not be instantiated!"), 1)
+        << capture.Console();
+
     // A script asset whose class is gone binds the not-found cache, which reports the missing script.
     auto* classless = static_cast<MonoScript*>(CreateObjectOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     classless->Reset();
