@@ -244,7 +244,9 @@ TEST_F(LightTest, CookiesOfTheWrongShapeAreDropped)
         EXPECT_EQ(light.GetCookieInstanceID(), c.kept ? c.cookie : 0);
         EXPECT_EQ(log.Count("Spotlight cookies must be square (width and height must be equal)"), c.messages);
         if (c.messages != 0)
+        {
             EXPECT_EQ(log.Entries()[0].instanceID, light.GetInstanceID());
+        }
     }
 }
 

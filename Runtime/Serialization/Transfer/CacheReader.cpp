@@ -65,12 +65,60 @@ bool CacheReaderCursor::CheckRange(uint64_t position, uint64_t size)
     const bool beforeRange = position < m_RangeBegin;
     if (!pastFile && !pastRange && !beforeRange)
         return true;
+    ReportCorrupted();
+    return false;
+}
 
+void CacheReaderCursor::ReportCorrupted()
+{
+    if (m_OutOfBounds)
+        return;
     const std::string message = std::string("The file '") + m_Reader->GetPathName() +
                                 "' is corrupted! Remove it and launch orlen again!\n[Position out of bounds!]";
     LogMessageSink(message.c_str(), 0, __FILE__, __LINE__, kLogModeFatal, 0, 0, 0);
     m_OutOfBounds = 1;
-    return false;
+}
+
+const uint8_t* CacheReaderCursor::GetResourceImageData(uint64_t offset, uint64_t size)
+{
+    const ResourceImage* image = m_ResourceImage;
+    if (image == nullptr || image->data == nullptr)
+    {
+        const std::string message = std::string("Resource image for '") + m_Reader->GetPathName() + "' couldn't be loaded!";
+        LogMessageSink(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, 0, 0, 0);
+        return nullptr;
+    }
+    // Written so that a huge size from corrupted data cannot wrap around.
+    if (size > image->size || offset > image->size - size)
+    {
+        ReportCorrupted();
+        return nullptr;
+    }
+    return image->data + offset;
+}
+
+const uint8_t* CacheReaderCursor::ReadResourceImageArray(int32_t& count, uint64_t elementSize, bool swapped)
+{
+    uint32_t offset = 0;
+    if (swapped)
+    {
+        ReadSwapped(count);
+        ReadSwapped(offset);
+    }
+    else
+    {
+        Read(count);
+        Read(offset);
+    }
+    const uint8_t* data = nullptr;
+    if (count < 0)
+        ReportCorrupted();
+    else if (count > 0)
+        data = GetResourceImageData(offset, static_cast<uint64_t>(count) * elementSize);
+    m_ResourceImage = nullptr;
+    if (data == nullptr)
+        count = 0;
+    return data;
 }
 
 void CacheReaderCursor::LockBlockAt(uint64_t position)

@@ -24,6 +24,14 @@ public:
     virtual void* GetAddressOfMemory();
 };
 
+// The bytes a serialised file keeps apart from its objects' data, for the arrays it marks to be read
+// from there. Null data: the image is not loaded.
+struct ResourceImage
+{
+    const uint8_t* data = nullptr;
+    uint64_t size = 0;
+};
+
 // Walks a CacheReaderBase block by block for one object read. Reads that stay inside the current
 // block are one comparison and one copy; everything else goes through the slow paths, which
 // check the allowed range [rangeBegin, rangeEnd) and the stream length first. The first failed
@@ -133,6 +141,19 @@ public:
         ReadSlow(&value, sizeof(T));
     }
 
+    // Resource-image mode: the serialised-file reader sets the file's image before the read of an
+    // array that the file keeps there; that read then finds an Int32 element count and a UInt32
+    // offset instead of the elements, and leaves the mode (ReadResourceImageArray).
+    void SetResourceImage(const ResourceImage* image) { m_ResourceImage = image; }
+    bool IsInResourceImageMode() const { return m_ResourceImage != nullptr; }
+    // Reads the (count, offset) pair, leaves resource-image mode and answers the address of count
+    // elements of elementSize bytes in the image; null with count 0 when they cannot be had there.
+    const uint8_t* ReadResourceImageArray(int32_t& count, uint64_t elementSize, bool swapped);
+    // The address of [offset, offset + size) in the image. Without a loaded image it logs
+    // "Resource image for '<path>' couldn't be loaded!", and for a range outside the image the
+    // corrupted-file message; both answer null.
+    const uint8_t* GetResourceImageData(uint64_t offset, uint64_t size);
+
     // A read of at most one block that may cross a block boundary.
     void ReadSlow(void* destination, uint64_t size);
     void Skip(uint64_t size);
@@ -150,6 +171,8 @@ public:
 
 private:
     void ReadLarge(void* destination, uint64_t size);
+    // The corrupted-file message, once per cursor; marks the cursor.
+    void ReportCorrupted();
     void LockBlock(int32_t block);
 
     uint8_t* m_Cur = nullptr;
@@ -162,4 +185,5 @@ private:
     uint64_t m_RangeEnd = 0;
     uint64_t m_ReadableEnd = 0; // the end of the range or of the stream, whichever comes first
     uint8_t m_OutOfBounds = 0;
+    const ResourceImage* m_ResourceImage = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include "Runtime/Core/Foundation/Memory/MemoryLabel.h"
 #include "Runtime/Serialization/Transfer/IgnoresFieldStructure.h"
 #include "Runtime/Serialization/Transfer/CacheReader.h"
@@ -43,6 +44,40 @@ public:
     {
         if (data.capacity() == 0 && data.get_label() != m_MemoryLabel)
             data = dynamic_array<T>(m_MemoryLabel);
+    }
+
+    // An array the file keeps in its resource image. Elements stored as they lie in memory and
+    // aligned there become a view of the image (not owned by the array); a swapped read or a
+    // misaligned offset copies them, swapping each basic value; other element types cannot be kept
+    // in an image and read as none.
+    template<class T>
+    void ReadArrayFromResourceImage(dynamic_array<T>& data, bool swapped)
+    {
+        int32_t count = 0;
+        const uint8_t* elements = m_Cursor.ReadResourceImageArray(count, sizeof(T), swapped);
+        PrepareArrayStorage(data);
+        data.resize_uninitialized(0);
+        if constexpr (SerializeTraits<T>::kIsRawCopyable)
+        {
+            if (elements == nullptr)
+                return;
+            const bool aligned = reinterpret_cast<uintptr_t>(elements) % alignof(T) == 0;
+            if (!swapped && aligned)
+            {
+                // The image outlives the objects read from it; the view is never written through.
+                T* first = reinterpret_cast<T*>(const_cast<uint8_t*>(elements));
+                data.assign_external(first, first + count);
+                return;
+            }
+            if (swapped && !SerializeTraits<T>::kIsBasicType)
+                return;
+            data.resize_uninitialized(static_cast<uint64_t>(count));
+            std::memcpy(data.data(), elements, static_cast<size_t>(count) * sizeof(T));
+            if constexpr (SerializeTraits<T>::kIsBasicType && sizeof(T) > 1)
+                if (swapped)
+                    for (T& element : data)
+                        element = SwapBytes(element);
+        }
     }
 
 protected:
@@ -90,6 +125,11 @@ public:
     template<class T>
     void TransferSTLStyleArray(dynamic_array<T>& data, uint32_t = 0)
     {
+        if (m_Cursor.IsInResourceImageMode())
+        {
+            ReadArrayFromResourceImage(data, false);
+            return;
+        }
         int32_t count = 0;
         m_Cursor.Read(count);
         if (!m_Cursor.AcceptStoredCount(count, kStoredElementSizeForCountCheck<T>))
@@ -142,6 +182,11 @@ public:
     template<class T>
     void TransferSTLStyleArray(dynamic_array<T>& data, uint32_t = 0)
     {
+        if (m_Cursor.IsInResourceImageMode())
+        {
+            ReadArrayFromResourceImage(data, true);
+            return;
+        }
         int32_t count = 0;
         m_Cursor.ReadSwapped(count);
         if (!m_Cursor.AcceptStoredCount(count, kStoredElementSizeForCountCheck<T>))

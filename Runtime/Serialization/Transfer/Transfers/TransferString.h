@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <string>
 #include "Runtime/Core/Foundation/Containers/LabelledString.h"
 #include "Runtime/Serialization/Transfer/TransferKinds.h"
@@ -24,6 +25,17 @@ void TransferStringContent(String& /*text*/, TreeBuild& transfer)
 template<class String, class LinearReadKind>
 void ReadStringContent(String& text, LinearReadKind& transfer)
 {
+    // A string the file keeps in its resource image: (length, offset) here, the bytes there.
+    if (transfer.GetCursor().IsInResourceImageMode())
+    {
+        int32_t length = 0;
+        const uint8_t* bytes = transfer.GetCursor().ReadResourceImageArray(length, 1, LinearReadKind::IsSwapped());
+        text.resize(static_cast<size_t>(length));
+        if (length != 0)
+            std::memcpy(text.data(), bytes, static_cast<size_t>(length));
+        transfer.Align();
+        return;
+    }
     int32_t length = 0;
     transfer.ReadValue(length);
     if (!transfer.GetCursor().AcceptStoredCount(length, 1))
