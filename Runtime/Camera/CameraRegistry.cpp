@@ -17,21 +17,31 @@ void RemoveAllOf(CameraRegistry::CameraList& list, PPtr<Camera> camera)
 {
     list.remove(camera);
 }
+
+class RegistryRenderTextureCameras final : public IRenderTextureCameras
+{
+public:
+    void OnRenderSurfaceReleased(RenderSurfaceBase* surface) override
+    {
+        if (gCameraRegistry != nullptr)
+            gCameraRegistry->CheckReleasedRenderTexture(surface);
+    }
+
+    bool GetCurrentCameraRect(bool renderingOnly, RectInt& rect) override
+    {
+        Camera* camera = gCameraRegistry != nullptr ? gCameraRegistry->GetCurrentCamera() : nullptr;
+        if (camera == nullptr || (renderingOnly && !camera->IsRendering()))
+            return false;
+        rect = RectfToRectIntRounded(camera->GetPixelRect());
+        return true;
+    }
+};
 } // namespace
 
-void ObserveReleasedRenderSurface(RenderSurfaceBase* surface)
+IRenderTextureCameras& GetCameraRegistryRenderTextureAnswers()
 {
-    if (gCameraRegistry != nullptr)
-        gCameraRegistry->CheckReleasedRenderTexture(surface);
-}
-
-bool GetCurrentCameraRect(bool renderingOnly, RectInt& rect)
-{
-    Camera* camera = gCameraRegistry != nullptr ? gCameraRegistry->GetCurrentCamera() : nullptr;
-    if (camera == nullptr || (renderingOnly && !camera->IsRendering()))
-        return false;
-    rect = RectfToRectIntRounded(camera->GetPixelRect());
-    return true;
+    static RegistryRenderTextureCameras answers;
+    return answers;
 }
 
 ORLEN_DEFINE_INTERFACE_SLOT(IRenderObjectCallbacks)

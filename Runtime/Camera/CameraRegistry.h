@@ -5,8 +5,8 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 class Camera;
+class IRenderTextureCameras;
 struct CullResults;
-struct RectInt;
 namespace Pipeform
 {
 struct GlobalShaderState;
@@ -90,11 +90,9 @@ void CreateCameraRegistry();
 void DestroyCameraRegistry();
 
 // What the render textures ask of the cameras, answered from the registry while it exists (the
-// player's composition installs both). A released surface stops being any camera's target; render
+// player's composition installs it). A released surface stops being any camera's target; render
 // targets bound to the back buffer take the viewport of the camera that renders, and the temporary
-// pool sizes relative requests by the current camera (false without one, or when renderingOnly and
-// it is not rendering).
-void ObserveReleasedRenderSurface(RenderSurfaceBase* surface);
-bool GetCurrentCameraRect(bool renderingOnly, RectInt& rect);
+// pool sizes relative requests by the current camera.
+IRenderTextureCameras& GetCameraRegistryRenderTextureAnswers();
 CameraRegistry& GetCameraRegistry();
 CameraRegistry* GetCameraRegistryPtr();

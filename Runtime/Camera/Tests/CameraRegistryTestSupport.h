@@ -2,18 +2,16 @@
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 
-// The camera registry with the render textures' two questions (a released surface, the current
+// The camera registry with the render textures' questions (a released surface, the current
 // camera's rectangle) answered from it, as the player's composition installs them.
 inline void CreateCameraRegistryForTests()
 {
     CreateCameraRegistry();
-    SetReleasedRenderSurfaceObserver(&ObserveReleasedRenderSurface);
-    SetCurrentCameraRectGetter(&GetCurrentCameraRect);
+    SetIRenderTextureCameras(&GetCameraRegistryRenderTextureAnswers());
 }
 
 inline void DestroyCameraRegistryForTests()
 {
-    SetReleasedRenderSurfaceObserver(nullptr);
-    SetCurrentCameraRectGetter(nullptr);
+    SetIRenderTextureCameras(nullptr);
     DestroyCameraRegistry();
 }

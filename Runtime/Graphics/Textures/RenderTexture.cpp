@@ -4,6 +4,7 @@
 #include <string>
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
@@ -14,8 +15,6 @@
 
 namespace
 {
-ReleasedRenderSurfaceObserver gReleasedRenderSurfaceObserver = nullptr;
-CurrentCameraRectGetter gCurrentCameraRectGetter = nullptr;
 // Every render texture past its AwakeAfterLoad, for ReleaseAll.
 RenderTexture* gRenderTextureListHead = nullptr;
 
@@ -110,15 +109,12 @@ void SetGlobalTextureProperty(Texture* texture, const char* propertyName)
     sheet->SetTextureWithScaleOffset(FastPropertyName::Init(propertyName), texture != nullptr ? &info : nullptr, 1.0f, 1.0f, 0.0f, 0.0f);
 }
 
-void SetReleasedRenderSurfaceObserver(ReleasedRenderSurfaceObserver observer) { gReleasedRenderSurfaceObserver = observer; }
-ReleasedRenderSurfaceObserver GetReleasedRenderSurfaceObserver() { return gReleasedRenderSurfaceObserver; }
-
-void SetCurrentCameraRectGetter(CurrentCameraRectGetter getter) { gCurrentCameraRectGetter = getter; }
-CurrentCameraRectGetter GetCurrentCameraRectGetter() { return gCurrentCameraRectGetter; }
+ORLEN_DEFINE_INTERFACE_SLOT(IRenderTextureCameras)
 
 bool GetCurrentCameraPixelRect(bool renderingOnly, RectInt& rect)
 {
-    return gCurrentCameraRectGetter != nullptr && gCurrentCameraRectGetter(renderingOnly, rect);
+    IRenderTextureCameras* cameras = GetIRenderTextureCameras();
+    return cameras != nullptr && cameras->GetCurrentCameraRect(renderingOnly, rect);
 }
 
 RenderTexture::RenderTexture(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode)
@@ -412,8 +408,8 @@ void RenderTexture::DestroySurfaces()
     {
         if (*surface == nullptr)
             continue;
-        if (gReleasedRenderSurfaceObserver != nullptr)
-            gReleasedRenderSurfaceObserver(*surface);
+        if (IRenderTextureCameras* cameras = GetIRenderTextureCameras())
+            cameras->OnRenderSurfaceReleased(*surface);
         if (device != nullptr)
             device->DestroyRenderSurface(*surface);
         *surface = nullptr;

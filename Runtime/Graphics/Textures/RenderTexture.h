@@ -175,17 +175,20 @@ void SetGlobalTextureProperty(Texture* texture, const char* propertyName);
 // The scripts' depth-bits argument as a depth-buffer format: 0 for ≤ 0, 1 for ≤ 16, else 2.
 int DepthBitsToDepthFormat(int depthBits);
 
-// Told of each surface a render texture is about to destroy (the camera registry moves cameras
-// off it); one observer, null to remove it.
-using ReleasedRenderSurfaceObserver = void (*)(RenderSurfaceBase* surface);
-void SetReleasedRenderSurfaceObserver(ReleasedRenderSurfaceObserver observer);
-ReleasedRenderSurfaceObserver GetReleasedRenderSurfaceObserver();
-
-// What render targets ask of the cameras above: the pixel rectangle of the current camera, with
-// renderingOnly only while it renders. False when there is none. Installed by the camera registry.
-using CurrentCameraRectGetter = bool (*)(bool renderingOnly, RectInt& rect);
-void SetCurrentCameraRectGetter(CurrentCameraRectGetter getter);
-CurrentCameraRectGetter GetCurrentCameraRectGetter();
+// What render textures ask of the cameras above them: they tell of each surface a render texture is
+// about to destroy (the cameras drawing into it move off it), and they ask for the pixel rectangle
+// of the current camera (with renderingOnly only while it renders; false when there is none). The
+// player's composition installs the camera registry's answers; without them nothing is told and
+// there is no current camera.
+class IRenderTextureCameras
+{
+public:
+    virtual ~IRenderTextureCameras() = default;
+    virtual void OnRenderSurfaceReleased(RenderSurfaceBase* surface) = 0;
+    virtual bool GetCurrentCameraRect(bool renderingOnly, RectInt& rect) = 0;
+};
+IRenderTextureCameras* GetIRenderTextureCameras();
+void SetIRenderTextureCameras(IRenderTextureCameras* cameras);
 bool GetCurrentCameraPixelRect(bool renderingOnly, RectInt& rect);
 
 void RegisterClassCallbacks_RenderTexture();

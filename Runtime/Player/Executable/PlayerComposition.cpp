@@ -234,10 +234,7 @@ const std::array kPlayerSeams = {
                     InstallAssetBundleScripting(), RemoveAssetBundleScripting()),
 
     // Textures, materials and renderers.
-    ORLEN_HOOK_SEAM("ReleasedRenderSurfaceObserver", "OrlenCameras", Stage::kRuntime, kBoth, GetReleasedRenderSurfaceObserver,
-                    SetReleasedRenderSurfaceObserver, &ObserveReleasedRenderSurface),
-    ORLEN_HOOK_SEAM("CurrentCameraRectGetter", "OrlenCameras", Stage::kRuntime, kBoth, GetCurrentCameraRectGetter,
-                    SetCurrentCameraRectGetter, &GetCurrentCameraRect),
+    ORLEN_SLOT_SEAM(IRenderTextureCameras, "OrlenCameras", Stage::kRuntime, kBoth, &GetCameraRegistryRenderTextureAnswers()),
     ORLEN_SLOT_SEAM(IGrabPassServices, "OrlenTextures", Stage::kGraphics, kShell, &GetPlayerGrabPassServices()),
     ORLEN_CALL_SEAM("ShaderPassQualityFilter", "OrlenRenderLoops", Stage::kRuntime, kBoth, GetShaderPassQualityFilter() != nullptr,
                     InstallQualityPassFilter(), SetShaderPassQualityFilter(nullptr)),

@@ -477,13 +477,11 @@ TEST_F(RenderTextureTest, BindingSetsViewportFlipMipAndActions)
     EXPECT_FALSE(fixture.device.GetInvertProjectionMatrix());
 
     // With a camera rendering, its pixel rectangle.
-    SetCurrentCameraRectGetter([](bool renderingOnly, RectInt& rect) {
-        rect = RectInt(4, 2, 20, 10);
-        return renderingOnly;
-    });
+    FixedRectCameras cameras(RectInt(4, 2, 20, 10), true);
+    SetIRenderTextureCameras(&cameras);
     ASSERT_TRUE(RenderTexture::SetActive(nullptr));
+    SetIRenderTextureCameras(nullptr);
     EXPECT_EQ(fixture.device.GetViewport(), RectInt(4, 2, 20, 10));
-    SetCurrentCameraRectGetter(nullptr);
 
     // Flag 1 leaves the viewport alone.
     fixture.device.SetViewport(RectInt(1, 1, 2, 2));

@@ -140,10 +140,8 @@ TEST_F(TempTexturePoolTest, DefaultFormatsAreTheDevicesAndSRGBNeverGoesWithTheDe
 TEST_F(TempTexturePoolTest, RelativeSizesComeFromTheCurrentCamera)
 {
     EXPECT_EQ(Get(-2, -2), nullptr); // no camera
-    SetCurrentCameraRectGetter([](bool, RectInt& rect) {
-        rect = RectInt(0, 0, 800, 600);
-        return true;
-    });
+    FixedRectCameras cameras(RectInt(0, 0, 800, 600), false);
+    SetIRenderTextureCameras(&cameras);
     RenderTexture* half = Get(-2, -2);
     ASSERT_NE(half, nullptr);
     EXPECT_EQ(half->GetWidth(), 400);
@@ -156,7 +154,7 @@ TEST_F(TempTexturePoolTest, RelativeSizesComeFromTheCurrentCamera)
     // Divisors too large leave nothing to make; the most negative one must not overflow.
     EXPECT_EQ(Get(-801, 16), nullptr);
     EXPECT_EQ(Get(-2147483647 - 1, -2), nullptr);
-    SetCurrentCameraRectGetter(nullptr);
+    SetIRenderTextureCameras(nullptr);
 }
 
 TEST_F(TempTexturePoolTest, InvalidRequestsGiveNullWithoutAMessage)

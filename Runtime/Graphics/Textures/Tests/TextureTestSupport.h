@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 
@@ -24,6 +25,25 @@ public:
 };
 
 // A recording device made current, with capabilities a test may change; both are put back after.
+// A current camera of a fixed pixel rectangle for render textures, rendering or not.
+class FixedRectCameras final : public IRenderTextureCameras
+{
+public:
+    FixedRectCameras(const RectInt& rect, bool rendering) : m_Rect(rect), m_Rendering(rendering) {}
+    void OnRenderSurfaceReleased(RenderSurfaceBase*) override {}
+    bool GetCurrentCameraRect(bool renderingOnly, RectInt& rect) override
+    {
+        if (renderingOnly && !m_Rendering)
+            return false;
+        rect = m_Rect;
+        return true;
+    }
+
+private:
+    RectInt m_Rect;
+    bool m_Rendering;
+};
+
 class TextureDeviceFixture
 {
 public:
