@@ -219,3 +219,32 @@ TEST_F(GLBindings, AScriptsPushAroundItsOrthoDrawingGivesTheCamerasMatricesBack)
     EXPECT_TRUE(DeviceMatricesAre(Marked(7, 0), Marked(7, 1), Marked(7, 2)));
 }
 } // namespace
+
+namespace
+{
+// The rendering-plugin registry's fan-out as the device reaches it: each event between the
+// device's brackets.
+class RecordingPluginEvents final : public IRenderPluginEvents
+{
+public:
+    void SendPluginRenderEvent(int eventID, void (*bracketBefore)(), void (*bracketAfter)()) override
+    {
+        bracketBefore();
+        events.push_back(eventID);
+        bracketAfter();
+    }
+    std::vector<int> events;
+};
+} // namespace
+
+TEST_F(GLBindings, AScriptsPluginEventReachesThePluginsThroughTheCurrentDevice)
+{
+    RecordingPluginEvents plugins;
+    SetIRenderPluginEvents(&plugins);
+    m_Device.ClearCalls();
+    Steps("37");
+    SetIRenderPluginEvents(nullptr);
+    EXPECT_EQ(plugins.events, (std::vector<int>{3, 7}));
+    EXPECT_EQ(m_Device.Count("BeforePluginEvent"), 2);
+    EXPECT_EQ(m_Device.Count("AfterPluginEvent"), 2);
+}
