@@ -68,9 +68,11 @@ protected:
     }
     void AddBytesInUse(int64_t delta)
     {
-        Add(m_BytesInUse, delta);
-        const uint64_t inUse = m_BytesInUse.load(std::memory_order_relaxed);
-        if (inUse > m_PeakBytesInUse.load(std::memory_order_relaxed))
+        // The sum is kept from the add rather than read back, and only a growth can set a peak:
+        // a release is a store and nothing more on every block.
+        const uint64_t inUse = m_BytesInUse.load(std::memory_order_relaxed) + static_cast<uint64_t>(delta);
+        m_BytesInUse.store(inUse, std::memory_order_relaxed);
+        if (delta > 0 && inUse > m_PeakBytesInUse.load(std::memory_order_relaxed))
             m_PeakBytesInUse.store(inUse, std::memory_order_relaxed);
     }
     void AddReserved(int64_t delta) { Add(m_BytesReserved, delta); }
