@@ -231,10 +231,22 @@ bool FileStream::CheckCRC()
 
 bool FileStream::CheckDirectoryRead()
 {
-    if (m_DirectoryRead)
-        return true;
-    SetError(kIncompleteDirectoryError);
-    return false;
+    if (!m_DirectoryRead)
+    {
+        SetError(kIncompleteDirectoryError);
+        return false;
+    }
+    // A stream of unknown length can end before the bytes of the files its directory announced.
+    MutexGuard guard(m_Mutex);
+    for (const DirectoryEntry& entry : m_Entries)
+    {
+        if (entry.path.empty())
+        {
+            m_Error = kBadFileLengthError;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool FileStream::CreateMemoryFile(const std::string&, uint64_t)

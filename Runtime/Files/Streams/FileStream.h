@@ -95,11 +95,12 @@ public:
     // 0 expected passes; otherwise compares and leaves the mismatch text as the error.
     bool CheckCRC();
     // At the end of the data: a directory that never completed is the stream's error, not an
-    // archive without files.
+    // archive without files; so is a file whose bytes did not all arrive.
     bool CheckDirectoryRead();
 
     static constexpr const char* kIncompleteDirectoryError = "Invalid Orlen Web File (Can't read Directory).";
     static constexpr const char* kInvalidDirectoryError = "Invalid Orlen Web File (Invalid Directory).";
+    static constexpr const char* kBadFileLengthError = "Bad file length.";
     static constexpr uint64_t kWindowSize = 0x40000; // 256 KiB output or copy steps
 
 protected:

@@ -5,9 +5,9 @@
 #include <string>
 #include "Runtime/Core/Foundation/Threads/Mutex.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
+#include "Runtime/Files/Streams/FileStream.h"
 #include "Runtime/Files/Streams/WebStreamHeader.h"
 
-class FileStream;
 
 // One download that carries a web-stream container. The main thread feeds the arriving bytes; they
 // are cut into 128 KiB chunks for the stream's "WebStreamDecompression" thread, which parses the
@@ -24,7 +24,7 @@ public:
     static constexpr uint32_t kChunkSize = 0x20000;
     static constexpr const char* kThreadName = "WebStreamDecompression";
     static constexpr const char* kHeaderError = "Invalid Orlen Web File (Can't parse header).";
-    static constexpr const char* kBadFileLengthError = "Bad file length.";
+    static constexpr const char* kBadFileLengthError = FileStream::kBadFileLengthError;
 
     // cacheURL null or empty: unpack in memory. expectedCRC 0: no check.
     WebStream(const char* cacheURL, uint64_t hashLow, uint64_t hashHigh, uint32_t expectedCRC);

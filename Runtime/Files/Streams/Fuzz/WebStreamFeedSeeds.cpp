@@ -1,6 +1,7 @@
 // The seeds of the web-stream feed target: stored and LZMA containers of two files, fed a byte,
 // a few hundred bytes and a chunk at a time, and the small stored stream whose one directory
-// entry claims 0xFFFFFF00 bytes, and the LZMA stream whose header claims a 4 GiB dictionary.
+// entry claims 0xFFFFFF00 bytes (with its size in the header and without), and the LZMA stream
+// whose header claims a 4 GiB dictionary.
 #include <cstdio>
 #include <algorithm>
 #include <fstream>
@@ -49,12 +50,18 @@ int main(int argc, char** argv)
     hugeDictionary.insert(hugeDictionary.end(), lzma.begin(), lzma.end());
     const std::vector<uint8_t> hugeEntry =
         WriteWebStream(stored, BuildWebStreamDirectory({{"CAB-huge", 64, 0xFFFFFF00u}}));
+    // Without a size in the header the entry is accepted, and the stream ends inside it.
+    WebStreamDescription unknownLength = stored;
+    unknownLength.fileSize = 0;
+    const std::vector<uint8_t> hugeEntryUnknownLength =
+        WriteWebStream(unknownLength, BuildWebStreamDirectory({{"CAB-huge", 64, 0xFFFFFF00u}}));
     bool ok = true;
     ok &= WriteSeed(folder + "/stored-bytewise", 0, storedContainer);
     ok &= WriteSeed(folder + "/stored-whole", 200, storedContainer);
     ok &= WriteSeed(folder + "/lzma-pieces", 127, compressedContainer);
     ok &= WriteSeed(folder + "/lzma-whole", 200, compressedContainer);
     ok &= WriteSeed(folder + "/huge-entry", 200, hugeEntry);
+    ok &= WriteSeed(folder + "/huge-entry-unknown-length", 200, hugeEntryUnknownLength);
     ok &= WriteSeed(folder + "/huge-dictionary", 200, hugeDictionary);
     return ok ? 0 : 1;
 }

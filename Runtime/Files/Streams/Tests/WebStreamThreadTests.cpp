@@ -237,10 +237,16 @@ TEST_F(WebStreamThreadTest, FailuresOfTheContainerEndTheStream)
     stored.compressed = false;
     std::vector<uint8_t> truncated = WriteWebStream(WebStreamDescription(), files);
     truncated.resize(truncated.size() - 40);
+    // Without a size in the header the data's end is the download's end: it came inside the file.
+    WebStreamDescription unknownLength = stored;
+    unknownLength.fileSize = 0;
+    std::vector<uint8_t> cutInFile = WriteWebStream(unknownLength, files);
+    cutInFile.resize(cutInFile.size() - 40);
     std::vector<uint8_t> escaping = WriteWebStream(stored, BuildWebStreamDataStream({{"../../escape", Pattern(10, 1)}}).bytes);
     const Case cases[] = {
         {"a stored size beyond the data", WriteWebStream(longer, files), 0, "Bad file length."},
         {"a compressed stream cut short", truncated, 0, "Bad file length."},
+        {"a stream of unknown length cut inside a file", cutInFile, 0, "Bad file length."},
         {"a wrong CRC", WriteWebStream(stored, files), 0x12345678u,
          "CRC Mismatch. Provided 12345678, calculated " + [&] {
              char text[16];
