@@ -1,0 +1,333 @@
+// The mix of one block: from the soundcard unit down, every unit mixes its inputs once per block
+// (a group's mixer adds its channels), then processes them; channels resample their sound
+// linearly and honour their start, end and pause clocks.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include "Platform/AudioKit/KitObjects.h"
+
+namespace audiokit
+{
+namespace
+{
+// The frame `index` of a user-read stream, read ahead in pieces as the channel plays on. Frames
+// before what is at hand start the reader over from there.
+void StreamFrame(ChannelImpl& channel, uint64_t index, float* frame)
+{
+    SoundImpl& sound = *channel.sound;
+    const int channels = sound.data.channels;
+    auto held = [&] { return uint64_t(channel.streamBuffer.size() / size_t(channels)); };
+    if (index < channel.streamStart)
+    {
+        channel.streamBuffer.clear();
+        channel.streamStart = index;
+        channel.streamNext = index;
+        if (sound.pcmSetPosition != nullptr)
+            sound.pcmSetPosition(&sound, 0, unsigned(index), FMOD_TIMEUNIT_PCM);
+    }
+    while (index >= channel.streamStart + held())
+    {
+        // Keep one frame before the new piece for the interpolation.
+        const uint64_t keepFrom = index > 0 ? index - 1 : 0;
+        if (keepFrom > channel.streamStart)
+        {
+            const uint64_t drop = std::min(keepFrom - channel.streamStart, held());
+            channel.streamBuffer.erase(channel.streamBuffer.begin(),
+                                       channel.streamBuffer.begin() + long(drop * uint64_t(channels)));
+            channel.streamStart += drop;
+        }
+        const unsigned int count = std::max(1u, sound.decodeFrames);
+        const int sampleBytes = BytesPerSample(sound.data.format);
+        uint8_t bytes[16384];
+        const unsigned int frameBytes = unsigned(sampleBytes * channels);
+        const unsigned int piece = std::max(1u, std::min<unsigned>(count, sizeof(bytes) / frameBytes));
+        std::memset(bytes, 0, size_t(piece) * frameBytes);
+        if (sound.pcmRead != nullptr)
+            sound.pcmRead(&sound, bytes, piece * frameBytes);
+        const size_t old = channel.streamBuffer.size();
+        channel.streamBuffer.resize(old + size_t(piece) * size_t(channels));
+        ConvertPCM(bytes, sound.data.format, size_t(piece) * size_t(channels), channel.streamBuffer.data() + old);
+        channel.streamNext += piece;
+    }
+    const float* at = channel.streamBuffer.data() + size_t(index - channel.streamStart) * size_t(channels);
+    std::memcpy(frame, at, sizeof(float) * size_t(channels));
+}
+
+// Adds `gain` × the sound's frames to the accumulator, stepping `step` sound frames per output
+// frame. Returns false when the sound ran out.
+bool RenderSound(ChannelImpl& channel, float* accumulator, unsigned int first, unsigned int last, int outChannels,
+                 double step, const float* gains, bool audible)
+{
+    SoundImpl& sound = *channel.sound;
+    const int channels = sound.data.channels;
+    const uint64_t length = sound.LengthFrames();
+    const bool loop = (channel.mode & FMOD_LOOP_NORMAL) != 0 && length > 0;
+    const uint64_t loopStart = std::min(sound.loopStart, length > 0 ? length - 1 : 0);
+    const uint64_t loopEnd = std::max(loopStart, std::min(sound.loopEnd, length > 0 ? length - 1 : 0));
+    float current[kMaxMixChannels];
+    float next[kMaxMixChannels];
+    for (unsigned int frame = first; frame < last; ++frame)
+    {
+        if (!loop && channel.position >= double(length))
+            return false;
+        if (audible)
+        {
+            const uint64_t index = uint64_t(channel.position);
+            const float fraction = float(channel.position - double(index));
+            uint64_t following = index + 1;
+            if (loop && following > loopEnd)
+                following = loopStart;
+            else if (following >= length)
+                following = index;
+            if (sound.userStream)
+            {
+                StreamFrame(channel, index, current);
+                StreamFrame(channel, std::max(following, index), next);
+            }
+            else
+            {
+                std::memcpy(current, sound.data.samples.data() + size_t(index) * size_t(channels),
+                            sizeof(float) * size_t(channels));
+                std::memcpy(next, sound.data.samples.data() + size_t(following) * size_t(channels),
+                            sizeof(float) * size_t(channels));
+            }
+            float* out = accumulator + size_t(frame) * size_t(outChannels);
+            if (channels == 1)
+            {
+                const float value = current[0] + (next[0] - current[0]) * fraction;
+                for (int c = 0; c < std::min(outChannels, 2); ++c)
+                    out[c] += value * gains[c];
+            }
+            else
+            {
+                for (int c = 0; c < std::min(channels, outChannels); ++c)
+                    out[c] += (current[c] + (next[c] - current[c]) * fraction) * gains[c];
+            }
+        }
+        channel.position += step;
+        if (loop)
+        {
+            const double span = double(loopEnd - loopStart + 1);
+            while (channel.position >= double(loopEnd + 1))
+                channel.position -= span;
+        }
+    }
+    return loop || channel.position < double(length);
+}
+} // namespace
+
+void MixUnit(SystemImpl& system, UnitImpl& unit, unsigned int frames, uint64_t clock);
+
+void RenderChannel(SystemImpl& system, ChannelImpl& channel, float* accumulator, unsigned int frames, uint64_t clock)
+{
+    if (!channel.inUse || channel.ended)
+        return;
+    if (channel.paused || (channel.group != nullptr && channel.group->IsPaused()))
+        return;
+    const uint64_t blockEnd = clock + frames;
+    unsigned int first = 0;
+    unsigned int last = frames;
+    const uint64_t start = channel.Delay(FMOD_DELAYTYPE_DSPCLOCK_START);
+    if (start > clock)
+    {
+        if (start >= blockEnd)
+            return;
+        first = unsigned(start - clock);
+    }
+    const uint64_t pauseAt = channel.Delay(FMOD_DELAYTYPE_DSPCLOCK_PAUSE);
+    bool pausing = false;
+    if (pauseAt != 0 && pauseAt < blockEnd)
+    {
+        last = pauseAt > clock ? std::max(first, unsigned(pauseAt - clock)) : first;
+        pausing = true;
+    }
+    const uint64_t endAt = channel.Delay(FMOD_DELAYTYPE_DSPCLOCK_END);
+    bool ending = false;
+    if (endAt != 0 && endAt < blockEnd)
+    {
+        last = std::min(last, endAt > clock ? std::max(first, unsigned(endAt - clock)) : first);
+        ending = true;
+    }
+
+    const int outChannels = system.outputChannels;
+    float pan = channel.pan;
+    if ((channel.mode & FMOD_3D) != 0)
+        pan = pan * (1.0f - channel.panLevel3D) + channel.pan3D * channel.panLevel3D;
+    const float volume = channel.mute ? 0.0f : channel.volume * channel.gain3D;
+    float gains[kMaxMixChannels];
+    for (float& gain : gains)
+        gain = volume;
+    if (outChannels >= 2)
+    {
+        gains[0] = volume * (pan <= 0.0f ? 1.0f : 1.0f - pan);
+        gains[1] = volume * (pan >= 0.0f ? 1.0f : 1.0f + pan);
+    }
+    const bool audible = !channel.isVirtual;
+
+    if (channel.generator != nullptr)
+    {
+        if (audible)
+        {
+            MixUnit(system, *channel.generator, frames, clock);
+            const float* produced = channel.generator->output.data();
+            for (unsigned int frame = first; frame < last; ++frame)
+                for (int c = 0; c < outChannels; ++c)
+                    accumulator[frame * unsigned(outChannels) + unsigned(c)] +=
+                        produced[frame * unsigned(outChannels) + unsigned(c)] * gains[c];
+        }
+    }
+    else if (channel.sound != nullptr)
+    {
+        const double step = double(channel.frequency) * double(channel.doppler) / double(system.sampleRate);
+        if (!RenderSound(channel, accumulator, first, last, outChannels, step, gains, audible))
+            channel.ended = true;
+    }
+    if (pausing)
+    {
+        channel.paused = true;
+        channel.delayHigh[FMOD_DELAYTYPE_DSPCLOCK_PAUSE] = 0;
+        channel.delayLow[FMOD_DELAYTYPE_DSPCLOCK_PAUSE] = 0;
+    }
+    if (ending)
+        channel.ended = true;
+}
+
+namespace
+{
+void ProcessBuiltin(SystemImpl& system, UnitImpl& unit, const float* in, float* out, unsigned int frames, int channels)
+{
+    const size_t samples = size_t(frames) * size_t(channels);
+    const float parameter = unit.parameters.empty() ? 0.0f : unit.parameters[0];
+    switch (unit.builtinType)
+    {
+        case FMOD_DSP_TYPE_OSCILLATOR:
+        {
+            const double increment = 2.0 * 3.14159265358979323846 * double(parameter) / double(system.sampleRate);
+            for (unsigned int frame = 0; frame < frames; ++frame)
+            {
+                const float value = float(std::sin(unit.phase));
+                unit.phase = std::fmod(unit.phase + increment, 2.0 * 3.14159265358979323846);
+                for (int c = 0; c < channels; ++c)
+                    out[frame * unsigned(channels) + unsigned(c)] = in[frame * unsigned(channels) + unsigned(c)] + value;
+            }
+            break;
+        }
+        case FMOD_DSP_TYPE_LOWPASS:
+        case FMOD_DSP_TYPE_HIGHPASS:
+        {
+            // One pole: y += a (x − y); the high-pass is what the low-pass takes away.
+            const float a = float(1.0 - std::exp(-2.0 * 3.14159265358979323846 * double(parameter) / double(system.sampleRate)));
+            for (size_t index = 0; index < samples; ++index)
+            {
+                float& low = unit.history[index % size_t(channels)];
+                low += a * (in[index] - low);
+                out[index] = unit.builtinType == FMOD_DSP_TYPE_LOWPASS ? low : in[index] - low;
+            }
+            break;
+        }
+        case FMOD_DSP_TYPE_SFXREVERB:
+        {
+            // A 50 ms feedback delay mixed in at the wet level.
+            const size_t delaySamples = size_t(system.sampleRate / 20) * size_t(channels);
+            if (unit.delayLine.size() != delaySamples)
+            {
+                unit.delayLine.assign(delaySamples, 0.0f);
+                unit.delayPosition = 0;
+            }
+            for (size_t index = 0; index < samples; ++index)
+            {
+                float& delayed = unit.delayLine[unit.delayPosition];
+                const float wet = delayed;
+                delayed = in[index] + wet * 0.5f;
+                unit.delayPosition = (unit.delayPosition + 1) % delaySamples;
+                out[index] = in[index] + wet * parameter;
+            }
+            break;
+        }
+        default:
+            std::memcpy(out, in, samples * sizeof(float));
+            break;
+    }
+}
+} // namespace
+
+void MixUnit(SystemImpl& system, UnitImpl& unit, unsigned int frames, uint64_t clock)
+{
+    if (unit.mixedBlock == system.blockCounter)
+        return;
+    unit.mixedBlock = system.blockCounter;
+    const int channels = system.outputChannels;
+    const size_t samples = size_t(frames) * size_t(channels);
+    system.AllocateUnitBuffers(&unit);
+    float* in = unit.input.data();
+    float* out = unit.output.data();
+    std::fill(in, in + samples, 0.0f);
+    for (UnitImpl* input : unit.inputs)
+    {
+        MixUnit(system, *input, frames, clock);
+        const float* source = input->output.data();
+        for (size_t index = 0; index < samples; ++index)
+            in[index] += source[index];
+    }
+    switch (unit.kind)
+    {
+        case UnitImpl::Kind::GroupMixer:
+        {
+            GroupImpl& group = *unit.group;
+            for (ChannelImpl* channel : group.channels)
+                RenderChannel(system, *channel, in, frames, clock);
+            const float gain = group.mute ? 0.0f : group.volume;
+            for (size_t index = 0; index < samples; ++index)
+                out[index] = in[index] * gain;
+            break;
+        }
+        case UnitImpl::Kind::Soundcard:
+            std::memcpy(out, in, samples * sizeof(float));
+            break;
+        case UnitImpl::Kind::Builtin:
+            if (unit.bypass || !unit.active)
+                std::memcpy(out, in, samples * sizeof(float));
+            else
+                ProcessBuiltin(system, unit, in, out, frames, channels);
+            break;
+        case UnitImpl::Kind::Effect:
+            if (unit.bypass || !unit.active || unit.description.read == nullptr)
+                std::memcpy(out, in, samples * sizeof(float));
+            else
+            {
+                // A read that writes nothing leaves silence, never the last block's output.
+                std::fill(out, out + samples, 0.0f);
+                unit.description.read(&unit.state, in, out, frames, channels, channels);
+            }
+            break;
+    }
+}
+
+void SystemImpl::MixBlock(float* out, unsigned int frames)
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    frames = std::min(frames, bufferLength);
+    const size_t samples = size_t(frames) * size_t(outputChannels);
+    if (soundcard == nullptr)
+    {
+        std::fill(out, out + samples, 0.0f);
+        return;
+    }
+    ++blockCounter;
+    const uint64_t clock = dspClock.load();
+    MixUnit(*this, *soundcard, frames, clock);
+    std::memcpy(out, soundcard->output.data(), samples * sizeof(float));
+    dspClock.store(clock + frames);
+}
+
+void SystemImpl::Mix(float* out, unsigned int frames)
+{
+    while (frames > 0)
+    {
+        const unsigned int count = std::min(frames, bufferLength);
+        MixBlock(out, count);
+        out += size_t(count) * size_t(outputChannels);
+        frames -= count;
+    }
+}
+} // namespace audiokit

@@ -1,0 +1,193 @@
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+#include "Platform/AudioKit/KitObjects.h"
+#include "Platform/AudioKit/Output.h"
+
+namespace audiokit
+{
+namespace
+{
+std::mutex g_DefaultsMutex;
+int g_DefaultOutput = FMOD_OUTPUTTYPE_AUTODETECT;
+std::string g_DefaultWavPath;
+std::atomic<uint64_t> g_DeviceListGeneration{0};
+
+void PutWord(FILE* file, uint32_t value)
+{
+    const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+    std::fwrite(bytes, 1, 4, file);
+}
+
+void PutHalf(FILE* file, uint16_t value)
+{
+    const uint8_t bytes[2] = {uint8_t(value), uint8_t(value >> 8)};
+    std::fwrite(bytes, 1, 2, file);
+}
+
+// A 32-bit float WAV file whose sizes are written when it is closed.
+class WavFile
+{
+public:
+    bool Open(const std::string& path, int channels, int rate)
+    {
+        m_File = std::fopen(path.c_str(), "wb");
+        if (m_File == nullptr)
+            return false;
+        m_Channels = channels;
+        m_Rate = rate;
+        WriteHeader();
+        return true;
+    }
+    void Write(const float* samples, size_t frames)
+    {
+        if (m_File == nullptr)
+            return;
+        std::fwrite(samples, sizeof(float), frames * size_t(m_Channels), m_File);
+        m_DataBytes += uint32_t(frames * size_t(m_Channels) * sizeof(float));
+    }
+    void Close()
+    {
+        if (m_File == nullptr)
+            return;
+        std::fseek(m_File, 0, SEEK_SET);
+        WriteHeader();
+        std::fclose(m_File);
+        m_File = nullptr;
+    }
+    ~WavFile() { Close(); }
+
+private:
+    void WriteHeader()
+    {
+        std::fwrite("RIFF", 1, 4, m_File);
+        PutWord(m_File, 36 + m_DataBytes);
+        std::fwrite("WAVEfmt ", 1, 8, m_File);
+        PutWord(m_File, 16);
+        PutHalf(m_File, 3); // IEEE float
+        PutHalf(m_File, uint16_t(m_Channels));
+        PutWord(m_File, uint32_t(m_Rate));
+        PutWord(m_File, uint32_t(m_Rate * m_Channels * 4));
+        PutHalf(m_File, uint16_t(m_Channels * 4));
+        PutHalf(m_File, 32);
+        std::fwrite("data", 1, 4, m_File);
+        PutWord(m_File, m_DataBytes);
+    }
+
+    FILE* m_File = nullptr;
+    int m_Channels = 2;
+    int m_Rate = 48000;
+    uint32_t m_DataBytes = 0;
+};
+
+class NullOrWavOutput : public Output
+{
+public:
+    NullOrWavOutput(bool wav, bool realTime, std::string path) : m_Wav(wav), m_RealTime(realTime), m_Path(std::move(path))
+    {
+    }
+    ~NullOrWavOutput() override { Stop(); }
+
+    FMOD_RESULT Start(SystemImpl& system) override
+    {
+        if (m_Wav && !m_File.Open(m_Path.empty() ? "orlen-audio.wav" : m_Path, system.outputChannels, system.sampleRate))
+            return FMOD_ERR_OUTPUT_INIT;
+        m_Block.assign(size_t(system.bufferLength) * size_t(system.outputChannels), 0.0f);
+        if (!m_RealTime)
+            return FMOD_OK;
+        m_Quit.store(false);
+        m_Thread = std::thread([this, &system] { Run(system); });
+        return FMOD_OK;
+    }
+
+    void Stop() override
+    {
+        m_Quit.store(true);
+        if (m_Thread.joinable())
+            m_Thread.join();
+        m_File.Close();
+    }
+
+    bool IsRealTime() const override { return m_RealTime; }
+
+    FMOD_RESULT MixFrames(SystemImpl& system, unsigned int frames) override
+    {
+        if (m_RealTime)
+            return FMOD_ERR_UNSUPPORTED;
+        while (frames > 0)
+        {
+            const unsigned int count = frames < system.bufferLength ? frames : system.bufferLength;
+            system.MixBlock(m_Block.data(), count);
+            if (m_Wav)
+                m_File.Write(m_Block.data(), count);
+            frames -= count;
+        }
+        return FMOD_OK;
+    }
+
+private:
+    // One block per block length of real time, on the clock rather than after each sleep, so the
+    // DSP clock keeps pace with the wall clock.
+    void Run(SystemImpl& system)
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto blockTime = std::chrono::duration<double>(double(system.bufferLength) / double(system.sampleRate));
+        auto due = Clock::now();
+        while (!m_Quit.load())
+        {
+            system.MixBlock(m_Block.data(), system.bufferLength);
+            if (m_Wav)
+                m_File.Write(m_Block.data(), system.bufferLength);
+            due += std::chrono::duration_cast<Clock::duration>(blockTime);
+            std::this_thread::sleep_until(due);
+        }
+    }
+
+    bool m_Wav;
+    bool m_RealTime;
+    std::string m_Path;
+    WavFile m_File;
+    std::vector<float> m_Block;
+    std::thread m_Thread;
+    std::atomic<bool> m_Quit{false};
+};
+} // namespace
+
+std::unique_ptr<Output> CreateNullOrWavOutput(bool wav, bool realTime, const std::string& path)
+{
+    return std::make_unique<NullOrWavOutput>(wav, realTime, path);
+}
+
+int DefaultOutputType()
+{
+    std::lock_guard<std::mutex> guard(g_DefaultsMutex);
+    return g_DefaultOutput;
+}
+
+std::string DefaultWavPath()
+{
+    std::lock_guard<std::mutex> guard(g_DefaultsMutex);
+    return g_DefaultWavPath;
+}
+
+uint64_t DeviceListGeneration()
+{
+    return g_DeviceListGeneration.load();
+}
+} // namespace audiokit
+
+void FMOD_Kit_SetDefaultOutput(int outputType, const char* wavPath)
+{
+    std::lock_guard<std::mutex> guard(audiokit::g_DefaultsMutex);
+    audiokit::g_DefaultOutput = outputType;
+    audiokit::g_DefaultWavPath = wavPath != nullptr ? wavPath : "";
+}
+
+void FMOD_Kit_SimulateDeviceListChange()
+{
+    audiokit::g_DeviceListGeneration.fetch_add(1);
+}

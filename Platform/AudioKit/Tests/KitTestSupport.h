@@ -1,0 +1,164 @@
+#pragma once
+// Tones, WAV files and a system on the manual WAV output for the kit's tests.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+#include "Platform/AudioKit/AudioKit.h"
+
+namespace kittest
+{
+inline std::vector<int16_t> SineTone(double frequency, int rate, size_t frames, double amplitude = 0.5)
+{
+    std::vector<int16_t> samples(frames);
+    for (size_t frame = 0; frame < frames; ++frame)
+        samples[frame] = int16_t(std::lround(amplitude * 32767.0 * std::sin(2.0 * M_PI * frequency * double(frame) / rate)));
+    return samples;
+}
+
+inline void PutWord(std::vector<uint8_t>& bytes, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(uint8_t(value >> shift));
+}
+
+inline void PutHalf(std::vector<uint8_t>& bytes, uint16_t value)
+{
+    bytes.push_back(uint8_t(value));
+    bytes.push_back(uint8_t(value >> 8));
+}
+
+// A 16-bit PCM WAV file's bytes.
+inline std::vector<uint8_t> WavBytes(const std::vector<int16_t>& samples, int channels, int rate)
+{
+    std::vector<uint8_t> bytes;
+    const uint32_t dataBytes = uint32_t(samples.size() * 2);
+    bytes.insert(bytes.end(), {'R', 'I', 'F', 'F'});
+    PutWord(bytes, 36 + dataBytes);
+    bytes.insert(bytes.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutWord(bytes, 16);
+    PutHalf(bytes, 1);
+    PutHalf(bytes, uint16_t(channels));
+    PutWord(bytes, uint32_t(rate));
+    PutWord(bytes, uint32_t(rate * channels * 2));
+    PutHalf(bytes, uint16_t(channels * 2));
+    PutHalf(bytes, 16);
+    bytes.insert(bytes.end(), {'d', 'a', 't', 'a'});
+    PutWord(bytes, dataBytes);
+    const uint8_t* raw = reinterpret_cast<const uint8_t*>(samples.data());
+    bytes.insert(bytes.end(), raw, raw + dataBytes);
+    return bytes;
+}
+
+// The float WAV file the WAV writer leaves: its channel count, rate and samples.
+struct WavContents
+{
+    int channels = 0;
+    int rate = 0;
+    std::vector<float> samples;
+    size_t Frames() const { return channels > 0 ? samples.size() / size_t(channels) : 0; }
+    float At(size_t frame, int channel) const { return samples[frame * size_t(channels) + size_t(channel)]; }
+};
+
+inline WavContents ReadFloatWav(const std::string& path)
+{
+    WavContents contents;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return contents;
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[4096];
+    size_t read;
+    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + read);
+    std::fclose(file);
+    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0)
+        return contents;
+    uint16_t format, channels;
+    uint32_t rate, dataBytes;
+    std::memcpy(&format, &bytes[20], 2);
+    std::memcpy(&channels, &bytes[22], 2);
+    std::memcpy(&rate, &bytes[24], 4);
+    std::memcpy(&dataBytes, &bytes[40], 4);
+    if (format != 3 || 44 + size_t(dataBytes) > bytes.size())
+        return contents;
+    contents.channels = channels;
+    contents.rate = int(rate);
+    contents.samples.resize(dataBytes / 4);
+    std::memcpy(contents.samples.data(), &bytes[44], dataBytes);
+    return contents;
+}
+
+inline std::string TemporaryPath(const std::string& name)
+{
+    return std::string(::testing::TempDir()) + "audiokit-" + std::to_string(::getpid()) + "-" + name;
+}
+
+// A raw 16-bit memory sound's creation info.
+inline FMOD_CREATESOUNDEXINFO RawInfo(const std::vector<int16_t>& samples, int channels, int rate)
+{
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize = sizeof(info);
+    info.length = unsigned(samples.size() * 2);
+    info.numchannels = channels;
+    info.defaultfrequency = rate;
+    info.format = FMOD_SOUND_FORMAT_PCM16;
+    return info;
+}
+
+// A system mixing into a float WAV file only as the test asks (48 kHz stereo, 512-frame blocks).
+class ManualSystem : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Path = TemporaryPath(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".wav";
+        FMOD_Kit_SetDefaultOutput(FMOD_OUTPUTTYPE_WAVWRITER_NRT, m_Path.c_str());
+        ASSERT_EQ(FMOD::System_Create(&m_System), FMOD_OK);
+        ASSERT_EQ(m_System->setSoftwareFormat(48000, FMOD_SOUND_FORMAT_PCMFLOAT, 0, 8, 1), FMOD_OK);
+        ASSERT_EQ(m_System->setDSPBufferSize(512, 4), FMOD_OK);
+        Configure();
+        ASSERT_EQ(m_System->init(MaxChannels(), 0, nullptr), FMOD_OK);
+    }
+
+    void TearDown() override
+    {
+        if (m_System != nullptr)
+            m_System->release();
+        FMOD_Kit_SetDefaultOutput(FMOD_OUTPUTTYPE_AUTODETECT, nullptr);
+        std::remove(m_Path.c_str());
+    }
+
+    virtual int MaxChannels() const { return 32; }
+    // Settings a test makes before init.
+    virtual void Configure() {}
+
+    FMOD::Sound* RawSound(const std::vector<int16_t>& samples, int channels = 1, int rate = 48000,
+                          FMOD_MODE extra = FMOD_LOOP_OFF)
+    {
+        FMOD_CREATESOUNDEXINFO info = RawInfo(samples, channels, rate);
+        FMOD::Sound* sound = nullptr;
+        EXPECT_EQ(m_System->createSound(reinterpret_cast<const char*>(samples.data()),
+                                        FMOD_OPENMEMORY | FMOD_OPENRAW | FMOD_SOFTWARE | extra, &info, &sound),
+                  FMOD_OK);
+        return sound;
+    }
+
+    // Closes the output and reads what it wrote.
+    WavContents Finish()
+    {
+        m_System->close();
+        return ReadFloatWav(m_Path);
+    }
+
+    FMOD::System* m_System = nullptr;
+    std::string m_Path;
+};
+} // namespace kittest
