@@ -53,65 +53,149 @@ void StreamFrame(ChannelImpl& channel, uint64_t index, float* frame)
     std::memcpy(frame, at, sizeof(float) * size_t(channels));
 }
 
-// Adds `gain` × the sound's frames to the accumulator, stepping `step` sound frames per output
-// frame. Returns false when the sound ran out.
+// Adds `count` frames of decoded data from `position` on, stepping `step` frames per output frame;
+// every frame read and its successor lie below `limit`, except that the last frame's successor is
+// `wrap`. Specialised by the sound's channel count: the mix of every voice runs through here.
+template <int Channels>
+void AddFrames(const float* samples, double position, double step, unsigned int count, uint64_t limit, uint64_t wrap,
+               float* out, int outChannels, const float* gains)
+{
+    const int channels = Channels > 0 ? Channels : 0;
+    const double whole = std::floor(position);
+    if (step == 1.0 && position == whole)
+    {
+        // The common case: the sound's own rate, no interpolation.
+        const float* from = samples + size_t(whole) * size_t(channels);
+        for (unsigned int frame = 0; frame < count; ++frame, from += channels, out += outChannels)
+        {
+            if constexpr (Channels == 1)
+            {
+                out[0] += from[0] * gains[0];
+                if (outChannels > 1)
+                    out[1] += from[0] * gains[1];
+            }
+            else
+            {
+                out[0] += from[0] * gains[0];
+                if (outChannels > 1)
+                    out[1] += from[1] * gains[1];
+            }
+        }
+        return;
+    }
+    for (unsigned int frame = 0; frame < count; ++frame, position += step, out += outChannels)
+    {
+        // Rounding may carry the run's last position onto `limit`: it reads the frame before.
+        const uint64_t index = std::min(uint64_t(position), limit - 1);
+        const float fraction = float(position - double(index));
+        const uint64_t following = index + 1 < limit ? index + 1 : wrap;
+        const float* current = samples + size_t(index) * size_t(channels);
+        const float* next = samples + size_t(following) * size_t(channels);
+        if constexpr (Channels == 1)
+        {
+            const float value = current[0] + (next[0] - current[0]) * fraction;
+            out[0] += value * gains[0];
+            if (outChannels > 1)
+                out[1] += value * gains[1];
+        }
+        else
+        {
+            out[0] += (current[0] + (next[0] - current[0]) * fraction) * gains[0];
+            if (outChannels > 1)
+                out[1] += (current[1] + (next[1] - current[1]) * fraction) * gains[1];
+        }
+    }
+}
+
+// A sound of more than two channels: each goes to the output channel of its number.
+void AddFramesWide(const float* samples, int channels, double position, double step, unsigned int count,
+                   uint64_t limit, uint64_t wrap, float* out, int outChannels, const float* gains)
+{
+    for (unsigned int frame = 0; frame < count; ++frame, position += step, out += outChannels)
+    {
+        // Rounding may carry the run's last position onto `limit`: it reads the frame before.
+        const uint64_t index = std::min(uint64_t(position), limit - 1);
+        const float fraction = float(position - double(index));
+        const uint64_t following = index + 1 < limit ? index + 1 : wrap;
+        const float* current = samples + size_t(index) * size_t(channels);
+        const float* next = samples + size_t(following) * size_t(channels);
+        for (int c = 0; c < std::min(channels, outChannels); ++c)
+            out[c] += (current[c] + (next[c] - current[c]) * fraction) * gains[c];
+    }
+}
+
+// A user-read stream, frame by frame as the reader gives them.
+void AddStreamFrames(ChannelImpl& channel, double position, double step, unsigned int count, uint64_t limit,
+                     uint64_t wrap, float* out, int outChannels, const float* gains)
+{
+    const int channels = channel.sound->data.channels;
+    float current[kMaxMixChannels];
+    float next[kMaxMixChannels];
+    for (unsigned int frame = 0; frame < count; ++frame, position += step, out += outChannels)
+    {
+        // Rounding may carry the run's last position onto `limit`: it reads the frame before.
+        const uint64_t index = std::min(uint64_t(position), limit - 1);
+        const float fraction = float(position - double(index));
+        const uint64_t following = index + 1 < limit ? index + 1 : wrap;
+        StreamFrame(channel, index, current);
+        StreamFrame(channel, std::max(following, index), next);
+        if (channels == 1)
+        {
+            const float value = current[0] + (next[0] - current[0]) * fraction;
+            for (int c = 0; c < std::min(outChannels, 2); ++c)
+                out[c] += value * gains[c];
+        }
+        else
+        {
+            for (int c = 0; c < std::min(channels, outChannels); ++c)
+                out[c] += (current[c] + (next[c] - current[c]) * fraction) * gains[c];
+        }
+    }
+}
+
+// Adds `gain` × the sound's frames [first, last) of the block to the accumulator, in runs up to
+// the next loop wrap or the end. Returns false when the sound ran out.
 bool RenderSound(ChannelImpl& channel, float* accumulator, unsigned int first, unsigned int last, int outChannels,
                  double step, const float* gains, bool audible)
 {
     SoundImpl& sound = *channel.sound;
     const int channels = sound.data.channels;
     const uint64_t length = sound.LengthFrames();
-    const bool loop = (channel.mode & FMOD_LOOP_NORMAL) != 0 && length > 0;
-    const uint64_t loopStart = std::min(sound.loopStart, length > 0 ? length - 1 : 0);
-    const uint64_t loopEnd = std::max(loopStart, std::min(sound.loopEnd, length > 0 ? length - 1 : 0));
-    float current[kMaxMixChannels];
-    float next[kMaxMixChannels];
-    for (unsigned int frame = first; frame < last; ++frame)
+    if (length == 0 || step <= 0.0)
+        return length > 0;
+    const bool loop = (channel.mode & FMOD_LOOP_NORMAL) != 0;
+    const uint64_t loopStart = std::min(sound.loopStart, length - 1);
+    const uint64_t loopEnd = std::max(loopStart, std::min(sound.loopEnd, length - 1));
+    // Positions stay below `limit`; a loop's last frame blends into its start.
+    const uint64_t limit = loop ? loopEnd + 1 : length;
+    const uint64_t wrap = loop ? loopStart : length - 1;
+    for (unsigned int frame = first; frame < last;)
     {
         if (!loop && channel.position >= double(length))
             return false;
+        if (loop && channel.position >= double(limit))
+            channel.position = double(loopStart) + std::fmod(channel.position - double(loopStart), double(limit - loopStart));
+        const double remaining = (double(limit) - channel.position) / step;
+        const unsigned int run =
+            unsigned(std::min<double>(double(last - frame), std::max(1.0, std::ceil(remaining))));
         if (audible)
         {
-            const uint64_t index = uint64_t(channel.position);
-            const float fraction = float(channel.position - double(index));
-            uint64_t following = index + 1;
-            if (loop && following > loopEnd)
-                following = loopStart;
-            else if (following >= length)
-                following = index;
-            if (sound.userStream)
-            {
-                StreamFrame(channel, index, current);
-                StreamFrame(channel, std::max(following, index), next);
-            }
-            else
-            {
-                std::memcpy(current, sound.data.samples.data() + size_t(index) * size_t(channels),
-                            sizeof(float) * size_t(channels));
-                std::memcpy(next, sound.data.samples.data() + size_t(following) * size_t(channels),
-                            sizeof(float) * size_t(channels));
-            }
             float* out = accumulator + size_t(frame) * size_t(outChannels);
-            if (channels == 1)
-            {
-                const float value = current[0] + (next[0] - current[0]) * fraction;
-                for (int c = 0; c < std::min(outChannels, 2); ++c)
-                    out[c] += value * gains[c];
-            }
+            if (sound.userStream)
+                AddStreamFrames(channel, channel.position, step, run, limit, wrap, out, outChannels, gains);
+            else if (channels == 1)
+                AddFrames<1>(sound.data.samples.data(), channel.position, step, run, limit, wrap, out, outChannels, gains);
+            else if (channels == 2)
+                AddFrames<2>(sound.data.samples.data(), channel.position, step, run, limit, wrap, out, outChannels, gains);
             else
-            {
-                for (int c = 0; c < std::min(channels, outChannels); ++c)
-                    out[c] += (current[c] + (next[c] - current[c]) * fraction) * gains[c];
-            }
+                AddFramesWide(sound.data.samples.data(), channels, channel.position, step, run, limit, wrap, out,
+                              outChannels, gains);
         }
-        channel.position += step;
-        if (loop)
-        {
-            const double span = double(loopEnd - loopStart + 1);
-            while (channel.position >= double(loopEnd + 1))
-                channel.position -= span;
-        }
+        channel.position += double(run) * step;
+        frame += run;
     }
+    if (loop && channel.position >= double(limit))
+        channel.position = double(loopStart) + std::fmod(channel.position - double(loopStart), double(limit - loopStart));
     return loop || channel.position < double(length);
 }
 } // namespace

@@ -169,6 +169,27 @@ TEST_F(AudioKitMix, AChannelAtTwiceTheRateEndsInHalfTheFramesAndLoopsWrapAtTheLo
     EXPECT_NEAR(wav.At(355, 1), float(ramp[155]) / 32768.0f, 1e-5f);
 }
 
+TEST_F(AudioKitMix, AtHalfTheRateEveryOtherFrameIsTheMidpointOfItsNeighbours)
+{
+    std::vector<int16_t> ramp(1000);
+    for (size_t index = 0; index < ramp.size(); ++index)
+        ramp[index] = int16_t(index * 32);
+    FMOD::Sound* stereo = nullptr;
+    std::vector<int16_t> interleaved;
+    for (int16_t value : ramp)
+        interleaved.insert(interleaved.end(), {value, int16_t(-value)});
+    stereo = RawSound(interleaved, 2);
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(m_System->playSound(FMOD_CHANNEL_FREE, stereo, false, &channel), FMOD_OK);
+    ASSERT_EQ(channel->setFrequency(24000.0f), FMOD_OK);
+    m_System->mixFrames(2100);
+    const WavContents wav = Finish();
+    EXPECT_NEAR(wav.At(20, 0), float(ramp[10]) / 32768.0f, 1e-5f);
+    EXPECT_NEAR(wav.At(21, 0), float(ramp[10] + ramp[11]) / 2.0f / 32768.0f, 1e-5f);
+    EXPECT_NEAR(wav.At(21, 1), -float(ramp[10] + ramp[11]) / 2.0f / 32768.0f, 1e-5f);
+    EXPECT_EQ(wav.At(2001, 0), 0.0f) << "ended after 2,000 frames";
+}
+
 class AudioKitVoices : public ManualSystem
 {
 protected:
