@@ -101,6 +101,44 @@ inline std::string TemporaryPath(const std::string& name)
     return std::string(::testing::TempDir()) + "audiokit-" + std::to_string(::getpid()) + "-" + name;
 }
 
+// File callbacks over stdio, as an engine would install its own.
+inline FMOD_RESULT StdioOpen(const char* name, int, unsigned int* size, void** handle, void**)
+{
+    FILE* file = std::fopen(name, "rb");
+    if (file == nullptr)
+        return FMOD_ERR_FILE_NOTFOUND;
+    std::fseek(file, 0, SEEK_END);
+    *size = unsigned(std::ftell(file));
+    std::fseek(file, 0, SEEK_SET);
+    *handle = file;
+    return FMOD_OK;
+}
+inline FMOD_RESULT StdioClose(void* handle, void*)
+{
+    return std::fclose(static_cast<FILE*>(handle)) == 0 ? FMOD_OK : FMOD_ERR_FILE_BAD;
+}
+inline FMOD_RESULT StdioRead(void* handle, void* buffer, unsigned int size, unsigned int* read, void*)
+{
+    *read = unsigned(std::fread(buffer, 1, size, static_cast<FILE*>(handle)));
+    return *read < size ? FMOD_ERR_FILE_EOF : FMOD_OK;
+}
+inline FMOD_RESULT StdioSeek(void* handle, unsigned int position, void*)
+{
+    return std::fseek(static_cast<FILE*>(handle), long(position), SEEK_SET) == 0 ? FMOD_OK : FMOD_ERR_FILE_COULDNOTSEEK;
+}
+
+inline std::string WriteTemporaryFile(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    const std::string path = TemporaryPath(name);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file != nullptr)
+    {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    return path;
+}
+
 // A raw 16-bit memory sound's creation info.
 inline FMOD_CREATESOUNDEXINFO RawInfo(const std::vector<int16_t>& samples, int channels, int rate)
 {

@@ -88,34 +88,14 @@ std::condition_variable g_GateChanged;
 bool g_GateOpen = false;
 std::thread::id g_OpenThread;
 
-FMOD_RESULT GatedOpen(const char* name, int, unsigned int* size, void** handle, void**)
+FMOD_RESULT GatedOpen(const char* name, int unicode, unsigned int* size, void** handle, void** userData)
 {
     {
         std::unique_lock<std::mutex> lock(g_GateMutex);
         g_OpenThread = std::this_thread::get_id();
         g_GateChanged.wait(lock, [] { return g_GateOpen; });
     }
-    FILE* file = std::fopen(name, "rb");
-    if (file == nullptr)
-        return FMOD_ERR_FILE_NOTFOUND;
-    std::fseek(file, 0, SEEK_END);
-    *size = unsigned(std::ftell(file));
-    std::fseek(file, 0, SEEK_SET);
-    *handle = file;
-    return FMOD_OK;
-}
-FMOD_RESULT PlainClose(void* handle, void*)
-{
-    return std::fclose(static_cast<FILE*>(handle)) == 0 ? FMOD_OK : FMOD_ERR_FILE_BAD;
-}
-FMOD_RESULT PlainRead(void* handle, void* buffer, unsigned int size, unsigned int* read, void*)
-{
-    *read = unsigned(std::fread(buffer, 1, size, static_cast<FILE*>(handle)));
-    return *read < size ? FMOD_ERR_FILE_EOF : FMOD_OK;
-}
-FMOD_RESULT PlainSeek(void* handle, unsigned int position, void*)
-{
-    return std::fseek(static_cast<FILE*>(handle), long(position), SEEK_SET) == 0 ? FMOD_OK : FMOD_ERR_FILE_COULDNOTSEEK;
+    return kittest::StdioOpen(name, unicode, size, handle, userData);
 }
 
 void OpenGate(bool open)
@@ -131,7 +111,7 @@ protected:
     void Configure() override
     {
         OpenGate(false);
-        m_System->setFileSystem(GatedOpen, PlainClose, PlainRead, PlainSeek, nullptr, nullptr, -1);
+        m_System->setFileSystem(GatedOpen, kittest::StdioClose, kittest::StdioRead, kittest::StdioSeek, nullptr, nullptr, -1);
     }
     void TearDown() override
     {
@@ -140,12 +120,8 @@ protected:
     }
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes)
     {
-        const std::string path = kittest::TemporaryPath(name);
-        FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        m_Files.push_back(path);
-        return path;
+        m_Files.push_back(kittest::WriteTemporaryFile(name, bytes));
+        return m_Files.back();
     }
     ~AudioKitLoaderThread() override
     {

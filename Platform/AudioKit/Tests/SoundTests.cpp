@@ -105,44 +105,23 @@ TEST_F(AudioKitSound, BrokenDataIsAnUnsupportedFormat)
 
 TEST_F(AudioKitSound, TheSystemsFileCallbacksReadTheNamedFileFromItsOffset)
 {
-    const std::string path = kittest::TemporaryPath("offset.bin");
     std::vector<uint8_t> file(100, 0xEE);
     const std::vector<uint8_t> wav = WavBytes(SineTone(440.0, 48000, 4800), 1, 48000);
     file.insert(file.end(), wav.begin(), wav.end());
     file.insert(file.end(), 50, 0xEE);
-    FILE* out = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(file.data(), 1, file.size(), out);
-    std::fclose(out);
+    const std::string path = kittest::WriteTemporaryFile("offset.bin", file);
 
     static std::map<std::string, int> opened;
     opened.clear();
     struct Callbacks
     {
-        static FMOD_RESULT Open(const char* name, int, unsigned int* size, void** handle, void**)
+        static FMOD_RESULT Open(const char* name, int unicode, unsigned int* size, void** handle, void** userData)
         {
             ++opened[name];
-            FILE* file = std::fopen(name, "rb");
-            if (file == nullptr)
-                return FMOD_ERR_FILE_NOTFOUND;
-            std::fseek(file, 0, SEEK_END);
-            *size = unsigned(std::ftell(file));
-            std::fseek(file, 0, SEEK_SET);
-            *handle = file;
-            return FMOD_OK;
-        }
-        static FMOD_RESULT Close(void* handle, void*) { return std::fclose(static_cast<FILE*>(handle)) == 0 ? FMOD_OK : FMOD_ERR_FILE_BAD; }
-        static FMOD_RESULT Read(void* handle, void* buffer, unsigned int size, unsigned int* read, void*)
-        {
-            *read = unsigned(std::fread(buffer, 1, size, static_cast<FILE*>(handle)));
-            return *read < size ? FMOD_ERR_FILE_EOF : FMOD_OK;
-        }
-        static FMOD_RESULT Seek(void* handle, unsigned int position, void*)
-        {
-            return std::fseek(static_cast<FILE*>(handle), long(position), SEEK_SET) == 0 ? FMOD_OK : FMOD_ERR_FILE_COULDNOTSEEK;
+            return kittest::StdioOpen(name, unicode, size, handle, userData);
         }
     };
-    ASSERT_EQ(m_System->setFileSystem(Callbacks::Open, Callbacks::Close, Callbacks::Read, Callbacks::Seek, nullptr,
+    ASSERT_EQ(m_System->setFileSystem(Callbacks::Open, kittest::StdioClose, kittest::StdioRead, kittest::StdioSeek, nullptr,
                                       nullptr, -1),
               FMOD_OK);
     FMOD_CREATESOUNDEXINFO info{};
