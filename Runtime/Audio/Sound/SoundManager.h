@@ -1,0 +1,92 @@
+#pragma once
+// Keeps every engine sound on one of its lists (loading, loaded, disposed), finishes non-blocking
+// loads, starts the channels asked for while a sound was still loading, and destroys sounds once
+// nobody refers to them and their loading has ended. Owned by the audio manager. Main thread only.
+#include <cstdint>
+#include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Audio/Sound/SoundChannel.h"
+#include "Runtime/Audio/Sound/SoundHandle.h"
+
+class SampleClip;
+
+// The source name the sound manager and handles report kit errors and stuck loops under.
+inline constexpr const char* kSoundManagerFile = "Runtime/Audio/sound/SoundManager";
+
+// The node a clip whose sound was loaded on demand joins the modified-clip list with.
+struct ModifiedClipNode : IntrusiveListNode<ModifiedClipNode, SampleClip>
+{
+    using IntrusiveListNode::IntrusiveListNode;
+};
+
+// What the loop points of a clip are computed from.
+struct SoundClipFormat
+{
+    int32_t compressionFormat = 0;
+    float length = 0.0f;    // seconds
+    float frequency = 0.0f; // Hz
+};
+
+class SoundManager
+{
+public:
+    explicit SoundManager(FMOD::System* system);
+    // Waits for the sounds still loading, disposes and flushes every sound.
+    ~SoundManager();
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+
+    // A sound from a byte range of a resource file; empty when the kit cannot create it.
+    SoundHandle GetHandle(const StreamedResource& resource, int32_t subSoundIndex, FMOD_MODE mode, uint32_t flags,
+                          SampleClip* clip, int32_t clipInstanceID, bool unique);
+    // A sound from a name or memory with the caller's creation info.
+    FMOD_RESULT createSound(const char* nameOrData, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo, SoundHandle& out,
+                            uint32_t flags, SampleClip* clip, int32_t clipInstanceID);
+    // Adopts a kit sound made elsewhere.
+    SoundHandle GetHandleFromFMODSound(FMOD::Sound* sound, uint32_t flags, SampleClip* clip, int32_t clipInstanceID);
+    bool AwaitLoading(SoundHandle::Instance& instance);
+
+    // Per frame, after the audio manager's update.
+    void Update();
+    void UpdateChannels();
+    // Repeats the update and the kit's update until every disposed sound is destroyed.
+    void FlushDisposedSounds();
+
+    void DisposeSound(SoundHandle::Instance& instance);
+    void RegisterModifiedClip(ModifiedClipNode& clip);
+    // clipSound: the clip's sound instance, if any.
+    void UnloadDynamicClip(ModifiedClipNode& clip, SoundHandle::Instance* clipSound);
+    // Disposes the instance and every instance of its clone ring.
+    void DynamicUnload(SoundHandle::Instance& instance);
+
+    // Format 7 clips loop from frame 2112 to length × frequency + 2112.
+    static void ApplyLoopPoints(const SoundClipFormat& clip, FMOD::Sound* sound);
+    // The loop-point format of the clip a sound is made for; set by the clip class above.
+    using ClipFormatQuery = bool (*)(const SampleClip* clip, SoundClipFormat& format);
+    static void SetClipFormatQuery(ClipFormatQuery query);
+
+    FMOD::System* GetSystem() const { return m_System; }
+    int32_t GetLoadingCount() const { return CountOf(m_Loading); }
+    int32_t GetLoadedCount() const { return CountOf(m_Loaded); }
+    int32_t GetDisposedCount() const { return CountOf(m_Disposed); }
+    int32_t GetChannelCount() const;
+
+private:
+    friend class SoundHandle;
+    friend class SoundChannelInstance;
+
+    SoundHandle::Instance* NewInstance(FMOD_MODE mode, uint32_t flags, SampleClip* clip, int32_t clipInstanceID);
+    void DestroyInstance(SoundHandle::Instance* instance);
+    void MoveTo(SoundHandle::ListNode& list, SoundHandle::Instance& instance);
+    void ApplyClipLoopPoints(const SoundHandle::Instance& instance, FMOD::Sound* sound) const;
+    void StartPendingChannels(SoundHandle::Instance& instance);
+    // Quietly retries the pending channels of a sound already on the loaded list.
+    void RetryPendingChannels(SoundHandle::Instance& instance);
+    static int32_t CountOf(const SoundHandle::ListNode& list);
+
+    FMOD::System* m_System;
+    SoundChannelListNode m_Channels;
+    SoundHandle::ListNode m_Loading;
+    SoundHandle::ListNode m_Loaded;
+    SoundHandle::ListNode m_Disposed;
+    ModifiedClipNode m_ModifiedClips;
+};
