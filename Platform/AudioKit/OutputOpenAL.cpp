@@ -2,10 +2,13 @@
 // Only this file includes OpenAL's headers.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <alsa/asoundlib.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 #include "Platform/AudioKit/KitObjects.h"
@@ -15,6 +18,20 @@ namespace audiokit
 {
 namespace
 {
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// OpenAL's back-ends report every device they fail to open (no sound server, no sound card) on
+// standard error; the kit answers such a machine with no driver instead. OpenAL's own log stays
+// as the environment sets it; ALSA's reports, which OpenAL cannot silence, are dropped.
+void QuietSoundBackends()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        snd_lib_error_set_handler(&IgnoreAlsaError);
+    });
+}
+
 class OpenALOutput : public Output
 {
 public:
@@ -26,6 +43,7 @@ public:
 
     FMOD_RESULT Start(SystemImpl& system) override
     {
+        QuietSoundBackends();
         m_Device = alcOpenDevice(nullptr);
         if (m_Device == nullptr)
             return FMOD_ERR_OUTPUT_INIT;
@@ -153,6 +171,13 @@ std::unique_ptr<Output> CreateOpenALOutput()
 
 int CountOpenALDevices()
 {
+    // OpenAL lists the devices its back-ends know of even where none of them can play (no sound
+    // server, no sound card): a default device that does not open means there is no driver.
+    QuietSoundBackends();
+    ALCdevice* probe = alcOpenDevice(nullptr);
+    if (probe == nullptr)
+        return 0;
+    alcCloseDevice(probe);
     // The enumeration lists device names separated by one zero and ended by two.
     const ALCchar* names = nullptr;
     if (alcIsExtensionPresent(nullptr, "ALC_ENUMERATION_EXT") == ALC_TRUE)

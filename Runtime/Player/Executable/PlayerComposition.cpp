@@ -2,6 +2,8 @@
 #include <array>
 #include "Classes/ShellEngine.h"
 #include "Platform/Shell/DisplaySurface.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraPlatform.h"
 #include "Runtime/Camera/CameraRegistry.h"
@@ -262,6 +264,13 @@ const std::array kPlayerSeams = {
                     InstallCameraScriptEvents(), UninstallCameraScriptEvents()),
     ORLEN_HOOK_SEAM("CameraCullingGroupStep", "OrlenCullingGroups", Stage::kRuntime, kBoth, GetCameraCullingGroupStep, SetCameraCullingGroupStep,
                     &CullPlayerCullingGroups),
+
+    // Audio: the player's pause state for the host state the effect plug-ins read; until the audio
+    // sources exist the manager installs the kit's own inverse rolloff as the 3-D rolloff.
+    ORLEN_HOOK_SEAM("AudioManager::PlayerPauseQuery", "OrlenPlayerLoop", Stage::kRuntime, kBoth, AudioManager::GetPlayerPauseQuery,
+                    AudioManager::SetPlayerPauseQuery, &GetPlayerPause),
+    ORLEN_OTHER_SEAM("AudioSource::RolloffCallback", "Audio sources", Stage::kRuntime, 0, false,
+                     "waits for the Audio sources subsystem"),
 
     // Scripting, culling groups and the player's libraries.
     ORLEN_CALL_SEAM("ICullingGroups", "OrlenCullingGroups", Stage::kRuntime, kBoth, GetICullingGroups() != nullptr, InstallCullingGroups(),

@@ -1,5 +1,6 @@
 #include "Runtime/Player/Loop/PlayerLoopClasses.h"
 #include <utility>
+#include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/Graphics/Sprites/SpritesClasses.h"
 #include "Runtime/Lighting/LightingClasses.h"
 #include "Runtime/Mono/MonoClasses.h"
@@ -14,6 +15,7 @@ void RegisterPlayerLoopClasses()
         return;
     RegisterPlayerSettingsClasses();
     RegisterInputClasses();
+    RegisterAudioClasses();
     RegisterMonoClasses();
     RegisterSpritesClasses();
     RegisterLightingClasses();

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/Sound/SoundManager.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -265,6 +269,26 @@ TEST_P(SampleData, TheFirstSceneHoldsTheCameraTheLightAndTheTexturedCube)
         EXPECT_EQ(settings.GetLevelPath(0), "mainData");
         EXPECT_EQ(settings.GetLevelPath(1), "level0");
         EXPECT_EQ(settings.GetSceneIndex("second"), 1);
+    });
+}
+
+TEST_P(SampleData, TheAudioManagerStartsTheKitWithItsGroupTreeAndSoundManager)
+{
+    ExpectInStartedPlayer([](const std::string&) {
+        AudioManager* audio = GetAudioManagerPtr();
+        ASSERT_NE(audio, nullptr);
+        ASSERT_NE(GetFMODSystem(), nullptr);
+        ASSERT_NE(GetSoundManager(), nullptr);
+        EXPECT_NE(audio->GetChannelGroup_FX_UseVolume(), nullptr);
+        EXPECT_NE(audio->GetChannelGroup_NoFX_UseVolume(), nullptr);
+        EXPECT_NE(audio->GetMasterDSP(), nullptr);
+        EXPECT_EQ(AudioManager::GetPlayerPauseQuery(), &GetPlayerPause);
+        // Without a sound device the null output keeps the audio clock running.
+        const uint64_t before = audio->GetDSPClock();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (audio->GetDSPClock() == before && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_GT(audio->GetDSPClock(), before);
     });
 }
 

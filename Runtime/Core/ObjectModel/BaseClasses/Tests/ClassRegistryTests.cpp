@@ -126,7 +126,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassPlayerSettings, "OrlenPlayerSettings"}, {kClassAssetBundle, "OrlenAssetBundles"},
         {kClassResourceManager, "OrlenResources"}, {kClassInputManager, "OrlenInput"},
         {kClassBuildSettings, "OrlenScenes"}, {kClassPreloadData, "OrlenScenes"},
-        {kClassMonoScript, "OrlenMono"}, {kClassMonoManager, "OrlenMono"},
+        {kClassMonoScript, "OrlenMono"}, {kClassMonoManager, "OrlenMono"}, {kClassAudioManager, "OrlenAudio"},
         {kClassRuntimeInitializeOnLoadManager, "OrlenMono"}, {kClassMonoBehaviour, "OrlenMono"},
         {kClassMeshFilter, "OrlenRenderers"}, {kClassMeshRenderer, "OrlenRenderers"},
         {kClassMeshCollider, "OrlenPlayerLoop"}, {kClassTexture, "OrlenTextures"},
