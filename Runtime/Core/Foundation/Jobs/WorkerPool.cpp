@@ -433,7 +433,10 @@ void WorkerPool::WaitForGroup(JobGroup* group, int32_t version, bool drainQueueW
         int othersCount = 0;
         while (JobInfo* job = static_cast<JobInfo*>(m_JobStack->Pop()))
         {
-            if (job->group == group)
+            // A job on the stack belongs to its group's current use. Once the awaited use has
+            // finished, the group may have been recycled for a later one that depends on what this
+            // thread is running: such a job is not ours to run.
+            if (job->group == group && GroupTag(group) == runningTag)
             {
                 found = job;
                 break;
