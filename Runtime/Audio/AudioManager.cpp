@@ -56,7 +56,6 @@ int SoftwareRate(FMOD::System* system)
     return rate;
 }
 
-// Walks an intrusive list taking the next node first, so an entry may leave during its handling.
 // The 3-D rolloff the kit asks for while the audio source class does not exist yet: the kit's own
 // inverse rolloff between the channel's distances, scaled by the project's "Rolloff Scale".
 float AudioSourceRolloffCallback(FMOD::Channel* channel, float distance)
@@ -70,23 +69,6 @@ float AudioSourceRolloffCallback(FMOD::Channel* channel, float distance)
     return minDistance / (minDistance + scale * (clamped - minDistance));
 }
 
-template<class Node, class Handler>
-void ForEachEntry(Node& head, Handler&& handle)
-{
-    for (Node* node = head.next; node != &head;)
-    {
-        Node* next = node->next;
-        handle(*node->owner);
-        node = next;
-    }
-}
-
-template<class Node>
-void UnlinkAll(Node& head)
-{
-    while (head.next != &head)
-        head.next->Unlink();
-}
 } // namespace
 
 #define CHECK_KIT(call, text) ORLEN_CHECK_KIT(kAudioManagerFile, call, text)
@@ -354,8 +336,8 @@ void AudioManager::Update()
     if (m_System == nullptr)
         return;
     ProcessScheduledSources();
-    ForEachEntry(m_Listeners, [](AudioListenerEntry& listener) { listener.Update(); });
-    ForEachEntry(m_PlayingSources, [](AudioSourceEntry& source) { source.Update(); });
+    ForEachInList(m_Listeners, [](AudioListenerEntry& listener) { listener.Update(); });
+    ForEachInList(m_PlayingSources, [](AudioSourceEntry& source) { source.Update(); });
 
     HostState& host = GetAudioHostState();
     host.sampleRate = uint32_t(SoftwareRate(m_System));
@@ -377,14 +359,14 @@ void AudioManager::FixedUpdate()
 {
     if (m_System == nullptr)
         return;
-    ForEachEntry(m_Listeners, [](AudioListenerEntry& listener) { listener.FixedUpdate(); });
-    ForEachEntry(m_PlayingSources, [](AudioSourceEntry& source) { source.FixedUpdate(); });
+    ForEachInList(m_Listeners, [](AudioListenerEntry& listener) { listener.FixedUpdate(); });
+    ForEachInList(m_PlayingSources, [](AudioSourceEntry& source) { source.FixedUpdate(); });
 }
 
 void AudioManager::ProcessScheduledSources()
 {
     const uint64_t now = ReadDSPClock(m_System);
-    ForEachEntry(m_ScheduledSources, [&](AudioSourceEntry& source) {
+    ForEachInList(m_ScheduledSources, [&](AudioSourceEntry& source) {
         const double time = source.scheduledTime;
         if (time != 0.0)
         {
@@ -401,7 +383,7 @@ void AudioManager::ProcessScheduledSources()
         source.playingNode.InsertBefore(m_PlayingSources);
         source.OnScheduledPlayStarted();
     });
-    UnlinkAll(m_ScheduledSources);
+    UnlinkAllInList(m_ScheduledSources);
 }
 
 // ---- pause ----
@@ -437,7 +419,7 @@ void AudioManager::UpdatePauseState()
         m_PausedTicks += now - m_PauseStartClock;
         m_PauseStartClock = 0;
     }
-    ForEachEntry(m_PlayingSources, [](AudioSourceEntry& source) { source.UpdatePauseState(); });
+    ForEachInList(m_PlayingSources, [](AudioSourceEntry& source) { source.UpdatePauseState(); });
 }
 
 uint64_t AudioManager::GetDSPClock() const
@@ -603,7 +585,7 @@ void AudioManager::ReloadAudioSystem()
     InitializeAudioSystem();
     // Clips make their sounds again, sources re-awake and listeners re-attach their filters once
     // those classes exist (the audio clip, source and listener classes).
-    ForEachEntry(m_Listeners, [](AudioListenerEntry& listener) { listener.ApplyFilters(); });
+    ForEachInList(m_Listeners, [](AudioListenerEntry& listener) { listener.ApplyFilters(); });
     m_ConfigurationChanged = 1;
     DeliverConfigurationChanged();
 }
@@ -685,9 +667,9 @@ void AudioManager::CloseAudioSystem()
 
 void AudioManager::CleanupBeforeDestroy()
 {
-    UnlinkAll(m_PlayingSources);
-    UnlinkAll(m_ScheduledSources);
-    UnlinkAll(m_Listeners);
+    UnlinkAllInList(m_PlayingSources);
+    UnlinkAllInList(m_ScheduledSources);
+    UnlinkAllInList(m_Listeners);
     if (m_System != nullptr)
     {
         CloseAudioSystem();

@@ -6,18 +6,6 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 
-namespace
-{
-
-int32_t CountNodes(const SoundChannelListNode& head)
-{
-    int32_t count = 0;
-    for (const SoundChannelListNode* node = head.next; node != &head; node = node->next)
-        ++count;
-    return count;
-}
-} // namespace
-
 #define CHECK_KIT(call, text) ORLEN_CHECK_KIT(kSoundManagerFile, call, text)
 
 // ---- the instance ----
@@ -47,12 +35,12 @@ SoundHandle::Instance::~Instance()
 
 int32_t SoundHandle::Instance::GetChannelCount() const
 {
-    return CountNodes(m_Channels);
+    return CountInList(m_Channels);
 }
 
 int32_t SoundHandle::Instance::GetPendingChannelCount() const
 {
-    return CountNodes(m_PendingChannels);
+    return CountInList(m_PendingChannels);
 }
 
 void SoundHandle::Instance::UpdateLoadState()

@@ -13,19 +13,16 @@ constexpr int32_t kLoopPointCompressionFormat = 7;
 
 SoundManager::ClipFormatQuery g_ClipFormatQuery = nullptr;
 
-// Walks an intrusive list taking the next node before the current one is handled, so the
-// handler may unlink or destroy it; the watchdog guards every pass.
+// Walks a sound list with the watchdog guarding every pass; the handler may unlink or destroy the
+// owner it is given.
 template<class Node, class Handler>
 void ForEachNode(Node& head, int line, Handler&& handle)
 {
     const AudioLoopWatchdog watchdog(kSoundManagerFile, line);
-    for (Node* node = head.next; node != &head;)
-    {
+    ForEachInList(head, [&](auto& owner) {
         watchdog.Check();
-        Node* next = node->next;
-        handle(*node->owner);
-        node = next;
-    }
+        handle(owner);
+    });
 }
 } // namespace
 
@@ -55,10 +52,8 @@ SoundManager::~SoundManager()
     }
     ForEachNode(m_Loaded, __LINE__, [this](SoundHandle::Instance& instance) { DisposeSound(instance); });
     FlushDisposedSounds();
-    for (SoundChannelListNode* node = m_Channels.next; node != &m_Channels; node = m_Channels.next)
-        node->Unlink();
-    for (ModifiedClipNode* node = m_ModifiedClips.next; node != &m_ModifiedClips; node = m_ModifiedClips.next)
-        node->Unlink();
+    UnlinkAllInList(m_Channels);
+    UnlinkAllInList(m_ModifiedClips);
 }
 
 SoundHandle::Instance* SoundManager::NewInstance(FMOD_MODE mode, uint32_t flags, SampleClip* clip, int32_t clipInstanceID)
@@ -72,20 +67,9 @@ void SoundManager::MoveTo(SoundHandle::ListNode& list, SoundHandle::Instance& in
     instance.m_ManagerNode.InsertBefore(list);
 }
 
-int32_t SoundManager::CountOf(const SoundHandle::ListNode& list)
-{
-    int32_t count = 0;
-    for (const SoundHandle::ListNode* node = list.next; node != &list; node = node->next)
-        ++count;
-    return count;
-}
-
 int32_t SoundManager::GetChannelCount() const
 {
-    int32_t count = 0;
-    for (const SoundChannelListNode* node = m_Channels.next; node != &m_Channels; node = node->next)
-        ++count;
-    return count;
+    return CountInList(m_Channels);
 }
 
 void SoundManager::SetClipFormatQuery(ClipFormatQuery query)

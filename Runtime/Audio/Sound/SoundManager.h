@@ -65,9 +65,9 @@ public:
     static void SetClipFormatQuery(ClipFormatQuery query);
 
     FMOD::System* GetSystem() const { return m_System; }
-    int32_t GetLoadingCount() const { return CountOf(m_Loading); }
-    int32_t GetLoadedCount() const { return CountOf(m_Loaded); }
-    int32_t GetDisposedCount() const { return CountOf(m_Disposed); }
+    int32_t GetLoadingCount() const { return CountInList(m_Loading); }
+    int32_t GetLoadedCount() const { return CountInList(m_Loaded); }
+    int32_t GetDisposedCount() const { return CountInList(m_Disposed); }
     int32_t GetChannelCount() const;
 
 private:
@@ -81,7 +81,6 @@ private:
     void StartPendingChannels(SoundHandle::Instance& instance);
     // Quietly retries the pending channels of a sound already on the loaded list.
     void RetryPendingChannels(SoundHandle::Instance& instance);
-    static int32_t CountOf(const SoundHandle::ListNode& list);
 
     FMOD::System* m_System;
     SoundChannelListNode m_Channels;

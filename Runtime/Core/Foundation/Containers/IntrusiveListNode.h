@@ -42,3 +42,33 @@ private:
     Node* Self() { return static_cast<Node*>(this); }
     const Node* Self() const { return static_cast<const Node*>(this); }
 };
+
+// Calls handle(owner) for the owner of every node after the head, in order. The next node is taken
+// before the handler runs, so the handler may unlink (or destroy) the owner it is given.
+template <class Node, class Handler>
+void ForEachInList(Node& head, Handler&& handle)
+{
+    for (Node* node = head.next; node != &head;)
+    {
+        Node* next = node->next;
+        handle(*node->owner);
+        node = next;
+    }
+}
+
+template <class Node>
+int CountInList(const Node& head)
+{
+    int count = 0;
+    for (const Node* node = head.next; node != &head; node = node->next)
+        ++count;
+    return count;
+}
+
+// Unlinks every node after the head; the head is left empty.
+template <class Node>
+void UnlinkAllInList(Node& head)
+{
+    while (head.next != &head)
+        head.next->Unlink();
+}
