@@ -128,6 +128,7 @@ enum : FMOD_MODE
     FMOD_OPENUSER = 0x400,   // no data: the user PCM reader supplies it
     FMOD_OPENMEMORY = 0x800, // name_or_data points at exinfo->length bytes
     FMOD_OPENRAW = 0x1000,   // headerless PCM in exinfo's format, channels and rate
+    FMOD_ACCURATETIME = 0x4000, // exact lengths: this kit's decoders always give them
     FMOD_MPEGSEARCH = 0x8000,
     FMOD_NONBLOCKING = 0x10000, // opens on the kit's loader thread; see Sound::getOpenState
     FMOD_IGNORETAGS = 0x2000000,

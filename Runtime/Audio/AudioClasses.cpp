@@ -1,6 +1,8 @@
 #include "Runtime/Audio/AudioClasses.h"
 #include <utility>
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/Clips/AudioBehaviour.h"
+#include "Runtime/Audio/Clips/AudioClip.h"
 
 void RegisterAudioClasses()
 {
@@ -8,4 +10,7 @@ void RegisterAudioClasses()
     if (std::exchange(s_Registered, true))
         return;
     RegisterClassCallbacks_AudioManager();
+    RegisterClassCallbacks_AudioBehaviour();
+    RegisterClassCallbacks_SampleClip();
+    RegisterClassCallbacks_AudioClip();
 }

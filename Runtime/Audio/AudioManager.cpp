@@ -5,11 +5,15 @@
 #include <string>
 #include "Runtime/Audio/AudioKitCalls.h"
 #include "Runtime/Audio/AudioKitCallbacks.h"
+#include "Runtime/Audio/Clips/AudioClip.h"
+#include "Runtime/Audio/Filters/CustomFilterBuffers.h"
 #include "Runtime/Audio/Sound/SoundChannel.h"
 #include "Runtime/Audio/Sound/SoundManager.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/Foundation/Utilities/CommandLine.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
@@ -583,8 +587,13 @@ void AudioManager::ReloadAudioSystem()
         return;
     CloseAudioSystem();
     InitializeAudioSystem();
-    // Clips make their sounds again, sources re-awake and listeners re-attach their filters once
-    // those classes exist (the audio clip, source and listener classes).
+    ForEachLiveObject<AudioClip>([](AudioClip& clip) {
+        // A clip made at run time (a download, a script) has no stored form to read again.
+        if (clip.IsPersistent())
+            clip.ReloadFromDisk();
+        else
+            clip.ReloadSound();
+    });
     ForEachInList(m_Listeners, [](AudioListenerEntry& listener) { listener.ApplyFilters(); });
     m_ConfigurationChanged = 1;
     DeliverConfigurationChanged();
@@ -659,6 +668,7 @@ void AudioManager::CloseAudioSystem()
     if (m_System == nullptr)
         return;
     ReleaseGroupsAndMasterDSP();
+    ForEachLiveObject<AudioClip>([](AudioClip& clip) { clip.ReleaseSound(); });
     if (m_SoundManager != nullptr)
         ORLEN_DELETE(m_SoundManager, kMemAudio); // waits for sounds still loading
     m_SoundManager = nullptr;
@@ -676,6 +686,9 @@ void AudioManager::CleanupBeforeDestroy()
         CHECK_KIT(m_System->release(), "m_FMODSystem->release()");
         m_System = nullptr;
     }
+    if (m_CustomFilterBuffers != nullptr)
+        ORLEN_DELETE(m_CustomFilterBuffers, kMemAudio);
+    m_CustomFilterBuffers = nullptr;
     m_EffectDefinitions.Clear();
     Super::CleanupBeforeDestroy();
 }
@@ -702,6 +715,31 @@ SoundManager* GetSoundManager()
 {
     AudioManager* manager = GetAudioManagerPtr();
     return manager != nullptr ? manager->GetSoundManager() : nullptr;
+}
+
+CustomFilterBuffers& AudioManager::GetCustomFilterBuffers()
+{
+    if (m_CustomFilterBuffers == nullptr)
+        m_CustomFilterBuffers = ORLEN_NEW(CustomFilterBuffers, kMemAudio)();
+    return *m_CustomFilterBuffers;
+}
+
+void AudioManager::ReallocateCustomFilterBuffers()
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->GetCustomFilterBuffers().Reallocate();
+}
+
+void AudioManager::InitializeClass()
+{
+    // The global managers include the scripting manager, so the managed domain the pool's arrays
+    // belong to exists by then.
+    GetCallbackListRegistry().afterGlobalManagersPreloaded.Register(&AudioManager::ReallocateCustomFilterBuffers);
+}
+
+void AudioManager::CleanupClass()
+{
+    GetCallbackListRegistry().afterGlobalManagersPreloaded.Unregister(&AudioManager::ReallocateCustomFilterBuffers);
 }
 
 void RegisterClassCallbacks_AudioManager()

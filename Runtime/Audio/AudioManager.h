@@ -13,6 +13,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/GameManager.h"
 
 class SoundManager;
+class CustomFilterBuffers;
 class SoundChannelInstance;
 class GameObject;
 class AudioSourceEntry;
@@ -130,6 +131,8 @@ public:
     EffectDefinitionEntry** GetEffectDefinitions(uint32_t& count);
 
     SoundManager* GetSoundManager() const { return m_SoundManager; }
+    // The managed arrays of script filters and script-fed clips; made on first request.
+    CustomFilterBuffers& GetCustomFilterBuffers();
     FMOD::System* GetFMODSystem() const { return m_System; }
     FMOD::ChannelGroup* GetChannelGroup_FMODMaster() const { return m_ChannelGroup_FMODMaster; }
     FMOD::ChannelGroup* GetChannelGroup_FX_IgnoreVolume() const { return m_ChannelGroup_FX_IgnoreVol; }
@@ -153,8 +156,10 @@ public:
     static void SetPlayerPauseQuery(PlayerPauseQuery query);
     static PlayerPauseQuery GetPlayerPauseQuery();
 
-    static void InitializeClass() {}
-    static void CleanupClass() {}
+    static void InitializeClass();
+    // Sizes the script arrays again for the current kit format and managed domain.
+    static void ReallocateCustomFilterBuffers();
+    static void CleanupClass();
 
     // The stored settings (AudioManagerTransfer.cpp has their names and ranges).
     float m_Volume = 1.0f;
@@ -205,6 +210,7 @@ private:
     uint8_t m_ReloadRequested = 0;
     int32_t m_ConfigurationChangedDepth = 0;
     SoundManager* m_SoundManager = nullptr;
+    CustomFilterBuffers* m_CustomFilterBuffers = nullptr;
     EffectDefinitionList m_EffectDefinitions;
 };
 

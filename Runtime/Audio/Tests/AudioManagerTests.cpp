@@ -6,6 +6,7 @@
 #include "Runtime/Audio/AudioKitCallbacks.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/Sound/SoundManager.h"
+#include "Runtime/Audio/Tests/AudioTestSupport.h"
 #include "Runtime/Audio/Tests/SoundTestSupport.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
@@ -25,42 +26,21 @@ void RecordNotification(bool deviceWasChanged)
     g_Notifications.push_back(deviceWasChanged);
 }
 
-class AudioManagerTest : public ::testing::Test
+class AudioManagerTest : public audiotest::AudioManagerTest
 {
 protected:
     void SetUp() override
     {
         g_Notifications.clear();
-        FMOD_Kit_SetDefaultOutput(FMOD_OUTPUTTYPE_NOSOUND_NRT, nullptr);
         AudioManager::SetConfigurationChangedHandler(&RecordNotification);
-        m_Manager = ObjectCast<AudioManager>(CreateObjectOfClass(AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        ASSERT_NE(m_Manager, nullptr);
-        SetManagerInSlot(kAudioManagerSlot, m_Manager);
+        audiotest::AudioManagerTest::SetUp();
     }
 
     void TearDown() override
     {
-        DestroyObject(m_Manager);
+        audiotest::AudioManagerTest::TearDown();
         AudioManager::SetConfigurationChangedHandler(nullptr);
-        FMOD_Kit_SetDefaultOutput(FMOD_OUTPUTTYPE_AUTODETECT, nullptr);
     }
-
-    void Start()
-    {
-        m_Manager->AwakeAfterLoad(0);
-        ASSERT_NE(m_Manager->GetFMODSystem(), nullptr);
-    }
-
-    FMOD::System* Kit() const { return m_Manager->GetFMODSystem(); }
-
-    static std::string NameOf(FMOD::ChannelGroup* group)
-    {
-        char name[64] = {};
-        group->getName(name, sizeof(name));
-        return name;
-    }
-
-    AudioManager* m_Manager = nullptr;
 };
 
 TEST_F(AudioManagerTest, TheStoredSettingsKeepTheirOrderTypesAndFlag)

@@ -132,6 +132,17 @@ void ClearLoadedInstanceIDs(int* instanceIDs, size_t count);
 void CollectLiveInstanceIDsOfClass(int classID, dynamic_array<int>& instanceIDs, bool sorted);
 void CollectLiveObjectsOfClass(int classID, dynamic_array<Object*>& objects, bool sorted);
 
+// Calls handle(object) for every live object of class T or a subclass, in no set order. The objects
+// are collected first, so the handler may create or destroy objects.
+template<class T, class Handler>
+void ForEachLiveObject(Handler&& handle)
+{
+    dynamic_array<Object*> objects;
+    CollectLiveObjectsOfClass(T::kClassID, objects, false);
+    for (Object* object : objects)
+        handle(*static_cast<T*>(object));
+}
+
 // Creates the map (the object model's start-up step; also done by the first insertion) and
 // destroys it after all objects are gone (shutdown).
 void InitializeInstanceIDMap();

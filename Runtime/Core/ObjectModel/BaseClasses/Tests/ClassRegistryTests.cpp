@@ -127,6 +127,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassResourceManager, "OrlenResources"}, {kClassInputManager, "OrlenInput"},
         {kClassBuildSettings, "OrlenScenes"}, {kClassPreloadData, "OrlenScenes"},
         {kClassMonoScript, "OrlenMono"}, {kClassMonoManager, "OrlenMono"}, {kClassAudioManager, "OrlenAudio"},
+        {kClassAudioBehaviour, "OrlenAudio"}, {kClassSampleClip, "OrlenAudio"}, {kClassAudioClip, "OrlenAudio"},
         {kClassRuntimeInitializeOnLoadManager, "OrlenMono"}, {kClassMonoBehaviour, "OrlenMono"},
         {kClassMeshFilter, "OrlenRenderers"}, {kClassMeshRenderer, "OrlenRenderers"},
         {kClassMeshCollider, "OrlenPlayerLoop"}, {kClassTexture, "OrlenTextures"},

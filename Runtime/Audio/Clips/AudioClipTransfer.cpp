@@ -1,0 +1,31 @@
+#include "Runtime/Audio/Clips/AudioClip.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
+#include "Runtime/Serialization/Transfer/Transfers/CommonTransfers.h"
+
+template<class Kind>
+void AudioClip::Transfer(Kind& transfer)
+{
+    Super::Transfer(transfer);
+    // The enumerations pass through 32-bit temporaries so their stored type stays "int".
+    int32_t loadType = m_LoadType;
+    transfer.Transfer(loadType, "m_LoadType");
+    m_LoadType = loadType;
+    transfer.Transfer(m_Channels, "m_Channels");
+    transfer.Transfer(m_Frequency, "m_Frequency");
+    transfer.Transfer(m_BitsPerSample, "m_BitsPerSample");
+    transfer.Transfer(m_Length, "m_Length");
+    transfer.Transfer(m_IsTrackerFormat, "m_IsTrackerFormat");
+    transfer.Align();
+    transfer.Transfer(m_SubsoundIndex, "m_SubsoundIndex");
+    transfer.Transfer(m_PreloadAudioData, "m_PreloadAudioData");
+    transfer.Transfer(m_LoadInBackground, "m_LoadInBackground");
+    transfer.Transfer(m_Legacy3D, "m_Legacy3D");
+    transfer.Align();
+    transfer.Transfer(m_Resource, "m_Resource");
+    int32_t compressionFormat = m_CompressionFormat;
+    transfer.Transfer(compressionFormat, "m_CompressionFormat");
+    m_CompressionFormat = compressionFormat;
+}
+
+ORLEN_IMPLEMENT_TRANSFER_SLOTS(AudioClip)
