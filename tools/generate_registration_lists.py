@@ -338,10 +338,15 @@ def run_modules(arguments):
         if module.get("standIn"):
             # Distinct functions per stand-in module, so that each occupies its own array entries.
             function = module["function"]
+            # A module built by a library above keeps its stand-in for the processes that do not
+            # link it; where it is linked, the library's registration has been handed over first.
+            library_check = (f"    if (RunLibraryModuleRegistration(\"{module['name']}\"))\n        return;\n"
+                             if module.get("library") else "")
             out.append(f"\nstatic void {function}_PerModule()\n{{\n}}\n"
                        f"static void {function}_Initialize()\n{{\n}}\n"
                        f"static void {function}_Cleanup()\n{{\n}}\n"
                        f"static void {function}()\n{{\n"
+                       + library_check +
                        "    StaticModuleCallbacks& callbacks = GetStaticModuleCallbacks();\n"
                        f"    callbacks.perModule.Register(&{function}_PerModule);\n"
                        f"    callbacks.initialize.Register(&{function}_Initialize);\n"

@@ -2,7 +2,11 @@
 #include <utility>
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/Clips/AudioBehaviour.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/Clips/AudioClip.h"
+#include "Runtime/Audio/Listeners/AudioListener.h"
+#include "Runtime/Audio/Sources/AudioSource.h"
+#include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
 
 void RegisterAudioClasses()
 {
@@ -13,4 +17,8 @@ void RegisterAudioClasses()
     RegisterClassCallbacks_AudioBehaviour();
     RegisterClassCallbacks_SampleClip();
     RegisterClassCallbacks_AudioClip();
+    RegisterClassCallbacks_AudioSource();
+    RegisterClassCallbacks_AudioListener();
+    // The engine's module list runs the real audio module in place of its stand-in.
+    SetLibraryModuleRegistration("Audio", &RegisterAudioModule);
 }

@@ -6,7 +6,10 @@
 #include "Runtime/Audio/AudioKitCalls.h"
 #include "Runtime/Audio/AudioKitCallbacks.h"
 #include "Runtime/Audio/Clips/AudioClip.h"
+#include "Runtime/Audio/Filters/AudioCustomFilter.h"
 #include "Runtime/Audio/Filters/CustomFilterBuffers.h"
+#include "Runtime/Audio/Sources/AudioSource.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Audio/Sound/SoundChannel.h"
 #include "Runtime/Audio/Sound/SoundManager.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -60,18 +63,6 @@ int SoftwareRate(FMOD::System* system)
     return rate;
 }
 
-// The 3-D rolloff the kit asks for while the audio source class does not exist yet: the kit's own
-// inverse rolloff between the channel's distances, scaled by the project's "Rolloff Scale".
-float AudioSourceRolloffCallback(FMOD::Channel* channel, float distance)
-{
-    float minDistance = 1.0f;
-    float maxDistance = 10000.0f;
-    channel->get3DMinMaxDistance(&minDistance, &maxDistance);
-    const AudioManager* manager = GetAudioManagerPtr();
-    const float scale = manager != nullptr ? manager->m_RolloffScale : 1.0f;
-    const float clamped = std::clamp(distance, minDistance, std::max(minDistance, maxDistance));
-    return minDistance / (minDistance + scale * (clamped - minDistance));
-}
 
 } // namespace
 
@@ -160,7 +151,7 @@ bool AudioManager::StartKitSystem()
         return false;
     if (!CheckKitResult(m_System->setCallback(DeviceListChangedCallback), "FMOD failed to setup system callbacks ... "))
         return false;
-    if (!CheckKitResult(m_System->set3DRolloffCallback(AudioSourceRolloffCallback), "FMOD failed to setup channel callbacks ... "))
+    if (!CheckKitResult(m_System->set3DRolloffCallback(&AudioSource::RolloffCallback), "FMOD failed to setup channel callbacks ... "))
         return false;
     if (!CheckKitResult(m_System->getMasterChannelGroup(&m_ChannelGroup_FMODMaster), "FMOD failed to setup channel groups ... "))
         return false;
@@ -594,7 +585,22 @@ void AudioManager::ReloadAudioSystem()
         else
             clip.ReloadSound();
     });
+    ForEachLiveObject<AudioSource>([](AudioSource& source) { source.AwakeAfterLoad(0); });
     ForEachInList(m_Listeners, [](AudioListenerEntry& listener) { listener.ApplyFilters(); });
+    ForEachLiveObject<MonoBehaviour>([](MonoBehaviour& behaviour) {
+        auto* dsp = reinterpret_cast<FMOD::DSP*>(behaviour.GetOrCreateAudioFilterDSP());
+        if (dsp == nullptr)
+            return;
+        void* filter = nullptr;
+        if (dsp->getUserData(&filter) != FMOD_OK || filter == nullptr)
+        {
+            ErrorString("result = dsp->getUserData((void**)&customFilter)");
+            CHECK_KIT(dsp->setBypass(!behaviour.GetEnabled()), "dsp->setBypass(!behaviour->GetEnabled())");
+        }
+        else
+            CHECK_KIT(dsp->setBypass(static_cast<AudioCustomFilter*>(filter)->m_SavedBypassState),
+                      "dsp->setBypass(customFilter->m_SavedBypassState)");
+    });
     m_ConfigurationChanged = 1;
     DeliverConfigurationChanged();
 }
@@ -667,6 +673,17 @@ void AudioManager::CloseAudioSystem()
 {
     if (m_System == nullptr)
         return;
+    // Script filters keep their bypass across the restart; sources give back their groups.
+    ForEachLiveObject<MonoBehaviour>([](MonoBehaviour& behaviour) {
+        auto* dsp = reinterpret_cast<FMOD::DSP*>(behaviour.GetAudioFilterDSP());
+        if (dsp == nullptr)
+            return;
+        void* filter = nullptr;
+        if (CHECK_KIT(dsp->getUserData(&filter), "result = dsp->getUserData((void**)&customFilter)") && filter != nullptr)
+            CHECK_KIT(dsp->getBypass(&static_cast<AudioCustomFilter*>(filter)->m_SavedBypassState),
+                      "result = dsp->getBypass(&customFilter->m_SavedBypassState)");
+    });
+    ForEachLiveObject<AudioSource>([](AudioSource& source) { source.ReleaseGroups(); });
     ReleaseGroupsAndMasterDSP();
     ForEachLiveObject<AudioClip>([](AudioClip& clip) { clip.ReleaseSound(); });
     if (m_SoundManager != nullptr)

@@ -63,5 +63,28 @@ class ReservedClassIDs(unittest.TestCase):
                 self.assertIn(message, error)
 
 
+
+class LibraryModules(unittest.TestCase):
+    def test_a_module_built_above_runs_the_handed_over_registration_before_its_stand_in(self):
+        with tempfile.TemporaryDirectory() as root:
+            listing = os.path.join(root, "ModuleList.json")
+            with open(listing, "w") as f:
+                json.dump({"comment": "", "modules": [
+                    {"name": "Audio", "function": "RegisterAudioModule", "standIn": True, "library": "OrlenAudio"},
+                    {"name": "UI", "function": "RegisterUIModule", "standIn": True}]}, f)
+            source = os.path.join(root, "RegisterStaticModules.gen.cpp")
+            result = subprocess.run([sys.executable, GENERATOR, "modules", "--list", listing, "--source", source],
+                                    capture_output=True, text=True)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(source) as f:
+                text = f.read()
+        audio = text[text.index("static void RegisterAudioModule()"):]
+        audio = audio[:audio.index("\n}\n")]
+        self.assertIn('if (RunLibraryModuleRegistration("Audio"))\n        return;', audio)
+        self.assertLess(audio.index("RunLibraryModuleRegistration"), audio.index("callbacks.initialize.Register"))
+        ui = text[text.index("static void RegisterUIModule()"):]
+        ui = ui[:ui.index("\n}\n")]
+        self.assertNotIn("RunLibraryModuleRegistration", ui)
+
 if __name__ == "__main__":
     unittest.main()

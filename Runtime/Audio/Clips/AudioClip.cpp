@@ -13,7 +13,6 @@
 
 namespace
 {
-constexpr const char* kAudioClipFile = "Runtime/Audio/AudioClip";
 constexpr int kCreateScriptSoundLine = 846;
 constexpr size_t kQueueReserve = 0x10000;
 

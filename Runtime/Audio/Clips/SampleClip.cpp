@@ -9,7 +9,6 @@
 
 namespace
 {
-constexpr const char* kAudioClipFile = "Runtime/Audio/AudioClip";
 constexpr int kSetDelayLine = 151;
 
 // Kit mode bits of a resource clip's sound.

@@ -16,6 +16,9 @@ enum AudioClipLoadType : int32_t
     kAudioClipStreaming = 2,
 };
 
+// The source name clip kit errors are logged under.
+inline constexpr const char* kAudioClipFile = "Runtime/Audio/AudioClip";
+
 // The awake mode bit under which a clip keeps its sound (the loader sets it).
 inline constexpr int kAwakeKeepSound = 0x20;
 

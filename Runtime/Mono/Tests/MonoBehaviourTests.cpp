@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "Runtime/Testing/Foundation/RecordingModules.h"
 #include "Runtime/Core/Foundation/Registration/IAnimation.h"
 #include "Runtime/Core/Foundation/Registration/IAudio.h"
 #include "Runtime/Core/Foundation/Registration/ICameraImageFilters.h"
@@ -1112,15 +1113,9 @@ public:
 };
 
 // A filter is a heap cell whose value is the bypass; the DSP is the same cell.
-class RecordingCustomFilterAudio final : public IAudio
+class RecordingCustomFilterAudio final : public SilentAudioModule
 {
 public:
-    void SetApplicationPaused(bool) override {}
-    void FixedUpdate() override {}
-    void Update() override {}
-    void UpdateVideoTextures() override {}
-    void VideoTexturesBeforeLevelUnload() override {}
-    void RecreateVideoTextures() override {}
     AudioCustomFilter* CreateAudioCustomFilter(Object& behaviour) override
     {
         m_Log += "create;";
@@ -1139,10 +1134,11 @@ public:
     {
         return reinterpret_cast<AudioDSP*>(filter);
     }
-    void SetDSPBypass(AudioDSP* dsp, bool bypass) override
+    int SetDSPBypass(AudioDSP* dsp, bool bypass) override
     {
         *reinterpret_cast<int*>(dsp) = bypass ? 1 : 0;
         m_Log += bypass ? "bypass;" : "play;";
+        return 0;
     }
     std::string TakeLog() { return std::exchange(m_Log, std::string()); }
     int m_CreatedFor = 0;

@@ -155,7 +155,8 @@ const std::array kPlayerSeams = {
     ORLEN_WAITING_SEAM(IPhysics, "Physics"),
     ORLEN_WAITING_SEAM(ITextRendering, "Text"),
     ORLEN_WAITING_SEAM(IRaycast, "Physics"),
-    ORLEN_WAITING_SEAM(IAudio, "Audio"),
+    ORLEN_OTHER_SEAM("IAudio", "OrlenAudio", Stage::kRuntime, kBoth, GetIAudio() != nullptr,
+                     "the audio module's initialisation installs it"),
     ORLEN_WAITING_SEAM(IParticleSystem, "Particles"),
     ORLEN_WAITING_SEAM(ICameraImageFilters, "ImageEffects"),
     ORLEN_CALL_SEAM("IImageBlitter", "OrlenTextures", Stage::kRuntime, kBoth, GetIImageBlitter() != nullptr,
@@ -265,12 +266,13 @@ const std::array kPlayerSeams = {
     ORLEN_HOOK_SEAM("CameraCullingGroupStep", "OrlenCullingGroups", Stage::kRuntime, kBoth, GetCameraCullingGroupStep, SetCameraCullingGroupStep,
                     &CullPlayerCullingGroups),
 
-    // Audio: the player's pause state for the host state the effect plug-ins read; until the audio
-    // sources exist the manager installs the kit's own inverse rolloff as the 3-D rolloff.
+    // Audio: the player's pause state for the host state the effect plug-ins read. The audio
+    // module's video-texture walks reach only the camera textures' device upload until their
+    // playing side is built.
     ORLEN_HOOK_SEAM("AudioManager::PlayerPauseQuery", "OrlenPlayerLoop", Stage::kRuntime, kBoth, AudioManager::GetPlayerPauseQuery,
                     AudioManager::SetPlayerPauseQuery, &GetPlayerPause),
-    ORLEN_OTHER_SEAM("AudioSource::RolloffCallback", "Audio sources", Stage::kRuntime, 0, false,
-                     "waits for the Audio sources subsystem"),
+    ORLEN_OTHER_SEAM("AudioModule video textures", "Camera textures", Stage::kRuntime, 0, false,
+                     "waits for the Camera textures subsystem"),
 
     // Scripting, culling groups and the player's libraries.
     ORLEN_CALL_SEAM("ICullingGroups", "OrlenCullingGroups", Stage::kRuntime, kBoth, GetICullingGroups() != nullptr, InstallCullingGroups(),

@@ -2,6 +2,7 @@
 #include <vector>
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/Core/Foundation/Registration/IAnimation.h"
+#include "Runtime/Core/Foundation/Registration/IAudio.h"
 #include "Runtime/Core/Foundation/Registration/IEnlighten.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 
@@ -71,4 +72,28 @@ public:
 
 private:
     IEnlighten* m_Previous = nullptr;
+};
+
+// An audio module for tests that does nothing in every slot; test modules derive from it and record
+// the calls their test is about.
+class SilentAudioModule : public IAudio
+{
+public:
+    void SetPaused(bool) override {}
+    void SetApplicationPaused(bool) override {}
+    void FixedUpdate() override {}
+    void Update() override {}
+    void RecreateVideoTextures() override {}
+    void UpdateVideoTextures() override {}
+    void VideoTexturesBeforeLevelUnload() override {}
+    void VideoTexturesSuspend() override {}
+    void VideoTexturesResume() override {}
+    Object* CreateAudioClipFromWWW(WWW&, bool, bool, int) override { return nullptr; }
+    bool IsFormatSupported(const char*) override { return false; }
+    AudioDSP* GetOrCreateCustomFilterDSP(AudioCustomFilter*) override { return nullptr; }
+    AudioCustomFilter* CreateAudioCustomFilter(Object&) override { return nullptr; }
+    void DestroyAudioCustomFilter(AudioCustomFilter*) override {}
+    AudioDSP* GetCustomFilterDSP(AudioCustomFilter*) override { return nullptr; }
+    int SetDSPBypass(AudioDSP*, bool) override { return 0; }
+    void ApplyAudioSettings(int) override {}
 };

@@ -1,4 +1,6 @@
 #include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
+#include <cstring>
+#include <iterator>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Registration/RegistrationLists.h"
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
@@ -6,6 +8,43 @@
 namespace
 {
 StaticModuleCallbacks* gStaticModuleCallbacks = nullptr;
+
+struct LibraryModule
+{
+    const char* name;
+    StaticModuleCallbacks::ModuleFunction registration;
+};
+// One entry per module of the list at most.
+LibraryModule gLibraryModules[16];
+int gLibraryModuleCount = 0;
+
+LibraryModule* FindLibraryModule(const char* moduleName)
+{
+    for (int i = 0; i < gLibraryModuleCount; ++i)
+        if (std::strcmp(gLibraryModules[i].name, moduleName) == 0)
+            return &gLibraryModules[i];
+    return nullptr;
+}
+} // namespace
+
+void SetLibraryModuleRegistration(const char* moduleName, StaticModuleCallbacks::ModuleFunction registration)
+{
+    if (LibraryModule* module = FindLibraryModule(moduleName))
+    {
+        module->registration = registration;
+        return;
+    }
+    if (gLibraryModuleCount < int(std::size(gLibraryModules)))
+        gLibraryModules[gLibraryModuleCount++] = LibraryModule{moduleName, registration};
+}
+
+bool RunLibraryModuleRegistration(const char* moduleName)
+{
+    const LibraryModule* module = FindLibraryModule(moduleName);
+    if (module == nullptr || module->registration == nullptr)
+        return false;
+    module->registration();
+    return true;
 }
 
 StaticModuleCallbacks& GetStaticModuleCallbacks()

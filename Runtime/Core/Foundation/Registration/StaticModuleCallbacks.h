@@ -22,6 +22,13 @@ StaticModuleCallbacks& GetStaticModuleCallbacks();
 // then the registered flag.
 void EnsureStaticModulesRegistered(StaticModuleCallbacks& record);
 
+// A library above that builds a module of the list hands its registration function over before
+// the modules are first ensured; the list then runs it in place of the module's stand-in. Names
+// are the module list's; a second hand-over for a name replaces the first.
+void SetLibraryModuleRegistration(const char* moduleName, StaticModuleCallbacks::ModuleFunction registration);
+// Runs the handed-over registration of the module; false when there is none.
+bool RunLibraryModuleRegistration(const char* moduleName);
+
 // Engine initialisation: ensure registration, then array 0 in order.
 void InitializeStaticModules();
 // Engine shutdown: ensure registration, then array 2 in order.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "Runtime/Testing/Foundation/RecordingModules.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/Foundation/Registration/IAudio.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
@@ -63,15 +64,10 @@ public:
     void CollectGarbage() override { SceneEventLog().push_back("scripting:collect"); }
 };
 
-class RecordingAudio final : public IAudio
+class RecordingAudio final : public SilentAudioModule
 {
 public:
-    void SetApplicationPaused(bool) override {}
-    void FixedUpdate() override {}
-    void Update() override {}
-    void UpdateVideoTextures() override {}
     void VideoTexturesBeforeLevelUnload() override { SceneEventLog().push_back("audio:before-unload"); }
-    void RecreateVideoTextures() override {}
 };
 
 void OnSingleActivation() { SceneEventLog().push_back("list0"); }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "Runtime/Testing/Foundation/RecordingModules.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
@@ -119,14 +120,10 @@ public:
     void Shutdown() override { NoteLife("scripting:Shutdown"); }
 };
 
-class LifeAudio : public IAudio
+class LifeAudio : public SilentAudioModule
 {
 public:
     void SetApplicationPaused(bool paused) override { NoteLife(std::string("audio:SetApplicationPaused:") + (paused ? "1" : "0")); }
-    void FixedUpdate() override {}
-    void Update() override {}
-    void UpdateVideoTextures() override {}
-    void VideoTexturesBeforeLevelUnload() override {}
     void RecreateVideoTextures() override { NoteLife("audio:RecreateVideoTextures"); }
 };
 
@@ -178,7 +175,6 @@ void InstallLifeRecorders()
     SetIPlayerShaders(&gLifeShaders);
     SetIPlayerPlatform(&gLifePlatform);
     SetIPlayerScripting(&gLifeScripting);
-    SetIAudio(&gLifeAudio);
     SetScreenManagerFactory([]() -> ScreenManager* { return new LifeScreen(); });
     CallbackListRegistry& lists = GetCallbackListRegistry();
     lists.afterGlobalManagersPreloaded.Register(&NoteAfterPreload);
@@ -205,6 +201,9 @@ void LiveAndShutDown(const std::string& bundle)
     ComposePlayer(PlayerSeamStage::kRuntime, PlayerCompositionContext{kPlayerStartBatchMode});
     InstallLifeRecorders();
     ASSERT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
+    // The engine's start installed the audio module; the recorder takes its place from here.
+    ASSERT_NE(GetIAudio(), nullptr);
+    SetIAudio(&gLifeAudio);
     EXPECT_EQ(CountEngineThreads(), 2); // the deletion and read threads
     ASSERT_TRUE(PlayerInitEngineGraphics());
     EXPECT_GE(CountEngineThreads(), 2); // and the workers, one fewer than the processors

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "Runtime/Testing/Foundation/RecordingModules.h"
 #include "Runtime/Core/Foundation/Registration/IAudio.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Player/Loop/PlayerGfxDevice.h"
@@ -119,7 +120,7 @@ public:
     void Shutdown() override { RecordPlayerEvent("scripting:Shutdown"); }
 };
 
-class RecordingAudio : public IAudio
+class RecordingAudio : public SilentAudioModule
 {
 public:
     void SetApplicationPaused(bool paused) override { RecordPlayerEvent(std::string("audio:SetApplicationPaused:") + (paused ? "1" : "0")); }

@@ -139,6 +139,24 @@ TEST(StaticModuleCallbacksTest, ModulesRegisterOnceInTheirOrder)
     EXPECT_EQ(std::vector<std::string>(names, names + count), expected);
 }
 
+static int gLibraryRegistrationRuns = 0;
+static void FirstLibraryRegistration() { gLibraryRegistrationRuns += 1; }
+static void SecondLibraryRegistration() { gLibraryRegistrationRuns += 10; }
+
+TEST(StaticModuleCallbacksTest, AHandedOverRegistrationRunsInPlaceOfTheStandIn)
+{
+    gLibraryRegistrationRuns = 0;
+    EXPECT_FALSE(RunLibraryModuleRegistration("ProbeModule"));
+    SetLibraryModuleRegistration("ProbeModule", &FirstLibraryRegistration);
+    EXPECT_TRUE(RunLibraryModuleRegistration("ProbeModule"));
+    EXPECT_EQ(gLibraryRegistrationRuns, 1);
+    // A second hand-over replaces the first.
+    SetLibraryModuleRegistration("ProbeModule", &SecondLibraryRegistration);
+    EXPECT_TRUE(RunLibraryModuleRegistration("ProbeModule"));
+    EXPECT_EQ(gLibraryRegistrationRuns, 11);
+    EXPECT_FALSE(RunLibraryModuleRegistration("OtherModule"));
+}
+
 TEST(ModuleInterfacesTest, InterfacesAreNullUntilSetAndClearedAgain)
 {
     EXPECT_EQ(GetIAnimation(), nullptr);

@@ -128,6 +128,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassBuildSettings, "OrlenScenes"}, {kClassPreloadData, "OrlenScenes"},
         {kClassMonoScript, "OrlenMono"}, {kClassMonoManager, "OrlenMono"}, {kClassAudioManager, "OrlenAudio"},
         {kClassAudioBehaviour, "OrlenAudio"}, {kClassSampleClip, "OrlenAudio"}, {kClassAudioClip, "OrlenAudio"},
+        {kClassAudioSource, "OrlenAudio"}, {kClassAudioListener, "OrlenAudio"},
         {kClassRuntimeInitializeOnLoadManager, "OrlenMono"}, {kClassMonoBehaviour, "OrlenMono"},
         {kClassMeshFilter, "OrlenRenderers"}, {kClassMeshRenderer, "OrlenRenderers"},
         {kClassMeshCollider, "OrlenPlayerLoop"}, {kClassTexture, "OrlenTextures"},
