@@ -10,6 +10,8 @@
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Files/Bundles/WWW.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 
 namespace
 {
@@ -128,7 +130,16 @@ SoundHandle AudioClip::CreateSound()
         return sounds->GetHandleFromFMODSound(manager->CreateMovieStream(this, &AudioClip::pcmread), 0, this, GetInstanceID());
     }
 
-    // Script-fed: the length in bytes is computed wide; a clip the kit cannot address is refused.
+    // Script-fed: the managed clip's two callbacks hand the kit's requests to the script's delegates.
+    if (IsScriptingRuntimeRunning())
+    {
+        if (legacy->pcmReader.IsNull())
+            legacy->pcmReader = ScriptingInvocation("OrlenEngine.dll", "OrlenEngine", "AudioClip", "InvokePCMReaderCallback").method;
+        if (legacy->pcmSetPosition.IsNull())
+            legacy->pcmSetPosition =
+                ScriptingInvocation("OrlenEngine.dll", "OrlenEngine", "AudioClip", "InvokePCMSetPositionCallback").method;
+    }
+    // The length in bytes is computed wide; a clip the kit cannot address is refused.
     const uint64_t lengthBytes = uint64_t(uint32_t(std::max(m_Channels, 0))) * legacy->sampleFrames * 4u;
     if (lengthBytes > 0xFFFFFFFFull)
     {

@@ -37,6 +37,11 @@ AudioListener::~AudioListener()
 
 void AudioListener::InitializeClass()
 {
+    RegisterMessageHandlers();
+}
+
+void AudioListener::RegisterMessageHandlers()
+{
     RegisterClassMessageHandler(kClassID, kOnDidAddComponent, &HandleListenerComponentAdded, kClassComponent);
 }
 

@@ -25,6 +25,8 @@ public:
     ~AudioListener() override;
 
     static void InitializeClass();
+    // "OnDidAddComponent" puts new script filters into the chain.
+    static void RegisterMessageHandlers();
     static void CleanupClass() {}
 
     void Update() override;

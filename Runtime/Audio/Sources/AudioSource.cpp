@@ -68,6 +68,11 @@ AudioSource::~AudioSource()
 
 void AudioSource::InitializeClass()
 {
+    RegisterMessageHandlers();
+}
+
+void AudioSource::RegisterMessageHandlers()
+{
     RegisterClassMessageHandler(kClassID, kOnDidAddComponent, &HandleSourceComponentAdded, kClassComponent);
 }
 

@@ -39,6 +39,8 @@ public:
     ~AudioSource() override;
 
     static void InitializeClass();
+    // "OnDidAddComponent" puts new script filters into the chain.
+    static void RegisterMessageHandlers();
     static void CleanupClass() {}
 
     void Reset() override;
