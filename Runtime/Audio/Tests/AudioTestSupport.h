@@ -3,6 +3,7 @@
 // manager slot, with the memory file system mounted for sound files; and a download a test feeds.
 #include <gtest/gtest.h>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 #include "Platform/AudioKit/Tests/KitTestSupport.h"
@@ -22,6 +23,11 @@ protected:
     void SetUp() override
     {
         FMOD_Kit_SetDefaultOutput(FMOD_OUTPUTTYPE_NOSOUND_NRT, nullptr);
+        if (RendersToFile())
+        {
+            m_WavPath = kittest::TemporaryPath(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".wav";
+            FMOD_Kit_SetDefaultOutput(FMOD_OUTPUTTYPE_WAVWRITER_NRT, m_WavPath.c_str());
+        }
         m_Manager = ObjectCast<AudioManager>(CreateObjectOfClass(AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         ASSERT_NE(m_Manager, nullptr);
         SetManagerInSlot(kAudioManagerSlot, m_Manager);
@@ -35,6 +41,18 @@ protected:
         DestroyObject(m_Manager);
         SetManagerInSlot(kAudioManagerSlot, nullptr);
         FMOD_Kit_SetDefaultOutput(FMOD_OUTPUTTYPE_AUTODETECT, nullptr);
+        if (!m_WavPath.empty())
+            std::remove(m_WavPath.c_str());
+    }
+
+    // A fixture whose kit mixes into a WAV file (read with FinishRendering) answers true.
+    virtual bool RendersToFile() const { return false; }
+
+    // Closes the kit's output and reads what it mixed.
+    kittest::WavContents FinishRendering()
+    {
+        m_Manager->CloseAudioSystem();
+        return kittest::ReadFloatWav(m_WavPath);
     }
 
     void Start()
@@ -72,6 +90,7 @@ protected:
 
     AudioManager* m_Manager = nullptr;
     std::vector<Object*> m_Objects;
+    std::string m_WavPath;
 };
 
 // A download whose bytes and progress the test sets.
