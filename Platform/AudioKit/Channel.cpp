@@ -244,8 +244,9 @@ FMOD_RESULT Channel::getPriority(int* priority)
 FMOD_RESULT Channel::setPosition(unsigned int position, FMOD_TIMEUNIT unit)
 {
     KIT_CHANNEL
+    // A channel that plays a unit has no position to move.
     if (self.sound == nullptr)
-        return FMOD_ERR_UNSUPPORTED;
+        return FMOD_OK;
     uint64_t frame = 0;
     if (unit == FMOD_TIMEUNIT_PCM)
         frame = position;
@@ -446,7 +447,8 @@ FMOD_RESULT Channel::setMode(FMOD_MODE mode)
     KIT_CHANNEL
     constexpr FMOD_MODE kLoop = FMOD_LOOP_OFF | FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI;
     constexpr FMOD_MODE kSpace = FMOD_2D | FMOD_3D;
-    if ((mode & ~(kLoop | kSpace)) != 0)
+    // Every channel is mixed in software: asking for it changes nothing.
+    if ((mode & ~(kLoop | kSpace | FMOD_SOFTWARE)) != 0)
         return FMOD_ERR_INVALID_PARAM;
     if ((mode & kLoop) != 0)
         self.mode = (self.mode & ~kLoop) | (mode & kLoop);

@@ -1,4 +1,5 @@
 #include "Runtime/Audio/AudioKitCalls.h"
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include "Platform/Shell/MonotonicClock.h"
@@ -29,6 +30,8 @@ void AssertAudioMainThread(const char* signature)
     std::fprintf(stderr, "%s\n", message.c_str());
     // The sound lists are not guarded: going on from another thread would corrupt them.
     LogMessageSink("Assertion failed: audio call off the main thread", 0, __FILE__, __LINE__, kLogModeFatal, 0, 0, 0);
+    // The managed runtime takes SIGABRT for its own crash reports and may return from it.
+    std::signal(SIGABRT, SIG_DFL);
     std::abort();
 }
 

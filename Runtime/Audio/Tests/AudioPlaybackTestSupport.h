@@ -8,6 +8,7 @@
 #include "Runtime/Audio/Tests/AudioTestSupport.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 namespace audiotest
@@ -16,6 +17,7 @@ inline void RegisterAudioMessageHandlers()
 {
     AudioSource::RegisterMessageHandlers();
     AudioListener::RegisterMessageHandlers();
+    MonoBehaviour::RegisterEngineMessageHandler();
 }
 
 class AudioSceneTest : public AudioManagerTest

@@ -247,7 +247,7 @@ TEST_F(AudioSourcePlaybackTest, TheSourcesVolumeIsClampedAndReachesTheChannel)
 class AudioSourceRenderingTest : public audiotest::AudioSceneTest
 {
 protected:
-    bool RendersToFile() const override { return true; }
+    int OutputType() const override { return FMOD_OUTPUTTYPE_WAVWRITER_NRT; }
 
     static float PeakBetween(const kittest::WavContents& mix, size_t first, size_t end)
     {

@@ -1,5 +1,5 @@
 #pragma once
-// An audio manager on the kit's null output that mixes only when a test asks, installed in its
+// An audio manager on the kit's null output (that mixes only when a test asks), installed in its
 // manager slot, with the memory file system mounted for sound files; and a download a test feeds.
 #include <gtest/gtest.h>
 #include <cstdint>
@@ -22,8 +22,8 @@ class AudioManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        FMOD_Kit_SetDefaultOutput(FMOD_OUTPUTTYPE_NOSOUND_NRT, nullptr);
-        if (RendersToFile())
+        FMOD_Kit_SetDefaultOutput(OutputType(), nullptr);
+        if (OutputType() == FMOD_OUTPUTTYPE_WAVWRITER_NRT)
         {
             m_WavPath = kittest::TemporaryPath(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".wav";
             FMOD_Kit_SetDefaultOutput(FMOD_OUTPUTTYPE_WAVWRITER_NRT, m_WavPath.c_str());
@@ -45,8 +45,10 @@ protected:
             std::remove(m_WavPath.c_str());
     }
 
-    // A fixture whose kit mixes into a WAV file (read with FinishRendering) answers true.
-    virtual bool RendersToFile() const { return false; }
+    // Mixing only when a test asks, by default; a fixture whose kit mixes into a WAV file (read with
+    // FinishRendering) answers FMOD_OUTPUTTYPE_WAVWRITER_NRT, one that mixes on the kit's own mixer
+    // thread in real time FMOD_OUTPUTTYPE_NOSOUND.
+    virtual int OutputType() const { return FMOD_OUTPUTTYPE_NOSOUND_NRT; }
 
     // Closes the kit's output and reads what it mixed.
     kittest::WavContents FinishRendering()
