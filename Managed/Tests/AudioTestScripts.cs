@@ -115,3 +115,62 @@ namespace OrlenTests
         }
     }
 }
+
+namespace OrlenTests.Audio
+{
+    using OrlenEngine;
+    using OrlenTests.Api;
+    using OrlenTests.MathTypes;
+    using Object = OrlenEngine.Object;
+
+    // Case tables of the managed audio source, run by the audio tests: each returns its failed
+    // cases, one a line, so an empty text means every case held.
+    public static class AudioSourceCases
+    {
+        // The source the last case made, for the native side to look at.
+        public static AudioSource lastSource;
+
+        public static string VolumeIsKeptWithinZeroAndOne()
+        {
+            Checks c = new Checks();
+            GameObject speaker = new GameObject("Speaker");
+            AudioSource source = speaker.AddComponent<AudioSource>();
+            c.Same(1.0f, source.volume, "a new source plays at full volume");
+            source.volume = 1.5f;
+            c.Same(1.0f, source.volume, "above one");
+            source.volume = -0.5f;
+            c.Same(0.0f, source.volume, "below zero");
+            source.volume = 0.25f;
+            c.Same(0.25f, source.volume, "in range");
+            c.True(source.clip == null, "no clip yet");
+            Object.DestroyImmediate(speaker);
+            return c.Report();
+        }
+
+        // Plays the source of a game object named "Speaker" the native side made, a second late.
+        public static string PlayWithTheOldDelayArgument()
+        {
+            Checks c = new Checks();
+            GameObject speaker = GameObject.Find("Speaker");
+            c.True(speaker != null, "the native side's speaker");
+            if (speaker == null)
+                return c.Report();
+            lastSource = speaker.GetComponent<AudioSource>();
+            lastSource.Play(44100);
+            return c.Report();
+        }
+
+        public static string CallsOnADestroyedSourceThrow()
+        {
+            Checks c = new Checks();
+            GameObject speaker = new GameObject("Gone");
+            AudioSource source = speaker.AddComponent<AudioSource>();
+            Object.DestroyImmediate(speaker);
+            c.Same("NullReferenceException", Catch.Of(() => source.Play()).Split(':')[0], "Play");
+            c.Same("NullReferenceException", Catch.Of(() => { float v = source.volume; }).Split(':')[0], "volume");
+            c.Same("NullReferenceException", Catch.Of(() => source.Stop()).Split(':')[0], "Stop");
+            c.Same("NullReferenceException", Catch.Of(() => source.Pause()).Split(':')[0], "Pause");
+            return c.Report();
+        }
+    }
+}

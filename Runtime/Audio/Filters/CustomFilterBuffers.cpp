@@ -1,5 +1,4 @@
 #include "Runtime/Audio/Filters/CustomFilterBuffers.h"
-#include <algorithm>
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/Clips/SampleClip.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
@@ -32,11 +31,10 @@ void CustomFilterBuffers::Allocate()
     MutexGuard clipGuard(m_ClipReadLock);
     unsigned int bufferLength = 0;
     int outputChannels = 0;
-    int maxInputChannels = 0;
     if (FMOD::System* system = GetFMODSystem())
     {
         system->getDSPBufferSize(&bufferLength, nullptr);
-        system->getSoftwareFormat(nullptr, nullptr, &outputChannels, &maxInputChannels, nullptr, nullptr);
+        system->getSoftwareFormat(nullptr, nullptr, &outputChannels, nullptr, nullptr, nullptr);
     }
     m_Domain = IsScriptingRuntimeRunning() ? GetScriptingDomain() : nullptr;
     if (m_Domain == nullptr)
@@ -47,7 +45,8 @@ void CustomFilterBuffers::Allocate()
         m_ClipReadHandle = NewScriptingGCHandle(reinterpret_cast<ScriptingObjectPtr>(m_ClipReadArray));
         m_ClipReadArrayLength = kClipReadLength;
     }
-    const int filterLength = int(bufferLength) * std::max(outputChannels, maxInputChannels);
+    // A block the filters see has the output's channel count; the input limit only bounds formats.
+    const int filterLength = int(bufferLength) * outputChannels;
     m_FilterArray = filterLength > 0 ? NewFloatArray(filterLength) : nullptr;
     if (m_FilterArray != nullptr)
     {

@@ -82,14 +82,6 @@ using ScriptFilterTest = ScriptFilterFixture<FMOD_OUTPUTTYPE_NOSOUND_NRT>;
 using RenderedScriptFilterTest = ScriptFilterFixture<FMOD_OUTPUTTYPE_WAVWRITER_NRT>;
 using MixerThreadScriptFilterTest = ScriptFilterFixture<FMOD_OUTPUTTYPE_NOSOUND>;
 
-float PeakBetween(const kittest::WavContents& mix, size_t first, size_t end)
-{
-    float peak = 0.0f;
-    for (size_t frame = first; frame < std::min(end, mix.Frames()); ++frame)
-        peak = std::max(peak, std::fabs(mix.At(frame, 0)));
-    return peak;
-}
-
 TEST_F(ScriptFilterTest, AFilterStartsBypassedAndFollowsItsBehavioursEnabledState)
 {
     GameObject& speaker = Place("Speaker");
@@ -145,9 +137,8 @@ TEST_F(ScriptFilterTest, ThePooledArrayServesBlocksOfItsLengthAndOthersGetTheirO
     unsigned int bufferLength = 0;
     Kit()->getDSPBufferSize(&bufferLength, nullptr);
     int outputChannels = 0;
-    int maxInputChannels = 0;
-    Kit()->getSoftwareFormat(nullptr, nullptr, &outputChannels, &maxInputChannels, nullptr, nullptr);
-    EXPECT_EQ(buffers.GetFilterArrayLength(), int(bufferLength) * std::max(outputChannels, maxInputChannels));
+    Kit()->getSoftwareFormat(nullptr, nullptr, &outputChannels, nullptr, nullptr, nullptr);
+    EXPECT_EQ(buffers.GetFilterArrayLength(), int(bufferLength) * outputChannels);
     EXPECT_EQ(buffers.GetClipReadArrayLength(), 4096);
     EXPECT_EQ(buffers.GetFilterArray(buffers.GetFilterArrayLength()), buffers.GetPooledFilterArray());
     ScriptingArrayPtr other = buffers.GetFilterArray(int(bufferLength));

@@ -248,14 +248,6 @@ class AudioSourceRenderingTest : public audiotest::AudioSceneTest
 {
 protected:
     int OutputType() const override { return FMOD_OUTPUTTYPE_WAVWRITER_NRT; }
-
-    static float PeakBetween(const kittest::WavContents& mix, size_t first, size_t end)
-    {
-        float peak = 0.0f;
-        for (size_t frame = first; frame < std::min(end, mix.Frames()); ++frame)
-            peak = std::max(peak, std::fabs(mix.At(frame, 0)));
-        return peak;
-    }
 };
 
 // Zeroes every sample that passes: a listener effect that silences what goes through it.
@@ -288,18 +280,5 @@ TEST_F(AudioSourceRenderingTest, BypassingTheListenerEffectsSkipsTheListenersFil
     ASSERT_GE(mix.Frames(), 9600u);
     EXPECT_EQ(PeakBetween(mix, 0, 4800), 0.0f);
     EXPECT_GT(PeakBetween(mix, 4800, 9600), 0.1f);
-}
-
-TEST_F(AudioSourceRenderingTest, ADelayCountedFromTheOutputClockStartsTheSoundThatMuchLater)
-{
-    AudioSource& source = Speaker(Place("Speaker"));
-    Kit()->mixFrames(4800);
-    source.Play(-1.0); // one second from now, as the deprecated sample delay of 44100 asks
-    m_Manager->Update();
-    Kit()->mixFrames(48000 + 4800);
-    const kittest::WavContents mix = FinishRendering();
-    ASSERT_GE(mix.Frames(), 4800u + 48000u + 4800u);
-    EXPECT_EQ(PeakBetween(mix, 4800, 4800 + 48000), 0.0f);
-    EXPECT_GT(PeakBetween(mix, 4800 + 48000, 4800 + 48000 + 4800), 0.1f);
 }
 } // namespace

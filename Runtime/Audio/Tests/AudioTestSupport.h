@@ -2,6 +2,8 @@
 // An audio manager on the kit's null output (that mixes only when a test asks), installed in its
 // manager slot, with the memory file system mounted for sound files; and a download a test feeds.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -49,6 +51,15 @@ protected:
     // FinishRendering) answers FMOD_OUTPUTTYPE_WAVWRITER_NRT, one that mixes on the kit's own mixer
     // thread in real time FMOD_OUTPUTTYPE_NOSOUND.
     virtual int OutputType() const { return FMOD_OUTPUTTYPE_NOSOUND_NRT; }
+
+    // The loudest sample of the first channel in frames [first, end) of a rendered mix.
+    static float PeakBetween(const kittest::WavContents& mix, size_t first, size_t end)
+    {
+        float peak = 0.0f;
+        for (size_t frame = first; frame < std::min(end, mix.Frames()); ++frame)
+            peak = std::max(peak, std::fabs(mix.At(frame, 0)));
+        return peak;
+    }
 
     // Closes the kit's output and reads what it mixed.
     kittest::WavContents FinishRendering()

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,7 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             std::string contents;
             if (!ReadStringFromFile(&contents, entry.path.c_str()) || contents.size() != entry.end - entry.start)
+            {
+                // What the stream believed, for the report of the failing input.
+                std::fprintf(stderr, "finished stream with entry '%s' [%llu, %llu) at '%s' (%zu bytes read); "
+                             "%llu of %llu bytes, file stream error '%s'\n",
+                             entry.name.c_str(), static_cast<unsigned long long>(entry.start),
+                             static_cast<unsigned long long>(entry.end), entry.path.c_str(), contents.size(),
+                             static_cast<unsigned long long>(files->GetAvailableBytes()),
+                             static_cast<unsigned long long>(files->GetTotalBytes()), files->GetError().c_str());
                 __builtin_trap();
+            }
         }
     }
     stream->Release();
