@@ -83,12 +83,21 @@ bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
 
 namespace
 {
+// The bundle as an absolute path, told to the file system and the shell, which find the bundle's
+// folders by this variable and read it once, before the engine starts.
+std::string PublishBundlePath(const PlayerProgramOptions& options)
+{
+    const std::string bundlePath = std::filesystem::absolute(options.bundlePath).lexically_normal().string();
+    setenv("ORLEN_BUNDLE_PATH", bundlePath.c_str(), 1);
+    return bundlePath;
+}
+
 // Start-up, the frames and the engine's shutdown; false when start-up failed (after its message).
 // Its strings go before the runtime's cleanup, which takes the allocators with it.
 bool RunPlayerFrames(const PlayerProgramOptions& options)
 {
     // The data folder becomes the current directory: paths must not depend on the one before.
-    const std::string bundlePath = std::filesystem::absolute(options.bundlePath).lexically_normal().string();
+    const std::string bundlePath = PublishBundlePath(options);
     const std::string dataFolder = AppendPathName(bundlePath, "Data");
     // As the shell does: the runtime over the data folder's "Managed" before the engine starts.
     const PlayerCompositionContext context{kPlayerStartBatchMode};
@@ -143,9 +152,7 @@ void LoadPlayerProgramLevel(int buildIndex)
 
 int RunShellPlayerProgram(int argc, char** argv, const PlayerProgramOptions& options)
 {
-    // The shell finds its bundle by this variable; it is read once, before the engine starts.
-    const std::string bundlePath = std::filesystem::absolute(options.bundlePath).lexically_normal().string();
-    setenv("ORLEN_BUNDLE_PATH", bundlePath.c_str(), 1);
+    PublishBundlePath(options);
     PlayerShellEngine::Options engineOptions;
     engineOptions.frames = options.frames;
     engineOptions.screenshotPath = options.screenshotPath;
@@ -180,6 +187,7 @@ int RunShellPlayerProgram(int argc, char** argv, const PlayerProgramOptions& opt
 
 int RunPlayerProgram(const PlayerProgramOptions& options)
 {
+    PublishBundlePath(options);
     PlayerInitRuntime();
     // Batch mode has no shell and no graphics device: the seams of those stages stay empty.
     ComposePlayer(PlayerSeamStage::kRuntime, PlayerCompositionContext{kPlayerStartBatchMode});

@@ -1,6 +1,8 @@
 #include "Runtime/Player/Executable/SampleAssets.h"
+#include <cmath>
 #include <string>
 #include <vector>
+#include "Runtime/Audio/Clips/AudioClip.h"
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Math/Vector2.h"
@@ -122,4 +124,56 @@ Shader* MakeSampleShader(const char* fileName)
         return nullptr;
     }
     return shader;
+}
+
+std::vector<uint8_t> MakeSampleToneWav()
+{
+    constexpr uint32_t kFrames = SampleScene::kToneRate;
+    constexpr uint32_t kDataBytes = kFrames * 2;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(44 + kDataBytes);
+    auto text = [&](const char* four) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(uint8_t(four[i]));
+    };
+    auto word = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(uint8_t(value >> (8 * i)));
+    };
+    text("RIFF");
+    word(36 + kDataBytes, 4);
+    text("WAVE");
+    text("fmt ");
+    word(16, 4);
+    word(1, 2); // integer PCM
+    word(1, 2); // mono
+    word(SampleScene::kToneRate, 4);
+    word(SampleScene::kToneRate * 2, 4);
+    word(2, 2);
+    word(16, 2);
+    text("data");
+    word(kDataBytes, 4);
+    for (uint32_t frame = 0; frame < kFrames; ++frame)
+    {
+        const double phase = 2.0 * 3.14159265358979323846 * SampleScene::kToneFrequency * frame / SampleScene::kToneRate;
+        word(uint16_t(int16_t(std::lround(16383.0 * std::sin(phase)))), 2);
+    }
+    return bytes;
+}
+
+AudioClip* MakeSampleToneClip(uint64_t resourceSize)
+{
+    AudioClip* clip = NewSampleAsset<AudioClip>();
+    if (clip == nullptr)
+        return nullptr;
+    clip->SetName("Tone");
+    clip->m_Frequency = SampleScene::kToneRate;
+    clip->m_Channels = 1;
+    clip->m_BitsPerSample = 16;
+    clip->m_Length = 1.0f;
+    clip->m_LoadType = kAudioClipDecompressOnLoad;
+    clip->m_PreloadAudioData = true;
+    clip->m_Resource.m_Source = SampleScene::kToneResource;
+    clip->m_Resource.m_Size = resourceSize;
+    return clip;
 }

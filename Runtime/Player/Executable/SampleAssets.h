@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <vector>
 
+class AudioClip;
 class Mesh;
 class Shader;
 class Sprite;
@@ -23,3 +26,10 @@ Sprite* MakeSampleSprite(Texture2D& texture, float sizeInUnits);
 // The shader of the embedded text source of that file name, parsed; null (after printing why)
 // when the text is missing or does not parse.
 Shader* MakeSampleShader(const char* fileName);
+
+// The WAV file of SampleScene's tone.
+std::vector<uint8_t> MakeSampleToneWav();
+
+// "Tone": a clip of the tone file of that many bytes (SampleScene::kToneResource), decompressed
+// when it loads.
+AudioClip* MakeSampleToneClip(uint64_t resourceSize);

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+#include "Runtime/Audio/Clips/AudioClip.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Math/MatrixQuaternionConversion.h"
@@ -52,6 +53,7 @@ enum SampleAssetLocalID : int64_t
     kSampleSkyMaterialLocalID = 7,
     kSampleSpriteLocalID = 8,
     kSampleCameraSkyMaterialLocalID = 9,
+    kSampleToneClipLocalID = 10,
 };
 constexpr const char* kSampleSharedAssets = "sharedassets0.assets";
 
@@ -141,6 +143,8 @@ struct SampleAssets
     Orlen::Material* cameraSkyMaterial = nullptr;
     // With sprites only.
     Sprite* sprite = nullptr;
+    // With sound only.
+    AudioClip* tone = nullptr;
 
     bool Make(SampleObjects& objects, const SampleBundleOptions& options)
     {
@@ -155,6 +159,8 @@ struct SampleAssets
         if (material == nullptr)
             return false;
         if (options.spriteCount > 0 && (sprite = objects.Keep(MakeSampleSprite(*texture, SampleScene::kSpriteSize))) == nullptr)
+            return false;
+        if (options.audio && (tone = objects.Keep(MakeSampleToneClip(MakeSampleToneWav().size()))) == nullptr)
             return false;
         material->SetName("Checker");
         material->SetTexture(FastPropertyName::Init("_MainTex"), texture);
@@ -197,6 +203,8 @@ struct SampleAssets
             assets.emplace_back(kSampleCameraSkyMaterialLocalID, cameraSkyMaterial);
         if (sprite != nullptr)
             assets.emplace_back(kSampleSpriteLocalID, sprite);
+        if (tone != nullptr)
+            assets.emplace_back(kSampleToneClipLocalID, tone);
         return assets;
     }
     // A reference to an asset from another file: the first external of that file.
@@ -221,10 +229,10 @@ struct SampleAssets
 // the scene's level managers.
 void AddSampleScene(ObjectSetWriter& set, int64_t& localID, SampleObjects& objects, const SampleAssets& assets,
                     const SampleScene::View& view, const std::vector<GameObject*>& more, Orlen::Material* skybox = nullptr,
-                    Orlen::Material* cameraSkybox = nullptr, int cubeCount = 0)
+                    Orlen::Material* cameraSkybox = nullptr, int cubeCount = 0, bool cameraListens = false)
 {
     std::vector<GameObject*> gameObjects = {
-        objects.KeepGameObject(MakeSampleCamera(view, skybox != nullptr, cameraSkybox)),
+        objects.KeepGameObject(MakeSampleCamera(view, skybox != nullptr, cameraSkybox, cameraListens)),
         objects.KeepGameObject(MakeSampleLight(view)),
     };
     if (cubeCount <= 0)
@@ -412,6 +420,8 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
         static_cast<MonoBehaviour*>(gameObject->GetComponentAt(1))->SetScript(script->GetInstanceID());
         behaviours.push_back(gameObject);
     }
+    if (assets.tone != nullptr)
+        behaviours.push_back(objects.KeepGameObject(MakeSampleSpeaker(*assets.tone)));
     for (int i = 0; i < options.spriteCount; ++i)
         behaviours.push_back(objects.KeepGameObject(MakeSampleSpriteObject(SampleScene::kFirstScene, *assets.sprite,
                                                                            *builtinResources.spriteMaterial, i, options.spriteCount)));
@@ -424,7 +434,7 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
         mainData.AddTarget(builtinResources.spriteMaterial->GetInstanceID(), 2, builtinResources.spriteMaterialLocalID);
     }
     AddSampleScene(mainData, localID, objects, assets, SampleScene::kFirstScene, behaviours, assets.skyMaterial, assets.cameraSkyMaterial,
-                   options.cubeCount);
+                   options.cubeCount, options.audio);
     assets.AddAsTargets(mainData);
 
     // "sharedassets0.assets": the first scene's preload data and every asset.
@@ -444,6 +454,17 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
     assets.ListIn(*preload1);
     sharedAssets1.Add(PreloadData::kLocalIDInSharedAssets, *preload1);
     assets.AddAsTargets(sharedAssets1);
+
+    if (assets.tone != nullptr)
+    {
+        const std::vector<uint8_t> tone = MakeSampleToneWav();
+        const std::string tonePath = AppendPathName(dataFolder, SampleScene::kToneResource);
+        if (!WriteBytesToFile(tone.data(), int(tone.size()), tonePath.c_str()))
+        {
+            PrintfConsole("Could not write %s\n", tonePath.c_str());
+            return false;
+        }
+    }
 
     const std::vector<std::string> externals = {kSampleSharedAssets};
     const SampleGeometryByteOrder byteOrder(*assets.mesh, files.IsBigEndian());

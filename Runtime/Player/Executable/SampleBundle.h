@@ -41,6 +41,10 @@ struct SampleBundleOptions
     // When positive, the first scene shows this many smaller cubes of the sample mesh and material
     // in a grid (SampleScene::CubeGridCentre) instead of the one cube.
     int cubeCount = 0;
+    // The first scene plays sound: its camera carries an AudioListener, and a "Speaker" an audio
+    // source that loops the "Tone" clip (SampleScene's tone, "sharedassets0.resource") from the
+    // scene's start.
+    bool audio = false;
     // The build settings' graphics APIs in order of preference (renderer identifiers): OpenGL ES 3
     // first, OpenGL ES 2 where the device has no ES 3.
     std::vector<int> graphicsAPIs = {11, 8};

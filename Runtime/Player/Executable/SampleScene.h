@@ -117,5 +117,11 @@ inline float CubeGridScale(int count)
 }
 
 // The scene paths the build settings list: position 0 is "mainData", 1 "level0".
+// The sound of the first scene, with the audio option: a second of a sine tone as 16-bit mono PCM
+// at half volume, in a WAV file beside the data that the "Tone" clip names as its resource.
+inline constexpr int kToneFrequency = 440;
+inline constexpr int kToneRate = 48000;
+inline constexpr const char* kToneResource = "sharedassets0.resource";
+
 inline constexpr const char* kScenePaths[] = {"Assets/Scenes/Sample.orlen", "Assets/Scenes/Second.orlen"};
 } // namespace SampleScene

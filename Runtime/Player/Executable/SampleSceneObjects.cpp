@@ -1,11 +1,13 @@
 #include "Runtime/Player/Executable/SampleSceneObjects.h"
 #include <string>
+#include "Runtime/Audio/Sources/AudioSource.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/SkyboxComponent.h"
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Core/Foundation/Math/MatrixQuaternionConversion.h"
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
@@ -35,9 +37,13 @@ ColorRGBAf SampleColor(const float (&color)[4])
 }
 } // namespace
 
-GameObject* MakeSampleCamera(const SampleScene::View& view, bool clearWithSkybox, Orlen::Material* ownSkybox)
+GameObject* MakeSampleCamera(const SampleScene::View& view, bool clearWithSkybox, Orlen::Material* ownSkybox, bool listens)
 {
-    GameObject* gameObject = CreateGameObject("Main Camera", "Transform", "Camera", ownSkybox != nullptr ? "Skybox" : nullptr, nullptr);
+    // The component list ends at its first null.
+    const char* skybox = ownSkybox != nullptr ? "Skybox" : nullptr;
+    const char* listener = listens ? "AudioListener" : nullptr;
+    GameObject* gameObject = CreateGameObject("Main Camera", "Transform", "Camera", skybox != nullptr ? skybox : listener,
+                                              skybox != nullptr ? listener : nullptr, nullptr);
     if (ownSkybox != nullptr)
         static_cast<Skybox*>(gameObject->FindComponentByExactClass(kClassSkybox))->SetMaterial(ownSkybox);
     Transform& transform = *gameObject->GetTransformComponent();
@@ -69,6 +75,19 @@ GameObject* MakeSampleLight(const SampleScene::View& view)
     // rather than folded into the ambient terms the sample shader does not read.
     light.SetRenderMode(kLightRenderModeImportant);
     light.GetShadows().m_Type = kLightShadowsNone;
+    return gameObject;
+}
+
+GameObject* MakeSampleSpeaker(AudioClip& clip)
+{
+    GameObject* gameObject = CreateGameObject("Speaker", "Transform", nullptr);
+    // Given its clip before it is attached, when it wakes and plays.
+    auto* source = static_cast<AudioSource*>(CreateObjectOfClass(AudioSource::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    source->Reset();
+    source->SetAudioClip(&clip);
+    source->SetLoop(true);
+    source->m_PlayOnAwake = true;
+    gameObject->AttachComponent(*source);
     return gameObject;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/Player/Executable/SampleScene.h"
 
+class AudioClip;
 class GameObject;
 class Mesh;
 class RenderSettings;
@@ -14,11 +15,15 @@ class Material;
 
 // "Main Camera": a transform at the view's camera position looking at the origin and a camera
 // clearing to the view's colour, or with the scene's skybox.
-// With ownSkybox, the camera's game object carries a Skybox component of that material.
-GameObject* MakeSampleCamera(const SampleScene::View& view, bool clearWithSkybox = false, Orlen::Material* ownSkybox = nullptr);
+// With ownSkybox, the camera's game object carries a Skybox component of that material; with
+// listens, an AudioListener.
+GameObject* MakeSampleCamera(const SampleScene::View& view, bool clearWithSkybox = false, Orlen::Material* ownSkybox = nullptr,
+                             bool listens = false);
 // "Directional Light" or "Point Light": the view's light; a directional one is turned so that it
 // shines from the view's direction towards the origin.
 GameObject* MakeSampleLight(const SampleScene::View& view);
+// "Speaker": at the origin, an audio source that loops the clip from the scene's start.
+GameObject* MakeSampleSpeaker(AudioClip& clip);
 // "Cube": a mesh filter with the mesh and a mesh renderer with the material.
 GameObject* MakeSampleCube(Mesh& mesh, Orlen::Material& material);
 // Cube `index` of a grid of `count` (SampleScene::CubeGridCentre), named "Cube <index>".

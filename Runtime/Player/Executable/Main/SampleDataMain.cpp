@@ -22,6 +22,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.skybox = true;
         else if (std::strcmp(argv[i], "-cameraskybox") == 0)
             options.skybox = options.cameraSkybox = true;
+        else if (std::strcmp(argv[i], "-audio") == 0)
+            options.audio = true;
         else if (std::strcmp(argv[i], "-grabpass") == 0)
             options.cubeShader = "SampleGrab.shader";
         else if (std::strcmp(argv[i], "-timeshader") == 0)
@@ -53,21 +55,22 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 }
 } // namespace
 
-// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-graphicsapis <a,b,...>]
+// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-graphicsapis <a,b,...>]
 // [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
 // bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
 // first scene's camera clear with a skybox, -cameraskybox with the camera's own Skybox component
 // besides the scene's; -grabpass draws the cube with a grab pass; -timeshader shows the shaders'
 // time inputs on the cube;
 // -antialiasing sets every quality level's multisampling; -sprites adds sprites with the default
-// sprite material; -cubes shows a grid of that many smaller cubes instead of the one; -graphicsapis sets the build settings' renderer list,
+// sprite material; -cubes shows a grid of that many smaller cubes instead of the one; -audio has
+// the camera listen to a speaker looping a tone; -graphicsapis sets the build settings' renderer list,
 // "11,8" by default).
 int main(int argc, char** argv)
 {
     SampleBundleOptions options;
     if (argc < 2 || !ReadSampleDataOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
+        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return 2;
     }

@@ -34,6 +34,16 @@ TEST(PlayerProgram, RunsTheSampleBundleHeadlessForTheFramesAskedAndExitsCleanly)
     EXPECT_EQ(run.output, "Initialize engine version: 5.2.2p3 (0a7f3c51d2e9)\nPlayer ran 3 frames\n");
 }
 
+TEST(PlayerProgram, FindsTheSoundOfTheBundleItWasGiven)
+{
+    // The clip's resource lies in the bundle's data folder, not beside the program.
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), "-audio");
+    const ProgramRun run = RunPlayer("-batchmode -frames 3 -bundle '" + folder.Path() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "Initialize engine version: 5.2.2p3 (0a7f3c51d2e9)\nPlayer ran 3 frames\n");
+}
+
 TEST(PlayerProgram, ABundleWithoutMainDataEndsWithStatusOneBeforeAnythingStarts)
 {
     TemporaryFolder folder;
