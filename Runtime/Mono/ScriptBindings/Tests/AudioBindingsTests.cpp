@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "Runtime/Audio/Tests/AudioPlaybackTestSupport.h"
-#include "Runtime/Mono/Backend/ScriptingArguments.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
-#include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
+#include "Runtime/Testing/Scripting/ManagedCaseTables.h"
 
 namespace
 {
@@ -14,20 +12,7 @@ class AudioSourceBindingsTest : public audiotest::AudioSceneTest
 protected:
     int OutputType() const override { return FMOD_OUTPUTTYPE_WAVWRITER_NRT; }
 
-    static std::string RunCase(const char* method)
-    {
-        ScriptingClassPtr klass = GetScriptingClassFromName(GetTestScriptImage(), "OrlenTests.Audio", "AudioSourceCases");
-        EXPECT_NE(klass, nullptr);
-        ScriptingMethod found = klass != nullptr ? FindScriptingMethod(klass, method, 0) : ScriptingMethod{};
-        EXPECT_FALSE(found.IsNull()) << method;
-        if (found.IsNull())
-            return "missing";
-        ScriptingArguments none;
-        ScriptingExceptionPtr thrown = nullptr;
-        ScriptingObjectPtr result = InvokeScriptingMethodNoConvert(found, nullptr, none, &thrown);
-        EXPECT_EQ(thrown, nullptr) << method << " threw " << GetScriptingExceptionMessage(thrown);
-        return result != nullptr ? ScriptingStringToUtf8(static_cast<ScriptingStringPtr>(result)) : "no report";
-    }
+    static std::string RunCase(const char* method) { return RunManagedCaseTable("OrlenTests.Audio", "AudioSourceCases", method); }
 };
 
 TEST_F(AudioSourceBindingsTest, TheVolumeIsKeptBetweenZeroAndOne)

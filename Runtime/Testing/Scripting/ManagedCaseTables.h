@@ -1,0 +1,24 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <string>
+#include "Runtime/Mono/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
+
+// Runs a case table of the test scripts: a static method without arguments that returns its failed
+// cases, one a line. Answers that text ("" when every case held), "missing" when the test assembly
+// has no such class or method, and "no report" when the method threw (which fails the test too).
+inline std::string RunManagedCaseTable(const char* nameSpace, const char* className, const char* method)
+{
+    ScriptingClassPtr klass = GetScriptingClassFromName(GetTestScriptImage(), nameSpace, className);
+    EXPECT_NE(klass, nullptr) << nameSpace << "." << className;
+    ScriptingMethod found = klass != nullptr ? FindScriptingMethod(klass, method, 0) : ScriptingMethod{};
+    EXPECT_FALSE(found.IsNull()) << className << "::" << method;
+    if (found.IsNull())
+        return "missing";
+    ScriptingArguments none;
+    ScriptingExceptionPtr thrown = nullptr;
+    ScriptingObjectPtr result = InvokeScriptingMethodNoConvert(found, nullptr, none, &thrown);
+    EXPECT_EQ(thrown, nullptr) << className << "::" << method << " threw " << GetScriptingExceptionMessage(thrown);
+    return result != nullptr ? ScriptingStringToUtf8(static_cast<ScriptingStringPtr>(result)) : "no report";
+}
