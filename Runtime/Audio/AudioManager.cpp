@@ -63,7 +63,6 @@ int SoftwareRate(FMOD::System* system)
     return rate;
 }
 
-
 } // namespace
 
 #define CHECK_KIT(call, text) ORLEN_CHECK_KIT(kAudioManagerFile, call, text)

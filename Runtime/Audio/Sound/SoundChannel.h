@@ -9,7 +9,6 @@
 #include "Runtime/Audio/Sound/SoundUserData.h"
 #include "Runtime/Core/Foundation/Containers/WeakPtrSharedData.h"
 
-
 // The object that plays a channel and is told when the channel stops (the audio source).
 class SoundChannelOwner
 {
