@@ -27,8 +27,8 @@ void CustomFilterBuffers::Allocate()
 {
     if (IsAudioDisabled())
         return;
-    MutexGuard filterGuard(m_FilterLock);
-    MutexGuard clipGuard(m_ClipReadLock);
+    // The kit's format is read before the pool's locks are taken: the mixer holds the kit's lock
+    // when it runs a filter, which then takes the filter lock, so the other order could deadlock.
     unsigned int bufferLength = 0;
     int outputChannels = 0;
     if (FMOD::System* system = GetFMODSystem())
@@ -36,6 +36,8 @@ void CustomFilterBuffers::Allocate()
         system->getDSPBufferSize(&bufferLength, nullptr);
         system->getSoftwareFormat(nullptr, nullptr, &outputChannels, nullptr, nullptr, nullptr);
     }
+    MutexGuard filterGuard(m_FilterLock);
+    MutexGuard clipGuard(m_ClipReadLock);
     m_Domain = IsScriptingRuntimeRunning() ? GetScriptingDomain() : nullptr;
     if (m_Domain == nullptr)
         return;
