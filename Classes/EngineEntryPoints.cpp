@@ -13,7 +13,7 @@
 #include "Platform/Shell/DeviceInformation.h"
 #include "Platform/Shell/DisplayConnection.h"
 #include "Platform/Shell/Md5.h"
-#include "Platform/Shell/ShellKeyboardStandIn.h"
+#include "Platform/Shell/ShellKeyboard.h"
 #include "Platform/Shell/Touch.h"
 #include "Platform/Shell/UrlOpener.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -27,6 +27,7 @@
 #include "Runtime/iOS/PlatformUtilities.h"
 #include "Runtime/iOS/Preferences.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "Runtime/iOS/TouchInput.h"
 
 namespace
 {
@@ -297,9 +298,13 @@ void OrlenTouchesMoved(const plat::TouchList& touches) { ForwardShellTouches(pla
 void OrlenTouchesEnded(const plat::TouchList& touches) { ForwardShellTouches(plat::Touch::kEnded, touches); }
 void OrlenTouchesCancelled(const plat::TouchList& touches) { ForwardShellTouches(plat::Touch::kCancelled, touches); }
 
-void OrlenFlagKeyboardShow() { plat::SetKeyboardRequested(); }
+void OrlenFlagKeyboardShow() { plat::FlagKeyboardShow(); }
 
-void OrlenShowPendingKeyboard() { plat::ShowRequestedShellKeyboardStandIn(); }
+void OrlenShowPendingKeyboard() { plat::ShowPendingKeyboard(); }
+
+void OrlenRegisterTouchView(const std::shared_ptr<plat::View>& view, int mode) { RegisterTouchView(view, mode); }
+
+void OrlenUnregisterTouchView(const plat::View* view) { UnregisterTouchView(view); }
 
 void OrlenCommitFrame() {}
 

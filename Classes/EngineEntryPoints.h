@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 #include "Platform/Shell/Touch.h"
 
@@ -93,6 +94,9 @@ void OrlenTouchesCancelled(const plat::TouchList& touches);
 // A script keyboard asks to be shown; the next repaint's OrlenShowPendingKeyboard shows it.
 void OrlenFlagKeyboardShow();
 void OrlenShowPendingKeyboard();
+// Views whose touches the engine drops (mode 0) or locates in the main view (mode 1).
+void OrlenRegisterTouchView(const std::shared_ptr<plat::View>& view, int mode);
+void OrlenUnregisterTouchView(const plat::View* view);
 
 // Hands the URL to the system's browser or mail program (http, https and mailto only).
 void OrlenOpenURL(const char* url);

@@ -7,6 +7,7 @@
 #include "Classes/ShellState.h"
 #include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/DisplaySurfaceGLES.h"
+#include "Platform/Shell/KeyboardDelegate.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Platform/Shell/Touch.h"
@@ -87,6 +88,12 @@ bool OrlenAppController::DidFinishLaunching(const plat::PropertyValue& options)
     m_RootView = m_OrlenView;
     m_Window->SetRootView(m_RootView);
     m_Window->MakeKeyAndVisible();
+
+    // The one keyboard, once the interface exists: its input goes into the root view and its
+    // toolbars' touches are not the engine's.
+    plat::SetKeyboardMainView(m_RootView);
+    plat::SetTouchViewRegistration(&OrlenRegisterTouchView);
+    plat::KeyboardDelegate::Initialize();
 
     PreStartOrlen();
     return true;

@@ -7,6 +7,7 @@
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellState.h"
 #include "Platform/Shell/DisplaySurfaceGLES.h"
+#include "Platform/Shell/KeyboardDelegate.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Platform/Shell/Screen.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
@@ -85,6 +86,7 @@ void OrlenAppController::OrientInterface(int orientation)
 {
     if (orientation < kPortrait || orientation > kLandscapeRight || orientation == m_InterfaceOrientation || !m_OrlenView)
         return;
+    plat::KeyboardDelegate::StartReorientation();
     m_InterfaceOrientation = orientation;
     // Portrait orientations are taller than wide, landscape ones wider than tall.
     plat::View::Frame frame = m_OrlenView->GetFrame();
@@ -98,6 +100,7 @@ void OrlenAppController::OrientInterface(int orientation)
             connection->GetLayer().SetBounds(frame.width, frame.height);
     m_InterfaceOrientation = OrlenUpdateScreenSize(int(frame.width * scale), int(frame.height * scale), orientation);
     m_RecreateView = true;
+    plat::KeyboardDelegate::FinishReorientation();
 }
 
 void OrlenAppController::CallbackPresent()

@@ -2,8 +2,9 @@
 #include "Platform/Shell/DeviceDescription.h"
 #include "Platform/Shell/DisplaySurface.h"
 #include "Platform/Shell/Screen.h"
-#include "Platform/Shell/ShellKeyboardStandIn.h"
+#include "Platform/Shell/KeyboardDelegate.h"
 #include "Platform/Shell/Touch.h"
+#include "Runtime/iOS/TouchInput.h"
 
 TEST_F(ShellTest, FrameIntervalFollowsTheTargetFrameRate)
 {
@@ -146,22 +147,23 @@ TEST_F(ShellTest, ARepaintTurnsTheInterfaceToARequestedOrientationAndRecreatesTh
 
 TEST_F(ShellTest, ARepaintRecreatesTheSurfaceForANewRenderingSizeAndShowsAPendingKeyboard)
 {
-    plat::ResetShellKeyboardStandIn();
     StartApp();
     const plat::OrlenDisplaySurfaceBase* surface = DisplayManager::Instance().GetMainDisplay()->GetSurface();
     ScreenManagerIPhone screen;
     screen.RequestResolution(320, 180, 1, 0);
-    plat::ShellKeyboardSetParams(0, true, false, false, false, "", "");
+    OrlenKeyboardOpen(0, true, false, false, false, "", "");
     OrlenFlagKeyboardShow();
-    EXPECT_FALSE(plat::ShellKeyboardIsActive()) << "shown by the repaint, not at once";
+    plat::KeyboardDelegate* keyboard = plat::KeyboardDelegate::Existing();
+    ASSERT_NE(keyboard, nullptr) << "made at launch";
+    EXPECT_FALSE(keyboard->GetInputView()->IsFirstResponder()) << "shown by the repaint, not at once";
     OrlenSetPaused(true);
     Tick();
     EXPECT_EQ(surface->renderWidth, 320u);
     EXPECT_EQ(surface->renderHeight, 180u);
     EXPECT_EQ(surface->systemWidth, uint32_t(plat::Screen::Main().GetBoundsWidth()));
-    EXPECT_TRUE(plat::ShellKeyboardIsActive());
-    EXPECT_FALSE(plat::GetShellKeyboardStandInState().requested);
-    plat::ResetShellKeyboardStandIn();
+    EXPECT_TRUE(keyboard->GetInputView()->IsFirstResponder());
+    EXPECT_EQ(keyboard->GetEditView()->GetSuperview(), m_Controller->GetRootView().get()) << "the input goes into the root view";
+    EXPECT_FALSE(plat::IsKeyboardShowPending());
 }
 
 TEST_F(ShellTest, TheMainViewsTouchesReachTheEngineByPhase)
@@ -176,4 +178,30 @@ TEST_F(ShellTest, TheMainViewsTouchesReachTheEngineByPhase)
         view->HandleTouches(phase, plat::TouchList{touch});
     }
     EXPECT_EQ(m_Engine.touches, (std::vector<std::string>{"0 10,5", "1 11,5", "3 13,5", "4 14,5"}));
+}
+
+TEST_F(ShellTest, TheKeyboardMadeAtLaunchKeepsItsToolbarsTouchesAndComesBackAfterARotation)
+{
+    StartApp();
+    plat::KeyboardDelegate* keyboard = plat::KeyboardDelegate::Existing();
+    ASSERT_NE(keyboard, nullptr);
+    InitInputState();
+    const std::shared_ptr<plat::View>& root = m_Controller->GetRootView();
+    auto onToolbar = std::make_shared<plat::Touch>(keyboard->GetFieldToolbar());
+    auto onRoot = std::make_shared<plat::Touch>(root);
+    onToolbar->Record(plat::Touch::kBegan, 5.0f, 5.0f, 0.0);
+    onRoot->Record(plat::Touch::kBegan, 5.0f, 5.0f, 0.0);
+    ProcessTouches({onToolbar, onRoot}, {onToolbar, onRoot});
+    UpdateTouchFrame();
+    EXPECT_EQ(GetTouchCount(), 1) << "the toolbar's touch is the keyboard's";
+    ShutdownInputState();
+
+    OrlenKeyboardOpen(0, true, false, false, false, "", "");
+    OrlenKeyboardShow();
+    m_Controller->OrientInterface(3);
+    EXPECT_EQ(m_Controller->GetInterfaceOrientation(), 3);
+    EXPECT_TRUE(keyboard->GetInputView()->IsFirstResponder()) << "hidden and shown again around the rotation";
+    EXPECT_EQ(keyboard->GetEditView()->GetSuperview(), root.get());
+    EXPECT_TRUE(keyboard->IsActive());
+    EXPECT_FALSE(keyboard->IsDone());
 }

@@ -12,6 +12,7 @@
 #include "Platform/Shell/Application.h"
 #include "Platform/Shell/AppPaths.h"
 #include "Platform/Shell/DisplayLink.h"
+#include "Platform/Shell/KeyboardDelegate.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 
@@ -23,6 +24,7 @@ protected:
     void SetUp() override
     {
         ResetShellState();
+        plat::KeyboardDelegate::DestroyForTesting();
         RecordedShellExits().clear();
         SetShellExitHandlerForTesting(&RecordShellExit);
         SetShellEngine(&m_Engine);
@@ -46,6 +48,7 @@ protected:
         SetShellEngine(nullptr);
         SetShellExitHandlerForTesting(nullptr);
         ResetShellState();
+        plat::KeyboardDelegate::DestroyForTesting();
     }
 
     // Launch, first activation and the pass that starts graphics: the app is ready and running.

@@ -16,6 +16,27 @@ namespace OrlenTests
         void OnDestroy() { Debug.Log("PlayerLifeScript.OnDestroy"); }
     }
 
+    // Opens the on-screen keyboard at start, types into it and hides it in the second update, and
+    // says what the keyboard answers in each update.
+    public class PlayerKeyboardScript : MonoBehaviour
+    {
+        TouchScreenKeyboard m_Keyboard;
+        int m_Updates;
+
+        void Start() { m_Keyboard = TouchScreenKeyboard.Open("start", TouchScreenKeyboardType.Default, true, false); }
+
+        void Update()
+        {
+            if (++m_Updates == 2)
+            {
+                m_Keyboard.text = "typed";
+                m_Keyboard.active = false;
+            }
+            Debug.Log("PlayerKeyboardScript " + m_Updates + ": " + m_Keyboard.text + " active " + m_Keyboard.active +
+                      " done " + m_Keyboard.done + " canceled " + m_Keyboard.wasCanceled);
+        }
+    }
+
     // Asks the player to quit in its second update.
     public class PlayerQuitScript : MonoBehaviour
     {

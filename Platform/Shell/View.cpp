@@ -23,6 +23,17 @@ void View::RemoveFromSuperview()
     std::erase_if(parent->m_Subviews, [this](const std::shared_ptr<View>& child) { return child.get() == this; });
 }
 
+View::Frame View::ConvertFromWindow(Frame rect) const
+{
+    // The window's own frame places it on the screen; its coordinates start at its origin.
+    for (const View* view = this; view != nullptr && view->m_Superview != nullptr; view = view->m_Superview)
+    {
+        rect.x -= view->m_Frame.x;
+        rect.y -= view->m_Frame.y;
+    }
+    return rect;
+}
+
 Window::~Window() { CloseDesktopWindow(*this); }
 
 void Window::MakeKeyAndVisible()

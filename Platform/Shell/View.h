@@ -26,6 +26,12 @@ public:
     const std::string& GetName() const { return m_Name; }
     const Frame& GetFrame() const { return m_Frame; }
     void SetFrame(Frame frame) { m_Frame = frame; }
+    // A hidden view keeps its place and frame; it only is not shown.
+    bool IsHidden() const { return m_Hidden; }
+    void SetHidden(bool hidden) { m_Hidden = hidden; }
+    // A rectangle of the window's coordinates in this view's: the frames' origins up the tree are
+    // taken off (views here do not rotate or scale their content).
+    Frame ConvertFromWindow(Frame rect) const;
 
     // Moves the view here from wherever it was; it ends up in front of its new siblings.
     void AddSubview(const std::shared_ptr<View>& view);
@@ -45,6 +51,7 @@ public:
 private:
     std::string m_Name;
     Frame m_Frame;
+    bool m_Hidden = false;
     TouchHandler m_TouchHandler;
     View* m_Superview = nullptr;
     std::vector<std::shared_ptr<View>> m_Subviews;

@@ -3,7 +3,8 @@
 #include <memory>
 #include "Platform/Shell/Application.h"
 #include "Platform/Shell/MonotonicClock.h"
-#include "Platform/Shell/ShellKeyboardStandIn.h"
+#include "Platform/Shell/KeyboardDelegate.h"
+#include "Platform/Shell/TextInput.h"
 #include "Platform/Shell/Touch.h"
 #include "Platform/Shell/View.h"
 #include "Platform/Shell/WindowLayer.h"
@@ -87,38 +88,20 @@ void DeliverMouseTouch(uint32_t windowID, Touch::Phase phase, int mouseX, int mo
     window->GetRootView()->HandleTouches(phase, TouchList{finger});
 }
 
-void EraseLastUtf8Character(std::string& text)
-{
-    while (!text.empty())
-    {
-        const unsigned char last = static_cast<unsigned char>(text.back());
-        text.pop_back();
-        if ((last & 0xC0) != 0x80)
-            break;
-    }
-}
-
-// Typed text goes to the on-screen keyboard's input while it is shown.
+// Typed keys go to the text input that has the keyboard focus; Escape is the keyboard's Cancel.
 void HandleKeyboardKey(SDL_Keycode key)
 {
-    if (!ShellKeyboardIsActive())
+    TextInput* input = GetFirstResponder();
+    if (input == nullptr)
         return;
     if (key == SDLK_BACKSPACE)
-    {
-        std::string text = ShellKeyboardGetText();
-        EraseLastUtf8Character(text);
-        ShellKeyboardSetText(text);
-    }
+        input->DeleteBackward();
     else if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
-    {
-        if (GetShellKeyboardStandInState().params.multiline)
-            ShellKeyboardSetText(ShellKeyboardGetText() + "\n");
-        else
-            SetShellKeyboardStandInResult(true, false);
-    }
+        input->PressReturn();
     else if (key == SDLK_ESCAPE)
     {
-        SetShellKeyboardStandInResult(false, true);
+        if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
+            keyboard->TextInputCancel();
     }
 }
 
@@ -317,8 +300,8 @@ bool PumpWindowLayerEvents()
                 }
                 break;
             case SDL_TEXTINPUT:
-                if (ShellKeyboardIsActive())
-                    ShellKeyboardSetText(ShellKeyboardGetText() + event.text.text);
+                if (TextInput* input = GetFirstResponder())
+                    input->InsertText(event.text.text);
                 break;
             case SDL_KEYDOWN:
                 HandleKeyboardKey(event.key.keysym.sym);

@@ -26,7 +26,9 @@ TEST(PlatformProcessorCount, QueriedCountIsTheAffinityMaskNotEveryOnlineProcesso
     CPU_ZERO(&allowed);
     ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
     if (std::getenv("ORLEN_TEST_PINNED_TO_ONE_PROCESSOR") != nullptr)
+    {
         ASSERT_EQ(CPU_COUNT(&allowed), 1); // the pinning below took effect
+    }
     EXPECT_EQ(plat::GetProcessorCount(), CPU_COUNT(&allowed));
 }
 

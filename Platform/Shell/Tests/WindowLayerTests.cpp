@@ -6,7 +6,7 @@
 #include "Platform/Shell/Application.h"
 #include "Platform/Shell/GameControllers.h"
 #include "Platform/Shell/ShellKeyboard.h"
-#include "Platform/Shell/ShellKeyboardStandIn.h"
+#include "Platform/Shell/KeyboardDelegate.h"
 #include "Platform/Shell/View.h"
 #include "Platform/Shell/WindowLayer.h"
 
@@ -27,14 +27,14 @@ protected:
         m_Root = std::make_shared<plat::View>("root", plat::View::Frame{0, 0, 64, 32});
         m_Window->SetRootView(m_Root);
         m_Window->MakeKeyAndVisible();
-        plat::ResetShellKeyboardStandIn();
+        plat::KeyboardDelegate::DestroyForTesting();
     }
     void TearDown() override
     {
         m_Window.reset();
         plat::ResetGameControllerSupport();
         plat::CloseWindowLayer();
-        plat::ResetShellKeyboardStandIn();
+        plat::KeyboardDelegate::DestroyForTesting();
         plat::Application::Shared().Reset();
     }
     uint32_t WindowID() const
@@ -137,26 +137,32 @@ TEST_F(PlatformWindowLayer, TypedTextGoesToTheShownKeyboardAndReturnOrEscapeEndI
     };
     type("lost"); // no keyboard shown yet
     plat::PumpWindowLayerEvents();
-    plat::ShellKeyboardSetParams(0, true, false, false, false, "ab", "");
-    plat::ShellKeyboardShow();
+    OrlenKeyboardOpen(0, true, false, false, false, "ab", "");
+    OrlenKeyboardShow();
     type("c\xC3\xA9"); // "cé"
     press(SDLK_BACKSPACE);
     type("d");
     plat::PumpWindowLayerEvents();
-    EXPECT_EQ(plat::ShellKeyboardGetText(), "abcd");
-    EXPECT_TRUE(plat::ShellKeyboardIsActive());
+    EXPECT_EQ(OrlenKeyboardGetText(), "abcd");
+    EXPECT_TRUE(OrlenKeyboardIsActive());
     press(SDLK_RETURN);
     plat::PumpWindowLayerEvents();
-    EXPECT_TRUE(plat::ShellKeyboardIsDone());
-    EXPECT_FALSE(plat::ShellKeyboardIsActive());
+    EXPECT_TRUE(OrlenKeyboardIsDone());
+    EXPECT_FALSE(OrlenKeyboardIsActive());
+    EXPECT_EQ(OrlenKeyboardGetText(), "abcd");
 
-    plat::ShellKeyboardSetParams(0, true, true, false, false, "x", "");
-    plat::ShellKeyboardShow();
+    OrlenKeyboardOpen(0, true, true, false, false, "x", "");
+    OrlenKeyboardShow();
     press(SDLK_RETURN); // a new line in a multi-line input
-    press(SDLK_ESCAPE);
+    type("y");
     plat::PumpWindowLayerEvents();
-    EXPECT_EQ(plat::ShellKeyboardGetText(), "x\n");
-    EXPECT_TRUE(plat::ShellKeyboardWasCanceled());
+    EXPECT_EQ(OrlenKeyboardGetText(), "x\ny");
+    EXPECT_FALSE(OrlenKeyboardIsDone());
+    press(SDLK_ESCAPE); // the keyboard's Cancel: back to the opening text
+    plat::PumpWindowLayerEvents();
+    EXPECT_EQ(OrlenKeyboardGetText(), "x");
+    EXPECT_TRUE(OrlenKeyboardWasCanceled());
+    EXPECT_TRUE(OrlenKeyboardIsDone());
 }
 
 TEST_F(PlatformWindowLayer, MinimisingIsTheBackgroundAndClosingEndsTheApplication)

@@ -134,7 +134,7 @@ void SampleClip::CreateSoundFromResource()
     if (m_IsTrackerFormat)
     {
         mode |= FMOD_ACCURATETIME;
-        flags = m_LoadType == kAudioClipCompressedInMemory ? kSoundFlagInstancePerChannel : 0;
+        flags = m_LoadType == kAudioClipCompressedInMemory ? uint32_t(kSoundFlagInstancePerChannel) : 0u;
         if (m_LoadInBackground)
             ErrorStringObject("At present background loading of tracked music files is not supported and will therefore "
                               "block the system. Consider changing the load type of the AudioClip such that it is loaded "

@@ -251,7 +251,9 @@ TEST_F(AudioClipTest, DownloadsNeedAKnownTypeThatCanBePlayedAsAsked)
         LogCapture log;
         EXPECT_EQ(clip->InitStream(download, nullptr, c.stream, false, c.audioType), c.accepted) << c.url;
         if (c.message != nullptr)
+        {
             EXPECT_EQ(log.CountContaining(c.message), 1) << c.url;
+        }
         EXPECT_EQ(download->GetRefCount(), c.accepted ? 2 : 1) << c.url;
         EXPECT_EQ(download->GetAudioClip(), c.accepted ? clip : nullptr) << c.url;
         download->Release();

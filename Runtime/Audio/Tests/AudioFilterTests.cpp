@@ -156,7 +156,9 @@ TEST_F(ScriptFilterTest, ThePooledArrayServesBlocksOfItsLengthAndOthersGetTheirO
     EXPECT_GE(calls, 4);
     EXPECT_EQ(Log("LastLength"), int(bufferLength) * Log("LastChannels"));
     if (Log("LastLength") == buffers.GetFilterArrayLength())
+    {
         EXPECT_EQ(Log("ReusedArrays"), calls - 1);
+    }
 }
 
 TEST_F(ScriptFilterTest, AThrowingFilterIsLoggedOncePerBlock)

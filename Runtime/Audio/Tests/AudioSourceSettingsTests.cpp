@@ -29,7 +29,9 @@ protected:
         MemoryCacheReader reader(bytes);
         const uint64_t end = ReadObjectWithMatchingRead(*read, tree.Root(), reader, 0, bytes.size(), 0);
         if (version != 1)
+        {
             EXPECT_EQ(end, bytes.size());
+        }
         return read;
     }
 

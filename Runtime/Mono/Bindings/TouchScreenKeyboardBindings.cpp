@@ -1,13 +1,13 @@
 #include "Runtime/Mono/Bindings/TouchScreenKeyboardBindings.h"
 
-#include "Platform/Shell/ScreenKeyboard.h"
+#include "Platform/Shell/ShellKeyboard.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 
 namespace
 {
-plat::ScreenKeyboard* KeyboardRecordOf(ScriptingObjectPtr self)
+TouchKeyboardState* KeyboardRecordOf(ScriptingObjectPtr self)
 {
-    return static_cast<plat::ScreenKeyboard*>(GetNativePointerFromScriptingWrapper(self));
+    return self != nullptr ? static_cast<TouchKeyboardState*>(GetNativePointerFromScriptingWrapper(self)) : nullptr;
 }
 } // namespace
 
@@ -19,15 +19,23 @@ void TouchScreenKeyboard_CUSTOM_TouchScreenKeyboard_InternalConstructorHelper(
         return;
     // A second construction (by reflection) must not leak the first record.
     delete KeyboardRecordOf(self);
-    auto* keyboard = new plat::ScreenKeyboard(text.ToUtf8(), static_cast<int>(arguments.keyboardType),
-                                              arguments.autocorrection != 0, arguments.multiline != 0,
-                                              arguments.secure != 0, arguments.alert != 0, textPlaceholder.ToUtf8());
+    auto* keyboard = new TouchKeyboardState();
+    keyboard->keyboardType = static_cast<int32_t>(arguments.keyboardType);
+    keyboard->placeholder = textPlaceholder.ToUtf8();
+    keyboard->autocorrection = arguments.autocorrection != 0;
+    keyboard->multiline = arguments.multiline != 0;
+    keyboard->secure = arguments.secure != 0;
+    keyboard->alert = arguments.alert != 0;
     SetNativePointerOnScriptingWrapper(self, keyboard);
+    const std::string initialText = text.ToUtf8();
+    OrlenKeyboardOpen(keyboard->keyboardType, keyboard->autocorrection, keyboard->multiline, keyboard->secure,
+                      keyboard->alert, initialText.c_str(), keyboard->placeholder.c_str());
+    plat::FlagKeyboardShow();
 }
 
 void TouchScreenKeyboard_CUSTOM_Destroy(ScriptingObjectPtr self)
 {
-    plat::ScreenKeyboard* keyboard = KeyboardRecordOf(self);
+    TouchKeyboardState* keyboard = KeyboardRecordOf(self);
     if (keyboard == nullptr)
         return;
     SetNativePointerOnScriptingWrapper(self, nullptr);
@@ -36,41 +44,41 @@ void TouchScreenKeyboard_CUSTOM_Destroy(ScriptingObjectPtr self)
 
 ScriptingStringPtr TouchScreenKeyboard_Get_Custom_PropText(ScriptingObjectPtr self)
 {
-    plat::ScreenKeyboard* keyboard = KeyboardRecordOf(self);
-    return NewScriptingString(keyboard != nullptr ? keyboard->GetText().c_str() : "");
+    return NewScriptingString(KeyboardRecordOf(self) != nullptr ? OrlenKeyboardGetText().c_str() : "");
 }
 
 void TouchScreenKeyboard_Set_Custom_PropText(ScriptingObjectPtr self, ScriptingStringArg value)
 {
-    if (plat::ScreenKeyboard* keyboard = KeyboardRecordOf(self))
-        keyboard->SetText(value.ToUtf8());
+    if (KeyboardRecordOf(self) != nullptr)
+        OrlenKeyboardSetText(value.ToUtf8().c_str());
 }
 
 void TouchScreenKeyboard_Set_Custom_PropHideInput(bool value)
 {
-    plat::ScreenKeyboard::SetInputHidden(value);
+    OrlenKeyboardSetInputHidden(value);
 }
 
 bool TouchScreenKeyboard_Get_Custom_PropActive(ScriptingObjectPtr self)
 {
-    plat::ScreenKeyboard* keyboard = KeyboardRecordOf(self);
-    return keyboard != nullptr && keyboard->IsActive();
+    return KeyboardRecordOf(self) != nullptr && OrlenKeyboardIsActive();
 }
 
 void TouchScreenKeyboard_Set_Custom_PropActive(ScriptingObjectPtr self, bool value)
 {
-    if (plat::ScreenKeyboard* keyboard = KeyboardRecordOf(self))
-        keyboard->SetActive(value);
+    if (KeyboardRecordOf(self) == nullptr)
+        return;
+    if (value)
+        OrlenKeyboardShow();
+    else
+        OrlenKeyboardHide();
 }
 
 bool TouchScreenKeyboard_Get_Custom_PropDone(ScriptingObjectPtr self)
 {
-    plat::ScreenKeyboard* keyboard = KeyboardRecordOf(self);
-    return keyboard != nullptr && keyboard->IsDone();
+    return KeyboardRecordOf(self) != nullptr && OrlenKeyboardIsDone();
 }
 
 bool TouchScreenKeyboard_Get_Custom_PropWasCanceled(ScriptingObjectPtr self)
 {
-    plat::ScreenKeyboard* keyboard = KeyboardRecordOf(self);
-    return keyboard != nullptr && keyboard->WasCanceled();
+    return KeyboardRecordOf(self) != nullptr && OrlenKeyboardWasCanceled();
 }

@@ -1,11 +1,23 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include "Runtime/Mono/Backend/ScriptingStringArg.h"
 #include "Runtime/Mono/Backend/ScriptingTypes.h"
 
-// The internal calls of the managed TouchScreenKeyboard, which owns one plat::ScreenKeyboard
-// record through its m_Ptr (zero when it has none). Without a record the calls are neutral: an
-// empty text, false, nothing changed. Every record steers the shell's one keyboard.
+// The internal calls of the managed TouchScreenKeyboard, which owns one TouchKeyboardState record
+// through its m_Ptr (zero when it has none). Without a record the calls are neutral: an empty
+// text, false, nothing changed. Every record steers the shell's one keyboard (ShellKeyboard.h).
+
+// What the engine keeps of one script keyboard: the options it was opened with.
+struct TouchKeyboardState
+{
+    int32_t keyboardType = 0;
+    std::string placeholder;
+    bool autocorrection = false;
+    bool multiline = false;
+    bool secure = false;
+    bool alert = false;
+};
 
 // The managed argument record, passed by reference: five 32-bit values, each flag 1 or 0.
 struct TouchScreenKeyboard_InternalConstructorHelperArguments

@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "Platform/Shell/ShellKeyboardStandIn.h"
+#include "Platform/Shell/KeyboardDelegate.h"
 #include "Runtime/Mono/Bindings/TouchScreenKeyboardBindings.h"
 #include "Runtime/Core/Foundation/Color/Gradient.h"
 #include "Runtime/Core/Foundation/Jobs/MainThreadTasks.h"
@@ -286,7 +286,7 @@ protected:
     void SetUp() override
     {
         MathScriptingTest::SetUp();
-        plat::ResetShellKeyboardStandIn();
+        plat::KeyboardDelegate::DestroyForTesting();
     }
     void TearDown() override
     {
@@ -296,7 +296,8 @@ protected:
             TouchScreenKeyboard_CUSTOM_Destroy(GetScriptingGCHandleTarget(handle));
             FreeScriptingGCHandle(handle);
         }
-        plat::ResetShellKeyboardStandIn();
+        plat::KeyboardDelegate::DestroyForTesting();
+        plat::ShowPendingKeyboard(); // clears a pending show
         MathScriptingTest::TearDown();
     }
 
@@ -336,6 +337,9 @@ protected:
     {
         return ScriptingStringToUtf8(static_cast<ScriptingStringPtr>(Call("Text", keyboard)));
     }
+    // The shell's one keyboard and the input it opened.
+    static plat::KeyboardDelegate& Keyboard() { return plat::KeyboardDelegate::Instance(); }
+    static plat::TextInput& Input() { return *Keyboard().GetInputView(); }
 
     std::vector<ScriptingGCHandle> m_Kept;
 };
@@ -349,8 +353,8 @@ TEST_F(TouchScreenKeyboardBinding, OpeningHandsTheFiveArgumentsTextAndPlaceholde
         bool multiline;
         bool secure;
         bool alert;
-        int autocorrectionType;
-        int appearance;
+        int64_t autocorrectionType;
+        int64_t appearance;
     } rows[] = {
         {0, false, false, false, true, 1, 1},
         {7, true, true, true, false, 0, 0},
@@ -358,42 +362,43 @@ TEST_F(TouchScreenKeyboardBinding, OpeningHandsTheFiveArgumentsTextAndPlaceholde
     };
     for (const auto& row : rows)
     {
-        plat::ResetShellKeyboardStandIn();
         ScriptingObjectPtr keyboard = OpenFull("hello", row.type, row.autocorrection, row.multiline, row.secure, row.alert, "name");
-        EXPECT_NE(GetNativePointerFromScriptingWrapper(keyboard), nullptr);
-        const plat::ShellKeyboardStandInState state = plat::GetShellKeyboardStandInState();
-        EXPECT_EQ(state.paramsCalls, 1);
-        EXPECT_EQ(state.params.keyboardType, row.type);
-        EXPECT_EQ(state.params.autocorrectionType, row.autocorrectionType);
-        EXPECT_EQ(state.params.keyboardAppearance, row.appearance);
-        EXPECT_EQ(state.params.multiline, row.multiline);
-        EXPECT_EQ(state.params.secure, row.secure);
-        EXPECT_EQ(state.params.text, "hello");
-        EXPECT_EQ(state.params.placeholder, "name");
-        EXPECT_TRUE(state.requested) << "shown at the shell's next repaint";
+        const auto* record = static_cast<const TouchKeyboardState*>(GetNativePointerFromScriptingWrapper(keyboard));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->keyboardType, row.type);
+        EXPECT_EQ(record->placeholder, "name");
+        EXPECT_EQ(record->multiline, row.multiline);
+        EXPECT_EQ(Input().GetKeyboardType(), row.type);
+        EXPECT_EQ(Input().GetAutocorrectionType(), row.autocorrectionType);
+        EXPECT_EQ(Input().GetKeyboardAppearance(), row.appearance);
+        EXPECT_EQ(Keyboard().IsMultiline(), row.multiline);
+        EXPECT_EQ(Input().IsSecureTextEntry(), row.secure);
+        EXPECT_EQ(Input().GetText(), "hello");
+        if (!row.multiline)
+        {
+            EXPECT_EQ(Keyboard().GetTextField()->GetPlaceholder(), "name");
+        }
+        EXPECT_TRUE(plat::IsKeyboardShowPending()) << "shown at the shell's next repaint";
+        EXPECT_FALSE(Input().IsFirstResponder());
     }
 }
 
 TEST_F(TouchScreenKeyboardBinding, TheShorterOpensPassFalseAndAnEmptyPlaceholder)
 {
     Open("OpenFive", "five");
-    plat::ShellKeyboardStandInState state = plat::GetShellKeyboardStandInState();
-    EXPECT_EQ(state.params.keyboardType, 3);
-    EXPECT_EQ(state.params.autocorrectionType, 0);
-    EXPECT_FALSE(state.params.multiline);
-    EXPECT_TRUE(state.params.secure);
-    EXPECT_EQ(state.params.keyboardAppearance, 0);
-    EXPECT_EQ(state.params.placeholder, "");
+    EXPECT_EQ(Input().GetKeyboardType(), 3);
+    EXPECT_EQ(Input().GetAutocorrectionType(), 0);
+    EXPECT_FALSE(Keyboard().IsMultiline());
+    EXPECT_TRUE(Input().IsSecureTextEntry());
+    EXPECT_EQ(Input().GetKeyboardAppearance(), 0);
+    EXPECT_EQ(Keyboard().GetTextField()->GetPlaceholder(), "");
 
     Open("OpenFour", "four");
-    state = plat::GetShellKeyboardStandInState();
-    EXPECT_EQ(state.params.keyboardType, 4);
-    EXPECT_EQ(state.params.autocorrectionType, 1);
-    EXPECT_TRUE(state.params.multiline);
-    EXPECT_FALSE(state.params.secure);
-    EXPECT_EQ(state.params.keyboardAppearance, 0);
-    EXPECT_EQ(state.params.placeholder, "");
-    EXPECT_EQ(state.params.text, "four");
+    EXPECT_EQ(Input().GetKeyboardType(), 4);
+    EXPECT_EQ(Input().GetAutocorrectionType(), 1);
+    EXPECT_TRUE(Keyboard().IsMultiline());
+    EXPECT_FALSE(Input().IsSecureTextEntry());
+    EXPECT_EQ(Input().GetText(), "four");
 }
 
 TEST_F(TouchScreenKeyboardBinding, EveryKeyboardReadsAndSteersTheOneShellKeyboard)
@@ -401,15 +406,15 @@ TEST_F(TouchScreenKeyboardBinding, EveryKeyboardReadsAndSteersTheOneShellKeyboar
     ScriptingObjectPtr first = OpenFull("one", 0, true, false, false, false, "");
     ScriptingObjectPtr second = OpenFull("two", 0, true, false, false, false, "");
     EXPECT_EQ(Text(first), "two");
-    EXPECT_FALSE(Flag("Active", first));
-    plat::ShowRequestedShellKeyboardStandIn();
+    plat::ShowPendingKeyboard();
+    EXPECT_TRUE(Input().IsFirstResponder());
     EXPECT_TRUE(Flag("Active", second));
 
     ScriptingArguments setText;
     setText.AddObject(first);
     setText.AddString("typed \xC3\xA9");
     CallCases("KeyboardCases", "SetText", setText);
-    EXPECT_EQ(plat::GetShellKeyboardStandInState().text, "typed \xC3\xA9");
+    EXPECT_EQ(Input().GetText(), "typed \xC3\xA9");
     EXPECT_EQ(Text(second), "typed \xC3\xA9");
 
     ScriptingArguments hide;
@@ -417,29 +422,33 @@ TEST_F(TouchScreenKeyboardBinding, EveryKeyboardReadsAndSteersTheOneShellKeyboar
     hide.AddBoolean(false);
     CallCases("KeyboardCases", "SetActive", hide);
     EXPECT_FALSE(Flag("Active", first));
-
-    EXPECT_FALSE(Flag("Done", first));
-    plat::SetShellKeyboardStandInResult(true, false);
-    EXPECT_TRUE(Flag("Done", first));
+    EXPECT_TRUE(Flag("Done", first)) << "hiding finishes the input";
     EXPECT_FALSE(Flag("WasCanceled", second));
-    plat::SetShellKeyboardStandInResult(false, true);
-    EXPECT_TRUE(Flag("WasCanceled", second));
+
+    // Cancel after typing: the opening text comes back, done and cancelled both.
+    ScriptingObjectPtr third = OpenFull("start", 0, true, false, false, false, "");
+    plat::ShowPendingKeyboard();
+    Input().InsertText(" more");
+    EXPECT_EQ(Text(third), "start more");
+    Keyboard().TextInputCancel();
+    EXPECT_EQ(Text(third), "start");
+    EXPECT_TRUE(Flag("Done", third));
+    EXPECT_TRUE(Flag("WasCanceled", third));
 
     ScriptingArguments hideInput;
     hideInput.AddBoolean(true);
     CallCases("KeyboardCases", "HideInput", hideInput);
-    EXPECT_TRUE(plat::GetShellKeyboardStandInState().inputHidden);
-    EXPECT_TRUE(plat::GetShellKeyboardStandInState().inputHiddenSetExplicitly);
+    EXPECT_TRUE(plat::KeyboardDelegate::GetInputHiddenRequest());
 }
 
 TEST_F(TouchScreenKeyboardBinding, AKeyboardWhoseRecordIsGoneIsNeutral)
 {
     ScriptingObjectPtr keyboard = OpenFull("kept", 0, true, false, false, false, "");
-    plat::ShellKeyboardShow();
-    plat::SetShellKeyboardStandInResult(true, true);
+    plat::ShowPendingKeyboard();
     ScriptingObjectPtr answer = Call("AfterDestroy", keyboard);
     EXPECT_EQ(ScriptingStringToUtf8(static_cast<ScriptingStringPtr>(answer)), "[]FalseFalseFalse");
     EXPECT_EQ(GetNativePointerFromScriptingWrapper(keyboard), nullptr);
-    EXPECT_EQ(plat::GetShellKeyboardStandInState().text, "kept") << "the keyboard itself stays as it was";
+    EXPECT_EQ(Input().GetText(), "kept") << "the keyboard itself stays as it was";
+    EXPECT_TRUE(Input().IsFirstResponder()) << "and stays up";
 }
 } // namespace

@@ -118,11 +118,7 @@ public:
 class PlayerOnScreenKeyboard final : public IOnScreenKeyboard
 {
 public:
-    void Hide() override
-    {
-        if (plat::ShellKeyboardIsActive())
-            plat::ShellKeyboardHide();
-    }
+    void Hide() override { OrlenKeyboardHide(); }
 };
 
 class PlayerPendingTextureUploads final : public IPendingTextureUploads

@@ -51,7 +51,9 @@ TEST(PlayerAudioDeathTest, TheFirstScenesSpeakerIsHeardThroughTheCamerasListener
                 AudioSource* speaker = OnlyAudioSource();
                 EXPECT_NE(speaker, nullptr);
                 if (speaker != nullptr)
+                {
                     EXPECT_TRUE(speaker->IsPlaying());
+                }
             }
             else
                 ADD_FAILURE() << "the player did not start";

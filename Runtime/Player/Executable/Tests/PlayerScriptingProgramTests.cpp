@@ -129,3 +129,34 @@ TEST(PlayerScriptingProgram, ADamagedEngineAssemblyIsRefusedAndThePlayerRunsOnWi
     EXPECT_EQ(run.output.find("PlayerLifeScript.Awake"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Player ran 2 frames\n"), std::string::npos) << run.output;
 }
+
+TEST(PlayerScriptingProgram, AScriptOpensTheShellsKeyboardAndFinishesItByHidingIt)
+{
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), ScriptedBundleOptions("PlayerKeyboardScript"));
+    // The shell's repaint shows the keyboard after the first frame, and hiding it takes the system
+    // keyboard down; a batch-mode player has no shell to show it, so it stays opened, not shown.
+    const struct
+    {
+        const char* label;
+        std::string command;
+        std::vector<std::string> answers;
+    } cases[] = {
+        {"batch mode",
+         std::string("'") + ORLEN_PLAYER_PROGRAM + "' -batchmode -frames 3 -bundle '" + folder.Path() + "'",
+         {"PlayerKeyboardScript 1: start active True done False canceled False",
+          "PlayerKeyboardScript 2: typed active True done True canceled False"}},
+        {"the shell's program", ShellPlayerCommand("-frames 3 -bundle '" + folder.Path() + "'"),
+         {"PlayerKeyboardScript 1: start active True done False canceled False",
+          "PlayerKeyboardScript 2: typed active False done True canceled False",
+          "PlayerKeyboardScript 3: typed active False done True canceled False"}},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        const ProgramRun run = RunProgram(test.command);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(FirstMissingInOrder(run.output, test.answers), "") << run.output;
+        EXPECT_EQ(run.output.find("Assertion failed"), std::string::npos) << run.output;
+    }
+}
