@@ -4,6 +4,12 @@
 
 namespace plat
 {
+View::~View()
+{
+    for (const std::shared_ptr<View>& child : m_Subviews)
+        child->m_Superview = nullptr;
+}
+
 void View::AddSubview(const std::shared_ptr<View>& view)
 {
     if (!view || view.get() == this)

@@ -21,7 +21,8 @@ public:
         : m_Name(std::move(name)), m_Frame(frame)
     {
     }
-    virtual ~View() = default;
+    // Subviews kept alive elsewhere outlive their parent: they are detached, never left pointing at it.
+    virtual ~View();
 
     const std::string& GetName() const { return m_Name; }
     const Frame& GetFrame() const { return m_Frame; }
@@ -29,6 +30,10 @@ public:
     // A hidden view keeps its place and frame; it only is not shown.
     bool IsHidden() const { return m_Hidden; }
     void SetHidden(bool hidden) { m_Hidden = hidden; }
+    // The trait collection's force-touch capability: 0 unknown, 1 unavailable, 2 available. The
+    // desktop's mouse has no force, so views say unavailable unless told otherwise.
+    int GetForceTouchCapability() const { return m_ForceTouchCapability; }
+    void SetForceTouchCapability(int capability) { m_ForceTouchCapability = capability; }
     // A rectangle of the window's coordinates in this view's: the frames' origins up the tree are
     // taken off (views here do not rotate or scale their content).
     Frame ConvertFromWindow(Frame rect) const;
@@ -52,6 +57,7 @@ private:
     std::string m_Name;
     Frame m_Frame;
     bool m_Hidden = false;
+    int m_ForceTouchCapability = 1;
     TouchHandler m_TouchHandler;
     View* m_Superview = nullptr;
     std::vector<std::shared_ptr<View>> m_Subviews;

@@ -245,6 +245,9 @@ void FreeScriptingGCHandle(ScriptingGCHandle handle);
 ScriptingObjectPtr GetScriptingGCHandleTarget(ScriptingGCHandle handle);
 // A full collection.
 void CollectScriptingGarbage();
+// A full collection whose finalizers run now, on the calling thread: the native records that
+// unreachable objects own are freed before the runtime stops.
+void FinalizeUnreachableScriptingObjects();
 
 // --- Reachability pass ------------------------------------------------------------------------
 

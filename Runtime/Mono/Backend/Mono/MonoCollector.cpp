@@ -14,6 +14,17 @@ void FreeScriptingGCHandle(ScriptingGCHandle handle) { mono_gchandle_free(handle
 ScriptingObjectPtr GetScriptingGCHandleTarget(ScriptingGCHandle handle) { return FromMono(mono_gchandle_get_target(handle)); }
 void CollectScriptingGarbage() { mono_gc_collect(mono_gc_max_generation()); }
 
+void FinalizeUnreachableScriptingObjects()
+{
+    // A finalizer can let go of more objects; a few rounds settle what a shutdown leaves.
+    for (int round = 0; round < 4; ++round)
+    {
+        mono_gc_collect(mono_gc_max_generation());
+        if (mono_gc_invoke_finalizers() == 0 && mono_gc_pending_finalizers() == 0)
+            break;
+    }
+}
+
 // --- Reachability pass ------------------------------------------------------------------------
 
 namespace

@@ -196,6 +196,9 @@ void ShutdownScriptingRuntime()
     ORLEN_ASSERT_MAIN_THREAD();
     if (gState != RuntimeState::kRunning)
         return;
+    // Finalizers free what script objects own natively (keyboard records, gradients); the runtime's
+    // own clean-up below never runs them.
+    FinalizeUnreachableScriptingObjects();
     // Neither the log hook that appends managed stack traces nor any service over the managed side
     // may run once the runtime is gone, whoever installed it.
     SetLogPreprocessHook(nullptr);
