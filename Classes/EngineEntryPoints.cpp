@@ -6,6 +6,7 @@
 #include <sys/utsname.h>
 #include "Classes/DisplayManager.h"
 #include "Classes/GameControllerInput.h"
+#include "Classes/MotionSensors.h"
 #include "Classes/OrlenAppController.h"
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellState.h"
@@ -27,6 +28,7 @@
 #include "Runtime/iOS/PlatformUtilities.h"
 #include "Runtime/iOS/Preferences.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "Runtime/iOS/SensorInput.h"
 #include "Runtime/iOS/TouchInput.h"
 
 namespace
@@ -107,6 +109,8 @@ void OrlenStartGraphics()
         FailShellStartUp("gfx intialization failed");
         return;
     }
+    // The input state is reset right after the sensors start.
+    OrlenStartMotionSensors();
     engine->StartInput();
 }
 
@@ -261,6 +265,7 @@ void OrlenUpdateInput()
     ShellEngine* engine = GetShellEngine();
     if (engine == nullptr || engine->GetPause() != kPlayerRunning)
         return;
+    OrlenReportMotion();
     engine->UpdateInput();
     // The controllers are polled at the end of the engine's input step.
     OrlenReportGameControllers();
@@ -297,6 +302,13 @@ void OrlenTouchesBegan(const plat::TouchList& touches) { ForwardShellTouches(pla
 void OrlenTouchesMoved(const plat::TouchList& touches) { ForwardShellTouches(plat::Touch::kMoved, touches); }
 void OrlenTouchesEnded(const plat::TouchList& touches) { ForwardShellTouches(plat::Touch::kEnded, touches); }
 void OrlenTouchesCancelled(const plat::TouchList& touches) { ForwardShellTouches(plat::Touch::kCancelled, touches); }
+
+void OrlenDidAccelerate(float x, float y, float z, double timestamp) { PushAccelerationSample(x, y, z, timestamp); }
+void OrlenSetGyroRotationRate(float x, float y, float z) { StoreGyroRotationRate(x, y, z); }
+void OrlenSetGyroRotationRateUnbiased(float x, float y, float z) { StoreGyroRotationRateUnbiased(x, y, z); }
+void OrlenSetUserAcceleration(float x, float y, float z) { StoreUserAcceleration(x, y, z); }
+void OrlenSetGravity(float x, float y, float z) { StoreGravity(x, y, z); }
+void OrlenSetAttitude(float x, float y, float z, float w) { StoreAttitude(x, y, z, w); }
 
 void OrlenFlagKeyboardShow() { plat::FlagKeyboardShow(); }
 

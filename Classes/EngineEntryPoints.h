@@ -82,6 +82,16 @@ const char* GetDeviceArchitecture();
 void OrlenRegisterRenderingPlugin(void (*deviceEvent)(void* nativeDevice, int32_t renderer, int32_t event),
                                   void (*renderEvent)(int32_t eventId));
 
+// The motion sensors' reports to the engine's sensor input (SensorInput.h): a sample of the
+// accelerometer (from its queue's thread), the latest rotation rates, gravity, user acceleration
+// and attitude.
+void OrlenDidAccelerate(float x, float y, float z, double timestamp);
+void OrlenSetGyroRotationRate(float x, float y, float z);
+void OrlenSetGyroRotationRateUnbiased(float x, float y, float z);
+void OrlenSetUserAcceleration(float x, float y, float z);
+void OrlenSetGravity(float x, float y, float z);
+void OrlenSetAttitude(float x, float y, float z, float w);
+
 // Game-controller input of the input manager.
 void OrlenSetJoystickAxis(int joystick, int axis, float value);
 int OrlenKeyCodeForName(const char* name);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include "Classes/DisplayManager.h"
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/MotionSensors.h"
 #include "Classes/ShellNotifications.h"
 #include "Classes/ShellState.h"
 #include "Platform/Shell/Bundle.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/iOS/NotificationStores.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "Runtime/iOS/TouchInput.h"
 #include "Classes/ShellEngine.h"
 
 namespace
@@ -22,6 +24,11 @@ OrlenAppController* g_OrlenAppController = nullptr;
 }
 
 OrlenAppController* GetOrlenAppController() { return g_OrlenAppController; }
+
+int OrlenCurrentOrientation()
+{
+    return g_OrlenAppController != nullptr ? g_OrlenAppController->GetInterfaceOrientation() : 0;
+}
 
 namespace
 {
@@ -48,6 +55,8 @@ OrlenAppController::~OrlenAppController()
     {
         g_OrlenAppController = nullptr;
         plat::SetFrameResolvedHandler(nullptr);
+        if (m_OrlenView)
+            SetTouchMainView(nullptr);
     }
 }
 
@@ -84,6 +93,9 @@ bool OrlenAppController::DidFinishLaunching(const plat::PropertyValue& options)
             default: break;
         }
     });
+
+    // Touches of views registered to be located in the main view are located in this one.
+    SetTouchMainView(m_OrlenView.get());
 
     m_RootView = m_OrlenView;
     m_Window->SetRootView(m_RootView);
@@ -253,6 +265,7 @@ void OrlenAppController::WillTerminate()
 {
     ShellPrintLine("-> applicationWillTerminate()");
     OrlenShutdown();
+    OrlenStopMotionSensors();
     if (ShellEngine* engine = GetShellEngine())
         engine->StopInput();
 }

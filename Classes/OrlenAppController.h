@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include "Classes/RenderPluginDelegate.h"
@@ -87,14 +88,16 @@ private:
     std::shared_ptr<RenderPluginDelegate> m_RenderDelegate;
     plat::DisplayClock* m_DisplayClock = nullptr;
     uint64_t m_PresentCount = 0;
-    // Engine numbering; 0 before the first layout.
-    int m_InterfaceOrientation = 0;
+    // Engine numbering; 0 before the first layout. The accelerometer's queue reads it too.
+    std::atomic<int> m_InterfaceOrientation{0};
     // The view changed since the main surface was made.
     bool m_RecreateView = false;
 };
 
 // The controller the application runs with (null before launch).
 OrlenAppController* GetOrlenAppController();
+// The orientation the interface shows (1 to 4, engine numbering); 0 before launch and its first layout.
+int OrlenCurrentOrientation();
 
 // One engine frame: input step, one player-loop step, the frame's end.
 void OrlenRenderFrame();

@@ -31,7 +31,7 @@ public:
     int GetBackgroundBehavior() override { return backgroundBehavior; }
     int GetTargetFrameRate() override { return targetFrameRate; }
     int GetTargetResolution() override { return targetResolution; }
-    int GetAccelerometerFrequency() override { return 60; }
+    int GetAccelerometerFrequency() override { return accelerometerFrequency; }
     void SendMessageToActiveObjects(const char* message, bool value) override;
     void InvokeManagedStaticMethod(const char* className, const char* methodName) override;
     std::vector<int> GetGraphicsAPIs() override { return graphicsAPIs; }
@@ -55,6 +55,7 @@ public:
     int pause = 0;
     int backgroundBehavior = 0;
     int targetFrameRate = 60;
+    int accelerometerFrequency = 60;
     int targetResolution = 0;
     int defaultScreenOrientation = -1;
     // The build settings' graphics APIs (empty: OpenGL ES 2 alone).

@@ -6,6 +6,8 @@
 #include <vector>
 #include "Classes/DisplayManager.h"
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/LocationService.h"
+#include "Classes/MotionSensors.h"
 #include "Classes/OrlenAppController.h"
 #include "Classes/ShellState.h"
 #include "Classes/Tests/RecordingShellEngine.h"
@@ -13,8 +15,10 @@
 #include "Platform/Shell/AppPaths.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/KeyboardDelegate.h"
+#include "Platform/Shell/MotionManager.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "Runtime/iOS/SensorInput.h"
 
 // A shell over the recording engine: a fresh application with the controller as its delegate, a
 // display clock ticked by hand, and exits recorded instead of ending the test.
@@ -38,6 +42,11 @@ protected:
     }
     void TearDown() override
     {
+        // The accelerometer's queue goes before the controller it reads the orientation from.
+        OrlenStopMotionSensors();
+        plat::MotionDevice::Reset();
+        ResetLocationServiceState();
+        ResetSensorStores();
         OrlenShutdown(); // unmounts "res:" when a test left it mounted
         DisplayManager::Destroy();
         plat::ResetRenderingAPISelection();

@@ -1,6 +1,8 @@
 #include "Runtime/iOS/TouchInput.h"
+#include "Platform/Shell/DeviceInformation.h"
 #include "Platform/Shell/View.h"
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
@@ -9,6 +11,7 @@
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Input/KeyCodes.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
+#include "Runtime/iOS/SensorInput.h"
 
 namespace
 {
@@ -21,7 +24,8 @@ struct TouchPool
 TouchPool gTouchPool;
 TouchRecord gFrameTouches[kTouchTableCapacity];
 int gFrameTouchCount = 0;
-uint32_t gInputFrame = 0;
+// Written on the main thread only; the accelerometer's queue reads it under the input mutex.
+std::atomic<uint32_t> gInputFrame{0};
 
 plat::View* gMainTouchView = nullptr;
 std::vector<std::shared_ptr<plat::View>> gIgnoredTouchViews;
@@ -30,6 +34,19 @@ std::vector<std::shared_ptr<plat::View>> gMainTouchViews;
 int gPreviousActiveTouchCount = 0;
 Vector2f gPreviousEmulatedMouse(0.0f, 0.0f);
 bool gEmittedButtonHeld[2] = {false, false};
+
+// Set once, at the first touch: whether the main view's traits report force touch (OS 9.0 on).
+bool gForceTouch = false;
+bool gForceTouchDetected = false;
+
+void DetectForceTouch()
+{
+    if (gForceTouchDetected)
+        return;
+    gForceTouchDetected = true;
+    gForceTouch = plat::IsSystemVersionAtLeast("9.0") && gMainTouchView != nullptr &&
+                  gMainTouchView->GetForceTouchCapability() == kForceTouchAvailable;
+}
 
 bool IsTouchOver(int32_t phase)
 {
@@ -148,8 +165,16 @@ void ApplyTouchEvent(TouchRecord& slot, const plat::Touch& touch, uint32_t frame
     slot.value.timeDelta = static_cast<float>(static_cast<double>(slot.value.timeDelta) + std::max(0.0, elapsed));
     slot.lastTimestamp = static_cast<float>(touch.GetTimestamp());
     slot.frameNumber = frame;
-    // The shell's stand-in reports no force capability: pressures stay at 1.
-    slot.value.pressure = slot.value.maximumPossiblePressure = 1.0f;
+    DetectForceTouch();
+    if (gForceTouch)
+    {
+        slot.value.pressure = touch.GetForce();
+        slot.value.maximumPossiblePressure = touch.GetMaximumPossibleForce();
+    }
+    else
+    {
+        slot.value.pressure = slot.value.maximumPossiblePressure = 1.0f;
+    }
     slot.value.timeDelta = std::max(slot.value.timeDelta, 0.0f);
     slot.lastTimestamp = std::max(slot.lastTimestamp, 0.0f);
 }
@@ -251,16 +276,24 @@ void InitInputState()
 {
     gInputFrame = 1;
     ResetTouchPool();
+    ClearAccelerationSamples();
 }
 
 void ShutdownInputState()
 {
     ResetTouchPool();
+    ClearAccelerationSamples();
     gIgnoredTouchViews.clear();
     gMainTouchViews.clear();
     gPreviousActiveTouchCount = 0;
     gPreviousEmulatedMouse = Vector2f(0.0f, 0.0f);
     gEmittedButtonHeld[0] = gEmittedButtonHeld[1] = false;
+}
+
+void ResetForceTouchDetection()
+{
+    gForceTouch = false;
+    gForceTouchDetected = false;
 }
 
 void SetTouchMainView(plat::View* view)

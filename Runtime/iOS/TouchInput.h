@@ -44,6 +44,11 @@ void InitInputState();
 // Engine shutdown: the pool and the table are emptied.
 void ShutdownInputState();
 
+// The main view's force-touch capability that gives touches their force as pressure.
+inline constexpr int kForceTouchAvailable = 2;
+// The force-touch check is made once per process, at the first touch; this makes it again (tests).
+void ResetForceTouchDetection();
+
 // The view whose coordinates the screen positions are taken in for touches of views registered
 // with mode 1 (the shell's main view); null when there is none.
 void SetTouchMainView(plat::View* view);

@@ -36,6 +36,7 @@ protected:
         SetManagerInSlot(kInputManagerSlot, m_Input);
         GetGUIEventManager().Clear();
         InitInputState();
+        ResetForceTouchDetection();
         SetTouchMainView(m_View.get());
     }
     void TearDown() override
@@ -108,6 +109,29 @@ TEST_F(TouchInputTest, ATapInOneFrameShowsBeganThenEndedAndFreesItsSlot)
     Event(next, plat::Touch::kBegan, 1, 1, 2.0, {next});
     UpdateTouchFrame();
     EXPECT_EQ(Entry(0).fingerId, 0) << "a new touch reuses finger 0";
+}
+
+TEST_F(TouchInputTest, ForceTouchIsCheckedOnceAtTheFirstTouchAndThenGivesTheForceAsPressure)
+{
+    m_View->SetForceTouchCapability(kForceTouchAvailable);
+    TouchPtr press = Finger();
+    press->SetForce(2.5f, 6.6666665f);
+    Event(press, plat::Touch::kBegan, 10, 50, 1.0, {press});
+    UpdateTouchFrame();
+    EXPECT_EQ(Entry(0).pressure, 2.5f);
+    EXPECT_EQ(Entry(0).maximumPossiblePressure, 6.6666665f);
+
+    m_View->SetForceTouchCapability(1);
+    press->SetForce(4.0f, 6.6666665f);
+    Event(press, plat::Touch::kMoved, 12, 50, 1.1, {press});
+    UpdateTouchFrame();
+    EXPECT_EQ(Entry(0).pressure, 4.0f) << "the check is made once per process, not per touch";
+
+    ResetForceTouchDetection();
+    Event(press, plat::Touch::kMoved, 14, 50, 1.2, {press});
+    UpdateTouchFrame();
+    EXPECT_EQ(Entry(0).pressure, 1.0f) << "without force touch every touch presses 1";
+    EXPECT_EQ(Entry(0).maximumPossiblePressure, 1.0f);
 }
 
 TEST_F(TouchInputTest, MovesInOneFrameSumAndAFrameWithoutEventsIsStationary)

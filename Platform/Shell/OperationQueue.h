@@ -1,0 +1,36 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace plat
+{
+// Operations run one after another, in the order added, on the queue's own thread (started with
+// the first operation). Destroying the queue runs what is left, then stops the thread.
+class OperationQueue
+{
+public:
+    OperationQueue() = default;
+    ~OperationQueue();
+    OperationQueue(const OperationQueue&) = delete;
+    OperationQueue& operator=(const OperationQueue&) = delete;
+
+    void AddOperation(std::function<void()> operation);
+    // Returns once every operation added so far has run.
+    void WaitUntilAllOperationsAreFinished();
+    // True on the queue's thread while it runs an operation.
+    bool IsCurrentQueue() const { return std::this_thread::get_id() == m_Thread.get_id(); }
+
+private:
+    void Run();
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    std::deque<std::function<void()>> m_Operations;
+    bool m_Running = false; // an operation is between being taken and finishing
+    bool m_Stopping = false;
+    std::thread m_Thread;
+};
+}
