@@ -332,6 +332,18 @@ int OrlenAccelerometerFrequency()
     return engine != nullptr ? engine->GetAccelerometerFrequency() : 0;
 }
 
+bool OrlenUseOSAutorotation()
+{
+    ShellEngine* engine = GetShellEngine();
+    return engine == nullptr || engine->GetUseOSAutorotation();
+}
+
+void OrlenFinishRendering()
+{
+    if (ShellEngine* engine = GetShellEngine())
+        engine->FinishRendering();
+}
+
 const char* OrlenLaunchStoryboardName() { return GetLaunchStoryboardName(); }
 
 int OrlenIsIOSPlatform() { return 1; }

@@ -59,6 +59,10 @@ void OrlenUpdateInput();
 void OrlenCommitFrame();
 int OrlenTargetResolution();
 int OrlenAccelerometerFrequency();
+// Whether rotations are animated (the player settings' useOSAutorotation).
+bool OrlenUseOSAutorotation();
+// The device finishes what it was given to render.
+void OrlenFinishRendering();
 const char* OrlenLaunchStoryboardName();
 int OrlenIsIOSPlatform();
 // MD5 of the bytes into the 16-byte digest; answers 1.

@@ -71,43 +71,28 @@ bool OrlenAppController::DidFinishLaunching(const plat::PropertyValue& options)
     OrlenStartEngine(plat::Bundle::Main().GetPath().c_str());
     SelectRenderingAPI();
 
-    plat::Screen& screen = plat::Screen::Main();
-    const plat::View::Frame bounds{0, 0, screen.GetBoundsWidth(), screen.GetBoundsHeight()};
-    m_Window = std::make_shared<plat::Window>("window", bounds);
-    m_OrlenView = std::make_shared<plat::View>("OrlenView", bounds);
+    OrlenRenderingView::InitializeForAPI(RenderingAPI());
+
+    const plat::Screen& screen = plat::Screen::Main();
+    m_Window = std::make_shared<plat::Window>("window", plat::View::Frame{0, 0, screen.GetBoundsWidth(), screen.GetBoundsHeight()});
+    m_OrlenView = CreateOrlenView();
 
     DisplayManager::Initialize();
     ScreenConnection* mainDisplay = DisplayManager::Instance().GetMainDisplay();
     mainDisplay->CreateWithWindowAndView(m_Window, m_OrlenView);
     if (ShellEngine* engine = GetShellEngine())
         engine->AttachMainDisplay(mainDisplay->GetConnection());
-    // The view's first layout: the screen state learns the pixel size, in portrait unless the size says otherwise.
-    m_InterfaceOrientation = OrlenUpdateScreenSize(int(bounds.width * screen.GetScale()), int(bounds.height * screen.GetScale()), 1);
-    m_OrlenView->SetTouchHandler([](plat::Touch::Phase phase, const plat::TouchList& touches) {
-        switch (phase)
-        {
-            case plat::Touch::kBegan: OrlenTouchesBegan(touches); break;
-            case plat::Touch::kMoved: OrlenTouchesMoved(touches); break;
-            case plat::Touch::kEnded: OrlenTouchesEnded(touches); break;
-            case plat::Touch::kCancelled: OrlenTouchesCancelled(touches); break;
-            default: break;
-        }
-    });
-
     // Touches of views registered to be located in the main view are located in this one.
     SetTouchMainView(m_OrlenView.get());
 
-    m_RootView = m_OrlenView;
-    m_Window->SetRootView(m_RootView);
-    m_Window->MakeKeyAndVisible();
+    CreateUI();
+    PreStartOrlen();
 
     // The one keyboard, once the interface exists: its input goes into the root view and its
     // toolbars' touches are not the engine's.
     plat::SetKeyboardMainView(m_RootView);
     plat::SetTouchViewRegistration(&OrlenRegisterTouchView);
     plat::KeyboardDelegate::Initialize();
-
-    PreStartOrlen();
     return true;
 }
 
@@ -183,49 +168,8 @@ void OrlenAppController::CallbackGfxInited()
     main->InitRendering(plat::OrlenSelectionContext());
     if (m_RenderDelegate)
         m_RenderDelegate->MainDisplayInited(main->GetSurface());
-    RecreateMainSurface();
+    m_OrlenView->RecreateGLESSurface();
     main->GetSurface()->screenshotAllowed = 1;
-}
-
-void OrlenAppController::RecreateMainSurface()
-{
-    m_RecreateView = false;
-    ScreenConnection* mainDisplay = DisplayManager::Instance().GetMainDisplay();
-    if (!GetShellState().renderingInited || mainDisplay == nullptr || mainDisplay->GetConnection() == nullptr)
-        return;
-    RenderingSurfaceParams params;
-    OrlenGetRenderingResolution(&params.renderWidth, &params.renderHeight);
-    params.sampleCount = OrlenQualityMSAASamples(0);
-    params.srgb = OrlenIsLinearColorSpace() ? 1 : 0;
-    params.depthStencilDisabled = OrlenDisableDepthAndStencil() ? 1 : 0;
-    if (m_RenderDelegate && m_RenderDelegate->onBeforeMainDisplaySurfaceRecreate)
-        m_RenderDelegate->onBeforeMainDisplaySurfaceRecreate(&params);
-
-    plat::DisplayConnection& connection = *mainDisplay->GetConnection();
-    connection.RecreateSurface(params);
-    const plat::OrlenDisplaySurfaceBase& surface = *connection.GetSurface();
-    OrlenMainSurfaceRecreated(surface.engineColorBuffer, surface.engineDepthBuffer);
-    if (m_RenderDelegate && m_RenderDelegate->onAfterMainDisplaySurfaceRecreate)
-        m_RenderDelegate->onAfterMainDisplaySurfaceRecreate();
-    // The new buffers hold a frame before anything presents them.
-    ShellState& state = GetShellState();
-    if (state.appReady)
-    {
-        state.skipPresent = true;
-        if (!OrlenQueryPaused())
-            OrlenRenderFrame();
-        state.skipPresent = false;
-    }
-}
-
-void OrlenAppController::ShowGameUI()
-{
-    ShellState& state = GetShellState();
-    state.appReady = true;
-    state.skipPresent = true;
-    OrlenRenderFrame();
-    state.skipPresent = false;
-    Repaint();
 }
 
 void OrlenAppController::WillResignActive()
@@ -242,8 +186,8 @@ void OrlenAppController::WillResignActive()
             OrlenFlagWillPause();
             Repaint();
             OrlenSetPaused(true);
-            m_SnapshotView = std::make_shared<plat::View>("snapshot", m_RootView ? m_RootView->GetFrame() : plat::View::Frame{0, 0, 0, 0});
-            if (m_RootView)
+            m_SnapshotView = CreateSnapshotView();
+            if (m_SnapshotView && m_RootView)
                 m_RootView->AddSubview(m_SnapshotView);
         }
     }
@@ -253,8 +197,8 @@ void OrlenAppController::WillResignActive()
 void OrlenAppController::WillEnterForeground()
 {
     ShellPrintLine("-> applicationWillEnterForeground()");
-    if (GetShellState().appReady)
-        RecreateMainSurfaceIfNeeded();
+    if (GetShellState().appReady && m_OrlenView)
+        m_OrlenView->RecreateGLESSurfaceIfNeeded();
 }
 
 void OrlenAppController::DidEnterBackground() { ShellPrintLine("-> applicationDidEnterBackground()"); }

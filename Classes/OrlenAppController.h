@@ -2,11 +2,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include "Classes/OrlenView.h"
 #include "Classes/RenderPluginDelegate.h"
 #include "Platform/Shell/Application.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/FrameStats.h"
 #include "Platform/Shell/View.h"
+#include "Platform/Shell/ViewController.h"
 
 // The application delegate: launch, life cycle, the frame loop and the hand-over of notifications
 // and opened URLs. Subclasses hook in with PreStartOrlen and ShouldAttachRenderDelegate. Main
@@ -50,22 +52,47 @@ public:
     void SelectRenderingAPI();
     // The API chosen at launch; before the choice an assertion failure, and 0.
     int RenderingAPI() const;
-    // The main display's buffers at the rendering size now wanted (the view's surface recreation).
-    void RecreateMainSurface();
-    // Before each frame and when coming to the foreground: recreates the main surface when the view
-    // changed or the surface differs from what is wanted (rendering size, depth switch, samples,
-    // colour space).
-    void RecreateMainSurfaceIfNeeded();
-    // Every repaint: turns the interface to the engine's requested orientation when it differs. The
-    // desktop has no device rotation to re-evaluate, so auto-rotation keeps the orientation it has.
-    void CheckOrientationRequest();
-    // The view turns to the orientation (1 to 4, engine numbering): its bounds take the matching
-    // aspect, the screen state learns the new pixel size and the surface is recreated on the next
-    // check.
-    void OrientInterface(int orientation);
-    int GetInterfaceOrientation() const { return m_InterfaceOrientation; }
-    // The app becomes ready: one frame rendered without presenting, then a repaint.
+
+    // View handling: the engine's view, the root view controllers (one auto-rotating, one per fixed
+    // orientation, each made on first use), the user interface before and after the engine starts,
+    // and the interface's turns to the orientations the engine asks for.
+    virtual std::shared_ptr<OrlenView> CreateOrlenView();
+    std::shared_ptr<plat::ViewController> CreateAutorotatingOrlenViewController();
+    std::shared_ptr<plat::ViewController> CreateOrlenViewControllerForOrientation(int orientation);
+    std::shared_ptr<plat::ViewController> CreateRootViewControllerForOrientation(int orientation);
+    std::shared_ptr<plat::ViewController> CreateRootViewController();
+    void WillStartWithViewController(const std::shared_ptr<plat::ViewController>& controller);
+    void WillTransitionToViewController(const std::shared_ptr<plat::ViewController>& to,
+                                        const std::shared_ptr<plat::ViewController>& from);
+    void TransitionToViewController(const std::shared_ptr<plat::ViewController>& controller);
+    void InterfaceWillChangeOrientationTo(int orientation);
+    void InterfaceDidChangeOrientationFrom(int orientation);
+    void UpdateAppOrientation(int orientation);
+    // The root view as it looks now (from OS 8.0; null before).
+    std::shared_ptr<plat::View> CreateSnapshotView();
+    // After launch: the root view controller, the key window, the splash screen and its indicator.
+    void CreateUI();
+    // The app becomes ready: the splash goes, the game view shows, one frame is rendered without
+    // presenting, then a repaint.
     void ShowGameUI();
+    // Turns the interface to the orientation (platform numbering) through its fixed controller.
+    void OrientInterface(int orientation);
+    // The same with the engine's numbering.
+    void OrientOrlen(int orientation);
+    // Every repaint: the root controller follows the engine's requested orientation, or under
+    // auto-rotation the auto-rotating controller comes back (the desktop has no device whose
+    // orientation it could then re-evaluate).
+    void CheckOrientationRequest();
+    // The orientation the engine's view shows its content in (engine numbering); 0 before launch.
+    int GetInterfaceOrientation() const { return m_OrlenView ? m_OrlenView->ContentOrientation() : 0; }
+    // The controller's own notion, which follows every will-change.
+    int GetCurrentOrientation() const { return m_CurOrientation; }
+    const std::shared_ptr<OrlenView>& GetOrlenView() const { return m_OrlenView; }
+    const std::shared_ptr<plat::ViewController>& GetRootViewController() const { return m_RootController; }
+    const std::shared_ptr<plat::ViewController>& GetViewControllerForOrientation(int orientation) const
+    {
+        return m_ViewControllerForOrientation[orientation];
+    }
 
     plat::DisplayLink* GetDisplayLink() const { return m_DisplayLink.get(); }
     const std::shared_ptr<plat::Window>& GetWindow() const { return m_Window; }
@@ -80,7 +107,11 @@ public:
     void SetDisplayClock(plat::DisplayClock* clock) { m_DisplayClock = clock; }
 
 private:
-    std::shared_ptr<plat::View> m_OrlenView;
+    std::shared_ptr<OrlenView> m_OrlenView;
+    std::shared_ptr<plat::ViewController> m_RootController;
+    // Entry 0 the auto-rotating controller, 1 to 4 the fixed ones.
+    std::shared_ptr<plat::ViewController> m_ViewControllerForOrientation[5];
+    int m_CurOrientation = 0;
     std::unique_ptr<plat::DisplayLink> m_DisplayLink;
     std::shared_ptr<plat::Window> m_Window;
     std::shared_ptr<plat::View> m_RootView;
@@ -88,10 +119,6 @@ private:
     std::shared_ptr<RenderPluginDelegate> m_RenderDelegate;
     plat::DisplayClock* m_DisplayClock = nullptr;
     uint64_t m_PresentCount = 0;
-    // Engine numbering; 0 before the first layout. The accelerometer's queue reads it too.
-    std::atomic<int> m_InterfaceOrientation{0};
-    // The view changed since the main surface was made.
-    bool m_RecreateView = false;
 };
 
 // The controller the application runs with (null before launch).

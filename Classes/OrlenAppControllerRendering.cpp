@@ -51,56 +51,11 @@ void OrlenAppController::RepaintDisplayLink()
 void OrlenAppController::Repaint()
 {
     CheckOrientationRequest();
-    RecreateMainSurfaceIfNeeded();
+    if (m_OrlenView)
+        m_OrlenView->RecreateGLESSurfaceIfNeeded();
     OrlenShowPendingKeyboard();
     if (!OrlenQueryPaused())
         OrlenRenderFrame();
-}
-
-void OrlenAppController::RecreateMainSurfaceIfNeeded()
-{
-    if (!GetShellState().renderingInited || !DisplayManager::Exists() || DisplayManager::Instance().GetMainDisplay() == nullptr)
-        return;
-    const plat::OrlenDisplaySurfaceBase* surface = DisplayManager::Instance().GetMainDisplay()->GetSurface();
-    if (surface == nullptr)
-        return;
-    int width = 0, height = 0;
-    OrlenGetRenderingResolution(&width, &height);
-    const int samples = OrlenQualityMSAASamples(0);
-    const bool unchanged = !m_RecreateView && uint32_t(width) == surface->renderWidth && uint32_t(height) == surface->renderHeight &&
-                           (surface->depthStencilDisabled != 0) == OrlenDisableDepthAndStencil() &&
-                           (!plat::IsGLESMultisampleSupported() || surface->sampleCount == samples) &&
-                           (surface->srgb != 0) == OrlenIsLinearColorSpace();
-    if (!unchanged)
-        RecreateMainSurface();
-}
-
-void OrlenAppController::CheckOrientationRequest()
-{
-    if (OrlenShouldAutorotate())
-        return;
-    OrientInterface(OrlenRequestedOrientation());
-}
-
-void OrlenAppController::OrientInterface(int orientation)
-{
-    if (orientation < kPortrait || orientation > kLandscapeRight || orientation == m_InterfaceOrientation || !m_OrlenView)
-        return;
-    plat::KeyboardDelegate::StartReorientation();
-    m_InterfaceOrientation = orientation;
-    // Portrait orientations are taller than wide, landscape ones wider than tall.
-    plat::View::Frame frame = m_OrlenView->GetFrame();
-    const bool portrait = IsPortraitOrientation(orientation);
-    if ((frame.width > frame.height) == portrait && frame.width != frame.height)
-        std::swap(frame.width, frame.height);
-    m_OrlenView->SetFrame(frame);
-    const float scale = plat::Screen::Main().GetScale();
-    if (DisplayManager::Exists() && DisplayManager::Instance().GetMainDisplay() != nullptr)
-        if (plat::DisplayConnection* connection = DisplayManager::Instance().GetMainDisplay()->GetConnection())
-            connection->GetLayer().SetBounds(frame.width, frame.height);
-    m_InterfaceOrientation = OrlenUpdateScreenSize(int(frame.width * scale), int(frame.height * scale), orientation);
-    m_RecreateView = true;
-    plat::KeyboardDelegate::FinishReorientation();
 }
 
 void OrlenAppController::CallbackPresent()

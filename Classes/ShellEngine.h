@@ -57,6 +57,10 @@ public:
     virtual int GetTargetFrameRate() = 0;
     virtual int GetTargetResolution() = 0;
     virtual int GetAccelerometerFrequency() = 0;
+    // The player settings' switch for animated rotations.
+    virtual bool GetUseOSAutorotation() { return true; }
+    // The device finishes every rendering command given so far (before the interface turns).
+    virtual void FinishRendering() {}
     // Sends the message with the flag to every active game object at once.
     virtual void SendMessageToActiveObjects(const char* message, bool value) = 0;
     // Invokes a static method of a managed class by name.

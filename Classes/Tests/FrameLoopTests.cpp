@@ -1,4 +1,5 @@
 #include "Classes/Tests/ShellTestFixture.h"
+#include "Classes/OrlenViewControllers.h"
 #include "Platform/Shell/DeviceDescription.h"
 #include "Platform/Shell/DisplaySurface.h"
 #include "Platform/Shell/Screen.h"
@@ -109,7 +110,7 @@ TEST_F(ShellTest, ARepaintTurnsTheInterfaceToARequestedOrientationAndRecreatesTh
     StartApp();
     const plat::OrlenDisplaySurfaceBase* surface = DisplayManager::Instance().GetMainDisplay()->GetSurface();
     ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(m_Controller->GetInterfaceOrientation(), 3) << "the landscape screen corrects the first layout's portrait";
+    EXPECT_EQ(m_Controller->GetInterfaceOrientation(), 3) << "the landscape screen starts the interface in landscape";
     EXPECT_EQ(surface->renderWidth, 64u);
 
     OrlenSetPaused(true);
@@ -123,15 +124,20 @@ TEST_F(ShellTest, ARepaintTurnsTheInterfaceToARequestedOrientationAndRecreatesTh
     EXPECT_EQ(surface->renderWidth, 32u);
     EXPECT_EQ(m_Engine.frames, frames) << "a paused engine draws nothing";
 
-    // Back to landscape while running: the recreation's own frame is not presented, the tick's is.
+    // Back to landscape while running: the recreation's own frame is not presented; the rotation's
+    // frame after it and the tick's are.
     OrlenSetPaused(false);
     GetIOSScreenState().requestedOrientation = 4;
     const uint64_t presents = m_Controller->GetPresentCount();
+    const int finishes = m_Engine.finishRenderings;
     Tick();
     EXPECT_EQ(m_Controller->GetInterfaceOrientation(), 4);
     EXPECT_EQ(surface->systemWidth, 64u);
-    EXPECT_EQ(m_Engine.frames, frames + 2);
-    EXPECT_EQ(m_Controller->GetPresentCount(), presents + 1);
+    EXPECT_EQ(m_Engine.frames, frames + 3);
+    EXPECT_EQ(m_Controller->GetPresentCount(), presents + 2);
+    EXPECT_EQ(m_Engine.finishRenderings, finishes + 1) << "the device finishes before the interface turns";
+    EXPECT_EQ(plat::Application::Shared().GetStatusBarOrientation(), 4);
+    EXPECT_NE(dynamic_cast<OrlenLandscapeLeftOnlyViewController*>(m_Controller->GetRootViewController().get()), nullptr);
 
     // The same orientation again, or auto-rotation, turns nothing and recreates nothing.
     const int rebuilt = DisplayManager::Instance().GetMainDisplay()->GetConnection()->GetLastRebuildMask();
@@ -140,7 +146,7 @@ TEST_F(ShellTest, ARepaintTurnsTheInterfaceToARequestedOrientationAndRecreatesTh
     GetIOSScreenState().requestedOrientation = 4;
     Tick();
     EXPECT_EQ(m_Controller->GetInterfaceOrientation(), 4);
-    EXPECT_EQ(m_Engine.frames, frames + 4);
+    EXPECT_EQ(m_Engine.frames, frames + 5);
     EXPECT_EQ(DisplayManager::Instance().GetMainDisplay()->GetConnection()->GetLastRebuildMask(), rebuilt);
     plat::SetMainScreenPixelSize({1280, 720});
 }

@@ -22,11 +22,12 @@ TEST_F(ShellTest, FirstActivationStartsTheEngineOnceOnTheNextPass)
     EXPECT_EQ(printed, "-> applicationDidFinishLaunching()\n-> applicationDidBecomeActive()\n"
                        "-> applicationWillResignActive()\n-> applicationDidBecomeActive()\nRequesting Native Resolution\n");
     // The graphics start: device (whose start makes the main surface's buffers and hands them to
-    // the engine), graphics, input, first scene, then focus.
+    // the engine), graphics, input, first scene; showing the game view makes the buffers again;
+    // then focus.
     const std::vector<std::string> expectedTail{"InitializeGfxDevice", "MainSurfaceRecreated", "InitEngineGraphics", "StartInput",
-                                                "LoadFirstScene", "SetFocus true"};
+                                                "LoadFirstScene", "MainSurfaceRecreated", "SetFocus true"};
     ASSERT_GE(m_Engine.calls.size(), expectedTail.size());
-    EXPECT_EQ(std::vector<std::string>(m_Engine.calls.end() - 6, m_Engine.calls.end()), expectedTail);
+    EXPECT_EQ(std::vector<std::string>(m_Engine.calls.end() - 7, m_Engine.calls.end()), expectedTail);
     // showGameUI: one frame without presenting, then a repaint that presents.
     EXPECT_EQ(m_Engine.frames, 2);
     EXPECT_EQ(m_Controller->GetPresentCount(), 1u);

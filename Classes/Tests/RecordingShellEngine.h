@@ -32,6 +32,8 @@ public:
     int GetTargetFrameRate() override { return targetFrameRate; }
     int GetTargetResolution() override { return targetResolution; }
     int GetAccelerometerFrequency() override { return accelerometerFrequency; }
+    bool GetUseOSAutorotation() override { return useOSAutorotation; }
+    void FinishRendering() override { ++finishRenderings; }
     void SendMessageToActiveObjects(const char* message, bool value) override;
     void InvokeManagedStaticMethod(const char* className, const char* methodName) override;
     std::vector<int> GetGraphicsAPIs() override { return graphicsAPIs; }
@@ -56,6 +58,8 @@ public:
     int backgroundBehavior = 0;
     int targetFrameRate = 60;
     int accelerometerFrequency = 60;
+    bool useOSAutorotation = true;
+    int finishRenderings = 0;
     int targetResolution = 0;
     int defaultScreenOrientation = -1;
     // The build settings' graphics APIs (empty: OpenGL ES 2 alone).

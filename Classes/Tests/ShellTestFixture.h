@@ -8,15 +8,21 @@
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/LocationService.h"
 #include "Classes/MotionSensors.h"
+#include "Classes/OrlenViewControllers.h"
+#include "Classes/SplashScreen.h"
 #include "Classes/OrlenAppController.h"
 #include "Classes/ShellState.h"
 #include "Classes/Tests/RecordingShellEngine.h"
 #include "Platform/Shell/Application.h"
 #include "Platform/Shell/AppPaths.h"
+#include "Platform/Shell/Bundle.h"
+#include "Platform/Shell/DeviceDescription.h"
+#include "Platform/Shell/DeviceInformation.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/KeyboardDelegate.h"
 #include "Platform/Shell/MotionManager.h"
 #include "Platform/Shell/RunLoop.h"
+#include "Runtime/iOS/PlatformUtilities.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "Runtime/iOS/SensorInput.h"
 
@@ -47,6 +53,14 @@ protected:
         plat::MotionDevice::Reset();
         ResetLocationServiceState();
         ResetSensorStores();
+        OrlenHideActivityIndicator();
+        OrlenDestroySplashScreen();
+        ResetViewControllerInfoCache();
+        plat::View::SetAnimationsEnabled(true);
+        plat::SetDeviceDescriptionForTesting(nullptr);
+        plat::SetUserInterfaceIdiom(plat::kUserInterfaceIdiomUnspecified);
+        plat::Bundle::Main().SetInfoValuesForTesting(nullptr);
+        ResetPlatformUtilityCaches();
         OrlenShutdown(); // unmounts "res:" when a test left it mounted
         DisplayManager::Destroy();
         plat::ResetRenderingAPISelection();

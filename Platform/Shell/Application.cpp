@@ -1,4 +1,5 @@
 #include "Platform/Shell/Application.h"
+#include "Platform/Shell/Screen.h"
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -118,6 +119,15 @@ void Application::Reset()
     m_Delegate.reset();
     m_State = State::kNotLaunched;
     m_IdleTimerDisabled = false;
+    m_StatusBarOrientation = 0;
+}
+
+int Application::GetStatusBarOrientation() const
+{
+    if (m_StatusBarOrientation != 0)
+        return m_StatusBarOrientation;
+    const Screen& screen = Screen::Main();
+    return screen.GetBoundsWidth() > screen.GetBoundsHeight() ? 3 : 1;
 }
 
 int ApplicationMain(int argc, char** argv, const std::string& delegateClassName)

@@ -77,6 +77,10 @@ public:
 
     bool IsIdleTimerDisabled() const { return m_IdleTimerDisabled; }
     void SetIdleTimerDisabled(bool disabled) { m_IdleTimerDisabled = disabled; }
+    // The orientation the interface shows (1 portrait, 2 upside down, 3 and 4 the landscapes). Until
+    // set it follows the main screen: the desktop's landscape screen starts in 3, a taller one in 1.
+    int GetStatusBarOrientation() const;
+    void SetStatusBarOrientation(int orientation) { m_StatusBarOrientation = orientation; }
 
     // Back to the state before launch, without a delegate (tests).
     void Reset();
@@ -87,6 +91,7 @@ private:
     std::unique_ptr<ApplicationDelegate> m_Delegate;
     State m_State = State::kNotLaunched;
     bool m_IdleTimerDisabled = false;
+    int m_StatusBarOrientation = 0;
 };
 
 // The application main loop: makes the delegate of the named class, launches, becomes active on

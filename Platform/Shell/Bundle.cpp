@@ -1,8 +1,10 @@
 #include "Platform/Shell/Bundle.h"
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include "Platform/Shell/AppPaths.h"
+#include "Platform/Shell/View.h"
 
 namespace plat
 {
@@ -97,6 +99,32 @@ std::shared_ptr<const DataAsset> Bundle::LoadDataAsset(const std::string& name)
         return nullptr;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return std::make_shared<const DataAsset>(std::move(bytes));
+}
+
+std::string Bundle::PathForResource(const std::string& name, const std::string& type) const
+{
+    const std::string file = type.empty() ? name : name + "." + type;
+    if (!IsPlainAssetName(file))
+        return std::string();
+    const std::string path = GetPath() + "/" + file;
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) ? path : std::string();
+}
+
+std::string Bundle::PathForImageAsset(const std::string& name) const
+{
+    if (!IsPlainAssetName(name))
+        return std::string();
+    const std::string path = GetPath() + "/Images/" + name + ".png";
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) ? path : std::string();
+}
+
+std::vector<std::shared_ptr<View>> Bundle::LoadNibNamed(const std::string& name) const
+{
+    if (PathForResource(name, "nib").empty())
+        return {};
+    return {std::make_shared<View>(name)};
 }
 
 void Bundle::SetInfoValuesForTesting(const PropertyValue* values)

@@ -8,6 +8,8 @@
 
 namespace plat
 {
+class View;
+
 // One data asset of the app's asset catalog: a named block of bytes, read in place while held.
 class DataAsset
 {
@@ -39,6 +41,14 @@ public:
     // The named asset, or null when the catalog has none of that name (names holding "/" or
     // ".." name nothing).
     std::shared_ptr<const DataAsset> LoadDataAsset(const std::string& name);
+
+    // The path of the bundle's resource file "<name>.<type>", empty when there is none.
+    std::string PathForResource(const std::string& name, const std::string& type) const;
+    // The asset catalog's image of that name: "Images/<name>.png" in the bundle; empty when absent.
+    std::string PathForImageAsset(const std::string& name) const;
+    // The top-level views of the bundle's interface file "<name>.nib". The desktop cannot read a
+    // nib's contents: an existing file gives one plain view named after it; none gives nothing.
+    std::vector<std::shared_ptr<View>> LoadNibNamed(const std::string& name) const;
 
     // Tests and tools: fixed Info.plist values instead of the file (null: the file again), and
     // assets held in memory, found before the folder's.

@@ -269,8 +269,17 @@ void SeedPreferredLanguages()
         "AppleLanguages", PropertyValue(PreferredLanguagesFromEnvironment(std::getenv("LANGUAGE"), std::getenv("LANG"))));
 }
 
+namespace
+{
+int g_UserInterfaceIdiom = kUserInterfaceIdiomUnspecified;
+}
+
+int GetUserInterfaceIdiom() { return g_UserInterfaceIdiom; }
+void SetUserInterfaceIdiom(int idiom) { g_UserInterfaceIdiom = idiom; }
+
 void ResetDeviceInformation()
 {
+    g_UserInterfaceIdiom = kUserInterfaceIdiomUnspecified;
     for (KeptDeviceText* kept : {&g_Model, &g_SystemName, &g_SystemVersion, &g_VendorIdentifier, &g_PreferredLanguage, &g_UniqueIdentifier})
         kept->value.reset();
     g_ProcessorCount = -1;

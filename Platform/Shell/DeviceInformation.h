@@ -42,6 +42,14 @@ PropertyValue::Array PreferredLanguagesFromEnvironment(const char* language, con
 // device's own setting (a stored value) overrides.
 void SeedPreferredLanguages();
 
-// Forgets every kept answer (tests).
+// The device's user-interface idiom: phone, pad, or unspecified when it reports none (the
+// desktop, unless set).
+inline constexpr int kUserInterfaceIdiomUnspecified = -1;
+inline constexpr int kUserInterfaceIdiomPhone = 0;
+inline constexpr int kUserInterfaceIdiomPad = 1;
+int GetUserInterfaceIdiom();
+void SetUserInterfaceIdiom(int idiom);
+
+// Forgets every kept answer and the idiom set (tests).
 void ResetDeviceInformation();
 }

@@ -20,6 +20,30 @@ void View::AddSubview(const std::shared_ptr<View>& view)
     m_Subviews.push_back(keep);
 }
 
+void View::BringSubviewToFront(const std::shared_ptr<View>& view)
+{
+    auto found = std::find(m_Subviews.begin(), m_Subviews.end(), view);
+    if (found == m_Subviews.end())
+        return;
+    std::rotate(found, found + 1, m_Subviews.end());
+}
+
+namespace
+{
+bool g_AnimationsEnabled = true;
+int g_AnimationTransactionDepth = 0;
+} // namespace
+
+bool View::AreAnimationsEnabled() { return g_AnimationsEnabled; }
+void View::SetAnimationsEnabled(bool enabled) { g_AnimationsEnabled = enabled; }
+void View::BeginAnimationTransaction() { ++g_AnimationTransactionDepth; }
+void View::CommitAnimationTransaction()
+{
+    if (g_AnimationTransactionDepth > 0)
+        --g_AnimationTransactionDepth;
+}
+int View::AnimationTransactionDepth() { return g_AnimationTransactionDepth; }
+
 void View::RemoveFromSuperview()
 {
     View* parent = m_Superview;

@@ -286,6 +286,18 @@ int PlayerShellEngine::GetAccelerometerFrequency()
     return settings != nullptr ? settings->m_AccelerometerFrequency : 0;
 }
 
+bool PlayerShellEngine::GetUseOSAutorotation()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings == nullptr || settings->m_UseOSAutorotation;
+}
+
+void PlayerShellEngine::FinishRendering()
+{
+    if (m_Device != nullptr)
+        m_Device->FinishRendering();
+}
+
 void PlayerShellEngine::SendMessageToActiveObjects(const char* message, bool value)
 {
     MessageDefinition* definition = nullptr;

@@ -56,6 +56,8 @@ public:
     int GetTargetFrameRate() override;
     int GetTargetResolution() override;
     int GetAccelerometerFrequency() override;
+    bool GetUseOSAutorotation() override;
+    void FinishRendering() override;
     void SendMessageToActiveObjects(const char* message, bool value) override;
     void InvokeManagedStaticMethod(const char* className, const char* methodName) override;
     // Game controllers into the input manager (nothing before it exists).
