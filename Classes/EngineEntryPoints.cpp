@@ -5,6 +5,7 @@
 #include <vector>
 #include <sys/utsname.h>
 #include "Classes/DisplayManager.h"
+#include "Classes/FullScreenMovie.h"
 #include "Classes/GameControllerInput.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/OrlenAppController.h"
@@ -178,7 +179,7 @@ int OrlenBackgroundBehavior()
     return engine != nullptr ? engine->GetBackgroundBehavior() : 0;
 }
 
-void OrlenStopMovie() {}
+void OrlenStopMovie() { OrlenFinishCurrentMovie(); }
 
 void OrlenSetLogSink(OrlenLogSink sink) { SetConsoleOutputHook(sink); }
 

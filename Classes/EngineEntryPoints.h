@@ -29,7 +29,7 @@ void OrlenFlagWillPause();
 void OrlenFlagWillResume();
 void OrlenFlagDisplaysChanged();
 int OrlenBackgroundBehavior();
-// No full-screen movie plays in this system: there is nothing to stop.
+// Ends the full-screen movie, if one plays (nothing in this system starts one).
 void OrlenStopMovie();
 // Every console line goes to the sink first; a zero answer swallows it.
 using OrlenLogSink = int (*)(int channel, const char* format, va_list args);

@@ -37,6 +37,25 @@ namespace OrlenTests
         }
     }
 
+    // Says in each update which touches the frame has: finger, phase and raw position in points.
+    public class PlayerTouchScript : MonoBehaviour
+    {
+        int m_Updates;
+
+        void Update()
+        {
+            ++m_Updates;
+            string line = "PlayerTouchScript " + m_Updates + ":";
+            for (int i = 0; i < Input.touchCount; ++i)
+            {
+                Touch touch = Input.GetTouch(i);
+                line += " " + touch.fingerId + " " + touch.phase + " " + touch.rawPosition.x + "," + touch.rawPosition.y;
+            }
+            line += " mouse " + Input.GetMouseButton(0);
+            Debug.Log(line);
+        }
+    }
+
     // Asks the player to quit in its second update.
     public class PlayerQuitScript : MonoBehaviour
     {

@@ -20,6 +20,16 @@ void View::AddSubview(const std::shared_ptr<View>& view)
     m_Subviews.push_back(keep);
 }
 
+View* View::HitTest(float x, float y)
+{
+    if (m_Hidden || x < 0.0f || y < 0.0f || x >= m_Frame.width || y >= m_Frame.height)
+        return nullptr;
+    for (auto child = m_Subviews.rbegin(); child != m_Subviews.rend(); ++child)
+        if (View* hit = (*child)->HitTest(x - (*child)->m_Frame.x, y - (*child)->m_Frame.y))
+            return hit;
+    return m_TouchHandler ? this : nullptr;
+}
+
 void View::BringSubviewToFront(const std::shared_ptr<View>& view)
 {
     auto found = std::find(m_Subviews.begin(), m_Subviews.end(), view);

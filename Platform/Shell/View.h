@@ -65,6 +65,14 @@ public:
     // The controller whose view this is, if any.
     ViewController* GetViewController() const { return m_ViewController; }
 
+    // The background colour (red, green, blue, alpha from 0 to 1); clear unless set.
+    struct Color
+    {
+        float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
+    };
+    const Color& GetBackgroundColor() const { return m_BackgroundColor; }
+    void SetBackgroundColor(const Color& color) { m_BackgroundColor = color; }
+
     // Whether changes animate (the app switches this around rotations), and the nesting depth of
     // open animation transactions.
     static bool AreAnimationsEnabled();
@@ -94,10 +102,17 @@ public:
     // Touches of one phase (all of them began, moved, ended or were cancelled), as they arrive.
     using TouchHandler = std::function<void(Touch::Phase phase, const TouchList& touches)>;
     void SetTouchHandler(TouchHandler handler) { m_TouchHandler = std::move(handler); }
+    bool HasTouchHandler() const { return static_cast<bool>(m_TouchHandler); }
+    // The frontmost visible view here or below that takes touches and holds the point (in this
+    // view's coordinates): views without a handler let touches through to the ones behind.
+    View* HitTest(float x, float y);
     void HandleTouches(Touch::Phase phase, const TouchList& touches)
     {
-        if (m_TouchHandler)
-            m_TouchHandler(phase, touches);
+        // A handler may take the view out of the tree (and drop its last owner) or replace itself.
+        const std::shared_ptr<View> keep = weak_from_this().lock();
+        const TouchHandler handler = m_TouchHandler;
+        if (handler)
+            handler(phase, touches);
     }
 
 private:
@@ -106,6 +121,7 @@ private:
     std::string m_Name;
     Frame m_Frame;
     AffineTransform m_Transform;
+    Color m_BackgroundColor;
     float m_ContentScaleFactor = 1.0f;
     int m_AutoresizingMask = 0;
     bool m_AutoresizesSubviews = true;

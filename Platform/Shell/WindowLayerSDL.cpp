@@ -8,6 +8,7 @@
 #include "Platform/Shell/Touch.h"
 #include "Platform/Shell/View.h"
 #include "Platform/Shell/WindowLayer.h"
+#include "Platform/Shell/TouchDelivery.h"
 
 namespace plat
 {
@@ -64,7 +65,7 @@ void DrawDesktopFrame(const DesktopWindow& desktop)
         SDL_RenderCopyEx(desktop.renderer, desktop.frame, nullptr, nullptr, 0.0, nullptr, SDL_FLIP_VERTICAL);
 }
 
-// The mouse is one finger on the window's root view, in the view's points.
+// The mouse is one finger on the window, in its root view's points.
 void DeliverMouseTouch(uint32_t windowID, Touch::Phase phase, int mouseX, int mouseY, int clicks)
 {
     Window* window = WindowOfDesktop(windowID);
@@ -74,18 +75,10 @@ void DeliverMouseTouch(uint32_t windowID, Touch::Phase phase, int mouseX, int mo
     int width = 0, height = 0;
     SDL_GetWindowSize(desktop.window, &width, &height);
     const View::Frame frame = window->GetRootView()->GetFrame();
-    // The same finger object lives from the press to the release, as the engine keeps it by reference.
-    if (phase == Touch::kBegan || !desktop.finger)
-        desktop.finger = std::make_shared<Touch>(window->GetRootView());
-    const std::shared_ptr<Touch> finger = desktop.finger;
     const float x = width > 0 ? static_cast<float>(mouseX) * frame.width / static_cast<float>(width) : 0.0f;
     const float y = height > 0 ? static_cast<float>(mouseY) * frame.height / static_cast<float>(height) : 0.0f;
-    finger->Record(phase, x, y, MonotonicTicksToSeconds(GetMonotonicTicks()));
-    finger->SetTapCount(clicks > 0 ? clicks : 1);
     desktop.fingerDown = phase == Touch::kBegan || phase == Touch::kMoved;
-    if (!desktop.fingerDown)
-        desktop.finger.reset();
-    window->GetRootView()->HandleTouches(phase, TouchList{finger});
+    DeliverWindowTouch(*window, desktop.finger, phase, x, y, MonotonicTicksToSeconds(GetMonotonicTicks()), clicks);
 }
 
 // Typed keys go to the text input that has the keyboard focus; Escape is the keyboard's Cancel.

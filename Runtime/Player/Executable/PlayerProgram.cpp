@@ -78,6 +78,21 @@ bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
         error = "-bundle needs the folder that holds the player's Data folder";
         return false;
     }
+    if (HasCommandLineOption("touches"))
+    {
+        const std::string path = GetFirstCommandLineOptionValue("touches");
+        if (path.empty())
+        {
+            error = "-touches needs the touch script to play";
+            return false;
+        }
+        std::string why;
+        if (!plat::LoadTouchScript(path, options.touches, why))
+        {
+            error = "-touches: " + why;
+            return false;
+        }
+    }
     return true;
 }
 
@@ -160,6 +175,7 @@ int RunShellPlayerProgram(int argc, char** argv, const PlayerProgramOptions& opt
     engineOptions.reportSeams = options.reportSeams;
     engineOptions.reportFrameStats = options.reportFrameStats;
     engineOptions.reportTimings = options.reportTimings;
+    engineOptions.touches = options.touches;
     plat::RunLoop::Main().SetPaced(!options.reportTimings);
     PlayerShellEngine engine(engineOptions);
     SetShellEngine(&engine);

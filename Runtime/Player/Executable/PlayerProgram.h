@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <vector>
+#include "Platform/Shell/TouchScript.h"
 
 // What the player program was asked to run.
 struct PlayerProgramOptions
@@ -15,6 +17,8 @@ struct PlayerProgramOptions
     // "-timings": frames back to back instead of at the frame rate, each finished by the GPU before
     // the next, and at the end the frame-time report (FrameTimingReport)
     bool reportTimings = false;
+    // "-touches PATH": a touch script (TouchScript.h) played into the app's window (not in batch mode)
+    std::vector<plat::TouchScriptEvent> touches;
 };
 
 // Queues the load of the scene of that build index through scene loading, in single mode and to
@@ -22,7 +26,8 @@ struct PlayerProgramOptions
 void LoadPlayerProgramLevel(int buildIndex);
 
 // Reads the options of the recorded command line (SetupCommandLine). False, with the reason, for a
-// frame count or build index that is not a whole number or a missing bundle path.
+// frame count or build index that is not a whole number, a missing bundle path or a touch script
+// that cannot be read or breaks its rules.
 bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error);
 
 // The player as the app shell's program: the shell's launch, life cycle and display-link frames

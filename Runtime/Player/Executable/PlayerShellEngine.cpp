@@ -62,7 +62,7 @@ void PresentAndKeepStats(const plat::OrlenFrameStats* stats)
 }
 } // namespace
 
-PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options) {}
+PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options), m_TouchScript(options.touches) {}
 
 PlayerShellEngine::~PlayerShellEngine()
 {
@@ -97,6 +97,10 @@ void PlayerShellEngine::StopInput()
 
 void PlayerShellEngine::UpdateInput()
 {
+    // The script's touches of this frame reach the engine as the window's touches do.
+    if (!m_TouchScript.IsFinished())
+        if (OrlenAppController* app = GetOrlenAppController(); app != nullptr && app->GetWindow())
+            m_TouchScript.DeliverFrame(*app->GetWindow(), m_Frames + 1, plat::MonotonicTicksToSeconds(plat::GetMonotonicTicks()));
     UpdateTouchFrame();
 }
 

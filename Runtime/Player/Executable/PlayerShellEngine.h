@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+#include "Platform/Shell/TouchScript.h"
 #include <memory>
 #include <string>
 #include "Classes/ShellEngine.h"
@@ -28,6 +30,8 @@ public:
         bool reportFrameStats = false;
         // Every frame finished by the GPU before the next, and at the end the frame-time report.
         bool reportTimings = false;
+        // Fingers on the app's window, frame by frame, before each frame's input step.
+        std::vector<plat::TouchScriptEvent> touches;
     };
     explicit PlayerShellEngine(const Options& options);
     ~PlayerShellEngine() override;
@@ -80,6 +84,7 @@ private:
     void ReleaseGraphics();
 
     Options m_Options;
+    plat::TouchScriptPlayer m_TouchScript;
     FrameTimingReport m_Timings;
     plat::DisplayConnection* m_MainDisplay = nullptr;
     // The fingers down on the shell's views: every event's touches join, ended and cancelled ones leave.

@@ -160,3 +160,31 @@ TEST(PlayerScriptingProgram, AScriptOpensTheShellsKeyboardAndFinishesItByHidingI
         EXPECT_EQ(run.output.find("Assertion failed"), std::string::npos) << run.output;
     }
 }
+
+TEST(PlayerScriptingProgram, ATouchScriptDrivesTheFramesTouchesAndTheEmulatedMouse)
+{
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), ScriptedBundleOptions("PlayerTouchScript"));
+    const std::string script = folder.Join("touches.txt");
+    WriteFileDirectly(script, "# a tap, then a drag of a second finger\n"
+                              "1 7 began 100 200\n"
+                              "2 7 ended 100 200\n"
+                              "3 2 began 10 20\n"
+                              "4 2 moved 30 40\n"
+                              "5 2 ended 30 40\n");
+    const ProgramRun run = RunProgram(ShellPlayerCommand("-frames 6 -bundle '" + folder.Path() + "' -touches '" + script + "'"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(FirstMissingInOrder(run.output, {"PlayerTouchScript 1: 0 Began 100,200 mouse True",
+                                               "PlayerTouchScript 2: 0 Ended 100,200 mouse False",
+                                               "PlayerTouchScript 3: 0 Began 10,20 mouse True",
+                                               "PlayerTouchScript 4: 0 Moved 30,40 mouse True",
+                                               "PlayerTouchScript 5: 0 Ended 30,40 mouse False",
+                                               "PlayerTouchScript 6: mouse False"}),
+              "")
+        << run.output;
+
+    WriteFileDirectly(script, "1 7 moved 1 1\n");
+    const ProgramRun refused = RunProgram(ShellPlayerCommand("-frames 1 -bundle '" + folder.Path() + "' -touches '" + script + "'"));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.output.find("-touches: " + script + ": line 1: finger 7 is not down"), std::string::npos) << refused.output;
+}
