@@ -168,6 +168,9 @@ struct GraphicsCaps
     int32_t maxTexCoords = 0;
     int32_t maxTexImageUnits = 0;
     int32_t maxTextureSize = 0;
+    // Font textures take their glyphs through the texture's pixel copy and a whole upload instead
+    // of rectangle uploads (no device here asks for it).
+    bool updateFontTexturesThroughImage = false;
     int32_t maxCubeMapSize = 0;
     int32_t maxRenderTextureSize = 0;
     int32_t maxMRTs = 0;

@@ -145,7 +145,7 @@ void ExpectStylesEqual(const GUIStyle& a, const GUIStyle& b)
     EXPECT_EQ(a.m_Margin, b.m_Margin);
     EXPECT_EQ(a.m_Padding, b.m_Padding);
     EXPECT_EQ(a.m_Overflow, b.m_Overflow);
-    EXPECT_EQ(a.m_Font, b.m_Font);
+    EXPECT_EQ(a.m_Font.GetInstanceID(), b.m_Font.GetInstanceID());
     EXPECT_EQ(a.m_FontSize, b.m_FontSize);
     EXPECT_EQ(a.m_FontStyle, b.m_FontStyle);
     EXPECT_EQ(a.m_Alignment, b.m_Alignment);

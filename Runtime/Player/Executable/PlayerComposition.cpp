@@ -303,6 +303,8 @@ const std::array kPlayerSeams = {
                     InstallPluginMessageScripting(), RemovePluginMessageScripting()),
     ORLEN_OTHER_SEAM("IQueuedMessageReceiver", "OrlenIOS", Stage::kRuntime, kShell, GetIQueuedMessageReceiver() != nullptr,
                      "set with IPluginMessageReceiver"),
+    ORLEN_CALL_SEAM("OSFontService", "OrlenIOS", Stage::kRuntime, kBoth, IsSystemFontServiceInstalled(), InstallSystemFontService(),
+                    UninstallSystemFontService()),
     ORLEN_HOOK_SEAM("QualityAntiAliasingGetter", "OrlenCameras", Stage::kRuntime, kShell, GetQualityAntiAliasingGetter,
                     SetQualityAntiAliasingGetter, &PlayerQualityAntiAliasing),
     ORLEN_OTHER_SEAM("ShellEngine", "OrlenPlayerExecutable", Stage::kRuntime, kShell, GetShellEngine() != nullptr,

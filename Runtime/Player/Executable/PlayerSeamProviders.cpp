@@ -1,4 +1,7 @@
 #include "Runtime/Player/Executable/PlayerSeamProviders.h"
+#include "Runtime/TextRendering/OSFontService.h"
+#include "Runtime/iOS/PlatformUtilities.h"
+#include "Runtime/iOS/SystemFonts.h"
 #include "Classes/OrlenAppController.h"
 #include "Platform/Shell/ShellKeyboard.h"
 #include "Runtime/Camera/Camera.h"
@@ -222,3 +225,46 @@ void PlayerAttemptDeviceRotation()
     if (OrlenAppController* controller = GetOrlenAppController())
         controller->CheckOrientationRequest();
 }
+
+namespace
+{
+TextRenderingPrivate::OSFontRecord ToOSFontRecord(const SystemFontInfo& font)
+{
+    TextRenderingPrivate::OSFontRecord record;
+    record.fontName = font.name;
+    record.familyName = font.family;
+    record.styleName = font.style;
+    record.path = font.path;
+    record.bold = font.bold;
+    record.italic = font.italic;
+    return record;
+}
+
+TextRenderingPrivate::OSFontRecord FindShellSystemFont(const std::string& family, bool bold, bool italic)
+{
+    return ToOSFontRecord(GetSystemFontByName(family, bold, italic));
+}
+
+std::vector<TextRenderingPrivate::OSFontRecord> EnumerateShellSystemFonts()
+{
+    std::vector<TextRenderingPrivate::OSFontRecord> records;
+    for (const SystemFontInfo& font : GetAllSystemFonts())
+        records.push_back(ToOSFontRecord(font));
+    return records;
+}
+
+std::vector<std::string> ShellFallbackFontNames()
+{
+    std::vector<std::string> names;
+    for (const char* const* name = GetFallbackFontNames(); name != nullptr && *name != nullptr; ++name)
+        names.emplace_back(*name);
+    return names;
+}
+} // namespace
+
+void InstallSystemFontService()
+{
+    TextRenderingPrivate::SetOSFontService({&FindShellSystemFont, &EnumerateShellSystemFonts, &ShellFallbackFontNames});
+}
+void UninstallSystemFontService() { TextRenderingPrivate::SetOSFontService({}); }
+bool IsSystemFontServiceInstalled() { return TextRenderingPrivate::GetOSFontService().findFont != nullptr; }

@@ -35,6 +35,11 @@ IPendingTextureUploads& GetPlayerPendingTextureUploads();
 // The input calls' bad arguments raise the managed ArgumentException.
 IScriptingArgumentErrors& GetPlayerScriptingArgumentErrors();
 
+// The app shell's system fonts and fallback names as the text code's font service.
+void InstallSystemFontService();
+void UninstallSystemFontService();
+bool IsSystemFontServiceInstalled();
+
 // The current quality level's anti-aliasing count; 0 without quality settings.
 int PlayerQualityAntiAliasing();
 // The render paths the new device can take, in the capability record.

@@ -7,6 +7,7 @@
 #include "Runtime/Player/Input/InputClasses.h"
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
 #include "Runtime/Player/Settings/PlayerSettingsClasses.h"
+#include "Runtime/TextRendering/TextRenderingClasses.h"
 
 void RegisterPlayerLoopClasses()
 {
@@ -15,6 +16,7 @@ void RegisterPlayerLoopClasses()
         return;
     RegisterPlayerSettingsClasses();
     RegisterInputClasses();
+    RegisterTextRenderingClasses();
     RegisterAudioClasses();
     RegisterMonoClasses();
     RegisterSpritesClasses();

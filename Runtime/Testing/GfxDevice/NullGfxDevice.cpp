@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "Runtime/GfxDevice/TextureFormatSizes.h"
 
 namespace
 {
@@ -338,11 +339,29 @@ void NullGfxDevice::UploadTexture2D(TextureID texture, int dimension, const uint
         uploaded.data.assign(data, data + dataSize);
 }
 
-void NullGfxDevice::UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t dataSize, int, int, int, int, int, int, int)
+void NullGfxDevice::UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y,
+                                           int width, int height, int format, int)
 {
     auto found = m_Textures.find(texture);
-    if (found != m_Textures.end() && data != nullptr)
-        found->second.data.assign(data, data + dataSize);
+    if (found == m_Textures.end() || data == nullptr)
+        return;
+    // A rectangle of the first level is written into the uploaded image; other levels replace the
+    // record's bytes, as the device keeps no chain here.
+    UploadedTexture& uploaded = found->second;
+    const int bytesPerPixel = GetBytesPerPixel(format);
+    const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
+    const size_t imageRowBytes = static_cast<size_t>(uploaded.width) * bytesPerPixel;
+    const bool inside = mipLevel == 0 && format == uploaded.format && bytesPerPixel > 0 && x >= 0 && y >= 0 &&
+                        x + width <= uploaded.width && y + height <= uploaded.height && dataSize >= rowBytes * height &&
+                        uploaded.data.size() >= imageRowBytes * uploaded.height;
+    if (!inside)
+    {
+        uploaded.data.assign(data, data + dataSize);
+        return;
+    }
+    for (int row = 0; row < height; ++row)
+        std::memcpy(uploaded.data.data() + (y + row) * imageRowBytes + static_cast<size_t>(x) * bytesPerPixel,
+                    data + row * rowBytes, rowBytes);
 }
 
 void NullGfxDevice::UploadTextureCube(TextureID texture, const uint8_t* data, size_t dataSize, int faceSize, int mipCount, int format, uint32_t, int)

@@ -139,7 +139,8 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassMesh, "OrlenMeshes"}, {kClassRenderer, "OrlenRenderers"},
         {kClassSpriteRenderer, "OrlenSprites"}, {kClassSprite, "OrlenSprites"},
         {kClassCamera, "OrlenCameras"}, {kClassGraphicsSettings, "OrlenCameras"}, {kClassQualitySettings, "OrlenCameras"},
-        {kClassSkybox, "OrlenCameras"}, {kClassLight, "OrlenLighting"}, {kClassRenderSettings, "OrlenLighting"}};
+        {kClassSkybox, "OrlenCameras"}, {kClassLight, "OrlenLighting"}, {kClassRenderSettings, "OrlenLighting"},
+        {kClassFont, "OrlenTextRendering"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);

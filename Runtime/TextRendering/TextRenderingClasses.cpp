@@ -1,0 +1,15 @@
+#include "Runtime/TextRendering/TextRenderingClasses.h"
+#include <utility>
+#include "Runtime/Mono/MonoClasses.h"
+#include "Runtime/Shaders/Materials/MaterialsClasses.h"
+#include "Runtime/TextRendering/Font.h"
+
+void RegisterTextRenderingClasses()
+{
+    static bool s_Registered = false;
+    if (std::exchange(s_Registered, true))
+        return;
+    RegisterMaterialsClasses();
+    RegisterMonoClasses();
+    RegisterClassCallbacks_Font();
+}
