@@ -2,7 +2,9 @@
 #include <utility>
 #include "Runtime/Mono/MonoClasses.h"
 #include "Runtime/Shaders/Materials/MaterialsClasses.h"
+#include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/TextRenderingModule.h"
 
 void RegisterTextRenderingClasses()
 {
@@ -12,4 +14,6 @@ void RegisterTextRenderingClasses()
     RegisterMaterialsClasses();
     RegisterMonoClasses();
     RegisterClassCallbacks_Font();
+    // The engine's module list runs the real text module in place of its stand-in.
+    SetLibraryModuleRegistration("TextRendering", &RegisterTextRenderingModule);
 }

@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the text library's classes (the font) before the class list runs; once.
+// Registers the text library's classes (the font) and its module before the class and module
+// lists run; once.
 void RegisterTextRenderingClasses();

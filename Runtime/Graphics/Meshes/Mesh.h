@@ -138,6 +138,8 @@ public:
     SharedMeshData& GetSharedMeshData() { return *m_SharedData; }
 
     const AABB& GetLocalAABB() const { return m_LocalAABB; }
+    // Bounds the owner knows better than the vertices tell (laid-out text gives its rectangle).
+    void SetLocalAABB(const AABB& bounds) { m_LocalAABB = bounds; }
     BlendShapeData& GetBlendShapeData() { return m_Shapes; }
     const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
     // Replaces the blend shapes (positions offsets count for the bounds at the next recalculation).

@@ -24,7 +24,7 @@
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/Messages/SendMessageQueue.h"
 #include "Runtime/Player/Loop/PlayerGfxDevice.h"
-#include "Runtime/Player/Loop/PlayerLoopHooks.h"
+#include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include "Runtime/Player/Loop/PlayerLoopTimings.h"
 #include "Runtime/Player/Loop/PlayerSubsystems.h"
 #include "Runtime/Player/Loop/ScreenManager.h"

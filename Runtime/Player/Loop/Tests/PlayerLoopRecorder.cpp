@@ -1,6 +1,6 @@
 #include "Runtime/Player/Loop/Tests/PlayerLoopRecorder.h"
 #include <utility>
-#include "Runtime/Player/Loop/PlayerLoopHooks.h"
+#include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include "Runtime/Player/Loop/PlayerLoopTimings.h"
 
 namespace

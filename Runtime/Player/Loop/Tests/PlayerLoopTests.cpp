@@ -7,7 +7,7 @@
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Player/Input/GUIEventManager.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
-#include "Runtime/Player/Loop/PlayerLoopHooks.h"
+#include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include "Runtime/Player/Loop/PlayerLoopTimings.h"
 #include "Runtime/Player/Loop/Tests/PlayerLoopTestFixture.h"
 #include "Runtime/Player/Services/ScreenshotScene.h"

@@ -4,7 +4,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Graphics/Renderers/Tests/RendererTestSupport.h"
-#include "Runtime/Player/Loop/PlayerLoopHooks.h"
+#include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include "Runtime/Player/Loop/PlayerSceneRendering.h"
 #include "Runtime/Player/Loop/Tests/PlayerLoopTestFixture.h"
 

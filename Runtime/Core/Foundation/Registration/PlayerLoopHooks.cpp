@@ -1,4 +1,4 @@
-#include "Runtime/Player/Loop/PlayerLoopHooks.h"
+#include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 
 namespace
 {

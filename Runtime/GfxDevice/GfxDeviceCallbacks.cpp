@@ -1,0 +1,7 @@
+#include "Runtime/GfxDevice/GfxDeviceCallbacks.h"
+
+GfxDeviceCallbacks& GetGfxDeviceCallbacks()
+{
+    static GfxDeviceCallbacks callbacks;
+    return callbacks;
+}
