@@ -2,8 +2,6 @@
 #include <vector>
 #include "Runtime/Core/Foundation/Image/ImageReference.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
-#include "Runtime/Core/Foundation/Registration/ITextRendering.h"
-#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -16,6 +14,7 @@
 #include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontFaces.h"
+#include "Runtime/TextRendering/TextGeneratorCache.h"
 
 namespace
 {
@@ -331,11 +330,7 @@ void Font::InvokeTextureRebuilt()
     InvokeStaticWithObjectArgument(manager->GetCommonClasses().fontInvokeTextureRebuilt, this);
 }
 
-void OnFontTexturesRebuilt()
-{
-    if (ITextRendering* text = GetITextRendering())
-        text->ReleaseAllTextGenerators();
-}
+void OnFontTexturesRebuilt() { ReleaseAllTextGenerators(); }
 
 void RebuildAllFontTextures()
 {

@@ -76,6 +76,7 @@ void CleanupTextRenderingModule()
         gTextRenderingModule = nullptr;
     }
     SetITextRendering(nullptr);
+    GetPlayerLoopHooks()[kTextFrameStartHook] = nullptr;
     ::ReleaseAllTextGenerators();
 }
 

@@ -1,11 +1,13 @@
 #include "Runtime/Player/Executable/SampleBundle.h"
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
+#include "Platform/Shell/SystemFonts.h"
 #include "Runtime/Audio/Clips/AudioClip.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -36,6 +38,7 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Tools/ContentBuilder/ObjectSetWriter.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
 
@@ -59,8 +62,12 @@ constexpr const char* kSampleSharedAssets = "sharedassets0.assets";
 
 // The built-in resources the sample data provides, by the names the engine asks for.
 constexpr const char* kBuiltinShaderFiles[] = {"Internal-ErrorShader.shader", "Internal-Clear.shader", "Internal-Colored.shader",
-                                               "Sprites-Default.shader"};
+                                               "Sprites-Default.shader", "Font.shader"};
 constexpr const char* kBuiltinSpriteMaterial = "Sprites-Default.mat";
+// The built-in font, its texture and its material share one name; DejaVu Sans stands behind it.
+constexpr const char* kBuiltinFontName = "Arial.ttf";
+constexpr const char* kBuiltinFontFamily = "DejaVu Sans";
+constexpr int kBuiltinFontSize = 16;
 // The built-in resources as a scene file names them (the player maps the name to its data folder).
 constexpr const char* kBuiltinResourcesExternal = "library/orlen default resources";
 
@@ -333,6 +340,7 @@ struct SampleBuiltinResources
         BuiltinResourceManager table;
         table.RegisterBuiltinResources();
         Shader* spriteShader = nullptr;
+        Shader* fontShader = nullptr;
         for (const char* fileName : kBuiltinShaderFiles)
         {
             const int64_t localID = BuiltinResourceLocalID(table, kClassShader, fileName);
@@ -345,6 +353,8 @@ struct SampleBuiltinResources
             set.Add(localID, *shader);
             if (std::strcmp(fileName, "Sprites-Default.shader") == 0)
                 spriteShader = shader;
+            if (std::strcmp(fileName, "Font.shader") == 0)
+                fontShader = shader;
         }
         spriteMaterialLocalID = BuiltinResourceLocalID(table, kClassMaterial, kBuiltinSpriteMaterial);
         spriteMaterial = objects.Keep(Orlen::Material::CreateMaterial(spriteShader, 0));
@@ -355,6 +365,52 @@ struct SampleBuiltinResources
         }
         spriteMaterial->SetName("Sprites-Default");
         set.Add(spriteMaterialLocalID, *spriteMaterial);
+        return AddBuiltinFont(table, set, objects, fontShader);
+    }
+
+    // A dynamic font carrying the DejaVu Sans file, with its glyph texture and a material of the
+    // font shader over it.
+    static bool AddBuiltinFont(const BuiltinResourceManager& table, ObjectSetWriter& set, SampleObjects& objects, Shader* shader)
+    {
+        plat::InstalledFont installed;
+        std::string data;
+        if (plat::MatchInstalledFont(kBuiltinFontFamily, false, false, installed))
+        {
+            std::ifstream file(installed.path, std::ios::binary);
+            data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        if (data.empty())
+        {
+            PrintfConsole("No installed %s for the built-in font\n", kBuiltinFontFamily);
+            return false;
+        }
+        Texture2D* texture = objects.Keep(static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault)));
+        texture->Reset();
+        texture->SetName(kBuiltinFontName);
+        texture->InitTexture(256, 256, kTextureFormatAlpha8, 0, 1, -1, 0);
+        Orlen::Material* material = objects.Keep(Orlen::Material::CreateMaterial(shader, 0));
+        material->SetName(kBuiltinFontName);
+        material->SetTexture(FastPropertyName::Init("_MainTex"), texture);
+        Font* font = objects.Keep(static_cast<Font*>(CreateObjectOfClass(kClassFont, 0, kMemBaseObject, kCreateObjectDefault)));
+        font->Reset();
+        font->SetName(kBuiltinFontName);
+        font->SetConvertCase(Font::kDynamicFontConvertCase);
+        font->SetFontSize(kBuiltinFontSize);
+        font->SetFontNames({"Arial"});
+        font->SetFontData(data.data(), data.size());
+        font->SetTextureReference(PPtr<Texture>(texture));
+        font->SetDefaultMaterial(PPtr<Orlen::Material>(material));
+        const int64_t fontID = BuiltinResourceLocalID(table, kClassFont, kBuiltinFontName);
+        const int64_t textureID = BuiltinResourceLocalID(table, kClassTexture2D, kBuiltinFontName);
+        const int64_t materialID = BuiltinResourceLocalID(table, kClassMaterial, kBuiltinFontName);
+        if (fontID == 0 || textureID == 0 || materialID == 0)
+        {
+            PrintfConsole("No built-in rows for %s\n", kBuiltinFontName);
+            return false;
+        }
+        set.Add(fontID, *font);
+        set.Add(textureID, *texture);
+        set.Add(materialID, *material);
         return true;
     }
 };

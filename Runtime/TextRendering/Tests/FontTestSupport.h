@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 #include "Platform/Shell/SystemFonts.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
+#include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -58,9 +61,14 @@ protected:
         TextRenderingPrivate::CleanupFreeType();
         TextRenderingPrivate::InitializeFreeType();
         m_Objects = std::make_unique<ObjectsMadeInScope>(Object::kClassID);
+        m_PreviousTime = GetManagerFromSlot(kTimeManagerSlot);
+        m_Time = static_cast<TimeManager*>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemManager, kCreateObjectDefault));
+        m_Time->Reset();
+        SetManagerInSlot(kTimeManagerSlot, m_Time);
     }
     void TearDown() override
     {
+        SetManagerInSlot(kTimeManagerSlot, m_PreviousTime);
         m_Objects.reset();
         TextRenderingPrivate::SetOSFontService({});
         SetGfxDevice(m_SavedDevice);
@@ -91,4 +99,6 @@ protected:
     GfxDevice* m_SavedDevice = nullptr;
     GraphicsCaps m_SavedCaps;
     std::unique_ptr<ObjectsMadeInScope> m_Objects;
+    GameManager* m_PreviousTime = nullptr;
+    TimeManager* m_Time = nullptr;
 };
