@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include "Runtime/Core/Foundation/Math/SaturatingConversion.h"
 #include "Runtime/Core/Foundation/Strings/UTF16String.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
@@ -16,7 +17,7 @@ int ScaledSize(int size, float scaleFactor)
     const float scaled = std::floor(static_cast<float>(size) * scaleFactor);
     if (!(scaled < static_cast<float>(kLargestBestFitSize)))
         return kLargestBestFitSize;
-    return scaled > -2147483648.0f ? static_cast<int>(scaled) : std::numeric_limits<int>::min();
+    return SaturatingTruncateToInt(scaled);
 }
 
 float RoundIf(bool pixelCorrect, float value) { return pixelCorrect ? std::floor(value + 0.5f) : value; }
@@ -126,7 +127,7 @@ void NativeTextGenerator::Populate(const TextGenerationSettings& settings)
         for (size_t i = 0; i < lines.size(); ++i)
         {
             lines[i].startCharIdx = generator.GetLineStarts()[i];
-            lines[i].height = static_cast<int32_t>(generator.GetLineHeights()[i]);
+            lines[i].height = SaturatingTruncateToInt(generator.GetLineHeights()[i]);
         }
         vertexCount = generator.GetVertexCount();
         vertices.resize_initialized(static_cast<size_t>(vertexCount), UIVertex());

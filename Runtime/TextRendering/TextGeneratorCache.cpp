@@ -6,6 +6,7 @@
 #include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Math/AABB.h"
+#include "Runtime/Core/Foundation/Math/SaturatingConversion.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
@@ -109,7 +110,7 @@ void GenerateEntry(CachedTextGenerator& entry, Font& font)
     TextMeshGenerator generator(entry.text, font, entry.color, entry.fontSize,
                                 Vector2f{entry.wrapWidth, std::numeric_limits<float>::max()}, entry.richText, entry.fontStyle,
                                 1.0f, entry.lineSpacing, entry.sizeMultiplier, entry.alignment,
-                                static_cast<int>(entry.tabSize), entry.pixelCorrect, false, vertices);
+                                SaturatingTruncateToInt(entry.tabSize), entry.pixelCorrect, false, vertices);
     generator.Prepare();
     generator.GetIndices(0).reserve(static_cast<size_t>(generator.GetCharacterLimit()) * 6);
     generator.Generate();

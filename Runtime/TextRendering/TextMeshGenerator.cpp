@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Math/SaturatingConversion.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/TextRendering/Font.h"
@@ -21,16 +22,7 @@ int NearestInteger(float value)
     float shifted = value + 0.5f;
     if (shifted < 0.0f)
         shifted -= 0.99999994f;
-    return static_cast<int>(shifted);
-}
-
-int TruncateToInt(float value)
-{
-    if (!(value > -2147483648.0f))
-        return std::numeric_limits<int>::min();
-    if (!(value < 2147483648.0f))
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(value);
+    return SaturatingTruncateToInt(shifted);
 }
 
 // Immediate destruction waits while the font may rebuild its texture and tell its listeners.
@@ -89,8 +81,8 @@ bool TextMeshGenerator::Prepare()
     {
         if ((change.flags & TextFormatChange::kSize) != 0)
         {
-            change.size = change.size != 0 ? TruncateToInt(change.size * m_ScaleFactor * m_SizeMultiplier)
-                                           : TruncateToInt(m_FontSize * m_ScaleFactor);
+            change.size = change.size != 0 ? SaturatingTruncateToInt(change.size * m_ScaleFactor * m_SizeMultiplier)
+                                           : SaturatingTruncateToInt(m_FontSize * m_ScaleFactor);
             smallestSize = std::min(smallestSize, change.size);
         }
         if ((change.flags & (TextFormatChange::kMaterial | TextFormatChange::kQuad)) != 0)
@@ -118,7 +110,7 @@ bool TextMeshGenerator::Prepare()
     float spaceAdvance = m_Font.GetCharacterWidth(kSpace, m_FontSize, m_FontStyle);
     if (spaceAdvance == 0.0f)
         spaceAdvance = 4.0f;
-    m_TabSize = TruncateToInt(spaceAdvance * m_TabSize);
+    m_TabSize = SaturatingTruncateToInt(spaceAdvance * m_TabSize);
 
     const int fontOwnSize = m_Font.GetFontSize();
     const float defaultHeight = smallestSize != 0 && fontOwnSize != 0

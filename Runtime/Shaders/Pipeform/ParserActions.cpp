@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/Pipeform/ParserActions.h"
 #include <cstdint>
 #include <cstring>
+#include "Runtime/Core/Foundation/Math/SaturatingConversion.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/Foundation/Strings/StringUtilities.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
@@ -62,17 +63,6 @@ bool IsValidChannelBinding(int32_t s, int32_t t)
 
 namespace Pipeform::Grammar
 {
-int32_t TruncatedNumber(float value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483647.0f)
-        return INT32_MAX;
-    if (value <= -2147483648.0f)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
 std::string TakeString(char* string)
 {
     std::string copy(string != nullptr ? string : "");
@@ -243,7 +233,7 @@ void AddValueParameter(ParserSubProgram* subProgram, int type, float index, char
     std::string text = TakeString(name);
     if (subProgram == nullptr)
         return;
-    ParserSubProgram::ValueParameter parameter{std::move(text), type, TruncatedNumber(index), rowCount};
+    ParserSubProgram::ValueParameter parameter{std::move(text), type, SaturatingTruncateToInt(index), rowCount};
     if (!subProgram->constantBuffers.empty())
         subProgram->constantBuffers.back().valueParams.push_back(std::move(parameter));
     else
@@ -255,7 +245,7 @@ void AddMatrixParameter(ParserSubProgram* subProgram, int type, float index, cha
     std::string text = TakeString(name);
     if (subProgram == nullptr)
         return;
-    ParserSubProgram::ValueParameter parameter{std::move(text), type, TruncatedNumber(index), rowCount};
+    ParserSubProgram::ValueParameter parameter{std::move(text), type, SaturatingTruncateToInt(index), rowCount};
     if (!subProgram->constantBuffers.empty())
         subProgram->constantBuffers.back().matrixParams.push_back(std::move(parameter));
     else
@@ -273,21 +263,21 @@ void AddBufferParameter(ParserSubProgram* subProgram, float index, char* name)
 {
     std::string text = TakeString(name);
     if (subProgram != nullptr)
-        subProgram->bufferParams.push_back({std::move(text), TruncatedNumber(index)});
+        subProgram->bufferParams.push_back({std::move(text), SaturatingTruncateToInt(index)});
 }
 
 void AddConstantBuffer(ParserSubProgram* subProgram, char* name, float size)
 {
     std::string text = TakeString(name);
     if (subProgram != nullptr)
-        subProgram->constantBuffers.push_back({std::move(text), {}, {}, TruncatedNumber(size)});
+        subProgram->constantBuffers.push_back({std::move(text), {}, {}, SaturatingTruncateToInt(size)});
 }
 
 void AddConstantBufferBinding(ParserSubProgram* subProgram, char* name, float bindIndex)
 {
     std::string text = TakeString(name);
     if (subProgram != nullptr)
-        subProgram->constantBufferBindings.push_back({std::move(text), TruncatedNumber(bindIndex)});
+        subProgram->constantBufferBindings.push_back({std::move(text), SaturatingTruncateToInt(bindIndex)});
 }
 
 void SetSubProgramKeywords(ParserSubProgram* subProgram, std::vector<std::string>* keywords)

@@ -16,8 +16,6 @@ struct ParserVector4
 
 namespace Grammar
 {
-// A number where an integer is meant: truncated, saturated to the int range, 0 for NaN.
-int32_t TruncatedNumber(float value);
 // Copies a token string and gives it back to the string stack.
 std::string TakeString(char* string);
 // The property ID of a bracket name (token string released).

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "Runtime/Core/Foundation/Math/SaturatingConversion.h"
 #include "Runtime/Shaders/Pipeform/ParserActions.h"
 #include "Runtime/Shaders/Pipeform/PipeformLexer.h"
 #include "Runtime/Shaders/Pipeform/PipeformTokens.h"
@@ -304,7 +305,7 @@ tag_list
 
 state_commands
     : %empty { $$ = &TopState(); }
-    | state_commands LOD NUMBER { $$ = $1; $$->lod = TruncatedNumber($3); }
+    | state_commands LOD NUMBER { $$ = $1; $$->lod = SaturatingTruncateToInt($3); }
     | state_commands NAME STRING {
         $$ = $1;
         $$->name = TakeString($3);
@@ -335,7 +336,7 @@ state_commands
     | state_commands COLORMATERIAL COLOR_MATERIAL_MODE { $$ = $1; $$->colorMaterialMode = $3; }
     | state_commands COLORMASK color_mask_value { $$ = $1; $$->colorMask = $3; }
     | state_commands ALPHATEST compare_value float_value {
-        $$ = $1; $$->alphaTestFunction = TruncatedNumber($3.val); $$->alphaTestReference = $4;
+        $$ = $1; $$->alphaTestFunction = SaturatingTruncateToInt($3.val); $$->alphaTestReference = $4;
     }
     | state_commands ALPHATEST ON float_value { $$ = $1; $$->alphaTestFunction = 4; $$->alphaTestReference = $4; }
     | state_commands ALPHATEST OFF { $$ = $1; $$->alphaTestFunction = 0; }
@@ -367,7 +368,7 @@ state_commands
     }
     | state_commands SEPARATESPECULAR on_off { $$ = $1; $$->separateSpecular = $3 != 0; }
     | state_commands OFFSET float_value ',' float_value { $$ = $1; $$->offsetFactor = $3; $$->offsetUnits = $5; }
-    | state_commands GPUPROGRAMID NUMBER { $$ = $1; $$->gpuProgramID = TruncatedNumber($3); }
+    | state_commands GPUPROGRAMID NUMBER { $$ = $1; $$->gpuProgramID = SaturatingTruncateToInt($3); }
     | state_commands PROGRAM STRING '{' program_body '}' { $$ = $1; StoreProgram($3, $5); }
     ;
 
@@ -455,24 +456,24 @@ subprogram_body
     }
     | subprogram_body FLOAT NUMBER BRACKETNAME { $$ = $1; AddValueParameter($$, 0, $3, $4, 1); }
     | subprogram_body VECTOR NUMBER BRACKETNAME { $$ = $1; AddValueParameter($$, 0, $3, $4, 4); }
-    | subprogram_body VECTOR NUMBER BRACKETNAME NUMBER { $$ = $1; AddValueParameter($$, 0, $3, $4, TruncatedNumber($5)); }
+    | subprogram_body VECTOR NUMBER BRACKETNAME NUMBER { $$ = $1; AddValueParameter($$, 0, $3, $4, SaturatingTruncateToInt($5)); }
     | subprogram_body SCALARINT NUMBER BRACKETNAME { $$ = $1; AddValueParameter($$, 1, $3, $4, 1); }
-    | subprogram_body VECTORINT NUMBER BRACKETNAME NUMBER { $$ = $1; AddValueParameter($$, 1, $3, $4, TruncatedNumber($5)); }
+    | subprogram_body VECTORINT NUMBER BRACKETNAME NUMBER { $$ = $1; AddValueParameter($$, 1, $3, $4, SaturatingTruncateToInt($5)); }
     | subprogram_body SCALARBOOL NUMBER BRACKETNAME { $$ = $1; AddValueParameter($$, 2, $3, $4, 1); }
-    | subprogram_body VECTORBOOL NUMBER BRACKETNAME NUMBER { $$ = $1; AddValueParameter($$, 2, $3, $4, TruncatedNumber($5)); }
+    | subprogram_body VECTORBOOL NUMBER BRACKETNAME NUMBER { $$ = $1; AddValueParameter($$, 2, $3, $4, SaturatingTruncateToInt($5)); }
     | subprogram_body SCALARHALF NUMBER BRACKETNAME { $$ = $1; AddValueParameter($$, 3, $3, $4, 1); }
-    | subprogram_body VECTORHALF NUMBER BRACKETNAME NUMBER { $$ = $1; AddValueParameter($$, 3, $3, $4, TruncatedNumber($5)); }
+    | subprogram_body VECTORHALF NUMBER BRACKETNAME NUMBER { $$ = $1; AddValueParameter($$, 3, $3, $4, SaturatingTruncateToInt($5)); }
     | subprogram_body SCALARSHORT NUMBER BRACKETNAME { $$ = $1; AddValueParameter($$, 4, $3, $4, 1); }
-    | subprogram_body VECTORSHORT NUMBER BRACKETNAME NUMBER { $$ = $1; AddValueParameter($$, 4, $3, $4, TruncatedNumber($5)); }
+    | subprogram_body VECTORSHORT NUMBER BRACKETNAME NUMBER { $$ = $1; AddValueParameter($$, 4, $3, $4, SaturatingTruncateToInt($5)); }
     | subprogram_body MATRIX NUMBER BRACKETNAME { $$ = $1; AddMatrixParameter($$, 0, $3, $4, 4); }
-    | subprogram_body MATRIX NUMBER BRACKETNAME NUMBER { $$ = $1; AddMatrixParameter($$, 0, $3, $4, TruncatedNumber($5)); }
+    | subprogram_body MATRIX NUMBER BRACKETNAME NUMBER { $$ = $1; AddMatrixParameter($$, 0, $3, $4, SaturatingTruncateToInt($5)); }
     | subprogram_body MATRIXHALF NUMBER BRACKETNAME { $$ = $1; AddMatrixParameter($$, 3, $3, $4, 4); }
-    | subprogram_body MATRIXHALF NUMBER BRACKETNAME NUMBER { $$ = $1; AddMatrixParameter($$, 3, $3, $4, TruncatedNumber($5)); }
+    | subprogram_body MATRIXHALF NUMBER BRACKETNAME NUMBER { $$ = $1; AddMatrixParameter($$, 3, $3, $4, SaturatingTruncateToInt($5)); }
     | subprogram_body SETTEXTURE NUMBER BRACKETNAME TEXTURE_DIMENSION {
-        $$ = $1; AddTextureParameter($$, TruncatedNumber($3), $4, $5, TruncatedNumber($3));
+        $$ = $1; AddTextureParameter($$, SaturatingTruncateToInt($3), $4, $5, SaturatingTruncateToInt($3));
     }
     | subprogram_body SETTEXTURE NUMBER BRACKETNAME TEXTURE_DIMENSION NUMBER {
-        $$ = $1; AddTextureParameter($$, TruncatedNumber($3), $4, $5, TruncatedNumber($6));
+        $$ = $1; AddTextureParameter($$, SaturatingTruncateToInt($3), $4, $5, SaturatingTruncateToInt($6));
     }
     | subprogram_body SETTEXTURE BRACKETNAME TEXTURE_DIMENSION {
         $$ = $1;

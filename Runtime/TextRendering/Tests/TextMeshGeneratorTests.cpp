@@ -183,6 +183,27 @@ TEST_F(TextLayout, TheVertexListBoundsTheCharactersAndIndicesStayWithinSixteenBi
         ASSERT_LT(index, 65536u - 4);
 }
 
+TEST_F(TextLayout, SizesBeyondTheIntegerRangeSaturate)
+{
+    // A font size or multiplier read from a file may be any value; the layout size saturates.
+    Font& font = MakeDynamicFont({"DejaVu Sans"}, 16);
+    struct Case
+    {
+        int fontSize;
+        float sizeMultiplier;
+        int expected;
+    };
+    for (const Case& sample : {Case{std::numeric_limits<int>::max(), 1.0f, std::numeric_limits<int>::max()},
+                               Case{16, 1e30f, std::numeric_limits<int>::max()},
+                               Case{16, -1e30f, std::numeric_limits<int>::min()},
+                               Case{16, 1.5f, 24}})
+    {
+        font.SetFontSize(sample.fontSize);
+        const auto layout = LayOut(font, "ab", LayoutSettings{.sizeMultiplier = sample.sizeMultiplier});
+        EXPECT_EQ((*layout)->GetFontSize(), sample.expected) << sample.fontSize << " x " << sample.sizeMultiplier;
+    }
+}
+
 TEST_F(TextLayout, KerningPairsSpanSpacesAndCompareWholeCharacters)
 {
     Font& font = MakeDynamicFont({"DejaVu Sans"}, 16);
