@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/TextRendering/Font.h"
@@ -46,7 +48,9 @@ int Font::CharacterToIndex(int character) const
         else if (m_ConvertCase == 1 && converted >= 'a' && converted <= 'z')
             converted -= 'a' - 'A';
     }
-    return converted - m_AsciiStartOffset;
+    // A start offset read from a file can put the difference beyond the integer range: no glyph.
+    const int64_t index = int64_t(converted) - m_AsciiStartOffset;
+    return index >= std::numeric_limits<int>::min() && index <= std::numeric_limits<int>::max() ? static_cast<int>(index) : -1;
 }
 
 void Font::NormalizeSizeAndStyle(int& size, int& style) const

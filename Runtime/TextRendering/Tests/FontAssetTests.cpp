@@ -1,3 +1,4 @@
+#include <limits>
 #include "Runtime/Core/ObjectModel/Serialization/MatchingReadObject.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 #include "Runtime/Core/ObjectModel/Tags/TransferStringVector.h"
@@ -310,4 +311,30 @@ TEST_F(FontAsset, TheTextureComesFromTheFontOrElseItsMaterial)
     font.SetFontSize(20);
     font.SetLineSpacing(25.0f);
     EXPECT_FLOAT_EQ(font.ScaleByLineSpacing(50.0f), 40.0f);
+}
+
+TEST_F(FontAsset, CharactersMapToGlyphIndicesThroughTheCaseAndStartOffset)
+{
+    Font& font = MakeFont();
+    const struct
+    {
+        int convertCase;
+        int startOffset;
+        int character;
+        int expected;
+    } cases[] = {
+        {0, 32, 'A', 'A' - 32},
+        {1, 0, 'a', 'A'},  // upper case
+        {2, 0, 'A', 'a'},  // lower case
+        {1, 0, 0x141, 'A'}, // case conversion keeps the low byte only
+        // Offsets read from a file may be anything: beyond the integer range nothing is found.
+        {0, std::numeric_limits<int>::min(), ' ', -1},
+        {0, std::numeric_limits<int>::max(), -2, -1},
+    };
+    for (const auto& sample : cases)
+    {
+        font.SetConvertCase(sample.convertCase);
+        font.SetAsciiStartOffset(sample.startOffset);
+        EXPECT_EQ(font.CharacterToIndex(sample.character), sample.expected) << sample.convertCase << " " << sample.startOffset;
+    }
 }
