@@ -167,7 +167,6 @@ private:
     void CollectCharactersUsedThisFrame(const uint16_t* characters, int count, std::vector<uint16_t>& outCharacters,
                                         std::vector<int>& outSizes, std::vector<int>& outStyles) const;
     bool PlaceRectangle(PackedRect& rect);
-    void WriteGlyph(const uint8_t* bitmap, int x, int y, int width, int rows);
 
     float m_LineSpacing = 0.1f;
     int32_t m_FontSize = 0;

@@ -36,6 +36,7 @@
 #include "Runtime/Player/Executable/SampleSceneObjects.h"
 #include "Runtime/Player/Executable/SampleShaderTexts.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/TextRendering/Font.h"
@@ -64,6 +65,8 @@ constexpr const char* kSampleSharedAssets = "sharedassets0.assets";
 constexpr const char* kBuiltinShaderFiles[] = {"Internal-ErrorShader.shader", "Internal-Clear.shader", "Internal-Colored.shader",
                                                "Sprites-Default.shader", "Font.shader"};
 constexpr const char* kBuiltinSpriteMaterial = "Sprites-Default.mat";
+// The UI's default shader, kept beside the global managers and listed by the script mapper.
+constexpr const char* kUIDefaultShaderFile = "UI-Default.shader";
 // The built-in font, its texture and its material share one name; DejaVu Sans stands behind it.
 constexpr const char* kBuiltinFontName = "Arial.ttf";
 constexpr const char* kBuiltinFontFamily = "DejaVu Sans";
@@ -310,6 +313,17 @@ void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, SampleObjec
         }
         if (classID == kClassMonoManager)
             static_cast<MonoManager*>(manager)->SetAssemblyNames(assemblyNames);
+        if (classID == kClassScriptMapper)
+        {
+            // UI graphics without a material of their own draw with "UI/Default", found by name.
+            if (Shader* uiShader = objects.Keep(MakeSampleShader(kUIDefaultShaderFile)))
+            {
+                set.Add(localID++, *uiShader);
+                NameToObjectMap& shaders = static_cast<ScriptMapper*>(manager)->GetShaders();
+                shaders.m_ObjectToName[PPtr<Shader>(uiShader)] = "UI/Default";
+                shaders.RebuildIndex();
+            }
+        }
         if (classID == kClassQualitySettings)
         {
             for (QualitySetting& level : static_cast<QualitySettings*>(manager)->GetLevels())

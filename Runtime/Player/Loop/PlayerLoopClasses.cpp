@@ -8,6 +8,7 @@
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
 #include "Runtime/Player/Settings/PlayerSettingsClasses.h"
 #include "Runtime/TextRendering/TextRenderingClasses.h"
+#include "Runtime/UI/UIClasses.h"
 
 void RegisterPlayerLoopClasses()
 {
@@ -17,6 +18,7 @@ void RegisterPlayerLoopClasses()
     RegisterPlayerSettingsClasses();
     RegisterInputClasses();
     RegisterTextRenderingClasses();
+    RegisterUIClasses();
     RegisterAudioClasses();
     RegisterMonoClasses();
     RegisterSpritesClasses();

@@ -1,0 +1,529 @@
+#include "Runtime/UI/Canvas.h"
+#include <cmath>
+#include <numbers>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraPlatform.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
+#include "Runtime/Core/ObjectModel/Tags/TagManager.h"
+#include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformHierarchyWalk.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/ScriptMapper.h"
+#include "Runtime/UI/CanvasRegistry.h"
+#include "Runtime/UI/CanvasRenderer.h"
+
+namespace UI
+{
+namespace
+{
+// Hide flags of the default UI material: kept out of scenes and never unloaded.
+constexpr uint32_t kDefaultCanvasMaterialHideFlags = 61;
+
+// Kept by reference, so a material destroyed with the objects of a test run is made again.
+PPtr<Orlen::Material> gDefaultCanvasMaterial;
+
+// The nearest canvas above the transform's father that is enabled and active.
+Canvas* FindEnabledParentCanvas(Transform& transform)
+{
+    for (Transform* node = transform.GetParent(); node != nullptr; node = node->GetParent())
+    {
+        GameObject* gameObject = node->GetGameObjectPtr();
+        if (gameObject == nullptr)
+            continue;
+        auto* canvas = static_cast<Canvas*>(gameObject->FindComponentByExactClass(Canvas::kClassID));
+        if (canvas != nullptr && canvas->IsAddedToManager())
+            return canvas;
+    }
+    return nullptr;
+}
+
+void MarkAggregateBoundsDirtyChain(Canvas* canvas)
+{
+    if (canvas != nullptr)
+        canvas->MarkAggregateBoundsDirtyUpwards();
+}
+} // namespace
+
+Canvas::Canvas(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode)
+{
+    m_RenderData.SetFlags(kCanvasRebuildAll);
+}
+
+Canvas::~Canvas() = default;
+
+Canvas& Canvas::GetRootCanvas()
+{
+    Canvas* canvas = this;
+    while (canvas->m_ParentCanvas != nullptr)
+        canvas = canvas->m_ParentCanvas;
+    return *canvas;
+}
+
+const Canvas& Canvas::GetRootCanvas() const
+{
+    return const_cast<Canvas*>(this)->GetRootCanvas();
+}
+
+const Canvas& Canvas::GetSortingHost() const
+{
+    const Canvas* canvas = this;
+    while (canvas->m_ParentCanvas != nullptr && !canvas->m_OverrideSorting)
+        canvas = canvas->m_ParentCanvas;
+    return *canvas;
+}
+
+const Canvas& Canvas::GetPixelHost() const
+{
+    const Canvas* canvas = this;
+    while (canvas->m_ParentCanvas != nullptr && !canvas->m_OverridePixelPerfect)
+        canvas = canvas->m_ParentCanvas;
+    return *canvas;
+}
+
+Camera* Canvas::ResolveWorldCamera() const
+{
+    return GetRootCanvas().m_Camera.Resolve();
+}
+
+int Canvas::GetRenderMode() const
+{
+    const Canvas& root = GetRootCanvas();
+    if (root.m_RenderMode == kScreenSpaceCamera && root.m_Camera.Resolve() == nullptr)
+        return kScreenSpaceOverlay;
+    return root.m_RenderMode;
+}
+
+int Canvas::GetRenderOrder() const
+{
+    const CanvasRegistry* registry = GetCanvasRegistryPtr();
+    return registry != nullptr ? registry->GetRenderOrder(*this) : 0;
+}
+
+RectTransform* Canvas::GetRectTransform() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr ? AsRectTransform(gameObject->GetTransformComponent()) : nullptr;
+}
+
+void Canvas::BroadcastToHierarchy(const MessageDefinition& message)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransformComponent() : nullptr;
+    if (transform == nullptr)
+        return;
+    MessageData noArgument;
+    transform->DispatchMessageToHierarchy(message, noArgument);
+}
+
+void Canvas::SetRenderMode(int mode)
+{
+    m_RenderMode = mode;
+    m_RenderData.SetFlags(kCanvasRebuildAll);
+}
+
+void Canvas::SetWorldCamera(PPtr<Camera> camera)
+{
+    m_Camera = camera;
+}
+
+void Canvas::SetPlaneDistance(float distance)
+{
+    m_PlaneDistance = distance;
+}
+
+void Canvas::SetScaleFactor(float scale)
+{
+    Canvas& root = GetRootCanvas();
+    if (scale != scale)
+        return;
+    scale = std::max(scale, kMinimumScaleFactor);
+    if (scale == root.m_ScaleFactor)
+        return;
+    root.m_ScaleFactor = scale;
+    root.UpdateCanvasRect(true);
+    root.BroadcastToHierarchy(kOnRectTransformDimensionsChange);
+}
+
+void Canvas::SetReferencePixelsPerUnit(float pixelsPerUnit)
+{
+    Canvas& root = GetRootCanvas();
+    pixelsPerUnit = std::max(pixelsPerUnit, kMinimumScaleFactor);
+    if (pixelsPerUnit == root.m_ReferencePixelsPerUnit)
+        return;
+    root.m_ReferencePixelsPerUnit = pixelsPerUnit;
+    root.BroadcastToHierarchy(kOnRectTransformDimensionsChange);
+}
+
+void Canvas::RemoveFromNestedList(Canvas& parent)
+{
+    for (size_t i = 0; i < parent.m_NestedCanvases.size(); ++i)
+    {
+        if (parent.m_NestedCanvases[i] == this)
+        {
+            parent.m_NestedCanvases.erase(parent.m_NestedCanvases.begin() + i);
+            break;
+        }
+    }
+    parent.m_RenderData.SetFlags(kCanvasRebuildEntries);
+}
+
+void Canvas::SetOverrideSorting(bool overrideSorting)
+{
+    if (m_ParentCanvas == nullptr || overrideSorting == m_OverrideSorting)
+        return;
+    m_OverrideSorting = overrideSorting;
+    CanvasRegistry* registry = GetCanvasRegistryPtr();
+    if (overrideSorting)
+    {
+        RemoveFromNestedList(*m_ParentCanvas);
+        if (registry != nullptr)
+            registry->AddCanvas(*this);
+    }
+    else
+    {
+        m_ParentCanvas->m_NestedCanvases.push_back(this);
+        m_ParentCanvas->m_RenderData.SetFlags(kCanvasRebuildEntries);
+        if (registry != nullptr)
+            registry->RemoveCanvas(*this);
+    }
+    BroadcastToHierarchy(kOnCanvasHierarchyChanged);
+    RefreshWorldToRoot();
+}
+
+void Canvas::SetSortingOrder(int order)
+{
+    if (m_ParentCanvas != nullptr && !m_OverrideSorting)
+        return;
+    m_SortingOrder = static_cast<int16_t>(order);
+    if (GetRenderMode() == kScreenSpaceOverlay)
+    {
+        if (CanvasRegistry* registry = GetCanvasRegistryPtr())
+            registry->SortCanvases();
+    }
+}
+
+void Canvas::SetSortingLayerID(int layerID)
+{
+    if (GetRenderMode() == kScreenSpaceOverlay || (m_ParentCanvas != nullptr && !m_OverrideSorting))
+        return;
+    TagManager* tags = GetTagManagerPtr();
+    if (tags == nullptr || !tags->IsSortingLayerUniqueIDValid(layerID))
+        layerID = 0;
+    if (layerID == m_SortingLayerID)
+        return;
+    m_SortingLayerID = layerID;
+    RefreshSortingLayerValue();
+}
+
+void Canvas::RefreshSortingLayerValue()
+{
+    const TagManager* tags = GetTagManagerPtr();
+    m_SortingLayerValue = static_cast<int16_t>(tags != nullptr ? tags->GetSortingLayerValueFromUniqueID(m_SortingLayerID) : 0);
+}
+
+void Canvas::UpdateCanvasRect(bool placeCamera)
+{
+    RectTransform* rect = GetRectTransform();
+    if (m_ParentCanvas == nullptr && m_RenderMode <= kScreenSpaceCamera && rect != nullptr)
+    {
+        rect->SetAnchorMin(Vector2f(0.0f, 0.0f));
+        rect->SetAnchorMax(Vector2f(0.0f, 0.0f));
+        rect->SetPivot(Vector2f(0.5f, 0.5f));
+        const int mode = GetRenderMode();
+        const float scale = m_ScaleFactor;
+        float width = 0.0f, height = 0.0f, worldScale = scale;
+        if (mode == kScreenSpaceOverlay)
+        {
+            width = static_cast<float>(GetCameraScreenWidth());
+            height = static_cast<float>(GetCameraScreenHeight());
+        }
+        else
+        {
+            const Camera& camera = *ResolveWorldCamera();
+            const Rectf pixels = camera.GetPixelRect();
+            width = pixels.width;
+            height = pixels.height;
+            worldScale = 1.0f;
+            if (height != 0.0f && height == height)
+            {
+                if (camera.GetOrthographic())
+                    worldScale = 2.0f * camera.GetOrthographicSize() / height;
+                else
+                    worldScale = 2.0f * m_PlaneDistance *
+                                 std::tan(camera.GetFieldOfView() * 0.5f / 360.0f * 2.0f * std::numbers::pi_v<float>) / height;
+            }
+            worldScale *= scale;
+        }
+        const Vector2f size(width / scale, height / scale);
+        if (size != rect->GetSizeDelta())
+            rect->SetSizeDelta(size);
+        uint32_t mask = 0;
+        const Vector3f& localScale = rect->GetLocalScale();
+        if (localScale.x != worldScale || localScale.y != worldScale || localScale.z != worldScale)
+        {
+            rect->SetLocalValuesInternal(rect->GetLocalPosition(), rect->GetLocalRotation(), Vector3f(worldScale, worldScale, worldScale));
+            rect->UpdateScaleKind();
+            mask |= kScaleChanged;
+        }
+        if (mode == kScreenSpaceOverlay)
+        {
+            rect->SetAnchoredPosition(Vector2f(width * 0.5f, height * 0.5f));
+            if (rect->GetLocalRotation() != Quaternionf::identity)
+            {
+                rect->SetLocalValuesInternal(rect->GetLocalPosition(), Quaternionf::identity, rect->GetLocalScale());
+                mask |= kRotationChanged;
+            }
+        }
+        else if (placeCamera)
+        {
+            PlaceInFrontOfCamera(mask);
+        }
+        if (mask != 0)
+            rect->SendTransformChanged(mask);
+    }
+    for (Canvas* nested : m_NestedCanvases)
+        nested->UpdateCanvasRect(true);
+}
+
+void Canvas::PlaceInFrontOfCamera(uint32_t& mask)
+{
+    if (m_ParentCanvas != nullptr || GetRenderMode() != kScreenSpaceCamera)
+        return;
+    Camera* camera = ResolveWorldCamera();
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* own = gameObject != nullptr ? gameObject->GetTransformComponent() : nullptr;
+    Transform* cameraTransform = camera != nullptr && camera->GetGameObjectPtr() != nullptr
+                                     ? camera->GetGameObject().GetTransformComponent()
+                                     : nullptr;
+    if (own == nullptr || cameraTransform == nullptr || cameraTransform == own || cameraTransform->IsChildOf(*own))
+        return;
+    Vector3f cameraPosition;
+    Quaternionf cameraRotation;
+    cameraTransform->GetPositionAndRotation(cameraPosition, cameraRotation);
+    const Vector3f target = cameraPosition + RotateVectorByQuat(cameraRotation, Vector3f(0.0f, 0.0f, 1.0f)) * m_PlaneDistance;
+    if (target != own->GetPosition())
+    {
+        own->SetPositionWithoutNotification(target);
+        mask |= kPositionChanged;
+    }
+    if (own->GetRotation() != cameraRotation)
+    {
+        own->SetRotationWithoutNotification(cameraRotation);
+        mask |= kRotationChanged;
+    }
+}
+
+void Canvas::UpdateCameraPlacement()
+{
+    uint32_t mask = 0;
+    PlaceInFrontOfCamera(mask);
+    if (mask != 0)
+    {
+        if (GameObject* gameObject = GetGameObjectPtr())
+            gameObject->GetTransformComponent()->SendTransformChanged(mask);
+    }
+}
+
+void Canvas::Detach(Canvas* parent)
+{
+    if (parent == nullptr || m_OverrideSorting)
+    {
+        if (CanvasRegistry* registry = GetCanvasRegistryPtr())
+            registry->RemoveCanvas(*this);
+    }
+    else
+    {
+        RemoveFromNestedList(*parent);
+    }
+}
+
+void Canvas::Attach(Canvas* parent)
+{
+    if (parent == nullptr || m_OverrideSorting)
+    {
+        if (CanvasRegistry* registry = GetCanvasRegistryPtr())
+            registry->AddCanvas(*this);
+    }
+    else
+    {
+        parent->m_NestedCanvases.push_back(this);
+        parent->m_RenderData.SetFlags(kCanvasRebuildEntries);
+    }
+}
+
+void Canvas::UpdateParentCanvas()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransformComponent() : nullptr;
+    Canvas* parent = transform != nullptr ? FindEnabledParentCanvas(*transform) : nullptr;
+    if (parent == m_ParentCanvas)
+        return;
+    MarkAggregateBoundsDirtyUpwards();
+    MarkAggregateBoundsDirtyChain(parent);
+    Canvas* previous = m_ParentCanvas;
+    Detach(previous);
+    // The registry places an overlay canvas by its sorting host, which is settled by the parent.
+    m_ParentCanvas = parent;
+    Attach(parent);
+    RefreshWorldToRoot();
+}
+
+void Canvas::RefreshWorldToRoot()
+{
+    GameObject* rootObject = GetRootCanvas().GetGameObjectPtr();
+    Transform* root = rootObject != nullptr ? rootObject->GetTransformComponent() : nullptr;
+    m_RenderData.worldToRoot = root != nullptr ? root->GetWorldToLocalMatrix() : Matrix4x4f::identity;
+}
+
+void Canvas::MarkAggregateBoundsDirtyUpwards()
+{
+    for (Canvas* canvas = this; canvas != nullptr; canvas = canvas->m_ParentCanvas)
+        canvas->m_AggregateBoundsDirty = true;
+}
+
+const MinMaxAABB& Canvas::GetAggregateBounds()
+{
+    if (m_AggregateBoundsDirty)
+    {
+        MinMaxAABB bounds = m_BatchData.bounds;
+        for (Canvas* nested : m_NestedCanvases)
+        {
+            const MinMaxAABB& inner = nested->GetAggregateBounds();
+            bounds.m_Min = Vector3f(std::min(bounds.m_Min.x, inner.m_Min.x), std::min(bounds.m_Min.y, inner.m_Min.y),
+                                    std::min(bounds.m_Min.z, inner.m_Min.z));
+            bounds.m_Max = Vector3f(std::max(bounds.m_Max.x, inner.m_Max.x), std::max(bounds.m_Max.y, inner.m_Max.y),
+                                    std::max(bounds.m_Max.z, inner.m_Max.z));
+        }
+        m_AggregateBounds = bounds;
+        m_AggregateBoundsDirty = false;
+    }
+    return m_AggregateBounds;
+}
+
+void Canvas::MarkRenderersForPixelCheck()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransformComponent() : nullptr;
+    if (transform == nullptr)
+        return;
+    WalkHierarchyDepthFirst(*transform, [this](Transform& node) {
+        GameObject* object = node.GetGameObjectPtr();
+        if (object == nullptr)
+            return true;
+        Component* canvas = object->FindComponentByExactClass(kClassID);
+        if (canvas != nullptr && canvas != this)
+            return false;
+        if (auto* renderer = static_cast<CanvasRenderer*>(object->FindComponentByExactClass(CanvasRenderer::kClassID)))
+            renderer->SetPixelCheckPending();
+        return true;
+    });
+}
+
+void Canvas::OnTransformChanged(uint32_t mask)
+{
+    if (!IsAddedToManager())
+        return;
+    if ((mask & kParentChanged) != 0)
+        UpdateParentCanvas();
+    if ((mask & kSiblingOrderChanged) != 0 && m_ParentCanvas != nullptr)
+        m_ParentCanvas->m_RenderData.SetFlags(kCanvasRebuildEntries);
+    MarkRenderersForPixelCheck();
+    RefreshWorldToRoot();
+}
+
+void Canvas::OnCanvasHierarchyChanged()
+{
+    if (CanvasRegistry* registry = GetCanvasRegistryPtr())
+        registry->MarkAllForRebuild();
+    if (IsAddedToManager())
+        UpdateParentCanvas();
+}
+
+void Canvas::EnterManagerLists()
+{
+    if (CanvasRegistry* registry = GetCanvasRegistryPtr())
+        registry->AddCanvas(*this);
+    BroadcastToHierarchy(kOnCanvasHierarchyChanged);
+    RefreshWorldToRoot();
+    m_RenderData.SetFlags(kCanvasRebuildAll);
+    if (m_ParentCanvas != nullptr)
+        m_ParentCanvas->m_RenderData.SetFlags(kCanvasRebuildAll);
+}
+
+void Canvas::LeaveManagerLists()
+{
+    Detach(m_ParentCanvas);
+    BroadcastToHierarchy(kOnCanvasHierarchyChanged);
+    m_ParentCanvas = nullptr;
+    m_RenderData.Clear();
+}
+
+void Canvas::AwakeAfterLoad(int awakeMode)
+{
+    Behaviour::AwakeAfterLoad(awakeMode);
+    m_RenderData.SetFlags(kCanvasRebuildAll);
+    if ((awakeMode == 0 || awakeMode == 4) && IsAddedToManager())
+    {
+        UpdateCanvasRect(true);
+        BroadcastToHierarchy(kOnRectTransformDimensionsChange);
+    }
+    if ((awakeMode & (1 | 4 | 8)) != 0)
+        RefreshSortingLayerValue();
+}
+
+void Canvas::CheckConsistency()
+{
+    Behaviour::CheckConsistency();
+    m_ScaleFactor = std::max(m_ScaleFactor, kMinimumLoadedScaleFactor);
+    CanvasRegistry* registry = GetCanvasRegistryPtr();
+    if (m_ParentCanvas != nullptr && registry != nullptr)
+    {
+        bool inNestedList = false;
+        for (Canvas* nested : m_ParentCanvas->m_NestedCanvases)
+            inNestedList = inNestedList || nested == this;
+        if (m_OverrideSorting && inNestedList)
+        {
+            RemoveFromNestedList(*m_ParentCanvas);
+            registry->AddCanvas(*this);
+        }
+        else if (!m_OverrideSorting && !inNestedList)
+        {
+            registry->RemoveCanvas(*this);
+            m_ParentCanvas->m_NestedCanvases.push_back(this);
+            m_ParentCanvas->m_RenderData.SetFlags(kCanvasRebuildEntries);
+        }
+    }
+    if (registry != nullptr && GetRenderMode() == kScreenSpaceOverlay)
+        registry->SortCanvases();
+    if (GameObject* gameObject = GetGameObjectPtr())
+    {
+        if (AsRectTransform(gameObject->GetTransformComponent()) == nullptr)
+            AddSingleComponent(*gameObject, RectTransform::kClassID, nullptr, nullptr);
+    }
+    BroadcastToHierarchy(kOnCanvasHierarchyChanged);
+    m_RenderData.SetFlags(kCanvasRebuildAll);
+}
+
+void Canvas::CleanupBeforeDestroy()
+{
+    m_RenderData.Clear();
+    Canvas::ReleaseBatchData(m_BatchData);
+    Behaviour::CleanupBeforeDestroy();
+}
+
+Orlen::Material* Canvas::GetDefaultCanvasMaterial()
+{
+    if (Orlen::Material* material = gDefaultCanvasMaterial.Resolve())
+        return material;
+    const ScriptMapper* mapper = GetScriptMapperPtr();
+    Shader* shader = mapper != nullptr ? mapper->FindShader("UI/Default") : nullptr;
+    Orlen::Material* material = Orlen::Material::CreateMaterial(shader, kDefaultCanvasMaterialHideFlags);
+    if (material != nullptr)
+        material->SetName("Default UI Material");
+    gDefaultCanvasMaterial = PPtr<Orlen::Material>(material);
+    return material;
+}
+} // namespace UI

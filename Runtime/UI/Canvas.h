@@ -1,0 +1,198 @@
+#pragma once
+// The component at the root of every piece of UI. It decides where its graphics are drawn (over
+// the screen, in front of a camera, or in the scene), drives the rect transform of a root canvas
+// from the screen or camera, owns the entries of the canvas renderers beneath it and the batches
+// built from them, and takes part in ordering through sorting layers, sorting orders and nesting.
+// Root canvases, and nested ones that override sorting, are listed in the canvas registry.
+//
+// A nested canvas reads its render mode, camera, scale factor and reference pixels per unit from
+// its root; its sorting from its sorting host (itself when it is a root or overrides sorting, else
+// the nearest such ancestor) and its pixel snapping likewise from its pixel host. Main thread only.
+#include <cstdint>
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/Foundation/Math/AABB.h"
+#include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
+#include "Runtime/UI/CanvasBatchData.h"
+#include "Runtime/UI/CanvasRenderData.h"
+
+class Camera;
+class RectTransform;
+class Transform;
+namespace Orlen { class Material; }
+
+namespace UI
+{
+enum CanvasRenderMode : int32_t
+{
+    kScreenSpaceOverlay = 0,
+    kScreenSpaceCamera = 1,
+    kWorldSpace = 2,
+};
+
+class Canvas : public Behaviour
+{
+    ORLEN_DECLARE_OBJECT_CLASS(Canvas, Behaviour, false)
+public:
+    static constexpr int16_t kStoredVersion = 2;
+    static constexpr float kMinimumScaleFactor = 0.0001f;
+    static constexpr float kMinimumLoadedScaleFactor = 0.001f;
+
+    Canvas(MemoryLabel label, ObjectCreationMode mode);
+    ~Canvas() override;
+
+    // Registers the message handlers and creates the registry with its hooks (CanvasRegistry.cpp).
+    static void InitializeClass();
+    static void CleanupClass();
+
+    void AwakeAfterLoad(int awakeMode) override;
+    void CheckConsistency() override;
+    void CleanupBeforeDestroy() override;
+
+    template<class Kind>
+    void Transfer(Kind& transfer);
+    ORLEN_DECLARE_TRANSFER_SLOTS;
+
+    // --- Queries, answered by the root, the sorting host or the pixel host.
+    // The root's stored mode; a camera root without a live camera reads as overlay.
+    int GetRenderMode() const;
+    PPtr<Camera> GetWorldCamera() const { return GetRootCanvas().m_Camera; }
+    // The root's camera when it is live, else null.
+    Camera* ResolveWorldCamera() const;
+    bool IsRoot() const { return m_ParentCanvas == nullptr; }
+    Canvas& GetRootCanvas();
+    const Canvas& GetRootCanvas() const;
+    const Canvas& GetSortingHost() const;
+    const Canvas& GetPixelHost() const;
+    float GetScaleFactor() const { return GetRootCanvas().m_ScaleFactor; }
+    float GetReferencePixelsPerUnit() const { return GetRootCanvas().m_ReferencePixelsPerUnit; }
+    bool GetPixelPerfect() const { return GetPixelHost().m_PixelPerfect; }
+    int GetSortingLayerID() const { return GetSortingHost().m_SortingLayerID; }
+    int GetSortingOrder() const { return GetSortingHost().m_SortingOrder; }
+    // The sorting host's layer value (the tag manager's value of its layer ID).
+    int GetSortingLayerValue() const { return GetSortingHost().m_SortingLayerValue; }
+    // The place in the registry; the registry's size when not listed.
+    int GetRenderOrder() const;
+    bool GetOverrideSorting() const { return m_OverrideSorting; }
+    bool GetOverridePixelPerfect() const { return m_OverridePixelPerfect; }
+    bool GetReceivesEvents() const { return m_ReceivesEvents; }
+    float GetPlaneDistance() const { return m_PlaneDistance; }
+    int GetStoredRenderMode() const { return m_RenderMode; }
+    Canvas* GetParentCanvas() const { return m_ParentCanvas; }
+    const dynamic_array<Canvas*>& GetNestedCanvases() const { return m_NestedCanvases; }
+    dynamic_array<Canvas*>& GetNestedCanvases() { return m_NestedCanvases; }
+    float GetHierarchyOrder() const { return m_HierarchyOrder; }
+    void SetHierarchyOrder(float order) { m_HierarchyOrder = order; }
+
+    // --- Setters.
+    void SetRenderMode(int mode);
+    void SetWorldCamera(PPtr<Camera> camera);
+    void SetPlaneDistance(float distance);
+    void SetPixelPerfect(bool pixelPerfect) { m_PixelPerfect = pixelPerfect; }
+    void SetOverridePixelPerfect(bool overridePixelPerfect) { m_OverridePixelPerfect = overridePixelPerfect; }
+    void SetReceivesEvents(bool receivesEvents) { m_ReceivesEvents = receivesEvents; }
+    // On the root: at least 0.0001, NaN or an equal value ignored; re-lays the root out.
+    void SetScaleFactor(float scale);
+    void SetReferencePixelsPerUnit(float pixelsPerUnit);
+    void SetOverrideSorting(bool overrideSorting);
+    void SetSortingOrder(int order);
+    void SetSortingLayerID(int layerID);
+
+    // --- Layout and hierarchy.
+    // Drives a root screen canvas's rect transform from the screen or camera, then its nested ones.
+    void UpdateCanvasRect(bool placeCamera);
+    // A camera root in front of its camera at the plane distance; adds 1 and 2 to the mask.
+    void PlaceInFrontOfCamera(uint32_t& mask);
+    void UpdateCameraPlacement();
+    // Finds the nearest enabled ancestor canvas and moves this canvas between the registry and
+    // the parents' nested lists accordingly.
+    void UpdateParentCanvas();
+    void RefreshWorldToRoot();
+    // The union of this canvas's and its nested canvases' batch bounds, in root space.
+    const MinMaxAABB& GetAggregateBounds();
+    // Marks the aggregate bounds dirty here and up the parent chain.
+    void MarkAggregateBoundsDirtyUpwards();
+    // Flags every canvas renderer of this canvas's subtree for the pixel check, stopping at
+    // game objects that carry another canvas.
+    void MarkRenderersForPixelCheck();
+
+    // Message handlers.
+    void OnTransformChanged(uint32_t mask);
+    void OnCanvasHierarchyChanged();
+
+    CanvasRenderData& GetRenderData() { return m_RenderData; }
+    CanvasBatchData& GetBatchData() { return m_BatchData; }
+    void SetRenderDataFlags(uint16_t flags) { m_RenderData.SetFlags(flags); }
+
+    // The material UI graphics draw with when they name none: "UI/Default", made once a run.
+    static Orlen::Material* GetDefaultCanvasMaterial();
+
+    // --- Batches (CanvasBatching.cpp).
+    // Re-registers every renderer under the canvas in hierarchy order, with placeholders for the
+    // nested canvases, and numbers the draw order over the canvas tree.
+    static void RebuildRenderEntries(Canvas& canvas);
+    // The per-frame step of a listed canvas and, recursively, its nested canvases: layout,
+    // entries, renderer sync and, when anything changed, a new batch build on the workers.
+    static void UpdateBatches(Canvas& canvas, bool updateRect);
+    // Waits for the canvas's batch and geometry jobs.
+    static void WaitForBatches(CanvasBatchData& data);
+    static void ReleaseBatchData(CanvasBatchData& data);
+    // Releases every live canvas's batches and asks for a full rebuild (the device's resources went).
+    static void ReleaseAllBatchData();
+    static bool CompareNestedCanvases(const Canvas* a, const Canvas* b);
+
+    // --- Drawing (CanvasDrawing.cpp).
+    static void DrawOverlay(Canvas& canvas);
+    // Hands the batches to the render loops as intermediate renderers, for the camera or (none)
+    // every camera; a disabled camera is skipped unless forced.
+    static void SubmitBatches(Canvas& canvas, Camera* camera, uint16_t& counter, bool force);
+    static Matrix4x4f GetOverlayProjection(Canvas& canvas);
+    static void SetOverlayMatrices(Canvas& canvas);
+    static void DrawBatch(Canvas& canvas, const CanvasBatch& batch);
+    static void SubmitBatch(Canvas& canvas, const CanvasBatch& batch, const Matrix4x4f& matrix, int layer, Camera* camera,
+                            uint16_t counter);
+    // High half: the host's layer value with its top bit inverted; low half: its order + 32768.
+    uint32_t GetCanvasSortKey() const;
+
+protected:
+    void EnterManagerLists() override;
+    void LeaveManagerLists() override;
+
+private:
+    // Removes this canvas from the registry or its parent's nested list, as it is listed.
+    void Detach(Canvas* parent);
+    void Attach(Canvas* parent);
+    void RemoveFromNestedList(Canvas& parent);
+    void RefreshSortingLayerValue();
+    static void AssignAbsoluteDepths(Canvas& host, int& counter);
+    void CollectRenderEntries(Transform& node, int& counter);
+    void BroadcastToHierarchy(const struct MessageDefinition& message);
+    RectTransform* GetRectTransform() const;
+
+    int32_t m_RenderMode = kWorldSpace;
+    PPtr<Camera> m_Camera;
+    bool m_ProjectionDirty = true;
+    Matrix4x4f m_OverlayProjection = Matrix4x4f::identity;
+    CanvasRenderData m_RenderData;
+    CanvasBatchData m_BatchData;
+    Canvas* m_ParentCanvas = nullptr;
+    float m_HierarchyOrder = 0.0f;
+    float m_ScaleFactor = 1.0f;
+    float m_ReferencePixelsPerUnit = 100.0f;
+    bool m_PixelPerfect = false;
+    bool m_OverridePixelPerfect = false;
+    bool m_ReceivesEvents = true;
+    float m_PlaneDistance = 100.0f;
+    int32_t m_SortingLayerID = 0;
+    int16_t m_SortingOrder = 0;
+    bool m_OverrideSorting = false;
+    MinMaxAABB m_AggregateBounds;
+    bool m_AggregateBoundsDirty = true;
+    int16_t m_SortingLayerValue = 0;
+    dynamic_array<Canvas*> m_NestedCanvases{kMemDynamicArray};
+
+};
+} // namespace UI
+
+void RegisterClassCallbacks_Canvas();

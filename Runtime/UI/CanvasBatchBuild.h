@@ -1,0 +1,110 @@
+#pragma once
+// Building a canvas's batches from its entries, as a chain of worker jobs: render instructions per
+// submesh (in parallel blocks), a depth per instruction so that only overlapping graphics keep
+// their hierarchy order, a sort by (depth, material, texture), batches and draw records cut where
+// material, texture, clipping or the 16-bit index range force it, and one geometry job that writes
+// every drawn vertex and index into the canvas's buffers.
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+#include "Runtime/Core/Foundation/Color/ColorRGBA.h"
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/Foundation/Math/AABB.h"
+#include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Core/Foundation/Math/Rect.h"
+#include "Runtime/Graphics/Meshes/SharedMeshData.h"
+#include "Runtime/TextRendering/TextGeneratorTypes.h"
+#include "Runtime/UI/CanvasBatchData.h"
+#include "Runtime/UI/CanvasRenderData.h"
+
+namespace UI
+{
+// One submesh of an entry, as the sort and the batching see it.
+struct RenderInstruction
+{
+    int32_t material = 0;
+    uint32_t texture = 0;
+    SharedMeshData* meshData = nullptr; // counted while the instruction is valid
+    SubMesh submesh;
+    int32_t index = 0; // the entry's index, then the instruction's own position
+    Matrix4x4f matrix = Matrix4x4f::identity;
+    CanvasOverlapVectors overlap;
+    MinMaxAABB rootBounds;
+    ColorRGBAf color{1.0f, 1.0f, 1.0f, 1.0f};
+    float groupAlpha = 1.0f;
+    Rectf clipRect{0.0f, 0.0f, 0.0f, 0.0f};
+    bool alphaTexture = false;
+    bool clipping = false;
+    bool nestedCanvas = false;
+    bool flat = true;
+    bool cull = false;
+    bool valid = false;
+};
+
+struct CanvasSortRecord
+{
+    int32_t instruction = 0;
+    int32_t depth = 0;
+    int32_t material = 0;
+    uint32_t texture = 0;
+};
+static_assert(sizeof(CanvasSortRecord) == 16);
+
+// One drawn instruction for the geometry job.
+struct CanvasDrawItem
+{
+    SharedMeshData* meshData = nullptr; // counted while valid
+    int32_t firstVertex = 0;
+    int32_t vertexCount = 0;
+    int32_t firstIndexByte = 0;
+    int32_t indexCount = 0;
+    Matrix4x4f matrix = Matrix4x4f::identity;
+    float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    int32_t baseVertex = 0;
+    bool valid = false;
+};
+
+// The flat instructions placed so far, by 120 x 120 cell of root-canvas space.
+class DepthGrid
+{
+public:
+    static constexpr float kCellSize = 120.0f;
+    // Cells one instruction may cover before it is treated as covering none: a rectangle of
+    // unbounded size (or NaN) must not make the grid unbounded.
+    static constexpr int64_t kMaxCellsPerInstruction = 4096;
+
+    void Reset(int32_t baseDepth);
+    int32_t GetBaseDepth() const { return m_BaseDepth; }
+    // The depth of a flat instruction over what the cells it covers hold, recorded in them;
+    // base + the depth within the grid.
+    int32_t ComputeInstructionDepth(const RenderInstruction& instruction, const RenderInstruction* instructions);
+
+private:
+    struct Cell
+    {
+        std::vector<CanvasOverlapVectors> rectangles;
+        std::vector<CanvasSortRecord> records;
+    };
+    static int32_t ComputeCellDepth(const Cell& cell, const RenderInstruction& instruction, const RenderInstruction* instructions);
+
+    std::map<std::pair<int32_t, int32_t>, Cell> m_Cells;
+    int32_t m_BaseDepth = 0;
+};
+
+// Whether the two instructions may share a draw record when they overlap.
+bool CanBatchTogether(const RenderInstruction& p, const RenderInstruction& q);
+// Instruction k of the entry; whether it is valid (valid ones hold a mesh-data reference).
+bool BuildRenderInstruction(const CanvasRenderEntry& entry, int submesh, RenderInstruction& out);
+// The depths and the sorted order of the n instructions (by depth, material, texture, index).
+void AssignDepthsAndSort(const RenderInstruction* instructions, int count, std::vector<CanvasSortRecord>& records);
+// Batches and draw records from sorted instructions, and the draw items of the geometry job.
+void BuildCanvasBatches(CanvasBatchData& data, const RenderInstruction* instructions, int count, ColorRGBA32 canvasColor,
+                        std::vector<CanvasDrawItem>& items);
+// Writes the valid items' vertices and indices (the geometry job's work, without the waiting).
+void WriteCanvasGeometry(const CanvasDrawItem* items, int count, bool linearColorSpace, UIVertex* vertices, uint32_t vertexCapacity,
+                         uint16_t* indices, uint32_t indexCapacity);
+// Resets the batch data and schedules the build of the entries on the workers.
+void ScheduleCanvasBatchBuild(CanvasBatchData& data, int entryCount, const CanvasRenderEntry* entries, int vertexTotal,
+                              int indexTotal, float alpha);
+} // namespace UI

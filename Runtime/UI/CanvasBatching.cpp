@@ -1,0 +1,215 @@
+// The canvas's side of batching: rebuilding its entry list from the hierarchy, the per-frame
+// update that syncs renderers and schedules a new build, and waiting for and releasing the jobs'
+// results.
+#include <algorithm>
+#include "Runtime/Core/Foundation/Jobs/JobQueue.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
+#include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasBatchBuild.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRegistry.h"
+#include "Runtime/UI/CanvasRenderer.h"
+
+namespace UI
+{
+namespace
+{
+// A placeholder entry standing for a nested canvas: its rectangle in the root's space.
+void SetNestedCanvas(Canvas& nested, CanvasRenderEntry& entry)
+{
+    entry.nestedCanvas = true;
+    GameObject* gameObject = nested.GetGameObjectPtr();
+    RectTransform* rect = gameObject != nullptr ? AsRectTransform(gameObject->GetTransformComponent()) : nullptr;
+    if (rect == nullptr)
+        return;
+    MultiplyMatrices3x4(nested.GetRenderData().worldToRoot, rect->GetLocalToWorldMatrix(), entry.matrix);
+    const Rectf& r = rect->GetRect();
+    entry.localBounds = MinMaxAABB(Vector3f(std::min(r.x, r.x + r.width), std::min(r.y, r.y + r.height), 0.0f),
+                                   Vector3f(std::max(r.x, r.x + r.width), std::max(r.y, r.y + r.height), 0.0f));
+    entry.UpdateRootBounds();
+}
+
+Canvas* NearestCanvasOf(GameObject& gameObject)
+{
+    return static_cast<Canvas*>(GetComponentInParents(gameObject, Canvas::kClassID));
+}
+} // namespace
+
+void Canvas::CollectRenderEntries(Transform& node, int& counter)
+{
+    GameObject* gameObject = node.GetGameObjectPtr();
+    auto* renderer = gameObject != nullptr ? static_cast<CanvasRenderer*>(gameObject->FindComponentByExactClass(CanvasRenderer::kClassID)) : nullptr;
+    bool registered = false;
+    if (renderer != nullptr)
+    {
+        Canvas* nearest = NearestCanvasOf(*gameObject);
+        if (nearest == this)
+        {
+            renderer->RegisterWithCanvas(*this, false);
+            registered = true;
+        }
+        else if (nearest != nullptr)
+        {
+            // The nested canvas directly below this one that holds the renderer.
+            Canvas* child = nearest;
+            while (child != nullptr && child->m_ParentCanvas != this)
+                child = child->m_ParentCanvas;
+            if (child != nullptr && child->m_HierarchyOrder == -1.0f)
+            {
+                CanvasRenderEntry placeholder;
+                placeholder.entryIndex = static_cast<int32_t>(m_RenderData.entries.size());
+                SetNestedCanvas(*child, placeholder);
+                m_RenderData.entries.push_back(placeholder);
+                child->m_HierarchyOrder = static_cast<float>(counter++);
+            }
+        }
+    }
+    for (int i = 0; i < node.GetChildrenCount(); ++i)
+        CollectRenderEntries(node.GetChild(i), counter);
+    if (registered && renderer->GetHasPopInstruction())
+        renderer->RegisterWithCanvas(*this, true);
+}
+
+bool Canvas::CompareNestedCanvases(const Canvas* a, const Canvas* b)
+{
+    if (a->GetRenderMode() != kScreenSpaceOverlay)
+    {
+        if (a->GetSortingLayerValue() != b->GetSortingLayerValue())
+            return a->GetSortingLayerValue() < b->GetSortingLayerValue();
+    }
+    if (a->GetSortingOrder() != b->GetSortingOrder())
+        return a->GetSortingOrder() < b->GetSortingOrder();
+    return a->m_HierarchyOrder != -1.0f && (a->m_HierarchyOrder < b->m_HierarchyOrder || b->m_HierarchyOrder == -1.0f);
+}
+
+void Canvas::AssignAbsoluteDepths(Canvas& host, int& counter)
+{
+    size_t nextNested = 0;
+    int position = 0;
+    for (CanvasEntryHandle* handle : host.m_RenderData.handles)
+    {
+        if (handle == nullptr)
+        {
+            ++position;
+            continue;
+        }
+        // Placeholders occupy the positions before this handle's entry: number their canvases first.
+        while (position < handle->entryIndex)
+        {
+            if (nextNested < host.m_NestedCanvases.size())
+                AssignAbsoluteDepths(*host.m_NestedCanvases[nextNested++], counter);
+            ++position;
+        }
+        handle->absoluteDepth = counter++;
+        ++position;
+    }
+    while (nextNested < host.m_NestedCanvases.size())
+        AssignAbsoluteDepths(*host.m_NestedCanvases[nextNested++], counter);
+}
+
+void Canvas::RebuildRenderEntries(Canvas& canvas)
+{
+    canvas.m_RenderData.Clear();
+    for (Canvas* nested : canvas.m_NestedCanvases)
+        nested->m_HierarchyOrder = -1.0f;
+    GameObject* gameObject = canvas.GetGameObjectPtr();
+    if (Transform* transform = gameObject != nullptr ? gameObject->GetTransformComponent() : nullptr)
+    {
+        int counter = 0;
+        canvas.CollectRenderEntries(*transform, counter);
+    }
+    std::stable_sort(canvas.m_NestedCanvases.begin(), canvas.m_NestedCanvases.end(), &Canvas::CompareNestedCanvases);
+    int counter = 0;
+    AssignAbsoluteDepths(const_cast<Canvas&>(canvas.GetSortingHost()), counter);
+    canvas.m_RenderData.flags = static_cast<uint16_t>(canvas.m_RenderData.flags & ~kCanvasRebuildAll);
+    canvas.m_RenderData.SetFlags(kCanvasRebuildBatches);
+}
+
+void Canvas::WaitForBatches(CanvasBatchData& data)
+{
+    if (!data.batchJob.IsEmpty())
+        WaitForJobGroup(data.batchJob);
+    if (data.geometryJob != 0)
+    {
+        if (IsGfxDeviceCreated())
+            GetGfxDevice().WaitGeometryJob(data.geometryJob);
+        data.geometryJob = 0;
+    }
+}
+
+void Canvas::UpdateBatches(Canvas& canvas, bool updateRect)
+{
+    if (updateRect)
+        canvas.UpdateCanvasRect(true);
+    const float alpha = GetInheritedAlpha(canvas);
+    // The previous build reads the entries and the renderers' mesh data: let it finish before
+    // either changes, whether or not the canvas was drawn since.
+    CanvasRegistry* registry = GetCanvasRegistryPtr();
+    const bool changing = canvas.m_RenderData.HasFlags(kCanvasRebuildAll) ||
+                          (registry != nullptr && registry->GetDirtyRendererCount(canvas) != 0);
+    if (changing)
+        WaitForBatches(canvas.m_BatchData);
+    if (canvas.m_RenderData.HasFlags(kCanvasRebuildEntries))
+        RebuildRenderEntries(canvas);
+    if (registry != nullptr)
+        registry->SyncDirtyRenderers(canvas);
+    if (canvas.m_RenderData.HasFlags(kCanvasRebuildBatches))
+    {
+        WaitForBatches(canvas.m_BatchData);
+        const CanvasRenderData& data = canvas.m_RenderData;
+        ScheduleCanvasBatchBuild(canvas.m_BatchData, alpha > 0.0f ? static_cast<int>(data.entries.size()) : 0, data.entries.data(),
+                                 data.totalVertexCount, data.totalIndexCount, alpha);
+        canvas.m_RenderData.flags = static_cast<uint16_t>(canvas.m_RenderData.flags & ~kCanvasRebuildBatches);
+        canvas.MarkAggregateBoundsDirtyUpwards();
+    }
+    for (Canvas* nested : canvas.m_NestedCanvases)
+        UpdateBatches(*nested, updateRect);
+}
+
+void Canvas::ReleaseBatchData(CanvasBatchData& data)
+{
+    if (!data.batchJob.IsEmpty())
+        WaitForJobGroup(data.batchJob);
+    for (CanvasDrawRecord& record : data.drawRecords)
+    {
+        delete record.properties;
+        record.properties = nullptr;
+    }
+    if (IsGfxDeviceCreated())
+    {
+        GfxDevice& device = GetGfxDevice();
+        if (data.geometryJob != 0)
+            device.WaitGeometryJob(data.geometryJob);
+        if (data.vertexBuffer != nullptr)
+            device.DeleteVertexBuffer(data.vertexBuffer);
+        if (data.indexBuffer != nullptr)
+            device.DeleteIndexBuffer(data.indexBuffer);
+    }
+    data.geometryJob = 0;
+    data.vertexBuffer = nullptr;
+    data.indexBuffer = nullptr;
+    data.vertexBufferSize = 0;
+    data.indexBufferSize = 0;
+    data.vertexDeclaration = nullptr;
+    data.batches.clear_dealloc();
+    data.drawRecords.clear_dealloc();
+    data.drawRecordsInUse = 0;
+    data.bounds = MinMaxAABB();
+}
+
+void Canvas::ReleaseAllBatchData()
+{
+    dynamic_array<Object*> canvases(kMemTempAlloc);
+    CollectLiveObjectsOfClass(kClassID, canvases, false);
+    for (Object* object : canvases)
+    {
+        auto* canvas = static_cast<Canvas*>(object);
+        ReleaseBatchData(canvas->m_BatchData);
+        canvas->m_RenderData.SetFlags(kCanvasRebuildAll);
+    }
+}
+} // namespace UI

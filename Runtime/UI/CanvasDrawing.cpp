@@ -1,0 +1,145 @@
+// Turning a canvas's batches into draws: overlays straight through the device after every camera,
+// in screen pixels; camera and world canvases as intermediate renderers of the render loops, one
+// per batch, culled and sorted among the scene's renderers.
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraPlatform.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Renderers/IntermediateRenderer.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/ComponentTransform.h"
+
+namespace UI
+{
+namespace
+{
+Matrix4x4f RootLocalToWorld(Canvas& canvas)
+{
+    Transform* root = TransformOf(canvas.GetRootCanvas());
+    return root != nullptr ? root->GetLocalToWorldMatrix() : Matrix4x4f::identity;
+}
+
+bool IsEmpty(const MinMaxAABB& bounds)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    return bounds.m_Min == Vector3f(inf, inf, inf) || bounds.m_Max == Vector3f(-inf, -inf, -inf);
+}
+} // namespace
+
+uint32_t Canvas::GetCanvasSortKey() const
+{
+    const Canvas& host = GetSortingHost();
+    const uint16_t layer = static_cast<uint16_t>(host.m_SortingLayerValue + 32768);
+    const uint16_t order = static_cast<uint16_t>(host.m_SortingOrder + 32768);
+    return (uint32_t(layer) << 16) | order;
+}
+
+Matrix4x4f Canvas::GetOverlayProjection(Canvas& canvas)
+{
+    Matrix4x4f ortho;
+    ortho.SetOrtho(0.0f, static_cast<float>(GetCameraScreenWidth()), 0.0f, static_cast<float>(GetCameraScreenHeight()), -1000.0f, 1000.0f);
+    canvas.m_OverlayProjection = ortho * RootLocalToWorld(canvas);
+    canvas.m_ProjectionDirty = true;
+    return canvas.m_OverlayProjection;
+}
+
+void Canvas::SetOverlayMatrices(Canvas& canvas)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetProjectionMatrix(GetOverlayProjection(canvas));
+    device.SetWorldMatrix(Matrix4x4f::identity);
+    device.SetViewMatrix(Matrix4x4f::identity);
+}
+
+void Canvas::DrawBatch(Canvas& canvas, const CanvasBatch& batch)
+{
+    auto* material = ObjectCast<Orlen::Material>(ResolveInstanceIDToObject(batch.material));
+    if (material == nullptr || material->GetShader() == nullptr)
+        return;
+    CanvasBatchData& data = canvas.m_BatchData;
+    GfxDevice& device = GetGfxDevice();
+    const int passes = material->GetPassCount();
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        const ChannelBindingMap* channels = material->SetPass(pass);
+        if (channels == nullptr || data.vertexBuffer == nullptr || data.indexBuffer == nullptr)
+            continue;
+        VertexStreamSource stream;
+        stream.buffer = data.vertexBuffer;
+        stream.stride = static_cast<uint32_t>(data.vertexStride);
+        for (int r = batch.firstDrawRecord; r < batch.firstDrawRecord + batch.drawRecordCount; ++r)
+        {
+            const CanvasDrawRecord& record = data.drawRecords[size_t(r)];
+            device.SetShaderProperties(record.properties->sheet);
+            device.DrawBuffers(data.indexBuffer, &stream, 1, &record.range, 1, data.vertexDeclaration, channels);
+        }
+    }
+}
+
+void Canvas::DrawOverlay(Canvas& canvas)
+{
+    WaitForBatches(canvas.m_BatchData);
+    if (canvas.m_BatchData.batches.empty())
+        return;
+    size_t nextNested = 0;
+    for (const CanvasBatch& batch : canvas.m_BatchData.batches)
+    {
+        if (batch.nestedCanvasMarker != 0)
+        {
+            if (nextNested < canvas.m_NestedCanvases.size())
+                DrawOverlay(*canvas.m_NestedCanvases[nextNested++]);
+            continue;
+        }
+        SetOverlayMatrices(canvas);
+        DrawBatch(canvas, batch);
+    }
+}
+
+void Canvas::SubmitBatch(Canvas& canvas, const CanvasBatch& batch, const Matrix4x4f& matrix, int layer, Camera* camera,
+                         uint16_t counter)
+{
+    const MinMaxAABB& bounds = const_cast<Canvas&>(canvas.GetSortingHost()).GetAggregateBounds();
+    if (IsEmpty(bounds))
+        return;
+    CanvasBatchData& data = canvas.m_BatchData;
+    const AABB box(bounds.GetCenter(), bounds.GetExtent());
+    CanvasBatchIntermediateRenderer* renderer =
+        AddCanvasBatchIntermediateRenderer(data.vertexBuffer, data.vertexDeclaration, data.vertexStride, data.indexBuffer, matrix,
+                                           counter, box, batch.material, layer, 0, false,
+                                           camera != nullptr ? &camera->GetIntermediateRenderers() : nullptr);
+    if (renderer == nullptr)
+        return;
+    renderer->SetSortKey(canvas.GetCanvasSortKey());
+    for (int r = batch.firstDrawRecord; r < batch.firstDrawRecord + batch.drawRecordCount; ++r)
+    {
+        const CanvasDrawRecord& record = data.drawRecords[size_t(r)];
+        renderer->AddBatch(record.range, &record.properties->sheet);
+    }
+}
+
+void Canvas::SubmitBatches(Canvas& canvas, Camera* camera, uint16_t& counter, bool force)
+{
+    WaitForBatches(canvas.m_BatchData);
+    if (camera != nullptr && !force && !camera->IsAddedToManager())
+        return;
+    GameObject* gameObject = canvas.GetGameObjectPtr();
+    const int layer = gameObject != nullptr ? gameObject->GetLayer() : 0;
+    const Matrix4x4f matrix = RootLocalToWorld(canvas);
+    if (canvas.m_BatchData.batches.empty())
+        return;
+    size_t nextNested = 0;
+    for (const CanvasBatch& batch : canvas.m_BatchData.batches)
+    {
+        if (batch.nestedCanvasMarker != 0)
+        {
+            if (nextNested < canvas.m_NestedCanvases.size())
+                SubmitBatches(*canvas.m_NestedCanvases[nextNested++], camera, counter, force);
+            continue;
+        }
+        ++counter;
+        SubmitBatch(canvas, batch, matrix, layer, camera, counter);
+    }
+}
+} // namespace UI

@@ -1,0 +1,103 @@
+#include "Runtime/UI/CanvasGroup.h"
+#include <algorithm>
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/ComponentTransform.h"
+
+namespace UI
+{
+namespace
+{
+constexpr uint32_t kCanvasGroupMetaFlags = 0x800;
+
+void HandleGroupParentChanged(Component* receiver, int, MessageData*)
+{
+    static_cast<CanvasGroup*>(receiver)->NotifyChanged();
+}
+
+} // namespace
+
+CanvasGroup::CanvasGroup(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+
+void CanvasGroup::InitializeClass()
+{
+    RegisterClassMessageHandler(kClassID, kOnTransformParentChanged, &HandleGroupParentChanged, kMessageParameterNone);
+}
+
+template<class Kind>
+void CanvasGroup::Transfer(Kind& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Alpha, "m_Alpha", kCanvasGroupMetaFlags);
+    transfer.Transfer(m_Interactable, "m_Interactable", kCanvasGroupMetaFlags);
+    transfer.Transfer(m_BlocksRaycasts, "m_BlocksRaycasts", kCanvasGroupMetaFlags);
+    transfer.Transfer(m_IgnoreParentGroups, "m_IgnoreParentGroups", kCanvasGroupMetaFlags);
+    transfer.Align();
+}
+
+ORLEN_IMPLEMENT_TRANSFER_SLOTS(CanvasGroup)
+
+void CanvasGroup::SetAlpha(float alpha)
+{
+    if (alpha == m_Alpha)
+        return;
+    m_Alpha = std::clamp(alpha, 0.0f, 1.0f);
+    NotifyChanged();
+}
+
+void CanvasGroup::NotifyChanged()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* transform = TransformOf(*this);
+    if (gameObject == nullptr || transform == nullptr || !gameObject->IsActive())
+        return;
+    MessageData noArgument;
+    transform->DispatchMessageToHierarchy(kOnCanvasGroupChanged, noArgument);
+}
+
+void CanvasGroup::AwakeAfterLoad(int awakeMode)
+{
+    Behaviour::AwakeAfterLoad(awakeMode);
+    if ((awakeMode & 5) != 5)
+        NotifyChanged();
+}
+
+void CanvasGroup::CheckConsistency()
+{
+    Behaviour::CheckConsistency();
+    m_Alpha = std::clamp(m_Alpha, 0.0f, 1.0f);
+}
+
+float CanvasGroup::ComputeAlpha(Transform* from, const Transform* stop, float factor)
+{
+    float result = 1.0f;
+    for (Transform* node = from; node != nullptr && node != stop; node = node->GetParent())
+    {
+        GameObject* gameObject = node->GetGameObjectPtr();
+        auto* group = gameObject != nullptr ? static_cast<CanvasGroup*>(gameObject->FindComponentByExactClass(kClassID)) : nullptr;
+        if (group == nullptr || !group->GetEnabled())
+            continue;
+        result *= group->m_Alpha;
+        if (group->m_IgnoreParentGroups)
+            return result;
+    }
+    return result * factor;
+}
+
+float GetInheritedAlpha(const Canvas& canvas)
+{
+    const Canvas* parent = canvas.GetParentCanvas();
+    const float factor = parent != nullptr ? GetInheritedAlpha(*parent) : 1.0f;
+    return CanvasGroup::ComputeAlpha(TransformOf(canvas), parent != nullptr ? TransformOf(*parent) : nullptr, factor);
+}
+} // namespace UI
+
+void RegisterClassCallbacks_CanvasGroup()
+{
+    RegisterClassCallbacks(UI::CanvasGroup::kClassID, &RegisterObjectClass<UI::CanvasGroup>, &UI::CanvasGroup::InitializeClass,
+                           nullptr, &UI::CanvasGroup::CleanupClass);
+}

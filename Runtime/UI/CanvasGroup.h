@@ -1,0 +1,61 @@
+#pragma once
+// Fades and gates a whole subtree of UI: its alpha multiplies into every graphic beneath it, and
+// its interactable and blocks-raycasts flags are read by the managed UI library. Natively it keeps
+// the alpha in [0, 1], tells the renderers below when anything changed, and computes the combined
+// alpha of the groups between a transform and a stop transform.
+#include <cstdint>
+#include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
+
+class Transform;
+
+namespace UI
+{
+class Canvas;
+
+class CanvasGroup : public Behaviour
+{
+    ORLEN_DECLARE_OBJECT_CLASS(CanvasGroup, Behaviour, false)
+public:
+    CanvasGroup(MemoryLabel label, ObjectCreationMode mode);
+    ~CanvasGroup() override = default;
+
+    static void InitializeClass();
+    static void CleanupClass() {}
+
+    void AwakeAfterLoad(int awakeMode) override;
+    void CheckConsistency() override;
+
+    template<class Kind>
+    void Transfer(Kind& transfer);
+    ORLEN_DECLARE_TRANSFER_SLOTS;
+
+    float GetAlpha() const { return m_Alpha; }
+    bool GetInteractable() const { return m_Interactable; }
+    bool GetBlocksRaycasts() const { return m_BlocksRaycasts; }
+    bool GetIgnoreParentGroups() const { return m_IgnoreParentGroups; }
+    // A different value is stored clamped to [0, 1] and announced.
+    void SetAlpha(float alpha);
+    // "OnCanvasGroupChanged" to the game object and every descendant, while active.
+    void NotifyChanged();
+
+    // The product of the enabled groups from `from` up to (not including) `stop`, times factor;
+    // a group that ignores its parents ends the walk at once (without the factor).
+    static float ComputeAlpha(Transform* from, const Transform* stop, float factor);
+
+protected:
+    void EnterManagerLists() override { NotifyChanged(); }
+    void LeaveManagerLists() override { NotifyChanged(); }
+
+private:
+    float m_Alpha = 1.0f;
+    bool m_Interactable = true;
+    bool m_BlocksRaycasts = true;
+    bool m_IgnoreParentGroups = false;
+};
+
+// The combined alpha of a canvas: the groups from its own game object up to its parent canvas,
+// times the parent's inherited alpha.
+float GetInheritedAlpha(const Canvas& canvas);
+} // namespace UI
+
+void RegisterClassCallbacks_CanvasGroup();

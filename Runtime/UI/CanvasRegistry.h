@@ -1,0 +1,58 @@
+#pragma once
+// The UI module's list of canvases to update and draw: every root canvas and every nested canvas
+// that overrides sorting, in draw order, and per canvas the renderers that changed since the last
+// sync. The Canvas class start-up creates the one registry and installs the six UI hooks of the
+// player loop and the per-camera callback; its clean-up removes them. Main thread only.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+class Camera;
+
+namespace UI
+{
+class Canvas;
+class CanvasRenderer;
+
+class CanvasRegistry
+{
+public:
+    // Non-overlay canvases go last; an overlay canvas goes before the first listed canvas whose
+    // sorting order is greater than its own (after those equal to it).
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    void MarkAllForRebuild();
+    int GetRenderOrder(const Canvas& canvas) const;
+    // Orders overlay canvases by sorting order and camera canvases by plane distance, farther
+    // first; canvases of other modes keep their places among each other.
+    void SortCanvases();
+    const std::vector<Canvas*>& GetCanvases() const { return m_Canvases; }
+
+    void AddDirtyRenderer(Canvas* canvas, CanvasRenderer& renderer);
+    void RemoveDirtyRenderer(Canvas* canvas, CanvasRenderer& renderer);
+    // Syncs the canvas's changed renderers into their entries, in address order, then forgets them.
+    void SyncDirtyRenderers(Canvas& canvas);
+    size_t GetDirtyRendererCount(const Canvas& canvas) const;
+
+    // What the hooks run.
+    void UpdateCanvasRects();
+    void UpdateCameraCanvases();
+    void WillRenderCanvases();
+    void SubmitWorldCanvases();
+    void SubmitCameraCanvases();
+    void DrawOverlays();
+    void SubmitForCamera(Camera& camera);
+
+private:
+    std::vector<Canvas*> m_Canvases;
+    std::map<Canvas*, std::set<CanvasRenderer*>> m_DirtyRenderers;
+};
+
+// Creates the registry, fills the six UI hooks and registers the per-camera callback.
+void CreateCanvasRegistry();
+// Empties the hooks, removes the callback and destroys the registry.
+void DestroyCanvasRegistry();
+// Null outside the Canvas class's lifetime.
+CanvasRegistry* GetCanvasRegistryPtr();
+} // namespace UI
