@@ -45,6 +45,9 @@ public:
     // Registers the message handlers and creates the registry with its hooks (CanvasRegistry.cpp).
     static void InitializeClass();
     static void CleanupClass();
+    // "OnTransformChanged" and "OnCanvasHierarchyChanged"; the handlers need the message dispatch
+    // table under construction.
+    static void RegisterMessageHandlers();
 
     void AwakeAfterLoad(int awakeMode) override;
     void CheckConsistency() override;

@@ -21,10 +21,15 @@ void HandleCanvasHierarchyChanged(Component* receiver, int, MessageData*)
 }
 } // namespace
 
-void Canvas::InitializeClass()
+void Canvas::RegisterMessageHandlers()
 {
     RegisterClassMessageHandler(kClassID, kOnTransformChanged, &HandleCanvasTransformChanged, kMessageParameterInt);
     RegisterClassMessageHandler(kClassID, kOnCanvasHierarchyChanged, &HandleCanvasHierarchyChanged, kMessageParameterNone);
+}
+
+void Canvas::InitializeClass()
+{
+    RegisterMessageHandlers();
     CreateCanvasRegistry();
     GetGfxDeviceCallbacks().releaseCanvasBatches.Register(&Canvas::ReleaseAllBatchData);
 }

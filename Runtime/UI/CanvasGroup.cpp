@@ -49,6 +49,30 @@ void CanvasGroup::SetAlpha(float alpha)
     NotifyChanged();
 }
 
+void CanvasGroup::SetInteractable(bool interactable)
+{
+    if (interactable == m_Interactable)
+        return;
+    m_Interactable = interactable;
+    NotifyChanged();
+}
+
+void CanvasGroup::SetBlocksRaycasts(bool blocksRaycasts)
+{
+    if (blocksRaycasts == m_BlocksRaycasts)
+        return;
+    m_BlocksRaycasts = blocksRaycasts;
+    NotifyChanged();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool ignoreParentGroups)
+{
+    if (ignoreParentGroups == m_IgnoreParentGroups)
+        return;
+    m_IgnoreParentGroups = ignoreParentGroups;
+    NotifyChanged();
+}
+
 void CanvasGroup::NotifyChanged()
 {
     GameObject* gameObject = GetGameObjectPtr();

@@ -35,6 +35,10 @@ public:
     bool GetIgnoreParentGroups() const { return m_IgnoreParentGroups; }
     // A different value is stored clamped to [0, 1] and announced.
     void SetAlpha(float alpha);
+    // Each announced when it changes.
+    void SetInteractable(bool interactable);
+    void SetBlocksRaycasts(bool blocksRaycasts);
+    void SetIgnoreParentGroups(bool ignoreParentGroups);
     // "OnCanvasGroupChanged" to the game object and every descendant, while active.
     void NotifyChanged();
 

@@ -5,6 +5,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
+#include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Testing/ObjectModel/MessageListener.h"
 
@@ -104,4 +105,26 @@ Transform& SceneBuilder::TransformOf(GameObject& gameObject)
 std::vector<Transform*> ChildrenOf(const Transform& transform)
 {
     return std::vector<Transform*>(transform.GetChildrenInternal().begin(), transform.GetChildrenInternal().end());
+}
+
+RectTransform& SceneBuilder::ReplaceTransformByRect(GameObject& gameObject)
+{
+    Transform* plain = gameObject.GetTransformComponent();
+    RectTransform* rect = ObjectCast<RectTransform>(CreateObjectOfClass(RectTransform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    if (Transform* father = plain->GetParent())
+    {
+        *father->FindChild(plain) = rect;
+        rect->SetFatherInternal(father);
+        plain->SetFatherInternal(nullptr);
+    }
+    for (int i = 0; i < plain->GetChildrenCount(); ++i)
+        plain->GetChild(i).SetFatherInternal(rect);
+    rect->GetChildrenInternal().swap(plain->GetChildrenInternal());
+    ComponentEntry& entry = gameObject.GetComponentEntriesInternal()[0];
+    entry.classID = RectTransform::kClassID;
+    entry.component = rect;
+    rect->SetGameObjectInternal(&gameObject);
+    plain->SetGameObjectInternal(nullptr);
+    DestroyObject(plain);
+    return *rect;
 }

@@ -5,6 +5,7 @@
 
 class GameObject;
 class Transform;
+class RectTransform;
 class MessageListener;
 
 // A fresh message dispatch table for scene tests, in which the given listener class IDs record
@@ -40,6 +41,9 @@ public:
     // Runs the activation walk from root over a freshly built subtree.
     static void Activate(GameObject& root);
     static Transform& TransformOf(GameObject& gameObject);
+    // The builder makes plain transforms; this swaps in a RectTransform at the same place in the
+    // component list and the hierarchy, as a loaded UI object would have it.
+    static RectTransform& ReplaceTransformByRect(GameObject& gameObject);
 
 private:
     std::vector<GameObject*> m_Created;

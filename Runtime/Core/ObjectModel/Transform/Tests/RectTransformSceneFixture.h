@@ -32,7 +32,7 @@ protected:
     RectTransform& MakeRect(const char* name, Transform* parent = nullptr)
     {
         GameObject& gameObject = MakeGameObject(name, parent);
-        RectTransform& rect = ReplaceTransformByRect(gameObject);
+        RectTransform& rect = SceneBuilder::ReplaceTransformByRect(gameObject);
         AddListener(gameObject);
         rect.Reset();
         ClearMessageListenerLog();
@@ -86,28 +86,6 @@ private:
     {
         MessageListener& listener = Scene().AddListener(gameObject);
         listener.recordLifecycle = false;
-    }
-
-    // The scene builder makes plain transforms; swap in a RectTransform at the same place in the
-    // component list and the hierarchy, as a loaded UI object would have it.
-    static RectTransform& ReplaceTransformByRect(GameObject& gameObject)
-    {
-        Transform* plain = gameObject.GetTransformComponent();
-        RectTransform* rect =
-            ObjectCast<RectTransform>(CreateObjectOfClass(RectTransform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        if (Transform* father = plain->GetParent())
-        {
-            *father->FindChild(plain) = rect;
-            rect->SetFatherInternal(father);
-            plain->SetFatherInternal(nullptr);
-        }
-        ComponentEntry& entry = gameObject.GetComponentEntriesInternal()[0];
-        entry.classID = RectTransform::kClassID;
-        entry.component = rect;
-        rect->SetGameObjectInternal(&gameObject);
-        plain->SetGameObjectInternal(nullptr);
-        DestroyObject(plain);
-        return *rect;
     }
 
     std::unique_ptr<SceneBuilder> m_Scene;

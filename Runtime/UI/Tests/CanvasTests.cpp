@@ -1,0 +1,199 @@
+#include <cmath>
+#include <limits>
+#include <gtest/gtest.h>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/UI/Tests/UISceneTestSupport.h"
+
+namespace UI
+{
+
+TEST_F(UISceneTest, AnOverlayRootCoversTheScreenInCanvasUnits)
+{
+    Canvas& canvas = MakeOverlayCanvas("Root");
+    canvas.SetScaleFactor(2.0f);
+    RectTransform& rect = RectOf(canvas);
+    EXPECT_EQ(rect.GetSizeDelta(), Vector2f(320.0f, 568.0f));
+    EXPECT_EQ(rect.GetLocalScale(), Vector3f(2.0f, 2.0f, 2.0f));
+    EXPECT_EQ(rect.GetAnchoredPosition(), Vector2f(320.0f, 568.0f));
+    EXPECT_EQ(rect.GetPivot(), Vector2f(0.5f, 0.5f));
+
+    // The screen turning is picked up by the next rect update.
+    m_Screen.width = 1136;
+    m_Screen.height = 640;
+    GetCanvasRegistryPtr()->UpdateCanvasRects();
+    EXPECT_EQ(rect.GetSizeDelta(), Vector2f(568.0f, 320.0f));
+}
+
+TEST_F(UISceneTest, TheScaleFactorHasAFloorAndIgnoresNaN)
+{
+    Canvas& canvas = MakeOverlayCanvas("Root");
+    canvas.SetScaleFactor(0.0f);
+    EXPECT_FLOAT_EQ(canvas.GetScaleFactor(), Canvas::kMinimumScaleFactor);
+    canvas.SetScaleFactor(4.0f);
+    canvas.SetScaleFactor(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(canvas.GetScaleFactor(), 4.0f);
+    EXPECT_EQ(RectOf(canvas).GetSizeDelta(), Vector2f(160.0f, 284.0f));
+}
+
+TEST_F(UISceneTest, ACameraCanvasWithoutACameraIsDrawnAsAnOverlay)
+{
+    GameObject& gameObject = MakeUIObject("Root");
+    Canvas& canvas = Add<Canvas>(gameObject);
+    canvas.SetRenderMode(kScreenSpaceCamera);
+    SceneBuilder::Activate(gameObject);
+    GetCanvasRegistryPtr()->UpdateCanvasRects();
+    EXPECT_EQ(canvas.GetStoredRenderMode(), kScreenSpaceCamera);
+    EXPECT_EQ(canvas.GetRenderMode(), kScreenSpaceOverlay);
+    EXPECT_EQ(RectOf(canvas).GetSizeDelta(), Vector2f(640.0f, 1136.0f));
+}
+
+TEST_F(UISceneTest, ACameraCanvasIsSizedToTheCameraAndScaledToFillItsViewAtThePlaneDistance)
+{
+    GameObject& cameraObject = m_Scene->Create("Camera");
+    auto& camera = Add<Camera>(cameraObject);
+    camera.SetFieldOfView(60.0f);
+    SceneBuilder::Activate(cameraObject);
+    GameObject& gameObject = MakeUIObject("Root");
+    Canvas& canvas = Add<Canvas>(gameObject);
+    canvas.SetRenderMode(kScreenSpaceCamera);
+    canvas.SetWorldCamera(PPtr<Camera>(&camera));
+    canvas.SetPlaneDistance(100.0f);
+    SceneBuilder::Activate(gameObject);
+    canvas.UpdateCanvasRect(true);
+
+    const Rectf pixels = camera.GetPixelRect();
+    const float expected = 2.0f * 100.0f * std::tan(30.0f * 3.14159265f / 180.0f) / pixels.height;
+    EXPECT_EQ(canvas.GetRenderMode(), kScreenSpaceCamera);
+    EXPECT_EQ(RectOf(canvas).GetSizeDelta(), Vector2f(pixels.width, pixels.height));
+    EXPECT_NEAR(RectOf(canvas).GetLocalScale().x, expected, 1e-6f);
+    // In front of the camera, along its view, at the plane distance.
+    EXPECT_NEAR(Magnitude(RectOf(canvas).GetPosition() - SceneBuilder::TransformOf(cameraObject).GetPosition()), 100.0f, 1e-3f);
+}
+
+TEST_F(UISceneTest, NestedCanvasesReadTheirRootsModeAndScaleAndSortOnlyWhenTheyOverride)
+{
+    Canvas& root = MakeOverlayCanvas("Root", 3);
+    root.SetScaleFactor(2.0f);
+    GameObject& childObject = MakeUIObject("Child", root.GetGameObjectPtr());
+    Canvas& child = Add<Canvas>(childObject);
+    SceneBuilder::Activate(childObject);
+
+    ASSERT_EQ(child.GetParentCanvas(), &root);
+    EXPECT_EQ(root.GetNestedCanvases().size(), 1u);
+    EXPECT_EQ(child.GetRenderMode(), kScreenSpaceOverlay);
+    EXPECT_FLOAT_EQ(child.GetScaleFactor(), 2.0f);
+    // Without overriding, the child's sorting is its root's and its own setter is ignored.
+    child.SetSortingOrder(9);
+    EXPECT_EQ(child.GetSortingOrder(), 3);
+    EXPECT_EQ(child.GetRenderOrder(), static_cast<int>(GetCanvasRegistryPtr()->GetCanvases().size()));
+
+    child.SetOverrideSorting(true);
+    child.SetSortingOrder(9);
+    EXPECT_EQ(child.GetSortingOrder(), 9);
+    EXPECT_TRUE(root.GetNestedCanvases().empty());
+    EXPECT_EQ(GetCanvasRegistryPtr()->GetCanvases(), (std::vector<Canvas*>{&root, &child}));
+
+    child.SetOverrideSorting(false);
+    EXPECT_EQ(root.GetNestedCanvases().size(), 1u);
+    EXPECT_EQ(GetCanvasRegistryPtr()->GetCanvases(), (std::vector<Canvas*>{&root}));
+}
+
+TEST_F(UISceneTest, TheRegistryListsOverlaysBySortingOrderAndCameraCanvasesFarthestFirst)
+{
+    Canvas& five = MakeOverlayCanvas("Five", 5);
+    Canvas& one = MakeOverlayCanvas("One", 1);
+    Canvas& laterFive = MakeOverlayCanvas("LaterFive", 5);
+    Canvas& three = MakeOverlayCanvas("Three", 3);
+    const CanvasRegistry& registry = *GetCanvasRegistryPtr();
+    EXPECT_EQ(registry.GetCanvases(), (std::vector<Canvas*>{&one, &three, &five, &laterFive}));
+    EXPECT_EQ(laterFive.GetRenderOrder(), 3);
+    one.SetSortingOrder(7);
+    EXPECT_EQ(registry.GetCanvases(), (std::vector<Canvas*>{&three, &five, &laterFive, &one}));
+
+    GameObject& cameraObject = m_Scene->Create("Camera");
+    auto& camera = Add<Camera>(cameraObject);
+    SceneBuilder::Activate(cameraObject);
+    std::vector<Canvas*> cameraCanvases;
+    for (float distance : {50.0f, 100.0f})
+    {
+        GameObject& gameObject = MakeUIObject("CameraCanvas");
+        Canvas& canvas = Add<Canvas>(gameObject);
+        canvas.SetRenderMode(kScreenSpaceCamera);
+        canvas.SetWorldCamera(PPtr<Camera>(&camera));
+        canvas.SetPlaneDistance(distance);
+        SceneBuilder::Activate(gameObject);
+        cameraCanvases.push_back(&canvas);
+    }
+    GetCanvasRegistryPtr()->SortCanvases();
+    const std::vector<Canvas*>& listed = registry.GetCanvases();
+    ASSERT_EQ(listed.size(), 6u);
+    EXPECT_EQ(listed[4], cameraCanvases[1]);
+    EXPECT_EQ(listed[5], cameraCanvases[0]);
+}
+
+TEST_F(UISceneTest, TheSortKeyPutsTheLayerValueAboveTheOrder)
+{
+    GameObject& gameObject = MakeUIObject("World");
+    Canvas& canvas = Add<Canvas>(gameObject);
+    SceneBuilder::Activate(gameObject);
+    ASSERT_EQ(canvas.GetRenderMode(), kWorldSpace);
+    EXPECT_EQ(canvas.GetCanvasSortKey(), 0x80008000u);
+    canvas.SetSortingOrder(-32768);
+    EXPECT_EQ(canvas.GetCanvasSortKey(), 0x80000000u);
+    canvas.SetSortingOrder(32767);
+    EXPECT_EQ(canvas.GetCanvasSortKey(), 0x8000FFFFu);
+}
+
+TEST_F(UISceneTest, GroupsMultiplyTheirAlphaUpToTheCanvasUnlessOneIgnoresItsParents)
+{
+    Canvas& root = MakeOverlayCanvas("Root");
+    GameObject& outer = MakeUIObject("Outer", root.GetGameObjectPtr());
+    GameObject& inner = MakeUIObject("Inner", &outer);
+    CanvasGroup& outerGroup = Add<CanvasGroup>(outer);
+    CanvasGroup& innerGroup = Add<CanvasGroup>(inner);
+    SceneBuilder::Activate(outer);
+    outerGroup.SetAlpha(0.5f);
+    innerGroup.SetAlpha(0.5f);
+    Transform* stop = &SceneBuilder::TransformOf(*root.GetGameObjectPtr());
+    EXPECT_FLOAT_EQ(CanvasGroup::ComputeAlpha(&SceneBuilder::TransformOf(inner), stop, 1.0f), 0.25f);
+
+    innerGroup.SetAlpha(7.0f);
+    EXPECT_FLOAT_EQ(innerGroup.GetAlpha(), 1.0f);
+    innerGroup.SetAlpha(0.5f);
+    // A group that ignores its parents stops the walk with its own alpha.
+    GameObject& ignoring = MakeUIObject("Ignoring", &inner);
+    CanvasGroup& ignoringGroup = Add<CanvasGroup>(ignoring);
+    SceneBuilder::Activate(ignoring);
+    ignoringGroup.SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(CanvasGroup::ComputeAlpha(&SceneBuilder::TransformOf(ignoring), stop, 1.0f), 0.125f);
+    ignoringGroup.SetIgnoreParentGroups(true);
+    EXPECT_FLOAT_EQ(CanvasGroup::ComputeAlpha(&SceneBuilder::TransformOf(ignoring), stop, 0.5f), 0.5f);
+    // A disabled group counts for nothing.
+    outerGroup.SetEnabled(false);
+    EXPECT_FLOAT_EQ(CanvasGroup::ComputeAlpha(&SceneBuilder::TransformOf(inner), stop, 1.0f), 0.5f);
+}
+
+TEST_F(UISceneTest, ANestedCanvasInheritsItsParentsAlphaAndAGroupOnItsOwnObjectCountsOnce)
+{
+    Canvas& root = MakeOverlayCanvas("Root");
+    CanvasGroup& rootGroup = Add<CanvasGroup>(*root.GetGameObjectPtr());
+    SceneBuilder::Activate(*root.GetGameObjectPtr());
+    rootGroup.SetAlpha(0.5f);
+    GameObject& childObject = MakeUIObject("Child", root.GetGameObjectPtr());
+    Canvas& child = Add<Canvas>(childObject);
+    CanvasGroup& childGroup = Add<CanvasGroup>(childObject);
+    SceneBuilder::Activate(childObject);
+    childGroup.SetAlpha(0.5f);
+    ASSERT_EQ(child.GetParentCanvas(), &root);
+    EXPECT_FLOAT_EQ(GetInheritedAlpha(root), 0.5f);
+    EXPECT_FLOAT_EQ(GetInheritedAlpha(child), 0.25f);
+}
+
+TEST_F(UISceneTest, TheDefaultMaterialIsMadeOnce)
+{
+    Orlen::Material* material = Canvas::GetDefaultCanvasMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(Canvas::GetDefaultCanvasMaterial(), material);
+    EXPECT_EQ(material->GetName(), std::string("Default UI Material"));
+}
+} // namespace UI
