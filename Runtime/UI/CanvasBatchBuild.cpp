@@ -96,17 +96,57 @@ ColorRGBAf ReadColor(const ChannelInfo& channel, const uint8_t* data)
     return ColorRGBAf(values[0], values[1], values[2], values[3]);
 }
 
-// A float channel of a mesh, read into dimension floats (missing components 0).
-void ReadFloats(const ChannelInfo& channel, const uint8_t* data, float* out, int dimension)
+// One float channel of a mesh from a first vertex on; a missing or non-float channel reads zeros.
+struct ChannelReader
 {
-    std::fill(out, out + dimension, 0.0f);
-    std::memcpy(out, data, sizeof(float) * std::min<size_t>(channel.dimension, size_t(dimension)));
+    const uint8_t* pointer = nullptr;
+    uint32_t stride = 0;
+    uint32_t dimension = 0;
+
+    static ChannelReader Float(const VertexData& vertices, int channel, uint32_t firstVertex)
+    {
+        ChannelReader reader;
+        const ChannelInfo& info = vertices.GetChannel(channel);
+        if (!info.IsValid() || info.format != kChannelFormatFloat)
+            return reader;
+        const StrideIterator at = vertices.MakeStrideIterator(channel, firstVertex);
+        reader.pointer = at.pointer;
+        reader.stride = at.stride;
+        reader.dimension = info.dimension;
+        return reader;
+    }
+    bool Valid() const { return pointer != nullptr; }
+    // Vertex v's first Count components, missing ones 0.
+    template<uint32_t Count>
+    void Read(uint32_t v, float* out) const
+    {
+        const uint8_t* source = pointer + size_t(v) * stride;
+        if (dimension >= Count)
+        {
+            std::memcpy(out, source, sizeof(float) * Count);
+            return;
+        }
+        for (uint32_t c = 0; c < Count; ++c)
+        {
+            out[c] = 0.0f;
+            if (c < dimension)
+                std::memcpy(&out[c], source + c * sizeof(float), sizeof(float));
+        }
+    }
+};
+
+// The affine part of the matrix: the entries' matrices are made by 3 x 4 products.
+Vector3f TransformPoint(const Matrix4x4f& m, const float* p)
+{
+    return Vector3f(m.Get(0, 0) * p[0] + m.Get(0, 1) * p[1] + m.Get(0, 2) * p[2] + m.Get(0, 3),
+                    m.Get(1, 0) * p[0] + m.Get(1, 1) * p[1] + m.Get(1, 2) * p[2] + m.Get(1, 3),
+                    m.Get(2, 0) * p[0] + m.Get(2, 1) * p[1] + m.Get(2, 2) * p[2] + m.Get(2, 3));
 }
 
-bool IsFloatChannel(const VertexData& vertices, int channel)
+Vector3f TransformDirection(const Matrix4x4f& m, const float* d)
 {
-    const ChannelInfo& info = vertices.GetChannel(channel);
-    return info.IsValid() && info.format == kChannelFormatFloat;
+    return Vector3f(m.Get(0, 0) * d[0] + m.Get(0, 1) * d[1] + m.Get(0, 2) * d[2], m.Get(1, 0) * d[0] + m.Get(1, 1) * d[1] + m.Get(1, 2) * d[2],
+                    m.Get(2, 0) * d[0] + m.Get(2, 1) * d[1] + m.Get(2, 2) * d[2]);
 }
 
 uint8_t ToByte(float value)
@@ -177,14 +217,14 @@ void DepthGrid::Reset(int32_t baseDepth)
 int32_t DepthGrid::ComputeCellDepth(const Cell& cell, const RenderInstruction& instruction, const RenderInstruction* instructions)
 {
     int found = -1;
-    for (size_t i = 0; i < cell.rectangles.size(); ++i)
+    for (size_t i = 0; i < cell.size(); ++i)
     {
-        if (cell.rectangles[i].OverlappedBy(instruction.overlap) && (found < 0 || cell.records[i].depth > cell.records[size_t(found)].depth))
+        if (cell[i].rectangle.OverlappedBy(instruction.overlap) && (found < 0 || cell[i].record.depth > cell[size_t(found)].record.depth))
             found = static_cast<int>(i);
     }
     if (found < 0)
         return 0;
-    const CanvasSortRecord& record = cell.records[size_t(found)];
+    const CanvasSortRecord& record = cell[size_t(found)].record;
     return CanBatchTogether(instructions[record.instruction], instruction) ? record.depth : record.depth + 1;
 }
 
@@ -194,18 +234,16 @@ int32_t DepthGrid::ComputeInstructionDepth(const RenderInstruction& instruction,
     const int32_t endX = static_cast<int32_t>(std::ceil(instruction.overlap.b.x / kCellSize));
     const int32_t firstY = static_cast<int32_t>(std::floor(instruction.overlap.a.y / kCellSize));
     const int32_t endY = static_cast<int32_t>(std::ceil(instruction.overlap.b.y / kCellSize));
+    m_Covered.clear();
+    for (int32_t x = firstX; x < endX; ++x)
+        for (int32_t y = firstY; y < endY; ++y)
+            m_Covered.push_back(&m_Cells[{x, y}]);
     int32_t depth = 0;
-    for (int32_t x = firstX; x < endX; ++x)
-        for (int32_t y = firstY; y < endY; ++y)
-            depth = std::max(depth, ComputeCellDepth(m_Cells[{x, y}], instruction, instructions));
+    for (const Cell* cell : m_Covered)
+        depth = std::max(depth, ComputeCellDepth(*cell, instruction, instructions));
     const CanvasSortRecord record{instruction.index, depth, instruction.material, instruction.texture};
-    for (int32_t x = firstX; x < endX; ++x)
-        for (int32_t y = firstY; y < endY; ++y)
-        {
-            Cell& cell = m_Cells[{x, y}];
-            cell.rectangles.push_back(instruction.overlap);
-            cell.records.push_back(record);
-        }
+    for (Cell* cell : m_Covered)
+        cell->push_back({instruction.overlap, record});
     return m_BaseDepth + depth;
 }
 
@@ -397,37 +435,34 @@ void WriteCanvasGeometry(const CanvasDrawItem* items, int count, bool linearColo
             uint64_t(item.firstIndexByte) / 2 + indexCount > mesh.GetIndexCount() || index + indexCount > indexCapacity)
             continue;
         // The normal matrix: the upper 3 x 3 divided by the length of its first column.
-        const Matrix3x3f rotationAndScale(item.matrix);
-        const float columnLength = Magnitude(Vector3f(item.matrix.Get(0, 0), item.matrix.Get(1, 0), item.matrix.Get(2, 0)));
+        // A local copy: the vertex stores below could otherwise alias the item's floats.
+        const Matrix4x4f m = item.matrix;
+        const float columnLength = Magnitude(Vector3f(m.Get(0, 0), m.Get(1, 0), m.Get(2, 0)));
         const float normalScale = columnLength > 1e-6f ? 1.0f / columnLength : 1.0f;
-        const bool hasPosition = IsFloatChannel(data, kShaderChannelVertex);
-        const bool hasNormal = IsFloatChannel(data, kShaderChannelNormal);
-        const bool hasColor = data.GetChannel(kShaderChannelColor).IsValid();
-        const bool hasUV0 = IsFloatChannel(data, kShaderChannelTexCoord0);
-        const bool hasUV1 = IsFloatChannel(data, kShaderChannelTexCoord1);
-        const bool hasTangent = IsFloatChannel(data, kShaderChannelTangent);
-        const StrideIterator positions = data.MakeStrideIterator(kShaderChannelVertex, uint32_t(item.firstVertex));
-        const StrideIterator normals = data.MakeStrideIterator(kShaderChannelNormal, uint32_t(item.firstVertex));
+        const ChannelReader positions = ChannelReader::Float(data, kShaderChannelVertex, uint32_t(item.firstVertex));
+        const ChannelReader normals = ChannelReader::Float(data, kShaderChannelNormal, uint32_t(item.firstVertex));
+        const ChannelReader uv0 = ChannelReader::Float(data, kShaderChannelTexCoord0, uint32_t(item.firstVertex));
+        const ChannelReader uv1 = ChannelReader::Float(data, kShaderChannelTexCoord1, uint32_t(item.firstVertex));
+        const ChannelReader tangents = ChannelReader::Float(data, kShaderChannelTangent, uint32_t(item.firstVertex));
+        const ChannelInfo& colorChannel = data.GetChannel(kShaderChannelColor);
         const StrideIterator colors = data.MakeStrideIterator(kShaderChannelColor, uint32_t(item.firstVertex));
-        const StrideIterator uv0 = data.MakeStrideIterator(kShaderChannelTexCoord0, uint32_t(item.firstVertex));
-        const StrideIterator uv1 = data.MakeStrideIterator(kShaderChannelTexCoord1, uint32_t(item.firstVertex));
-        const StrideIterator tangents = data.MakeStrideIterator(kShaderChannelTangent, uint32_t(item.firstVertex));
+        const bool hasColor = colorChannel.IsValid() && colors.pointer != nullptr;
         for (uint32_t v = 0; v < vertexCount; ++v)
         {
             UIVertex out;
             float p[3] = {0.0f, 0.0f, 0.0f};
-            if (hasPosition)
-                ReadFloats(data.GetChannel(kShaderChannelVertex), positions.pointer + v * positions.stride, p, 3);
-            out.position = item.matrix.MultiplyPoint3(Vector3f(p[0], p[1], p[2]));
-            if (hasNormal)
+            if (positions.Valid())
+                positions.Read<3>(v, p);
+            out.position = TransformPoint(m, p);
+            if (normals.Valid())
             {
                 float n[3];
-                ReadFloats(data.GetChannel(kShaderChannelNormal), normals.pointer + v * normals.stride, n, 3);
-                out.normal = rotationAndScale.MultiplyVector3(Vector3f(n[0], n[1], n[2])) * normalScale;
+                normals.Read<3>(v, n);
+                out.normal = TransformDirection(m, n) * normalScale;
             }
             ColorRGBAf color(1.0f, 1.0f, 1.0f, 1.0f);
             if (hasColor)
-                color = ReadColor(data.GetChannel(kShaderChannelColor), colors.pointer + v * colors.stride);
+                color = ReadColor(colorChannel, colors.pointer + v * colors.stride);
             if (linearColorSpace)
             {
                 color.r = GammaToLinearComponent(color.r);
@@ -436,15 +471,15 @@ void WriteCanvasGeometry(const CanvasDrawItem* items, int count, bool linearColo
             }
             out.color = ColorRGBA32(ToByte(color.r * item.color[0]), ToByte(color.g * item.color[1]), ToByte(color.b * item.color[2]),
                                     ToByte(color.a * item.color[3]));
-            if (hasUV0)
-                ReadFloats(data.GetChannel(kShaderChannelTexCoord0), uv0.pointer + v * uv0.stride, &out.uv0.x, 2);
-            if (hasUV1)
-                ReadFloats(data.GetChannel(kShaderChannelTexCoord1), uv1.pointer + v * uv1.stride, &out.uv1.x, 2);
-            if (hasTangent)
+            if (uv0.Valid())
+                uv0.Read<2>(v, &out.uv0.x);
+            if (uv1.Valid())
+                uv1.Read<2>(v, &out.uv1.x);
+            if (tangents.Valid())
             {
                 float t[4];
-                ReadFloats(data.GetChannel(kShaderChannelTangent), tangents.pointer + v * tangents.stride, t, 4);
-                const Vector3f turned = rotationAndScale.MultiplyVector3(Vector3f(t[0], t[1], t[2])) * normalScale;
+                tangents.Read<4>(v, t);
+                const Vector3f turned = TransformDirection(m, t) * normalScale;
                 out.tangent[0] = turned.x;
                 out.tangent[1] = turned.y;
                 out.tangent[2] = turned.z;

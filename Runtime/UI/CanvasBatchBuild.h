@@ -5,7 +5,8 @@
 // material, texture, clipping or the 16-bit index range force it, and one geometry job that writes
 // every drawn vertex and index into the canvas's buffers.
 #include <cstdint>
-#include <map>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
@@ -81,14 +82,24 @@ public:
     int32_t ComputeInstructionDepth(const RenderInstruction& instruction, const RenderInstruction* instructions);
 
 private:
-    struct Cell
+    struct Placed
     {
-        std::vector<CanvasOverlapVectors> rectangles;
-        std::vector<CanvasSortRecord> records;
+        CanvasOverlapVectors rectangle;
+        CanvasSortRecord record;
     };
+    using Cell = std::vector<Placed>;
     static int32_t ComputeCellDepth(const Cell& cell, const RenderInstruction& instruction, const RenderInstruction* instructions);
 
-    std::map<std::pair<int32_t, int32_t>, Cell> m_Cells;
+    struct CellKeyHash
+    {
+        size_t operator()(const std::pair<int32_t, int32_t>& key) const
+        {
+            return std::hash<uint64_t>()((uint64_t(uint32_t(key.first)) << 32) | uint32_t(key.second));
+        }
+    };
+    std::unordered_map<std::pair<int32_t, int32_t>, Cell, CellKeyHash> m_Cells;
+    // The cells of the instruction being placed, found once for both passes.
+    std::vector<Cell*> m_Covered;
     int32_t m_BaseDepth = 0;
 };
 

@@ -2,6 +2,7 @@
 #include <limits>
 #include <gtest/gtest.h>
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Testing/Scripting/ManagedCaseTables.h"
 #include "Runtime/UI/Tests/UISceneTestSupport.h"
 
 namespace UI
@@ -195,5 +196,13 @@ TEST_F(UISceneTest, TheDefaultMaterialIsMadeOnce)
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(Canvas::GetDefaultCanvasMaterial(), material);
     EXPECT_EQ(material->GetName(), std::string("Default UI Material"));
+}
+TEST_F(UISceneTest, TheWillRenderStepRaisesTheManagedEventEveryFrameEvenWithoutCanvases)
+{
+    ASSERT_TRUE(GetCanvasRegistryPtr()->GetCanvases().empty());
+    EXPECT_EQ(RunManagedCaseTable("OrlenTests.UI", "CanvasCases", "Subscribe"), "");
+    GetCanvasRegistryPtr()->WillRenderCanvases();
+    GetCanvasRegistryPtr()->WillRenderCanvases();
+    EXPECT_EQ(RunManagedCaseTable("OrlenTests.UI", "CanvasCases", "CountAndUnsubscribe"), "");
 }
 } // namespace UI
