@@ -1,4 +1,5 @@
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
+#include <algorithm>
 #include <new>
 #include <string>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -36,6 +37,13 @@ SceneBuilder::~SceneBuilder()
             Component* component = gameObject->GetComponentAt(last);
             if (Transform* transform = ObjectCast<Transform>(component))
             {
+                // Out of its father's list too: a component still alive above (a canvas leaving
+                // its lists) may walk the hierarchy below it.
+                if (Transform* father = transform->GetParent())
+                {
+                    auto& siblings = father->GetChildrenInternal();
+                    siblings.erase(std::remove(siblings.begin(), siblings.end(), transform), siblings.end());
+                }
                 transform->GetChildrenInternal().clear();
                 transform->SetFatherInternal(nullptr);
             }

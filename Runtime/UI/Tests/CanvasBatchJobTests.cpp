@@ -1,6 +1,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include "Runtime/Testing/Foundation/WorkerPoolScope.h"
+#include "Runtime/TextRendering/TextGeneratorTypes.h"
 #include "Runtime/UI/Tests/UISceneTestSupport.h"
 
 namespace UI

@@ -196,6 +196,8 @@ TEST_F(UISceneTest, TheDefaultMaterialIsMadeOnce)
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(Canvas::GetDefaultCanvasMaterial(), material);
     EXPECT_EQ(material->GetName(), std::string("Default UI Material"));
+    // Made for the run; the test's process goes on without it.
+    DestroyObject(material);
 }
 TEST_F(UISceneTest, TheWillRenderStepRaisesTheManagedEventEveryFrameEvenWithoutCanvases)
 {
