@@ -42,6 +42,13 @@ TEST_F(UISceneTest, EachChangeRaisesItsOwnDirtyBitsAndRecordsTheRendererOnce)
         {"a moved transform", [](CanvasRenderer& r) { SceneBuilder::TransformOf(r.GetGameObject()).SetLocalPosition(Vector3f(3, 4, 0)); },
          kDirtyRebatch | kDirtyMatrix | kDirtyCanvasBounds},
     };
+    // Several changes before a sync record the renderer once.
+    renderer.SetColor(ColorRGBAf(1, 0, 0, 1));
+    renderer.SetCull(true);
+    renderer.SetCull(false);
+    EXPECT_EQ(registry.GetDirtyRendererCount(canvas), 1u);
+    registry.SyncDirtyRenderers(canvas);
+    EXPECT_EQ(canvas.GetRenderData().entries[0].color, ColorRGBAf(1, 0, 0, 1));
     for (const DirtyCase& c : cases)
     {
         c.change(renderer);

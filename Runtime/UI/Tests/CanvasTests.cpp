@@ -8,6 +8,20 @@
 namespace UI
 {
 
+TEST_F(UISceneTest, AFreshCanvasIsAWorldCanvasAtScaleOneWithAHundredPixelsPerUnit)
+{
+    GameObject& gameObject = MakeUIObject("World");
+    Canvas& canvas = Add<Canvas>(gameObject);
+    SceneBuilder::Activate(gameObject);
+    EXPECT_EQ(canvas.GetRenderMode(), kWorldSpace);
+    EXPECT_FLOAT_EQ(canvas.GetPlaneDistance(), 100.0f);
+    EXPECT_FLOAT_EQ(canvas.GetScaleFactor(), 1.0f);
+    EXPECT_FLOAT_EQ(canvas.GetReferencePixelsPerUnit(), 100.0f);
+    // A world canvas's rectangle is its own: the screen does not drive it.
+    GetCanvasRegistryPtr()->UpdateCanvasRects();
+    EXPECT_EQ(RectOf(canvas).GetSizeDelta(), Vector2f(100.0f, 100.0f));
+}
+
 TEST_F(UISceneTest, AnOverlayRootCoversTheScreenInCanvasUnits)
 {
     Canvas& canvas = MakeOverlayCanvas("Root");
