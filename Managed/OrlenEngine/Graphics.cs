@@ -22,5 +22,49 @@ namespace OrlenEngine
 
         [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         static extern void INTERNAL_CALL_Internal_DrawMeshNow2(Mesh mesh, int materialIndex, ref Matrix4x4 matrix);
+
+        // The render texture's colour and depth buffers as the target; a null or destroyed texture
+        // selects the back buffer.
+        public static void SetRenderTarget(RenderTexture rt)
+        {
+            SetRenderTargetWithTexture(rt, 0, -1);
+        }
+
+        public static void SetRenderTarget(RenderTexture rt, int mipLevel)
+        {
+            SetRenderTargetWithTexture(rt, mipLevel, -1);
+        }
+
+        public static void SetRenderTarget(RenderTexture rt, int mipLevel, int face)
+        {
+            SetRenderTargetWithTexture(rt, mipLevel, face);
+        }
+
+        public static void SetRenderTarget(RenderBuffer colorBuffer, RenderBuffer depthBuffer)
+        {
+            SetRenderTargetWithBuffers(colorBuffer, depthBuffer, 0, -1);
+        }
+
+        static void SetRenderTargetWithTexture(RenderTexture rt, int mipLevel, int face)
+        {
+            if (rt)
+                SetRenderTargetWithBuffers(rt.colorBuffer, rt.depthBuffer, mipLevel, face);
+            else
+                Internal_SetNullRT();
+        }
+
+        static void SetRenderTargetWithBuffers(RenderBuffer colorBuffer, RenderBuffer depthBuffer, int mipLevel, int face)
+        {
+            Internal_SetRTSimple(ref colorBuffer, ref depthBuffer, mipLevel, face);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+        static extern void Internal_SetNullRT();
+
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+        static extern void Internal_SetRTSimple(ref RenderBuffer color, ref RenderBuffer depth, int mip, int face);
+
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+        public static extern void ClearRandomWriteTargets();
     }
 }

@@ -23,5 +23,46 @@ namespace OrlenTests.Drawing
             catch (System.ArgumentNullException) { return true; }
             return false;
         }
+
+        // One batch of each mode GL.Begin takes, then the modes it refuses; answers the refusals
+        // that did not raise "Invalid mode for GL.Begin".
+        public static string ImmediateModes()
+        {
+            string failures = "";
+            foreach (int mode in new[] { GL.LINES, GL.TRIANGLES, GL.TRIANGLE_STRIP, GL.QUADS })
+            {
+                GL.Begin(mode);
+                GL.TexCoord2(0.5f, 0.25f);
+                GL.MultiTexCoord2(1, 0.75f, 1);
+                GL.Vertex3(0, 0, 0);
+                GL.Vertex(new Vector3(1, 0, 0));
+                GL.Vertex3(0, 1, 0);
+                GL.Vertex3(1, 1, 0);
+                GL.End();
+            }
+            foreach (int mode in new[] { 0, 2, 3, 6, 8, -1 })
+            {
+                try
+                {
+                    GL.Begin(mode);
+                    failures += "mode " + mode + " began\n";
+                }
+                catch (OrlenException e)
+                {
+                    if (e.Message != "Invalid mode for GL.Begin")
+                        failures += "mode " + mode + ": " + e.Message + "\n";
+                }
+            }
+            return failures;
+        }
+
+        // The world matrix becomes the given one, the view the identity, and the projection what the
+        // device makes of a perspective one for a texture.
+        public static void LoadMatrices(bool renderIntoTexture)
+        {
+            GL.MultMatrix(Matrix4x4.TRS(new Vector3(1, 2, 3), Quaternion.identity, Vector3.one));
+            GL.LoadIdentity();
+            GL.LoadProjectionMatrix(GL.GetGPUProjectionMatrix(Matrix4x4.Perspective(60, 1, 1, 10), renderIntoTexture));
+        }
     }
 }

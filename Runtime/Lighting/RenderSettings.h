@@ -37,6 +37,12 @@ enum FogMode : int32_t
 // spot cookie, the default reflection and the sun. While awake it pushes its fog, ambient and
 // texture settings into the global shader state and the device's built-in vectors, which every
 // camera render reads. Manager slot 22; main thread only.
+// Fog as new settings have it.
+inline constexpr int32_t kDefaultFogMode = kFogModeExp2;
+inline constexpr float kDefaultLinearFogStart = 0.0f;
+inline constexpr float kDefaultLinearFogEnd = 300.0f;
+inline constexpr float kDefaultFogDensity = 0.01f;
+
 class RenderSettings : public LevelGameManager
 {
     ORLEN_DECLARE_OBJECT_CLASS(RenderSettings, LevelGameManager, false)
@@ -103,11 +109,11 @@ public:
     float m_FlareStrength = 1.0f;
     float m_FlareFadeSpeed = 3.0f;
     bool m_Fog = false;
-    int32_t m_FogMode = kFogModeExp2;
+    int32_t m_FogMode = kDefaultFogMode;
     ColorRGBAf m_FogColor; // gamma space
-    float m_LinearFogStart = 0.0f;
-    float m_LinearFogEnd = 300.0f;
-    float m_FogDensity = 0.01f;
+    float m_LinearFogStart = kDefaultLinearFogStart;
+    float m_LinearFogEnd = kDefaultLinearFogEnd;
+    float m_FogDensity = kDefaultFogDensity;
     PPtr<Texture2D> m_SpotCookie;
     PPtr<Texture2D> m_HaloTexture;
     PPtr<Orlen::Material> m_SkyboxMaterial;

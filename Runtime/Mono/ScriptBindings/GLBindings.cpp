@@ -1,7 +1,12 @@
 #include "Runtime/Mono/ScriptBindings/GLBindings.h"
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/MatrixStack.h"
+#include "Runtime/Camera/RenderLoops/CameraRender.h"
+#include "Runtime/GfxDevice/ChannelBindingMap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Shaders/Materials/Shader.h"
 
 namespace
 {
@@ -18,6 +23,57 @@ GLMatrixStacks& GetGLMatrixStacks()
     return stacks;
 }
 } // namespace
+
+int GetGLBeginPrimitive(int mode)
+{
+    switch (mode)
+    {
+    case kGLLines: return 3;
+    case kGLTriangles: return 0;
+    case kGLTriangleStrip: return 1;
+    case kGLQuads: return 2;
+    default: return -1;
+    }
+}
+
+void GL_CUSTOM_Vertex3(float x, float y, float z) { GetGfxDevice().ImmediateVertex(x, y, z); }
+
+void GL_CUSTOM_INTERNAL_CALL_Vertex(const Vector3f& vertex) { GetGfxDevice().ImmediateVertex(vertex.x, vertex.y, vertex.z); }
+
+void GL_CUSTOM_TexCoord2(float x, float y) { GetGfxDevice().ImmediateTexCoordAll(x, y, 0.0f); }
+
+void GL_CUSTOM_MultiTexCoord2(int unit, float x, float y) { GetGfxDevice().ImmediateTexCoord(unit, x, y, 0.0f); }
+
+void GL_CUSTOM_Begin(int mode)
+{
+    const int primitive = GetGLBeginPrimitive(mode);
+    if (primitive < 0)
+        RaiseOrlenException("Invalid mode for GL.Begin");
+    const ChannelBindingMap* channels = GetLastScriptSetPass().channels;
+    const ChannelBindingMap none;
+    GetGfxDevice().ImmediateBegin(primitive, channels != nullptr ? channels : &none);
+}
+
+void GL_CUSTOM_End() { GetGfxDevice().ImmediateEnd(); }
+
+void GL_CUSTOM_INTERNAL_CALL_LoadProjectionMatrix(const Matrix4x4f& matrix) { GetGfxDevice().SetProjectionMatrix(matrix); }
+
+void GL_CUSTOM_LoadIdentity() { GetGfxDevice().SetViewMatrix(Matrix4x4f::identity); }
+
+void GL_CUSTOM_INTERNAL_CALL_MultMatrix(const Matrix4x4f& matrix) { GetGfxDevice().SetWorldMatrix(matrix); }
+
+Matrix4x4f GL_CUSTOM_INTERNAL_CALL_GetGPUProjectionMatrix(const Matrix4x4f& projection, bool renderIntoTexture)
+{
+    // Under OpenGL conventions rendering into a texture does not flip the projection.
+    const bool openGL = gGraphicsCaps.usesOpenGLConventions;
+    Matrix4x4f converted = projection;
+    GetGfxDevice().CalculateDeviceProjectionMatrix(converted, openGL, renderIntoTexture && !openGL);
+    return converted;
+}
+
+void GL_CUSTOM_SetRevertBackfacing(bool revert) { GetGfxDevice().SetRevertBackfacing(revert); }
+
+void GL_CUSTOM_ClearWithSkybox(bool clearDepth, ScriptingObjectArg<Camera> camera) { CameraClearWithSkybox(clearDepth, camera.GetNative()); }
 
 void GL_CUSTOM_PushMatrix()
 {

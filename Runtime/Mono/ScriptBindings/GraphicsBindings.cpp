@@ -1,18 +1,52 @@
 #include "Runtime/Mono/ScriptBindings/GraphicsBindings.h"
 #include "Runtime/Camera/ImmediateDrawing.h"
 #include "Runtime/GfxDevice/ChannelBindingMap.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 
 void Graphics_CUSTOM_INTERNAL_CALL_Internal_DrawMeshNow2(ScriptingObjectArg<Mesh> mesh, int32_t subsetIndex, const Matrix4x4f& matrix)
 {
+    const LastScriptSetPass& pass = GetLastScriptSetPass();
+    auto* material = ObjectCast<Orlen::Material>(ResolveInstanceIDToObject(pass.materialInstanceID));
+    if (material == nullptr || material->GetShader() == nullptr || pass.channels == nullptr)
+    {
+        ErrorString("DrawMesh requires material.SetPass before!");
+        return;
+    }
     Mesh* native = mesh.GetNativeOrThrow();
-    const ChannelBindingMap* channels = GetLastScriptSetPass().channels;
-    const ChannelBindingMap none;
-    DrawMeshNow(channels != nullptr ? *channels : none, *native, matrix, subsetIndex);
+    DrawMeshNow(*pass.channels, *native, matrix, subsetIndex);
 }
 
 void GL_CUSTOM_INTERNAL_CALL_Internal_Clear(bool clearDepth, bool clearColor, const ColorRGBAf& color, float depth)
 {
-    const uint32_t flags = (clearColor ? 1u : 0u) | (clearDepth ? 2u : 0u);
+    const uint32_t flags = (clearColor ? 1u : 0u) | (clearDepth ? 6u : 0u);
     ClearCurrentTarget(flags, color, depth, 0, nullptr);
 }
+
+void Graphics_CUSTOM_Internal_SetNullRT() { RenderTexture::SetActive(nullptr, 0, -1, 0); }
+
+void Graphics_CUSTOM_Internal_SetRTSimple(const ScriptingRenderBuffer& color, const ScriptingRenderBuffer& depth, int mipLevel, int face)
+{
+    // A zero or dead instance ID stands for the screen.
+    const bool colorFromTexture = ObjectCast<RenderTexture>(FindInstanceIDInMap(color.renderTextureInstanceID)) != nullptr;
+    const bool depthFromTexture = ObjectCast<RenderTexture>(FindInstanceIDInMap(depth.renderTextureInstanceID)) != nullptr;
+    if (colorFromTexture && !depthFromTexture)
+    {
+        ErrorString("SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to set depth buffer from the screen.");
+        return;
+    }
+    if (!colorFromTexture && depthFromTexture)
+    {
+        ErrorString("SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to set color buffer from the screen.");
+        return;
+    }
+    RenderBufferHandle colorHandle{color.renderTextureInstanceID, color.buffer};
+    RenderBufferHandle depthHandle{depth.renderTextureInstanceID, depth.buffer};
+    RenderTexture::SetRenderTargetFromBuffers(colorHandle, depthHandle, mipLevel, face);
+}
+
+void Graphics_CUSTOM_ClearRandomWriteTargets() { GetGfxDevice().ClearRandomWriteTargets(); }
