@@ -151,6 +151,16 @@ namespace OrlenTests.Textures
             return c.Report();
         }
 
+        // A rectangle of more pixels than one array holds: the texture refuses it, nothing is made.
+        public static string HugeRectangle()
+        {
+            Checks c = new Checks();
+            Texture2D plain = new Texture2D(64, 64, TextureFormat.RGBA32, false);
+            c.Same(0, plain.GetPixels(0, 0, 70000, 70000, 0).Length, "70000 x 70000");
+            c.Same(4, plain.GetPixels(0, 0, 2, 2, 0).Length, "2 x 2");
+            return c.Report();
+        }
+
         public static string Refusals()
         {
             Checks c = new Checks();

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/ScriptBindings/TextureBindings.h"
 #include <algorithm>
+#include <limits>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -37,7 +38,8 @@ bool IsDataMipLevel(Texture2D& texture, int mipLevel, const char* message)
     const int count = texture.CountDataMipmaps();
     if (mipLevel >= 0 && mipLevel < count)
         return true;
-    ErrorStringObject(Format(message, count), texture.GetInstanceID());
+    // The highest valid level, n - 1.
+    ErrorStringObject(Format(message, count - 1), texture.GetInstanceID());
     return false;
 }
 
@@ -150,8 +152,15 @@ ScriptingArrayPtr Texture2D_CUSTOM_GetPixels(ScriptingObjectArg<Texture2D> self,
                                              int blockHeight, int mipLevel)
 {
     Texture2D& texture = ReadableTextureOrThrow(self);
-    const int length = std::max(blockWidth, 0) * std::max(blockHeight, 0);
-    ScriptingArrayPtr colours = NewScriptingArray(GetCommonScriptingClasses().color, sizeof(ColorRGBAf), length);
+    // Sized in 64 bits: a rectangle too large for one array is out of any texture's bounds, and
+    // the texture's own check says so before anything is read.
+    const int64_t length = int64_t(std::max(blockWidth, 0)) * int64_t(std::max(blockHeight, 0));
+    if (length > std::numeric_limits<int32_t>::max())
+    {
+        texture.GetPixels(x, y, blockWidth, blockHeight, mipLevel, nullptr, 0);
+        return NewScriptingArray(GetCommonScriptingClasses().color, sizeof(ColorRGBAf), 0);
+    }
+    ScriptingArrayPtr colours = NewScriptingArray(GetCommonScriptingClasses().color, sizeof(ColorRGBAf), int(length));
     int count = 0;
     ColorRGBAf* elements = ScriptingArrayElements<ColorRGBAf>(colours, count);
     texture.GetPixels(x, y, blockWidth, blockHeight, mipLevel, elements, 0);

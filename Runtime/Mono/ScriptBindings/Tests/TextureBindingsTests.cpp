@@ -158,8 +158,15 @@ TEST_F(TextureBindings, ThirtyTwoBitReadsAreSizedByLevelAndBlockAndMipLevelsAreC
 {
     LogCapture capture;
     EXPECT_EQ(CallText("GetPixels32Sizes"), "");
-    EXPECT_EQ(capture.Count("GetPixels32 failed: invalid miplevel, must be between 0 and 7"), 2) << capture.Console();
-    EXPECT_EQ(capture.Count("SetPixels32 failed: invalid miplevel, must be between 0 and 1"), 1);
+    EXPECT_EQ(capture.Count("GetPixels32 failed: invalid miplevel, must be between 0 and 6"), 2) << capture.Console();
+    EXPECT_EQ(capture.Count("SetPixels32 failed: invalid miplevel, must be between 0 and 0"), 1);
+}
+
+TEST_F(TextureBindings, AReadTooLargeForOneArrayIsRefusedBeforeAnythingIsAllocated)
+{
+    LogCapture capture;
+    EXPECT_EQ(CallText("HugeRectangle"), "");
+    EXPECT_EQ(capture.CountContaining("Texture rectangle is out of bounds"), 1) << capture.Console();
 }
 
 TEST_F(TextureBindings, UnreadableAndDestroyedTexturesRaiseAndTheOthersLog)
