@@ -22,13 +22,6 @@ namespace OrlenEngine
     }
 
     // A compute buffer; its native record, when it has one, is the first field.
-    public sealed class ComputeBuffer
-    {
-#pragma warning disable 0649
-        internal IntPtr m_Ptr;
-#pragma warning restore 0649
-    }
-
     public class Material : Object
     {
         // The shaders' main texture property.

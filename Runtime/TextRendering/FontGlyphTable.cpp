@@ -4,14 +4,11 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/TextRenderingHelpers.h"
 
 namespace
 {
-uint32_t CurrentFrame()
-{
-    TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? static_cast<uint32_t>(time->GetFrameCount()) : 0u;
-}
+uint32_t CurrentFrame() { return static_cast<uint32_t>(CurrentTextFrame()); }
 
 // The sorted list's order: index (unsigned), then size, then style.
 bool GlyphKeyLess(const CharacterInfo& entry, uint32_t index, int size, int style)

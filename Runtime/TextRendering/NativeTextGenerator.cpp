@@ -6,6 +6,7 @@
 #include "Runtime/Core/Foundation/Strings/UTF16String.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextRenderingHelpers.h"
 
 namespace
 {
@@ -19,8 +20,6 @@ int ScaledSize(int size, float scaleFactor)
         return kLargestBestFitSize;
     return SaturatingTruncateToInt(scaled);
 }
-
-float RoundIf(bool pixelCorrect, float value) { return pixelCorrect ? std::floor(value + 0.5f) : value; }
 
 // A text taller than its box hangs from the top of the anchor's column.
 int UpperAnchorOfColumn(int anchor) { return anchor >= 0 && anchor <= 8 ? anchor % 3 : anchor; }

@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextRenderingHelpers.h"
 
 namespace
 {
@@ -29,12 +30,6 @@ std::vector<CachedTextGenerator*>& Entries()
     return entries;
 }
 
-int CurrentFrame()
-{
-    TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetFrameCount() : 0;
-}
-
 Font* DefaultFont()
 {
     static int s_DefaultFont = 0;
@@ -45,8 +40,6 @@ Font* DefaultFont()
     }
     return PPtr<Font>(s_DefaultFont).Resolve();
 }
-
-float RoundIf(bool pixelCorrect, float value) { return pixelCorrect ? std::floor(value + 0.5f) : value; }
 
 bool SameText(const UTF16String& a, const UTF16String& b)
 {
@@ -141,7 +134,7 @@ CachedTextGenerator* GetTextGenerator(const UTF16String& text, Font* font, int a
         alignment = ColumnOfAnchor(anchor);
 
     const int fontID = font != nullptr ? font->GetInstanceID() : 0;
-    const int frame = CurrentFrame();
+    const int frame = CurrentTextFrame();
     for (CachedTextGenerator* entry : Entries())
     {
         if (entry->font == fontID && (anchor == kAnyAnchor || (entry->anchor == anchor && entry->alignment == alignment)) &&
@@ -262,7 +255,7 @@ int GetCursorIndex(const CachedTextGenerator& entry, const Rectf& rect, const Ve
 void ExpireTextGenerators()
 {
     std::vector<CachedTextGenerator*>& entries = Entries();
-    const int frame = CurrentFrame();
+    const int frame = CurrentTextFrame();
     for (size_t i = entries.size(); i-- > 0;)
     {
         if (frame - entries[i]->lastUsedFrame > kExpiryFrames)

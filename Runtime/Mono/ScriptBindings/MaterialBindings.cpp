@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
+#include "Runtime/Shaders/Materials/ComputeBuffer.h"
 #include "Runtime/Shaders/Materials/RenderLoopServices.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
@@ -71,8 +72,8 @@ void Material_CUSTOM_SetBuffer(ScriptingObjectArg<Orlen::Material> self, Scripti
 {
     Orlen::Material* material = self.GetNativeOrThrow();
     const int32_t nameID = Shader_CUSTOM_PropertyToID(name);
-    auto* record = static_cast<const ScriptingComputeBufferRecord*>(GetNativePointerFromScriptingWrapper(buffer));
-    material->SetComputeBuffer(nameID, record != nullptr ? record->buffer : ComputeBufferID(0));
+    auto* native = static_cast<const ComputeBuffer*>(GetNativePointerFromScriptingWrapper(buffer));
+    material->SetComputeBuffer(nameID, native != nullptr ? native->GetBufferID() : ComputeBufferID(0));
 }
 
 bool Material_CUSTOM_HasProperty(ScriptingObjectArg<Orlen::Material> self, int32_t nameID)

@@ -15,12 +15,6 @@ class Texture;
 // before it converts a string or allocates, so a NullReferenceException leaves nothing behind.
 // Main thread.
 
-// The native record behind a managed ComputeBuffer starts with its device buffer.
-struct ScriptingComputeBufferRecord
-{
-    ComputeBufferID buffer;
-};
-
 ScriptingObjectPtr Shader_CUSTOM_Find(ScriptingStringArg name);
 bool Shader_Get_Custom_PropIsSupported(ScriptingObjectArg<Shader> self);
 // -1 for null; else the name's ID, registered when new.
