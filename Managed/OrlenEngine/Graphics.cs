@@ -3,6 +3,16 @@ using System.Runtime.CompilerServices;
 
 namespace OrlenEngine
 {
+    // The primitives of a procedural draw, with the device's values.
+    public enum MeshTopology
+    {
+        Triangles = 0,
+        Quads = 2,
+        Lines = 3,
+        LineStrip = 4,
+        Points = 5,
+    }
+
     // Drawing a mesh now, with the pass the last Material.SetPass applied, under the current
     // camera's view.
     public sealed class Graphics
@@ -66,5 +76,20 @@ namespace OrlenEngine
 
         [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         public static extern void ClearRandomWriteTargets();
+
+        // Binds the buffer for random-access writes at the index; a null buffer raises.
+        public static void SetRandomWriteTarget(int index, ComputeBuffer uav) { Internal_SetRandomWriteTargetBuffer(index, uav); }
+
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+        static extern void Internal_SetRandomWriteTargetBuffer(int index, ComputeBuffer uav);
+
+        // Geometry without vertex buffers whose counts lie in the buffer at argsOffset bytes.
+        public static void DrawProceduralIndirect(MeshTopology topology, ComputeBuffer bufferWithArgs)
+        {
+            DrawProceduralIndirect(topology, bufferWithArgs, 0);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+        public static extern void DrawProceduralIndirect(MeshTopology topology, ComputeBuffer bufferWithArgs, int argsOffset);
     }
 }

@@ -55,5 +55,20 @@ namespace OrlenTests.ComputeBuffers
             releasing.Start();
             releasing.Join();
         }
+
+        // Graphics' uses of a buffer: a released one is refused by both.
+        public static string GraphicsUses()
+        {
+            Checks c = new Checks();
+            ComputeBuffer arguments = new ComputeBuffer(4, 4, ComputeBufferType.DrawIndirect);
+            Graphics.SetRandomWriteTarget(1, arguments);
+            Graphics.DrawProceduralIndirect(MeshTopology.Points, arguments, 16);
+            arguments.Release();
+            c.Same("NullReferenceException: GetRef", Catch.Of(() => Graphics.SetRandomWriteTarget(1, arguments)), "a released buffer as a write target");
+            c.Same("NullReferenceException: GetRef", Catch.Of(() => Graphics.SetRandomWriteTarget(1, null)), "no buffer as a write target");
+            Graphics.DrawProceduralIndirect(MeshTopology.Points, arguments);
+            Graphics.DrawProceduralIndirect(MeshTopology.Points, null);
+            return c.Report();
+        }
     }
 }

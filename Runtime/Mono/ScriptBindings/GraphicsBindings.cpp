@@ -4,7 +4,9 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Meshes/MeshDrawing.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Shaders/Materials/ComputeBuffer.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 
@@ -50,3 +52,20 @@ void Graphics_CUSTOM_Internal_SetRTSimple(const ScriptingRenderBuffer& color, co
 }
 
 void Graphics_CUSTOM_ClearRandomWriteTargets() { GetGfxDevice().ClearRandomWriteTargets(); }
+
+void Graphics_CUSTOM_Internal_SetRandomWriteTargetBuffer(int index, ScriptingObjectPtr buffer)
+{
+    const ComputeBuffer* native = ScriptingPointerArg<ComputeBuffer>{buffer}.GetRefOrThrow();
+    GetGfxDevice().SetRandomWriteTargetBuffer(index, native->GetBufferID());
+}
+
+void Graphics_CUSTOM_DrawProceduralIndirect(int topology, ScriptingObjectPtr bufferWithArgs, int argsOffset)
+{
+    const auto* native = static_cast<const ComputeBuffer*>(GetNativePointerFromScriptingWrapper(bufferWithArgs));
+    if (native == nullptr)
+    {
+        ErrorString("Graphics.DrawProceduralIndirect with null buffer");
+        return;
+    }
+    DrawProceduralIndirect(topology, native->GetBufferID(), static_cast<uint32_t>(argsOffset));
+}

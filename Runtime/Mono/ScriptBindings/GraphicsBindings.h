@@ -22,3 +22,8 @@ void Graphics_CUSTOM_Internal_SetNullRT();
 // screen; mixing them logs an error and leaves the target.
 void Graphics_CUSTOM_Internal_SetRTSimple(const ScriptingRenderBuffer& color, const ScriptingRenderBuffer& depth, int mipLevel, int face);
 void Graphics_CUSTOM_ClearRandomWriteTargets();
+// A null buffer or one without its native buffer raises NullReferenceException "GetRef".
+void Graphics_CUSTOM_Internal_SetRandomWriteTargetBuffer(int index, ScriptingObjectPtr buffer);
+// Counts from the buffer's bytes at argsOffset; a null or released buffer logs
+// "Graphics.DrawProceduralIndirect with null buffer" and draws nothing.
+void Graphics_CUSTOM_DrawProceduralIndirect(int topology, ScriptingObjectPtr bufferWithArgs, int argsOffset);

@@ -2,7 +2,9 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "Runtime/Core/Foundation/Jobs/MainThreadTasks.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/Materials/ComputeBuffer.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Testing/Scripting/ManagedCaseTables.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
@@ -113,4 +115,23 @@ TEST(ComputeBuffer, AStrideOfZeroSendsNothingAndAbsurdCountsDoNotWrap)
             sizes.push_back(call.arguments.substr(call.arguments.rfind(',') + 2));
     EXPECT_EQ(sizes, (std::vector<std::string>{"0", "16"}));
     SetGfxDevice(nullptr);
+}
+
+TEST_F(ComputeBufferBindings, GraphicsBindsAndDrawsFromALiveBufferAndRefusesAReleasedOne)
+{
+    const GraphicsCaps saved = gGraphicsCaps;
+    gGraphicsCaps.hasInstancing = true;
+    gGraphicsCaps.gl.hasDrawIndirect = true;
+    LogCapture capture;
+    EXPECT_EQ(Run("GraphicsUses"), "");
+    gGraphicsCaps = saved;
+    EXPECT_EQ(m_Device.Count("SetRandomWriteTargetBuffer"), 1);
+    std::vector<std::string> draws;
+    for (const RecordedGfxCall& call : m_Device.Calls())
+        if (call.name == "DrawNullGeometryIndirect")
+            draws.push_back(call.arguments);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].substr(0, 3), "5, ");
+    EXPECT_EQ(draws[0].substr(draws[0].rfind(',')), ", 16");
+    EXPECT_EQ(capture.Count("Graphics.DrawProceduralIndirect with null buffer"), 2) << capture.Console();
 }
