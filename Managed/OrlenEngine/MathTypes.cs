@@ -33,15 +33,6 @@ namespace OrlenEngine
 
 namespace OrlenEngine.Rendering
 {
-    // Three colour channels of nine coefficients each.
-    [StructLayout(LayoutKind.Sequential)]
-    public struct SphericalHarmonicsL2
-    {
-        private float shr0, shr1, shr2, shr3, shr4, shr5, shr6, shr7, shr8;
-        private float shg0, shg1, shg2, shg3, shg4, shg5, shg6, shg7, shg8;
-        private float shb0, shb1, shb2, shb3, shb4, shb5, shb6, shb7, shb8;
-    }
-
     [StructLayout(LayoutKind.Sequential)]
     public struct ReflectionProbeBlendInfo
     {

@@ -6,6 +6,7 @@ using System.Reflection;
 using System.Runtime.CompilerServices;
 using System.Text;
 using OrlenEngine;
+using OrlenEngine.Rendering;
 
 namespace OrlenTests.MathTypes
 {
@@ -697,6 +698,55 @@ namespace OrlenTests.MathTypes
             mask.value = -1;
             int back = mask;
             c.Same(-1, back, "to int");
+            return c.Report();
+        }
+    }
+
+    public static class HarmonicsCases
+    {
+        public static string ArithmeticAndLights()
+        {
+            Checks c = new Checks();
+            SphericalHarmonicsL2 sh = new SphericalHarmonicsL2();
+            sh[0, 9] = 2.0f;
+            c.Same(2.0f, sh[1, 0], "(0, 9) is the first green coefficient");
+            c.Throws<IndexOutOfRangeException>(() => { float unused = sh[3, 0]; }, "(3, 0)");
+            c.Throws<IndexOutOfRangeException>(() => { sh[0, -1] = 1.0f; }, "(0, -1)");
+            sh.Clear();
+            c.True(sh == new SphericalHarmonicsL2(), "cleared");
+
+            sh.AddAmbientLight(new Color(1.0f, 0.5f, 0.25f, 1.0f));
+            for (int i = 0; i < 27; ++i)
+            {
+                float expected = i == 0 ? 1.0f : i == 9 ? 0.5f : i == 18 ? 0.25f : 0.0f;
+                c.Same(expected, sh[0, i], "ambient element " + i);
+            }
+
+            SphericalHarmonicsL2 light = new SphericalHarmonicsL2();
+            light.AddDirectionalLight(new Vector3(0, 0, 1), new Color(1, 0, 0, 1), 0.5f);
+            SphericalHarmonicsL2 direct = new SphericalHarmonicsL2();
+            SphericalHarmonicsL2.AddDirectionalLightInternal(new Vector3(0, 0, 1), new Color(1, 0, 0, 1), ref direct);
+            c.True(light == direct, "intensity 0.5 doubles to the unscaled colour");
+            c.True(Math.Abs(light[0, 0] - 0.23529f) < 1e-4f, "constant term " + light[0, 0]);
+            c.True(Math.Abs(light[0, 2] - 0.47059f) < 1e-4f, "z term " + light[0, 2]);
+            c.True(Math.Abs(light[0, 6] - 0.14706f) < 1e-4f, "z squared term " + light[0, 6]);
+            foreach (int k in new int[] { 1, 3, 4, 5, 7, 8 })
+                c.True(Math.Abs(light[0, k]) < 1e-7f, "term " + k + " " + light[0, k]);
+            for (int k = 0; k < 9; ++k)
+                c.True(light[1, k] == 0.0f && light[2, k] == 0.0f, "green and blue stay");
+
+            SphericalHarmonicsL2 sum = sh + light;
+            SphericalHarmonicsL2 doubled = 2.0f * sum;
+            c.Same(sh[0, 0] + light[0, 0], sum[0, 0], "sum");
+            c.Same(2.0f * sum[0, 18], doubled[0, 18], "scaled");
+            c.True(doubled == sum * 2.0f, "both products");
+            c.True(doubled != sum && !doubled.Equals(sum) && doubled.Equals((object)(sum * 2.0f)) && !sum.Equals("sum"), "equality");
+
+            c.Same(-196692169, new SphericalHarmonicsL2().GetHashCode(), "hash of zero");
+            SphericalHarmonicsL2 unknown = new SphericalHarmonicsL2();
+            unknown[2, 8] = float.NaN;
+            SphericalHarmonicsL2 copy = unknown;
+            c.True(!(unknown == copy) && unknown != copy && !unknown.Equals(copy), "NaN is unequal");
             return c.Report();
         }
     }

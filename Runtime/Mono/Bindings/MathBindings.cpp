@@ -130,3 +130,16 @@ void Bounds_CUSTOM_INTERNAL_CALL_Internal_GetClosestPoint(const AABB& bounds, co
     ClosestPointOnAABB(point, bounds, closest, sqrDistance);
     value = closest;
 }
+
+void SphericalHarmonicsL2_CUSTOM_INTERNAL_CALL_ClearInternal(SphericalHarmonicsL2& sh) { sh.SetZero(); }
+
+void SphericalHarmonicsL2_CUSTOM_INTERNAL_CALL_AddAmbientLightInternal(const ColorRGBAf& color, SphericalHarmonicsL2& sh)
+{
+    sh.AddAmbient(color);
+}
+
+void SphericalHarmonicsL2_CUSTOM_INTERNAL_CALL_AddDirectionalLightInternal(const Vector3f& direction, const ColorRGBAf& color,
+                                                                           SphericalHarmonicsL2& sh)
+{
+    sh.AddDirectionalLight(direction, color);
+}

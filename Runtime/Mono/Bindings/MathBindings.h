@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Core/Foundation/Color/SphericalHarmonicsL2.h"
 #include "Runtime/Core/Foundation/Math/AABB.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
@@ -42,3 +43,10 @@ float Bounds_CUSTOM_INTERNAL_CALL_Internal_SqrDistance(const AABB& bounds, const
 // The entry distance on a hit (negative when the ray starts inside).
 bool Bounds_CUSTOM_INTERNAL_CALL_Internal_IntersectRay(const Ray& ray, const AABB& bounds, float& distance);
 void Bounds_CUSTOM_INTERNAL_CALL_Internal_GetClosestPoint(const AABB& bounds, const Vector3f& point, Vector3f& value);
+
+// Spherical harmonics by reference: cleared, an ambient colour added to the constant terms, a
+// directional light (direction used as given, colour already scaled by the caller) projected in.
+void SphericalHarmonicsL2_CUSTOM_INTERNAL_CALL_ClearInternal(SphericalHarmonicsL2& sh);
+void SphericalHarmonicsL2_CUSTOM_INTERNAL_CALL_AddAmbientLightInternal(const ColorRGBAf& color, SphericalHarmonicsL2& sh);
+void SphericalHarmonicsL2_CUSTOM_INTERNAL_CALL_AddDirectionalLightInternal(const Vector3f& direction, const ColorRGBAf& color,
+                                                                           SphericalHarmonicsL2& sh);

@@ -68,6 +68,7 @@ TEST_F(MathScripting, BoundsRectanglesRaysPlanesColoursAndGlyphs)
         {"GlyphCases", "IntegerMetrics"},
         {"GlyphCases", "TextureCorners"},
         {"GradientCases", "Keys"},
+        {"HarmonicsCases", "ArithmeticAndLights"},
         {"GizmoCases", "DrawingDoesNothing"},
     });
     EXPECT_TRUE(capture.Entries().empty()) << capture.Console();
