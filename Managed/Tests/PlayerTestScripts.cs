@@ -92,4 +92,29 @@ namespace OrlenTests
             return false;
         }
     }
+
+    // Draws two immediate-mode lines over each camera's picture with the UI's default shader (white
+    // vertices, no texture: white lines): one across the screen a quarter of the way up, one down
+    // its middle.
+    public class PlayerImmediateLinesScript : MonoBehaviour
+    {
+        Material m_Lines;
+
+        void OnRenderObject()
+        {
+            if (m_Lines == null)
+                m_Lines = new Material(Shader.Find("UI/Default"));
+            if (!m_Lines.SetPass(0))
+                return;
+            GL.PushMatrix();
+            GL.LoadOrtho();
+            GL.Begin(GL.LINES);
+            GL.Vertex3(0.0f, 0.25f, 0.0f);
+            GL.Vertex3(1.0f, 0.25f, 0.0f);
+            GL.Vertex3(0.5f, 0.0f, 0.0f);
+            GL.Vertex3(0.5f, 1.0f, 0.0f);
+            GL.End();
+            GL.PopMatrix();
+        }
+    }
 }

@@ -427,3 +427,33 @@ TEST_F(SampleScreenshot, LoadingBuildIndexOneShowsLevelZerosView)
     ExpectCornersAre(shot.picture, SampleScene::kSecondScene.clearColor);
     ExpectLitTexturedCube(SampleScene::kSecondScene, shot.picture);
 }
+
+TEST(SampleScreenshotScripts, AScriptsImmediateLinesAreDrawnOverTheScene)
+{
+    const std::string options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_MONO_TEST_ASSEMBLY_PATH +
+                                "' -script OrlenMonoTestScripts.dll OrlenTests PlayerImmediateLinesScript";
+    const SampleShot shot = TakeSampleShot(options);
+    ExpectCleanLog(shot.run);
+    const ProgramPicture& picture = shot.picture;
+    ASSERT_GT(picture.width, 0);
+    const int row = picture.height / 4;
+    const int column = picture.width / 2;
+    // The lines are one pixel wide: white on the row (or column) or its neighbour, at both ends
+    // and away from the cube.
+    const auto whiteNear = [&](int x, int y, bool horizontal) {
+        for (int d = -1; d <= 1; ++d)
+        {
+            const uint8_t* p = horizontal ? picture.At(x, y + d) : picture.At(x + d, y);
+            if (p[0] > 250 && p[1] > 250 && p[2] > 250)
+                return true;
+        }
+        return false;
+    };
+    for (int x : {2, picture.width / 8, picture.width - 3})
+        EXPECT_TRUE(whiteNear(x, row, true)) << "the horizontal line at x " << x;
+    for (int y : {2, picture.height - 3})
+        EXPECT_TRUE(whiteNear(column, y, false)) << "the vertical line at y " << y;
+    // Elsewhere the scene is unchanged.
+    ExpectCornersAre(picture, SampleScene::kFirstScene.clearColor);
+    ExpectPixelNear(picture, picture.width / 8, row + 20, SampleScene::kFirstScene.clearColor, 1);
+}
