@@ -33,6 +33,27 @@ namespace OrlenEngine
         [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         static extern void INTERNAL_CALL_Internal_DrawMeshNow2(Mesh mesh, int materialIndex, ref Matrix4x4 matrix);
 
+        // Copies source into dest (null: the screen) with the built-in copy material.
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+        public static extern void Blit(Texture source, RenderTexture dest);
+
+        // Every pass of the material in order.
+        public static void Blit(Texture source, RenderTexture dest, Material mat) { Internal_BlitMaterial(source, dest, mat, -1, true); }
+
+        public static void Blit(Texture source, RenderTexture dest, Material mat, int pass) { Internal_BlitMaterial(source, dest, mat, pass, true); }
+
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+        static extern void Internal_BlitMaterial(Texture source, RenderTexture dest, Material mat, int pass, bool setRT);
+
+        // One texture-coordinate tap per offset, in texels of the source.
+        public static void BlitMultiTap(Texture source, RenderTexture dest, Material mat, params Vector2[] offsets)
+        {
+            Internal_BlitMultiTap(source, dest, mat, offsets);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+        static extern void Internal_BlitMultiTap(Texture source, RenderTexture dest, Material mat, Vector2[] offsets);
+
         // The render texture's colour and depth buffers as the target; a null or destroyed texture
         // selects the back buffer.
         public static void SetRenderTarget(RenderTexture rt)

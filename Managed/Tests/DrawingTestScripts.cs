@@ -64,5 +64,26 @@ namespace OrlenTests.Drawing
             GL.LoadIdentity();
             GL.LoadProjectionMatrix(GL.GetGPUProjectionMatrix(Matrix4x4.Perspective(60, 1, 1, 10), renderIntoTexture));
         }
+
+        // The blits' refusals, then the material's only pass asked for by -1, by 0 and by 5.
+        public static void Blits(Material material)
+        {
+            Graphics.Blit(null, null, null);
+            Graphics.Blit(null, null, null, 0);
+            Graphics.BlitMultiTap(null, null, null, new Vector2(1, 1));
+            Graphics.BlitMultiTap(null, null, material, null);
+            Graphics.Blit(null, null, material);
+            Graphics.Blit(null, null, material, 0);
+            Graphics.Blit(null, null, material, 5);
+            Graphics.Blit(null, null);
+        }
+
+        // Two taps over a 4 x 4 source: each corner's coordinates move by the offsets in texels.
+        public static void MultiTap(Material material)
+        {
+            Texture2D source = new Texture2D(4, 4);
+            Graphics.BlitMultiTap(source, null, material, new Vector2(1, 0), new Vector2(0, -2));
+            Object.DestroyImmediate(source);
+        }
     }
 }

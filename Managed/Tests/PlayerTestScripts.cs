@@ -117,4 +117,23 @@ namespace OrlenTests
             GL.PopMatrix();
         }
     }
+
+    // Copies a texture whose left half is green and right half blue over each camera's picture.
+    public class PlayerBlitScript : MonoBehaviour
+    {
+        Texture2D m_Source;
+
+        void OnRenderObject()
+        {
+            if (m_Source == null)
+            {
+                m_Source = new Texture2D(4, 4);
+                for (int y = 0; y < 4; ++y)
+                    for (int x = 0; x < 4; ++x)
+                        m_Source.SetPixel(x, y, x < 2 ? new Color(0, 1, 0, 1) : new Color(0, 0, 1, 1));
+                m_Source.Apply();
+            }
+            Graphics.Blit(m_Source, null);
+        }
+    }
 }

@@ -1,8 +1,11 @@
 #include "Runtime/Mono/ScriptBindings/GraphicsBindings.h"
 #include "Runtime/Camera/ImmediateDrawing.h"
+#include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/GfxDevice/ChannelBindingMap.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Math/Vector2.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Meshes/MeshDrawing.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
@@ -52,6 +55,42 @@ void Graphics_CUSTOM_Internal_SetRTSimple(const ScriptingRenderBuffer& color, co
 }
 
 void Graphics_CUSTOM_ClearRandomWriteTargets() { GetGfxDevice().ClearRandomWriteTargets(); }
+
+void Graphics_CUSTOM_Blit(ScriptingObjectArg<Texture> source, ScriptingObjectArg<RenderTexture> destination)
+{
+    ImageFilters::Blit(source.GetNative(), destination.GetNative());
+}
+
+void Graphics_CUSTOM_Internal_BlitMaterial(ScriptingObjectArg<Texture> source, ScriptingObjectArg<RenderTexture> destination,
+                                          ScriptingObjectArg<Orlen::Material> material, int pass, bool setRenderTarget)
+{
+    Orlen::Material* native = material.GetNative();
+    if (native == nullptr)
+    {
+        ErrorString("Graphics.Blit: material is null");
+        return;
+    }
+    ImageFilters::BlitMaterial(source.GetNative(), destination.GetNative(), native, pass, setRenderTarget, -1);
+}
+
+void Graphics_CUSTOM_Internal_BlitMultiTap(ScriptingObjectArg<Texture> source, ScriptingObjectArg<RenderTexture> destination,
+                                          ScriptingObjectArg<Orlen::Material> material, ScriptingArrayPtr offsets)
+{
+    Orlen::Material* native = material.GetNative();
+    if (native == nullptr)
+    {
+        ErrorString("Graphics.BlitMultiTap: material is null");
+        return;
+    }
+    if (offsets == nullptr)
+    {
+        ErrorString("Graphics.BlitMultiTap: offsets is null");
+        return;
+    }
+    const int count = GetScriptingArrayLength(offsets);
+    const auto* pairs = count > 0 ? static_cast<const float*>(GetScriptingArrayElementPtr(offsets, 0, sizeof(Vector2f))) : nullptr;
+    ImageFilters::BlitMultiTap(source.GetNative(), destination.GetNative(), native, count, pairs, -1);
+}
 
 void Graphics_CUSTOM_Internal_SetRandomWriteTargetBuffer(int index, ScriptingObjectPtr buffer)
 {

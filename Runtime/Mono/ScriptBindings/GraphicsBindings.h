@@ -5,6 +5,8 @@
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Mono/Bindings/DisplayBindings.h"
 #include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Shaders/Materials/Material.h"
 
 // The drawing internal calls of the managed Graphics and GL classes, over the current device.
 // Main thread.
@@ -15,6 +17,15 @@
 void Graphics_CUSTOM_INTERNAL_CALL_Internal_DrawMeshNow2(ScriptingObjectArg<Mesh> mesh, int32_t subsetIndex, const Matrix4x4f& matrix);
 // ClearCurrentTarget with colour bit 1 and depth with stencil (6), stencil 0, no property sheet.
 void GL_CUSTOM_INTERNAL_CALL_Internal_Clear(bool clearDepth, bool clearColor, const ColorRGBAf& color, float depth);
+
+// Blits into the destination (null: the screen); see ImageFilters. Null or destroyed textures
+// are passed as null; a null or destroyed material logs "Graphics.Blit: material is null", null
+// offsets "Graphics.BlitMultiTap: offsets is null", and nothing is drawn.
+void Graphics_CUSTOM_Blit(ScriptingObjectArg<Texture> source, ScriptingObjectArg<RenderTexture> destination);
+void Graphics_CUSTOM_Internal_BlitMaterial(ScriptingObjectArg<Texture> source, ScriptingObjectArg<RenderTexture> destination,
+                                          ScriptingObjectArg<Orlen::Material> material, int pass, bool setRenderTarget);
+void Graphics_CUSTOM_Internal_BlitMultiTap(ScriptingObjectArg<Texture> source, ScriptingObjectArg<RenderTexture> destination,
+                                          ScriptingObjectArg<Orlen::Material> material, ScriptingArrayPtr offsets);
 
 // The back buffer becomes the render target.
 void Graphics_CUSTOM_Internal_SetNullRT();

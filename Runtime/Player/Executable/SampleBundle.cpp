@@ -65,8 +65,13 @@ constexpr const char* kSampleSharedAssets = "sharedassets0.assets";
 constexpr const char* kBuiltinShaderFiles[] = {"Internal-ErrorShader.shader", "Internal-Clear.shader", "Internal-Colored.shader",
                                                "Sprites-Default.shader", "Font.shader"};
 constexpr const char* kBuiltinSpriteMaterial = "Sprites-Default.mat";
-// The UI's default shader, kept beside the global managers and listed by the script mapper.
-constexpr const char* kUIDefaultShaderFile = "UI-Default.shader";
+// Shaders kept beside the global managers and found by name through the script mapper: the UI's
+// default material and the blits' copy.
+constexpr struct
+{
+    const char* file;
+    const char* name;
+} kMappedShaders[] = {{"UI-Default.shader", "UI/Default"}, {"BlitCopy.shader", "Hidden/BlitCopy"}};
 // The built-in font, its texture and its material share one name; DejaVu Sans stands behind it.
 constexpr const char* kBuiltinFontName = "Arial.ttf";
 constexpr const char* kBuiltinFontFamily = "DejaVu Sans";
@@ -315,14 +320,16 @@ void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, SampleObjec
             static_cast<MonoManager*>(manager)->SetAssemblyNames(assemblyNames);
         if (classID == kClassScriptMapper)
         {
-            // UI graphics without a material of their own draw with "UI/Default", found by name.
-            if (Shader* uiShader = objects.Keep(MakeSampleShader(kUIDefaultShaderFile)))
+            NameToObjectMap& shaders = static_cast<ScriptMapper*>(manager)->GetShaders();
+            for (const auto& mapped : kMappedShaders)
             {
-                set.Add(localID++, *uiShader);
-                NameToObjectMap& shaders = static_cast<ScriptMapper*>(manager)->GetShaders();
-                shaders.m_ObjectToName[PPtr<Shader>(uiShader)] = "UI/Default";
-                shaders.RebuildIndex();
+                if (Shader* shader = objects.Keep(MakeSampleShader(mapped.file)))
+                {
+                    set.Add(localID++, *shader);
+                    shaders.m_ObjectToName[PPtr<Shader>(shader)] = mapped.name;
+                }
             }
+            shaders.RebuildIndex();
         }
         if (classID == kClassQualitySettings)
         {

@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Meshes/VertexFormat.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Mono/ScriptBindings/GraphicsBindings.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -182,4 +183,40 @@ TEST_F(DrawingBindings, RenderTargetsMixOnlyTextureBuffersOrOnlyScreenBuffers)
     EXPECT_EQ(log.Messages().size(), 2u);
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
     DestroyObject(texture);
+}
+
+TEST_F(DrawingBindings, BlitsRefuseMissingMaterialsAndOffsetsAndPassesTheMaterialLacks)
+{
+    AppliedPass();
+    m_Device.ClearCalls();
+    const Matrix4x4f projection = m_Device.GetProjectionMatrix();
+    LogCapture capture;
+    ScriptingArguments arguments;
+    arguments.AddObject(GetOrCreateScriptingWrapper(m_Material));
+    Run("Blits", arguments, 1);
+    EXPECT_EQ(capture.Count("Graphics.Blit: material is null"), 2) << capture.Console();
+    EXPECT_EQ(capture.Count("Graphics.BlitMultiTap: material is null"), 1);
+    EXPECT_EQ(capture.Count("Graphics.BlitMultiTap: offsets is null"), 1);
+    EXPECT_EQ(capture.Count("Invalid pass number (5) for Graphics.Blit. Material=" + std::string(m_Material->GetName()) + ", npasses=1"), 1)
+        << capture.Console();
+    // This level's script mapper lists no copy shader.
+    EXPECT_EQ(capture.Count("Unable to use Blit. Shader is not yet initialized!"), 1);
+    // Pass -1 and pass 0 each draw one full-screen quad; the refused pass still restores the matrices.
+    EXPECT_EQ(m_Device.Count("ImmediateBegin"), 2);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(m_Device.GetProjectionMatrix()[i], projection[i]) << "projection element " << i;
+}
+
+TEST_F(DrawingBindings, MultiTapBlitsGiveEachTapItsOffsetInTexels)
+{
+    AppliedPass();
+    m_Device.ClearCalls();
+    ScriptingArguments arguments;
+    arguments.AddObject(GetOrCreateScriptingWrapper(m_Material));
+    Run("MultiTap", arguments, 1);
+    // Corners (0, 0), (0, 1), (1, 1), (1, 0); the taps move by (1/4, 0) and (0, -1/2).
+    EXPECT_EQ(ArgumentsOf("ImmediateTexCoord"),
+              (std::vector<std::string>{"0, 0.25, 0, 0", "1, 0, -0.5, 0", "0, 0.25, 1, 0", "1, 0, 0.5, 0", "0, 1.25, 1, 0", "1, 1, 0.5, 0",
+                                        "0, 1.25, 0, 0", "1, 1, -0.5, 0"}));
+    EXPECT_EQ(ArgumentsOf("ImmediateVertex"), (std::vector<std::string>{"0, 0, 0.1", "0, 1, 0.1", "1, 1, 0.1", "1, 0, 0.1"}));
 }

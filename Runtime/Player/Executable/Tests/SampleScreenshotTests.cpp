@@ -457,3 +457,22 @@ TEST(SampleScreenshotScripts, AScriptsImmediateLinesAreDrawnOverTheScene)
     ExpectCornersAre(picture, SampleScene::kFirstScene.clearColor);
     ExpectPixelNear(picture, picture.width / 8, row + 20, SampleScene::kFirstScene.clearColor, 1);
 }
+
+TEST(SampleScreenshotScripts, AScriptsBlitToTheScreenCoversItWithTheTexture)
+{
+    const std::string options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_MONO_TEST_ASSEMBLY_PATH +
+                                "' -script OrlenMonoTestScripts.dll OrlenTests PlayerBlitScript";
+    const SampleShot shot = TakeSampleShot(options);
+    ExpectCleanLog(shot.run);
+    const ProgramPicture& picture = shot.picture;
+    ASSERT_GT(picture.width, 0);
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    // Across the cube too: the copy replaces the whole picture.
+    for (int y : {2, picture.height / 2, picture.height - 3})
+    {
+        ExpectPixelNear(picture, picture.width / 4, y, green, 2);
+        ExpectPixelNear(picture, 3 * picture.width / 8, y, green, 2);
+        ExpectPixelNear(picture, 3 * picture.width / 4, y, blue, 2);
+    }
+}
