@@ -44,6 +44,9 @@ SceneBuilder::~SceneBuilder()
                     auto& siblings = father->GetChildrenInternal();
                     siblings.erase(std::remove(siblings.begin(), siblings.end(), transform), siblings.end());
                 }
+                // Children destroyed later must not reach back to this one.
+                for (Transform* child : transform->GetChildrenInternal())
+                    child->SetFatherInternal(nullptr);
                 transform->GetChildrenInternal().clear();
                 transform->SetFatherInternal(nullptr);
             }
