@@ -84,18 +84,6 @@ KeySegment FindKeySegment(const uint16_t* keyTimes, int keyCount, uint32_t t)
     return {left, static_cast<uint32_t>(std::min<uint64_t>(fraction, 256))};
 }
 
-// c0 + ((c1 - c0) * f >> 8) for all four bytes, two at a time on the 0x00FF00FF lanes.
-uint32_t LerpPackedColor(uint32_t c0, uint32_t c1, uint32_t fraction)
-{
-    const uint32_t low0 = c0 & 0x00FF00FF;
-    const uint32_t low1 = c1 & 0x00FF00FF;
-    const uint32_t high0 = (c0 >> 8) & 0x00FF00FF;
-    const uint32_t high1 = (c1 >> 8) & 0x00FF00FF;
-    const uint32_t low = (low0 + (((low1 - low0) * fraction) >> 8)) & 0x00FF00FF;
-    const uint32_t high = (high0 + (((high1 - high0) * fraction) >> 8)) & 0x00FF00FF;
-    return low | (high << 8);
-}
-
 uint32_t LerpByte(uint8_t a0, uint8_t a1, uint32_t fraction)
 {
     return uint32_t(int(a0) + (((int(a1) - int(a0)) * int(fraction)) >> 8)) & 0xFF;
@@ -139,6 +127,44 @@ void SortTimes(uint32_t* times, uint32_t count)
 }
 } // namespace
 
+uint32_t LerpPackedColor(uint32_t c0, uint32_t c1, uint32_t fraction)
+{
+    const uint32_t low0 = c0 & 0x00FF00FF;
+    const uint32_t low1 = c1 & 0x00FF00FF;
+    const uint32_t high0 = (c0 >> 8) & 0x00FF00FF;
+    const uint32_t high1 = (c1 >> 8) & 0x00FF00FF;
+    const uint32_t low = (low0 + (((low1 - low0) * fraction) >> 8)) & 0x00FF00FF;
+    const uint32_t high = (high0 + (((high1 - high0) * fraction) >> 8)) & 0x00FF00FF;
+    return low | (high << 8);
+}
+
+uint32_t GradientTimeFromNormalized(float t)
+{
+    if (t > 1.0f)
+        return GradientNEW::kMaxKeyTime;
+    return static_cast<uint32_t>(std::max(t, 0.0f) * 65535.0f + 0.5f);
+}
+
+uint32_t EvaluateGradientPacked(const GradientNEW& gradient, uint32_t time16)
+{
+    const int colorKeyCount = UsableKeyCount(gradient.m_NumColorKeys);
+    const int alphaKeyCount = UsableKeyCount(gradient.m_NumAlphaKeys);
+    uint32_t packed = 0xFFFFFFFFu;
+    if (colorKeyCount >= 2)
+    {
+        const KeySegment segment = FindKeySegment(gradient.m_ColorTimes, colorKeyCount, time16);
+        packed = LerpPackedColor(gradient.m_Keys[segment.left].AsUInt32(), gradient.m_Keys[segment.left + 1].AsUInt32(),
+                                 segment.fraction);
+    }
+    if (alphaKeyCount >= 2)
+    {
+        const KeySegment segment = FindKeySegment(gradient.m_AlphaTimes, alphaKeyCount, time16);
+        const uint32_t alpha = LerpByte(gradient.m_Keys[segment.left].a, gradient.m_Keys[segment.left + 1].a, segment.fraction);
+        packed = (packed & 0x00FFFFFFu) | (alpha << 24);
+    }
+    return packed;
+}
+
 void BuildOptimizedGradient(const GradientNEW& gradient, OptimizedGradient& optimized)
 {
     const int colorKeyCount = UsableKeyCount(gradient.m_NumColorKeys);
@@ -155,23 +181,8 @@ void BuildOptimizedGradient(const GradientNEW& gradient, OptimizedGradient& opti
 
     for (uint32_t k = 0; k < count; ++k)
     {
-        const uint32_t t = times[k];
-        uint32_t packed = 0xFFFFFFFFu;
-        if (colorKeyCount >= 2)
-        {
-            const KeySegment segment = FindKeySegment(gradient.m_ColorTimes, colorKeyCount, t);
-            packed = LerpPackedColor(gradient.m_Keys[segment.left].AsUInt32(),
-                                     gradient.m_Keys[segment.left + 1].AsUInt32(), segment.fraction);
-        }
-        if (alphaKeyCount >= 2)
-        {
-            const KeySegment segment = FindKeySegment(gradient.m_AlphaTimes, alphaKeyCount, t);
-            const uint32_t alpha = LerpByte(gradient.m_Keys[segment.left].a, gradient.m_Keys[segment.left + 1].a,
-                                            segment.fraction);
-            packed = (packed & 0x00FFFFFFu) | (alpha << 24);
-        }
-        optimized.colors[k] = packed;
-        optimized.times[k] = t;
+        optimized.colors[k] = EvaluateGradientPacked(gradient, times[k]);
+        optimized.times[k] = times[k];
     }
 
     optimized.count = count;

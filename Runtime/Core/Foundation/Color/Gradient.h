@@ -47,6 +47,15 @@ struct OptimizedGradient
 
 static_assert(sizeof(OptimizedGradient) == 49 * sizeof(uint32_t), "OptimizedGradient is 49 packed words");
 
+// c0 + ((c1 - c0) * f >> 8) for all four bytes of packed colours (f 0 … 256), two at a time on
+// the (red, blue) and (green, alpha) lanes.
+uint32_t LerpPackedColor(uint32_t c0, uint32_t c1, uint32_t fraction);
+// A normalised time as a key time: 65535 above 1, else max(t, 0) × 65535 rounded.
+uint32_t GradientTimeFromNormalized(float t);
+// The packed colour at a key time: colour and alpha each from their own keys, white rgb or opaque
+// alpha while a list has fewer than two keys.
+uint32_t EvaluateGradientPacked(const GradientNEW& gradient, uint32_t time16);
+
 // Samples the gradient at the union of its colour and alpha key times. Entries past `count` and
 // reciprocals[0] are left as they were.
 void BuildOptimizedGradient(const GradientNEW& gradient, OptimizedGradient& optimized);
