@@ -43,10 +43,12 @@ public:
     }
     void ReleaseTriangleMesh(void* mesh) override { releasedTriangles.push_back(mesh); }
     void ReleaseConvexMesh(void* mesh) override { releasedConvex.push_back(mesh); }
+    Vector3f GetGravity() const override { return gravity; }
 
     // The handle the next creation answers.
     void* PeekNextHandle() const { return reinterpret_cast<void*>(m_NextHandle); }
 
+    Vector3f gravity = Vector3f(0.0f, -9.81f, 0.0f);
     int capsuleHeightCalls = 0;
     int trianglesFromMesh = 0;
     int convexFromMesh = 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "Runtime/Core/Foundation/Math/Vector3.h"
 
 class Object;
 class Matrix4x4f;
@@ -24,4 +25,6 @@ public:
     virtual void* CreateMeshFromBakedData(bool convex, const uint8_t* bytes, size_t byteCount) = 0;
     virtual void ReleaseTriangleMesh(void* mesh) = 0;
     virtual void ReleaseConvexMesh(void* mesh) = 0;
+    // The physics manager's gravity, in world space.
+    virtual Vector3f GetGravity() const = 0;
 };
