@@ -4,6 +4,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/Component.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Particles/Modules/ClampStored.h"
+#include "Runtime/Particles/Modules/ColorTint.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
 #include "Runtime/Particles/ParticleStorage.h"
 #include "Runtime/Particles/ParticleSystemRecords.h"
@@ -43,13 +44,6 @@ void UnitCircle(float theta, float& c, float& s)
     {
         c = s = 0.0f;
     }
-}
-
-// Per channel (particle × (tint + 1)) >> 8.
-ColorRGBA32 MultiplyColor(ColorRGBA32 particle, ColorRGBA32 tint)
-{
-    auto channel = [](uint8_t p, uint8_t t) { return uint8_t((uint32_t(p) * (uint32_t(t) + 1u)) >> 8); };
-    return ColorRGBA32(channel(particle.r, tint.r), channel(particle.g, tint.g), channel(particle.b, tint.b), channel(particle.a, tint.a));
 }
 
 uint8_t ColorByte(float fraction) { return uint8_t(std::clamp(fraction, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -288,7 +282,7 @@ void ShapeModule::Emit(const ParticleSystemSettings&, const ParticleSystemState&
             particles.rotationAxis[i] = Normalize(axis);
         }
         if (placement.tinted)
-            particles.color[i] = MultiplyColor(particles.color[i], placement.tint);
+            particles.color[i] = MultiplyByTint(particles.color[i], placement.tint);
     }
 }
 
