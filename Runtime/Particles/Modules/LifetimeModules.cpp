@@ -58,22 +58,7 @@ void ColorModule::Apply(const ParticleStorage& particles, ColorRGBA32* colors, u
     gradient.Bake(baked);
     for (uint64_t i = first; i < end; ++i)
     {
-        const float a = particles.age[i] * 0.01f;
-        ColorRGBA32 tint = gradient.maxColor;
-        switch (gradient.minMaxState)
-        {
-            case kMinMaxGradientTwoGradients:
-                tint = EvaluateTwoBaked(baked, a, ParticleRandomByte(particles.randomSeed[i], kParticleRandomColorOverLifetime));
-                break;
-            case kMinMaxGradientGradient:
-                tint = EvaluateBaked(baked.tables[0], a);
-                break;
-            case kMinMaxGradientTwoColors:
-                tint = Lerp8(gradient.minColor, gradient.maxColor, ParticleRandomByte(particles.randomSeed[i], kParticleRandomColorOverLifetime));
-                break;
-            default:
-                break;
-        }
-        colors[i] = MultiplyByTint(colors[i], tint);
+        const uint8_t r8 = ParticleRandomByte(particles.randomSeed[i], kParticleRandomColorOverLifetime);
+        colors[i] = MultiplyByTint(colors[i], EvaluateBakedByState(gradient, baked, particles.age[i] * 0.01f, r8));
     }
 }

@@ -62,3 +62,18 @@ ColorRGBA32 EvaluateTwoBaked(const BakedGradientPair& baked, float t, uint8_t r8
     const uint32_t high = EvaluateBakedPacked(baked.tables[0], t);
     return ColorRGBA32::FromUInt32(LerpPackedColor(low, high, r8));
 }
+
+ColorRGBA32 EvaluateBakedByState(const MinMaxGradient& gradient, const BakedGradientPair& baked, float t, uint8_t r8)
+{
+    switch (gradient.minMaxState)
+    {
+        case kMinMaxGradientGradient:
+            return EvaluateBaked(baked.tables[0], t);
+        case kMinMaxGradientTwoColors:
+            return Lerp8(gradient.minColor, gradient.maxColor, r8);
+        case kMinMaxGradientTwoGradients:
+            return EvaluateTwoBaked(baked, t, r8);
+        default:
+            return gradient.maxColor;
+    }
+}

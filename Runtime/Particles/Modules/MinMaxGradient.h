@@ -44,3 +44,6 @@ ColorRGBA32 EvaluateBaked(const BakedGradient& table, float t);
 // Between the second table (min) and the first (max) by r8; a max table of fewer than two
 // entries blends the min colour towards opaque white.
 ColorRGBA32 EvaluateTwoBaked(const BakedGradientPair& baked, float t, uint8_t r8);
+// The colour a module tints with, by the gradient's state, from its baked tables at t with the
+// particle's random byte r8.
+ColorRGBA32 EvaluateBakedByState(const MinMaxGradient& gradient, const BakedGradientPair& baked, float t, uint8_t r8);

@@ -73,4 +73,9 @@ enum ParticleRandomOffset : uint32_t
     kParticleRandomRotationOverLifetime = 1793934638u,
     kParticleRandomSizeOverLifetime = static_cast<uint32_t>(-1926462415),
     kParticleRandomStartSpeed = static_cast<uint32_t>(-1767223837),
+    kParticleRandomSheetFrame = 326370691u,
+    kParticleRandomSheetRow = static_cast<uint32_t>(-1353703356),
+    kParticleRandomSizeBySpeed = static_cast<uint32_t>(-209354897),
+    kParticleRandomRotationBySpeed = static_cast<uint32_t>(-557535583),
+    kParticleRandomColorBySpeed = 1089181156u,
 };
