@@ -1,4 +1,4 @@
-#include "Runtime/Lighting/LightingClasses.h"
+#include "Runtime/Particles/ParticlesClasses.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
@@ -7,7 +7,7 @@ namespace
 // The real classes replace their stand-ins: their entries must be in before the class list runs.
 void EnsureParticlesTestEnvironment()
 {
-    RegisterLightingClasses();
+    RegisterParticlesClasses();
     EnsurePersistenceTestEnvironment();
 }
 } // namespace

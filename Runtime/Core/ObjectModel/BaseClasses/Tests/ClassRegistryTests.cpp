@@ -141,7 +141,8 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassCamera, "OrlenCameras"}, {kClassGraphicsSettings, "OrlenCameras"}, {kClassQualitySettings, "OrlenCameras"},
         {kClassSkybox, "OrlenCameras"}, {kClassLight, "OrlenLighting"}, {kClassRenderSettings, "OrlenLighting"},
         {kClassFont, "OrlenTextRendering"}, {kClassCanvasRenderer, "OrlenUI"}, {kClassCanvas, "OrlenUI"},
-        {kClassCanvasGroup, "OrlenUI"}};
+        {kClassCanvasGroup, "OrlenUI"}, {kClassParticleSystem, "OrlenParticles"},
+        {kClassParticleSystemRenderer, "OrlenParticles"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);

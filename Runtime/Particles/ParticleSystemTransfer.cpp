@@ -1,0 +1,53 @@
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
+#include "Runtime/Particles/ParticleSystem.h"
+
+// Every transfer kind checks the settings and each module after transferring it; the reads then
+// recompute whether the closed form is allowed and hold it back until the next awake or restart.
+template<class Kind>
+void ParticleSystem::Transfer(Kind& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Settings.lengthInSec, "lengthInSec");
+    transfer.Transfer(m_Settings.startDelay, "startDelay");
+    transfer.Transfer(m_Settings.speed, "speed");
+    transfer.Transfer(m_Settings.randomSeed, "randomSeed");
+    transfer.Transfer(m_Settings.looping, "looping");
+    transfer.Transfer(m_Settings.prewarm, "prewarm");
+    transfer.Transfer(m_Settings.playOnAwake, "playOnAwake");
+    transfer.Transfer(m_Settings.moveWithTransform, "moveWithTransform");
+    m_Settings.CheckConsistency();
+
+    transfer.Transfer(m_InitialModule, "InitialModule");
+    m_InitialModule.CheckConsistency();
+    transfer.Transfer(m_ShapeModule, "ShapeModule");
+    m_ShapeModule.CheckConsistency();
+    transfer.Transfer(m_EmissionModule, "EmissionModule");
+    m_EmissionModule.CheckConsistency();
+    transfer.Transfer(m_SizeModule, "SizeModule");
+    transfer.Transfer(m_RotationModule, "RotationModule");
+    transfer.Transfer(m_ColorModule, "ColorModule");
+    transfer.Transfer(m_UVModule, "UVModule");
+    m_UVModule.CheckConsistency();
+    transfer.Transfer(m_VelocityModule, "VelocityModule");
+    transfer.Transfer(m_ForceModule, "ForceModule");
+    transfer.Transfer(m_ExternalForcesModule, "ExternalForcesModule");
+    transfer.Transfer(m_ClampVelocityModule, "ClampVelocityModule");
+    m_ClampVelocityModule.CheckConsistency();
+    transfer.Transfer(m_SizeBySpeedModule, "SizeBySpeedModule");
+    m_SizeBySpeedModule.CheckConsistency();
+    transfer.Transfer(m_RotationBySpeedModule, "RotationBySpeedModule");
+    m_RotationBySpeedModule.CheckConsistency();
+    transfer.Transfer(m_ColorBySpeedModule, "ColorBySpeedModule");
+    m_ColorBySpeedModule.CheckConsistency();
+    transfer.Transfer(m_CollisionModule, "CollisionModule");
+    m_CollisionModule.CheckConsistency();
+    transfer.Transfer(m_SubModule, "SubModule");
+
+    if constexpr (Kind::IsReading())
+    {
+        m_State.supportsProcedural = ComputeSupportsProcedural();
+        m_State.proceduralInvalid = true;
+    }
+}
+ORLEN_IMPLEMENT_TRANSFER_SLOTS(ParticleSystem)

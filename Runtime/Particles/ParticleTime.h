@@ -1,0 +1,22 @@
+#pragma once
+#include "Runtime/Core/ObjectModel/Time/TimeManager.h"
+
+// The clocks the particle update reads, with what a process without a time manager sees: no frame
+// time, the default fixed step, time 0.
+inline float ParticleFrameDeltaTime()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetDeltaTime() : 0.0f;
+}
+
+inline float ParticleFixedStep()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetFixedDeltaTime() : TimeManager::kDefaultFixedStep;
+}
+
+inline double ParticleCurrentTime()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetCurTime() : 0.0;
+}
