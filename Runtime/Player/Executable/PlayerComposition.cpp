@@ -158,7 +158,11 @@ const std::array kPlayerSeams = {
     ORLEN_WAITING_SEAM(IRaycast, "Physics"),
     ORLEN_OTHER_SEAM("IAudio", "OrlenAudio", Stage::kRuntime, kBoth, GetIAudio() != nullptr,
                      "the audio module's initialisation installs it"),
-    ORLEN_WAITING_SEAM(IParticleSystem, "Particles"),
+    ORLEN_OTHER_SEAM("IParticleSystem", "OrlenParticles", Stage::kRuntime, kBoth, GetIParticleSystem() != nullptr,
+                     "the particle module's initialisation installs it"),
+    // The particle renderer keeps its stored form and visibility; its draw waits for its pass.
+    ORLEN_OTHER_SEAM("ParticleSystemRenderer::Render", "Particle rendering", Stage::kRuntime, 0, false,
+                     "waits for the Particle rendering subsystem"),
     ORLEN_WAITING_SEAM(ICameraImageFilters, "ImageEffects"),
     ORLEN_CALL_SEAM("IImageBlitter", "OrlenTextures", Stage::kRuntime, kBoth, GetIImageBlitter() != nullptr,
                     InstallTextureImageBlitter(), UninstallTextureImageBlitter()),

@@ -499,6 +499,8 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
     }
     if (assets.tone != nullptr)
         behaviours.push_back(objects.KeepGameObject(MakeSampleSpeaker(*assets.tone)));
+    if (options.particles)
+        behaviours.push_back(objects.KeepGameObject(MakeSampleParticleEmitter()));
     for (int i = 0; i < options.spriteCount; ++i)
         behaviours.push_back(objects.KeepGameObject(MakeSampleSpriteObject(SampleScene::kFirstScene, *assets.sprite,
                                                                            *builtinResources.spriteMaterial, i, options.spriteCount)));

@@ -45,6 +45,8 @@ struct SampleBundleOptions
     // source that loops the "Tone" clip (SampleScene's tone, "sharedassets0.resource") from the
     // scene's start.
     bool audio = false;
+    // The first scene has a "Particles" emitter (SampleScene's particle rate and lifetime).
+    bool particles = false;
     // The build settings' graphics APIs in order of preference (renderer identifiers): OpenGL ES 3
     // first, OpenGL ES 2 where the device has no ES 3.
     std::vector<int> graphicsAPIs = {11, 8};

@@ -123,5 +123,9 @@ inline constexpr int kToneFrequency = 440;
 inline constexpr int kToneRate = 48000;
 inline constexpr const char* kToneResource = "sharedassets0.resource";
 
+// The first scene's particle emitter, with the particles option.
+inline constexpr float kParticleRate = 20.0f;
+inline constexpr float kParticleLifetime = 2.0f;
+
 inline constexpr const char* kScenePaths[] = {"Assets/Scenes/Sample.orlen", "Assets/Scenes/Second.orlen"};
 } // namespace SampleScene

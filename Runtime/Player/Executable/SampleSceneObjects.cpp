@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
@@ -88,6 +89,17 @@ GameObject* MakeSampleSpeaker(AudioClip& clip)
     source->SetLoop(true);
     source->m_PlayOnAwake = true;
     gameObject->AttachComponent(*source);
+    return gameObject;
+}
+
+GameObject* MakeSampleParticleEmitter()
+{
+    GameObject* gameObject = CreateGameObject("Particles", "Transform", "ParticleSystem", "ParticleSystemRenderer", nullptr);
+    gameObject->GetTransformComponent()->SetPosition(Vector3f(0.0f, 1.0f, 0.0f));
+    auto& system = *static_cast<ParticleSystem*>(gameObject->FindComponentByExactClass(kClassParticleSystem));
+    system.GetEmissionModule().rate.scalar = SampleScene::kParticleRate;
+    system.GetInitialModule().startLifetime.scalar = SampleScene::kParticleLifetime;
+    system.GetInitialModule().startSize.scalar = 0.1f;
     return gameObject;
 }
 

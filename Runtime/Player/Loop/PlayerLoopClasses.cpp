@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/Sprites/SpritesClasses.h"
 #include "Runtime/Lighting/LightingClasses.h"
 #include "Runtime/Mono/MonoClasses.h"
+#include "Runtime/Particles/ParticlesClasses.h"
 #include "Runtime/Player/Input/InputClasses.h"
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
 #include "Runtime/Player/Settings/PlayerSettingsClasses.h"
@@ -23,5 +24,6 @@ void RegisterPlayerLoopClasses()
     RegisterMonoClasses();
     RegisterSpritesClasses();
     RegisterLightingClasses();
+    RegisterParticlesClasses();
     RegisterPrimitiveComponentClassCallbacks();
 }

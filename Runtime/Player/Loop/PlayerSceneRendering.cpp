@@ -1,5 +1,7 @@
 #include "Runtime/Player/Loop/PlayerSceneRendering.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Core/Foundation/Registration/IParticleSystem.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 
 namespace
@@ -9,6 +11,9 @@ PlayerSceneRendering gPlayerSceneRendering;
 
 void PlayerSceneRendering::UpdateAllRenderers()
 {
+    // The particle jobs write the bounds the renderers are about to read.
+    if (IParticleSystem* particles = GetIParticleSystem())
+        particles->SyncJobs();
     ProcessPendingRendererUpdates(true);
 }
 

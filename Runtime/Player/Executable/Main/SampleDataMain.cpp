@@ -24,6 +24,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.skybox = options.cameraSkybox = true;
         else if (std::strcmp(argv[i], "-audio") == 0)
             options.audio = true;
+        else if (std::strcmp(argv[i], "-particles") == 0)
+            options.particles = true;
         else if (std::strcmp(argv[i], "-grabpass") == 0)
             options.cubeShader = "SampleGrab.shader";
         else if (std::strcmp(argv[i], "-timeshader") == 0)
@@ -55,7 +57,7 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 }
 } // namespace
 
-// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-graphicsapis <a,b,...>]
+// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-graphicsapis <a,b,...>]
 // [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
 // bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
 // first scene's camera clear with a skybox, -cameraskybox with the camera's own Skybox component
@@ -63,14 +65,14 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 // time inputs on the cube;
 // -antialiasing sets every quality level's multisampling; -sprites adds sprites with the default
 // sprite material; -cubes shows a grid of that many smaller cubes instead of the one; -audio has
-// the camera listen to a speaker looping a tone; -graphicsapis sets the build settings' renderer list,
+// the camera listen to a speaker looping a tone; -particles adds a particle emitter; -graphicsapis sets the build settings' renderer list,
 // "11,8" by default).
 int main(int argc, char** argv)
 {
     SampleBundleOptions options;
     if (argc < 2 || !ReadSampleDataOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
+        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return 2;
     }
