@@ -17,6 +17,9 @@ constexpr float kLongestStep = 0.03f;
 constexpr float kShortestStep = 1e-5f;
 constexpr float kSmallestDelta = 1e-4f;
 constexpr uint64_t kLargestReservation = 50000;
+// The most time one update catches up: the longest cycle and lifetime the settings allow. Past
+// about 1e8 s a 10 s step no longer changes the float that counts it down, and the steps never end.
+constexpr float kLongestCatchUp = 100000.0f;
 
 // A float count as an unsigned integer, 0 for negatives and NaN, capped far above any budget.
 uint64_t TruncateCount(float value)
@@ -109,7 +112,7 @@ void ParticleSystem::Update(ParticleStorage& storage, bool fixedStep, bool close
         return; // frozen: not even the bounds change
     if (state.playing)
     {
-        state.accumulatedTime += scaled;
+        state.accumulatedTime = std::min(state.accumulatedTime + scaled, kLongestCatchUp);
         if (m_EmissionModule.m_Type == EmissionModule::kEmissionOverDistance && !state.stopEmitting)
         {
             const float end = state.accumulatedTime + state.cycleTime;

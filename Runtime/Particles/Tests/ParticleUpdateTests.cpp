@@ -69,6 +69,18 @@ TEST_F(ParticleSystemTest, AFrameIsSteppedAndItsRemainderCarried)
     EXPECT_EQ(system.GetParticleCount(), 5u);
 }
 
+TEST_F(ParticleSystemTest, AHugeSpeedCatchesUpABoundedTimeAndTheFrameEnds)
+{
+    ParticleSystem& system = MakeSystem("Fast");
+    SetRate(system, 10.0f);
+    system.GetSettings().speed = 1e12f; // 5e10 s in one frame: a 10 s step is lost below its float
+    system.Update(system.GetParticles(), false, false, 0, 0.05f);
+    EXPECT_LT(system.GetState().accumulatedTime, 0.03f) << "the bounded catch-up was stepped out";
+    EXPECT_LE(system.GetState().cycleTime, system.GetSettings().lengthInSec);
+    EXPECT_GT(system.GetState().loopCount, 1000) << "many cycles went by";
+    EXPECT_GT(system.GetParticleCount(), 0u);
+}
+
 TEST_F(ParticleSystemTest, TheStartDelayIsWaitedOutBeforeTheFirstStep)
 {
     ParticleSystem& system = MakeSystem("Delayed");
