@@ -95,7 +95,7 @@ TEST_F(ParticleSystemTest, EveryReadKindRoundTripsAndClampsTheSettings)
 
 TEST_F(ParticleSystemTest, PlaybackFollowsTheStateTable)
 {
-    ParticleTestTime time;
+    SteppedTimeManager time;
     ParticleSystem& idle = MakeSystem("Idle", false);
     EXPECT_FALSE(idle.GetState().playing);
     EXPECT_TRUE(idle.GetState().needsRestart);

@@ -117,7 +117,7 @@ TEST_F(ParticleSystemTest, BurstsStartAtTheStepsEndAndAZeroLifetimeDiesNextStep)
 
 TEST_F(ParticleSystemTest, ANonLoopingRunStopsEmittingAndLeavesTheListWithItsLastParticle)
 {
-    ParticleTestTime time;
+    SteppedTimeManager time;
     ParticleSystem& system = MakeSystem("Once");
     system.GetSettings().looping = false;
     system.GetSettings().lengthInSec = 1.0f;
@@ -169,7 +169,7 @@ TEST_F(ParticleSystemTest, BoundsCoverThePositionsWithTheSizeMargin)
 
 TEST_F(ParticleSystemTest, PrewarmStartsOneLifetimeBeforeTheCycleAndFailsOnPrecision)
 {
-    ParticleTestTime time;
+    SteppedTimeManager time;
     ParticleSystem& system = MakeSystem("Prewarmed", false);
     system.GetSettings().prewarm = true;
     system.GetInitialModule().startLifetime.scalar = 2.0f;
@@ -205,7 +205,7 @@ TEST_F(ParticleSystemTest, PrewarmStartsOneLifetimeBeforeTheCycleAndFailsOnPreci
 
 TEST_F(ParticleSystemTest, ParticleJobsGiveTheSameResultsOnAnyNumberOfWorkers)
 {
-    ParticleTestTime time;
+    SteppedTimeManager time;
     auto run = [&](int processors) {
         WorkerPoolScope pool(processors);
         std::vector<ParticleSystem*> systems;
@@ -244,7 +244,7 @@ TEST_F(ParticleSystemTest, ParticleJobsGiveTheSameResultsOnAnyNumberOfWorkers)
 
 TEST_F(ParticleSystemTest, AnInactiveSystemLeavesTheListAndTheOneInItsSlotIsStillPrepared)
 {
-    ParticleTestTime time;
+    SteppedTimeManager time;
     // A system on an inactive object that still is in the list, as one deactivated mid-frame.
     ParticleSystem& first = MakeSystem("First", false);
     first.AddToManager();

@@ -1,0 +1,207 @@
+// Particles: one system of 100,000 particles stepped a frame (the initial module's gravity, the
+// ageing that kills the oldest, the integration and the emission that replaces them, with the cone
+// shape), against a plain loop over parallel arrays doing the same arithmetic; and 64 systems of
+// 5,000 updated by the manager's jobs on every worker, against the same jobs on one.
+#include "Benchmarks/Common/RatioReporter.h"
+#include <algorithm>
+#include <memory>
+#include <thread>
+#include <vector>
+#include "Runtime/Core/Foundation/Containers/LabelledString.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemManager.h"
+#include "Runtime/Particles/ParticlesClasses.h"
+#include "Runtime/Testing/Foundation/WorkerPoolScope.h"
+#include "Runtime/Testing/ObjectModel/ObjectModelTestEnvironment.h"
+#include "Runtime/Testing/ObjectModel/SceneBuilder.h"
+#include "Runtime/Testing/ObjectModel/SteppedTimeManager.h"
+
+namespace
+{
+constexpr float kFrame = 0.02f;
+constexpr float kLifetime = 5.0f;
+constexpr uint64_t kBigSystem = 100000;
+constexpr int kSystems = 64;
+constexpr uint64_t kSmallSystem = 5000;
+
+// Emits `steady` particles' worth per lifetime: once warm, as many are born as die each frame.
+void ConfigureSteadySystem(ParticleSystem& system, uint64_t steady)
+{
+    system.GetInitialModule().startLifetime.scalar = kLifetime;
+    system.GetInitialModule().startSpeed.scalar = 5.0f;
+    system.GetInitialModule().gravityModifier = 1.0f;
+    system.GetInitialModule().maxNumParticles = int(steady * 2);
+    system.GetEmissionModule().rate.scalar = float(steady) / kLifetime;
+    system.GetSettings().randomSeed = 7;
+    system.GetInitialModule().Reseed(system.GetSettings());
+    system.GetShapeModule().Reseed(system.GetSettings());
+}
+
+struct ParticleBench
+{
+    ParticleBench()
+    {
+        RegisterParticlesClasses();
+        EnsureObjectModelTestEnvironment();
+        SceneTestEnvironment::BuildDispatchTable({}, &ParticleSystem::RegisterMessageHandlers);
+        CreateParticleSystemManager();
+        big = static_cast<ParticleSystem*>(CreateObjectOfClass(kClassParticleSystem, 0, kMemDefault, kCreateObjectDefault));
+        ConfigureSteadySystem(*big, kBigSystem);
+        big->GetState().playing = true;
+        for (float warm = 0.0f; warm < kLifetime + 1.0f; warm += kFrame)
+            big->Update(big->GetParticles(), false, false, 0, kFrame);
+
+        scene = std::make_unique<SceneBuilder>();
+        time = std::make_unique<SteppedTimeManager>();
+        for (int s = 0; s < kSystems; ++s)
+        {
+            GameObject& gameObject = scene->Create("Emitter");
+            SceneBuilder::Activate(gameObject);
+            LabelledString error;
+            auto* system = static_cast<ParticleSystem*>(AddComponentWithRequirements(gameObject, kClassParticleSystem, nullptr, &error));
+            ConfigureSteadySystem(*system, kSmallSystem);
+            small.push_back(system);
+        }
+        for (float warm = 0.0f; warm < kLifetime + 1.0f; warm += kFrame)
+            ManagerFrame();
+    }
+
+    void ManagerFrame()
+    {
+        time->Frame(kFrame);
+        GetParticleSystemManagerPtr()->BeginUpdate();
+        GetParticleSystemManagerPtr()->EndUpdate();
+    }
+
+    bool SmallSystemsAreSteady() const
+    {
+        return std::all_of(small.begin(), small.end(), [](const ParticleSystem* system) {
+            return system->GetParticleCount() > kSmallSystem * 9 / 10 && system->GetParticleCount() < kSmallSystem * 11 / 10;
+        });
+    }
+
+    ParticleSystem* big = nullptr;
+    std::unique_ptr<SceneBuilder> scene;
+    std::unique_ptr<SteppedTimeManager> time;
+    std::vector<ParticleSystem*> small;
+};
+
+ParticleBench& Bench()
+{
+    static ParticleBench bench;
+    return bench;
+}
+
+void UpdateBigSystem(benchmark::State& state)
+{
+    ParticleSystem& system = *Bench().big;
+    for (auto _ : state)
+    {
+        system.Update(system.GetParticles(), false, false, 0, kFrame);
+        benchmark::DoNotOptimize(system.GetParticles().position.data());
+    }
+    const uint64_t count = system.GetParticleCount();
+    if (count < kBigSystem * 9 / 10 || count > kBigSystem * 11 / 10)
+        state.SkipWithError("the system is not at its steady count");
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
+}
+
+// The same frame written as one would by hand over parallel arrays: gravity, ageing with the swap
+// of the last particle into a dead one's slot, the move, and the newborn particles' start values.
+struct PlainParticles
+{
+    std::vector<Vector3f> position, velocity, animatedVelocity;
+    std::vector<float> age, invLifetime;
+    uint64_t count = 0;
+
+    explicit PlainParticles(uint64_t capacity)
+        : position(capacity), velocity(capacity), animatedVelocity(capacity), age(capacity), invLifetime(capacity)
+    {
+        // Ages spread evenly, as the engine's warm system has them.
+        for (count = 0; count < kBigSystem; ++count)
+        {
+            age[count] = 100.0f * float(count) / float(kBigSystem);
+            invLifetime[count] = 1.0f / kLifetime;
+            velocity[count] = Vector3f(0.0f, 0.0f, 5.0f);
+        }
+    }
+
+    void Frame(float step, uint64_t born)
+    {
+        const Vector3f change = Vector3f(0.0f, -9.81f, 0.0f) * step;
+        for (uint64_t i = 0; i < count; ++i)
+        {
+            velocity[i] = velocity[i] + change;
+            animatedVelocity[i] = Vector3f();
+        }
+        for (uint64_t i = 0; i < count;)
+        {
+            age[i] += step * 100.0f * invLifetime[i];
+            if (age[i] > 100.0f)
+            {
+                --count;
+                position[i] = position[count];
+                velocity[i] = velocity[count];
+                animatedVelocity[i] = animatedVelocity[count];
+                age[i] = age[count];
+                invLifetime[i] = invLifetime[count];
+            }
+            else
+                ++i;
+        }
+        for (uint64_t i = 0; i < count; ++i)
+            position[i] = position[i] + (velocity[i] + animatedVelocity[i]) * step;
+        for (uint64_t b = 0; b < born && count < position.size(); ++b, ++count)
+        {
+            position[count] = Vector3f();
+            velocity[count] = Vector3f(0.0f, 0.0f, 5.0f);
+            animatedVelocity[count] = Vector3f();
+            age[count] = 0.0f;
+            invLifetime[count] = 1.0f / kLifetime;
+        }
+    }
+};
+
+void UpdatePlainArrays(benchmark::State& state)
+{
+    PlainParticles particles(kBigSystem * 2);
+    const uint64_t born = uint64_t(float(kBigSystem) / kLifetime * kFrame);
+    for (auto _ : state)
+    {
+        particles.Frame(kFrame, born);
+        benchmark::DoNotOptimize(particles.position.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(particles.count));
+}
+
+void UpdateSystemsOn(benchmark::State& state, int processors)
+{
+    ParticleBench& bench = Bench();
+    WorkerPoolScope pool(processors);
+    for (auto _ : state)
+        bench.ManagerFrame();
+    if (!bench.SmallSystemsAreSteady())
+        state.SkipWithError("the systems are not at their steady count");
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSystems * int64_t(kSmallSystem));
+}
+
+void UpdateSystemsOnEveryWorker(benchmark::State& state)
+{
+    UpdateSystemsOn(state, int(std::max(2u, std::thread::hardware_concurrency())));
+}
+
+void UpdateSystemsOnOneWorker(benchmark::State& state)
+{
+    UpdateSystemsOn(state, 1);
+}
+} // namespace
+
+BENCHMARK(UpdateBigSystem)->Name("ParticleUpdate100000/Orlen")->Unit(benchmark::kMicrosecond);
+BENCHMARK(UpdatePlainArrays)->Name("ParticleUpdate100000/Peer:plain loop over parallel arrays")->Unit(benchmark::kMicrosecond);
+BENCHMARK(UpdateSystemsOnEveryWorker)->Name("ParticleJobs64x5000/Orlen")->Unit(benchmark::kMicrosecond);
+BENCHMARK(UpdateSystemsOnOneWorker)->Name("ParticleJobs64x5000/Peer:the same jobs on one worker")->Unit(benchmark::kMicrosecond);
+ORLEN_BENCHMARK_MAIN()
