@@ -367,7 +367,11 @@ void ParticleSystem::FinishUpdate()
 {
     MergeStagedParticles();
     if (ParticleSystemRenderer* renderer = GetRenderer())
-        renderer->SetLocalAABB(AABB((m_State.boundsMin + m_State.boundsMax) * 0.5f, (m_State.boundsMax - m_State.boundsMin) * 0.5f));
+    {
+        MinMaxAABB box;
+        ParticleSystemRenderer::ComputeSystemBounds(*this, box, true);
+        renderer->SetLocalAABB(AABB(box.GetCenter(), box.GetExtent()));
+    }
 }
 
 void ParticleSystem::UpdateImmediate(bool fixedStep, bool closedForm, int64_t rayBudget, float dt)

@@ -101,6 +101,8 @@ public:
     static Transform* GetFallbackTransform();
 
 protected:
+    // The renderable flag before the renderer is in any list (a subclass's construction).
+    void InitializeRenderable(bool renderable) { m_IsRenderable = renderable ? 1 : 0; }
     // While the transform is dirty: the world matrix and transform type from the bounds' transform
     // (identity and type 0 without one). The first step of every UpdateTransformInfo.
     void RefreshWorldMatrixIfDirty();

@@ -78,4 +78,5 @@ enum ParticleRandomOffset : uint32_t
     kParticleRandomSizeBySpeed = static_cast<uint32_t>(-209354897),
     kParticleRandomRotationBySpeed = static_cast<uint32_t>(-557535583),
     kParticleRandomColorBySpeed = 1089181156u,
+    kParticleRandomMeshChoice = static_cast<uint32_t>(-1135456673),
 };

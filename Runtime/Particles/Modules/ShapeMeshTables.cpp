@@ -1,11 +1,11 @@
 #include <algorithm>
 #include "Runtime/Graphics/Meshes/Mesh.h"
-#include "Runtime/Graphics/Meshes/TriangleStrips.h"
 #include "Runtime/Graphics/Renderers/CullingGeometry.h"
 #include "Runtime/Particles/Modules/ShapeModule.h"
+#include "Runtime/Particles/ParticleMeshTriangles.h"
 
-// The vertex and triangle tables a mesh shape samples. Triangles that name a vertex the mesh does
-// not have are left out, so no placement reads past the vertex table.
+// The vertex and triangle tables a mesh shape samples; the triangle list leaves out triangles that
+// name a vertex the mesh does not have, so no placement reads past the vertex table.
 void ShapeModule::BuildMeshTables()
 {
     m_Vertices.clear();
@@ -14,29 +14,8 @@ void ShapeModule::BuildMeshTables()
     if (m_CachedMesh == nullptr)
         return;
     Mesh& mesh = *m_CachedMesh;
-    const uint16_t* indices = mesh.GetSubMeshIndexPointer(0);
-    if (indices == nullptr)
-    {
-        m_CachedMesh = nullptr;
-        return;
-    }
-    const SubMesh& subMesh = mesh.GetSubMesh(0);
-    const uint64_t storedIndices = (mesh.GetIndexBuffer().size() - subMesh.firstByte) / 2;
-    const uint32_t indexCount = uint32_t(std::min<uint64_t>(subMesh.indexCount, storedIndices));
-    dynamic_array<uint16_t> stripTriangles(kMemTempAlloc);
-    uint32_t triangleCount = 0;
-    if (subMesh.topology == kMeshTopologyTriangles)
-    {
-        triangleCount = indexCount / 3;
-    }
-    else if (subMesh.topology == kMeshTopologyTriangleStrip)
-    {
-        triangleCount = CountTrianglesInStrip(indices, indexCount);
-        stripTriangles.resize_uninitialized(uint64_t(triangleCount) * 3);
-        ConvertStripToTriangles(indices, indexCount, stripTriangles.data());
-        indices = stripTriangles.data();
-    }
-    else
+    dynamic_array<uint16_t> triangleList(kMemTempAlloc);
+    if (!ReadParticleMeshTriangles(mesh, triangleList))
     {
         m_CachedMesh = nullptr;
         return;
@@ -58,12 +37,10 @@ void ShapeModule::BuildMeshTables()
                                                  : ColorRGBA32(255, 255, 255, 255);
     }
 
-    m_Triangles.reserve(triangleCount);
-    for (uint32_t t = 0; t < triangleCount; ++t)
+    m_Triangles.reserve(triangleList.size() / 3);
+    for (uint64_t t = 0; t < triangleList.size(); t += 3)
     {
-        const uint16_t* corner = indices + uint64_t(t) * 3;
-        if (corner[0] >= vertexCount || corner[1] >= vertexCount || corner[2] >= vertexCount)
-            continue;
+        const uint16_t* corner = triangleList.data() + t;
         MeshTriangle triangle;
         triangle.area = TriangleArea(m_Vertices[corner[0]].position, m_Vertices[corner[1]].position, m_Vertices[corner[2]].position);
         std::copy(corner, corner + 3, triangle.indices);

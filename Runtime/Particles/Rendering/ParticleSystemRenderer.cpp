@@ -1,15 +1,74 @@
 #include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include <algorithm>
+#include "Runtime/Core/Foundation/Registration/IParticleSystem.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferPPtr.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Renderers/Meshes/PropertyBlockSheet.h"
+#include "Runtime/Particles/ParticleMeshTriangles.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/Rendering/ParticleRenderPass.h"
 
-ParticleSystemRenderer::ParticleSystemRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererParticle, label, mode) {}
+namespace
+{
+void HandleParticleRendererMeshDeleted(Component* receiver, int, MessageData* data)
+{
+    if (data != nullptr && data->payload != 0)
+        static_cast<ParticleSystemRenderer*>(receiver)->OnMeshDeleted(*reinterpret_cast<const Mesh*>(data->payload));
+}
+
+ParticleSystem* FindParticleSystem(const Component& component)
+{
+    if (!component.IsAttached())
+        return nullptr;
+    return static_cast<ParticleSystem*>(component.GetGameObject().FindComponentDerivedFrom(kClassParticleSystem));
+}
+
+// Calls visit for each system below system's game object, one level down, that has a particle system.
+template<class Visit>
+void ForEachChildSystem(const ParticleSystem& system, Visit&& visit)
+{
+    if (!system.IsAttached())
+        return;
+    const Transform* transform = system.GetGameObject().GetTransformComponent();
+    if (transform == nullptr)
+        return;
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+    {
+        const GameObject* child = transform->GetChild(i).GetGameObjectPtr();
+        if (child == nullptr)
+            continue;
+        if (const auto* childSystem = static_cast<const ParticleSystem*>(child->FindComponentDerivedFrom(kClassParticleSystem)))
+            visit(*childSystem);
+    }
+}
+
+bool HasOwnRenderer(const ParticleSystem& system)
+{
+    return system.IsAttached() && system.GetGameObject().FindComponentDerivedFrom(kClassParticleSystemRenderer) != nullptr;
+}
+} // namespace
+
+ParticleSystemRenderer::ParticleSystemRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererParticle, label, mode)
+{
+    for (MeshUserNode& node : m_MeshUserNodes)
+        node.user = this;
+    // Drawn only once its scene registration finds a particle system beside it.
+    InitializeRenderable(false);
+}
 
 ParticleSystemRenderer::~ParticleSystemRenderer() = default;
+
+void ParticleSystemRenderer::InitializeClass()
+{
+    RegisterClassMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleParticleRendererMeshDeleted, kClassMesh);
+}
 
 template<class Kind>
 void ParticleSystemRenderer::Transfer(Kind& transfer)
@@ -29,6 +88,19 @@ void ParticleSystemRenderer::Transfer(Kind& transfer)
     transfer.Transfer(m_Meshes[3], "m_Mesh3");
 }
 ORLEN_IMPLEMENT_TRANSFER_SLOTS(ParticleSystemRenderer)
+
+void ParticleSystemRenderer::AwakeAfterLoad(int awakeMode)
+{
+    Super::AwakeAfterLoad(awakeMode);
+    CacheMeshes();
+}
+
+void ParticleSystemRenderer::CleanupBeforeDestroy()
+{
+    for (MeshUserNode& node : m_MeshUserNodes)
+        node.RemoveFromList();
+    Super::CleanupBeforeDestroy();
+}
 
 void ParticleSystemRenderer::CheckConsistency()
 {
@@ -51,31 +123,176 @@ void ParticleSystemRenderer::Reset()
     m_SortMode = kParticleSortUnsorted;
     for (PPtr<Mesh>& mesh : m_Meshes)
         mesh = PPtr<Mesh>();
-    SetLocalAABB(AABB(Vector3f(), Vector3f()));
+    m_LocalAABB = AABB::zero;
+}
+
+int32_t ParticleSystemRenderer::GetRenderMode() const
+{
+    return m_RenderMode >= kParticleRenderFacingCamera && m_RenderMode <= kParticleRenderMeshInstances ? m_RenderMode
+                                                                                                       : kParticleRenderFacingCamera;
+}
+
+int32_t ParticleSystemRenderer::GetSortMode() const
+{
+    return m_SortMode >= kParticleSortUnsorted && m_SortMode <= kParticleSortOldestDrawnFirst ? m_SortMode : kParticleSortUnsorted;
 }
 
 void ParticleSystemRenderer::RendererBecameVisible()
 {
     Super::RendererBecameVisible();
-    if (IsAttached())
-        if (auto* system = static_cast<ParticleSystem*>(GetGameObject().FindComponentByExactClass(kClassParticleSystem)))
-            system->BecameVisible();
+    if (ParticleSystem* system = FindParticleSystem(*this))
+        system->BecameVisible();
 }
 
 void ParticleSystemRenderer::RendererBecameInvisible()
 {
     Super::RendererBecameInvisible();
-    if (IsAttached())
-        if (auto* system = static_cast<ParticleSystem*>(GetGameObject().FindComponentByExactClass(kClassParticleSystem)))
-            system->BecameInvisible();
+    if (ParticleSystem* system = FindParticleSystem(*this))
+        system->BecameInvisible();
 }
 
-void ParticleSystemRenderer::Render(int, const ChannelBindingMap&)
+void ParticleSystemRenderer::SetLocalAABB(const AABB& box)
 {
-    // The particle render pass builds and draws the quads and meshes; it is not in yet.
+    m_LocalAABB = box;
+    SetQueuedForSceneUpdate(true);
+}
+
+AABB ParticleSystemRenderer::GetWorldAABB() const
+{
+    const Transform* transform = GetTransformForBounds();
+    if (transform == nullptr)
+        return m_LocalAABB;
+    AABB world;
+    TransformAABBByPositionRotation(m_LocalAABB, transform->GetPosition(), transform->GetRotation(), world);
+    return world;
+}
+
+void ParticleSystemRenderer::UpdateLocalAABB()
+{
+    Renderer::SetLocalAABB(m_LocalAABB);
+}
+
+void ParticleSystemRenderer::UpdateTransformInfo()
+{
+    Super::UpdateTransformInfo();
+    // The particles are simulated without the transform's scale.
+    m_TransformInfo.worldAABB = GetWorldAABB();
+}
+
+void ParticleSystemRenderer::UpdateSceneRegistration()
+{
+    if (FindParticleSystem(*this) != nullptr)
+    {
+        SetIsRenderable(true);
+        MarkBoundsDirty();
+    }
+    else
+    {
+        SetQueuedForSceneUpdate(false);
+    }
+    Super::UpdateSceneRegistration();
+}
+
+void ParticleSystemRenderer::CountParticles(const ParticleSystem& system, uint64_t& count, bool isRoot)
+{
+    if (!isRoot && HasOwnRenderer(system))
+        return;
+    count += system.GetParticleCount();
+    ForEachChildSystem(system, [&](const ParticleSystem& child) { CountParticles(child, count, false); });
+}
+
+void ParticleSystemRenderer::ComputeSystemBounds(const ParticleSystem& system, MinMaxAABB& box, bool isRoot)
+{
+    if (!isRoot && HasOwnRenderer(system))
+        return;
+    const ParticleSystemState& state = system.GetState();
+    AABB own((state.boundsMin + state.boundsMax) * 0.5f, (state.boundsMax - state.boundsMin) * 0.5f);
+    if (!system.GetSettings().moveWithTransform)
+    {
+        // World-space particles come into the space of the renderer that draws them: the root's
+        // bounds transform for the root, the child's own transform for a renderer-less child.
+        const ParticleSystemRenderer* renderer = isRoot ? system.GetRenderer() : nullptr;
+        const Transform* transform = renderer != nullptr ? renderer->GetTransformForBounds()
+                                                         : (system.IsAttached() ? system.GetGameObject().GetTransformComponent() : nullptr);
+        if (transform != nullptr)
+        {
+            AABB local;
+            InverseTransformAABBByPositionRotation(own, transform->GetPosition(), transform->GetRotation(), local);
+            own = local;
+        }
+    }
+    const MinMaxAABB corners(own.GetMin(), own.GetMax());
+    if (isRoot)
+        box = corners;
+    else
+        box.Encapsulate(corners);
+    ForEachChildSystem(system, [&](const ParticleSystem& child) { ComputeSystemBounds(child, box, false); });
+}
+
+void ParticleSystemRenderer::CacheMeshes()
+{
+    int used = 0;
+    for (int slot = 0; slot < kMaxMeshes; ++slot)
+    {
+        m_CachedMeshes[slot] = nullptr;
+        m_MeshUserNodes[slot].RemoveFromList();
+    }
+    for (int slot = 0; slot < kMaxMeshes; ++slot)
+    {
+        Mesh* mesh = m_Meshes[slot];
+        if (mesh == nullptr)
+            continue;
+        if (mesh->GetSubMeshCount() != 1)
+        {
+            m_CachedMeshIndices[slot].clear();
+            continue;
+        }
+        m_CachedMeshes[used] = mesh;
+        ReadParticleMeshTriangles(*mesh, m_CachedMeshIndices[used]);
+        mesh->AddUser(m_MeshUserNodes[used]);
+        ++used;
+    }
+}
+
+void ParticleSystemRenderer::OnMeshDeleted(const Mesh& mesh)
+{
+    for (int i = 0; i < kMaxMeshes; ++i)
+    {
+        if (m_CachedMeshes[i] != &mesh)
+            continue;
+        m_CachedMeshes[i] = nullptr;
+        m_MeshUserNodes[i].RemoveFromList();
+    }
+}
+
+void ParticleSystemRenderer::Render(int, const ChannelBindingMap& channels)
+{
+    if (IParticleSystem* particles = GetIParticleSystem())
+        particles->SyncJobs();
+    ParticleSystem* system = FindParticleSystem(*this);
+    if (system == nullptr)
+        return;
+    if (ShaderPropertyBlock* properties = GetCustomProperties())
+    {
+        PropertyBlockSheet sheet(*properties);
+        GetGfxDevice().SetShaderProperties(sheet);
+    }
+    uint64_t count = 0;
+    CountParticles(*system, count, true);
+    if (count == 0)
+        return;
+    RenderParticles(*system, *this, channels, nullptr, count);
+}
+
+void ParticleSystemRenderer::RenderMultiple(const void* instances, const ChannelBindingMap& channels)
+{
+    if (IParticleSystem* particles = GetIParticleSystem())
+        particles->SyncJobs();
+    RenderParticleBatches(*static_cast<const BatchInstanceList*>(instances), channels);
 }
 
 void RegisterClassCallbacks_ParticleSystemRenderer()
 {
-    RegisterClassCallbacks(ParticleSystemRenderer::kClassID, &RegisterObjectClass<ParticleSystemRenderer>, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(ParticleSystemRenderer::kClassID, &RegisterObjectClass<ParticleSystemRenderer>,
+                           &ParticleSystemRenderer::InitializeClass, nullptr, nullptr);
 }

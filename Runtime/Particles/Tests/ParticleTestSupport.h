@@ -8,8 +8,17 @@
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemManager.h"
+#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 #include "Runtime/Testing/ObjectModel/SteppedTimeManager.h"
+
+// The message handlers of the particle classes and their renderer base.
+inline void RegisterParticleMessageHandlers()
+{
+    Renderer::InitializeClass();
+    ParticleSystem::RegisterMessageHandlers();
+    ParticleSystemRenderer::InitializeClass();
+}
 
 // Scenes of particle systems with the message table the systems need.
 class ParticleSystemTest : public ::testing::Test
@@ -17,8 +26,8 @@ class ParticleSystemTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // What the class initialiser does in the engine.
-        SceneTestEnvironment::BuildDispatchTable({}, &ParticleSystem::RegisterMessageHandlers);
+        // What the class initialisers do in the engine.
+        SceneTestEnvironment::BuildDispatchTable({}, &RegisterParticleMessageHandlers);
         CreateParticleSystemManager();
         m_Scene = std::make_unique<SceneBuilder>();
     }

@@ -407,4 +407,9 @@ void NullGfxDevice::GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, Rende
         std::memcpy(destination + static_cast<size_t>(row) * colorSurface->width * 4, grabbed.data() + static_cast<size_t>(row) * width * 4, static_cast<size_t>(width) * 4);
 }
 
-DynamicVBO* NullGfxDevice::CreateDynamicVBO() { return new GenericDynamicVBO(*this, m_DynamicVBOMode, 0, 0); }
+DynamicVBO* NullGfxDevice::CreateDynamicVBO()
+{
+    if (DynamicChunkLog* log = GetDynamicChunkLog())
+        return new RecordingDynamicVBO(*this, m_DynamicVBOMode, *log);
+    return new GenericDynamicVBO(*this, m_DynamicVBOMode, 0, 0);
+}

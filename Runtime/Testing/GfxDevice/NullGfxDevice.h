@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/ChannelBindingMap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
+#include "Runtime/Testing/GfxDevice/RecordingDynamicVBO.h"
 
 // Clear flags of GfxDevice::Clear.
 enum GfxClearFlags : uint32_t
@@ -167,12 +168,16 @@ public:
     void GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface, int x, int y, int width, int height) override;
     void BeforeDrawCall() override {}
     void RestoreAfterContextLoss() override {}
-    // A generic dynamic buffer over the null buffers, in mode 1 unless a test sets another.
+    // A generic dynamic buffer over the null buffers, in mode 1 unless a test sets another; it
+    // copies its chunks into the log a subclass gives.
     DynamicVBO* CreateDynamicVBO() override;
     void SetDynamicVBOMode(int mode) { m_DynamicVBOMode = mode; }
     // Every DrawBuffers since construction or the last ClearDraws.
     const std::vector<NullDrawRecord>& GetDraws() const { return m_Draws; }
     void ClearDraws() { m_Draws.clear(); }
+
+protected:
+    virtual DynamicChunkLog* GetDynamicChunkLog() { return nullptr; }
 
 private:
     class DeclarationCache : public VertexDeclarationCache

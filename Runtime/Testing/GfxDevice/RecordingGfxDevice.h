@@ -78,6 +78,15 @@ public:
     // Recording is on from construction; while off, calls still act but leave no record.
     void SetRecording(bool recording) { m_RecordingCalls = recording; }
 
+    // The dynamic buffer's chunks as released, with their bytes, indices and draws.
+    const std::vector<RecordedDynamicChunk>& DynamicChunks() const { return m_ChunkLog.chunks; }
+    void ClearDynamicChunks() { m_ChunkLog.chunks.clear(); }
+    // The n-th chunk request from now on (1 = the next) is refused; 0 refuses none.
+    void FailDynamicChunkRequest(int n)
+    {
+        m_ChunkLog.failRequest = n == 0 ? 0 : m_ChunkLog.requests + n;
+    }
+
 #define ORLEN_GFX_RECORD_OPERATION(kind, result, name, parameters, arguments) \
     result name parameters override                                            \
     {                                                                          \
@@ -87,8 +96,12 @@ public:
     ORLEN_GFX_DEVICE_OPERATIONS(ORLEN_GFX_RECORD_OPERATION)
 #undef ORLEN_GFX_RECORD_OPERATION
 
+protected:
+    DynamicChunkLog* GetDynamicChunkLog() override { return &m_ChunkLog; }
+
 private:
     std::vector<RecordedGfxCall> m_Calls;
+    DynamicChunkLog m_ChunkLog;
     bool m_RecordingCalls = true;
 
     void Record(const char* name, std::string arguments)
