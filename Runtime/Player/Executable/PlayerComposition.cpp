@@ -160,9 +160,6 @@ const std::array kPlayerSeams = {
                      "the audio module's initialisation installs it"),
     ORLEN_OTHER_SEAM("IParticleSystem", "OrlenParticles", Stage::kRuntime, kBoth, GetIParticleSystem() != nullptr,
                      "the particle module's initialisation installs it"),
-    // The particle renderer keeps its stored form and visibility; its draw waits for its pass.
-    ORLEN_OTHER_SEAM("ParticleSystemRenderer::Render", "Particle rendering", Stage::kRuntime, 0, false,
-                     "waits for the Particle rendering subsystem"),
     ORLEN_WAITING_SEAM(ICameraImageFilters, "ImageEffects"),
     ORLEN_CALL_SEAM("IImageBlitter", "OrlenTextures", Stage::kRuntime, kBoth, GetIImageBlitter() != nullptr,
                     InstallTextureImageBlitter(), UninstallTextureImageBlitter()),

@@ -58,6 +58,8 @@ enum SampleAssetLocalID : int64_t
     kSampleSpriteLocalID = 8,
     kSampleCameraSkyMaterialLocalID = 9,
     kSampleToneClipLocalID = 10,
+    kSampleParticleShaderLocalID = 11,
+    kSampleParticleMaterialLocalID = 12,
 };
 constexpr const char* kSampleSharedAssets = "sharedassets0.assets";
 
@@ -160,6 +162,9 @@ struct SampleAssets
     Sprite* sprite = nullptr;
     // With sound only.
     AudioClip* tone = nullptr;
+    // With the particle emitter only.
+    Shader* particleShader = nullptr;
+    Orlen::Material* particleMaterial = nullptr;
 
     bool Make(SampleObjects& objects, const SampleBundleOptions& options)
     {
@@ -177,6 +182,8 @@ struct SampleAssets
             return false;
         if (options.audio && (tone = objects.Keep(MakeSampleToneClip(MakeSampleToneWav().size()))) == nullptr)
             return false;
+        if (options.particles && !MakeParticleMaterial(objects))
+            return false;
         material->SetName("Checker");
         material->SetTexture(FastPropertyName::Init("_MainTex"), texture);
         const float* color = SampleScene::kMaterialColor;
@@ -192,6 +199,17 @@ struct SampleAssets
         if (cameraSky)
             cameraSkyMaterial = MakeSkyMaterial(objects, "Camera Sky", SampleScene::kCameraSkyColor);
         return skyMaterial != nullptr && (!cameraSky || cameraSkyMaterial != nullptr);
+    }
+    bool MakeParticleMaterial(SampleObjects& objects)
+    {
+        particleShader = objects.Keep(MakeSampleShader("SampleParticles.shader"));
+        if (particleShader == nullptr)
+            return false;
+        particleMaterial = objects.Keep(Orlen::Material::CreateMaterial(particleShader, 0));
+        if (particleMaterial == nullptr)
+            return false;
+        particleMaterial->SetName("Particles");
+        return true;
     }
     Orlen::Material* MakeSkyMaterial(SampleObjects& objects, const char* name, const float (&tint)[4])
     {
@@ -220,6 +238,11 @@ struct SampleAssets
             assets.emplace_back(kSampleSpriteLocalID, sprite);
         if (tone != nullptr)
             assets.emplace_back(kSampleToneClipLocalID, tone);
+        if (particleMaterial != nullptr)
+        {
+            assets.emplace_back(kSampleParticleShaderLocalID, particleShader);
+            assets.emplace_back(kSampleParticleMaterialLocalID, particleMaterial);
+        }
         return assets;
     }
     // A reference to an asset from another file: the first external of that file.
@@ -499,8 +522,8 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
     }
     if (assets.tone != nullptr)
         behaviours.push_back(objects.KeepGameObject(MakeSampleSpeaker(*assets.tone)));
-    if (options.particles)
-        behaviours.push_back(objects.KeepGameObject(MakeSampleParticleEmitter()));
+    if (assets.particleMaterial != nullptr)
+        behaviours.push_back(objects.KeepGameObject(MakeSampleParticleEmitter(*assets.particleMaterial)));
     for (int i = 0; i < options.spriteCount; ++i)
         behaviours.push_back(objects.KeepGameObject(MakeSampleSpriteObject(SampleScene::kFirstScene, *assets.sprite,
                                                                            *builtinResources.spriteMaterial, i, options.spriteCount)));

@@ -123,9 +123,13 @@ inline constexpr int kToneFrequency = 440;
 inline constexpr int kToneRate = 48000;
 inline constexpr const char* kToneResource = "sharedassets0.resource";
 
-// The first scene's particle emitter, with the particles option.
+// The first scene's particle emitter, with the particles option: particles that stay where they
+// are born, above the cube, in one colour.
 inline constexpr float kParticleRate = 20.0f;
 inline constexpr float kParticleLifetime = 2.0f;
+inline constexpr float kParticleSize = 0.5f;
+inline constexpr Vector3f kParticleEmitterPosition = {0.0f, 1.2f, 0.0f};
+inline constexpr uint8_t kParticleColor[4] = {40, 230, 60, 255};
 
 inline constexpr const char* kScenePaths[] = {"Assets/Scenes/Sample.orlen", "Assets/Scenes/Second.orlen"};
 } // namespace SampleScene

@@ -92,14 +92,22 @@ GameObject* MakeSampleSpeaker(AudioClip& clip)
     return gameObject;
 }
 
-GameObject* MakeSampleParticleEmitter()
+GameObject* MakeSampleParticleEmitter(Orlen::Material& material)
 {
     GameObject* gameObject = CreateGameObject("Particles", "Transform", "ParticleSystem", "ParticleSystemRenderer", nullptr);
-    gameObject->GetTransformComponent()->SetPosition(Vector3f(0.0f, 1.0f, 0.0f));
+    gameObject->GetTransformComponent()->SetPosition(SampleScene::kParticleEmitterPosition);
     auto& system = *static_cast<ParticleSystem*>(gameObject->FindComponentByExactClass(kClassParticleSystem));
     system.GetEmissionModule().rate.scalar = SampleScene::kParticleRate;
-    system.GetInitialModule().startLifetime.scalar = SampleScene::kParticleLifetime;
-    system.GetInitialModule().startSize.scalar = 0.1f;
+    InitialModule& initial = system.GetInitialModule();
+    initial.startLifetime.scalar = SampleScene::kParticleLifetime;
+    initial.startSize.scalar = SampleScene::kParticleSize;
+    initial.startSpeed.scalar = 0.0f;
+    const uint8_t* color = SampleScene::kParticleColor;
+    initial.startColor.maxColor = ColorRGBA32(color[0], color[1], color[2], color[3]);
+    system.GetShapeModule().enabled = false;
+    Renderer& renderer = *static_cast<Renderer*>(gameObject->FindComponentByExactClass(kClassParticleSystemRenderer));
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(PPtr<Orlen::Material>(&material), 0);
     return gameObject;
 }
 

@@ -24,9 +24,10 @@ GameObject* MakeSampleCamera(const SampleScene::View& view, bool clearWithSkybox
 GameObject* MakeSampleLight(const SampleScene::View& view);
 // "Speaker": at the origin, an audio source that loops the clip from the scene's start.
 GameObject* MakeSampleSpeaker(AudioClip& clip);
-// "Particles": above the origin, a particle system emitting SampleScene::kParticleRate particles a
-// second that live SampleScene::kParticleLifetime seconds, with its renderer.
-GameObject* MakeSampleParticleEmitter();
+// "Particles": at SampleScene::kParticleEmitterPosition, a particle system emitting
+// SampleScene::kParticleRate particles a second that live SampleScene::kParticleLifetime seconds
+// and do not move, with its renderer drawing them with the material.
+GameObject* MakeSampleParticleEmitter(Orlen::Material& material);
 // "Cube": a mesh filter with the mesh and a mesh renderer with the material.
 GameObject* MakeSampleCube(Mesh& mesh, Orlen::Material& material);
 // Cube `index` of a grid of `count` (SampleScene::CubeGridCentre), named "Cube <index>".

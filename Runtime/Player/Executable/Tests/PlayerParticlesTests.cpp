@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
@@ -8,6 +7,7 @@
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Player/Executable/SampleScene.h"
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
@@ -26,7 +26,8 @@ ParticleSystem* OnlyParticleSystem()
 } // namespace
 
 // The player's start-up installs the particle module: the loop's two particle hooks step the first
-// scene's emitter on the workers, frame after frame, from its stored settings.
+// scene's emitter on the workers, frame after frame, from its stored settings, and its renderer
+// enters the scene with the system's box.
 TEST(PlayerParticlesDeathTest, TheFirstScenesEmitterIsSteppedByThePlayerLoop)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -53,19 +54,29 @@ TEST(PlayerParticlesDeathTest, TheFirstScenesEmitterIsSteppedByThePlayerLoop)
                     PlayerLoop(true, true);
                     Thread::Sleep(0.02);
                 }
-                // At least 0.4 s went by: some eight particles, all under their lifetime and
-                // carried away from the emitter at the start speed.
+                // At least 0.4 s went by: some eight particles, all under their lifetime, resting
+                // where they were born (the emitter's origin in its own space, no start speed).
                 EXPECT_GE(system->GetState().cycleTime, 0.3f);
                 EXPECT_GE(system->GetParticleCount(), 5u);
                 EXPECT_TRUE(system->IsInManager());
-                float farthest = 0.0f;
                 for (uint64_t i = 0; i < system->GetParticleCount(); ++i)
                 {
                     EXPECT_LT(system->GetParticles().age[i], 100.0f) << "ages are percentages of the lifetime";
-                    farthest = std::max(farthest, system->GetParticles().position[i].z);
+                    EXPECT_NEAR(Magnitude(system->GetParticles().position[i]), 0.0f, 1e-4f);
                 }
-                EXPECT_GT(farthest, 0.1f);
-                EXPECT_GT(system->GetState().boundsMax.z, 0.1f);
+                // The renderer beside it is in the scene with the system's box: the particles'
+                // half-size around the emitter, placed at the emitter in the world.
+                auto* renderer = static_cast<ParticleSystemRenderer*>(
+                    system->GetGameObject().FindComponentByExactClass(kClassParticleSystemRenderer));
+                ASSERT_NE(renderer, nullptr);
+                EXPECT_TRUE(renderer->IsInScene());
+                const AABB world = renderer->GetWorldAABB();
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    EXPECT_NEAR(world.GetCenter()[axis], SampleScene::kParticleEmitterPosition[axis], 1e-3f);
+                    EXPECT_GE(world.GetExtent()[axis], SampleScene::kParticleSize * 0.5f - 1e-3f);
+                    EXPECT_LT(world.GetExtent()[axis], SampleScene::kParticleSize * 2.0f);
+                }
             }
             else
                 ADD_FAILURE() << "the player did not start";

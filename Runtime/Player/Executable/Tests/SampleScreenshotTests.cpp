@@ -419,6 +419,20 @@ TEST_F(SampleScreenshot, ACubeGridIsOneDynamicBatchWithEveryCubeInItsCellAndTheR
     EXPECT_GT(firstFrame, 0.0);
 }
 
+TEST_F(SampleScreenshot, TheEmittersParticlesAreDrawnAsBillboardsAboveTheCube)
+{
+    // The particles stay where they are born: one quad of their colour over the emitter.
+    const SampleShot shot = TakeSampleShot("-particles", std::string(), 8);
+    ExpectCleanLog(shot.run);
+    ExpectCornersAre(shot.picture, SampleScene::kFirstScene.clearColor);
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProjectToPicture(SampleScene::kFirstScene, shot.picture, SampleScene::kParticleEmitterPosition, x, y));
+    const uint8_t* pixel = shot.picture.At(x, y);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(pixel[c], SampleScene::kParticleColor[c], 2) << "channel " << c << " at " << x << "," << y;
+    ExpectLitTexturedCube(SampleScene::kFirstScene, shot.picture);
+}
+
 TEST_F(SampleScreenshot, LoadingBuildIndexOneShowsLevelZerosView)
 {
     // After the first frame "level0" replaces the first scene: its camera, its point light.
