@@ -1,9 +1,13 @@
 // Particles: one system of 100,000 particles stepped a frame (the initial module's gravity, the
 // ageing that kills the oldest, the integration and the emission that replaces them, with the cone
 // shape), against a plain loop over parallel arrays doing the same arithmetic; and 64 systems of
-// 5,000 updated by the manager's jobs on every worker, against the same jobs on one.
+// 5,000 updated by the manager's jobs on every worker, against the same jobs on one. Then the
+// draw side: camera-facing quads for 100,000 particles against a memcpy of the same bytes, and the
+// sort by plane distance against std::sort of the same 8-byte records.
 #include "Benchmarks/Common/RatioReporter.h"
 #include <algorithm>
+#include <cstring>
+#include <random>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -15,6 +19,10 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemManager.h"
 #include "Runtime/Particles/ParticlesClasses.h"
+#include "Runtime/Particles/Rendering/ParticleQuads.h"
+#include "Runtime/Particles/Rendering/ParticleRenderData.h"
+#include "Runtime/Particles/Rendering/ParticleSorting.h"
+#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Testing/Foundation/WorkerPoolScope.h"
 #include "Runtime/Testing/ObjectModel/ObjectModelTestEnvironment.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
@@ -198,10 +206,113 @@ void UpdateSystemsOnOneWorker(benchmark::State& state)
 {
     UpdateSystemsOn(state, 1);
 }
+// 100,000 particles scattered in a 20-unit box in front of the camera, each with its own colour,
+// size and rotation, as the pass hands them to the quad writer.
+struct DrawnParticles
+{
+    explicit DrawnParticles(uint64_t count) : colors(count), sizes(count)
+    {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        storage.Resize(count);
+        for (uint64_t i = 0; i < count; ++i)
+        {
+            storage.position[i] = Vector3f(unit(random) * 10.0f, unit(random) * 10.0f, 20.0f + unit(random) * 10.0f);
+            storage.rotation[i] = unit(random) * 3.0f;
+            storage.age[i] = 50.0f + unit(random) * 50.0f;
+            colors[i] = ColorRGBA32(uint8_t(i), uint8_t(i >> 8), 200, 255);
+            sizes[i] = 0.5f + 0.25f * unit(random);
+        }
+        data.colors = colors.data();
+        data.sizes = sizes.data();
+        data.capacity = count;
+    }
+
+    ParticleStorage storage;
+    std::vector<ColorRGBA32> colors;
+    std::vector<float> sizes;
+    ParticleRenderData data;
+};
+
+void WriteBillboards(benchmark::State& state)
+{
+    DrawnParticles particles(kBigSystem);
+    ParticleRenderParams params; // the camera at the origin looking down +z
+    std::vector<ParticleQuadVertex> buffer(kBigSystem * 4);
+    for (auto _ : state)
+    {
+        WriteQuads(params, particles.storage, particles.data, buffer.data(), 0, kBigSystem, kParticleRenderFacingCamera);
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(buffer.size() * sizeof(ParticleQuadVertex)));
+}
+
+void CopyBillboardBytes(benchmark::State& state)
+{
+    const std::vector<ParticleQuadVertex> source(kBigSystem * 4);
+    std::vector<ParticleQuadVertex> buffer(kBigSystem * 4);
+    for (auto _ : state)
+    {
+        std::memcpy(buffer.data(), source.data(), buffer.size() * sizeof(ParticleQuadVertex));
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(buffer.size() * sizeof(ParticleQuadVertex)));
+}
+
+// Both sides sort the same scattered particles afresh every iteration; the copy back is untimed.
+void SortByPlaneDistance(benchmark::State& state)
+{
+    const DrawnParticles scattered(kBigSystem);
+    DrawnParticles particles(kBigSystem);
+    Matrix4x4f view; // looking down +z: the plane distance of a particle ahead is minus its depth
+    view[10] = -1.0f;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        particles.storage = scattered.storage;
+        state.ResumeTiming();
+        SortParticles(view, particles.storage, kParticleSortByPlaneDistance, &particles.data);
+        benchmark::DoNotOptimize(particles.storage.position.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kBigSystem));
+}
+
+void SortPlainRecords(benchmark::State& state)
+{
+    struct Record
+    {
+        uint32_t key;
+        uint32_t index;
+    };
+    const DrawnParticles scattered(kBigSystem);
+    std::vector<Record> unsorted(kBigSystem);
+    for (uint64_t i = 0; i < kBigSystem; ++i)
+    {
+        const float depth = -scattered.storage.position[i].z;
+        std::memcpy(&unsorted[i].key, &depth, sizeof depth);
+        unsorted[i].index = uint32_t(i);
+    }
+    std::vector<Record> records;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        records = unsorted;
+        state.ResumeTiming();
+        std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.key > b.key; });
+        benchmark::DoNotOptimize(records.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kBigSystem));
+}
 } // namespace
 
 BENCHMARK(UpdateBigSystem)->Name("ParticleUpdate100000/Orlen")->Unit(benchmark::kMicrosecond);
 BENCHMARK(UpdatePlainArrays)->Name("ParticleUpdate100000/Peer:plain loop over parallel arrays")->Unit(benchmark::kMicrosecond);
 BENCHMARK(UpdateSystemsOnEveryWorker)->Name("ParticleJobs64x5000/Orlen")->Unit(benchmark::kMicrosecond);
 BENCHMARK(UpdateSystemsOnOneWorker)->Name("ParticleJobs64x5000/Peer:the same jobs on one worker")->Unit(benchmark::kMicrosecond);
+BENCHMARK(WriteBillboards)->Name("ParticleBillboards100000/Orlen")->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopyBillboardBytes)->Name("ParticleBillboards100000/Peer:memcpy of the same bytes")->Unit(benchmark::kMicrosecond);
+BENCHMARK(SortByPlaneDistance)->Name("SortParticles100000/Orlen")->Unit(benchmark::kMicrosecond);
+BENCHMARK(SortPlainRecords)->Name("SortParticles100000/Peer:std::sort of the same 8-byte records")->Unit(benchmark::kMicrosecond);
 ORLEN_BENCHMARK_MAIN()

@@ -49,6 +49,12 @@ void WriteCorners(ParticleQuadVertex* out, const Vector3f positions[4], const Ve
     out[3] = {positions[3], n - o1 * w, color, Vector2f(s.u0, s.v0), Vector4f(s.nu0, s.nv0, s.blend, 0.0f)};
 }
 
+// Both in one call: the same values as sinf and cosf, for about the price of one.
+void SineCosine(float angle, float& sine, float& cosine)
+{
+    ::sincosf(angle, &sine, &cosine);
+}
+
 // Half the size the particle is drawn with: its size, held to the screen-size limit in front of
 // the camera.
 float HalfDrawnSize(const ParticleRenderParams& params, const Vector3f& p, float size)
@@ -67,7 +73,8 @@ void WriteFacingQuads(const ParticleRenderParams& params, const ParticleStorage&
         const Vector3f& p = storage.position[i];
         const Vector3f c = params.simulationToWorld.MultiplyPoint3(p);
         const float h = HalfDrawnSize(params, p, data.sizes[i]);
-        const float sine = std::sin(storage.rotation[i]), cosine = std::cos(storage.rotation[i]);
+        float sine, cosine;
+        SineCosine(storage.rotation[i], sine, cosine);
         const Vector3f o0 = params.viewToWorld.MultiplyVector3(Vector3f(h * (sine - cosine), h * (sine + cosine), 0.0f));
         const Vector3f o1 = params.viewToWorld.MultiplyVector3(Vector3f(h * (sine + cosine), h * (cosine - sine), 0.0f));
         const Vector3f positions[4] = {c + o0, c + o1, c - o0, c - o1};
@@ -84,7 +91,8 @@ void WriteAxisQuads(const ParticleRenderParams& params, const ParticleStorage& s
         const Vector3f c = params.simulationToWorld.MultiplyPoint3(p);
         const float h = HalfDrawnSize(params, p, data.sizes[i]);
         const float phi = storage.rotation[i] + 0.7853981f;
-        const float sine = std::sin(phi), cosine = std::cos(phi);
+        float sine, cosine;
+        SineCosine(phi, sine, cosine);
         const Vector3f k0 = (params.axisA * cosine + params.axisB * sine) * h;
         const Vector3f k1 = (params.axisB * cosine - params.axisA * sine) * h;
         const Vector3f o0 = params.viewToWorld.MultiplyVector3(k0);
