@@ -317,7 +317,7 @@ uint64_t ParticleSystem::AddParticles(ParticleStorage& storage, uint64_t n)
 
 void ParticleSystem::KillParticle(ParticleStorage& storage, uint64_t i, uint64_t& count)
 {
-    // The death sub-emitters emit here once the sub-emitter module is in.
+    EmitEventSubEmitters(storage, SubModule::kSubEmitterDeath, i);
     storage.Copy(i, count - 1);
     --count;
 }

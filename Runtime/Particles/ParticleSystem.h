@@ -101,12 +101,46 @@ public:
     void SetJobTimeStep(float dt) { m_JobTimeStep = dt; }
     float GetJobTimeStep() const { return m_JobTimeStep; }
 
+    // The world-collision rays this system may cast in a frame (AssignRaycastBudgets).
+    struct CollisionBudget
+    {
+        int32_t qualitySeen = 0;
+        int32_t skipInterval = 0;  // frames without rays between two with them
+        int32_t skipCountdown = 0;
+        int64_t rayBudget = 0;     // this frame's
+        bool takesPart = false;    // in this frame's share-out
+    };
+    CollisionBudget& GetCollisionBudget() { return m_CollisionBudget; }
+
+    // Sub-emitters (ParticleSystemSubEmitters.cpp) ------------------------------------------------
+    // The per-frame copies of the children's emission data, children marked as sub-emitters; the
+    // number of sub-emitters of all kinds.
+    int BuildSubEmitterData(ParticleSystemState& state);
+    // One child's emission at particle i: at once into its staging storage, or queued for the main
+    // thread (dropped when the queue is full).
+    void EmitSubEmitter(float& interval, float& carry, SubEmitterData& entry, const ParticleSystemSettings& settings,
+                        ParticleSystemState& state, const ParticleStorage& storage, int kind, int index, uint64_t i, float childTime,
+                        float step, float cycleEnd);
+    // The kind's children emit once at particle i, as deaths and collisions do.
+    void EmitEventSubEmitters(const ParticleStorage& storage, int kind, uint64_t i);
+    // The particle's position and total velocity in world space.
+    void GetParticleWorldState(const ParticleSystemSettings& settings, const ParticleSystemState& state, const ParticleStorage& storage,
+                               uint64_t i, Vector3f& position, Vector3f& velocity) const;
+    void FlushPendingSubEmissions(ParticleSystemState& state);
+    // Run on the child: the parent's record becomes particles here.
+    void EmitFromParent(const PendingSubEmission& record, bool intoStaging);
+    // An upper bound of the particles born and dying in this frame.
+    uint64_t EstimatePendingCapacity(bool fixedStep, float dt);
+    // The longest life down the sub-emitter chain after x seconds; a reference cycle ends the walk.
+    float SubEmitterChainLifetime(float x) const;
+
     // Settings, state and modules ----------------------------------------------------------------
     ParticleSystemSettings& GetSettings() { return m_Settings; }
     const ParticleSystemSettings& GetSettings() const { return m_Settings; }
     ParticleSystemState& GetState() { return m_State; }
     const ParticleSystemState& GetState() const { return m_State; }
     InitialModule& GetInitialModule() { return m_InitialModule; }
+    const InitialModule& GetInitialModule() const { return m_InitialModule; }
     ShapeModule& GetShapeModule() { return m_ShapeModule; }
     EmissionModule& GetEmissionModule() { return m_EmissionModule; }
     SizeModule& GetSizeModule() { return m_SizeModule; }
@@ -122,6 +156,7 @@ public:
     ColorBySpeedModule& GetColorBySpeedModule() { return m_ColorBySpeedModule; }
     CollisionModule& GetCollisionModule() { return m_CollisionModule; }
     SubModule& GetSubModule() { return m_SubModule; }
+    const SubModule& GetSubModule() const { return m_SubModule; }
 
     // The steps of an update, public for the tests that drive them one at a time.
     static float ComputeStepSize(bool fixedStep, float scaledDelta);
@@ -167,11 +202,7 @@ private:
     CollisionModule m_CollisionModule;
     SubModule m_SubModule;
     float m_JobTimeStep = 1.0f;
-    // The world-collision budget of the collision module.
-    int32_t m_CollisionQualitySeen = 0;
-    int32_t m_CollisionSkipInterval = 0;
-    int32_t m_CollisionSkipCountdown = 0;
-    int32_t m_CollisionRayBudget = 0;
+    CollisionBudget m_CollisionBudget;
     int32_t m_ManagerIndex = -1;
 };
 

@@ -16,8 +16,9 @@ bool ParticleSystem::PrewarmSetup(float time, float& simulationLength)
     const float cycle = m_Settings.lengthInSec;
     if (!m_Settings.looping && lifetime + cycle < time)
         return false;
-    // The sub-emitter chain would lengthen what must be simulated; their module is not in yet.
-    const float longest = lifetime;
+    // Long enough for the particles down the sub-emitter chain too.
+    const float chain = m_SubModule.enabled ? SubEmitterChainLifetime(lifetime) : 0.0f;
+    const float longest = std::max(chain, lifetime);
     const float remainder = std::fmod(time, step);
     float start = time - longest - remainder;
     simulationLength = remainder + longest;
@@ -105,4 +106,8 @@ void ParticleSystem::EmitRecordsClosedForm(ParticleStorage& storage)
     }
     if (m_RotationModule.enabled)
         m_RotationModule.ApplyClosedForm(storage);
+    if (m_VelocityModule.enabled)
+        m_VelocityModule.ApplyClosedForm(m_Settings, m_State, storage);
+    if (m_ForceModule.enabled)
+        m_ForceModule.ApplyClosedForm(m_Settings, m_State, storage);
 }

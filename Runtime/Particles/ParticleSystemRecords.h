@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
+#include "Runtime/Particles/Modules/EmissionModule.h"
+
+class ParticleSystem;
 
 // A particle system's stored settings. Times are seconds.
 struct ParticleSystemSettings
@@ -30,6 +34,50 @@ struct EmissionRecord
     int32_t count;          // particles of the step, already capped
     uint64_t rateCount;     // of them emitted by rate; the rest came from bursts
     int32_t reserved;
+};
+
+// One scene wind source as a system's update sees it, resolved on the main thread before the jobs.
+struct WindRecord
+{
+    Vector3f position;  // world
+    Vector3f direction; // the source's local z axis in world space, scale included
+    int32_t mode;       // 0 directional, 1 spherical, anything else ignored
+    float radius;       // the reach of a spherical source
+    float strength;     // pulsed, at this update
+};
+
+// A collision plane in the simulation space: a point p lies on it when normal · p + distance = 0.
+struct CollisionPlane
+{
+    Vector3f normal;
+    float distance;
+};
+
+// What a parent's job needs of one sub-emitter, copied before the jobs: the job never reads the
+// child itself.
+struct SubEmitterData
+{
+    EmissionModule emission;     // the child's, curves with their keys
+    float lifetime = 1.0f;       // the scalar of its start lifetime
+    float startDelay = 0.0f;
+    float cycleEnd = 3.4028235e38f; // its cycle length, or the largest float when it loops
+    ParticleSystem* system = nullptr;
+};
+
+// One emission into a child, queued by a parent's job and applied on the main thread.
+struct PendingSubEmission
+{
+    float interval;     // the spacing pair after the count was taken
+    float carry;
+    Vector3f position;  // of the parent particle, world space
+    Vector3f velocity;  // velocity + animated velocity, world space
+    int32_t kind;       // birth, collision, death
+    int32_t index;      // which child of that kind
+    int32_t totalCount;
+    int32_t rateCount;  // of them spread over the step
+    float step;
+    float childTime;    // the child's cycle time at the emission
+    float age;          // since the emission
 };
 
 // A particle system's runtime state; never stored.
@@ -60,4 +108,25 @@ struct ParticleSystemState
     dynamic_array<EmissionRecord> emissionRecords{kMemDynamicArray};
     float emitInterval = 0.0f;    // the emission accumulator of the rate
     float emitCarry = 0.0f;
+
+    // Per-frame buffers, from PrepareUpdate to FinishUpdate.
+    dynamic_array<WindRecord> windRecords{kMemTempAlloc};
+    dynamic_array<CollisionPlane> collisionPlanes{kMemTempAlloc};
+    std::vector<SubEmitterData> subEmitters[3]; // by kind; the curves own memory, so not a dynamic_array
+    dynamic_array<PendingSubEmission> pendingSubEmissions{kMemTempAlloc};
+    uint64_t pendingCapacity = 0;
+
+    // Ages the pending sub-emissions with the system's clock.
+    void AgePendingSubEmissions(float step)
+    {
+        for (PendingSubEmission& pending : pendingSubEmissions)
+            pending.age += step;
+    }
+    void ReleaseSubEmitterData()
+    {
+        for (std::vector<SubEmitterData>& data : subEmitters)
+            std::vector<SubEmitterData>().swap(data);
+        pendingSubEmissions.clear_dealloc();
+        pendingCapacity = 0;
+    }
 };

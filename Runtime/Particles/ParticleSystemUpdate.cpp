@@ -20,6 +20,8 @@ constexpr uint64_t kLargestReservation = 50000;
 // The most time one update catches up: the longest cycle and lifetime the settings allow. Past
 // about 1e8 s a 10 s step no longer changes the float that counts it down, and the steps never end.
 constexpr float kLongestCatchUp = 100000.0f;
+// A parent queues at most this many sub-emissions in one frame; the rest are dropped.
+constexpr uint64_t kMostPendingSubEmissions = 1024;
 
 // A float count as an unsigned integer, 0 for negatives and NaN, capped far above any budget.
 uint64_t TruncateCount(float value)
@@ -69,7 +71,7 @@ uint64_t ParticleSystem::EstimateMaxParticles()
     return estimate + largestBurstRun;
 }
 
-void ParticleSystem::PrepareUpdate(bool, float dt)
+void ParticleSystem::PrepareUpdate(bool fixedStep, float dt)
 {
     ParticleSystemState& state = m_State;
     Vector3f previous = state.localToWorld.GetPosition();
@@ -94,12 +96,30 @@ void ParticleSystem::PrepareUpdate(bool, float dt)
             EnableRotationAxes();
     if (m_RotationModule.enabled || m_RotationBySpeedModule.enabled)
         EnableAngularVelocity();
+    const int births = m_SubModule.CountSubEmitters(SubModule::kSubEmitterBirth);
+    if (births > 0 && m_SubModule.enabled)
+    {
+        m_Particles.SetEmitAccumulatorCount(births);
+        m_StagedParticles.SetEmitAccumulatorCount(births);
+    }
+    const int subEmitters = BuildSubEmitterData(state);
+    if (state.queueSubEmissions)
+    {
+        state.pendingCapacity = std::min<uint64_t>(EstimatePendingCapacity(fixedStep, dt) * uint64_t(subEmitters), kMostPendingSubEmissions);
+        state.pendingSubEmissions.clear();
+        state.pendingSubEmissions.reserve(state.pendingCapacity);
+    }
+    m_Particles.SetUsesCollisionEvents(m_CollisionModule.enabled && m_CollisionModule.collisionMessages);
+    if (m_CollisionModule.enabled)
+        m_CollisionModule.PreparePlanes(m_Settings, state);
+    if (m_ExternalForcesModule.enabled)
+        m_ExternalForcesModule.PrepareWindRecords(m_Settings, state);
 }
 
 void ParticleSystem::UpdateJob(void* userData)
 {
     auto* system = static_cast<ParticleSystem*>(userData);
-    system->Update(system->m_Particles, false, false, system->m_State.rayBudget, system->m_JobTimeStep);
+    system->Update(system->m_Particles, false, false, system->m_CollisionBudget.rayBudget, system->m_JobTimeStep);
 }
 
 void ParticleSystem::Update(ParticleStorage& storage, bool fixedStep, bool closedForm, int64_t rayBudget, float dt)
@@ -152,6 +172,7 @@ void ParticleSystem::AdvanceTime(float step)
 {
     ParticleSystemState& state = m_State;
     state.cycleTime += step;
+    state.AgePendingSubEmissions(step);
     if (!m_Settings.looping)
     {
         state.cycleTime = std::min(state.cycleTime, m_Settings.lengthInSec);
@@ -216,6 +237,10 @@ void ParticleSystem::StepParticles(ParticleStorage& storage, uint64_t first, flo
 {
     UpdateModules(storage, first, storage.GetCount(), step);
     IntegrateParticles(storage, first, step);
+    if (m_SubModule.enabled)
+        m_SubModule.EmitOnBirth(*this, m_Settings, m_State, storage, first, storage.GetCount(), step);
+    if (m_CollisionModule.enabled)
+        m_CollisionModule.Apply(*this, m_Settings, m_State, storage, first, step);
 }
 
 void ParticleSystem::UpdateModules(ParticleStorage& storage, uint64_t first, uint64_t end, float dt)
@@ -223,6 +248,14 @@ void ParticleSystem::UpdateModules(ParticleStorage& storage, uint64_t first, uin
     m_InitialModule.Update(m_Settings, m_State, storage, first, end, dt);
     if (m_RotationModule.enabled)
         m_RotationModule.Apply(storage, first, end);
+    if (m_VelocityModule.enabled)
+        m_VelocityModule.Apply(m_Settings, m_State, storage, first, end);
+    if (m_ForceModule.enabled)
+        m_ForceModule.Apply(m_Settings, m_State, storage, first, end, dt);
+    if (m_ExternalForcesModule.enabled)
+        m_ExternalForcesModule.Apply(m_Settings, m_State, storage, first, end, dt);
+    if (m_ClampVelocityModule.enabled)
+        m_ClampVelocityModule.Apply(m_Settings, m_State, storage, first, end, dt);
     if (m_RotationBySpeedModule.enabled)
         m_RotationBySpeedModule.Apply(storage, first, end);
 }
@@ -286,6 +319,8 @@ void ParticleSystem::StartParticles(const Matrix4x4f& emitter, ParticleStorage& 
         storage.position[j] = storage.position[j] + (storage.velocity[j] + storage.animatedVelocity[j]) * tau;
         if (storage.UsesAngularVelocity())
             storage.rotation[j] += storage.angularVelocity[j] * tau;
+        if (m_SubModule.enabled)
+            m_SubModule.EmitOnBirth(*this, m_Settings, m_State, storage, j, j + 1, tau);
         ++j;
     }
     storage.Resize(count);
@@ -334,6 +369,19 @@ void ParticleSystem::UpdateBounds(const ParticleStorage& storage)
             const float h = (&fall.x)[k];
             (h > 0.0f ? (&maximum.x)[k] : (&minimum.x)[k]) += h;
         }
+        MinMaxAABB displacement;
+        if (m_VelocityModule.enabled)
+        {
+            m_VelocityModule.GetDisplacementBounds(displacement, state.localToWorld, lifetime);
+            minimum = minimum + displacement.m_Min;
+            maximum = maximum + displacement.m_Max;
+        }
+        if (m_ForceModule.enabled)
+        {
+            m_ForceModule.GetDisplacementBounds(displacement, state.localToWorld, lifetime);
+            minimum = minimum + displacement.m_Min;
+            maximum = maximum + displacement.m_Max;
+        }
     }
     else
     {
@@ -365,6 +413,11 @@ void ParticleSystem::UpdateBounds(const ParticleStorage& storage)
 
 void ParticleSystem::FinishUpdate()
 {
+    if (!m_State.pendingSubEmissions.empty())
+        FlushPendingSubEmissions(m_State);
+    m_State.ReleaseSubEmitterData();
+    CollisionModule::ReleasePlanes(m_State);
+    ExternalForcesModule::ReleaseWindRecords(m_State);
     MergeStagedParticles();
     if (ParticleSystemRenderer* renderer = GetRenderer())
     {

@@ -1,7 +1,14 @@
 #pragma once
+#include <cstdint>
+#include "Runtime/Core/Foundation/Math/AABB.h"
+#include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Particles/Modules/MinMaxTransfer.h"
 #include "Runtime/Particles/Modules/ParticleRandom.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
+#include "Runtime/Particles/ParticleSystemRecords.h"
+
+class ParticleStorage;
+
 
 // A velocity per axis over the particle's age, added to the step's animated velocity.
 class VelocityModule : public ParticleSystemModule
@@ -19,6 +26,14 @@ public:
         transfer.Transfer(inWorldSpace, "inWorldSpace");
         transfer.Align();
     }
+
+    // Adds each particle's curve value to its animated velocity; takes no time step.
+    void Apply(const ParticleSystemSettings& settings, const ParticleSystemState& state, ParticleStorage& particles, uint64_t first,
+               uint64_t end);
+    // The closed-form contribution for every particle of the storage, from its age alone.
+    void ApplyClosedForm(const ParticleSystemSettings& settings, const ParticleSystemState& state, ParticleStorage& particles);
+    // The widest displacement over a life of maxLifetime, in the system's local space.
+    void GetDisplacementBounds(MinMaxAABB& box, const Matrix4x4f& localToWorld, float maxLifetime) const;
 
     MinMaxCurve x, y, z;
     bool inWorldSpace = false;
@@ -42,6 +57,12 @@ public:
         transfer.Align();
     }
 
+    // Adds force × dt to each particle's velocity.
+    void Apply(const ParticleSystemSettings& settings, const ParticleSystemState& state, ParticleStorage& particles, uint64_t first,
+               uint64_t end, float dt);
+    void ApplyClosedForm(const ParticleSystemSettings& settings, const ParticleSystemState& state, ParticleStorage& particles);
+    void GetDisplacementBounds(MinMaxAABB& box, const Matrix4x4f& localToWorld, float maxLifetime) const;
+
     MinMaxCurve x, y, z;
     bool inWorldSpace = false;
     bool randomizePerFrame = false; // new random picks every step instead of once per particle
@@ -60,6 +81,13 @@ public:
         TransferBase(transfer);
         transfer.Transfer(multiplier, "multiplier");
     }
+
+    // Main thread, before the jobs: the scene's active wind sources into the state's records.
+    void PrepareWindRecords(const ParticleSystemSettings& settings, ParticleSystemState& state) const;
+    static void ReleaseWindRecords(ParticleSystemState& state);
+    // The wind of every record on the particles' velocities.
+    void Apply(const ParticleSystemSettings& settings, const ParticleSystemState& state, ParticleStorage& particles, uint64_t first,
+               uint64_t end, float dt) const;
 
     float multiplier = 1.0f;
 };
@@ -86,6 +114,9 @@ public:
 
     // dampen in [0, 1]; the limits' scalars not negative (NaN gives 0), their forms rebuilt.
     void CheckConsistency();
+    // Pulls the total velocity towards the limit, removing part of the excess.
+    void Apply(const ParticleSystemSettings& settings, const ParticleSystemState& state, ParticleStorage& particles, uint64_t first,
+               uint64_t end, float dt);
 
     MinMaxCurve x, y, z, magnitude;
     bool separateAxis = false;

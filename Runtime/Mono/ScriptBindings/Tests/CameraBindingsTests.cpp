@@ -186,6 +186,8 @@ public:
         return answer != nullptr;
     }
     Object* GetHitGameObject(const RaycastHit& hit) override { return hit.collider; }
+    // Cameras never batch their rays.
+    int BatchQuery(const BatchQuerySegment*, int, BatchQueryHit*, uint32_t, bool, QueryTriggerInteraction) override { return 0; }
 
     static std::string Describe(const Ray& ray, uint32_t mask, float distance)
     {

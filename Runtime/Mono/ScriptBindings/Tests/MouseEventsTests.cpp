@@ -48,6 +48,8 @@ public:
     }
     bool Raycast(const Ray&, uint32_t layerMask, RaycastHit& hit, float) override { return Find(colliders2D, layerMask, hit); }
     Object* GetHitGameObject(const RaycastHit& hit) override { return hit.collider; }
+    // Cameras never batch their rays.
+    int BatchQuery(const BatchQuerySegment*, int, BatchQueryHit*, uint32_t, bool, QueryTriggerInteraction) override { return 0; }
 
     std::map<uint32_t, Object*> colliders3D;
     std::map<uint32_t, Object*> colliders2D;
