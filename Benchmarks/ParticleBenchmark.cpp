@@ -3,13 +3,16 @@
 // shape), against a plain loop over parallel arrays doing the same arithmetic; and 64 systems of
 // 5,000 updated by the manager's jobs on every worker, against the same jobs on one. Then the
 // draw side: camera-facing quads for 100,000 particles against a memcpy of the same bytes, and the
-// sort by plane distance against std::sort of the same 8-byte records.
+// sort by plane distance against std::sort of the same 8-byte records. And collision: the voxel
+// cache's inserts and lookups against std::unordered_map with the same keys, and the plane test of
+// 100,000 particles against a plain loop of the same tests.
 #include "Benchmarks/Common/RatioReporter.h"
 #include <algorithm>
 #include <cstring>
 #include <random>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 #include "Runtime/Core/Foundation/Containers/LabelledString.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -17,6 +20,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/Modules/CollisionVoxelCache.h"
 #include "Runtime/Particles/ParticleSystemManager.h"
 #include "Runtime/Particles/ParticlesClasses.h"
 #include "Runtime/Particles/Rendering/ParticleQuads.h"
@@ -305,6 +309,135 @@ void SortPlainRecords(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kBigSystem));
 }
+// 100,000 steps starting in a 50-unit cube, each heading one of the six ways, half of them twice.
+struct CacheKeys
+{
+    CacheKeys() : starts(kBigSystem), directions(kBigSystem)
+    {
+        std::mt19937 random(5);
+        std::uniform_real_distribution<float> unit(-25.0f, 25.0f);
+        for (uint64_t i = 0; i < kBigSystem; ++i)
+        {
+            starts[i] = Vector3f(unit(random), unit(random), unit(random));
+            directions[i] = Vector3f(unit(random), unit(random) * 0.1f, unit(random) * 0.1f);
+        }
+    }
+    std::vector<Vector3f> starts, directions;
+};
+
+constexpr float kVoxelSize = 0.5f;
+
+void FillAndReadVoxelCache(benchmark::State& state)
+{
+    const CacheKeys keys;
+    const CollisionPlane plane{Vector3f(0.0f, 1.0f, 0.0f), 0.0f};
+    int64_t found = 0;
+    for (auto _ : state)
+    {
+        CollisionVoxelCache cache;
+        for (uint64_t i = 0; i < kBigSystem; i += 2)
+            cache.Insert(keys.starts[i], keys.directions[i], plane, int32_t(i), int32_t(i), kVoxelSize);
+        CollisionPlane out;
+        int32_t collider, body;
+        for (uint64_t i = 0; i < kBigSystem; ++i)
+            found += cache.Lookup(keys.starts[i], keys.directions[i], out, collider, body, kVoxelSize) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kBigSystem * 3 / 2));
+}
+
+void FillAndReadUnorderedMap(benchmark::State& state)
+{
+    const CacheKeys keys;
+    const CachedPlane value{{Vector3f(0.0f, 1.0f, 0.0f), 0.0f}, 0, 0};
+    int64_t found = 0;
+    for (auto _ : state)
+    {
+        std::unordered_map<uint64_t, CachedPlane> cache;
+        for (uint64_t i = 0; i < kBigSystem; i += 2)
+            cache[CollisionVoxelCache::ComputeKey(keys.starts[i], keys.directions[i], kVoxelSize)] = value;
+        for (uint64_t i = 0; i < kBigSystem; ++i)
+            found += cache.count(CollisionVoxelCache::ComputeKey(keys.starts[i], keys.directions[i], kVoxelSize));
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kBigSystem * 3 / 2));
+}
+
+// 100,000 particles over a floor and a wall, one in a hundred just behind the floor: the plane
+// detection of a step, with no particle moved (the colliding ones are put back above the floor
+// between iterations by their zero speed: a particle at rest is no collision).
+struct PlaneScene
+{
+    PlaneScene()
+    {
+        system = static_cast<ParticleSystem*>(CreateObjectOfClass(kClassParticleSystem, 0, kMemDefault, kCreateObjectDefault));
+        system->GetSettings().moveWithTransform = false;
+        CollisionModule& collision = system->GetCollisionModule();
+        collision.enabled = true;
+        ParticleStorage& particles = system->GetParticles();
+        system->GetInitialModule().maxNumParticles = int(kBigSystem);
+        system->AddParticles(particles, kBigSystem);
+        std::mt19937 random(3);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        for (uint64_t i = 0; i < kBigSystem; ++i)
+        {
+            particles.position[i] = Vector3f(unit(random) * 10.0f - 5.0f, i % 100 == 0 ? -0.5f : 0.5f + unit(random) * 10.0f, unit(random));
+            particles.velocity[i] = particles.animatedVelocity[i] = Vector3f();
+            particles.age[i] = 10.0f;
+            particles.invStartLifetime[i] = 1.0f;
+        }
+        planes = {{Vector3f(0.0f, 1.0f, 0.0f), 0.0f}, {Vector3f(-1.0f, 0.0f, 0.0f), 20.0f}};
+        for (const CollisionPlane& plane : planes)
+            system->GetState().collisionPlanes.push_back(plane);
+    }
+    ParticleSystem* system;
+    std::vector<CollisionPlane> planes;
+};
+
+void CollideWithPlanes(benchmark::State& state)
+{
+    Bench();
+    PlaneScene scene;
+    ParticleSystem& system = *scene.system;
+    for (auto _ : state)
+    {
+        system.GetCollisionModule().Apply(system, system.GetSettings(), system.GetState(), system.GetParticles(), 0, kFrame);
+        benchmark::DoNotOptimize(system.GetParticles().position.data());
+    }
+    if (system.GetParticleCount() != kBigSystem)
+        state.SkipWithError("particles were lost");
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kBigSystem));
+}
+
+void PlainPlaneLoop(benchmark::State& state)
+{
+    Bench();
+    PlaneScene scene;
+    const ParticleStorage& particles = scene.system->GetParticles();
+    const float radius = scene.system->GetCollisionModule().particleRadius;
+    struct Hit
+    {
+        Vector3f normal;
+        float distance;
+    };
+    std::vector<Hit> hits(kBigSystem);
+    for (auto _ : state)
+    {
+        for (uint64_t i = 0; i < kBigSystem; ++i)
+        {
+            hits[i] = {Vector3f(), 3.4028235e38f};
+            for (const CollisionPlane& plane : scene.planes)
+                if (plane.distance + Dot(plane.normal, particles.position[i]) <= radius)
+                {
+                    hits[i] = {plane.normal, plane.distance};
+                    break;
+                }
+        }
+        benchmark::DoNotOptimize(hits.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kBigSystem));
+}
 } // namespace
 
 BENCHMARK(UpdateBigSystem)->Name("ParticleUpdate100000/Orlen")->Unit(benchmark::kMicrosecond);
@@ -315,4 +448,8 @@ BENCHMARK(WriteBillboards)->Name("ParticleBillboards100000/Orlen")->Unit(benchma
 BENCHMARK(CopyBillboardBytes)->Name("ParticleBillboards100000/Peer:memcpy of the same bytes")->Unit(benchmark::kMicrosecond);
 BENCHMARK(SortByPlaneDistance)->Name("SortParticles100000/Orlen")->Unit(benchmark::kMicrosecond);
 BENCHMARK(SortPlainRecords)->Name("SortParticles100000/Peer:std::sort of the same 8-byte records")->Unit(benchmark::kMicrosecond);
+BENCHMARK(FillAndReadVoxelCache)->Name("VoxelCache50000x3/Orlen")->Unit(benchmark::kMicrosecond);
+BENCHMARK(FillAndReadUnorderedMap)->Name("VoxelCache50000x3/Peer:std::unordered_map with the same keys")->Unit(benchmark::kMicrosecond);
+BENCHMARK(CollideWithPlanes)->Name("PlaneCollision100000/Orlen")->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainPlaneLoop)->Name("PlaneCollision100000/Peer:plain loop of the same plane tests")->Unit(benchmark::kMicrosecond);
 ORLEN_BENCHMARK_MAIN()

@@ -38,6 +38,7 @@ public:
     void SetUsesCollisionEvents(bool on);
     bool UsesCollisionEvents() const { return m_UsesCollisionEvents; }
     dynamic_array<ParticleCollisionEvent>& GetCollisionEvents(int buffer) { return m_CollisionEvents[buffer]; }
+    const dynamic_array<ParticleCollisionEvent>& GetCollisionEvents(int buffer) const { return m_CollisionEvents[buffer]; }
     int GetCurrentCollisionEventBuffer() const { return m_CurrentCollisionEventBuffer; }
     void SetCurrentCollisionEventBuffer(int buffer) { m_CurrentCollisionEventBuffer = buffer & 1; }
 

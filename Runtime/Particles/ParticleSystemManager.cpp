@@ -1,6 +1,7 @@
 #include "Runtime/Particles/ParticleSystemManager.h"
 #include <algorithm>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Particles/ParticleTime.h"
 #include "Runtime/Particles/ParticleSystem.h"
 
@@ -85,6 +86,7 @@ void ParticleSystemManager::BeginUpdate()
         }
     }
     m_JobsInFlight = true;
+    AssignRaycastBudgets(m_Systems.data(), m_Systems.size());
 
     const uint64_t count = m_Systems.size();
     JobListBuffer collisionJobs(count), otherJobs(count);
@@ -121,6 +123,17 @@ void ParticleSystemManager::SyncJobs()
 void ParticleSystemManager::EndUpdate()
 {
     SyncJobs();
+    // By instance ID: the messages run scripts, which may stop, destroy or add systems.
+    dynamic_array<int> messaging(kMemTempAlloc);
+    for (ParticleSystem* system : m_Systems)
+        if (system->IsActiveInHierarchy() && system->GetCollisionModule().enabled && system->GetCollisionModule().collisionMessages)
+            messaging.push_back(system->GetInstanceID());
+    for (int instanceID : messaging)
+    {
+        Object* object = FindInstanceIDInMap(instanceID);
+        if (object != nullptr && object->IsDerivedFrom(kClassParticleSystem))
+            SendCollisionMessages(*static_cast<ParticleSystem*>(object));
+    }
     for (uint64_t i = 0; i < m_Systems.size();)
     {
         ParticleSystem& system = *m_Systems[i];

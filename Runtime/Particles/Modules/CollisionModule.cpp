@@ -204,11 +204,11 @@ void CollisionModule::Apply(ParticleSystem& system, const ParticleSystemSettings
     const uint64_t count = particles.GetCount();
     if (first >= count)
         return;
-    std::vector<CollisionHit> hits(count - first);
-    const bool any = type == kCollideWorld ? DetectWorld(settings, state, particles, first, dt, hits.data())
-                                           : DetectPlanes(state, particles, first, hits.data());
+    m_Hits.assign(count - first, CollisionHit());
+    const bool any = type == kCollideWorld ? DetectWorld(settings, state, particles, first, dt, m_Hits.data())
+                                           : DetectPlanes(state, particles, first, m_Hits.data());
     if (any)
-        Respond(system, settings, state, particles, first, dt, hits.data());
+        Respond(system, settings, state, particles, first, dt, m_Hits.data());
 }
 
 void CollisionModule::Respond(ParticleSystem& system, const ParticleSystemSettings& settings, ParticleSystemState& state,

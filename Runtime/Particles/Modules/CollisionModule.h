@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferPPtr.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
@@ -87,6 +88,7 @@ private:
                  uint64_t first, float dt, CollisionHit* hits) const;
 
     CollisionVoxelCache m_Cache; // never stored
+    std::vector<CollisionHit> m_Hits; // one per particle of a step, kept between steps
 };
 
 // The world-collision rays of one frame shared out over the systems, in list order.

@@ -160,6 +160,9 @@ const std::array kPlayerSeams = {
                      "the audio module's initialisation installs it"),
     ORLEN_OTHER_SEAM("IParticleSystem", "OrlenParticles", Stage::kRuntime, kBoth, GetIParticleSystem() != nullptr,
                      "the particle module's initialisation installs it"),
+    // Particles read the scene's wind sources from the renderers' list; the wind-zone component
+    // that fills it is not built, so the list stays empty in the player.
+    ORLEN_OTHER_SEAM("WindSource list", "Wind zones", Stage::kRuntime, 0, false, "waits for the Wind zones subsystem"),
     ORLEN_WAITING_SEAM(ICameraImageFilters, "ImageEffects"),
     ORLEN_CALL_SEAM("IImageBlitter", "OrlenTextures", Stage::kRuntime, kBoth, GetIImageBlitter() != nullptr,
                     InstallTextureImageBlitter(), UninstallTextureImageBlitter()),
