@@ -120,8 +120,13 @@ namespace OrlenEngine
         public Transform parent
         {
             get { return parentInternal; }
-            // No managed RectTransform exists yet, so there is no user-interface transform to warn about.
-            set { parentInternal = value; }
+            set
+            {
+                // A user-interface transform keeps its layout only through SetParent.
+                if (this is RectTransform)
+                    Debug.LogWarning("Parent of RectTransform is being set with parent property. Consider using the SetParent method instead, with the worldPositionStays argument set to false. This will retain local orientation and scale rather than world orientation and scale, which can prevent common UI scaling issues.", this);
+                parentInternal = value;
+            }
         }
 
         internal extern Transform parentInternal

@@ -9,6 +9,7 @@
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Tests/ScriptManagerTestSupport.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
@@ -23,6 +24,7 @@ protected:
     void SetUp() override
     {
         ScriptingBackendTest::SetUp();
+        EnsureMessageDispatchTableForScripts(); // engine messages reach the scripts' methods
         m_PreviousCalls = GetManagerFromSlot(kDelayedCallManagerSlot);
         m_Calls = ObjectCast<DelayedCallManager>(
             CreateObjectOfClass(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -101,6 +103,13 @@ TEST_F(ApiScripting, ObjectsComponentsTransformsBehavioursAndAttributes)
         {"BehaviourCases", "RangesStayInsideTheirBounds", {}},
         {"AttributeCases", "DataAndEquality", {}},
         {"SmallTypeCases", "DelegatesAndStacks", {}},
+        {"RectTransformCases", "OffsetsInsetsAndAxisSizes", {}},
+        {"RectTransformCases", "SettersIgnoreTinyChangesAndTellTheDeepestFirst", {}},
+        {"RectTransformCases", "CornersNeedFourDrivenPropertiesAreReappliedAndParentWarns",
+         {"Calling GetWorldCorners with an array that is null or has less than 4 elements.",
+          "Parent of RectTransform is being set with parent property. Consider using the SetParent method instead, with the "
+          "worldPositionStays argument set to false. This will retain local orientation and scale rather than world orientation and "
+          "scale, which can prevent common UI scaling issues."}},
     };
     for (const CaseTable& table : tables)
     {

@@ -20,6 +20,7 @@
 #include "Runtime/Files/Loading/LoadingHooks.h"
 #include "Runtime/Files/Loading/Unloading/UnloadScripting.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/RectTransformBindings.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptObjects/PreloadThreadScripting.h"
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
@@ -71,7 +72,7 @@ std::vector<InterfaceSlotRow> InterfaceSlots()
         ORLEN_INTERFACE_ROW(IScriptExecutionOrder, IsScriptingRuntimeRunning() ? &InstallBehaviourScriptingServices : nullptr),
         ORLEN_INTERFACE_ROW(IImmediateDestroy, &InstallImmediateDestroy),
         ORLEN_INTERFACE_ROW(ISpriteLayoutQuery, nullptr),
-        ORLEN_INTERFACE_ROW(IRectTransformManagedCall, nullptr),
+        ORLEN_INTERFACE_ROW(IRectTransformManagedCall, IsScriptingRuntimeRunning() ? &InstallRectTransformManagedCall : nullptr),
         ORLEN_INTERFACE_ROW(ICloneScriptSetup, IsScriptingRuntimeRunning() ? &InstallBehaviourScriptingServices : nullptr),
         ORLEN_INTERFACE_ROW(IScriptingWrapperHooks, IsScriptingRuntimeRunning() ? &InstallScriptingWrapperHooks : nullptr),
         ORLEN_INTERFACE_ROW(IBatchDeleteRecordObserver, nullptr),

@@ -89,7 +89,7 @@ TEST_F(ScriptingWrapperTest, AnObjectGetsTheManagedClassOfItsOwnOrNearestBaseCla
         {kClassTexture2D, "Texture2D"},
         {kClassWebCamTexture, "Texture"},
         {kClassTransform, "Transform"},
-        {kClassRectTransform, "Transform"}, // no managed RectTransform: its base's class
+        {kClassRectTransform, "RectTransform"},
         {kClassCamera, "Camera"},
         {kClassGameObject, "GameObject"},
         {kClassMonoBehaviour, "(none)"}, // a behaviour's instance is made by the behaviour itself

@@ -4,7 +4,9 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Particles/Modules/CollisionVoxelCache.h"
 #include "Runtime/Particles/Tests/ParticleTestSupport.h"
@@ -364,4 +366,49 @@ TEST_F(ParticleCollisionTest, BudgetsShareTheQualityLevelsRaysAndLowQualityCasts
 
     SetManagerInSlot(kQualitySettingsSlot, nullptr);
     DestroyObject(quality);
+}
+
+TEST_F(ParticleCollisionTest, ScriptsThatStopClearOrDestroySystemsDuringTheMessagesCannotBreakTheWalk)
+{
+    SteppedTimeManager time;
+    AnalyticRaycastWorld world;
+    GameObject& left = m_Scene->Create("Left");
+    GameObject& right = m_Scene->Create("Right");
+    const int leftID = m_Scene->AddListener(left).GetInstanceID();
+    const int rightID = m_Scene->AddListener(right).GetInstanceID();
+    world.AddBox(Vector3f(-10.0f, -1.0f, 0.0f), Vector3f(10.0f, 1.0f, 10.0f), leftID, leftID);
+    world.AddBox(Vector3f(10.0f, -1.0f, 0.0f), Vector3f(10.0f, 1.0f, 10.0f), rightID, rightID);
+
+    // Two raining systems; the first collided object's script clears the first system's events
+    // and stops it, and destroys the second system outright.
+    ParticleSystem* systems[2];
+    for (int s = 0; s < 2; ++s)
+    {
+        ParticleSystem& system = MakeCollider(s == 0 ? "RainA" : "RainB", CollisionModule::kCollideWorld);
+        system.GetSettings().moveWithTransform = false;
+        system.GetCollisionModule().collisionMessages = true;
+        for (int i = 0; i < 10; ++i)
+            Place(system, Vector3f(i % 2 == 0 ? -1.0f : 1.0f, 0.05f, 0.0f), Vector3f(0.0f, -5.0f, 0.0f));
+        systems[s] = &system;
+    }
+    const int secondID = systems[1]->GetInstanceID();
+    MessageListener& script = *static_cast<MessageListener*>(left.GetComponentAt(left.GetComponentCount() - 1));
+    bool acted = false;
+    script.onMessage = [&](MessageListener&, int, MessageData*) {
+        if (acted)
+            return;
+        acted = true;
+        systems[0]->GetParticles().SetUsesCollisionEvents(false); // frees both event buffers
+        systems[0]->Stop();
+        systems[0]->Clear(false);
+        DestroyObjectImmediate(systems[1], true);
+    };
+    time.Frame(0.02);
+    Manager().BeginUpdate();
+    Manager().EndUpdate();
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(FindInstanceIDInMap(secondID), nullptr);
+    // The first system finished its walk from the copy: both bodies and its object twice each.
+    EXPECT_EQ(MessagesOf("Left.OnParticleCollision").size(), 1u);
+    EXPECT_EQ(MessagesOf("Right.OnParticleCollision").size(), 1u) << "the second system never sent";
 }

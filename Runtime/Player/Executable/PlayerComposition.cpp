@@ -49,6 +49,7 @@
 #include "Runtime/Mono/ManagedLogCallback.h"
 #include "Runtime/Mono/Bindings/AssetBundleBindings.h"
 #include "Runtime/Mono/Bindings/CullingGroupBindings.h"
+#include "Runtime/Mono/Bindings/RectTransformBindings.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/MonoBehaviour/BehaviourScriptingServices.h"
 #include "Runtime/Mono/ScriptObjects/PreloadThreadScripting.h"
@@ -198,7 +199,8 @@ const std::array kPlayerSeams = {
     ORLEN_OTHER_SEAM("IImmediateDestroy", "OrlenObjectModel", Stage::kRuntime, kBoth, GetIImmediateDestroy() != nullptr,
                      "the object model's class start-up installs it"),
     ORLEN_SLOT_SEAM(ISpriteLayoutQuery, "OrlenSprites", Stage::kRuntime, kBoth, &GetSpriteLayoutQuery()),
-    ORLEN_WAITING_SEAM(IRectTransformManagedCall, "UI"),
+    ORLEN_CALL_SEAM("IRectTransformManagedCall", "OrlenMono", Stage::kScripting, kBoth, GetIRectTransformManagedCall() != nullptr,
+                    InstallRectTransformManagedCall(), RemoveRectTransformManagedCall()),
     ORLEN_CALL_SEAM("IScriptingWrapperHooks", "OrlenMono", Stage::kScripting, kBoth, GetIScriptingWrapperHooks() != nullptr,
                     InstallScriptingWrapperHooks(), RemoveScriptingWrapperHooks()),
     // The behaviour services fill the object model's, the loader's, the awake queue's, cloning's

@@ -9,6 +9,7 @@
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Mono/Bindings/AssetBundleBindings.h"
+#include "Runtime/Mono/Bindings/RectTransformBindings.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/MonoBehaviour/BehaviourScriptingServices.h"
 #include "Runtime/Mono/ScriptObjects/PreloadThreadScripting.h"
@@ -54,6 +55,7 @@ void EnsureScriptingTestEnvironment()
     InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, kArguments);
     // What the player's composition installs once its runtime runs.
     InstallScriptingWrapperHooks();
+    InstallRectTransformManagedCall();
     InstallManagedUnloadScripting();
     InstallBehaviourScriptingServices();
     InstallPreloadThreadScripting();
