@@ -110,6 +110,9 @@ TEST_F(ApiScripting, ObjectsComponentsTransformsBehavioursAndAttributes)
           "Parent of RectTransform is being set with parent property. Consider using the SetParent method instead, with the "
           "worldPositionStays argument set to false. This will retain local orientation and scale rather than world orientation and "
           "scale, which can prevent common UI scaling issues."}},
+        {"PersistentEventCases", "ListenersRunAfterStoredCallsAndChangesTakeEffectNextTime", {}},
+        {"PersistentEventCases", "StoredCallsBindByModeStateAndType", {}},
+        {"PersistentEventCases", "CallsCheckTheirArgumentsAndTargets", {}},
     };
     for (const CaseTable& table : tables)
     {
