@@ -98,3 +98,13 @@ namespace OrlenTests.ScriptFields.Engine
     // A class deriving from an engine value-type's class stand-in is not that type.
     public class CurveSubclass : AnimationCurve { }
 }
+
+namespace OrlenTests.ScriptFields.Engine.Serialization
+{
+    [AttributeUsage(AttributeTargets.Field, AllowMultiple = true)]
+    public class FormerlySerializedAsAttribute : Attribute
+    {
+        public FormerlySerializedAsAttribute(string oldName) { this.oldName = oldName; }
+        public string oldName;
+    }
+}

@@ -112,6 +112,27 @@ namespace OrlenTests.ScriptFields
         }
     }
 
+    // Fields renamed since their data was stored; the current name wins where both are stored.
+    public class MatchRenamedScript : MonoBehaviour
+    {
+        [Engine.Serialization.FormerlySerializedAs("oldCount")] public int count = 1;
+        [Engine.Serialization.FormerlySerializedAs("first"), Engine.Serialization.FormerlySerializedAs("second")]
+        public string label = "initial";
+        [Engine.Serialization.FormerlySerializedAs("oldInner")] public MatchInner inner;
+        [Engine.Serialization.FormerlySerializedAs("oldWeights")] public float[] weights;
+        [Engine.Serialization.FormerlySerializedAs("unused")] public int kept = 5;
+
+        public string Describe()
+        {
+            var t = new System.Text.StringBuilder();
+            t.Append(count).Append('|').Append(label).Append('|');
+            t.Append(inner == null ? "<null>" : inner.number + ":" + inner.label).Append('|');
+            if (weights == null) t.Append("<null>"); else foreach (float w in weights) t.Append(w).Append(';');
+            t.Append('|').Append(kept);
+            return t.ToString();
+        }
+    }
+
     // The special managed types, single and in arrays or lists.
     public class MatchSpecialScript : MonoBehaviour
     {

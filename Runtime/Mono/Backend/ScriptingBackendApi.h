@@ -157,6 +157,10 @@ ScriptingClassPtr GetScriptingFieldParent(ScriptingFieldPtr field);
 // Byte offset from the start of the (boxed) object; values are read and written there as memory.
 int GetScriptingFieldOffset(ScriptingFieldPtr field);
 bool ScriptingFieldHasAttribute(ScriptingFieldPtr field, ScriptingClassPtr attributeClass);
+// The first constructor argument of every `attributeClass` the field carries, where that argument
+// is a non-null string, in declaration order. Read from the attribute data, so nothing managed is
+// created and any attached thread may ask.
+void GetScriptingFieldAttributeStrings(ScriptingFieldPtr field, ScriptingClassPtr attributeClass, std::vector<std::string>& strings);
 
 // True when the low four bits of the field attributes hold the public access value 6.
 inline bool IsScriptingFieldPublic(int fieldFlags)

@@ -72,6 +72,7 @@ const CommonClassEntry kCommonClassEntries[] = {
     {&C::stateMachineBehaviour, kEngine, kEngineNamespace, "StateMachineBehaviour", true},
     {&C::display, kEngine, kEngineNamespace, "Display", true},
     {&C::sphericalHarmonicsL2, kEngine, "OrlenEngine.Rendering", "SphericalHarmonicsL2", true},
+    {&C::serializationFormerName, kEngine, "OrlenEngine.Serialization", "FormerlySerializedAsAttribute", false},
     {&C::reflectionProbeBlendInfo, kEngine, "OrlenEngine.Rendering", "ReflectionProbeBlendInfo", true},
     {&C::gameCenterPlatform, kEngine, "OrlenEngine.SocialPlatforms.GameCenter", "GameCenterPlatform", true},
     {&C::gcAchievementData, kEngine, "OrlenEngine.SocialPlatforms.GameCenter", "GcAchievementData", true},
@@ -277,6 +278,9 @@ CommonScriptingClasses FindCommonScriptingClasses(ScriptingImagePtr engineImage,
     classes.multicastDelegate = GetScriptingClassFromName(corlib, "System", "MulticastDelegate");
     classes.serializeField = engineClass("SerializeField");
     classes.serializePrivateVariables = engineClass("SerializePrivateVariables");
+    if (engineImage != nullptr)
+        classes.serializationFormerName = GetScriptingClassFromName(
+            engineImage, (std::string(engineNamespace) + ".Serialization").c_str(), "FormerlySerializedAsAttribute");
     classes.serializationCallbackReceiver = engineClass("ISerializationCallbackReceiver");
     if (classes.serializationCallbackReceiver != nullptr)
     {

@@ -96,6 +96,9 @@ struct CommonScriptingClasses
     ScriptingClassPtr serializeField = nullptr;
     ScriptingClassPtr serializePrivateVariables = nullptr;
     ScriptingClassPtr formerlySerializedAsAttribute = nullptr;
+    // The former-name attribute where script fields carry it (OrlenEngine.Serialization); the
+    // engine-namespace lookup above finds none there.
+    ScriptingClassPtr serializationFormerName = nullptr;
     ScriptingClassPtr serializationCallbackReceiver = nullptr;
     ScriptingClassPtr assemblyIsEditorAssembly = nullptr;
     ScriptingClassPtr sharedBetweenAnimatorsAttribute = nullptr;

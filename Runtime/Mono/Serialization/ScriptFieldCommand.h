@@ -52,6 +52,9 @@ struct ScriptFieldInfo
     // Element class for array and list fields, else fieldClass.
     ScriptingClassPtr valueClass = nullptr;
     int32_t valueTypeKind = 0;
+    // Names the field was stored under before, a null-terminated list that lives as long as the
+    // process; null when it has none. Only the type-tolerant read consults them.
+    const char* const* formerNames = nullptr;
 };
 
 struct ScriptFieldCommand;

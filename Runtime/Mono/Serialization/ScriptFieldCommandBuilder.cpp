@@ -1,9 +1,11 @@
 #include "Runtime/Mono/Serialization/ScriptFieldCommandBuilder.h"
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/Foundation/Threads/Mutex.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Serialization/ScriptFieldServices.h"
@@ -29,6 +31,33 @@ void ReportDepthLimit(ScriptingClassPtr declaringClass)
     LogMessageSink(message.c_str(), 0, "", kDepthLimitLogLine, kLogModeError, instanceID, 0, 0);
 }
 
+// Former names are interned once per distinct list: command lists are cached and copied, and a
+// list may be built on the loading thread while the main thread builds another.
+const char* const* InternFormerNames(const std::vector<std::string>& names)
+{
+    static Mutex mutex;
+    static std::map<std::vector<std::string>, std::vector<const char*>> interned;
+    MutexGuard lock(mutex);
+    auto [entry, inserted] = interned.try_emplace(names);
+    if (inserted)
+    {
+        for (const std::string& name : entry->first)
+            entry->second.push_back(name.c_str());
+        entry->second.push_back(nullptr);
+    }
+    return entry->second.data();
+}
+
+const char* const* FindFormerNames(const ScriptFieldCandidate& candidate)
+{
+    ScriptingClassPtr attribute = candidate.commonClasses != nullptr ? candidate.commonClasses->serializationFormerName : nullptr;
+    if (attribute == nullptr)
+        return nullptr;
+    std::vector<std::string> names;
+    GetScriptingFieldAttributeStrings(candidate.field, attribute, names);
+    return names.empty() ? nullptr : InternFormerNames(names);
+}
+
 ScriptFieldInfo MakeFieldInfo(const ScriptFieldCandidate& candidate)
 {
     ScriptFieldInfo info;
@@ -41,6 +70,7 @@ ScriptFieldInfo MakeFieldInfo(const ScriptFieldCandidate& candidate)
     info.metaFlags = candidate.metaFlags;
     info.valueClass = candidate.fieldClass;
     info.valueTypeKind = candidate.typeKind;
+    info.formerNames = FindFormerNames(candidate);
     return info;
 }
 

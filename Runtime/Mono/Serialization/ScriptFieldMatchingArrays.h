@@ -5,6 +5,7 @@
 #include "Runtime/Core/Foundation/Containers/LabelledString.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Memory/StlAllocator.h"
+#include "Runtime/Mono/Serialization/ScriptFieldCommand.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/MatchingRead.h"
 
 // The temporary native vector a stored array is matched into before the managed array is rebuilt
@@ -13,6 +14,19 @@
 template<class T>
 using MatchingTempVector = std::conditional_t<std::is_trivially_copyable_v<T>, dynamic_array<T>,
                                             std::vector<T, StlAllocator<T, kMemTempAlloc>>>;
+
+// Opens the stored node of a script field: under its current name, else under the first of its
+// former names that the data holds.
+inline int32_t BeginStoredScriptField(MatchingRead& transfer, const ScriptFieldInfo& info, const char* typeName,
+                                      ConversionFunction* conversion, uint32_t flags)
+{
+    int32_t result = transfer.BeginField(info.fieldName, typeName, conversion, flags);
+    if (result != kMatchingFieldNotStored || info.formerNames == nullptr)
+        return result;
+    for (const char* const* former = info.formerNames; *former != nullptr && result == kMatchingFieldNotStored; ++former)
+        result = transfer.BeginField(*former, typeName, conversion, flags);
+    return result;
+}
 
 template<class T>
 MatchingTempVector<T> MakeMatchingTempVector()
@@ -92,10 +106,10 @@ void ReadStoredArrayElements(MatchingRead& transfer, Vector& elements, const cha
 // elements read as above. True when the field was stored and read (the did-read flag); the
 // managed array is rebuilt only then.
 template<class Vector, class ReadElement>
-bool ReadStoredArrayField(MatchingRead& transfer, const char* fieldName, Vector& elements, const char* elementType,
+bool ReadStoredArrayField(MatchingRead& transfer, const ScriptFieldInfo& info, Vector& elements, const char* elementType,
                           uint32_t elementFlags, ReadElement&& readElement)
 {
-    if (transfer.BeginField(fieldName, "vector", nullptr, kMatchingIgnoreTypeName) == kMatchingFieldNotStored)
+    if (BeginStoredScriptField(transfer, info, "vector", nullptr, kMatchingIgnoreTypeName) == kMatchingFieldNotStored)
         return false;
     ReadStoredArrayElements(transfer, elements, elementType, elementFlags, readElement);
     transfer.EndField();

@@ -86,7 +86,7 @@ void PrimitiveFieldCommand(const ScriptFieldCommand& command, CommandRunState& s
 {
     MatchingRead& transfer = GetTransfer<MatchingRead>(state);
     ConversionFunction conversion = nullptr;
-    const int32_t result = transfer.BeginField(command.info.fieldName, SerializeTraits<T>::GetTypeString(), &conversion, 0);
+    const int32_t result = BeginStoredScriptField(transfer, command.info, SerializeTraits<T>::GetTypeString(), &conversion, 0);
     if (result == kMatchingFieldNotStored)
         return;
     T value{};
@@ -106,7 +106,7 @@ template<class T>
 void EngineValueFieldCommand(const ScriptFieldCommand& command, CommandRunState& state)
 {
     MatchingRead& transfer = GetTransfer<MatchingRead>(state);
-    if (transfer.BeginField(command.info.fieldName, SerializeTraits<T>::GetTypeString(), nullptr, kMatchingIgnoreTypeName) ==
+    if (BeginStoredScriptField(transfer, command.info, SerializeTraits<T>::GetTypeString(), nullptr, kMatchingIgnoreTypeName) ==
         kMatchingFieldNotStored)
         return;
     T value = LoadFieldValue<T>(state, command.info.fieldOffset);
@@ -128,7 +128,7 @@ void StringFieldCommand(const ScriptFieldCommand& command, CommandRunState& stat
 {
     MatchingRead& transfer = GetTransfer<MatchingRead>(state);
     ConversionFunction conversion = nullptr;
-    const int32_t result = transfer.BeginField(command.info.fieldName, "string", &conversion, 0);
+    const int32_t result = BeginStoredScriptField(transfer, command.info, "string", &conversion, 0);
     if (result == kMatchingFieldNotStored)
         return;
     TempString text;
@@ -143,7 +143,7 @@ void StringFieldCommand(const ScriptFieldCommand& command, CommandRunState& stat
 void ObjectReferenceFieldCommand(const ScriptFieldCommand& command, CommandRunState& state)
 {
     MatchingRead& transfer = GetTransfer<MatchingRead>(state);
-    if (transfer.BeginField(command.info.fieldName, kAnyScriptReferenceType, nullptr, kMatchingIgnoreTypeName) == kMatchingFieldNotStored)
+    if (BeginStoredScriptField(transfer, command.info, kAnyScriptReferenceType, nullptr, kMatchingIgnoreTypeName) == kMatchingFieldNotStored)
         return;
     ScriptObjectReference reference;
     TransferPPtrFields(reference, transfer);
@@ -158,7 +158,7 @@ void ValueArrayCommand(const ScriptFieldCommand& command, CommandRunState& state
 {
     MatchingRead& transfer = GetTransfer<MatchingRead>(state);
     MatchingTempVector<T> elements = MakeMatchingTempVector<T>();
-    const bool read = ReadStoredArrayField(transfer, command.info.fieldName, elements, SerializeTraits<T>::GetTypeString(),
+    const bool read = ReadStoredArrayField(transfer, command.info, elements, SerializeTraits<T>::GetTypeString(),
                                               kElementLookupFlags<T>, [&](T& element) { ReadValueElement(element, transfer); });
     if (!read)
         return;
@@ -174,7 +174,7 @@ void StringArrayCommand(const ScriptFieldCommand& command, CommandRunState& stat
 {
     MatchingRead& transfer = GetTransfer<MatchingRead>(state);
     MatchingTempVector<TempString> elements = MakeMatchingTempVector<TempString>();
-    const bool read = ReadStoredArrayField(transfer, command.info.fieldName, elements, "string", 0,
+    const bool read = ReadStoredArrayField(transfer, command.info, elements, "string", 0,
                                                        [&](TempString& text) { TransferStringContent(text, transfer); });
     if (!read)
         return;
@@ -190,7 +190,7 @@ void ObjectReferenceArrayCommand(const ScriptFieldCommand& command, CommandRunSt
     MatchingRead& transfer = GetTransfer<MatchingRead>(state);
     MatchingTempVector<ScriptObjectReference> references = MakeMatchingTempVector<ScriptObjectReference>();
     const bool read = ReadStoredArrayField(
-        transfer, command.info.fieldName, references, kAnyScriptReferenceType, kMatchingIgnoreTypeName,
+        transfer, command.info, references, kAnyScriptReferenceType, kMatchingIgnoreTypeName,
         [&](ScriptObjectReference& reference) { TransferPPtrFields(reference, transfer); });
     if (!read)
         return;
@@ -207,7 +207,7 @@ void ObjectReferenceArrayCommand(const ScriptFieldCommand& command, CommandRunSt
 void NestedClassCommand(const ScriptFieldCommand& command, CommandRunState& state)
 {
     MatchingRead& transfer = GetTransfer<MatchingRead>(state);
-    if (transfer.BeginField(command.info.fieldName, command.info.typeName, nullptr, kMatchingIgnoreTypeName) == kMatchingFieldNotStored)
+    if (BeginStoredScriptField(transfer, command.info, command.info.typeName, nullptr, kMatchingIgnoreTypeName) == kMatchingFieldNotStored)
     {
         TakeChildCommands(command, state);
         return;
@@ -230,7 +230,7 @@ void NestedClassArrayCommand(const ScriptFieldCommand& command, CommandRunState&
 {
     const ScriptFieldCommand* children = TakeChildCommands(command, state);
     MatchingRead& transfer = GetTransfer<MatchingRead>(state);
-    if (transfer.BeginField(command.info.fieldName, "vector", nullptr, kMatchingIgnoreTypeName) == kMatchingFieldNotStored)
+    if (BeginStoredScriptField(transfer, command.info, "vector", nullptr, kMatchingIgnoreTypeName) == kMatchingFieldNotStored)
         return;
     ScriptArrayValue& value = *state.arrayValue;
     int32_t count = value.count > 0 ? value.count : 0;

@@ -14,7 +14,7 @@ template<class Native>
 void MatchingSpecialTypeFieldCommand(const ScriptFieldCommand& command, CommandRunState& state)
 {
     MatchingRead& transfer = GetTransfer<MatchingRead>(state);
-    if (transfer.BeginField(command.info.fieldName, SerializeTraits<Native>::GetTypeString(), nullptr, kMatchingIgnoreTypeName) ==
+    if (BeginStoredScriptField(transfer, command.info, SerializeTraits<Native>::GetTypeString(), nullptr, kMatchingIgnoreTypeName) ==
         kMatchingFieldNotStored)
         return;
     Native value;
@@ -29,7 +29,7 @@ void MatchingSpecialTypeArrayCommand(const ScriptFieldCommand& command, CommandR
 {
     MatchingRead& transfer = GetTransfer<MatchingRead>(state);
     ScriptTempVector<Native> natives;
-    const bool read = ReadStoredArrayField(transfer, command.info.fieldName, natives, SerializeTraits<Native>::GetTypeString(),
+    const bool read = ReadStoredArrayField(transfer, command.info, natives, SerializeTraits<Native>::GetTypeString(),
                                            kMatchingIgnoreTypeName, [&](Native& value) { SerializeTraits<Native>::Transfer(value, transfer); });
     if (!read)
         return;

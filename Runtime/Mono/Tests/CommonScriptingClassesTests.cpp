@@ -25,6 +25,8 @@ TEST_F(CommonClasses, TheEngineAssemblyCarriesEveryRequiredEntrySoFillingLogsNot
     EXPECT_EQ(classes.engineImage, GetScriptingAssemblyImage(0));
     EXPECT_EQ(classes.floatArray, GetScriptingArrayClass(classes.floatSingle, 1));
     EXPECT_NE(classes.serializePrivateVariables, nullptr);
+    // Script fields carry the former-name attribute of the serialisation namespace.
+    EXPECT_NE(classes.serializationFormerName, nullptr);
     for (ScriptingClassPtr klass : {classes.monoBehaviour, classes.asyncOperation, classes.gcScoreData, classes.sphericalHarmonicsL2,
                                     classes.iDictionary, classes.display})
         EXPECT_NE(klass, nullptr);

@@ -273,6 +273,44 @@ TEST_F(ScriptFieldMatchingReadTest, RenamedNestedClassesReadByFieldNameAndAbsent
     EXPECT_EQ(GetField<int32_t>(script, "lastSeenAfter"), 31);
 }
 
+// MatchRenamedScript as stored before its fields were renamed: "label" under both of its former
+// names, "kept" under its current name and its former one.
+struct RenamedStored
+{
+    int32_t oldCount = 9;
+    LabelledString second = "from second";
+    LabelledString first = "from first";
+    InnerStored oldInner{3, "three"};
+    dynamic_array<float> oldWeights{kMemTempAlloc};
+    int32_t unused = 100;
+    int32_t kept = 6;
+
+    static const char* GetTypeString() { return "MatchRenamedScript"; }
+    template<class K>
+    void Transfer(K& transfer)
+    {
+        TRANSFER(oldCount);
+        TRANSFER(second);
+        TRANSFER(first);
+        TRANSFER(oldInner);
+        TRANSFER(oldWeights);
+        TRANSFER(unused);
+        TRANSFER(kept);
+    }
+};
+
+TEST_F(ScriptFieldMatchingReadTest, DataUnderAFormerNameFillsTheFieldUnlessTheCurrentNameIsStored)
+{
+    RenamedStored old;
+    old.oldWeights.push_back(0.5f);
+    old.oldWeights.push_back(2.0f);
+    const StoredData stored = StoreValue(old);
+    ScriptingObjectPtr script = NewScript("MatchRenamedScript");
+    EXPECT_TRUE(MatchFields(script, stored));
+    // The former names are tried in the order the field lists them.
+    EXPECT_EQ(CallToString(script, "Describe"), "9|from first|3:three|0.5;2;|6");
+}
+
 TEST_F(ScriptFieldMatchingReadTest, NestedClassArraysReuseTheirElementsOnlyForTheStoredCount)
 {
     NestingStored old;

@@ -314,6 +314,58 @@ bool ScriptingFieldHasAttribute(ScriptingFieldPtr field, ScriptingClassPtr attri
     return HasAttribute(mono_custom_attrs_from_field(mono_field_get_parent(ToMono(field)), ToMono(field)), attributeClass);
 }
 
+namespace
+{
+// A custom attribute's data: the prolog 0x0001, then the fixed arguments; a string is a
+// compressed length (0xFF for null) and that many UTF-8 bytes. False when the data holds none.
+bool ReadFirstStringArgument(const uint8_t* data, uint32_t size, std::string& text)
+{
+    if (size < 3 || data[0] != 0x01 || data[1] != 0x00 || data[2] == 0xFF)
+        return false;
+    uint32_t length = 0;
+    uint32_t position = 2;
+    const uint8_t first = data[position];
+    if ((first & 0x80) == 0)
+    {
+        length = first;
+        position += 1;
+    }
+    else if ((first & 0xC0) == 0x80 && size >= position + 2)
+    {
+        length = (static_cast<uint32_t>(first & 0x3F) << 8) | data[position + 1];
+        position += 2;
+    }
+    else if ((first & 0xE0) == 0xC0 && size >= position + 4)
+    {
+        length = (static_cast<uint32_t>(first & 0x1F) << 24) | (static_cast<uint32_t>(data[position + 1]) << 16) |
+                 (static_cast<uint32_t>(data[position + 2]) << 8) | data[position + 3];
+        position += 4;
+    }
+    else
+        return false;
+    if (length > size - position)
+        return false;
+    text.assign(reinterpret_cast<const char*>(data + position), length);
+    return true;
+}
+} // namespace
+
+void GetScriptingFieldAttributeStrings(ScriptingFieldPtr field, ScriptingClassPtr attributeClass, std::vector<std::string>& strings)
+{
+    MonoCustomAttrInfo* attributes = mono_custom_attrs_from_field(mono_field_get_parent(ToMono(field)), ToMono(field));
+    if (attributes == nullptr)
+        return;
+    for (int i = 0; i < attributes->num_attrs; ++i)
+    {
+        const MonoCustomAttrEntry& entry = attributes->attrs[i];
+        std::string text;
+        if (entry.ctor != nullptr && mono_method_get_class(entry.ctor) == ToMono(attributeClass) &&
+            ReadFirstStringArgument(entry.data, entry.data_size, text))
+            strings.push_back(std::move(text));
+    }
+    mono_custom_attrs_free(attributes);
+}
+
 std::string FormatUnsupportedEnumFieldMessage(ScriptingFieldPtr field)
 {
     char* typeName = GetScriptingTypeName(GetScriptingFieldType(field));
