@@ -1,6 +1,8 @@
 // Scripts reading bulk data through the bindings: Mesh.vertices and Texture2D.GetPixels32 of 65,000
 // elements, each read once per iteration (a new managed array filled from the native data),
-// against memcpy of the same bytes into a buffer of the same size.
+// against memcpy of the same bytes into a buffer of the same size. An unchanged TextGenerator.Populate
+// (answered from its last layout) and an event's Invoke with one listener, 1,000 a step, against a
+// direct call of the listener's delegate; the set-up refuses them when their loops allocate.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -53,6 +55,30 @@ ScriptingClassPtr BindingLoops()
     return loops;
 }
 
+// The generator and the event of the text and event loops, made once; null when the runtime is
+// missing or the loops allocate managed memory.
+ScriptingClassPtr TextAndEventLoops()
+{
+    static ScriptingClassPtr loops = []() -> ScriptingClassPtr {
+        ScriptingClassPtr klass = BindingLoops();
+        if (klass == nullptr)
+            return nullptr;
+        ScriptingArguments none;
+        ScriptingExceptionPtr thrown = nullptr;
+        ScriptingObjectPtr allocated = InvokeScriptingMethodNoConvert(FindScriptingMethod(klass, "SetUpTextAndEvents", 0), nullptr, none, &thrown);
+        if (thrown != nullptr || allocated == nullptr || *static_cast<int64_t*>(GetScriptingObjectUnboxedData(allocated)) != 0)
+            return nullptr;
+        return klass;
+    }();
+    return loops;
+}
+
+constexpr int kCallsPerStep = 1000;
+
+void UnchangedPopulate(benchmark::State& state) { RunManagedLoop(state, TextAndEventLoops(), "UnchangedPopulate", kCallsPerStep); }
+void EventInvoke(benchmark::State& state) { RunManagedLoop(state, TextAndEventLoops(), "EventInvoke", kCallsPerStep); }
+void DirectDelegate(benchmark::State& state) { RunManagedLoop(state, TextAndEventLoops(), "DirectDelegate", kCallsPerStep); }
+
 void MeshVertices(benchmark::State& state)
 {
     RunManagedLoop(state, BindingLoops(), "MeshVertices", 1);
@@ -71,5 +97,9 @@ BENCHMARK(MeshVertices)->Name("MeshVertices65000/Orlen");
 BENCHMARK(MeshVerticesPeer)->Name("MeshVertices65000/Peer:memcpy");
 BENCHMARK(Pixels32)->Name("GetPixels32_65000/Orlen");
 BENCHMARK(Pixels32Peer)->Name("GetPixels32_65000/Peer:memcpy");
+BENCHMARK(UnchangedPopulate)->Name("TextGeneratorUnchangedPopulate1000/Orlen");
+BENCHMARK(DirectDelegate)->Name("TextGeneratorUnchangedPopulate1000/Peer:delegate call");
+BENCHMARK(EventInvoke)->Name("EventInvoke1000/Orlen");
+BENCHMARK(DirectDelegate)->Name("EventInvoke1000/Peer:delegate call");
 
 ORLEN_BENCHMARK_MAIN()

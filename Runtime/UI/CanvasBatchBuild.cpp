@@ -149,10 +149,7 @@ Vector3f TransformDirection(const Matrix4x4f& m, const float* d)
                     m.Get(2, 0) * d[0] + m.Get(2, 1) * d[1] + m.Get(2, 2) * d[2]);
 }
 
-uint8_t ToByte(float value)
-{
-    return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+uint8_t ToByte(float value) { return ColorChannelToByte(value); }
 } // namespace
 
 // ---------------------------------------------------------------------------------------------

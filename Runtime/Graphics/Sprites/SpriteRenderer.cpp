@@ -51,11 +51,7 @@ float SpriteGammaToLinear(float c)
     return std::pow(c, 2.2f);
 }
 
-uint8_t SpriteColorByte(float c)
-{
-    const float clamped = c < 0.0f ? 0.0f : (c > 1.0f ? 1.0f : c);
-    return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
-}
+uint8_t SpriteColorByte(float c) { return ColorChannelToByte(c); }
 
 const Sprite* ResolveInstanceSprite(const BatchInstance& instance)
 {

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/ScriptingLists.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 
@@ -31,45 +32,6 @@ const T* MeshBindingElements(ScriptingArrayPtr array)
 }
 
 uint32_t MeshBindingLength(ScriptingArrayPtr array) { return static_cast<uint32_t>(GetScriptingArrayLength(array)); }
-
-// A generic list's backing array and element count, read in place; a null list is empty.
-struct MeshBindingList
-{
-    ScriptingArrayPtr items = nullptr;
-    uint32_t count = 0;
-};
-
-MeshBindingList ReadMeshBindingList(ScriptingObjectPtr list)
-{
-    MeshBindingList result;
-    if (list == nullptr)
-        return result;
-    ScriptingClassPtr listClass = GetScriptingObjectClass(list);
-    std::vector<ScriptingFieldPtr> fields;
-    CollectScriptingClassFields(listClass, fields);
-    ScriptingFieldPtr itemsField = GetScriptingListItemsField(listClass);
-    for (size_t i = 0; i + 1 < fields.size(); ++i)
-    {
-        if (fields[i] != itemsField)
-            continue;
-        // The Int32 count is the field declared right after the backing array.
-        const char* base = reinterpret_cast<const char*>(list);
-        std::memcpy(&result.items, base + GetScriptingFieldOffset(itemsField), sizeof(result.items));
-        int32_t count = 0;
-        std::memcpy(&count, base + GetScriptingFieldOffset(fields[i + 1]), sizeof(count));
-        // Never more than the backing array holds.
-        const int32_t capacity = GetScriptingArrayLength(result.items);
-        result.count = static_cast<uint32_t>(count < 0 ? 0 : (count > capacity ? capacity : count));
-        break;
-    }
-    return result;
-}
-
-template<class T>
-const T* MeshBindingListElements(const MeshBindingList& list)
-{
-    return list.count != 0 ? MeshBindingElements<T>(list.items) : nullptr;
-}
 
 ScriptingArrayPtr NewMeshBindingArray(ScriptingClassPtr elementClass, int elementSize, uint32_t count)
 {
@@ -150,8 +112,8 @@ void Mesh_CUSTOM_SetVerticesInternal(ScriptingObjectArg<Mesh> self, ScriptingObj
 {
     if (Mesh* mesh = ReadableMeshOrLog(self, kVerticesRefusal))
     {
-        const MeshBindingList items = ReadMeshBindingList(list);
-        mesh->SetVertices(MeshBindingListElements<Vector3f>(items), items.count);
+        const ScriptingListView items = ReadScriptingList(list);
+        mesh->SetVertices(ScriptingListElements<Vector3f>(items), items.count);
     }
 }
 
@@ -173,8 +135,8 @@ void Mesh_CUSTOM_SetNormalsInternal(ScriptingObjectArg<Mesh> self, ScriptingObje
 {
     if (Mesh* mesh = ReadableMeshOrLog(self, kNormalsRefusal))
     {
-        const MeshBindingList items = ReadMeshBindingList(list);
-        mesh->SetNormals(MeshBindingListElements<Vector3f>(items), items.count);
+        const ScriptingListView items = ReadScriptingList(list);
+        mesh->SetNormals(ScriptingListElements<Vector3f>(items), items.count);
     }
 }
 
@@ -190,8 +152,8 @@ void Mesh_CUSTOM_SetTangentsInternal(ScriptingObjectArg<Mesh> self, ScriptingObj
 {
     if (Mesh* mesh = ReadableMeshOrLog(self, kTangentsRefusal))
     {
-        const MeshBindingList items = ReadMeshBindingList(list);
-        mesh->SetTangents(MeshBindingListElements<Vector4f>(items), items.count);
+        const ScriptingListView items = ReadScriptingList(list);
+        mesh->SetTangents(ScriptingListElements<Vector4f>(items), items.count);
     }
 }
 
@@ -221,8 +183,8 @@ void Mesh_CUSTOM_SetUVInternal(ScriptingObjectArg<Mesh> self, ScriptingObjectPtr
         mesh->SetUVs(channel, nullptr, 0);
         return;
     }
-    const MeshBindingList items = ReadMeshBindingList(list);
-    mesh->SetUVsWithDimension(channel, MeshBindingListElements<float>(items), dimension, items.count);
+    const ScriptingListView items = ReadScriptingList(list);
+    mesh->SetUVsWithDimension(channel, ScriptingListElements<float>(items), dimension, items.count);
 }
 
 void Mesh_CUSTOM_INTERNAL_get_bounds(ScriptingObjectArg<Mesh> self, AABB& bounds) { bounds = self.GetNativeOrThrow()->GetLocalAABB(); }
@@ -243,8 +205,8 @@ void Mesh_CUSTOM_SetColors32Internal(ScriptingObjectArg<Mesh> self, ScriptingObj
 {
     if (Mesh* mesh = ReadableMeshOrLog(self, kColorsRefusal))
     {
-        const MeshBindingList items = ReadMeshBindingList(list);
-        mesh->SetColors32(MeshBindingListElements<ColorRGBA32>(items), items.count);
+        const ScriptingListView items = ReadScriptingList(list);
+        mesh->SetColors32(ScriptingListElements<ColorRGBA32>(items), items.count);
     }
 }
 
@@ -281,8 +243,8 @@ void Mesh_CUSTOM_SetTrianglesInternal(ScriptingObjectArg<Mesh> self, ScriptingOb
 {
     if (Mesh* mesh = ReadableMeshOrLog(self, "Not allowed to call SetTriangles() on mesh '%s'"))
     {
-        const MeshBindingList items = ReadMeshBindingList(list);
-        mesh->SetTriangles(MeshBindingListElements<uint32_t>(items), items.count, static_cast<uint32_t>(subMesh), kMeshTopologyTriangles);
+        const ScriptingListView items = ReadScriptingList(list);
+        mesh->SetTriangles(ScriptingListElements<uint32_t>(items), items.count, static_cast<uint32_t>(subMesh), kMeshTopologyTriangles);
     }
 }
 

@@ -17,11 +17,6 @@ State* FindOrAddState(std::vector<std::unique_ptr<State>>& states, const Descrip
     return states.back().get();
 }
 
-uint8_t ColorChannelToByte(float value)
-{
-    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-}
-
 bool HasPixels(const RenderSurfaceBase* surface)
 {
     return surface != nullptr && surface->colorSurface && !static_cast<const NullRenderSurface*>(surface)->pixels.empty();

@@ -45,3 +45,15 @@ struct ColorRGBA32
 
 static_assert(sizeof(ColorRGBAf) == 16, "ColorRGBAf is four packed floats");
 static_assert(sizeof(ColorRGBA32) == 4, "ColorRGBA32 is four packed bytes");
+
+// A float channel as a byte: clamped to 0 … 1 and rounded half up; NaN gives 0.
+constexpr uint8_t ColorChannelToByte(float value)
+{
+    const float clamped = !(value > 0.0f) ? 0.0f : (value > 1.0f ? 1.0f : value);
+    return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
+}
+
+constexpr ColorRGBA32 ToColorRGBA32(const ColorRGBAf& color)
+{
+    return ColorRGBA32(ColorChannelToByte(color.r), ColorChannelToByte(color.g), ColorChannelToByte(color.b), ColorChannelToByte(color.a));
+}
