@@ -157,6 +157,11 @@ const std::array kPlayerSeams = {
     ORLEN_OTHER_SEAM("ITextRendering", "OrlenTextRendering", Stage::kRuntime, kBoth, GetITextRendering() != nullptr,
                      "the text module's initialisation installs it"),
     ORLEN_WAITING_SEAM(IRaycast, "Physics"),
+    // Scripts' physics: 3-D queries go through IRaycast; colliders' enabled state, all hits of a ray
+    // and the 2-D queries (no hit, no body) wait for the physics subsystems.
+    ORLEN_OTHER_SEAM("Scripts' collider state and all-hits queries", "Physics", Stage::kRuntime, 0, false,
+                     "waits for the Physics subsystem"),
+    ORLEN_OTHER_SEAM("Scripts' 2-D queries and bodies", "Physics2D", Stage::kRuntime, 0, false, "waits for the Physics2D subsystem"),
     ORLEN_OTHER_SEAM("IAudio", "OrlenAudio", Stage::kRuntime, kBoth, GetIAudio() != nullptr,
                      "the audio module's initialisation installs it"),
     ORLEN_OTHER_SEAM("IParticleSystem", "OrlenParticles", Stage::kRuntime, kBoth, GetIParticleSystem() != nullptr,
@@ -280,6 +285,8 @@ const std::array kPlayerSeams = {
                     AudioManager::SetPlayerPauseQuery, &GetPlayerPause),
     ORLEN_OTHER_SEAM("AudioModule video textures", "Camera textures", Stage::kRuntime, 0, false,
                      "waits for the Camera textures subsystem"),
+    // Scripts' camera textures: no camera is reported and no feed starts.
+    ORLEN_OTHER_SEAM("WebCamTexture feed", "Camera textures", Stage::kRuntime, 0, false, "waits for the Camera textures subsystem"),
 
     // Scripting, culling groups and the player's libraries.
     ORLEN_CALL_SEAM("ICullingGroups", "OrlenCullingGroups", Stage::kRuntime, kBoth, GetICullingGroups() != nullptr, InstallCullingGroups(),

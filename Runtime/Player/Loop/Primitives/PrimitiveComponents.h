@@ -29,6 +29,7 @@ public:
     ORLEN_DECLARE_TRANSFER_SLOTS;
 
     PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
+    void SetSharedMesh(PPtr<Mesh> mesh) { m_Mesh = mesh; }
 
 private:
     PPtr<Mesh> m_Mesh;

@@ -1,0 +1,87 @@
+// Case tables of the scripts' physics queries and camera textures, run by the engine's tests
+// (PhysicsQueryBindingsTests): each returns its failed cases, one a line. The engine side puts a
+// ground plane through the origin, facing up, in layer 0 when the table names one.
+using System;
+using OrlenEngine;
+using OrlenTests.MathTypes;
+using Object = OrlenEngine.Object;
+
+namespace OrlenTests.Physics
+{
+    public static class PhysicsQueryCases
+    {
+        static string Thrown(Action action)
+        {
+            try { action(); }
+            catch (Exception e) { return e.GetType().Name; }
+            return "nothing";
+        }
+
+        public static string RaysHitTheGroundPlane()
+        {
+            Checks c = new Checks();
+            RaycastHit hit;
+            Vector3 above = new Vector3(1.0f, 5.0f, 2.0f);
+            c.True(OrlenEngine.Physics.Raycast(above, new Vector3(0.0f, -3.0f, 0.0f), out hit, float.PositiveInfinity, 1,
+                                               QueryTriggerInteraction.UseGlobal), "straight down, any distance");
+            c.Near(new Vector3(1.0f, 0.0f, 2.0f), hit.point, 1e-5f, "the hit point");
+            c.Near(new Vector3(0.0f, 1.0f, 0.0f), hit.normal, 1e-5f, "the plane's normal");
+            c.Near(5.0f, hit.distance, 1e-5f, "the distance along the normalised direction");
+            c.True(hit.collider == null, "the analytic world has no collider objects");
+            c.True(!OrlenEngine.Physics.Raycast(new Ray(above, Vector3.down), out hit, 4.0f, 1), "the plane lies beyond the distance");
+            c.True(!OrlenEngine.Physics.Raycast(new Ray(above, Vector3.down), out hit, 10.0f, 2), "a layer mask without the plane's layer");
+            c.True(!OrlenEngine.Physics.Raycast(above, Vector3.zero, out hit, 10.0f, 1, QueryTriggerInteraction.UseGlobal),
+                   "a zero direction is no ray");
+            c.True(!OrlenEngine.Physics.Raycast(new Ray(above, Vector3.up), out hit, 10.0f, 1), "away from the plane");
+            RaycastHit[] all = OrlenEngine.Physics.RaycastAll(new Ray(above, Vector3.down), 10.0f, 1);
+            c.Same(1, all.Length, "the nearest hit of all");
+            c.Same(0, OrlenEngine.Physics.RaycastAll(above, Vector3.zero, 10.0f, 1, QueryTriggerInteraction.Collide).Length,
+                   "no hits for a zero direction");
+            return c.Report();
+        }
+
+        public static string NothingIsHitWithoutAPhysicsScene()
+        {
+            Checks c = new Checks();
+            RaycastHit hit;
+            c.True(!OrlenEngine.Physics.Raycast(new Ray(Vector3.up, Vector3.down), out hit, 10.0f, -1), "no physics module");
+            c.Same(0, OrlenEngine.Physics.RaycastAll(new Ray(Vector3.up, Vector3.down), 10.0f, -1).Length, "no hits at all");
+            RaycastHit2D hit2D = Physics2D.Raycast(Vector2.zero, new Vector2(1.0f, 0.0f), 10.0f, -1);
+            c.True(hit2D.collider == null && hit2D.point == Vector2.zero && hit2D.fraction == 0.0f, "a 2-D miss is all zeros");
+            c.True(hit2D.rigidbody == null && hit2D.transform == null, "a miss has no body and no transform");
+            c.Same(0, Physics2D.RaycastAll(Vector2.zero, new Vector2(1.0f, 0.0f), 10.0f, -1).Length, "no 2-D hits");
+
+            GameObject holder = new GameObject("Collider holder");
+            MeshCollider collider = holder.AddComponent<MeshCollider>();
+            c.True(collider != null, "a mesh collider is made");
+            collider.sharedMesh = new Mesh();
+            collider.enabled = false;
+            Object.DestroyImmediate(holder);
+            c.Same("NullReferenceException", Thrown(() => collider.enabled = true), "a destroyed collider");
+            return c.Report();
+        }
+
+        public static string CameraTexturesAskForTheDefaultDevice()
+        {
+            Checks c = new Checks();
+            WebCamTexture texture = new WebCamTexture();
+            c.Same("", texture.deviceName, "the default device");
+            c.Same(0, texture.requestedWidth, "its own width");
+            c.Same(0, texture.requestedHeight, "its own height");
+            c.Same(0.0f, texture.requestedFPS, "its own rate");
+            c.Same(0, WebCamTexture.devices.Length, "this machine reports no camera");
+            texture.requestedWidth = 640;
+            texture.requestedHeight = 480;
+            texture.requestedFPS = 30.0f;
+            texture.deviceName = "Back Camera";
+            c.True(texture.requestedWidth == 640 && texture.requestedHeight == 480 && texture.requestedFPS == 30.0f &&
+                   texture.deviceName == "Back Camera", "the requests are kept");
+            texture.Play();
+            c.True(!texture.isPlaying && !texture.didUpdateThisFrame, "no feed starts without a camera");
+            texture.Stop();
+            Object.DestroyImmediate(texture);
+            c.Same("NullReferenceException", Thrown(() => texture.Play()), "a destroyed texture");
+            return c.Report();
+        }
+    }
+}
