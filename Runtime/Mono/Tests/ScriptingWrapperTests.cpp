@@ -87,7 +87,7 @@ TEST_F(ScriptingWrapperTest, AnObjectGetsTheManagedClassOfItsOwnOrNearestBaseCla
     } cases[] = {
         {kClassRenderTexture, "RenderTexture"},
         {kClassTexture2D, "Texture2D"},
-        {kClassWebCamTexture, "Texture"},
+        {kClassCubemap, "Texture2D"},
         {kClassTransform, "Transform"},
         {kClassRectTransform, "RectTransform"},
         {kClassCamera, "Camera"},
@@ -115,11 +115,11 @@ TEST_F(ScriptingWrapperTest, TheClassIDTableMapsOwnNamesBothWays)
 {
     ScriptingClassPtr texture = GetManagedClassForClassID(kClassTexture);
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(GetManagedClassForClassID(kClassWebCamTexture), texture) << "no managed WebCamTexture: its base's class";
-    EXPECT_EQ(GetClassIDForManagedClass(texture), kClassTexture) << "the base's ID, not WebCamTexture's";
+    EXPECT_EQ(GetClassIDForManagedClass(texture), kClassTexture);
     ScriptingClassPtr texture2D = GetManagedClassForClassID(kClassTexture2D);
     EXPECT_NE(texture2D, texture);
-    EXPECT_EQ(GetClassIDForManagedClass(texture2D), kClassTexture2D);
+    EXPECT_EQ(GetManagedClassForClassID(kClassCubemap), texture2D) << "no managed Cubemap: its base's class";
+    EXPECT_EQ(GetClassIDForManagedClass(texture2D), kClassTexture2D) << "the base's ID, not Cubemap's";
     EXPECT_EQ(GetClassIDForManagedClass(BindingTestClass("NativeThing")), -1) << "a script class";
     EXPECT_EQ(GetManagedClassForClassID(kClassObject), GetCommonScriptingClasses().engineObject);
     EXPECT_EQ(GetManagedClassForClassID(-5), nullptr);
