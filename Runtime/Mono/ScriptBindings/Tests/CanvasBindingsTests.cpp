@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+#include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Scripting/ManagedCaseTables.h"
+
+namespace
+{
+std::string RunCase(const char* method) { return RunManagedCaseTable("OrlenTests.UI", "CanvasBindingCases", method); }
+
+TEST(CanvasBindings, VertexStreamsSplitAndMergeBackEqualAndBadIndicesAreRefused)
+{
+    ASSERT_TRUE(IsScriptingRuntimeRunning() && GetTestScriptImage() != nullptr);
+    LogCapture log;
+    EXPECT_EQ(RunCase("StreamsSplitAndMergeBackEqual"), "") << log.Console();
+}
+
+TEST(CanvasBindings, CanvasesGroupsAndRenderersForwardToTheirComponents)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("CanvasGroupAndRendererForwardToTheEngine"), "") << log.Console();
+    EXPECT_EQ(log.Count("Failed setting material. Index is out of bounds."), 1) << log.Console();
+}
+} // namespace
