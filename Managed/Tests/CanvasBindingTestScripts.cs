@@ -133,5 +133,53 @@ namespace OrlenTests.UI
             c.Same("NullReferenceException", Thrown(() => { bool ignored = canvas.isRootCanvas; }), "a destroyed canvas");
             return c.Report();
         }
+
+        static RectTransform MakeRect(string name, Transform parent)
+        {
+            RectTransform rect = new GameObject(name, typeof(RectTransform)).GetComponent<RectTransform>();
+            if (parent != null)
+                rect.SetParent(parent, false);
+            rect.pivot = new Vector2(0.2f, 0.3f);
+            rect.anchorMin = new Vector2(0.1f, 0.2f);
+            rect.anchorMax = new Vector2(0.4f, 0.9f);
+            rect.anchoredPosition = new Vector2(10.0f, 20.0f);
+            rect.sizeDelta = new Vector2(30.0f, 40.0f);
+            return rect;
+        }
+
+        public static string LayoutsFlipAndScreenPointsMeetRectangles()
+        {
+            Checks c = new Checks();
+            RectTransform parent = MakeRect("Parent", null);
+            RectTransform child = MakeRect("Child", parent);
+            RectTransformUtility.FlipLayoutOnAxis(parent, 0, true, true);
+            c.Near(0.8f, parent.pivot.x, 1e-6f, "the parent's pivot flips");
+            c.Near(10.0f, parent.anchoredPosition.x, 1e-6f, "keeping its positioning");
+            c.Near(-10.0f, child.anchoredPosition.x, 1e-6f, "a child always moves");
+            c.Near(0.6f, child.anchorMin.x, 1e-6f, "the child's anchors mirror: min");
+            c.Near(0.9f, child.anchorMax.x, 1e-6f, "the child's anchors mirror: max");
+            c.Near(0.3f, child.pivot.y, 1e-6f, "the other axis is left alone");
+            c.Same("IndexOutOfRangeException", Thrown(() => RectTransformUtility.FlipLayoutOnAxis(parent, 2, false, false)), "axis 2");
+            RectTransformUtility.FlipLayoutAxes(parent, false, false);
+            c.True(parent.sizeDelta == new Vector2(40.0f, 30.0f) && parent.anchoredPosition == new Vector2(20.0f, 10.0f), "x and y swap");
+            c.True(child.sizeDelta == new Vector2(30.0f, 40.0f), "not recursive: the child keeps its axes");
+            RectTransformUtility.FlipLayoutOnAxis(null, 0, false, true);
+
+            Ray ray = RectTransformUtility.ScreenPointToRay(null, new Vector2(3.0f, 4.0f));
+            c.Near(new Vector3(3.0f, 4.0f, -100.0f), ray.origin, 1e-5f, "without a camera the ray starts in front of the point");
+            c.Near(Vector3.forward, ray.direction, 1e-6f, "and looks along z");
+            RectTransform target = new GameObject("Target", typeof(RectTransform)).GetComponent<RectTransform>();
+            target.position = new Vector3(100.0f, 50.0f, 0.0f);
+            Vector2 local;
+            c.True(RectTransformUtility.ScreenPointToLocalPointInRectangle(target, new Vector2(110.0f, 60.0f), null, out local), "the plane is met");
+            c.True(local == new Vector2(10.0f, 10.0f), "the point in the rectangle's space: " + local);
+            target.position = new Vector3(100.0f, 50.0f, -200.0f);
+            c.True(!RectTransformUtility.ScreenPointToLocalPointInRectangle(target, new Vector2(110.0f, 60.0f), null, out local) &&
+                   local == Vector2.zero, "a rectangle behind the ray's start is not met");
+            c.True(!RectTransformUtility.RectangleContainsScreenPoint(null, Vector2.zero, null), "no rectangle contains nothing");
+            Object.DestroyImmediate(parent.gameObject);
+            Object.DestroyImmediate(target.gameObject);
+            return c.Report();
+        }
     }
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/Bindings/ScriptingLists.h"
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/TextRendering/TextGeneratorTypes.h"
+#include "Runtime/UI/RectTransformUtility.h"
 
 int32_t Canvas_Get_Custom_PropRenderMode(ScriptingObjectArg<UI::Canvas> self) { return self.GetNativeOrThrow()->GetRenderMode(); }
 bool Canvas_Get_Custom_PropIsRootCanvas(ScriptingObjectArg<UI::Canvas> self) { return self.GetNativeOrThrow()->IsRoot(); }
@@ -196,4 +197,23 @@ void CanvasRenderer_CUSTOM_CreateUIVertexStreamInternal(ScriptingObjectPtr verts
         vertex.tangent[3] = tangent[at].w;
     }
     FillScriptingList(verts, GetCommonScriptingClasses().uiVertex, sizeof(UIVertex), vertices.data(), indexList.count);
+}
+
+// A rectangle that is gone contains no point.
+bool RectTransformUtility_CUSTOM_INTERNAL_CALL_RectangleContainsScreenPoint(ScriptingObjectArg<RectTransform> rect, const Vector2f& screenPoint,
+                                                                           ScriptingObjectArg<Camera> camera)
+{
+    RectTransform* native = rect.GetNative();
+    return native != nullptr && UI::RectTransformUtility::RectangleContainsScreenPoint(*native, screenPoint, camera.GetNative());
+}
+
+void RectTransformUtility_CUSTOM_INTERNAL_CALL_PixelAdjustPoint(const Vector2f& point, ScriptingObjectArg<Transform> elementTransform,
+                                                                ScriptingObjectArg<UI::Canvas> canvas, Vector2f& output)
+{
+    output = UI::RectTransformUtility::PixelAdjustPoint(point, elementTransform.GetNative(), canvas.GetNative());
+}
+
+Rectf RectTransformUtility_CUSTOM_PixelAdjustRect(ScriptingObjectArg<RectTransform> rectTransform, ScriptingObjectArg<UI::Canvas> canvas)
+{
+    return UI::RectTransformUtility::PixelAdjustRect(rectTransform.GetNative(), canvas.GetNative());
 }

@@ -9,6 +9,8 @@
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 
 // The internal calls of the managed Canvas, CanvasGroup and CanvasRenderer. A receiver whose
 // component is gone raises NullReferenceException before anything else; other object arguments
@@ -64,3 +66,10 @@ void CanvasRenderer_CUSTOM_SplitIndiciesStreamsInternal(ScriptingObjectPtr verts
 void CanvasRenderer_CUSTOM_CreateUIVertexStreamInternal(ScriptingObjectPtr verts, ScriptingObjectPtr positions, ScriptingObjectPtr colors,
                                                         ScriptingObjectPtr uv0s, ScriptingObjectPtr uv1s, ScriptingObjectPtr normals,
                                                         ScriptingObjectPtr tangents, ScriptingObjectPtr indices);
+
+// The rectangle utilities (static calls; null objects count as none).
+bool RectTransformUtility_CUSTOM_INTERNAL_CALL_RectangleContainsScreenPoint(ScriptingObjectArg<RectTransform> rect, const Vector2f& screenPoint,
+                                                                           ScriptingObjectArg<Camera> camera);
+void RectTransformUtility_CUSTOM_INTERNAL_CALL_PixelAdjustPoint(const Vector2f& point, ScriptingObjectArg<Transform> elementTransform,
+                                                                ScriptingObjectArg<UI::Canvas> canvas, Vector2f& output);
+Rectf RectTransformUtility_CUSTOM_PixelAdjustRect(ScriptingObjectArg<RectTransform> rectTransform, ScriptingObjectArg<UI::Canvas> canvas);

@@ -19,4 +19,9 @@ TEST(CanvasBindings, CanvasesGroupsAndRenderersForwardToTheirComponents)
     EXPECT_EQ(RunCase("CanvasGroupAndRendererForwardToTheEngine"), "") << log.Console();
     EXPECT_EQ(log.Count("Failed setting material. Index is out of bounds."), 1) << log.Console();
 }
+TEST(CanvasBindings, LayoutsFlipAndScreenPointsMeetRectangles)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("LayoutsFlipAndScreenPointsMeetRectangles"), "") << log.Console();
+}
 } // namespace
