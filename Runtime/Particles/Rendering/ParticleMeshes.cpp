@@ -41,7 +41,7 @@ struct MeshSource
 };
 
 const float kZeros[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-const uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+const uint32_t kOpaqueWhitePacked = 0xFFFFFFFFu;
 
 ChannelReader ReadOr(const Mesh& mesh, int channel, int format, int dimension, const void* constant)
 {
@@ -70,7 +70,7 @@ int BuildSources(const ParticleRenderParams& params, uint32_t shaderChannels, Me
         source.positions = ChannelReader{positions.pointer, positions.stride};
         source.normals = ReadOr(*mesh, kShaderChannelNormal, kChannelFormatFloat, 3, kZeros);
         source.tangents = ReadOr(*mesh, kShaderChannelTangent, kChannelFormatFloat, 4, kZeros);
-        source.colors = ReadOr(*mesh, kShaderChannelColor, kChannelFormatColor, 4, &kOpaqueWhite);
+        source.colors = ReadOr(*mesh, kShaderChannelColor, kChannelFormatColor, 4, &kOpaqueWhitePacked);
         for (int k = 0; k < kTextureSets; ++k)
         {
             const int dimension = mesh->GetVertexData().GetChannel(int(kChannelUV0) + k).dimension;

@@ -4,24 +4,24 @@
 
 namespace
 {
-std::string RunCase(const char* method) { return RunManagedCaseTable("OrlenTests.UI", "CanvasBindingCases", method); }
+std::string RunCanvasCase(const char* method) { return RunManagedCaseTable("OrlenTests.UI", "CanvasBindingCases", method); }
 
 TEST(CanvasBindings, VertexStreamsSplitAndMergeBackEqualAndBadIndicesAreRefused)
 {
     ASSERT_TRUE(IsScriptingRuntimeRunning() && GetTestScriptImage() != nullptr);
     LogCapture log;
-    EXPECT_EQ(RunCase("StreamsSplitAndMergeBackEqual"), "") << log.Console();
+    EXPECT_EQ(RunCanvasCase("StreamsSplitAndMergeBackEqual"), "") << log.Console();
 }
 
 TEST(CanvasBindings, CanvasesGroupsAndRenderersForwardToTheirComponents)
 {
     LogCapture log;
-    EXPECT_EQ(RunCase("CanvasGroupAndRendererForwardToTheEngine"), "") << log.Console();
+    EXPECT_EQ(RunCanvasCase("CanvasGroupAndRendererForwardToTheEngine"), "") << log.Console();
     EXPECT_EQ(log.Count("Failed setting material. Index is out of bounds."), 1) << log.Console();
 }
 TEST(CanvasBindings, LayoutsFlipAndScreenPointsMeetRectangles)
 {
     LogCapture log;
-    EXPECT_EQ(RunCase("LayoutsFlipAndScreenPointsMeetRectangles"), "") << log.Console();
+    EXPECT_EQ(RunCanvasCase("LayoutsFlipAndScreenPointsMeetRectangles"), "") << log.Console();
 }
 } // namespace

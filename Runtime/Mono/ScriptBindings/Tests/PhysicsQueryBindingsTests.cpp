@@ -6,21 +6,21 @@
 
 namespace
 {
-std::string RunCase(const char* method) { return RunManagedCaseTable("OrlenTests.Physics", "PhysicsQueryCases", method); }
+std::string RunPhysicsQueryCase(const char* method) { return RunManagedCaseTable("OrlenTests.Physics", "PhysicsQueryCases", method); }
 
 TEST(PhysicsQueryBindings, ScriptsRayQueriesGoThroughThePhysicsModule)
 {
     ASSERT_TRUE(IsScriptingRuntimeRunning() && GetTestScriptImage() != nullptr);
     AnalyticRaycastWorld world;
     world.AddPlane(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 1.0f, 0.0f), 11, 11);
-    EXPECT_EQ(RunCase("RaysHitTheGroundPlane"), "");
+    EXPECT_EQ(RunPhysicsQueryCase("RaysHitTheGroundPlane"), "");
 }
 
 TEST(PhysicsQueryBindings, WithoutPhysicsNothingIsHitAndCameraTexturesNeverPlay)
 {
     ASSERT_EQ(GetIRaycast(), nullptr);
     LogCapture log;
-    EXPECT_EQ(RunCase("NothingIsHitWithoutAPhysicsScene"), "") << log.Console();
-    EXPECT_EQ(RunCase("CameraTexturesAskForTheDefaultDevice"), "") << log.Console();
+    EXPECT_EQ(RunPhysicsQueryCase("NothingIsHitWithoutAPhysicsScene"), "") << log.Console();
+    EXPECT_EQ(RunPhysicsQueryCase("CameraTexturesAskForTheDefaultDevice"), "") << log.Console();
 }
 } // namespace

@@ -6,14 +6,13 @@
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
-#include "Runtime/TextRendering/Font.h"
 #include "Runtime/Mono/ScriptBindings/RenderObjectScripting.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingsRegistration.h"
 
 namespace
 {
 // Every internal-call list of the build is registered before the runtime starts; the input
-// manager, the primitives' components, fonts, the sprite classes, the cameras and the assets scripts load (meshes, textures,
+// manager, the primitives' components, the sprite classes, the cameras and the assets scripts load (meshes, textures,
 // shaders, materials, resources, bundles) replace their stand-ins before the class list runs.
 void EnsureScriptBindingsTestLevel()
 {
@@ -22,9 +21,6 @@ void EnsureScriptBindingsTestLevel()
     EnsureScriptingTestEnvironment();
     InputManager::InitializeClass();
     MeshFilter::InitializeClass();
-    // Fonts start FreeType with their class.
-    Font::InitializeClass();
-    AddTestEnvironmentTeardown(&Font::CleanupClass);
     AddTestEnvironmentTeardown(&InputManager::CleanupClass);
     // The graphics settings' class start-up makes the registry where the class list initialises.
     CreateCameraRegistry();

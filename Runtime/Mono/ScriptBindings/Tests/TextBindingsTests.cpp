@@ -4,6 +4,7 @@
 #include "Platform/Shell/SystemFonts.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Scripting/ManagedCaseTables.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FreeTypeLibrary.h"
 #include "Runtime/TextRendering/OSFontService.h"
 
@@ -38,11 +39,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(IsScriptingRuntimeRunning() && GetTestScriptImage() != nullptr);
-        ASSERT_NE(TextRenderingPrivate::GetFreeTypeLibrary(), nullptr) << "the font class starts FreeType";
+        // The font class starts FreeType, as the player's class list does; these tests stop it
+        // again, while the statics it reads at its stop are still alive.
+        Font::InitializeClass();
+        ASSERT_NE(TextRenderingPrivate::GetFreeTypeLibrary(), nullptr);
         m_Previous = TextRenderingPrivate::GetOSFontService();
         TextRenderingPrivate::SetOSFontService({&FindInstalled, &EnumerateInstalled, &NoFallbacks});
     }
-    void TearDown() override { TextRenderingPrivate::SetOSFontService(m_Previous); }
+    void TearDown() override
+    {
+        TextRenderingPrivate::SetOSFontService(m_Previous);
+        Font::CleanupClass();
+    }
 
     static std::string RunCase(const char* method) { return RunManagedCaseTable("OrlenTests.Text", "TextCases", method); }
 
