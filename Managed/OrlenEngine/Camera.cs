@@ -85,6 +85,8 @@ namespace OrlenEngine
         {
             [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+            set;
         }
 
         public extern float aspect

@@ -95,6 +95,7 @@ namespace OrlenEngine
 
         // Every device this runs on takes touches.
         public static bool touchInputSupported { get { return true; } }
+        public static bool touchSupported { get { return true; } }
 
         public static extern IMECompositionMode imeCompositionMode
         {

@@ -10,7 +10,7 @@ using OrlenEngine.Rendering;
 
 namespace OrlenTests.MathTypes
 {
-    internal sealed class Checks
+    public sealed class Checks
     {
         private readonly StringBuilder m_Failures = new StringBuilder();
 

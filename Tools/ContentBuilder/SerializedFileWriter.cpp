@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
 #include <algorithm>
 #include <cstdio>
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Serialization/Persistence/SerializedFile/SerializedFileFormat.h"
@@ -175,11 +176,24 @@ void SerializedFileWriter::AddTypeOfObject(Object& object)
 
 void SerializedFileWriter::AddObject(int64_t pathID, Object& object, int16_t scriptTypeIndex, uint32_t writeOptions)
 {
-    AddTypeOfObject(object);
+    const int32_t classID = object.GetClassIDVirtual();
+    int32_t typeID = classID;
+    if (IsDerivedFromClassID(classID, kClassMonoBehaviour))
+    {
+        // Behaviours of different scripts lay out different fields: each is stored under a script
+        // type of its own, so the reader follows the stored layout of every one.
+        TypeTree tree;
+        BuildTypeTreeOfObject(object, tree, 0);
+        typeID = m_NextScriptTypeID--;
+        AddType(typeID, tree);
+    }
+    else
+    {
+        AddTypeOfObject(object);
+    }
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     SaveObjectToBytes(object, bytes, writeOptions);
-    AddObjectBytes(pathID, object.GetClassIDVirtual(), object.GetClassIDVirtual(),
-                   std::vector<uint8_t>(bytes.begin(), bytes.end()), scriptTypeIndex);
+    AddObjectBytes(pathID, typeID, classID, std::vector<uint8_t>(bytes.begin(), bytes.end()), scriptTypeIndex);
 }
 
 void SerializedFileWriter::AddObjectBytes(int64_t pathID, int32_t typeID, int32_t classID,

@@ -44,7 +44,9 @@ public:
     void AddTypeOfObject(Object& object);
 
     // Writes the object's fields (LinearWrite with options) as object pathID of its class; its
-    // type comes from the object when it was not added. Objects must be added in ascending path ID.
+    // type comes from the object when it was not added. A script behaviour gets a script type of
+    // its own (negative IDs from -1 down) with its running layout. Objects must be added in
+    // ascending path ID.
     void AddObject(int64_t pathID, Object& object, int16_t scriptTypeIndex = -1, uint32_t writeOptions = 0);
     // Bytes laid out in this machine's order as the type typeID describes them (which must have
     // been added); swapped along that type's tree for a big-endian file.
@@ -95,6 +97,8 @@ private:
 
     SerializedFileWriterSettings m_Settings;
     std::vector<Type> m_Types;
+    // Script behaviours' types count down from here.
+    int32_t m_NextScriptTypeID = -1;
     std::vector<ObjectRecord> m_Objects;
     std::vector<std::pair<int32_t, int64_t>> m_ScriptTypes;
     std::vector<External> m_Externals;

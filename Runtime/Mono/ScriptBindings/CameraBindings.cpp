@@ -50,6 +50,7 @@ void Camera_Set_Custom_PropOrthographicSize(ScriptingObjectArg<Camera> self, flo
 }
 void Camera_Set_Custom_PropOrthographic(ScriptingObjectArg<Camera> self, bool value) { self.GetNativeOrThrow()->SetOrthographic(value); }
 float Camera_Get_Custom_PropDepth(ScriptingObjectArg<Camera> self) { return self.GetNativeOrThrow()->GetDepth(); }
+void Camera_Set_Custom_PropDepth(ScriptingObjectArg<Camera> self, float depth) { self.GetNativeOrThrow()->SetDepth(depth); }
 float Camera_Get_Custom_PropAspect(ScriptingObjectArg<Camera> self) { return self.GetNativeOrThrow()->GetAspect(); }
 void Camera_Set_Custom_PropAspect(ScriptingObjectArg<Camera> self, float value) { self.GetNativeOrThrow()->SetAspect(value); }
 int32_t Camera_Get_Custom_PropCullingMask(ScriptingObjectArg<Camera> self) { return int32_t(self.GetNativeOrThrow()->GetCullingMask()); }

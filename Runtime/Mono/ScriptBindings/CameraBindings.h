@@ -20,6 +20,7 @@ void Camera_Set_Custom_PropFarClipPlane(ScriptingObjectArg<Camera> self, float v
 void Camera_Set_Custom_PropOrthographicSize(ScriptingObjectArg<Camera> self, float value);
 void Camera_Set_Custom_PropOrthographic(ScriptingObjectArg<Camera> self, bool value);
 float Camera_Get_Custom_PropDepth(ScriptingObjectArg<Camera> self);
+void Camera_Set_Custom_PropDepth(ScriptingObjectArg<Camera> self, float depth);
 float Camera_Get_Custom_PropAspect(ScriptingObjectArg<Camera> self);
 void Camera_Set_Custom_PropAspect(ScriptingObjectArg<Camera> self, float value);
 int32_t Camera_Get_Custom_PropCullingMask(ScriptingObjectArg<Camera> self);

@@ -41,13 +41,47 @@ ComponentSearchKind ResolveComponentSearchType(ScriptingClassPtr klass)
     return kind;
 }
 
+// The matches of one search. Searches run for every UI event, so the thread keeps one buffer for
+// them; a search started while another fills it (a wrapper's creation calling back into scripts)
+// takes a buffer of its own.
+class ComponentMatchBuffer
+{
+public:
+    ComponentMatchBuffer() : m_Borrowed(!t_InUse), m_Matches(m_Borrowed ? t_Buffer : m_Own)
+    {
+        t_InUse = true;
+        m_Matches.clear();
+        m_Matches.reserve(kFirstMatchReservation);
+    }
+    ~ComponentMatchBuffer()
+    {
+        if (m_Borrowed)
+        {
+            m_Matches.clear();
+            t_InUse = false;
+        }
+    }
+    ComponentMatchBuffer(const ComponentMatchBuffer&) = delete;
+    ComponentMatchBuffer& operator=(const ComponentMatchBuffer&) = delete;
+
+    std::vector<Component*>& Get() { return m_Matches; }
+
+private:
+    static thread_local std::vector<Component*> t_Buffer;
+    static thread_local bool t_InUse;
+    bool m_Borrowed;
+    std::vector<Component*> m_Own;
+    std::vector<Component*>& m_Matches;
+};
+thread_local std::vector<Component*> ComponentMatchBuffer::t_Buffer;
+thread_local bool ComponentMatchBuffer::t_InUse = false;
+
 class ComponentCollector
 {
 public:
-    ComponentCollector(const ComponentSearchKind& kind, bool includeInactive, bool single)
-        : m_Kind(kind), m_IncludeInactive(includeInactive), m_Single(single)
+    ComponentCollector(const ComponentSearchKind& kind, bool includeInactive, bool single, std::vector<Component*>& matches)
+        : m_Kind(kind), m_IncludeInactive(includeInactive), m_Single(single), m_Matches(matches)
     {
-        m_Matches.reserve(kFirstMatchReservation);
     }
 
     // True once a single search has its match.
@@ -105,15 +139,36 @@ private:
     const ComponentSearchKind& m_Kind;
     bool m_IncludeInactive;
     bool m_Single;
-    std::vector<Component*> m_Matches;
+    std::vector<Component*>& m_Matches;
 };
 
-// The list's backing array, its Int32 count (the field after the array) and its version counter
-// (the field after the count). A longer array is one of the list's own element type, so that a
-// list of an interface keeps an array of that interface.
-void FillComponentResultList(ScriptingObjectPtr list, const std::vector<Component*>& matches)
+// Where a list class keeps its backing array, its Int32 count (the field after the array) and its
+// version counter (the field after the count), and the array's element type; worked out once per
+// class and kept by the thread, since searches fill the same few list classes over and over.
+struct ComponentListLayout
 {
-    ScriptingClassPtr listClass = GetScriptingObjectClass(list);
+    ScriptingClassPtr listClass = nullptr;
+    ScriptingClassPtr elementClass = nullptr;
+    size_t itemsOffset = 0;
+    size_t countOffset = 0;
+    size_t versionOffset = 0;
+    bool valid = false;
+};
+
+const ComponentListLayout& FindComponentListLayout(ScriptingClassPtr listClass)
+{
+    constexpr size_t kCachedLayouts = 8;
+    static thread_local ComponentListLayout t_Layouts[kCachedLayouts];
+    static thread_local size_t t_NextSlot = 0;
+    for (const ComponentListLayout& layout : t_Layouts)
+    {
+        if (layout.listClass == listClass)
+            return layout;
+    }
+    ComponentListLayout& layout = t_Layouts[t_NextSlot];
+    t_NextSlot = (t_NextSlot + 1) % kCachedLayouts;
+    layout = ComponentListLayout();
+    layout.listClass = listClass;
     std::vector<ScriptingFieldPtr> fields;
     CollectScriptingClassFields(listClass, fields);
     ScriptingFieldPtr itemsField = GetScriptingListItemsField(listClass);
@@ -124,14 +179,29 @@ void FillComponentResultList(ScriptingObjectPtr list, const std::vector<Componen
             itemsIndex = i;
     }
     if (itemsIndex + 2 >= fields.size())
+        return layout;
+    layout.itemsOffset = GetScriptingFieldOffset(itemsField);
+    layout.countOffset = GetScriptingFieldOffset(fields[itemsIndex + 1]);
+    layout.versionOffset = GetScriptingFieldOffset(fields[itemsIndex + 2]);
+    layout.elementClass = GetScriptingTypeClassOrElementClass(GetScriptingFieldType(itemsField));
+    layout.valid = true;
+    return layout;
+}
+
+// A longer array is one of the list's own element type, so that a list of an interface keeps an
+// array of that interface.
+void FillComponentResultList(ScriptingObjectPtr list, const std::vector<Component*>& matches)
+{
+    const ComponentListLayout& layout = FindComponentListLayout(GetScriptingObjectClass(list));
+    if (!layout.valid)
         return;
     char* base = reinterpret_cast<char*>(list);
-    auto** items = reinterpret_cast<ScriptingArrayPtr*>(base + GetScriptingFieldOffset(itemsField));
-    auto* count = reinterpret_cast<int32_t*>(base + GetScriptingFieldOffset(fields[itemsIndex + 1]));
-    auto* version = reinterpret_cast<int32_t*>(base + GetScriptingFieldOffset(fields[itemsIndex + 2]));
+    auto** items = reinterpret_cast<ScriptingArrayPtr*>(base + layout.itemsOffset);
+    auto* count = reinterpret_cast<int32_t*>(base + layout.countOffset);
+    auto* version = reinterpret_cast<int32_t*>(base + layout.versionOffset);
     const int matchCount = static_cast<int>(matches.size());
     if (GetScriptingArrayLength(*items) < matchCount)
-        *items = NewScriptingArray(GetScriptingTypeClassOrElementClass(GetScriptingFieldType(itemsField)), matchCount);
+        *items = NewScriptingArray(layout.elementClass, matchCount);
     const int length = GetScriptingArrayLength(*items);
     for (int i = 0; i < length; ++i)
         SetScriptingArrayObjectElement(*items, i, i < matchCount ? GetOrCreateScriptingWrapper(matches[static_cast<size_t>(i)]) : nullptr);
@@ -148,7 +218,8 @@ ScriptingObjectPtr FindComponentsOfType(const ComponentQuery& query)
     if (query.gameObject == nullptr)
         return nullptr;
     const ComponentSearchKind kind = ResolveComponentSearchType(klass);
-    ComponentCollector collector(kind, query.includeInactive, query.singleResult);
+    ComponentMatchBuffer buffer;
+    ComponentCollector collector(kind, query.includeInactive, query.singleResult, buffer.Get());
     if (query.searchParents == 1)
         collector.VisitParents(*query.gameObject, query.recursive);
     else

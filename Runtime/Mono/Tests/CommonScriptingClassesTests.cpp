@@ -65,7 +65,8 @@ TEST_F(CommonClasses, ClassLookupPrefersTheClassLibraryThenTheAssembliesInOrder)
     EXPECT_EQ(GetScriptingClassImage(FindScriptingClass("", "OrlenTests", "Calls")), GetScriptingAssemblyImage(1));
     EXPECT_EQ(GetScriptingAssemblyImageIndex(GetScriptingAssemblyImage(1)), 1);
     EXPECT_EQ(GetScriptingAssemblyImageIndex(GetScriptingCorlibImage()), -1);
-    EXPECT_EQ(GetScriptingAssemblyImage(2), nullptr);
+    EXPECT_EQ(GetScriptingClassImage(FindScriptingClass("", "OrlenEngine.UI", "EventSystem")), GetScriptingAssemblyImage(2));
+    EXPECT_EQ(GetScriptingAssemblyImage(4), nullptr) << "the engine, the test scripts, the UI library and its test scripts";
 }
 
 // The calls whose native sides lie above this library (input, touches, primitives, objects kept

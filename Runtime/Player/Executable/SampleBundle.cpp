@@ -1,4 +1,5 @@
 #include "Runtime/Player/Executable/SampleBundle.h"
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -494,6 +495,11 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
     std::vector<std::string> assemblyNames;
     if (!options.assemblies.empty() && !CopySampleAssemblies(options.assemblies, AppendPathName(dataFolder, "Managed"), assemblyNames))
         return false;
+    if (options.uiEvents && std::find(assemblyNames.begin(), assemblyNames.end(), kSampleUIAssembly) == assemblyNames.end())
+    {
+        PrintfConsole("The UI event system needs %s among the assemblies\n", kSampleUIAssembly);
+        return false;
+    }
 
     SampleObjects objects;
     SampleAssets assets;
@@ -511,13 +517,27 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
     AddSampleGlobalManagers(mainData, localID, objects, options, assemblyNames);
     std::vector<GameObject*> behaviours;
     // A script before the behaviours that reference it.
-    for (const SampleBundleScript& entry : options.scripts)
-    {
+    auto addScript = [&](const SampleBundleScript& entry) {
         auto* script = static_cast<MonoScript*>(objects.New(MonoScript::kClassID));
         script->Init(std::string(), entry.className, entry.nameSpace, entry.assemblyName, false);
         mainData.Add(localID++, *script);
+        return script->GetInstanceID();
+    };
+    for (const SampleBundleScript& entry : options.scripts)
+    {
+        const int script = addScript(entry);
         GameObject* gameObject = objects.KeepGameObject(CreateGameObject(entry.className.c_str(), "Transform", "MonoBehaviour", nullptr));
-        static_cast<MonoBehaviour*>(gameObject->GetComponentAt(1))->SetScript(script->GetInstanceID());
+        static_cast<MonoBehaviour*>(gameObject->GetComponentAt(1))->SetScript(script);
+        behaviours.push_back(gameObject);
+    }
+    if (options.uiEvents)
+    {
+        // The event system before its module, which looks it up as it is enabled.
+        const int eventSystem = addScript({kSampleUIAssembly, "OrlenEngine.UI", "EventSystem"});
+        const int touchModule = addScript({kSampleUIAssembly, "OrlenEngine.UI", "TouchInputModule"});
+        GameObject* gameObject = objects.KeepGameObject(CreateGameObject("EventSystem", "Transform", "MonoBehaviour", "MonoBehaviour", nullptr));
+        static_cast<MonoBehaviour*>(gameObject->GetComponentAt(1))->SetScript(eventSystem);
+        static_cast<MonoBehaviour*>(gameObject->GetComponentAt(2))->SetScript(touchModule);
         behaviours.push_back(gameObject);
     }
     if (assets.tone != nullptr)

@@ -10,6 +10,9 @@ struct SampleBundleScript
     std::string className;
 };
 
+// The UI library's assembly, whose event system the first scene can carry.
+inline constexpr const char* kSampleUIAssembly = "OrlenEngine.UI.dll";
+
 struct SampleBundleOptions
 {
     // A global manager's class name: that manager is left out (a bundle the player must refuse or
@@ -47,6 +50,10 @@ struct SampleBundleOptions
     bool audio = false;
     // The first scene has a "Particles" emitter (SampleScene's particle rate and lifetime).
     bool particles = false;
+    // The first scene has the app's UI event handling: an "EventSystem" object with the UI
+    // library's event system and touch input module (kSampleUIAssembly, which the assemblies must
+    // list).
+    bool uiEvents = false;
     // The build settings' graphics APIs in order of preference (renderer identifiers): OpenGL ES 3
     // first, OpenGL ES 2 where the device has no ES 3.
     std::vector<int> graphicsAPIs = {11, 8};

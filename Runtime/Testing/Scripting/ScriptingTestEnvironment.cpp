@@ -21,6 +21,7 @@ namespace
 {
 bool gScriptingUp = false;
 ScriptingImagePtr gTestScriptImage = nullptr;
+ScriptingImagePtr gUITestScriptImage = nullptr;
 // mkdtemp fills in the X's.
 char gHome[] = "/tmp/orlen-mono-home-XXXXXX";
 
@@ -62,11 +63,13 @@ void EnsureScriptingTestEnvironment()
     InstallAssetBundleScripting();
     SetLogPreprocessHook(&AppendManagedStackTraceToLog);
     // The script manager of the process, awoken as after loading. The engine's assembly first: the
-    // test scripts reference it, and it is the first of the list.
+    // test scripts reference it, and it is the first of the list; the UI library and its test
+    // scripts after them.
     auto* manager = static_cast<MonoManager*>(CreateObjectOfClass(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    manager->SetAssemblyNames({GetEngineAssemblyPathForTests(), assemblyPath});
+    manager->SetAssemblyNames({GetEngineAssemblyPathForTests(), assemblyPath, ORLEN_UI_ASSEMBLY_PATH, ORLEN_UI_TEST_ASSEMBLY_PATH});
     manager->AwakeAfterLoad(kAwakeLoadedFromFile);
     gTestScriptImage = manager->GetImage(1);
+    gUITestScriptImage = manager->GetImage(3);
 }
 
 std::vector<std::string> CollectEngineAssemblyInternalCalls()
@@ -110,6 +113,11 @@ std::string GetTestScriptAssemblyPath()
 ScriptingImagePtr GetTestScriptImage()
 {
     return gTestScriptImage;
+}
+
+ScriptingImagePtr GetUITestScriptImage()
+{
+    return gUITestScriptImage;
 }
 
 // Under AddressSanitizer the runtime runs; only Mono's own bookkeeping, kept until exit by design,

@@ -7,7 +7,8 @@
 // persistence level, then the embedded runtime started as the app starts it (one argument, the
 // empty string) over the folder of the test script assembly, the script manager's assemblies
 // loaded by the process's script manager, a MonoManager awoken as after loading (the engine's
-// scripting API OrlenEngine.dll first, then the test script assembly), and
+// scripting API OrlenEngine.dll first, then the test script assembly, the UI library and its test
+// scripts), and
 // HOME pointed at a temporary folder. Internal calls registered before this are installed as the
 // runtime starts.
 //
@@ -18,6 +19,8 @@ void EnsureScriptingTestEnvironment();
 
 // The opened test script assembly; null when the runtime did not start or the assembly did not open.
 ScriptingImagePtr GetTestScriptImage();
+// The UI library's test scripts, opened after the UI library itself.
+ScriptingImagePtr GetUITestScriptImage();
 
 // The resolution names ("OrlenEngine.Class::Method(Arguments)") of every internal call that the
 // engine's scripting API declares, and the registered names of the engine's own calls (those of

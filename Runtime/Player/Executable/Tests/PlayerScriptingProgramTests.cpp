@@ -188,3 +188,35 @@ TEST(PlayerScriptingProgram, ATouchScriptDrivesTheFramesTouchesAndTheEmulatedMou
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.output.find("-touches: " + script + ": line 1: finger 7 is not down"), std::string::npos) << refused.output;
 }
+
+TEST(PlayerScriptingProgram, TheSampleScenesEventSystemTakesTapsThroughTheTouchModule)
+{
+    TemporaryFolder folder;
+    const std::string options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_MONO_TEST_ASSEMBLY_PATH +
+                                "' -assembly '" + ORLEN_UI_ASSEMBLY_PATH + "' -assembly '" + ORLEN_UI_TEST_ASSEMBLY_PATH +
+                                "' -uievents -script OrlenUITestScripts.dll OrlenTests.UI PlayerTapTarget";
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), options);
+    const std::string script = folder.Join("touches.txt");
+    WriteFileDirectly(script, "# two taps of one finger\n"
+                              "2 1 began 100 200\n"
+                              "3 1 ended 100 200\n"
+                              "4 1 began 100 200\n"
+                              "5 1 ended 100 200\n");
+    const ProgramRun run = RunProgram(ShellPlayerCommand("-frames 6 -bundle '" + folder.Path() + "' -touches '" + script + "'"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    ExpectNoScriptingErrors(run.output);
+    // Behaviours of scripts with and without fields load from one file, each by its own layout.
+    EXPECT_EQ(run.output.find("is corrupted"), std::string::npos) << run.output;
+    // Screen pixels count from the bottom of the 720-pixel screen; each tap is a new finger's record.
+    EXPECT_EQ(FirstMissingInOrder(run.output, {"PlayerTapTarget down at 100,520 by TouchInputModule", "PlayerTapTarget clicked 1",
+                                               "PlayerTapTarget down at 100,520 by TouchInputModule", "PlayerTapTarget clicked 1"}),
+              "")
+        << run.output;
+
+    // Without the UI library among the assemblies the sample data refuses the event system.
+    TemporaryFolder refused;
+    EXPECT_NE(RunProgram(std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + refused.Path() + "' -assembly '" + ORLEN_ENGINE_ASSEMBLY_PATH +
+                         "' -uievents")
+                  .status,
+              0);
+}

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+#include "Runtime/Camera/CameraPlatform.h"
+#include "Runtime/Core/Foundation/Registration/IRaycast.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/Tags/TagManager.h"
+#include "Runtime/Core/ObjectModel/Time/TimeManager.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Scripting/ManagedCaseTables.h"
+#include "Runtime/iOS/TouchInput.h"
+
+namespace
+{
+constexpr int kUITestScreenWidth = 200;
+constexpr int kUITestScreenHeight = 100;
+
+class UITestScreen final : public ICameraPlatform
+{
+public:
+    int GetScreenWidth() const override { return kUITestScreenWidth; }
+    int GetScreenHeight() const override { return kUITestScreenHeight; }
+    int GetDisplayCount() const override { return 1; }
+    int GetPreferenceInt(const char*, int defaultValue) const override { return defaultValue; }
+};
+
+class UITestClock final : public IRealtimeClock
+{
+public:
+    double GetTimeSinceStartup() override { return seconds; }
+    double seconds = 10.0;
+};
+
+// The 3-D world of the raycaster cases: one collider per layer mask, and the length of the last ray.
+class UITestWorld final : public IRaycast
+{
+public:
+    bool Raycast(const Ray&, uint32_t layerMask, int, RaycastHit& hit, float distance) override
+    {
+        lastDistance = distance;
+        const auto found = colliders.find(layerMask);
+        if (found == colliders.end())
+            return false;
+        hit.collider = found->second;
+        hit.distance = 4.0f;
+        return true;
+    }
+    Object* GetHitGameObject(const RaycastHit& hit) override { return hit.collider; }
+    int BatchQuery(const BatchQuerySegment*, int, BatchQueryHit*, uint32_t, bool, QueryTriggerInteraction) override { return 0; }
+
+    std::map<uint32_t, Object*> colliders;
+    float lastDistance = 0.0f;
+};
+
+// What the test scripts' input calls drive; one fixture at a time.
+struct UITestInputState
+{
+    InputManager* input = nullptr;
+    TimeManager* time = nullptr;
+    UITestClock clock;
+    UITestWorld world;
+    std::vector<TouchRecord> touches;
+};
+UITestInputState* gState = nullptr;
+
+void TestBeginFrame(float seconds)
+{
+    gState->clock.seconds += seconds;
+    gState->time->Update();
+    gState->input->EndFrame();
+    gState->touches.clear();
+}
+
+void TestSetMouse(float x, float y, bool leftHeld, float scrollY)
+{
+    gState->input->mousePosition = Vector2f(x, y);
+    gState->input->mouseScrollDelta = Vector2f(0.0f, scrollY);
+    gState->input->SetKeyState(kFirstMouseButtonKey, leftHeld);
+}
+
+void TestPressAndReleaseLeft()
+{
+    gState->input->SetKeyState(kFirstMouseButtonKey, true);
+    gState->input->SetKeyState(kFirstMouseButtonKey, false);
+}
+
+void TestSetKey(int keyCode, bool held) { gState->input->SetKeyState(keyCode, held); }
+
+void TestAddTouch(int fingerId, float x, float y, int phase)
+{
+    TouchRecord record;
+    record.value = ScriptTouch{fingerId, x, y, x, y, 0.0f, 0.0f, 0.0f, 1, phase, 1.0f, 1.0f};
+    gState->touches.push_back(record);
+}
+
+void TestEndInput()
+{
+    gState->input->ProcessInput(0.1f);
+    if (gState->touches.empty())
+        ClearFrameTouches();
+    else
+        PublishFrameTouches(gState->touches.data(), static_cast<int>(gState->touches.size()));
+}
+
+void TestSetWorldHit(int mask, ScriptingObjectPtr collider)
+{
+    gState->world.colliders[static_cast<uint32_t>(mask)] = GetCachedPtrFromScriptingWrapper(collider);
+}
+
+void RegisterTestInputCalls()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterScriptingInternalCall("OrlenTests.UI.TestInput::BeginFrame", reinterpret_cast<const void*>(&TestBeginFrame));
+    RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetMouse", reinterpret_cast<const void*>(&TestSetMouse));
+    RegisterScriptingInternalCall("OrlenTests.UI.TestInput::PressAndReleaseLeft", reinterpret_cast<const void*>(&TestPressAndReleaseLeft));
+    RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetKey", reinterpret_cast<const void*>(&TestSetKey));
+    RegisterScriptingInternalCall("OrlenTests.UI.TestInput::AddTouch", reinterpret_cast<const void*>(&TestAddTouch));
+    RegisterScriptingInternalCall("OrlenTests.UI.TestInput::EndInput", reinterpret_cast<const void*>(&TestEndInput));
+    RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetWorldHit", reinterpret_cast<const void*>(&TestSetWorldHit));
+}
+
+// The UI library's event system on the embedded runtime, headless and frame by frame: an input
+// manager, a stepped clock, sorting layers whose IDs run against their order and a 3-D world the
+// cases set; the case tables make their scenes and read what the handlers noted.
+class UIEventSystem : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(IsScriptingRuntimeRunning() && GetUITestScriptImage() != nullptr) << "the UI test scripts did not open";
+        RegisterTestInputCalls();
+        gState = &m_State;
+        m_State.input = ObjectCast<InputManager>(CreateObjectOfClass(InputManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerInSlot(kInputManagerSlot, m_State.input);
+        m_State.time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_State.time->Reset();
+        m_State.time->SetClockForTesting(&m_State.clock);
+        m_State.time->ResetTime(false);
+        SetManagerInSlot(kTimeManagerSlot, m_State.time);
+        m_PreviousTags = GetTagManagerPtr();
+        m_Tags = ObjectCast<TagManager>(CreateObjectOfClass(TagManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Tags->Reset();
+        TagManager::SortingLayerList layers;
+        for (uint32_t id : {20u, 0u, 30u, 10u})
+        {
+            const std::string name = id == 0 ? "Default" : "Layer" + std::to_string(id);
+            layers.push_back(SortingLayerEntry{LabelledString(name.c_str()), id});
+        }
+        m_Tags->SetSortingLayers(layers);
+        SetManagerInSlot(kTagManagerSlot, m_Tags);
+        SetIRaycast(&m_State.world);
+        m_PreviousPlatform = GetICameraPlatform();
+        SetICameraPlatform(&m_Screen);
+        ClearFrameTouches();
+    }
+    void TearDown() override
+    {
+        ClearFrameTouches();
+        SetICameraPlatform(m_PreviousPlatform);
+        SetIRaycast(nullptr);
+        SetManagerInSlot(kTagManagerSlot, m_PreviousTags);
+        DestroyObject(m_Tags);
+        SetManagerInSlot(kTimeManagerSlot, nullptr);
+        DestroyObject(m_State.time);
+        SetManagerInSlot(kInputManagerSlot, nullptr);
+        DestroyObject(m_State.input);
+        gState = nullptr;
+    }
+
+    static std::string RunCase(const char* className, const char* method)
+    {
+        return RunManagedCaseTable("OrlenTests.UI", className, method, GetUITestScriptImage());
+    }
+
+    UITestInputState m_State;
+    UITestScreen m_Screen;
+    ICameraPlatform* m_PreviousPlatform = nullptr;
+    TagManager* m_Tags = nullptr;
+    TagManager* m_PreviousTags = nullptr;
+};
+
+TEST_F(UIEventSystem, PoolsCountTheirElementsAndRefuseEveryDoubleRelease)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("PoolCases", "PoolsCountWhatTheyMadeAndRefuseASecondRelease"), "");
+    EXPECT_EQ(log.Count("Internal error. Trying to release an object that is already released to the pool."), 2)
+        << "once on top and once deeper in the stack: " << log.Console();
+    EXPECT_EQ(RunCase("PoolCases", "ScratchListsComeBackEmpty"), "");
+    EXPECT_EQ(RunCase("PoolCases", "IndexedSetKeepsPositionsThroughEveryChange"), "");
+}
+
+TEST_F(UIEventSystem, DispatchReachesEveryEligibleHandlerAndLogsTheFailingOnes)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("DispatchCases", "EveryEligibleHandlerOfAnObjectRunsInComponentOrder"), "");
+    EXPECT_EQ(log.Count("InvalidOperationException: Target failed in Click"), 1) << log.Console();
+    int wrongRecords = 0;
+    for (const std::string& message : log.Messages())
+        wrongRecords += message.find("ArgumentException: Invalid type: OrlenEngine.UI.UIEventData passed to event expecting "
+                                     "OrlenEngine.UI.UIPointerEventData") == 0;
+    EXPECT_EQ(wrongRecords, 3) << "each of the three enabled click handlers refused base data: " << log.Console();
+    EXPECT_EQ(RunCase("DispatchCases", "HierarchySendsReachTheNearestHandlerOnly"), "");
+    EXPECT_EQ(RunCase("DispatchCases", "RecordsCheckTheirTypeAndKeepTheirState"), "");
+}
+
+TEST_F(UIEventSystem, TheEventSystemChoosesModulesSelectsAndSortsHits)
+{
+    EXPECT_EQ(RunCase("EventSystemCases", "TheModuleThatWantsInputIsChosenAndProcessesFromTheNextFrame"), "");
+    EXPECT_EQ(RunCase("EventSystemCases", "ASecondSystemStaysIdleUntilEnabledWhileNoneIsCurrent"), "");
+    LogCapture log;
+    EXPECT_EQ(RunCase("EventSystemCases", "SelectionSendsDeselectThenSelectAndRefusesANestedChange"), "");
+    EXPECT_EQ(log.Count("Attempting to select A (OrlenEngine.GameObject) while another selection is still being made."), 1) << log.Console();
+    EXPECT_EQ(RunCase("EventSystemCases", "HitsSortByCameraPrioritiesLayerValuesOrderDepthDistanceAndIndex"), "");
+}
+
+TEST_F(UIEventSystem, PhysicsRaycastersCastThroughTheirCameraWithTheFinalMask)
+{
+    EXPECT_EQ(RunCase("RaycasterCases", "CamerasGiveDepthMaskAndNoHitsWithoutOne"), "");
+    EXPECT_EQ(RunCase("RaycasterCases", "TheQueryTakesTheFinalMaskAndTheWholeClipRange"), "");
+    EXPECT_EQ(m_State.world.lastDistance, 50.0f) << "far minus near clip plane";
+    EXPECT_EQ(RunCase("RaycasterCases", "HitsAppendNearestFirstNumberedFromTheListsCount"), "");
+}
+
+TEST_F(UIEventSystem, TheStandaloneModuleTurnsMouseAndKeysIntoEvents)
+{
+    EXPECT_EQ(RunCase("InputModuleCases", "DirectionsHaveADeadZoneAndFavourTheVerticalOnTies"), "");
+    EXPECT_EQ(RunCase("InputModuleCases", "ClicksNeedOneTargetAndCountPressesInsideTheWindow"), "");
+    EXPECT_EQ(RunCase("InputModuleCases", "DragsBeginAtTheThresholdAndADragElsewhereReleasesThePress"), "");
+    EXPECT_EQ(RunCase("InputModuleCases", "NavigationGoesToTheSelectionAndRepeatsOnTheClock"), "");
+}
+
+TEST_F(UIEventSystem, TheTouchModuleTapsFingerByFinger)
+{
+    EXPECT_EQ(RunCase("TouchModuleCases", "ATapEntersPressesClicksAndLeavesInOrder"), "");
+    EXPECT_EQ(RunCase("TouchModuleCases", "FingersAreIndependentAndSlidingOffCancelsTheClick"), "");
+    EXPECT_EQ(RunCase("TouchModuleCases", "AFinishedTapLeavesNoHoverBehind"), "");
+}
+
+TEST_F(UIEventSystem, TriggersRaiseTheEntriesOfTheEventsKind)
+{
+    EXPECT_EQ(RunCase("EventTriggerCases", "EntriesOfTheKindFireInListOrder"), "");
+}
+} // namespace
