@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 #include "Runtime/Core/Foundation/Math/Random.h"
@@ -9,11 +10,10 @@
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/MonoScript/MonoScript.h"
-#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
 #include "Runtime/Mono/Tests/ScriptManagerTestSupport.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Scripting/ScriptsAddedScope.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
 namespace
@@ -31,18 +31,13 @@ protected:
         m_Calls = ObjectCast<DelayedCallManager>(
             CreateObjectOfClass(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerInSlot(kDelayedCallManagerSlot, m_Calls);
-        m_ScriptsBefore = GetScriptingManager()->GetScripts().size();
+        m_Scripts = std::make_unique<ScriptsAddedScope>();
     }
     void TearDown() override
     {
         SetManagerInSlot(kDelayedCallManagerSlot, m_PreviousCalls);
         DestroyObject(m_Calls);
-        // AddComponent made a script object for each script class it had none for; they go with
-        // the test like every other object it made.
-        const ScriptingManager::ScriptSet scripts = GetScriptingManager()->GetScripts();
-        for (size_t i = m_ScriptsBefore; i < scripts.size(); ++i)
-            if (MonoScript* script = scripts[i].Resolve())
-                DestroyObject(script);
+        m_Scripts.reset();
     }
 
     // Invokes the static OrlenTests.Api.<className>::<method>; a throw fails the test.
@@ -77,7 +72,7 @@ protected:
     }
 
     DelayedCallManager* m_Calls = nullptr;
-    size_t m_ScriptsBefore = 0;
+    std::unique_ptr<ScriptsAddedScope> m_Scripts;
     GameManager* m_PreviousCalls = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 #include "Runtime/Camera/CameraPlatform.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Scripting/ManagedCaseTables.h"
+#include "Runtime/Testing/Scripting/ScriptsAddedScope.h"
 #include "Runtime/iOS/TouchInput.h"
 
 namespace
@@ -139,6 +141,7 @@ protected:
     {
         ASSERT_TRUE(IsScriptingRuntimeRunning() && GetUITestScriptImage() != nullptr) << "the UI test scripts did not open";
         RegisterTestInputCalls();
+        m_Scripts = std::make_unique<ScriptsAddedScope>();
         gState = &m_State;
         m_State.input = ObjectCast<InputManager>(CreateObjectOfClass(InputManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerInSlot(kInputManagerSlot, m_State.input);
@@ -175,6 +178,7 @@ protected:
         SetManagerInSlot(kInputManagerSlot, nullptr);
         DestroyObject(m_State.input);
         gState = nullptr;
+        m_Scripts.reset();
     }
 
     static std::string RunCase(const char* className, const char* method)
@@ -182,6 +186,7 @@ protected:
         return RunManagedCaseTable("OrlenTests.UI", className, method, GetUITestScriptImage());
     }
 
+    std::unique_ptr<ScriptsAddedScope> m_Scripts;
     UITestInputState m_State;
     UITestScreen m_Screen;
     ICameraPlatform* m_PreviousPlatform = nullptr;
