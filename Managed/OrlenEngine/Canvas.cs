@@ -23,6 +23,8 @@ namespace OrlenEngine
         {
             [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+            set;
         }
 
         public extern bool isRootCanvas
@@ -35,6 +37,8 @@ namespace OrlenEngine
         {
             [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+            set;
         }
 
         public extern float scaleFactor
@@ -57,6 +61,8 @@ namespace OrlenEngine
         {
             [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+            set;
         }
 
         public extern int renderOrder
@@ -108,7 +114,7 @@ namespace OrlenEngine
     }
 
     // Fades, disables and lets raycasts through a part of the UI below it.
-    public sealed class CanvasGroup : Behaviour
+    public sealed class CanvasGroup : Behaviour, IRaycastFilter
     {
         public extern float alpha
         {
@@ -122,23 +128,31 @@ namespace OrlenEngine
         {
             [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+            set;
         }
 
         public extern bool blocksRaycasts
         {
             [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+            set;
         }
 
         public extern bool ignoreParentGroups
         {
             [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+            set;
         }
 
         // The UI library's raycast filter asks this; the point and camera do not matter: the whole
         // group blocks raycasts or none of it.
-        public bool AcceptsRaycast(Vector2 sp, Camera eventCamera) { return blocksRaycasts; }
+        public bool AcceptsRaycastAt(Vector2 sp, Camera eventCamera) { return blocksRaycasts; }
+
+        public bool AcceptsRaycast(Vector2 sp, Camera eventCamera) { return AcceptsRaycastAt(sp, eventCamera); }
     }
 
     // What a UI graphic hands the canvas to draw: geometry, materials, a texture, a colour and an

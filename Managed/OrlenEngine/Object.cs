@@ -131,6 +131,8 @@ namespace OrlenEngine
         public extern HideFlags hideFlags
         {
             [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             set;
         }
 

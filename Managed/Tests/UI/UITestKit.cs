@@ -45,6 +45,14 @@ namespace OrlenTests.UI
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetWorldHit(int layerMask, Collider collider);
 
+        // The canvases lay out, run the managed rebuilds and batch, which numbers what they draw.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void UpdateCanvases();
+
+        // The frame's pass of the coroutines waiting for the next frame.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void RunCoroutines();
+
         // The frame's touches become the engine's and the axes take the keys.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void EndInput();
@@ -178,6 +186,26 @@ namespace OrlenTests.UI
             return made;
         }
 
+        // A UI object of the given size, centred on its parent.
+        public RectTransform MakeRect(string name, Transform parent, Vector2 size)
+        {
+            GameObject made = new GameObject(name, typeof(RectTransform));
+            if (parent != null)
+                made.transform.SetParent(parent, false);
+            m_Made.Add(made);
+            RectTransform rect = made.GetComponent<RectTransform>();
+            rect.sizeDelta = size;
+            return rect;
+        }
+
+        // A root canvas of the given mode, its rectangle the given size.
+        public Canvas MakeCanvas(string name, RenderMode mode, Vector2 size)
+        {
+            Canvas canvas = MakeRect(name, null, size).gameObject.AddComponent<Canvas>();
+            canvas.renderMode = mode;
+            return canvas;
+        }
+
         public T Recorder<T>(string name, GameObject parent = null) where T : Component
         {
             return Make(name, parent).AddComponent<T>();
@@ -217,5 +245,13 @@ namespace OrlenTests.UI
 
         // Starts the next frame's input.
         public static void Next(float seconds = 0.1f) { TestInput.BeginFrame(seconds); }
+
+        // Past the clock's first frames, which stand still, take a fixed step and then catch up:
+        // from here on each frame's delta is the seconds it was given.
+        public static void WarmClock()
+        {
+            for (int i = 0; i < 3; i++)
+                Next(0.1f);
+        }
     }
 }

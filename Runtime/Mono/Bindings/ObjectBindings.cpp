@@ -67,6 +67,11 @@ void Object_Set_Custom_PropName(ScriptingObjectArg<Object> self, ScriptingString
     native->SetName(name.ToUtf8().c_str());
 }
 
+int Object_Get_Custom_PropHideFlags(ScriptingObjectArg<Object> self)
+{
+    return static_cast<int>(self.GetNativeOrThrow()->GetHideFlags());
+}
+
 void Object_Set_Custom_PropHideFlags(ScriptingObjectArg<Object> self, int flags)
 {
     self.GetNativeOrThrow()->SetHideFlags(static_cast<uint32_t>(flags));

@@ -13,6 +13,7 @@ ScriptingObjectPtr Object_CUSTOM_Internal_CloneSingle(ScriptingObjectArg<Object>
 void Object_CUSTOM_DestroyImmediate(ScriptingObjectPtr object, bool allowDestroyingAssets);
 ScriptingStringPtr Object_Get_Custom_PropName(ScriptingObjectArg<Object> self);
 void Object_Set_Custom_PropName(ScriptingObjectArg<Object> self, ScriptingStringArg name);
+int Object_Get_Custom_PropHideFlags(ScriptingObjectArg<Object> self);
 void Object_Set_Custom_PropHideFlags(ScriptingObjectArg<Object> self, int flags);
 // "null" for a null or dead object.
 ScriptingStringPtr Object_CUSTOM_ToString(ScriptingObjectPtr self);

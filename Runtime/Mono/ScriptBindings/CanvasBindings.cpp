@@ -9,13 +9,26 @@
 #include "Runtime/Mono/Bindings/ScriptingLists.h"
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/TextRendering/TextGeneratorTypes.h"
+#include "Runtime/UI/CanvasRegistry.h"
 #include "Runtime/UI/RectTransformUtility.h"
 
 int32_t Canvas_Get_Custom_PropRenderMode(ScriptingObjectArg<UI::Canvas> self) { return self.GetNativeOrThrow()->GetRenderMode(); }
+// Overlays draw in sorting order among themselves: a canvas that changes mode takes its place.
+void Canvas_Set_Custom_PropRenderMode(ScriptingObjectArg<UI::Canvas> self, int32_t mode)
+{
+    UI::Canvas* canvas = self.GetNativeOrThrow();
+    canvas->SetRenderMode(mode);
+    if (UI::CanvasRegistry* registry = UI::GetCanvasRegistryPtr())
+        registry->SortCanvases();
+}
 bool Canvas_Get_Custom_PropIsRootCanvas(ScriptingObjectArg<UI::Canvas> self) { return self.GetNativeOrThrow()->IsRoot(); }
 ScriptingObjectPtr Canvas_Get_Custom_PropWorldCamera(ScriptingObjectArg<UI::Canvas> self)
 {
     return GetOrCreateScriptingWrapper(self.GetNativeOrThrow()->GetWorldCamera().Resolve());
+}
+void Canvas_Set_Custom_PropWorldCamera(ScriptingObjectArg<UI::Canvas> self, ScriptingObjectArg<Camera> camera)
+{
+    self.GetNativeOrThrow()->SetWorldCamera(PPtr<Camera>(camera.GetNative()));
 }
 float Canvas_Get_Custom_PropScaleFactor(ScriptingObjectArg<UI::Canvas> self) { return self.GetNativeOrThrow()->GetScaleFactor(); }
 void Canvas_Set_Custom_PropScaleFactor(ScriptingObjectArg<UI::Canvas> self, float scale) { self.GetNativeOrThrow()->SetScaleFactor(scale); }
@@ -28,6 +41,10 @@ void Canvas_Set_Custom_PropReferencePixelsPerUnit(ScriptingObjectArg<UI::Canvas>
     self.GetNativeOrThrow()->SetReferencePixelsPerUnit(pixelsPerUnit);
 }
 bool Canvas_Get_Custom_PropPixelPerfect(ScriptingObjectArg<UI::Canvas> self) { return self.GetNativeOrThrow()->GetPixelPerfect(); }
+void Canvas_Set_Custom_PropPixelPerfect(ScriptingObjectArg<UI::Canvas> self, bool pixelPerfect)
+{
+    self.GetNativeOrThrow()->SetPixelPerfect(pixelPerfect);
+}
 int32_t Canvas_Get_Custom_PropRenderOrder(ScriptingObjectArg<UI::Canvas> self) { return self.GetNativeOrThrow()->GetRenderOrder(); }
 bool Canvas_Get_Custom_PropOverrideSorting(ScriptingObjectArg<UI::Canvas> self) { return self.GetNativeOrThrow()->GetOverrideSorting(); }
 void Canvas_Set_Custom_PropOverrideSorting(ScriptingObjectArg<UI::Canvas> self, bool overrideSorting)
@@ -53,6 +70,12 @@ ScriptingObjectPtr Canvas_CUSTOM_GetDefaultCanvasMaterial() { return GetOrCreate
 float CanvasGroup_Get_Custom_PropAlpha(ScriptingObjectArg<UI::CanvasGroup> self) { return self.GetNativeOrThrow()->GetAlpha(); }
 void CanvasGroup_Set_Custom_PropAlpha(ScriptingObjectArg<UI::CanvasGroup> self, float alpha) { self.GetNativeOrThrow()->SetAlpha(alpha); }
 bool CanvasGroup_Get_Custom_PropInteractable(ScriptingObjectArg<UI::CanvasGroup> self) { return self.GetNativeOrThrow()->GetInteractable(); }
+void CanvasGroup_Set_Custom_PropInteractable(ScriptingObjectArg<UI::CanvasGroup> self, bool value) { self.GetNativeOrThrow()->SetInteractable(value); }
+void CanvasGroup_Set_Custom_PropBlocksRaycasts(ScriptingObjectArg<UI::CanvasGroup> self, bool value) { self.GetNativeOrThrow()->SetBlocksRaycasts(value); }
+void CanvasGroup_Set_Custom_PropIgnoreParentGroups(ScriptingObjectArg<UI::CanvasGroup> self, bool value)
+{
+    self.GetNativeOrThrow()->SetIgnoreParentGroups(value);
+}
 bool CanvasGroup_Get_Custom_PropBlocksRaycasts(ScriptingObjectArg<UI::CanvasGroup> self) { return self.GetNativeOrThrow()->GetBlocksRaycasts(); }
 bool CanvasGroup_Get_Custom_PropIgnoreParentGroups(ScriptingObjectArg<UI::CanvasGroup> self)
 {

@@ -16,13 +16,16 @@
 // component is gone raises NullReferenceException before anything else; other object arguments
 // that are null or dead count as none. Main thread.
 int32_t Canvas_Get_Custom_PropRenderMode(ScriptingObjectArg<UI::Canvas> self);
+void Canvas_Set_Custom_PropRenderMode(ScriptingObjectArg<UI::Canvas> self, int32_t mode);
 bool Canvas_Get_Custom_PropIsRootCanvas(ScriptingObjectArg<UI::Canvas> self);
 ScriptingObjectPtr Canvas_Get_Custom_PropWorldCamera(ScriptingObjectArg<UI::Canvas> self);
+void Canvas_Set_Custom_PropWorldCamera(ScriptingObjectArg<UI::Canvas> self, ScriptingObjectArg<Camera> camera);
 float Canvas_Get_Custom_PropScaleFactor(ScriptingObjectArg<UI::Canvas> self);
 void Canvas_Set_Custom_PropScaleFactor(ScriptingObjectArg<UI::Canvas> self, float scale);
 float Canvas_Get_Custom_PropReferencePixelsPerUnit(ScriptingObjectArg<UI::Canvas> self);
 void Canvas_Set_Custom_PropReferencePixelsPerUnit(ScriptingObjectArg<UI::Canvas> self, float pixelsPerUnit);
 bool Canvas_Get_Custom_PropPixelPerfect(ScriptingObjectArg<UI::Canvas> self);
+void Canvas_Set_Custom_PropPixelPerfect(ScriptingObjectArg<UI::Canvas> self, bool pixelPerfect);
 int32_t Canvas_Get_Custom_PropRenderOrder(ScriptingObjectArg<UI::Canvas> self);
 bool Canvas_Get_Custom_PropOverrideSorting(ScriptingObjectArg<UI::Canvas> self);
 void Canvas_Set_Custom_PropOverrideSorting(ScriptingObjectArg<UI::Canvas> self, bool overrideSorting);
@@ -35,6 +38,9 @@ ScriptingObjectPtr Canvas_CUSTOM_GetDefaultCanvasMaterial();
 float CanvasGroup_Get_Custom_PropAlpha(ScriptingObjectArg<UI::CanvasGroup> self);
 void CanvasGroup_Set_Custom_PropAlpha(ScriptingObjectArg<UI::CanvasGroup> self, float alpha);
 bool CanvasGroup_Get_Custom_PropInteractable(ScriptingObjectArg<UI::CanvasGroup> self);
+void CanvasGroup_Set_Custom_PropInteractable(ScriptingObjectArg<UI::CanvasGroup> self, bool value);
+void CanvasGroup_Set_Custom_PropBlocksRaycasts(ScriptingObjectArg<UI::CanvasGroup> self, bool value);
+void CanvasGroup_Set_Custom_PropIgnoreParentGroups(ScriptingObjectArg<UI::CanvasGroup> self, bool value);
 bool CanvasGroup_Get_Custom_PropBlocksRaycasts(ScriptingObjectArg<UI::CanvasGroup> self);
 bool CanvasGroup_Get_Custom_PropIgnoreParentGroups(ScriptingObjectArg<UI::CanvasGroup> self);
 

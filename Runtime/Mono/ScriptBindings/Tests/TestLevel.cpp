@@ -6,13 +6,14 @@
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
+#include "Runtime/UI/Canvas.h"
 #include "Runtime/Mono/ScriptBindings/RenderObjectScripting.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingsRegistration.h"
 
 namespace
 {
 // Every internal-call list of the build is registered before the runtime starts; the input
-// manager, the primitives' components, the sprite classes, the cameras and the assets scripts load (meshes, textures,
+// manager, the primitives' components, the sprite classes, the cameras, the canvases and the assets scripts load (meshes, textures,
 // shaders, materials, resources, bundles) replace their stand-ins before the class list runs.
 void EnsureScriptBindingsTestLevel()
 {
@@ -25,6 +26,9 @@ void EnsureScriptBindingsTestLevel()
     // The graphics settings' class start-up makes the registry where the class list initialises.
     CreateCameraRegistry();
     AddTestEnvironmentTeardown(&DestroyCameraRegistry);
+    // The canvases' registry, so the UI cases can lay canvases out and batch them.
+    UI::Canvas::InitializeClass();
+    AddTestEnvironmentTeardown(&UI::Canvas::CleanupClass);
     InstallRenderObjectScripting();
     AddTestEnvironmentTeardown(&UninstallRenderObjectScripting);
 }

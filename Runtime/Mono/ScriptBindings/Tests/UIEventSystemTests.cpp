@@ -9,14 +9,22 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/DelayedCalls/DelayedCallManager.h"
+#include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Tags/TagManager.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Loop/ScreenManager.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Scripting/ManagedCaseTables.h"
 #include "Runtime/Testing/Scripting/ScriptsAddedScope.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRegistry.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/iOS/TouchInput.h"
 
 namespace
@@ -32,6 +40,8 @@ public:
     int GetDisplayCount() const override { return 1; }
     int GetPreferenceInt(const char*, int defaultValue) const override { return defaultValue; }
 };
+
+ScreenManager* MakeUITestScreenManager() { return new FixedSizeScreenManager(kUITestScreenWidth, kUITestScreenHeight); }
 
 class UITestClock final : public IRealtimeClock
 {
@@ -66,6 +76,7 @@ struct UITestInputState
 {
     InputManager* input = nullptr;
     TimeManager* time = nullptr;
+    DelayedCallManager* calls = nullptr;
     UITestClock clock;
     UITestWorld world;
     std::vector<TouchRecord> touches;
@@ -111,6 +122,20 @@ void TestEndInput()
         PublishFrameTouches(gState->touches.data(), static_cast<int>(gState->touches.size()));
 }
 
+void TestUpdateCanvases()
+{
+    UI::CanvasRegistry* canvases = UI::GetCanvasRegistryPtr();
+    ASSERT_NE(canvases, nullptr) << "the canvas class did not start";
+    canvases->UpdateCanvasRects();
+    canvases->WillRenderCanvases();
+}
+
+void TestRunCoroutines()
+{
+    gState->calls->Update(DelayedCallManager::kRunFrameStart);
+    gState->calls->Update(DelayedCallManager::kRunUpdate);
+}
+
 void TestSetWorldHit(int mask, ScriptingObjectPtr collider)
 {
     gState->world.colliders[static_cast<uint32_t>(mask)] = GetCachedPtrFromScriptingWrapper(collider);
@@ -128,12 +153,27 @@ void RegisterTestInputCalls()
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetKey", reinterpret_cast<const void*>(&TestSetKey));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::AddTouch", reinterpret_cast<const void*>(&TestAddTouch));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::EndInput", reinterpret_cast<const void*>(&TestEndInput));
+    RegisterScriptingInternalCall("OrlenTests.UI.TestInput::UpdateCanvases", reinterpret_cast<const void*>(&TestUpdateCanvases));
+    RegisterScriptingInternalCall("OrlenTests.UI.TestInput::RunCoroutines", reinterpret_cast<const void*>(&TestRunCoroutines));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetWorldHit", reinterpret_cast<const void*>(&TestSetWorldHit));
 }
 
+// Hierarchy and transform messages reach scripts, canvases, their renderers and groups, as in the
+// player, so graphics and masks hear of parents and sizes changing.
+void BuildUIMessageTable()
+{
+    CreateMessageDispatchTable();
+    MonoBehaviour::RegisterEngineMessageHandler();
+    UI::Canvas::RegisterMessageHandlers();
+    UI::CanvasRenderer::InitializeClass();
+    UI::CanvasGroup::InitializeClass();
+    BuildMessageDispatchTable();
+}
+
 // The UI library's event system on the embedded runtime, headless and frame by frame: an input
-// manager, a stepped clock, sorting layers whose IDs run against their order and a 3-D world the
-// cases set; the case tables make their scenes and read what the handlers noted.
+// manager, a stepped clock, the delayed calls that step coroutines, sorting layers whose IDs run
+// against their order, a 3-D world the cases set and the engine's messages; the case tables make
+// their scenes and read what the handlers noted.
 class UIEventSystem : public testing::Test
 {
 protected:
@@ -141,6 +181,7 @@ protected:
     {
         ASSERT_TRUE(IsScriptingRuntimeRunning() && GetUITestScriptImage() != nullptr) << "the UI test scripts did not open";
         RegisterTestInputCalls();
+        BuildUIMessageTable();
         m_Scripts = std::make_unique<ScriptsAddedScope>();
         gState = &m_State;
         m_State.input = ObjectCast<InputManager>(CreateObjectOfClass(InputManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -150,6 +191,10 @@ protected:
         m_State.time->SetClockForTesting(&m_State.clock);
         m_State.time->ResetTime(false);
         SetManagerInSlot(kTimeManagerSlot, m_State.time);
+        m_PreviousCalls = GetManagerFromSlot(kDelayedCallManagerSlot);
+        m_State.calls = ObjectCast<DelayedCallManager>(
+            CreateObjectOfClass(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerInSlot(kDelayedCallManagerSlot, m_State.calls);
         m_PreviousTags = GetTagManagerPtr();
         m_Tags = ObjectCast<TagManager>(CreateObjectOfClass(TagManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         m_Tags->Reset();
@@ -164,21 +209,29 @@ protected:
         SetIRaycast(&m_State.world);
         m_PreviousPlatform = GetICameraPlatform();
         SetICameraPlatform(&m_Screen);
+        m_PreviousScreenFactory = GetScreenManagerFactory();
+        SetScreenManagerFactory(&MakeUITestScreenManager);
+        CreateScreenManager();
         ClearFrameTouches();
     }
     void TearDown() override
     {
         ClearFrameTouches();
+        ReleaseScreenManager();
+        SetScreenManagerFactory(m_PreviousScreenFactory);
         SetICameraPlatform(m_PreviousPlatform);
         SetIRaycast(nullptr);
         SetManagerInSlot(kTagManagerSlot, m_PreviousTags);
         DestroyObject(m_Tags);
+        SetManagerInSlot(kDelayedCallManagerSlot, m_PreviousCalls);
+        DestroyObject(m_State.calls);
         SetManagerInSlot(kTimeManagerSlot, nullptr);
         DestroyObject(m_State.time);
         SetManagerInSlot(kInputManagerSlot, nullptr);
         DestroyObject(m_State.input);
         gState = nullptr;
         m_Scripts.reset();
+        DestroyMessageDispatchTable();
     }
 
     static std::string RunCase(const char* className, const char* method)
@@ -190,8 +243,10 @@ protected:
     UITestInputState m_State;
     UITestScreen m_Screen;
     ICameraPlatform* m_PreviousPlatform = nullptr;
+    ScreenManagerFactory m_PreviousScreenFactory = nullptr;
     TagManager* m_Tags = nullptr;
     TagManager* m_PreviousTags = nullptr;
+    GameManager* m_PreviousCalls = nullptr;
 };
 
 TEST_F(UIEventSystem, PoolsCountTheirElementsAndRefuseEveryDoubleRelease)
@@ -254,5 +309,71 @@ TEST_F(UIEventSystem, TheTouchModuleTapsFingerByFinger)
 TEST_F(UIEventSystem, TriggersRaiseTheEntriesOfTheEventsKind)
 {
     EXPECT_EQ(RunCase("EventTriggerCases", "EntriesOfTheKindFireInListOrder"), "");
+}
+} // namespace
+
+namespace
+{
+TEST_F(UIEventSystem, TheRebuildRegistryRunsLayoutByDepthThenClippingThenGraphics)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("RebuildRegistryCases", "LayoutRunsRootFirstThenGraphicsInQueueOrder"), "") << log.Console();
+    EXPECT_EQ(RunCase("RebuildRegistryCases", "AGraphicQueuedDuringTheGraphicStagesIsRefused"), "") << log.Console();
+    EXPECT_EQ(log.CountContaining("Trying to add refused for graphic rebuild while we are already inside a graphic rebuild loop."), 1)
+        << log.Console();
+    EXPECT_EQ(RunCase("RebuildRegistryCases", "DestroyedElementsAreDroppedAndAFailingRebuildStopsNoOther"), "") << log.Console();
+    EXPECT_EQ(log.CountContaining("thrower failed to lay out"), 1) << log.Console();
+    EXPECT_EQ(RunCase("RebuildRegistryCases", "ClippingRunsInEveryUpdateAndTheFlagsComeDownWhenANoticeThrows"), "") << log.Console();
+}
+
+TEST_F(UIEventSystem, TweensMoveTheirChannelsFrameByFrameOneAtATime)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("TweenCases", "ChannelsMoveAsTheirModeSays"), "");
+    EXPECT_EQ(RunCase("TweenCases", "ARoutineStepsByTheFramesDeltaAndDeliversTheEndTwice"), "");
+    EXPECT_EQ(RunCase("TweenCases", "ADriverRunsOneTweenAtATimeAndFinishesAtOnceOnAnInactiveHost"), "") << log.Console();
+    EXPECT_EQ(log.Count("A tween was started without a component to run it on."), 1) << log.Console();
+    EXPECT_EQ(RunCase("SetterCases", "SettersReportOnlyRealChanges"), "");
+}
+
+TEST_F(UIEventSystem, GraphicsDirtyRegenerateFadeAndFilterRaycasts)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("GraphicCases", "MarksDirtyOnlyWhatAChangeTouches"), "") << log.Console();
+    EXPECT_EQ(RunCase("GraphicCases", "TheGeometryFollowsTheRectangle"), "") << log.Console();
+    EXPECT_EQ(RunCase("GraphicCases", "FadesChangeOnlyTheRenderersColour"), "") << log.Console();
+    EXPECT_EQ(RunCase("GraphicCases", "RaycastsNeedEveryFilterAboveToAccept"), "") << log.Console();
+    EXPECT_EQ(RunCase("GraphicCases", "GraphicsKeepTheirCanvasAndItsSet"), "") << log.Console();
+    EXPECT_EQ(RunCase("RawImageCases", "TheRawImageShowsItsTexturePart"), "") << log.Console();
+}
+
+TEST_F(UIEventSystem, VertexStreamsAndMeshEffectsBuildTheGeometry)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("VertexCases", "TheBuilderKeepsStreamsInStepAndWritesMeshes"), "") << log.Console();
+    EXPECT_EQ(RunCase("VertexCases", "EffectsCopyTheGeometryAndARefusedMeshStopsNoOtherGraphic"), "") << log.Console();
+    EXPECT_EQ(log.CountContaining("Mesh can not have more than 65000 vertices"), 1) << log.Console();
+}
+} // namespace
+
+namespace
+{
+TEST_F(UIEventSystem, StencilMasksShareCountedVariantsAndRectMasksClipAndCull)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("MaskingCases", "MasksAndMaskedGraphicsShareTheirStencilVariants"), "") << log.Console();
+    EXPECT_EQ(RunCase("MaskingCases", "NestedMasksTakeOneBitEachUpToEight"), "") << log.Console();
+    EXPECT_GE(log.Count("Attempting to use a stencil mask with depth > 8"), 1) << log.Console();
+    EXPECT_EQ(RunCase("MaskingCases", "AMaterialWithoutStencilPropertiesDrawsUnmasked"), "") << log.Console();
+    EXPECT_EQ(log.Count("Material Plain doesn't have _Stencil property"), 1) << log.Console();
+    EXPECT_EQ(RunCase("MaskingCases", "RectanglesIntersectTouchOrMiss"), "") << log.Console();
+    EXPECT_EQ(RunCase("MaskingCases", "RectMasksClipToTheirChainAndCullWhatLiesOutside"), "") << log.Console();
+}
+
+TEST_F(UIEventSystem, TheGraphicRaycasterHitsWhatIsDrawnFacingAndUnblocked)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("GraphicRaycasterCases", "OverlayHitsAreDrawnSwitchedOnAndFacing"), "") << log.Console();
+    EXPECT_EQ(RunCase("GraphicRaycasterCases", "WorldHitsLieInFrontOfTheCameraAndOfBlockingColliders"), "") << log.Console();
 }
 } // namespace

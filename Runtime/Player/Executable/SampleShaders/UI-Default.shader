@@ -1,16 +1,26 @@
 // The default material of UI graphics: the texture (plus the sample offset that makes an
 // alpha-only texture white) times the vertex colour and the material's tint, blended over what is
 // behind; the canvas's clip rectangle, when on, hides what lies outside it. The depth test follows
-// "orlen_GUIZTestMode": always for overlays, less-or-equal among the scene.
+// "orlen_GUIZTestMode": always for overlays, less-or-equal among the scene. The stencil and colour
+// mask properties are what UI masks set on their copies of the material.
 Shader "UI/Default" {
   Properties {
     _MainTex ("Sprite Texture", 2D) = "white" { }
     _Color ("Tint", Color) = (1, 1, 1, 1)
+    _StencilComp ("Stencil Comparison", Float) = 8
+    _Stencil ("Stencil ID", Float) = 0
+    _StencilOp ("Stencil Operation", Float) = 0
+    _StencilWriteMask ("Stencil Write Mask", Float) = 255
+    _StencilReadMask ("Stencil Read Mask", Float) = 255
+    _ColorMask ("Color Mask", Float) = 15
+    _UseUIAlphaClip ("Use Alpha Clip", Float) = 0
   }
   SubShader {
     Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" "PreviewType" = "Plane" "CanUseSpriteAtlas" = "True" }
     Pass {
+      Stencil { Ref [_Stencil] Comp [_StencilComp] Pass [_StencilOp] ReadMask [_StencilReadMask] WriteMask [_StencilWriteMask] }
       Cull Off ZWrite Off ZTest [orlen_GUIZTestMode]
+      ColorMask [_ColorMask]
       Blend SrcAlpha OneMinusSrcAlpha
       Program "vp" {
         SubProgram "gles3" { "!!GLES3#ifdef VERTEX

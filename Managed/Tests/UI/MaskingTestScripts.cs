@@ -1,0 +1,307 @@
+// Case tables of stencil masks, their shared material variants and rectangular clipping, run by
+// UIEventSystemTests over canvases the fixture lays out: each returns its failed cases, one a line.
+using System;
+using OrlenEngine;
+using OrlenEngine.UI;
+using OrlenTests.MathTypes;
+using Object = OrlenEngine.Object;
+
+namespace OrlenTests.UI
+{
+    using System.Collections.Generic;
+
+    // Notes the rectangles and cull tests a rect mask gives it.
+    public class ClippableStub : IRectClippable
+    {
+        public readonly RectTransform rect;
+        public readonly List<string> seen = new List<string>();
+
+        public ClippableStub(RectTransform rect) { this.rect = rect; }
+
+        public void RefreshClipParent() { seen.Add("refresh"); }
+        public RectTransform GetRectTransform() { return rect; }
+        public void CullAgainst(Rect clipRect, bool validRect) { seen.Add("cull " + clipRect + " " + validRect); }
+        public void ApplyClipRect(Rect clipRect, bool validRect) { seen.Add("clip " + clipRect + " " + validRect); }
+    }
+
+    public static class MaskingCases
+    {
+        const string kMaskKey = "Stencil Id:1, Op:Replace, Comp:Always, WriteMask:255, ReadMask:255, ColorMask:15 AlphaClip:True (Base)";
+        const string kMaskedKey = "Stencil Id:1, Op:Keep, Comp:Equal, WriteMask:0, ReadMask:1, ColorMask:15 AlphaClip:False (Base)";
+
+        static PlainMaskable Masked(TestScene scene, string name, Transform parent, Material material)
+        {
+            PlainMaskable graphic = UIScene.Graphic<PlainMaskable>(scene, name, parent, new Vector2(10, 10));
+            graphic.material = material;
+            return graphic;
+        }
+
+        static Mask MaskOn(TestScene scene, string name, Transform parent, Material material)
+        {
+            Mask mask = Masked(scene, name, parent, material).gameObject.AddComponent<Mask>();
+            return mask;
+        }
+
+        // Whether the cache already holds this key: acquiring it then shares, so the count rises
+        // above one; the acquisition is given back at once.
+        static bool Held(Material baseMaterial, int id, StencilOperation op, CompareFunction comp, int colour, int read, int write)
+        {
+            Material variant = StencilMaterialCache.AcquireStencilMaterial(baseMaterial, id, op, comp, colour, read, write);
+            bool held = StencilMaterialCache.ReferenceCountOf(variant) > 1;
+            StencilMaterialCache.ReleaseStencilMaterial(variant);
+            return held;
+        }
+
+        public static string MasksAndMaskedGraphicsShareTheirStencilVariants()
+        {
+            Checks c = new Checks();
+            Material baseMaterial = UIScene.StencilMaterial();
+            using (TestScene scene = new TestScene())
+            {
+                Canvas canvas = scene.MakeCanvas("Canvas", RenderMode.WorldSpace, new Vector2(100, 100));
+                Mask mask = MaskOn(scene, "Mask", canvas.transform, baseMaterial);
+                PlainMaskable left = Masked(scene, "Left", mask.transform, baseMaterial);
+                PlainMaskable right = Masked(scene, "Right", mask.transform, baseMaterial);
+                UIScene.Settle();
+                c.Same(kMaskKey, mask.graphic.GetRenderMaterial().name, "the mask writes bit 1 everywhere it draws");
+                c.True(Held(baseMaterial, 1, StencilOperation.Zero, CompareFunction.Always, 0, 255, 255), "its unmask pass clears it again");
+                Material shared = left.GetRenderMaterial();
+                c.Same(kMaskedKey, shared.name, "the children test bit 1 and write nothing");
+                c.True(right.GetRenderMaterial() == shared, "both children draw with one variant");
+                c.Same(2, StencilMaterialCache.ReferenceCountOf(shared), "held twice");
+                c.True(shared.hideFlags == HideFlags.HideAndDontSave, "variants are hidden and never saved");
+
+                mask.showMaskGraphic = false;
+                UIScene.Settle();
+                c.True(mask.graphic.GetRenderMaterial().name.Contains("ColorMask:0"), "a hidden mask graphic still writes the stencil, no colour");
+                left.maskable = false;
+                UIScene.Settle();
+                c.True(left.GetRenderMaterial() == baseMaterial, "a graphic that is not maskable draws unmasked");
+                c.Same(1, StencilMaterialCache.ReferenceCountOf(shared), "and gave its variant back");
+
+                right.transform.SetParent(canvas.transform, false);
+                UIScene.Settle();
+                c.True(right.GetRenderMaterial() == baseMaterial, "a graphic moved out from every mask draws unmasked");
+                c.Same(0, StencilMaterialCache.ReferenceCountOf(shared), "and its variant is gone with the last holder");
+
+                right.transform.SetParent(mask.transform, false);
+                UIScene.Settle();
+                mask.enabled = false;
+                UIScene.Settle();
+                c.True(right.GetRenderMaterial() == baseMaterial, "disabling the mask makes the graphics below recount");
+                mask.enabled = true;
+                UIScene.Settle();
+                c.Same(kMaskedKey, right.GetRenderMaterial().name, "and enabling it again");
+            }
+            c.Same(0, StencilMaterialCache.liveVariantCount, "once every holder is gone no variant is left");
+            Object.DestroyImmediate(baseMaterial);
+            return c.Report();
+        }
+
+        // Logs the depth error for the ninth mask.
+        public static string NestedMasksTakeOneBitEachUpToEight()
+        {
+            Checks c = new Checks();
+            Material baseMaterial = UIScene.StencilMaterial();
+            using (TestScene scene = new TestScene())
+            {
+                Canvas canvas = scene.MakeCanvas("Canvas", RenderMode.WorldSpace, new Vector2(100, 100));
+                Mask outer = MaskOn(scene, "Outer", canvas.transform, baseMaterial);
+                Mask inner = MaskOn(scene, "Inner", outer.transform, baseMaterial);
+                PlainMaskable child = Masked(scene, "Child", inner.transform, baseMaterial);
+                UIScene.Settle();
+                c.Same("Stencil Id:3, Op:Replace, Comp:Equal, WriteMask:3, ReadMask:1, ColorMask:15 AlphaClip:True (Base)",
+                       inner.graphic.GetRenderMaterial().name, "the inner mask adds bit 2 where bit 1 is set");
+                c.True(Held(baseMaterial, 1, StencilOperation.Replace, CompareFunction.Equal, 0, 1, 3), "its unmask pass takes bit 2 back");
+                c.Same("Stencil Id:3, Op:Keep, Comp:Equal, WriteMask:0, ReadMask:3, ColorMask:15 AlphaClip:False (Base)",
+                       child.GetRenderMaterial().name, "its children need both bits");
+                c.Same(2, child.stencilDepth, "two masks above");
+
+                Canvas sorted = scene.MakeRect("Sorted", inner.transform, new Vector2(10, 10)).gameObject.AddComponent<Canvas>();
+                sorted.overrideSorting = true;
+                PlainMaskable apart = Masked(scene, "Apart", sorted.transform, baseMaterial);
+                UIScene.Settle();
+                c.Same(0, apart.stencilDepth, "a canvas that sorts on its own starts the count again");
+
+                Transform parent = inner.transform;
+                for (int depth = 2; depth <= 8; depth++)
+                    parent = MaskOn(scene, "Mask" + depth, parent, baseMaterial).transform;
+                Mask ninth = parent.GetComponent<Mask>();
+                UIScene.Settle();
+                c.True(ninth.graphic.GetRenderMaterial() == baseMaterial, "the ninth mask does not mask");
+                c.True(StencilMaterialCache.AcquireStencilMaterial(baseMaterial, 0, StencilOperation.Keep, CompareFunction.Always, 15) == baseMaterial,
+                       "reference 0 with every colour: the base itself");
+                StencilMaterialCache.ReleaseStencilMaterial(baseMaterial);
+                int live = StencilMaterialCache.liveVariantCount;
+                Material variant = child.GetRenderMaterial();
+                StencilMaterialCache.ReleaseStencilMaterial(variant);
+                StencilMaterialCache.ReleaseStencilMaterial(variant);
+                StencilMaterialCache.ReleaseStencilMaterial(variant);
+                c.Same(live - 1, StencilMaterialCache.liveVariantCount, "released past its holders: gone once, the rest does nothing");
+            }
+            Object.DestroyImmediate(baseMaterial);
+            return c.Report();
+        }
+
+        // Logs one warning, for the material without stencil properties.
+        public static string AMaterialWithoutStencilPropertiesDrawsUnmasked()
+        {
+            Checks c = new Checks();
+            Material plain = new Material(Graphic.defaultGraphicMaterial);
+            plain.name = "Plain";
+            c.True(StencilMaterialCache.AcquireStencilMaterial(plain, 1, StencilOperation.Keep, CompareFunction.Equal, 15) == plain, "the base comes back");
+            c.True(StencilMaterialCache.AcquireStencilMaterial(null, 1, StencilOperation.Keep, CompareFunction.Equal, 15) == null, "no base: none");
+            Object.DestroyImmediate(plain);
+            return c.Report();
+        }
+
+        public static string RectanglesIntersectTouchOrMiss()
+        {
+            Checks c = new Checks();
+            foreach (var row in new[] {
+                Tuple.Create(new Rect(0, 0, 10, 10), new Rect(5, 5, 10, 10), new Rect(5, 5, 5, 5)),
+                Tuple.Create(new Rect(0, 0, 10, 10), new Rect(10, 0, 10, 10), new Rect(10, 0, 0, 10)),
+                Tuple.Create(new Rect(0, 0, 10, 10), new Rect(20, 0, 10, 10), new Rect(0, 0, 0, 0)) })
+                c.True(ClipRectMath.IntersectRects(row.Item1, row.Item2) == row.Item3, row.Item1 + " and " + row.Item2);
+            bool valid;
+            ClipRectMath.IntersectMaskRects(new List<RectMask2D>(), out valid);
+            c.True(!valid, "no masks: no rectangle");
+            return c.Report();
+        }
+
+        public static string RectMasksClipToTheirChainAndCullWhatLiesOutside()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                Canvas canvas = scene.MakeCanvas("Canvas", RenderMode.WorldSpace, new Vector2(200, 200));
+                RectMask2D outer = scene.MakeRect("Outer", canvas.transform, new Vector2(100, 100)).gameObject.AddComponent<RectMask2D>();
+                RectTransform innerRect = scene.MakeRect("Inner", outer.transform, new Vector2(40, 40));
+                innerRect.anchoredPosition = new Vector2(40, 0);
+                RectMask2D inner = innerRect.gameObject.AddComponent<RectMask2D>();
+                PlainMaskable deep = UIScene.Graphic<PlainMaskable>(scene, "Deep", inner.transform, new Vector2(10, 10));
+                PlainMaskable between = UIScene.Graphic<PlainMaskable>(scene, "Between", outer.transform, new Vector2(10, 10));
+                RectTransform unmaskedRect = scene.MakeRect("Unmasked", outer.transform, new Vector2(10, 10));
+                unmaskedRect.gameObject.SetActive(false);
+                PlainMaskable unmasked = unmaskedRect.gameObject.AddComponent<PlainMaskable>();
+                unmasked.maskable = false;
+                unmaskedRect.gameObject.SetActive(true);
+                RectTransform touchingRect = scene.MakeRect("Touching", outer.transform, new Vector2(50, 10));
+                PlainMaskable touching = touchingRect.gameObject.AddComponent<PlainMaskable>();
+                UIScene.Settle();
+                c.True(!touching.canvasRenderer.cull, "an element inside is drawn");
+                // Only renderers that moved are culled again.
+                touchingRect.anchoredPosition = new Vector2(75, 0);
+                UIScene.Settle();
+
+                c.True(deep.clipParent == inner && between.clipParent == outer, "each element is clipped by its nearest rect mask");
+                c.True(unmasked.clipParent == null, "one that is not maskable by none");
+                c.True(outer.lastClipRect == new Rect(-50, -50, 100, 100) && outer.lastClipRectValid, "the outer rectangle in canvas space");
+                c.True(inner.lastClipRect == new Rect(20, -20, 30, 40) && inner.lastClipRectValid, "the inner one cut by the outer: " + inner.lastClipRect);
+                c.True(!deep.canvasRenderer.cull && !between.canvasRenderer.cull, "elements inside are drawn");
+                c.True(touching.canvasRenderer.cull, "an element only touching the edge is culled");
+
+                ClippableStub stub = new ClippableStub(deep.rectTransform);
+                inner.AddClippable(stub);
+                c.Same("clip " + inner.lastClipRect + " True|cull " + inner.lastClipRect + " True", string.Join("|", stub.seen.ToArray()),
+                       "a new clippable gets the last rectangle at once");
+                inner.RemoveClippable(stub);
+
+                innerRect.anchoredPosition = new Vector2(200, 0);
+                UIScene.Settle();
+                c.True(!inner.lastClipRectValid && inner.lastClipRect == new Rect(0, 0, 0, 0), "disjoint masks: no rectangle");
+                c.True(deep.canvasRenderer.cull, "and the moved element below is culled");
+
+                RectTransform nested = scene.MakeRect("Nested", outer.transform, new Vector2(10, 10));
+                nested.gameObject.AddComponent<Canvas>();
+                PlainMaskable underCanvas = UIScene.Graphic<PlainMaskable>(scene, "UnderCanvas", nested, new Vector2(5, 5));
+                c.True(underCanvas.clipParent == null, "a rect mask above a canvas does not clip below it");
+
+                outer.enabled = false;
+                c.True(between.clipParent == null, "a disabled mask lets its elements go");
+                outer.enabled = true;
+                c.True(between.clipParent == outer, "and takes them back when enabled");
+            }
+            return c.Report();
+        }
+    }
+
+    public static class GraphicRaycasterCases
+    {
+        static List<UIRaycastResult> Cast(GraphicRaycaster raycaster, Vector2 at)
+        {
+            UIPointerEventData pointer = new UIPointerEventData(null) { position = at };
+            List<UIRaycastResult> hits = new List<UIRaycastResult>();
+            raycaster.Raycast(pointer, hits);
+            return hits;
+        }
+
+        static string Names(List<UIRaycastResult> hits)
+        {
+            return string.Join(" ", hits.ConvertAll(h => h.gameObject.name + "@" + h.index + ":" + h.distance).ToArray());
+        }
+
+        public static string OverlayHitsAreDrawnSwitchedOnAndFacing()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                Canvas canvas = scene.MakeCanvas("Canvas", RenderMode.ScreenSpaceOverlay, new Vector2(200, 100));
+                canvas.sortingOrder = 5;
+                GraphicRaycaster raycaster = canvas.gameObject.AddComponent<GraphicRaycaster>();
+                UIScene.Graphic<PlainGraphic>(scene, "Below", canvas.transform, new Vector2(40, 40));
+                UIScene.Graphic<PlainGraphic>(scene, "Above", canvas.transform, new Vector2(40, 40));
+                PlainGraphic deaf = UIScene.Graphic<PlainGraphic>(scene, "Deaf", canvas.transform, new Vector2(40, 40));
+                deaf.raycastTarget = false;
+                PlainGraphic reversed = UIScene.Graphic<PlainGraphic>(scene, "Reversed", canvas.transform, new Vector2(40, 40));
+                reversed.transform.localRotation = Quaternion.Euler(0, 180, 0);
+                UIScene.Settle();
+                UIScene.Graphic<PlainGraphic>(scene, "Undrawn", canvas.transform, new Vector2(40, 40));
+
+                c.True(raycaster.eventCamera == null, "an overlay has no event camera");
+                c.Same(5, raycaster.sortOrderPriority, "an overlay sorts by its canvas's order");
+                c.Same(canvas.renderOrder, raycaster.renderOrderPriority, "and renders by its canvas's");
+                c.Same("Above@0:0 Below@1:0", Names(Cast(raycaster, new Vector2(100, 50))),
+                       "deepest first, at distance 0, numbered from the list's count; the deaf, reversed and undrawn are not hit");
+                List<UIRaycastResult> hits = Cast(raycaster, new Vector2(100, 50));
+                UIRaycastResult first = hits.Count > 0 ? hits[0] : new UIRaycastResult();
+                c.True(first.module == raycaster && first.sortingOrder == 5 && first.depth > 0 && first.screenPosition == new Vector2(100, 50), "the hit's fields");
+                raycaster.ignoreReversedGraphics = false;
+                c.True(Names(Cast(raycaster, new Vector2(100, 50))).StartsWith("Reversed@0"), "a reversed graphic is hit when asked for");
+                c.Same("", Names(Cast(raycaster, new Vector2(200.5f, 50))), "outside the screen nothing is tested");
+                c.Same("", Names(Cast(raycaster, new Vector2(10, 50))), "outside every rectangle nothing is hit");
+            }
+            return c.Report();
+        }
+
+        public static string WorldHitsLieInFrontOfTheCameraAndOfBlockingColliders()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                Camera camera = scene.Make("Eye").AddComponent<Camera>();
+                camera.transform.position = new Vector3(0, 0, -10);
+                Canvas canvas = scene.MakeCanvas("Canvas", RenderMode.WorldSpace, new Vector2(20, 20));
+                canvas.worldCamera = camera;
+                GraphicRaycaster raycaster = canvas.gameObject.AddComponent<GraphicRaycaster>();
+                UIScene.Graphic<PlainGraphic>(scene, "Panel", canvas.transform, new Vector2(10, 10));
+                UIScene.Settle();
+                Vector2 centre = new Vector2(100, 50);
+                c.True(raycaster.eventCamera == camera, "the canvas's camera");
+                c.Same(int.MinValue, raycaster.sortOrderPriority, "a world canvas gives no sort priority");
+                c.Same("Panel@0:9.7", Names(Cast(raycaster, centre)), "hit at the plane's distance along the ray from the near plane");
+
+                Collider wall = scene.Make("Wall").AddComponent<MeshCollider>();
+                TestInput.SetWorldHit(-1, wall);
+                c.Same("Panel@0:9.7", Names(Cast(raycaster, centre)), "colliders do not block by default");
+                raycaster.blockingObjects = GraphicRaycaster.BlockingObjectsKind.ThreeD;
+                c.Same("", Names(Cast(raycaster, centre)), "a collider nearer than the graphic blocks it");
+                raycaster.blockingObjects = GraphicRaycaster.BlockingObjectsKind.None;
+
+                canvas.transform.position = new Vector3(0, 0, -20);
+                c.Same("", Names(Cast(raycaster, centre)), "a canvas behind the camera is not hit");
+            }
+            return c.Report();
+        }
+    }
+}

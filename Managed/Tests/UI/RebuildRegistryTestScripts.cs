@@ -1,0 +1,355 @@
+// Case tables of the canvas update registry, the tweens and the change-aware setters, run by
+// UIEventSystemTests: each returns its failed cases, one a line.
+using System;
+using OrlenEngine;
+using OrlenEngine.UI;
+using OrlenTests.MathTypes;
+using Object = OrlenEngine.Object;
+
+namespace OrlenTests.UI
+{
+    using System.Collections.Generic;
+
+    // Notes each stage it is rebuilt at and each notice, as "name:what"; what it does at a stage or
+    // notice the case decides.
+    public class NotingElement : ICanvasRebuildable
+    {
+        public readonly string name;
+        public readonly Transform at;
+        public Action<RebuildStage> during;
+        public bool throwAtLayout;
+        public bool throwOnLayoutNotice;
+        public bool destroyed;
+
+        public NotingElement(string name, Transform at)
+        {
+            this.name = name;
+            this.at = at;
+        }
+
+        public void Rebuild(RebuildStage stage)
+        {
+            EventLog.Note(name + ":" + (int)stage);
+            if (during != null)
+                during(stage);
+            if (throwAtLayout && stage == RebuildStage.Layout)
+                throw new InvalidOperationException(name + " failed to lay out");
+        }
+
+        public Transform GetElementTransform() { return at; }
+
+        public void OnLayoutRebuilt()
+        {
+            EventLog.Note(name + ":L");
+            if (throwOnLayoutNotice)
+                throw new InvalidOperationException(name + " failed after layout");
+        }
+
+        public void OnGraphicRebuilt() { EventLog.Note(name + ":G"); }
+
+        public bool IsElementDestroyed() { return destroyed; }
+
+        public override string ToString() { return name; }
+    }
+
+    // An element that is an engine object: destroying its component takes it out of the run.
+    // Notes under a label of its own, which stays readable once the component is destroyed.
+    public class NotingBehaviour : MonoBehaviour, ICanvasRebuildable
+    {
+        public string label;
+        public void Rebuild(RebuildStage stage) { EventLog.Note(label + ":" + (int)stage); }
+        public Transform GetElementTransform() { return transform; }
+        public void OnLayoutRebuilt() { EventLog.Note(label + ":L"); }
+        public void OnGraphicRebuilt() { EventLog.Note(label + ":G"); }
+        public bool IsElementDestroyed() { return this == null; }
+    }
+
+    public class CountingClipper : IRectClipper
+    {
+        public int passes;
+        public void ApplyClipping() { passes++; }
+    }
+
+    public static class RebuildRegistryCases
+    {
+        // Runs one canvas update of the registry, empties the log first.
+        static string Run()
+        {
+            EventLog.Take();
+            Canvas.ForceUpdateCanvases();
+            return EventLog.Take();
+        }
+
+        public static string LayoutRunsRootFirstThenGraphicsInQueueOrder()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                GameObject root = scene.Make("Root");
+                GameObject one = scene.Make("One", root);
+                GameObject two = scene.Make("Two", one);
+                GameObject three = scene.Make("Three", two);
+                NotingElement deep = new NotingElement("d3", three.transform);
+                NotingElement shallow = new NotingElement("d1", one.transform);
+                NotingElement middle = new NotingElement("d2", two.transform);
+                c.True(CanvasRebuildRegistry.TryQueueLayoutRebuild(deep), "the first queuing is taken");
+                c.True(!CanvasRebuildRegistry.TryQueueLayoutRebuild(deep), "the second is not");
+                CanvasRebuildRegistry.QueueLayoutRebuild(shallow);
+                CanvasRebuildRegistry.QueueLayoutRebuild(middle);
+                NotingElement late = new NotingElement("late", root.transform);
+                shallow.during = stage =>
+                {
+                    if (stage == RebuildStage.Layout)
+                        CanvasRebuildRegistry.QueueLayoutRebuild(late);
+                };
+
+                NotingElement g1 = new NotingElement("g1", three.transform);
+                NotingElement g2 = new NotingElement("g2", root.transform);
+                CanvasRebuildRegistry.QueueGraphicRebuild(g1);
+                c.True(CanvasRebuildRegistry.TryQueueGraphicRebuild(g2), "a graphic is taken");
+                CanvasRebuildRegistry.QueueGraphicRebuild(g1);
+                c.Same("d1:0 d2:0 d3:0 d1:1 d2:1 d3:1 late:1 d1:2 d2:2 d3:2 late:2 d1:L d2:L d3:L late:L g1:3 g2:3 g1:4 g2:4 g1:G g2:G", Run(),
+                       "layout by depth, each once a stage, an element queued at Layout joins from there; graphics in queue order");
+                c.Same("", Run(), "both queues are empty after a run");
+                c.True(!CanvasRebuildRegistry.IsLayoutRebuildRunning() && !CanvasRebuildRegistry.IsGraphicRebuildRunning(), "no run is going on");
+            }
+            return c.Report();
+        }
+
+        // Logs "Trying to add ..." once for the refused graphic.
+        public static string AGraphicQueuedDuringTheGraphicStagesIsRefused()
+        {
+            Checks c = new Checks();
+            NotingElement refused = new NotingElement("refused", null);
+            NotingElement host = new NotingElement("host", null);
+            bool answer = true;
+            host.during = stage =>
+            {
+                if (stage == RebuildStage.BeforeRender)
+                {
+                    answer = CanvasRebuildRegistry.TryQueueGraphicRebuild(refused);
+                    c.True(CanvasRebuildRegistry.IsGraphicRebuildRunning() && !CanvasRebuildRegistry.IsLayoutRebuildRunning(), "inside the graphic stages");
+                }
+            };
+            CanvasRebuildRegistry.QueueGraphicRebuild(host);
+            c.Same("host:3 host:4 host:G", Run(), "the refused element is not rebuilt");
+            c.True(!answer, "the try form says no");
+            c.True(CanvasRebuildRegistry.TryQueueGraphicRebuild(refused), "after the run it is taken");
+            c.Same("refused:3 refused:4 refused:G", Run(), "and rebuilt in the next");
+            return c.Report();
+        }
+
+        // Logs one exception, for the Layout stage of "thrower".
+        public static string DestroyedElementsAreDroppedAndAFailingRebuildStopsNoOther()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                NotingBehaviour gone = scene.Make("gone").AddComponent<NotingBehaviour>();
+                gone.label = "gone";
+                NotingBehaviour between = scene.Make("between").AddComponent<NotingBehaviour>();
+                between.label = "between";
+                NotingElement marked = new NotingElement("marked", null);
+                NotingElement thrower = new NotingElement("thrower", null);
+                NotingElement after = new NotingElement("after", null);
+                thrower.throwAtLayout = true;
+                thrower.during = stage =>
+                {
+                    if (stage == RebuildStage.Layout && between != null)
+                        Object.DestroyImmediate(between);
+                };
+                CanvasRebuildRegistry.QueueLayoutRebuild(gone);
+                CanvasRebuildRegistry.QueueLayoutRebuild(marked);
+                CanvasRebuildRegistry.QueueLayoutRebuild(thrower);
+                CanvasRebuildRegistry.QueueLayoutRebuild(between);
+                CanvasRebuildRegistry.QueueLayoutRebuild(after);
+                Object.DestroyImmediate(gone);
+                marked.destroyed = true;
+                // The three left have one depth, so their order among each other is the sort's.
+                string log = " " + Run() + " ";
+                c.True(log.StartsWith(" marked:L gone:L "), "destroyed elements are dropped first, from the last, and told their queue's notice:" + log);
+                c.True(!log.Contains("gone:0") && !log.Contains("marked:0"), "and never rebuilt:" + log);
+                foreach (string seen in new[] { " thrower:1 ", " after:1 ", " thrower:2 ", " after:2 ", " between:L " })
+                    c.True(log.Contains(seen), "a failing rebuild stops no other, a destroyed element is still told:" + seen + "in" + log);
+                c.True(!log.Contains(" between:2 "), "an element destroyed between stages is skipped by the later ones:" + log);
+            }
+            return c.Report();
+        }
+
+        public static string ClippingRunsInEveryUpdateAndTheFlagsComeDownWhenANoticeThrows()
+        {
+            Checks c = new Checks();
+            CountingClipper clipper = new CountingClipper();
+            RectClipperRegistry.Register(clipper);
+            RectClipperRegistry.Register(clipper);
+            c.Same("", Run(), "nothing queued, nothing rebuilt");
+            c.Same(1, clipper.passes, "the clipping step still ran, once per registered clipper");
+
+            NotingElement failing = new NotingElement("failing", null);
+            failing.throwOnLayoutNotice = true;
+            CanvasRebuildRegistry.QueueLayoutRebuild(failing);
+            string thrown = "nothing";
+            try
+            {
+                Canvas.ForceUpdateCanvases();
+            }
+            catch (InvalidOperationException e)
+            {
+                thrown = e.Message;
+            }
+            c.Same("failing failed after layout", thrown, "a failing completion notice leaves the run");
+            c.True(!CanvasRebuildRegistry.IsLayoutRebuildRunning(), "the layout flag came down all the same");
+            NotingElement graphic = new NotingElement("graphic", null);
+            c.True(CanvasRebuildRegistry.TryQueueGraphicRebuild(graphic), "graphics can still queue");
+            failing.throwOnLayoutNotice = false;
+            c.Same("failing:0 failing:1 failing:2 failing:L graphic:3 graphic:4 graphic:G", Run(), "the unfinished layout queue runs again in the next update");
+            c.Same(2, clipper.passes, "clipping ran in the update that completed, not in the one that threw");
+            RectClipperRegistry.Unregister(clipper);
+            Run();
+            c.Same(2, clipper.passes, "an unregistered clipper is not run");
+            return c.Report();
+        }
+    }
+
+    public static class TweenCases
+    {
+        static string Show(Color c) { return c.r + "," + c.g + "," + c.b + "," + c.a; }
+
+        public static string ChannelsMoveAsTheirModeSays()
+        {
+            Checks c = new Checks();
+            Color seen = Color.clear;
+            ColorTweenSpec spec = new ColorTweenSpec { startColor = new Color(1, 0, 0, 1), targetColor = new Color(0, 0, 1, 0) };
+            spec.AddChangeListener(v => seen = v);
+            c.True(spec.HasTarget(), "a listener makes a target");
+            foreach (var row in new[] {
+                Tuple.Create(ColorTweenChannels.All, 0.5f, "0.5,0,0.5,0.5"),
+                Tuple.Create(ColorTweenChannels.ColorOnly, 0.5f, "0.5,0,0.5,1"),
+                Tuple.Create(ColorTweenChannels.AlphaOnly, 0.5f, "1,0,0,0.5"),
+                Tuple.Create(ColorTweenChannels.All, 2.0f, "0,0,1,0") })
+            {
+                spec.tweenMode = row.Item1;
+                spec.ApplyProgress(row.Item2);
+                c.Same(row.Item3, Show(seen), row.Item1 + " at " + row.Item2);
+            }
+            float value = -1;
+            FloatTweenSpec floats = new FloatTweenSpec { startValue = 2, targetValue = 4 };
+            floats.ApplyProgress(0.5f);
+            c.True(!floats.HasTarget(), "no listener, nothing to tell");
+            floats.AddChangeListener(v => value = v);
+            floats.ApplyProgress(0.25f);
+            c.Same(2.5f, value, "a float a quarter of the way");
+            return c.Report();
+        }
+
+        // The routine on its own, on the scaled clock: one frame's share at the first step, the
+        // end value twice at the end.
+        public static string ARoutineStepsByTheFramesDeltaAndDeliversTheEndTwice()
+        {
+            Checks c = new Checks();
+            Frames.WarmClock();
+            Frames.Next(0.1f);
+            List<float> seen = new List<float>();
+            FloatTweenSpec spec = new FloatTweenSpec { startValue = 0, targetValue = 1, duration = 0.25f };
+            spec.AddChangeListener(seen.Add);
+            TweenRoutine<FloatTweenSpec> routine = new TweenRoutine<FloatTweenSpec>(spec);
+            spec.targetValue = 100;
+            int steps = 0;
+            while (routine.MoveNext() && steps < 10)
+                steps++;
+            c.Same(3, steps, "three frames to cross a quarter second at a tenth each");
+            c.Same("0.4 0.8 1 1", string.Join(" ", seen.ConvertAll(v => v.ToString("0.##")).ToArray()),
+                   "each step the fraction gone, the end value on two steps, the caller's later change unseen");
+            c.True(!routine.MoveNext(), "a finished routine stays finished");
+
+            FloatTweenSpec silent = new FloatTweenSpec { duration = 1 };
+            c.True(!new TweenRoutine<FloatTweenSpec>(silent).MoveNext(), "a spec without listener ends at once");
+            return c.Report();
+        }
+
+        // Logs the driver's warning once.
+        public static string ADriverRunsOneTweenAtATimeAndFinishesAtOnceOnAnInactiveHost()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                SetterHost host = scene.Make("Host").AddComponent<SetterHost>();
+                TweenDriver<FloatTweenSpec> driver = new TweenDriver<FloatTweenSpec>();
+                List<string> seen = new List<string>();
+                FloatTweenSpec first = new FloatTweenSpec { startValue = 0, targetValue = 1, duration = 1 };
+                first.AddChangeListener(v => seen.Add("a" + v.ToString("0.#")));
+                FloatTweenSpec second = new FloatTweenSpec { startValue = 10, targetValue = 20, duration = 1 };
+                second.AddChangeListener(v => seen.Add("b" + v.ToString("0.#")));
+
+                driver.Run(first);
+                c.Same(0, seen.Count, "without a host nothing runs");
+                driver.Attach(host);
+                Frames.WarmClock();
+                Frames.Next(0.1f);
+                driver.Run(first);
+                Frames.Next(0.1f);
+                TestInput.RunCoroutines();
+                driver.Run(second);
+                Frames.Next(0.1f);
+                TestInput.RunCoroutines();
+                c.Same("a0.1 a0.2 b11 b12", string.Join(" ", seen.ToArray()), "the second tween stopped the first");
+
+                seen.Clear();
+                host.gameObject.SetActive(false);
+                driver.Run(first);
+                c.Same("a1", string.Join(" ", seen.ToArray()), "an inactive host gets the end value at once");
+                Frames.Next(0.1f);
+                TestInput.RunCoroutines();
+                c.Same(1, seen.Count, "and no routine runs");
+            }
+            return c.Report();
+        }
+    }
+
+    public struct SetterRecord
+    {
+        public int number;
+        public float amount;
+    }
+
+    public class SetterHost : MonoBehaviour
+    {
+    }
+
+    public static class SetterCases
+    {
+        public static string SettersReportOnlyRealChanges()
+        {
+            Checks c = new Checks();
+            float f = 1;
+            c.True(ValueSetters.SetValueIfChanged(ref f, float.NaN), "1 to NaN is a change");
+            c.True(!ValueSetters.SetValueIfChanged(ref f, float.NaN), "NaN to NaN is none");
+            f = 0;
+            c.True(!ValueSetters.SetValueIfChanged(ref f, -0.0f), "-0 over 0 is none");
+            Color colour = new Color(float.NaN, 0, 0, 1);
+            c.True(ValueSetters.SetColorIfChanged(ref colour, new Color(float.NaN, 0, 0, 1)), "a NaN channel is always a change");
+            colour = Color.white;
+            c.True(!ValueSetters.SetColorIfChanged(ref colour, new Color(1, 1, 1, 1)), "equal channels are none");
+            c.True(ValueSetters.SetColorIfChanged(ref colour, new Color(1, 1, 1, 0.5f)) && colour.a == 0.5f, "one channel changes and is stored");
+            SetterRecord record = new SetterRecord { number = 3, amount = 0.5f };
+            c.True(!ValueSetters.SetValueIfChanged(ref record, new SetterRecord { number = 3, amount = 0.5f }), "an equal record is none");
+            c.True(ValueSetters.SetValueIfChanged(ref record, new SetterRecord { number = 4, amount = 0.5f }) && record.number == 4, "a changed record is stored whole");
+
+            using (TestScene scene = new TestScene())
+            {
+                GameObject go = scene.Make("Dead");
+                SetterHost dead = go.AddComponent<SetterHost>();
+                Object.DestroyImmediate(dead);
+                SetterHost stored = null;
+                c.True(!ValueSetters.SetReferenceIfChanged(ref stored, null), "none over none is none");
+                c.True(ValueSetters.SetReferenceIfChanged(ref stored, dead), "a destroyed object over none is a change");
+                c.True(!ValueSetters.SetReferenceIfChanged(ref stored, null), "none over a destroyed object is none, by the engine's equality");
+
+                SetterHost added = ComponentUtility.FindOrAddComponent<SetterHost>(go);
+                c.True(added != null && added != dead, "a new component in place of the destroyed one");
+                c.True(ComponentUtility.FindOrAddComponent<SetterHost>(go) == added, "found, not added, the second time");
+            }
+            return c.Report();
+        }
+    }
+}
