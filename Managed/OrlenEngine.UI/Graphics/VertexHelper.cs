@@ -116,13 +116,26 @@ namespace OrlenEngine.UI
             m_Indices.Add(idx2);
         }
 
+        // Reads the channels straight from the array's elements: a quad is the hot path of every
+        // image and text, and copying each record twice costs more than the adds.
         public void AddQuad(UIVertex[] verts)
         {
-            int startIndex = GetVertexCount();
+            int startIndex = m_Positions.Count;
             for (int i = 0; i < 4; i++)
-                AddVertex(verts[i]);
-            AddTriangle(startIndex, startIndex + 1, startIndex + 2);
-            AddTriangle(startIndex + 2, startIndex + 3, startIndex);
+            {
+                m_Positions.Add(verts[i].position);
+                m_Colors.Add(verts[i].color);
+                m_Uv0S.Add(verts[i].uv0);
+                m_Uv1S.Add(verts[i].uv1);
+                m_Normals.Add(verts[i].normal);
+                m_Tangents.Add(verts[i].tangent);
+            }
+            m_Indices.Add(startIndex);
+            m_Indices.Add(startIndex + 1);
+            m_Indices.Add(startIndex + 2);
+            m_Indices.Add(startIndex + 2);
+            m_Indices.Add(startIndex + 3);
+            m_Indices.Add(startIndex);
         }
 
         // The vertices replace the streams; the indices, when given, are appended.

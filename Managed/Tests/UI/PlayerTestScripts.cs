@@ -23,3 +23,31 @@ namespace OrlenTests.UI
         }
     }
 }
+
+namespace OrlenTests.UI
+{
+    // Listens on the sample scene's badge: taps reach it through the canvas's graphic raycaster.
+    public class PlayerBadgeListener : MonoBehaviour
+    {
+        void Start()
+        {
+            GameObject badge = GameObject.Find("Badge");
+            if (badge == null)
+            {
+                Debug.LogError("PlayerBadgeListener found no badge");
+                return;
+            }
+            badge.AddComponent<PlayerBadgeTaps>();
+        }
+    }
+
+    public class PlayerBadgeTaps : MonoBehaviour, PointerClickHandler
+    {
+        public void OnPointerClick(UIPointerEventData eventData)
+        {
+            RawImage image = GetComponent<RawImage>();
+            Debug.Log("Badge clicked at " + Mathf.RoundToInt(eventData.position.x) + "," + Mathf.RoundToInt(eventData.position.y) + " depth " + image.depth + " by " +
+                      eventData.pointerPressRaycast.module.GetType().Name);
+        }
+    }
+}

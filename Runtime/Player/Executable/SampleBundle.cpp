@@ -495,9 +495,9 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
     std::vector<std::string> assemblyNames;
     if (!options.assemblies.empty() && !CopySampleAssemblies(options.assemblies, AppendPathName(dataFolder, "Managed"), assemblyNames))
         return false;
-    if (options.uiEvents && std::find(assemblyNames.begin(), assemblyNames.end(), kSampleUIAssembly) == assemblyNames.end())
+    if ((options.uiEvents || options.uiCanvas) && std::find(assemblyNames.begin(), assemblyNames.end(), kSampleUIAssembly) == assemblyNames.end())
     {
-        PrintfConsole("The UI event system needs %s among the assemblies\n", kSampleUIAssembly);
+        PrintfConsole("The UI event system and canvas need %s among the assemblies\n", kSampleUIAssembly);
         return false;
     }
 
@@ -539,6 +539,13 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
         static_cast<MonoBehaviour*>(gameObject->GetComponentAt(1))->SetScript(eventSystem);
         static_cast<MonoBehaviour*>(gameObject->GetComponentAt(2))->SetScript(touchModule);
         behaviours.push_back(gameObject);
+    }
+    if (options.uiCanvas)
+    {
+        const int raycaster = addScript({kSampleUIAssembly, "OrlenEngine.UI", "GraphicRaycaster"});
+        const int rawImage = addScript({kSampleUIAssembly, "OrlenEngine.UI", "RawImage"});
+        for (GameObject* gameObject : MakeSampleBadgeCanvas(raycaster, rawImage))
+            behaviours.push_back(objects.KeepGameObject(gameObject));
     }
     if (assets.tone != nullptr)
         behaviours.push_back(objects.KeepGameObject(MakeSampleSpeaker(*assets.tone)));

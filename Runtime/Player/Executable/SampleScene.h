@@ -131,5 +131,10 @@ inline constexpr float kParticleSize = 0.5f;
 inline constexpr Vector3f kParticleEmitterPosition = {0.0f, 1.2f, 0.0f};
 inline constexpr uint8_t kParticleColor[4] = {40, 230, 60, 255};
 
+// The first scene's UI badge: a raw image of the white texture in the screen's lower left corner,
+// this many pixels from both edges and this many pixels square.
+inline constexpr float kBadgeInset = 8.0f;
+inline constexpr float kBadgeSize = 48.0f;
+
 inline constexpr const char* kScenePaths[] = {"Assets/Scenes/Sample.orlen", "Assets/Scenes/Second.orlen"};
 } // namespace SampleScene

@@ -10,14 +10,17 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
+#include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/UI/Canvas.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "common/runtime/ClassIDs.gen.h"
@@ -90,6 +93,24 @@ GameObject* MakeSampleSpeaker(AudioClip& clip)
     source->m_PlayOnAwake = true;
     gameObject->AttachComponent(*source);
     return gameObject;
+}
+
+std::vector<GameObject*> MakeSampleBadgeCanvas(int raycasterScript, int rawImageScript)
+{
+    GameObject* canvasObject = CreateGameObject("Canvas", "RectTransform", "Canvas", "MonoBehaviour", nullptr);
+    static_cast<UI::Canvas*>(canvasObject->FindComponentByExactClass(kClassCanvas))->SetRenderMode(UI::kScreenSpaceOverlay);
+    static_cast<MonoBehaviour*>(canvasObject->GetComponentAt(2))->SetScript(raycasterScript);
+
+    GameObject* badge = CreateGameObject("Badge", "RectTransform", "CanvasRenderer", "MonoBehaviour", nullptr);
+    static_cast<MonoBehaviour*>(badge->GetComponentAt(2))->SetScript(rawImageScript);
+    auto* rect = static_cast<RectTransform*>(badge->GetTransformComponent());
+    rect->SetParent(canvasObject->GetTransformComponent(), Transform::kKeepLocalValues);
+    rect->SetAnchorMin(Vector2f(0.0f, 0.0f));
+    rect->SetAnchorMax(Vector2f(0.0f, 0.0f));
+    rect->SetPivot(Vector2f(0.0f, 0.0f));
+    rect->SetAnchoredPosition(Vector2f(SampleScene::kBadgeInset, SampleScene::kBadgeInset));
+    rect->SetSizeDelta(Vector2f(SampleScene::kBadgeSize, SampleScene::kBadgeSize));
+    return {canvasObject, badge};
 }
 
 GameObject* MakeSampleParticleEmitter(Orlen::Material& material)

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include "Runtime/Player/Executable/SampleScene.h"
 
 class AudioClip;
@@ -24,6 +25,9 @@ GameObject* MakeSampleCamera(const SampleScene::View& view, bool clearWithSkybox
 GameObject* MakeSampleLight(const SampleScene::View& view);
 // "Speaker": at the origin, an audio source that loops the clip from the scene's start.
 GameObject* MakeSampleSpeaker(AudioClip& clip);
+// The overlay "Canvas" (its behaviour the raycaster script) and its "Badge" child (a canvas
+// renderer and the raw image script) at SampleScene's badge place, the canvas first.
+std::vector<GameObject*> MakeSampleBadgeCanvas(int raycasterScript, int rawImageScript);
 // "Particles": at SampleScene::kParticleEmitterPosition, a particle system emitting
 // SampleScene::kParticleRate particles a second that live SampleScene::kParticleLifetime seconds
 // and do not move, with its renderer drawing them with the material.

@@ -213,10 +213,35 @@ TEST(PlayerScriptingProgram, TheSampleScenesEventSystemTakesTapsThroughTheTouchM
               "")
         << run.output;
 
-    // Without the UI library among the assemblies the sample data refuses the event system.
+    // Without the UI library among the assemblies the sample data refuses the event system and the canvas.
     TemporaryFolder refused;
     EXPECT_NE(RunProgram(std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + refused.Path() + "' -assembly '" + ORLEN_ENGINE_ASSEMBLY_PATH +
                          "' -uievents")
                   .status,
               0);
+    EXPECT_NE(RunProgram(std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + refused.Path() + "' -assembly '" + ORLEN_ENGINE_ASSEMBLY_PATH +
+                         "' -uicanvas")
+                  .status,
+              0);
+}
+
+TEST(PlayerScriptingProgram, TapsOnTheSampleBadgeReachItThroughTheCanvasGraphicRaycaster)
+{
+    TemporaryFolder folder;
+    const std::string options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_MONO_TEST_ASSEMBLY_PATH +
+                                "' -assembly '" + ORLEN_UI_ASSEMBLY_PATH + "' -assembly '" + ORLEN_UI_TEST_ASSEMBLY_PATH +
+                                "' -uievents -uicanvas -script OrlenUITestScripts.dll OrlenTests.UI PlayerBadgeListener";
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), options);
+    const std::string script = folder.Join("touches.txt");
+    // Touch rows count from the top of the 720-pixel screen: the first tap is on the badge, the
+    // second in the middle of the screen.
+    WriteFileDirectly(script, "2 1 began 30 690\n"
+                              "3 1 ended 30 690\n"
+                              "4 1 began 640 360\n"
+                              "5 1 ended 640 360\n");
+    const ProgramRun run = RunProgram(ShellPlayerCommand("-frames 7 -bundle '" + folder.Path() + "' -touches '" + script + "'"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    ExpectNoScriptingErrors(run.output);
+    EXPECT_EQ(FirstMissingInOrder(run.output, {"Badge clicked at 30,30 depth 0 by GraphicRaycaster"}), "") << run.output;
+    EXPECT_EQ(run.output.find("Badge clicked at 640"), std::string::npos) << run.output;
 }

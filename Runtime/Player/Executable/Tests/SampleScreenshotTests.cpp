@@ -490,3 +490,24 @@ TEST(SampleScreenshotScripts, AScriptsBlitToTheScreenCoversItWithTheTexture)
         ExpectPixelNear(picture, 3 * picture.width / 4, y, blue, 2);
     }
 }
+
+TEST(SampleScreenshotScripts, TheOverlayRawImageDrawsTheWhiteTextureInsideItsRectangleOnly)
+{
+    const std::string options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_UI_ASSEMBLY_PATH + "' -uicanvas";
+    const SampleShot shot = TakeSampleShot(options);
+    ExpectCleanLog(shot.run);
+    const ProgramPicture& picture = shot.picture;
+    ASSERT_GT(picture.width, 0);
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const int low = int(SampleScene::kBadgeInset);
+    const int high = int(SampleScene::kBadgeInset + SampleScene::kBadgeSize) - 1;
+    for (int y : {low, (low + high) / 2, high})
+        for (int x : {low, (low + high) / 2, high})
+            ExpectPixelNear(picture, x, y, white, 1);
+    // Just outside the badge, and everywhere away from it, the scene is unchanged.
+    for (const auto& [x, y] : {std::pair{low - 2, low}, std::pair{high + 2, low}, std::pair{low, high + 2}, std::pair{low - 2, low - 2}})
+        ExpectPixelNear(picture, x, y, SampleScene::kFirstScene.clearColor, 1);
+    for (const auto& [x, y] : {std::pair{picture.width - 1, 0}, std::pair{0, picture.height - 1}, std::pair{picture.width - 1, picture.height - 1}})
+        ExpectPixelNear(picture, x, y, SampleScene::kFirstScene.clearColor, 1);
+    ExpectLitTexturedCube(SampleScene::kFirstScene, picture);
+}
