@@ -1,3 +1,4 @@
+using System;
 using System.Collections.Generic;
 using OrlenEngine.Serialization;
 
@@ -292,6 +293,10 @@ namespace OrlenEngine.UI
         }
 
         public static Mesh workerMesh { get { return GetSharedMesh(); } }
+
+        // Retired: graphics fill a VertexHelper now; nothing calls this.
+        [Obsolete("Override OnPopulateMesh(VertexHelper) instead.")]
+        protected virtual void OnFillVertexList(List<UIVertex> vertices) { }
 
         // Kept for elements that still fill a mesh directly.
         protected virtual void OnPopulateMesh(Mesh m)

@@ -353,3 +353,82 @@ namespace OrlenTests.UI
         }
     }
 }
+
+namespace OrlenTests.UI
+{
+    // Layout participants that note each pass they are run in as "name:pass".
+    public class NotingSizeSource : MonoBehaviour, ILayoutSizeSource
+    {
+        public virtual void ComputeHorizontalSizes() { EventLog.Note(name + ":CH"); }
+        public virtual void ComputeVerticalSizes() { EventLog.Note(name + ":CV"); }
+        public float minWidth { get { return -1; } }
+        public float preferredWidth { get { return -1; } }
+        public float flexibleWidth { get { return -1; } }
+        public float minHeight { get { return -1; } }
+        public float preferredHeight { get { return -1; } }
+        public float flexibleHeight { get { return -1; } }
+        public int layoutPriority { get { return 0; } }
+    }
+
+    public class NotingGroup : NotingSizeSource, ILayoutGroupDriver
+    {
+        public void ApplyHorizontalLayout() { EventLog.Note(name + ":AH"); }
+        public void ApplyVerticalLayout() { EventLog.Note(name + ":AV"); }
+    }
+
+    public class NotingFitter : MonoBehaviour, ILayoutSelfDriver
+    {
+        public void ApplyHorizontalLayout() { EventLog.Note(name + ":FitH"); }
+        public void ApplyVerticalLayout() { EventLog.Note(name + ":FitV"); }
+    }
+
+    public static class LayoutRebuildCases
+    {
+        static string Run()
+        {
+            EventLog.Take();
+            Canvas.ForceUpdateCanvases();
+            return EventLog.Take();
+        }
+
+        public static string RebuildsStartAtTheTopOfTheActiveGroupChain()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                RectTransform outer = scene.MakeRect("V", null, new Vector2(100, 100));
+                NotingGroup vertical = outer.gameObject.AddComponent<NotingGroup>();
+                RectTransform inner = scene.MakeRect("H", outer, new Vector2(50, 50));
+                inner.gameObject.AddComponent<NotingGroup>();
+                RectTransform text = scene.MakeRect("T", inner, new Vector2(10, 10));
+                text.gameObject.AddComponent<NotingSizeSource>();
+                RectTransform plain = scene.MakeRect("P", inner, new Vector2(10, 10));
+                scene.MakeRect("Below", plain, new Vector2(5, 5)).gameObject.AddComponent<NotingSizeSource>();
+                Run();
+
+                LayoutRootRebuild.RequestLayoutRebuild(text);
+                LayoutRootRebuild.RequestLayoutRebuild(inner);
+                c.Same("T:CH H:CH V:CH V:AH H:AH T:CV H:CV V:CV V:AV H:AV", Run(),
+                       "one rebuild from the outer group: sizes children first, layout parents first, horizontal before vertical");
+                vertical.enabled = false;
+                LayoutRootRebuild.RequestLayoutRebuild(text);
+                c.Same("T:CH H:CH H:AH T:CV H:CV H:AV", Run(), "with the outer group off, from the inner one");
+                LayoutRootRebuild.RequestLayoutRebuild(text);
+                LayoutRootRebuild.RebuildLayoutNow(text);
+                c.Same("T:CH T:CV", EventLog.Take(), "at once, on the root asked for");
+                c.Same("T:CH H:CH H:AH T:CV H:CV H:AV", Run(), "the queued one still runs");
+
+                RectTransform lone = scene.MakeRect("Lone", null, new Vector2(10, 10));
+                lone.gameObject.AddComponent<NotingSizeSource>();
+                LayoutRootRebuild.RequestLayoutRebuild(lone);
+                c.Same("", Run(), "a lone size source without a driver queues nothing");
+
+                lone.gameObject.AddComponent<NotingGroup>();
+                lone.gameObject.AddComponent<NotingFitter>();
+                LayoutRootRebuild.RequestLayoutRebuild(lone);
+                c.Same("Lone:CH Lone:CH Lone:FitH Lone:AH Lone:CV Lone:CV Lone:FitV Lone:AV", Run(), "a fitter before a group on one object");
+            }
+            return c.Report();
+        }
+    }
+}

@@ -377,3 +377,12 @@ TEST_F(UIEventSystem, TheGraphicRaycasterHitsWhatIsDrawnFacingAndUnblocked)
     EXPECT_EQ(RunCase("GraphicRaycasterCases", "WorldHitsLieInFrontOfTheCameraAndOfBlockingColliders"), "") << log.Console();
 }
 } // namespace
+
+namespace
+{
+TEST_F(UIEventSystem, LayoutRebuildsRunFromTheRootOfTheActiveGroupChain)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("LayoutRebuildCases", "RebuildsStartAtTheTopOfTheActiveGroupChain"), "") << log.Console();
+}
+} // namespace
