@@ -53,6 +53,22 @@ namespace OrlenTests.UI
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void RunCoroutines();
 
+        // What Screen.dpi answers; 0 (unknown) until set, and again after each test.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetScreenDpi(float dpi);
+
+        // A sprite over part of the texture: its rectangle in sprite pixels, its nine-slice border
+        // (left, bottom, right, top), its drawn part in texels and that part's place inside the
+        // rectangle. Destroyed with the fixture.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Sprite MakeSprite(Texture2D texture, ref Rect rect, ref Vector4 border, float pixelsPerUnit, ref Rect textureRect,
+                                               ref Vector2 textureRectOffset);
+
+        // The built-in "Arial.ttf": dynamic, over the installed DejaVu Sans, its glyph texture set on
+        // the material. Destroyed with the fixture.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Font MakeBuiltinFont(Material material);
+
         // The frame's touches become the engine's and the axes take the keys.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void EndInput();

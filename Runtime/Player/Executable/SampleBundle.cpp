@@ -88,7 +88,16 @@ class SampleObjects
 public:
     ~SampleObjects()
     {
+        // A root takes its children with it, so only the roots are destroyed, chosen before any
+        // destruction frees a child.
+        std::vector<GameObject*> roots;
         for (GameObject* gameObject : m_GameObjects)
+        {
+            const Transform* transform = gameObject->GetTransformComponent();
+            if (transform == nullptr || transform->GetParent() == nullptr)
+                roots.push_back(gameObject);
+        }
+        for (GameObject* gameObject : roots)
             DestroyObjectImmediate(gameObject, false);
         for (Object* object : m_Objects)
             DestroyObject(object);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+#include "Platform/Shell/SystemFonts.h"
 #include "Runtime/Camera/CameraPlatform.h"
 #include "Runtime/Core/Foundation/Registration/IRaycast.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
@@ -13,14 +16,19 @@
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Tags/TagManager.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Scripting/ManagedCaseTables.h"
 #include "Runtime/Testing/Scripting/ScriptsAddedScope.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRegistry.h"
@@ -41,7 +49,19 @@ public:
     int GetPreferenceInt(const char*, int defaultValue) const override { return defaultValue; }
 };
 
-ScreenManager* MakeUITestScreenManager() { return new FixedSizeScreenManager(kUITestScreenWidth, kUITestScreenHeight); }
+// The screen's DPI the cases set; 0, an unknown DPI, by default.
+float gUITestScreenDpi = 0.0f;
+
+class UITestScreenManager final : public FixedSizeScreenManager
+{
+public:
+    UITestScreenManager() : FixedSizeScreenManager(kUITestScreenWidth, kUITestScreenHeight) {}
+    float GetDPI() const override { return gUITestScreenDpi; }
+};
+
+ScreenManager* MakeUITestScreenManager() { return new UITestScreenManager(); }
+
+void TestSetScreenDpi(float dpi) { gUITestScreenDpi = dpi; }
 
 class UITestClock final : public IRealtimeClock
 {
@@ -80,6 +100,8 @@ struct UITestInputState
     UITestClock clock;
     UITestWorld world;
     std::vector<TouchRecord> touches;
+    // The sprites and fonts the cases asked for, destroyed with the fixture.
+    std::vector<Object*> assets;
 };
 UITestInputState* gState = nullptr;
 
@@ -141,6 +163,57 @@ void TestSetWorldHit(int mask, ScriptingObjectPtr collider)
     gState->world.colliders[static_cast<uint32_t>(mask)] = GetCachedPtrFromScriptingWrapper(collider);
 }
 
+// A sprite over part of a texture, as the sprite packer would leave it: `rect` in sprite pixels,
+// its drawn part `textureRect` in texels, `offset` that part's place inside the rectangle.
+ScriptingObjectPtr TestMakeSprite(ScriptingObjectPtr texture, const Rectf& rect, const Vector4f& border, float pixelsPerUnit,
+                                  const Rectf& textureRect, const Vector2f& offset)
+{
+    auto* sprite = static_cast<Sprite*>(CreateObjectOfClass(kClassSprite, 0, kMemBaseObject, kCreateObjectDefault));
+    sprite->SetRect(rect);
+    sprite->SetBorder(border);
+    sprite->SetPixelsToUnits(pixelsPerUnit);
+    SpriteRenderData& data = sprite->GetWritableRenderData();
+    data.texture = PPtr<Texture2D>(static_cast<Texture2D*>(GetCachedPtrFromScriptingWrapper(texture)));
+    data.textureRect = textureRect;
+    data.textureRectOffset = offset;
+    data.settingsRaw = kSpritePacked | kSpriteRectanglePacked;
+    gState->assets.push_back(sprite);
+    return GetOrCreateScriptingWrapper(sprite);
+}
+
+// The built-in "Arial.ttf" as the player's resources carry it: a dynamic font over the installed
+// DejaVu Sans, its glyph texture under the given material.
+ScriptingObjectPtr TestMakeBuiltinFont(ScriptingObjectPtr materialWrapper)
+{
+    plat::InstalledFont installed;
+    std::string data;
+    if (plat::MatchInstalledFont("DejaVu Sans", false, false, installed))
+    {
+        std::ifstream file(installed.path, std::ios::binary);
+        data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    if (data.empty())
+        return nullptr;
+    auto* texture = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->Reset();
+    texture->SetName("Arial.ttf");
+    texture->InitTexture(256, 256, kTextureFormatAlpha8, 0, 1, -1, 0);
+    auto* material = static_cast<Orlen::Material*>(GetCachedPtrFromScriptingWrapper(materialWrapper));
+    material->SetTexture(FastPropertyName::Init("_MainTex"), texture);
+    auto* font = static_cast<Font*>(CreateObjectOfClass(kClassFont, 0, kMemBaseObject, kCreateObjectDefault));
+    font->Reset();
+    font->SetName("Arial.ttf");
+    font->SetConvertCase(Font::kDynamicFontConvertCase);
+    font->SetFontSize(16);
+    font->SetFontNames({"Arial"});
+    font->SetFontData(data.data(), data.size());
+    font->SetTextureReference(PPtr<Texture>(texture));
+    font->SetDefaultMaterial(PPtr<Orlen::Material>(material));
+    gState->assets.push_back(font);
+    gState->assets.push_back(texture);
+    return GetOrCreateScriptingWrapper(font);
+}
+
 void RegisterTestInputCalls()
 {
     static bool registered = false;
@@ -156,6 +229,9 @@ void RegisterTestInputCalls()
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::UpdateCanvases", reinterpret_cast<const void*>(&TestUpdateCanvases));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::RunCoroutines", reinterpret_cast<const void*>(&TestRunCoroutines));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetWorldHit", reinterpret_cast<const void*>(&TestSetWorldHit));
+    RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetScreenDpi", reinterpret_cast<const void*>(&TestSetScreenDpi));
+    RegisterScriptingInternalCall("OrlenTests.UI.TestInput::MakeSprite", reinterpret_cast<const void*>(&TestMakeSprite));
+    RegisterScriptingInternalCall("OrlenTests.UI.TestInput::MakeBuiltinFont", reinterpret_cast<const void*>(&TestMakeBuiltinFont));
 }
 
 // Hierarchy and transform messages reach scripts, canvases, their renderers and groups, as in the
@@ -182,6 +258,8 @@ protected:
         ASSERT_TRUE(IsScriptingRuntimeRunning() && GetUITestScriptImage() != nullptr) << "the UI test scripts did not open";
         RegisterTestInputCalls();
         BuildUIMessageTable();
+        // The font class starts FreeType, as the player's class list does.
+        Font::InitializeClass();
         m_Scripts = std::make_unique<ScriptsAddedScope>();
         gState = &m_State;
         m_State.input = ObjectCast<InputManager>(CreateObjectOfClass(InputManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -219,6 +297,7 @@ protected:
         ClearFrameTouches();
         ReleaseScreenManager();
         SetScreenManagerFactory(m_PreviousScreenFactory);
+        gUITestScreenDpi = 0.0f;
         SetICameraPlatform(m_PreviousPlatform);
         SetIRaycast(nullptr);
         SetManagerInSlot(kTagManagerSlot, m_PreviousTags);
@@ -229,8 +308,11 @@ protected:
         DestroyObject(m_State.time);
         SetManagerInSlot(kInputManagerSlot, nullptr);
         DestroyObject(m_State.input);
-        gState = nullptr;
         m_Scripts.reset();
+        for (Object* asset : m_State.assets)
+            DestroyObject(asset);
+        gState = nullptr;
+        Font::CleanupClass();
         DestroyMessageDispatchTable();
     }
 
@@ -384,5 +466,37 @@ TEST_F(UIEventSystem, LayoutRebuildsRunFromTheRootOfTheActiveGroupChain)
 {
     LogCapture log;
     EXPECT_EQ(RunCase("LayoutRebuildCases", "RebuildsStartAtTheTopOfTheActiveGroupChain"), "") << log.Console();
+}
+} // namespace
+
+namespace
+{
+TEST_F(UIEventSystem, LayoutSizesResolveByPriorityAndGroupsAndFittersPlaceByThem)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("LayoutSizeCases", "TheHighestPriorityWinsThenTheLargestValue"), "") << log.Console();
+    EXPECT_EQ(RunCase("LayoutSizeCases", "ElementChangesRelayTheirGroup"), "") << log.Console();
+    EXPECT_EQ(RunCase("LayoutGroupCases", "LinearGroupsShareShortfallAndSurplus"), "") << log.Console();
+    EXPECT_EQ(RunCase("LayoutGroupCases", "TheCrossAxisTakesTheInnerSizeWithinMinimumAndMaximum"), "") << log.Console();
+    EXPECT_EQ(RunCase("LayoutGroupCases", "GridsCountCellsAndPlaceThemFromTheStartCorner"), "") << log.Console();
+    EXPECT_EQ(RunCase("LayoutGroupCases", "DegenerateGridsStillPlaceEveryChild"), "") << log.Console();
+    EXPECT_EQ(RunCase("LayoutFitterCases", "ContentFittersTakeTheirObjectsSizes"), "") << log.Console();
+    EXPECT_EQ(RunCase("LayoutFitterCases", "AspectFittersKeepTheRatio"), "") << log.Console();
+    EXPECT_EQ(log.CountContaining("rror"), 0) << log.Console();
+}
+} // namespace
+
+namespace
+{
+TEST_F(UIEventSystem, ImagesStretchSliceTileAndFillTheirSprite)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("ImageMeshCases", "StretchedAndNineSliceMeshes"), "") << log.Console();
+    EXPECT_EQ(RunCase("ImageMeshCases", "TiledMeshesRepeatTheCentreAndStopAtTheVertexLimit"), "") << log.Console();
+    EXPECT_EQ(RunCase("ImageMeshCases", "FilledMeshesCutLinearlyAndRadially"), "") << log.Console();
+    EXPECT_EQ(RunCase("ImagePropertyCases", "FixUpsSettersAndSizes"), "") << log.Console();
+    EXPECT_EQ(log.CountContaining("rror"), 0) << log.Console();
+    EXPECT_EQ(RunCase("ImagePropertyCases", "TheAlphaHitTestSamplesTheShownSprite"), "") << log.Console();
+    EXPECT_EQ(log.CountContaining("The image's alpha hit test cannot read its sprite's texture. Texture '"), 1) << log.Console();
 }
 } // namespace
