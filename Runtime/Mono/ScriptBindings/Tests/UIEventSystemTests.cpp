@@ -209,6 +209,8 @@ ScriptingObjectPtr TestMakeBuiltinFont(ScriptingObjectPtr materialWrapper)
     font->SetFontData(data.data(), data.size());
     font->SetTextureReference(PPtr<Texture>(texture));
     font->SetDefaultMaterial(PPtr<Orlen::Material>(material));
+    // As if loaded: the embedded face opens and the glyph texture starts empty.
+    font->AwakeAfterLoad(kAwakeLoadedFromFile);
     gState->assets.push_back(font);
     gState->assets.push_back(texture);
     return GetOrCreateScriptingWrapper(font);
@@ -498,5 +500,25 @@ TEST_F(UIEventSystem, ImagesStretchSliceTileAndFillTheirSprite)
     EXPECT_EQ(log.CountContaining("rror"), 0) << log.Console();
     EXPECT_EQ(RunCase("ImagePropertyCases", "TheAlphaHitTestSamplesTheShownSprite"), "") << log.Console();
     EXPECT_EQ(log.CountContaining("The image's alpha hit test cannot read its sprite's texture. Texture '"), 1) << log.Console();
+}
+} // namespace
+
+namespace
+{
+TEST_F(UIEventSystem, TextsLayOutThroughTheBuiltinFontAndFollowItsTexture)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("TextCases", "SettersMarkOnlyWhatChanges"), "") << log.Console();
+    EXPECT_EQ(RunCase("TextCases", "FontSettingsStartFromTheirDefaultsAndClampAfterLoading"), "") << log.Console();
+    EXPECT_EQ(RunCase("TextCases", "GlyphQuadsComeFromTheGeneratorInCanvasUnits"), "") << log.Console();
+    EXPECT_EQ(RunCase("TextCases", "FontTextureRebuildsReachOnlyTheRebuiltFontsTexts"), "") << log.Console();
+    EXPECT_EQ(log.CountContaining("rror"), 0) << "a rebuild mid-update is done in place, not queued: " << log.Console();
+}
+
+TEST_F(UIEventSystem, CanvasScalersSetTheRootCanvasScaleAndOffsetsLiveInTheirRecord)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("CanvasScalerCases", "ScreenSizesPickTheScaleFactor"), "") << log.Console();
+    EXPECT_EQ(RunCase("RectOffsetCases", "OffsetsLiveInTheirNativeRecord"), "") << log.Console();
 }
 } // namespace
