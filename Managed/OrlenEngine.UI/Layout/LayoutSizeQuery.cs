@@ -7,15 +7,16 @@ namespace OrlenEngine.UI
     // highest priority with any non-negative value wins, the largest value among equals.
     public static class LayoutSizeQuery
     {
-        // Created once; the preferred queries' minimum selectors are their own.
-        private static Func<ILayoutSizeSource, float> s_MinWidth;
-        private static Func<ILayoutSizeSource, float> s_PreferredMinWidth;
-        private static Func<ILayoutSizeSource, float> s_PreferredWidth;
-        private static Func<ILayoutSizeSource, float> s_FlexibleWidth;
-        private static Func<ILayoutSizeSource, float> s_MinHeight;
-        private static Func<ILayoutSizeSource, float> s_PreferredMinHeight;
-        private static Func<ILayoutSizeSource, float> s_PreferredHeight;
-        private static Func<ILayoutSizeSource, float> s_FlexibleHeight;
+        // Created once, so the queries allocate nothing; the preferred queries' minimum selectors
+        // are their own.
+        private static readonly Func<ILayoutSizeSource, float> s_MinWidth = source => source.minWidth;
+        private static readonly Func<ILayoutSizeSource, float> s_PreferredMinWidth = source => source.minWidth;
+        private static readonly Func<ILayoutSizeSource, float> s_PreferredWidth = source => source.preferredWidth;
+        private static readonly Func<ILayoutSizeSource, float> s_FlexibleWidth = source => source.flexibleWidth;
+        private static readonly Func<ILayoutSizeSource, float> s_MinHeight = source => source.minHeight;
+        private static readonly Func<ILayoutSizeSource, float> s_PreferredMinHeight = source => source.minHeight;
+        private static readonly Func<ILayoutSizeSource, float> s_PreferredHeight = source => source.preferredHeight;
+        private static readonly Func<ILayoutSizeSource, float> s_FlexibleHeight = source => source.flexibleHeight;
 
         public static float GetMinSize(RectTransform rect, int axis)
         {
@@ -34,48 +35,32 @@ namespace OrlenEngine.UI
 
         public static float GetMinWidth(RectTransform rect)
         {
-            if (s_MinWidth == null)
-                s_MinWidth = source => source.minWidth;
             return ResolveLayoutProperty(rect, s_MinWidth, 0f);
         }
 
         // Never below the minimum.
         public static float GetPreferredWidth(RectTransform rect)
         {
-            if (s_PreferredMinWidth == null)
-                s_PreferredMinWidth = source => source.minWidth;
-            if (s_PreferredWidth == null)
-                s_PreferredWidth = source => source.preferredWidth;
             return Math.Max(ResolveLayoutProperty(rect, s_PreferredMinWidth, 0f), ResolveLayoutProperty(rect, s_PreferredWidth, 0f));
         }
 
         public static float GetFlexibleWidth(RectTransform rect)
         {
-            if (s_FlexibleWidth == null)
-                s_FlexibleWidth = source => source.flexibleWidth;
             return ResolveLayoutProperty(rect, s_FlexibleWidth, 0f);
         }
 
         public static float GetMinHeight(RectTransform rect)
         {
-            if (s_MinHeight == null)
-                s_MinHeight = source => source.minHeight;
             return ResolveLayoutProperty(rect, s_MinHeight, 0f);
         }
 
         public static float GetPreferredHeight(RectTransform rect)
         {
-            if (s_PreferredMinHeight == null)
-                s_PreferredMinHeight = source => source.minHeight;
-            if (s_PreferredHeight == null)
-                s_PreferredHeight = source => source.preferredHeight;
             return Math.Max(ResolveLayoutProperty(rect, s_PreferredMinHeight, 0f), ResolveLayoutProperty(rect, s_PreferredHeight, 0f));
         }
 
         public static float GetFlexibleHeight(RectTransform rect)
         {
-            if (s_FlexibleHeight == null)
-                s_FlexibleHeight = source => source.flexibleHeight;
             return ResolveLayoutProperty(rect, s_FlexibleHeight, 0f);
         }
 
@@ -95,6 +80,33 @@ namespace OrlenEngine.UI
                 return 0f;
             List<Component> components = ScratchListPool<Component>.Get();
             rect.GetComponents(typeof(ILayoutSizeSource), components);
+            float best = Resolve(components, selector, defaultValue, out source);
+            ScratchListPool<Component>.Release(components);
+            return best;
+        }
+
+        // The three sizes of one axis, as GetMinSize, GetPreferredSize and GetFlexibleSize answer
+        // them, from one look at the object's components: the layout groups ask for all three of
+        // every child.
+        public static void GetAxisSizes(RectTransform rect, int axis, out float min, out float preferred, out float flexible)
+        {
+            if (rect == null)
+            {
+                min = preferred = flexible = 0f;
+                return;
+            }
+            List<Component> components = ScratchListPool<Component>.Get();
+            rect.GetComponents(typeof(ILayoutSizeSource), components);
+            ILayoutSizeSource ignored;
+            min = Resolve(components, axis == 0 ? s_MinWidth : s_MinHeight, 0f, out ignored);
+            preferred = Math.Max(min, Resolve(components, axis == 0 ? s_PreferredWidth : s_PreferredHeight, 0f, out ignored));
+            flexible = Resolve(components, axis == 0 ? s_FlexibleWidth : s_FlexibleHeight, 0f, out ignored);
+            ScratchListPool<Component>.Release(components);
+        }
+
+        private static float Resolve(List<Component> components, Func<ILayoutSizeSource, float> selector, float defaultValue, out ILayoutSizeSource source)
+        {
+            source = null;
             float best = defaultValue;
             int bestPriority = int.MinValue;
             for (int i = 0; i < components.Count; i++)
@@ -121,7 +133,6 @@ namespace OrlenEngine.UI
                     source = candidate;
                 }
             }
-            ScratchListPool<Component>.Release(components);
             return best;
         }
     }

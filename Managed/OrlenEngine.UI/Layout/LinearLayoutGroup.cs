@@ -15,11 +15,13 @@ namespace OrlenEngine.UI
 
         private float AxisPadding(int axis) { return axis == 0 ? padding.horizontal : padding.vertical; }
 
-        private float FlexibleWithExpand(RectTransform child, int axis)
+        // The child's three sizes on the axis, its flexible size at least 1 when the axis expands.
+        private void ChildSizes(RectTransform child, int axis, out float min, out float preferred, out float flexible)
         {
-            float flexible = LayoutSizeQuery.GetFlexibleSize(child, axis);
+            LayoutSizeQuery.GetAxisSizes(child, axis, out min, out preferred, out flexible);
             bool expand = axis == 0 ? m_ExpandChildWidth : m_ExpandChildHeight;
-            return expand ? Mathf.Max(flexible, 1f) : flexible;
+            if (expand)
+                flexible = Mathf.Max(flexible, 1f);
         }
 
         protected void ComputeAlongAxis(int axis, bool isVertical)
@@ -32,9 +34,8 @@ namespace OrlenEngine.UI
             for (int i = 0; i < rectChildren.Count; i++)
             {
                 RectTransform child = rectChildren[i];
-                float min = LayoutSizeQuery.GetMinSize(child, axis);
-                float preferred = LayoutSizeQuery.GetPreferredSize(child, axis);
-                float flexible = FlexibleWithExpand(child, axis);
+                float min, preferred, flexible;
+                ChildSizes(child, axis, out min, out preferred, out flexible);
                 if (alongOther)
                 {
                     totalMin = Mathf.Max(min + pad, totalMin);
@@ -67,9 +68,8 @@ namespace OrlenEngine.UI
                 for (int i = 0; i < rectChildren.Count; i++)
                 {
                     RectTransform child = rectChildren[i];
-                    float min = LayoutSizeQuery.GetMinSize(child, axis);
-                    float preferred = LayoutSizeQuery.GetPreferredSize(child, axis);
-                    float flexible = FlexibleWithExpand(child, axis);
+                    float min, preferred, flexible;
+                    ChildSizes(child, axis, out min, out preferred, out flexible);
                     float maxSize = flexible > 0f ? size : preferred;
                     // The minimum is tested first, so it wins over a smaller maximum.
                     float required = inner < min ? min : (inner > maxSize ? maxSize : inner);
@@ -91,9 +91,8 @@ namespace OrlenEngine.UI
             for (int i = 0; i < rectChildren.Count; i++)
             {
                 RectTransform child = rectChildren[i];
-                float min = LayoutSizeQuery.GetMinSize(child, axis);
-                float preferred = LayoutSizeQuery.GetPreferredSize(child, axis);
-                float flexible = FlexibleWithExpand(child, axis);
+                float min, preferred, flexible;
+                ChildSizes(child, axis, out min, out preferred, out flexible);
                 float childSize = Mathf.Lerp(min, preferred, t) + flexible * k;
                 PlaceChildAlongAxis(child, axis, pos, childSize);
                 pos += childSize + m_Spacing;

@@ -51,3 +51,41 @@ namespace OrlenTests.UI
         }
     }
 }
+
+namespace OrlenTests.UI
+{
+    // Puts a caption into the sample canvas's row at start, in a font of the machine's, and reports
+    // once the row has been laid out around it.
+    public class PlayerCaptionWriter : MonoBehaviour
+    {
+        private OrlenEngine.UI.Text m_Caption;
+        private int m_Frames;
+
+        void Start()
+        {
+            GameObject row = GameObject.Find("Row");
+            if (row == null)
+            {
+                Debug.LogError("PlayerCaptionWriter found no row");
+                return;
+            }
+            GameObject caption = new GameObject("Caption", typeof(RectTransform));
+            caption.transform.SetParent(row.transform, false);
+            m_Caption = caption.AddComponent<OrlenEngine.UI.Text>();
+            m_Caption.font = Font.CreateDynamicFontFromOSFont("DejaVu Sans", 16);
+            m_Caption.text = "Orlen";
+        }
+
+        void Update()
+        {
+            if (m_Caption == null || ++m_Frames != 3)
+                return;
+            Transform row = m_Caption.transform.parent;
+            string widths = "";
+            for (int i = 0; i < row.childCount; i++)
+                widths += (i > 0 ? "," : "") + Mathf.RoundToInt(((RectTransform)row.GetChild(i)).rect.width);
+            Debug.Log("Caption " + m_Caption.text + " preferred " + Mathf.RoundToInt(m_Caption.preferredWidth) + " in a row of widths " + widths +
+                      " drawn with " + m_Caption.cachedGenerator.vertexCount + " generated vertices");
+        }
+    }
+}

@@ -551,9 +551,13 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
     }
     if (options.uiCanvas)
     {
-        const int raycaster = addScript({kSampleUIAssembly, "OrlenEngine.UI", "GraphicRaycaster"});
-        const int rawImage = addScript({kSampleUIAssembly, "OrlenEngine.UI", "RawImage"});
-        for (GameObject* gameObject : MakeSampleBadgeCanvas(raycaster, rawImage))
+        SampleCanvasScripts scripts;
+        scripts.raycaster = addScript({kSampleUIAssembly, "OrlenEngine.UI", "GraphicRaycaster"});
+        scripts.scaler = addScript({kSampleUIAssembly, "OrlenEngine.UI", "CanvasScaler"});
+        scripts.rawImage = addScript({kSampleUIAssembly, "OrlenEngine.UI", "RawImage"});
+        scripts.layoutGroup = addScript({kSampleUIAssembly, "OrlenEngine.UI", "HorizontalLayoutGroup"});
+        scripts.image = addScript({kSampleUIAssembly, "OrlenEngine.UI", "Image"});
+        for (GameObject* gameObject : MakeSampleBadgeCanvas(scripts))
             behaviours.push_back(objects.KeepGameObject(gameObject));
     }
     if (assets.tone != nullptr)

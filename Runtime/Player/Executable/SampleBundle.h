@@ -54,9 +54,10 @@ struct SampleBundleOptions
     // library's event system and touch input module (kSampleUIAssembly, which the assemblies must
     // list).
     bool uiEvents = false;
-    // The first scene has an overlay "Canvas" with the UI library's graphic raycaster and, in the
-    // screen's lower left corner, a "Badge" raw image (SampleScene's badge) that draws the white
-    // texture with the canvas's "UI/Default" (kSampleUIAssembly among the assemblies).
+    // The first scene has an overlay "Canvas" with the UI library's graphic raycaster and canvas
+    // scaler and, in the screen's lower left corner, a "Badge" raw image (SampleScene's badge) that
+    // draws the white texture with the canvas's "UI/Default", and beside it a "Row" horizontal
+    // layout group whose two images fill it once laid out (kSampleUIAssembly among the assemblies).
     bool uiCanvas = false;
     // The build settings' graphics APIs in order of preference (renderer identifiers): OpenGL ES 3
     // first, OpenGL ES 2 where the device has no ES 3.

@@ -135,6 +135,10 @@ inline constexpr uint8_t kParticleColor[4] = {40, 230, 60, 255};
 // this many pixels from both edges and this many pixels square.
 inline constexpr float kBadgeInset = 8.0f;
 inline constexpr float kBadgeSize = 48.0f;
+// Beside the badge, a horizontal layout group this wide (and the badge's height) whose two image
+// children have no size of their own: the group shares its width between them.
+inline constexpr float kRowInset = 2.0f * kBadgeInset + kBadgeSize;
+inline constexpr float kRowWidth = 96.0f;
 
 inline constexpr const char* kScenePaths[] = {"Assets/Scenes/Sample.orlen", "Assets/Scenes/Second.orlen"};
 } // namespace SampleScene

@@ -95,22 +95,47 @@ GameObject* MakeSampleSpeaker(AudioClip& clip)
     return gameObject;
 }
 
-std::vector<GameObject*> MakeSampleBadgeCanvas(int raycasterScript, int rawImageScript)
+namespace
 {
-    GameObject* canvasObject = CreateGameObject("Canvas", "RectTransform", "Canvas", "MonoBehaviour", nullptr);
-    static_cast<UI::Canvas*>(canvasObject->FindComponentByExactClass(kClassCanvas))->SetRenderMode(UI::kScreenSpaceOverlay);
-    static_cast<MonoBehaviour*>(canvasObject->GetComponentAt(2))->SetScript(raycasterScript);
-
-    GameObject* badge = CreateGameObject("Badge", "RectTransform", "CanvasRenderer", "MonoBehaviour", nullptr);
-    static_cast<MonoBehaviour*>(badge->GetComponentAt(2))->SetScript(rawImageScript);
-    auto* rect = static_cast<RectTransform*>(badge->GetTransformComponent());
-    rect->SetParent(canvasObject->GetTransformComponent(), Transform::kKeepLocalValues);
+// A rect transform under the parent, anchored and pivoted at the parent's lower left corner.
+RectTransform& PlaceAtLowerLeft(GameObject& gameObject, GameObject& parent, Vector2f position, Vector2f size)
+{
+    auto* rect = static_cast<RectTransform*>(gameObject.GetTransformComponent());
+    rect->SetParent(parent.GetTransformComponent(), Transform::kKeepLocalValues);
     rect->SetAnchorMin(Vector2f(0.0f, 0.0f));
     rect->SetAnchorMax(Vector2f(0.0f, 0.0f));
     rect->SetPivot(Vector2f(0.0f, 0.0f));
-    rect->SetAnchoredPosition(Vector2f(SampleScene::kBadgeInset, SampleScene::kBadgeInset));
-    rect->SetSizeDelta(Vector2f(SampleScene::kBadgeSize, SampleScene::kBadgeSize));
-    return {canvasObject, badge};
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return *rect;
+}
+} // namespace
+
+std::vector<GameObject*> MakeSampleBadgeCanvas(const SampleCanvasScripts& scripts)
+{
+    GameObject* canvasObject = CreateGameObject("Canvas", "RectTransform", "Canvas", "MonoBehaviour", "MonoBehaviour", nullptr);
+    static_cast<UI::Canvas*>(canvasObject->FindComponentByExactClass(kClassCanvas))->SetRenderMode(UI::kScreenSpaceOverlay);
+    static_cast<MonoBehaviour*>(canvasObject->GetComponentAt(2))->SetScript(scripts.raycaster);
+    static_cast<MonoBehaviour*>(canvasObject->GetComponentAt(3))->SetScript(scripts.scaler);
+
+    GameObject* badge = CreateGameObject("Badge", "RectTransform", "CanvasRenderer", "MonoBehaviour", nullptr);
+    static_cast<MonoBehaviour*>(badge->GetComponentAt(2))->SetScript(scripts.rawImage);
+    PlaceAtLowerLeft(*badge, *canvasObject, Vector2f(SampleScene::kBadgeInset, SampleScene::kBadgeInset),
+                     Vector2f(SampleScene::kBadgeSize, SampleScene::kBadgeSize));
+
+    GameObject* row = CreateGameObject("Row", "RectTransform", "MonoBehaviour", nullptr);
+    static_cast<MonoBehaviour*>(row->GetComponentAt(1))->SetScript(scripts.layoutGroup);
+    PlaceAtLowerLeft(*row, *canvasObject, Vector2f(SampleScene::kRowInset, SampleScene::kBadgeInset),
+                     Vector2f(SampleScene::kRowWidth, SampleScene::kBadgeSize));
+    std::vector<GameObject*> made = {canvasObject, badge, row};
+    for (const char* name : {"Swatch A", "Swatch B"})
+    {
+        GameObject* swatch = CreateGameObject(name, "RectTransform", "CanvasRenderer", "MonoBehaviour", nullptr);
+        static_cast<MonoBehaviour*>(swatch->GetComponentAt(2))->SetScript(scripts.image);
+        PlaceAtLowerLeft(*swatch, *row, Vector2f(0.0f, 0.0f), Vector2f(0.0f, 0.0f));
+        made.push_back(swatch);
+    }
+    return made;
 }
 
 GameObject* MakeSampleParticleEmitter(Orlen::Material& material)

@@ -25,9 +25,20 @@ GameObject* MakeSampleCamera(const SampleScene::View& view, bool clearWithSkybox
 GameObject* MakeSampleLight(const SampleScene::View& view);
 // "Speaker": at the origin, an audio source that loops the clip from the scene's start.
 GameObject* MakeSampleSpeaker(AudioClip& clip);
-// The overlay "Canvas" (its behaviour the raycaster script) and its "Badge" child (a canvas
-// renderer and the raw image script) at SampleScene's badge place, the canvas first.
-std::vector<GameObject*> MakeSampleBadgeCanvas(int raycasterScript, int rawImageScript);
+// The UI library's scripts the sample canvas uses.
+struct SampleCanvasScripts
+{
+    int raycaster = 0;
+    int scaler = 0;
+    int rawImage = 0;
+    int layoutGroup = 0;
+    int image = 0;
+};
+// The overlay "Canvas" (its behaviours the raycaster and the canvas scaler scripts), its "Badge"
+// child (a canvas renderer and the raw image script) at SampleScene's badge place and its "Row"
+// child (the layout group script) with the image children "Swatch A" and "Swatch B"; the canvas
+// first.
+std::vector<GameObject*> MakeSampleBadgeCanvas(const SampleCanvasScripts& scripts);
 // "Particles": at SampleScene::kParticleEmitterPosition, a particle system emitting
 // SampleScene::kParticleRate particles a second that live SampleScene::kParticleLifetime seconds
 // and do not move, with its renderer drawing them with the material.

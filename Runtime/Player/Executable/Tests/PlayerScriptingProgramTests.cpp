@@ -2,8 +2,10 @@
 // and a script assembly runs the behaviours of its first scene, in batch mode and as the shell's
 // program; without the scripting API the same bundle runs without scripts.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <string>
 #include <vector>
+#include "Runtime/Player/Executable/SampleScene.h"
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 
@@ -244,4 +246,30 @@ TEST(PlayerScriptingProgram, TapsOnTheSampleBadgeReachItThroughTheCanvasGraphicR
     ExpectNoScriptingErrors(run.output);
     EXPECT_EQ(FirstMissingInOrder(run.output, {"Badge clicked at 30,30 depth 0 by GraphicRaycaster"}), "") << run.output;
     EXPECT_EQ(run.output.find("Badge clicked at 640"), std::string::npos) << run.output;
+}
+
+TEST(PlayerScriptingProgram, TheSampleRowLaysOutAScriptsCaptionBesideItsImages)
+{
+    TemporaryFolder folder;
+    const std::string options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_MONO_TEST_ASSEMBLY_PATH +
+                                "' -assembly '" + ORLEN_UI_ASSEMBLY_PATH + "' -assembly '" + ORLEN_UI_TEST_ASSEMBLY_PATH +
+                                "' -uicanvas -script OrlenUITestScripts.dll OrlenTests.UI PlayerCaptionWriter";
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), options);
+    const ProgramRun run = RunProgram(ShellPlayerCommand("-frames 6 -bundle '" + folder.Path() + "'"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    ExpectNoScriptingErrors(run.output);
+    const size_t at = run.output.find("Caption Orlen preferred ");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    int preferred = 0, swatchA = 0, swatchB = 0, caption = 0, vertices = 0;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at, "Caption Orlen preferred %d in a row of widths %d,%d,%d drawn with %d generated vertices",
+                          &preferred, &swatchA, &swatchB, &caption, &vertices),
+              5)
+        << run.output;
+    // Five glyphs and the generator's closing quad; every child counts as flexible 1, so the
+    // images share what the caption's preferred width leaves of the row.
+    EXPECT_EQ(vertices, 24);
+    EXPECT_GT(preferred, 20);
+    EXPECT_EQ(swatchA, swatchB);
+    EXPECT_NEAR(swatchA + swatchB + caption, int(SampleScene::kRowWidth), 1);
+    EXPECT_NEAR(caption - swatchA, preferred, 1);
 }

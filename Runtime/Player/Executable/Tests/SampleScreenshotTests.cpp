@@ -491,7 +491,7 @@ TEST(SampleScreenshotScripts, AScriptsBlitToTheScreenCoversItWithTheTexture)
     }
 }
 
-TEST(SampleScreenshotScripts, TheOverlayRawImageDrawsTheWhiteTextureInsideItsRectangleOnly)
+TEST(SampleScreenshotScripts, TheOverlayRawImageAndTheLaidOutImagesDrawInsideTheirRectanglesOnly)
 {
     const std::string options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_UI_ASSEMBLY_PATH + "' -uicanvas";
     const SampleShot shot = TakeSampleShot(options);
@@ -508,6 +508,15 @@ TEST(SampleScreenshotScripts, TheOverlayRawImageDrawsTheWhiteTextureInsideItsRec
     for (const auto& [x, y] : {std::pair{low - 2, low}, std::pair{high + 2, low}, std::pair{low, high + 2}, std::pair{low - 2, low - 2}})
         ExpectPixelNear(picture, x, y, SampleScene::kFirstScene.clearColor, 1);
     for (const auto& [x, y] : {std::pair{picture.width - 1, 0}, std::pair{0, picture.height - 1}, std::pair{picture.width - 1, picture.height - 1}})
+        ExpectPixelNear(picture, x, y, SampleScene::kFirstScene.clearColor, 1);
+    // The row's images have no size of their own: only the layout group's placement makes them
+    // fill the row, edge to edge.
+    const int rowLeft = int(SampleScene::kRowInset);
+    const int rowRight = int(SampleScene::kRowInset + SampleScene::kRowWidth) - 1;
+    for (int y : {low, (low + high) / 2, high})
+        for (int x : {rowLeft, (rowLeft + rowRight) / 2, rowRight})
+            ExpectPixelNear(picture, x, y, white, 1);
+    for (const auto& [x, y] : {std::pair{rowLeft - 2, low}, std::pair{rowRight + 2, low}, std::pair{rowLeft, high + 2}})
         ExpectPixelNear(picture, x, y, SampleScene::kFirstScene.clearColor, 1);
     ExpectLitTexturedCube(SampleScene::kFirstScene, picture);
 }
