@@ -225,6 +225,12 @@ namespace OrlenTests.UI
                     "3 0 0 0.5 1: 0,-50..50,50",
                     "0 1 1 0.25 1: 25,-50..50,50",
                     "1 0 1 0.5 1: -50,-50..50,0",
+                    "1 1 1 0.25 1: -50,25..50,50",
+                    "0 0 1 0.25 1: -50,-50..-25,50",
+                    "3 1 1 0.5 1: -50,0..50,50",
+                    "3 1 0 0.5 1: -50,-50..50,0",
+                    "3 2 1 0.5 1: 0,-50..50,50",
+                    "3 3 1 0.5 1: -50,-50..50,0",
                 };
                 foreach (string line in cases)
                 {
@@ -241,6 +247,17 @@ namespace OrlenTests.UI
                 image.fillClockwise = true;
                 image.fillAmount = 0.5f;
                 c.Same("-50,-50 -50,50 50,50", ImageKit.Corners(image.Fill()), "a quarter sweep to the diagonal: the triangle above it");
+                // origin, clockwise → the corners of the half-swept quarter: clockwise sweeps start along the
+                // edge that runs clockwise from the corner, so each half is the triangle on that side
+                string[] quarters = { "1 1 50,-50 -50,50 50,50", "2 1 -50,-50 50,50 50,-50", "3 1 -50,-50 -50,50 50,-50", "0 0 -50,-50 50,50 50,-50" };
+                foreach (string line in quarters)
+                {
+                    string[] f = line.Split(' ');
+                    image.fillOrigin = int.Parse(f[0]);
+                    image.fillClockwise = f[1] == "1";
+                    c.Same(line.Substring(4), ImageKit.Corners(image.Fill()), "half a quarter sweep around corner " + f[0] + ", clockwise " + f[1]);
+                }
+                image.fillClockwise = true;
                 image.fillMethod = Image.ImageFillMethod.RadialFull;
                 image.fillAmount = 0.125f;
                 c.Same("-50,-50 0,0 0,-50", ImageKit.Corners(image.Fill()), "an eighth of a turn from the bottom, clockwise: towards the left");
