@@ -215,6 +215,18 @@ namespace OrlenEngine.UI
             if (font == null)
                 return;
             m_IgnoreFontTextureRebuild = true;
+            try
+            {
+                FillGlyphQuads(toFill);
+            }
+            finally
+            {
+                m_IgnoreFontTextureRebuild = false;
+            }
+        }
+
+        private void FillGlyphQuads(VertexHelper toFill)
+        {
             Rect rect = GetRectTransform().rect;
             TextGenerationSettings settings = BuildGenerationSettings(rect.size);
             cachedGenerator.Populate(text, settings);
@@ -243,7 +255,6 @@ namespace OrlenEngine.UI
                 if (corner == 3)
                     toFill.AddQuad(m_QuadScratch);
             }
-            m_IgnoreFontTextureRebuild = false;
         }
 
         public virtual void ComputeHorizontalSizes() { }
