@@ -12,7 +12,7 @@ class MonoScript;
 class AudioCustomFilter;
 class AudioDSP;
 struct MessageData;
-struct ObjectGUIState;
+struct ControlIDList;
 struct MonoScriptCache;
 struct CoroutineRecord;
 
@@ -147,8 +147,9 @@ public:
     // One GUI event through the GUI module; true when the event is used afterwards. The two
     // arguments are the GUI module's, passed through.
     bool DoGUI(int mode, int skinMode);
-    ObjectGUIState& GetOrCreateGUIState();
+    ControlIDList& GetOrCreateGUIState();
     bool GetUseGUILayout() const { return m_UseGUILayout != 0; }
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use ? 1 : 0; }
 
     // Custom audio filter ------------------------------------------------------------------------
     // The filter's DSP, the filter made first when the script has OnAudioFilterRead and the game
@@ -201,7 +202,7 @@ private:
     CoroutineRecord* m_FirstCoroutine = nullptr;
     CoroutineRecord* m_LastCoroutine = nullptr;
     AudioCustomFilter* m_AudioCustomFilter = nullptr;
-    std::unique_ptr<ObjectGUIState> m_GUIState;
+    std::unique_ptr<ControlIDList> m_ControlIDList;
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;

@@ -350,11 +350,11 @@ bool MonoBehaviour::DoGUI(int mode, int skinMode)
     return gui->DoGUI(GetOrCreateGUIState(), mode, skinMode, onGUI, instanceID);
 }
 
-ObjectGUIState& MonoBehaviour::GetOrCreateGUIState()
+ControlIDList& MonoBehaviour::GetOrCreateGUIState()
 {
-    if (m_GUIState == nullptr)
-        m_GUIState = std::make_unique<ObjectGUIState>();
-    return *m_GUIState;
+    if (m_ControlIDList == nullptr)
+        m_ControlIDList = std::make_unique<ControlIDList>();
+    return *m_ControlIDList;
 }
 
 AudioDSP* MonoBehaviour::GetOrCreateAudioFilterDSP()

@@ -190,6 +190,7 @@ const CommonMethodEntry kCommonMethodEntries[] = {
     {&C::fontInvokeTextureRebuilt, kEngine, kEngineNamespace, "Font", "InvokeTextureRebuilt_Internal", false},
     {&C::beginGUI, kEngine, kEngineNamespace, "GUIUtility", "BeginGUI", false},
     {&C::endGUI, kEngine, kEngineNamespace, "GUIUtility", "EndGUI", false},
+    {&C::endGUIFromException, kEngine, kEngineNamespace, "GUIUtility", "EndGUIFromException", false},
     {&C::callWindowDelegate, kEngine, kEngineNamespace, "GUI", "CallWindowDelegate", false},
     {&C::makeMasterEventCurrent, kEngine, kEngineNamespace, "Event", "Internal_MakeMasterEventCurrent", false},
     {&C::setMouseMoved, kEngine, kEngineNamespace, "SendMouseEvents", "SetMouseMoved", false},

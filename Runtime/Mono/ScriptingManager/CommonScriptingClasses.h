@@ -184,6 +184,7 @@ struct CommonScriptingClasses
     ScriptingMethod fontInvokeTextureRebuilt;
     ScriptingMethod beginGUI;
     ScriptingMethod endGUI;
+    ScriptingMethod endGUIFromException;
     ScriptingMethod callWindowDelegate;
     ScriptingMethod makeMasterEventCurrent;
     ScriptingMethod networkStaticUpdate;

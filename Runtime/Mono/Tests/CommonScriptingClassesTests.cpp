@@ -31,11 +31,12 @@ TEST_F(CommonClasses, TheEngineAssemblyCarriesEveryRequiredEntrySoFillingLogsNot
                                     classes.iDictionary, classes.display})
         EXPECT_NE(klass, nullptr);
     for (const ScriptingMethod& method : {classes.extractStackTrace, classes.postprocessStacktrace, classes.invokeStatic,
-                                          classes.cameraFireOnPostRender, classes.disposableDispose, classes.callLogCallback})
+                                          classes.cameraFireOnPostRender, classes.disposableDispose, classes.callLogCallback,
+                                          classes.beginGUI, classes.endGUI, classes.endGUIFromException, classes.makeMasterEventCurrent})
         EXPECT_FALSE(method.IsNull());
     // Optional entries the scripting API does not have stay null, silently.
     EXPECT_EQ(classes.terrain, nullptr);
-    EXPECT_TRUE(classes.beginGUI.IsNull());
+    EXPECT_TRUE(classes.callWindowDelegate.IsNull());
     EXPECT_EQ(classes.formerlySerializedAsAttribute, nullptr);
 }
 

@@ -1149,7 +1149,7 @@ public:
 class RecordingGUI final : public IIMGUI
 {
 public:
-    bool DoGUI(ObjectGUIState& state, int mode, int skinMode, ScriptingMethod onGUI, int instanceID) override
+    bool DoGUI(ControlIDList& state, int mode, int skinMode, ScriptingMethod onGUI, int instanceID) override
     {
         m_States.push_back(&state);
         m_Mode = mode;
@@ -1165,7 +1165,7 @@ public:
         node.InsertBefore(m_Behaviours);
     }
     BehaviourListNode m_Behaviours;
-    std::vector<ObjectGUIState*> m_States;
+    std::vector<ControlIDList*> m_States;
     int m_Mode = 0;
     int m_SkinMode = 0;
     ScriptingMethod m_Method;

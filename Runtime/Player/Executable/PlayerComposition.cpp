@@ -151,7 +151,8 @@ const std::array kPlayerSeams = {
     // libraries above give it.
     ORLEN_WAITING_SEAM(IAnimation, "Animation"),
     ORLEN_WAITING_SEAM(IEnlighten, "GI"),
-    ORLEN_WAITING_SEAM(IIMGUI, "IMGUI"),
+    ORLEN_OTHER_SEAM("IIMGUI", "OrlenIMGUIModule", Stage::kRuntime, kBoth, GetIIMGUI() != nullptr,
+                     "the GUI module's initialisation installs it"),
     ORLEN_WAITING_SEAM(IPhysics2D, "Physics2D"),
     ORLEN_WAITING_SEAM(IPhysics, "Physics"),
     ORLEN_OTHER_SEAM("ITextRendering", "OrlenTextRendering", Stage::kRuntime, kBoth, GetITextRendering() != nullptr,

@@ -12,6 +12,9 @@ public:
         kMouseUp = 1,
         kMouseMove = 2,
         kMouseDrag = 3,
+        kKeyDown = 4,
+        kKeyUp = 5,
+        kScrollWheel = 6, // its delta is a scroll amount
         kRepaint = 7,
         kLayout = 8,
         kIgnore = 11, // a new record

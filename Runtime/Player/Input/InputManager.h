@@ -93,6 +93,8 @@ public:
     int32_t imeCompositionMode = 0;                       // stored only
     uint8_t quitRequested = 0;                            // set once, never cleared
     uint8_t touchesDriveMouseButtons = 1;
+    // Set while a frame's input is the GUI's; the GUI's repaint clears it.
+    uint8_t guiFrameFlag = 0;
 };
 
 // The manager of slot 1, or null before the global managers exist.

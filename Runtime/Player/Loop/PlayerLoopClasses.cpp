@@ -2,6 +2,7 @@
 #include <utility>
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/Graphics/Sprites/SpritesClasses.h"
+#include "Runtime/IMGUI/Module/IMGUIModuleRegistration.h"
 #include "Runtime/Lighting/LightingClasses.h"
 #include "Runtime/Mono/MonoClasses.h"
 #include "Runtime/Particles/ParticlesClasses.h"
@@ -21,6 +22,7 @@ void RegisterPlayerLoopClasses()
     RegisterTextRenderingClasses();
     RegisterUIClasses();
     RegisterAudioClasses();
+    RegisterIMGUIModuleLibrary();
     RegisterMonoClasses();
     RegisterSpritesClasses();
     RegisterLightingClasses();

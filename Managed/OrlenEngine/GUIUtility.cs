@@ -1,0 +1,86 @@
+using System;
+using System.Runtime.CompilerServices;
+
+namespace OrlenEngine
+{
+    // The bracket the engine puts around every script's GUI callback, and the GUI's process-wide
+    // helpers.
+    public class GUIUtility
+    {
+        // The skin mode and the behaviour of the running GUI pass.
+        internal static int s_SkinMode;
+        internal static int s_BehaviourID;
+
+        // The engine's call before a behaviour's GUI callback. The skin and the automatic layout
+        // are not part of this build yet, so only the pass's identity and GUI.changed are set.
+        static void BeginGUI(int skinMode, int instanceID, int useGUILayout)
+        {
+            s_SkinMode = skinMode;
+            s_BehaviourID = instanceID;
+            GUI.changed = false;
+        }
+
+        // The engine's call after a callback that returned.
+        static void EndGUI(int layoutType)
+        {
+            try
+            {
+                // The layout passes of automatic layout, which this build does not have yet, would
+                // run here for a layout event; reading the event fails as they would without one.
+                EventType type = Event.current.type;
+            }
+            finally
+            {
+                Internal_ExitGUI();
+            }
+        }
+
+        // The engine's call after a callback that threw: true when the exception only meant to
+        // leave the GUI (an ExitGUIException, or one wrapped directly in another exception).
+        static bool EndGUIFromException(Exception exception)
+        {
+            if (exception == null)
+                return false;
+            if (exception.GetType() != typeof(ExitGUIException) &&
+                (exception.InnerException == null || exception.InnerException.GetType() != typeof(ExitGUIException)))
+                return false;
+            Internal_ExitGUI();
+            return true;
+        }
+
+        internal static void CheckOnGUI()
+        {
+            if (Internal_GetGUIDepth() <= 0)
+                throw new ArgumentException("You can only call GUI functions from inside OnGUI.");
+        }
+
+        public static float pixelsPerPoint
+        {
+            get { return Internal_GetPixelsPerPoint(); }
+        }
+
+        public static extern string systemCopyBuffer
+        {
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] get;
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] set;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+        static extern float Internal_GetPixelsPerPoint();
+
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+        internal static extern void Internal_ExitGUI();
+
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+        internal static extern int Internal_GetGUIDepth();
+    }
+
+    // The immediate-mode GUI's controls; for now the changed flag the GUI pass resets.
+    public class GUI
+    {
+        public static extern bool changed
+        {
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] set;
+        }
+    }
+}

@@ -1,0 +1,128 @@
+// Behaviours whose OnGUI logs each event it sees as "name:type", and the managed side of the GUI's
+// events checked from inside the runtime.
+using System;
+using OrlenEngine;
+using OrlenTests.MathTypes;
+
+namespace OrlenTests.IMGUI
+{
+    public class GUILogScript : MonoBehaviour
+    {
+        public static string log = "";
+
+        // The event type this behaviour uses, -1 for none; what it throws: 0 nothing, 1 an
+        // ordinary exception, 2 the exit exception, 3 the exit exception inside another.
+        public int useType = -1;
+        public int throwKind = 0;
+        // The GUI depth this behaviour's layout pass leaves.
+        public int depth = 1;
+
+        void OnGUI()
+        {
+            Event current = Event.current;
+            log += (log.Length == 0 ? "" : " ") + gameObject.name + ":" + (int)current.rawType;
+            if (current.rawType == EventType.Layout)
+                GUIDepth.Set(depth);
+            if ((int)current.rawType == useType)
+                current.Use();
+            switch (throwKind)
+            {
+                case 1: throw new InvalidOperationException("thrown from OnGUI");
+                case 2: throw new ExitGUIException();
+                case 3: throw new ArgumentException("wrapped", new ExitGUIException());
+            }
+        }
+    }
+
+    // Layers are ordered by the depth a callback leaves; the test scripts set it natively.
+    public static class GUIDepth
+    {
+        [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.InternalCall)]
+        public static extern void Set(int depth);
+    }
+
+    public static class GUICases
+    {
+        public static GameObject MakeBehaviour(string name, int useType, int throwKind, int depth)
+        {
+            GameObject target = new GameObject(name);
+            GUILogScript script = target.AddComponent<GUILogScript>();
+            script.useType = useType;
+            script.throwKind = throwKind;
+            script.depth = depth;
+            return target;
+        }
+
+        public static string TakeLog()
+        {
+            string taken = GUILogScript.log;
+            GUILogScript.log = "";
+            return taken;
+        }
+
+        static void Key(Checks c, string description, int modifiers, KeyCode keyCode, char character)
+        {
+            Event e = Event.KeyboardEvent(description);
+            c.Same((int)EventType.KeyDown, (int)e.rawType, description + " type");
+            c.Same(modifiers, (int)e.modifiers, description + " modifiers");
+            c.Same((int)keyCode, (int)e.keyCode, description + " key code");
+            c.Same((int)character, (int)e.character, description + " character");
+        }
+
+        public static string KeyboardEvents()
+        {
+            Checks c = new Checks();
+            Key(c, "#a", 1, KeyCode.A, '\0');
+            Key(c, "a", 0, KeyCode.A, 'a');
+            Key(c, "[equals]", 0, KeyCode.KeypadEquals, '=');
+            Key(c, "[=]", 0, KeyCode.KeypadEquals, '=');
+            Key(c, "[5]", 0, KeyCode.Keypad5, '5');
+            Key(c, "up", 64, KeyCode.UpArrow, '\0');
+            Key(c, "f12", 64, KeyCode.F12, '\0');
+            Key(c, "tab", 0, KeyCode.Tab, '\0');
+            Key(c, "[esc]", 0, KeyCode.Escape, '\0');
+            Key(c, "&return", 4, KeyCode.Return, '\n');
+            Key(c, "space", 0, KeyCode.Space, ' ');
+            Key(c, "PageDown", 0, KeyCode.PageDown, '\0'); // a KeyCode member, any case
+            Key(c, "^%", 10, KeyCode.None, '\0');          // nothing left to name a key
+            Key(c, "", 0, KeyCode.None, '\0');
+            return c.Report();
+        }
+
+        public static string EventValues()
+        {
+            Checks c = new Checks();
+            Event a = Event.KeyboardEvent("#backspace");
+            c.Same(8 * 37 | 65, a.GetHashCode(), "a key event's hash");
+            Event b = Event.KeyboardEvent("#backspace");
+            b.capsLock = true;
+            c.True(a.Equals(b), "events differing only in caps lock are equal");
+            c.True(!a.Equals(Event.KeyboardEvent("backspace")), "other modifiers differ");
+            Event repaint = new Event();
+            repaint.type = EventType.Repaint;
+            Event other = new Event(repaint);
+            c.True(!repaint.Equals(other) && repaint.Equals(repaint), "repaints are equal only to themselves");
+            c.Same("", repaint.commandName, "no command name reads empty");
+            repaint.commandName = "Copy";
+            c.Same("", repaint.commandName, "scripts cannot set the command name");
+            Event numeric = new Event();
+            numeric.shift = true;
+            numeric.numeric = true;
+            c.Same(17, (int)numeric.modifiers, "numeric sets bit 4 and keeps shift");
+            numeric.capsLock = true;
+            numeric.shift = false;
+            c.Same(48, (int)numeric.modifiers, "each modifier changes its own bit");
+            numeric.mousePosition = new Vector2(3, 4);
+            numeric.delta = new Vector2(-1, 2);
+            c.True(numeric.mousePosition == new Vector2(3, 4) && numeric.delta == new Vector2(-1, 2), "pointer fields round-trip");
+            numeric.Use();
+            c.Same((int)EventType.Used, (int)numeric.rawType, "Use makes the event used");
+            bool threw = false;
+            try { new Event(null); } catch (ArgumentException) { threw = true; }
+            c.True(threw, "copying null is refused");
+            GUIUtility.systemCopyBuffer = "copied ü";
+            c.Same("copied ü", GUIUtility.systemCopyBuffer, "the copy buffer keeps its text");
+            return c.Report();
+        }
+    }
+}

@@ -1,0 +1,18 @@
+#include "Runtime/IMGUI/Module/IMGUIModuleRegistration.h"
+#include <utility>
+#include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
+#include "Runtime/IMGUI/Module/IMGUIModule.h"
+#include "Runtime/Mono/MonoClasses.h"
+#include "Runtime/Player/Input/InputClasses.h"
+#include "Runtime/TextRendering/TextRenderingClasses.h"
+
+void RegisterIMGUIModuleLibrary()
+{
+    static bool s_Registered = false;
+    if (std::exchange(s_Registered, true))
+        return;
+    RegisterMonoClasses();
+    RegisterInputClasses();
+    RegisterTextRenderingClasses();
+    SetLibraryModuleRegistration("IMGUI", &RegisterIMGUIModule);
+}

@@ -1,0 +1,230 @@
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/IMGUI/Module/GUIState.h"
+#include "Runtime/IMGUI/Module/IMGUIModule.h"
+#include "Runtime/IMGUI/Module/OnGUIDispatcher.h"
+#include "Runtime/Mono/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptBindings/GUIEventBindings.h"
+#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Player/Input/GUIEventManager.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Scripting/ManagedCaseTables.h"
+#include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
+
+namespace
+{
+// What the test scripts' layout passes leave as their layer depth.
+void SetGUIDepth(int32_t depth) { GetGUIState().depth = depth; }
+
+InputEvent MakeEvent(int64_t type, Vector2f position = Vector2f(10.0f, 10.0f))
+{
+    InputEvent event;
+    event.type = type;
+    event.mousePosition = position;
+    return event;
+}
+
+// The GUI module as the player runs it, over behaviours of the test scripts that log each event
+// their OnGUI sees as "name:type".
+class GUIDispatch : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(IsScriptingRuntimeRunning() && GetTestScriptImage() != nullptr) << "the managed runtime did not start";
+        RegisterScriptingInternalCall("OrlenTests.IMGUI.GUIDepth::Set", reinterpret_cast<const void*>(&SetGUIDepth));
+        InitializeIMGUIModule();
+        GetGUIEventManager().Clear();
+        TakeLog();
+    }
+    void TearDown() override
+    {
+        for (GameObject* object : made)
+            DestroyObjectImmediate(object, false);
+        GetGUIEventManager().Clear();
+        SetUserAuthorizationDialogBehaviourForTesting(nullptr);
+        CleanupIMGUIModule();
+    }
+
+    static ScriptingObjectPtr Call(const char* method, ScriptingArguments& arguments)
+    {
+        ScriptingClassPtr klass = GetScriptingClassFromName(GetTestScriptImage(), "OrlenTests.IMGUI", "GUICases");
+        ScriptingMethod found = klass != nullptr ? FindScriptingMethod(klass, method, arguments.argumentCount) : ScriptingMethod{};
+        EXPECT_FALSE(found.IsNull()) << method;
+        if (found.IsNull())
+            return nullptr;
+        ScriptingExceptionPtr thrown = nullptr;
+        ScriptingObjectPtr result = InvokeScriptingMethodNoConvert(found, nullptr, arguments, &thrown);
+        EXPECT_EQ(thrown, nullptr) << method << " threw " << GetScriptingExceptionMessage(thrown);
+        return result;
+    }
+
+    // A behaviour that uses events of `useType` (-1: none) and throws as `throwKind` says.
+    MonoBehaviour& Behaviour(const char* name, int useType = -1, int throwKind = 0, int depth = 1, bool layout = true)
+    {
+        ScriptingArguments arguments;
+        arguments.AddString(name);
+        arguments.AddInt(useType);
+        arguments.AddInt(throwKind);
+        arguments.AddInt(depth);
+        auto* object = static_cast<GameObject*>(GetCachedPtrFromScriptingWrapper(Call("MakeBehaviour", arguments)));
+        made.push_back(object);
+        auto* behaviour = static_cast<MonoBehaviour*>(object->FindComponentByExactClass(MonoBehaviour::kClassID));
+        behaviour->SetUseGUILayout(layout);
+        return *behaviour;
+    }
+
+    static std::string TakeLog()
+    {
+        ScriptingArguments none;
+        ScriptingObjectPtr log = Call("TakeLog", none);
+        return log != nullptr ? ScriptingStringToUtf8(static_cast<ScriptingStringPtr>(log)) : "no log";
+    }
+
+    static OnGUIDispatcher& Dispatcher() { return *GetOnGUIDispatcherPtr(); }
+
+    std::vector<GameObject*> made;
+};
+
+TEST_F(GUIDispatch, BehavioursWithOnGUIJoinTheListOnce)
+{
+    Behaviour("A");
+    Behaviour("B");
+    EXPECT_EQ(Dispatcher().CountBehaviours(), 2);
+    ASSERT_NE(GetIIMGUI(), nullptr);
+    DestroyObjectImmediate(made.back(), false);
+    made.pop_back();
+    EXPECT_EQ(Dispatcher().CountBehaviours(), 1);
+}
+
+TEST_F(GUIDispatch, LayoutRunsFirstAndBehavioursWithoutLayoutGetInputBeforeTheLayeredOnes)
+{
+    Behaviour("Layered");
+    Behaviour("Plain", -1, 0, 1, false);
+    InputEvent down = MakeEvent(InputEvent::kMouseDown);
+    Dispatcher().DispatchEvent(down, true);
+    // The plain behaviour at once, then the layout pass (8) and the event (0) for the layered one.
+    EXPECT_EQ(TakeLog(), "Plain:0 Layered:8 Layered:0");
+    EXPECT_EQ(down.type, InputEvent::kMouseDown);
+}
+
+TEST_F(GUIDispatch, AUsedEventStopsTheWalkAndLeavesTheQueueAlone)
+{
+    Behaviour("Front", -1, 0, 0);
+    Behaviour("User", InputEvent::kMouseDown, 0, 5);
+    Behaviour("Back", -1, 0, 9);
+    GUIEventManager& queue = GetGUIEventManager();
+    queue.QueueEvent(MakeEvent(InputEvent::kMouseDown));
+    queue.QueueEvent(MakeEvent(InputEvent::kMouseMove));
+    queue.QueueEvent(MakeEvent(InputEvent::kMouseUp));
+    Dispatcher().SendQueuedInputEvents();
+    // Layers run front (lowest depth) to back; the user's press ends the walk. Pointer moves never
+    // reach GUI callbacks; only the used press leaves the queue.
+    EXPECT_EQ(TakeLog(), "Front:8 User:8 Back:8 Front:0 User:0 Front:8 User:8 Back:8 Front:1 User:1 Back:1");
+    ASSERT_EQ(queue.GetEventCount(), 2);
+    EXPECT_EQ(queue.GetEventAt(0).type, InputEvent::kMouseMove);
+    EXPECT_EQ(queue.GetEventAt(1).type, InputEvent::kMouseUp);
+    EXPECT_EQ(Dispatcher().GetLastInputEvent().type, InputEvent::kMouseUp);
+    EXPECT_TRUE(Dispatcher().IsMouseOverGUI()); // the used press had the pointer
+
+    // The repaint walks back to front with the newest pointer.
+    Dispatcher().SendRepaint();
+    EXPECT_EQ(TakeLog(), "Front:8 User:8 Back:8 Back:7 User:7 Front:7");
+    EXPECT_FALSE(Dispatcher().IsMouseOverGUI());
+}
+
+TEST_F(GUIDispatch, ThrowingCallbacksAreLoggedUnlessTheyOnlyLeaveTheGUI)
+{
+    struct Case
+    {
+        int throwKind;
+        int expectedLogs;
+    };
+    for (const Case& c : {Case{1, 1}, Case{2, 0}, Case{3, 0}})
+    {
+        MonoBehaviour& thrower = Behaviour("Thrower", -1, c.throwKind, 1, false);
+        LogCapture log;
+        InputEvent down = MakeEvent(InputEvent::kMouseDown);
+        Dispatcher().DispatchEvent(down, true);
+        EXPECT_EQ(log.CountContaining("thrown from OnGUI"), c.expectedLogs) << c.throwKind;
+        EXPECT_EQ(log.CountContaining("Exception"), c.expectedLogs) << c.throwKind;
+        // The callback's clips went with it and its state was closed.
+        EXPECT_TRUE(GetGUIState().clip.GetStack().empty());
+        EXPECT_EQ(GetGUIState().guiDepth, 0);
+        TakeLog();
+        DestroyObjectImmediate(&thrower.GetGameObject(), false);
+        made.pop_back();
+    }
+}
+
+TEST_F(GUIDispatch, AnUnusedPressClearsTheKeyboardControlAndTabMovesIt)
+{
+    Behaviour("A");
+    GUIState& state = GetGUIState();
+    Dispatcher().GetPersistentState().keyboardControl = 42;
+    InputEvent down = MakeEvent(InputEvent::kMouseDown);
+    Dispatcher().DispatchEvent(down, true);
+    EXPECT_EQ(Dispatcher().GetPersistentState().keyboardControl, 0);
+
+    // No control asks for an ID: Tab finds nothing to focus.
+    Dispatcher().GetPersistentState().keyboardControl = 42;
+    InputEvent tab = MakeEvent(InputEvent::kKeyDown);
+    tab.character = 9;
+    Dispatcher().DispatchEvent(tab, true);
+    EXPECT_EQ(Dispatcher().GetPersistentState().keyboardControl, 0);
+    EXPECT_EQ(state.guiDepth, 0);
+}
+
+TEST_F(GUIDispatch, TheAuthorizationDialogAloneReceivesEvents)
+{
+    Behaviour("Ordinary", -1, 0, 1, false);
+    MonoBehaviour& dialog = Behaviour("Dialog");
+    SetUserAuthorizationDialogBehaviourForTesting(&dialog);
+    InputEvent down = MakeEvent(InputEvent::kMouseDown);
+    Dispatcher().DispatchEvent(down, true);
+    EXPECT_EQ(TakeLog(), "Dialog:8 Dialog:0");
+}
+
+TEST_F(GUIDispatch, ScriptsSeeTheEventThroughTheFiltersOfTheGUIState)
+{
+    GUIState& state = GetGUIState();
+    InputEvent key = MakeEvent(InputEvent::kKeyDown);
+    state.SetCurrentEvent(&key, false);
+    state.clip.BeginOnGUI(key);
+    EXPECT_EQ(GetFilteredEventType(state, key), InputEvent::kKeyDown);
+    state.enabled = 0;
+    EXPECT_EQ(GetFilteredEventType(state, key), InputEvent::kIgnore);
+    InputEvent repaint = MakeEvent(InputEvent::kRepaint);
+    EXPECT_EQ(GetFilteredEventType(state, repaint), InputEvent::kRepaint);
+    state.enabled = 1;
+
+    // A pointer outside every clip: a press reads as ignored, except for the hot control.
+    InputEvent up = MakeEvent(InputEvent::kMouseUp, Vector2f(50000.0f, 50000.0f));
+    state.clip.BeginOnGUI(up);
+    EXPECT_EQ(GetFilteredEventType(state, up), InputEvent::kIgnore);
+    state.ids->hotControl = 7;
+    EXPECT_EQ(GetEventTypeForControl(state, up, 7), InputEvent::kMouseUp);
+    EXPECT_EQ(GetEventTypeForControl(state, up, 8), InputEvent::kIgnore);
+    state.ids->hotControl = 0;
+    state.SetCurrentEvent(ORLEN_NEW(InputEvent, kMemUtility)(), true);
+}
+
+TEST_F(GUIDispatch, ManagedEventsParseKeysCompareAndGuardTheirRecords)
+{
+    EXPECT_EQ(RunManagedCaseTable("OrlenTests.IMGUI", "GUICases", "KeyboardEvents"), "");
+    EXPECT_EQ(RunManagedCaseTable("OrlenTests.IMGUI", "GUICases", "EventValues"), "");
+    // A pointer a script made up is not a record.
+    InputEvent stranger;
+    EXPECT_FALSE(IsHandedOutEventRecord(&stranger));
+    InputEvent* before = &GetGUIState().GetCurrentEvent();
+    Event_CUSTOM_Internal_SetNativeEvent(&stranger);
+    EXPECT_EQ(&GetGUIState().GetCurrentEvent(), before);
+}
+} // namespace
