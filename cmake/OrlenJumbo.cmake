@@ -57,10 +57,10 @@ set(ORLEN_PCH_FOUNDATION
     [["Runtime/Core/Foundation/Containers/dynamic_array.h"]])
 set(ORLEN_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h>)
 
-# Test code (test executables and the testing libraries) compiles at this optimisation in every
-# build: the tests exercise the libraries' optimised code, their own needs none, and it is most of
-# the build's compile time.
-set(ORLEN_TEST_OPTIMIZATION "-O1" CACHE STRING "Optimisation of test code")
+# Test code (test executables and the testing libraries) compiles at this optimisation: the tests
+# exercise the libraries' optimised code, their own needs none, and it is most of the build's
+# compile time (unoptimised it compiles a third faster than at -O1 and the tests run as fast).
+set(ORLEN_TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation of test code")
 
 # orlen_precompile_headers(<target> PLATFORM|ENGINE|TEST [OWN]): the standard library, plus the
 # foundation's headers above the platform layer, plus GoogleTest for test code. Targets of one kind
