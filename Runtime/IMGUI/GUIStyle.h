@@ -67,6 +67,9 @@ public:
     float m_FixedHeight = 0.0f;
     bool m_StretchWidth = true;
     bool m_StretchHeight = false;
+    // Where clipped content is cut, relative to the content offset; the GUI sets it, it is not
+    // stored.
+    Vector2f m_ClipOffset{0.0f, 0.0f};
 };
 
 // Bytes of the linear form of a style whose name is nameLength bytes long.

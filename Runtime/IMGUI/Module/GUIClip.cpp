@@ -21,7 +21,6 @@ namespace
 {
 constexpr float kRootOrigin = -10000.0f;
 constexpr float kRootSize = 40000.0f;
-constexpr uint32_t kHiddenBuiltin = 61;
 
 Texture2D* gClipTexture = nullptr;
 
@@ -270,7 +269,7 @@ Orlen::Material* GetGUITextureClipMaterial()
     Shader* shader = dynamic_cast<Shader*>(found);
     if (shader == nullptr)
         return nullptr;
-    gClipMaterial = Orlen::Material::CreateMaterial(shader, kHiddenBuiltin);
+    gClipMaterial = Orlen::Material::CreateMaterial(shader, kGUIResourceHideFlags);
     GetGUIClipTexture();
     return gClipMaterial;
 }

@@ -11,6 +11,9 @@ namespace Orlen
 class Material;
 }
 
+// The hide flags of the GUI's own resources (clip texture, materials): never saved, never shown.
+inline constexpr uint32_t kGUIResourceHideFlags = 61;
+
 // One entry of the GUI's clip stack.
 struct GUIClip
 {

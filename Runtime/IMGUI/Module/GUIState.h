@@ -82,6 +82,13 @@ private:
     bool m_OwnsCurrentEvent = false;
 };
 
+// What Event.type answers under the GUI state: events the pointer is not over, and every event
+// but repaint, layout and used while the GUI is disabled, read as ignored (11).
+int32_t GetFilteredEventType(const GUIState& state, const InputEvent& event);
+// The same for one control: while a control is hot, pointer and key events reach only it (and
+// the keyboard control) unless the pointer is inside the current clip.
+int32_t GetEventTypeForControl(const GUIState& state, const InputEvent& event, int32_t controlID);
+
 // The next keyboard control for Tab (forward) or Shift-Tab, across the given lists in order and
 // wrapping around; 0 when no list has a focusable control.
 int32_t GetNextKeyboardControl(const dynamic_array<ControlIDList*>& lists, bool forward);

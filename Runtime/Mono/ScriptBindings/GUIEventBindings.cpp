@@ -53,46 +53,11 @@ private:
     InputEvent* m_Record;
 };
 
-bool IsPointerEventType(int64_t type) { return type == 0 || type == 1 || type == 9 || type == 10 || type == 16; }
 } // namespace
 
 bool IsHandedOutEventRecord(const InputEvent* record)
 {
     return record != nullptr && HandedOutRecords().count(record) != 0;
-}
-
-int32_t GetFilteredEventType(const GUIState& state, const InputEvent& event)
-{
-    const int64_t type = event.type;
-    if (state.enabled != 0)
-    {
-        if (state.clip.IsMouseInsideClip() || type > 16)
-            return int32_t(type);
-        return IsPointerEventType(type) ? int32_t(InputEvent::kIgnore) : int32_t(type);
-    }
-    if (type == InputEvent::kRepaint || type == InputEvent::kLayout || type == InputEvent::kUsed)
-        return int32_t(type);
-    return int32_t(InputEvent::kIgnore);
-}
-
-int32_t GetEventTypeForControl(const GUIState& state, const InputEvent& event, int32_t controlID)
-{
-    const int32_t hot = state.ids != nullptr ? state.ids->hotControl : 0;
-    if (hot == 0)
-        return GetFilteredEventType(state, event);
-    const int64_t type = event.type;
-    const bool inside = state.clip.IsMouseInsideClip();
-    if (type == InputEvent::kKeyDown || type == InputEvent::kKeyUp || type == InputEvent::kScrollWheel)
-    {
-        if (state.enabled == 0)
-            return InputEvent::kIgnore;
-        return inside || hot == controlID || state.keyboardControl == controlID ? int32_t(type) : int32_t(InputEvent::kIgnore);
-    }
-    if (type >= InputEvent::kRepaint)
-        return int32_t(type);
-    if (state.enabled == 0)
-        return InputEvent::kIgnore;
-    return inside || hot == controlID ? int32_t(type) : int32_t(InputEvent::kIgnore);
 }
 
 void Event_CUSTOM_Init(ScriptingObjectPtr self)

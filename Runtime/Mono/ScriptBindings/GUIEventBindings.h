@@ -5,15 +5,6 @@
 #include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
 #include "Runtime/Player/Input/InputEvent.h"
 
-struct GUIState;
-
-// What Event.type answers under the GUI state: events the pointer is not over, and every event
-// but repaint, layout and used while the GUI is disabled, read as ignored (11).
-int32_t GetFilteredEventType(const GUIState& state, const InputEvent& event);
-// The same for one control: while a control is hot, pointer and key events reach only it (and
-// the keyboard control) unless the pointer is inside the current clip.
-int32_t GetEventTypeForControl(const GUIState& state, const InputEvent& event, int32_t controlID);
-
 // Whether the record was made by Event's constructors and is still alive.
 bool IsHandedOutEventRecord(const InputEvent* record);
 

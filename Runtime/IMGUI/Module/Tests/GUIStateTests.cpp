@@ -176,4 +176,37 @@ TEST_F(GUIStateTest, AnEventHandedInIsNotOwnedAndTheOwnedOneGoes)
     State().SetCurrentEvent(ORLEN_NEW(InputEvent, kMemUtility)(), true);
     EXPECT_TRUE(State().OwnsCurrentEvent());
 }
+
+InputEvent MakeEvent(int64_t type, Vector2f position = Vector2f(10.0f, 10.0f))
+{
+    InputEvent event;
+    event.type = type;
+    event.mousePosition = position;
+    return event;
+}
+
+TEST_F(GUIStateTest, ScriptsSeeTheEventThroughTheFiltersOfTheGUIState)
+{
+    GUIState& state = GetGUIState();
+    InputEvent key = MakeEvent(InputEvent::kKeyDown);
+    state.SetCurrentEvent(&key, false);
+    state.clip.BeginOnGUI(key);
+    EXPECT_EQ(GetFilteredEventType(state, key), InputEvent::kKeyDown);
+    state.enabled = 0;
+    EXPECT_EQ(GetFilteredEventType(state, key), InputEvent::kIgnore);
+    InputEvent repaint = MakeEvent(InputEvent::kRepaint);
+    EXPECT_EQ(GetFilteredEventType(state, repaint), InputEvent::kRepaint);
+    state.enabled = 1;
+
+    // A pointer outside every clip: a press reads as ignored, except for the hot control.
+    InputEvent up = MakeEvent(InputEvent::kMouseUp, Vector2f(50000.0f, 50000.0f));
+    state.clip.BeginOnGUI(up);
+    EXPECT_EQ(GetFilteredEventType(state, up), InputEvent::kIgnore);
+    state.ids->hotControl = 7;
+    EXPECT_EQ(GetEventTypeForControl(state, up, 7), InputEvent::kMouseUp);
+    EXPECT_EQ(GetEventTypeForControl(state, up, 8), InputEvent::kIgnore);
+    state.ids->hotControl = 0;
+    state.SetCurrentEvent(ORLEN_NEW(InputEvent, kMemUtility)(), true);
+}
+
 } // namespace
