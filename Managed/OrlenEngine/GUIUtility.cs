@@ -28,6 +28,7 @@ namespace OrlenEngine
                 // The layout passes of automatic layout, which this build does not have yet, would
                 // run here for a layout event; reading the event fails as they would without one.
                 EventType type = Event.current.type;
+                GUIContent.ClearStaticCache();
             }
             finally
             {
@@ -73,14 +74,5 @@ namespace OrlenEngine
 
         [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         internal static extern int Internal_GetGUIDepth();
-    }
-
-    // The immediate-mode GUI's controls; for now the changed flag the GUI pass resets.
-    public class GUI
-    {
-        public static extern bool changed
-        {
-            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] set;
-        }
     }
 }

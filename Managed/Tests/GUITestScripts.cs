@@ -126,3 +126,25 @@ namespace OrlenTests.IMGUI
         }
     }
 }
+
+namespace OrlenTests.IMGUI
+{
+    // A label and a button in the top left corner of the player's screen, in white text; a click
+    // on the button is logged.
+    public class PlayerGUIButton : MonoBehaviour
+    {
+        GUIStyle style;
+
+        void OnGUI()
+        {
+            if (style == null)
+            {
+                style = new GUIStyle();
+                style.normal.textColor = new Color(1, 1, 1, 1);
+            }
+            GUI.Label(new Rect(20, 20, 200, 40), "Hello", style);
+            if (GUI.Button(new Rect(20, 80, 200, 40), "Press", style))
+                Debug.Log("PlayerGUIButton clicked");
+        }
+    }
+}

@@ -66,7 +66,8 @@ constexpr const char* kSampleSharedAssets = "sharedassets0.assets";
 
 // The built-in resources the sample data provides, by the names the engine asks for.
 constexpr const char* kBuiltinShaderFiles[] = {"Internal-ErrorShader.shader", "Internal-Clear.shader", "Internal-Colored.shader",
-                                               "Sprites-Default.shader", "Font.shader"};
+                                               "Sprites-Default.shader", "Font.shader", "Internal-GUITextureClip.shader",
+                                               "Internal-GUITextureClipText.shader"};
 constexpr const char* kBuiltinSpriteMaterial = "Sprites-Default.mat";
 // Shaders kept beside the global managers and found by name through the script mapper: the UI's
 // default material and the blits' copy.

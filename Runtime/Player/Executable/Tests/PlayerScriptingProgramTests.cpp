@@ -273,3 +273,48 @@ TEST(PlayerScriptingProgram, TheSampleRowLaysOutAScriptsCaptionBesideItsImages)
     EXPECT_NEAR(swatchA + swatchB + caption, int(SampleScene::kRowWidth), 1);
     EXPECT_NEAR(caption - swatchA, preferred, 1);
 }
+
+// A script's OnGUI draws a label and a button in white text through the GUI module; glyphs land
+// inside the two rectangles only, and a tap on the button reaches the script as its click.
+TEST(PlayerScriptingProgram, AScriptsGUILabelAndButtonDrawTheirTextAndTheButtonClicks)
+{
+    TemporaryFolder folder;
+    const std::string options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_MONO_TEST_ASSEMBLY_PATH +
+                                "' -script OrlenMonoTestScripts.dll OrlenTests.IMGUI PlayerGUIButton";
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), options);
+    const std::string touches = folder.Join("touches.txt");
+    WriteFileDirectly(touches, "3 1 began 60 100\n4 1 ended 60 100\n6 1 began 600 600\n7 1 ended 600 600\n");
+    const std::string png = folder.Join("gui.png");
+    const ProgramRun run =
+        RunProgram(ShellPlayerCommand("-frames 8 -bundle '" + folder.Path() + "' -touches '" + touches + "' -screenshot '" + png + "'"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    ExpectNoScriptingErrors(run.output);
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    // The press and release over the button click it once; the tap far from it does nothing.
+    const size_t click = run.output.find("PlayerGUIButton clicked\n");
+    EXPECT_NE(click, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("PlayerGUIButton clicked\n", click + 1), std::string::npos) << run.output;
+
+    ProgramPicture picture;
+    ASSERT_TRUE(ReadProgramPicture(png, picture));
+    // GUI rows count from the top; the picture's from the bottom.
+    auto brightness = [&](int x, int guiY) {
+        const uint8_t* p = picture.At(x, picture.height - 1 - guiY);
+        return int(p[0]) + int(p[1]) + int(p[2]);
+    };
+    const int background = brightness(600, 5);
+    auto countBright = [&](int left, int top, int right, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                count += brightness(x, y) > background + 150 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(countBright(20, 20, 220, 60), 20) << "the label's glyphs";
+    EXPECT_GT(countBright(20, 80, 220, 120), 20) << "the button's glyphs";
+    // Around and between the two rectangles the screen keeps its clear colour.
+    EXPECT_EQ(countBright(0, 0, 480, 20), 0);
+    EXPECT_EQ(countBright(0, 60, 480, 80), 0);
+    EXPECT_EQ(countBright(0, 120, 480, 180), 0);
+    EXPECT_EQ(countBright(220, 0, 480, 180), 0);
+}
