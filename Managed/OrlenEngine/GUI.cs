@@ -6,6 +6,51 @@ namespace OrlenEngine
     // The immediate-mode GUI's controls, drawn and handled natively in the running GUI pass.
     public class GUI
     {
+        static GUISkin s_Skin;
+        // The skin a pass uses when the build's data has no built-in one: every style plain.
+        static GUISkin s_FallbackSkin;
+
+        public static GUISkin skin
+        {
+            get
+            {
+                GUIUtility.CheckOnGUI();
+                return s_Skin;
+            }
+            set
+            {
+                GUIUtility.CheckOnGUI();
+                DoSetSkin(value);
+            }
+        }
+
+        // Null or a destroyed skin selects the default one; the skin is made current.
+        internal static void DoSetSkin(GUISkin newSkin)
+        {
+            if (!newSkin)
+                newSkin = GUIUtility.GetDefaultSkin();
+            if (!newSkin)
+            {
+                if (!s_FallbackSkin)
+                {
+                    s_FallbackSkin = ScriptableObject.CreateInstance<GUISkin>();
+                    s_FallbackSkin.hideFlags = HideFlags.HideAndDontSave;
+                }
+                newSkin = s_FallbackSkin;
+            }
+            s_Skin = newSkin;
+            newSkin.MakeCurrent();
+        }
+
+        public static void Label(Rect position, string text)
+        {
+            Label(position, GUIContent.Temp(text), s_Skin.label);
+        }
+
+        public static bool Button(Rect position, string text)
+        {
+            return Button(position, GUIContent.Temp(text), s_Skin.button);
+        }
         public static extern bool changed
         {
             [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] set;
@@ -40,6 +85,45 @@ namespace OrlenEngine
                 throw new ArgumentNullException("style");
             return style.m_Ptr;
         }
+
+        public delegate void WindowFunction(int id);
+
+        // Registers the window for this pass; the engine runs its function later in the pass.
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, string text)
+        {
+            return DoWindow(id, clientRect, func, GUIContent.Temp(text), skin.window, skin, true);
+        }
+
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, GUIContent content, GUIStyle style)
+        {
+            return DoWindow(id, clientRect, func, content, style, skin, true);
+        }
+
+        static Rect DoWindow(int id, Rect clientRect, WindowFunction func, GUIContent title, GUIStyle style, GUISkin skin, bool forceRectOnLayout)
+        {
+            return INTERNAL_CALL_DoWindow(id, ref clientRect, func, title, style, skin, forceRectOnLayout);
+        }
+
+        // The engine's call when a window's contents run for the current event: the window's skin
+        // for its function, the pass's skin again afterwards (also when the function throws).
+        // Automatic layout of the window's contents is not part of this build yet.
+        static void CallWindowDelegate(WindowFunction func, int id, GUISkin _skin, int forceRect, float width, float height, GUIStyle style)
+        {
+            GUISkin previous = s_Skin;
+            DoSetSkin(_skin);
+            try
+            {
+                func(id);
+            }
+            finally
+            {
+                DoSetSkin(previous);
+            }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+        static extern Rect INTERNAL_CALL_DoWindow(int id, ref Rect clientRect, WindowFunction func, GUIContent title, GUIStyle style,
+                                                  GUISkin skin, bool forceRectOnLayout);
 
         [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         static extern void INTERNAL_CALL_DoLabel(ref Rect position, GUIContent content, IntPtr style);

@@ -11,12 +11,13 @@ namespace OrlenEngine
         internal static int s_SkinMode;
         internal static int s_BehaviourID;
 
-        // The engine's call before a behaviour's GUI callback. The skin and the automatic layout
-        // are not part of this build yet, so only the pass's identity and GUI.changed are set.
+        // The engine's call before a behaviour's GUI callback: the pass's identity, the default skin
+        // and GUI.changed cleared (automatic layout is not part of this build yet).
         static void BeginGUI(int skinMode, int instanceID, int useGUILayout)
         {
             s_SkinMode = skinMode;
             s_BehaviourID = instanceID;
+            GUI.skin = null;
             GUI.changed = false;
         }
 
@@ -54,6 +55,11 @@ namespace OrlenEngine
             if (Internal_GetGUIDepth() <= 0)
                 throw new ArgumentException("You can only call GUI functions from inside OnGUI.");
         }
+
+        internal static GUISkin GetDefaultSkin() { return Internal_GetDefaultSkin(s_SkinMode); }
+
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+        static extern GUISkin Internal_GetDefaultSkin(int skinMode);
 
         public static float pixelsPerPoint
         {

@@ -3,6 +3,7 @@
 using System;
 using OrlenEngine;
 using OrlenTests.MathTypes;
+using Object = OrlenEngine.Object;
 
 namespace OrlenTests.IMGUI
 {
@@ -89,6 +90,30 @@ namespace OrlenTests.IMGUI
             return c.Report();
         }
 
+        public static string SkinLookups()
+        {
+            Checks c = new Checks();
+            GUISkin skin = ScriptableObject.CreateInstance<GUISkin>();
+            c.True(skin.FindStyle("BUTTON") == skin.button, "slot names are found in any letter case");
+            c.Same("label", skin.label.name, "a slot's style carries the slot's name");
+            GUIStyle custom = new GUIStyle();
+            custom.name = "Label";
+            skin.customStyles = new GUIStyle[] { custom, null };
+            c.True(skin.FindStyle("label") == custom, "a custom style hides the slot of its name in lookups");
+            c.True(skin.label != custom, "the slot itself keeps its style");
+            c.True(skin.FindStyle("nothing") == null, "an unknown name finds nothing");
+            skin.window = null;
+            c.True(skin.window != null && skin.window.name == "window", "an emptied slot gets a fresh style of its name");
+            bool threw = false;
+            try { GUISkin outside = GUI.skin; } catch (ArgumentException) { threw = true; }
+            c.True(threw, "GUI.skin outside a GUI pass is refused");
+            bool stateThrew = false;
+            try { custom.margin.left = 3; } catch (Exception) { stateThrew = true; }
+            c.True(!stateThrew && custom.margin.left == 3, "a style's offsets are its own record's");
+            Object.DestroyImmediate(skin);
+            return c.Report();
+        }
+
         public static string EventValues()
         {
             Checks c = new Checks();
@@ -146,5 +171,75 @@ namespace OrlenTests.IMGUI
             if (GUI.Button(new Rect(20, 80, 200, 40), "Press", style))
                 Debug.Log("PlayerGUIButton clicked");
         }
+    }
+}
+
+namespace OrlenTests.IMGUI
+{
+    // A window at (20, 20) holding a label and a button in white text; a click on the button is
+    // logged with the window's ID.
+    public class PlayerGUIWindow : MonoBehaviour
+    {
+        GUIStyle style;
+
+        void OnGUI()
+        {
+            if (style == null)
+            {
+                style = new GUIStyle();
+                style.normal.textColor = new Color(1, 1, 1, 1);
+            }
+            GUI.Window(7, new Rect(20, 20, 260, 140), Contents, "Win");
+        }
+
+        void Contents(int id)
+        {
+            GUI.Label(new Rect(10, 30, 200, 30), "Hello", style);
+            if (GUI.Button(new Rect(10, 80, 200, 30), "Press", style))
+                Debug.Log("PlayerGUIWindow clicked in window " + id);
+        }
+    }
+}
+
+namespace OrlenTests.IMGUI
+{
+    // Two overlapping windows: window 1 at (0, 0, 100, 100), window 2 at (50, 50, 100, 100); each
+    // function logs "w<id>:<event type>" to the behaviours' log. Window 2's function also tries
+    // to open a window of its own when nested is set.
+    public class GUIWindowsScript : MonoBehaviour
+    {
+        public static bool nested;
+        public static bool registerSecond = true;
+        public static Rect nestedResult;
+
+        void OnGUI()
+        {
+            GUI.Window(1, new Rect(0, 0, 100, 100), Contents, "One");
+            if (registerSecond)
+                GUI.Window(2, new Rect(50, 50, 100, 100), Contents, "Two");
+        }
+
+        void Contents(int id)
+        {
+            GUILogScript.log += (GUILogScript.log.Length == 0 ? "" : " ") + "w" + id + ":" + (int)Event.current.rawType;
+            if (nested && id == 2)
+                nestedResult = GUI.Window(3, new Rect(0, 0, 10, 10), Contents, "Three");
+        }
+    }
+
+    public static class GUIWindowCases
+    {
+        public static GameObject MakeWindows()
+        {
+            GUIWindowsScript.nested = false;
+            GUIWindowsScript.registerSecond = true;
+            GameObject target = new GameObject("Windows");
+            target.AddComponent<GUIWindowsScript>();
+            return target;
+        }
+
+        public static void SetNested(bool nested) { GUIWindowsScript.nested = nested; }
+        public static void SetRegisterSecond(bool register) { GUIWindowsScript.registerSecond = register; }
+        public static float NestedResultWidth() { return GUIWindowsScript.nestedResult.width; }
     }
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -30,6 +31,14 @@ int32_t gBuiltinSkinInstanceID = 0;
 Orlen::Material* gTextMaterial = nullptr;
 
 float Snap(float value) { return std::floor(value + 0.5f); }
+
+// A built-in resource by name and class, or null; looking it up logs nothing (the callers report
+// what they miss in their own words).
+Object* FindBuiltinResource(int classID, const char* name)
+{
+    const int instanceID = GetBuiltinResourceManager().GetResourceInstanceID(classID, name);
+    return instanceID != 0 ? ResolveInstanceIDToObject(instanceID) : nullptr;
+}
 
 // The column and row factors of a TextAnchor; 0 for an alignment outside 0-8.
 float AnchorX(int alignment) { return alignment >= 0 && alignment <= 8 ? float(alignment % 3) * 0.5f : 0.0f; }
@@ -248,7 +257,7 @@ Font* GetDefaultGUIFont()
         return font;
     if (Font* font = dynamic_cast<Font*>(FindInstanceIDInMap(gBuiltinFontInstanceID)))
         return font;
-    Font* builtin = dynamic_cast<Font*>(GetBuiltinResourceManager().GetResource(Font::kClassID, "Arial.ttf"));
+    Font* builtin = dynamic_cast<Font*>(FindBuiltinResource(Font::kClassID, "Arial.ttf"));
     if (builtin == nullptr)
     {
         LogMessageSink("Couldn't load default font or font material!", 0, "", 0, kLogModeLog, 0, 0, 0);
@@ -469,7 +478,7 @@ int32_t GetBuiltinGUISkin()
 {
     if (FindInstanceIDInMap(gBuiltinSkinInstanceID) != nullptr)
         return gBuiltinSkinInstanceID;
-    Object* skin = GetBuiltinResourceManager().GetResource(MonoBehaviour::kClassID, "GameSkin/GameSkin.guiskin");
+    Object* skin = FindBuiltinResource(MonoBehaviour::kClassID, "GameSkin/GameSkin.guiskin");
     gBuiltinSkinInstanceID = skin != nullptr ? skin->GetInstanceID() : 0;
     return gBuiltinSkinInstanceID;
 }

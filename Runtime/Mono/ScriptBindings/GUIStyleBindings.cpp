@@ -178,3 +178,9 @@ bool GUI_CUSTOM_INTERNAL_CALL_DoButton(const Rectf& position, ScriptingObjectPtr
     FillGUIContentFromScript(content, temporary);
     return DoButton(position, temporary, *native);
 }
+
+ScriptingObjectPtr GUIUtility_CUSTOM_Internal_GetDefaultSkin(int32_t)
+{
+    Object* skin = FindInstanceIDInMap(GetBuiltinGUISkin());
+    return skin != nullptr ? GetOrCreateScriptingWrapper(skin) : nullptr;
+}

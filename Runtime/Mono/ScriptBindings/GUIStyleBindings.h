@@ -34,3 +34,5 @@ void GUIStyle_Set_Custom_PropStretchHeight(ScriptingPointerArg<GUIStyle> self, b
 void GUIStyle_CUSTOM_SetDefaultFont(ScriptingObjectArg<Font> font);
 void GUI_CUSTOM_INTERNAL_CALL_DoLabel(const Rectf& position, ScriptingObjectPtr content, void* style);
 bool GUI_CUSTOM_INTERNAL_CALL_DoButton(const Rectf& position, ScriptingObjectPtr content, void* style);
+// The built-in skin whatever the skin mode; null while the data has none.
+ScriptingObjectPtr GUIUtility_CUSTOM_Internal_GetDefaultSkin(int32_t skinMode);

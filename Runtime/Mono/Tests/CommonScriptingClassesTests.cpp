@@ -32,11 +32,12 @@ TEST_F(CommonClasses, TheEngineAssemblyCarriesEveryRequiredEntrySoFillingLogsNot
         EXPECT_NE(klass, nullptr);
     for (const ScriptingMethod& method : {classes.extractStackTrace, classes.postprocessStacktrace, classes.invokeStatic,
                                           classes.cameraFireOnPostRender, classes.disposableDispose, classes.callLogCallback,
-                                          classes.beginGUI, classes.endGUI, classes.endGUIFromException, classes.makeMasterEventCurrent})
+                                          classes.beginGUI, classes.endGUI, classes.endGUIFromException, classes.makeMasterEventCurrent,
+                                          classes.callWindowDelegate})
         EXPECT_FALSE(method.IsNull());
     // Optional entries the scripting API does not have stay null, silently.
     EXPECT_EQ(classes.terrain, nullptr);
-    EXPECT_TRUE(classes.callWindowDelegate.IsNull());
+    EXPECT_TRUE(classes.bannerWasClicked.IsNull());
     EXPECT_EQ(classes.formerlySerializedAsAttribute, nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/IMGUI/Module/GUIState.h"
+#include "Runtime/IMGUI/Module/GUIWindows.h"
 #include "Runtime/IMGUI/Module/IMGUIModule.h"
 #include "Runtime/IMGUI/Module/OnGUIDispatcher.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
@@ -196,11 +197,94 @@ TEST_F(GUIDispatch, ManagedEventsParseKeysCompareAndGuardTheirRecords)
 {
     EXPECT_EQ(RunManagedCaseTable("OrlenTests.IMGUI", "GUICases", "KeyboardEvents"), "");
     EXPECT_EQ(RunManagedCaseTable("OrlenTests.IMGUI", "GUICases", "EventValues"), "");
+    EXPECT_EQ(RunManagedCaseTable("OrlenTests.IMGUI", "GUICases", "SkinLookups"), "");
     // A pointer a script made up is not a record.
     InputEvent stranger;
     EXPECT_FALSE(IsHandedOutEventRecord(&stranger));
     InputEvent* before = &GetGUIState().GetCurrentEvent();
     Event_CUSTOM_Internal_SetNativeEvent(&stranger);
     EXPECT_EQ(&GetGUIState().GetCurrentEvent(), before);
+}
+} // namespace
+
+namespace
+{
+// Scripts' windows through the dispatcher: input goes to the window under the pointer, front
+// first, a press focuses and raises a window, and windows not registered again go.
+class GUIWindows : public GUIDispatch
+{
+protected:
+    static ScriptingObjectPtr CallWindows(const char* method, ScriptingArguments& arguments)
+    {
+        ScriptingClassPtr klass = GetScriptingClassFromName(GetTestScriptImage(), "OrlenTests.IMGUI", "GUIWindowCases");
+        ScriptingMethod found = klass != nullptr ? FindScriptingMethod(klass, method, arguments.argumentCount) : ScriptingMethod{};
+        EXPECT_FALSE(found.IsNull()) << method;
+        ScriptingExceptionPtr thrown = nullptr;
+        ScriptingObjectPtr result = found.IsNull() ? nullptr : InvokeScriptingMethodNoConvert(found, nullptr, arguments, &thrown);
+        EXPECT_EQ(thrown, nullptr) << method << " threw " << GetScriptingExceptionMessage(thrown);
+        return result;
+    }
+    void MakeWindows()
+    {
+        ScriptingArguments none;
+        made.push_back(static_cast<GameObject*>(GetCachedPtrFromScriptingWrapper(CallWindows("MakeWindows", none))));
+    }
+    static void SetFlag(const char* method, bool value)
+    {
+        ScriptingArguments arguments;
+        arguments.AddBoolean(value);
+        CallWindows(method, arguments);
+    }
+    static std::string Press(Vector2f at)
+    {
+        InputEvent down = MakeEvent(InputEvent::kMouseDown, at);
+        Dispatcher().DispatchEvent(down, true);
+        return TakeLog();
+    }
+    static int FocusedWindow()
+    {
+        GUIWindowState* windows = Dispatcher().GetPersistentState().windows;
+        return windows != nullptr ? windows->focusedWindowID : -2;
+    }
+};
+
+TEST_F(GUIWindows, APressGoesToTheFrontWindowUnderItAndRaisesTheOneItFocuses)
+{
+    MakeWindows();
+    // The layout pass runs both windows' functions; the press in the overlap reaches the front one.
+    EXPECT_EQ(Press(Vector2f(75.0f, 75.0f)), "w1:8 w2:8 w1:0");
+    EXPECT_EQ(FocusedWindow(), 1);
+    // A press only window 2 covers focuses it and brings it to the front...
+    EXPECT_EQ(Press(Vector2f(140.0f, 140.0f)), "w1:8 w2:8 w2:0");
+    EXPECT_EQ(FocusedWindow(), 2);
+    // ...so the overlap now belongs to it; a press outside every window drops the focus.
+    EXPECT_EQ(Press(Vector2f(75.0f, 75.0f)), "w2:8 w1:8 w2:0");
+    EXPECT_EQ(Press(Vector2f(400.0f, 400.0f)), "w2:8 w1:8");
+    EXPECT_EQ(FocusedWindow(), -1);
+}
+
+TEST_F(GUIWindows, AWindowNotRegisteredInALayoutPassGoesWithItsFocus)
+{
+    MakeWindows();
+    Press(Vector2f(140.0f, 140.0f));
+    ASSERT_EQ(FocusedWindow(), 2);
+    SetFlag("SetRegisterSecond", false);
+    EXPECT_EQ(Press(Vector2f(140.0f, 140.0f)), "w1:8");
+    EXPECT_EQ(FocusedWindow(), -1);
+    EXPECT_EQ(Dispatcher().GetPersistentState().windows->windows.size(), 1u);
+}
+
+TEST_F(GUIWindows, AWindowOpenedInsideAnotherWindowsFunctionIsRefused)
+{
+    MakeWindows();
+    SetFlag("SetNested", true);
+    LogCapture log;
+    Press(Vector2f(400.0f, 400.0f));
+    EXPECT_GE(log.CountContaining("GUI Error: You called GUI.Window inside a another window's function."), 1);
+    ScriptingArguments none;
+    ScriptingObjectPtr width = CallWindows("NestedResultWidth", none);
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(*static_cast<float*>(GetScriptingObjectUnboxedData(width)), 0.0f);
+    EXPECT_EQ(Dispatcher().GetPersistentState().windows->windows.size(), 2u);
 }
 } // namespace

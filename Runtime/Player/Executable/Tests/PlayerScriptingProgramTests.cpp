@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "Runtime/Core/Foundation/Math/Rect.h"
 #include "Runtime/Player/Executable/SampleScene.h"
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
@@ -274,47 +275,67 @@ TEST(PlayerScriptingProgram, TheSampleRowLaysOutAScriptsCaptionBesideItsImages)
     EXPECT_NEAR(caption - swatchA, preferred, 1);
 }
 
-// A script's OnGUI draws a label and a button in white text through the GUI module; glyphs land
-// inside the two rectangles only, and a tap on the button reaches the script as its click.
+// A script's OnGUI draws a label and a button in white text through the GUI module, straight on
+// the screen and inside a window; glyphs land inside the two rectangles only, and a tap on the
+// button reaches the script as its click.
 TEST(PlayerScriptingProgram, AScriptsGUILabelAndButtonDrawTheirTextAndTheButtonClicks)
 {
-    TemporaryFolder folder;
-    const std::string options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_MONO_TEST_ASSEMBLY_PATH +
-                                "' -script OrlenMonoTestScripts.dll OrlenTests.IMGUI PlayerGUIButton";
-    WriteSampleBundleWithProgram(folder.Path(), std::string(), options);
-    const std::string touches = folder.Join("touches.txt");
-    WriteFileDirectly(touches, "3 1 began 60 100\n4 1 ended 60 100\n6 1 began 600 600\n7 1 ended 600 600\n");
-    const std::string png = folder.Join("gui.png");
-    const ProgramRun run =
-        RunProgram(ShellPlayerCommand("-frames 8 -bundle '" + folder.Path() + "' -touches '" + touches + "' -screenshot '" + png + "'"));
-    EXPECT_EQ(run.status, 0) << run.output;
-    ExpectNoScriptingErrors(run.output);
-    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
-    // The press and release over the button click it once; the tap far from it does nothing.
-    const size_t click = run.output.find("PlayerGUIButton clicked\n");
-    EXPECT_NE(click, std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("PlayerGUIButton clicked\n", click + 1), std::string::npos) << run.output;
+    struct Case
+    {
+        const char* script;
+        Rectf label;  // on the screen, rows from the top
+        Rectf button;
+        const char* click;
+    };
+    const Case cases[] = {
+        {"PlayerGUIButton", Rectf(20, 20, 200, 40), Rectf(20, 80, 200, 40), "PlayerGUIButton clicked\n"},
+        {"PlayerGUIWindow", Rectf(30, 50, 200, 30), Rectf(30, 100, 200, 30), "PlayerGUIWindow clicked in window 7\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        TemporaryFolder folder;
+        const std::string options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_MONO_TEST_ASSEMBLY_PATH +
+                                    "' -script OrlenMonoTestScripts.dll OrlenTests.IMGUI " + c.script;
+        WriteSampleBundleWithProgram(folder.Path(), std::string(), options);
+        const std::string touches = folder.Join("touches.txt");
+        const int tapX = int(c.button.x + 30.0f);
+        const int tapY = int(c.button.y + c.button.height / 2.0f);
+        WriteFileDirectly(touches, "3 1 began " + std::to_string(tapX) + " " + std::to_string(tapY) + "\n4 1 ended " +
+                                       std::to_string(tapX) + " " + std::to_string(tapY) + "\n6 1 began 600 600\n7 1 ended 600 600\n");
+        const std::string png = folder.Join("gui.png");
+        const ProgramRun run =
+            RunProgram(ShellPlayerCommand("-frames 8 -bundle '" + folder.Path() + "' -touches '" + touches + "' -screenshot '" + png + "'"));
+        EXPECT_EQ(run.status, 0) << run.output;
+        ExpectNoScriptingErrors(run.output);
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        // The press and release over the button click it once; the tap far from it does nothing.
+        const size_t click = run.output.find(c.click);
+        EXPECT_NE(click, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(c.click, click + 1), std::string::npos) << run.output;
 
-    ProgramPicture picture;
-    ASSERT_TRUE(ReadProgramPicture(png, picture));
-    // GUI rows count from the top; the picture's from the bottom.
-    auto brightness = [&](int x, int guiY) {
-        const uint8_t* p = picture.At(x, picture.height - 1 - guiY);
-        return int(p[0]) + int(p[1]) + int(p[2]);
-    };
-    const int background = brightness(600, 5);
-    auto countBright = [&](int left, int top, int right, int bottom) {
-        int count = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                count += brightness(x, y) > background + 150 ? 1 : 0;
-        return count;
-    };
-    EXPECT_GT(countBright(20, 20, 220, 60), 20) << "the label's glyphs";
-    EXPECT_GT(countBright(20, 80, 220, 120), 20) << "the button's glyphs";
-    // Around and between the two rectangles the screen keeps its clear colour.
-    EXPECT_EQ(countBright(0, 0, 480, 20), 0);
-    EXPECT_EQ(countBright(0, 60, 480, 80), 0);
-    EXPECT_EQ(countBright(0, 120, 480, 180), 0);
-    EXPECT_EQ(countBright(220, 0, 480, 180), 0);
+        ProgramPicture picture;
+        ASSERT_TRUE(ReadProgramPicture(png, picture));
+        // GUI rows count from the top; the picture's from the bottom.
+        auto brightness = [&](int x, int guiY) {
+            const uint8_t* p = picture.At(x, picture.height - 1 - guiY);
+            return int(p[0]) + int(p[1]) + int(p[2]);
+        };
+        const int background = brightness(600, 5);
+        auto countBright = [&](const Rectf& r) {
+            int count = 0;
+            for (int y = int(r.y); y < int(r.y + r.height); ++y)
+                for (int x = int(r.x); x < int(r.x + r.width); ++x)
+                    count += brightness(x, y) > background + 150 ? 1 : 0;
+            return count;
+        };
+        EXPECT_GT(countBright(c.label), 20) << "the label's glyphs";
+        EXPECT_GT(countBright(c.button), 20) << "the button's glyphs";
+        // Around and between the two rectangles the screen keeps its clear colour.
+        const float right = c.label.x + c.label.width;
+        EXPECT_EQ(countBright(Rectf(0, c.label.y + c.label.height, 480, c.button.y - c.label.y - c.label.height)), 0);
+        EXPECT_EQ(countBright(Rectf(0, c.button.y + c.button.height, 480, 60)), 0);
+        EXPECT_EQ(countBright(Rectf(right, 0, 480 - right, 180)), 0);
+        EXPECT_EQ(countBright(Rectf(0, c.label.y, c.label.x, 100)), 0);
+    }
 }
