@@ -15,15 +15,20 @@ namespace
 class AudioClipTest : public audiotest::AudioManagerTest
 {
 protected:
-    AudioClip* ToneClip(const char* file = "tone.wav")
+    // Each clip gets a file of its own: a clip loading in the background may still be reading an
+    // earlier one while the next is written.
+    AudioClip* ToneClip(const char* file = nullptr)
     {
         AudioClip* clip = Make<AudioClip>();
-        clip->m_Resource.m_Source = WriteTone(file).c_str();
+        const std::string name = file != nullptr ? std::string(file) : "tone" + std::to_string(m_ToneFiles++) + ".wav";
+        clip->m_Resource.m_Source = WriteTone(name).c_str();
         clip->m_Frequency = 48000;
         clip->m_Channels = 1;
         clip->m_Length = 0.1f;
         return clip;
     }
+
+    int m_ToneFiles = 0;
 
     static uint64_t StartDelayOf(const SoundChannel& channel)
     {

@@ -1,7 +1,6 @@
 #include "Runtime/IMGUI/Module/GUIClip.h"
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include "Runtime/Camera/CameraPlatform.h"
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -216,13 +215,21 @@ void GUIClipState::ApplyDeviceState(const GUIClip& top)
 
 Matrix4x4f MakeGUIClipTextureMatrix(const Rectf& rect)
 {
-    const float infinity = std::numeric_limits<float>::infinity();
-    const float scaleX = rect.width > 0.0f ? 0.875f / rect.width : infinity;
-    const float scaleY = rect.height > 0.0f ? 0.875f / rect.height : infinity;
+    // An empty side clips everything: every point maps onto the texture's transparent corner
+    // (an infinite scale would turn the points on the edge into NaN).
+    const bool empty = !(rect.width > 0.0f) || !(rect.height > 0.0f);
     Matrix4x4f matrix;
+    matrix.Get(2, 2) = 0.0f;
+    if (empty)
+    {
+        matrix.Get(0, 0) = 0.0f;
+        matrix.Get(1, 1) = 0.0f;
+        return matrix;
+    }
+    const float scaleX = 0.875f / rect.width;
+    const float scaleY = 0.875f / rect.height;
     matrix.Get(0, 0) = scaleX;
     matrix.Get(1, 1) = scaleY;
-    matrix.Get(2, 2) = 0.0f;
     matrix.Get(0, 3) = 0.0625f - rect.x * scaleX;
     matrix.Get(1, 3) = 0.0625f - rect.y * scaleY;
     return matrix;
@@ -279,3 +286,5 @@ void ForgetGUIClipResources()
     gClipTexture = nullptr;
     gClipMaterial = nullptr;
 }
+
+void SetGUITextureClipMaterialForTesting(Orlen::Material* material) { gClipMaterial = material; }

@@ -474,6 +474,8 @@ void DrawGUIText(const Rectf& textRect, CachedTextGenerator& generator, const Co
     }
 }
 
+void SetGUITextMaterialForTesting(Orlen::Material* material) { gTextMaterial = material; }
+
 int32_t GetBuiltinGUISkin()
 {
     if (FindInstanceIDInMap(gBuiltinSkinInstanceID) != nullptr)

@@ -9,6 +9,10 @@
 struct CachedTextGenerator;
 class Font;
 class Texture;
+namespace Orlen
+{
+class Material;
+}
 
 // What a control shows: text, tooltip and an image (instance ID, 0 for none).
 struct GUIContent
@@ -66,6 +70,9 @@ bool DoButton(const Rectf& rect, const GUIContent& content, const GUIStyle& styl
 void DrawGUITexture(const Rectf& rect, Texture* texture, const ColorRGBAf& color, int left, int right, int top, int bottom);
 // The generator's mesh at its aligned place in the text rectangle through the GUI text material.
 void DrawGUIText(const Rectf& textRect, CachedTextGenerator& generator, const ColorRGBAf& color, Font* font);
+
+// A text material for processes without the built-in resources (benchmarks).
+void SetGUITextMaterialForTesting(Orlen::Material* material);
 
 // The built-in skin resource's instance ID, 0 while it cannot be found.
 int32_t GetBuiltinGUISkin();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <cmath>
-#include <limits>
 #include "Runtime/Camera/CameraPlatform.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -146,8 +145,17 @@ TEST(GUIClipTexture, TheTextureMatrixMapsTheRectangleInsideTheBorder)
     EXPECT_NEAR(bottomRight.x, 15.0f / 16.0f, 1e-6f);
     EXPECT_NEAR(bottomRight.y, 15.0f / 16.0f, 1e-6f);
     EXPECT_EQ(topLeft.z, 0.0f);
-    // A rectangle without width clips everything.
-    EXPECT_EQ(MakeGUIClipTextureMatrix(Rectf(0.0f, 0.0f, 0.0f, 10.0f)).Get(0, 0), std::numeric_limits<float>::infinity());
+    // A rectangle without width clips everything, its own edge included, without NaN.
+    for (const Rectf& empty : {Rectf(0.0f, 0.0f, 0.0f, 10.0f), Rectf(5.0f, 5.0f, 10.0f, -1.0f)})
+    {
+        const Matrix4x4f m0 = MakeGUIClipTextureMatrix(empty);
+        for (const Vector3f& point : {Vector3f(0.0f, 0.0f, 0.0f), Vector3f(5.0f, 5.0f, 0.0f), Vector3f(100.0f, 3.0f, 0.0f)})
+        {
+            const Vector3f uv = m0.MultiplyPoint3(point);
+            EXPECT_EQ(uv.x, 0.0f);
+            EXPECT_EQ(uv.y, 0.0f);
+        }
+    }
 }
 
 class FixedScreen final : public ICameraPlatform
