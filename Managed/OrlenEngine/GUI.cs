@@ -104,16 +104,23 @@ namespace OrlenEngine
             return INTERNAL_CALL_DoWindow(id, ref clientRect, func, title, style, skin, forceRectOnLayout);
         }
 
-        // The engine's call when a window's contents run for the current event: the window's skin
-        // for its function, the pass's skin again afterwards (also when the function throws).
-        // Automatic layout of the window's contents is not part of this build yet.
+        // The engine's call when a window's contents run for the current event: in the window's own
+        // layout trees and skin, the pass's skin again afterwards (also when the function throws).
         static void CallWindowDelegate(WindowFunction func, int id, GUISkin _skin, int forceRect, float width, float height, GUIStyle style)
         {
+            GUILayoutUtility.SelectIDList(id, true);
             GUISkin previous = s_Skin;
+            if (Event.current.type == EventType.Layout)
+            {
+                GUILayoutOption[] options = forceRect != 0 ? new GUILayoutOption[] { GUILayout.Width(width), GUILayout.Height(height) } : null;
+                GUILayoutUtility.BeginWindow(id, style, options);
+            }
             DoSetSkin(_skin);
             try
             {
                 func(id);
+                if (Event.current.type == EventType.Layout)
+                    GUILayoutUtility.Layout();
             }
             finally
             {

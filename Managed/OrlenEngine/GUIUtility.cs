@@ -11,13 +11,18 @@ namespace OrlenEngine
         internal static int s_SkinMode;
         internal static int s_BehaviourID;
 
-        // The engine's call before a behaviour's GUI callback: the pass's identity, the default skin
-        // and GUI.changed cleared (automatic layout is not part of this build yet).
+        // The engine's call before a behaviour's GUI callback: the pass's identity, the default skin,
+        // the behaviour's layout trees when it lays out automatically, and GUI.changed cleared.
         static void BeginGUI(int skinMode, int instanceID, int useGUILayout)
         {
             s_SkinMode = skinMode;
             s_BehaviourID = instanceID;
             GUI.skin = null;
+            if (useGUILayout != 0)
+            {
+                GUILayoutUtility.SelectIDList(instanceID, false);
+                GUILayoutUtility.Begin(instanceID);
+            }
             GUI.changed = false;
         }
 
@@ -26,9 +31,14 @@ namespace OrlenEngine
         {
             try
             {
-                // The layout passes of automatic layout, which this build does not have yet, would
-                // run here for a layout event; reading the event fails as they would without one.
-                EventType type = Event.current.type;
+                if (Event.current.type == EventType.Layout)
+                {
+                    if (layoutType == 1)
+                        GUILayoutUtility.Layout();
+                    else if (layoutType == 2)
+                        GUILayoutUtility.LayoutFromScreen();
+                }
+                GUILayoutUtility.SelectIDList(s_BehaviourID, false);
                 GUIContent.ClearStaticCache();
             }
             finally

@@ -243,3 +243,134 @@ namespace OrlenTests.IMGUI
         public static float NestedResultWidth() { return GUIWindowsScript.nestedResult.width; }
     }
 }
+
+namespace OrlenTests.IMGUI
+{
+    // The automatic layout's groups measured and placed as the layout pass runs them.
+    public static class GUILayoutCases
+    {
+        static GUILayoutEntry Entry(float minWidth, float maxWidth, int stretch)
+        {
+            GUILayoutEntry entry = new GUILayoutEntry(minWidth, maxWidth, 10, 10, GUIStyle.none);
+            entry.stretchWidth = stretch;
+            return entry;
+        }
+
+        static GUILayoutGroup Row(float spacing, params GUILayoutEntry[] children)
+        {
+            GUILayoutGroup group = new GUILayoutGroup();
+            group.isVertical = false;
+            group.spacing = spacing;
+            group.entries.AddRange(children);
+            return group;
+        }
+
+        static string Places(GUILayoutGroup group)
+        {
+            string text = "";
+            foreach (GUILayoutEntry entry in group.entries)
+                text += (text.Length == 0 ? "" : " ") + entry.rect.x + "+" + entry.rect.width;
+            return text;
+        }
+
+        public static string RowsShareWidthByInterpolationAndStretch()
+        {
+            Checks c = new Checks();
+            GUILayoutGroup row = Row(2, Entry(10, 20, 0), Entry(20, 40, 0), Entry(30, 60, 0));
+            row.CalcWidth();
+            c.Same(64f, row.childMinWidth, "the children's minima with spacing");
+            c.Same(124f, row.childMaxWidth, "the children's maxima with spacing");
+            row.SetHorizontal(0, 98);
+            c.Same("0+15 17+30 49+45", Places(row), "one interpolation factor for every child");
+
+            GUILayoutGroup stretchy = Row(2, Entry(10, 20, 1), Entry(20, 40, 0), Entry(30, 60, 1));
+            stretchy.CalcWidth();
+            stretchy.SetHorizontal(0, 138);
+            c.Same("0+25 27+40 69+65", Places(stretchy), "room past the maxima by stretch weight");
+            return c.Report();
+        }
+
+        public static string MarginsCollapseAndBecomeTheGroupsOwn()
+        {
+            Checks c = new Checks();
+            GUIStyle a = new GUIStyle();
+            a.margin.left = 4;
+            a.margin.right = 4;
+            GUIStyle b = new GUIStyle();
+            b.margin.left = 8;
+            b.margin.right = 2;
+            GUILayoutEntry first = new GUILayoutEntry(10, 10, 10, 10, a);
+            GUILayoutEntry second = new GUILayoutEntry(10, 10, 10, 10, b);
+            GUILayoutGroup row = Row(0, first, second);
+            row.CalcWidth();
+            c.Same(28f, row.minWidth, "the larger neighbouring margin is the gap");
+            c.Same(4, row.margin.left, "the first child's outer margin becomes the group's");
+            c.Same(2, row.margin.right, "the last child's outer margin becomes the group's");
+
+            // A column counts its children's side margins in its width, a row not its children's
+            // top and bottom margins in its height.
+            GUILayoutGroup column = new GUILayoutGroup();
+            column.entries.Add(new GUILayoutEntry(10, 10, 10, 10, a));
+            column.CalcWidth();
+            c.Same(10f, column.minWidth, "a single child's side margins move out to the group");
+            GUIStyle tall = new GUIStyle();
+            tall.margin.top = 5;
+            GUILayoutGroup flat = Row(0, new GUILayoutEntry(10, 10, 10, 10, tall));
+            flat.CalcHeight();
+            c.Same(10f, flat.minHeight, "a row's height leaves out the children's top margins");
+
+            // An empty group is its style's padding wide, whatever options it has.
+            GUILayoutGroup empty = new GUILayoutGroup();
+            empty.ApplyOptions(new GUILayoutOption[] { GUILayout.Width(50) });
+            empty.CalcWidth();
+            c.Same(0f, empty.minWidth, "an empty group has no width of its own");
+            return c.Report();
+        }
+
+        public static string PlacementRoundsHalvesToEven()
+        {
+            Checks c = new Checks();
+            GUILayoutGroup row = Row(0, Entry(2.5f, 2.5f, 0), Entry(1, 1, 0));
+            row.CalcWidth();
+            row.SetHorizontal(0, 3.5f);
+            c.Same("0+2 2+1", Places(row), "2.5 rounds to 2");
+            GUILayoutGroup shifted = Row(0, Entry(1, 1, 0));
+            shifted.CalcWidth();
+            shifted.SetHorizontal(3.5f, 1);
+            c.Same("4+1", Places(shifted), "3.5 rounds to 4");
+            return c.Report();
+        }
+
+        public static string OptionsFixAndBoundSizes()
+        {
+            Checks c = new Checks();
+            GUILayoutEntry entry = new GUILayoutEntry(0, 0, 0, 0, null);
+            c.True(entry.style == GUIStyle.none, "a null style is the empty style");
+            entry.ApplyOptions(new GUILayoutOption[] { GUILayout.Width(200), GUILayout.Height(100) });
+            c.Same(200f, entry.minWidth, "fixed width: minimum");
+            c.Same(200f, entry.maxWidth, "fixed width: maximum");
+            c.Same(0, entry.stretchWidth, "fixed width does not stretch");
+            c.Same(100f, entry.maxHeight, "fixed height");
+            bool threw = false;
+            try { entry.ApplyOptions(new GUILayoutOption[] { null }); } catch (NullReferenceException) { threw = true; }
+            c.True(threw, "a null option is refused");
+            return c.Report();
+        }
+
+        public static string ScrollGroupsKeepTheirContentAndNeedBars()
+        {
+            Checks c = new Checks();
+            GUIScrollGroup scroll = new GUIScrollGroup();
+            scroll.isVertical = false;
+            scroll.entries.Add(new GUILayoutEntry(200, 200, 10, 10, GUIStyle.none));
+            scroll.CalcWidth();
+            c.Same(32f, scroll.minWidth, "a scroll view asks for at most 32 of width");
+            c.Same(200f, scroll.calcMinWidth, "its content keeps its own minimum");
+            scroll.SetHorizontal(0, 100);
+            c.True(scroll.needsHorizontalScrollbar, "content wider than the view needs a bar");
+            c.Same(200f, scroll.clientWidth, "the content gets its width");
+            c.Same(100f, scroll.rect.width, "the view keeps its own");
+            return c.Report();
+        }
+    }
+}

@@ -288,3 +288,11 @@ TEST_F(GUIWindows, AWindowOpenedInsideAnotherWindowsFunctionIsRefused)
     EXPECT_EQ(Dispatcher().GetPersistentState().windows->windows.size(), 2u);
 }
 } // namespace
+
+TEST(GUILayout, GroupsMeasureAndPlaceTheirChildren)
+{
+    ASSERT_TRUE(IsScriptingRuntimeRunning() && GetTestScriptImage() != nullptr) << "the managed runtime did not start";
+    for (const char* table : {"RowsShareWidthByInterpolationAndStretch", "MarginsCollapseAndBecomeTheGroupsOwn", "PlacementRoundsHalvesToEven",
+                              "OptionsFixAndBoundSizes", "ScrollGroupsKeepTheirContentAndNeedBars"})
+        EXPECT_EQ(RunManagedCaseTable("OrlenTests.IMGUI", "GUILayoutCases", table), "") << table;
+}
