@@ -53,6 +53,12 @@ namespace OrlenEngine
             return cache;
         }
 
+        // The engine's call for a behaviour that is gone: its trees go with it.
+        static void Internal_ForgetLayoutCache(int instanceID)
+        {
+            s_StoredLayouts.Remove(instanceID);
+        }
+
         internal static void Begin(int instanceID)
         {
             LayoutCache cache = SelectIDList(instanceID, false);

@@ -54,6 +54,24 @@ namespace OrlenTests.IMGUI
             return target;
         }
 
+        // How many behaviours' layout trees the GUI keeps, read from its private table.
+        public static int StoredLayoutCount()
+        {
+            System.Reflection.FieldInfo field = typeof(GUILayoutUtility).GetField(
+                "s_StoredLayouts", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static);
+            return ((System.Collections.ICollection)field.GetValue(null)).Count;
+        }
+
+        // Whether the scene's mouse events were told the GUI had the pointer; reading clears it.
+        public static bool TakeMouseUsedByGUI()
+        {
+            System.Reflection.FieldInfo field = typeof(Camera).Assembly.GetType("OrlenEngine.SendMouseEvents").GetField(
+                "mouseUsedByGUI", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static);
+            bool used = (bool)field.GetValue(null);
+            field.SetValue(null, false);
+            return used;
+        }
+
         public static string TakeLog()
         {
             string taken = GUILogScript.log;

@@ -32,6 +32,16 @@ void MakeMasterEventCurrent(const InputEvent& event)
     GetGUIState().GetCurrentEvent() = event;
 }
 
+void InvokeForgetLayoutCache(int instanceID)
+{
+    const ScriptingMethod forget = CommonMethod(&CommonScriptingClasses::forgetLayoutCache);
+    if (forget.IsNull())
+        return;
+    ScriptingInvocation invocation(forget);
+    invocation.arguments.AddInt(instanceID);
+    invocation.Invoke();
+}
+
 void InvokeSetMouseMoved()
 {
     const ScriptingMethod setMouseMoved = CommonMethod(&CommonScriptingClasses::setMouseMoved);

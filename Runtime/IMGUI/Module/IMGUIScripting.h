@@ -10,6 +10,8 @@ struct ControlIDList;
 // The managed master event becomes current, then the event is copied into the GUI state's
 // current record (which the master event wraps).
 void MakeMasterEventCurrent(const InputEvent& event);
+// The managed layout trees of a behaviour that is gone are dropped.
+void InvokeForgetLayoutCache(int instanceID);
 // Tells the scene's mouse events that the GUI had the pointer this frame.
 void InvokeSetMouseMoved();
 // One behaviour's GUI callback for the current event, bracketed by the managed GUI pass and the

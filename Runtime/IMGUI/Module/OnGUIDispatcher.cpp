@@ -209,6 +209,7 @@ void OnGUIDispatcher::DispatchEvent(InputEvent& event, bool isInputEvent)
             entry.runCallback(*behaviour, 1, 0);
             entry.depth = state.depth;
             AppendLayer(entry);
+            RememberLaidOut(entry.behaviourID);
         }
         state.clip.BeginOnGUI(current);
         EndWindows(state);
@@ -308,8 +309,29 @@ void OnGUIDispatcher::SendQueuedInputEvents()
     }
 }
 
+void OnGUIDispatcher::RememberLaidOut(int32_t behaviourID)
+{
+    if (std::find(m_LaidOutBehaviours.begin(), m_LaidOutBehaviours.end(), behaviourID) == m_LaidOutBehaviours.end())
+        m_LaidOutBehaviours.push_back(behaviourID);
+}
+
+// Once a frame: the layout trees of behaviours destroyed since go, so the managed caches do not
+// grow with every behaviour that ever drew.
+void OnGUIDispatcher::ForgetGoneBehaviours()
+{
+    for (size_t i = m_LaidOutBehaviours.size(); i-- > 0;)
+    {
+        const int32_t behaviourID = m_LaidOutBehaviours[i];
+        if (FindInstanceIDInMap(behaviourID) != nullptr)
+            continue;
+        m_LaidOutBehaviours.erase(m_LaidOutBehaviours.begin() + i);
+        InvokeForgetLayoutCache(behaviourID);
+    }
+}
+
 void OnGUIDispatcher::SendRepaint()
 {
+    ForgetGoneBehaviours();
     if (InputManager* input = GetInputManagerPtr())
         input->guiFrameFlag = 0;
     InputEvent repaint = m_LastInputEvent;

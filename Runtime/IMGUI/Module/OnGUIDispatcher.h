@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/ObjectModel/GameObjects/BehaviourManager.h"
 #include "Runtime/Player/Input/InputEvent.h"
 
@@ -55,6 +56,8 @@ public:
     void DispatchEvent(InputEvent& event, bool isInputEvent);
 
     bool IsMouseOverGUI() const { return m_MouseOverGUI != 0; }
+    // Behaviours whose layout pass ran and whose managed layout trees therefore exist.
+    int CountLaidOutBehaviours() const { return int(m_LaidOutBehaviours.size()); }
     const InputEvent& GetLastInputEvent() const { return m_LastInputEvent; }
     GUIPersistentState& GetPersistentState() { return m_Persistent; }
     int GetLayerCount() const { return int(m_LayerCount); }
@@ -65,6 +68,8 @@ private:
     void ClearLayers();
     void AppendLayer(const GUILayerEntry& entry);
     void SortLayersByDepth();
+    void RememberLaidOut(int32_t behaviourID);
+    void ForgetGoneBehaviours();
     bool RunLayer(GUILayerEntry& layer);
 
     BehaviourListNode m_Behaviours;
@@ -74,6 +79,7 @@ private:
     MemoryPool* m_LayerPool = nullptr;
     InputEvent m_LastInputEvent;
     GUIPersistentState m_Persistent;
+    dynamic_array<int32_t> m_LaidOutBehaviours{kMemUtility};
 };
 
 // The process's dispatcher, from the module's start to its cleanup; null outside.

@@ -192,6 +192,7 @@ const CommonMethodEntry kCommonMethodEntries[] = {
     {&C::endGUI, kEngine, kEngineNamespace, "GUIUtility", "EndGUI", false},
     {&C::endGUIFromException, kEngine, kEngineNamespace, "GUIUtility", "EndGUIFromException", false},
     {&C::callWindowDelegate, kEngine, kEngineNamespace, "GUI", "CallWindowDelegate", false},
+    {&C::forgetLayoutCache, kEngine, kEngineNamespace, "GUILayoutUtility", "Internal_ForgetLayoutCache", false},
     {&C::makeMasterEventCurrent, kEngine, kEngineNamespace, "Event", "Internal_MakeMasterEventCurrent", false},
     {&C::setMouseMoved, kEngine, kEngineNamespace, "SendMouseEvents", "SetMouseMoved", false},
     {&C::networkStaticUpdate, kNetworking, "OrlenEngine.Networking", "NetworkIdentity", "OrlenNetStaticUpdate", false},

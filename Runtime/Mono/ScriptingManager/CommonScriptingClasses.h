@@ -186,6 +186,7 @@ struct CommonScriptingClasses
     ScriptingMethod endGUI;
     ScriptingMethod endGUIFromException;
     ScriptingMethod callWindowDelegate;
+    ScriptingMethod forgetLayoutCache;
     ScriptingMethod makeMasterEventCurrent;
     ScriptingMethod networkStaticUpdate;
     ScriptingMethod bannerWasClicked;

@@ -134,6 +134,10 @@ TEST_F(GUIDispatch, AUsedEventStopsTheWalkAndLeavesTheQueueAlone)
     EXPECT_EQ(queue.GetEventAt(1).type, InputEvent::kMouseUp);
     EXPECT_EQ(Dispatcher().GetLastInputEvent().type, InputEvent::kMouseUp);
     EXPECT_TRUE(Dispatcher().IsMouseOverGUI()); // the used press had the pointer
+    ScriptingArguments none;
+    ScriptingObjectPtr told = Call("TakeMouseUsedByGUI", none);
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(*static_cast<bool*>(GetScriptingObjectUnboxedData(told))) << "the scene's mouse events hear of it";
 
     // The repaint walks back to front with the newest pointer.
     Dispatcher().SendRepaint();
@@ -181,6 +185,26 @@ TEST_F(GUIDispatch, AnUnusedPressClearsTheKeyboardControlAndTabMovesIt)
     Dispatcher().DispatchEvent(tab, true);
     EXPECT_EQ(Dispatcher().GetPersistentState().keyboardControl, 0);
     EXPECT_EQ(state.guiDepth, 0);
+}
+
+TEST_F(GUIDispatch, TheLayoutTreesOfADestroyedBehaviourGoAtTheNextRepaint)
+{
+    auto storedLayouts = [] {
+        ScriptingArguments none;
+        ScriptingObjectPtr count = Call("StoredLayoutCount", none);
+        return count != nullptr ? *static_cast<int32_t*>(GetScriptingObjectUnboxedData(count)) : -1;
+    };
+    MonoBehaviour& laidOut = Behaviour("LaidOut");
+    const int before = storedLayouts();
+    InputEvent down = MakeEvent(InputEvent::kMouseDown);
+    Dispatcher().DispatchEvent(down, true);
+    EXPECT_EQ(Dispatcher().CountLaidOutBehaviours(), 1);
+    EXPECT_EQ(storedLayouts(), before + 1);
+    DestroyObjectImmediate(&laidOut.GetGameObject(), false);
+    made.clear();
+    Dispatcher().SendRepaint();
+    EXPECT_EQ(Dispatcher().CountLaidOutBehaviours(), 0);
+    EXPECT_EQ(storedLayouts(), before);
 }
 
 TEST_F(GUIDispatch, TheAuthorizationDialogAloneReceivesEvents)
