@@ -123,6 +123,13 @@ bool MemoryFileSystem::Open(FileEntry* entry, uint32_t mode, uint32_t flags)
             Record* record = FindOrCreateRecord(key, true);
             if (record->data != nullptr && record->state != kRecordOpenForWriting)
             {
+                // Readers still open keep the bytes they read: a truncating write gets fresh data
+                // instead of emptying theirs under them.
+                if (mode == kFileOpenWrite && record->data->GetRefCount() > 1)
+                {
+                    record->data->ReleaseReference();
+                    record->data = ORLEN_NEW(MultiBlocksMemoryFileData, kMemFile)(kMemFile, MultiBlocksMemoryFileData::kDefaultBlockSize);
+                }
                 record->state = kRecordOpenForWriting;
                 file = ORLEN_NEW(MemoryFile, kMemFile)(kMemFile, record->data, mode);
                 bool prepared = true;

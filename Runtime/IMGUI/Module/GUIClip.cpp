@@ -198,7 +198,8 @@ void GUIClipState::ApplyDeviceState(const GUIClip& top)
     const Vector2f origin(scale.x * u.x, scale.y * u.y);
     const Matrix4x4f placed = placement * m_Matrix;
 
-    // The pixel projection of the clip, y growing downwards.
+    // The pixel projection of the clip, y growing downwards. A point is one pixel here: the GUI
+    // state sets pixels per point to 1 for every event.
     const float pixelsPerPoint = 1.0f;
     const float left = origin.x;
     const float right = origin.x + top.physicalRect.width / pixelsPerPoint;

@@ -154,6 +154,23 @@ TEST_F(MemoryFileSystemTest, OneWriterAndNoNewReaderWhileItWrites)
     EXPECT_FALSE(m_Memory->Open(&badMode, 9, 0));
 }
 
+TEST_F(MemoryFileSystemTest, RewritingAFileLeavesOpenReadersTheirBytes)
+{
+    Put("mem:/tone", "first contents");
+    FileEntry reader("mem:/tone");
+    ASSERT_TRUE(m_Memory->Open(&reader, kFileOpenRead, 0));
+    Put("mem:/tone", "second");
+    // New readers see the new bytes at once, though the old reader is still open...
+    EXPECT_EQ(Get("mem:/tone"), "second");
+    // ...and the old reader reads what it opened, whole.
+    char buffer[32] = {};
+    uint64_t read = 0;
+    ASSERT_TRUE(m_Memory->Read(&reader, sizeof(buffer), buffer, &read));
+    EXPECT_EQ(std::string(buffer, size_t(read)), "first contents");
+    EXPECT_TRUE(m_Memory->Close(&reader));
+    EXPECT_EQ(Get("mem:/tone"), "second");
+}
+
 TEST_F(MemoryFileSystemTest, FoldersCannotBeOpenedForWritingAndReadEmpty)
 {
     FileEntry folder("mem:/dir");
