@@ -24,6 +24,28 @@ inline float4 operator-(const float4& a, const float4& b) { return float4(a.x - 
 inline float4 operator*(float s, const float4& a) { return float4(s * a.x, s * a.y, s * a.z, s * a.w); }
 inline float4 operator-(const float4& a) { return float4(-a.x, -a.y, -a.z, -a.w); }
 inline float Dot(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+// Lane by lane.
+inline float4 operator*(const float4& a, const float4& b) { return float4(a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w); }
+inline float Dot3(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline float4 Cross3(const float4& a, const float4& b)
+{
+    return float4(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f);
+}
+// 1 / v lane by lane; a zero lane gives 0, so a collapsed scale never turns into infinities and NaNs.
+inline float ReciprocalOrZero(float v) { return v != 0.0f ? 1.0f / v : 0.0f; }
+inline float4 ReciprocalOrZero(const float4& v)
+{
+    return float4(ReciprocalOrZero(v.x), ReciprocalOrZero(v.y), ReciprocalOrZero(v.z), ReciprocalOrZero(v.w));
+}
+
+// v rotated by the unit quaternion q (v's w lane is carried through as 0).
+inline float4 QuatRotate(const float4& q, const float4& v)
+{
+    const float4 u(q.x, q.y, q.z, 0.0f);
+    const float4 uv = Cross3(u, v);
+    const float4 uuv = Cross3(u, uv);
+    return float4(v.x + 2.0f * (q.w * uv.x + uuv.x), v.y + 2.0f * (q.w * uv.y + uuv.y), v.z + 2.0f * (q.w * uv.z + uuv.z), 0.0f);
+}
 
 // Translation, rotation and scale: 48 bytes.
 struct alignas(16) xform
@@ -53,4 +75,24 @@ inline float4 QuatNormalize(const float4& q)
 inline float4 QuatWeighted(const float4& q, float t) { return QuatNormalize(float4(t * q.x, t * q.y, t * q.z, q.w)); }
 // b negated when it points away from a (the dot product's sign bit set), so the two blend the short way.
 inline float4 QuatAligned(const float4& a, const float4& b) { return std::signbit(Dot(a, b)) ? -b : b; }
+
+// parent ∘ child: the child's transform taken out of the parent's space.
+inline xform Compose(const xform& parent, const xform& child)
+{
+    xform result;
+    result.t = parent.t + QuatRotate(parent.q, child.t * parent.s);
+    result.q = QuatNormalize(QuatMul(parent.q, child.q));
+    result.s = parent.s * child.s;
+    return result;
+}
+// The child whose composition with parent gives global; a zero scale lane of the parent gives 0.
+inline xform ComposeInverse(const xform& parent, const xform& global)
+{
+    const float4 inverseScale = ReciprocalOrZero(parent.s);
+    xform result;
+    result.t = inverseScale * QuatRotate(QuatConj(parent.q), global.t - parent.t);
+    result.q = QuatNormalize(QuatMul(QuatConj(parent.q), global.q));
+    result.s = inverseScale * global.s;
+    return result;
+}
 } // namespace kinetra

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 #include "Runtime/Animation/Kinetra/Tests/KinetraTestAllocator.h"
+#include "Runtime/Animation/Kinetra/Tests/KinetraTestMath.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 
 using namespace kinetra;
@@ -58,27 +59,6 @@ private:
     std::vector<ValueArrayMask*> m_Masks;
     std::vector<ValueArrayWeight*> m_Weights;
 };
-
-void ExpectNear4(const float4& actual, const float4& expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-    EXPECT_NEAR(actual.w, expected.w, tolerance);
-}
-
-// A rotation of angle radians about the unit axis.
-float4 AxisAngle(float x, float y, float z, float angle)
-{
-    const float s = std::sin(angle * 0.5f);
-    return float4(x * s, y * s, z * s, std::cos(angle * 0.5f));
-}
-
-// The same rotation whatever the sign.
-void ExpectSameRotation(const float4& a, const float4& b)
-{
-    EXPECT_NEAR(std::fabs(Dot(QuatNormalize(a), QuatNormalize(b))), 1.0f, 1e-5f);
-}
 
 const std::initializer_list<uint32_t> kOneOfEach = {kPositionType, kQuaternionType, kScaleType, kFloatType, kIntType};
 } // namespace

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+#include "Runtime/Animation/Kinetra/Skeleton.h"
+
+// A skeleton over arrays this object owns: parents in node order, node i's ID 1000 + i unless set,
+// joint frames added per node.
+class SkeletonBuilder
+{
+public:
+    explicit SkeletonBuilder(std::initializer_list<int32_t> parents)
+    {
+        for (int32_t parent : parents)
+        {
+            m_Nodes.push_back({parent, -1});
+            m_IDs.push_back(1000u + static_cast<uint32_t>(m_IDs.size()));
+        }
+        m_Axes.reserve(m_Nodes.size());
+        Link();
+    }
+    SkeletonBuilder(const SkeletonBuilder&) = delete;
+    SkeletonBuilder& operator=(const SkeletonBuilder&) = delete;
+
+    SkeletonBuilder& ID(int32_t node, uint32_t id)
+    {
+        m_IDs[node] = id;
+        return *this;
+    }
+    SkeletonBuilder& Axes(int32_t node, const kinetra::JointAxes& axes)
+    {
+        m_Nodes[node].axesIndex = static_cast<int32_t>(m_Axes.size());
+        m_Axes.push_back(axes);
+        Link();
+        return *this;
+    }
+
+    const kinetra::Skeleton& Get() const { return m_Skeleton; }
+    operator const kinetra::Skeleton&() const { return m_Skeleton; }
+
+private:
+    void Link()
+    {
+        m_Skeleton.nodeCount = static_cast<uint32_t>(m_Nodes.size());
+        m_Skeleton.nodes.Set(m_Nodes.empty() ? nullptr : m_Nodes.data());
+        m_Skeleton.nodeIDs.Set(m_IDs.empty() ? nullptr : m_IDs.data());
+        m_Skeleton.axesCount = static_cast<uint32_t>(m_Axes.size());
+        m_Skeleton.axes.Set(m_Axes.empty() ? nullptr : m_Axes.data());
+    }
+
+    std::vector<kinetra::SkeletonNode> m_Nodes;
+    std::vector<uint32_t> m_IDs;
+    std::vector<kinetra::JointAxes> m_Axes;
+    kinetra::Skeleton m_Skeleton;
+};
