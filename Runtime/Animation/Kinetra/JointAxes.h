@@ -6,6 +6,7 @@ namespace kinetra
 {
 struct Skeleton;
 struct SkeletonPose;
+struct HumanConstant;
 
 // How a joint's three axis angles combine into one rotation.
 enum JointAxesKind : int32_t
@@ -46,4 +47,12 @@ float4 TanHalfAngle(const float4& angles);
 // Turns rotation by the shortest arc that brings its bone axis onto the bone axis of the reference,
 // so only its twist about the bone survives; nodes without a joint frame are left as they are.
 void AlignBoneDirection(const Skeleton& skeleton, const float4& reference, float4& rotation, int32_t node);
+
+// Re-expresses the upper bone's local rotation through its joint axes (dropping rotation about
+// axes its limits close) and re-aims its bone, keeping the lower bone's orientation relative to the
+// upper bone's parent. globalPose is scratch. The twist share is carried, not yet used.
+void ReprojectLimbSegment(const HumanConstant& human, SkeletonPose& localPose, SkeletonPose& globalPose, int32_t upperBone,
+                          int32_t lowerBone, float twistShare);
+// The four limbs, forearm and lower leg first on each side.
+void ReprojectLimbSegments(const HumanConstant& human, SkeletonPose& localPose, SkeletonPose& globalPose);
 } // namespace kinetra
