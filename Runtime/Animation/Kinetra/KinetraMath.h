@@ -16,6 +16,15 @@ struct alignas(16) float4
     constexpr float4(float inX, float inY, float inZ, float inW) : x(inX), y(inY), z(inZ), w(inW) {}
 
     constexpr bool operator==(const float4& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
+
+    template<class K>
+    void Transfer(K& transfer)
+    {
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+        transfer.Transfer(z, "z");
+        transfer.Transfer(w, "w");
+    }
 };
 static_assert(sizeof(float4) == 16, "a float4 is four floats");
 
@@ -53,6 +62,14 @@ struct alignas(16) xform
     float4 t = float4(0.0f, 0.0f, 0.0f, 0.0f);
     float4 q = float4(0.0f, 0.0f, 0.0f, 1.0f);
     float4 s = float4(1.0f, 1.0f, 1.0f, 1.0f);
+
+    template<class K>
+    void Transfer(K& transfer)
+    {
+        transfer.Transfer(t, "t");
+        transfer.Transfer(q, "q");
+        transfer.Transfer(s, "s");
+    }
 };
 static_assert(sizeof(xform) == 48, "a transform is three float4");
 

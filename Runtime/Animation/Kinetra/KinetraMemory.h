@@ -43,6 +43,14 @@ public:
     T& operator[](size_t index) const { return Get()[index]; }
     int64_t GetOffset() const { return m_Offset; }
 
+    static constexpr uint64_t kBlobAlignment = 8;
+    // A slot in a blob pointing at one T (an array's slots are written by their owner, with the count).
+    template<class K>
+    void Transfer(K& transfer)
+    {
+        transfer.TransferOffsetPointer(Get());
+    }
+
 private:
     int64_t m_Offset = 0;
     mutable uint64_t m_Mirror = 0;

@@ -51,6 +51,25 @@ struct ValueArray
     OffsetPtr<float4> m_QuaternionValues;
     uint32_t m_ScaleCount = 0;
     OffsetPtr<float4> m_ScaleValues;
+
+    static constexpr uint64_t kBlobAlignment = 8;
+    template<class K>
+    void Transfer(K& transfer)
+    {
+        transfer.Transfer(m_BoolCount, "m_BoolCount");
+        transfer.TransferOffsetArray(m_BoolValues.Get(), m_BoolCount, "m_BoolValues");
+        transfer.Transfer(m_IntCount, "m_IntCount");
+        transfer.TransferOffsetArray(m_IntValues.Get(), m_IntCount, "m_IntValues");
+        transfer.Transfer(m_FloatCount, "m_FloatCount");
+        transfer.TransferOffsetArray(m_FloatValues.Get(), m_FloatCount, "m_FloatValues");
+        transfer.Transfer(m_PositionCount, "m_PositionCount");
+        transfer.TransferOffsetArray(m_PositionValues.Get(), m_PositionCount, "m_PositionValues");
+        transfer.Transfer(m_QuaternionCount, "m_QuaternionCount");
+        transfer.TransferOffsetArray(m_QuaternionValues.Get(), m_QuaternionCount, "m_QuaternionValues");
+        transfer.Transfer(m_ScaleCount, "m_ScaleCount");
+        transfer.TransferOffsetArray(m_ScaleValues.Get(), m_ScaleCount, "m_ScaleValues");
+        transfer.AlignWrite(kBlobAlignment - 1);
+    }
 };
 static_assert(sizeof(ValueArray) == 144, "the stored value array is 144 bytes");
 

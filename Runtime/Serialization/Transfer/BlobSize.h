@@ -6,11 +6,14 @@
 // values to their own size, offset slots to their offset width. A slot holds 4 bytes, or 8 with
 // wide offsets, plus 8 more (left zero) for a blob used in memory by this process.
 
+// A record that names its own alignment (static kBlobAlignment) is laid out at it.
 template<class T>
 constexpr uint64_t BlobAlignmentOf()
 {
     if constexpr (std::is_arithmetic_v<T>)
         return sizeof(T);
+    else if constexpr (requires { T::kBlobAlignment; })
+        return T::kBlobAlignment;
     else
         return 16;
 }
@@ -52,6 +55,10 @@ public:
     void TransferOffsetPointer(T*, const char* = nullptr) { AddOffsetSlot(); }
     template<class T>
     void TransferOffsetArray(T*, uint32_t, const char* = nullptr) { AddOffsetSlot(); }
+
+    // Pads the size to a multiple of mask + 1, as the builder's AlignWrite pads the write position:
+    // a record that ends padded to its alignment calls it after its last field.
+    void AlignWrite(uint64_t mask) { m_Size = (m_Size + mask) & ~mask; }
 
     bool HasWideOffsets() const { return m_WideOffsets; }
     bool IsInMemoryTarget() const { return m_InMemoryTarget; }

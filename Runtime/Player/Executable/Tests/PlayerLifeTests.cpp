@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
 #include "Runtime/Testing/Foundation/RecordingModules.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
@@ -201,6 +202,9 @@ void LiveAndShutDown(const std::string& bundle)
     ComposePlayer(PlayerSeamStage::kRuntime, PlayerCompositionContext{kPlayerStartBatchMode});
     InstallLifeRecorders();
     ASSERT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
+    // Stored animation constants read under their former field names.
+    EXPECT_NE(FindFormerFieldNames("AvatarConstant", "m_AvatarSkeleton"), nullptr);
+    EXPECT_NE(FindFormerFieldNames("ControllerConstant", "m_LayerArray"), nullptr);
     // The engine's start installed the audio module; the recorder takes its place from here.
     ASSERT_NE(GetIAudio(), nullptr);
     SetIAudio(&gLifeAudio);
