@@ -26,8 +26,9 @@ public:
             ValueTableEntry& entry = table->entries[i];
             entry.id = 100 + i;
             entry.type = type;
+            // Unknown codes (a test's 42) get index 0: no operation reads them.
             const uint32_t slot = type == kTriggerType ? uint32_t(kBoolType) : type;
-            entry.index = perArray[slot]++;
+            entry.index = slot < 16 ? perArray[slot]++ : 0;
             ++i;
         }
     }
