@@ -1,0 +1,162 @@
+#include "Runtime/Animation/Director/Playable.h"
+#include <bit>
+#include <cstring>
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+
+namespace
+{
+constexpr uint64_t kTopologyHashMultiplier = 0x106689D45497FDB5ull;
+
+// True for a weight whose bits, read as a signed integer, are at least 1: positive and not -0.
+bool HasPositiveWeightBits(float weight)
+{
+    int32_t bits;
+    std::memcpy(&bits, &weight, sizeof(bits));
+    return bits >= 1;
+}
+} // namespace
+
+Playable::Playable()
+{
+    m_Connections = GetPlayableConnectionPool().Acquire(0);
+    m_Connections->outputs.push_back(PlayableOutput{});
+}
+
+Playable::~Playable() { GetPlayableConnectionPool().Release(m_Connections); }
+
+void Playable::PrepareFrame(const FrameData&) {}
+
+void Playable::SetTime(double time)
+{
+    for (const PlayableInput& input : m_Connections->inputs)
+        if (IsNode(input.node))
+            input.node->SetTime(time);
+}
+
+void Playable::SetPlayState(int32_t state)
+{
+    m_PlayState = state;
+    for (const PlayableInput& input : m_Connections->inputs)
+        if (IsNode(input.node))
+            input.node->SetPlayState(state);
+}
+
+void Playable::ForwardToInputs(intptr_t first, intptr_t second)
+{
+    for (const PlayableInput& input : m_Connections->inputs)
+        if (IsNode(input.node))
+            input.node->ForwardToInputs(first, second);
+}
+
+void Playable::ProcessFrame(DirectorPlayer*, const FrameData&, Playable*, int32_t) {}
+
+bool Playable::SetInputConnection(Playable* node, int32_t index)
+{
+    dynamic_array<PlayableInput>& inputs = m_Connections->inputs;
+    if (index == -1)
+    {
+        if (inputs.size() + 1 >= inputs.capacity())
+            m_Connections = GetPlayableConnectionPool().Grow(m_Connections);
+        m_Connections->inputs.push_back(PlayableInput{1.0f, node});
+        return true;
+    }
+    if (index < 0 || static_cast<size_t>(index) >= inputs.size())
+        return false;
+    if (inputs[index].node == kPlayerMarker)
+        return false;
+    inputs[index].node = node;
+    return true;
+}
+
+bool Playable::SetOutputConnection(Playable* node, int32_t port)
+{
+    if (port == -1)
+        port = 0;
+    if (port < 0)
+        return false;
+    dynamic_array<PlayableOutput>& outputs = m_Connections->outputs;
+    if (static_cast<size_t>(port) >= outputs.size())
+    {
+        ErrorString("attempting to explicitely set an output connection to a non-existing port");
+        return false;
+    }
+    if (IsNode(outputs[port].node))
+    {
+        ErrorString(Format("Cannot connect output %d, it is already connected, the tree topology will be invalid. Disconnect it first",
+                           port));
+        return false;
+    }
+    outputs[port].node = node;
+    return true;
+}
+
+bool Playable::Connect(Playable* source, Playable* target, int32_t sourcePort, int32_t targetPort)
+{
+    if (IsNode(target) && !target->SetInputConnection(source, targetPort))
+        return false;
+    if (source != nullptr && !source->SetOutputConnection(target, sourcePort))
+        return false;
+    return true;
+}
+
+void Playable::DisconnectInput(int32_t index)
+{
+    dynamic_array<PlayableInput>& inputs = m_Connections->inputs;
+    if (static_cast<uint32_t>(index) >= inputs.size())
+    {
+        ErrorString(Format("Attempt to disconnect invalid input (%d)", index));
+        return;
+    }
+    Playable* node = inputs[index].node;
+    if (IsNode(node) && !node->m_Connections->outputs.empty())
+        node->m_Connections->outputs[0].node = nullptr;
+    inputs[index].node = nullptr;
+}
+
+void Playable::SetInputWeight(int32_t index, float weight)
+{
+    if (weight < 0.0f || static_cast<uint32_t>(index) >= m_Connections->inputs.size())
+        return;
+    m_Connections->inputs[index].weight = weight;
+}
+
+float Playable::GetInputWeight(int32_t index) const
+{
+    if (static_cast<uint32_t>(index) >= m_Connections->inputs.size())
+        return -1.0f;
+    return m_Connections->inputs[index].weight;
+}
+
+void Playable::Traverse(PlayableVisitor& visitor, FrameData& frameData, Playable* node, Playable* parent, void* a, intptr_t b,
+                        intptr_t c, float weight)
+{
+    if (!IsNode(node))
+        return;
+    if (parent == nullptr)
+    {
+        visitor.topologyHash = 0;
+        visitor.allAllowWorker = node->AllowsWorkerPrepare();
+    }
+    else if (visitor.allAllowWorker && !node->AllowsWorkerPrepare())
+        visitor.allAllowWorker = false;
+
+    if (weight > 0.0f && visitor.callback != nullptr)
+        visitor.callback(frameData, node, parent, a, b, c);
+
+    const dynamic_array<PlayableInput>& inputs = node->m_Connections->inputs;
+    for (size_t i = 0; i < inputs.size(); ++i)
+    {
+        const PlayableInput input = inputs[i];
+        const uint64_t identity = reinterpret_cast<uintptr_t>(input.node);
+        visitor.topologyHash ^= std::rotl(identity * kTopologyHashMultiplier, static_cast<int>((i + 1) % 64));
+        const bool playing = IsNode(input.node) && input.node->GetPlayState() == kPlaying;
+        if ((playing && visitor.visitZeroWeightPlaying) || HasPositiveWeightBits(input.weight))
+            Traverse(visitor, frameData, input.node, node, a, b, c, input.weight * weight);
+    }
+}
+
+void Playable::CallPrepareFrame(FrameData& frameData, Playable* node, Playable*, void*, intptr_t, intptr_t)
+{
+    node->PrepareFrame(frameData);
+}
