@@ -28,7 +28,4 @@ Memory* CloneMemoryBlob(const Memory& memory, memory::Allocator& allocator, size
         *blobSize = blob.size();
     return static_cast<Memory*>(copy);
 }
-
-// Registers the former names of the animation constants' stored fields; once per process.
-void RegisterKinetraFieldRenames();
 } // namespace kinetra

@@ -1,6 +1,5 @@
 #include "Runtime/Player/Loop/PlayerLoopClasses.h"
 #include <utility>
-#include "Runtime/Animation/Kinetra/MemoryBlob.h"
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/Graphics/Sprites/SpritesClasses.h"
 #include "Runtime/IMGUI/Module/IMGUIModuleRegistration.h"
@@ -18,9 +17,6 @@ void RegisterPlayerLoopClasses()
     static bool s_Registered = false;
     if (std::exchange(s_Registered, true))
         return;
-    // The animation runtime has no classes of its own yet; the former names of its constants'
-    // fields are read with the first stored animation asset.
-    kinetra::RegisterKinetraFieldRenames();
     RegisterPlayerSettingsClasses();
     RegisterInputClasses();
     RegisterTextRenderingClasses();

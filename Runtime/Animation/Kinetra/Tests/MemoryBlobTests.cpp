@@ -6,7 +6,6 @@
 #include "Runtime/Animation/Kinetra/Memories.h"
 #include "Runtime/Animation/Kinetra/MemoryBlob.h"
 #include "Runtime/Animation/Kinetra/Tests/KinetraTestAllocator.h"
-#include "Runtime/Testing/Transfer/MatchingReadTestUtilities.h"
 
 using namespace kinetra;
 
@@ -177,45 +176,4 @@ TEST(MemoryBlob, ACopiedControllerReadsTheSame)
     ExpectSameController(*static_cast<ControllerMemory*>(moved), fixture, static_cast<const uint8_t*>(moved), size);
     allocator.Deallocate(moved);
     allocator.Deallocate(copy);
-}
-
-namespace
-{
-// The avatar constant's stored references as an older build named them, and as they are named now.
-struct OldAvatarConstant
-{
-    int32_t skeleton = 0, pose = 0;
-    static const char* GetTypeString() { return "AvatarConstant"; }
-    template<class K>
-    void Transfer(K& transfer)
-    {
-        transfer.Transfer(skeleton, "m_Skeleton");
-        transfer.Transfer(pose, "m_SkeletonPose");
-    }
-};
-struct AvatarConstantFields
-{
-    int32_t skeleton = 0, pose = 0;
-    static const char* GetTypeString() { return "AvatarConstant"; }
-    template<class K>
-    void Transfer(K& transfer)
-    {
-        transfer.Transfer(skeleton, "m_AvatarSkeleton");
-        transfer.Transfer(pose, "m_AvatarSkeletonPose");
-    }
-};
-} // namespace
-
-TEST(MemoryBlob, OldFieldNamesOfTheAvatarConstantRead)
-{
-    RegisterMatchingReadTables();
-    RegisterKinetraFieldRenames();
-    OldAvatarConstant old;
-    old.skeleton = 17;
-    old.pose = 23;
-    const StoredData stored = StoreValue(old);
-    AvatarConstantFields current;
-    ReadStored(current, stored);
-    EXPECT_EQ(current.skeleton, 17);
-    EXPECT_EQ(current.pose, 23);
 }

@@ -202,7 +202,8 @@ void LiveAndShutDown(const std::string& bundle)
     ComposePlayer(PlayerSeamStage::kRuntime, PlayerCompositionContext{kPlayerStartBatchMode});
     InstallLifeRecorders();
     ASSERT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
-    // Stored animation constants read under their former field names.
+    // Stored animation constants read under their former field names (the animator's class
+    // initialisation registers them).
     EXPECT_NE(FindFormerFieldNames("AvatarConstant", "m_AvatarSkeleton"), nullptr);
     EXPECT_NE(FindFormerFieldNames("ControllerConstant", "m_LayerArray"), nullptr);
     // The engine's start installed the audio module; the recorder takes its place from here.
