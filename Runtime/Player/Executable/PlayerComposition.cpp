@@ -1,3 +1,4 @@
+#include "Runtime/Animation/Director/DirectorManager.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include <array>
 #include "Classes/ShellEngine.h"
@@ -301,6 +302,10 @@ const std::array kPlayerSeams = {
     ORLEN_OTHER_SEAM("IGfxDeviceServices", "OrlenPlayerExecutable", Stage::kGraphics, kShell, GetIGfxDeviceServices() != nullptr,
                      "set with IPlayerGfxDevice"),
     ORLEN_SLOT_SEAM(IScreenshotScene, "OrlenPlayerExecutable", Stage::kGraphics, kShell, &gPlayerScreenshotScene),
+    // The director's manager sets its nine loop hooks when made; made here so the loop runs the
+    // director stages from the first frame, as an animator's first Play would otherwise make it.
+    ORLEN_CALL_SEAM("DirectorLoopHooks", "OrlenDirector", Stage::kRuntime, kBoth, DirectorManagerExists(), GetDirectorManager(),
+                    DestroyDirectorManager()),
     PlayerSeam{"ScreenshotRenderHooks", "OrlenPlayerLoop", Stage::kRuntime, kBoth, &AreScreenshotRenderHooksSet,
                [](const Context&) { InstallScreenshotRenderHooks(); }, &ClearScreenshotRenderHooks, nullptr},
     ORLEN_HOOK_SEAM("ScreenManagerFactory", "OrlenIOS", Stage::kRuntime, kShell, GetScreenManagerFactory, SetScreenManagerFactory,

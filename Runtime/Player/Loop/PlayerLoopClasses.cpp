@@ -1,5 +1,6 @@
 #include "Runtime/Player/Loop/PlayerLoopClasses.h"
 #include <utility>
+#include "Runtime/Animation/Director/DirectorClasses.h"
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/Graphics/Sprites/SpritesClasses.h"
 #include "Runtime/IMGUI/Module/IMGUIModuleRegistration.h"
@@ -17,6 +18,7 @@ void RegisterPlayerLoopClasses()
     static bool s_Registered = false;
     if (std::exchange(s_Registered, true))
         return;
+    RegisterDirectorClasses();
     RegisterPlayerSettingsClasses();
     RegisterInputClasses();
     RegisterTextRenderingClasses();

@@ -2,27 +2,11 @@
 #include <string>
 #include <vector>
 #include "Runtime/Animation/Director/Playable.h"
+#include "Runtime/Animation/Director/Tests/RecordingPlayable.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
 {
-// A node that records the preparations and process calls it gets.
-class RecordingPlayable : public Playable
-{
-public:
-    explicit RecordingPlayable(std::string name, std::vector<std::string>* calls) : m_Name(std::move(name)), m_Calls(calls) {}
-    void PrepareFrame(const FrameData&) override { m_Calls->push_back("prepare " + m_Name); }
-    void SetTime(double time) override
-    {
-        m_Calls->push_back("time " + m_Name + " " + std::to_string(int(time)));
-        Playable::SetTime(time);
-    }
-
-private:
-    std::string m_Name;
-    std::vector<std::string>* m_Calls;
-};
-
 // Prepares the graph from root as the play state does: returns the topology hash.
 uint64_t PrepareGraph(Playable* root, bool* allowsWorker = nullptr)
 {

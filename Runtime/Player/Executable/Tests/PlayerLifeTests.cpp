@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 #include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
+#include "Runtime/Animation/Director/DirectorManager.h"
+#include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include "Runtime/Testing/Foundation/RecordingModules.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
@@ -206,6 +208,10 @@ void LiveAndShutDown(const std::string& bundle)
     // initialisation registers them).
     EXPECT_NE(FindFormerFieldNames("AvatarConstant", "m_AvatarSkeleton"), nullptr);
     EXPECT_NE(FindFormerFieldNames("ControllerConstant", "m_LayerArray"), nullptr);
+    // The director runs its clocks and seven stages from the first frame.
+    EXPECT_TRUE(DirectorManagerExists());
+    for (PlayerLoopHookSlot slot : {kDirectorPrepareFrameHook, kDirectorFixedStepHook, kDirectorStage0Hook, kDirectorStage6Hook})
+        EXPECT_NE(GetPlayerLoopHooks()[slot], nullptr) << slot;
     // The engine's start installed the audio module; the recorder takes its place from here.
     ASSERT_NE(GetIAudio(), nullptr);
     SetIAudio(&gLifeAudio);

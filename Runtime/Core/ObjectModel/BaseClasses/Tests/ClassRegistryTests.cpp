@@ -142,7 +142,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassSkybox, "OrlenCameras"}, {kClassLight, "OrlenLighting"}, {kClassRenderSettings, "OrlenLighting"},
         {kClassFont, "OrlenTextRendering"}, {kClassCanvasRenderer, "OrlenUI"}, {kClassCanvas, "OrlenUI"},
         {kClassCanvasGroup, "OrlenUI"}, {kClassParticleSystem, "OrlenParticles"},
-        {kClassParticleSystemRenderer, "OrlenParticles"}};
+        {kClassParticleSystemRenderer, "OrlenParticles"}, {kClassDirectorPlayer, "OrlenDirector"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);
@@ -177,7 +177,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
     ExpectClassIDFromTheTable<StandIn::MonoScript>();
     ExpectClassIDFromTheTable<TextAsset>();
     ExpectClassIDFromTheTable<StandIn::AssetBundle>();
-    ExpectClassIDFromTheTable<DirectorPlayer>();
+    ExpectClassIDFromTheTable<StandIn::DirectorPlayer>();
 }
 
 TEST_F(ClassRegistryTest, LookupsOfUnregisteredClassesAnswerEmpty)
