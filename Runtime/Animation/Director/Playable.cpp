@@ -150,8 +150,11 @@ void Playable::Traverse(PlayableVisitor& visitor, FrameData& frameData, Playable
         const PlayableInput input = inputs[i];
         const uint64_t identity = reinterpret_cast<uintptr_t>(input.node);
         visitor.topologyHash ^= std::rotl(identity * kTopologyHashMultiplier, static_cast<int>((i + 1) % 64));
-        const bool playing = IsNode(input.node) && input.node->GetPlayState() == kPlaying;
-        if ((playing && visitor.visitZeroWeightPlaying) || HasPositiveWeightBits(input.weight))
+        // The weight first: a weighted input is entered whatever its state, so its state is asked
+        // only of the unweighted ones, and only by walks that enter playing ones.
+        const bool enter = HasPositiveWeightBits(input.weight) ||
+                           (visitor.visitZeroWeightPlaying && IsNode(input.node) && input.node->GetPlayState() == kPlaying);
+        if (enter)
             Traverse(visitor, frameData, input.node, node, a, b, c, input.weight * weight);
     }
 }
