@@ -99,8 +99,10 @@ void DirectorManager::Register(DirectorPlayState* state)
 
         wanted.resize_uninitialized(0);
         state->players[j]->CollectStageCallbacks(wanted);
-        for (const auto& [callback, callbackStage] : wanted)
+        for (const auto& wish : wanted)
         {
+            const DirectorStageCallbackFunction callback = wish.first;
+            const int callbackStage = wish.second;
             std::vector<DirectorStageCallback>& callbacks = m_StageCallbacks[callbackStage];
             auto found = std::find_if(callbacks.begin(), callbacks.end(),
                                       [callback](const DirectorStageCallback& c) { return c.callback == callback; });
