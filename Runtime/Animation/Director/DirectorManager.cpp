@@ -9,6 +9,8 @@
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 
 namespace
 {
@@ -175,7 +177,63 @@ void DirectorManager::QueueRemoval(DirectorPlayState* state)
     PushRequest(m_Removals, state);
 }
 void DirectorManager::QueuePlayableRegistration(Playable* playable) { PushRequest(m_Registrations, playable); }
-void DirectorManager::QueuePlayableDeletion(Playable* playable) { PushRequest(m_Deletions, playable); }
+void DirectorManager::QueuePlayableDeletion(Playable* playable)
+{
+    if (ScriptingObjectPtr managed = Playable::GetManagedObject(playable))
+        SetManagedNativePointer(managed, nullptr);
+    PushRequest(m_Deletions, playable);
+}
+
+void SetManagedNativePointer(ScriptingObjectPtr managed, void* native)
+{
+    const ScriptingClassPtr engineBase = GetCommonScriptingClasses().playable;
+    if (managed == nullptr || engineBase == nullptr)
+        return;
+    static ScriptingFieldPtr s_Field = nullptr;
+    if (s_Field == nullptr)
+        s_Field = GetScriptingFieldFromName(engineBase, "m_Ptr");
+    if (s_Field != nullptr)
+        *reinterpret_cast<void**>(reinterpret_cast<char*>(managed) + GetScriptingFieldOffset(s_Field)) = native;
+}
+
+int16_t DirectorManager::GetScriptMethodsIndex(ScriptingClassPtr managedClass)
+{
+    if (auto found = m_ScriptMethodIndices.find(managedClass); found != m_ScriptMethodIndices.end())
+        return found->second;
+    const ScriptingClassPtr engineBase = GetCommonScriptingClasses().playable;
+    // A generic class shares the record of its first non-generic ancestor.
+    ScriptingClassPtr klass = managedClass;
+    while (klass != nullptr && klass != engineBase && IsScriptingClassGeneric(klass))
+        klass = GetScriptingClassParent(klass);
+    if (klass != nullptr && klass != managedClass)
+        if (auto found = m_ScriptMethodIndices.find(klass); found != m_ScriptMethodIndices.end())
+            return found->second;
+
+    ScriptPlayableMethods methods;
+    bool any = false;
+    for (int which = 0; which < ScriptPlayableMethods::kCount; ++which)
+        for (ScriptingClassPtr searched = managedClass; searched != nullptr && searched != engineBase;
+             searched = GetScriptingClassParent(searched))
+        {
+            const ScriptingMethod method =
+                FindScriptingMethodWithFlags(searched, ScriptPlayableMethods::kNames[which], -1, kScriptingMethodThisClassOnly);
+            if (!method.IsNull())
+            {
+                methods.methods[which] = method;
+                any = true;
+                break;
+            }
+        }
+    if (!any)
+    {
+        m_ScriptMethodIndices[managedClass] = -1;
+        return -1;
+    }
+    m_ScriptMethods.push_back(methods);
+    const int16_t index = static_cast<int16_t>(m_ScriptMethods.size());
+    m_ScriptMethodIndices[managedClass] = index;
+    return index;
+}
 
 void DirectorManager::ProcessRemovals()
 {
@@ -203,6 +261,8 @@ void DirectorManager::IntegratePlayables()
 
 void DirectorManager::ClearAll()
 {
+    m_ScriptMethodIndices.clear();
+    m_ScriptMethods.clear_dealloc();
     for (Playable* playable : m_ScriptedPlayables)
         QueuePlayableDeletion(playable);
     IntegratePlayables();

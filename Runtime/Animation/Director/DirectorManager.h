@@ -4,6 +4,7 @@
 #include <vector>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Jobs/TaggedStack.h"
+#include "Runtime/Mono/Backend/ScriptingTypes.h"
 
 class DirectorPlayer;
 class Playable;
@@ -18,6 +19,26 @@ struct DirectorJob
     Playable* root = nullptr;
     uint64_t topologyHash = 0; // kept by the manager's own lists only
 };
+
+// The four methods a script playable class may declare, found once per class; null where absent.
+struct ScriptPlayableMethods
+{
+    enum Which
+    {
+        kPrepareFrame = 0,
+        kProcessFrame,
+        kOnSetTime,
+        kOnSetPlayState,
+        kCount
+    };
+    static constexpr const char* kNames[kCount] = {"PrepareFrame", "ProcessFrame", "OnSetTime", "OnSetPlayState"};
+
+    ScriptingMethod methods[kCount];
+    uint32_t flags[kCount] = {};
+};
+
+// Where a script playable's managed object keeps its native node; the deletion clears it.
+void SetManagedNativePointer(ScriptingObjectPtr managed, void* native);
 
 using DirectorStageCallbackFunction = void (*)(dynamic_array<DirectorJob>& jobs);
 
@@ -54,6 +75,9 @@ public:
     void RunStage(int stage);
     void AdvanceFrameStates();
     void AdvanceFixedStates();
+    // The 1-based record of the class's script methods; -1 when it declares none of them.
+    int16_t GetScriptMethodsIndex(ScriptingClassPtr managedClass);
+    const ScriptPlayableMethods& GetScriptMethods(int16_t index) const { return m_ScriptMethods[index - 1]; }
 
     const dynamic_array<DirectorPlayState*>& GetFrameTimeStates() const { return m_FrameTimeStates; }
     const dynamic_array<DirectorPlayState*>& GetFixedTimeStates() const { return m_FixedTimeStates; }
@@ -74,6 +98,8 @@ private:
     std::vector<DirectorStageCallback> m_StageCallbacks[kStageCount];
     dynamic_array<DirectorPlayState*> m_FrameTimeStates{kMemDynamicArray};
     dynamic_array<DirectorPlayState*> m_FixedTimeStates{kMemDynamicArray};
+    std::map<ScriptingClassPtr, int16_t> m_ScriptMethodIndices;
+    dynamic_array<ScriptPlayableMethods> m_ScriptMethods{kMemDynamicArray};
     dynamic_array<Playable*> m_ScriptedPlayables{kMemDynamicArray};
     TaggedStack m_Removals;
     TaggedStack m_Deletions;

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 
 namespace
 {
@@ -57,7 +58,8 @@ void DirectorPlayState::Bind(Playable* root, DirectorPlayer* player, int32_t out
     outputIndices.push_back(outputIndex);
     roots.push_back(root);
     frameData.updateCounter = 0;
-    userDataObject = userData;
+    if (userData != nullptr)
+        userDataHandle = NewScriptingGCHandle(static_cast<ScriptingObjectPtr>(userData));
 
     bool allowsWorker = true;
     topologyHashes.push_back(PrepareGraphFrom(root, frameData, &allowsWorker));
@@ -68,7 +70,7 @@ void DirectorPlayState::Start()
 {
     if (playing)
         return;
-    frameData.userData = userDataObject;
+    frameData.userData = userDataHandle != 0 ? GetScriptingGCHandleTarget(userDataHandle) : nullptr;
     if (timeUpdateMode != kManualTimeUpdate)
         GetDirectorManager().Register(this);
     playing = 1;
@@ -83,7 +85,9 @@ void DirectorPlayState::Unplay()
 void DirectorPlayState::Destroy()
 {
     destroyed = 1;
-    userDataObject = nullptr;
+    if (userDataHandle != 0)
+        FreeScriptingGCHandle(userDataHandle);
+    userDataHandle = 0;
     Unplay();
 }
 

@@ -23,7 +23,7 @@ struct alignas(16) DirectorPlayState
     uint32_t updateStage = kDefaultStage;
     uint8_t playing = 0;
     uint8_t destroyed = 0;
-    void* userDataObject = nullptr; // given to Play; reaches the frame data when playing starts
+    uint32_t userDataHandle = 0; // a strong handle of the user data given to Play, 0 for none
     std::atomic<uint32_t> pendingRemovals{0}; // removal requests the manager has not taken yet
 
     static DirectorPlayState* Create();

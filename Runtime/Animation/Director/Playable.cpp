@@ -3,6 +3,9 @@
 #include <cstring>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Animation/Director/DirectorManager.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 
 namespace
 {
@@ -23,12 +26,74 @@ Playable::Playable()
     m_Connections->outputs.push_back(PlayableOutput{});
 }
 
+Playable::Playable(ScriptingClassPtr managedClass) : Playable()
+{
+    if (managedClass == nullptr)
+        return;
+    m_ManagedObject = NewScriptingObject(managedClass);
+    if (m_ManagedObject == nullptr)
+        return;
+    m_ManagedHandle = NewScriptingGCHandle(m_ManagedObject);
+    SetManagedNativePointer(m_ManagedObject, this);
+    GetDirectorManager().QueuePlayableRegistration(this);
+    m_ScriptMethodIndex = GetDirectorManager().GetScriptMethodsIndex(managedClass);
+}
+
 Playable::~Playable() { GetPlayableConnectionPool().Release(m_Connections); }
 
-void Playable::PrepareFrame(const FrameData&) {}
+ScriptingObjectPtr Playable::GetManagedObject(const Playable* playable)
+{
+    return IsNode(playable) ? playable->m_ManagedObject : nullptr;
+}
+
+void Playable::ReleaseScriptHandle()
+{
+    if (m_ManagedHandle != 0)
+        FreeScriptingGCHandle(m_ManagedHandle);
+    m_ManagedHandle = 0;
+}
+
+void Playable::CallScriptMethod(int which, const FrameData* frameData, void* userData, float time, int32_t state)
+{
+    if (m_ScriptMethodIndex < 1 || m_ManagedObject == nullptr)
+        return;
+    const ScriptPlayableMethods& methods = GetDirectorManager().GetScriptMethods(m_ScriptMethodIndex);
+    const ScriptingMethod method = methods.methods[which];
+    if (method.IsNull())
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.target = m_ManagedObject;
+    // The managed FrameData: the update counter, the time, the previous time and the time scale.
+    struct ManagedFrameData
+    {
+        int32_t updateId;
+        double time;
+        double lastTime;
+        float timeScale;
+    } managedFrame{};
+    switch (which)
+    {
+        case ScriptPlayableMethods::kPrepareFrame:
+        case ScriptPlayableMethods::kProcessFrame:
+            managedFrame = ManagedFrameData{frameData->updateCounter, frameData->time, frameData->previousTime, frameData->timeScale};
+            invocation.arguments.AddStruct(&managedFrame);
+            if (which == ScriptPlayableMethods::kProcessFrame)
+                invocation.arguments.AddObject(static_cast<ScriptingObjectPtr>(userData));
+            break;
+        case ScriptPlayableMethods::kOnSetTime: invocation.arguments.AddFloat(time); break;
+        default: invocation.arguments.AddInt(state); break;
+    }
+    invocation.Invoke();
+}
+
+void Playable::PrepareFrame(const FrameData& frameData)
+{
+    CallScriptMethod(ScriptPlayableMethods::kPrepareFrame, &frameData, nullptr, 0.0f, 0);
+}
 
 void Playable::SetTime(double time)
 {
+    CallScriptMethod(ScriptPlayableMethods::kOnSetTime, nullptr, nullptr, static_cast<float>(time), 0);
     for (const PlayableInput& input : m_Connections->inputs)
         if (IsNode(input.node))
             input.node->SetTime(time);
@@ -37,6 +102,7 @@ void Playable::SetTime(double time)
 void Playable::SetPlayState(int32_t state)
 {
     m_PlayState = state;
+    CallScriptMethod(ScriptPlayableMethods::kOnSetPlayState, nullptr, nullptr, 0.0f, state);
     for (const PlayableInput& input : m_Connections->inputs)
         if (IsNode(input.node))
             input.node->SetPlayState(state);
@@ -49,7 +115,12 @@ void Playable::ForwardToInputs(intptr_t first, intptr_t second)
             input.node->ForwardToInputs(first, second);
 }
 
-void Playable::ProcessFrame(DirectorPlayer*, const FrameData&, Playable*, int32_t) {}
+void Playable::ProcessFrame(DirectorPlayer*, const FrameData& frameData, Playable*, int32_t)
+{
+    if (m_ScriptMethodIndex == 0 && m_ManagedObject != nullptr)
+        m_ScriptMethodIndex = GetDirectorManager().GetScriptMethodsIndex(GetScriptingObjectClass(m_ManagedObject));
+    CallScriptMethod(ScriptPlayableMethods::kProcessFrame, &frameData, frameData.userData, 0.0f, 0);
+}
 
 bool Playable::SetInputConnection(Playable* node, int32_t index)
 {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "Runtime/Animation/Director/FrameData.h"
 #include "Runtime/Animation/Director/PlayableConnections.h"
+#include "Runtime/Mono/Backend/ScriptingTypes.h"
 
 class Playable;
 class DirectorPlayer;
@@ -30,6 +31,9 @@ public:
     static constexpr int32_t kPlaying = 1;
 
     Playable();
+    // A node defined by a script: an object of the managed class (no constructor run) held by a
+    // strong handle, registered with the manager, its script methods looked up once per class.
+    explicit Playable(ScriptingClassPtr managedClass);
     virtual ~Playable();
     Playable(const Playable&) = delete;
     Playable& operator=(const Playable&) = delete;
@@ -44,7 +48,7 @@ public:
     virtual int32_t GetPlayState() const { return m_PlayState; }
     virtual void ForwardToInputs(intptr_t first, intptr_t second);
     virtual void ProcessFrame(DirectorPlayer* player, const FrameData& frameData, Playable* parent, int32_t outputIndex);
-    virtual void ReleaseScriptHandle() { m_ManagedHandle = 0; }
+    virtual void ReleaseScriptHandle();
     // index -1 appends an input of weight 1; an existing index takes the node unless the player holds it.
     virtual bool SetInputConnection(Playable* node, int32_t index);
     // port -1 is port 0; a port already connected to a node is refused with an error.
@@ -54,6 +58,9 @@ public:
     // The input's node loses its first output and the input its node; the entry and weight stay.
     void DisconnectInput(int32_t index);
     void SetInputWeight(int32_t index, float weight);
+    // Null for a node without script (and through a null playable or the player marker).
+    static ScriptingObjectPtr GetManagedObject(const Playable* playable);
+    int16_t GetScriptMethodIndex() const { return m_ScriptMethodIndex; }
     float GetInputWeight(int32_t index) const;
 
     // Depth first from node: calls the visitor's callback where the accumulated weight is
@@ -68,7 +75,10 @@ public:
     int32_t GetConnectionSizeClass() const { return m_Connections->sizeClass; }
 
 protected:
-    void* m_ManagedObject = nullptr;
+    // Calls the script method (0 "PrepareFrame" … 3 "OnSetPlayState") when the node's script has it.
+    void CallScriptMethod(int which, const FrameData* frameData, void* userData, float time, int32_t state);
+
+    ScriptingObjectPtr m_ManagedObject = nullptr;
     PlayableConnections* m_Connections = nullptr;
     int32_t m_PlayState = kPlaying;
     int16_t m_ScriptMethodIndex = -1; // -1 no script methods, 0 not resolved yet, else 1-based
