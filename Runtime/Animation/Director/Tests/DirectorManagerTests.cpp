@@ -16,6 +16,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 
 TEST_F(DirectorTest, PlayBindsTheRootRegistersAndRunsTheStage)
 {
@@ -125,4 +126,23 @@ TEST_F(DirectorTest, StageZeroStatesRunOnTheFixedStep)
     EXPECT_EQ(perFrame->GetTime(), 5.0);
     DestroyObject(fixed);
     DestroyObject(perFrame);
+}
+
+TEST_F(DirectorTest, AStoredPlayerIsItsBehaviourFields)
+{
+    RecordingPlayer* player = MakePlayer();
+    EXPECT_EQ(player->GetClassIDVirtual(), 320);
+    const std::vector<std::string> tree = DescribeObjectTree(*player);
+    ASSERT_FALSE(tree.empty());
+    EXPECT_NE(tree[0].find("Base DirectorPlayer"), std::string::npos) << tree[0];
+    EXPECT_NE(tree.back().find("m_Enabled UInt8"), std::string::npos) << "the behaviour's flag is the last field: " << tree.back();
+
+    player->SetEnabled(false);
+    const std::vector<uint8_t> bytes = WriteObjectStream(*player);
+    EXPECT_EQ(bytes.size() % 4, 0u) << "aligned after the flag";
+    RecordingPlayer* copy = MakePlayer();
+    EXPECT_EQ(ReadObjectStream<LinearRead>(*copy, bytes), bytes.size());
+    EXPECT_FALSE(copy->GetEnabled());
+    DestroyObject(copy);
+    DestroyObject(player);
 }

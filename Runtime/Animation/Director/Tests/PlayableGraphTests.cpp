@@ -136,3 +136,37 @@ TEST(PlayableTraversal, WeightsDecideCallsAndIdentitiesTheHash)
     root.SetTime(3.0);
     EXPECT_EQ(calls, (std::vector<std::string>{"time root 3", "time left 3", "time right 3", "time below 3"}));
 }
+
+TEST(PlayableConnections, SteadyEditsTakeNoNewBlocksOnceTheGraphHasGrown)
+{
+    PlayableConnectionPool& pool = GetPlayableConnectionPool();
+    Playable root;
+    std::vector<Playable*> children;
+    for (int i = 0; i < 6; ++i)
+    {
+        children.push_back(new Playable());
+        ASSERT_TRUE(Playable::Connect(children.back(), &root, -1, -1));
+    }
+    pool.Refill();
+    int created[PlayableConnections::kSizeClassCount];
+    for (int c = 0; c < PlayableConnections::kSizeClassCount; ++c)
+        created[c] = pool.GetCreatedCount(c);
+    const PlayableInput* storage = root.GetInputs().data();
+
+    // Frame after frame: inputs rewired, reweighted, disconnected and reconnected in place.
+    for (int frame = 0; frame < 50; ++frame)
+    {
+        const int i = frame % 6;
+        root.DisconnectInput(i);
+        ASSERT_TRUE(root.SetInputConnection(children[(i + 1) % 6], i));
+        root.SetInputWeight(i, 0.1f * float(frame % 10));
+        ASSERT_TRUE(root.SetInputConnection(children[i], i));
+        pool.Refill();
+    }
+    for (int c = 0; c < PlayableConnections::kSizeClassCount; ++c)
+        EXPECT_EQ(pool.GetCreatedCount(c), created[c]) << "size class " << c;
+    EXPECT_EQ(root.GetInputs().data(), storage) << "the input list kept its buffer";
+    EXPECT_FALSE(pool.NeedsRefill());
+    for (Playable* child : children)
+        delete child;
+}
