@@ -3,14 +3,21 @@
 #include <new>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 
+// The block and its class's room for both lists in one allocation: a walk reaches a node's inputs
+// without a further pointer to follow. Only the largest class, doubling, moves its lists out.
 PlayableConnections* PlayableConnectionPool::CreateBlock(int32_t sizeClass)
 {
-    void* memory = MallocWithLabel(sizeof(PlayableConnections), alignof(PlayableConnections), kMemDirector,
-                                   kAllocateOptionNone, __FILE__, __LINE__);
+    const uint32_t capacity = PlayableConnections::CapacityOf(sizeClass);
+    const size_t size = sizeof(PlayableConnections) + capacity * (sizeof(PlayableInput) + sizeof(PlayableOutput));
+    void* memory = MallocWithLabel(size, alignof(PlayableConnections), kMemDirector, kAllocateOptionNone, __FILE__, __LINE__);
     PlayableConnections* block = new (memory) PlayableConnections();
     block->sizeClass = sizeClass;
-    block->inputs.reserve(PlayableConnections::CapacityOf(sizeClass));
-    block->outputs.reserve(PlayableConnections::CapacityOf(sizeClass));
+    PlayableInput* inputs = reinterpret_cast<PlayableInput*>(block + 1);
+    PlayableOutput* outputs = reinterpret_cast<PlayableOutput*>(inputs + capacity);
+    block->inputs.assign_external(inputs, inputs + capacity);
+    block->inputs.resize_uninitialized(0);
+    block->outputs.assign_external(outputs, outputs + capacity);
+    block->outputs.resize_uninitialized(0);
     return block;
 }
 

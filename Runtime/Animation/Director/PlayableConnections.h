@@ -18,7 +18,8 @@ struct PlayableOutput
     Playable* node = nullptr; // or the player marker
 };
 
-// A node's input and output lists, pooled by capacity: size class c holds 4 << c entries a list.
+// A node's input and output lists, pooled by capacity: size class c holds 4 << c entries a list,
+// stored right after the block.
 struct alignas(16) PlayableConnections
 {
     static constexpr int32_t kSizeClassCount = 5;
