@@ -206,28 +206,39 @@ void Playable::Traverse(PlayableVisitor& visitor, FrameData& frameData, Playable
         return;
     if (parent == nullptr)
     {
-        visitor.topologyHash = 0;
         visitor.allAllowWorker = node->AllowsWorkerPrepare();
+        visitor.topologyHash = Walk(visitor, frameData, node, parent, a, b, c, weight);
+        return;
     }
-    else if (visitor.allAllowWorker && !node->AllowsWorkerPrepare())
-        visitor.allAllowWorker = false;
+    visitor.topologyHash ^= Walk(visitor, frameData, node, parent, a, b, c, weight);
+}
 
+uint64_t Playable::Walk(PlayableVisitor& visitor, FrameData& frameData, Playable* node, Playable* parent, void* a, intptr_t b,
+                        intptr_t c, float weight)
+{
+    if (parent != nullptr && visitor.allAllowWorker && !node->AllowsWorkerPrepare())
+        visitor.allAllowWorker = false;
     if (weight > 0.0f && visitor.callback != nullptr)
         visitor.callback(frameData, node, parent, a, b, c);
 
+    // The hash of this node's inputs and of everything entered below, XORed: the order of the
+    // folding does not change it, so each level keeps its share in a register.
+    uint64_t hash = 0;
     const dynamic_array<PlayableInput>& inputs = node->m_Connections->inputs;
-    for (size_t i = 0; i < inputs.size(); ++i)
+    const size_t count = inputs.size();
+    for (size_t i = 0; i < count; ++i)
     {
         const PlayableInput input = inputs[i];
         const uint64_t identity = reinterpret_cast<uintptr_t>(input.node);
-        visitor.topologyHash ^= std::rotl(identity * kTopologyHashMultiplier, static_cast<int>((i + 1) % 64));
+        hash ^= std::rotl(identity * kTopologyHashMultiplier, static_cast<int>((i + 1) % 64));
         // The weight first: a weighted input is entered whatever its state, so its state is asked
         // only of the unweighted ones, and only by walks that enter playing ones.
         const bool enter = HasPositiveWeightBits(input.weight) ||
                            (visitor.visitZeroWeightPlaying && IsNode(input.node) && input.node->GetPlayState() == kPlaying);
-        if (enter)
-            Traverse(visitor, frameData, input.node, node, a, b, c, input.weight * weight);
+        if (enter && IsNode(input.node))
+            hash ^= Walk(visitor, frameData, input.node, node, a, b, c, input.weight * weight);
     }
+    return hash;
 }
 
 void Playable::CallPrepareFrame(FrameData& frameData, Playable* node, Playable*, void*, intptr_t, intptr_t)

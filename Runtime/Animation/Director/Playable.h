@@ -75,6 +75,9 @@ public:
     int32_t GetConnectionSizeClass() const { return m_Connections->sizeClass; }
 
 protected:
+    // The walk below Traverse: returns the hash share of node's subtree.
+    static uint64_t Walk(PlayableVisitor& visitor, FrameData& frameData, Playable* node, Playable* parent, void* a, intptr_t b,
+                         intptr_t c, float weight);
     // Calls the script method (0 "PrepareFrame" … 3 "OnSetPlayState") when the node's script has it.
     void CallScriptMethod(int which, const FrameData* frameData, void* userData, float time, int32_t state);
 
