@@ -16,6 +16,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/ObjectModel/SteppedTimeManager.h"
 #include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 
 TEST_F(DirectorTest, PlayBindsTheRootRegistersAndRunsTheStage)
@@ -145,4 +146,34 @@ TEST_F(DirectorTest, AStoredPlayerIsItsBehaviourFields)
     EXPECT_FALSE(copy->GetEnabled());
     DestroyObject(copy);
     DestroyObject(player);
+}
+
+// Its own time manager on a moved clock, in place of the fixture's.
+TEST(DirectorClocks, EachModeAdvancesByItsDelta)
+{
+    SteppedTimeManager time;
+    time.Get().SetTimeScale(0.5f);
+    time.Frame(0.1); // scaled delta 0.05, unscaled 0.1
+    struct Case { uint32_t mode; double expected; };
+    std::vector<Playable*> roots;
+    std::vector<RecordingPlayer*> players;
+    const Case cases[] = {{0, 0.05}, {1, 0.05}, {2, 0.1}, {7, 0.0}};
+    for (const Case& c : cases)
+    {
+        roots.push_back(new Playable());
+        players.push_back(MakePlayer());
+        players.back()->Play(roots.back(), nullptr);
+        players.back()->GetPlayState()->SetTimeUpdateMode(c.mode);
+    }
+    GetDirectorManager().AdvanceFrameStates();
+    for (size_t i = 0; i < players.size(); ++i)
+    {
+        EXPECT_NEAR(players[i]->GetTime(), cases[i].expected, 1e-6) << "mode " << cases[i].mode;
+        EXPECT_EQ(players[i]->GetPlayState()->GetFrameData().timeScale, 0.5f);
+    }
+    for (RecordingPlayer* player : players)
+        DestroyObject(player);
+    DestroyDirectorManager();
+    for (Playable* root : roots)
+        delete root;
 }
