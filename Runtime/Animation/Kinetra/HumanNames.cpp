@@ -81,23 +81,14 @@ HumanConstant::HumanConstant()
     std::fill_n(unreadBoneArray, kHumanBoneCount, -1);
 }
 
-namespace
-{
-const float4& PostRotationOf(const HumanConstant& human, int32_t node)
-{
-    const Skeleton& skeleton = *human.skeleton;
-    return skeleton.axes[skeleton.nodes[node].axesIndex].postRotation;
-}
-} // namespace
-
 float4 HumanConstant::ApplyPostRotation(const HumanConstant& human, int32_t node, const float4& q)
 {
-    return QuatNormalize(QuatMul(q, PostRotationOf(human, node)));
+    return QuatNormalize(QuatMul(q, human.skeleton->AxesOf(node)->postRotation));
 }
 
 float4 HumanConstant::RemovePostRotation(const HumanConstant& human, int32_t node, const float4& q)
 {
-    return QuatNormalize(QuatMul(q, QuatConj(PostRotationOf(human, node))));
+    return QuatNormalize(QuatMul(q, QuatConj(human.skeleton->AxesOf(node)->postRotation)));
 }
 
 void ApplyFingerMusclesToSkeleton(const HandConstant& hand, const Skeleton& skeleton, const FingerPose& fingers,

@@ -1,5 +1,4 @@
 #include "Runtime/Animation/Kinetra/KnownValueNames.h"
-#include <atomic>
 #include <cstring>
 #include <mutex>
 #include "Runtime/Core/Foundation/Utilities/CRC32.h"
@@ -24,7 +23,6 @@ const char* const kNames[kKnownValueNameCount] = {
 };
 
 KnownValueName g_Table[kKnownValueNameCount];
-std::atomic<const KnownValueName*> g_Published{nullptr};
 std::once_flag g_BuildOnce;
 
 void BuildTable()
@@ -37,17 +35,15 @@ void BuildTable()
         g_Table[i].id = CRC32End(CRC32Update(CRC32Begin(), name, std::strlen(name)));
         g_Table[i].name = name;
     }
-    g_Published.store(g_Table, std::memory_order_release);
 }
 } // namespace
 
 const KnownValueName* GetKnownValueNames()
 {
-    // Callers racing on the first use wait for the one that builds the table.
-    if (const KnownValueName* table = g_Published.load(std::memory_order_acquire))
-        return table;
+    // Callers racing on the first use wait for the one that builds the table; once built, the
+    // call is a flag check.
     std::call_once(g_BuildOnce, BuildTable);
-    return g_Published.load(std::memory_order_acquire);
+    return g_Table;
 }
 
 uint32_t GetKnownValueNameID(uint32_t row) { return GetKnownValueNames()[row].id; }

@@ -65,67 +65,65 @@ void SkeletonPoseLocalToGlobal(const Skeleton& skeleton, const SkeletonPose& loc
         global[i] = Compose(global[nodes[i].parentIndex], local[i]);
 }
 
+namespace
+{
+// Runs step(node, parent) from stopNode (or the root, when stopNode is not above node) down to
+// node, each node after its parent; a root gets parent -1.
+template<class Step>
+void DownTheChain(const Skeleton& skeleton, int32_t node, int32_t stopNode, Step step)
+{
+    const int32_t parent = skeleton.nodes[node].parentIndex;
+    if (parent >= 0 && node != stopNode)
+        DownTheChain(skeleton, parent, stopNode, step);
+    step(node, parent);
+}
+
+// Runs step(node, parent) from node up to stopNode, or up to the root.
+template<class Step>
+void UpTheChain(const Skeleton& skeleton, int32_t node, int32_t stopNode, Step step)
+{
+    for (int32_t current = node;;)
+    {
+        const int32_t parent = skeleton.nodes[current].parentIndex;
+        step(current, parent);
+        if (parent < 0 || current == stopNode)
+            return;
+        current = parent;
+    }
+}
+} // namespace
+
 void SkeletonPoseLocalToGlobalChain(const Skeleton& skeleton, const SkeletonPose& localPose, SkeletonPose& globalPose,
                                     int32_t node, int32_t stopNode)
 {
-    const int32_t parent = skeleton.nodes[node].parentIndex;
-    if (parent < 0)
-    {
-        globalPose[node] = localPose[node];
-        return;
-    }
-    if (node != stopNode)
-        SkeletonPoseLocalToGlobalChain(skeleton, localPose, globalPose, parent, stopNode);
-    globalPose[node] = Compose(globalPose[parent], localPose[node]);
+    DownTheChain(skeleton, node, stopNode, [&](int32_t current, int32_t parent) {
+        globalPose[current] = parent < 0 ? localPose[current] : Compose(globalPose[parent], localPose[current]);
+    });
 }
 
 void SkeletonRotationLocalToGlobalChain(const Skeleton& skeleton, const SkeletonPose& localPose, SkeletonPose& globalPose,
                                         int32_t node, int32_t stopNode)
 {
-    const int32_t parent = skeleton.nodes[node].parentIndex;
-    if (parent < 0)
-    {
-        globalPose[node].q = localPose[node].q;
-        return;
-    }
-    if (node != stopNode)
-        SkeletonRotationLocalToGlobalChain(skeleton, localPose, globalPose, parent, stopNode);
-    globalPose[node].q = QuatNormalize(QuatMul(globalPose[parent].q, localPose[node].q));
+    DownTheChain(skeleton, node, stopNode, [&](int32_t current, int32_t parent) {
+        globalPose[current].q =
+            parent < 0 ? localPose[current].q : QuatNormalize(QuatMul(globalPose[parent].q, localPose[current].q));
+    });
 }
 
 void SkeletonPoseGlobalToLocalChain(const Skeleton& skeleton, const SkeletonPose& globalPose, SkeletonPose& localPose,
                                     int32_t node, int32_t stopNode)
 {
-    for (int32_t current = node;;)
-    {
-        const int32_t parent = skeleton.nodes[current].parentIndex;
-        if (parent < 0)
-        {
-            localPose[current] = globalPose[current];
-            return;
-        }
-        localPose[current] = ComposeInverse(globalPose[parent], globalPose[current]);
-        if (current == stopNode)
-            return;
-        current = parent;
-    }
+    UpTheChain(skeleton, node, stopNode, [&](int32_t current, int32_t parent) {
+        localPose[current] = parent < 0 ? globalPose[current] : ComposeInverse(globalPose[parent], globalPose[current]);
+    });
 }
 
 void SkeletonRotationGlobalToLocalChain(const Skeleton& skeleton, const SkeletonPose& globalPose, SkeletonPose& localPose,
                                         int32_t node, int32_t stopNode)
 {
-    for (int32_t current = node;;)
-    {
-        const int32_t parent = skeleton.nodes[current].parentIndex;
-        if (parent < 0)
-        {
-            localPose[current].q = globalPose[current].q;
-            return;
-        }
-        localPose[current].q = QuatNormalize(QuatMul(QuatConj(globalPose[parent].q), globalPose[current].q));
-        if (current == stopNode)
-            return;
-        current = parent;
-    }
+    UpTheChain(skeleton, node, stopNode, [&](int32_t current, int32_t parent) {
+        localPose[current].q =
+            parent < 0 ? globalPose[current].q : QuatNormalize(QuatMul(QuatConj(globalPose[parent].q), globalPose[current].q));
+    });
 }
 } // namespace kinetra

@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 #include <algorithm>
+#include <type_traits>
 
 namespace kinetra
 {
@@ -110,6 +111,56 @@ void CopyEntry(const ValueArray& source, const ValueTableEntry& from, ValueArray
 }
 
 bool Flag(const OffsetPtr<uint8_t>& flags, uint32_t count, uint32_t i) { return i < count && flags[i] != 0; }
+
+// Calls visit(count, values) for the int, float, position, quaternion and scale slots of a mask
+// or weights record (their bool slot stays empty).
+template<class Record, class Visit>
+void ForEachSlot(Record& record, Visit visit)
+{
+    visit(record.m_IntCount, record.m_IntValues);
+    visit(record.m_FloatCount, record.m_FloatValues);
+    visit(record.m_PositionCount, record.m_PositionValues);
+    visit(record.m_QuaternionCount, record.m_QuaternionValues);
+    visit(record.m_ScaleCount, record.m_ScaleValues);
+}
+
+// The same slots of two records side by side: visit(count, values, otherCount, otherValues).
+template<class Record, class Other, class Visit>
+void ForEachSlotPair(Record& record, Other& other, Visit visit)
+{
+    visit(record.m_IntCount, record.m_IntValues, other.m_IntCount, other.m_IntValues);
+    visit(record.m_FloatCount, record.m_FloatValues, other.m_FloatCount, other.m_FloatValues);
+    visit(record.m_PositionCount, record.m_PositionValues, other.m_PositionCount, other.m_PositionValues);
+    visit(record.m_QuaternionCount, record.m_QuaternionValues, other.m_QuaternionCount, other.m_QuaternionValues);
+    visit(record.m_ScaleCount, record.m_ScaleValues, other.m_ScaleCount, other.m_ScaleValues);
+}
+
+// A mask or weights record for the table: one element per int, float, position, quaternion and
+// scale value, each set to fill.
+template<class Record, class T>
+Record* CreatePerValueRecord(const ValueTable& table, memory::Allocator& allocator, size_t alignment, T fill)
+{
+    Record* record = NewRecord<Record>(allocator);
+    if (record == nullptr)
+        return nullptr;
+    const TypeCounts counts = CountTypes(table);
+    const uint32_t perSlot[] = {counts.ints, counts.floats, counts.positions, counts.quaternions, counts.scales};
+    int slot = 0;
+    ForEachSlot(*record, [&](uint32_t& count, OffsetPtr<T>& values) {
+        count = perSlot[slot++];
+        values.Set(allocator.AllocateArray<T>(count, alignment, fill));
+    });
+    return record;
+}
+
+template<class Record>
+void DestroyPerValueRecord(Record* record, memory::Allocator& allocator)
+{
+    if (record == nullptr)
+        return;
+    ForEachSlot(*record, [&](uint32_t, auto& values) { FreeArray(values, allocator); });
+    allocator.Deallocate(record);
+}
 } // namespace
 
 int32_t ValueTable::FindValue(const ValueTable* table, uint32_t id)
@@ -196,126 +247,57 @@ void DestroyValueArray(ValueArray* values, memory::Allocator& allocator)
 
 ValueArrayMask* CreateValueArrayMask(const ValueTable& table, memory::Allocator& allocator)
 {
-    ValueArrayMask* mask = NewRecord<ValueArrayMask>(allocator);
-    if (mask == nullptr)
-        return nullptr;
-    const TypeCounts counts = CountTypes(table);
-    mask->m_IntCount = counts.ints;
-    mask->m_IntValues.Set(allocator.AllocateArray<uint8_t>(counts.ints, kFlagAlignment, 0));
-    mask->m_FloatCount = counts.floats;
-    mask->m_FloatValues.Set(allocator.AllocateArray<uint8_t>(counts.floats, kFlagAlignment, 0));
-    mask->m_PositionCount = counts.positions;
-    mask->m_PositionValues.Set(allocator.AllocateArray<uint8_t>(counts.positions, kFlagAlignment, 0));
-    mask->m_QuaternionCount = counts.quaternions;
-    mask->m_QuaternionValues.Set(allocator.AllocateArray<uint8_t>(counts.quaternions, kFlagAlignment, 0));
-    mask->m_ScaleCount = counts.scales;
-    mask->m_ScaleValues.Set(allocator.AllocateArray<uint8_t>(counts.scales, kFlagAlignment, 0));
-    return mask;
+    return CreatePerValueRecord<ValueArrayMask, uint8_t>(table, allocator, kFlagAlignment, 0);
 }
 
-void DestroyValueArrayMask(ValueArrayMask* mask, memory::Allocator& allocator)
-{
-    if (mask == nullptr)
-        return;
-    FreeArray(mask->m_IntValues, allocator);
-    FreeArray(mask->m_FloatValues, allocator);
-    FreeArray(mask->m_PositionValues, allocator);
-    FreeArray(mask->m_QuaternionValues, allocator);
-    FreeArray(mask->m_ScaleValues, allocator);
-    allocator.Deallocate(mask);
-}
+void DestroyValueArrayMask(ValueArrayMask* mask, memory::Allocator& allocator) { DestroyPerValueRecord(mask, allocator); }
 
 ValueArrayWeight* CreateValueArrayWeight(const ValueTable& table, memory::Allocator& allocator)
 {
-    ValueArrayWeight* weights = NewRecord<ValueArrayWeight>(allocator);
-    if (weights == nullptr)
-        return nullptr;
-    const TypeCounts counts = CountTypes(table);
-    weights->m_IntCount = counts.ints;
-    weights->m_IntValues.Set(allocator.AllocateArray<float>(counts.ints, kScalarAlignment, 0.0f));
-    weights->m_FloatCount = counts.floats;
-    weights->m_FloatValues.Set(allocator.AllocateArray<float>(counts.floats, kScalarAlignment, 0.0f));
-    weights->m_PositionCount = counts.positions;
-    weights->m_PositionValues.Set(allocator.AllocateArray<float>(counts.positions, kScalarAlignment, 0.0f));
-    weights->m_QuaternionCount = counts.quaternions;
-    weights->m_QuaternionValues.Set(allocator.AllocateArray<float>(counts.quaternions, kScalarAlignment, 0.0f));
-    weights->m_ScaleCount = counts.scales;
-    weights->m_ScaleValues.Set(allocator.AllocateArray<float>(counts.scales, kScalarAlignment, 0.0f));
-    return weights;
+    return CreatePerValueRecord<ValueArrayWeight, float>(table, allocator, kScalarAlignment, 0.0f);
 }
 
-void DestroyValueArrayWeight(ValueArrayWeight* weights, memory::Allocator& allocator)
-{
-    if (weights == nullptr)
-        return;
-    FreeArray(weights->m_IntValues, allocator);
-    FreeArray(weights->m_FloatValues, allocator);
-    FreeArray(weights->m_PositionValues, allocator);
-    FreeArray(weights->m_QuaternionValues, allocator);
-    FreeArray(weights->m_ScaleValues, allocator);
-    allocator.Deallocate(weights);
-}
+void DestroyValueArrayWeight(ValueArrayWeight* weights, memory::Allocator& allocator) { DestroyPerValueRecord(weights, allocator); }
 
 void ValueArrayMask::Fill(ValueArrayMask& mask, bool value)
 {
-    const uint8_t flag = value ? 1 : 0;
-    auto fill = [flag](uint32_t count, const OffsetPtr<uint8_t>& flags) {
+    ForEachSlot(mask, [value](uint32_t count, const OffsetPtr<uint8_t>& flags) {
         if (count != 0)
-            std::fill(flags.Get(), flags.Get() + count, flag);
-    };
-    fill(mask.m_IntCount, mask.m_IntValues);
-    fill(mask.m_FloatCount, mask.m_FloatValues);
-    fill(mask.m_PositionCount, mask.m_PositionValues);
-    fill(mask.m_QuaternionCount, mask.m_QuaternionValues);
-    fill(mask.m_ScaleCount, mask.m_ScaleValues);
+            std::fill(flags.Get(), flags.Get() + count, uint8_t(value ? 1 : 0));
+    });
 }
 
 void ValueArrayMask::Copy(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    CopyPrefix(source.m_IntCount, source.m_IntValues, destination.m_IntCount, destination.m_IntValues);
-    CopyPrefix(source.m_FloatCount, source.m_FloatValues, destination.m_FloatCount, destination.m_FloatValues);
-    CopyPrefix(source.m_PositionCount, source.m_PositionValues, destination.m_PositionCount, destination.m_PositionValues);
-    CopyPrefix(source.m_QuaternionCount, source.m_QuaternionValues, destination.m_QuaternionCount, destination.m_QuaternionValues);
-    CopyPrefix(source.m_ScaleCount, source.m_ScaleValues, destination.m_ScaleCount, destination.m_ScaleValues);
+    ForEachSlotPair(destination, source, [](uint32_t count, const OffsetPtr<uint8_t>& flags, uint32_t sourceCount,
+                                             const OffsetPtr<uint8_t>& sourceFlags) {
+        CopyPrefix(sourceCount, sourceFlags, count, flags);
+    });
 }
 
 void ValueArrayMask::And(ValueArrayMask& destination, const ValueArrayMask& other)
 {
-    auto combine = [](uint32_t count, const OffsetPtr<uint8_t>& flags, uint32_t otherCount, const OffsetPtr<uint8_t>& otherFlags) {
+    ForEachSlotPair(destination, other, [](uint32_t count, const OffsetPtr<uint8_t>& flags, uint32_t otherCount,
+                                            const OffsetPtr<uint8_t>& otherFlags) {
         for (uint32_t i = 0; i < count; ++i)
             flags[i] = flags[i] != 0 && Flag(otherFlags, otherCount, i) ? 1 : 0;
-    };
-    combine(destination.m_IntCount, destination.m_IntValues, other.m_IntCount, other.m_IntValues);
-    combine(destination.m_FloatCount, destination.m_FloatValues, other.m_FloatCount, other.m_FloatValues);
-    combine(destination.m_PositionCount, destination.m_PositionValues, other.m_PositionCount, other.m_PositionValues);
-    combine(destination.m_QuaternionCount, destination.m_QuaternionValues, other.m_QuaternionCount, other.m_QuaternionValues);
-    combine(destination.m_ScaleCount, destination.m_ScaleValues, other.m_ScaleCount, other.m_ScaleValues);
+    });
 }
 
 void ValueArrayMask::Invert(ValueArrayMask& mask)
 {
-    auto invert = [](uint32_t count, const OffsetPtr<uint8_t>& flags) {
+    ForEachSlot(mask, [](uint32_t count, const OffsetPtr<uint8_t>& flags) {
         for (uint32_t i = 0; i < count; ++i)
             flags[i] = flags[i] != 0 ? 0 : 1;
-    };
-    invert(mask.m_IntCount, mask.m_IntValues);
-    invert(mask.m_FloatCount, mask.m_FloatValues);
-    invert(mask.m_PositionCount, mask.m_PositionValues);
-    invert(mask.m_QuaternionCount, mask.m_QuaternionValues);
-    invert(mask.m_ScaleCount, mask.m_ScaleValues);
+    });
 }
 
 void ValueArrayWeight::Fill(ValueArrayWeight& weights, float value)
 {
-    auto fill = [value](uint32_t count, const OffsetPtr<float>& values) {
+    ForEachSlot(weights, [value](uint32_t count, const OffsetPtr<float>& values) {
         if (count != 0)
             std::fill(values.Get(), values.Get() + count, value);
-    };
-    fill(weights.m_IntCount, weights.m_IntValues);
-    fill(weights.m_FloatCount, weights.m_FloatValues);
-    fill(weights.m_PositionCount, weights.m_PositionValues);
-    fill(weights.m_QuaternionCount, weights.m_QuaternionValues);
-    fill(weights.m_ScaleCount, weights.m_ScaleValues);
+    });
 }
 
 void ValueArrayCopy(const ValueArray& source, ValueArray& destination)
@@ -367,52 +349,61 @@ void ValueArrayCopyToTable(const ValueTable& sourceTable, const ValueArray& sour
     }
 }
 
+namespace
+{
+// The blends treat floats, positions and scales as plain values and quaternions as rotations; the
+// overloads let one loop serve floats and four-float values alike.
+float AlignedTo(float, float value, bool) { return value; }
+float4 AlignedTo(const float4& running, const float4& value, bool quaternion) { return quaternion ? QuatAligned(running, value) : value; }
+
+// Calls visit(a's values, b's values, c's values, count, mask flags, mask count, quaternion) for the
+// position, quaternion, scale and float arrays, count the smallest of the three arrays.
+template<class Visit>
+void ForEachBlendedArray(const ValueArray& a, const ValueArray& b, const ValueArray& c, const ValueArrayMask& mask, Visit visit)
+{
+    visit(a.m_PositionValues, b.m_PositionValues, c.m_PositionValues, std::min({a.m_PositionCount, b.m_PositionCount, c.m_PositionCount}),
+          mask.m_PositionValues, mask.m_PositionCount, false);
+    visit(a.m_QuaternionValues, b.m_QuaternionValues, c.m_QuaternionValues,
+          std::min({a.m_QuaternionCount, b.m_QuaternionCount, c.m_QuaternionCount}), mask.m_QuaternionValues, mask.m_QuaternionCount,
+          true);
+    visit(a.m_ScaleValues, b.m_ScaleValues, c.m_ScaleValues, std::min({a.m_ScaleCount, b.m_ScaleCount, c.m_ScaleCount}),
+          mask.m_ScaleValues, mask.m_ScaleCount, false);
+    visit(a.m_FloatValues, b.m_FloatValues, c.m_FloatValues, std::min({a.m_FloatCount, b.m_FloatCount, c.m_FloatCount}),
+          mask.m_FloatValues, mask.m_FloatCount, false);
+}
+} // namespace
+
 void ValueArrayAccumulate(ValueArray& sum, ValueArrayWeight& weights, ValueArrayMask& touched, const ValueArray& input,
                           const ValueArrayMask& inputMask, float w)
 {
-    auto vectors = [&](uint32_t count, const OffsetPtr<float4>& sums, const OffsetPtr<float>& weightValues,
-                       const OffsetPtr<uint8_t>& touchedFlags, uint32_t touchedCount, const OffsetPtr<float4>& inputs,
-                       const OffsetPtr<uint8_t>& flags, uint32_t flagCount, bool quaternion) {
+    // The weights and touched flags follow the sum's layout: one slot per value of each array.
+    const OffsetPtr<float>* weightSlots[] = {&weights.m_PositionValues, &weights.m_QuaternionValues, &weights.m_ScaleValues,
+                                             &weights.m_FloatValues};
+    const OffsetPtr<uint8_t>* touchedSlots[] = {&touched.m_PositionValues, &touched.m_QuaternionValues, &touched.m_ScaleValues,
+                                                &touched.m_FloatValues};
+    const uint32_t touchedCounts[] = {touched.m_PositionCount, touched.m_QuaternionCount, touched.m_ScaleCount, touched.m_FloatCount};
+    int slot = 0;
+    ForEachBlendedArray(sum, input, sum, inputMask, [&](const auto& sums, const auto& inputs, const auto&, uint32_t count,
+                                                        const OffsetPtr<uint8_t>& flags, uint32_t flagCount, bool quaternion) {
+        using Value = std::remove_reference_t<decltype(sums[0])>;
+        const OffsetPtr<float>& weightValues = *weightSlots[slot];
+        const OffsetPtr<uint8_t>& touchedFlags = *touchedSlots[slot];
+        const uint32_t touchedCount = touchedCounts[slot++];
         for (uint32_t i = 0; i < count; ++i)
         {
             if (!Flag(flags, flagCount, i))
                 continue;
             if (!Flag(touchedFlags, touchedCount, i))
             {
-                sums[i] = float4(0.0f, 0.0f, 0.0f, 0.0f);
+                sums[i] = Value();
                 weightValues[i] = 0.0f;
                 if (i < touchedCount)
                     touchedFlags[i] = 1;
             }
             weightValues[i] += w;
-            const float4 value = quaternion ? QuatAligned(sums[i], inputs[i]) : inputs[i];
-            sums[i] = sums[i] + w * value;
+            sums[i] = sums[i] + w * AlignedTo(sums[i], inputs[i], quaternion);
         }
-    };
-    vectors(std::min(sum.m_PositionCount, input.m_PositionCount), sum.m_PositionValues, weights.m_PositionValues,
-            touched.m_PositionValues, touched.m_PositionCount, input.m_PositionValues, inputMask.m_PositionValues,
-            inputMask.m_PositionCount, false);
-    vectors(std::min(sum.m_QuaternionCount, input.m_QuaternionCount), sum.m_QuaternionValues, weights.m_QuaternionValues,
-            touched.m_QuaternionValues, touched.m_QuaternionCount, input.m_QuaternionValues, inputMask.m_QuaternionValues,
-            inputMask.m_QuaternionCount, true);
-    vectors(std::min(sum.m_ScaleCount, input.m_ScaleCount), sum.m_ScaleValues, weights.m_ScaleValues, touched.m_ScaleValues,
-            touched.m_ScaleCount, input.m_ScaleValues, inputMask.m_ScaleValues, inputMask.m_ScaleCount, false);
-
-    const uint32_t floats = std::min(sum.m_FloatCount, input.m_FloatCount);
-    for (uint32_t i = 0; i < floats; ++i)
-    {
-        if (!Flag(inputMask.m_FloatValues, inputMask.m_FloatCount, i))
-            continue;
-        if (!Flag(touched.m_FloatValues, touched.m_FloatCount, i))
-        {
-            sum.m_FloatValues[i] = 0.0f;
-            weights.m_FloatValues[i] = 0.0f;
-            if (i < touched.m_FloatCount)
-                touched.m_FloatValues[i] = 1;
-        }
-        weights.m_FloatValues[i] += w;
-        sum.m_FloatValues[i] += w * input.m_FloatValues[i];
-    }
+    });
 
     const uint32_t ints = std::min(sum.m_IntCount, input.m_IntCount);
     for (uint32_t i = 0; i < ints; ++i)
@@ -470,48 +461,37 @@ void ValueArrayFinishAccumulate(ValueArray& sum, const ValueArrayMask& mask, con
 void ValueArrayBlendLayer(const ValueArray& base, const ValueArray& layer, const ValueArrayMask& layerMask, bool additive,
                           ValueArray& output, ValueArrayMask& pending, float w)
 {
-    auto vectors = [&](uint32_t count, const OffsetPtr<float4>& baseValues, const OffsetPtr<float4>& layerValues,
-                       const OffsetPtr<float4>& outputValues, const OffsetPtr<uint8_t>& flags, uint32_t flagCount,
-                       const OffsetPtr<uint8_t>& pendingFlags, uint32_t pendingCount, bool quaternion) {
+    const OffsetPtr<uint8_t>* pendingSlots[] = {&pending.m_PositionValues, &pending.m_QuaternionValues, &pending.m_ScaleValues,
+                                                &pending.m_FloatValues};
+    const uint32_t pendingCounts[] = {pending.m_PositionCount, pending.m_QuaternionCount, pending.m_ScaleCount, pending.m_FloatCount};
+    int slot = 0;
+    ForEachBlendedArray(base, layer, output, layerMask, [&](const auto& baseValues, const auto& layerValues, const auto& outputValues,
+                                                            uint32_t count, const OffsetPtr<uint8_t>& flags, uint32_t flagCount,
+                                                            bool quaternion) {
+        const OffsetPtr<uint8_t>& pendingFlags = *pendingSlots[slot];
+        const uint32_t pendingCount = pendingCounts[slot++];
         for (uint32_t i = 0; i < count; ++i)
         {
             if (!Flag(flags, flagCount, i))
                 continue;
-            const bool isPending = Flag(pendingFlags, pendingCount, i);
-            const float4 lower = isPending ? baseValues[i] : outputValues[i];
-            const float4 value = layerValues[i];
-            float4 result;
-            if (additive)
-                result = quaternion ? QuatMul(lower, QuatWeighted(value, w)) : lower + w * value;
-            else if (w < 1.0f)
-                result = quaternion ? QuatNormalize(lower + w * (QuatAligned(lower, value) - lower)) : lower + w * (value - lower);
+            const auto lower = Flag(pendingFlags, pendingCount, i) ? baseValues[i] : outputValues[i];
+            const auto value = layerValues[i];
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, float4>)
+            {
+                if (additive)
+                    outputValues[i] = quaternion ? QuatMul(lower, QuatWeighted(value, w)) : lower + w * value;
+                else if (w < 1.0f)
+                    outputValues[i] =
+                        quaternion ? QuatNormalize(lower + w * (QuatAligned(lower, value) - lower)) : lower + w * (value - lower);
+                else
+                    outputValues[i] = value;
+            }
             else
-                result = value;
-            outputValues[i] = result;
+                outputValues[i] = additive ? w * value + lower : w < 1.0f ? w * value + (1.0f - w) * lower : value;
             if (i < pendingCount)
                 pendingFlags[i] = 0;
         }
-    };
-    vectors(std::min({base.m_PositionCount, layer.m_PositionCount, output.m_PositionCount}), base.m_PositionValues,
-            layer.m_PositionValues, output.m_PositionValues, layerMask.m_PositionValues, layerMask.m_PositionCount,
-            pending.m_PositionValues, pending.m_PositionCount, false);
-    vectors(std::min({base.m_QuaternionCount, layer.m_QuaternionCount, output.m_QuaternionCount}), base.m_QuaternionValues,
-            layer.m_QuaternionValues, output.m_QuaternionValues, layerMask.m_QuaternionValues, layerMask.m_QuaternionCount,
-            pending.m_QuaternionValues, pending.m_QuaternionCount, true);
-    vectors(std::min({base.m_ScaleCount, layer.m_ScaleCount, output.m_ScaleCount}), base.m_ScaleValues, layer.m_ScaleValues,
-            output.m_ScaleValues, layerMask.m_ScaleValues, layerMask.m_ScaleCount, pending.m_ScaleValues, pending.m_ScaleCount, false);
-
-    const uint32_t floats = std::min({base.m_FloatCount, layer.m_FloatCount, output.m_FloatCount});
-    for (uint32_t i = 0; i < floats; ++i)
-    {
-        if (!Flag(layerMask.m_FloatValues, layerMask.m_FloatCount, i))
-            continue;
-        const float lower = Flag(pending.m_FloatValues, pending.m_FloatCount, i) ? base.m_FloatValues[i] : output.m_FloatValues[i];
-        const float value = layer.m_FloatValues[i];
-        output.m_FloatValues[i] = additive ? w * value + lower : w < 1.0f ? w * value + (1.0f - w) * lower : value;
-        if (i < pending.m_FloatCount)
-            pending.m_FloatValues[i] = 0;
-    }
+    });
     const uint32_t ints = std::min({base.m_IntCount, layer.m_IntCount, output.m_IntCount});
     for (uint32_t i = 0; i < ints; ++i)
     {
@@ -526,49 +506,34 @@ void ValueArrayBlendLayer(const ValueArray& base, const ValueArray& layer, const
 
 void ValueArraySubtractReference(const ValueArray& reference, ValueArray& values, const ValueArrayMask& mask)
 {
-    auto vectors = [&](uint32_t count, const OffsetPtr<float4>& referenceValues, const OffsetPtr<float4>& own,
-                       const OffsetPtr<uint8_t>& flags, uint32_t flagCount, bool quaternion) {
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            if (Flag(flags, flagCount, i))
-                own[i] = quaternion ? QuatNormalize(QuatMul(QuatConj(referenceValues[i]), own[i])) : own[i] - referenceValues[i];
-        }
-    };
-    vectors(std::min(reference.m_PositionCount, values.m_PositionCount), reference.m_PositionValues, values.m_PositionValues,
-            mask.m_PositionValues, mask.m_PositionCount, false);
-    vectors(std::min(reference.m_QuaternionCount, values.m_QuaternionCount), reference.m_QuaternionValues, values.m_QuaternionValues,
-            mask.m_QuaternionValues, mask.m_QuaternionCount, true);
-    vectors(std::min(reference.m_ScaleCount, values.m_ScaleCount), reference.m_ScaleValues, values.m_ScaleValues, mask.m_ScaleValues,
-            mask.m_ScaleCount, false);
-    for (uint32_t i = 0; i < std::min(reference.m_FloatCount, values.m_FloatCount); ++i)
-    {
-        if (Flag(mask.m_FloatValues, mask.m_FloatCount, i))
-            values.m_FloatValues[i] -= reference.m_FloatValues[i];
-    }
-}
-
-void ValueArrayLoopCorrection(const ValueArray& start, const ValueArray& stop, ValueArray& values, const ValueArrayMask& mask, float t)
-{
-    auto vectors = [&](uint32_t count, const OffsetPtr<float4>& startValues, const OffsetPtr<float4>& stopValues,
-                       const OffsetPtr<float4>& own, const OffsetPtr<uint8_t>& flags, uint32_t flagCount, bool quaternion) {
+    ForEachBlendedArray(reference, values, values, mask, [](const auto& referenceValues, const auto& own, const auto&, uint32_t count,
+                                                            const OffsetPtr<uint8_t>& flags, uint32_t flagCount, bool quaternion) {
         for (uint32_t i = 0; i < count; ++i)
         {
             if (!Flag(flags, flagCount, i))
                 continue;
-            own[i] = quaternion ? QuatNormalize(QuatMul(own[i], QuatWeighted(QuatMul(QuatConj(stopValues[i]), startValues[i]), t)))
-                                : own[i] + t * (startValues[i] - stopValues[i]);
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(own[i])>, float4>)
+                own[i] = quaternion ? QuatNormalize(QuatMul(QuatConj(referenceValues[i]), own[i])) : own[i] - referenceValues[i];
+            else
+                own[i] -= referenceValues[i];
         }
-    };
-    vectors(std::min({start.m_PositionCount, stop.m_PositionCount, values.m_PositionCount}), start.m_PositionValues,
-            stop.m_PositionValues, values.m_PositionValues, mask.m_PositionValues, mask.m_PositionCount, false);
-    vectors(std::min({start.m_QuaternionCount, stop.m_QuaternionCount, values.m_QuaternionCount}), start.m_QuaternionValues,
-            stop.m_QuaternionValues, values.m_QuaternionValues, mask.m_QuaternionValues, mask.m_QuaternionCount, true);
-    vectors(std::min({start.m_ScaleCount, stop.m_ScaleCount, values.m_ScaleCount}), start.m_ScaleValues, stop.m_ScaleValues,
-            values.m_ScaleValues, mask.m_ScaleValues, mask.m_ScaleCount, false);
-    for (uint32_t i = 0; i < std::min({start.m_FloatCount, stop.m_FloatCount, values.m_FloatCount}); ++i)
-    {
-        if (Flag(mask.m_FloatValues, mask.m_FloatCount, i))
-            values.m_FloatValues[i] += t * (start.m_FloatValues[i] - stop.m_FloatValues[i]);
-    }
+    });
+}
+
+void ValueArrayLoopCorrection(const ValueArray& start, const ValueArray& stop, ValueArray& values, const ValueArrayMask& mask, float t)
+{
+    ForEachBlendedArray(start, stop, values, mask, [t](const auto& startValues, const auto& stopValues, const auto& own, uint32_t count,
+                                                       const OffsetPtr<uint8_t>& flags, uint32_t flagCount, bool quaternion) {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            if (!Flag(flags, flagCount, i))
+                continue;
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(own[i])>, float4>)
+                own[i] = quaternion ? QuatNormalize(QuatMul(own[i], QuatWeighted(QuatMul(QuatConj(stopValues[i]), startValues[i]), t)))
+                                    : own[i] + t * (startValues[i] - stopValues[i]);
+            else
+                own[i] += t * (startValues[i] - stopValues[i]);
+        }
+    });
 }
 } // namespace kinetra

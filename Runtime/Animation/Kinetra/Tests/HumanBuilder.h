@@ -3,6 +3,7 @@
 #include <vector>
 #include "Runtime/Animation/Kinetra/Human.h"
 #include "Runtime/Animation/Kinetra/Skeleton.h"
+#include "Runtime/Animation/Kinetra/Tests/SkeletonBuilder.h"
 
 namespace kinetra
 {
@@ -22,15 +23,16 @@ public:
             kChest, kChest, kLeftShoulder, kRightShoulder, kLeftUpperArm, kRightUpperArm, kLeftLowerArm, kRightLowerArm,
             kLeftFoot, kRightFoot, kHead, kHead, kHead};
         for (int32_t bone = 0; bone < kHumanBoneCount; ++bone)
-            AddNode(kBoneParents[bone]);
+            AddJointedNode(kBoneParents[bone]);
+        int32_t previous = -1;
         for (int32_t finger = 0; finger < kFingerCount; ++finger)
             for (int32_t phalanx = 0; phalanx < kPhalanxCount; ++phalanx)
             {
-                const int32_t node = static_cast<int32_t>(m_Nodes.size());
+                const int32_t node = AddJointedNode(phalanx == 0 ? int32_t(kLeftHand) : previous);
                 m_Hand.fingerBoneIndex[finger * kPhalanxCount + phalanx] = node;
-                AddNode(phalanx == 0 ? int32_t(kLeftHand) : node - 1);
+                previous = node;
             }
-        m_DefaultPose.resize(m_Nodes.size());
+        m_DefaultPose.resize(m_Skeleton.Get().nodeCount);
         for (int32_t bone = 0; bone < kHumanBoneCount; ++bone)
         {
             m_Human.boneIndex[bone] = bone;
@@ -42,40 +44,32 @@ public:
     HumanBuilder(const HumanBuilder&) = delete;
     HumanBuilder& operator=(const HumanBuilder&) = delete;
 
-    JointAxes& Axes(int32_t node) { return m_Axes[m_Nodes[node].axesIndex]; }
+    JointAxes& Axes(int32_t node) { return m_Skeleton.AxesOf(node); }
     HandConstant& LeftHand() { return m_Hand; }
     HumanConstant& Human() { return m_Human; }
-    const Skeleton& GetSkeleton() const { return m_Skeleton; }
+    const Skeleton& GetSkeleton() const { return m_Skeleton.Get(); }
 
 private:
-    void AddNode(int32_t parent)
+    int32_t AddJointedNode(int32_t parent)
     {
         JointAxes axes;
         axes.limitMin = float4(-1, -1, -1, 0);
         axes.limitMax = float4(1, 1, 1, 0);
-        m_Nodes.push_back({parent, static_cast<int32_t>(m_Axes.size())});
-        m_IDs.push_back(5000u + static_cast<uint32_t>(m_IDs.size()));
-        m_Axes.push_back(axes);
+        const int32_t node = m_Skeleton.AddNode(parent);
+        m_Skeleton.Axes(node, axes);
+        return node;
     }
     void Link()
     {
-        m_Skeleton.nodeCount = static_cast<uint32_t>(m_Nodes.size());
-        m_Skeleton.nodes.Set(m_Nodes.data());
-        m_Skeleton.nodeIDs.Set(m_IDs.data());
-        m_Skeleton.axesCount = static_cast<uint32_t>(m_Axes.size());
-        m_Skeleton.axes.Set(m_Axes.data());
         m_Pose.count = static_cast<uint32_t>(m_DefaultPose.size());
         m_Pose.transforms.Set(m_DefaultPose.data());
-        m_Human.skeleton.Set(&m_Skeleton);
+        m_Human.skeleton.Set(const_cast<Skeleton*>(&m_Skeleton.Get()));
         m_Human.defaultPose.Set(&m_Pose);
         m_Human.leftHand.Set(&m_Hand);
     }
 
-    std::vector<SkeletonNode> m_Nodes;
-    std::vector<uint32_t> m_IDs;
-    std::vector<JointAxes> m_Axes;
+    SkeletonBuilder m_Skeleton{};
     std::vector<xform> m_DefaultPose;
-    Skeleton m_Skeleton;
     SkeletonPose m_Pose;
     HandConstant m_Hand{};
     HumanConstant m_Human;

@@ -12,16 +12,20 @@ public:
     explicit SkeletonBuilder(std::initializer_list<int32_t> parents)
     {
         for (int32_t parent : parents)
-        {
-            m_Nodes.push_back({parent, -1});
-            m_IDs.push_back(1000u + static_cast<uint32_t>(m_IDs.size()));
-        }
-        m_Axes.reserve(m_Nodes.size());
+            AddNode(parent);
         Link();
     }
     SkeletonBuilder(const SkeletonBuilder&) = delete;
     SkeletonBuilder& operator=(const SkeletonBuilder&) = delete;
 
+    // A node under parent (-1 for a root) after the others; returns its index.
+    int32_t AddNode(int32_t parent)
+    {
+        m_Nodes.push_back({parent, -1});
+        m_IDs.push_back(1000u + static_cast<uint32_t>(m_IDs.size()));
+        Link();
+        return static_cast<int32_t>(m_Nodes.size()) - 1;
+    }
     SkeletonBuilder& ID(int32_t node, uint32_t id)
     {
         m_IDs[node] = id;
@@ -34,6 +38,9 @@ public:
         Link();
         return *this;
     }
+
+    // The joint frame of a node given one.
+    kinetra::JointAxes& AxesOf(int32_t node) { return m_Axes[m_Nodes[node].axesIndex]; }
 
     const kinetra::Skeleton& Get() const { return m_Skeleton; }
     operator const kinetra::Skeleton&() const { return m_Skeleton; }
