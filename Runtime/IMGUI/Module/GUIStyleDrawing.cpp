@@ -66,15 +66,6 @@ Rectf Shrink(const Rectf& r, const RectOffset& offset)
                  r.height - float(offset.m_Top + offset.m_Bottom));
 }
 
-Rectf Intersect(const Rectf& a, const Rectf& b)
-{
-    const float left = std::max(a.x, b.x);
-    const float top = std::max(a.y, b.y);
-    const float right = std::min(a.x + a.width, b.x + b.width);
-    const float bottom = std::min(a.y + a.height, b.y + b.height);
-    return Rectf(left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f));
-}
-
 Texture* TextureOf(int32_t instanceID) { return dynamic_cast<Texture*>(FindInstanceIDInMap(instanceID)); }
 
 Orlen::Material* GetGUITextMaterial()
@@ -135,9 +126,9 @@ void DrawContent(const GUIStyle& style, const Rectf& r, const GUIContent& conten
     const bool clipped = style.m_TextClipping == 1 && (rects.size.x > contentRect.width || rects.size.y > contentRect.height);
     if (clipped)
     {
-        const Rectf moved(contentRect.x + style.m_ContentOffset.x + style.m_ClipOffset.x,
-                          contentRect.y + style.m_ContentOffset.y + style.m_ClipOffset.y, contentRect.width, contentRect.height);
-        const Rectf clip = Intersect(moved, gui.clip.GetVisibleRect());
+        Rectf clip(contentRect.x + style.m_ContentOffset.x + style.m_ClipOffset.x,
+                   contentRect.y + style.m_ContentOffset.y + style.m_ClipOffset.y, contentRect.width, contentRect.height);
+        clip.Intersect(gui.clip.GetVisibleRect());
         if (clip.width == 0.0f || clip.height == 0.0f)
             return;
         SetGUIClipTextureMatrix(clip);

@@ -15,6 +15,17 @@ struct Rectf
     constexpr Rectf(float inX, float inY, float inWidth, float inHeight) : x(inX), y(inY), width(inWidth), height(inHeight) {}
 
     constexpr bool Contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    // Replaces this rectangle by its intersection with other; rectangles that do not overlap take
+    // the larger x and the larger y with a width or height of 0, as RectInt::Intersect does.
+    constexpr void Intersect(const Rectf& other)
+    {
+        const float right = std::min(x + width, other.x + other.width);
+        const float bottom = std::min(y + height, other.y + other.height);
+        x = std::max(x, other.x);
+        y = std::max(y, other.y);
+        width = std::max(right - x, 0.0f);
+        height = std::max(bottom - y, 0.0f);
+    }
     constexpr bool operator==(const Rectf& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
     constexpr bool operator!=(const Rectf& o) const { return !(*this == o); }
 };

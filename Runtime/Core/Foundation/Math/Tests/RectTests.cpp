@@ -40,3 +40,22 @@ TEST(RectInt, IntersectNearInt32LimitsDoesNotOverflow)
     everything.Intersect(RectInt(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX));
     EXPECT_EQ(RectInt(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), everything);
 }
+
+TEST(Rectf, IntersectKeepsTheOverlapAsRectIntDoes)
+{
+    struct Row
+    {
+        Rectf a, b, expected;
+    };
+    const Row rows[] = {
+        {{0, 0, 10, 10}, {5, 5, 10, 10}, {5, 5, 5, 5}},
+        {{0, 0, 10, 10}, {20, 0, 5, 5}, {20, 0, 0, 5}},
+        {{-5.5f, -5, 10, 10}, {0, 0, 2.5f, 10}, {0, 0, 2.5f, 5}},
+    };
+    for (const Row& row : rows)
+    {
+        Rectf r = row.a;
+        r.Intersect(row.b);
+        EXPECT_EQ(row.expected, r) << r.x << " " << r.y << " " << r.width << " " << r.height;
+    }
+}
