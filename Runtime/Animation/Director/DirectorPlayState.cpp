@@ -58,8 +58,7 @@ void DirectorPlayState::Bind(Playable* root, DirectorPlayer* player, int32_t out
     outputIndices.push_back(outputIndex);
     roots.push_back(root);
     frameData.updateCounter = 0;
-    if (userData != nullptr)
-        userDataHandle = NewScriptingGCHandle(static_cast<ScriptingObjectPtr>(userData));
+    userDataHandle = TakeScriptingGCHandle(static_cast<ScriptingObjectPtr>(userData));
 
     bool allowsWorker = true;
     topologyHashes.push_back(PrepareGraphFrom(root, frameData, &allowsWorker));
@@ -70,7 +69,7 @@ void DirectorPlayState::Start()
 {
     if (playing)
         return;
-    frameData.userData = userDataHandle != 0 ? GetScriptingGCHandleTarget(userDataHandle) : nullptr;
+    frameData.userData = GetScriptingGCHandleTargetOrNull(userDataHandle);
     if (timeUpdateMode != kManualTimeUpdate)
         GetDirectorManager().Register(this);
     playing = 1;
@@ -85,9 +84,7 @@ void DirectorPlayState::Unplay()
 void DirectorPlayState::Destroy()
 {
     destroyed = 1;
-    if (userDataHandle != 0)
-        FreeScriptingGCHandle(userDataHandle);
-    userDataHandle = 0;
+    ReleaseScriptingGCHandle(userDataHandle);
     Unplay();
 }
 

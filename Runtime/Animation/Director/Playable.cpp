@@ -46,12 +46,7 @@ ScriptingObjectPtr Playable::GetManagedObject(const Playable* playable)
     return IsNode(playable) ? playable->m_ManagedObject : nullptr;
 }
 
-void Playable::ReleaseScriptHandle()
-{
-    if (m_ManagedHandle != 0)
-        FreeScriptingGCHandle(m_ManagedHandle);
-    m_ManagedHandle = 0;
-}
+void Playable::ReleaseScriptHandle() { ReleaseScriptingGCHandle(m_ManagedHandle); }
 
 void Playable::CallScriptMethod(int which, const FrameData* frameData, void* userData, float time, int32_t state)
 {

@@ -10,17 +10,6 @@
 
 namespace
 {
-ScriptingGCHandle TakeHandle(ScriptingObjectPtr object) { return object != nullptr ? NewScriptingGCHandle(object) : 0; }
-
-void ReleaseHandle(ScriptingGCHandle& handle)
-{
-    if (handle != 0)
-        FreeScriptingGCHandle(handle);
-    handle = 0;
-}
-
-ScriptingObjectPtr TargetOf(ScriptingGCHandle handle) { return handle != 0 ? GetScriptingGCHandleTarget(handle) : nullptr; }
-
 ScriptingMethod GUIMethod(ScriptingMethod CommonScriptingClasses::*method)
 {
     const ScriptingManager* manager = GetScriptingManager();
@@ -76,9 +65,9 @@ GUIWindow::~GUIWindow() { ReleaseHandles(); }
 
 void GUIWindow::ReleaseHandles()
 {
-    ReleaseHandle(function);
-    ReleaseHandle(skin);
-    ReleaseHandle(style);
+    ReleaseScriptingGCHandle(function);
+    ReleaseScriptingGCHandle(skin);
+    ReleaseScriptingGCHandle(style);
 }
 
 void GUIWindow::OnGUI(GUIState& state)
@@ -99,9 +88,9 @@ void GUIWindow::OnGUI(GUIState& state)
     const bool focused = windows.focusedWindowID == id;
     state.keyboardFocusInWindow = keyboardFocus != 0 && focused ? 1 : 0;
 
-    if (event.type == InputEvent::kRepaint && TargetOf(style) != nullptr)
+    if (event.type == InputEvent::kRepaint && GetScriptingGCHandleTargetOrNull(style) != nullptr)
     {
-        if (auto* native = static_cast<GUIStyle*>(GetNativePointerFromScriptingWrapper(TargetOf(style))))
+        if (auto* native = static_cast<GUIStyle*>(GetNativePointerFromScriptingWrapper(GetScriptingGCHandleTargetOrNull(style))))
             DrawGUIStyle(*native, rect, content, pointerInside, false, focused, false);
     }
 
@@ -115,13 +104,13 @@ void GUIWindow::OnGUI(GUIState& state)
         state.keyboardFocusInWindow = focused ? 1 : 0;
         ScriptingInvocation invocation(callWindow);
         invocation.logExceptions = false;
-        invocation.arguments.AddObject(TargetOf(function));
+        invocation.arguments.AddObject(GetScriptingGCHandleTargetOrNull(function));
         invocation.arguments.AddInt(id);
-        invocation.arguments.AddObject(TargetOf(skin));
+        invocation.arguments.AddObject(GetScriptingGCHandleTargetOrNull(skin));
         invocation.arguments.AddInt(forceRect ? 1 : 0);
         invocation.arguments.AddFloat(rect.width);
         invocation.arguments.AddFloat(rect.height);
-        invocation.arguments.AddObject(TargetOf(style));
+        invocation.arguments.AddObject(GetScriptingGCHandleTargetOrNull(style));
         invocation.Invoke();
         if (invocation.exception != nullptr)
         {
@@ -193,9 +182,9 @@ Rectf DoWindow(GUIState& state, int32_t id, const Rectf& rect, ScriptingObjectPt
         window->rect = rect;
     window->content = content;
     window->ReleaseHandles();
-    window->style = TakeHandle(style);
-    window->function = TakeHandle(function);
-    window->skin = TakeHandle(skin);
+    window->style = TakeScriptingGCHandle(style);
+    window->function = TakeScriptingGCHandle(function);
+    window->skin = TakeScriptingGCHandle(skin);
     window->used = true;
     window->enabled = state.enabled != 0;
     window->color = state.color;

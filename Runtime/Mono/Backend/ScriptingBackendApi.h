@@ -247,6 +247,18 @@ int GetScriptingArrayHeaderSizeFromRuntime(ScriptingArrayPtr array);
 ScriptingGCHandle NewScriptingGCHandle(ScriptingObjectPtr object);
 void FreeScriptingGCHandle(ScriptingGCHandle handle);
 ScriptingObjectPtr GetScriptingGCHandleTarget(ScriptingGCHandle handle);
+// The same with 0 standing for "no object", for holders whose object is optional.
+inline ScriptingGCHandle TakeScriptingGCHandle(ScriptingObjectPtr object) { return object != nullptr ? NewScriptingGCHandle(object) : 0; }
+inline void ReleaseScriptingGCHandle(ScriptingGCHandle& handle)
+{
+    if (handle != 0)
+        FreeScriptingGCHandle(handle);
+    handle = 0;
+}
+inline ScriptingObjectPtr GetScriptingGCHandleTargetOrNull(ScriptingGCHandle handle)
+{
+    return handle != 0 ? GetScriptingGCHandleTarget(handle) : nullptr;
+}
 // A full collection.
 void CollectScriptingGarbage();
 // A full collection whose finalizers run now, on the calling thread: the native records that
