@@ -141,6 +141,11 @@ struct alignas(16) HumanMusclePose
     static void Mirror(HumanMusclePose& pose);
 };
 
+// A goal transform as Mirror mirrors it: x negated, the rotation reflected with the goal frame's
+// half turn. And a transform scaled as Scale scales one: translation × factor, rotation weighted.
+void MirrorGoalTransform(xform& transform, int32_t goal);
+xform ScaleTransform(const xform& transform, float factor);
+
 // The rotation target matching multiplies a goal's rotation by.
 float4 GoalOffsetRotation(int32_t goal);
 
@@ -179,6 +184,14 @@ struct alignas(16) HumanConstant
     // normalise(q ⊗ postRotation) and back, with the post-rotation of the node's joint frame.
     static float4 ApplyPostRotation(const HumanConstant& human, int32_t node, const float4& q);
     static float4 RemovePostRotation(const HumanConstant& human, int32_t node, const float4& q);
+
+    // The mass-weighted centre of the body parts of the present bones (the hips when they weigh
+    // nothing), and the body's orientation from the hips and shoulders, on a global pose.
+    static float4 CenterOfMass(const HumanConstant& human, const SkeletonPose& globalPose);
+    static float4 BodyRotation(const HumanConstant& human, const SkeletonPose& globalPose);
+    // Moves the seven translation-DoF bones by the pose's offsets, in their parents' frames.
+    static void ApplyTranslationDoF(const HumanConstant& human, const HumanMusclePose& pose, SkeletonPose& localPose,
+                                    SkeletonPose& globalPose);
 };
 
 // The human bone whose offset translation DoF dof is; -1 outside 0-6.

@@ -86,7 +86,6 @@ void CopyOrReset(HumanMusclePose& destination, const HumanMusclePose* source, co
     }
 }
 
-float4 Lerp(const float4& a, const float4& b, float w) { return a + w * (b - a); }
 
 // x, y, z lanes scaled by the signs; w kept.
 float4 Flip(const float4& v, float x, float y, float z) { return float4(v.x * x, v.y * y, v.z * z, v.w); }
@@ -142,11 +141,7 @@ void HumanMusclePose::Subtract(HumanMusclePose& result, const HumanMusclePose& a
 
 void HumanMusclePose::Scale(HumanMusclePose& result, const HumanMusclePose& a, float factor)
 {
-    ForEachTransform(result, a, a, [factor](xform& r, const xform& x, const xform&, int32_t) {
-        r.t = factor * x.t;
-        r.q = QuatWeighted(x.q, factor);
-        r.s = kUnitScale;
-    });
+    ForEachTransform(result, a, a, [factor](xform& r, const xform& x, const xform&, int32_t) { r = ScaleTransform(x, factor); });
     ForEachValue(result, a, a, [factor](float& r, float x, float) { r = factor * x; },
                  [factor](float4& r, const float4& x, const float4&) { r = factor * x; });
 }
@@ -262,13 +257,7 @@ void HumanMusclePose::Mirror(HumanMusclePose& pose)
     std::swap(pose.goals[kLeftFootGoal].transform, pose.goals[kRightFootGoal].transform);
     std::swap(pose.goals[kLeftHandGoal].transform, pose.goals[kRightHandGoal].transform);
     for (int32_t g = 0; g < kLimbGoalCount; ++g)
-    {
-        xform& x = pose.goals[g].transform;
-        x.t = Flip(x.t, -1, 1, 1);
-        // The goal frame's half turn keeps the mirrored end bone's axes the same handedness.
-        const float4 halfTurn = g < kLeftHandGoal ? float4(0, 1, 0, 0) : float4(0, 0, 1, 0);
-        x.q = QuatNormalize(QuatMul(Flip(x.q, 1, -1, -1), halfTurn));
-    }
+        MirrorGoalTransform(pose.goals[g].transform, g);
     pose.rootTransform.t = Flip(pose.rootTransform.t, -1, 1, 1);
     pose.rootTransform.q = Flip(pose.rootTransform.q, 1, -1, -1);
 
@@ -277,6 +266,23 @@ void HumanMusclePose::Mirror(HumanMusclePose& pose)
         offset = Flip(offset, -1, 1, 1);
     std::swap(pose.translationDoF[3], pose.translationDoF[4]);
     std::swap(pose.translationDoF[5], pose.translationDoF[6]);
+}
+
+void MirrorGoalTransform(xform& x, int32_t goal)
+{
+    x.t = Flip(x.t, -1, 1, 1);
+    // The goal frame's half turn keeps the mirrored end bone's axes the same handedness.
+    const float4 halfTurn = goal < kLeftHandGoal ? float4(0, 1, 0, 0) : float4(0, 0, 1, 0);
+    x.q = QuatNormalize(QuatMul(Flip(x.q, 1, -1, -1), halfTurn));
+}
+
+xform ScaleTransform(const xform& x, float factor)
+{
+    xform r;
+    r.t = factor * x.t;
+    r.q = QuatWeighted(x.q, factor);
+    r.s = kUnitScale;
+    return r;
 }
 
 float4 GoalOffsetRotation(int32_t goal)

@@ -1,42 +1,15 @@
 #include "Runtime/Animation/Kinetra/JointAxes.h"
 #include <algorithm>
 #include <cmath>
+#include "Runtime/Animation/Kinetra/KinetraTrig.h"
 #include "Runtime/Animation/Kinetra/Skeleton.h"
 
 namespace kinetra
 {
 namespace
 {
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kInverseTwoPi = 0.15915494f;
 // The w a decomposition divides by when the rotation's w is exactly 0.
 constexpr float kSmallestW = 1e-06f;
-// tan(±π/2) taken as 1/this instead of infinity, so a half turn still normalises to a rotation.
-constexpr float kSmallestCosine = 1e-06f;
-
-// sin(2π u) for u within a quarter turn of 0.
-float SineOfTurn(float u) { return u * (6.2831855f - 41.283184f * u * u + 76.03546f * u * u * u * u); }
-
-// The angle brought into one turn around 0, with the angle's sign.
-float WrapAngle(float angle)
-{
-    const float a = std::fabs(angle) + kPi;
-    const float wrapped = a - std::trunc(a / kTwoPi) * kTwoPi - kPi;
-    return std::signbit(angle) ? -wrapped : wrapped;
-}
-
-float TanHalf(float angle)
-{
-    const float half = std::clamp(WrapAngle(angle) * 0.5f, -kHalfPi, kHalfPi);
-    const float turns = half * kInverseTwoPi;
-    const float cosine = SineOfTurn(0.25f - std::fabs(turns - std::nearbyint(turns)));
-    const float shifted = turns - 0.25f;
-    const float sine = SineOfTurn(0.25f - std::fabs(shifted - std::nearbyint(shifted)));
-    const float safeCosine = std::fabs(cosine) < kSmallestCosine ? kSmallestCosine : cosine;
-    return sine / safeCosine;
-}
 
 float LaneMuscleToAngle(float muscle, float min, float max)
 {

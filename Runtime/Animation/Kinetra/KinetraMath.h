@@ -32,6 +32,7 @@ inline float4 operator+(const float4& a, const float4& b) { return float4(a.x + 
 inline float4 operator-(const float4& a, const float4& b) { return float4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w); }
 inline float4 operator*(float s, const float4& a) { return float4(s * a.x, s * a.y, s * a.z, s * a.w); }
 inline float4 operator-(const float4& a) { return float4(-a.x, -a.y, -a.z, -a.w); }
+inline float4 Lerp(const float4& a, const float4& b, float t) { return a + t * (b - a); }
 inline float Dot(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 // Lane by lane.
 inline float4 operator*(const float4& a, const float4& b) { return float4(a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w); }
