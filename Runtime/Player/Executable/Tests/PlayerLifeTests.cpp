@@ -7,6 +7,8 @@
 #include <vector>
 #include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
 #include "Runtime/Animation/Director/DirectorManager.h"
+#include "Runtime/Animation/Kinetra/MuscleCurves.h"
+#include "Runtime/Core/Foundation/Utilities/CRC32.h"
 #include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include "Runtime/Testing/Foundation/RecordingModules.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
@@ -208,6 +210,8 @@ void LiveAndShutDown(const std::string& bundle)
     // initialisation registers them).
     EXPECT_NE(FindFormerFieldNames("AvatarConstant", "m_AvatarSkeleton"), nullptr);
     EXPECT_NE(FindFormerFieldNames("ControllerConstant", "m_LayerArray"), nullptr);
+    // Humanoid clips find their muscle-clip slots by curve name from the start.
+    EXPECT_EQ(kinetra::FindMuscleCurveSlot(CRC32End(CRC32Update(CRC32Begin(), "LeftFootT.x", 11))), 14);
     // The director runs its clocks and seven stages from the first frame.
     EXPECT_TRUE(DirectorManagerExists());
     for (PlayerLoopHookSlot slot : {kDirectorPrepareFrameHook, kDirectorFixedStepHook, kDirectorStage0Hook, kDirectorStage6Hook})
