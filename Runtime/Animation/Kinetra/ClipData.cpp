@@ -124,12 +124,18 @@ void KeyStreamBlock::SampleAll(const KeyStreamBlock& block, ClipCache& cache, fl
     const ClipCacheKey* keys = cache.keys;
     const uint32_t count = block.curveCount;
     uint32_t i = 0;
+    // Four curves per step in four lanes: the same formula as EvaluateKey, lane by lane.
+    using Lanes = float __attribute__((vector_size(16)));
     for (; i + 4 <= count; i += 4)
     {
-        output[i] = EvaluateKey(keys[i], x);
-        output[i + 1] = EvaluateKey(keys[i + 1], x);
-        output[i + 2] = EvaluateKey(keys[i + 2], x);
-        output[i + 3] = EvaluateKey(keys[i + 3], x);
+        const ClipCacheKey* k = keys + i;
+        const Lanes u = Lanes{x, x, x, x} - Lanes{k[0].time, k[1].time, k[2].time, k[3].time};
+        const Lanes c0{k[0].c0, k[1].c0, k[2].c0, k[3].c0};
+        const Lanes c1{k[0].c1, k[1].c1, k[2].c1, k[3].c1};
+        const Lanes c2{k[0].c2, k[1].c2, k[2].c2, k[3].c2};
+        const Lanes c3{k[0].c3, k[1].c3, k[2].c3, k[3].c3};
+        const Lanes value = ((c0 * u + c1) * u + c2) * u + c3;
+        std::memcpy(output + i, &value, sizeof value);
     }
     for (; i < count; ++i)
         output[i] = EvaluateKey(keys[i], x);
