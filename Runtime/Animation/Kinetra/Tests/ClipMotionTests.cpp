@@ -195,6 +195,15 @@ TEST(GenericRootMotion, BodyCurvesGiveHeadingOffsetsAndLocks)
     EXPECT_EQ(free.m_AngularVelocity.z, 0.0f);
     EXPECT_GT(free.m_AngularVelocity.y, 0.1f);
 
+    // Played as a humanoid clip, body curves alone move the body and nothing else.
+    HumanMusclePose pose;
+    const MotionOutput humanoid = plain.Humanoid(Step(0.25f, 0.5f), pose);
+    EXPECT_GT(humanoid.m_Velocity.z, 1.0f);
+    for (float muscle : pose.muscles)
+        EXPECT_EQ(muscle, 0.0f);
+    for (const LimbGoal& goal : pose.goals)
+        EXPECT_EQ(goal.transform.q, pose.rootTransform.q) << "goals at the body, unturned";
+
     PlayedClip offset(allocator, walking([](ClipDescription& d) { d.orientationOffset = 90.0f; }));
     const MotionOutput turned = offset.Generic(Step(0.0f, 0.0001f));
     ExpectSameRotation(turned.m_MotionStartX.q, AxisAngle(0, 1, 0, 1.5707964f), 1e-4f);
