@@ -92,7 +92,7 @@ void Normalize(float* weights, uint32_t n, bool evenWhenEmpty)
 
 BlendTreeInput* CreateBlendTreeInput(memory::Allocator& allocator)
 {
-    return new (allocator.Allocate(sizeof(BlendTreeInput), 8)) BlendTreeInput();
+    return allocator.New<BlendTreeInput>(8);
 }
 
 void DestroyBlendTreeInput(BlendTreeInput* input, memory::Allocator& allocator) { allocator.Deallocate(input); }
@@ -104,7 +104,7 @@ BlendLeafInfo* CreateBlendLeafInfos(uint32_t count, memory::Allocator& allocator
 
 BlendTreeOutput* CreateBlendTreeOutput(uint32_t leafCount, memory::Allocator& allocator)
 {
-    BlendTreeOutput* output = new (allocator.Allocate(sizeof(BlendTreeOutput), 8)) BlendTreeOutput();
+    BlendTreeOutput* output = allocator.New<BlendTreeOutput>(8);
     output->leafCount = leafCount;
     output->leaves = CreateBlendLeafInfos(leafCount, allocator);
     return output;
@@ -120,7 +120,7 @@ void DestroyBlendTreeOutput(BlendTreeOutput* output, memory::Allocator& allocato
 
 BlendTreeWorkspace* CreateBlendTreeWorkspace(uint32_t nodeCount, memory::Allocator& allocator)
 {
-    BlendTreeWorkspace* workspace = new (allocator.Allocate(sizeof(BlendTreeWorkspace), 8)) BlendTreeWorkspace();
+    BlendTreeWorkspace* workspace = allocator.New<BlendTreeWorkspace>(8);
     workspace->nodeCount = nodeCount;
     if (nodeCount > 0)
     {

@@ -49,7 +49,7 @@ uint32_t GetClipCurveCount(const ClipConstant& clipConstant) { return clipConsta
 
 ClipCache* CreateClipCache(const ClipData& clip, uint32_t keptCurveCount, memory::Allocator& allocator)
 {
-    ClipCache* cache = new (allocator.Allocate(sizeof(ClipCache), 8)) ClipCache();
+    ClipCache* cache = allocator.New<ClipCache>(8);
     // Never more constants than the clip holds, whatever count the caller keeps.
     const uint32_t streamed = clip.keyStream.curveCount + clip.sampleTable.curveCount;
     cache->constantValueCount = keptCurveCount > streamed ? std::min(keptCurveCount - streamed, clip.constants.curveCount) : 0;
@@ -67,7 +67,7 @@ void DestroyClipCache(ClipCache* cache, memory::Allocator& allocator)
 
 ClipValueBuffer* CreateClipValueBuffer(uint32_t count, memory::Allocator& allocator)
 {
-    ClipValueBuffer* buffer = new (allocator.Allocate(sizeof(ClipValueBuffer), 8)) ClipValueBuffer();
+    ClipValueBuffer* buffer = allocator.New<ClipValueBuffer>(8);
     buffer->values = allocator.AllocateArray(count, alignof(float), 0.0f);
     return buffer;
 }

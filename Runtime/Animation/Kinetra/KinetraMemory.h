@@ -67,6 +67,23 @@ public:
     virtual void* Allocate(size_t size, size_t alignment) = 0;
     virtual void Deallocate(void* pointer) = 0;
 
+    // One record of T, value-initialised, at the alignment asked for (null when out of memory).
+    template<class T>
+    T* New(size_t alignment)
+    {
+        void* memory = Allocate(sizeof(T), alignment);
+        return memory != nullptr ? new (memory) T() : nullptr;
+    }
+    // Destroys and frees a record made by New; null is ignored.
+    template<class T>
+    void Delete(T* record)
+    {
+        if (record == nullptr)
+            return;
+        record->~T();
+        Deallocate(record);
+    }
+
     // An array of count values of T, each copied from the fill; null for count 0.
     template<class T>
     T* AllocateArray(uint32_t count, size_t alignment, const T& fill)

@@ -14,7 +14,7 @@ int32_t Skeleton::FindNodeByID(const Skeleton& skeleton, uint32_t id)
 
 SkeletonPose* CreateSkeletonPose(const Skeleton& skeleton, memory::Allocator& allocator)
 {
-    SkeletonPose* pose = new (allocator.Allocate(sizeof(SkeletonPose), alignof(SkeletonPose))) SkeletonPose();
+    SkeletonPose* pose = allocator.New<SkeletonPose>(alignof(SkeletonPose));
     pose->count = skeleton.nodeCount;
     pose->transforms.Set(allocator.AllocateArray(skeleton.nodeCount, 16, xform()));
     return pose;
@@ -38,7 +38,8 @@ void CopySkeletonPose(const SkeletonPose& source, SkeletonPose& destination)
 void ScatterSkeletonPose(const SkeletonPose& source, SkeletonPose& destination, uint32_t count, const int32_t* indexArray)
 {
     for (uint32_t i = 0; i < count; ++i)
-        destination[indexArray[i]] = source[static_cast<int32_t>(i)];
+        if (indexArray[i] >= 0)
+            destination[indexArray[i]] = source[static_cast<int32_t>(i)];
 }
 
 void BuildSkeletonNodeMap(int32_t* output, const Skeleton& a, const Skeleton& b)

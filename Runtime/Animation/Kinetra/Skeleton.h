@@ -45,7 +45,7 @@ SkeletonPose* CreateSkeletonPose(const Skeleton& skeleton, memory::Allocator& al
 void DestroySkeletonPose(SkeletonPose* pose, memory::Allocator& allocator);
 // The first min(source, destination) transforms.
 void CopySkeletonPose(const SkeletonPose& source, SkeletonPose& destination);
-// destination[indexArray[i]] = source[i] for i below count.
+// destination[indexArray[i]] = source[i] for i below count; an unmapped node (-1) is skipped.
 void ScatterSkeletonPose(const SkeletonPose& source, SkeletonPose& destination, uint32_t count, const int32_t* indexArray);
 
 // output[i] = the node of b with the identifier of a's node i (-1 when b has none); a.nodeCount entries.

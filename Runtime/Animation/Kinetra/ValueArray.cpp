@@ -48,8 +48,7 @@ void FreeArray(OffsetPtr<T>& values, memory::Allocator& allocator)
 template<class Record>
 Record* NewRecord(memory::Allocator& allocator)
 {
-    void* memory = allocator.Allocate(sizeof(Record), kRecordAlignment);
-    return memory != nullptr ? new (memory) Record() : nullptr;
+    return allocator.New<Record>(kRecordAlignment);
 }
 
 // Copies the first min(source, destination) values of one typed array.
