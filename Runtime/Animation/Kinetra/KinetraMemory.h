@@ -99,6 +99,30 @@ public:
     }
 };
 
+// Hands out consecutive, aligned pieces of one block it does not own; freeing does nothing. Null
+// once the block is full.
+class InPlaceAllocator final : public Allocator
+{
+public:
+    InPlaceAllocator(void* start, size_t capacity) : m_Start(static_cast<uint8_t*>(start)), m_Cursor(m_Start), m_Capacity(capacity) {}
+    void* Allocate(size_t size, size_t alignment) override
+    {
+        const uintptr_t address = reinterpret_cast<uintptr_t>(m_Cursor);
+        uint8_t* aligned = m_Cursor + ((alignment - address % alignment) % alignment);
+        if (m_Start + m_Capacity < aligned + size)
+            return nullptr;
+        m_Cursor = aligned + size;
+        return aligned;
+    }
+    void Deallocate(void*) override {}
+    size_t Used() const { return size_t(m_Cursor - m_Start); }
+
+private:
+    uint8_t* m_Start;
+    uint8_t* m_Cursor;
+    size_t m_Capacity;
+};
+
 // The engine's allocator under one memory label; made on the fly, by value.
 class KinetraAllocator final : public Allocator
 {

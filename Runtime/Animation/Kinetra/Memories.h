@@ -66,6 +66,7 @@ struct StateMachineMemory
     bool m_InDynamicTransition = false;
     bool m_ActiveGotoState = false;
     bool m_FixedTransition = false;
+    bool m_FinishPending = false; // a transition completed; the next evaluation moves its motions (not stored)
 
     static constexpr uint64_t kBlobAlignment = 8;
     template<class K>

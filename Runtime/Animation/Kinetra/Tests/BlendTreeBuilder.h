@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 #include "Runtime/Animation/Kinetra/BlendTree.h"
+#include "Runtime/Animation/Kinetra/ControllerBuilder.h"
 
-// A blend tree over storage this object owns. Nodes are added parent first; an inner node's
-// children are named once they exist. 2-D nodes get their pair data and neighbour lists (every
-// other child) computed here, as the controller's stored form carries them.
+// A blend tree over storage this object owns, open to damage by tests (the library's builder makes
+// sound trees only). Nodes are added parent first; an inner node's children are named once they
+// exist. 2-D nodes get their pair data as the library computes it and every other child as
+// neighbours.
 class BlendTreeBuilder
 {
 public:
@@ -53,34 +55,14 @@ public:
             points.insert(points.end(), {px, py});
             magnitudes.push_back(std::hypot(px, py));
         }
+        kinetra::ComputeBlend2DPairData(kind, points.data(), n, pairs.data(), scales.data());
         std::vector<kinetra::BlendNeighbours>& lists = m_Lists.emplace_back(n);
         for (uint32_t i = 0; i < n; ++i)
         {
             std::vector<uint32_t>& others = m_Indices.emplace_back();
             for (uint32_t j = 0; j < n; ++j)
-            {
-                if (j == i)
-                    continue;
-                others.push_back(j);
-                const uint32_t pair = i + j * n;
-                const float dx = points[2 * j] - points[2 * i], dy = points[2 * j + 1] - points[2 * i + 1];
-                if (kind == kinetra::kCartesianGradient2D)
-                {
-                    pairs[2 * pair] = dx;
-                    pairs[2 * pair + 1] = dy;
-                    scales[pair] = 1.0f / (dx * dx + dy * dy);
-                }
-                else
-                {
-                    // Angle from child i to child j, and the magnitude step over their mean magnitude.
-                    const float angle = std::atan2(points[2 * i] * points[2 * j + 1] - points[2 * i + 1] * points[2 * j],
-                                                   points[2 * i] * points[2 * j] + points[2 * i + 1] * points[2 * j + 1]);
-                    const float scale = 2.0f / (magnitudes[i] + magnitudes[j]);
-                    pairs[2 * pair] = angle;
-                    pairs[2 * pair + 1] = (magnitudes[j] - magnitudes[i]) * scale;
-                    scales[pair] = scale;
-                }
-            }
+                if (j != i)
+                    others.push_back(j);
             lists[i].count = static_cast<uint32_t>(others.size());
             lists[i].children.Set(others.data());
         }

@@ -1,0 +1,361 @@
+#include "Runtime/Animation/Kinetra/ControllerBuilder.h"
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+#include "Runtime/Animation/Kinetra/ClipValidation.h"
+#include "Runtime/Animation/Kinetra/ValueArray.h"
+
+namespace kinetra
+{
+namespace
+{
+// Really allocates, so a build can run against it, and adds up a size that holds everything the
+// build asked for at any alignment; frees it all when done.
+class MeasuringAllocator final : public memory::Allocator
+{
+public:
+    ~MeasuringAllocator() override
+    {
+        for (void* block : m_Blocks)
+            std::free(block);
+    }
+    void* Allocate(size_t size, size_t alignment) override
+    {
+        m_Total += size + alignment;
+        void* block = std::aligned_alloc(alignment < sizeof(void*) ? sizeof(void*) : alignment, (size + 15) & ~size_t(15));
+        m_Blocks.push_back(block);
+        return block;
+    }
+    void Deallocate(void*) override {}
+    size_t Total() const { return m_Total; }
+
+private:
+    std::vector<void*> m_Blocks;
+    size_t m_Total = 0;
+};
+
+// Runs build once to measure, then again inside one block of the caller's allocator; the root the
+// build makes first sits at the block's start.
+template<class Root, class Build>
+Root* BuildInOneBlock(memory::Allocator& allocator, Build build)
+{
+    size_t size = 0;
+    {
+        MeasuringAllocator measuring;
+        build(measuring);
+        size = measuring.Total();
+    }
+    void* block = allocator.Allocate(size, 16);
+    memory::InPlaceAllocator arena(block, size);
+    Root* root = build(arena);
+    return root;
+}
+
+template<class T>
+T* Array(memory::Allocator& a, size_t count)
+{
+    return a.AllocateArray<T>(static_cast<uint32_t>(count), alignof(T), T());
+}
+
+// count records made by make(i), reached through an array of self-relative slots.
+template<class T, class Make>
+void LinkArray(memory::Allocator& a, size_t count, uint32_t& countField, OffsetPtr<OffsetPtr<T>>& slotsField, Make make)
+{
+    OffsetPtr<T>* slots = Array<OffsetPtr<T>>(a, count);
+    for (size_t i = 0; i < count; ++i)
+        slots[i].Set(make(i));
+    countField = static_cast<uint32_t>(count);
+    slotsField.Set(slots);
+}
+
+template<class T>
+T* CopyOf(memory::Allocator& a, const std::vector<T>& values)
+{
+    T* copy = Array<T>(a, values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        copy[i] = values[i];
+    return copy;
+}
+
+Blend2DData* Build2D(memory::Allocator& a, const BlendNodeDescription& d)
+{
+    const uint32_t n = static_cast<uint32_t>(d.positions.size());
+    Blend2DData* data = a.New<Blend2DData>(8);
+    float* points = Array<float>(a, 2 * n);
+    float* magnitudes = Array<float>(a, n);
+    float* pairs = Array<float>(a, 2 * n * n);
+    float* scales = Array<float>(a, n * n);
+    BlendNeighbours* lists = Array<BlendNeighbours>(a, n);
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        points[2 * i] = d.positions[i].first;
+        points[2 * i + 1] = d.positions[i].second;
+        magnitudes[i] = std::hypot(points[2 * i], points[2 * i + 1]);
+    }
+    ComputeBlend2DPairData(d.kind, points, n, pairs, scales);
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        uint32_t* others = Array<uint32_t>(a, n - 1);
+        uint32_t count = 0;
+        for (uint32_t j = 0; j < n; ++j)
+            if (j != i)
+                others[count++] = j;
+        lists[i].count = count;
+        lists[i].children.Set(count > 0 ? others : nullptr);
+    }
+    data->childCount = n;
+    data->positionCount = data->magnitudeCount = data->neighbourListCount = n;
+    data->positions.Set(points);
+    data->magnitudes.Set(magnitudes);
+    data->pairVectorCount = data->pairScaleCount = n * n;
+    data->pairVectors.Set(pairs);
+    data->pairScales.Set(scales);
+    data->neighbours.Set(lists);
+    return data;
+}
+
+BlendNode* BuildNode(memory::Allocator& a, const BlendNodeDescription& d)
+{
+    BlendNode* node = a.New<BlendNode>(8);
+    node->kind = d.kind;
+    node->firstParameterID = d.firstParameter;
+    node->secondParameterID = d.secondParameter;
+    node->childCount = static_cast<uint32_t>(d.children.size());
+    node->children.Set(CopyOf(a, d.children));
+    node->clipIndex = d.clipIndex;
+    node->durationFactor = d.durationFactor;
+    node->cycleOffset = d.cycleOffset;
+    node->mirror = d.mirror;
+    if (d.clipIndex != BlendNode::kNoClip || d.children.empty())
+        return node;
+    switch (d.kind)
+    {
+        case kLinear1D:
+        {
+            Blend1DData* data = a.New<Blend1DData>(8);
+            data->thresholdCount = static_cast<uint32_t>(d.thresholds.size());
+            data->thresholds.Set(CopyOf(a, d.thresholds));
+            node->blend1D.Set(data);
+            break;
+        }
+        case kDirectWeights:
+        {
+            BlendDirectData* data = a.New<BlendDirectData>(8);
+            data->count = static_cast<uint32_t>(d.directParameters.size());
+            data->parameterIDs.Set(CopyOf(a, d.directParameters));
+            data->normalize = d.normalize;
+            node->blendDirect.Set(data);
+            break;
+        }
+        default: node->blend2D.Set(Build2D(a, d)); break;
+    }
+    return node;
+}
+
+BlendTreeData* BuildTreeInto(memory::Allocator& a, const BlendTreeDescription& d)
+{
+    BlendTreeData* tree = a.New<BlendTreeData>(8);
+    LinkArray(a, d.nodes.size(), tree->nodeCount, tree->nodes, [&](size_t i) { return BuildNode(a, d.nodes[i]); });
+    return tree;
+}
+
+ConditionConstant* BuildCondition(memory::Allocator& a, const ConditionDescription& d)
+{
+    ConditionConstant* condition = a.New<ConditionConstant>(4);
+    condition->m_ConditionMode = d.mode;
+    condition->m_EventID = d.parameter;
+    condition->m_EventThreshold = d.threshold;
+    return condition;
+}
+
+template<class Record>
+void BuildConditions(memory::Allocator& a, const std::vector<ConditionDescription>& conditions, Record& record)
+{
+    LinkArray(a, conditions.size(), record.m_ConditionConstantCount, record.m_ConditionConstantArray,
+              [&](size_t i) { return BuildCondition(a, conditions[i]); });
+}
+
+TransitionConstant* BuildTransition(memory::Allocator& a, const TransitionDescription& d)
+{
+    TransitionConstant* transition = a.New<TransitionConstant>(8);
+    BuildConditions(a, d.conditions, *transition);
+    transition->m_DestinationState = d.destination;
+    transition->m_TransitionDuration = d.duration;
+    transition->m_TransitionOffset = d.offset;
+    transition->m_ExitTime = d.exitTime;
+    transition->m_HasExitTime = d.hasExitTime;
+    transition->m_HasFixedDuration = d.hasFixedDuration;
+    transition->m_InterruptionSource = d.interruptionSource;
+    transition->m_OrderedInterruption = d.orderedInterruption;
+    transition->m_CanTransitionToSelf = d.canTransitionToSelf;
+    return transition;
+}
+
+StateConstant* BuildState(memory::Allocator& a, const StateDescription& d)
+{
+    StateConstant* state = a.New<StateConstant>(8);
+    LinkArray(a, d.transitions.size(), state->m_TransitionConstantCount, state->m_TransitionConstantArray,
+              [&](size_t i) { return BuildTransition(a, d.transitions[i]); });
+    state->m_BlendTreeConstantIndexCount = static_cast<uint32_t>(d.blendTreeIndices.size());
+    state->m_BlendTreeConstantIndexArray.Set(CopyOf(a, d.blendTreeIndices));
+    LinkArray(a, d.blendTrees.size(), state->m_BlendTreeConstantCount, state->m_BlendTreeConstantArray,
+              [&](size_t i) { return BuildTreeInto(a, d.blendTrees[i]); });
+    state->m_NameID = d.nameID;
+    state->m_PathID = d.pathID;
+    state->m_FullPathID = d.fullPathID;
+    state->m_TagID = d.tagID;
+    state->m_SpeedParamID = d.speedParameter;
+    state->m_MirrorParamID = d.mirrorParameter;
+    state->m_CycleOffsetParamID = d.cycleOffsetParameter;
+    state->m_Speed = d.speed;
+    state->m_CycleOffset = d.cycleOffset;
+    state->m_IKOnFeet = d.footIK;
+    state->m_WriteDefaultValues = d.writeDefaultValues;
+    state->m_Loop = d.loop;
+    state->m_Mirror = d.mirror;
+    return state;
+}
+
+SelectorStateConstant* BuildSelector(memory::Allocator& a, const SelectorDescription& d)
+{
+    SelectorStateConstant* selector = a.New<SelectorStateConstant>(8);
+    LinkArray(a, d.transitions.size(), selector->m_TransitionConstantCount, selector->m_TransitionConstantArray, [&](size_t i) {
+        SelectorTransitionConstant* transition = a.New<SelectorTransitionConstant>(8);
+        transition->m_Destination = d.transitions[i].first;
+        BuildConditions(a, d.transitions[i].second, *transition);
+        return transition;
+    });
+    selector->m_FullPathID = d.fullPathID;
+    selector->m_IsEntry = d.isEntry;
+    return selector;
+}
+
+StateMachineConstant* BuildStateMachine(memory::Allocator& a, const StateMachineDescription& d)
+{
+    StateMachineConstant* machine = a.New<StateMachineConstant>(8);
+    LinkArray(a, d.states.size(), machine->m_StateConstantCount, machine->m_StateConstantArray,
+              [&](size_t i) { return BuildState(a, d.states[i]); });
+    LinkArray(a, d.anyStateTransitions.size(), machine->m_AnyStateTransitionConstantCount,
+              machine->m_AnyStateTransitionConstantArray, [&](size_t i) { return BuildTransition(a, d.anyStateTransitions[i]); });
+    LinkArray(a, d.selectors.size(), machine->m_SelectorStateConstantCount, machine->m_SelectorStateConstantArray,
+              [&](size_t i) { return BuildSelector(a, d.selectors[i]); });
+    machine->m_DefaultState = d.defaultState;
+    machine->m_MotionSetCount = d.motionSetCount;
+    return machine;
+}
+
+LayerConstant* BuildLayer(memory::Allocator& a, const LayerDescription& d)
+{
+    LayerConstant* layer = a.New<LayerConstant>(8);
+    layer->m_StateMachineIndex = d.stateMachine;
+    layer->m_StateMachineMotionSetIndex = d.motionSet;
+    layer->m_BodyMask = d.bodyMask;
+    if (!d.skeletonMask.empty())
+    {
+        SkeletonMask* mask = a.New<SkeletonMask>(8);
+        SkeletonMaskElement* elements = Array<SkeletonMaskElement>(a, d.skeletonMask.size());
+        for (size_t i = 0; i < d.skeletonMask.size(); ++i)
+            elements[i] = {d.skeletonMask[i].first, d.skeletonMask[i].second};
+        mask->m_Count = static_cast<uint32_t>(d.skeletonMask.size());
+        mask->m_Data.Set(elements);
+        layer->m_SkeletonMask.Set(mask);
+    }
+    layer->m_LayerBlendingMode = d.blendingMode;
+    layer->m_DefaultWeight = d.defaultWeight;
+    layer->m_IKPass = d.ikPass;
+    layer->m_SyncedLayerAffectsTiming = d.syncedLayerAffectsTiming;
+    return layer;
+}
+
+// The parameter table, each type's values numbered in order (triggers share the bools), with the
+// defaults in a value array.
+void BuildParameters(memory::Allocator& a, const std::vector<ParameterDescription>& parameters, ControllerConstant& controller)
+{
+    const uint32_t count = static_cast<uint32_t>(parameters.size());
+    ValueTable* table = CreateValueTable(kFloatType, count, a);
+    uint32_t floats = 0, ints = 0, bools = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const ParameterDescription& p = parameters[i];
+        const bool isBool = p.type == kBoolType || p.type == kTriggerType;
+        table->entries[i] = {p.id, 0, p.type, isBool ? bools++ : p.type == kIntType ? ints++ : floats++};
+    }
+    ValueArray* defaults = CreateValueArray(*table, a);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const ParameterDescription& p = parameters[i];
+        const uint32_t index = table->entries[i].index;
+        if (p.type == kBoolType || p.type == kTriggerType)
+            defaults->m_BoolValues[index] = p.defaultValue != 0.0f;
+        else if (p.type == kIntType)
+            defaults->m_IntValues[index] = static_cast<int32_t>(p.defaultValue);
+        else
+            defaults->m_FloatValues[index] = p.defaultValue;
+    }
+    controller.m_Values.Set(table);
+    controller.m_DefaultValues.Set(defaults);
+}
+
+template<class Root>
+Root* Refuse(const char* reason, const char** fault, Root* built, memory::Allocator& allocator)
+{
+    if (fault != nullptr)
+        *fault = reason;
+    allocator.Deallocate(built);
+    return nullptr;
+}
+} // namespace
+
+void ComputeBlend2DPairData(uint32_t kind, const float* p, uint32_t n, float* pairs, float* scales)
+{
+    for (uint32_t i = 0; i < n; ++i)
+        for (uint32_t j = 0; j < n; ++j)
+        {
+            if (j == i)
+                continue;
+            const uint32_t pair = i + j * n;
+            const float dx = p[2 * j] - p[2 * i], dy = p[2 * j + 1] - p[2 * i + 1];
+            if (kind == kCartesianGradient2D)
+            {
+                pairs[2 * pair] = dx;
+                pairs[2 * pair + 1] = dy;
+                scales[pair] = 1.0f / (dx * dx + dy * dy);
+                continue;
+            }
+            const float mi = std::hypot(p[2 * i], p[2 * i + 1]), mj = std::hypot(p[2 * j], p[2 * j + 1]);
+            const float scale = 2.0f / (mi + mj);
+            pairs[2 * pair] = std::atan2(p[2 * i] * p[2 * j + 1] - p[2 * i + 1] * p[2 * j], p[2 * i] * p[2 * j] + p[2 * i + 1] * p[2 * j + 1]);
+            pairs[2 * pair + 1] = (mj - mi) * scale;
+            scales[pair] = scale;
+        }
+}
+
+BlendTreeData* BuildBlendTree(const BlendTreeDescription& description, uint32_t clipCount, memory::Allocator& allocator,
+                              const char** fault)
+{
+    BlendTreeData* tree =
+        BuildInOneBlock<BlendTreeData>(allocator, [&](memory::Allocator& a) { return BuildTreeInto(a, description); });
+    if (const char* reason = ValidateBlendTree(*tree, clipCount))
+        return Refuse(reason, fault, tree, allocator);
+    return tree;
+}
+
+ControllerConstant* BuildControllerConstant(const ControllerDescription& description, uint32_t clipCount,
+                                            memory::Allocator& allocator, const char** fault)
+{
+    ControllerConstant* controller = BuildInOneBlock<ControllerConstant>(allocator, [&](memory::Allocator& a) {
+        ControllerConstant* built = a.New<ControllerConstant>(16);
+        LinkArray(a, description.layers.size(), built->m_LayerCount, built->m_LayerArray,
+                  [&](size_t i) { return BuildLayer(a, description.layers[i]); });
+        LinkArray(a, description.stateMachines.size(), built->m_StateMachineCount, built->m_StateMachineArray,
+                  [&](size_t i) { return BuildStateMachine(a, description.stateMachines[i]); });
+        BuildParameters(a, description.parameters, *built);
+        return built;
+    });
+    if (const char* reason = ValidateControllerConstant(*controller, clipCount))
+        return Refuse(reason, fault, controller, allocator);
+    return controller;
+}
+
+void DestroyBuiltConstant(void* constant, memory::Allocator& allocator) { allocator.Deallocate(constant); }
+} // namespace kinetra
