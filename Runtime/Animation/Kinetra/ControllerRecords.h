@@ -6,6 +6,9 @@
 #include "Runtime/Animation/Kinetra/Memories.h"
 #include "Runtime/Animation/Kinetra/StateMachine.h"
 
+// The animation clip as the playables see it (defined above this runtime, never looked into here).
+class IAnimationClip;
+
 namespace kinetra
 {
 struct ClipCache;
@@ -32,12 +35,11 @@ struct ControllerWorkspace
     uint64_t m_OutputFlags = 0;
 };
 
-// One clip of a controller's animation set: the clip (an engine object this runtime does not look
-// into), its curves' constant (null without a muscle clip), how many curves the bindings keep, and
+// One clip of a controller's animation set: the clip, its curves' constant (null without a muscle clip), how many curves the bindings keep, and
 // where its samples go.
 struct AnimationSetClip
 {
-    const void* m_Clip = nullptr;
+    const IAnimationClip* m_Clip = nullptr;
     const ClipConstant* m_ClipConstant = nullptr;
     uint32_t m_TotalUsedOptimizedCurveCount = 0;
     ClipValueBindingMap m_Bindings; // its five index arrays are owned here

@@ -151,9 +151,10 @@ const std::array kPlayerSeams = {
     // Foundation: the module interfaces of subsystems still to come, and the services the
     // libraries above give it.
     ORLEN_WAITING_SEAM(IAnimation, "Animation"),
-    // The animation runtime's clips, blend trees, retargeting and IK are built and the muscle-clip
-    // names are made at start-up; the Animator and its clip players that run them are not built.
-    ORLEN_OTHER_SEAM("Clip, blend-tree, retargeting and IK evaluation", "Animation", Stage::kRuntime, 0, false,
+    // The animation runtime (clips, blend trees, state machines, retargeting, IK, the avatar stages)
+    // and the animation playables are built, and the muscle-clip names are made at start-up; the
+    // Animator that plays them is not.
+    ORLEN_OTHER_SEAM("Animation runtime and playables", "Animation", Stage::kRuntime, 0, false,
                      "waits for the Animation subsystem"),
     ORLEN_WAITING_SEAM(IEnlighten, "GI"),
     ORLEN_OTHER_SEAM("IIMGUI", "OrlenIMGUIModule", Stage::kRuntime, kBoth, GetIIMGUI() != nullptr,

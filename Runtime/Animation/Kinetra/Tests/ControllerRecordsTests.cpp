@@ -138,9 +138,10 @@ TEST(ControllerRecords, ClipCachesForClipsWithCurves)
     AnimationSetBindings* bindings = CreateAnimationSetBindingsCore(3, 1, 2, allocator);
     EXPECT_EQ(bindings->m_Indices[1], -1);
     EXPECT_EQ(bindings->m_Masks[0], nullptr);
-    const int marker = 0;
-    bindings->m_Clips[0] = {&marker, clip, 2, {}};
-    bindings->m_Clips[1] = {&marker, nullptr, 0, {}}; // a clip without curves
+    // Any address stands for the clip object: the runtime only asks whether there is one.
+    const IAnimationClip* someClip = reinterpret_cast<const IAnimationClip*>(bindings);
+    bindings->m_Clips[0] = {someClip, clip, 2, {}};
+    bindings->m_Clips[1] = {someClip, nullptr, 0, {}}; // a clip without curves
     bindings->m_Clips[2] = {nullptr, clip, 2, {}};    // an empty slot
 
     ClipMemorySet* set = CreateClipMemorySet(*bindings, false, allocator);
