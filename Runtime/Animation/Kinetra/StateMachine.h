@@ -4,12 +4,14 @@
 #include "Runtime/Animation/Kinetra/KinetraMemory.h"
 #include "Runtime/Animation/Kinetra/Memories.h"
 
+// The controller playable's state mixers of one state machine (defined above this runtime).
+struct LayerTableEntry;
+
 namespace kinetra
 {
 struct BlendTreeInput;
 struct BlendTreeOutput;
 struct BlendTreeWorkspace;
-struct LayerTableEntry; // the controller playable's state mixers of one state machine
 
 // Messages a state's behaviours receive: enter, exit, update, each with move and IK.
 enum StateMessage : uint32_t
@@ -66,7 +68,7 @@ struct StateMachineOutput
     bool m_FootIK = false;
     uint32_t m_CurrentStateMessageFlags = kStateMessageNone;
     uint32_t m_NextStateMessageFlags = kStateMessageNone;
-    LayerTableEntry* m_LayerTableEntry = nullptr;
+    ::LayerTableEntry* m_LayerTableEntry = nullptr;
     bool m_Interrupted = false;
 };
 

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+#include "Runtime/Animation/Kinetra/ClipBuilder.h"
+#include "Runtime/Animation/Kinetra/ControllerBuilder.h"
+#include "Runtime/Animation/Kinetra/ControllerRecords.h"
+#include "Runtime/Animation/Kinetra/ValueArray.h"
+#include "Runtime/Animation/Playables/AnimationClipPlayable.h"
+#include "Runtime/Animation/Playables/AnimationMixerPlayable.h"
+#include "Runtime/Animation/Playables/StateMachineEvaluation.h"
+
+using namespace kinetra;
+
+namespace
+{
+constexpr uint32_t kGo = 100;
+
+class OneSecondClip final : public IAnimationClip
+{
+public:
+    explicit OneSecondClip(int32_t id) : m_ID(id)
+    {
+        ClipDescription d;
+        d.streamCurves = {{ClipCurveSegment::Constant(0, float(id))}};
+        m_Constant = BuildClipConstant(d, m_Allocator);
+    }
+    ~OneSecondClip() override { DestroyClipConstant(m_Constant, m_Allocator); }
+    const ClipConstant* GetClipConstant() const override { return m_Constant; }
+    float GetLength() const override { return 1.0f; }
+    bool HasEvents() const override { return false; }
+    float GetAverageGravityWeight() const override { return 1.0f; }
+    int32_t GetClipInstanceID() const override { return m_ID; }
+
+private:
+    int32_t m_ID;
+    memory::KinetraAllocator m_Allocator{kMemAnimation};
+    ClipConstant* m_Constant = nullptr;
+};
+
+// Two states each playing one clip through a one-leaf blend tree; state 0 goes to state 1 when
+// the bool "go" holds, in 0.25 of state 0's length.
+ControllerDescription TwoStates()
+{
+    ControllerDescription d;
+    d.parameters = {{kGo, kBoolType, 0}};
+    StateMachineDescription& machine = d.stateMachines.emplace_back();
+    machine.states.resize(2);
+    for (uint32_t s = 0; s < 2; ++s)
+    {
+        StateDescription& state = machine.states[s];
+        state.nameID = 500 + s;
+        state.blendTreeIndices = {0};
+        state.blendTrees.emplace_back().Leaf(s);
+    }
+    TransitionDescription go;
+    go.destination = 1;
+    go.duration = 0.25f;
+    go.conditions = {{kConditionIf, kGo, 0}};
+    machine.states[0].transitions = {go};
+    d.layers.emplace_back();
+    return d;
+}
+
+// The controller's records with one state mixer of two empty inputs, as the controller builds it.
+struct Layer
+{
+    memory::KinetraAllocator allocator{kMemAnimation};
+    OneSecondClip clipA{1}, clipB{2};
+    ControllerConstant* controller = nullptr;
+    ControllerMemory* memory = nullptr;
+    ControllerWorkspace* workspace = nullptr;
+    AnimationMixerPlayable* stateMixer = nullptr;
+    AnimationMixerPlayable* mixers[1] = {};
+    LayerTableEntry entry;
+    AnimationSetClip clips[2];
+    StateRequest request;
+    StateMachineEvaluationInput input;
+
+    Layer()
+    {
+        controller = BuildControllerConstant(TwoStates(), 2, allocator);
+        memory = CreateControllerMemory(*controller, allocator);
+        workspace = CreateControllerWorkspace(*controller, allocator);
+        stateMixer = AnimationPlayable::Create<AnimationMixerPlayable>(allocator);
+        stateMixer->SetInputConnection(nullptr, -1);
+        stateMixer->SetInputConnection(nullptr, -1);
+        mixers[0] = stateMixer;
+        entry = {mixers, 1};
+        Output().m_LayerTableEntry = &entry;
+        Workspace().m_ValuesTable = controller->m_Values.Get();
+        Workspace().m_TriggerFlags = workspace->m_TriggerFlags;
+        clips[0] = {&clipA, clipA.GetClipConstant(), 1, {}};
+        clips[1] = {&clipB, clipB.GetClipConstant(), 1, {}};
+        static const float kFullWeight = 1.0f;
+        input.machine.m_Values = memory->m_Values.Get();
+        input.machine.m_MotionSetWeights = &kFullWeight;
+        input.machine.m_StateRequest = &request;
+        input.clips = clips;
+        input.clipCount = 2;
+        input.allocator = &allocator;
+    }
+    ~Layer()
+    {
+        ReleaseAndDestroySubtree(stateMixer, allocator);
+        DestroyControllerWorkspace(workspace, allocator);
+        DestroyControllerMemory(memory, allocator);
+        DestroyBuiltConstant(controller, allocator);
+    }
+    StateMachineMemory& Memory() { return *memory->m_StateMachineMemory[0]; }
+    StateMachineWorkspace& Workspace() { return *workspace->m_StateMachineWorkspace[0]; }
+    StateMachineOutput& Output() { return *workspace->m_StateMachineOutput[0]; }
+    void Evaluate(float delta)
+    {
+        input.machine.m_DeltaTime = delta;
+        EvaluateStateMachine(*controller->m_StateMachineArray[0], input, Output(), Memory(), Workspace());
+    }
+    // The clip node playing in state mixer input i, or null.
+    AnimationClipPlayable* Playing(int32_t i)
+    {
+        AnimationPlayable* motion = stateMixer->InputNode(i);
+        return motion != nullptr ? static_cast<AnimationClipPlayable*>(motion->InputNode(0)) : nullptr;
+    }
+};
+} // namespace
+
+TEST(StateMachineEvaluation, TransitionRunsAndFinishes)
+{
+    Layer layer;
+    layer.memory->m_Values->m_BoolValues[0] = 1;
+    layer.Evaluate(0.1f);
+    ASSERT_NE(layer.Playing(0), nullptr) << "the current state's motion is built";
+    EXPECT_EQ(layer.Playing(0)->GetClip(), &layer.clipA);
+    EXPECT_NEAR(layer.Memory().m_CurrentStatePreviousTime, 0.1f, 1e-6f);
+    EXPECT_FALSE(layer.Memory().m_InTransition) << "nothing is tested before the controller has advanced";
+    EXPECT_EQ(layer.Output().m_CurrentStateMessageFlags, uint32_t(kStateMessagesUpdating));
+
+    layer.input.machine.m_FirstEval = 1;
+    layer.Evaluate(0.1f);
+    ASSERT_TRUE(layer.Memory().m_InTransition);
+    EXPECT_EQ(layer.Memory().m_NextStateIndex, 1u);
+    ASSERT_NE(layer.Playing(1), nullptr) << "the next state's motion in input 1";
+    EXPECT_EQ(layer.Playing(1)->GetClip(), &layer.clipB);
+    EXPECT_EQ(layer.Output().m_NextStateMessageFlags, uint32_t(kStateMessagesEntering));
+    EXPECT_EQ(layer.Memory().m_TransitionTime, 0.0f) << "the step that took it counts no progress";
+    EXPECT_EQ(layer.stateMixer->GetInputWeight(1), 0.0f);
+
+    layer.input.machine.m_FirstEval = 2;
+    layer.Evaluate(0.1f);
+    EXPECT_NEAR(layer.Memory().m_TransitionTime, 0.4f, 1e-5f);
+    EXPECT_NEAR(layer.stateMixer->GetInputWeight(1), 0.4f, 1e-5f);
+    EXPECT_NEAR(layer.stateMixer->GetInputWeight(0), 0.6f, 1e-5f);
+    layer.Evaluate(0.1f);
+    layer.Evaluate(0.1f);
+    EXPECT_FALSE(layer.Memory().m_InTransition) << "time 1.2: finished";
+    EXPECT_EQ(layer.Memory().m_CurrentStateIndex, 1u);
+    EXPECT_EQ(layer.Memory().m_ExitStateIndex, 0u);
+    EXPECT_TRUE(layer.Memory().m_FinishPending);
+    EXPECT_EQ(layer.Output().m_CurrentStateMessageFlags, uint32_t(kStateMessagesExiting));
+
+    // The next evaluation moves the next state's motion into input 0.
+    layer.Evaluate(0.1f);
+    EXPECT_FALSE(layer.Memory().m_FinishPending);
+    ASSERT_NE(layer.Playing(0), nullptr);
+    EXPECT_EQ(layer.Playing(0)->GetClip(), &layer.clipB);
+    EXPECT_EQ(layer.stateMixer->InputNode(1), nullptr);
+}
+
+TEST(StateMachineEvaluation, JumpRequestsAndClipTimes)
+{
+    Layer layer;
+    layer.input.machine.m_FirstEval = 1;
+    layer.Evaluate(0.25f);
+    EXPECT_NEAR(layer.Playing(0)->GetLocalTime(), 0.25f, 1e-6f) << "the clip's time follows the state's";
+    EXPECT_NEAR(layer.Playing(0)->GetPreviousLocalTime(), 0.0f, 1e-6f);
+
+    // A script's request to play state 501 (by its name's hash) from half-way, over 0.5.
+    layer.request.m_StateID = 501;
+    layer.request.m_Offset = 0.5f;
+    layer.request.m_Duration = 0.5f;
+    layer.Memory().m_ActiveGotoState = true;
+    layer.Evaluate(0.1f);
+    EXPECT_TRUE(layer.Memory().m_InTransition);
+    EXPECT_TRUE(layer.Memory().m_InDynamicTransition);
+    EXPECT_EQ(layer.Memory().m_NextStateIndex, 1u);
+    EXPECT_NEAR(layer.Memory().m_NextStatePreviousTime, 0.5f, 1e-5f);
+    EXPECT_NEAR(layer.Playing(1)->GetLocalTime(), 0.5f, 1e-5f);
+}
