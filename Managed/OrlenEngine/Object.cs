@@ -227,8 +227,4 @@ namespace OrlenEngine
         [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         private static extern ScriptableObject CreateInstanceFromType(Type type);
     }
-
-    public abstract class StateMachineBehaviour : ScriptableObject
-    {
-    }
 }
