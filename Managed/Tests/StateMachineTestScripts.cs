@@ -64,3 +64,12 @@ namespace OrlenTests
         }
     }
 }
+
+namespace OrlenTests
+{
+    // One object serves every Animator that plays its controller.
+    [OrlenEngine.SharedBetweenAnimators]
+    public class SharedStateBehaviour : OrlenEngine.StateMachineBehaviour
+    {
+    }
+}

@@ -30,6 +30,11 @@ public:
                           kinetra::AnimationNodeState& output) override;
 
     LayerMixerLayer& GetLayer(int32_t index) { return m_Layers[size_t(index)]; }
+    // The state layer index evaluates into, kept between frames; null before binding.
+    kinetra::AnimationNodeState* GetLayerState(int32_t index) const
+    {
+        return size_t(index) < m_LayerStates.size() ? m_LayerStates[size_t(index)] : nullptr;
+    }
     size_t GetLayerCount() const { return m_Layers.size(); }
     // Each layer evaluates into a state of its own, kept between frames (else one shared scratch).
     bool m_KeepLayerStates = true;

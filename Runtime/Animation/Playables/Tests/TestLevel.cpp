@@ -1,4 +1,4 @@
-#include "Runtime/Animation/Director/DirectorClasses.h"
+#include "Runtime/Animation/Playables/AnimationPlayablesClasses.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
@@ -8,7 +8,7 @@ namespace
 // environment they live in.
 void EnsureAnimationPlayablesTestEnvironment()
 {
-    RegisterDirectorClasses();
+    RegisterAnimationPlayablesClasses();
     EnsureScriptingTestEnvironment();
 }
 } // namespace

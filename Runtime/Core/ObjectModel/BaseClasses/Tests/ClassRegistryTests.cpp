@@ -142,7 +142,8 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassSkybox, "OrlenCameras"}, {kClassLight, "OrlenLighting"}, {kClassRenderSettings, "OrlenLighting"},
         {kClassFont, "OrlenTextRendering"}, {kClassCanvasRenderer, "OrlenUI"}, {kClassCanvas, "OrlenUI"},
         {kClassCanvasGroup, "OrlenUI"}, {kClassParticleSystem, "OrlenParticles"},
-        {kClassParticleSystemRenderer, "OrlenParticles"}, {kClassDirectorPlayer, "OrlenDirector"}};
+        {kClassParticleSystemRenderer, "OrlenParticles"}, {kClassDirectorPlayer, "OrlenDirector"},
+        {kClassRuntimeAnimatorController, "OrlenAnimationPlayables"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);
@@ -178,6 +179,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
     ExpectClassIDFromTheTable<TextAsset>();
     ExpectClassIDFromTheTable<StandIn::AssetBundle>();
     ExpectClassIDFromTheTable<StandIn::DirectorPlayer>();
+    ExpectClassIDFromTheTable<StandIn::RuntimeAnimatorController>();
 }
 
 TEST_F(ClassRegistryTest, LookupsOfUnregisteredClassesAnswerEmpty)

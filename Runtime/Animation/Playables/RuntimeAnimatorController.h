@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Animation/Playables/StateMachineEvaluation.h"
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/NamedObject.h"
+
+struct StateMachineBehaviourMap;
+namespace kinetra
+{
+struct AnimationSetBindings;
+struct ControllerConstant;
+}
+
+// The abstract asset base of animation controllers (class 93): what the Animator and the controller
+// playable ask of one. It has no stored fields of its own.
+class RuntimeAnimatorController : public NamedObject
+{
+    ORLEN_DECLARE_OBJECT_CLASS(RuntimeAnimatorController, NamedObject, true)
+public:
+    RuntimeAnimatorController(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+
+    // Null until the controller has one; a new one means its players rebuild.
+    virtual const kinetra::ControllerConstant* GetControllerConstant() const = 0;
+    virtual const kinetra::AnimationSetBindings* GetAnimationSetBindings() const = 0;
+    virtual void GetAnimationClipIDs(dynamic_array<int32_t>& clipIDs) const = 0;
+    // The controller's state-machine behaviours (instance IDs) and which states they belong to.
+    virtual const dynamic_array<int32_t>& GetBehaviours() const = 0;
+    virtual const StateMachineBehaviourMap* GetBehaviourMap() const = 0;
+    // Clips an override asset plays in place of the controller's own.
+    virtual void GetAnimationClipOverrides(dynamic_array<AnimationClipOverride>& overrides) const { overrides.clear(); }
+
+    template<class Kind>
+    void Transfer(Kind& transfer);
+    ORLEN_DECLARE_TRANSFER_SLOTS;
+};
+
+void RegisterClassCallbacks_RuntimeAnimatorController();
