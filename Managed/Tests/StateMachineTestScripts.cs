@@ -73,3 +73,20 @@ namespace OrlenTests
     {
     }
 }
+
+namespace OrlenTests
+{
+    // Says when its life cycle runs.
+    public class TemplateProbe : OrlenEngine.StateMachineBehaviour
+    {
+        void Awake() { StateLog.Add("awake"); }
+        void OnEnable() { StateLog.Add("enable"); }
+    }
+
+    [OrlenEngine.SharedBetweenAnimators]
+    public class SharedTemplateProbe : OrlenEngine.StateMachineBehaviour
+    {
+        void Awake() { StateLog.Add("shared awake"); }
+        void OnEnable() { StateLog.Add("shared enable"); }
+    }
+}

@@ -145,3 +145,31 @@ TEST_F(BehaviourMessagesTest, FailuresStopOnlyWhatTheyShould)
     SendStateMessage(host, State(1), 0, 0x80);
     EXPECT_EQ(capture.Count("Unknow Message ID: 80"), 2);
 }
+
+TEST_F(BehaviourMessagesTest, ControllerTemplatesRunNoLifeCycle)
+{
+    // A behaviour stored in the controller asset is a template for the Animators' copies: it gets
+    // no Awake or OnEnable; a copy made at run time and a shared one do.
+    const struct
+    {
+        const char* script;
+        bool persistent;
+        const char* log;
+    } cases[] = {
+        {"TemplateProbe", true, ""},
+        {"TemplateProbe", false, "awake|enable"},
+        {"SharedTemplateProbe", true, "shared awake|shared enable"},
+    };
+    for (const auto& c : cases)
+    {
+        auto* behaviour = static_cast<MonoBehaviour*>(CreateObjectOfClass(kClassMonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+        behaviour->SetIsPersistent(c.persistent);
+        behaviour->SetScriptClass(TestClass(c.script), nullptr);
+        TakeStateLog();
+        EXPECT_EQ(behaviour->IsStateMachineTemplate(), c.persistent && std::string(c.script) == "TemplateProbe") << c.script;
+        behaviour->AwakeAfterLoad(kAwakeDefault);
+        EXPECT_EQ(TakeStateLog(), c.log) << c.script << (c.persistent ? " stored" : " made at run time");
+        behaviour->SetIsPersistent(false);
+        DestroyObject(behaviour);
+    }
+}
