@@ -442,6 +442,13 @@ void AnimatorControllerPlayable::ReleaseBindings()
     AnimationPlayable::ReleaseBindings();
 }
 
+void AnimatorControllerPlayable::AddControllerUsers(UserList& users)
+{
+    if (m_Controller != nullptr)
+        m_Controller->GetUserList().AddMutual(users);
+    AnimationPlayable::AddControllerUsers(users);
+}
+
 void AnimatorControllerPlayable::ReleaseScriptHandle()
 {
     if (m_BindingsAllocated && m_Controller != nullptr)

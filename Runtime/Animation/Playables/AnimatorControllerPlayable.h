@@ -37,6 +37,7 @@ public:
     void InstantiateStateMachineBehaviours(Object* animator) override;
     void DestroyStateMachineBehaviours() override;
     void ReleaseBindings() override;
+    void AddControllerUsers(UserList& users) override;
     int32_t SetFloat(uint32_t id, float value) override;
     int32_t GetFloat(uint32_t id, float& value) override;
     int32_t SetInteger(uint32_t id, int32_t value) override;

@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Playables/StateMachineEvaluation.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/NamedObject.h"
+#include "Runtime/Player/Services/UserList.h"
 
 struct StateMachineBehaviourMap;
 namespace kinetra
@@ -17,7 +18,10 @@ class RuntimeAnimatorController : public NamedObject
 {
     ORLEN_DECLARE_OBJECT_CLASS(RuntimeAnimatorController, NamedObject, true)
 public:
-    RuntimeAnimatorController(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    RuntimeAnimatorController(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode), m_UserList(this) {}
+
+    // Linked both ways with the lists of the Animators that play it.
+    UserList& GetUserList() { return m_UserList; }
 
     // Null until the controller has one; a new one means its players rebuild.
     virtual const kinetra::ControllerConstant* GetControllerConstant() const = 0;
@@ -32,6 +36,9 @@ public:
     template<class Kind>
     void Transfer(Kind& transfer);
     ORLEN_DECLARE_TRANSFER_SLOTS;
+
+private:
+    UserList m_UserList;
 };
 
 void RegisterClassCallbacks_RuntimeAnimatorController();

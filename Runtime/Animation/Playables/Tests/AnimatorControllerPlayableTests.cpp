@@ -221,6 +221,16 @@ TEST_F(ControllerPlayableTest, BehavioursSharedOrClonedPerAnimator)
     DestroyObject(animator);
 }
 
+TEST_F(ControllerPlayableTest, TheControllerAndItsUsersAreLinked)
+{
+    UserList animatorUsers(nullptr);
+    playable->AddControllerUsers(animatorUsers);
+    EXPECT_EQ(animatorUsers.GetCount(), 1);
+    EXPECT_EQ(controller->GetUserList().GetCount(), 1);
+    animatorUsers.Clear();
+    EXPECT_EQ(controller->GetUserList().GetCount(), 0) << "unlinked from both sides";
+}
+
 TEST_F(ControllerPlayableTest, MemoryAsABlobAndBack)
 {
     playable->SetFloat(kSpeed, 4.0f);
