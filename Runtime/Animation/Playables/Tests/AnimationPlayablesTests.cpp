@@ -2,6 +2,7 @@
 #include <functional>
 #include "Runtime/Animation/Kinetra/ClipBuilder.h"
 #include "Runtime/Animation/Kinetra/MotionOutput.h"
+#include "Runtime/Animation/Kinetra/StateMachine.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Playables/AnimationLayerMixerPlayable.h"
@@ -26,9 +27,11 @@ public:
     ~TestClip() override { DestroyClipConstant(m_Constant, m_Allocator); }
     const ClipConstant* GetClipConstant() const override { return m_Constant; }
     float GetLength() const override { return 1.0f; }
-    bool HasEvents() const override { return false; }
+    bool HasEvents() const override { return hasEvents; }
     float GetAverageGravityWeight() const override { return 1.0f; }
     int32_t GetClipInstanceID() const override { return 42; }
+
+    bool hasEvents = false;
 
 private:
     memory::KinetraAllocator m_Allocator{kMemAnimation};
@@ -217,4 +220,53 @@ TEST(AnimationPosePlayable, HoldsTheCapturedPose)
     EXPECT_EQ(g.Evaluate(), 7.0f);
     EXPECT_EQ(g.output->m_Mask->m_FloatValues[0], 1);
     DestroyAnimationNodeState(live, g.allocator);
+}
+
+TEST(AnimationClipPlayable, EventIntervalsAndTheirNudges)
+{
+    Graph g;
+    TestClip clip(0, 1);
+    clip.hasEvents = true;
+    g.Bind({&clip});
+    AnimationClipPlayable* node = g.ClipNode(clip, 0.0f);
+    g.root = node;
+    dynamic_array<AnimationEventInterval> intervals(kMemTempAlloc);
+    auto collect = [&](float previous, float now, int32_t flags, float weight) {
+        intervals.clear();
+        node->SetLocalTimes(previous, now);
+        node->SetStateMessageFlags(flags);
+        node->CollectAnimationEvents(intervals, weight);
+        return intervals.size() == 1 ? intervals[0] : AnimationEventInterval{};
+    };
+    AnimationEventInterval plain = collect(0.25f, 0.5f, kStateMessageNone, 1.0f);
+    EXPECT_EQ(plain.from, 0.25f);
+    EXPECT_EQ(plain.to, 0.5f);
+    EXPECT_EQ(plain.clipInstanceID, 42);
+    collect(0.25f, 0.5f, kStateMessageNone, 0.0f);
+    EXPECT_TRUE(intervals.empty()) << "no weight and no state change: no interval";
+
+    // Entering a state: events at the very start or end fire on its first frame.
+    EXPECT_EQ(collect(0.0f, 0.0f, kStateMessagesEntering, 0.0f).from, -0.000001f);
+    EXPECT_EQ(collect(0.0f, 0.5f, kStateMessagesEntering, 1.0f).from, -0.000001f);
+    EXPECT_EQ(collect(0.5f, 1.0f, kStateMessagesEntering, 1.0f).from, 1.000001f);
+    EXPECT_EQ(collect(0.25f, 0.5f, kStateMessagesEntering, 1.0f).from, 0.25f) << "mid-clip: no nudge";
+
+    // Leaving a looping state: the interval ends where the transition out does.
+    Graph looping;
+    TestClip cycle(0, 1, true);
+    cycle.hasEvents = true;
+    looping.Bind({&cycle});
+    AnimationClipPlayable* leaving = looping.ClipNode(cycle, 0.0f);
+    looping.root = leaving;
+    StateMachineMemory memory;
+    memory.m_TransitionStartTime = 0.5f;
+    memory.m_TransitionDuration = 0.25f;
+    leaving->m_StateMachineMemory = &memory;
+    leaving->SetLocalTimes(0.6f, 0.9f);
+    leaving->SetStateMessageFlags(kStateMessagesExiting);
+    intervals.clear();
+    leaving->CollectAnimationEvents(intervals, 1.0f);
+    ASSERT_EQ(intervals.size(), 1u);
+    EXPECT_NEAR(intervals[0].to, 0.75f, 1e-6f);
+    EXPECT_NEAR(intervals[0].from, 0.6f, 1e-6f);
 }

@@ -74,9 +74,9 @@ struct Layer
     StateRequest request;
     StateMachineEvaluationInput input;
 
-    Layer()
+    explicit Layer(const ControllerDescription& description = TwoStates())
     {
-        controller = BuildControllerConstant(TwoStates(), 2, allocator);
+        controller = BuildControllerConstant(description, 2, allocator);
         memory = CreateControllerMemory(*controller, allocator);
         workspace = CreateControllerWorkspace(*controller, allocator);
         stateMixer = AnimationPlayable::Create<AnimationMixerPlayable>(allocator);
@@ -182,4 +182,73 @@ TEST(StateMachineEvaluation, JumpRequestsAndClipTimes)
     EXPECT_EQ(layer.Memory().m_NextStateIndex, 1u);
     EXPECT_NEAR(layer.Memory().m_NextStatePreviousTime, 0.5f, 1e-5f);
     EXPECT_NEAR(layer.Playing(1)->GetLocalTime(), 0.5f, 1e-5f);
+}
+
+namespace
+{
+constexpr uint32_t kA = 200, kB = 201, kC = 202;
+
+// Three states; state 0 leads to 1 on "a" and to 2 on "b", in the given order, over a long
+// transition from its own list that the source may interrupt, in order; "c" leads anywhere to 2.
+ControllerDescription Interruptible(bool aFirst, uint32_t interruptionSource)
+{
+    ControllerDescription d = TwoStates();
+    d.parameters = {{kA, kBoolType, 0}, {kB, kBoolType, 0}, {kC, kBoolType, 0}};
+    StateMachineDescription& machine = d.stateMachines[0];
+    machine.states.resize(3);
+    machine.states[2].nameID = 502;
+    machine.states[2].blendTreeIndices = {0};
+    machine.states[2].blendTrees.emplace_back().Leaf(1);
+    TransitionDescription toA, toB, toC;
+    toA.destination = 1;
+    toA.conditions = {{kConditionIf, kA, 0}};
+    toA.duration = 10.0f;
+    toA.interruptionSource = interruptionSource;
+    toA.orderedInterruption = true;
+    toB.destination = 2;
+    toB.conditions = {{kConditionIf, kB, 0}};
+    toC.destination = 2;
+    toC.conditions = {{kConditionIf, kC, 0}};
+    machine.states[0].transitions = aFirst ? std::vector<TransitionDescription>{toA, toB} : std::vector<TransitionDescription>{toB, toA};
+    machine.anyStateTransitions = {toC};
+    return d;
+}
+} // namespace
+
+TEST(StateMachineEvaluation, InterruptionsFollowTheSourceAndTheOrder)
+{
+    const struct
+    {
+        const char* what;
+        bool aFirst;
+        uint32_t source;
+        uint32_t raise; // the parameter set once the transition to state 1 runs
+        uint32_t next;  // the next state after that
+    } cases[] = {
+        {"a later transition of the source waits", true, kInterruptionSource, kB, 1},
+        {"an earlier one interrupts", false, kInterruptionSource, kB, 2},
+        {"an any-state transition interrupts", true, kInterruptionSource, kC, 2},
+        {"nothing interrupts without a source", false, kInterruptionNone, kC, 1},
+    };
+    for (const auto& c : cases)
+    {
+        Layer layer(Interruptible(c.aFirst, c.source));
+        ValueArray& values = *layer.memory->m_Values;
+        layer.input.machine.m_FirstEval = 1;
+        values.m_BoolValues[0] = 1; // a
+        layer.Evaluate(0.1f);
+        ASSERT_TRUE(layer.Memory().m_InTransition) << c.what;
+        ASSERT_EQ(layer.Memory().m_NextStateIndex, 1u) << c.what;
+        values.m_BoolValues[0] = 0;
+        values.m_BoolValues[c.raise == kB ? 1 : 2] = 1;
+        layer.Evaluate(0.1f);
+        EXPECT_EQ(layer.Memory().m_NextStateIndex, c.next) << c.what;
+        EXPECT_EQ(layer.Output().m_Interrupted, c.next == 2) << c.what;
+        if (c.next == 2)
+        {
+            EXPECT_TRUE(layer.Memory().m_InInterruptedTransition) << c.what;
+            // The blend so far is frozen in a pose node at input 0.
+            EXPECT_NE(dynamic_cast<AnimationPosePlayable*>(layer.stateMixer->InputNode(0)), nullptr) << c.what;
+        }
+    }
 }
