@@ -6,7 +6,6 @@
 // - accumulating weighted muscle poses against the same arithmetic over plain float arrays.
 #include "Benchmarks/Common/RatioReporter.h"
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 #include "Runtime/Animation/Kinetra/ClipBuilder.h"
@@ -86,21 +85,11 @@ void SkeletonLocalToGlobalMatrices(benchmark::State& state)
 constexpr uint32_t kClipCurves = 300;
 constexpr int kClipSteps = 600; // ten seconds at 60 a second, then playback starts over
 
-class BenchmarkAllocator final : public kinetra::memory::Allocator
-{
-public:
-    void* Allocate(size_t size, size_t alignment) override
-    {
-        return std::aligned_alloc(alignment < sizeof(void*) ? sizeof(void*) : alignment, (size + 15) & ~size_t(15));
-    }
-    void Deallocate(void* pointer) override { std::free(pointer); }
-};
-
 // A clip of 300 key-stream curves with a cubic segment every 1/30 s, and what each playback step
 // of the sampler reads from its stream (recorded once by running the sampler).
 struct ClipBenchmarkData
 {
-    BenchmarkAllocator allocator;
+    kinetra::memory::KinetraAllocator allocator{kMemAnimation};
     kinetra::ClipConstant* clip = nullptr;
     kinetra::ClipCache* cache = nullptr;
     kinetra::ClipValueBuffer* buffer = nullptr;

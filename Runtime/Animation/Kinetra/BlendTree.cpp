@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Animation/Kinetra/ClipConstant.h"
+#include "Runtime/Animation/Kinetra/ControllerRecords.h"
 #include "Runtime/Animation/Kinetra/KinetraTrig.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 
@@ -30,9 +31,9 @@ bool FindParameter(const BlendTreeInput& input, uint32_t id, float& value)
     return true;
 }
 
-float ClipLength(const ClipConstant* const* clipList, uint32_t clipIndex)
+float ClipLength(const AnimationSetClip* clips, uint32_t clipIndex)
 {
-    const ClipConstant* clip = clipList != nullptr ? clipList[clipIndex] : nullptr;
+    const ClipConstant* clip = clips != nullptr ? clips[clipIndex].m_ClipConstant : nullptr;
     return clip != nullptr ? clip->stopTime - clip->startTime : 0.0f;
 }
 
@@ -329,7 +330,7 @@ void ComputeChildWeights(const BlendNode& node, BlendTreeWorkspace& workspace, f
 }
 
 void EvaluateBlendTree(const BlendTreeData& tree, const BlendTreeInput& input, BlendTreeOutput& output,
-                       BlendTreeWorkspace& workspace, const ClipConstant* const* clipList)
+                       BlendTreeWorkspace& workspace, const AnimationSetClip* clips)
 {
     for (uint32_t j = 0; j < output.leafCount; ++j)
         output.leaves[j].clipIndex = BlendNode::kNoClip;
@@ -361,7 +362,7 @@ void EvaluateBlendTree(const BlendTreeData& tree, const BlendTreeInput& input, B
                 leaf.mirror = node.mirror;
                 leaf.cycleOffset = node.cycleOffset;
                 leaf.leafOrdinal = ordinal;
-                duration += std::fabs(ClipLength(clipList, node.clipIndex) * node.durationFactor) * weight;
+                duration += std::fabs(ClipLength(clips, node.clipIndex) * node.durationFactor) * weight;
                 weightSum += weight;
             }
             ++ordinal;

@@ -4,7 +4,7 @@
 
 namespace kinetra
 {
-struct ClipConstant;
+struct AnimationSetClip;
 struct ValueArray;
 struct ValueTable;
 
@@ -119,9 +119,9 @@ BlendTreeWorkspace* CreateBlendTreeWorkspace(uint32_t nodeCount, memory::Allocat
 void DestroyBlendTreeWorkspace(BlendTreeWorkspace* workspace, memory::Allocator& allocator);
 
 // One weight per leaf clip (weightless leaves give no record) and the blended duration, from the
-// parameters; clipList gives each clip index's constant (null: length 0).
+// parameters; clips are the controller's, by clip index (a clip without a constant: length 0).
 void EvaluateBlendTree(const BlendTreeData& tree, const BlendTreeInput& input, BlendTreeOutput& output,
-                       BlendTreeWorkspace& workspace, const ClipConstant* const* clipList);
+                       BlendTreeWorkspace& workspace, const AnimationSetClip* clips);
 
 // A node's child weights at (x, y) (y unused by the 1-D kind), into childWeights.
 void ComputeChildWeights(const BlendNode& node, BlendTreeWorkspace& workspace, float* childWeights, float x, float y);

@@ -10,15 +10,6 @@ namespace
 {
 const StateMachineConstant& MachineAt(const ControllerConstant& constant, uint32_t i) { return *constant.m_StateMachineArray[i]; }
 
-uint32_t CountBoolParameters(const ValueTable& table)
-{
-    uint32_t count = 0;
-    for (uint32_t i = 0; i < table.count; ++i)
-        if (table.entries[i].type == kBoolType || table.entries[i].type == kTriggerType)
-            ++count;
-    return count;
-}
-
 void FreeBindingMap(ClipValueBindingMap& map, memory::Allocator& allocator)
 {
     for (const int16_t* indices : {map.positions, map.rotations, map.scales, map.floats, map.ints})
@@ -91,7 +82,8 @@ ControllerWorkspace* CreateControllerWorkspace(const ControllerConstant& constan
         motionSets = std::max(motionSets, machine.m_MotionSetCount);
     }
     workspace->m_MotionSetWeights = allocator.AllocateArray(motionSets, 4, 0.0f);
-    workspace->m_TriggerFlags = allocator.AllocateArray<uint8_t>(CountBoolParameters(*constant.m_Values), 1, 0);
+    // One flag per bool or trigger parameter: the bool values they share.
+    workspace->m_TriggerFlags = allocator.AllocateArray<uint8_t>(constant.m_DefaultValues->m_BoolCount, 1, 0);
     return workspace;
 }
 

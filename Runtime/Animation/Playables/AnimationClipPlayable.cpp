@@ -108,12 +108,7 @@ void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& 
             ValueArrayMask::Fill(*output.m_Mask, true);
             ValueArrayCopyMasked(*workspace.currentValues, *output.m_Values, *output.m_Mask);
         }
-        if ((rootMotion || humanoid) && output.m_MotionOutput != nullptr)
-            output.m_MotionOutput->Reset();
-        if (humanoid)
-            for (HumanMusclePose* pose : output.m_HumanPoses)
-                if (pose != nullptr)
-                    HumanMusclePose::Reset(*pose);
+        ResetNodeStateMotion(constant, output);
         return;
     }
 

@@ -87,12 +87,7 @@ void AnimationLayerMixerPlayable::ProcessAnimation(const AnimationEvaluationCons
 
     // Every value is pending until a layer writes it.
     ValueArrayMask::Fill(*output.m_Mask, true);
-    if ((rootMotion || humanoid) && output.m_MotionOutput != nullptr)
-        output.m_MotionOutput->Reset();
-    if (humanoid)
-        for (HumanMusclePose* pose : output.m_HumanPoses)
-            if (pose != nullptr)
-                HumanMusclePose::Reset(*pose);
+    ResetNodeStateMotion(constant, output);
     memory::KinetraAllocator temporary(kMemTempAlloc);
     AnimationNodeState* shared =
         keep ? nullptr : CreateAnimationNodeState(*constant.valueTable, rootMotion, humanoid, constant.singlePose, temporary);

@@ -8,19 +8,19 @@ void AnimationMixerPlayable::ProcessAnimation(const AnimationEvaluationConstant&
                                               const AnimationEvaluationWorkspace& workspace, AnimationNodeState& output)
 {
     const bool moves = constant.rootMotion || constant.humanoid;
-    dynamic_array<int32_t> active(kMemTempAlloc);
+    int32_t activeCount = 0, firstActive = -1;
     ForEachInput([&](AnimationPlayable&, int32_t i) {
-        if (GetInputWeight(i) > 0.0f)
-            active.push_back(i);
+        if (GetInputWeight(i) > 0.0f && activeCount++ == 0)
+            firstActive = i;
     });
-    if (active.empty())
+    if (activeCount == 0)
     {
         ClearNodeStateOutput(constant, output);
         return;
     }
-    if (active.size() == 1 && GetInputWeight(active[0]) == 1.0f)
+    if (activeCount == 1 && GetInputWeight(firstActive) == 1.0f)
     {
-        InputNode(active[0])->ProcessAnimation(constant, workspace, output);
+        InputNode(firstActive)->ProcessAnimation(constant, workspace, output);
         return;
     }
 
@@ -37,10 +37,11 @@ void AnimationMixerPlayable::ProcessAnimation(const AnimationEvaluationConstant&
                                                          constant.singlePose, temporary);
     const MusclePoseMask& mask = workspace.bodyMask;
     float total = 0.0f;
-    for (int32_t i : active)
-    {
+    ForEachInput([&](AnimationPlayable& node, int32_t i) {
         const float w = GetInputWeight(i);
-        InputNode(i)->ProcessAnimation(constant, workspace, *input);
+        if (!(w > 0.0f))
+            return;
+        node.ProcessAnimation(constant, workspace, *input);
         ValueArrayAccumulate(*output.m_Values, *weights, *output.m_Mask, *input->m_Values, *input->m_Mask, w);
         if (moves)
             output.m_MotionOutput->Accumulate(*input->m_MotionOutput, constant.rootMotion, constant.humanoid, mask, w);
@@ -49,7 +50,7 @@ void AnimationMixerPlayable::ProcessAnimation(const AnimationEvaluationConstant&
                 if (output.m_HumanPoses[p] != nullptr && input->m_HumanPoses[p] != nullptr)
                     HumanMusclePose::Accumulate(*output.m_HumanPoses[p], *input->m_HumanPoses[p], w);
         total += w;
-    }
+    });
     ValueArrayFinishAccumulate(*output.m_Values, *output.m_Mask, *weights, constant.defaultValues);
     if (moves)
         output.m_MotionOutput->FinishAccumulation(constant.rootMotion, constant.humanoid, mask, total);

@@ -145,6 +145,11 @@ void AnimationPlayable::DisconnectAnimationInput(int32_t index)
 void ClearNodeStateOutput(const AnimationEvaluationConstant& constant, kinetra::AnimationNodeState& state)
 {
     kinetra::ValueArrayMask::Clear(*state.m_Mask);
+    ResetNodeStateMotion(constant, state);
+}
+
+void ResetNodeStateMotion(const AnimationEvaluationConstant& constant, kinetra::AnimationNodeState& state)
+{
     if ((constant.rootMotion || constant.humanoid) && state.m_MotionOutput != nullptr)
         state.m_MotionOutput->Reset();
     if (constant.humanoid)

@@ -91,5 +91,7 @@ protected:
     bool m_PoseCaptureRequested = false;
 };
 
+// A node state's motion (with root motion or a humanoid) and muscle poses (humanoid) back to rest.
+void ResetNodeStateMotion(const AnimationEvaluationConstant& constant, kinetra::AnimationNodeState& state);
 // Clears a node state's outputs to "nothing evaluated": no value marked, no motion, rest poses.
 void ClearNodeStateOutput(const AnimationEvaluationConstant& constant, kinetra::AnimationNodeState& state);

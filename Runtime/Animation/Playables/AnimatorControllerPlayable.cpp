@@ -97,11 +97,7 @@ void AnimatorControllerPlayable::Rebuild()
 void AnimatorControllerPlayable::BuildTree()
 {
     for (int32_t i = int32_t(GetInputs().size()) - 1; i >= 0; --i)
-        if (AnimationPlayable* node = InputNode(i))
-        {
-            DisconnectAnimationInput(i);
-            ReleaseAndDestroySubtree(node, m_Allocator);
-        }
+        DestroyInputSubtree(*this, i, m_Allocator);
     if (m_Controller == nullptr || m_Constant == nullptr)
         return;
     AnimationLayerMixerPlayable* layers = AnimationPlayable::Create<AnimationLayerMixerPlayable>(m_Allocator);
@@ -503,9 +499,5 @@ void AnimatorControllerPlayable::RestoreMemory(const ControllerMemory& recorded)
         for (uint32_t i = 0; i < entry.motionSetCount; ++i)
             if (AnimationMixerPlayable* mixer = entry.stateMixers[i]; mixer != nullptr && mixer->GetInputs().size() == 2)
                 for (int32_t input : {1, 0})
-                    if (AnimationPlayable* node = mixer->InputNode(input))
-                    {
-                        mixer->DisconnectAnimationInput(input);
-                        ReleaseAndDestroySubtree(node, m_Allocator);
-                    }
+                    DestroyInputSubtree(*mixer, input, m_Allocator);
 }

@@ -27,7 +27,6 @@ struct Evaluation
     StateMachineWorkspace& workspace;
     const ValueTable& table;
     const ValueArray& values;
-    const ClipConstant* const* clipConstants; // per clip index, for the blend trees' durations
 
     const StateConstant& State(uint32_t index) const { return *constant.m_StateConstantArray[index]; }
     AnimationMixerPlayable* StateMixer(uint32_t motionSet) const { return output.m_LayerTableEntry->stateMixers[motionSet]; }
@@ -89,15 +88,6 @@ uint32_t CountActiveInputs(const Evaluation& e, uint32_t motionSet, int32_t whic
     return count;
 }
 
-void DropInput(AnimationMixerPlayable& mixer, int32_t index, memory::Allocator& allocator)
-{
-    if (AnimationPlayable* node = mixer.InputNode(index))
-    {
-        mixer.DisconnectAnimationInput(index);
-        ReleaseAndDestroySubtree(node, allocator);
-    }
-}
-
 void ConnectStateMotions(const Evaluation& e, int32_t which)
 {
     const StateConstant& state = e.State(which == kCurrent ? e.memory.m_CurrentStateIndex : e.memory.m_NextStateIndex);
@@ -107,7 +97,7 @@ void ConnectStateMotions(const Evaluation& e, int32_t which)
         if (mixer == nullptr)
             continue;
         const int32_t port = which == kCurrent ? 0 : 1;
-        DropInput(*mixer, port, *e.input.allocator);
+        DestroyInputSubtree(*mixer, port, *e.input.allocator);
         AnimationPlayable::Connect(BuildStateMotion(state, i, e.input), mixer, 0, port);
     }
 }
@@ -119,7 +109,7 @@ void FinishTransition(const Evaluation& e)
         AnimationMixerPlayable* mixer = e.StateMixer(i);
         if (mixer == nullptr || mixer->GetInputs().size() <= 1)
             continue;
-        DropInput(*mixer, 0, *e.input.allocator);
+        DestroyInputSubtree(*mixer, 0, *e.input.allocator);
         if (AnimationPlayable* next = mixer->InputNode(1))
         {
             mixer->DisconnectAnimationInput(1);
@@ -137,7 +127,7 @@ void FreezeCurrentPose(const Evaluation& e)
         AnimationMixerPlayable* mixer = e.StateMixer(i);
         if (mixer == nullptr)
             continue;
-        DropInput(*mixer, 0, *e.input.allocator);
+        DestroyInputSubtree(*mixer, 0, *e.input.allocator);
         AnimationPosePlayable* pose = AnimationPlayable::Create<AnimationPosePlayable>(*e.input.allocator);
         AnimationPlayable::Connect(pose, mixer, 0, 0);
         pose->RequestCapture();
@@ -168,7 +158,7 @@ float MotionSetWeights(const Evaluation& e, const StateConstant& state, int32_t 
         treeInput.valueTable = &e.table;
         treeInput.values = &e.values;
         BlendTreeOutput& treeOutput = *e.workspace.m_BlendTreeOutputs[i];
-        EvaluateBlendTree(*tree, treeInput, treeOutput, *e.workspace.m_BlendTreeWorkspaces[i], e.clipConstants);
+        EvaluateBlendTree(*tree, treeInput, treeOutput, *e.workspace.m_BlendTreeWorkspaces[i], e.input.clips);
         for (uint32_t j = 0; j < treeOutput.leafCount && treeOutput.leaves[j].clipIndex != BlendNode::kNoClip; ++j)
         {
             const BlendLeafInfo& leaf = treeOutput.leaves[j];
@@ -313,6 +303,15 @@ void ReleaseAndDestroySubtree(AnimationPlayable* node, memory::Allocator& alloca
     node->DestroyGraph(allocator);
 }
 
+void DestroyInputSubtree(AnimationPlayable& parent, int32_t index, memory::Allocator& allocator)
+{
+    if (AnimationPlayable* node = parent.InputNode(index))
+    {
+        parent.DisconnectAnimationInput(index);
+        ReleaseAndDestroySubtree(node, allocator);
+    }
+}
+
 AnimationMixerPlayable* BuildStateMotion(const StateConstant& state, uint32_t motionSet, const StateMachineEvaluationInput& input)
 {
     memory::Allocator& allocator = *input.allocator;
@@ -349,12 +348,7 @@ void EvaluateStateMachine(const StateMachineConstant& constant, StateMachineEval
         std::fill_n(autoWeights, memory.m_MotionSetCount, 0.0f);
         return;
     }
-    memory::KinetraAllocator temporary(kMemTempAlloc);
-    const ClipConstant** clipConstants = temporary.AllocateArray<const ClipConstant*>(input.clipCount, 8, nullptr);
-    for (uint32_t c = 0; c < input.clipCount; ++c)
-        clipConstants[c] = input.clips[c].m_ClipConstant;
-    Evaluation e{constant, input, output, memory, workspace, *workspace.m_ValuesTable, *input.machine.m_Values, clipConstants};
-    auto done = [&] { temporary.Deallocate(clipConstants); };
+    Evaluation e{constant, input, output, memory, workspace, *workspace.m_ValuesTable, *input.machine.m_Values};
 
     output.m_CurrentStateMessageFlags = output.m_NextStateMessageFlags = kStateMessageNone;
     SetStateMessageFlags(e, kStateMessageNone, kCurrent);
@@ -373,7 +367,7 @@ void EvaluateStateMachine(const StateMachineConstant& constant, StateMachineEval
         UpdateStateTime(e, kCurrent, false);
     output.m_FootIK = e.State(memory.m_CurrentStateIndex).m_IKOnFeet;
     if (input.machine.m_FirstEval == 0)
-        return done(); // nothing is tested before the controller has advanced once
+        return; // nothing is tested before the controller has advanced once
 
     const bool wasInTransition = memory.m_InTransition;
     for (uint32_t i = 0; i < memory.m_MotionSetCount; ++i)
@@ -446,14 +440,14 @@ void EvaluateStateMachine(const StateMachineConstant& constant, StateMachineEval
                                      workspace, source);
             tested = tested || count > 0;
             if (e.HostGone())
-                return done();
+                return;
             output.m_Interrupted = wasInTransition && started;
             if (output.m_Interrupted)
                 FreezeCurrentPose(e);
         }
     }
     if (!memory.m_InTransition)
-        return done();
+        return;
 
     AnimationMixerPlayable* mixer0 = e.MotionSets() > 0 ? e.StateMixer(0) : nullptr;
     if (started || (mixer0 != nullptr && (mixer0->GetInputs().size() < 2 || mixer0->InputNode(1) == nullptr)))
@@ -513,5 +507,4 @@ void EvaluateStateMachine(const StateMachineConstant& constant, StateMachineEval
         memory.m_CurrentStateSpeedModifier = memory.m_NextStateSpeedModifier;
         memory.m_FinishPending = true;
     }
-    done();
 }

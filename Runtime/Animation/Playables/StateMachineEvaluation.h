@@ -44,3 +44,6 @@ void EvaluateStateMachine(const kinetra::StateMachineConstant& constant, StateMa
 AnimationMixerPlayable* BuildStateMotion(const kinetra::StateConstant& state, uint32_t motionSet, const StateMachineEvaluationInput& input);
 // Releases every node of a subtree (inputs before their node) and destroys it.
 void ReleaseAndDestroySubtree(AnimationPlayable* node, kinetra::memory::Allocator& allocator);
+// Disconnects the node at parent's input and releases and destroys its subtree; an empty input
+// stays as it is.
+void DestroyInputSubtree(AnimationPlayable& parent, int32_t index, kinetra::memory::Allocator& allocator);

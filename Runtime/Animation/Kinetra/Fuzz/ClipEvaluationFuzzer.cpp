@@ -3,28 +3,18 @@
 // must keep every read inside its arrays, for any time, speed and parameter values.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <vector>
 #include "Runtime/Animation/Kinetra/BlendTree.h"
 #include "Runtime/Animation/Kinetra/ClipConstant.h"
 #include "Runtime/Animation/Kinetra/ClipValidation.h"
+#include "Runtime/Animation/Kinetra/ControllerRecords.h"
 #include "Runtime/Animation/Kinetra/MotionOutput.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 
 namespace
 {
-class HeapAllocator final : public kinetra::memory::Allocator
-{
-public:
-    void* Allocate(size_t size, size_t alignment) override
-    {
-        return std::aligned_alloc(alignment < sizeof(void*) ? sizeof(void*) : alignment, (size + 15) & ~size_t(15));
-    }
-    void Deallocate(void* pointer) override { std::free(pointer); }
-};
-
 // Reads the input front to back; past its end every read is 0.
 class Input
 {
@@ -54,7 +44,7 @@ private:
     size_t m_Position = 0;
 };
 
-void FuzzClip(Input& in, HeapAllocator& allocator)
+void FuzzClip(Input& in, kinetra::memory::Allocator& allocator)
 {
     std::vector<uint32_t> stream(in.Byte());
     for (uint32_t& word : stream)
@@ -126,7 +116,7 @@ void FuzzClip(Input& in, HeapAllocator& allocator)
     kinetra::DestroyClipCache(cache, allocator);
 }
 
-void FuzzBlendTree(Input& in, HeapAllocator& allocator)
+void FuzzBlendTree(Input& in, kinetra::memory::Allocator& allocator)
 {
     constexpr uint32_t kClips = 4;
     const uint32_t nodeCount = in.Byte() % 8;
@@ -206,7 +196,9 @@ void FuzzBlendTree(Input& in, HeapAllocator& allocator)
     kinetra::BlendTreeOutput* output = kinetra::CreateBlendTreeOutput(nodeCount, allocator);
     kinetra::BlendTreeWorkspace* workspace = kinetra::CreateBlendTreeWorkspace(nodeCount, allocator);
     kinetra::ClipConstant clips[kClips];
-    const kinetra::ClipConstant* clipList[kClips] = {&clips[0], nullptr, &clips[2], &clips[3]};
+    kinetra::AnimationSetClip clipList[kClips];
+    for (uint32_t c = 0; c < kClips; ++c)
+        clipList[c].m_ClipConstant = c == 1 ? nullptr : &clips[c];
     kinetra::EvaluateBlendTree(tree, input, *output, *workspace, clipList);
     kinetra::DestroyBlendTreeWorkspace(workspace, allocator);
     kinetra::DestroyBlendTreeOutput(output, allocator);
@@ -217,7 +209,7 @@ void FuzzBlendTree(Input& in, HeapAllocator& allocator)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    HeapAllocator allocator;
+    kinetra::memory::KinetraAllocator allocator(kMemAnimation);
     Input in(data, size);
     if (in.Byte() & 1)
         FuzzClip(in, allocator);

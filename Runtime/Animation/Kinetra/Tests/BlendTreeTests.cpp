@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Kinetra/BlendTree.h"
 #include "Runtime/Animation/Kinetra/ClipConstant.h"
 #include "Runtime/Animation/Kinetra/ClipValidation.h"
+#include "Runtime/Animation/Kinetra/ControllerRecords.h"
 #include "Runtime/Animation/Kinetra/Tests/BlendTreeBuilder.h"
 #include "Runtime/Animation/Kinetra/Tests/KinetraTestAllocator.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
@@ -32,7 +33,7 @@ public:
         {
             clips[i].startTime = 1.0f;
             clips[i].stopTime = 2.0f + float(i);
-            clipList[i] = &clips[i];
+            clipList[i].m_ClipConstant = &clips[i];
         }
     }
     ~BlendFixture()
@@ -61,7 +62,7 @@ public:
     BlendTreeOutput* output = nullptr;
     BlendTreeWorkspace* workspace = nullptr;
     ClipConstant clips[4];
-    const ClipConstant* clipList[4] = {};
+    AnimationSetClip clipList[4];
 };
 
 void ExpectWeights(const std::vector<float>& actual, const std::vector<float>& expected, const char* what)

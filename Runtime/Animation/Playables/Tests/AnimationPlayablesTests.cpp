@@ -7,37 +7,12 @@
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animation/Playables/AnimationMixerPlayable.h"
+#include "Runtime/Animation/Playables/Tests/TestAnimationClip.h"
 
 using namespace kinetra;
 
 namespace
 {
-// A clip of one curve for the float value: a ramp from a to b over [0, 1] seconds.
-class TestClip final : public IAnimationClip
-{
-public:
-    TestClip(float a, float b, bool loop = false)
-    {
-        ClipDescription d;
-        d.streamCurves = {{ClipCurveSegment::Linear(0, a, 1, b), ClipCurveSegment::Constant(1, b)}};
-        d.loopTime = loop;
-        d.loopBlend = loop;
-        m_Constant = BuildClipConstant(d, m_Allocator);
-    }
-    ~TestClip() override { DestroyClipConstant(m_Constant, m_Allocator); }
-    const ClipConstant* GetClipConstant() const override { return m_Constant; }
-    float GetLength() const override { return 1.0f; }
-    bool HasEvents() const override { return hasEvents; }
-    float GetAverageGravityWeight() const override { return 1.0f; }
-    int32_t GetClipInstanceID() const override { return 42; }
-
-    bool hasEvents = false;
-
-private:
-    memory::KinetraAllocator m_Allocator{kMemAnimation};
-    ClipConstant* m_Constant = nullptr;
-};
-
 // Two float values (the first animated by every test clip), their defaults 5 and 6, and a clip
 // entry per clip binding curve 0 to value 0.
 class Graph
@@ -61,14 +36,14 @@ public:
         DestroyValueArray(defaults, allocator);
         DestroyValueTable(table, allocator);
     }
-    void Bind(std::initializer_list<const TestClip*> clips)
+    void Bind(std::initializer_list<const TestAnimationClip*> clips)
     {
-        for (const TestClip* clip : clips)
+        for (const TestAnimationClip* clip : clips)
             entries.push_back({clip, clip->GetClipConstant(), 1, map});
         constant.clipEntries = entries.data();
         constant.clipEntryCount = uint32_t(entries.size());
     }
-    AnimationClipPlayable* ClipNode(const TestClip& clip, float time)
+    AnimationClipPlayable* ClipNode(const TestAnimationClip& clip, float time)
     {
         AnimationClipPlayable* node = AnimationPlayable::Create<AnimationClipPlayable>(allocator);
         node->SetClip(&clip);
@@ -99,7 +74,7 @@ public:
 TEST(AnimationClipPlayable, TimeStepsOncePerFrame)
 {
     Graph g;
-    TestClip clip(0, 1);
+    TestAnimationClip clip(0, 1);
     AnimationClipPlayable* node = g.ClipNode(clip, 0.0f);
     g.root = node;
     FrameData frame;
@@ -124,8 +99,8 @@ TEST(AnimationClipPlayable, TimeStepsOncePerFrame)
 TEST(AnimationClipPlayable, SamplesIntoValuesAndMarksThem)
 {
     Graph g;
-    TestClip clip(0, 1);
-    TestClip unbound(3, 3);
+    TestAnimationClip clip(0, 1);
+    TestAnimationClip unbound(3, 3);
     g.Bind({&clip});
     g.root = g.ClipNode(clip, 0.25f);
     EXPECT_NEAR(g.Evaluate(), 0.25f, 1e-6f);
@@ -142,7 +117,7 @@ TEST(AnimationClipPlayable, SamplesIntoValuesAndMarksThem)
 
     // Looping with loop blend: each crossed cycle adds the start-to-stop correction once more.
     Graph looping;
-    TestClip cycle(0, 1, true);
+    TestAnimationClip cycle(0, 1, true);
     looping.Bind({&cycle});
     AnimationClipPlayable* node = looping.ClipNode(cycle, 1.5f);
     looping.root = node;
@@ -155,7 +130,7 @@ TEST(AnimationClipPlayable, SamplesIntoValuesAndMarksThem)
 TEST(AnimationMixerPlayable, PassesThroughOrAccumulates)
 {
     Graph g;
-    TestClip low(0, 1), high(10, 11);
+    TestAnimationClip low(0, 1), high(10, 11);
     g.Bind({&low, &high});
     AnimationMixerPlayable* mixer = AnimationPlayable::Create<AnimationMixerPlayable>(g.allocator);
     g.root = mixer;
@@ -188,7 +163,7 @@ TEST(AnimationMixerPlayable, PassesThroughOrAccumulates)
 TEST(AnimationLayerMixerPlayable, LayersOverrideAndAdd)
 {
     Graph g;
-    TestClip base(0, 1), top(10, 11);
+    TestAnimationClip base(0, 1), top(10, 11);
     g.Bind({&base, &top});
     AnimationLayerMixerPlayable* layers = AnimationPlayable::Create<AnimationLayerMixerPlayable>(g.allocator);
     g.root = layers;
@@ -225,7 +200,7 @@ TEST(AnimationPosePlayable, HoldsTheCapturedPose)
 TEST(AnimationClipPlayable, EventIntervalsAndTheirNudges)
 {
     Graph g;
-    TestClip clip(0, 1);
+    TestAnimationClip clip(0, 1);
     clip.hasEvents = true;
     g.Bind({&clip});
     AnimationClipPlayable* node = g.ClipNode(clip, 0.0f);
@@ -253,7 +228,7 @@ TEST(AnimationClipPlayable, EventIntervalsAndTheirNudges)
 
     // Leaving a looping state: the interval ends where the transition out does.
     Graph looping;
-    TestClip cycle(0, 1, true);
+    TestAnimationClip cycle(0, 1, true);
     cycle.hasEvents = true;
     looping.Bind({&cycle});
     AnimationClipPlayable* leaving = looping.ClipNode(cycle, 0.0f);

@@ -5,6 +5,7 @@
 #include "Runtime/Animation/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animation/Playables/AnimationMixerPlayable.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/Playables/Tests/TestAnimationClip.h"
 #include "Runtime/Animation/Playables/Tests/TestAnimatorController.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
@@ -19,27 +20,6 @@ using namespace kinetra;
 namespace
 {
 constexpr uint32_t kSpeed = 100, kCount = 101, kOn = 102, kJump = 103, kUnused = 104, kCurve = 105;
-
-class OneSecond final : public IAnimationClip
-{
-public:
-    OneSecond()
-    {
-        ClipDescription d;
-        d.streamCurves = {{ClipCurveSegment::Constant(0, 1)}};
-        m_Constant = BuildClipConstant(d, m_Allocator);
-    }
-    ~OneSecond() override { DestroyClipConstant(m_Constant, m_Allocator); }
-    const ClipConstant* GetClipConstant() const override { return m_Constant; }
-    float GetLength() const override { return 1.0f; }
-    bool HasEvents() const override { return false; }
-    float GetAverageGravityWeight() const override { return 1.0f; }
-    int32_t GetClipInstanceID() const override { return 1; }
-
-private:
-    memory::KinetraAllocator m_Allocator{kMemAnimation};
-    ClipConstant* m_Constant = nullptr;
-};
 
 // Two layers: layer 0 on state machine 0 (two states, 0 → 1 on the trigger "jump"), layer 1 on
 // state machine 1 (one state) at weight 0.5.
@@ -90,7 +70,7 @@ protected:
         DestroyObject(controller);
     }
 
-    OneSecond clip;
+    TestAnimationClip clip{1, 1, false, 1};
     memory::KinetraAllocator allocator{kMemAnimation};
     TestAnimatorController* controller = nullptr;
     AnimatorControllerPlayable* playable = nullptr;

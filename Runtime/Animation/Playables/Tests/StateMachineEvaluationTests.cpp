@@ -6,34 +6,13 @@
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Playables/AnimationMixerPlayable.h"
 #include "Runtime/Animation/Playables/StateMachineEvaluation.h"
+#include "Runtime/Animation/Playables/Tests/TestAnimationClip.h"
 
 using namespace kinetra;
 
 namespace
 {
 constexpr uint32_t kGo = 100;
-
-class OneSecondClip final : public IAnimationClip
-{
-public:
-    explicit OneSecondClip(int32_t id) : m_ID(id)
-    {
-        ClipDescription d;
-        d.streamCurves = {{ClipCurveSegment::Constant(0, float(id))}};
-        m_Constant = BuildClipConstant(d, m_Allocator);
-    }
-    ~OneSecondClip() override { DestroyClipConstant(m_Constant, m_Allocator); }
-    const ClipConstant* GetClipConstant() const override { return m_Constant; }
-    float GetLength() const override { return 1.0f; }
-    bool HasEvents() const override { return false; }
-    float GetAverageGravityWeight() const override { return 1.0f; }
-    int32_t GetClipInstanceID() const override { return m_ID; }
-
-private:
-    int32_t m_ID;
-    memory::KinetraAllocator m_Allocator{kMemAnimation};
-    ClipConstant* m_Constant = nullptr;
-};
 
 // Two states each playing one clip through a one-leaf blend tree; state 0 goes to state 1 when
 // the bool "go" holds, in 0.25 of state 0's length.
@@ -63,7 +42,7 @@ ControllerDescription TwoStates()
 struct Layer
 {
     memory::KinetraAllocator allocator{kMemAnimation};
-    OneSecondClip clipA{1}, clipB{2};
+    TestAnimationClip clipA{1, 1, false, 1}, clipB{2, 2, false, 2};
     ControllerConstant* controller = nullptr;
     ControllerMemory* memory = nullptr;
     ControllerWorkspace* workspace = nullptr;
