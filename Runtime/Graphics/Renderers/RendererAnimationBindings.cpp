@@ -73,16 +73,16 @@ bool RendererAnimationBinding::GenerateBinding(const char* attribute, bool isPPt
     return true;
 }
 
-int32_t RendererAnimationBinding::GetValueType(uint32_t binding, uint32_t& outIndexWord) const
+int32_t RendererAnimationBinding::GetValueType(Object*, const GenericBinding& binding, uint64_t& outValue) const
 {
-    outIndexWord = binding;
+    outValue = binding.attribute;
     return kMaterialValueType;
 }
 
 void RendererAnimationBinding::SetPPtrValue(const BoundCurve& bound, int32_t instanceID) const
 {
     Renderer& renderer = RendererOf(bound);
-    const int slot = static_cast<int32_t>(bound.customBinding);
+    const int slot = static_cast<int32_t>(static_cast<uint32_t>(bound.customValue));
     if (slot >= 0 && slot < renderer.GetMaterialCount())
         renderer.SetMaterial(PPtr<Orlen::Material>(instanceID), slot);
 }
@@ -90,7 +90,7 @@ void RendererAnimationBinding::SetPPtrValue(const BoundCurve& bound, int32_t ins
 int32_t RendererAnimationBinding::GetPPtrValue(const BoundCurve& bound) const
 {
     const Renderer& renderer = RendererOf(bound);
-    const int slot = static_cast<int32_t>(bound.customBinding);
+    const int slot = static_cast<int32_t>(static_cast<uint32_t>(bound.customValue));
     if (slot < 0 || slot >= renderer.GetMaterialCount())
         return 0;
     return renderer.GetMaterial(slot).GetInstanceID();
@@ -123,10 +123,11 @@ bool RendererMaterialAnimationBinding::GenerateBinding(const char* attribute, bo
     return true;
 }
 
-int32_t RendererMaterialAnimationBinding::GetValueType(uint32_t binding, uint32_t& outIndexWord) const
+int32_t RendererMaterialAnimationBinding::GetValueType(Object*, const GenericBinding& generic, uint64_t& outValue) const
 {
+    const uint32_t binding = generic.attribute;
     const int32_t id = FastPropertyName::FindByNameHash(binding & kMaterialBindingNameMask);
-    outIndexWord = (static_cast<uint32_t>(id) & kMaterialBindingNameMask) | (binding & ~kMaterialBindingNameMask);
+    outValue = (static_cast<uint32_t>(id) & kMaterialBindingNameMask) | (binding & ~kMaterialBindingNameMask);
     return kAnimationFloatValueType;
 }
 
@@ -134,9 +135,9 @@ void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, fl
 {
     Renderer& renderer = RendererOf(bound);
     ShaderPropertyBlock& block = renderer.GetOrCreateCustomProperties();
-    const int32_t name = static_cast<int32_t>(bound.customBinding & kMaterialBindingNameMask);
-    const int component = ComponentOfWord(bound.customBinding);
-    switch (KindOfWord(bound.customBinding))
+    const int32_t name = static_cast<int32_t>(static_cast<uint32_t>(bound.customValue) & kMaterialBindingNameMask);
+    const int component = ComponentOfWord(static_cast<uint32_t>(bound.customValue));
+    switch (KindOfWord(static_cast<uint32_t>(bound.customValue)))
     {
     case 0: block.SetVectorComponent(name, 4, component, value); break;
     case 1: block.SetColorComponent(name, 4, component, value); break;
@@ -159,9 +160,9 @@ void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, fl
 float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) const
 {
     Renderer& renderer = RendererOf(bound);
-    const int32_t name = static_cast<int32_t>(bound.customBinding & kMaterialBindingNameMask);
-    const int component = ComponentOfWord(bound.customBinding);
-    const uint32_t kind = KindOfWord(bound.customBinding);
+    const int32_t name = static_cast<int32_t>(static_cast<uint32_t>(bound.customValue) & kMaterialBindingNameMask);
+    const int component = ComponentOfWord(static_cast<uint32_t>(bound.customValue));
+    const uint32_t kind = KindOfWord(static_cast<uint32_t>(bound.customValue));
     if (const ShaderPropertyBlock* block = renderer.GetCustomProperties())
     {
         if (kind == 0)

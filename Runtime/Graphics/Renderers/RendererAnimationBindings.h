@@ -28,7 +28,7 @@ public:
     void SetPPtrValue(const BoundCurve& bound, int32_t instanceID) const override;
     int32_t GetPPtrValue(const BoundCurve& bound) const override;
     bool GenerateBinding(const char* attribute, bool isPPtr, uint32_t& outBinding) const override;
-    int32_t GetValueType(uint32_t binding, uint32_t& outIndexWord) const override;
+    int32_t GetValueType(Object* target, const GenericBinding& binding, uint64_t& outValue) const override;
 };
 
 class RendererMaterialAnimationBinding final : public IAnimationBinding
@@ -39,7 +39,7 @@ public:
     void SetPPtrValue(const BoundCurve&, int32_t) const override {}
     int32_t GetPPtrValue(const BoundCurve&) const override { return 0; }
     bool GenerateBinding(const char* attribute, bool isPPtr, uint32_t& outBinding) const override;
-    int32_t GetValueType(uint32_t binding, uint32_t& outIndexWord) const override;
+    int32_t GetValueType(Object* target, const GenericBinding& binding, uint64_t& outValue) const override;
 };
 
 // Renderer's class start-up and cleanup: the two renderer bindings, registered for class 25 when

@@ -19,9 +19,9 @@ bool SpriteRendererAnimationBinding::GenerateBinding(const char* attribute, bool
     return true;
 }
 
-int32_t SpriteRendererAnimationBinding::GetValueType(uint32_t binding, uint32_t& outIndexWord) const
+int32_t SpriteRendererAnimationBinding::GetValueType(Object*, const GenericBinding& binding, uint64_t& outValue) const
 {
-    outIndexWord = binding;
+    outValue = binding.attribute;
     return kSpriteBindingValueType;
 }
 

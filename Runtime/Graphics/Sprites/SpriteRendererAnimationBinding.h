@@ -12,7 +12,7 @@ public:
     void SetPPtrValue(const BoundCurve& bound, int32_t instanceID) const override;
     int32_t GetPPtrValue(const BoundCurve& bound) const override;
     bool GenerateBinding(const char* attribute, bool isPPtr, uint32_t& outBinding) const override;
-    int32_t GetValueType(uint32_t binding, uint32_t& outIndexWord) const override;
+    int32_t GetValueType(Object* target, const GenericBinding& binding, uint64_t& outValue) const override;
 };
 
 // The sprite renderer's class start-up and cleanup: its binding for class 212.

@@ -33,9 +33,9 @@ bool MonoBehaviourPropertyBinding::GenerateBinding(const char* attribute, bool i
     return true;
 }
 
-int32_t MonoBehaviourPropertyBinding::GetValueType(uint32_t binding, uint32_t& outIndexWord) const
+int32_t MonoBehaviourPropertyBinding::GetValueType(Object*, const GenericBinding& binding, uint64_t& outValue) const
 {
-    outIndexWord = binding;
+    outValue = binding.attribute;
     return kBooleanValueType;
 }
 

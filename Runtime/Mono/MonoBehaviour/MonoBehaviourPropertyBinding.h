@@ -11,7 +11,7 @@ public:
     void SetPPtrValue(const BoundCurve&, int32_t) const override {}
     int32_t GetPPtrValue(const BoundCurve&) const override { return 0; }
     bool GenerateBinding(const char* attribute, bool isPPtr, uint32_t& outBinding) const override;
-    int32_t GetValueType(uint32_t binding, uint32_t& outIndexWord) const override;
+    int32_t GetValueType(Object* target, const GenericBinding& binding, uint64_t& outValue) const override;
 };
 
 // Registers the one binding with the animation module when it is present (class start-up).

@@ -1176,6 +1176,8 @@ public:
 class RecordingAnimation final : public IAnimation
 {
 public:
+    bool GetSkeletonIndices(Object*, const uint32_t*, int32_t, uint16_t*) override { return false; }
+    JobGroupHandle* GetEvaluationFence(Object*) override { return nullptr; }
     void RegisterBinding(int classID, int bindingType, IAnimationBinding* binding) override
     {
         m_ClassID = classID;
@@ -1386,8 +1388,10 @@ TEST_F(BehaviourModuleHookTest, TheEnabledBindingIsRegisteredWithTheAnimationMod
     const IAnimationBinding& binding = *m_Animation.m_Binding;
     uint32_t word = 7;
     EXPECT_TRUE(binding.GenerateBinding("m_Enabled", false, word));
-    uint32_t index = 9;
-    EXPECT_EQ(binding.GetValueType(word, index), 100001);
+    uint64_t index = 9;
+    GenericBinding generic;
+    generic.attribute = word;
+    EXPECT_EQ(binding.GetValueType(nullptr, generic, index), 100001);
     EXPECT_EQ(index, word);
     EXPECT_FALSE(binding.GenerateBinding("m_Enabled", true, word));
     EXPECT_FALSE(binding.GenerateBinding("m_Name", false, word));
@@ -1396,7 +1400,7 @@ TEST_F(BehaviourModuleHookTest, TheEnabledBindingIsRegisteredWithTheAnimationMod
     MonoBehaviour* behaviour = AddScript(hero, "LifeCycleScript");
     ASSERT_NE(behaviour, nullptr);
     TakeLog();
-    const BoundCurve bound{index, behaviour};
+    const BoundCurve bound = BoundCurve::Custom(index, behaviour);
     EXPECT_EQ(binding.GetFloatValue(bound), 1.0f);
     const struct
     {

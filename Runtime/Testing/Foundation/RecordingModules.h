@@ -28,10 +28,12 @@ public:
         m_Previous = GetIAnimation();
         SetIAnimation(this);
     }
+    bool GetSkeletonIndices(Object*, const uint32_t*, int32_t, uint16_t*) override { return false; }
     void RegisterBinding(int classID, int bindingType, IAnimationBinding* binding) override
     {
         registrations.push_back({classID, bindingType, binding});
     }
+    JobGroupHandle* GetEvaluationFence(Object*) override { return nullptr; }
     // The binding last registered for the class and type, or null.
     IAnimationBinding* Find(int classID, int bindingType) const
     {

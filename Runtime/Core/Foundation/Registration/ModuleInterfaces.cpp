@@ -11,3 +11,13 @@ ORLEN_DEFINE_INTERFACE_SLOT(IRaycast)
 ORLEN_DEFINE_INTERFACE_SLOT(IAudio)
 ORLEN_DEFINE_INTERFACE_SLOT(IParticleSystem)
 ORLEN_DEFINE_INTERFACE_SLOT(ICameraImageFilters)
+
+#include "Runtime/Core/Foundation/Registration/IAnimation.h"
+
+namespace
+{
+SkinMeshJobFunction gSkinMeshJobHook = nullptr;
+}
+
+SkinMeshJobFunction GetSkinMeshJobHook() { return gSkinMeshJobHook; }
+void SetSkinMeshJobHook(SkinMeshJobFunction function) { gSkinMeshJobHook = function; }

@@ -12,6 +12,14 @@
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Foundation/RecordingModules.h"
 
+// A generic binding that carries only the binding word, as the animation system asks with it.
+inline GenericBinding AttributeBinding(uint32_t word)
+{
+    GenericBinding binding;
+    binding.attribute = word;
+    return binding;
+}
+
 namespace
 {
 // The renderer bindings as the animation module receives them.
@@ -39,9 +47,9 @@ protected:
     {
         uint32_t word = 0;
         EXPECT_TRUE(m_Properties->GenerateBinding(path, false, word)) << path;
-        uint32_t index = 0;
-        EXPECT_EQ(m_Properties->GetValueType(word, index), 100002) << path;
-        return index;
+        uint64_t index = 0;
+        EXPECT_EQ(m_Properties->GetValueType(nullptr, AttributeBinding(word), index), 100002) << path;
+        return static_cast<uint32_t>(index);
     }
 
     RecordingAnimationModule m_Animation;
@@ -85,8 +93,8 @@ TEST_F(RendererAnimationBindingTest, MaterialSlotPathsBindTheirSlotNumber)
         if (!row.binds)
             continue;
         EXPECT_EQ(word, row.slot) << row.path;
-        uint32_t index = 0;
-        EXPECT_EQ(m_Slots->GetValueType(word, index), 21);
+        uint64_t index = 0;
+        EXPECT_EQ(m_Slots->GetValueType(nullptr, AttributeBinding(word), index), 21);
         EXPECT_EQ(index, row.slot);
     }
 }
@@ -96,8 +104,8 @@ TEST_F(RendererAnimationBindingTest, WritingASlotPastTheMaterialsChangesNothing)
     Made made = Make("A");
     made.renderer->SetMaterialCount(2);
     made.renderer->SetMaterial(PPtr<Orlen::Material>(40), 1);
-    const BoundCurve slot2{2, made.renderer};
-    const BoundCurve slot1{1, made.renderer};
+    const BoundCurve slot2 = BoundCurve::Custom(2, made.renderer);
+    const BoundCurve slot1 = BoundCurve::Custom(1, made.renderer);
     m_Slots->SetPPtrValue(slot2, 77);
     EXPECT_EQ(made.renderer->GetMaterialCount(), 2);
     EXPECT_EQ(m_Slots->GetPPtrValue(slot2), 0);
@@ -144,9 +152,9 @@ TEST_F(RendererAnimationBindingTest, PropertyPathsGiveTheComponentAndKindBits)
 TEST_F(RendererAnimationBindingTest, AnimatedPropertiesGoIntoTheRenderersOwnBlock)
 {
     Made made = Make("A");
-    const BoundCurve alpha{BindProperty("material._Color.a"), made.renderer};
-    const BoundCurve offsetZ{BindProperty("material._Offset.z"), made.renderer};
-    const BoundCurve gloss{BindProperty("material._Glossiness"), made.renderer};
+    const BoundCurve alpha = BoundCurve::Custom(BindProperty("material._Color.a"), made.renderer);
+    const BoundCurve offsetZ = BoundCurve::Custom(BindProperty("material._Offset.z"), made.renderer);
+    const BoundCurve gloss = BoundCurve::Custom(BindProperty("material._Glossiness"), made.renderer);
     EXPECT_EQ(made.renderer->GetCustomProperties(), nullptr);
     m_Properties->SetFloatValue(alpha, 0.5f);
     m_Properties->SetFloatValue(offsetZ, 3.0f);
@@ -165,12 +173,12 @@ TEST_F(RendererAnimationBindingTest, AnimatedPropertiesGoIntoTheRenderersOwnBloc
 
     // A component write onto a float entry is refused and logged.
     LogCapture log;
-    const BoundCurve glossX{BindProperty("material._Glossiness.x"), made.renderer};
+    const BoundCurve glossX = BoundCurve::Custom(BindProperty("material._Glossiness.x"), made.renderer);
     m_Properties->SetFloatValue(glossX, 9.0f);
     EXPECT_EQ(log.Count("The material property is different from already stored property."), 1);
     EXPECT_EQ(m_Properties->GetFloatValue(gloss), 0.75f);
     // Nothing anywhere reads 0.
-    EXPECT_EQ(m_Properties->GetFloatValue(BoundCurve{BindProperty("material._Missing.g"), made.renderer}), 0.0f);
+    EXPECT_EQ(m_Properties->GetFloatValue(BoundCurve::Custom(BindProperty("material._Missing.g"), made.renderer)), 0.0f);
 }
 
 TEST_F(RendererAnimationBindingTest, TheEmissionGoesToTheRealtimeGIAfterItsBlueComponent)
@@ -181,7 +189,7 @@ TEST_F(RendererAnimationBindingTest, TheEmissionGoesToTheRealtimeGIAfterItsBlueC
     made.renderer->SetLightmapIndexDynamic(3);
     for (int i = 0; i < 3; ++i)
     {
-        m_Properties->SetFloatValue(BoundCurve{BindProperty(paths[i]), made.renderer}, values[i]);
+        m_Properties->SetFloatValue(BoundCurve::Custom(BindProperty(paths[i]), made.renderer), values[i]);
         EXPECT_EQ(m_Enlighten.emissions.size(), i < 2 ? 0u : 1u) << paths[i];
     }
     ASSERT_EQ(m_Enlighten.emissions.size(), 1u);
@@ -191,10 +199,10 @@ TEST_F(RendererAnimationBindingTest, TheEmissionGoesToTheRealtimeGIAfterItsBlueC
     EXPECT_FLOAT_EQ(m_Enlighten.emissions[0].color.b, 1.0f);
 
     // Without a realtime lightmap, or another property's blue: never.
-    m_Properties->SetFloatValue(BoundCurve{BindProperty("material._Color.b"), made.renderer}, 1.0f);
+    m_Properties->SetFloatValue(BoundCurve::Custom(BindProperty("material._Color.b"), made.renderer), 1.0f);
     made.renderer->SetLightmapIndexDynamic(0xFFFF);
     for (int i = 0; i < 3; ++i)
-        m_Properties->SetFloatValue(BoundCurve{BindProperty(paths[i]), made.renderer}, values[i]);
+        m_Properties->SetFloatValue(BoundCurve::Custom(BindProperty(paths[i]), made.renderer), values[i]);
     EXPECT_EQ(m_Enlighten.emissions.size(), 1u);
 }
 
@@ -212,9 +220,9 @@ TEST_F(RendererAnimationBindingTest, PropertiesNotAnimatedAreReadFromTheFirstMat
     made.renderer->SetMaterialCount(2);
     made.renderer->SetMaterial(PPtr<Orlen::Material>(plain), 0);
     made.renderer->SetMaterial(PPtr<Orlen::Material>(tinted), 1);
-    EXPECT_FLOAT_EQ(m_Properties->GetFloatValue(BoundCurve{BindProperty("material._Color.r"), made.renderer}), 0.25f);
-    EXPECT_FLOAT_EQ(m_Properties->GetFloatValue(BoundCurve{BindProperty("material._Color.y"), made.renderer}), 0.5f);
-    EXPECT_FLOAT_EQ(m_Properties->GetFloatValue(BoundCurve{BindProperty("material._Shine"), made.renderer}), 0.5f);
+    EXPECT_FLOAT_EQ(m_Properties->GetFloatValue(BoundCurve::Custom(BindProperty("material._Color.r"), made.renderer)), 0.25f);
+    EXPECT_FLOAT_EQ(m_Properties->GetFloatValue(BoundCurve::Custom(BindProperty("material._Color.y"), made.renderer)), 0.5f);
+    EXPECT_FLOAT_EQ(m_Properties->GetFloatValue(BoundCurve::Custom(BindProperty("material._Shine"), made.renderer)), 0.5f);
     // The materials made from text own nothing: their shaders go separately.
     for (Orlen::Material* material : {plain, tinted})
     {

@@ -7,6 +7,14 @@
 #include "Runtime/Graphics/Sprites/SpriteRendererAnimationBinding.h"
 #include "Runtime/Testing/Foundation/RecordingModules.h"
 
+// A generic binding that carries only the binding word, as the animation system asks with it.
+inline GenericBinding AttributeBinding(uint32_t word)
+{
+    GenericBinding binding;
+    binding.attribute = word;
+    return binding;
+}
+
 TEST(SpriteRendererAnimationBinding, RegistersOnlyWithTheAnimationModuleAndBindsTheSpriteAsAReference)
 {
     RegisterSpriteRendererAnimationBinding();
@@ -25,11 +33,11 @@ TEST(SpriteRendererAnimationBinding, RegistersOnlyWithTheAnimationModuleAndBinds
     EXPECT_FALSE(binding->GenerateBinding(nullptr, true, word));
     EXPECT_TRUE(binding->GenerateBinding("m_Sprite", true, word));
     EXPECT_EQ(word, 0u);
-    uint32_t index = 1;
-    EXPECT_EQ(binding->GetValueType(word, index), 213);
+    uint64_t index = 1;
+    EXPECT_EQ(binding->GetValueType(nullptr, AttributeBinding(word), index), 213);
 
     auto* renderer = static_cast<SpriteRenderer*>(CreateObjectOfClass(kClassSpriteRenderer, 0, kMemBaseObject, kCreateObjectDefault));
-    const BoundCurve bound{index, renderer};
+    const BoundCurve bound = BoundCurve::Custom(index, renderer);
     binding->SetPPtrValue(bound, 321);
     EXPECT_EQ(renderer->GetSprite().GetInstanceID(), 321);
     EXPECT_EQ(binding->GetPPtrValue(bound), 321);
