@@ -79,6 +79,14 @@ void DirectorPlayer::Transfer(Kind& transfer)
     transfer.Align();
 }
 
+// The Animator's transfer starts with these.
+template void DirectorPlayer::Transfer<LinearWrite>(LinearWrite&);
+template void DirectorPlayer::Transfer<LinearRead>(LinearRead&);
+template void DirectorPlayer::Transfer<LinearReadSwapped>(LinearReadSwapped&);
+template void DirectorPlayer::Transfer<IdRemap>(IdRemap&);
+template void DirectorPlayer::Transfer<TreeBuild>(TreeBuild&);
+template void DirectorPlayer::Transfer<MatchingRead>(MatchingRead&);
+
 ORLEN_IMPLEMENT_TRANSFER_SLOTS(DirectorPlayer)
 
 void RegisterClassCallbacks_DirectorPlayer()

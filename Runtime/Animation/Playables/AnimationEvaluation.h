@@ -1,17 +1,42 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include "Runtime/Animation/Kinetra/AvatarRecords.h"
 #include "Runtime/Animation/Kinetra/ClipTransfers.h"
 #include "Runtime/Animation/Kinetra/ControllerRecords.h"
 #include "Runtime/Animation/Kinetra/Human.h"
+
+#include "Runtime/Core/Foundation/Registration/IAnimation.h"
 
 namespace kinetra
 {
 struct ClipConstant;
 }
 
+struct AnimatorStateInfo;
+struct AnimatorClipInfo;
+class Object;
+
+// One event of a clip: at its time, call the named script method with at most one argument. The
+// pointers are set only while the event fires.
+struct AnimationEvent
+{
+    float time = 0.0f;
+    std::string functionName;
+    std::string stringParameter;
+    int32_t objectReferenceParameter = 0; // instance ID
+    float floatParameter = 0.0f;
+    int32_t intParameter = 0;
+    int32_t messageOptions = 0;
+    const void* legacyState = nullptr;
+    const AnimatorStateInfo* stateInfo = nullptr;
+    const AnimatorClipInfo* clipInfo = nullptr;
+};
+
 // An animation clip as the playables use it: its curves' constant (null without a muscle clip),
-// its length, its events, its average gravity weight and its object's instance ID.
+// its length, its events (sorted by time), its average gravity weight, its object's instance ID
+// and what its curves animate: one generic binding per animated value, in curve order (a
+// position, rotation or scale binding spans 3, 4 or 3 curves, every other one curve).
 class IAnimationClip
 {
 public:
@@ -21,6 +46,18 @@ public:
     virtual bool HasEvents() const = 0;
     virtual float GetAverageGravityWeight() const = 0;
     virtual int32_t GetClipInstanceID() const = 0;
+    virtual const GenericBinding* GetGenericBindings(uint32_t& count) const
+    {
+        count = 0;
+        return nullptr;
+    }
+    virtual const AnimationEvent* GetEvents(uint32_t& count) const
+    {
+        count = 0;
+        return nullptr;
+    }
+    // The clip's object (for the Animator's links to its clips); null when it has none.
+    virtual Object* GetClipObject() const { return nullptr; }
 };
 
 // What a state reports of itself to scripts and events: 36 bytes.
@@ -37,6 +74,13 @@ struct AnimatorStateInfo
     int32_t m_Loop = 0;
 };
 static_assert(sizeof(AnimatorStateInfo) == 36, "the state information is 36 bytes");
+
+// Which clip an event came from and with what weight.
+struct AnimatorClipInfo
+{
+    int32_t m_ClipInstanceID = 0;
+    float m_Weight = 0.0f;
+};
 
 // One clip's span of time played this frame, for its events.
 struct AnimationEventInterval

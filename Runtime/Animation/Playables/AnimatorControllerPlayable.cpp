@@ -4,6 +4,7 @@
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 #include "Runtime/Animation/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animation/Playables/AnimationMixerPlayable.h"
+#include "Runtime/Animation/Playables/AnimationSetBindings.h"
 #include "Runtime/Animation/Playables/RuntimeAnimatorController.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
@@ -29,6 +30,8 @@ bool IsSharedBetweenAnimators(const MonoBehaviour& behaviour)
     const MonoScriptCache* cache = behaviour.GetScriptCache();
     return cache != nullptr && cache->hasSharedBetweenAnimatorsAttribute;
 }
+
+const kinetra::AnimationSetBindings* CoreOf(const ::AnimationSetBindings* bindings) { return bindings != nullptr ? bindings->core : nullptr; }
 
 const LayerConstant& LayerAt(const ControllerConstant& constant, uint32_t layer) { return *constant.m_LayerArray[layer]; }
 } // namespace
@@ -161,7 +164,7 @@ void AnimatorControllerPlayable::UpdateLayers(float deltaTime)
 
     dynamic_array<AnimationClipOverride> overrides(kMemTempAlloc);
     m_Controller->GetAnimationClipOverrides(overrides);
-    const AnimationSetBindings* bindings = m_Controller->GetAnimationSetBindings();
+    const kinetra::AnimationSetBindings* bindings = CoreOf(m_Controller->GetAnimationSetBindings());
     for (uint32_t i = 0; i < constant.m_StateMachineCount; ++i)
     {
         StateMachineEvaluationInput input;
@@ -301,7 +304,7 @@ int32_t AnimatorControllerPlayable::AccessParameter(uint32_t id, bool setter, bo
     if (entry < 0)
         return kParameterMissing;
     if (setter && m_Controller != nullptr)
-        if (const AnimationSetBindings* bindings = m_Controller->GetAnimationSetBindings();
+        if (const kinetra::AnimationSetBindings* bindings = CoreOf(m_Controller->GetAnimationSetBindings());
             bindings != nullptr && uint32_t(entry) < bindings->m_IndexCount && bindings->m_Indices[entry] != -1)
             return kParameterDrivenByCurve;
     const ValueTableEntry& found = table->entries[entry];
@@ -346,7 +349,7 @@ void AnimatorControllerPlayable::ProcessAnimation(const AnimationEvaluationConst
     if (m_Controller == nullptr || m_Memory == nullptr || m_Constant == nullptr)
         return;
     // A parameter a clip curve animates takes the evaluated value.
-    const AnimationSetBindings* bindings = m_Controller->GetAnimationSetBindings();
+    const kinetra::AnimationSetBindings* bindings = CoreOf(m_Controller->GetAnimationSetBindings());
     if (bindings != nullptr && bindings->m_Indices != nullptr && constant.valueTable != nullptr)
         ValueArrayCopyByTable(*constant.valueTable, *output.m_Values, *m_Constant->m_Values, *m_Memory->m_Values, bindings->m_Indices);
 }

@@ -5,10 +5,10 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/NamedObject.h"
 #include "Runtime/Player/Services/UserList.h"
 
+struct AnimationSetBindings;
 struct StateMachineBehaviourMap;
 namespace kinetra
 {
-struct AnimationSetBindings;
 struct ControllerConstant;
 }
 
@@ -25,7 +25,7 @@ public:
 
     // Null until the controller has one; a new one means its players rebuild.
     virtual const kinetra::ControllerConstant* GetControllerConstant() const = 0;
-    virtual const kinetra::AnimationSetBindings* GetAnimationSetBindings() const = 0;
+    virtual const ::AnimationSetBindings* GetAnimationSetBindings() const = 0;
     virtual void GetAnimationClipIDs(dynamic_array<int32_t>& clipIDs) const = 0;
     // The controller's state-machine behaviours (instance IDs) and which states they belong to.
     virtual const dynamic_array<int32_t>& GetBehaviours() const = 0;

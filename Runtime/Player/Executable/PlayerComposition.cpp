@@ -19,6 +19,7 @@
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Image/ImageBlitter.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Registration/IAnimation.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/AwakeQueue/AwakeAfterLoadQueue.h"
@@ -150,12 +151,13 @@ constexpr unsigned kShell = kPlayerStartShell;
 const std::array kPlayerSeams = {
     // Foundation: the module interfaces of subsystems still to come, and the services the
     // libraries above give it.
-    ORLEN_WAITING_SEAM(IAnimation, "Animation"),
-    // The animation runtime (clips, blend trees, state machines, retargeting, IK, the avatar stages)
-    // and the animation playables are built, and the muscle-clip names are made at start-up; the
-    // Animator that plays them is not.
-    ORLEN_OTHER_SEAM("Animation runtime and playables", "Animation", Stage::kRuntime, 0, false,
-                     "waits for the Animation subsystem"),
+    ORLEN_OTHER_SEAM("IAnimation", "OrlenAnimator", Stage::kRuntime, kBoth, GetIAnimation() != nullptr,
+                     "the animation module's initialisation installs it"),
+    ORLEN_OTHER_SEAM("SkinMeshJobHook", "OrlenAnimator", Stage::kRuntime, kBoth, GetSkinMeshJobHook() != nullptr,
+                     "the animation module's initialisation installs it"),
+    // The skinning job waits for its user: no skinned-mesh renderer schedules it yet.
+    ORLEN_OTHER_SEAM("Skinned meshes following an Animator", "Skinned meshes", Stage::kRuntime, 0, false,
+                     "waits for the Skinned meshes subsystem"),
     ORLEN_WAITING_SEAM(IEnlighten, "GI"),
     ORLEN_OTHER_SEAM("IIMGUI", "OrlenIMGUIModule", Stage::kRuntime, kBoth, GetIIMGUI() != nullptr,
                      "the GUI module's initialisation installs it"),

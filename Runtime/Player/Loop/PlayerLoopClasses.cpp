@@ -1,6 +1,6 @@
 #include "Runtime/Player/Loop/PlayerLoopClasses.h"
 #include <utility>
-#include "Runtime/Animation/Playables/AnimationPlayablesClasses.h"
+#include "Runtime/Animation/Animator/AnimatorClasses.h"
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/Graphics/Sprites/SpritesClasses.h"
 #include "Runtime/IMGUI/Module/IMGUIModuleRegistration.h"
@@ -18,7 +18,7 @@ void RegisterPlayerLoopClasses()
     static bool s_Registered = false;
     if (std::exchange(s_Registered, true))
         return;
-    RegisterAnimationPlayablesClasses();
+    RegisterAnimatorClasses();
     RegisterPlayerSettingsClasses();
     RegisterInputClasses();
     RegisterTextRenderingClasses();

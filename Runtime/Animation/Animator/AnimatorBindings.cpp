@@ -1,0 +1,476 @@
+#include "Runtime/Animation/Animator/AnimatorBindings.h"
+#include <cmath>
+#include "Runtime/Animation/Animator/AnimatorHash.h"
+#include "Runtime/Animation/Animator/AnimatorMath.h"
+#include "Runtime/Animation/Animator/GenericAnimationBindingCache.h"
+#include "Runtime/Animation/Kinetra/AvatarRecords.h"
+#include "Runtime/Animation/Kinetra/ControllerConstant.h"
+#include "Runtime/Animation/Kinetra/Skeleton.h"
+#include "Runtime/Animation/Kinetra/ValueArray.h"
+#include "Runtime/Animation/Playables/AnimationSetBindings.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
+
+using namespace kinetra;
+
+namespace
+{
+constexpr float kConstantTolerance = 1e-5f;
+constexpr int kAwakeFromAnimation = 16;
+
+const Skeleton* SkeletonOf(const AvatarConstant* avatar) { return avatar != nullptr ? avatar->m_AvatarSkeleton.Get() : nullptr; }
+
+void AppendMap(Transform& transform, uint32_t running, bool hierarchy, const AvatarConstant* avatar, TransformBindingMap& map)
+{
+    const uint32_t path = PathHashOfRunning(running);
+    int32_t index = -1;
+    if (const Skeleton* skeleton = SkeletonOf(avatar); hierarchy && skeleton != nullptr)
+        index = Skeleton::FindNodeByID(*skeleton, path);
+    else if (!hierarchy && avatar != nullptr)
+        for (uint32_t i = 0; i < avatar->m_SkeletonPathIDCount; ++i)
+            if (avatar->m_SkeletonPathIDs[i] == path)
+            {
+                index = int32_t(i);
+                break;
+            }
+    map.push_back({path, &transform, index});
+    const bool isRoot = map.size() == 1;
+    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+    {
+        Transform& child = transform.GetChild(i);
+        AppendMap(child, ContinuePathHash(running, child.GetName(), isRoot), hierarchy, avatar, map);
+    }
+}
+
+// Skeleton nodes reachable from the candidate by matching child transform paths down the
+// skeleton's parent table.
+int32_t CountReachableNodes(const Skeleton& skeleton, Transform& transform, uint32_t running, int32_t node, bool isCandidate)
+{
+    int32_t count = 0;
+    for (uint32_t c = uint32_t(node) + 1; c < skeleton.nodeCount; ++c)
+    {
+        if (skeleton.nodes[c].parentIndex != node)
+            continue;
+        for (int i = 0; i < transform.GetChildrenCount(); ++i)
+        {
+            Transform& child = transform.GetChild(i);
+            const uint32_t childRunning = ContinuePathHash(running, child.GetName(), isCandidate);
+            if (PathHashOfRunning(childRunning) == skeleton.nodeIDs[c])
+            {
+                count += 1 + CountReachableNodes(skeleton, child, childRunning, int32_t(c), false);
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+void CollectTransforms(Transform& transform, dynamic_array<Transform*>& out)
+{
+    out.push_back(&transform);
+    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+        CollectTransforms(transform.GetChild(i), out);
+}
+
+bool IsRectTransform(const Transform* transform) { return transform != nullptr && transform->IsDerivedFrom(kClassRectTransform); }
+
+// Forgets a destroyed object wherever the bindings point at it.
+void OnBoundObjectEvent(void* userData, Object* object, int eventKind)
+{
+    if (eventKind != kObjectEventDestroyed)
+        return;
+    auto& bindings = *static_cast<AnimatorGenericBindings*>(userData);
+    for (AnimatorTransformBinding& binding : bindings.transformBindings)
+        if (binding.target == object)
+            binding.target = nullptr;
+    for (dynamic_array<BoundCurve>* curves : {&bindings.floatCurves, &bindings.pptrCurves})
+        for (BoundCurve& curve : *curves)
+            if (curve.targetObject == object)
+                curve = BoundCurve();
+    if (bindings.avatarRoot == object)
+        bindings.avatarRoot = nullptr;
+    for (Object*& tracked : bindings.trackedObjects)
+        if (tracked == object)
+            tracked = nullptr;
+}
+
+void Track(AnimatorGenericBindings& bindings, Object* object)
+{
+    if (object == nullptr || object->HasEvent(&OnBoundObjectEvent, &bindings))
+        return;
+    object->AddEvent(&OnBoundObjectEvent, &bindings);
+    bindings.trackedObjects.push_back(object);
+}
+
+float4 SceneValue(const Transform& transform, int32_t kind)
+{
+    switch (kind)
+    {
+        case kBindPosition: return ToFloat4(transform.GetLocalPosition(), 0.0f);
+        case kBindRotation: return ToFloat4(transform.GetLocalRotation());
+        default: return ToFloat4(transform.GetLocalScale(), 1.0f);
+    }
+}
+
+float4 PoseValue(const xform& x, int32_t kind) { return kind == kBindPosition ? x.t : kind == kBindRotation ? x.q : x.s; }
+
+void WriteOneTransform(Transform& target, int32_t kind, const ValueArray& values, uint32_t index, bool notify)
+{
+    switch (kind)
+    {
+        case kBindPosition:
+            notify ? target.SetLocalPosition(ToVector3(values.m_PositionValues[index]))
+                   : target.SetLocalPositionDeferred(ToVector3(values.m_PositionValues[index]));
+            break;
+        case kBindRotation:
+        {
+            const Quaternionf q = ToQuaternion(QuatNormalize(values.m_QuaternionValues[index]));
+            notify ? target.SetLocalRotation(q) : target.SetLocalRotationDeferred(q);
+            break;
+        }
+        default:
+            notify ? target.SetLocalScale(ToVector3(values.m_ScaleValues[index]))
+                   : target.SetLocalScaleDeferred(ToVector3(values.m_ScaleValues[index]));
+            break;
+    }
+}
+
+template<class SetValue>
+void WriteBoundCurves(const dynamic_array<BoundCurve>& curves, SetValue setValue)
+{
+    Object* pending = nullptr;
+    for (size_t i = 0; i < curves.size(); ++i)
+    {
+        const BoundCurve& curve = curves[i];
+        if (curve.targetType == kUnboundCurve)
+            continue;
+        if (!setValue(curve, uint32_t(i)))
+            continue;
+        if (curve.targetObject != pending)
+        {
+            if (pending != nullptr)
+                pending->AwakeAfterLoad(kAwakeFromAnimation);
+            pending = curve.targetObject;
+        }
+    }
+    if (pending != nullptr)
+        pending->AwakeAfterLoad(kAwakeFromAnimation);
+}
+} // namespace
+
+uint32_t ContinuePathHash(uint32_t parentRunning, const char* name, bool underRoot)
+{
+    const uint32_t running = underRoot ? parentRunning : ContinueStringHash(parentRunning, "/");
+    return ContinueStringHash(running, name != nullptr ? name : "");
+}
+
+void BuildTransformBindingMap(Transform& root, bool hasTransformHierarchy, const AvatarConstant* avatar, TransformBindingMap& map)
+{
+    map.clear();
+    AppendMap(root, kStringHashSeed, hasTransformHierarchy, avatar, map);
+}
+
+Transform* FindAvatarRoot(Transform& animatorTransform, const AvatarConstant* avatar, bool hasTransformHierarchy)
+{
+    const Skeleton* skeleton = SkeletonOf(avatar);
+    if (skeleton == nullptr || skeleton->nodeCount == 0)
+        return &animatorTransform;
+    dynamic_array<Transform*> candidates(kMemTempAlloc);
+    CollectTransforms(animatorTransform, candidates);
+    Transform* best = nullptr;
+    int32_t bestScore = 0;
+    for (size_t i = 0; i < candidates.size(); ++i)
+    {
+        if (bestScore >= int32_t(candidates.size() - i))
+            break;
+        Transform& candidate = *candidates[i];
+        int32_t score = 0;
+        if (hasTransformHierarchy)
+            score = CountReachableNodes(*skeleton, candidate, kStringHashSeed, 0, true);
+        else
+            for (int c = 0; c < candidate.GetChildrenCount(); ++c)
+            {
+                const uint32_t nameHash = AnimatorStringToHash(candidate.GetChild(c).GetName());
+                for (uint32_t k = 0; k < avatar->m_SkeletonPathIDCount; ++k)
+                    score += avatar->m_SkeletonPathIDs[k] == nameHash ? 1 : 0;
+            }
+        if (score > bestScore)
+        {
+            bestScore = score;
+            best = &candidate;
+        }
+    }
+    return best != nullptr ? best : &animatorTransform;
+}
+
+void CreateAvatarTransformRecord(Transform& root, const AvatarConstant& avatar, AvatarTransformRecord& record, memory::Allocator& allocator)
+{
+    const Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    record.rootGameObjectID = root.GetGameObjectPtr() != nullptr ? root.GetGameObjectPtr()->GetInstanceID() : 0;
+    if (skeleton == nullptr)
+        return;
+    TransformBindingMap map(kMemTempAlloc);
+    BuildTransformBindingMap(root, true, &avatar, map);
+    dynamic_array<uint8_t> wanted(kMemTempAlloc);
+    wanted.resize_initialized(skeleton->nodeCount, 0);
+    for (uint32_t h = 0; h < avatar.m_HumanToAvatarIndicesCount; ++h)
+        for (int32_t node = avatar.m_HumanToAvatarIndices[h]; node >= 0; node = skeleton->nodes[node].parentIndex)
+            wanted[node] = 1;
+    record.nodeTransforms.resize_initialized(skeleton->nodeCount, nullptr);
+    for (const TransformBindingEntry& entry : map)
+        if (entry.skeletonIndex >= 0 && wanted[entry.skeletonIndex] && record.nodeTransforms[entry.skeletonIndex] == nullptr)
+            record.nodeTransforms[entry.skeletonIndex] = entry.transform;
+    record.scenePose = CreateSkeletonPose(*skeleton, allocator);
+    for (uint32_t n = 0; n < skeleton->nodeCount && record.scenePose != nullptr; ++n)
+        if (Transform* transform = record.nodeTransforms[n])
+        {
+            (*record.scenePose)[int32_t(n)].t = ToFloat4(transform->GetLocalPosition(), 0.0f);
+            (*record.scenePose)[int32_t(n)].q = ToFloat4(transform->GetLocalRotation());
+        }
+}
+
+void CreateExposedTransforms(Transform& root, const AvatarConstant& avatar, AvatarTransformRecord& record)
+{
+    record.rootGameObjectID = root.GetGameObjectPtr() != nullptr ? root.GetGameObjectPtr()->GetInstanceID() : 0;
+    TransformBindingMap map(kMemTempAlloc);
+    BuildTransformBindingMap(root, false, &avatar, map);
+    for (const TransformBindingEntry& entry : map)
+        if (entry.transform->GetParent() == &root && entry.skeletonIndex >= 0)
+            record.exposed.push_back({entry.transform, entry.skeletonIndex, entry.skeletonIndex});
+}
+
+void FreeAvatarTransformRecord(AvatarTransformRecord& record, memory::Allocator& allocator)
+{
+    DestroySkeletonPose(record.scenePose, allocator);
+    record.scenePose = nullptr;
+    record.nodeTransforms.clear();
+    record.exposed.clear();
+}
+
+AnimatorGenericBindings* CreateAnimatorGenericBindings(const ::AnimationSetBindings& set, Transform& avatarRoot, const AvatarConstant* avatar,
+                                                       const ControllerConstant* controller, bool constantCurveCheck,
+                                                       bool hasTransformHierarchy, memory::Allocator& allocator)
+{
+    auto* bindings = allocator.New<AnimatorGenericBindings>(8);
+    bindings->avatar = avatar;
+    bindings->controller = controller;
+    bindings->animationSet = &set;
+    bindings->avatarRoot = &avatarRoot;
+    TransformBindingMap map(kMemTempAlloc);
+    BuildTransformBindingMap(avatarRoot, hasTransformHierarchy, avatar, map);
+    auto find = [&](uint32_t path) -> const TransformBindingEntry* {
+        for (const TransformBindingEntry& entry : map)
+            if (entry.pathHash == path)
+                return &entry;
+        return nullptr;
+    };
+    const bool human = avatar != nullptr && avatar->HasHuman();
+    const Skeleton* skeleton = SkeletonOf(avatar);
+
+    // Targets of every transform binding; human bones stay with the human pose.
+    const uint32_t transformCount = set.TransformCount();
+    dynamic_array<AnimatorTransformBinding> targets(kMemTempAlloc);
+    dynamic_array<int32_t> nodes(kMemTempAlloc);
+    for (const AnimationSetTransformBinding& binding : set.transformBindings)
+    {
+        const TransformBindingEntry* entry = find(binding.path);
+        Transform* target = entry != nullptr ? entry->transform : nullptr;
+        const int32_t node = entry != nullptr ? entry->skeletonIndex : -1;
+        if (hasTransformHierarchy && human && node >= 0 && uint32_t(node) < avatar->m_AvatarToHumanIndicesCount &&
+            avatar->m_AvatarToHumanIndices[node] != -1)
+            target = nullptr;
+        targets.push_back({binding.kind, target});
+        nodes.push_back(node);
+    }
+
+    // Constant curves equal to the scene need not be evaluated at all.
+    uint32_t evaluated = transformCount;
+    if (constantCurveCheck)
+    {
+        evaluated = set.firstConstantTransform;
+        const float* stored = set.constantValues.data();
+        for (uint32_t i = set.firstConstantTransform; i < transformCount; ++i)
+        {
+            const int32_t kind = set.transformBindings[i].kind;
+            const uint32_t span = kind == kBindRotation ? 4 : 3;
+            float4 scene;
+            bool known = true;
+            if (hasTransformHierarchy)
+                known = targets[i].target != nullptr, scene = known ? SceneValue(*targets[i].target, kind) : float4();
+            else if (avatar != nullptr && avatar->m_DefaultPose.Get() != nullptr && nodes[i] >= 0)
+                scene = PoseValue((*avatar->m_DefaultPose)[nodes[i]], kind);
+            else
+                known = false;
+            const float sceneValues[4] = {scene.x, scene.y, scene.z, scene.w};
+            bool equal = known;
+            for (uint32_t k = 0; k < span && equal; ++k)
+                equal = std::fabs(sceneValues[k] - stored[k]) <= kConstantTolerance;
+            if (!equal)
+                evaluated = i + 1;
+            stored += span;
+        }
+        bindings->allConstantsMatch = evaluated == set.firstConstantTransform;
+    }
+    bindings->transformBindingCount = evaluated;
+    bindings->usesRectTransform = IsRectTransform(&avatarRoot);
+    uint32_t running[4] = {};
+    for (uint32_t i = 0; i < evaluated; ++i)
+    {
+        const AnimatorTransformBinding& binding = targets[i];
+        bindings->transformBindings.push_back(binding);
+        const int32_t index = int32_t(running[binding.kind]++);
+        if (binding.target == &avatarRoot)
+            (binding.kind == kBindPosition ? bindings->rootPositionIndex
+             : binding.kind == kBindRotation ? bindings->rootRotationIndex : bindings->rootScaleIndex) = index;
+        bindings->usesRectTransform |= IsRectTransform(binding.target);
+    }
+
+    // Floats and references through the binding cache.
+    GenericAnimationBindingCache* cache = GetGenericAnimationBindingCache();
+    auto bindCurves = [&](const dynamic_array<GenericBinding>& source, dynamic_array<BoundCurve>& out, bool pptr) {
+        for (const GenericBinding& binding : source)
+        {
+            BoundCurve bound;
+            const TransformBindingEntry* entry = find(binding.path);
+            if (cache != nullptr && entry != nullptr)
+                pptr ? cache->BindPPtr(binding, *entry->transform, bound) : cache->BindGeneric(binding, *entry->transform, bound);
+            out.push_back(bound);
+        }
+    };
+    bindCurves(set.floatBindings, bindings->floatCurves, false);
+    bindCurves(set.pptrBindings, bindings->pptrCurves, true);
+
+    // The bound values: the set's table without the constants left out.
+    const ValueTable& setTable = *set.core->m_ValueTable;
+    const uint32_t dropped = transformCount - evaluated;
+    bindings->valueTable = CloneValueTable(setTable, setTable.count - dropped, allocator);
+    bindings->values = CreateValueArray(*bindings->valueTable, allocator);
+    bindings->defaultValues = CreateValueArray(*bindings->valueTable, allocator);
+    bindings->valueMask = CreateValueArrayMask(*bindings->valueTable, allocator);
+    if (skeleton != nullptr)
+    {
+        bindings->nodeBindings.resize_initialized(skeleton->nodeCount, NodeBindingTriple());
+        uint32_t kinds[4] = {};
+        for (uint32_t i = 0; i < evaluated; ++i)
+        {
+            const int32_t kind = targets[i].kind;
+            const int32_t index = int32_t(kinds[kind]++);
+            if (nodes[i] < 0 || uint32_t(nodes[i]) >= skeleton->nodeCount)
+                continue;
+            NodeBindingTriple& triple = bindings->nodeBindings[nodes[i]];
+            (kind == kBindPosition ? triple.position : kind == kBindRotation ? triple.rotation : triple.scale) = index;
+        }
+    }
+    // Per layer whether it moves the root-motion node.
+    if (controller != nullptr)
+        for (uint32_t l = 0; l < controller->m_LayerCount; ++l)
+            bindings->layerMovesRoot.push_back(LayerMovesRootNode(*controller->m_LayerArray[l], avatar) ? 1 : 0);
+
+    Track(*bindings, &avatarRoot);
+    for (const AnimatorTransformBinding& binding : bindings->transformBindings)
+        Track(*bindings, binding.target);
+    for (const dynamic_array<BoundCurve>* curves : {&bindings->floatCurves, &bindings->pptrCurves})
+        for (const BoundCurve& curve : *curves)
+            Track(*bindings, curve.targetObject);
+
+    // Defaults: the scene's values as found now.
+    ValueArray& defaults = *bindings->defaultValues;
+    uint32_t kinds[4] = {};
+    for (uint32_t i = 0; i < evaluated; ++i)
+    {
+        const int32_t kind = targets[i].kind;
+        const uint32_t index = kinds[kind]++;
+        float4 value = kind == kBindRotation ? float4(0, 0, 0, 1) : kind == kBindScale ? float4(1, 1, 1, 1) : float4();
+        if (hasTransformHierarchy && targets[i].target != nullptr)
+            value = SceneValue(*targets[i].target, kind);
+        else if (!hasTransformHierarchy && avatar != nullptr && avatar->m_DefaultPose.Get() != nullptr && nodes[i] >= 0)
+            value = PoseValue((*avatar->m_DefaultPose)[nodes[i]], kind);
+        (kind == kBindPosition ? defaults.m_PositionValues[index] : kind == kBindRotation ? defaults.m_QuaternionValues[index]
+                                                                                           : defaults.m_ScaleValues[index]) = value;
+    }
+    for (uint32_t i = 0; i < bindings->floatCurves.size() && i < defaults.m_FloatCount; ++i)
+        defaults.m_FloatValues[i] = GetBoundCurveFloatValue(bindings->floatCurves[i]);
+    for (uint32_t i = 0; i < bindings->pptrCurves.size() && i < defaults.m_IntCount; ++i)
+        defaults.m_IntValues[i] = GetBoundCurvePPtrValue(bindings->pptrCurves[i]);
+    ValueArrayCopy(defaults, *bindings->values);
+    return bindings;
+}
+
+void DestroyAnimatorGenericBindings(AnimatorGenericBindings* bindings, memory::Allocator& allocator)
+{
+    if (bindings == nullptr)
+        return;
+    for (Object* object : bindings->trackedObjects)
+        if (object != nullptr)
+            object->RemoveEvent(&OnBoundObjectEvent, bindings);
+    DestroyValueArrayMask(bindings->valueMask, allocator);
+    DestroyValueArray(bindings->defaultValues, allocator);
+    DestroyValueArray(bindings->values, allocator);
+    DestroyValueTable(bindings->valueTable, allocator);
+    allocator.Delete(bindings);
+}
+
+void WriteTransformBindings(const AnimatorGenericBindings& bindings, const ValueArray& values, const Transform* excluded)
+{
+    uint32_t kinds[4] = {};
+    for (uint32_t i = 0; i < bindings.transformBindingCount; ++i)
+    {
+        const AnimatorTransformBinding& binding = bindings.transformBindings[i];
+        const uint32_t index = kinds[binding.kind]++;
+        if (binding.target == nullptr || binding.target == excluded)
+            continue;
+        WriteOneTransform(*binding.target, binding.kind, values, index, bindings.usesRectTransform);
+    }
+}
+
+void WriteRootTransformBindings(const AnimatorGenericBindings& bindings, const ValueArray& values, Transform& root, bool applyRootMotion)
+{
+    const bool notify = bindings.usesRectTransform;
+    if (!applyRootMotion && bindings.rootPositionIndex >= 0)
+        WriteOneTransform(root, kBindPosition, values, uint32_t(bindings.rootPositionIndex), notify);
+    if (!applyRootMotion && bindings.rootRotationIndex >= 0)
+        WriteOneTransform(root, kBindRotation, values, uint32_t(bindings.rootRotationIndex), notify);
+    if (bindings.rootScaleIndex >= 0)
+        WriteOneTransform(root, kBindScale, values, uint32_t(bindings.rootScaleIndex), notify);
+    root.SendPendingChanges();
+}
+
+void WriteSkeletonPoseToTransforms(const AvatarTransformRecord& record, const SkeletonPose& pose, int32_t firstNode)
+{
+    for (uint32_t n = uint32_t(firstNode); n < record.nodeTransforms.size() && n < pose.count; ++n)
+        if (Transform* transform = record.nodeTransforms[n])
+        {
+            transform->SetLocalPositionDeferred(ToVector3(pose[int32_t(n)].t));
+            transform->SetLocalRotationDeferred(ToQuaternion(QuatNormalize(pose[int32_t(n)].q)));
+        }
+}
+
+void WriteExposedTransforms(const AvatarTransformRecord& record, const SkeletonPose& globalPose)
+{
+    for (const ExposedTransform& exposed : record.exposed)
+    {
+        if (exposed.transform == nullptr || exposed.followedIndex < 0 || uint32_t(exposed.followedIndex) >= globalPose.count)
+            continue;
+        const xform& x = globalPose[exposed.followedIndex];
+        exposed.transform->SetPositionAndRotation(ToVector3(x.t), ToQuaternion(QuatNormalize(x.q)));
+    }
+}
+
+void WriteFloatBoundCurves(const AnimatorGenericBindings& bindings, const ValueArray& values)
+{
+    WriteBoundCurves(bindings.floatCurves, [&](const BoundCurve& curve, uint32_t i) {
+        if (i >= values.m_FloatCount)
+            return false;
+        const bool changed = SetBoundCurveFloatValue(curve, values.m_FloatValues[i]);
+        if (changed && curve.targetObject != nullptr && curve.targetObject->IsDerivedFrom(kClassRectTransform))
+            static_cast<Transform*>(curve.targetObject)->AddPendingChanges(1);
+        return changed;
+    });
+}
+
+void WritePPtrBoundCurves(const AnimatorGenericBindings& bindings, const ValueArray& values)
+{
+    WriteBoundCurves(bindings.pptrCurves, [&](const BoundCurve& curve, uint32_t i) {
+        return i < values.m_IntCount && SetBoundCurvePPtrValue(curve, values.m_IntValues[i]);
+    });
+}
