@@ -1,0 +1,68 @@
+#include "Runtime/Mono/Bindings/AnimationCurveBindings.h"
+#include <algorithm>
+#include <cstring>
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+
+namespace
+{
+AnimationCurve& CurveOf(ScriptingObjectPtr self) { return *ScriptingPointerArg<AnimationCurve>{self}.GetRefOrThrow(); }
+
+void SetKeys(AnimationCurve& curve, ScriptingArrayPtr keys)
+{
+    const int count = GetScriptingArrayLength(keys);
+    const auto* first = count > 0 ? static_cast<const Keyframe*>(GetScriptingArrayElementPtr(keys, 0, sizeof(Keyframe))) : nullptr;
+    dynamic_array<Keyframe> sorted(kMemTempAlloc);
+    sorted.assign(first, first + count);
+    std::sort(sorted.begin(), sorted.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    curve.Assign(sorted.data(), sorted.data() + sorted.size());
+}
+} // namespace
+
+void AnimationCurve_CUSTOM_Init(ScriptingObjectPtr self, ScriptingArrayPtr keys)
+{
+    // A second Init (by reflection) must not leak the first curve.
+    ORLEN_DELETE(static_cast<AnimationCurve*>(GetNativePointerFromScriptingWrapper(self)), kMemAnimation);
+    auto* curve = ORLEN_NEW(AnimationCurve, kMemAnimation)();
+    curve->SetPreInfinity(kWrapClamp);
+    curve->SetPostInfinity(kWrapClamp);
+    SetNativePointerOnScriptingWrapper(self, curve);
+    if (keys != nullptr)
+        SetKeys(*curve, keys);
+}
+
+void AnimationCurve_CUSTOM_Cleanup(ScriptingObjectPtr self)
+{
+    if (self == nullptr)
+        return;
+    auto* curve = static_cast<AnimationCurve*>(GetNativePointerFromScriptingWrapper(self));
+    if (curve == nullptr)
+        return;
+    SetNativePointerOnScriptingWrapper(self, nullptr);
+    ORLEN_DELETE(curve, kMemAnimation);
+}
+
+float AnimationCurve_CUSTOM_Evaluate(ScriptingObjectPtr self, float time) { return CurveOf(self).Evaluate(time); }
+
+int32_t AnimationCurve_Get_Custom_PropLength(ScriptingObjectPtr self) { return CurveOf(self).GetKeyCount(); }
+
+Keyframe AnimationCurve_CUSTOM_GetKey_Internal(ScriptingObjectPtr self, int32_t index)
+{
+    const AnimationCurve& curve = CurveOf(self);
+    if (index < 0 || index >= curve.GetKeyCount())
+        RaiseIndexOutOfRangeException("GetKey");
+    return curve.GetKey(index);
+}
+
+ScriptingArrayPtr AnimationCurve_CUSTOM_GetKeys(ScriptingObjectPtr self)
+{
+    const AnimationCurve& curve = CurveOf(self);
+    ScriptingArrayPtr keys = NewScriptingArray(GetCommonScriptingClasses().keyframe, int(sizeof(Keyframe)), curve.GetKeyCount());
+    if (curve.GetKeyCount() > 0)
+        std::memcpy(GetScriptingArrayElementPtr(keys, 0, sizeof(Keyframe)), curve.GetKeys().data(), curve.GetKeyCount() * sizeof(Keyframe));
+    return keys;
+}
