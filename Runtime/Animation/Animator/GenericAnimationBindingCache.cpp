@@ -13,6 +13,8 @@
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Serialization/Transfer/TreeBuild.h"
 #include "Runtime/Serialization/Transfer/TypeTree.h"
 
 namespace
@@ -142,8 +144,12 @@ const GenericAnimationBindingCache::PropertyList& GenericAnimationBindingCache::
     auto* list = ORLEN_NEW(PropertyList, kMemAnimation)();
     list->classID = kClassMonoBehaviour;
     list->scriptClass = klass;
+    // The tree with the managed fields' offsets inside the script instance.
     TypeTree tree;
-    BuildTypeTreeOfObject(behaviour, tree, 0);
+    const ClassRecord* record = FindClassRecord(kClassMonoBehaviour);
+    TreeBuild transfer(tree, 0, &behaviour, record != nullptr ? record->size : 0);
+    transfer.SetManagedRegion(behaviour.GetInstance(), GetScriptingClassInstanceSize(klass));
+    behaviour.RedirectTransferTreeBuild(transfer);
     CollectFields(tree.Root().FirstChild(), kStringHashSeed, true, true, list->entries);
     // Top-level fields that reference engine objects.
     std::vector<ScriptingFieldPtr> fields;

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 #include "Runtime/Animation/Animator/AnimationClip.h"
 #include "Runtime/Animation/Animator/Animator.h"
@@ -8,12 +9,20 @@
 #include "Runtime/Animation/Animator/AnimatorHash.h"
 #include "Runtime/Animation/Director/DirectorManager.h"
 #include "Runtime/Animation/Director/DirectorPlayState.h"
+#include "Runtime/Animation/Kinetra/AvatarRecords.h"
+#include "Runtime/Animation/Kinetra/Tests/SkeletonBuilder.h"
 #include "Runtime/Animation/Playables/AnimationSetBindings.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/NamedObject.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
+#include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
+#include "Runtime/Testing/Scripting/ScriptsAddedScope.h"
 
 // Bindings of clip curves.
 inline GenericBinding TransformCurve(const char* path, int32_t kind)
@@ -39,6 +48,44 @@ inline GenericClipCurve PositionX(const char* path, std::vector<ClipKey> x)
 {
     return {TransformCurve(path, kBindPosition), {std::move(x), {{0, 0}}, {{0, 0}}}};
 }
+
+// A generic avatar in memory: a chain of bones named by path ("Bone0", "Bone0/Bone1", ...), each
+// one unit above its parent in the default pose.
+class TestAvatar final : public NamedObject, public IAvatarAsset
+{
+public:
+    explicit TestAvatar(int32_t boneCount, const char* name = "Hero Avatar")
+        : NamedObject(kMemBaseObject, kCreateObjectDefault), m_Skeleton({}), m_Name(name)
+    {
+        std::string path;
+        for (int32_t i = 0; i < boneCount; ++i)
+        {
+            path += (i == 0 ? "" : "/") + std::string("Bone") + std::to_string(i);
+            m_Skeleton.AddNode(i - 1);
+            m_Skeleton.ID(i, AnimatorStringToHash(path.c_str()));
+        }
+        m_Transforms.resize(size_t(boneCount));
+        for (int32_t i = 1; i < boneCount; ++i)
+            m_Transforms[size_t(i)].t = kinetra::float4(0, 1, 0, 0);
+        m_Pose.count = uint32_t(boneCount);
+        m_Pose.transforms.Set(m_Transforms.data());
+        m_Constant = kinetra::CreateAvatarConstant(&m_Skeleton.Get(), &m_Pose, &m_Pose, nullptr, nullptr, -1, kinetra::xform(), m_Allocator);
+        Object::AllocateInstanceIDAndRegister(this);
+    }
+    ~TestAvatar() override { kinetra::DestroyAvatarConstant(m_Constant, m_Allocator); }
+
+    const kinetra::AvatarConstant* GetAvatarConstant() const override { return m_Constant; }
+    const char* GetAvatarName() const override { return m_Name.c_str(); }
+    int32_t GetAvatarInstanceID() const override { return GetInstanceID(); }
+
+private:
+    SkeletonBuilder m_Skeleton;
+    std::vector<kinetra::xform> m_Transforms;
+    kinetra::SkeletonPose m_Pose;
+    kinetra::memory::KinetraAllocator m_Allocator{kMemAnimation};
+    kinetra::AvatarConstant* m_Constant = nullptr;
+    std::string m_Name;
+};
 
 // A scene with an Animator on "Hero" and a child "Cube"; clips and controllers made in it are
 // destroyed with it. Frames run the director's stages 3 and 4 as the player loop does.
@@ -79,6 +126,56 @@ protected:
         return *clip;
     }
 
+    // A script of the test assembly on the game object, with its script object.
+    MonoBehaviour& AddScript(GameObject& gameObject, const char* className)
+    {
+        LabelledString error;
+        ScriptingClassPtr klass = GetScriptingClassFromName(GetTestScriptImage(), "OrlenTests", className);
+        auto* behaviour = static_cast<MonoBehaviour*>(AddComponentWithRequirements(gameObject, kClassMonoBehaviour, klass, &error));
+        EXPECT_NE(behaviour, nullptr) << className << ": " << error.c_str();
+        if (behaviour->GetScriptInstanceID() == 0)
+        {
+            // Curves name the script object the behaviour runs.
+            MonoScript* script = CreateMonoScriptForClass(klass);
+            m_Assets.push_back(script);
+            behaviour->SetScript(script->GetInstanceID(), behaviour->GetInstance());
+        }
+        return *behaviour;
+    }
+    template<class T>
+    static T& ManagedField(MonoBehaviour& behaviour, const char* name)
+    {
+        ScriptingFieldPtr field = GetScriptingFieldFromName(behaviour.GetClass(), name);
+        return *reinterpret_cast<T*>(reinterpret_cast<char*>(behaviour.GetInstance()) + GetScriptingFieldOffset(field));
+    }
+    static GenericBinding ScriptCurve(const char* path, MonoBehaviour& behaviour, const char* attribute)
+    {
+        GenericBinding binding = FieldCurve(path, kClassMonoBehaviour, attribute);
+        binding.script = behaviour.GetScriptInstanceID();
+        return binding;
+    }
+    static GenericClipCurve Curve(const GenericBinding& binding, std::vector<ClipKey> keys) { return {binding, {std::move(keys)}}; }
+    // An Animator on the game object playing one clip of the curves.
+    Animator& Play(GameObject& gameObject, std::vector<GenericClipCurve> curves, bool loop = false, float length = 1.0f)
+    {
+        GenericClipDescription clip;
+        clip.curves = std::move(curves);
+        clip.loop = loop;
+        clip.length = length;
+        AnimatorController& controller = MakeController(MakeClip(clip), loop);
+        Animator& animator = MakeAnimator(gameObject);
+        animator.SetRuntimeAnimatorController(&controller);
+        EXPECT_TRUE(animator.IsInitialized());
+        return animator;
+    }
+
+    TestAvatar& MakeAvatar(int32_t boneCount)
+    {
+        auto* avatar = ORLEN_NEW(TestAvatar, kMemBaseObject)(boneCount);
+        m_Assets.push_back(avatar);
+        return *avatar;
+    }
+
     AnimatorController& MakeController(AnimationClip& clip, bool loop = true)
     {
         AnimatorController* controller = AnimatorController::CreateForClip(clip, loop);
@@ -97,6 +194,7 @@ protected:
         GetDirectorManager().RunStage(4);
     }
 
+    ScriptsAddedScope m_Scripts;
     std::unique_ptr<SceneBuilder> m_Scene = std::make_unique<SceneBuilder>();
     std::vector<Object*> m_Assets;
 };

@@ -41,8 +41,9 @@ struct JobListEntry
 };
 
 // Created during graphics initialisation with min(processor count - 1, 128) workers named
-// "OrlenWorker"; destroyed at engine shutdown (every scheduled group must have been waited on).
-void CreateWorkerPool();
+// "OrlenWorker" (tests and benchmarks may ask for a given count, up to 128); destroyed at engine
+// shutdown (every scheduled group must have been waited on).
+void CreateWorkerPool(int workerCount = -1);
 void DestroyWorkerPool();
 bool WorkerPoolExists();
 int GetWorkerThreadCount();

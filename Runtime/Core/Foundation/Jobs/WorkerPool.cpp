@@ -479,13 +479,13 @@ bool WorkerPool::ExecuteOnePendingJob()
     return TakeGroupFromQueue(*m_GroupQueue, true);
 }
 
-void CreateWorkerPool()
+void CreateWorkerPool(int requestedWorkers)
 {
     if (s_WorkerPool != nullptr)
         return;
     s_JobFreeList = CreateTaggedStack();
     s_NodeFreeList = CreateTaggedStack();
-    const int workerCount = std::clamp(GetProcessorCount() - 1, 0, kMaximumWorkerCount);
+    const int workerCount = std::clamp(requestedWorkers >= 0 ? requestedWorkers : GetProcessorCount() - 1, 0, kMaximumWorkerCount);
     s_WorkerPool = new (ORLEN_MALLOC_ALIGNED(kMemThread, sizeof(WorkerPool), 16)) WorkerPool(workerCount);
 }
 

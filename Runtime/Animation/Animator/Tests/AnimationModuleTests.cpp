@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include "Runtime/Animation/Animator/AnimationModule.h"
+#include "Runtime/Animation/Animator/GenericAnimationBindingCache.h"
+#include "Runtime/Animation/Animator/Tests/AnimatorTestScene.h"
+#include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
+
+namespace
+{
+using AnimationModuleTest = AnimatorScene;
+
+TEST(AnimationModule, InstallsTheInterfaceTheCacheAndTheSkinningJobForItsLifetime)
+{
+    ASSERT_NE(GetIAnimation(), nullptr) << "the test level starts the module as the player does";
+    CleanupAnimationModule();
+    EXPECT_EQ(GetIAnimation(), nullptr);
+    EXPECT_EQ(GetSkinMeshJobHook(), nullptr);
+    EXPECT_EQ(GetGenericAnimationBindingCache(), nullptr);
+    InitializeAnimationModule();
+    EXPECT_NE(GetIAnimation(), nullptr);
+    EXPECT_EQ(GetSkinMeshJobHook(), &AnimatorSkinningJob);
+    ASSERT_NE(GetGenericAnimationBindingCache(), nullptr);
+
+    // Bindings registered through the interface land in the cache under their type.
+    struct NoBinding final : IAnimationBinding
+    {
+        float GetFloatValue(const BoundCurve&) const override { return 0; }
+        void SetFloatValue(const BoundCurve&, float) const override {}
+        void SetPPtrValue(const BoundCurve&, int32_t) const override {}
+        int32_t GetPPtrValue(const BoundCurve&) const override { return 0; }
+        bool GenerateBinding(const char*, bool, uint32_t&) const override { return false; }
+        int32_t GetValueType(Object*, const GenericBinding&, uint64_t&) const override { return -1; }
+    } binding;
+    GetIAnimation()->RegisterBinding(25, 21, &binding);
+    EXPECT_EQ(GetGenericAnimationBindingCache()->GetCustomBinding(21), &binding);
+    GetIAnimation()->RegisterBinding(25, 21, nullptr);
+}
+
+TEST_F(AnimationModuleTest, SkeletonIndicesForOptimisedHierarchiesOnly)
+{
+    GameObject& hero = MakeHero();
+    TestAvatar& avatar = MakeAvatar(3);
+    GenericClipDescription still;
+    AnimatorController& controller = MakeController(MakeClip(still));
+    Animator& animator = MakeAnimator(hero);
+    animator.SetAvatar(&avatar);
+    animator.SetRuntimeAnimatorController(&controller);
+    IAnimation& module = *GetIAnimation();
+    const uint32_t bones[] = {AnimatorStringToHash("Bone0/Bone1/Bone2"), AnimatorStringToHash("Bone0")};
+    uint16_t indices[2] = {7, 7};
+    EXPECT_FALSE(module.GetSkeletonIndices(&animator, bones, 2, indices)) << "a kept hierarchy skins from its transforms";
+
+    animator.m_HasTransformHierarchy = false;
+    animator.Rebind();
+    EXPECT_TRUE(module.GetSkeletonIndices(&animator, bones, 0, indices)) << "no bones, no message";
+    ASSERT_TRUE(module.GetSkeletonIndices(&animator, bones, 2, indices));
+    EXPECT_EQ(indices[0], 2);
+    EXPECT_EQ(indices[1], 0);
+
+    const uint32_t unknown[] = {AnimatorStringToHash("Bone0"), AnimatorStringToHash("Tail")};
+    LogCapture log;
+    EXPECT_FALSE(module.GetSkeletonIndices(&animator, unknown, 2, indices));
+    EXPECT_EQ(indices[1], 0xFFFF);
+    EXPECT_EQ(log.Count("The input bones do not match the skeleton of the Avatar(Hero Avatar).\nPlease check if the Avatar is generated "
+                        "in optimized mode, or if the Avatar is valid for the attached SkinnedMeshRenderer."),
+              1);
+    EXPECT_EQ(module.GetEvaluationFence(&animator), &animator.GetEvaluationFence());
+    EXPECT_EQ(module.GetEvaluationFence(&hero), nullptr);
+}
+
+// Bone matrices are the root bone's inverse times the bone's global transform times its bind
+// pose; before any evaluation the default pose stands at the avatar's transform.
+TEST_F(AnimationModuleTest, TheSkinningJobWritesBoneMatricesFromThePose)
+{
+    GameObject& hero = MakeHero();
+    TestAvatar& avatar = MakeAvatar(3);
+    GenericClipDescription still;
+    AnimatorController& controller = MakeController(MakeClip(still));
+    Animator& animator = MakeAnimator(hero);
+    animator.m_HasTransformHierarchy = false;
+    animator.SetAvatar(&avatar);
+    animator.SetRuntimeAnimatorController(&controller);
+    ASSERT_TRUE(animator.IsInitialized());
+
+    const uint16_t bones[] = {1, 2};
+    Matrix4x4f bindPoses[2];
+    bindPoses[0].SetTRS(Vector3f(0, -1, 0), Quaternionf::identity, Vector3f::one);
+    bindPoses[1].SetTRS(Vector3f(0, -2, 0), Quaternionf::identity, Vector3f::one);
+    Matrix4x4f output[2];
+    auto* input = ORLEN_NEW(SkinMeshJobInput, kMemDefault)();
+    input->animator = &animator;
+    input->skeletonIndices = bones;
+    input->rootBoneIndex = 1;
+    input->bindPoses = bindPoses;
+    input->outputMatrices = output;
+    input->boneCount = 2;
+    input->memoryLabel = kMemDefault;
+    AnimatorSkinningJob(input);
+    // Bone 1 is the root: identity times its bind pose; bone 2 sits one unit above it.
+    EXPECT_NEAR(output[0].GetPosition().y, -1.0f, 1e-5f);
+    EXPECT_NEAR(output[1].GetPosition().y, -1.0f, 1e-5f);
+}
+
+TEST_F(AnimationModuleTest, WithoutAPoseTheSkinningJobWritesIdentitiesAndSaysSo)
+{
+    GameObject& hero = MakeHero();
+    Animator& animator = MakeAnimator(hero);
+    const uint16_t bones[] = {0};
+    Matrix4x4f output[1];
+    output[0].SetTRS(Vector3f(5, 5, 5), Quaternionf::identity, Vector3f::one);
+    auto* input = ORLEN_NEW(SkinMeshJobInput, kMemDefault)();
+    input->animator = &animator;
+    input->skeletonIndices = bones;
+    input->outputMatrices = output;
+    input->boneCount = 1;
+    input->memoryLabel = kMemDefault;
+    LogCapture log;
+    AnimatorSkinningJob(input);
+    EXPECT_EQ(log.Count("no animated pose. thread failure."), 1);
+    EXPECT_EQ(output[0].GetPosition(), Vector3f::zero);
+}
+} // namespace
