@@ -153,6 +153,14 @@ namespace OrlenTests
     {
         public static string log = "";
 
+        // What the handlers received since the last call.
+        public static string TakeLog()
+        {
+            string received = log;
+            log = "";
+            return received;
+        }
+
         void Step() { log += "Step;"; }
         void WithFloat(float value) { log += "Float " + value + ";"; }
         void WithString(string value) { log += "String " + value + ";"; }

@@ -55,10 +55,7 @@ Animator::~Animator() = default;
 
 void Animator::InitializeClass()
 {
-    RegisterClassMessageHandler(kClassAnimator, kOnTransformChanged, &Animator::HandleTransformChanged, kOnTransformChanged.parameterType);
-    for (const MessageDefinition* message : {&kOnDidModifyAnimatorController, &kOnDidModifyMotion, &kOnDidDeleteMotion, &kOnDidModifyAvatar})
-        RegisterClassMessageHandler(kClassAnimator, *message, &Animator::HandleClearObject, message->parameterType);
-    RegisterClassMessageHandler(kClassAnimator, kOnDidAddComponent, &Animator::HandleDidAddComponent, kOnDidAddComponent.parameterType);
+    RegisterMessageHandlers();
     // Stored constants written under their former field names.
     RegisterFieldRename("AvatarConstant", "m_Skeleton", "m_AvatarSkeleton");
     RegisterFieldRename("AvatarConstant", "m_SkeletonPose", "m_AvatarSkeletonPose");
@@ -66,6 +63,14 @@ void Animator::InitializeClass()
     RegisterFieldRename("ControllerConstant", "m_HumanLayerArray", "m_LayerArray");
     RegisterFieldRename("StateConstant", "m_ID", "m_PathID");
     BuildHumanTraitNames();
+}
+
+void Animator::RegisterMessageHandlers()
+{
+    RegisterClassMessageHandler(kClassAnimator, kOnTransformChanged, &Animator::HandleTransformChanged, kOnTransformChanged.parameterType);
+    for (const MessageDefinition* message : {&kOnDidModifyAnimatorController, &kOnDidModifyMotion, &kOnDidDeleteMotion, &kOnDidModifyAvatar})
+        RegisterClassMessageHandler(kClassAnimator, *message, &Animator::HandleClearObject, message->parameterType);
+    RegisterClassMessageHandler(kClassAnimator, kOnDidAddComponent, &Animator::HandleDidAddComponent, kOnDidAddComponent.parameterType);
 }
 
 void Animator::CleanupClass() { FreeHumanTraitNames(); }

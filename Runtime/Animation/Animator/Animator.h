@@ -120,6 +120,8 @@ public:
 
     static void InitializeClass();
     static void CleanupClass();
+    // The engine messages the Animator handles, into the dispatch table being built.
+    static void RegisterMessageHandlers();
 
     void CleanupBeforeDestroy() override;
     void AwakeAfterLoad(int awakeMode) override;

@@ -46,3 +46,284 @@ TEST_F(AnimatorTest, WithoutAControllerTheAnimatorNeverBinds)
     EXPECT_FALSE(animator.IsBound());
 }
 } // namespace
+
+#include "Runtime/Animation/Animator/AnimationEvents.h"
+#include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
+#include "Runtime/Core/Foundation/Jobs/JobQueue.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Graphics/Renderers/Renderer.h"
+#include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
+#include "Runtime/Mono/Backend/ScriptingArguments.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/ObjectModel/SteppedTimeManager.h"
+#include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
+
+namespace
+{
+std::vector<std::string> TopLevelFields(Object& object)
+{
+    TypeTree tree;
+    BuildTypeTreeOfObject(object, tree, 0);
+    std::vector<std::string> names;
+    for (TypeTreeIterator field = tree.Root().FirstChild(); !field.IsNull(); field = field.NextSibling())
+        names.emplace_back(field.Name());
+    return names;
+}
+
+TEST_F(AnimatorTest, StoredAsVersionThreeAfterTheBehaviourFields)
+{
+    GameObject& hero = MakeHero();
+    Animator& animator = MakeAnimator(hero);
+    TypeTree tree;
+    BuildTypeTreeOfObject(animator, tree, 0);
+    EXPECT_EQ(tree.NodeAt(0).version, 3);
+    const std::vector<std::string> expected = {"m_GameObject", "m_Enabled", "m_Avatar", "m_Controller", "m_CullingMode", "m_UpdateMode",
+                                               "m_ApplyRootMotion", "m_LinearVelocityBlending", "m_HasTransformHierarchy",
+                                               "m_AllowConstantClipSamplingOptimization"};
+    EXPECT_EQ(TopLevelFields(animator), expected);
+
+    // Version 2 kept whether the Animator follows physics as a bool.
+    GameObject& other = m_Scene->Create("Other");
+    SceneBuilder::Activate(other);
+    Animator& old = MakeAnimator(other);
+    old.m_UpdateMode = Animator::kUpdateAnimatePhysics;
+    StoredObject stored = StoreObject(old);
+    ASSERT_TRUE(RenameStoredField(stored, "m_UpdateMode", "m_AnimatePhysics"));
+    stored.tree.NodeAt(0).version = 2;
+    Animator& read = animator;
+    read.m_UpdateMode = Animator::kUpdateNormal;
+    ReadStoredObject(read, stored.tree, stored.bytes);
+    EXPECT_EQ(read.m_UpdateMode, Animator::kUpdateAnimatePhysics);
+    DirectorPlayer::StageCallbackList stages(kMemTempAlloc);
+    read.CollectStageCallbacks(stages);
+    ASSERT_EQ(stages.size(), 2u);
+    EXPECT_EQ(stages[0].second, 0) << "prepared in the fixed step";
+    EXPECT_EQ(stages[1].second, 1);
+
+    read.m_CullingMode = 2;
+    read.m_ApplyRootMotion = true;
+    read.m_HasTransformHierarchy = false;
+    read.Reset();
+    EXPECT_EQ(read.m_CullingMode, 0);
+    EXPECT_FALSE(read.m_ApplyRootMotion);
+    EXPECT_EQ(read.m_UpdateMode, 0);
+    EXPECT_TRUE(read.m_HasTransformHierarchy);
+}
+
+// Culling mode 1 keeps the controller's time while nothing is visible and writes nothing; the
+// frame a renderer becomes visible shows the current pose. Culling mode 2 without any renderer
+// never runs.
+TEST_F(AnimatorTest, CullingModes)
+{
+    GameObject& hero = MakeHero();
+    LabelledString error;
+    auto* renderer = static_cast<Renderer*>(AddComponentWithRequirements(*Child(hero, 0).GetGameObjectPtr(), kClassMeshRenderer, nullptr, &error));
+    ASSERT_NE(renderer, nullptr) << error.c_str();
+    Animator& animator = Play(hero, {PositionX("Cube", {{0, 0}, {1, 2}})});
+    animator.m_CullingMode = Animator::kCullUpdateTransforms;
+    animator.CollectCullingRenderers();
+    ASSERT_EQ(animator.GetCullingRenderers().size(), 1u);
+    animator.SetVisible(false);
+    Frame(0.25f, {&animator});
+    EXPECT_EQ(Child(hero, 0).GetLocalPosition().x, 0.0f) << "not visible: not written";
+    AnimatorStateInfo info;
+    ASSERT_TRUE(animator.GetOwnedControllerPlayable()->GetStateInfo(0, 0, info));
+    EXPECT_NEAR(info.m_NormalizedTime, 0.25f, 1e-4f) << "the state machine kept time";
+    animator.SetVisible(true);
+    Frame(0.25f, {&animator});
+    EXPECT_NEAR(Child(hero, 0).GetLocalPosition().x, 1.0f, 1e-4f);
+
+    GameObject& bare = m_Scene->Create("Bare");
+    m_Scene->Create("Cube", &bare);
+    SceneBuilder::Activate(bare);
+    Animator& culled = Play(bare, {PositionX("Cube", {{0, 0}, {1, 2}})});
+    culled.m_CullingMode = Animator::kCullCompletely;
+    culled.CollectCullingRenderers();
+    EXPECT_FALSE(culled.IsVisible()) << "culling without a renderer is never visible";
+    Frame(0.5f, {&culled});
+    Frame(0.5f, {&culled});
+    ASSERT_TRUE(culled.GetOwnedControllerPlayable()->GetStateInfo(0, 0, info));
+    EXPECT_EQ(Child(bare, 0).GetLocalPosition().x, 0.0f);
+
+    // A destroyed renderer leaves the culling list.
+    DestroyObjectImmediate(renderer, false);
+    EXPECT_TRUE(animator.GetCullingRenderers().empty());
+}
+
+TEST_F(AnimatorTest, UnscaledTimeAdvancesWhileTimeStandsStill)
+{
+    SteppedTimeManager time;
+    time.Get().SetTimeScale(0.0f);
+    GameObject& hero = MakeHero();
+    Animator& animator = Play(hero, {PositionX("Cube", {{0, 0}, {1, 2}})});
+    animator.m_UpdateMode = Animator::kUpdateUnscaledTime;
+    animator.Play(animator.GetOwnedControllerPlayable(), nullptr);
+    EXPECT_EQ(animator.GetTimeUpdateMode(), 2u);
+    time.Frame(0.25);
+    GetDirectorManager().AdvanceFrameStates();
+    GetDirectorManager().RunStage(3);
+    GetDirectorManager().RunStage(4);
+    EXPECT_NEAR(Child(hero, 0).GetLocalPosition().x, 0.5f, 1e-3f);
+}
+
+// The same scene evaluated on no worker, one and many gives the same pose.
+TEST_F(AnimatorTest, PassesGiveTheSamePoseOnAnyNumberOfWorkers)
+{
+    std::vector<float> results;
+    for (int workers : {-2, 1, 6})
+    {
+        if (workers >= 0)
+            CreateWorkerPool(workers);
+        std::vector<Animator*> animators;
+        std::vector<GameObject*> heroes;
+        for (int i = 0; i < 8; ++i)
+        {
+            GameObject& hero = m_Scene->Create("Hero");
+            m_Scene->Create("Cube", &hero);
+            SceneBuilder::Activate(hero);
+            animators.push_back(&Play(hero, {PositionX("Cube", {{0, 0}, {1, float(i)}})}, true));
+            heroes.push_back(&hero);
+        }
+        for (int frame = 0; frame < 5; ++frame)
+        {
+            for (Animator* animator : animators)
+                animator->GetPlayState()->Advance(0.15f);
+            GetDirectorManager().RunStage(3);
+            GetDirectorManager().RunStage(4);
+        }
+        float sum = 0.0f;
+        for (size_t i = 0; i < heroes.size(); ++i)
+            sum += Child(*heroes[i], 0).GetLocalPosition().x * float(i + 1);
+        results.push_back(sum);
+        for (Animator* animator : animators)
+            animator->Stop();
+        if (workers >= 0)
+            DestroyWorkerPool();
+    }
+    EXPECT_FLOAT_EQ(results[0], results[1]);
+    EXPECT_FLOAT_EQ(results[0], results[2]);
+    EXPECT_GT(results[0], 0.0f);
+}
+
+TEST_F(AnimatorTest, AScriptWithOnAnimatorMoveTakesRootMotionOver)
+{
+    GameObject& hero = MakeHero();
+    MonoBehaviour& mover = AddScript(hero, "RootMover");
+    Animator& animator = Play(hero, {PositionX("", {{0, 0}, {1, 2}})});
+    animator.m_ApplyRootMotion = true;
+    Transform& root = SceneBuilder::TransformOf(hero);
+    Frame(0.5f, {&animator});
+    EXPECT_EQ(ManagedField<int32_t>(mover, "moves"), 1);
+    EXPECT_EQ(root.GetLocalPosition().x, 0.0f) << "the script owns root motion";
+    // A move made between frames is where the next step starts.
+    root.SetPosition(Vector3f(4, 0, 0));
+    Frame(0.25f, {&animator});
+    EXPECT_FLOAT_EQ(animator.GetAvatarState().memory->m_AvatarX.t.x, 4.0f);
+    EXPECT_EQ(ManagedField<int32_t>(mover, "moves"), 2);
+}
+
+TEST(AnimationEvents, AStepFiresTheEventsItCrossesInOrder)
+{
+    std::vector<AnimationEvent> events(4);
+    const float times[] = {0.0f, 0.1f, 0.5f, 0.95f};
+    for (size_t i = 0; i < events.size(); ++i)
+        events[i].time = times[i];
+    const struct
+    {
+        bool backwards;
+        float from, to;
+        std::vector<float> fired;
+    } rows[] = {
+        {false, 0.0f, 0.5f, {0.1f, 0.5f}},        // the end fires, the start does not
+        {false, 0.9f, 0.1f, {0.95f, 0.0f}},       // looped: past the end, then from the start
+        {false, 0.5f, 0.5f, {}},                  // no step
+        {true, 0.6f, 0.1f, {0.5f, 0.1f}},         // backwards: the lower end fires
+        {true, 0.05f, 0.9f, {0.0f, 0.95f}},       // looped backwards
+    };
+    for (const auto& row : rows)
+    {
+        dynamic_array<const AnimationEvent*> fired(kMemTempAlloc);
+        CollectEventsInRange(events.data(), uint32_t(events.size()), row.backwards, row.from, row.to, fired);
+        std::vector<float> firedTimes;
+        for (const AnimationEvent* event : fired)
+            firedTimes.push_back(event->time);
+        EXPECT_EQ(firedTimes, row.fired) << row.from << " to " << row.to << (row.backwards ? " backwards" : "");
+    }
+}
+
+TEST_F(AnimatorTest, EventsCallTheScriptsOfTheAnimatedObject)
+{
+    GameObject& hero = MakeHero();
+    AddScript(hero, "EventReceiver");
+    AddScript(hero, "EventReceiver");
+    GenericClipDescription clip;
+    clip.curves = {PositionX("Cube", {{0, 0}, {1, 2}})};
+    const char* names[] = {"Step", "WithFloat", "WithEvent", "TwoArguments", "NoSuchMethod"};
+    for (size_t i = 0; i < std::size(names); ++i)
+    {
+        AnimationEvent& event = clip.events.emplace_back();
+        event.time = 0.1f * float(i + 1);
+        event.functionName = names[i];
+        event.floatParameter = 2.5f;
+    }
+    AnimatorController& controller = MakeController(MakeClip(clip), false);
+    Animator& animator = MakeAnimator(hero);
+    animator.SetRuntimeAnimatorController(&controller);
+    ScriptingClassPtr receiver = GetScriptingClassFromName(GetTestScriptImage(), "OrlenTests", "EventReceiver");
+    auto log = [&] {
+        ScriptingArguments none;
+        ScriptingExceptionPtr thrown = nullptr;
+        ScriptingObjectPtr text = InvokeScriptingMethodNoConvert(FindScriptingMethod(receiver, "TakeLog", 0), nullptr, none, &thrown);
+        return text != nullptr ? ScriptingStringToUtf8(static_cast<ScriptingStringPtr>(text)) : std::string();
+    };
+    log();
+    LogCapture errors;
+    Frame(0.6f, {&animator});
+    EXPECT_EQ(log(), "Step;Step;Float 2.5;Float 2.5;Event WithEvent source 2 clip weight 1;Event WithEvent source 2 clip weight 1;")
+        << "both scripts, in component order, event by event";
+    EXPECT_EQ(errors.Count("Failed to call AnimationEvent TwoArguments of class EventReceiver.\nThe function must have either 0 or 1 "
+                           "parameters and the parameter can only be: string, float, int, enum, Object and AnimationEvent."),
+              2);
+    EXPECT_EQ(errors.CountContaining("NoSuchMethod"), 0) << "a method no script has is skipped quietly";
+}
+
+TEST(AvatarPlayback, AFullRingKeepsTheNewestFrames)
+{
+    AvatarPlayback playback;
+    kinetra::AvatarMemory memory;
+    LogCapture log;
+    playback.RecordFrame(memory, nullptr, 0.1f);
+    EXPECT_EQ(log.Count("Could not record Animator. Frame allocation has failed."), 1) << "capacity -1 refuses";
+    playback.SetFrameCapacity(3);
+    for (int i = 0; i < 5; ++i)
+    {
+        memory.m_PivotWeight = float(i + 1);
+        playback.RecordFrame(memory, nullptr, 1.0f);
+    }
+    ASSERT_EQ(playback.GetFrames().size(), 3u);
+    const AvatarPlayback::Frame& oldest = playback.GetFrames()[size_t(playback.GetStartIndex())];
+    EXPECT_EQ(oldest.avatar->m_PivotWeight, 3.0f);
+    EXPECT_EQ(oldest.time, 2.0f);
+    EXPECT_EQ(playback.GetFrames()[size_t(playback.GetEndIndex())].avatar->m_PivotWeight, 5.0f);
+    EXPECT_EQ(playback.Seek(-1.0f)->time, 2.0f) << "before the recording: its first frame";
+    EXPECT_EQ(playback.Seek(99.0f)->time, 4.0f) << "after it: its last";
+    EXPECT_EQ(playback.Seek(3.5f)->time, 3.0f);
+    EXPECT_EQ(playback.GetCurrentTime(), 3.0f);
+}
+
+TEST_F(AnimatorTest, RecordingWithNegativeSpeedPlaysTheRecordingBackwards)
+{
+    GameObject& hero = MakeHero();
+    Animator& animator = Play(hero, {PositionX("Cube", {{0, 0}, {1, 2}})});
+    animator.GetRecorder().SetFrameCapacity(0);
+    animator.m_RecorderMode = Animator::kRecorderRecord;
+    for (int i = 0; i < 4; ++i)
+        Frame(0.1f, {&animator});
+    ASSERT_EQ(animator.GetRecorder().GetFrames().size(), 4u);
+    EXPECT_NEAR(animator.GetRecorder().GetCurrentTime(), 0.3f, 1e-5f);
+    animator.m_Speed = -1.0f;
+    Frame(0.1f, {&animator});
+    EXPECT_NEAR(animator.GetRecorder().GetCurrentTime(), 0.2f, 1e-5f) << "sought back instead of advancing";
+    EXPECT_EQ(animator.GetRecorder().GetFrames().size(), 4u) << "nothing recorded while playing back";
+}
+} // namespace

@@ -1,5 +1,8 @@
 #include "Runtime/Animation/Animator/AnimationModule.h"
 #include "Runtime/Animation/Animator/AnimatorClasses.h"
+#include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
@@ -12,6 +15,14 @@ void EnsureAnimatorTestEnvironment()
     RegisterAnimatorClasses();
     EnsureScriptingTestEnvironment();
     InitializeAnimationModule();
+    // Messages reach scripts and the Animator as in the player.
+    if (GetMessageDispatchTable() == nullptr)
+    {
+        CreateMessageDispatchTable();
+        MonoBehaviour::RegisterEngineMessageHandler();
+        Animator::RegisterMessageHandlers();
+        BuildMessageDispatchTable();
+    }
 }
 } // namespace
 
