@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Animator/AnimationModule.h"
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/Playables/AnimationPlayablesClasses.h"
+#include "Runtime/Graphics/Renderers/RenderersClasses.h"
 #include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
 
 void RegisterAnimatorClasses()
@@ -10,6 +11,7 @@ void RegisterAnimatorClasses()
     static bool s_Registered = false;
     if (std::exchange(s_Registered, true))
         return;
+    RegisterRenderersClasses();
     RegisterAnimationPlayablesClasses();
     RegisterClassCallbacks_Animator();
     SetLibraryModuleRegistration("Animation", &RegisterAnimationModule);

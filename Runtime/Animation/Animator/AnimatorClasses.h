@@ -1,5 +1,5 @@
 #pragma once
 
-// The Animator (class 95) over the animation playables' classes, and the animation module in
+// The Animator (class 95) over the renderers' and the animation playables' classes, and the animation module in
 // place of its stand-in in the engine's module list. Once per process.
 void RegisterAnimatorClasses();

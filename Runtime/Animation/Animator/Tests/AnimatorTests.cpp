@@ -7,6 +7,7 @@
 namespace
 {
 using AnimatorTest = AnimatorScene;
+using AnimatorJobTest = AnimatorScene; // run under ThreadSanitizer too
 
 TEST(AnimatorHash, StringToHashIsZlibsCrc32OfTheUtf8Bytes)
 {
@@ -167,7 +168,7 @@ TEST_F(AnimatorTest, UnscaledTimeAdvancesWhileTimeStandsStill)
 }
 
 // The same scene evaluated on no worker, one and many gives the same pose.
-TEST_F(AnimatorTest, PassesGiveTheSamePoseOnAnyNumberOfWorkers)
+TEST_F(AnimatorJobTest, PassesGiveTheSamePoseOnAnyNumberOfWorkers)
 {
     std::vector<float> results;
     for (int workers : {-2, 1, 6})

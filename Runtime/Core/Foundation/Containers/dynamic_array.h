@@ -177,7 +177,8 @@ public:
     iterator erase(iterator first, iterator last)
     {
         const size_type count = static_cast<size_type>(last - first);
-        std::memmove(static_cast<void*>(first), last, static_cast<size_t>(end() - last) * sizeof(T));
+        if (last != end()) // an empty array has no buffer to move within
+            std::memmove(static_cast<void*>(first), last, static_cast<size_t>(end() - last) * sizeof(T));
         m_Size -= count;
         return first;
     }

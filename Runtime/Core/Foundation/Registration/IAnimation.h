@@ -5,7 +5,7 @@
 class Object;
 class IAnimationBinding;
 class ThreadSharedObject;
-struct Matrix4x4f;
+class Matrix4x4f;
 
 // What an animation curve animates, as clips and animation sets store it: the transform path and
 // attribute (CRC-32 hashes), the script for script fields, the target component's class and, for
