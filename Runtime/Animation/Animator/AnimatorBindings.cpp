@@ -275,7 +275,10 @@ AnimatorGenericBindings* CreateAnimatorGenericBindings(const ::AnimationSetBindi
     {
         const TransformBindingEntry* entry = find(binding.path);
         Transform* target = entry != nullptr ? entry->transform : nullptr;
-        const int32_t node = entry != nullptr ? entry->skeletonIndex : -1;
+        int32_t node = entry != nullptr ? entry->skeletonIndex : -1;
+        // An optimised hierarchy keeps no transforms for most nodes: the path names the node.
+        if (node < 0 && !hasTransformHierarchy && skeleton != nullptr)
+            node = Skeleton::FindNodeByID(*skeleton, binding.path);
         if (hasTransformHierarchy && human && node >= 0 && uint32_t(node) < avatar->m_AvatarToHumanIndicesCount &&
             avatar->m_AvatarToHumanIndices[node] != -1)
             target = nullptr;

@@ -121,3 +121,55 @@ TEST_F(AnimationModuleTest, WithoutAPoseTheSkinningJobWritesIdentitiesAndSaysSo)
     EXPECT_EQ(output[0].GetPosition(), Vector3f::zero);
 }
 } // namespace
+
+namespace
+{
+// The least form of a skinned-mesh renderer: it schedules the module's skinning job after the
+// Animator's evaluation fence and stores the new group back into it, so the Animator's next pose
+// change waits for the skinning.
+struct SkinnedMeshUser
+{
+    uint16_t bones[2] = {1, 2};
+    Matrix4x4f output[2];
+
+    void Schedule(Animator& animator)
+    {
+        auto* input = ORLEN_NEW(SkinMeshJobInput, kMemDefault)();
+        input->animator = &animator;
+        input->skeletonIndices = bones;
+        input->rootBoneIndex = 0;
+        input->outputMatrices = output;
+        input->boneCount = 2;
+        input->memoryLabel = kMemDefault;
+        JobGroupHandle* fence = GetIAnimation()->GetEvaluationFence(&animator);
+        JobGroupHandle skinning;
+        ScheduleJobDepends(skinning, reinterpret_cast<JobFunction>(GetSkinMeshJobHook()), input, *fence);
+        *fence = skinning;
+    }
+};
+
+TEST_F(AnimationModuleTest, AJobSkinningAfterTheFenceSeesTheEvaluatedPose)
+{
+    CreateWorkerPool(2);
+    GameObject& hero = MakeHero();
+    TestAvatar& avatar = MakeAvatar(3);
+    GenericClipCurve lift{TransformCurve("Bone0/Bone1/Bone2", kBindPosition), {{{0, 0}}, {{0, 1}, {1, 3}}, {{0, 0}}}};
+    GenericClipDescription clip;
+    clip.curves = {lift};
+    AnimatorController& controller = MakeController(MakeClip(clip), false);
+    Animator& animator = MakeAnimator(hero);
+    animator.m_HasTransformHierarchy = false;
+    animator.SetAvatar(&avatar);
+    animator.SetRuntimeAnimatorController(&controller);
+    SkinnedMeshUser user;
+    Frame(0.5f, {&animator});
+    user.Schedule(animator);
+    Frame(0.25f, {&animator}); // waits on the fence before it changes the pose
+    EXPECT_TRUE(IsJobGroupFinished(animator.GetEvaluationFence()));
+    EXPECT_NEAR(user.output[0].GetPosition().y, 1.0f, 1e-4f) << "bone 1 one unit above the root";
+    EXPECT_NEAR(user.output[1].GetPosition().y, 3.0f, 1e-4f) << "bone 2 as the clip placed it at 0.5 s: 1 + 2";
+    user.Schedule(animator);
+    animator.ClearObject(); // waits too
+    DestroyWorkerPool();
+}
+} // namespace

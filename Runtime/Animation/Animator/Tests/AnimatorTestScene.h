@@ -10,6 +10,7 @@
 #include "Runtime/Animation/Director/DirectorManager.h"
 #include "Runtime/Animation/Director/DirectorPlayState.h"
 #include "Runtime/Animation/Kinetra/AvatarRecords.h"
+#include "Runtime/Animation/Kinetra/Tests/HumanBuilder.h"
 #include "Runtime/Animation/Kinetra/Tests/SkeletonBuilder.h"
 #include "Runtime/Animation/Playables/AnimationSetBindings.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -85,6 +86,29 @@ private:
     kinetra::memory::KinetraAllocator m_Allocator{kMemAnimation};
     kinetra::AvatarConstant* m_Constant = nullptr;
     std::string m_Name;
+};
+
+// A humanoid avatar in memory: the standing figure of the runtime's tests as its skeleton and human.
+class TestHumanAvatar final : public NamedObject, public IAvatarAsset
+{
+public:
+    TestHumanAvatar() : NamedObject(kMemBaseObject, kCreateObjectDefault), m_Human(true)
+    {
+        m_Human.StandUp();
+        m_Constant = kinetra::CreateAvatarConstant(&m_Human.GetSkeleton(), &m_Human.DefaultPose(), &m_Human.DefaultPose(), &m_Human.Human(),
+                                                   nullptr, -1, kinetra::xform(), m_Allocator);
+        Object::AllocateInstanceIDAndRegister(this);
+    }
+    ~TestHumanAvatar() override { kinetra::DestroyAvatarConstant(m_Constant, m_Allocator); }
+
+    const kinetra::AvatarConstant* GetAvatarConstant() const override { return m_Constant; }
+    const char* GetAvatarName() const override { return "Figure"; }
+    int32_t GetAvatarInstanceID() const override { return GetInstanceID(); }
+
+private:
+    kinetra::HumanBuilder m_Human;
+    kinetra::memory::KinetraAllocator m_Allocator{kMemAnimation};
+    kinetra::AvatarConstant* m_Constant = nullptr;
 };
 
 // A scene with an Animator on "Hero" and a child "Cube"; clips and controllers made in it are
@@ -172,6 +196,13 @@ protected:
     TestAvatar& MakeAvatar(int32_t boneCount)
     {
         auto* avatar = ORLEN_NEW(TestAvatar, kMemBaseObject)(boneCount);
+        m_Assets.push_back(avatar);
+        return *avatar;
+    }
+
+    TestHumanAvatar& MakeHumanAvatar()
+    {
+        auto* avatar = ORLEN_NEW(TestHumanAvatar, kMemBaseObject)();
         m_Assets.push_back(avatar);
         return *avatar;
     }

@@ -328,3 +328,37 @@ TEST_F(AnimatorTest, RecordingWithNegativeSpeedPlaysTheRecordingBackwards)
     EXPECT_EQ(animator.GetRecorder().GetFrames().size(), 4u) << "nothing recorded while playing back";
 }
 } // namespace
+
+namespace
+{
+// A humanoid Animator runs the human pose stages each frame; a match whose end time is where
+// layer 0 already stands finishes in the one update.
+TEST_F(AnimatorTest, AHumanoidMatchEndingNowCompletesInOneUpdate)
+{
+    GameObject& hero = MakeHero();
+    TestHumanAvatar& avatar = MakeHumanAvatar();
+    GenericClipDescription still;
+    still.length = 2.0f;
+    AnimatorController& controller = MakeController(MakeClip(still));
+    Animator& animator = MakeAnimator(hero);
+    animator.SetAvatar(&avatar);
+    animator.SetRuntimeAnimatorController(&controller);
+    ASSERT_TRUE(animator.IsInitialized());
+    ASSERT_TRUE(animator.GetAvatarConstant()->HasHuman());
+    Frame(0.1f, {&animator});
+    animator.MatchTarget(Vector3f(0, 0, 1), Quaternionf::identity, 0, Vector3f::one, 0.0f, 0.0f, 0.0f);
+    EXPECT_GE(animator.m_MatchStartTime, 0.0f);
+    Frame(0.1f, {&animator});
+    EXPECT_LT(animator.m_MatchStartTime, 0.0f) << "the request ended";
+    EXPECT_EQ(animator.m_Velocity, animator.m_Velocity) << "no division by the time step left a NaN";
+}
+
+TEST_F(AnimatorTest, AZeroTimeStepGivesZeroVelocities)
+{
+    GameObject& hero = MakeHero();
+    Animator& animator = Play(hero, {PositionX("", {{0, 0}, {1, 2}})});
+    Frame(0.0f, {&animator});
+    EXPECT_EQ(animator.m_Velocity, Vector3f::zero);
+    EXPECT_EQ(animator.m_AngularVelocity, Vector3f::zero);
+}
+} // namespace
