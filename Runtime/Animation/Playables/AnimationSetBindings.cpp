@@ -138,8 +138,6 @@ uint32_t BindingCurveCount(const GenericBinding& binding)
                 continue;
             if (IsTransform(binding))
                 entry.valueType = ValueTypeOfTransform(binding.attribute);
-            else if (IsParameterCurve(binding))
-                entry.valueType = kNoValueType;
             else
                 entry.valueType = binding.isPPtrCurve ? kIntType : kFloatType;
             if (entry.valueType != kNoValueType)
@@ -153,7 +151,6 @@ uint32_t BindingCurveCount(const GenericBinding& binding)
     ValueTable* table = CreateValueTable(kFloatType, tableCount, allocator);
     ValueTableEntry* tableEntries = table->entries.Get();
     uint32_t t = 0;
-    uint32_t parameterCurve = 0;
     bool constantSeen = false;
     for (const auto& [binding, entry] : emitted)
     {
@@ -168,11 +165,12 @@ uint32_t BindingCurveCount(const GenericBinding& binding)
         }
         else if (IsParameterCurve(*binding))
         {
-            // Matched to the controller's parameter of the same name; the curve drives it.
+            // A float the controller takes for its parameter of the same name (the curve drives
+            // it); bound to nothing in the scene.
             const int32_t parameter = ValueTable::FindValue(controllerValues, binding->attribute);
             if (parameter >= 0)
-                set->core->m_Indices[parameter] = int32_t(parameterCurve);
-            ++parameterCurve;
+                set->core->m_Indices[parameter] = int32_t(t);
+            set->floatBindings.push_back(*binding);
         }
         else if (binding->isPPtrCurve && !IsTransform(*binding))
             set->pptrBindings.push_back(*binding);

@@ -362,3 +362,38 @@ TEST_F(AnimatorTest, AZeroTimeStepGivesZeroVelocities)
     EXPECT_EQ(animator.m_AngularVelocity, Vector3f::zero);
 }
 } // namespace
+
+namespace
+{
+// A clip curve on an Animator parameter drives the parameter: scripts cannot set it, and it takes
+// the curve's value each update; the scene has nothing bound to it.
+TEST_F(AnimatorTest, AParameterCurveDrivesItsParameter)
+{
+    GameObject& hero = MakeHero();
+    const uint32_t blend = Animator::StringToHash("Blend");
+    GenericBinding parameter;
+    parameter.attribute = blend;
+    parameter.classID = kAnimatorBindingClassID;
+    parameter.customType = kAnimatorParameterBindingType;
+    GenericClipDescription clip;
+    clip.curves = {Curve(parameter, {{0, 0}, {1, 10}})};
+    kinetra::ControllerDescription description;
+    description.parameters = {{blend, kinetra::kFloatType, 0}};
+    description.layers.emplace_back();
+    kinetra::StateDescription& state = description.stateMachines.emplace_back().states.emplace_back();
+    state.blendTreeIndices = {0};
+    state.blendTrees.emplace_back().Leaf(0);
+    AnimatorController* controller = AnimatorController::Create(description, {&MakeClip(clip)});
+    ASSERT_NE(controller, nullptr);
+    m_Assets.insert(m_Assets.begin(), controller);
+    Animator& animator = MakeAnimator(hero);
+    animator.SetRuntimeAnimatorController(controller);
+    EXPECT_EQ(animator.GetControllerState().genericBindings->floatCurves[0].targetType, kUnboundCurve);
+    Frame(0.5f, {&animator});
+    AnimatorControllerPlayable& playable = *animator.GetOwnedControllerPlayable();
+    float value = 0.0f;
+    EXPECT_EQ(playable.GetFloat(blend, value), AnimatorControllerPlayable::kParameterDone);
+    EXPECT_NEAR(value, 5.0f, 1e-4f);
+    EXPECT_EQ(playable.SetFloat(blend, 1.0f), AnimatorControllerPlayable::kParameterDrivenByCurve);
+}
+} // namespace
