@@ -173,3 +173,26 @@ TEST_F(AnimationModuleTest, AJobSkinningAfterTheFenceSeesTheEvaluatedPose)
     DestroyWorkerPool();
 }
 } // namespace
+
+#include "Runtime/Animation/Animator/HumanTraitNames.h"
+
+namespace
+{
+TEST(HumanTraitNames, MusclesThenFingerMusclesBonesThenPhalanges)
+{
+    BuildHumanTraitNames();
+    const std::vector<std::string>& muscles = GetHumanTraitMuscleNames();
+    const std::vector<std::string>& bones = GetHumanTraitBoneNames();
+    ASSERT_EQ(muscles.size(), 92u);
+    ASSERT_EQ(bones.size(), 54u);
+    EXPECT_EQ(bones[0], "Hips");
+    EXPECT_EQ(bones[23], "Jaw");
+    EXPECT_EQ(bones[24], "Left Thumb Proximal");
+    EXPECT_EQ(bones[26], "Left Thumb Distal");
+    EXPECT_EQ(bones[53], "Right Little Distal");
+    EXPECT_EQ(muscles[52], "Left Thumb 1 Stretched");
+    EXPECT_EQ(muscles[53], "Left Thumb Spread");
+    EXPECT_EQ(muscles[56], "Left Index 1 Stretched");
+    EXPECT_EQ(muscles[91], "Right Little 3 Stretched");
+}
+} // namespace
