@@ -105,7 +105,7 @@ void FireEventsInRange(const AnimationEvent* events, uint32_t count, Animator& a
     }
 }
 
-bool FireAnimationEvent(const AnimationEvent& event, Animator& animator, const void* legacyState, const AnimatorStateInfo* stateInfo,
+bool FireAnimationEvent(const AnimationEvent& event, Animator& animator, const void* /*legacyState: none plays here*/, const AnimatorStateInfo* stateInfo,
                         const AnimatorClipInfo* clipInfo)
 {
     GameObject* gameObject = animator.GetGameObjectPtr();
@@ -164,7 +164,6 @@ bool FireAnimationEvent(const AnimationEvent& event, Animator& animator, const v
         else
             behaviour->StartCoroutineIfEnumerator(method, result);
     }
-    (void)legacyState;
     return true;
 }
 

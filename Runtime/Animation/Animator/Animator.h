@@ -63,7 +63,6 @@ struct AnimatorControllerState
     const ::AnimationSetBindings* setBindings = nullptr;
     kinetra::AnimationNodeState* evaluationState = nullptr; // what the graph evaluates into
     AnimationEvaluationConstant evaluationConstant;
-    kinetra::MotionOutput* ownedMotion = nullptr;
 };
 
 // One queued span of a clip crossed by a controller update, fired on the main thread.
@@ -283,8 +282,6 @@ private:
     UserListNode m_AvatarLink;
     UserList m_ControllerLinks;
     kinetra::memory::KinetraAllocator m_Allocator{kMemAnimation};
-    int32_t m_IKPassCount = 0;
-    bool m_InHumanList = false;
 };
 
 // Gives every node of the tree that has none its bindings for the evaluation context.
