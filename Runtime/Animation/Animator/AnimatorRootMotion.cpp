@@ -67,7 +67,6 @@ void Animator::UpdateControllerAndRootMotion()
     const bool motion = output.m_MotionOutput != nullptr;
     if (playable != nullptr)
     {
-        AllocatePlayableBindings(playable, context);
         playable->PrepareEvaluation(context, evaluation);
         ValueArrayMask::Fill(*evaluation.m_Mask, false);
         if (motion)

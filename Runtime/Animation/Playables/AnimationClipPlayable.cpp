@@ -96,6 +96,9 @@ void AnimationClipPlayable::AllocateBindings(const AnimationEvaluationConstant& 
 void AnimationClipPlayable::ProcessAnimation(const AnimationEvaluationConstant& constant,
                                              const AnimationEvaluationWorkspace& workspace, AnimationNodeState& output)
 {
+    // A node the state machine made since the graph was last set up binds on its first evaluation.
+    if (!m_BindingsAllocated)
+        AllocateBindings(constant);
     const bool rootMotion = constant.rootMotion;
     const bool humanoid = constant.humanoid;
     if (m_ClipConstant == nullptr)
