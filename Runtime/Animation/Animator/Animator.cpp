@@ -123,6 +123,8 @@ void Animator::CleanupBeforeDestroy()
 {
     ClearLinks();
     ClearObject();
+    // The play state lets go of the graph before the graph goes.
+    Stop();
     DeleteOwnedControllerPlayable();
     StopListeningToRenderers();
     DirectorPlayer::CleanupBeforeDestroy();
