@@ -126,6 +126,16 @@ public:
     // divided by their sum with their bones, and the first bone alone.
     const dynamic_array<BoneInfluence2>& GetTwoBoneWeights();
     const dynamic_array<uint32_t>& GetOneBoneIndices();
+    // The per-vertex records skinning reads for 4, 2 or 1 bones a vertex (32, 16 or 4 bytes);
+    // null for any other count or a mesh without influences.
+    const void* GetBoneWeights(int bonesPerVertex);
+    // Those records in a device vertex buffer, made on first request and kept until the geometry
+    // changes; null as GetBoneWeights is, or without a device.
+    VertexBuffer* GetSkinWeightsBuffer(int bonesPerVertex);
+    // Whether every bone index of every influence (all four, whatever their weight) lies in
+    // [0, boneCount); the largest index is found once and kept until the skin caches clear (-2
+    // when one is negative). A mesh without influences answers true for any positive count.
+    bool CheckBoneIndicesBelow(int32_t boneCount);
 
     // {pointer, stride} at vertex 0 when the channel has the format and at least the dimension,
     // else {null, 0}; the End twin points past the last vertex.

@@ -226,6 +226,23 @@ void Mesh::ConvertChannelsForDevice()
         m_Flags |= kMeshColorsInDeviceOrder;
 }
 
+VertexBuffer* Mesh::GetSkinWeightsBuffer(int bonesPerVertex)
+{
+    const int slot = bonesPerVertex == 4 ? 2 : bonesPerVertex == 2 ? 1 : bonesPerVertex == 1 ? 0 : -1;
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    const void* weights = slot >= 0 ? GetBoneWeights(bonesPerVertex) : nullptr;
+    if (weights == nullptr || device == nullptr)
+        return nullptr;
+    VertexBuffer*& buffer = m_SkinWeightBuffers[slot];
+    if (buffer == nullptr)
+    {
+        static constexpr size_t kRecordSizes[3] = {4, 16, 32};
+        buffer = device->CreateVertexBuffer();
+        device->UpdateVertexBuffer(buffer, 0, 0, m_SharedData->m_Skin.size() * kRecordSizes[slot], weights, 0);
+    }
+    return buffer;
+}
+
 void Mesh::DeleteSkinBuffers()
 {
     GfxDevice* device = GetGfxDeviceUnchecked();

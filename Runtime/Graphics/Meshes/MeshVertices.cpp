@@ -232,6 +232,42 @@ const dynamic_array<uint32_t>& Mesh::GetOneBoneIndices()
     return cache;
 }
 
+const void* Mesh::GetBoneWeights(int bonesPerVertex)
+{
+    if (m_SharedData->m_Skin.empty())
+        return nullptr;
+    switch (bonesPerVertex)
+    {
+        case 4: return m_SharedData->m_Skin.data();
+        case 2: return GetTwoBoneWeights().data();
+        case 1: return GetOneBoneIndices().data();
+        default: return nullptr;
+    }
+}
+
+bool Mesh::CheckBoneIndicesBelow(int32_t boneCount)
+{
+    const dynamic_array<BoneInfluence>& skin = m_SharedData->m_Skin;
+    if (skin.empty())
+        return boneCount > 0;
+    if (m_MaxBoneIndex == -1)
+    {
+        int32_t largest = 0;
+        for (const BoneInfluence& influence : skin)
+            for (int32_t bone : influence.boneIndex)
+            {
+                if (bone < 0)
+                {
+                    m_MaxBoneIndex = -2;
+                    return false;
+                }
+                largest = std::max(largest, bone);
+            }
+        m_MaxBoneIndex = largest;
+    }
+    return m_MaxBoneIndex != -2 && m_MaxBoneIndex < boneCount;
+}
+
 void Mesh::SetBindPoses(const Matrix4x4f* poses, uint32_t count)
 {
     UnshareMeshData();

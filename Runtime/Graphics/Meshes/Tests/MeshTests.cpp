@@ -522,3 +522,28 @@ TEST(MeshUsers, IntermediateRenderersHearBoundsAndAreReleasedOnDestruction)
     EXPECT_EQ(drawer.events, (std::vector<std::string>{"bounds", "release"}));
     EXPECT_FALSE(node.IsInList());
 }
+
+// The skinning checks: every index of every influence counts, a negative one fails for good, and
+// the answer is cached until the weights change.
+TEST(MeshSkinning, BoneIndicesAreCheckedAgainstTheBoneCount)
+{
+    TestMesh mesh;
+    SetPositions(*mesh, GridPositions(2));
+    EXPECT_TRUE(mesh->CheckBoneIndicesBelow(1)) << "no influences";
+    BoneInfluence skin[2];
+    skin[0].boneIndex[0] = 3;
+    skin[1].boneIndex[3] = 10; // weightless, still counted
+    mesh->SetBoneWeights(skin, 2);
+    EXPECT_FALSE(mesh->CheckBoneIndicesBelow(10)) << "bone 10 with ten bind poses";
+    EXPECT_TRUE(mesh->CheckBoneIndicesBelow(11));
+    skin[1].boneIndex[2] = -1;
+    mesh->SetBoneWeights(skin, 2);
+    EXPECT_FALSE(mesh->CheckBoneIndicesBelow(100)) << "a negative index never fits";
+
+    skin[1].boneIndex[2] = 0;
+    mesh->SetBoneWeights(skin, 2);
+    EXPECT_EQ(mesh->GetBoneWeights(4), mesh->GetBoneWeights().data());
+    EXPECT_EQ(mesh->GetBoneWeights(2), mesh->GetTwoBoneWeights().data());
+    EXPECT_EQ(mesh->GetBoneWeights(1), mesh->GetOneBoneIndices().data());
+    EXPECT_EQ(mesh->GetBoneWeights(3), nullptr);
+}

@@ -249,3 +249,26 @@ TEST_F(MeshUploadTest, FormatsAreNumberedPerLayoutAndInternalMeshesSayItToTheDev
     }
     EXPECT_EQ(m_Device.Count("UpdateVertexBuffer"), 1);
 }
+
+// Skin-weight buffers hold the records of each bone count: 32, 16 or 4 bytes a vertex.
+TEST_F(MeshUploadTest, SkinWeightBuffersHoldTheRecordsOfTheirBoneCount)
+{
+    TestMesh mesh;
+    SetPositions(*mesh, GridPositions(3));
+    EXPECT_EQ(mesh->GetSkinWeightsBuffer(4), nullptr) << "no influences";
+    std::vector<BoneInfluence> skin(mesh->GetVertexCount());
+    for (size_t v = 0; v < skin.size(); ++v)
+    {
+        skin[v].weight[0] = 1.0f;
+        skin[v].boneIndex[0] = int32_t(v);
+    }
+    mesh->SetBoneWeights(skin.data(), uint32_t(skin.size()));
+    for (const auto& [bones, size] : {std::pair{4, 32u}, std::pair{2, 16u}, std::pair{1, 4u}})
+    {
+        const auto* buffer = static_cast<const NullVertexBuffer*>(mesh->GetSkinWeightsBuffer(bones));
+        ASSERT_NE(buffer, nullptr) << bones;
+        EXPECT_EQ(buffer->data.size(), size * skin.size()) << bones;
+        EXPECT_EQ(mesh->GetSkinWeightsBuffer(bones), buffer) << "kept";
+    }
+    EXPECT_EQ(mesh->GetSkinWeightsBuffer(3), nullptr);
+}
