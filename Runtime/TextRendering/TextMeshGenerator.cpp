@@ -24,13 +24,6 @@ int NearestInteger(float value)
         shifted -= 0.99999994f;
     return SaturatingTruncateToInt(shifted);
 }
-
-// Immediate destruction waits while the font may rebuild its texture and tell its listeners.
-struct ScopedDisallowImmediateDestroy
-{
-    ScopedDisallowImmediateDestroy() { SetDisallowImmediateDestroy(true); }
-    ~ScopedDisallowImmediateDestroy() { SetDisallowImmediateDestroy(false); }
-};
 } // namespace
 
 TextMeshGenerator::TextMeshGenerator(const UTF16String& text, Font& font, ColorRGBA32 color, int fontSize, Vector2f extents,
@@ -98,7 +91,8 @@ bool TextMeshGenerator::Prepare()
     smallestSize = std::min(smallestSize, m_FontSize);
 
     {
-        ScopedDisallowImmediateDestroy noImmediateDestroy;
+        // Immediate destruction waits while the font may rebuild its texture and tell its listeners.
+        DisallowImmediateDestroyScope noImmediateDestroy;
         const float renderMultiplier = static_cast<float>(NearestInteger(m_SizeMultiplier));
         const uint16_t space = kSpace;
         m_Font.RequestCharactersInTexture(&space, 1, m_FontSize, renderMultiplier, m_FontStyle, {});

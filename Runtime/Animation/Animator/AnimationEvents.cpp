@@ -154,11 +154,12 @@ bool FireAnimationEvent(const AnimationEvent& event, Animator& animator, const v
                               behaviour->GetInstanceID());
             continue;
         }
-        const bool previous = GetDisallowImmediateDestroy();
-        SetDisallowImmediateDestroy(true);
         ScriptingExceptionPtr exception = nullptr;
-        ScriptingObjectPtr result = InvokeScriptingMethodNoConvert(method, behaviour->GetInstance(), arguments, &exception);
-        SetDisallowImmediateDestroy(previous);
+        ScriptingObjectPtr result = nullptr;
+        {
+            DisallowImmediateDestroyScope scope;
+            result = InvokeScriptingMethodNoConvert(method, behaviour->GetInstance(), arguments, &exception);
+        }
         if (exception != nullptr)
             LogScriptingException(exception, behaviour->GetInstanceID(), "");
         else

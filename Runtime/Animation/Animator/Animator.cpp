@@ -237,11 +237,11 @@ void Animator::CreateAvatarState()
     state.workspace = CreateAvatarWorkspace(constant, m_Allocator);
     state.output = CreateAvatarOutput(constant, m_HasTransformHierarchy, m_ApplyRootMotion, m_Allocator);
     Transform& own = *OwnTransform();
-    Transform* root = FindAvatarRoot(own, &constant, m_HasTransformHierarchy);
+    state.root = FindAvatarRoot(own, &constant, m_HasTransformHierarchy);
     if (m_HasTransformHierarchy)
-        CreateAvatarTransformRecord(*root, constant, state.transforms, m_Allocator);
+        CreateAvatarTransformRecord(*state.root, constant, state.transforms, m_Allocator);
     else
-        CreateExposedTransforms(*root, constant, state.transforms);
+        CreateExposedTransforms(*state.root, constant, state.transforms);
     Vector3f position;
     Quaternionf rotation;
     own.GetPositionAndRotation(position, rotation);
@@ -307,7 +307,7 @@ void Animator::BuildControllerBindings()
                 if (auto* users = dynamic_cast<UserList*>(object))
                     m_ControllerLinks.AddMutual(*users);
     }
-    if (set == nullptr || set->core == nullptr || m_AvatarState.constant == nullptr)
+    if (set == nullptr || set->core == nullptr || m_AvatarState.root == nullptr)
     {
         DestroyAnimationSetBindings(owned, m_Allocator);
         return;
@@ -316,8 +316,7 @@ void Animator::BuildControllerBindings()
     AnimatorControllerState& state = m_ControllerState;
     state.ownedSetBindings = owned;
     state.setBindings = set;
-    Transform* root = FindAvatarRoot(*OwnTransform(), m_AvatarState.constant, m_HasTransformHierarchy);
-    state.genericBindings = CreateAnimatorGenericBindings(*set, *root, m_AvatarState.constant, controllerConstant,
+    state.genericBindings = CreateAnimatorGenericBindings(*set, *m_AvatarState.root, m_AvatarState.constant, controllerConstant,
                                                           m_AllowConstantClipSamplingOptimization, m_HasTransformHierarchy, m_Allocator);
     AnimatorGenericBindings& bindings = *state.genericBindings;
     const AvatarConstant& avatar = *m_AvatarState.constant;
@@ -453,31 +452,20 @@ void Animator::ClearObject()
 
 void Animator::OnGraphTopologyChanged(FrameData&, Playable*, int32_t)
 {
-    if (m_OwnedControllerPlayable != nullptr && m_ControllerPlayable == m_OwnedControllerPlayable)
+    // The Animator's own controller, or nothing playing: nothing to follow.
+    if ((m_OwnedControllerPlayable != nullptr && m_ControllerPlayable == m_OwnedControllerPlayable) || m_ControllerPlayable == nullptr)
         return;
-    if (m_ControllerPlayable == nullptr)
-        return;
+    WriteDefaultValues();
     if (!m_IsBound)
-    {
-        WriteBackDefaults();
         Rebind();
-    }
     else
     {
-        WriteBackDefaults();
         FreeControllerState();
         BuildControllerBindings();
         CreateControllerPlayable();
         m_IsBound = m_ControllerState.genericBindings != nullptr;
     }
     RefreshEvaluationContext();
-}
-
-void Animator::WriteBackDefaults()
-{
-    if (m_ControllerState.genericBindings == nullptr)
-        return;
-    WriteDefaultValues();
 }
 
 void Animator::WriteDefaultValues()

@@ -52,6 +52,7 @@ struct AnimatorAvatarState
     size_t memoryBlobSize = 0; // nonzero: the memory is one block of that size (the recorder's form)
     kinetra::AvatarWorkspace* workspace = nullptr;
     kinetra::AvatarOutput* output = nullptr;
+    Transform* root = nullptr; // the transform the avatar's skeleton fits best
     AvatarTransformRecord transforms;
 };
 
@@ -174,6 +175,8 @@ public:
     void PlaybackSeek(float time);
     void RecordAnimatorFrame(float deltaTime);
     AvatarPlayback& GetRecorder() { return m_Recorder; }
+    // The recording drives the Animator: playback, or recording with negative speed.
+    bool IsPlayingBack() const { return m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f); }
 
     // Property writes of the process pass and of the default write-back.
     void WriteFloatProperties();
@@ -251,7 +254,6 @@ private:
     void ClearLinks();
     void StopListeningToRenderers();
     void UseCurrentControllerPlayable(AnimatorControllerPlayable* playable);
-    void WriteBackDefaults();
     void MatchTargets(float deltaTime);
     void ComputeMotionOutputs(float humanScale, bool targets);
     bool DispatchStateMessages(uint32_t message);

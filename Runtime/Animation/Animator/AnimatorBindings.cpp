@@ -347,9 +347,7 @@ AnimatorGenericBindings* CreateAnimatorGenericBindings(const ::AnimationSetBindi
     const ValueTable& setTable = *set.core->m_ValueTable;
     const uint32_t dropped = transformCount - evaluated;
     bindings->valueTable = CloneValueTable(setTable, setTable.count - dropped, allocator);
-    bindings->values = CreateValueArray(*bindings->valueTable, allocator);
     bindings->defaultValues = CreateValueArray(*bindings->valueTable, allocator);
-    bindings->valueMask = CreateValueArrayMask(*bindings->valueTable, allocator);
     if (skeleton != nullptr)
     {
         bindings->nodeBindings.resize_initialized(skeleton->nodeCount, NodeBindingTriple());
@@ -395,7 +393,6 @@ AnimatorGenericBindings* CreateAnimatorGenericBindings(const ::AnimationSetBindi
         defaults.m_FloatValues[i] = GetBoundCurveFloatValue(bindings->floatCurves[i]);
     for (uint32_t i = 0; i < bindings->pptrCurves.size() && i < defaults.m_IntCount; ++i)
         defaults.m_IntValues[i] = GetBoundCurvePPtrValue(bindings->pptrCurves[i]);
-    ValueArrayCopy(defaults, *bindings->values);
     return bindings;
 }
 
@@ -406,9 +403,7 @@ void DestroyAnimatorGenericBindings(AnimatorGenericBindings* bindings, memory::A
     for (Object* object : bindings->trackedObjects)
         if (object != nullptr)
             object->RemoveEvent(&OnBoundObjectEvent, bindings);
-    DestroyValueArrayMask(bindings->valueMask, allocator);
     DestroyValueArray(bindings->defaultValues, allocator);
-    DestroyValueArray(bindings->values, allocator);
     DestroyValueTable(bindings->valueTable, allocator);
     allocator.Delete(bindings);
 }

@@ -65,12 +65,11 @@ struct AnimatorGenericBindings
     bool allConstantsMatch = false;
     bool usesRectTransform = false;
     Transform* avatarRoot = nullptr;
-    // The bound values: their table and arrays, per skeleton node the value indices of its
-    // position, rotation and scale, and per controller layer whether it moves the root-motion node.
+    // The bound values: their table and the scene's values at bind time (the evaluated ones live in
+    // the avatar output), per skeleton node the value indices of its position, rotation and scale,
+    // and per controller layer whether it moves the root-motion node.
     kinetra::ValueTable* valueTable = nullptr;
-    kinetra::ValueArray* values = nullptr;
     kinetra::ValueArray* defaultValues = nullptr;
-    kinetra::ValueArrayMask* valueMask = nullptr;
     dynamic_array<kinetra::NodeBindingTriple> nodeBindings{kMemAnimation};
     dynamic_array<uint8_t> layerMovesRoot{kMemAnimation};
     const kinetra::AvatarConstant* avatar = nullptr;

@@ -108,16 +108,14 @@ struct AnimatorPass
         WaitForJobGroup(group);
     }
 
-    struct DisallowDestructionScope
+    static float BatchDelta(const dynamic_array<DirectorJob>& jobs)
     {
-        bool previous = GetDisallowImmediateDestroy();
-        DisallowDestructionScope() { SetDisallowImmediateDestroy(true); }
-        ~DisallowDestructionScope() { SetDisallowImmediateDestroy(previous); }
-    };
+        return jobs.empty() ? 0.0f : float(jobs[0].state->frameData.time - jobs[0].state->frameData.previousTime);
+    }
 
     static void Prepare(dynamic_array<DirectorJob>& jobs, bool force)
     {
-        const float batchDelta = jobs.empty() ? 0.0f : float(jobs[0].state->frameData.time - jobs[0].state->frameData.previousTime);
+        const float batchDelta = BatchDelta(jobs);
         dynamic_array<Animator*> kept(kMemTempAlloc);
         for (DirectorJob& job : jobs)
         {
@@ -157,7 +155,7 @@ struct AnimatorPass
         }
         RunJobs(&ControllerUpdate, workers);
         {
-            DisallowDestructionScope scope;
+            DisallowImmediateDestroyScope scope;
             for (Animator* animator : kept)
                 if (animator->m_IsBound)
                     animator->FireAnimationEvents();
@@ -174,7 +172,7 @@ struct AnimatorPass
 
     static void Process(dynamic_array<DirectorJob>& jobs, bool force)
     {
-        const float batchDelta = jobs.empty() ? 0.0f : float(jobs[0].state->frameData.time - jobs[0].state->frameData.previousTime);
+        const float batchDelta = BatchDelta(jobs);
         dynamic_array<Animator*> all(kMemTempAlloc);
         dynamic_array<Animator*> humans(kMemTempAlloc);
         int32_t ikPasses = 0;
@@ -219,7 +217,7 @@ struct AnimatorPass
         }
         RunJobs(&Write, all);
 
-        DisallowDestructionScope scope;
+        DisallowImmediateDestroyScope scope;
         for (Animator* animator : all)
         {
             GameObject* gameObject = animator->GetGameObjectPtr();

@@ -12,18 +12,16 @@ void Animator::UpdateControllerInput(float deltaTime)
 {
     if (m_AvatarState.input == nullptr)
         return;
-    const bool backwards = m_RecorderMode == kRecorderRecord && m_Speed < 0.0f;
-    if (backwards)
+    if (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f)
         PlaybackSeek(m_Recorder.GetCurrentTime() + m_Speed * deltaTime);
     else
         m_AvatarState.input->m_DeltaTime = m_Speed * deltaTime;
-    if (m_RecorderMode == kRecorderPlayback || backwards)
+    if (IsPlayingBack())
     {
         m_AvatarState.input->m_DeltaTime = m_PlaybackDeltaTime;
         m_PlaybackDeltaTime = 0.0f;
     }
-    if (m_AvatarState.input != nullptr)
-        m_AvatarState.input->m_LinearVelocityBlending = m_LinearVelocityBlending;
+    m_AvatarState.input->m_LinearVelocityBlending = m_LinearVelocityBlending;
 }
 
 void Animator::PlaybackSeek(float time)

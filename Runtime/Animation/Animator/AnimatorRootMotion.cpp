@@ -22,14 +22,6 @@ using namespace kinetra;
 
 namespace
 {
-// Restores the disallow-destruction flag of the scope's start.
-struct DisallowDestructionScope
-{
-    bool previous = GetDisallowImmediateDestroy();
-    DisallowDestructionScope() { SetDisallowImmediateDestroy(true); }
-    ~DisallowDestructionScope() { SetDisallowImmediateDestroy(previous); }
-};
-
 float4 Scaled(const float4& v, const float4& s, float h) { return float4(v.x * s.x * h, v.y * s.y * h, v.z * s.z * h, 0.0f); }
 } // namespace
 
@@ -205,7 +197,7 @@ void Animator::ApplyRootMotion()
     if (transform == nullptr || gameObject == nullptr)
         return;
     m_CallbackFlags |= kInAnimatorMove;
-    const bool playback = m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f);
+    const bool playback = IsPlayingBack();
     const AnimatorGenericBindings* bindings = m_ControllerState.genericBindings;
     auto writeRoot = [&] {
         if (bindings == nullptr || m_AvatarState.output == nullptr || m_AvatarState.output->m_Values == nullptr)
@@ -233,7 +225,7 @@ void Animator::ApplyRootMotion()
             handled = true;
         }
         {
-            DisallowDestructionScope scope;
+            DisallowImmediateDestroyScope scope;
             handled = DispatchStateMessages(kStateMessageMove) || handled;
         }
         if (!handled)
@@ -257,7 +249,7 @@ void Animator::ApplyRootMotion()
 
 void Animator::ApplyBuiltinRootMotion()
 {
-    const bool playback = m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f);
+    const bool playback = IsPlayingBack();
     Transform* transform = OwnTransform();
     if (playback || (m_CallbackFlags & kInAnimatorMove) == 0 || transform == nullptr)
         return;
@@ -307,7 +299,7 @@ void Animator::DoIKPass(int32_t layer)
         gameObject->DispatchMessage(kOnAnimatorIK, &data);
     }
     {
-        DisallowDestructionScope scope;
+        DisallowImmediateDestroyScope scope;
         for (AnimatorControllerPlayable* playable : m_StatePlayables)
         {
             AnimatorStateInfo info;

@@ -10,6 +10,21 @@ namespace
 {
 using AnimationModuleTest = AnimatorScene;
 
+// A skinning-job record as a skinned-mesh renderer allocates it; the job frees it.
+SkinMeshJobInput* NewSkinInput(Animator& animator, const uint16_t* bones, int32_t boneCount, Matrix4x4f* output, int32_t rootBone = 0,
+                               const Matrix4x4f* bindPoses = nullptr)
+{
+    auto* input = ORLEN_NEW(SkinMeshJobInput, kMemDefault)();
+    input->animator = &animator;
+    input->skeletonIndices = bones;
+    input->rootBoneIndex = rootBone;
+    input->bindPoses = bindPoses;
+    input->outputMatrices = output;
+    input->boneCount = boneCount;
+    input->memoryLabel = kMemDefault;
+    return input;
+}
+
 TEST(AnimationModule, InstallsTheInterfaceTheCacheAndTheSkinningJobForItsLifetime)
 {
     ASSERT_NE(GetIAnimation(), nullptr) << "the test level starts the module as the player does";
@@ -88,15 +103,7 @@ TEST_F(AnimationModuleTest, TheSkinningJobWritesBoneMatricesFromThePose)
     bindPoses[0].SetTRS(Vector3f(0, -1, 0), Quaternionf::identity, Vector3f::one);
     bindPoses[1].SetTRS(Vector3f(0, -2, 0), Quaternionf::identity, Vector3f::one);
     Matrix4x4f output[2];
-    auto* input = ORLEN_NEW(SkinMeshJobInput, kMemDefault)();
-    input->animator = &animator;
-    input->skeletonIndices = bones;
-    input->rootBoneIndex = 1;
-    input->bindPoses = bindPoses;
-    input->outputMatrices = output;
-    input->boneCount = 2;
-    input->memoryLabel = kMemDefault;
-    AnimatorSkinningJob(input);
+    AnimatorSkinningJob(NewSkinInput(animator, bones, 2, output, 1, bindPoses));
     // Bone 1 is the root: identity times its bind pose; bone 2 sits one unit above it.
     EXPECT_NEAR(output[0].GetPosition().y, -1.0f, 1e-5f);
     EXPECT_NEAR(output[1].GetPosition().y, -1.0f, 1e-5f);
@@ -109,14 +116,8 @@ TEST_F(AnimationModuleTest, WithoutAPoseTheSkinningJobWritesIdentitiesAndSaysSo)
     const uint16_t bones[] = {0};
     Matrix4x4f output[1];
     output[0].SetTRS(Vector3f(5, 5, 5), Quaternionf::identity, Vector3f::one);
-    auto* input = ORLEN_NEW(SkinMeshJobInput, kMemDefault)();
-    input->animator = &animator;
-    input->skeletonIndices = bones;
-    input->outputMatrices = output;
-    input->boneCount = 1;
-    input->memoryLabel = kMemDefault;
     LogCapture log;
-    AnimatorSkinningJob(input);
+    AnimatorSkinningJob(NewSkinInput(animator, bones, 1, output));
     EXPECT_EQ(log.Count("no animated pose. thread failure."), 1);
     EXPECT_EQ(output[0].GetPosition(), Vector3f::zero);
 }
@@ -134,13 +135,7 @@ struct SkinnedMeshUser
 
     void Schedule(Animator& animator)
     {
-        auto* input = ORLEN_NEW(SkinMeshJobInput, kMemDefault)();
-        input->animator = &animator;
-        input->skeletonIndices = bones;
-        input->rootBoneIndex = 0;
-        input->outputMatrices = output;
-        input->boneCount = 2;
-        input->memoryLabel = kMemDefault;
+        SkinMeshJobInput* input = NewSkinInput(animator, bones, 2, output);
         JobGroupHandle* fence = GetIAnimation()->GetEvaluationFence(&animator);
         JobGroupHandle skinning;
         ScheduleJobDepends(skinning, reinterpret_cast<JobFunction>(GetSkinMeshJobHook()), input, *fence);

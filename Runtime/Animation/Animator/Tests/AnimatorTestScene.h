@@ -50,13 +50,36 @@ inline GenericClipCurve PositionX(const char* path, std::vector<ClipKey> x)
     return {TransformCurve(path, kBindPosition), {std::move(x), {{0, 0}}, {{0, 0}}}};
 }
 
-// A generic avatar in memory: a chain of bones named by path ("Bone0", "Bone0/Bone1", ...), each
-// one unit above its parent in the default pose.
-class TestAvatar final : public NamedObject, public IAvatarAsset
+// An avatar in memory over a skeleton (and human) its subclass builds: the constant made from them.
+class TestAvatarBase : public NamedObject, public IAvatarAsset
 {
 public:
-    explicit TestAvatar(int32_t boneCount, const char* name = "Hero Avatar")
-        : NamedObject(kMemBaseObject, kCreateObjectDefault), m_Skeleton({}), m_Name(name)
+    explicit TestAvatarBase(const char* name) : NamedObject(kMemBaseObject, kCreateObjectDefault), m_Name(name) {}
+    ~TestAvatarBase() override { kinetra::DestroyAvatarConstant(m_Constant, m_Allocator); }
+
+    const kinetra::AvatarConstant* GetAvatarConstant() const override { return m_Constant; }
+    const char* GetAvatarName() const override { return m_Name.c_str(); }
+    int32_t GetAvatarInstanceID() const override { return GetInstanceID(); }
+
+protected:
+    void MakeConstant(const kinetra::Skeleton& skeleton, const kinetra::SkeletonPose& pose, const kinetra::HumanConstant* human)
+    {
+        m_Constant = kinetra::CreateAvatarConstant(&skeleton, &pose, &pose, human, nullptr, -1, kinetra::xform(), m_Allocator);
+        Object::AllocateInstanceIDAndRegister(this);
+    }
+
+private:
+    std::string m_Name;
+    kinetra::memory::KinetraAllocator m_Allocator{kMemAnimation};
+    kinetra::AvatarConstant* m_Constant = nullptr;
+};
+
+// A generic avatar: a chain of bones named by path ("Bone0", "Bone0/Bone1", ...), each one unit
+// above its parent in the default pose.
+class TestAvatar final : public TestAvatarBase
+{
+public:
+    explicit TestAvatar(int32_t boneCount) : TestAvatarBase("Hero Avatar"), m_Skeleton({})
     {
         std::string path;
         for (int32_t i = 0; i < boneCount; ++i)
@@ -70,45 +93,27 @@ public:
             m_Transforms[size_t(i)].t = kinetra::float4(0, 1, 0, 0);
         m_Pose.count = uint32_t(boneCount);
         m_Pose.transforms.Set(m_Transforms.data());
-        m_Constant = kinetra::CreateAvatarConstant(&m_Skeleton.Get(), &m_Pose, &m_Pose, nullptr, nullptr, -1, kinetra::xform(), m_Allocator);
-        Object::AllocateInstanceIDAndRegister(this);
+        MakeConstant(m_Skeleton.Get(), m_Pose, nullptr);
     }
-    ~TestAvatar() override { kinetra::DestroyAvatarConstant(m_Constant, m_Allocator); }
-
-    const kinetra::AvatarConstant* GetAvatarConstant() const override { return m_Constant; }
-    const char* GetAvatarName() const override { return m_Name.c_str(); }
-    int32_t GetAvatarInstanceID() const override { return GetInstanceID(); }
 
 private:
     SkeletonBuilder m_Skeleton;
     std::vector<kinetra::xform> m_Transforms;
     kinetra::SkeletonPose m_Pose;
-    kinetra::memory::KinetraAllocator m_Allocator{kMemAnimation};
-    kinetra::AvatarConstant* m_Constant = nullptr;
-    std::string m_Name;
 };
 
-// A humanoid avatar in memory: the standing figure of the runtime's tests as its skeleton and human.
-class TestHumanAvatar final : public NamedObject, public IAvatarAsset
+// A humanoid avatar: the standing figure of the runtime's tests as its skeleton and human.
+class TestHumanAvatar final : public TestAvatarBase
 {
 public:
-    TestHumanAvatar() : NamedObject(kMemBaseObject, kCreateObjectDefault), m_Human(true)
+    TestHumanAvatar() : TestAvatarBase("Figure"), m_Human(true)
     {
         m_Human.StandUp();
-        m_Constant = kinetra::CreateAvatarConstant(&m_Human.GetSkeleton(), &m_Human.DefaultPose(), &m_Human.DefaultPose(), &m_Human.Human(),
-                                                   nullptr, -1, kinetra::xform(), m_Allocator);
-        Object::AllocateInstanceIDAndRegister(this);
+        MakeConstant(m_Human.GetSkeleton(), m_Human.DefaultPose(), &m_Human.Human());
     }
-    ~TestHumanAvatar() override { kinetra::DestroyAvatarConstant(m_Constant, m_Allocator); }
-
-    const kinetra::AvatarConstant* GetAvatarConstant() const override { return m_Constant; }
-    const char* GetAvatarName() const override { return "Figure"; }
-    int32_t GetAvatarInstanceID() const override { return GetInstanceID(); }
 
 private:
     kinetra::HumanBuilder m_Human;
-    kinetra::memory::KinetraAllocator m_Allocator{kMemAnimation};
-    kinetra::AvatarConstant* m_Constant = nullptr;
 };
 
 // A scene with an Animator on "Hero" and a child "Cube"; clips and controllers made in it are

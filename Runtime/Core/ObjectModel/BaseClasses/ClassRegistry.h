@@ -152,3 +152,12 @@ const T* ObjectCast(const Object* object)
 // destroy path refuses while it is set.
 void SetDisallowImmediateDestroy(bool disallow);
 bool GetDisallowImmediateDestroy();
+// Sets the flag for a scope and puts back what it was.
+struct DisallowImmediateDestroyScope
+{
+    bool previous = GetDisallowImmediateDestroy();
+    DisallowImmediateDestroyScope() { SetDisallowImmediateDestroy(true); }
+    ~DisallowImmediateDestroyScope() { SetDisallowImmediateDestroy(previous); }
+    DisallowImmediateDestroyScope(const DisallowImmediateDestroyScope&) = delete;
+    DisallowImmediateDestroyScope& operator=(const DisallowImmediateDestroyScope&) = delete;
+};
