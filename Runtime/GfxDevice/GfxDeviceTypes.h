@@ -210,6 +210,26 @@ struct GfxBuffer : GfxBufferListElement
 struct IndexBuffer : GfxBuffer {};
 struct VertexBuffer : GfxBuffer {};
 
+// The bone matrices a device keeps for skinning one mesh on the device; each device derives its own.
+class GpuSkinPoseBuffer
+{
+public:
+    virtual ~GpuSkinPoseBuffer() = default;
+};
+
+// What device skinning (GfxDevice::SkinOnGPU) reads besides its source, pose and destination: the
+// per-vertex bone records (32, 16 or 4 bytes for 4, 2 or 1 bones a vertex), how many vertices,
+// the source stream's channels and whether this is the last device-skinned mesh of the frame's
+// pass (the device may queue the others and run them together then).
+struct GpuSkinData
+{
+    VertexBuffer* skinWeights = nullptr;
+    uint32_t vertexCount = 0;
+    int32_t bonesPerVertex = 0;
+    uint32_t channelMask = 0;
+    bool lastOfPass = false;
+};
+
 // Bit 0 of the buffer-update flags: the data outlives the call (only a recording client cares).
 inline constexpr uint32_t kGfxBufferDataOutlivesCall = 0x1;
 
@@ -264,8 +284,6 @@ class ShaderPropertySheet;
 class ImageReference;
 class ThreadSharedObject;
 struct GeometryJobInstruction;
-struct GpuSkinData;
-class GpuSkinPoseBuffer;
 class DynamicVBO;
 struct DynamicVBOChunkHandle;
 // A geometry job: called on a worker with its GeometryJobOutput.

@@ -232,6 +232,11 @@ struct GraphicsCaps
     bool hasStencil = false;
     bool usesDesktopShadowCascades = false;
     bool hasTransformFeedback = false;
+    // The device skins meshes itself (SkinOnGPU with pose buffers); none does until transform-
+    // feedback skinning is built, so every skinned mesh is skinned by worker jobs.
+    bool hasGPUSkinning = false;
+    // The vertex-buffer mode of CPU-skinned outputs: 1 when set, else 2.
+    bool skinnedOutputsUseMode1 = true;
     bool hasHalfFloatVertices = false;
     bool isES20 = false;
     bool hasShadowCollectorPass = false; // the further flag the constructor sets

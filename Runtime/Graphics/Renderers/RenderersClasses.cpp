@@ -2,6 +2,7 @@
 #include <utility>
 #include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
+#include "Runtime/Graphics/Renderers/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Shaders/Materials/MaterialsClasses.h"
 
@@ -14,4 +15,5 @@ void RegisterRenderersClasses()
     RegisterClassCallbacks_Renderer();
     RegisterClassCallbacks_MeshFilter();
     RegisterClassCallbacks_MeshRenderer();
+    RegisterClassCallbacks_SkinnedMeshRenderer();
 }

@@ -38,6 +38,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/Renderers/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/GfxDevice/opengles/DisplayGlueGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
@@ -155,9 +156,10 @@ const std::array kPlayerSeams = {
                      "the animation module's initialisation installs it"),
     ORLEN_OTHER_SEAM("SkinMeshJobHook", "OrlenAnimator", Stage::kRuntime, kBoth, GetSkinMeshJobHook() != nullptr,
                      "the animation module's initialisation installs it"),
-    // The skinning job waits for its user: no skinned-mesh renderer schedules it yet.
-    ORLEN_OTHER_SEAM("Skinned meshes following an Animator", "Skinned meshes", Stage::kRuntime, 0, false,
-                     "waits for the Skinned meshes subsystem"),
+    // Skinned renderers bind to their Animator through IAnimation and take their bone matrices from
+    // the skinning job; the player's rendering step skins them each frame.
+    ORLEN_OTHER_SEAM("Skinned meshes following an Animator", "OrlenRenderers", Stage::kRuntime, kBoth,
+                     GetIAnimation() != nullptr && GetSkinMeshJobHook() != nullptr, "the rendering step calls UpdateSkinnedMeshes"),
     ORLEN_WAITING_SEAM(IEnlighten, "GI"),
     ORLEN_OTHER_SEAM("IIMGUI", "OrlenIMGUIModule", Stage::kRuntime, kBoth, GetIIMGUI() != nullptr,
                      "the GUI module's initialisation installs it"),
@@ -268,6 +270,7 @@ const std::array kPlayerSeams = {
                     InstallCameraRenderSequence(), UninstallCameraRenderSequence()),
     ORLEN_SLOT_SEAM(IRenderingProjectSettings, "OrlenPlayerSettings", Stage::kRuntime, kBoth, &GetPlayerRenderingProjectSettings()),
     ORLEN_SLOT_SEAM(IQualityLODTarget, "OrlenRenderers", Stage::kRuntime, kBoth, &GetPlayerQualityLODTarget()),
+    ORLEN_SLOT_SEAM(ISkinnedMeshSettings, "OrlenRenderers", Stage::kRuntime, kBoth, &GetPlayerSkinnedMeshSettings()),
     ORLEN_CALL_SEAM("ICameraPlatform", "OrlenIOS", Stage::kRuntime, kShell, GetICameraPlatform() != nullptr, InstallCameraPlatform(),
                     UninstallCameraPlatform()),
     ORLEN_WAITING_SEAM(ICameraVRDevice, "VR"),

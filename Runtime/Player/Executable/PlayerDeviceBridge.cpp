@@ -3,6 +3,7 @@
 #include "Platform/Shell/UserDefaults.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Renderers/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
 #include "Runtime/iOS/TouchInput.h"
@@ -48,6 +49,11 @@ void PlayerScreenClear::NotifyBecameInvisible()
 void PlayerScreenClear::ClearIntermediateRenderers()
 {
     GetRendererSceneRegistry().ClearIntermediateRenderers();
+}
+
+void PlayerScreenClear::UpdateSkinnedMeshes()
+{
+    ::UpdateSkinnedMeshes(1, nullptr);
 }
 
 void PlayerScreenClear::ClearAllCameraIntermediateRenderers()

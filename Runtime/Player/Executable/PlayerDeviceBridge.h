@@ -41,8 +41,9 @@ public:
 
 // The player's rendering steps: each frame's camera pass clears the whole screen to the
 // background colour (what shows where no camera draws) and renders the camera registry's cameras,
-// off-screen ones in their own step; the renderer scene registry reports the renderers no longer
-// seen and drops the frame's intermediate renderers. The other steps have nothing to do.
+// off-screen ones in their own step; the skinned renderers are skinned; the renderer scene registry
+// reports the renderers no longer seen and drops the frame's intermediate renderers. The other
+// steps have nothing to do.
 class PlayerScreenClear : public IPlayerRendering
 {
 public:
@@ -50,7 +51,8 @@ public:
 
     void NotifyBecameInvisible() override;
     void ClearIntermediateRenderers() override;
-    void UpdateSkinnedMeshes() override {}
+    // The skinned renderers' pass of each frame.
+    void UpdateSkinnedMeshes() override;
     void RenderOffscreenCameras() override;
     void RenderCameras() override;
     void ClearAllCameraIntermediateRenderers() override;

@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Renderers/LODGroupManager.h"
+#include "Runtime/Graphics/Renderers/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Textures/GLTextureSettings.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
@@ -95,6 +96,21 @@ public:
     void SetMaximumLODLevel(int level) override { GetLODGroupManager().maximumLODLevel = level; }
 };
 
+class PlayerSkinnedMeshSettings final : public ISkinnedMeshSettings
+{
+public:
+    int GetQualityBlendWeights() override
+    {
+        const QualitySettings* settings = GetQualitySettingsPointer();
+        return settings != nullptr && settings->GetLevelCount() > 0 ? settings->GetCurrent().blendWeights : 4;
+    }
+    bool IsGPUSkinningEnabled() override
+    {
+        const PlayerSettings* settings = GetPlayerSettingsPtr();
+        return settings != nullptr && settings->m_GpuSkinning;
+    }
+};
+
 class PlayerRenderPluginEvents final : public IRenderPluginEvents
 {
 public:
@@ -168,6 +184,12 @@ IQualityLODTarget& GetPlayerQualityLODTarget()
 {
     static PlayerQualityLODTarget target;
     return target;
+}
+
+ISkinnedMeshSettings& GetPlayerSkinnedMeshSettings()
+{
+    static PlayerSkinnedMeshSettings settings;
+    return settings;
 }
 
 IRenderingProjectSettings& GetPlayerRenderingProjectSettings()

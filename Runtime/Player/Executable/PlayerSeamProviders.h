@@ -7,6 +7,7 @@
 class IGrabPassServices;
 class IQualityLODTarget;
 class IRenderingProjectSettings;
+class ISkinnedMeshSettings;
 class IRenderPluginEvents;
 class IGfxDeviceFeatures;
 class ISceneScripting;
@@ -19,6 +20,8 @@ class IScriptingArgumentErrors;
 IGrabPassServices& GetPlayerGrabPassServices();
 // The quality level's LOD bias and maximum level into the LOD group manager.
 IQualityLODTarget& GetPlayerQualityLODTarget();
+// The quality level's bones per vertex and the player settings' GPU skinning switch, for skinning.
+ISkinnedMeshSettings& GetPlayerSkinnedMeshSettings();
 // The build settings' shadow and dynamic-batching switches and the player settings' mobile
 // rendering path (this is a handheld player).
 IRenderingProjectSettings& GetPlayerRenderingProjectSettings();

@@ -44,6 +44,12 @@ public:
     void ReleaseTriangleMesh(void* mesh) override { releasedTriangles.push_back(mesh); }
     void ReleaseConvexMesh(void* mesh) override { releasedConvex.push_back(mesh); }
     Vector3f GetGravity() const override { return gravity; }
+    // Records the call and writes nothing.
+    void UpdateClothVertices(void* cloth, void* positions, void* normals, void* tangents, int stride, int flags) override
+    {
+        clothUpdates.push_back({cloth, positions, normals, tangents, stride, flags});
+    }
+    AABB GetClothWorldBounds(void*) override { return clothWorldBounds; }
 
     // The handle the next creation answers.
     void* PeekNextHandle() const { return reinterpret_cast<void*>(m_NextHandle); }
@@ -55,6 +61,17 @@ public:
     std::vector<BakedRequest> baked;
     std::vector<void*> releasedTriangles;
     std::vector<void*> releasedConvex;
+    struct ClothUpdate
+    {
+        void* cloth;
+        void* positions;
+        void* normals;
+        void* tangents;
+        int stride;
+        int flags;
+    };
+    std::vector<ClothUpdate> clothUpdates;
+    AABB clothWorldBounds = AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
 
 private:
     void* NextHandle()

@@ -210,6 +210,17 @@ void* NullGfxDevice::BeginVertexBufferWrite(VertexBuffer* buffer, size_t offset,
     return null->data.data() + offset;
 }
 
+void NullGfxDevice::UpdateSkinPoseBuffer(GpuSkinPoseBuffer* poseBuffer, const Matrix4x4f* boneMatrices, int boneCount)
+{
+    if (poseBuffer != nullptr && boneMatrices != nullptr && boneCount >= 0)
+        static_cast<NullSkinPoseBuffer*>(poseBuffer)->matrices.assign(boneMatrices, boneMatrices + boneCount);
+}
+
+void NullGfxDevice::SkinOnGPU(VertexBuffer* sourceBuffer, const GpuSkinData* skinData, GpuSkinPoseBuffer* poseBuffer, VertexBuffer* destinationBuffer)
+{
+    m_DeviceSkinnings.push_back({sourceBuffer, skinData != nullptr ? *skinData : GpuSkinData(), poseBuffer, destinationBuffer});
+}
+
 VertexDeclaration* NullGfxDevice::GetVertexDeclaration(const ChannelInfo* channels)
 {
     if (channels == nullptr)

@@ -52,6 +52,18 @@ struct NullDrawRecord
     std::vector<uint8_t> vertexBytes; // of the first stream
 };
 
+// A pose buffer of the null device: the matrices of its last update.
+struct NullSkinPoseBuffer : GpuSkinPoseBuffer { std::vector<Matrix4x4f> matrices; };
+
+// One SkinOnGPU call as the null device saw it (it skins nothing).
+struct NullDeviceSkinRecord
+{
+    VertexBuffer* source = nullptr;
+    GpuSkinData data;
+    GpuSkinPoseBuffer* pose = nullptr;
+    VertexBuffer* destination = nullptr;
+};
+
 // A device without a GPU: it keeps the state it is given (matrices, viewport, scissor, render
 // states and targets, textures, buffers) so that callers can read it back, counts draws in the
 // frame statistics like a real device, and, where asked, holds the pixels of its colour surfaces on
@@ -172,6 +184,13 @@ public:
     // copies its chunks into the log a subclass gives.
     DynamicVBO* CreateDynamicVBO() override;
     void SetDynamicVBOMode(int mode) { m_DynamicVBOMode = mode; }
+    // Pose buffers are made once a test asks for them (device skinning); SkinOnGPU only records.
+    void SetMakesSkinPoseBuffers(bool make) { m_MakesSkinPoseBuffers = make; }
+    GpuSkinPoseBuffer* CreateSkinPoseBuffer() override { return m_MakesSkinPoseBuffers ? new NullSkinPoseBuffer() : nullptr; }
+    void DeleteSkinPoseBuffer(GpuSkinPoseBuffer* poseBuffer) override { delete poseBuffer; }
+    void UpdateSkinPoseBuffer(GpuSkinPoseBuffer* poseBuffer, const Matrix4x4f* boneMatrices, int boneCount) override;
+    void SkinOnGPU(VertexBuffer* sourceBuffer, const GpuSkinData* skinData, GpuSkinPoseBuffer* poseBuffer, VertexBuffer* destinationBuffer) override;
+    const std::vector<NullDeviceSkinRecord>& GetDeviceSkinnings() const { return m_DeviceSkinnings; }
     // Every DrawBuffers since construction or the last ClearDraws.
     const std::vector<NullDrawRecord>& GetDraws() const { return m_Draws; }
     void ClearDraws() { m_Draws.clear(); }
@@ -191,6 +210,8 @@ private:
     };
     DeclarationCache m_Declarations;
     std::vector<NullDrawRecord> m_Draws;
+    std::vector<NullDeviceSkinRecord> m_DeviceSkinnings;
+    bool m_MakesSkinPoseBuffers = false;
     int m_DynamicVBOMode = 1;
 
     bool m_HoldsPixels = false;

@@ -18,7 +18,9 @@ JobGroupHandle JobBatch::ScheduleJob(JobGroupHandle& handle, JobFunction functio
     if (!handle.IsEmpty())
         WaitForJobGroup(handle);
     WorkerPool* pool = GetWorkerPool();
-    DebugAssert(pool != nullptr);
+    // Without a pool the job runs now, as every scheduling call does then.
+    if (pool == nullptr)
+        return ::ScheduleJobDepends(handle, function, userData, dependsOn);
 
     JobGroup* group = pool->CreateGroup(1, dependsOn);
     JobInfo* job = static_cast<JobInfo*>(AtomicTagged::Load(&group->state).pointer);

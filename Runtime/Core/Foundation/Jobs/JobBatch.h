@@ -21,7 +21,8 @@ public:
     JobBatch(const JobBatch&) = delete;
     JobBatch& operator=(const JobBatch&) = delete;
 
-    // Like ::ScheduleJobDepends: first waits for what the handle still holds.
+    // Like ::ScheduleJobDepends: first waits for what the handle still holds. Without a worker pool
+    // the job runs at once and the handle is left empty.
     JobGroupHandle ScheduleJob(JobGroupHandle& handle, JobFunction function, void* userData,
                                JobGroupHandle dependsOn = JobGroupHandle());
     void Kick();

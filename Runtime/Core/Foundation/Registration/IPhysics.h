@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "Runtime/Core/Foundation/Math/AABB.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 
 class Object;
@@ -27,4 +28,9 @@ public:
     virtual void ReleaseConvexMesh(void* mesh) = 0;
     // The physics manager's gravity, in world space.
     virtual Vector3f GetGravity() const = 0;
+    // Writes a cloth's simulated vertices over a skinned mesh's output: positions at the start of
+    // each vertex, normals and tangents where given (null: not written), vertices stride bytes apart.
+    virtual void UpdateClothVertices(void* cloth, void* positions, void* normals, void* tangents, int stride, int flags) = 0;
+    // The cloth's simulated vertices' bounds, in world space.
+    virtual AABB GetClothWorldBounds(void* cloth) = 0;
 };

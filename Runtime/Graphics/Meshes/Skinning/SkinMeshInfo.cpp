@@ -8,6 +8,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Math/TransformPoints.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Graphics/Meshes/BlendShapeData.h"
 
 namespace
@@ -216,8 +217,17 @@ void FreeSkinMeshInfo(SkinMeshInfo* info)
 void SkinMeshJob(void* userData)
 {
     SkinMeshInfo* info = static_cast<SkinMeshInfo*>(userData);
-    if (info->outVertices != nullptr)
-        info->destination = info->outVertices;
+    if (info->output.vertices != nullptr)
+    {
+        info->destination = info->output.vertices;
+        const uint64_t needed = uint64_t(std::max(info->vertexCount, 0)) * uint64_t(std::max(info->destinationStride, 0));
+        if (info->output.vertexSizeOrCount < needed)
+        {
+            ErrorString(Format("Skinning: %d vertices of %d bytes do not fit the %u bytes mapped for them", info->vertexCount,
+                               info->destinationStride, info->output.vertexSizeOrCount));
+            info->destination = nullptr;
+        }
+    }
     SkinMesh(*info);
     FreeSkinMeshInfo(info);
 }

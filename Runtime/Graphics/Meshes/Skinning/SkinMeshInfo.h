@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/GfxDevice/GeometryJobs.h"
 
 struct BlendShapeData;
 class ThreadSharedObject;
@@ -9,14 +10,15 @@ class ThreadSharedObject;
 // Everything one skinning job reads and writes, in one allocation (label TempJobAlloc, 64-byte
 // aligned): this header, zeroed and padded to a multiple of 64 bytes, then the bone matrices, then
 // the blend weights. The skinned-mesh update fills it on the main thread and hands it to a worker
-// with SkinMeshJob, which owns it from then on and frees it when done.
+// with SkinMeshJob, which owns it from then on and frees it when done. As a geometry job's user
+// data it starts with the output the device fills with the mapped buffer it writes into.
 //
 // A vertex holds its position (3 floats) at byte 0, the normal (3 floats) and tangent (4 floats)
 // at their offsets. Influences are one record a vertex: for 1 bone an SInt32 index, for 2 bones
 // two weights then two indices, for 4 bones four weights then four indices.
 struct SkinMeshInfo
 {
-    void* outVertices;                 // when set at job start, replaces destination
+    GeometryJobOutput output;          // vertices set at job start: they replace destination
     int32_t bonesPerVertex;            // 1, 2 or 4
     const void* influences;
     int32_t boneCount;
@@ -35,6 +37,8 @@ struct SkinMeshInfo
     const BlendShapeData* blendShapes;
     JobGroupHandle dependency;         // waited for before the matrices are read
     ThreadSharedObject* sharedMeshData;  // keeps the mesh data alive; released under VertexData
+    bool skinOnDevice;                 // the device skins it (SkinOnGPU); no job runs over it
+    VertexBuffer* skinWeightsBuffer;   // the device's copy of influences, for device skinning
 };
 
 // The longest vertex the kernels take (their last-vertex copies live on the stack).
@@ -45,7 +49,8 @@ inline constexpr int32_t kMaxSkinVertexStride = 240;
 SkinMeshInfo* AllocateSkinMeshInfo(int boneCount, int blendShapeCount);
 // Null: nothing. Waits for the dependency, releases the mesh data and frees the record.
 void FreeSkinMeshInfo(SkinMeshInfo* info);
-// The worker job (a JobFunction over a SkinMeshInfo): skins, then frees the record.
+// The worker job (a JobFunction and GeometryJobFunction over a SkinMeshInfo): skins, then frees
+// the record. A mapped output smaller than the skinned vertices is refused with an error.
 void SkinMeshJob(void* info);
 // Schedules SkinMeshJob for the record on the worker pool; the handle is waited on before the
 // destination is read.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
@@ -518,11 +519,27 @@ TEST(CPUSkinning, AJobOnTheWorkerPoolSkinsIntoItsOutputAndFreesItsRecord)
     {
         SkinMeshInfo* info = MakeSkinInfo(4, 6, kSkinLayouts[2], kVertexCount, source.data(), influences.data(), nullptr);
         ReferenceSkin(*info, source.data(), expected.data());
-        info->outVertices = output.data();
+        info->output.vertices = output.data();
+        info->output.vertexSizeOrCount = uint32_t(output.size());
         info->sharedMeshData = ORLEN_NEW(CountedSkinData, kMemVertexData)();
         ScheduleSkinMeshJob(handle, info);
     }
     WaitForJobGroup(handle);
     ExpectSkinBytesNear(output, expected, "job");
     EXPECT_EQ(CountedSkinData::s_Destroyed, 1);
+}
+
+TEST(CPUSkinning, AMappedOutputSmallerThanTheVerticesIsLeftUntouched)
+{
+    constexpr int kVertexCount = 8;
+    const std::vector<uint8_t> source = MakeSkinSource(kVertexCount, 40);
+    const std::vector<uint8_t> influences = MakeSkinInfluences(kVertexCount, 4, 6);
+    std::vector<uint8_t> output(source.size(), 0xAB);
+    SkinMeshInfo* info = MakeSkinInfo(4, 6, kSkinLayouts[2], kVertexCount, source.data(), influences.data(), nullptr);
+    info->output.vertices = output.data();
+    info->output.vertexSizeOrCount = uint32_t(output.size() - 1);
+    LogCapture log;
+    SkinMeshJob(info);
+    EXPECT_EQ(log.Count("Skinning: 8 vertices of 40 bytes do not fit the 319 bytes mapped for them"), 1);
+    EXPECT_TRUE(std::all_of(output.begin(), output.end(), [](uint8_t byte) { return byte == 0xAB; }));
 }

@@ -4,6 +4,8 @@
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
+#include "Runtime/Graphics/Renderers/Meshes/SkinnedMeshRenderer.h"
+#include "Runtime/Serialization/Transfer/Transfers/TransferMath.h"
 
 namespace
 {
@@ -27,3 +29,16 @@ void MeshRenderer::Transfer(Kind& transfer)
     transfer.Transfer(m_AdditionalVertexStreams, "m_AdditionalVertexStreams", kMeshRendererStreamsFieldFlags);
 }
 ORLEN_IMPLEMENT_TRANSFER_SLOTS(MeshRenderer)
+
+template<class Kind>
+void SkinnedMeshRenderer::Transfer(Kind& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Quality, "m_Quality");
+    transfer.Transfer(m_Mesh, "m_Mesh");
+    transfer.Transfer(m_Bones, "m_Bones");
+    transfer.Transfer(m_BlendShapeWeights, "m_BlendShapeWeights");
+    transfer.Transfer(m_RootBone, "m_RootBone");
+    transfer.Transfer(m_AABB, "m_AABB");
+}
+ORLEN_IMPLEMENT_TRANSFER_SLOTS(SkinnedMeshRenderer)

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Meshes/VertexFormat.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
+#include "Runtime/Graphics/Renderers/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
@@ -50,6 +51,7 @@ protected:
         SceneTestEnvironment::BuildDispatchTable({}, [] {
             Renderer::InitializeClass();
             MeshRenderer::InitializeClass();
+            SkinnedMeshRenderer::InitializeClass();
             MeshFilter::InitializeClass();
             Orlen::Material::InitializeClass();
         });

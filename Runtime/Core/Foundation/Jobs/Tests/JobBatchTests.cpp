@@ -1,5 +1,6 @@
 #include "Runtime/Core/Foundation/Jobs/JobBatch.h"
 #include "Runtime/Core/Foundation/Jobs/Tests/JobTestFixture.h"
+#include "Runtime/Core/Foundation/Jobs/WorkerPool.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include <atomic>
 #include <chrono>
@@ -185,4 +186,16 @@ TEST(JobBatchConcurrent, SeveralThreadsFillTheirOwnBatchesAtOnce)
     for (BatchProducer& producer : producers)
         for (std::atomic<int>& counter : producer.counters)
             EXPECT_EQ(counter.load(), 1);
+}
+
+TEST(JobBatchWithoutPool, JobsRunAtOnceAndLeaveTheirHandlesEmpty)
+{
+    ASSERT_EQ(GetWorkerPool(), nullptr);
+    int runs = 0;
+    JobGroupHandle handle;
+    JobBatch batch;
+    batch.ScheduleJob(handle, [](void* counter) { ++*static_cast<int*>(counter); }, &runs);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(handle.IsEmpty());
+    EXPECT_EQ(batch.GetPendingJobCount(), 0);
 }

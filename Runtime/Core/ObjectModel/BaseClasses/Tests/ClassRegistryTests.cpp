@@ -47,7 +47,7 @@ const ExpectedClass kExpectedClasses[] = {
     {108, "Light", 8, false}, {114, "MonoBehaviour", 8, false}, {115, "MonoScript", 49, false},
     {116, "MonoManager", 6, false}, {117, "Texture3D", 27, false}, {124, "FlareLayer", 8, false},
     {128, "Font", 130, false}, {129, "PlayerSettings", 6, false}, {130, "NamedObject", 18, true},
-    {141, "BuildSettings", 6, false}, {142, "AssetBundle", 130, false}, {147, "ResourceManager", 6, false},
+    {137, "SkinnedMeshRenderer", 25, false}, {141, "BuildSettings", 6, false}, {142, "AssetBundle", 130, false}, {147, "ResourceManager", 6, false},
     {149, "NetworkManager", 6, false}, {150, "PreloadData", 130, false}, {155, "MasterServerInterface", 6, false},
     {157, "LightmapSettings", 3, false}, {158, "WebCamTexture", 27, false}, {180, "AudioBehaviour", 8, true},
     {198, "ParticleSystem", 2, false}, {199, "ParticleSystemRenderer", 25, false}, {212, "SpriteRenderer", 25, false},
@@ -83,8 +83,8 @@ void ExpectClassIDFromTheTable()
 
 TEST_F(ClassRegistryTest, RegistersExactlyTheClassesOfTheTableWithTheirBases)
 {
-    ASSERT_EQ(std::size(kExpectedClasses), 73u);
-    EXPECT_EQ(GetRegisteredClassCount(), 73);
+    ASSERT_EQ(std::size(kExpectedClasses), 74u);
+    EXPECT_EQ(GetRegisteredClassCount(), 74);
     for (const ExpectedClass& expected : kExpectedClasses)
     {
         SCOPED_TRACE(expected.name);
@@ -131,6 +131,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassAudioSource, "OrlenAudio"}, {kClassAudioListener, "OrlenAudio"},
         {kClassRuntimeInitializeOnLoadManager, "OrlenMono"}, {kClassMonoBehaviour, "OrlenMono"},
         {kClassMeshFilter, "OrlenRenderers"}, {kClassMeshRenderer, "OrlenRenderers"},
+        {kClassSkinnedMeshRenderer, "OrlenRenderers"},
         {kClassMeshCollider, "OrlenPlayerLoop"}, {kClassTexture, "OrlenTextures"},
         {kClassMaterial, "OrlenMaterials"}, {kClassShader, "OrlenMaterials"},
         {kClassScriptMapper, "OrlenMaterials"},
@@ -352,7 +353,7 @@ TEST_F(ClassRegistryTest, RunningTheClassListTwiceLogsOnceForEveryClass)
 {
     LogCapture capture;
     RegisterClassList();
-    EXPECT_EQ(capture.Entries().size(), 72u);
+    EXPECT_EQ(capture.Entries().size(), 73u);
     for (const ExpectedClass& expected : kExpectedClasses)
     {
         if (expected.classID == 0)
