@@ -1,5 +1,6 @@
 #include "Runtime/Player/Executable/SampleAssets.h"
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "Runtime/Audio/Clips/AudioClip.h"
@@ -7,9 +8,11 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Math/Vector2.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
+#include "Runtime/Core/Foundation/Utilities/CRC32.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/SharedMeshData.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Player/Executable/SampleScene.h"
@@ -59,6 +62,27 @@ Mesh* MakeSampleCubeMesh()
     mesh->SetUVs(0, uvs.data(), static_cast<uint32_t>(uvs.size()));
     mesh->SetTriangles(triangles.data(), static_cast<uint32_t>(triangles.size()), 0);
     mesh->RecalculateBounds();
+    return mesh;
+}
+
+Mesh* MakeSampleSkinnedCubeMesh()
+{
+    Mesh* mesh = MakeSampleCubeMesh();
+    mesh->SetName("Skinned Cube");
+    std::vector<Vector3f> positions(mesh->GetVertexCount());
+    mesh->ExtractVertices(positions.data());
+    std::vector<BoneInfluence> influences(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        influences[i].weight[0] = 1.0f;
+        influences[i].boneIndex[0] = positions[i].y > 0.0f ? 1 : 0;
+    }
+    mesh->SetBoneWeights(influences.data(), static_cast<uint32_t>(influences.size()));
+    // Bone1 rests at the cube's centre in the bind pose: its corners move by its lift alone.
+    const Matrix4x4f bindPoses[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
+    mesh->SetBindPoses(bindPoses, 2);
+    for (const char* bone : {"Bone0", "Bone1"})
+        mesh->GetBoneNameHashes().push_back(CRC32End(CRC32Update(CRC32Begin(), bone, std::strlen(bone))));
     return mesh;
 }
 

@@ -15,6 +15,9 @@ class Texture2D;
 // and the texture's corners as UVs) and 12 triangles, each wound so that the cross product of its
 // edges (b - a) x (c - a) points along the face's normal.
 Mesh* MakeSampleCubeMesh();
+// "Skinned Cube": the cube with its upper corners (y above 0) on bone 1 and the others on bone 0,
+// both with identity bind poses, its bones named "Bone0" and "Bone1".
+Mesh* MakeSampleSkinnedCubeMesh();
 
 // "Checker": the 256 x 256 RGBA32 checker of SampleScene with its full mip chain.
 Texture2D* MakeSampleCheckerTexture();

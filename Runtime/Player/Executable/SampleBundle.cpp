@@ -61,6 +61,7 @@ enum SampleAssetLocalID : int64_t
     kSampleToneClipLocalID = 10,
     kSampleParticleShaderLocalID = 11,
     kSampleParticleMaterialLocalID = 12,
+    kSampleSkinnedMeshLocalID = 13,
 };
 constexpr const char* kSampleSharedAssets = "sharedassets0.assets";
 
@@ -176,6 +177,8 @@ struct SampleAssets
     // With the particle emitter only.
     Shader* particleShader = nullptr;
     Orlen::Material* particleMaterial = nullptr;
+    // With the skinned cube only.
+    Mesh* skinnedMesh = nullptr;
 
     bool Make(SampleObjects& objects, const SampleBundleOptions& options)
     {
@@ -194,6 +197,8 @@ struct SampleAssets
         if (options.audio && (tone = objects.Keep(MakeSampleToneClip(MakeSampleToneWav().size()))) == nullptr)
             return false;
         if (options.particles && !MakeParticleMaterial(objects))
+            return false;
+        if (options.skinned && (skinnedMesh = objects.Keep(MakeSampleSkinnedCubeMesh())) == nullptr)
             return false;
         material->SetName("Checker");
         material->SetTexture(FastPropertyName::Init("_MainTex"), texture);
@@ -254,6 +259,8 @@ struct SampleAssets
             assets.emplace_back(kSampleParticleShaderLocalID, particleShader);
             assets.emplace_back(kSampleParticleMaterialLocalID, particleMaterial);
         }
+        if (skinnedMesh != nullptr)
+            assets.emplace_back(kSampleSkinnedMeshLocalID, skinnedMesh);
         return assets;
     }
     // A reference to an asset from another file: the first external of that file.
@@ -278,13 +285,16 @@ struct SampleAssets
 // the scene's level managers.
 void AddSampleScene(ObjectSetWriter& set, int64_t& localID, SampleObjects& objects, const SampleAssets& assets,
                     const SampleScene::View& view, const std::vector<GameObject*>& more, Orlen::Material* skybox = nullptr,
-                    Orlen::Material* cameraSkybox = nullptr, int cubeCount = 0, bool cameraListens = false)
+                    Orlen::Material* cameraSkybox = nullptr, int cubeCount = 0, bool cameraListens = false, bool skinnedCube = false)
 {
     std::vector<GameObject*> gameObjects = {
         objects.KeepGameObject(MakeSampleCamera(view, skybox != nullptr, cameraSkybox, cameraListens)),
         objects.KeepGameObject(MakeSampleLight(view)),
     };
-    if (cubeCount <= 0)
+    if (skinnedCube)
+        for (GameObject* gameObject : MakeSampleSkinnedCube(*assets.skinnedMesh, *assets.material))
+            gameObjects.push_back(objects.KeepGameObject(gameObject));
+    else if (cubeCount <= 0)
         gameObjects.push_back(objects.KeepGameObject(MakeSampleCube(*assets.mesh, *assets.material)));
     for (int i = 0; i < cubeCount; ++i)
         gameObjects.push_back(objects.KeepGameObject(MakeSampleGridCube(*assets.mesh, *assets.material, i, cubeCount)));
@@ -577,7 +587,7 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
         mainData.AddTarget(builtinResources.spriteMaterial->GetInstanceID(), 2, builtinResources.spriteMaterialLocalID);
     }
     AddSampleScene(mainData, localID, objects, assets, SampleScene::kFirstScene, behaviours, assets.skyMaterial, assets.cameraSkyMaterial,
-                   options.cubeCount, options.audio);
+                   options.cubeCount, options.audio, options.skinned);
     assets.AddAsTargets(mainData);
 
     // "sharedassets0.assets": the first scene's preload data and every asset.

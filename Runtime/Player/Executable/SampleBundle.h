@@ -50,6 +50,9 @@ struct SampleBundleOptions
     bool audio = false;
     // The first scene has a "Particles" emitter (SampleScene's particle rate and lifetime).
     bool particles = false;
+    // The first scene's cube is a skinned one ("Skinned Cube" over the "Skinned Cube" mesh) whose
+    // top follows a bone SampleScene::kSkinnedCubeLift above its centre.
+    bool skinned = false;
     // The first scene has the app's UI event handling: an "EventSystem" object with the UI
     // library's event system and touch input module (kSampleUIAssembly, which the assemblies must
     // list).

@@ -131,6 +131,11 @@ inline constexpr float kParticleSize = 0.5f;
 inline constexpr Vector3f kParticleEmitterPosition = {0.0f, 1.2f, 0.0f};
 inline constexpr uint8_t kParticleColor[4] = {40, 230, 60, 255};
 
+// The first scene's skinned cube, with the skinned option: the sample cube's top four corners of
+// every face follow the bone "Bone1", placed this far above "Bone0" (the cube's centre), so the
+// cube stands this much taller than the plain one.
+inline constexpr float kSkinnedCubeLift = 0.5f;
+
 // The first scene's UI badge: a raw image of the white texture in the screen's lower left corner,
 // this many pixels from both edges and this many pixels square.
 inline constexpr float kBadgeInset = 8.0f;

@@ -19,6 +19,7 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
+#include "Runtime/Graphics/Renderers/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
@@ -165,6 +166,29 @@ GameObject* MakeSampleCube(Mesh& mesh, Orlen::Material& material)
     renderer.SetMaterialCount(1);
     renderer.SetMaterial(PPtr<Orlen::Material>(&material), 0);
     return gameObject;
+}
+
+std::vector<GameObject*> MakeSampleSkinnedCube(Mesh& mesh, Orlen::Material& material)
+{
+    GameObject* cube = CreateGameObject("Skinned Cube", "Transform", "SkinnedMeshRenderer", nullptr);
+    std::vector<GameObject*> made = {cube};
+    std::vector<PPtr<Transform>> bones;
+    for (const char* name : {"Bone0", "Bone1"})
+    {
+        GameObject* bone = CreateGameObject(name, "Transform", nullptr);
+        Transform* transform = bone->GetTransformComponent();
+        transform->SetParent(cube->GetTransformComponent(), Transform::kKeepLocalValues);
+        transform->SetLocalPosition(Vector3f(0.0f, bones.empty() ? 0.0f : SampleScene::kSkinnedCubeLift, 0.0f));
+        bones.emplace_back(transform);
+        made.push_back(bone);
+    }
+    auto& renderer = *static_cast<SkinnedMeshRenderer*>(cube->FindComponentByExactClass(kClassSkinnedMeshRenderer));
+    renderer.SetSharedMesh(PPtr<Mesh>(&mesh));
+    renderer.SetBones(bones.data(), bones.size());
+    renderer.SetRootBone(bones[0]);
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(PPtr<Orlen::Material>(&material), 0);
+    return made;
 }
 
 GameObject* MakeSampleGridCube(Mesh& mesh, Orlen::Material& material, int index, int count)

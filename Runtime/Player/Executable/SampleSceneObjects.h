@@ -45,6 +45,10 @@ std::vector<GameObject*> MakeSampleBadgeCanvas(const SampleCanvasScripts& script
 GameObject* MakeSampleParticleEmitter(Orlen::Material& material);
 // "Cube": a mesh filter with the mesh and a mesh renderer with the material.
 GameObject* MakeSampleCube(Mesh& mesh, Orlen::Material& material);
+// "Skinned Cube": a skinned mesh renderer of the mesh with the material whose bones are its children
+// "Bone0" (at the cube's centre, also the root bone) and "Bone1" (SampleScene::kSkinnedCubeLift
+// above it); the cube first, then the bones.
+std::vector<GameObject*> MakeSampleSkinnedCube(Mesh& mesh, Orlen::Material& material);
 // Cube `index` of a grid of `count` (SampleScene::CubeGridCentre), named "Cube <index>".
 GameObject* MakeSampleGridCube(Mesh& mesh, Orlen::Material& material, int index, int count);
 // "Sprite <index>": a sprite renderer of the sprite with the material at SampleScene::SpriteCentre,

@@ -26,6 +26,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.audio = true;
         else if (std::strcmp(argv[i], "-particles") == 0)
             options.particles = true;
+        else if (std::strcmp(argv[i], "-skinned") == 0)
+            options.skinned = true;
         else if (std::strcmp(argv[i], "-uievents") == 0)
             options.uiEvents = true;
         else if (std::strcmp(argv[i], "-uicanvas") == 0)
@@ -61,7 +63,7 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 }
 } // namespace
 
-// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-uievents] [-uicanvas] [-graphicsapis <a,b,...>]
+// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-graphicsapis <a,b,...>]
 // [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
 // bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
 // first scene's camera clear with a skybox, -cameraskybox with the camera's own Skybox component
@@ -69,8 +71,9 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 // time inputs on the cube;
 // -antialiasing sets every quality level's multisampling; -sprites adds sprites with the default
 // sprite material; -cubes shows a grid of that many smaller cubes instead of the one; -audio has
-// the camera listen to a speaker looping a tone; -particles adds a particle emitter; -uievents adds
-// the UI library's event system with the touch module, -uicanvas an overlay canvas with the graphic
+// the camera listen to a speaker looping a tone; -particles adds a particle emitter; -skinned
+// makes the cube a skinned one whose top follows a bone above it; -uievents adds the UI library's
+// event system with the touch module, -uicanvas an overlay canvas with the graphic
 // raycaster and a raw image badge (the UI assembly among the -assembly files for both);
 // -graphicsapis sets the build settings' renderer list,
 // "11,8" by default).
@@ -79,7 +82,7 @@ int main(int argc, char** argv)
     SampleBundleOptions options;
     if (argc < 2 || !ReadSampleDataOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-uievents] [-uicanvas] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
+        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return 2;
     }

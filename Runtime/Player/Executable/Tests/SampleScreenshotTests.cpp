@@ -520,3 +520,27 @@ TEST(SampleScreenshotScripts, TheOverlayRawImageAndTheLaidOutImagesDrawInsideThe
         ExpectPixelNear(picture, x, y, SampleScene::kFirstScene.clearColor, 1);
     ExpectLitTexturedCube(SampleScene::kFirstScene, picture);
 }
+
+TEST_F(SampleScreenshot, TheSkinnedCubesTopFollowsItsBoneAndTheRestMatchesThePlainCube)
+{
+    const SampleShot shot = TakeSampleShot("-skinned", "-framestats");
+    ExpectCleanLog(shot.run);
+    ExpectCornersAre(shot.picture, SampleScene::kFirstScene.clearColor);
+    // Points on the face towards the camera above the plain cube's top: clear there, covered by the
+    // skinned cube, which stands kSkinnedCubeLift taller.
+    const float* clear = SampleScene::kFirstScene.clearColor;
+    for (float height : {0.8f, 0.95f})
+    {
+        int x = 0, y = 0;
+        ASSERT_TRUE(ProjectToPicture(SampleScene::kFirstScene, shot.picture, Vector3f(-0.2f, height, -0.5f), x, y));
+        ExpectPixelNear(Reference().picture, x, y, SampleScene::kFirstScene.clearColor, 2);
+        const uint8_t* pixel = shot.picture.At(x, y);
+        EXPECT_GT(std::abs(pixel[0] - ToByte(clear[0])) + std::abs(pixel[1] - ToByte(clear[1])) + std::abs(pixel[2] - ToByte(clear[2])), 30)
+            << "height " << height << " at " << x << "," << y;
+    }
+    // The bottom half of the face towards the camera is where the plain cube's is.
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProjectToPicture(SampleScene::kFirstScene, shot.picture, Vector3f(0.0f, -0.3f, -0.5f), x, y));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(shot.picture.At(x, y)[c], Reference().picture.At(x, y)[c], 3) << "channel " << c;
+}
