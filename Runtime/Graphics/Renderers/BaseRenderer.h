@@ -26,6 +26,7 @@ struct TransformInfo
 enum RendererType : uint8_t
 {
     kRendererMesh = 1,
+    kRendererSkinnedMesh = 2,
     kRendererSprite = 4,
     kRendererParticle = 8,
     kRendererCanvasBatchIntermediate = 10,

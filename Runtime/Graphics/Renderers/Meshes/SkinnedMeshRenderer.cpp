@@ -47,10 +47,6 @@ void MarkSkinnedMeshRendererReferences(Object& object, bool loadedFromFile, Garb
     MarkObjectReachable(renderer.GetRootBone().GetInstanceID(), context);
 }
 
-// The skinned renderer's kind byte: the render loops group draws by it.
-constexpr uint8_t kRendererSkinnedMesh = 2;
-constexpr int kAnimationClassID = 95;
-constexpr int kAnimatorClearingEvent = 3;
 } // namespace
 
 SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererSkinnedMesh, label, mode)
@@ -70,7 +66,6 @@ void SkinnedMeshRenderer::InitializeClass()
 void SkinnedMeshRenderer::CleanupClass()
 {
     UnlinkAllInList(GetSkinnedMeshRendererList());
-    SetISkinnedMeshSettings(nullptr);
 }
 
 void SkinnedMeshRenderer::AwakeAfterLoad(int awakeMode)
@@ -259,7 +254,7 @@ void SkinnedMeshRenderer::BindToAnimator()
     }
     GameObject* gameObject = GetGameObjectPtr();
     IAnimation* animation = GetIAnimation();
-    Component* animator = gameObject != nullptr ? GetComponentInParents(*gameObject, kAnimationClassID) : nullptr;
+    Component* animator = gameObject != nullptr ? GetComponentInParents(*gameObject, kClassAnimator) : nullptr;
     if (animator == nullptr || animation == nullptr)
         return;
     WaitForBoneMatrixJob();
@@ -299,7 +294,7 @@ void SkinnedMeshRenderer::UnbindFromAnimator()
 void SkinnedMeshRenderer::OnAnimatorEvent(void* userData, Object*, int eventKind)
 {
     // A destroyed animator raises only its destruction event: the binding must not outlive it.
-    if (eventKind == kAnimatorClearingEvent || eventKind == kObjectEventDestroyed)
+    if (eventKind == kObjectEventAnimatorClearing || eventKind == kObjectEventDestroyed)
         static_cast<SkinnedMeshRenderer*>(userData)->UnbindFromAnimator();
 }
 

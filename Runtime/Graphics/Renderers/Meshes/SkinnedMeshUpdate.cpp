@@ -26,8 +26,9 @@ constexpr float kActiveBlendShapeWeight = 0.0001f;
 constexpr int kNormalChannel = 1;
 constexpr int kTangentChannel = 7;
 constexpr int kDefaultBonesPerVertex = 4;
-// The job records of a pass live on the stack while they fit.
+// The job records of a pass live on the stack while they fit: 24 renderers' worth.
 constexpr size_t kStackJobRecordBytes = 1984;
+static_assert(sizeof(GeometryJobInstruction) == 80, "a geometry job record is 80 bytes");
 
 ISkinnedMeshSettings* gSkinnedMeshSettings = nullptr;
 
