@@ -160,6 +160,9 @@ const std::array kPlayerSeams = {
     // the skinning job; the player's rendering step skins them each frame.
     ORLEN_OTHER_SEAM("Skinned meshes following an Animator", "OrlenRenderers", Stage::kRuntime, kBoth,
                      GetIAnimation() != nullptr && GetSkinMeshJobHook() != nullptr, "the rendering step calls UpdateSkinnedMeshes"),
+    // The cloth variant of skinning (UpdateSkinnedMeshes pass 0, FinishClothSkinning) is the cloth
+    // step's to call.
+    ORLEN_OTHER_SEAM("Skinned cloth", "Physics", Stage::kRuntime, 0, false, "waits for the Physics subsystem"),
     ORLEN_WAITING_SEAM(IEnlighten, "GI"),
     ORLEN_OTHER_SEAM("IIMGUI", "OrlenIMGUIModule", Stage::kRuntime, kBoth, GetIIMGUI() != nullptr,
                      "the GUI module's initialisation installs it"),
