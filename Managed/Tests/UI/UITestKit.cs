@@ -49,6 +49,10 @@ namespace OrlenTests.UI
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void UpdateCanvases();
 
+        // The time manager's scale; the unscaled delta ignores it.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetTimeScale(float scale);
+
         // The frame's pass of the coroutines waiting for the next frame.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void RunCoroutines();

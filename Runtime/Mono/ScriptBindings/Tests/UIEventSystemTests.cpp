@@ -152,6 +152,11 @@ void TestUpdateCanvases()
     canvases->WillRenderCanvases();
 }
 
+void TestSetTimeScale(float scale)
+{
+    gState->time->SetTimeScale(scale);
+}
+
 void TestRunCoroutines()
 {
     gState->calls->Update(DelayedCallManager::kRunFrameStart);
@@ -230,6 +235,7 @@ void RegisterTestInputCalls()
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::EndInput", reinterpret_cast<const void*>(&TestEndInput));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::UpdateCanvases", reinterpret_cast<const void*>(&TestUpdateCanvases));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::RunCoroutines", reinterpret_cast<const void*>(&TestRunCoroutines));
+    RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetTimeScale", reinterpret_cast<const void*>(&TestSetTimeScale));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetWorldHit", reinterpret_cast<const void*>(&TestSetWorldHit));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetScreenDpi", reinterpret_cast<const void*>(&TestSetScreenDpi));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::MakeSprite", reinterpret_cast<const void*>(&TestMakeSprite));
@@ -393,6 +399,23 @@ TEST_F(UIEventSystem, TheTouchModuleTapsFingerByFinger)
 TEST_F(UIEventSystem, TriggersRaiseTheEntriesOfTheEventsKind)
 {
     EXPECT_EQ(RunCase("EventTriggerCases", "EntriesOfTheKindFireInListOrder"), "");
+}
+
+TEST_F(UIEventSystem, SelectableControlsShowTheirStateAndNavigate)
+{
+    EXPECT_EQ(RunCase("ColorBlockCases", "DefaultsAreTheEightBitColoursAndSettersStoreAnything"), "");
+    EXPECT_EQ(RunCase("SelectableCases", "PointerAndSelectionChooseTheStateAndEachStateItsTint"), "");
+    EXPECT_EQ(RunCase("SelectableCases", "APressWithoutNavigationLooksPressedButSelectsNothing"), "");
+    EXPECT_EQ(RunCase("SelectableCases", "CanvasGroupsAllowUpToTheFirstThatIgnoresItsParents"), "");
+    EXPECT_EQ(RunCase("SelectableCases", "NavigationFindsTheNearestAheadByScore"), "");
+}
+
+TEST_F(UIEventSystem, ButtonsClickAndTogglesFlipWithinTheirGroups)
+{
+    EXPECT_EQ(RunCase("ButtonCases", "OnlyThePrimaryButtonOfAUsableButtonClicks"), "");
+    EXPECT_EQ(RunCase("ButtonCases", "ASubmitShowsPressedForTheFadeInRealTime"), "");
+    EXPECT_EQ(RunCase("ToggleCases", "AGroupKeepsOneOnUnlessItAllowsSwitchingOff"), "");
+    EXPECT_EQ(RunCase("ToggleCases", "ClicksFlipOnlyWithThePrimaryButtonOfAUsableToggle"), "");
 }
 } // namespace
 
