@@ -43,6 +43,12 @@ namespace OrlenTests.UI
             return data;
         }
 
+        // The "value=" entries of a log, without the tints the control's state changes noted.
+        public static string ValuesOnly(string log)
+        {
+            return string.Join(" ", Array.FindAll(log.Split(' '), entry => entry.StartsWith("value=", StringComparison.Ordinal)));
+        }
+
         public static string[] FormerNames(Type type, string field)
         {
             FieldInfo info = type.GetField(field, BindingFlags.Instance | BindingFlags.NonPublic);
@@ -397,6 +403,249 @@ namespace OrlenTests.UI
                 toggle.OnSubmit(new UIEventData(system));
                 c.True(!toggle.isOn, "a toggle out of use does not flip");
                 c.Same("", EventLog.Take(), "nor report");
+            }
+            return c.Report();
+        }
+    }
+}
+
+namespace OrlenTests.UI
+{
+    public static class SliderCases
+    {
+        // A 100 × 20 slider at the origin: a fill area with its fill, a slide area with a 10-wide
+        // handle, both containers as wide as the slider.
+        static Slider MakeSlider(TestScene scene, out RectTransform fill, out RectTransform handle)
+        {
+            Slider slider = ControlKit.Make<Slider>(scene, "Slider", Vector2.zero, new Vector2(100, 20));
+            RectTransform fillArea = scene.MakeRect("Fill Area", slider.transform, new Vector2(100, 20));
+            fill = scene.MakeRect("Fill", fillArea, Vector2.zero);
+            RectTransform slideArea = scene.MakeRect("Handle Slide Area", slider.transform, new Vector2(100, 20));
+            handle = scene.MakeRect("Handle", slideArea, new Vector2(10, 0));
+            slider.fillRect = fill;
+            slider.handleRect = handle;
+            slider.onValueChanged.AddListener(v => EventLog.Note("value=" + v.ToString(CultureInfo.InvariantCulture)));
+            return slider;
+        }
+
+        public static string ValuesClampRoundAndReportRealChangesOnly()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                scene.MakeEventSystem();
+                RectTransform fill, handle;
+                Slider slider = MakeSlider(scene, out fill, out handle);
+                EventLog.Take();
+                slider.value = 0.25f;
+                c.Same("value=0.25", EventLog.Take(), "a change reports once");
+                slider.value = 0.25f;
+                c.Same("", EventLog.Take(), "the same value: nothing");
+                c.Same(0.25f, fill.anchorMax.x, "the fill reaches the value");
+                c.Same(0.25f, handle.anchorMin.x, "the handle sits at it");
+                c.Same(0.1f, slider.stepSize, "a tenth of the range");
+
+                slider.maxValue = 0.1f;
+                c.Same("value=0.1", EventLog.Take(), "a maximum below the value pulls it down, reported once");
+                slider.minValue = 0.1f;
+                c.Same(0.0f, slider.normalizedValue, "min = max reads 0");
+                c.Same(0.0f, fill.anchorMax.x, "and the fill is empty");
+
+                slider.minValue = 0;
+                slider.maxValue = 10;
+                slider.wholeNumbers = true;
+                EventLog.Take();
+                slider.value = 2.5f;
+                c.Same(2.0f, slider.value, "2.5 is stored as 2 (halves to even)");
+                slider.value = 3.5f;
+                c.Same(4.0f, slider.value, "3.5 as 4");
+                c.Same(1.0f, slider.stepSize, "whole numbers step by 1");
+
+                slider.direction = Slider.SliderDirection.RightToLeft;
+                slider.value = 2.5f;
+                c.Same(0.8f, fill.anchorMin.x, "reversed, the fill grows from the far end");
+                c.Same(0.8f, handle.anchorMax.x, "and the handle with it");
+            }
+            return c.Report();
+        }
+
+        public static string APressOnTheHandleKeepsTheValueAndOnTheTrackJumps()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                EventSystem system = scene.MakeEventSystem();
+                RectTransform fill, handle;
+                Slider slider = MakeSlider(scene, out fill, out handle);
+                slider.value = 0.5f;
+                EventLog.Take();
+                UIPointerEventData press = ControlKit.Pointer(system, slider.gameObject);
+                press.position = new Vector2(2, 0);
+                slider.OnPointerDown(press);
+                c.Same(0.5f, slider.value, "on the handle the value stays");
+                press.position = new Vector2(22, 0);
+                slider.OnDrag(press);
+                c.Near(0.7f, slider.value, 1e-5f, "the pressed point of the handle follows the pointer");
+
+                press.position = new Vector2(-30, 0);
+                slider.OnPointerDown(press);
+                c.Near(0.2f, slider.value, 1e-5f, "on the track the value jumps there");
+                slider.OnPotentialDrag(press);
+                c.True(!press.applyDragThreshold, "dragging starts at the first movement");
+
+                press.button = PointerButton.Right;
+                press.position = new Vector2(40, 0);
+                slider.OnPointerDown(press);
+                slider.OnDrag(press);
+                c.Near(0.2f, slider.value, 1e-5f, "other buttons do not drag");
+            }
+            return c.Report();
+        }
+
+        public static string MovesAlongTheAxisStepTheValueAndAFilledImageKeepsItsAnchors()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                EventSystem system = scene.MakeEventSystem();
+                RectTransform fill, handle;
+                Slider slider = MakeSlider(scene, out fill, out handle);
+                slider.value = 0.5f;
+                system.SetSelection(slider.gameObject);
+                UIMoveEventData move = new UIMoveEventData(system);
+                move.moveDirection = MoveDirection.Left;
+                slider.OnMove(move);
+                c.Near(0.4f, slider.value, 1e-5f, "left steps down");
+                c.True(system.currentSelection == slider.gameObject, "and keeps the selection");
+                slider.direction = Slider.SliderDirection.RightToLeft;
+                slider.OnMove(move);
+                c.Near(0.5f, slider.value, 1e-5f, "reversed, left steps up");
+                move.moveDirection = MoveDirection.Up;
+                slider.OnMove(move);
+                c.Near(0.5f, slider.value, 1e-5f, "across the axis nothing changes");
+
+                Image image = fill.gameObject.AddComponent<Image>();
+                image.drawMode = Image.ImageDrawMode.Filled;
+                slider.fillRect = null;
+                slider.fillRect = fill;
+                slider.value = 0.3f;
+                c.Near(0.3f, image.fillAmount, 1e-5f, "a filled image takes the value as its amount");
+                c.Same(1.0f, fill.anchorMax.x, "and keeps full anchors");
+            }
+            return c.Report();
+        }
+    }
+
+    public static class ScrollbarCases
+    {
+        // A 100 × 20 bar at the origin with a sliding area and a handle in it.
+        static Scrollbar MakeBar(TestScene scene, out RectTransform handle)
+        {
+            Scrollbar bar = ControlKit.Make<Scrollbar>(scene, "Bar", Vector2.zero, new Vector2(100, 20));
+            RectTransform area = scene.MakeRect("Sliding Area", bar.transform, new Vector2(100, 20));
+            handle = scene.MakeRect("Handle", area, Vector2.zero);
+            bar.handleRect = handle;
+            bar.onValueChanged.AddListener(v => EventLog.Note("value=" + v.ToString(CultureInfo.InvariantCulture)));
+            return bar;
+        }
+
+        public static string StepsQuantiseWhatIsReadAndTheChangeTestComparesTheStoredValue()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                scene.MakeEventSystem();
+                RectTransform handle;
+                Scrollbar bar = MakeBar(scene, out handle);
+                c.Same(0.1f, bar.stepSize, "no steps: a tenth");
+                bar.numberOfSteps = 11;
+                c.Same(0.1f, bar.stepSize, "eleven steps: tenths");
+                bar.value = 0.33f;
+                c.Near(0.3f, bar.value, 1e-6f, "snapped to a tenth");
+                bar.numberOfSteps = 3;
+                bar.value = 0.25f;
+                c.Same(0.0f, bar.value, "0.25 of three steps reads 0 (0.5 rounds to even)");
+                bar.value = 0.75f;
+                c.Same(1.0f, bar.value, "0.75 reads 1");
+
+                bar.value = 0.3f;
+                EventLog.Take();
+                bar.value = 0.4f;
+                c.Same("value=0.5", EventLog.Take(), "the stepped value is reported");
+                bar.value = 0.45f;
+                c.Same("value=0.5", EventLog.Take(), "against the stored 0.4 it changed again");
+                bar.value = 0.5f;
+                EventLog.Take();
+                bar.value = 0.6f;
+                c.Same("", EventLog.Take(), "0.6 stored, still 0.5 read: nothing");
+
+                bar.numberOfSteps = 0;
+                bar.value = 0;
+                bar.direction = Scrollbar.ScrollbarDirection.TopToBottom;
+                c.Same(0.8f, handle.anchorMin.y, "reversed vertical: value 0 is at the top");
+                c.Same(1.0f, handle.anchorMax.y, "up to the top edge");
+                c.Same(0.0f, handle.anchorMin.x, "spanning across");
+            }
+            return c.Report();
+        }
+
+        public static string PressingBesideTheHandlePagesEachFrameUntilItIsUnderThePointer()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                EventSystem system = scene.MakeEventSystem();
+                RectTransform handle;
+                Scrollbar bar = MakeBar(scene, out handle);
+                Frames.WarmClock();
+                EventLog.Take();
+                UIPointerEventData press = ControlKit.Pointer(system, bar.gameObject);
+                press.position = new Vector2(40, 0);
+                bar.OnPointerDown(press);
+                c.Near(0.2f, bar.value, 1e-5f, "the press pages at once");
+                for (int frame = 0; frame < 6; frame++)
+                {
+                    Frames.Next(0.05f);
+                    TestInput.RunCoroutines();
+                }
+                c.Near(1.0f, bar.value, 1e-5f, "a page a frame until the handle lies under the pointer");
+                c.Same("value=0.2 value=0.4 value=0.6 value=0.8 value=1", ControlKit.ValuesOnly(EventLog.Take()), "each page reported");
+                bar.OnPointerUp(press);
+                bar.value = 0;
+                press.position = new Vector2(-45, 0);
+                bar.OnPointerDown(press);
+                Frames.Next(0.05f);
+                TestInput.RunCoroutines();
+                c.Same(0.0f, bar.value, "over the handle nothing pages");
+                bar.OnPointerUp(press);
+            }
+            return c.Report();
+        }
+
+        public static string DragsMoveTheHandleUnlessItFillsTheBar()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                EventSystem system = scene.MakeEventSystem();
+                RectTransform handle;
+                Scrollbar bar = MakeBar(scene, out handle);
+                UIPointerEventData drag = ControlKit.Pointer(system, bar.gameObject);
+                drag.position = new Vector2(-40, 0);
+                bar.OnBeginDrag(drag);
+                drag.position = new Vector2(0, 0);
+                bar.OnDrag(drag);
+                c.Near(0.5f, bar.value, 1e-5f, "the handle's centre follows the pointer over the remaining length");
+                bar.size = 1;
+                drag.position = new Vector2(30, 0);
+                bar.OnDrag(drag);
+                c.Near(0.5f, bar.value, 1e-5f, "size 1 leaves no length to drag");
+
+                bar.size = 0.2f;
+                UIMoveEventData move = new UIMoveEventData(system);
+                move.moveDirection = MoveDirection.Right;
+                bar.OnMove(move);
+                c.Near(0.6f, bar.value, 1e-5f, "a move along the axis steps by a tenth");
             }
             return c.Report();
         }

@@ -417,6 +417,16 @@ TEST_F(UIEventSystem, ButtonsClickAndTogglesFlipWithinTheirGroups)
     EXPECT_EQ(RunCase("ToggleCases", "AGroupKeepsOneOnUnlessItAllowsSwitchingOff"), "");
     EXPECT_EQ(RunCase("ToggleCases", "ClicksFlipOnlyWithThePrimaryButtonOfAUsableToggle"), "");
 }
+
+TEST_F(UIEventSystem, SlidersAndScrollbarsHoldTheirValuesAndFollowThePointer)
+{
+    EXPECT_EQ(RunCase("SliderCases", "ValuesClampRoundAndReportRealChangesOnly"), "");
+    EXPECT_EQ(RunCase("SliderCases", "APressOnTheHandleKeepsTheValueAndOnTheTrackJumps"), "");
+    EXPECT_EQ(RunCase("SliderCases", "MovesAlongTheAxisStepTheValueAndAFilledImageKeepsItsAnchors"), "");
+    EXPECT_EQ(RunCase("ScrollbarCases", "StepsQuantiseWhatIsReadAndTheChangeTestComparesTheStoredValue"), "");
+    EXPECT_EQ(RunCase("ScrollbarCases", "PressingBesideTheHandlePagesEachFrameUntilItIsUnderThePointer"), "");
+    EXPECT_EQ(RunCase("ScrollbarCases", "DragsMoveTheHandleUnlessItFillsTheBar"), "");
+}
 } // namespace
 
 namespace
