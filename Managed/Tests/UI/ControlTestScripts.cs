@@ -651,3 +651,176 @@ namespace OrlenTests.UI
         }
     }
 }
+
+namespace OrlenTests.UI
+{
+    public static class ScrollRectCases
+    {
+        // A 400 × 400 scroll rect at the origin over a content of the size, centred in it.
+        static ScrollRect MakeScroll(TestScene scene, Vector2 contentSize, out RectTransform content)
+        {
+            RectTransform root = scene.MakeRect("Scroll", null, new Vector2(400, 400));
+            content = scene.MakeRect("Content", root, contentSize);
+            ScrollRect scroll = root.gameObject.AddComponent<ScrollRect>();
+            scroll.content = content;
+            return scroll;
+        }
+
+        static UIPointerEventData At(EventSystem system, float x, float y)
+        {
+            UIPointerEventData data = ControlKit.Pointer(system, null);
+            data.position = new Vector2(x, y);
+            return data;
+        }
+
+        static void Frame(ScrollRect scroll, float seconds)
+        {
+            Frames.Next(seconds);
+            scroll.gameObject.SendMessage("LateUpdate");
+        }
+
+        public static string DragsFollowThePointerAndPastTheEdgeByTheRubberBand()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                EventSystem system = scene.MakeEventSystem();
+                RectTransform content;
+                ScrollRect scroll = MakeScroll(scene, new Vector2(400, 1200), out content);
+                scroll.horizontal = false;
+                Frames.WarmClock();
+                scroll.OnBeginDrag(At(system, 0, 0));
+                scroll.OnDrag(At(system, 0, -300));
+                c.Near(-300.0f, content.anchoredPosition.y, 1e-3f, "within the view the content follows the pointer");
+                scroll.OnDrag(At(system, 0, -500));
+                c.Near(-448.3516f, content.anchoredPosition.y, 1e-2f, "100 past the edge of 400 goes 48.35 past it");
+                scroll.OnEndDrag(At(system, 0, -500));
+                for (int frame = 0; frame < 40; frame++)
+                    Frame(scroll, 0.05f);
+                c.Near(-400.0f, content.anchoredPosition.y, 0.5f, "released, it springs back to the edge");
+
+                content.anchoredPosition = Vector2.zero;
+                scroll.movementType = ScrollRect.ScrollMovement.Clamped;
+                scroll.OnBeginDrag(At(system, 0, 0));
+                scroll.OnDrag(At(system, 0, -500));
+                c.Near(-400.0f, content.anchoredPosition.y, 1e-3f, "clamped, it stops at the edge");
+                scroll.OnDrag(At(system, 300, -200));
+                c.Near(0.0f, content.anchoredPosition.x, 1e-6f, "an axis that does not scroll stays");
+                scroll.OnEndDrag(At(system, 0, 0));
+            }
+            return c.Report();
+        }
+
+        public static string InertiaDecaysByTheRateAndStopsBelowOneUnit()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                scene.MakeEventSystem();
+                RectTransform content;
+                ScrollRect scroll = MakeScroll(scene, new Vector2(400, 1200), out content);
+                scroll.movementType = ScrollRect.ScrollMovement.Unrestricted;
+                Frames.WarmClock();
+                scroll.velocity = new Vector2(0, 1000);
+                for (int frame = 0; frame < 20; frame++)
+                    Frame(scroll, 0.05f);
+                c.Near(135.0f, scroll.velocity.y, 0.5f, "after a second 0.135 of it is left");
+                c.True(content.anchoredPosition.y > 100, "and the content went on moving");
+                scroll.velocity = new Vector2(0, 0.9f);
+                Frame(scroll, 0.05f);
+                c.Same(0.0f, scroll.velocity.y, "below one unit a second it stops");
+
+                scroll.inertia = false;
+                scroll.movementType = ScrollRect.ScrollMovement.Clamped;
+                content.anchoredPosition = new Vector2(0, 100);
+                scroll.velocity = new Vector2(0, 500);
+                Vector2 before = content.anchoredPosition;
+                Frame(scroll, 0.05f);
+                c.True(content.anchoredPosition == before, "without inertia a clamped content never moves by itself");
+
+                scroll.inertia = true;
+                scroll.OnBeginDrag(ControlKit.Pointer(EventSystem.current, null));
+                scroll.velocity = new Vector2(0, 40);
+                Frame(scroll, 0.0f);
+                c.Same(40.0f, scroll.velocity.y, "a stalled clock leaves the velocity as it is");
+            }
+            return c.Report();
+        }
+
+        public static string TheWheelAndTheNormalisedPositionMoveTheContent()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                EventSystem system = scene.MakeEventSystem();
+                RectTransform content;
+                ScrollRect scroll = MakeScroll(scene, new Vector2(400, 1200), out content);
+                scroll.horizontal = false;
+                UIPointerEventData wheel = ControlKit.Pointer(system, null);
+                wheel.scrollAmount = new Vector2(5, 1);
+                scroll.OnScroll(wheel);
+                c.Near(5.0f, content.anchoredPosition.y, 1e-4f, "vertical only: the larger horizontal delta scrolls vertically");
+                content.anchoredPosition = Vector2.zero;
+                wheel.scrollAmount = new Vector2(0, 2);
+                scroll.OnScroll(wheel);
+                c.Near(-2.0f, content.anchoredPosition.y, 1e-4f, "down is positive in the event, up in the view");
+
+                content.anchoredPosition = Vector2.zero;
+                c.Near(0.5f, scroll.verticalNormalizedPosition, 1e-5f, "centred content reads the middle");
+                c.Same(0.0f, scroll.horizontalNormalizedPosition, "no wider than the view: 0");
+                scroll.velocity = new Vector2(3, 4);
+                scroll.normalizedPosition = new Vector2(0.5f, 0.5f);
+                c.Same(4.0f, scroll.velocity.y, "already there: no move and no velocity reset");
+                scroll.verticalNormalizedPosition = 1;
+                c.Near(-400.0f, content.localPosition.y, 1e-3f, "1 puts the content's top at the view's");
+                c.Same(0.0f, scroll.velocity.y, "and stops its axis");
+            }
+            return c.Report();
+        }
+
+        public static string BarsFollowTheContentHideWhenNotNeededAndTheViewStaysTheFirst()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                scene.MakeEventSystem();
+                RectTransform root = scene.MakeRect("Scroll", null, new Vector2(400, 400));
+                RectTransform view = scene.MakeRect("Viewport", root, new Vector2(0, 0));
+                view.anchorMin = Vector2.zero;
+                view.anchorMax = Vector2.one;
+                RectTransform content = scene.MakeRect("Content", view, new Vector2(300, 1200));
+                Scrollbar vertical = ControlKit.Make<Scrollbar>(scene, "Vertical", Vector2.zero, new Vector2(20, 400), root);
+                Scrollbar horizontal = ControlKit.Make<Scrollbar>(scene, "Horizontal", Vector2.zero, new Vector2(400, 20), root);
+                ScrollRect scroll = root.gameObject.AddComponent<ScrollRect>();
+                scroll.content = content;
+                scroll.viewport = view;
+                scroll.verticalScrollbar = vertical;
+                scroll.horizontalScrollbar = horizontal;
+                scroll.verticalScrollbarVisibility = ScrollRect.BarVisibility.AutoHideAndExpandView;
+                scroll.horizontalScrollbarVisibility = ScrollRect.BarVisibility.AutoHideAndExpandView;
+                scroll.Rebuild(RebuildStage.BeforeLayout);
+                scroll.ApplyHorizontalLayout();
+                scroll.ApplyVerticalLayout();
+                c.Near(-20.0f, view.sizeDelta.x, 1e-4f, "the view narrows by the vertical bar's width");
+                c.Same(0.0f, view.sizeDelta.y, "the content is not wider than the narrowed view: no shortening");
+                Frames.WarmClock();
+                scroll.gameObject.SendMessage("LateUpdate");
+                c.True(vertical.gameObject.activeSelf, "the vertical bar is needed");
+                c.True(!horizontal.gameObject.activeSelf, "the horizontal bar hides");
+                scroll.Rebuild(RebuildStage.AfterLayout);
+                c.Near(400.0f / 1200.0f, vertical.size, 1e-4f, "the bar's size is the view's share of the content");
+                c.Near(scroll.verticalNormalizedPosition, vertical.value, 1e-4f, "and its value the position");
+
+                vertical.value = 1;
+                c.Near(1.0f, scroll.verticalNormalizedPosition, 1e-4f, "moving the bar moves the content");
+
+                RectTransform other = scene.MakeRect("Other", root, new Vector2(10, 10));
+                scroll.viewport = other;
+                scroll.verticalNormalizedPosition = 0;
+                c.Near(0.0f, scroll.verticalNormalizedPosition, 1e-4f, "the first view stays in use");
+                c.Near(-20.0f, view.sizeDelta.x, 1e-4f, "untouched by the change");
+            }
+            return c.Report();
+        }
+    }
+}

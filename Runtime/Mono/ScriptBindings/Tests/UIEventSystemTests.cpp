@@ -427,6 +427,14 @@ TEST_F(UIEventSystem, SlidersAndScrollbarsHoldTheirValuesAndFollowThePointer)
     EXPECT_EQ(RunCase("ScrollbarCases", "PressingBesideTheHandlePagesEachFrameUntilItIsUnderThePointer"), "");
     EXPECT_EQ(RunCase("ScrollbarCases", "DragsMoveTheHandleUnlessItFillsTheBar"), "");
 }
+
+TEST_F(UIEventSystem, ScrollRectsDragScrollSpringBackAndDriveTheirBars)
+{
+    EXPECT_EQ(RunCase("ScrollRectCases", "DragsFollowThePointerAndPastTheEdgeByTheRubberBand"), "");
+    EXPECT_EQ(RunCase("ScrollRectCases", "InertiaDecaysByTheRateAndStopsBelowOneUnit"), "");
+    EXPECT_EQ(RunCase("ScrollRectCases", "TheWheelAndTheNormalisedPositionMoveTheContent"), "");
+    EXPECT_EQ(RunCase("ScrollRectCases", "BarsFollowTheContentHideWhenNotNeededAndTheViewStaysTheFirst"), "");
+}
 } // namespace
 
 namespace
