@@ -148,6 +148,44 @@ namespace OrlenTests.UI
             return c.Report();
         }
 
+        public static string SpriteSwapAndAnimationTransitionsShowTheState()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                EventSystem system = scene.MakeEventSystem();
+                RectTransform rect = scene.MakeRect("S", null, new Vector2(10, 10));
+                Image image = rect.gameObject.AddComponent<Image>();
+                Selectable control = rect.gameObject.AddComponent<Selectable>();
+                Texture2D texture = new Texture2D(4, 4);
+                Rect whole = new Rect(0, 0, 4, 4);
+                Vector4 border = Vector4.zero;
+                Vector2 offset = Vector2.zero;
+                Sprite pressed = TestInput.MakeSprite(texture, ref whole, ref border, 100, ref whole, ref offset);
+                TransitionSprites sprites = new TransitionSprites();
+                sprites.pressedSprite = pressed;
+                control.spriteState = sprites;
+                control.transition = TransitionKind.SpriteSwap;
+                control.OnPointerEnter(ControlKit.Pointer(system, null));
+                control.OnPointerDown(ControlKit.Pointer(system, control.gameObject));
+                c.True(image.overrideSprite == pressed, "pressed shows the pressed sprite");
+                control.OnPointerUp(ControlKit.Pointer(system, control.gameObject));
+                c.True(image.overrideSprite == null, "highlighted without a sprite shows the image's own");
+
+                control.transition = TransitionKind.Animation;
+                TestInput.AddTriggerAnimator(control.gameObject);
+                control.OnPointerDown(ControlKit.Pointer(system, control.gameObject));
+                c.True(TestInput.IsTriggerSet(control.gameObject, "Pressed"), "pressed sets its trigger on the Animator");
+                control.OnPointerUp(ControlKit.Pointer(system, control.gameObject));
+                c.True(TestInput.IsTriggerSet(control.gameObject, "Highlighted"), "highlighted sets its own");
+                c.True(!TestInput.IsTriggerSet(control.gameObject, "Pressed"), "after resetting the others");
+                control.enabled = false;
+                c.True(TestInput.IsTriggerSet(control.gameObject, "Normal"), "disabling fires the normal trigger");
+                OrlenEngine.Object.DestroyImmediate(texture);
+            }
+            return c.Report();
+        }
+
         public static string APressWithoutNavigationLooksPressedButSelectsNothing()
         {
             Checks c = new Checks();

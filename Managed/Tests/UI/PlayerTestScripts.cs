@@ -89,3 +89,77 @@ namespace OrlenTests.UI
         }
     }
 }
+
+namespace OrlenTests.UI
+{
+    // Builds one of each control in the sample canvas's lower row at start and logs what the taps
+    // of the player test do to them: a button, a toggle, a slider, a scrollbar and a scroll view,
+    // left to right, each an image the canvas's raycaster hits.
+    public class PlayerControlsPanel : MonoBehaviour
+    {
+        private ScrollRect m_Scroll;
+
+        static RectTransform Place(string name, Transform parent, Vector2 position, Vector2 size, bool image = true)
+        {
+            GameObject made = new GameObject(name, typeof(RectTransform));
+            RectTransform rect = made.GetComponent<RectTransform>();
+            rect.SetParent(parent, false);
+            rect.anchorMin = Vector2.zero;
+            rect.anchorMax = Vector2.zero;
+            rect.pivot = Vector2.zero;
+            rect.anchoredPosition = position;
+            rect.sizeDelta = size;
+            if (image)
+                made.AddComponent<Image>();
+            return rect;
+        }
+
+        // A child that fills its parent.
+        static RectTransform Fill(string name, Transform parent, bool image)
+        {
+            RectTransform rect = Place(name, parent, Vector2.zero, Vector2.zero, image);
+            rect.anchorMax = Vector2.one;
+            return rect;
+        }
+
+        void Start()
+        {
+            GameObject canvas = GameObject.Find("Canvas");
+            if (canvas == null)
+            {
+                Debug.LogError("PlayerControlsPanel found no canvas");
+                return;
+            }
+            Transform root = canvas.transform;
+
+            Button button = Place("Button", root, new Vector2(100, 100), new Vector2(100, 40)).gameObject.AddComponent<Button>();
+            button.onClick.AddListener(() => Debug.Log("Button clicked"));
+
+            RectTransform toggleRect = Place("Toggle", root, new Vector2(250, 100), new Vector2(40, 40));
+            Toggle toggle = toggleRect.gameObject.AddComponent<Toggle>();
+            toggle.checkGraphic = Fill("Checkmark", toggleRect, true).GetComponent<Image>();
+            toggle.onValueChanged.AddListener(on => Debug.Log("Toggle on=" + on));
+
+            RectTransform sliderRect = Place("Slider", root, new Vector2(350, 100), new Vector2(200, 20));
+            Slider slider = sliderRect.gameObject.AddComponent<Slider>();
+            slider.fillRect = Fill("Fill", Fill("Fill Area", sliderRect, false), true);
+            RectTransform handle = Fill("Handle", Fill("Handle Slide Area", sliderRect, false), true);
+            handle.sizeDelta = new Vector2(10, 0);
+            slider.handleRect = handle;
+            slider.onValueChanged.AddListener(v => Debug.Log("Slider value=" + v.ToString("0.00", System.Globalization.CultureInfo.InvariantCulture)));
+
+            RectTransform barRect = Place("Scrollbar", root, new Vector2(600, 100), new Vector2(200, 20));
+            Scrollbar bar = barRect.gameObject.AddComponent<Scrollbar>();
+            bar.handleRect = Fill("Handle", Fill("Sliding Area", barRect, false), true);
+            bar.onValueChanged.AddListener(v => Debug.Log("Scrollbar value=" + v.ToString("0.00", System.Globalization.CultureInfo.InvariantCulture)));
+
+            RectTransform viewRect = Place("Scroll View", root, new Vector2(900, 100), new Vector2(200, 200));
+            RectTransform content = Place("Content", viewRect, new Vector2(0, -200), new Vector2(200, 600));
+            m_Scroll = viewRect.gameObject.AddComponent<ScrollRect>();
+            m_Scroll.content = content;
+            m_Scroll.horizontal = false;
+            m_Scroll.inertia = false;
+            m_Scroll.onValueChanged.AddListener(p => Debug.Log("Scroll view at " + p.y.ToString("0.00", System.Globalization.CultureInfo.InvariantCulture)));
+        }
+    }
+}

@@ -49,6 +49,14 @@ namespace OrlenTests.UI
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void UpdateCanvases();
 
+        // An Animator on the object whose controller has the triggers "Normal", "Highlighted",
+        // "Pressed" and "Disabled"; destroyed with the fixture.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void AddTriggerAnimator(GameObject gameObject);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool IsTriggerSet(GameObject gameObject, string trigger);
+
         // The time manager's scale; the unscaled delta ignores it.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetTimeScale(float scale);

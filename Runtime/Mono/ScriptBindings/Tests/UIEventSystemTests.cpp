@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 #include "Platform/Shell/SystemFonts.h"
+#include "Runtime/Animation/Animator/AnimationClip.h"
+#include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Animator/AnimatorController.h"
+#include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Camera/CameraPlatform.h"
 #include "Runtime/Core/Foundation/Registration/IRaycast.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
@@ -152,6 +157,39 @@ void TestUpdateCanvases()
     canvases->WillRenderCanvases();
 }
 
+// An Animator on the object whose controller has the triggers a selectable fires by default.
+void TestAddTriggerAnimator(ScriptingObjectPtr gameObjectObject)
+{
+    auto* gameObject = static_cast<GameObject*>(GetCachedPtrFromScriptingWrapper(gameObjectObject));
+    AnimationClip* clip = AnimationClip::Create(GenericClipDescription());
+    kinetra::ControllerDescription description;
+    uint32_t index = 0;
+    for (const char* trigger : {"Normal", "Highlighted", "Pressed", "Disabled"})
+        description.parameters.push_back({Animator::StringToHash(trigger), kinetra::kTriggerType, index++});
+    description.layers.emplace_back();
+    kinetra::StateDescription& state = description.stateMachines.emplace_back().states.emplace_back();
+    state.blendTreeIndices = {0};
+    state.blendTrees.emplace_back().Leaf(0);
+    AnimatorController* controller = AnimatorController::Create(description, {clip});
+    gState->assets.push_back(controller);
+    gState->assets.push_back(clip);
+    LabelledString error;
+    auto* animator = static_cast<Animator*>(AddComponentWithRequirements(*gameObject, kClassAnimator, nullptr, &error));
+    if (animator != nullptr)
+        animator->SetRuntimeAnimatorController(controller);
+}
+
+// Whether the object's Animator has the trigger set.
+bool TestIsTriggerSet(ScriptingObjectPtr gameObjectObject, ScriptingStringPtr name)
+{
+    auto* gameObject = static_cast<GameObject*>(GetCachedPtrFromScriptingWrapper(gameObjectObject));
+    auto* animator = static_cast<Animator*>(gameObject->FindComponentByExactClass(kClassAnimator));
+    bool value = false;
+    if (animator != nullptr && animator->GetOwnedControllerPlayable() != nullptr)
+        animator->GetOwnedControllerPlayable()->GetBool(Animator::StringToHash(ScriptingStringToUtf8(name).c_str()), value);
+    return value;
+}
+
 void TestSetTimeScale(float scale)
 {
     gState->time->SetTimeScale(scale);
@@ -236,6 +274,8 @@ void RegisterTestInputCalls()
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::UpdateCanvases", reinterpret_cast<const void*>(&TestUpdateCanvases));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::RunCoroutines", reinterpret_cast<const void*>(&TestRunCoroutines));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetTimeScale", reinterpret_cast<const void*>(&TestSetTimeScale));
+    RegisterScriptingInternalCall("OrlenTests.UI.TestInput::AddTriggerAnimator", reinterpret_cast<const void*>(&TestAddTriggerAnimator));
+    RegisterScriptingInternalCall("OrlenTests.UI.TestInput::IsTriggerSet", reinterpret_cast<const void*>(&TestIsTriggerSet));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetWorldHit", reinterpret_cast<const void*>(&TestSetWorldHit));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetScreenDpi", reinterpret_cast<const void*>(&TestSetScreenDpi));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::MakeSprite", reinterpret_cast<const void*>(&TestMakeSprite));
@@ -408,6 +448,7 @@ TEST_F(UIEventSystem, SelectableControlsShowTheirStateAndNavigate)
     EXPECT_EQ(RunCase("SelectableCases", "APressWithoutNavigationLooksPressedButSelectsNothing"), "");
     EXPECT_EQ(RunCase("SelectableCases", "CanvasGroupsAllowUpToTheFirstThatIgnoresItsParents"), "");
     EXPECT_EQ(RunCase("SelectableCases", "NavigationFindsTheNearestAheadByScore"), "");
+    EXPECT_EQ(RunCase("SelectableCases", "SpriteSwapAndAnimationTransitionsShowTheState"), "");
 }
 
 TEST_F(UIEventSystem, ButtonsClickAndTogglesFlipWithinTheirGroups)

@@ -249,6 +249,32 @@ TEST(PlayerScriptingProgram, TapsOnTheSampleBadgeReachItThroughTheCanvasGraphicR
     EXPECT_EQ(run.output.find("Badge clicked at 640"), std::string::npos) << run.output;
 }
 
+// One of each control in the sample canvas, tapped and dragged by a touch script: the button
+// clicks, the toggle turns on, the slider jumps to the tapped point of its track, the scrollbar
+// pages towards the tap and the scroll view follows the drag.
+TEST(PlayerScriptingProgram, EveryControlAnswersItsTouchesInTheRunningPlayer)
+{
+    TemporaryFolder folder;
+    const std::string options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_MONO_TEST_ASSEMBLY_PATH +
+                                "' -assembly '" + ORLEN_UI_ASSEMBLY_PATH + "' -assembly '" + ORLEN_UI_TEST_ASSEMBLY_PATH +
+                                "' -uievents -uicanvas -script OrlenUITestScripts.dll OrlenTests.UI PlayerControlsPanel";
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), options);
+    const std::string script = folder.Join("touches.txt");
+    // Rows count from the top of the 720-pixel screen; the controls sit 100 pixels above its bottom.
+    WriteFileDirectly(script, "2 1 began 150 600\n3 1 ended 150 600\n"
+                              "4 1 began 270 600\n5 1 ended 270 600\n"
+                              "6 1 began 500 610\n7 1 ended 500 610\n"
+                              "8 1 began 780 610\n9 1 ended 780 610\n"
+                              "10 1 began 1000 520\n11 1 moved 1000 480\n12 1 moved 1000 440\n13 1 ended 1000 440\n");
+    const ProgramRun run = RunProgram(ShellPlayerCommand("-frames 15 -bundle '" + folder.Path() + "' -touches '" + script + "'"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    ExpectNoScriptingErrors(run.output);
+    EXPECT_EQ(FirstMissingInOrder(run.output, {"Button clicked", "Toggle on=True", "Slider value=0.75",
+                                               "Scrollbar value=0.20", "Scroll view at 0.40"}),
+              "")
+        << run.output;
+}
+
 TEST(PlayerScriptingProgram, TheSampleRowLaysOutAScriptsCaptionBesideItsImages)
 {
     TemporaryFolder folder;
