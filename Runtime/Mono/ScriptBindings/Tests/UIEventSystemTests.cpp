@@ -163,9 +163,8 @@ void TestAddTriggerAnimator(ScriptingObjectPtr gameObjectObject)
     auto* gameObject = static_cast<GameObject*>(GetCachedPtrFromScriptingWrapper(gameObjectObject));
     AnimationClip* clip = AnimationClip::Create(GenericClipDescription());
     kinetra::ControllerDescription description;
-    uint32_t index = 0;
     for (const char* trigger : {"Normal", "Highlighted", "Pressed", "Disabled"})
-        description.parameters.push_back({Animator::StringToHash(trigger), kinetra::kTriggerType, index++});
+        description.parameters.push_back({Animator::StringToHash(trigger), kinetra::kTriggerType, 0.0f});
     description.layers.emplace_back();
     kinetra::StateDescription& state = description.stateMachines.emplace_back().states.emplace_back();
     state.blendTreeIndices = {0};
