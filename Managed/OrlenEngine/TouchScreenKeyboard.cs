@@ -52,6 +52,9 @@ namespace OrlenEngine
             Destroy();
         }
 
+        // Whether the platform offers the on-screen keyboard (the handheld platforms).
+        public static bool isSupported { get { return Application.isMobilePlatform; } }
+
         public static TouchScreenKeyboard Open(string text, TouchScreenKeyboardType keyboardType, bool autocorrection,
                                                bool multiline, bool secure, bool alert, string textPlaceholder)
         {

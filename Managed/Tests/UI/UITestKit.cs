@@ -57,6 +57,10 @@ namespace OrlenTests.UI
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool IsTriggerSet(GameObject gameObject, string trigger);
 
+        // The platform value Application.platform answers (-1: the build's, 8); reset after each test.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetPlatform(int platform);
+
         // The time manager's scale; the unscaled delta ignores it.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetTimeScale(float scale);

@@ -80,9 +80,11 @@ private:
 BuildSettings* GetBuildSettingsPtr();
 BuildSettings& GetBuildSettings();
 
-// The platform number of this build.
+// The platform number of this build; tests of code that differs by platform (the desktop's
+// in-place text editing) answer another one for their span.
 inline constexpr int kRuntimePlatform = 8;
-inline int GetRuntimePlatform() { return kRuntimePlatform; }
+inline int gRuntimePlatformForTests = -1;
+inline int GetRuntimePlatform() { return gRuntimePlatformForTests >= 0 ? gRuntimePlatformForTests : kRuntimePlatform; }
 
 // The class's entry in the class list; runs before the class list where this library is linked.
 void RegisterClassCallbacks_BuildSettings();

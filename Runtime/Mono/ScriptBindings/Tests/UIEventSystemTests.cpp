@@ -21,6 +21,7 @@
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Tags/TagManager.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
+#include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
@@ -189,6 +190,12 @@ bool TestIsTriggerSet(ScriptingObjectPtr gameObjectObject, ScriptingStringPtr na
     return value;
 }
 
+// The platform value scripts see; -1 gives back the build's own.
+void TestSetPlatform(int platform)
+{
+    gRuntimePlatformForTests = platform;
+}
+
 void TestSetTimeScale(float scale)
 {
     gState->time->SetTimeScale(scale);
@@ -274,6 +281,7 @@ void RegisterTestInputCalls()
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::RunCoroutines", reinterpret_cast<const void*>(&TestRunCoroutines));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetTimeScale", reinterpret_cast<const void*>(&TestSetTimeScale));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::AddTriggerAnimator", reinterpret_cast<const void*>(&TestAddTriggerAnimator));
+    RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetPlatform", reinterpret_cast<const void*>(&TestSetPlatform));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::IsTriggerSet", reinterpret_cast<const void*>(&TestIsTriggerSet));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetWorldHit", reinterpret_cast<const void*>(&TestSetWorldHit));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetScreenDpi", reinterpret_cast<const void*>(&TestSetScreenDpi));
@@ -341,6 +349,7 @@ protected:
     }
     void TearDown() override
     {
+        gRuntimePlatformForTests = -1;
         ClearFrameTouches();
         ReleaseScreenManager();
         SetScreenManagerFactory(m_PreviousScreenFactory);
@@ -466,6 +475,16 @@ TEST_F(UIEventSystem, SlidersAndScrollbarsHoldTheirValuesAndFollowThePointer)
     EXPECT_EQ(RunCase("ScrollbarCases", "StepsQuantiseWhatIsReadAndTheChangeTestComparesTheStoredValue"), "");
     EXPECT_EQ(RunCase("ScrollbarCases", "PressingBesideTheHandlePagesEachFrameUntilItIsUnderThePointer"), "");
     EXPECT_EQ(RunCase("ScrollbarCases", "DragsMoveTheHandleUnlessItFillsTheBar"), "");
+}
+
+TEST_F(UIEventSystem, InputFieldsValidateEditAndTakeTheKeyboardsText)
+{
+    EXPECT_EQ(RunCase("InputFieldCases", "PresetsSetFourSettingsAndOwnSettingsMakeThemCustom"), "");
+    EXPECT_EQ(RunCase("InputFieldCases", "ValidatorsAcceptTheirCharacters"), "");
+    EXPECT_EQ(RunCase("InputFieldCases", "AShorterTextMovesTheCaretAndReportsOnce"), "");
+    EXPECT_EQ(RunCase("InputFieldCases", "KeysEditInPlaceOnADesktopPlatform"), "");
+    EXPECT_EQ(RunCase("InputFieldCases", "EscapeRestoresTheTextAtActivationAndEndsTheEdit"), "");
+    EXPECT_EQ(RunCase("InputFieldCases", "TheKeyboardsTextIsCutToTheLimitAndWrittenBack"), "");
 }
 
 TEST_F(UIEventSystem, ScrollRectsDragScrollSpringBackAndDriveTheirBars)
