@@ -862,3 +862,157 @@ namespace OrlenTests.UI
         }
     }
 }
+
+namespace OrlenTests.UI
+{
+    public static class DropdownCases
+    {
+        static Dropdown MakeDropdown(TestScene scene, Vector2 canvasSize)
+        {
+            scene.MakeEventSystem();
+            Canvas canvas = scene.MakeCanvas("Canvas", RenderMode.ScreenSpaceOverlay, canvasSize);
+            GameObject root = StandardControlFactory.MakeDropdown(new StandardControlFactory.ControlSprites());
+            root.transform.SetParent(canvas.transform, false);
+            Dropdown dropdown = root.GetComponent<Dropdown>();
+            dropdown.onSelectionChanged.AddListener(i => EventLog.Note("selected=" + i));
+            return dropdown;
+        }
+
+        static void Frames05()
+        {
+            for (int i = 0; i < 4; i++)
+            {
+                Frames.Next(0.05f);
+                TestInput.RunCoroutines();
+            }
+        }
+
+        public static string TheIndexClampsAndReportsOnlyChanges()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                Dropdown dropdown = MakeDropdown(scene, new Vector2(800, 600));
+                c.Same("Option A", dropdown.captionLabel.text, "the first option's caption");
+                EventLog.Take();
+                dropdown.selectedIndex = 7;
+                c.Same(2, dropdown.selectedIndex, "clamped to the last option");
+                c.Same("selected=2", EventLog.Take(), "and reported");
+                c.Same("Option C", dropdown.captionLabel.text, "the caption follows");
+                dropdown.selectedIndex = 2;
+                c.Same("", EventLog.Take(), "the same index again: nothing");
+                dropdown.options[2].text = null;
+                dropdown.options = dropdown.options;
+                c.Same("", dropdown.captionLabel.text, "a null text gives an empty caption");
+                dropdown.options = new System.Collections.Generic.List<DropdownOption>();
+                dropdown.selectedIndex = 0;
+                c.Same("", EventLog.Take(), "without options nothing changes");
+            }
+            return c.Report();
+        }
+
+        public static string TheListOpensFromTheTemplateAndGoesAfterItsFade()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                Dropdown dropdown = MakeDropdown(scene, new Vector2(800, 600));
+                Frames.WarmClock();
+                dropdown.selectedIndex = 1;
+                dropdown.Show();
+                c.True(dropdown.isListOpen, "the list is open");
+                GameObject list = GameObject.Find("Dropdown List");
+                c.True(list != null && list.activeSelf, "as a clone of the template");
+                c.True(!dropdown.listTemplate.gameObject.activeSelf, "the template stays inactive");
+                DropdownEntry[] entries = list.GetComponentsInChildren<DropdownEntry>();
+                c.Same(3, entries.Length, "one entry per option");
+                c.Same("Item 0: Option A", entries[0].name, "named by index and text");
+                c.True(entries[1].toggle.isOn && !entries[0].toggle.isOn, "the selected option's toggle is on");
+                c.Same(20.0f, entries[0].rect.anchoredPosition.y - entries[1].rect.anchoredPosition.y, "entries 20 apart");
+                c.Same(20.0f, entries[1].rect.anchoredPosition.y - entries[2].rect.anchoredPosition.y, "the first at the top");
+                c.True(entries[0].toggle.navigation.selectOnDown == entries[1].toggle, "explicit navigation down the list");
+                GameObject blocker = GameObject.Find("Blocker");
+                c.True(blocker != null, "a blocker behind the list");
+                c.Same(29999, blocker.GetComponent<Canvas>().sortingOrder, "just below the list's 30000");
+
+                entries[2].toggle.isOn = true;
+                c.Same(2, dropdown.selectedIndex, "choosing an entry selects its option");
+                c.True(dropdown.isListOpen, "and closes: the list stays while it fades out");
+                dropdown.Show();
+                c.True(GameObject.Find("Dropdown List") == list, "a second show while it fades does nothing");
+                Frames05();
+                c.True(!dropdown.isListOpen, "after the fade the list is gone");
+                c.True(GameObject.Find("Blocker") == null, "with the blocker");
+            }
+            return c.Report();
+        }
+
+        public static string AListThatWouldLeaveTheCanvasOpensMirrored()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                Dropdown dropdown = MakeDropdown(scene, new Vector2(200, 40));
+                dropdown.Show();
+                RectTransform list = (RectTransform)GameObject.Find("Dropdown List").transform;
+                c.Same(0.0f, list.pivot.y, "mirrored on the vertical axis: it opens upwards");
+                c.Same(1.0f, list.anchorMin.y, "from the top of the control");
+                dropdown.Hide();
+                Frames05();
+            }
+            return c.Report();
+        }
+
+        public static string ATemplateWithoutAnItemToggleNeverOpens()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                Dropdown dropdown = MakeDropdown(scene, new Vector2(800, 600));
+                dropdown.listTemplate.gameObject.AddComponent<Toggle>();
+                dropdown.Show();
+                c.True(!dropdown.isListOpen, "refused");
+                c.True(!dropdown.listTemplate.gameObject.activeSelf, "the template inactive again");
+            }
+            return c.Report();
+        }
+    }
+
+    public static class ControlFactoryCases
+    {
+        public static string TheTreesHaveTheirPartsAndTextsUnderOneName()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                StandardControlFactory.ControlSprites sprites = new StandardControlFactory.ControlSprites();
+                GameObject button = StandardControlFactory.MakeButton(sprites);
+                Transform caption = button.transform.GetChild(0);
+                c.Same(StandardControlFactory.kTextObjectName, caption.name, "the caption is named Text");
+                c.True(caption.GetComponent<OrlenEngine.UI.Text>() != null, "and is a text");
+                c.Same(button.layer, caption.gameObject.layer, "on the button's layer");
+
+                GameObject dropdown = StandardControlFactory.MakeDropdown(sprites);
+                Transform template = dropdown.transform.Find("Template");
+                c.True(template != null && !template.gameObject.activeSelf, "the template is inactive");
+                c.Same(1, template.Find("Viewport/Content").childCount, "its content holds one item");
+                c.Same(3, dropdown.GetComponent<Dropdown>().options.Count, "three options");
+
+                GameObject field = StandardControlFactory.MakeInputField(sprites);
+                OrlenEngine.UI.Text placeholder = field.transform.Find("Placeholder").GetComponent<OrlenEngine.UI.Text>();
+                c.Same(0.5f, placeholder.color.a, "the prompt at half the text's alpha");
+                c.True(field.GetComponent<InputField>().textComponent.name == StandardControlFactory.kTextObjectName, "the field's text is Text");
+
+                GameObject slider = StandardControlFactory.MakeSlider(sprites);
+                c.True(slider.GetComponent<Slider>().handleRect == slider.transform.Find("Handle Slide Area/Handle"), "the slider drives its handle");
+                GameObject view = StandardControlFactory.MakeScrollView(sprites);
+                c.True(view.GetComponent<ScrollRect>().verticalScrollbar == view.transform.Find("Scrollbar Vertical").GetComponent<Scrollbar>(),
+                       "the scroll view's vertical bar");
+                c.Same(2, (int)view.transform.Find("Scrollbar Vertical").GetComponent<Scrollbar>().direction, "runs bottom to top");
+                foreach (GameObject made in new[] { button, dropdown, field, slider, view })
+                    OrlenEngine.Object.DestroyImmediate(made);
+            }
+            return c.Report();
+        }
+    }
+}

@@ -13,6 +13,8 @@ namespace OrlenTests.UI
         public TouchScreenKeyboard keyboard { get { return m_Keyboard; } }
         public int drawStart { get { return m_DrawStart; } }
         public void Step() { LateUpdate(); }
+        public bool caretVisible { get { return m_CaretVisible; } }
+        public int drawEnd { get { return m_DrawEnd; } }
     }
 
     public static class InputFieldKit
@@ -264,6 +266,61 @@ namespace OrlenTests.UI
                 field.EndEditing();
                 c.Same("value=keep end=keep", EventLog.Take(), "the text of the activation comes back before the end");
                 c.True(!field.isFocused, "editing ended");
+            }
+            return c.Report();
+        }
+
+        public static string TheLabelShowsTheSliceAroundTheCaretAndTheCaretObjectWhenNeeded()
+        {
+            TestInput.SetPlatform(0);
+            try { return LabelAndCaret(); }
+            finally { TestInput.SetPlatform(-1); }
+        }
+
+        static string LabelAndCaret()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                InputFieldProbe field = InputFieldKit.Make(scene);
+                OrlenEngine.UI.Text prompt = UIScene.Graphic<OrlenEngine.UI.Text>(scene, "Prompt", field.transform, new Vector2(200, 30));
+                field.placeholder = prompt;
+                field.text = "";
+                c.True(prompt.enabled, "an empty field shows its placeholder");
+                field.text = "x";
+                c.True(!prompt.enabled, "content hides it");
+
+                field.textComponent.rectTransform.sizeDelta = new Vector2(30, 30);
+                field.text = "abcdefghijklmnopqrstuvwxyz";
+                field.caretBlinkRate = 0;
+                InputFieldKit.Focus(field);
+                c.True(field.caretVisible, "a blink rate of 0 keeps the caret shown");
+                InputFieldKit.Key(field, KeyCode.End);
+                c.True(field.drawStart > 0, "at the end the tail is shown");
+                c.Same(26, field.drawEnd, "up to the last character");
+                c.True(field.textComponent.text.Length < 26, "only the slice that fits");
+                InputFieldKit.Key(field, KeyCode.Home);
+                c.Same(0, field.drawStart, "back at the start the head is shown");
+
+                c.True(GameObject.Find("Field Input Caret") == null, "no caret object before the first geometry update");
+                field.Rebuild(RebuildStage.LateBeforeRender);
+                c.True(GameObject.Find("Field Input Caret") != null, "then it is made beside the text");
+            }
+            return c.Report();
+        }
+
+        public static string OnTheHandheldPlatformTheKeyboardShowsTheTextInstead()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                InputFieldProbe field = InputFieldKit.Make(scene);
+                InputFieldKit.Focus(field);
+                field.Rebuild(RebuildStage.LateBeforeRender);
+                c.True(GameObject.Find("Field Input Caret") == null, "no caret object while the keyboard's own line shows the text");
+                field.hideMobileInput = true;
+                field.Rebuild(RebuildStage.LateBeforeRender);
+                c.True(GameObject.Find("Field Input Caret") != null, "with the input hidden the field draws its caret");
             }
             return c.Report();
         }

@@ -1,5 +1,6 @@
 // A behaviour the player tests put into the sample scene beside its event system: it takes every
 // tap on the screen through a raycaster over the whole screen and logs what reached it.
+using System.Reflection;
 using OrlenEngine;
 using OrlenEngine.UI;
 
@@ -160,6 +161,52 @@ namespace OrlenTests.UI
             m_Scroll.horizontal = false;
             m_Scroll.inertia = false;
             m_Scroll.onValueChanged.AddListener(p => Debug.Log("Scroll view at " + p.y.ToString("0.00", System.Globalization.CultureInfo.InvariantCulture)));
+        }
+    }
+}
+
+namespace OrlenTests.UI
+{
+    // Puts a standard input field into the sample canvas; once a tap has opened the on-screen
+    // keyboard for it, types "hello" there, as a person would, and logs what reaches the field.
+    public class PlayerFieldPanel : MonoBehaviour
+    {
+        private InputField m_Field;
+        private bool m_Typed;
+
+        void Start()
+        {
+            GameObject canvas = GameObject.Find("Canvas");
+            if (canvas == null)
+            {
+                Debug.LogError("PlayerFieldPanel found no canvas");
+                return;
+            }
+            GameObject root = StandardControlFactory.MakeInputField(new StandardControlFactory.ControlSprites());
+            RectTransform rect = root.GetComponent<RectTransform>();
+            rect.SetParent(canvas.transform, false);
+            rect.anchorMin = Vector2.zero;
+            rect.anchorMax = Vector2.zero;
+            rect.pivot = Vector2.zero;
+            rect.anchoredPosition = new Vector2(100, 100);
+            m_Field = root.GetComponent<InputField>();
+            Font font = Font.CreateDynamicFontFromOSFont("DejaVu Sans", 16);
+            foreach (OrlenEngine.UI.Text text in root.GetComponentsInChildren<OrlenEngine.UI.Text>())
+                text.font = font;
+            m_Field.onValueChange.AddListener(v => Debug.Log("Field value=" + v));
+        }
+
+        void Update()
+        {
+            if (m_Field == null || m_Typed || !m_Field.isFocused)
+                return;
+            FieldInfo keyboardField = typeof(InputField).GetField("m_Keyboard", BindingFlags.Instance | BindingFlags.NonPublic);
+            TouchScreenKeyboard keyboard = (TouchScreenKeyboard)keyboardField.GetValue(m_Field);
+            if (keyboard == null || !keyboard.active)
+                return;
+            Debug.Log("Keyboard opened for the field");
+            keyboard.text = "hello";
+            m_Typed = true;
         }
     }
 }

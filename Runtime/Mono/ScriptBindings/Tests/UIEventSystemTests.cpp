@@ -485,6 +485,19 @@ TEST_F(UIEventSystem, InputFieldsValidateEditAndTakeTheKeyboardsText)
     EXPECT_EQ(RunCase("InputFieldCases", "KeysEditInPlaceOnADesktopPlatform"), "");
     EXPECT_EQ(RunCase("InputFieldCases", "EscapeRestoresTheTextAtActivationAndEndsTheEdit"), "");
     EXPECT_EQ(RunCase("InputFieldCases", "TheKeyboardsTextIsCutToTheLimitAndWrittenBack"), "");
+    EXPECT_EQ(RunCase("InputFieldCases", "TheLabelShowsTheSliceAroundTheCaretAndTheCaretObjectWhenNeeded"), "");
+    EXPECT_EQ(RunCase("InputFieldCases", "OnTheHandheldPlatformTheKeyboardShowsTheTextInstead"), "");
+}
+
+TEST_F(UIEventSystem, DropdownsOpenTheirListAndTheFactoryBuildsEveryControl)
+{
+    EXPECT_EQ(RunCase("DropdownCases", "TheIndexClampsAndReportsOnlyChanges"), "");
+    EXPECT_EQ(RunCase("DropdownCases", "TheListOpensFromTheTemplateAndGoesAfterItsFade"), "");
+    EXPECT_EQ(RunCase("DropdownCases", "AListThatWouldLeaveTheCanvasOpensMirrored"), "");
+    LogCapture log;
+    EXPECT_EQ(RunCase("DropdownCases", "ATemplateWithoutAnItemToggleNeverOpens"), "");
+    EXPECT_EQ(log.CountContaining("The dropdown template is not valid"), 1) << log.Console();
+    EXPECT_EQ(RunCase("ControlFactoryCases", "TheTreesHaveTheirPartsAndTextsUnderOneName"), "");
 }
 
 TEST_F(UIEventSystem, ScrollRectsDragScrollSpringBackAndDriveTheirBars)

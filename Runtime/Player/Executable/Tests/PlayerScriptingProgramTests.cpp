@@ -275,6 +275,24 @@ TEST(PlayerScriptingProgram, EveryControlAnswersItsTouchesInTheRunningPlayer)
         << run.output;
 }
 
+// A tap on a standard input field opens the on-screen keyboard for it in the next late update, and
+// what is typed there reaches the field.
+TEST(PlayerScriptingProgram, ATapOnAFieldOpensTheKeyboardAndItsTextReachesTheField)
+{
+    TemporaryFolder folder;
+    const std::string options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_MONO_TEST_ASSEMBLY_PATH +
+                                "' -assembly '" + ORLEN_UI_ASSEMBLY_PATH + "' -assembly '" + ORLEN_UI_TEST_ASSEMBLY_PATH +
+                                "' -uievents -uicanvas -script OrlenUITestScripts.dll OrlenTests.UI PlayerFieldPanel";
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), options);
+    const std::string script = folder.Join("touches.txt");
+    // The field's 160 × 30 sits 100 pixels from the lower left corner of the 720-pixel screen.
+    WriteFileDirectly(script, "2 1 began 180 605\n3 1 ended 180 605\n");
+    const ProgramRun run = RunProgram(ShellPlayerCommand("-frames 8 -bundle '" + folder.Path() + "' -touches '" + script + "'"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    ExpectNoScriptingErrors(run.output);
+    EXPECT_EQ(FirstMissingInOrder(run.output, {"Keyboard opened for the field", "Field value=hello"}), "") << run.output;
+}
+
 TEST(PlayerScriptingProgram, TheSampleRowLaysOutAScriptsCaptionBesideItsImages)
 {
     TemporaryFolder folder;
