@@ -325,6 +325,60 @@ namespace OrlenTests.UI
             return c.Report();
         }
 
+        public static string ANewlineOnTheKeyboardOfASubmitFieldEndsTheEdit()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                InputFieldProbe field = InputFieldKit.Make(scene);
+                field.lineMode = InputField.LineMode.MultiLineSubmit;
+                InputFieldKit.Focus(field);
+                EventLog.Take();
+                field.keyboard.text = "one\ntwo";
+                field.Step();
+                c.True(!field.isFocused, "the newline ends the edit");
+                c.Same("one", field.text, "keeping the text before it");
+                c.Same("end=one", EventLog.Take(), "and reports the end");
+            }
+            return c.Report();
+        }
+
+        public static string ADragOutsideASingleLineFieldExtendsTheSelectionOnTheClock()
+        {
+            TestInput.SetPlatform(0);
+            try { return DragOutside(); }
+            finally { TestInput.SetPlatform(-1); }
+        }
+
+        static string DragOutside()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                InputFieldProbe field = InputFieldKit.Make(scene);
+                field.textComponent.rectTransform.sizeDelta = new Vector2(40, 30);
+                field.text = "abcdefghijklmnopqrstuvwxyz";
+                Frames.WarmClock();
+                InputFieldKit.Focus(field);
+                field.caretPosition = 0;
+                UIPointerEventData drag = ControlKit.Pointer(EventSystem.current, field.gameObject);
+                drag.position = new Vector2(150, 50);
+                field.OnBeginDrag(drag);
+                field.OnDrag(drag);
+                int first = field.selectionFocus;
+                for (int frame = 0; frame < 4; frame++)
+                {
+                    Frames.Next(0.05f);
+                    TestInput.RunCoroutines();
+                }
+                c.True(field.selectionFocus > first, "the focus moves right while the pointer stays outside");
+                c.True(field.selectionFocus - first <= 5, "a character every 0.05 s");
+                c.Same(0, field.selectionAnchor, "the anchor stays");
+                field.OnEndDrag(drag);
+            }
+            return c.Report();
+        }
+
         // The build's platform: the on-screen keyboard carries the text.
         public static string TheKeyboardsTextIsCutToTheLimitAndWrittenBack()
         {

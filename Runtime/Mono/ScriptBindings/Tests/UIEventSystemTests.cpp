@@ -487,6 +487,8 @@ TEST_F(UIEventSystem, InputFieldsValidateEditAndTakeTheKeyboardsText)
     EXPECT_EQ(RunCase("InputFieldCases", "TheKeyboardsTextIsCutToTheLimitAndWrittenBack"), "");
     EXPECT_EQ(RunCase("InputFieldCases", "TheLabelShowsTheSliceAroundTheCaretAndTheCaretObjectWhenNeeded"), "");
     EXPECT_EQ(RunCase("InputFieldCases", "OnTheHandheldPlatformTheKeyboardShowsTheTextInstead"), "");
+    EXPECT_EQ(RunCase("InputFieldCases", "ANewlineOnTheKeyboardOfASubmitFieldEndsTheEdit"), "");
+    EXPECT_EQ(RunCase("InputFieldCases", "ADragOutsideASingleLineFieldExtendsTheSelectionOnTheClock"), "");
 }
 
 TEST_F(UIEventSystem, DropdownsOpenTheirListAndTheFactoryBuildsEveryControl)
