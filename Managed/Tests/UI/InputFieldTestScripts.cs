@@ -15,6 +15,7 @@ namespace OrlenTests.UI
         public void Step() { LateUpdate(); }
         public bool caretVisible { get { return m_CaretVisible; } }
         public int drawEnd { get { return m_DrawEnd; } }
+        public int caretVertexCount { get { return mesh.vertices.Length; } }
     }
 
     public static class InputFieldKit
@@ -305,6 +306,21 @@ namespace OrlenTests.UI
                 c.True(GameObject.Find("Field Input Caret") == null, "no caret object before the first geometry update");
                 field.Rebuild(RebuildStage.LateBeforeRender);
                 c.True(GameObject.Find("Field Input Caret") != null, "then it is made beside the text");
+                c.Same(4, field.caretVertexCount, "the caret is one quad");
+
+                field.textComponent.rectTransform.sizeDelta = new Vector2(200, 60);
+                field.lineMode = InputField.LineMode.MultiLineNewline;
+                field.text = "ab\ncd";
+                field.selectionAnchor = 5;
+                field.selectionFocus = 0;
+                // The canvas update lays the shown text out, then draws the selection over it.
+                UIScene.Settle();
+                field.Rebuild(RebuildStage.LateBeforeRender);
+                c.Same(8, field.caretVertexCount, "a selection over two lines is two quads");
+                field.selectionAnchor = 1;
+                field.selectionFocus = 0;
+                field.Rebuild(RebuildStage.LateBeforeRender);
+                c.Same(4, field.caretVertexCount, "inside one line one quad");
             }
             return c.Report();
         }
