@@ -1,7 +1,7 @@
 namespace OrlenEngine.UI
 {
-    // What sliders and scrollbars share of navigation: moves along their own axis step the value
-    // while no neighbour lies that way, moves across it navigate.
+    // What sliders and scrollbars share of their axis: moves along it step the value while no
+    // neighbour lies that way, moves across it navigate; a new direction can turn their layouts.
     internal static class AxisNavigation
     {
         // +1 or -1 to step the value for the move, 0 to navigate instead. axis 0 is horizontal.
@@ -19,6 +19,16 @@ namespace OrlenEngine.UI
                     return axis == 1 && control.FindNeighbourDown() == null ? (reversed ? 1 : -1) : 0;
             }
             return 0;
+        }
+
+        // A direction change with its rect layouts: the x and y layouts swap when the axis changed,
+        // and mirror along the new axis when the reversal changed (children too, positions kept).
+        public static void FlipLayouts(RectTransform rect, int oldAxis, bool oldReversed, int newAxis, bool newReversed)
+        {
+            if (newAxis != oldAxis)
+                RectTransformUtility.FlipLayoutAxes(rect, true, true);
+            if (newReversed != oldReversed)
+                RectTransformUtility.FlipLayoutOnAxis(rect, newAxis, true, true);
         }
 
         // With automatic navigation the finders along the control's own axis find nothing, so that

@@ -121,13 +121,8 @@ namespace OrlenEngine.UI
             int oldAxis = axis;
             bool oldReversed = reversed;
             direction = newDirection;
-            if (!includeRectLayouts)
-                return;
-            RectTransform own = (RectTransform)transform;
-            if (axis != oldAxis)
-                RectTransformUtility.FlipLayoutAxes(own, true, true);
-            if (reversed != oldReversed)
-                RectTransformUtility.FlipLayoutOnAxis(own, axis, true, true);
+            if (includeRectLayouts)
+                AxisNavigation.FlipLayouts((RectTransform)transform, oldAxis, oldReversed, axis, reversed);
         }
 
         private void CacheRects()

@@ -1009,6 +1009,7 @@ namespace OrlenTests.UI
                 c.True(view.GetComponent<ScrollRect>().verticalScrollbar == view.transform.Find("Scrollbar Vertical").GetComponent<Scrollbar>(),
                        "the scroll view's vertical bar");
                 c.Same(2, (int)view.transform.Find("Scrollbar Vertical").GetComponent<Scrollbar>().direction, "runs bottom to top");
+                c.Same(20.0f, ((RectTransform)view.transform.Find("Scrollbar Vertical")).sizeDelta.x, "turned upright: its thickness across");
                 foreach (GameObject made in new[] { button, dropdown, field, slider, view })
                     OrlenEngine.Object.DestroyImmediate(made);
             }
