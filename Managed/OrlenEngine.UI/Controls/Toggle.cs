@@ -40,9 +40,9 @@ namespace OrlenEngine.UI
         public ToggleGroup group
         {
             get { return m_Group; }
+            // Joining reads the group it leaves, so the field is stored by the join itself.
             set
             {
-                m_Group = value;
                 JoinGroup(value, true);
                 ShowCheck(true);
             }

@@ -411,6 +411,14 @@ namespace OrlenTests.UI
                     on += t == second ? 1 : 0;
                 c.Same(1, on, "the members that are on");
 
+                ToggleGroup other = scene.Make("Other").AddComponent<ToggleGroup>();
+                Toggle mover = MakeToggle(scene, "M", other, true);
+                EventLog.Take();
+                mover.group = group;
+                c.True(!other.AnyOn(), "a toggle that moves leaves its old group");
+                c.True(mover.isOn && !second.isOn, "joining while on turns the new group's others off");
+                c.Same("BCheck:0,0,0,0/0.1 alpha B=off MCheck:0,0,0,1/0 alpha", EventLog.Take(), "the other reports off");
+
                 Toggle stranger = MakeToggle(scene, "C", null, false);
                 bool refused = false;
                 try { group.TurnOthersOff(stranger); }
