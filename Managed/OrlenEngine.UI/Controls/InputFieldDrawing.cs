@@ -221,17 +221,9 @@ namespace OrlenEngine.UI
 
         private void UpdateCaretGeometry()
         {
-            // The on-screen keyboard shows the text itself there: nothing is drawn over the field.
-            switch (Application.platform)
-            {
-                case 8:
-                case 11:
-                case 22:
-                case 23:
-                    if (!m_HideMobileInput)
-                        return;
-                    break;
-            }
+            // Where the on-screen keyboard shows its own input line, nothing is drawn over the field.
+            if (!hideMobileInput)
+                return;
             if (m_CaretRenderer == null && m_TextComponent != null)
             {
                 GameObject caret = new GameObject(transform.name + kCaretObjectSuffix, typeof(RectTransform));
