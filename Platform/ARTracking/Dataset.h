@@ -1,0 +1,61 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <opencv2/core.hpp>
+
+namespace ark
+{
+// What a dataset's description says of one image target: its name and its printed size (width
+// and height in scene units).
+struct TargetDescription
+{
+    std::string name;
+    float width = 0;
+    float height = 0;
+};
+
+// One image target ready for tracking: its description, the 8-bit grey target image and the
+// features found in it (ORB key points with their 32-byte descriptors, one row each).
+struct DatasetTarget
+{
+    TargetDescription description;
+    cv::Mat image;
+    std::vector<cv::KeyPoint> keypoints;
+    cv::Mat descriptors;
+};
+
+struct Dataset
+{
+    std::vector<DatasetTarget> targets;
+};
+
+// Limits every reader holds the files to; a file past them is refused, not trimmed.
+inline constexpr size_t kMaxDatasetTargets = 64;
+inline constexpr size_t kMaxTargetNameLength = 64;
+inline constexpr int kMaxTargetImageSide = 4096;
+inline constexpr size_t kMaxTargetKeypoints = 20000;
+
+// The description: an XML file of our own,
+//   <ArDataset version="1"><Tracking><ImageTarget name="Poster" size="0.2 0.15"/></Tracking></ArDataset>
+// Names are unique, non-empty and at most kMaxTargetNameLength bytes; sizes positive and finite.
+bool ParseDatasetDescription(std::string_view xml, std::vector<TargetDescription>& targets, std::string& error);
+std::string WriteDatasetDescription(const std::vector<TargetDescription>& targets);
+
+// The data file beside it ("<name>.dat"): "OARD", version 1, then per target its name, image and
+// features, little-endian. The targets' descriptions are not in it: the reader leaves them empty
+// but for the name, and LoadDataset joins both files by name.
+bool ParseDatasetData(const uint8_t* data, size_t size, std::vector<DatasetTarget>& targets, std::string& error);
+std::vector<uint8_t> WriteDatasetData(const std::vector<DatasetTarget>& targets);
+
+// The data file's path for a description path: its ".xml" ending replaced by ".dat".
+std::string DatasetDataPath(const std::string& descriptionPath);
+// Reads both files; every described target needs its data, and nothing is kept on an error.
+bool LoadDataset(const std::string& descriptionPath, Dataset& dataset, std::string& error);
+bool SaveDataset(const std::string& descriptionPath, const Dataset& dataset, std::string& error);
+
+// A target from its description and image (converted to grey), with its features found.
+DatasetTarget MakeDatasetTarget(const TargetDescription& description, const cv::Mat& image);
+} // namespace ark

@@ -1,0 +1,121 @@
+#include "Platform/ARTracking/FrameSource.h"
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/videoio.hpp>
+
+namespace ark
+{
+namespace
+{
+bool IsImageFile(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return extension == ".png" || extension == ".jpg" || extension == ".jpeg";
+}
+} // namespace
+
+bool ImageSequenceSource::Open(std::string& error)
+{
+    m_Files.clear();
+    m_Next = 0;
+    std::error_code code;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Folder, code))
+        if (entry.is_regular_file(code) && IsImageFile(entry.path()))
+            m_Files.push_back(entry.path().string());
+    if (code)
+        return error = "image sequence: cannot read the folder '" + m_Folder + "'", false;
+    if (m_Files.empty())
+        return error = "image sequence: no images in '" + m_Folder + "'", false;
+    std::sort(m_Files.begin(), m_Files.end());
+    return true;
+}
+
+bool ImageSequenceSource::NextFrame(cv::Mat& bgr)
+{
+    while (m_Next < m_Files.size())
+    {
+        cv::Mat image = cv::imread(m_Files[m_Next++], cv::IMREAD_COLOR);
+        if (!image.empty())
+        {
+            bgr = std::move(image);
+            return true;
+        }
+        // An unreadable file is skipped: the frame before it stays on.
+    }
+    return false;
+}
+
+struct CaptureSource::Capture
+{
+    cv::VideoCapture capture;
+};
+
+CaptureSource::CaptureSource(int deviceIndex) : m_DeviceIndex(deviceIndex) {}
+CaptureSource::CaptureSource(std::string videoPath) : m_VideoPath(std::move(videoPath)) {}
+CaptureSource::~CaptureSource() = default;
+
+bool CaptureSource::Open(std::string& error)
+{
+    m_Capture = std::make_unique<Capture>();
+    const bool opened = m_VideoPath.empty() ? m_Capture->capture.open(m_DeviceIndex) : m_Capture->capture.open(m_VideoPath);
+    if (!opened)
+    {
+        m_Capture.reset();
+        error = m_VideoPath.empty() ? "camera " + std::to_string(m_DeviceIndex) + " cannot be opened"
+                                    : "video '" + m_VideoPath + "' cannot be opened";
+        return false;
+    }
+    return true;
+}
+
+void CaptureSource::Close()
+{
+    m_Capture.reset();
+}
+
+bool CaptureSource::NextFrame(cv::Mat& bgr)
+{
+    if (!m_Capture)
+        return false;
+    cv::Mat frame;
+    if (!m_Capture->capture.read(frame) || frame.empty())
+        return false;
+    bgr = std::move(frame);
+    return true;
+}
+
+bool ScriptedSource::NextFrame(cv::Mat& bgr)
+{
+    if (m_Queue.empty())
+        return false;
+    bgr = std::move(m_Queue.front());
+    m_Queue.pop_front();
+    return true;
+}
+
+std::unique_ptr<FrameSource> MakeFrameSource(const std::string& spec, std::string& error)
+{
+    const size_t colon = spec.find(':');
+    const std::string kind = spec.substr(0, colon);
+    const std::string argument = colon == std::string::npos ? std::string() : spec.substr(colon + 1);
+    if (kind == "scripted" && colon == std::string::npos)
+        return std::make_unique<ScriptedSource>();
+    if (kind == "images" && !argument.empty())
+        return std::make_unique<ImageSequenceSource>(argument);
+    if (kind == "video" && !argument.empty())
+        return std::make_unique<CaptureSource>(argument);
+    if (kind == "camera")
+    {
+        int index = 0;
+        auto [end, code] = std::from_chars(argument.data(), argument.data() + argument.size(), index);
+        if (code == std::errc() && end == argument.data() + argument.size() && !argument.empty() && index >= 0)
+            return std::make_unique<CaptureSource>(index);
+    }
+    error = "unknown camera feed '" + spec + "' (images:<folder>, video:<path>, camera:<index> or scripted)";
+    return nullptr;
+}
+} // namespace ark

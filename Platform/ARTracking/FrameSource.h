@@ -1,0 +1,73 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+#include <opencv2/core.hpp>
+
+namespace ark
+{
+// Where the kit's camera frames come from. A source hands out BGR frames one at a time; when it
+// has no new frame (a sequence at its end, a scripted source with none queued) the kit keeps
+// showing the last one.
+class FrameSource
+{
+public:
+    virtual ~FrameSource() = default;
+    // False with the reason when the source cannot deliver frames.
+    virtual bool Open(std::string& error) = 0;
+    virtual void Close() {}
+    // The next frame, or false when there is none yet.
+    virtual bool NextFrame(cv::Mat& bgr) = 0;
+};
+
+// The image files of a folder (.png, .jpg, .jpeg, in name order), one a frame.
+class ImageSequenceSource : public FrameSource
+{
+public:
+    explicit ImageSequenceSource(std::string folder) : m_Folder(std::move(folder)) {}
+    bool Open(std::string& error) override;
+    bool NextFrame(cv::Mat& bgr) override;
+    size_t FrameCount() const { return m_Files.size(); }
+
+private:
+    std::string m_Folder;
+    std::vector<std::string> m_Files;
+    size_t m_Next = 0;
+};
+
+// A camera device by index or a video file, through OpenCV's capture.
+class CaptureSource : public FrameSource
+{
+public:
+    explicit CaptureSource(int deviceIndex);
+    explicit CaptureSource(std::string videoPath);
+    ~CaptureSource() override;
+    bool Open(std::string& error) override;
+    void Close() override;
+    bool NextFrame(cv::Mat& bgr) override;
+
+private:
+    struct Capture;
+    int m_DeviceIndex = -1;
+    std::string m_VideoPath;
+    std::unique_ptr<Capture> m_Capture;
+};
+
+// Frames a program hands in: each queued frame is delivered once, in order.
+class ScriptedSource : public FrameSource
+{
+public:
+    bool Open(std::string&) override { return true; }
+    bool NextFrame(cv::Mat& bgr) override;
+    void Push(cv::Mat bgr) { m_Queue.push_back(std::move(bgr)); }
+    size_t Queued() const { return m_Queue.size(); }
+
+private:
+    std::deque<cv::Mat> m_Queue;
+};
+
+// A source from its textual form: "images:<folder>", "video:<path>", "camera:<index>" or
+// "scripted". Null with the reason for any other text.
+std::unique_ptr<FrameSource> MakeFrameSource(const std::string& spec, std::string& error);
+} // namespace ark

@@ -1,0 +1,343 @@
+#include "Platform/ARTracking/KitSession.h"
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <opencv2/imgproc.hpp>
+
+namespace ark
+{
+namespace
+{
+constexpr int kMinFrameSide = 64;
+constexpr int kLastFocusMode = 4; // normal, trigger auto, continuous auto, infinity, macro
+
+bool KnownFrameFormat(int format)
+{
+    return format == AR_FRAME_FORMAT_GRAYSCALE || format == AR_FRAME_FORMAT_RGB888 || format == AR_FRAME_FORMAT_RGBA8888;
+}
+} // namespace
+
+int KitSession::Fail(int code, std::string message)
+{
+    m_LastError = std::move(message);
+    return code;
+}
+
+bool KitSession::ConfigureFeed(const std::string& spec)
+{
+    std::string error;
+    m_FeedSpec = spec;
+    m_FeedValid = MakeFrameSource(spec, error) != nullptr;
+    if (!m_FeedValid)
+        m_LastError = error;
+    return m_FeedValid;
+}
+
+int KitSession::Initialize()
+{
+    if (m_Initialized)
+        return AR_INIT_SUCCESS;
+    try
+    {
+        if (m_FeedSpec.empty())
+            return Fail(AR_INIT_ERROR_NO_FEED, "no camera feed is configured");
+        std::string error;
+        m_Source = MakeFrameSource(m_FeedSpec, error);
+        if (!m_Source)
+            return Fail(AR_INIT_ERROR_INVALID_FEED, error);
+        if (!m_Source->Open(error))
+        {
+            m_Source.reset();
+            return Fail(AR_INIT_ERROR_NO_CAMERA_ACCESS, error);
+        }
+        // The first frame fixes the camera's size; a scripted feed may start without one.
+        if (TakeFrame() && (m_Frame.cols < kMinFrameSide || m_Frame.rows < kMinFrameSide))
+        {
+            m_Source.reset();
+            m_Frame.release();
+            return Fail(AR_INIT_ERROR_DEVICE_NOT_SUPPORTED, "camera frames below 64 pixels a side cannot be tracked in");
+        }
+        m_Initialized = true;
+        m_LastError.clear();
+        return AR_INIT_SUCCESS;
+    }
+    catch (const std::bad_alloc&)
+    {
+        m_Source.reset();
+        return Fail(AR_INIT_ERROR_OUT_OF_MEMORY, "out of memory");
+    }
+    catch (const std::exception& e)
+    {
+        m_Source.reset();
+        return Fail(AR_INIT_ERROR_INTERNAL, e.what());
+    }
+}
+
+void KitSession::Deinitialize()
+{
+    StopTracker();
+    StopCamera();
+    if (m_Source)
+        m_Source->Close();
+    m_Source.reset();
+    m_Datasets.clear();
+    m_ActiveDatasets.clear();
+    m_Targets.clear();
+    m_TrackedTargetIds.clear();
+    m_Tracker.SetTargets({});
+    m_FrameFormats.clear();
+    m_CameraImages.clear();
+    m_Frame.release();
+    m_Torch = false;
+    m_FocusMode = 0;
+    m_Initialized = false;
+}
+
+int KitSession::LoadDataset(const std::string& descriptionPath)
+{
+    if (!m_Initialized)
+        return Fail(AR_INIT_ERROR_DATASET_MISSING, "the kit is not initialised");
+    auto dataset = std::make_unique<Dataset>();
+    std::string error;
+    if (!ark::LoadDataset(descriptionPath, *dataset, error))
+    {
+        const bool unreadable = error.rfind("dataset: cannot read", 0) == 0;
+        return Fail(unreadable ? AR_INIT_ERROR_DATASET_MISSING : AR_INIT_ERROR_DATASET_INVALID, error);
+    }
+    const int handle = int(m_Datasets.size());
+    for (const DatasetTarget& target : dataset->targets)
+        m_Targets.push_back({handle, &target});
+    m_Datasets.push_back(std::move(dataset));
+    m_ActiveDatasets.push_back(false);
+    return handle;
+}
+
+bool KitSession::SetDatasetActive(int handle, bool active)
+{
+    if (handle < 0 || handle >= int(m_Datasets.size()))
+        return false;
+    m_ActiveDatasets[size_t(handle)] = active;
+    RebuildTracker();
+    return true;
+}
+
+void KitSession::RebuildTracker()
+{
+    std::vector<const DatasetTarget*> targets;
+    m_TrackedTargetIds.clear();
+    for (size_t id = 0; id < m_Targets.size(); ++id)
+        if (m_ActiveDatasets[size_t(m_Targets[id].dataset)])
+        {
+            targets.push_back(m_Targets[id].data);
+            m_TrackedTargetIds.push_back(int(id));
+        }
+    m_Tracker.SetTargets(std::move(targets));
+}
+
+bool KitSession::StartCamera()
+{
+    if (!m_Initialized)
+        return false;
+    m_CameraRunning = true;
+    return true;
+}
+
+bool KitSession::StopCamera()
+{
+    const bool wasRunning = m_CameraRunning;
+    m_CameraRunning = false;
+    m_Torch = false; // the torch goes out with the camera
+    return wasRunning;
+}
+
+bool KitSession::StartTracker()
+{
+    if (!m_Initialized)
+        return false;
+    m_TrackerRunning = true;
+    m_Tracker.Reset();
+    return true;
+}
+
+bool KitSession::StopTracker()
+{
+    const bool wasRunning = m_TrackerRunning;
+    m_TrackerRunning = false;
+    m_Tracker.Reset();
+    return wasRunning;
+}
+
+bool KitSession::SetTorch(bool on)
+{
+    if (!m_CameraRunning)
+        return false;
+    m_Torch = on;
+    return true;
+}
+
+bool KitSession::SetFocusMode(int mode)
+{
+    if (!m_CameraRunning || mode < 0 || mode > kLastFocusMode)
+        return false;
+    m_FocusMode = mode;
+    return true;
+}
+
+bool KitSession::SetFrameFormat(int format, bool enabled)
+{
+    if (!m_Initialized || !KnownFrameFormat(format))
+        return false;
+    if (enabled)
+        m_FrameFormats.insert(format);
+    else
+    {
+        m_FrameFormats.erase(format);
+        m_CameraImages.erase(format);
+    }
+    KeepCameraImages();
+    return true;
+}
+
+void KitSession::KeepCameraImages()
+{
+    if (m_Frame.empty())
+        return;
+    for (int format : m_FrameFormats)
+    {
+        cv::Mat& image = m_CameraImages[format];
+        switch (format)
+        {
+        case AR_FRAME_FORMAT_GRAYSCALE: cv::cvtColor(m_Frame, image, cv::COLOR_BGR2GRAY); break;
+        case AR_FRAME_FORMAT_RGB888: cv::cvtColor(m_Frame, image, cv::COLOR_BGR2RGB); break;
+        default: cv::cvtColor(m_Frame, image, cv::COLOR_BGR2RGBA); break;
+        }
+    }
+}
+
+int KitSession::CameraImage(int format, unsigned char* pixels, int capacity, int& width, int& height) const
+{
+    auto found = m_CameraImages.find(format);
+    if (found == m_CameraImages.end() || found->second.empty())
+        return 0;
+    const cv::Mat& image = found->second;
+    const size_t bytes = image.total() * image.elemSize();
+    width = image.cols;
+    height = image.rows;
+    if (!pixels || capacity < 0 || size_t(capacity) < bytes)
+        return 0;
+    std::memcpy(pixels, image.data, bytes);
+    return int(bytes);
+}
+
+bool KitSession::TakeSurfaceRecreated()
+{
+    const bool recreated = m_SurfaceRecreated;
+    m_SurfaceRecreated = false;
+    return recreated;
+}
+
+void KitSession::OnSurfaceRecreated()
+{
+    m_SurfaceRecreated = true;
+    m_Background.Abandon();
+}
+
+const TargetDescription* KitSession::Target(int targetId) const
+{
+    if (targetId < 0 || targetId >= int(m_Targets.size()))
+        return nullptr;
+    return &m_Targets[size_t(targetId)].data->description;
+}
+
+bool KitSession::TakeFrame()
+{
+    cv::Mat frame;
+    if (!m_Source || !m_Source->NextFrame(frame) || frame.empty())
+        return false;
+    if (frame.type() == CV_8UC1)
+        cv::cvtColor(frame, m_Frame, cv::COLOR_GRAY2BGR);
+    else if (frame.type() == CV_8UC4)
+        cv::cvtColor(frame, m_Frame, cv::COLOR_BGRA2BGR);
+    else if (frame.type() == CV_8UC3)
+        m_Frame = std::move(frame);
+    else
+        return false;
+    if (m_Camera.width != m_Frame.cols || m_Camera.height != m_Frame.rows)
+        m_Camera = CameraModel::FromVerticalFieldOfView(m_Frame.cols, m_Frame.rows, m_FieldOfView);
+    ++m_FrameNumber;
+    return true;
+}
+
+int KitSession::Update(ArTargetState* states, int capacity)
+{
+    if (!m_Initialized || !m_CameraRunning)
+        return 0;
+    const bool newFrame = TakeFrame();
+    if (newFrame)
+        KeepCameraImages();
+    if (m_TrackerRunning && newFrame && !m_Frame.empty())
+    {
+        cv::Mat grey;
+        cv::cvtColor(m_Frame, grey, cv::COLOR_BGR2GRAY);
+        m_Tracker.SetCamera(m_Camera);
+        m_Tracker.Track(grey);
+    }
+    const std::vector<TargetResult>& results = m_Tracker.Results();
+    const int count = int(results.size());
+    for (int i = 0; i < count && i < capacity && states; ++i)
+    {
+        ArTargetState& state = states[i];
+        state.targetId = m_TrackedTargetIds[size_t(i)];
+        state.status = m_TrackerRunning ? int32_t(results[size_t(i)].status) : int32_t(TrackingStatus::NotFound);
+        const TargetPose& pose = results[size_t(i)].pose;
+        for (int r = 0; r < 3; ++r)
+        {
+            for (int c = 0; c < 3; ++c)
+                state.pose[r * 4 + c] = float(pose.rotation[r * 3 + c]);
+            state.pose[r * 4 + 3] = float(pose.translation[r]);
+        }
+    }
+    return count;
+}
+
+void KitSession::ProjectionMatrix(float nearPlane, float farPlane, float* matrix16) const
+{
+    if (!matrix16)
+        return;
+    const std::array<float, 16> m = m_Camera.ProjectionMatrix(nearPlane, farPlane);
+    std::copy(m.begin(), m.end(), matrix16);
+}
+
+void KitSession::RenderEvent(int eventId)
+{
+    switch (eventId)
+    {
+    case AR_RENDER_EVENT_SETUP_RENDERER:
+        if (!m_Background.Setup())
+            m_LastError = "the video background's shaders did not build";
+        break;
+    case AR_RENDER_EVENT_DRAW_BACKGROUND:
+        if (m_CameraRunning)
+            m_Background.Draw(m_Frame, m_FrameNumber);
+        break;
+    default: break; // other plug-ins' events
+    }
+}
+
+bool KitSession::PushScriptedFrame(int width, int height, int channels, const unsigned char* pixels)
+{
+    auto* scripted = dynamic_cast<ScriptedSource*>(m_Source.get());
+    if (!scripted || !pixels || width <= 0 || height <= 0 || width > 8192 || height > 8192 ||
+        (channels != 1 && channels != 3 && channels != 4))
+        return false;
+    const int type = channels == 1 ? CV_8UC1 : channels == 3 ? CV_8UC3 : CV_8UC4;
+    scripted->Push(cv::Mat(height, width, type, const_cast<unsigned char*>(pixels)).clone());
+    return true;
+}
+
+KitSession& GetKitSession()
+{
+    static KitSession session;
+    return session;
+}
+} // namespace ark

@@ -1,0 +1,106 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+#include "Platform/ARTracking/CameraModel.h"
+#include "Platform/ARTracking/Dataset.h"
+#include "Platform/ARTracking/FrameSource.h"
+#include "Platform/ARTracking/PluginLayer.h"
+#include "Platform/ARTracking/TargetTracker.h"
+#include "Platform/ARTracking/VideoBackground.h"
+
+namespace ark
+{
+// Everything the flat plug-in layer works on: the feed, the datasets with their targets, the
+// tracker, the camera settings, the surface and the video background. One per process, behind the
+// plug-in functions; tests make their own.
+class KitSession
+{
+public:
+    bool ConfigureFeed(const std::string& spec);
+    void SetFieldOfView(float degrees) { m_FieldOfView = degrees; }
+    int Initialize();
+    void Deinitialize();
+    bool IsInitialized() const { return m_Initialized; }
+    const std::string& LastError() const { return m_LastError; }
+
+    int LoadDataset(const std::string& descriptionPath);
+    bool SetDatasetActive(int handle, bool active);
+
+    bool StartCamera();
+    bool StopCamera();
+    bool StartTracker();
+    bool StopTracker();
+    bool CameraRunning() const { return m_CameraRunning; }
+    bool TrackerRunning() const { return m_TrackerRunning; }
+
+    bool SetTorch(bool on);
+    bool SetFocusMode(int mode);
+    bool SetFrameFormat(int format, bool enabled);
+    bool Torch() const { return m_Torch; }
+    int FocusMode() const { return m_FocusMode; }
+    int CameraImage(int format, unsigned char* pixels, int capacity, int& width, int& height) const;
+    const CameraModel& Camera() const { return m_Camera; }
+
+    bool TakeSurfaceRecreated();
+    void OnSurfaceRecreated();
+    void SetSurfaceOrientation(int orientation) { m_SurfaceOrientation = orientation; }
+    int SurfaceOrientation() const { return m_SurfaceOrientation; }
+
+    int TargetCount() const { return int(m_Targets.size()); }
+    const TargetDescription* Target(int targetId) const;
+
+    // One frame: the feed's next image, then tracking; the active targets' states.
+    int Update(ArTargetState* states, int capacity);
+    void ProjectionMatrix(float nearPlane, float farPlane, float* matrix16) const;
+
+    void RenderEvent(int eventId);
+    bool RendererReady() const { return m_Background.IsReady(); }
+    const VideoBackground& Background() const { return m_Background; }
+
+    bool PushScriptedFrame(int width, int height, int channels, const unsigned char* pixels);
+
+private:
+    struct LoadedTarget
+    {
+        int dataset;
+        const DatasetTarget* data;
+    };
+    int Fail(int code, std::string message);
+    bool TakeFrame();
+    void RebuildTracker();
+    void KeepCameraImages();
+
+    std::string m_FeedSpec;
+    bool m_FeedValid = true;
+    float m_FieldOfView = 50.0f;
+    std::unique_ptr<FrameSource> m_Source;
+    bool m_Initialized = false;
+    std::string m_LastError;
+
+    std::vector<std::unique_ptr<Dataset>> m_Datasets;
+    std::vector<bool> m_ActiveDatasets;
+    std::vector<LoadedTarget> m_Targets;
+    std::vector<int> m_TrackedTargetIds; // the tracker's targets, in its order
+    TargetTracker m_Tracker;
+
+    bool m_CameraRunning = false;
+    bool m_TrackerRunning = false;
+    bool m_Torch = false;
+    int m_FocusMode = 0;
+    std::set<int> m_FrameFormats;
+    std::map<int, cv::Mat> m_CameraImages;
+    CameraModel m_Camera;
+    cv::Mat m_Frame;
+    uint64_t m_FrameNumber = 0;
+
+    bool m_SurfaceRecreated = false;
+    int m_SurfaceOrientation = 1;
+    VideoBackground m_Background;
+};
+
+// The process's session, behind the plug-in functions.
+KitSession& GetKitSession();
+} // namespace ark

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <opencv2/core.hpp>
+#include "Platform/ARTracking/CameraModel.h"
+#include "Platform/ARTracking/Dataset.h"
+#include "Platform/ARTracking/TargetPose.h"
+
+namespace ark
+{
+// Printed targets and camera frames made from known poses: the tests' ground truth and the sample
+// app's camera feed.
+
+// An 8-bit grey print rich in corners (blocks, discs and bars of many shades), the same for a seed.
+cv::Mat MakeTargetImage(uint32_t seed, int width, int height);
+// A soft, low-contrast table top for the target to lie on.
+cv::Mat MakeBackground(uint32_t seed, int width, int height);
+
+// The pose of a target seen from `distance` away: turned by yaw about the target's y axis, then
+// pitch about its x axis and roll about the view axis, its centre moved by (offsetX, offsetY) in
+// the camera's x and y. Angles in degrees.
+TargetPose MakeViewPose(double distance, double yawDegrees, double pitchDegrees, double rollDegrees, double offsetX = 0,
+                        double offsetY = 0);
+
+// Whether all four corners of the target project inside the frame, in front of the camera.
+bool TargetWhollyInView(const TargetDescription& target, const TargetPose& pose, const CameraModel& camera);
+
+struct FrameNoise
+{
+    double blurSigma = 0.8;  // Gaussian blur in pixels, 0 for none
+    double noiseSigma = 3.0; // Gaussian noise in grey levels, 0 for none
+    uint32_t seed = 1;
+};
+
+// The camera's BGR frame of the target at that pose over the background (resized to the frame).
+cv::Mat RenderTargetFrame(const DatasetTarget& target, const TargetPose& pose, const CameraModel& camera, const cv::Mat& background,
+                          const FrameNoise& noise);
+} // namespace ark

@@ -1,0 +1,169 @@
+// The dataset's two files: what the writer writes reads back, and what is not ours is refused.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <filesystem>
+#include "Platform/ARTracking/Dataset.h"
+#include "Platform/ARTracking/SyntheticFeed.h"
+
+namespace ark
+{
+namespace
+{
+std::filesystem::path TempFolder(const char* name)
+{
+    auto folder = std::filesystem::temp_directory_path() / (std::string("ark-") + name + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+TEST(DatasetDescription, ReadsTargetsAndRefusesWhatIsNotOurs)
+{
+    std::vector<TargetDescription> targets;
+    std::string error;
+    ASSERT_TRUE(ParseDatasetDescription(
+        "<?xml version=\"1.0\"?>\n<!-- two posters -->\n<ArDataset version='1'><Tracking>"
+        "<ImageTarget name=\"A &amp; B\" size=\"0.2 0.15\"/><ImageTarget size=\"1e-1 3\" name=\"C\"></ImageTarget>"
+        "</Tracking><Extras/></ArDataset>\n",
+        targets, error))
+        << error;
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0].name, "A & B");
+    EXPECT_FLOAT_EQ(targets[0].width, 0.2f);
+    EXPECT_FLOAT_EQ(targets[0].height, 0.15f);
+    EXPECT_EQ(targets[1].name, "C");
+    EXPECT_FLOAT_EQ(targets[1].width, 0.1f);
+
+    const struct
+    {
+        const char* xml;
+        const char* reason;
+    } refused[] = {
+        {"", "an element expected"},
+        {"<Other version=\"1\"/>", "not 'ArDataset'"},
+        {"<ArDataset version=\"2\"/>", "version 1 expected"},
+        {"<ArDataset version=\"1\"><Tracking><ImageTarget size=\"1 1\"/></Tracking></ArDataset>", "needs a name"},
+        {"<ArDataset version=\"1\"><Tracking><ImageTarget name=\"A\" size=\"1\"/></Tracking></ArDataset>", "size of two"},
+        {"<ArDataset version=\"1\"><Tracking><ImageTarget name=\"A\" size=\"-1 1\"/></Tracking></ArDataset>", "size of two"},
+        {"<ArDataset version=\"1\"><Tracking><ImageTarget name=\"A\" size=\"nan 1\"/></Tracking></ArDataset>", "size of two"},
+        {"<ArDataset version=\"1\"><Tracking><ImageTarget name=\"A\" size=\"1 1 1\"/></Tracking></ArDataset>", "size of two"},
+        {"<ArDataset version=\"1\"><Tracking><ImageTarget name=\"A\" size=\"1 1\"/><ImageTarget name=\"A\" size=\"1 1\"/></Tracking></ArDataset>", "twice"},
+        {"<ArDataset version=\"1\"><Tracking><Cylinder name=\"A\"/></Tracking></ArDataset>", "unknown trackable"},
+        {"<ArDataset version=\"1\"><Tracking></ArDataset>", "closed by"},
+        {"<ArDataset version=\"1\"><Tracking>", "not closed"},
+        {"<ArDataset version=\"1\" version=\"1\"/>", "given twice"},
+        {"<ArDataset version=\"&bogus;\"/>", "unknown entity"},
+        {"<ArDataset version=\"1\">text</ArDataset>", "text inside"},
+        {"<ArDataset version=\"1\"/><Second/>", "after the root"},
+    };
+    for (const auto& entry : refused)
+    {
+        SCOPED_TRACE(entry.xml);
+        targets.assign(1, {});
+        EXPECT_FALSE(ParseDatasetDescription(entry.xml, targets, error));
+        EXPECT_NE(error.find(entry.reason), std::string::npos) << error;
+        EXPECT_TRUE(targets.empty());
+    }
+
+    std::string deep = "<ArDataset version=\"1\">";
+    for (int i = 0; i < 40; ++i)
+        deep += "<a>";
+    EXPECT_FALSE(ParseDatasetDescription(deep, targets, error));
+    EXPECT_NE(error.find("nested too deeply"), std::string::npos);
+}
+
+TEST(DatasetFiles, SaveAndLoadKeepImagesFeaturesAndSizes)
+{
+    Dataset dataset;
+    dataset.targets.push_back(MakeDatasetTarget({"Front <1>", 0.2f, 0.15f}, MakeTargetImage(1, 320, 240)));
+    dataset.targets.push_back(MakeDatasetTarget({"Back", 0.1f, 0.1f}, MakeTargetImage(2, 200, 200)));
+    ASSERT_GT(dataset.targets[0].keypoints.size(), 100u);
+
+    const auto folder = TempFolder("dataset");
+    const std::string path = (folder / "Posters.xml").string();
+    std::string error;
+    ASSERT_TRUE(SaveDataset(path, dataset, error)) << error;
+    EXPECT_TRUE(std::filesystem::exists(folder / "Posters.dat"));
+
+    Dataset loaded;
+    ASSERT_TRUE(LoadDataset(path, loaded, error)) << error;
+    ASSERT_EQ(loaded.targets.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const DatasetTarget& a = dataset.targets[i];
+        const DatasetTarget& b = loaded.targets[i];
+        EXPECT_EQ(b.description.name, a.description.name);
+        EXPECT_EQ(b.description.width, a.description.width);
+        EXPECT_EQ(b.description.height, a.description.height);
+        EXPECT_EQ(cv::norm(a.image, b.image, cv::NORM_INF), 0.0);
+        ASSERT_EQ(b.keypoints.size(), a.keypoints.size());
+        EXPECT_EQ(b.keypoints.back().pt, a.keypoints.back().pt);
+        EXPECT_EQ(b.keypoints.back().octave, a.keypoints.back().octave);
+        EXPECT_EQ(cv::norm(a.descriptors, b.descriptors, cv::NORM_INF), 0.0);
+    }
+
+    // A described target without data refuses the whole dataset.
+    std::vector<TargetDescription> descriptions = {dataset.targets[0].description, {"Missing", 1, 1}};
+    std::string xml = WriteDatasetDescription(descriptions);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(xml.data(), 1, xml.size(), file);
+    std::fclose(file);
+    EXPECT_FALSE(LoadDataset(path, loaded, error));
+    EXPECT_NE(error.find("'Missing' has no data"), std::string::npos) << error;
+    EXPECT_TRUE(loaded.targets.empty());
+
+    EXPECT_FALSE(LoadDataset((folder / "None.xml").string(), loaded, error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(DatasetData, CutOrCorruptFilesAreRefusedBeforeAnythingIsAllocated)
+{
+    std::vector<DatasetTarget> targets = {MakeDatasetTarget({"A", 1, 1}, MakeTargetImage(4, 128, 96))};
+    const std::vector<uint8_t> bytes = WriteDatasetData(targets);
+    std::vector<DatasetTarget> read;
+    std::string error;
+    ASSERT_TRUE(ParseDatasetData(bytes.data(), bytes.size(), read, error)) << error;
+
+    // Every cut of the file is refused.
+    for (size_t cut : {size_t(0), size_t(3), size_t(11), size_t(20), bytes.size() / 2, bytes.size() - 1})
+    {
+        EXPECT_FALSE(ParseDatasetData(bytes.data(), cut, read, error)) << cut;
+        EXPECT_TRUE(read.empty());
+    }
+    auto patched = [&](size_t offset, uint32_t value) {
+        std::vector<uint8_t> copy = bytes;
+        for (int i = 0; i < 4; ++i)
+            copy[offset + size_t(i)] = uint8_t(value >> (8 * i));
+        return copy;
+    };
+    // Layout: magic, version, count, name length, name "A", width, height, pixels, key point count.
+    const size_t widthOffset = 4 + 4 + 4 + 4 + 1;
+    const size_t keypointCountOffset = widthOffset + 8 + 128 * 96;
+    const struct
+    {
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } refused[] = {
+        {patched(4, 2), "version 1"},
+        {patched(8, 65), "at most 64 targets"},
+        {patched(12, 0), "name of 1 to 64"},
+        {patched(widthOffset, 5000), "1 to 4096 pixels"},
+        {patched(widthOffset, 4096), "ends inside the image"},
+        {patched(keypointCountOffset, 20001), "at most 20000"},
+        {patched(keypointCountOffset, 20000), "ends inside the key points"},
+        {patched(keypointCountOffset + 4, 0x7fc00000), "not finite"},   // x = NaN
+        {patched(keypointCountOffset + 4, 0x45000000), "outside its image"}, // x = 2048
+    };
+    for (const auto& entry : refused)
+    {
+        SCOPED_TRACE(entry.reason);
+        EXPECT_FALSE(ParseDatasetData(entry.bytes.data(), entry.bytes.size(), read, error));
+        EXPECT_NE(error.find(entry.reason), std::string::npos) << error;
+    }
+    std::vector<uint8_t> longer = bytes;
+    longer.push_back(0);
+    EXPECT_FALSE(ParseDatasetData(longer.data(), longer.size(), read, error));
+    EXPECT_NE(error.find("bytes after"), std::string::npos);
+}
+} // namespace
+} // namespace ark

@@ -1,0 +1,191 @@
+// The kit's session as the plug-in functions drive it: start-up codes, datasets, the camera's
+// settings, frames from the feeds and the targets' states.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include "Platform/ARTracking/KitSession.h"
+#include "Platform/ARTracking/SyntheticFeed.h"
+
+namespace ark
+{
+namespace
+{
+struct KitFixture : ::testing::Test
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("ark-session-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string datasetPath;
+    KitSession kit;
+    DatasetTarget poster = MakeDatasetTarget({"Poster", 0.2f, 0.15f}, MakeTargetImage(7, 640, 480));
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(folder);
+        datasetPath = (folder / "Posters.xml").string();
+        Dataset dataset;
+        dataset.targets = {poster, MakeDatasetTarget({"Other", 0.1f, 0.1f}, MakeTargetImage(9, 300, 300))};
+        std::string error;
+        ASSERT_TRUE(SaveDataset(datasetPath, dataset, error)) << error;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    cv::Mat FrameAt(const TargetPose& pose, uint32_t seed)
+    {
+        CameraModel camera = CameraModel::FromVerticalFieldOfView(640, 480, 50.0);
+        return RenderTargetFrame(poster, pose, camera, MakeBackground(2, 640, 480), {0.8, 3.0, seed});
+    }
+};
+
+TEST_F(KitFixture, StartUpReportsEachFailureByItsCode)
+{
+    EXPECT_EQ(kit.Initialize(), AR_INIT_ERROR_NO_FEED);
+    EXPECT_FALSE(kit.ConfigureFeed("webcam"));
+    EXPECT_EQ(kit.Initialize(), AR_INIT_ERROR_INVALID_FEED);
+    EXPECT_NE(kit.LastError().find("unknown camera feed 'webcam'"), std::string::npos);
+    EXPECT_TRUE(kit.ConfigureFeed("images:" + (folder / "none").string()));
+    EXPECT_EQ(kit.Initialize(), AR_INIT_ERROR_NO_CAMERA_ACCESS);
+
+    std::filesystem::create_directories(folder / "tiny");
+    cv::imwrite((folder / "tiny" / "0.png").string(), cv::Mat(32, 32, CV_8UC3, cv::Scalar(1, 2, 3)));
+    kit.ConfigureFeed("images:" + (folder / "tiny").string());
+    EXPECT_EQ(kit.Initialize(), AR_INIT_ERROR_DEVICE_NOT_SUPPORTED);
+    EXPECT_FALSE(kit.IsInitialized());
+
+    kit.ConfigureFeed("scripted");
+    EXPECT_EQ(kit.Initialize(), AR_INIT_SUCCESS);
+    EXPECT_EQ(kit.LoadDataset((folder / "missing.xml").string()), AR_INIT_ERROR_DATASET_MISSING);
+    std::filesystem::resize_file(folder / "Posters.dat", 100);
+    EXPECT_EQ(kit.LoadDataset(datasetPath), AR_INIT_ERROR_DATASET_INVALID);
+}
+
+TEST_F(KitFixture, CameraSettingsNeedARunningCamera)
+{
+    kit.ConfigureFeed("scripted");
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS);
+    EXPECT_FALSE(kit.SetTorch(true));
+    EXPECT_FALSE(kit.SetFocusMode(2));
+    ASSERT_TRUE(kit.StartCamera());
+    EXPECT_TRUE(kit.SetTorch(true));
+    EXPECT_TRUE(kit.Torch());
+    EXPECT_TRUE(kit.SetFocusMode(2));
+    EXPECT_FALSE(kit.SetFocusMode(5));
+    EXPECT_EQ(kit.FocusMode(), 2);
+
+    // An enabled format keeps a copy of every frame.
+    EXPECT_FALSE(kit.SetFrameFormat(3, true));
+    EXPECT_TRUE(kit.SetFrameFormat(AR_FRAME_FORMAT_GRAYSCALE, true));
+    cv::Mat frame(100, 120, CV_8UC3, cv::Scalar(10, 20, 30));
+    ASSERT_TRUE(kit.PushScriptedFrame(frame.cols, frame.rows, 3, frame.data));
+    kit.Update(nullptr, 0);
+    std::vector<unsigned char> pixels(120 * 100);
+    int width = 0, height = 0;
+    EXPECT_EQ(kit.CameraImage(AR_FRAME_FORMAT_GRAYSCALE, pixels.data(), int(pixels.size()), width, height), 12000);
+    EXPECT_EQ(width, 120);
+    EXPECT_EQ(height, 100);
+    EXPECT_EQ(pixels[0], cv::saturate_cast<unsigned char>(0.299 * 30 + 0.587 * 20 + 0.114 * 10));
+    EXPECT_EQ(kit.CameraImage(AR_FRAME_FORMAT_GRAYSCALE, pixels.data(), 100, width, height), 0); // too small
+    EXPECT_EQ(kit.CameraImage(AR_FRAME_FORMAT_RGB888, pixels.data(), int(pixels.size()), width, height), 0);
+
+    kit.StopCamera();
+    EXPECT_FALSE(kit.Torch());
+}
+
+TEST_F(KitFixture, ActiveTargetsAreTrackedFrameByFrame)
+{
+    kit.ConfigureFeed("scripted");
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS);
+    const int handle = kit.LoadDataset(datasetPath);
+    ASSERT_EQ(handle, 0);
+    ASSERT_EQ(kit.TargetCount(), 2);
+    EXPECT_EQ(kit.Target(1)->name, "Other");
+    ArTargetState states[4];
+    EXPECT_EQ(kit.Update(states, 4), 0); // the camera is not running
+
+    kit.StartCamera();
+    kit.StartTracker();
+    EXPECT_EQ(kit.Update(states, 4), 0); // nothing active
+    kit.SetDatasetActive(handle, true);
+
+    const TargetPose truth = MakeViewPose(0.3, 15, -20, 30, 0.01, 0);
+    for (uint32_t seed : {1u, 2u})
+    {
+        cv::Mat frame = FrameAt(truth, seed);
+        ASSERT_TRUE(kit.PushScriptedFrame(frame.cols, frame.rows, 3, frame.data));
+    }
+    ASSERT_EQ(kit.Update(states, 4), 2);
+    EXPECT_EQ(states[0].targetId, 0);
+    EXPECT_EQ(states[0].status, int(TrackingStatus::Detected));
+    EXPECT_EQ(states[1].targetId, 1);
+    EXPECT_EQ(states[1].status, int(TrackingStatus::NotFound));
+    TargetPose found;
+    for (int r = 0; r < 3; ++r)
+    {
+        for (int c = 0; c < 3; ++c)
+            found.rotation[r * 3 + c] = states[0].pose[r * 4 + c];
+        found.translation[r] = states[0].pose[r * 4 + 3];
+    }
+    EXPECT_LT(RotationErrorDegrees(found, truth), 1.0);
+    EXPECT_LT(TranslationError(found, truth), 0.003);
+    kit.Update(states, 4);
+    EXPECT_EQ(states[0].status, int(TrackingStatus::Tracked));
+    // No new frame: the states stay as they were.
+    kit.Update(states, 4);
+    EXPECT_EQ(states[0].status, int(TrackingStatus::Tracked));
+
+    kit.StopTracker();
+    kit.Update(states, 4);
+    EXPECT_EQ(states[0].status, int(TrackingStatus::NotFound));
+}
+
+TEST_F(KitFixture, AnImageSequenceGivesAFrameAnUpdateAndHoldsItsLast)
+{
+    std::filesystem::create_directories(folder / "feed");
+    for (int i = 0; i < 3; ++i)
+        cv::imwrite((folder / "feed" / ("frame" + std::to_string(i) + ".png")).string(),
+                    cv::Mat(120, 160, CV_8UC3, cv::Scalar(i * 50, 0, 0)));
+    std::filesystem::create_directories(folder / "feed" / "notes.png"); // a folder is no frame
+    kit.ConfigureFeed("images:" + (folder / "feed").string());
+    kit.SetFieldOfView(60);
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS); // takes frame0
+    EXPECT_EQ(kit.Camera().width, 160);
+    EXPECT_NEAR(kit.Camera().VerticalFieldOfViewDegrees(), 60.0, 1e-9);
+    kit.StartCamera();
+    kit.SetFrameFormat(AR_FRAME_FORMAT_RGB888, true);
+    std::vector<unsigned char> pixels(160 * 120 * 3);
+    int width, height;
+    const int blueOfFrame[] = {50, 100, 100};
+    for (int blue : blueOfFrame)
+    {
+        kit.Update(nullptr, 0);
+        kit.CameraImage(AR_FRAME_FORMAT_RGB888, pixels.data(), int(pixels.size()), width, height);
+        EXPECT_EQ(pixels[2], blue);
+    }
+}
+
+TEST(KitSurface, ARecreatedSurfaceIsReportedOnceAndDropsTheRenderer)
+{
+    KitSession kit;
+    EXPECT_FALSE(kit.TakeSurfaceRecreated());
+    kit.OnSurfaceRecreated();
+    EXPECT_TRUE(kit.TakeSurfaceRecreated());
+    EXPECT_FALSE(kit.TakeSurfaceRecreated());
+    EXPECT_FALSE(kit.RendererReady());
+    kit.SetSurfaceOrientation(3);
+    EXPECT_EQ(kit.SurfaceOrientation(), 3);
+
+    // The projection matches the camera: a point on the axis lands in the centre.
+    kit.ConfigureFeed("scripted");
+    kit.Initialize();
+    cv::Mat frame(480, 640, CV_8UC1, cv::Scalar(0));
+    kit.PushScriptedFrame(640, 480, 1, frame.data);
+    kit.StartCamera();
+    kit.Update(nullptr, 0);
+    float m[16];
+    kit.ProjectionMatrix(0.05f, 10.0f, m);
+    EXPECT_NEAR(m[5], 1.0 / std::tan(25.0 * 3.14159265358979 / 180.0), 1e-5);
+    EXPECT_NEAR(m[0] * 640.0f / 480.0f, m[5], 1e-5);
+    EXPECT_FLOAT_EQ(m[11], -1.0f);
+}
+} // namespace
+} // namespace ark
