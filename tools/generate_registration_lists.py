@@ -373,7 +373,7 @@ def run_internal_calls(arguments):
                 raise DescriptionError(f"{arguments.calls}: call {call!r} lacks '{key}'")
         if not IDENTIFIER.match(call["native"]):
             raise DescriptionError(f"{arguments.calls}: native function {call['native']!r} is not an identifier")
-        full_name = f"OrlenEngine.{call['class']}::{call['method']}"
+        full_name = f"{call.get('namespace', 'OrlenEngine')}.{call['class']}::{call['method']}"
         if full_name in seen:
             raise DescriptionError(f"{arguments.calls}: {full_name} appears twice")
         seen.add(full_name)
@@ -389,7 +389,7 @@ def run_internal_calls(arguments):
     out.append("\n")
     for index, call in enumerate(ordered):
         out.append(f"static void RegisterInternalCallStub{index}()\n{{\n"
-                   f"    RegisterInternalCall(\"OrlenEngine.{call['class']}::{call['method']}\", "
+                   f"    RegisterInternalCall(\"{call.get('namespace', 'OrlenEngine')}.{call['class']}::{call['method']}\", "
                    f"reinterpret_cast<const void*>(&{call['native']}));\n}}\n")
     out.append(f"\n// {len(ordered)} internal calls.\nvoid {function}()\n{{\n")
     for index in range(len(ordered)):

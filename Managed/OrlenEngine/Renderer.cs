@@ -10,6 +10,8 @@ namespace OrlenEngine
         public extern bool enabled
         {
             [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             set;
         }
 
@@ -35,6 +37,8 @@ namespace OrlenEngine
 
         public extern Material[] sharedMaterials
         {
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+            get;
             [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             set;
         }

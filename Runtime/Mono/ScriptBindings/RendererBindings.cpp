@@ -25,6 +25,11 @@ void SetFirstRendererMaterial(Renderer& renderer, ScriptingObjectArg<Orlen::Mate
 }
 } // namespace
 
+bool Renderer_Get_Custom_PropEnabled(ScriptingObjectArg<Renderer> self)
+{
+    return RendererOrThrow(self).GetEnabled();
+}
+
 void Renderer_Set_Custom_PropEnabled(ScriptingObjectArg<Renderer> self, bool value)
 {
     RendererOrThrow(self).SetEnabled(value);
@@ -52,6 +57,16 @@ ScriptingArrayPtr Renderer_Get_Custom_PropMaterials(ScriptingObjectArg<Renderer>
     ScriptingArrayPtr array = NewScriptingArray(GetManagedClassForClassID(Orlen::Material::kClassID), count);
     for (int i = 0; i < count; ++i)
         SetScriptingArrayObjectElement(array, i, GetOrCreateScriptingWrapper(renderer.GetAndInstantiateMaterial(i, 0)));
+    return array;
+}
+
+ScriptingArrayPtr Renderer_Get_Custom_PropSharedMaterials(ScriptingObjectArg<Renderer> self)
+{
+    Renderer& renderer = RendererOrThrow(self);
+    const int count = renderer.GetMaterialCount();
+    ScriptingArrayPtr array = NewScriptingArray(GetManagedClassForClassID(Orlen::Material::kClassID), count);
+    for (int i = 0; i < count; ++i)
+        SetScriptingArrayObjectElement(array, i, GetOrCreateScriptingWrapper(renderer.GetMaterial(i)));
     return array;
 }
 

@@ -7,6 +7,7 @@
 
 // The internal calls of the managed Renderer. A null or destroyed `this`, or one that is not a
 // renderer built on the renderer base, raises NullReferenceException.
+bool Renderer_Get_Custom_PropEnabled(ScriptingObjectArg<Renderer> self);
 void Renderer_Set_Custom_PropEnabled(ScriptingObjectArg<Renderer> self, bool value);
 // The renderer's own copy of slot 0 (made on first read, " (Instance)" appended to its name).
 ScriptingObjectPtr Renderer_Get_Custom_PropMaterial(ScriptingObjectArg<Renderer> self);
@@ -16,6 +17,8 @@ void Renderer_Set_Custom_PropSharedMaterial(ScriptingObjectArg<Renderer> self, S
 ScriptingArrayPtr Renderer_Get_Custom_PropMaterials(ScriptingObjectArg<Renderer> self);
 // A null array raises NullReferenceException "material array is null"; elements that are not
 // loaded objects leave their slot empty.
+// The slots' materials as they stand, none instantiated; null for an empty or missing slot.
+ScriptingArrayPtr Renderer_Get_Custom_PropSharedMaterials(ScriptingObjectArg<Renderer> self);
 void Renderer_Set_Custom_PropSharedMaterials(ScriptingObjectArg<Renderer> self, ScriptingArrayPtr materials);
 int32_t Renderer_Get_Custom_PropSortingLayerID(ScriptingObjectArg<Renderer> self);
 int32_t Renderer_Get_Custom_PropSortingOrder(ScriptingObjectArg<Renderer> self);

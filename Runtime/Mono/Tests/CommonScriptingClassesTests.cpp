@@ -68,7 +68,10 @@ TEST_F(CommonClasses, ClassLookupPrefersTheClassLibraryThenTheAssembliesInOrder)
     EXPECT_EQ(GetScriptingAssemblyImageIndex(GetScriptingAssemblyImage(1)), 1);
     EXPECT_EQ(GetScriptingAssemblyImageIndex(GetScriptingCorlibImage()), -1);
     EXPECT_EQ(GetScriptingClassImage(FindScriptingClass("", "OrlenEngine.UI", "EventSystem")), GetScriptingAssemblyImage(2));
-    EXPECT_EQ(GetScriptingAssemblyImage(4), nullptr) << "the engine, the test scripts, the UI library and its test scripts";
+    EXPECT_EQ(GetScriptingClassImage(FindScriptingClass("", "ArKit", "TrackableBehaviour")), GetScriptingAssemblyImage(4));
+    EXPECT_EQ(GetScriptingClassImage(FindScriptingClass("", "", "ArMainBehaviour")), GetScriptingAssemblyImage(5));
+    EXPECT_EQ(GetScriptingAssemblyImage(6), nullptr)
+        << "the engine, the test scripts, the UI library and its test scripts, the AR kit and the app's scripts";
 }
 
 // The calls whose native sides lie above this library (input, touches, primitives, objects kept

@@ -1,3 +1,4 @@
+#include "Runtime/Player/Executable/PlayerAppController.h"
 #include "Runtime/Player/Executable/PlayerProgram.h"
 #include <cstdio>
 #include <cstdlib>
@@ -189,6 +190,7 @@ int RunShellPlayerProgram(int argc, char** argv, const PlayerProgramOptions& opt
             std::printf("No window layer (%s): running headless\n", error.c_str());
         std::fflush(stdout);
     }
+    PlayerAppController::Install();
     const int status = OrlenShellMain(argc, argv);
     if (plat::IsWindowLayerUp())
     {

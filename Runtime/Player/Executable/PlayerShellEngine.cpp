@@ -1,4 +1,5 @@
 #include "Runtime/Player/Executable/PlayerShellEngine.h"
+#include "Runtime/Player/Executable/PlayerScripting.h"
 #include <algorithm>
 #include <cstring>
 #include <filesystem>

@@ -64,9 +64,10 @@ void EnsureScriptingTestEnvironment()
     SetLogPreprocessHook(&AppendManagedStackTraceToLog);
     // The script manager of the process, awoken as after loading. The engine's assembly first: the
     // test scripts reference it, and it is the first of the list; the UI library and its test
-    // scripts after them.
+    // scripts after them, then the AR kit's managed side and the app's scene scripts.
     auto* manager = static_cast<MonoManager*>(CreateObjectOfClass(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    manager->SetAssemblyNames({GetEngineAssemblyPathForTests(), assemblyPath, ORLEN_UI_ASSEMBLY_PATH, ORLEN_UI_TEST_ASSEMBLY_PATH});
+    manager->SetAssemblyNames({GetEngineAssemblyPathForTests(), assemblyPath, ORLEN_UI_ASSEMBLY_PATH, ORLEN_UI_TEST_ASSEMBLY_PATH,
+                               ORLEN_ARKIT_ASSEMBLY_PATH, ORLEN_APP_SCRIPTS_ASSEMBLY_PATH});
     manager->AwakeAfterLoad(kAwakeLoadedFromFile);
     gTestScriptImage = manager->GetImage(1);
     gUITestScriptImage = manager->GetImage(3);

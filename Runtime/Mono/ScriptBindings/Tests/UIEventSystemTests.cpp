@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+#include "Platform/ARTracking/KitSession.h"
+#include "Platform/ARTracking/PluginLayer.h"
+#include "Platform/ARTracking/SyntheticFeed.h"
 #include "Platform/Shell/SystemFonts.h"
 #include "Runtime/Animation/Animator/AnimationClip.h"
 #include "Runtime/Animation/Animator/Animator.h"
@@ -265,6 +269,51 @@ ScriptingObjectPtr TestMakeBuiltinFont(ScriptingObjectPtr materialWrapper)
     return GetOrCreateScriptingWrapper(font);
 }
 
+// The AR cases' dataset (one poster, 0.2 by 0.15, written once per process) and their frames.
+struct ArTestFeed
+{
+    ark::DatasetTarget poster = ark::MakeDatasetTarget({"Poster", 0.2f, 0.15f}, ark::MakeTargetImage(7, 640, 480));
+    std::string folder = std::filesystem::temp_directory_path() / ("orlen-ar-cases-" + std::to_string(::getpid()));
+    std::string path = folder + "/Posters.xml";
+    uint32_t seed = 1;
+
+    ArTestFeed()
+    {
+        std::filesystem::create_directories(folder);
+        ark::Dataset dataset;
+        dataset.targets.push_back(poster);
+        std::string error;
+        EXPECT_TRUE(ark::SaveDataset(path, dataset, error)) << error;
+    }
+    ~ArTestFeed() { std::filesystem::remove_all(folder); }
+};
+
+ArTestFeed& GetArTestFeed()
+{
+    static ArTestFeed feed;
+    return feed;
+}
+
+ScriptingStringPtr TestArDatasetPath() { return NewScriptingString(GetArTestFeed().path.c_str()); }
+
+void TestArPushView(float distance, float yaw, float pitch, float roll)
+{
+    ArTestFeed& feed = GetArTestFeed();
+    const ark::CameraModel camera = ark::CameraModel::FromVerticalFieldOfView(640, 480, 50.0);
+    cv::Mat frame = ark::RenderTargetFrame(feed.poster, ark::MakeViewPose(distance, yaw, pitch, roll), camera,
+                                           ark::MakeBackground(3, 640, 480), {0.8, 3.0, feed.seed++});
+    EXPECT_EQ(arPushScriptedFrame(frame.cols, frame.rows, 3, frame.data), 1);
+}
+
+bool TestArTorch() { return ark::GetKitSession().Torch(); }
+int TestArFocusMode() { return ark::GetKitSession().FocusMode(); }
+bool TestArHasCameraImage(int format)
+{
+    int width = 0, height = 0;
+    ark::GetKitSession().CameraImage(format, nullptr, 0, width, height);
+    return width > 0;
+}
+
 void RegisterTestInputCalls()
 {
     static bool registered = false;
@@ -287,6 +336,11 @@ void RegisterTestInputCalls()
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetScreenDpi", reinterpret_cast<const void*>(&TestSetScreenDpi));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::MakeSprite", reinterpret_cast<const void*>(&TestMakeSprite));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::MakeBuiltinFont", reinterpret_cast<const void*>(&TestMakeBuiltinFont));
+    RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::DatasetPath", reinterpret_cast<const void*>(&TestArDatasetPath));
+    RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::PushView", reinterpret_cast<const void*>(&TestArPushView));
+    RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::Torch", reinterpret_cast<const void*>(&TestArTorch));
+    RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::FocusMode", reinterpret_cast<const void*>(&TestArFocusMode));
+    RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::HasCameraImage", reinterpret_cast<const void*>(&TestArHasCameraImage));
 }
 
 // Hierarchy and transform messages reach scripts, canvases, their renderers and groups, as in the
@@ -637,3 +691,43 @@ TEST_F(UIEventSystem, CanvasScalersSetTheRootCanvasScaleAndOffsetsLiveInTheirRec
     EXPECT_EQ(RunCase("RectOffsetCases", "OffsetsLiveInTheirNativeRecord"), "") << log.Console();
 }
 } // namespace
+
+// The AR kit's managed side and the app's AR scene scripts, on the kit's scripted feed.
+TEST_F(UIEventSystem, TheArKitReportsStartUpAndStartsAndTheCameraOptionsApplyOnce)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("ArKitCases", "StartUpErrorsReachEveryCallbackAndLateOnesAtOnce"), "");
+    EXPECT_EQ(log.Count("AR start-up error: The camera setting names no known camera."), 2) << log.Console();
+    EXPECT_EQ(RunCase("ArKitCases", "StartedCallbacksRunAtEachStartAndTheCameraOptionsOnlyAtTheFirst"), "");
+    EXPECT_EQ(log.Count("Toggle torch on succeeded"), 2) << "the first start and the first toggle: " << log.Console();
+    EXPECT_EQ(RunCase("ArKitCases", "NoPixelFormatSetsOnlyTorchAndFocus"), "");
+    EXPECT_EQ(arIsInitialized(), 0) << "each case's camera shuts the kit down";
+}
+
+TEST_F(UIEventSystem, TheArKitWritesEachFramesStatusAndPoseIntoTheTrackables)
+{
+    EXPECT_EQ(RunCase("ArKitCases", "TrackablesTakeTheirStatusAndPoseEachFrame"), "");
+}
+
+TEST_F(UIEventSystem, ArTrackableHandlersSwitchTheComponentsBelowTheirTarget)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("ArHandlerCases", "FoundStatusesSwitchEverythingBelowTheTarget"), "");
+    EXPECT_EQ(log.Count("Trackable Poster found"), 5) << log.Console();
+    EXPECT_EQ(RunCase("ArHandlerCases", "FoundTwiceStaysOnAndAHandlerAloneNamesNoTarget"), "");
+    EXPECT_EQ(log.Count("Trackable (no trackable) found"), 2) << "a handler without a trackable names none: " << log.Console();
+}
+
+TEST_F(UIEventSystem, ArStartUpPicksThePlatformsPlayerAndInstallsTheFactory)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("ArStartUpCases", "ThePlatformPicksThePlayerAndTheFactoryIsInstalled"), "");
+    EXPECT_GE(log.Count("Installing the AR behaviour component factory"), 3) << log.Console();
+    EXPECT_EQ(RunCase("ArStartUpCases", "TheOtherPlatformChecksEveryFrameAfterAChangeThenEverySixtySecond"), "");
+}
+
+TEST_F(UIEventSystem, ArWireframeAndMaskOutBehavioursMakeTheirMaterials)
+{
+    EXPECT_EQ(RunCase("ArDrawingCases", "TheLineShaderWritesItsColourWithAPointInEveryLocale"), "");
+    EXPECT_EQ(RunCase("ArDrawingCases", "MaskOutPutsTheMaskInEverySlot"), "");
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "Platform/ARTracking/PluginLayer.h"
+#include "Runtime/Player/Executable/PlayerAppController.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/ScriptBindings/GLBindings.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
@@ -57,4 +59,25 @@ TEST(PlayerShellPlatform, EngineShutdownEmptiesTheTouchTable)
     PlayerShellPlatform platform;
     platform.ResetPlatformInput();
     EXPECT_EQ(GetTouchCount(), 0);
+}
+
+TEST(PlayerAppController, TheArKitJoinsAsARenderingPluginAndHearsTheSurfacesRecreation)
+{
+    struct Controller : PlayerAppController
+    {
+        void Attach() { ShouldAttachRenderDelegate(); }
+    } controller;
+    controller.Attach();
+    auto* delegate = dynamic_cast<ArKitRenderDelegate*>(controller.GetRenderDelegate().get());
+    ASSERT_NE(delegate, nullptr) << "the player attaches the AR kit as its render delegate";
+    const uint64_t pluginsBefore = GetRenderingPluginCount();
+    delegate->MainDisplayInited(nullptr);
+    EXPECT_EQ(GetRenderingPluginCount(), pluginsBefore + 1) << "the kit is a rendering plug-in once the display is up";
+
+    hasSurfaceBeenRecreated(); // whatever an earlier test left
+    ASSERT_TRUE(delegate->onAfterMainDisplaySurfaceRecreate);
+    delegate->onAfterMainDisplaySurfaceRecreate();
+    EXPECT_EQ(hasSurfaceBeenRecreated(), 1) << "the kit hears of the new surface once";
+    EXPECT_EQ(hasSurfaceBeenRecreated(), 0);
+    OrlenRemoveLifeCycleListener(delegate);
 }

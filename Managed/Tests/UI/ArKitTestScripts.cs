@@ -1,0 +1,391 @@
+// The AR kit's managed side and the app's AR scene scripts: the kit's callbacks and trackables, the
+// handlers, the platform players and the factory, the camera options, the error window's text and
+// the wireframe and mask-out behaviours. Frames come from the kit's scripted feed, which the C++
+// driver fills with views of a generated printed target.
+using System;
+using System.Globalization;
+using System.Reflection;
+using System.Runtime.CompilerServices;
+using System.Threading;
+using ArKit;
+using OrlenEngine;
+using OrlenTests.MathTypes;
+using Object = OrlenEngine.Object;
+
+namespace OrlenTests.UI
+{
+    public static class ArTestKit
+    {
+        // The description of the driver's dataset: one target "Poster", 0.2 by 0.15.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string DatasetPath();
+
+        // Queues a frame of the poster seen from that distance and angles (degrees), centred.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void PushView(float distance, float yaw, float pitch, float roll);
+
+        // The kit's camera settings as its session holds them.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool Torch();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int FocusMode();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool HasCameraImage(int format);
+
+        // Calls an engine message the player would, by name, on the component's own class or a base.
+        public static void Send(object component, string message)
+        {
+            for (Type type = component.GetType(); type != null; type = type.BaseType)
+            {
+                MethodInfo method = type.GetMethod(message, BindingFlags.Instance | BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.DeclaredOnly);
+                if (method != null)
+                {
+                    method.Invoke(component, null);
+                    return;
+                }
+            }
+            throw new MissingMethodException(component.GetType().Name, message);
+        }
+
+        public static object Field(object target, string name)
+        {
+            for (Type type = target.GetType(); type != null; type = type.BaseType)
+            {
+                FieldInfo field = type.GetField(name, BindingFlags.Instance | BindingFlags.Static | BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.DeclaredOnly);
+                if (field != null)
+                    return field.GetValue(target);
+            }
+            throw new MissingFieldException(target.GetType().Name, name);
+        }
+
+        // An AR camera with the scene's main behaviour on the scripted feed and the driver's dataset.
+        public static ArMainBehaviour MakeArCamera(string feed)
+        {
+            GameObject camera = new GameObject("AR Camera");
+            camera.AddComponent<Camera>();
+            ArMainBehaviour main = camera.AddComponent<ArMainBehaviour>();
+            main.feed = feed;
+            main.dataSets = new[] { DatasetPath() };
+            return main;
+        }
+
+        public static void Destroy(ArMainBehaviour main)
+        {
+            Send(main, "OnDestroy");
+            Object.DestroyImmediate(main.gameObject);
+        }
+    }
+
+    public static class ArKitCases
+    {
+        public static string StartUpErrorsReachEveryCallbackAndLateOnesAtOnce()
+        {
+            Checks c = new Checks();
+            ArMainBehaviour main = ArTestKit.MakeArCamera("webcam");
+            int early = 0;
+            main.RegisterArInitErrorCallback(code => early = code);
+            ArTestKit.Send(main, "Start");
+            c.Same(-9, early, "a feed naming no source: code -9 to the callback registered before");
+            c.Same(-9, main.InitError, "the code is kept");
+            int late = 0;
+            main.RegisterArInitErrorCallback(code => late = code);
+            c.Same(-9, late, "a callback registered after the failure gets the stored code at once");
+
+            // The error handler registers in Awake and shows the code's message from then on.
+            ArInitErrorHandler handler = main.gameObject.AddComponent<ArInitErrorHandler>();
+            c.True((bool)ArTestKit.Field(handler, "errorOccurred"), "the window shows after a late registration");
+            c.Same("The camera setting names no known camera.", (string)ArTestKit.Field(handler, "errorText"), "the message of -9");
+            handler.SetErrorCode(-42);
+            c.Same("The camera setting names no known camera.", (string)ArTestKit.Field(handler, "errorText"), "an unknown code keeps the text");
+            ArTestKit.Destroy(main);
+
+            ArInitErrorHandler alone = new GameObject("Errors").AddComponent<ArInitErrorHandler>();
+            MethodInfo onInitError = typeof(ArInitErrorHandler).GetMethod("OnInitError", BindingFlags.Instance | BindingFlags.NonPublic);
+            onInitError.Invoke(alone, new object[] { 0 });
+            c.True(!(bool)ArTestKit.Field(alone, "errorOccurred"), "code 0 shows nothing");
+            c.Same("", (string)ArTestKit.Field(alone, "errorText"), "and leaves the text empty");
+            onInitError.Invoke(alone, new object[] { -11 });
+            c.True((bool)ArTestKit.Field(alone, "errorOccurred"), "a code outside -10 … -1 shows the window");
+            c.Same("", (string)ArTestKit.Field(alone, "errorText"), "with the previous, empty text");
+            Object.DestroyImmediate(alone.gameObject);
+            return c.Report();
+        }
+
+        public static string StartedCallbacksRunAtEachStartAndTheCameraOptionsOnlyAtTheFirst()
+        {
+            Checks c = new Checks();
+            ArMainBehaviour main = ArTestKit.MakeArCamera("scripted");
+            int starts = 0;
+            main.RegisterArStartedCallback(() => starts++);
+            ArCameraOptions options = main.gameObject.AddComponent<ArCameraOptions>();
+            options.flashOnStart = true;
+            options.focusMode = 2;
+            options.pixelFormat = 1;
+            ArTestKit.Send(options, "Start"); // before the kit: registered, waiting
+            c.True(!ArTestKit.Torch(), "nothing applied before the kit starts");
+            ArTestKit.Send(main, "Start");
+            c.Same(0, main.InitError, "the scripted feed starts");
+            c.Same(1, starts, "the started callbacks run at the first start");
+            c.True(ArTestKit.Torch(), "the torch is on");
+            c.Same(2, ArTestKit.FocusMode(), "the focus mode passed through");
+            c.True(CameraDevice.Instance.IsFrameFormatEnabled(1), "frame format 1 enabled");
+
+            main.StopCamera();
+            c.True(!ArTestKit.Torch(), "the torch goes out with the camera");
+            main.StartCamera();
+            c.Same(2, starts, "a restart runs the callbacks again");
+            c.True(!ArTestKit.Torch(), "the options are not applied again");
+
+            // The torch went out with the camera while the script still holds it as on: the first
+            // toggle turns it off (again), the second on.
+            options.ToggleFlash();
+            c.True(!ArTestKit.Torch() && !options.flashOnStart, "the first toggle inverts the stored state and sets it");
+            options.ToggleFlash();
+            c.True(ArTestKit.Torch() && options.flashOnStart, "the second returns to the previous value");
+
+            int lateStarts = 0;
+            main.RegisterArStartedCallback(() => lateStarts++);
+            c.Same(1, lateStarts, "a callback registered while the kit runs is called at once");
+            ArTestKit.Destroy(main);
+            return c.Report();
+        }
+
+        public static string NoPixelFormatSetsOnlyTorchAndFocus()
+        {
+            Checks c = new Checks();
+            ArMainBehaviour main = ArTestKit.MakeArCamera("scripted");
+            ArCameraOptions options = main.gameObject.AddComponent<ArCameraOptions>();
+            options.focusMode = 3;
+            ArTestKit.Send(main, "Start");
+            ArTestKit.Send(options, "Start");
+            c.Same(3, ArTestKit.FocusMode(), "focus mode 3");
+            c.True(!ArTestKit.HasCameraImage(1) && !ArTestKit.HasCameraImage(2) && !ArTestKit.HasCameraImage(4), "no frame format enabled");
+            ArTestKit.Destroy(main);
+            return c.Report();
+        }
+
+        public static string TrackablesTakeTheirStatusAndPoseEachFrame()
+        {
+            Checks c = new Checks();
+            GameObject targetObject = new GameObject("Poster");
+            ImageTargetBehaviour target = targetObject.AddComponent<ImageTargetBehaviour>();
+            target.trackableName = "Poster";
+            int[] changes = new int[8];
+            int count = 0;
+            RecordingHandler recorder = targetObject.AddComponent<RecordingHandler>();
+            recorder.onChange = (previous, next) => { changes[count++] = previous; changes[count++] = next; };
+            target.RegisterTrackableEventHandler(recorder);
+            c.Same(2, count, "registering tells the handler at once");
+            c.Same(0, changes[1], "(0, current status)");
+
+            ArMainBehaviour main = ArTestKit.MakeArCamera("scripted");
+            ArTestKit.Send(main, "Start");
+            c.Near(new Vector3(0.2f, 0.15f, 0), new Vector3(target.size.x, target.size.y, 0), 1e-6f, "the dataset's size on the target");
+            ArTestKit.PushView(0.3f, 0, 0, 0);
+            ArTestKit.PushView(0.3f, 0, 0, 0);
+            ArTestKit.Send(main, "Update");
+            c.Same(2, target.CurrentStatus, "detected in the first frame");
+            c.Near(new Vector3(0, 0, 0.3f), target.transform.position, 0.003f, "straight ahead, 0.3 away");
+            c.Near(new Vector3(0, 0, -1), target.transform.up, 0.02f, "the print faces the camera");
+            c.Near(new Vector3(0, 1, 0), target.transform.forward, 0.02f, "its top up the screen");
+            ArTestKit.Send(main, "Update");
+            c.Same(3, target.CurrentStatus, "then tracked");
+            c.Same(6, count, "two changes, each told once");
+            c.Same(2, changes[4], "from detected");
+            c.Same(3, changes[5], "to tracked");
+
+            Camera camera = main.GetComponent<Camera>();
+            c.Near(1.0f / Mathf.Tan(25.0f * Mathf.Deg2Rad), camera.projectionMatrix[1, 1], 1e-4f, "the kit's projection on the AR camera");
+            ArTestKit.Destroy(main);
+            Object.DestroyImmediate(targetObject);
+            return c.Report();
+        }
+    }
+
+    public class RecordingHandler : MonoBehaviour, ITrackableEventHandler
+    {
+        public Action<int, int> onChange;
+        public void OnTrackableStateChanged(int previousStatus, int newStatus) { onChange(previousStatus, newStatus); }
+    }
+
+    public static class ArHandlerCases
+    {
+        static GameObject MakeTarget(out Renderer[] renderers, out ArWireframeBehaviour wireframe)
+        {
+            GameObject target = new GameObject("Target");
+            target.AddComponent<ImageTargetBehaviour>().trackableName = "Poster";
+            GameObject child = new GameObject("Model");
+            child.transform.parent = target.transform;
+            MeshRenderer shown = child.AddComponent<MeshRenderer>();
+            wireframe = child.AddComponent<ArWireframeBehaviour>();
+            GameObject hidden = new GameObject("Hidden");
+            hidden.transform.parent = target.transform;
+            MeshRenderer inactive = hidden.AddComponent<MeshRenderer>();
+            hidden.SetActive(false);
+            renderers = new Renderer[] { shown, inactive };
+            return target;
+        }
+
+        public static string FoundStatusesSwitchEverythingBelowTheTarget()
+        {
+            Checks c = new Checks();
+            int[] statuses = { -1, 0, 1, 2, 3, 4 };
+            bool[] plainFound = { false, false, false, true, true, true };
+            bool[] wireframeFound = { false, false, false, true, true, false };
+            for (int twin = 0; twin < 2; ++twin)
+                for (int i = 0; i < statuses.Length; ++i)
+                {
+                    Renderer[] renderers;
+                    ArWireframeBehaviour wireframe;
+                    GameObject target = MakeTarget(out renderers, out wireframe);
+                    ITrackableEventHandler handler = twin == 0 ? (ITrackableEventHandler)target.AddComponent<ArTrackableEventHandler>()
+                                                               : target.AddComponent<ArWireframeTrackableEventHandler>();
+                    ArTestKit.Send(handler, "Start");
+                    string what = (twin == 0 ? "plain" : "wireframe") + " status " + statuses[i];
+                    c.True(!renderers[0].enabled && !renderers[1].enabled, what + ": off after registering while unknown");
+                    handler.OnTrackableStateChanged(3, statuses[i]);
+                    bool expected = twin == 0 ? plainFound[i] : wireframeFound[i];
+                    c.True(renderers[0].enabled == expected, what + ": the active child's renderer");
+                    c.True(renderers[1].enabled == expected, what + ": the inactive child's renderer too");
+                    if (twin == 1)
+                        c.True(wireframe.enabled == expected, what + ": the wireframe");
+                    Object.DestroyImmediate(target);
+                }
+            return c.Report();
+        }
+
+        public static string FoundTwiceStaysOnAndAHandlerAloneNamesNoTarget()
+        {
+            Checks c = new Checks();
+            GameObject alone = new GameObject("Alone");
+            ArTrackableEventHandler handler = alone.AddComponent<ArTrackableEventHandler>();
+            MeshRenderer renderer = alone.AddComponent<MeshRenderer>();
+            ArTestKit.Send(handler, "Start");
+            c.True(renderer.enabled, "without a trackable nothing registers or switches");
+            handler.OnTrackingLost();
+            handler.OnTrackingFound();
+            handler.OnTrackingFound();
+            c.True(renderer.enabled, "found twice leaves everything on");
+            Object.DestroyImmediate(alone);
+            return c.Report();
+        }
+    }
+
+    public static class ArStartUpCases
+    {
+        public static string ThePlatformPicksThePlayerAndTheFactoryIsInstalled()
+        {
+            Checks c = new Checks();
+            int[] platforms = { 8, 11, 2 };
+            Type[] players = { typeof(ArIOSPlayer), typeof(ArOtherPlatformPlayer), typeof(NullPlatformPlayer) };
+            for (int i = 0; i < platforms.Length; ++i)
+            {
+                TestInput.SetPlatform(platforms[i]);
+                BehaviourComponentFactory.Instance = null;
+                ArMainBehaviour main = ArTestKit.MakeArCamera("scripted");
+                c.Same(players[i].Name, main.PlatformPlayer.GetType().Name, "platform " + platforms[i]);
+                c.True(main.GetComponent<ArComponentFactoryStarter>() != null, "the starter is added");
+                c.True(BehaviourComponentFactory.Instance is ArComponentFactory, "its attribute installed the factory");
+                Object.DestroyImmediate(main.gameObject);
+            }
+            TestInput.SetPlatform(-1);
+            ArMainBehaviour first = ArTestKit.MakeArCamera("scripted");
+            c.True(ArMainBehaviour.Instance == first, "the accessor finds the scene's behaviour");
+            Object.DestroyImmediate(first.gameObject);
+            ArMainBehaviour second = ArTestKit.MakeArCamera("scripted");
+            c.True(ArMainBehaviour.Instance == second, "and finds it again after the cached one was destroyed");
+            Object.DestroyImmediate(second.gameObject);
+            return c.Report();
+        }
+
+        public static string TheOtherPlatformChecksEveryFrameAfterAChangeThenEverySixtySecond()
+        {
+            Checks c = new Checks();
+            ArOtherPlatformPlayer player = new ArOtherPlatformPlayer();
+            player.InitializeOrientation();
+            ArRuntime.SurfaceOrientation = -5;
+            player.Update(); // frame 0 after the (initial) change: sends
+            c.Same((int)Screen.orientation, ArRuntime.SurfaceOrientation, "the first frame sends the orientation");
+            // Mark each check by clearing what the kit stored: a check re-sends only a change, so
+            // count the frames on which framesSinceSend restarts.
+            int checks = 0;
+            int lastCheck = -1;
+            int[] gaps = new int[4];
+            int gapCount = 0;
+            for (int frame = 1; frame < 220; ++frame)
+            {
+                int before = (int)ArTestKit.Field(player, "framesSinceSend");
+                player.Update();
+                int after = (int)ArTestKit.Field(player, "framesSinceSend");
+                if (after == 0 && (before != 0 || frame <= 25))
+                {
+                    if (lastCheck >= 25 && gapCount < gaps.Length)
+                        gaps[gapCount++] = frame - lastCheck;
+                    checks++;
+                    lastCheck = frame;
+                }
+            }
+            c.True(checks > 25, "frames 0 to 24 after the change check every frame");
+            c.Same(62, gaps[0], "from frame 25 the next check comes 62 frames after the previous one");
+            c.Same(62, gaps[1], "and again");
+            return c.Report();
+        }
+    }
+
+    public static class ArDrawingCases
+    {
+        public static string TheLineShaderWritesItsColourWithAPointInEveryLocale()
+        {
+            Checks c = new Checks();
+            CultureInfo previous = Thread.CurrentThread.CurrentCulture;
+            Thread.CurrentThread.CurrentCulture = new CultureInfo("hu-HU");
+            try
+            {
+                c.Same("0,5", (0.5f).ToString(), "the Hungarian locale writes a comma");
+                string source = ArWireframeBehaviour.LineShaderSource(new Color(0.5f, 1, 0.25f, 1));
+                c.True(source.Contains("(0.5,1,0.25,1)"), "the shader text has points: " + source);
+            }
+            finally
+            {
+                Thread.CurrentThread.CurrentCulture = previous;
+            }
+            GameObject wire = new GameObject("Wire");
+            ArWireframeBehaviour behaviour = wire.AddComponent<ArWireframeBehaviour>();
+            c.True(behaviour.showLines, "lines shown by default");
+            c.True(behaviour.lineColor.Equals(Color.green), "green by default");
+            behaviour.CreateLineMaterial();
+            c.True(behaviour.lineMaterial != null, "the material is made from the text");
+            c.Same(61, (int)behaviour.lineMaterial.hideFlags, "hidden and not saved");
+            c.Same(61, (int)behaviour.lineMaterial.shader.hideFlags, "its shader too");
+            Object.DestroyImmediate(wire);
+            return c.Report();
+        }
+
+        public static string MaskOutPutsTheMaskInEverySlot()
+        {
+            Checks c = new Checks();
+            Material mask = new Material(ArWireframeBehaviour.LineShaderSource(Color.red));
+            int[] slotCounts = { 1, 3, 0 };
+            foreach (int slots in slotCounts)
+            {
+                GameObject masked = new GameObject("Masked");
+                MeshRenderer renderer = masked.AddComponent<MeshRenderer>();
+                Material[] materials = new Material[slots];
+                for (int i = 0; i < slots; ++i)
+                    materials[i] = new Material(mask);
+                renderer.sharedMaterials = materials;
+                ArMaskOutBehaviour behaviour = masked.AddComponent<ArMaskOutBehaviour>();
+                behaviour.maskMaterial = mask;
+                ArTestKit.Send(behaviour, "Start");
+                Material[] after = renderer.sharedMaterials;
+                c.Same(slots, after.Length, slots + " slots kept");
+                foreach (Material material in after)
+                    c.True(material == mask, slots + " slots: each is the mask");
+                Object.DestroyImmediate(masked);
+            }
+            return c.Report();
+        }
+    }
+}
