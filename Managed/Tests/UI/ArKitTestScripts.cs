@@ -389,3 +389,46 @@ namespace OrlenTests.UI
         }
     }
 }
+
+namespace OrlenTests.UI
+{
+    // The AR scene in the running player: the sample's main camera becomes the AR camera on the
+    // bundle's image feed and dataset, the sample cube sits on the image target, and what the kit
+    // does is logged as it happens.
+    public class PlayerArScene : MonoBehaviour
+    {
+        ImageTargetBehaviour m_Target;
+        Camera m_Camera;
+        int m_LastStatus = int.MinValue;
+        bool m_RendererReported;
+
+        void Awake()
+        {
+            Camera camera = m_Camera = Object.FindObjectOfType<Camera>();
+            camera.clearFlags = CameraClearFlags.Depth;
+            GameObject targetObject = new GameObject("Poster");
+            m_Target = targetObject.AddComponent<ImageTargetBehaviour>();
+            m_Target.trackableName = "Poster";
+            targetObject.AddComponent<ArTrackableEventHandler>();
+            ArMainBehaviour main = camera.gameObject.AddComponent<ArMainBehaviour>();
+            main.feed = "images:ArFeed";
+            main.dataSets = new[] { "Posters.xml" };
+        }
+
+        void LateUpdate()
+        {
+            if (!m_RendererReported && PluginLayer.arIsRendererReady() != 0)
+            {
+                m_RendererReported = true;
+                Debug.Log("AR renderer ready");
+            }
+            if (m_Target.CurrentStatus != m_LastStatus)
+            {
+                m_LastStatus = m_Target.CurrentStatus;
+                Vector3 p = m_Camera.transform.InverseTransformPoint(m_Target.transform.position);
+                Debug.Log("Poster status " + m_LastStatus + " in the camera at " + p.x.ToString("F3", CultureInfo.InvariantCulture) + " " +
+                          p.y.ToString("F3", CultureInfo.InvariantCulture) + " " + p.z.ToString("F3", CultureInfo.InvariantCulture));
+            }
+        }
+    }
+}

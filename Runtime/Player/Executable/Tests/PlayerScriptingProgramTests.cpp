@@ -3,8 +3,12 @@
 // program; without the scripting API the same bundle runs without scripts.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
+#include <opencv2/imgcodecs.hpp>
+#include "Platform/ARTracking/Dataset.h"
+#include "Platform/ARTracking/SyntheticFeed.h"
 #include "Runtime/Core/Foundation/Math/Rect.h"
 #include "Runtime/Player/Executable/SampleScene.h"
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
@@ -381,5 +385,59 @@ TEST(PlayerScriptingProgram, AScriptsGUILabelAndButtonDrawTheirTextAndTheButtonC
         EXPECT_EQ(countBright(Rectf(0, c.button.y + c.button.height, 480, 60)), 0);
         EXPECT_EQ(countBright(Rectf(right, 0, 480 - right, 180)), 0);
         EXPECT_EQ(countBright(Rectf(0, c.label.y, c.label.x, 100)), 0);
+    }
+}
+
+// The AR scene in the shell player on Mesa: the kit starts on the bundle's image feed and dataset,
+// the scripts' render event 101 sets up the kit's renderer, the poster is detected and then
+// tracked, and the camera image is drawn behind the sample cube.
+TEST(PlayerScriptingProgram, TheArKitTracksTheFeedAndDrawsItBehindTheScene)
+{
+    TemporaryFolder folder;
+    const std::string options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_MONO_TEST_ASSEMBLY_PATH +
+                                "' -assembly '" + ORLEN_UI_ASSEMBLY_PATH + "' -assembly '" + ORLEN_UI_TEST_ASSEMBLY_PATH + "' -assembly '" +
+                                ORLEN_ARKIT_ASSEMBLY_PATH + "' -assembly '" + ORLEN_APP_SCRIPTS_ASSEMBLY_PATH +
+                                "' -script OrlenUITestScripts.dll OrlenTests.UI PlayerArScene";
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), options);
+
+    const std::string data = folder.Join("Data");
+    ark::Dataset dataset;
+    dataset.targets.push_back(ark::MakeDatasetTarget({"Poster", 0.2f, 0.15f}, ark::MakeTargetImage(7, 640, 480)));
+    std::string error;
+    ASSERT_TRUE(ark::SaveDataset(data + "/Posters.xml", dataset, error)) << error;
+    const ark::CameraModel camera = ark::CameraModel::FromVerticalFieldOfView(640, 480, 50.0);
+    const cv::Mat background = ark::MakeBackground(3, 640, 480);
+    std::filesystem::create_directories(data + "/ArFeed");
+    for (uint32_t frame = 0; frame < 6; ++frame)
+    {
+        const cv::Mat image = ark::RenderTargetFrame(dataset.targets[0], ark::MakeViewPose(0.3, 10, -15, 5), camera, background,
+                                                     {0.8, 3.0, frame + 1});
+        char name[32];
+        std::snprintf(name, sizeof(name), "/ArFeed/frame%03u.png", frame);
+        ASSERT_TRUE(cv::imwrite(data + name, image));
+    }
+
+    const std::string png = folder.Join("ar.png");
+    const ProgramRun run = RunProgram(ShellPlayerCommand("-frames 6 -bundle '" + folder.Path() + "' -screenshot '" + png + "'"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    ExpectNoScriptingErrors(run.output);
+    EXPECT_EQ(run.output.find("AR start-up failed"), std::string::npos) << run.output;
+    EXPECT_EQ(FirstMissingInOrder(run.output, {"Trackable Poster lost", "Trackable Poster found"}), "") << run.output;
+    EXPECT_NE(run.output.find("AR renderer ready\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Poster status 2 in the camera at 0.000 0.000 0.300"), std::string::npos) << "detected straight ahead: " << run.output;
+    EXPECT_NE(run.output.find("Poster status 3 "), std::string::npos) << "then tracked: " << run.output;
+
+    // The corners of the screen show the feed's table top, not the camera's clear colour.
+    ProgramPicture picture;
+    ASSERT_TRUE(ReadProgramPicture(png, picture));
+    for (const auto& [fx, fy] : {std::pair{0.03, 0.05}, std::pair{0.97, 0.05}, std::pair{0.03, 0.95}, std::pair{0.97, 0.95}})
+    {
+        // Feed rows count from the top, the picture's from the bottom.
+        const cv::Vec3b feed = background.at<cv::Vec3b>(int(fy * 480), int(fx * 640));
+        const uint8_t* shown = picture.At(int(fx * picture.width), picture.height - 1 - int(fy * picture.height));
+        SCOPED_TRACE(testing::Message() << "corner " << fx << ", " << fy);
+        EXPECT_NEAR(shown[0], feed[2], 16); // the feed is BGR
+        EXPECT_NEAR(shown[1], feed[1], 16);
+        EXPECT_NEAR(shown[2], feed[0], 16);
     }
 }
