@@ -2,17 +2,20 @@ using ArKit;
 using OrlenEngine;
 
 // The full-screen window both error scripts show: the message and a button that quits.
-static class ErrorWindowLayout
+public static class ErrorWindowLayout
 {
     public const string QuitCaption = "Quit";
 
     public static Rect Window() { return new Rect(0, 0, Screen.width, Screen.height); }
+    public static Rect Label(int width, int height) { return new Rect(10, 25, width - 20, height - 95); }
+    // The half width is an integer division: 320 and 321 pixels both put the button at 85.
+    public static Rect Button(int width, int height) { return new Rect(width / 2 - 75, height - 60, 150, 50); }
 
     public static void DrawContent(string errorText)
     {
         int width = Screen.width, height = Screen.height;
-        GUI.Label(new Rect(10, 25, width - 20, height - 95), errorText);
-        if (GUI.Button(new Rect(width / 2 - 75, height - 60, 150, 50), QuitCaption))
+        GUI.Label(Label(width, height), errorText);
+        if (GUI.Button(Button(width, height), QuitCaption))
             Application.Quit();
     }
 }

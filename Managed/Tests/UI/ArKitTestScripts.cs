@@ -34,6 +34,18 @@ namespace OrlenTests.UI
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool HasCameraImage(int format);
 
+        // The camera registry's current camera, as while that camera renders.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetCurrentCamera(Camera camera);
+
+        // The immediate-mode vertices the recording device received since the last call.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int TakeImmediateVertexCount();
+
+        // The pass of delayed calls in which Destroy takes effect.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void RunDelayedDestruction();
+
         // Calls an engine message the player would, by name, on the component's own class or a base.
         public static void Send(object component, string message)
         {
@@ -291,6 +303,12 @@ namespace OrlenTests.UI
                 Object.DestroyImmediate(main.gameObject);
             }
             TestInput.SetPlatform(-1);
+            return c.Report();
+        }
+
+        public static string TheAccessorFindsTheBehaviourAgainAfterItWasDestroyed()
+        {
+            Checks c = new Checks();
             ArMainBehaviour first = ArTestKit.MakeArCamera("scripted");
             c.True(ArMainBehaviour.Instance == first, "the accessor finds the scene's behaviour");
             Object.DestroyImmediate(first.gameObject);
@@ -359,7 +377,128 @@ namespace OrlenTests.UI
             c.True(behaviour.lineMaterial != null, "the material is made from the text");
             c.Same(61, (int)behaviour.lineMaterial.hideFlags, "hidden and not saved");
             c.Same(61, (int)behaviour.lineMaterial.shader.hideFlags, "its shader too");
+            Object.DestroyImmediate(behaviour.lineMaterial.shader);
+            Object.DestroyImmediate(behaviour.lineMaterial);
             Object.DestroyImmediate(wire);
+            return c.Report();
+        }
+
+        public static string TheWireframeDrawsSixVerticesATriangleOnlyIntoTheArCamera()
+        {
+            Checks c = new Checks();
+            ArMainBehaviour main = ArTestKit.MakeArCamera("scripted");
+            Camera arCamera = main.GetComponent<Camera>();
+            Camera uiCamera = new GameObject("UI Camera").AddComponent<Camera>();
+            GameObject model = new GameObject("Model");
+            Mesh mesh = new Mesh();
+            mesh.vertices = new[] { new Vector3(0, 0, 0), new Vector3(1, 0, 0), new Vector3(0, 1, 0), new Vector3(1, 1, 0) };
+            mesh.triangles = new[] { 0, 1, 2 };
+            model.AddComponent<MeshFilter>().sharedMesh = mesh;
+            ArWireframeBehaviour wireframe = model.AddComponent<ArWireframeBehaviour>();
+            ArTestKit.TakeImmediateVertexCount();
+
+            ArTestKit.SetCurrentCamera(uiCamera);
+            ArTestKit.Send(wireframe, "OnRenderObject");
+            c.Same(0, ArTestKit.TakeImmediateVertexCount(), "another camera gets no wireframe");
+            c.True(wireframe.lineMaterial == null, "nor is the material made for it");
+
+            ArTestKit.SetCurrentCamera(arCamera);
+            wireframe.showLines = false;
+            ArTestKit.Send(wireframe, "OnRenderObject");
+            c.Same(0, ArTestKit.TakeImmediateVertexCount(), "showLines false draws nothing");
+            c.True(wireframe.lineMaterial == null, "and makes no material");
+
+            wireframe.showLines = true;
+            ArTestKit.Send(wireframe, "OnRenderObject");
+            c.Same(6, ArTestKit.TakeImmediateVertexCount(), "one triangle: three segments, six vertices");
+            c.True(wireframe.lineMaterial != null, "the material is made on first use");
+            mesh.triangles = new[] { 0, 1, 2, 2, 1, 3 };
+            ArTestKit.Send(wireframe, "OnRenderObject");
+            c.Same(12, ArTestKit.TakeImmediateVertexCount(), "two triangles: the shared edge drawn twice");
+
+            ArTestKit.SetCurrentCamera(null);
+            Object.DestroyImmediate(wireframe.lineMaterial.shader);
+            Object.DestroyImmediate(wireframe.lineMaterial);
+            Object.DestroyImmediate(mesh);
+            Object.DestroyImmediate(model);
+            Object.DestroyImmediate(uiCamera.gameObject);
+            ArTestKit.Destroy(main);
+            return c.Report();
+        }
+
+        public static string TheErrorWindowFillsTheScreenWithItsButtonCentredAtTheBottom()
+        {
+            Checks c = new Checks();
+            int[] widths = { 320, 321, 1280 };
+            float[] lefts = { 85, 85, 565 };
+            for (int i = 0; i < widths.Length; ++i)
+            {
+                Rect button = ErrorWindowLayout.Button(widths[i], 480);
+                c.Same(lefts[i], button.x, widths[i] + " pixels wide: the button's left edge");
+                c.Same(420.0f, button.y, "60 above the bottom");
+                c.Same(150.0f, button.width, "150 wide");
+                c.Same(50.0f, button.height, "50 high");
+            }
+            Rect label = ErrorWindowLayout.Label(320, 480);
+            c.True(label.x == 10 && label.y == 25 && label.width == 300 && label.height == 385, "the label: (10, 25, W - 20, H - 95)");
+            return c.Report();
+        }
+
+        public static string TurnOffBehavioursRemoveTheirMeshDisplay()
+        {
+            Checks c = new Checks();
+            GameObject plain = new GameObject("Plain");
+            plain.AddComponent<MeshFilter>();
+            plain.AddComponent<MeshRenderer>();
+            plain.AddComponent<ArTurnOffBehaviour>();
+            GameObject word = new GameObject("Word");
+            word.AddComponent<MeshRenderer>();
+            GameObject text = new GameObject("Text");
+            text.transform.parent = word.transform;
+            GameObject other = new GameObject("Other");
+            other.transform.parent = word.transform;
+            word.AddComponent<ArTurnOffWordBehaviour>();
+            GameObject wordWithoutText = new GameObject("Lonely");
+            wordWithoutText.AddComponent<MeshRenderer>();
+            wordWithoutText.AddComponent<ArTurnOffWordBehaviour>();
+            ArTestKit.RunDelayedDestruction();
+            c.True(plain.GetComponent<MeshRenderer>() == null && plain.GetComponent<MeshFilter>() == null, "renderer and filter gone");
+            c.True(word.GetComponent<MeshRenderer>() == null, "the word's renderer gone");
+            c.True(word.transform.Find("Text") == null, "its text child gone");
+            c.True(word.transform.Find("Other") != null, "other children stay");
+            c.True(wordWithoutText.GetComponent<MeshRenderer>() == null, "without the text child only the renderer goes");
+            Object.DestroyImmediate(plain);
+            Object.DestroyImmediate(word);
+            Object.DestroyImmediate(wordWithoutText);
+            return c.Report();
+        }
+
+        public static string SmartTerrainHandsNewPropsAndSurfacesToTheTemplates()
+        {
+            Checks c = new Checks();
+            GameObject terrain = new GameObject("Terrain");
+            ReconstructionBehaviour reconstruction = terrain.AddComponent<ReconstructionBehaviour>();
+            ArSmartTerrainEventHandler handler = terrain.AddComponent<ArSmartTerrainEventHandler>();
+            handler.propTemplate = new GameObject("Prop Template").AddComponent<PropBehaviour>();
+            handler.surfaceTemplate = new GameObject("Surface Template").AddComponent<SurfaceBehaviour>();
+            ArTestKit.Send(handler, "Start");
+            Prop prop = new Prop();
+            Surface surface = new Surface();
+            reconstruction.ReportPropCreated(prop);
+            reconstruction.ReportSurfaceCreated(surface);
+            PropBehaviour madeProp = reconstruction.GetPropBehaviour(prop);
+            SurfaceBehaviour madeSurface = reconstruction.GetSurfaceBehaviour(surface);
+            c.True(madeProp != null && madeProp != handler.propTemplate && madeProp.prop == prop, "a prop behaviour made from the template");
+            c.True(madeSurface != null && madeSurface.surface == surface, "a surface behaviour made from the template");
+            ArTestKit.Send(handler, "OnDestroy");
+            Prop later = new Prop();
+            reconstruction.ReportPropCreated(later);
+            c.True(reconstruction.GetPropBehaviour(later) == null, "after OnDestroy the callbacks are gone");
+            Object.DestroyImmediate(madeProp.gameObject);
+            Object.DestroyImmediate(madeSurface.gameObject);
+            Object.DestroyImmediate(handler.propTemplate.gameObject);
+            Object.DestroyImmediate(handler.surfaceTemplate.gameObject);
+            Object.DestroyImmediate(terrain);
             return c.Report();
         }
 
@@ -383,8 +522,12 @@ namespace OrlenTests.UI
                 c.Same(slots, after.Length, slots + " slots kept");
                 foreach (Material material in after)
                     c.True(material == mask, slots + " slots: each is the mask");
+                foreach (Material material in materials)
+                    Object.DestroyImmediate(material);
                 Object.DestroyImmediate(masked);
             }
+            Object.DestroyImmediate(mask.shader);
+            Object.DestroyImmediate(mask);
             return c.Report();
         }
     }

@@ -16,12 +16,16 @@
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Camera/CameraPlatform.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Core/Foundation/Registration/IRaycast.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/DelayedCalls/DelayedCallManager.h"
+#include "Runtime/Core/ObjectModel/DelayedCalls/DelayedDestruction.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Tags/TagManager.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
@@ -314,6 +318,23 @@ bool TestArHasCameraImage(int format)
     return width > 0;
 }
 
+void TestArSetCurrentCamera(ScriptingObjectArg<Camera> camera)
+{
+    GetCameraRegistry().SetCurrentCamera(camera.GetNative());
+}
+
+int TestArTakeImmediateVertexCount()
+{
+    auto* device = dynamic_cast<RecordingGfxDevice*>(GetGfxDeviceUnchecked());
+    if (device == nullptr)
+        return -1;
+    const int count = device->Count("ImmediateVertex");
+    device->ClearCalls();
+    return count;
+}
+
+void TestArRunDelayedDestruction() { gState->calls->Update(kDelayedDestructionMode); }
+
 void RegisterTestInputCalls()
 {
     static bool registered = false;
@@ -341,6 +362,9 @@ void RegisterTestInputCalls()
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::Torch", reinterpret_cast<const void*>(&TestArTorch));
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::FocusMode", reinterpret_cast<const void*>(&TestArFocusMode));
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::HasCameraImage", reinterpret_cast<const void*>(&TestArHasCameraImage));
+    RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::SetCurrentCamera", reinterpret_cast<const void*>(&TestArSetCurrentCamera));
+    RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::TakeImmediateVertexCount", reinterpret_cast<const void*>(&TestArTakeImmediateVertexCount));
+    RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::RunDelayedDestruction", reinterpret_cast<const void*>(&TestArRunDelayedDestruction));
 }
 
 // Hierarchy and transform messages reach scripts, canvases, their renderers and groups, as in the
@@ -723,11 +747,24 @@ TEST_F(UIEventSystem, ArStartUpPicksThePlatformsPlayerAndInstallsTheFactory)
     LogCapture log;
     EXPECT_EQ(RunCase("ArStartUpCases", "ThePlatformPicksThePlayerAndTheFactoryIsInstalled"), "");
     EXPECT_GE(log.Count("Installing the AR behaviour component factory"), 3) << log.Console();
+    EXPECT_EQ(RunCase("ArStartUpCases", "TheAccessorFindsTheBehaviourAgainAfterItWasDestroyed"), "");
     EXPECT_EQ(RunCase("ArStartUpCases", "TheOtherPlatformChecksEveryFrameAfterAChangeThenEverySixtySecond"), "");
 }
 
-TEST_F(UIEventSystem, ArWireframeAndMaskOutBehavioursMakeTheirMaterials)
+TEST_F(UIEventSystem, ArWireframeMaskOutAndTurnOffBehavioursChangeHowObjectsDraw)
 {
     EXPECT_EQ(RunCase("ArDrawingCases", "TheLineShaderWritesItsColourWithAPointInEveryLocale"), "");
     EXPECT_EQ(RunCase("ArDrawingCases", "MaskOutPutsTheMaskInEverySlot"), "");
+    EXPECT_EQ(RunCase("ArDrawingCases", "TurnOffBehavioursRemoveTheirMeshDisplay"), "");
+    RecordingGfxDevice device(kGfxRendererNull, 64, 64);
+    GfxDevice* previous = GetGfxDeviceUnchecked();
+    SetGfxDevice(&device);
+    EXPECT_EQ(RunCase("ArDrawingCases", "TheWireframeDrawsSixVerticesATriangleOnlyIntoTheArCamera"), "");
+    SetGfxDevice(previous);
+}
+
+TEST_F(UIEventSystem, ArErrorWindowsAndSmartTerrainFollowTheirLayoutAndTemplates)
+{
+    EXPECT_EQ(RunCase("ArDrawingCases", "TheErrorWindowFillsTheScreenWithItsButtonCentredAtTheBottom"), "");
+    EXPECT_EQ(RunCase("ArDrawingCases", "SmartTerrainHandsNewPropsAndSurfacesToTheTemplates"), "");
 }
