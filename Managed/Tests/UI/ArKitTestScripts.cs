@@ -197,11 +197,15 @@ namespace OrlenTests.UI
             c.Near(new Vector3(0.2f, 0.15f, 0), new Vector3(target.size.x, target.size.y, 0), 1e-6f, "the dataset's size on the target");
             ArTestKit.PushView(0.3f, 0, 0, 0);
             ArTestKit.PushView(0.3f, 0, 0, 0);
+            ArTestKit.PushView(0.3f, 0, 0, 0);
+            TestInput.BeginFrame(1 / 30.0f);
+            c.Same(2, target.CurrentStatus, "detected in the first frame, asked before the kit's own Update");
             ArTestKit.Send(main, "Update");
-            c.Same(2, target.CurrentStatus, "detected in the first frame");
+            c.Same(4, count, "the frame is taken once: the kit's Update changes nothing more");
             c.Near(new Vector3(0, 0, 0.3f), target.transform.position, 0.003f, "straight ahead, 0.3 away");
             c.Near(new Vector3(0, 0, -1), target.transform.up, 0.02f, "the print faces the camera");
             c.Near(new Vector3(0, 1, 0), target.transform.forward, 0.02f, "its top up the screen");
+            TestInput.BeginFrame(1 / 30.0f);
             ArTestKit.Send(main, "Update");
             c.Same(3, target.CurrentStatus, "then tracked");
             c.Same(6, count, "two changes, each told once");

@@ -8,7 +8,9 @@ namespace ArKit
     // The kit's main AR behaviour, on the AR camera: it starts the kit, the camera and the trackers,
     // takes each frame's tracking state into the scene's trackables and draws the camera image
     // behind the scene. Scenes derive their own (Awake is theirs; the kit starts in Start).
-    // Its script runs before the scene's others, so trackables hold the frame's state in Update.
+    // The frame's tracking state is taken once a frame, by its own Update or by the first script
+    // that asks a trackable for its status before that, so every script's Update sees this frame's
+    // state whatever order the scripts run in.
     public class ArBehaviourBase : MonoBehaviour
     {
         // The camera feed ("images:<folder>", "video:<path>", "camera:<index>", "scripted"); relative
@@ -25,6 +27,7 @@ namespace ArKit
         readonly List<Action<int>> m_InitErrorCallbacks = new List<Action<int>>();
         int m_InitError;
         bool m_Started;
+        int m_TrackedFrame = -1;
         readonly List<ImageTargetBehaviour> m_TargetsById = new List<ImageTargetBehaviour>();
         int[] m_Ids = new int[0];
         int[] m_Statuses = new int[0];
@@ -172,8 +175,15 @@ namespace ArKit
         void Update()
         {
             m_Player.Update();
-            if (!m_Started)
+            UpdateTrackablesForThisFrame();
+        }
+
+        // The feed's next frame tracked and each target's status and pose written, once a frame.
+        public void UpdateTrackablesForThisFrame()
+        {
+            if (!m_Started || m_TrackedFrame == Time.frameCount)
                 return;
+            m_TrackedFrame = Time.frameCount;
             int count = PluginLayer.UpdateQueryState(m_Ids, m_Statuses, m_Poses);
             ApplyProjection();
             for (int i = 0; i < count && i < m_Ids.Length; ++i)

@@ -10,7 +10,7 @@ namespace ArKit
     }
 
     // One trackable of the scene: its name as the kit knows it, its status, and the handlers told of
-    // each change. The kit writes pose and status each frame before the scene's scripts update.
+    // each change. The kit writes its pose and status once a frame (see ArBehaviourBase).
     public class TrackableBehaviour : MonoBehaviour
     {
         public string trackableName = "";
@@ -18,7 +18,17 @@ namespace ArKit
         readonly List<ITrackableEventHandler> m_Handlers = new List<ITrackableEventHandler>();
 
         public string TrackableName { get { return trackableName; } }
-        public int CurrentStatus { get { return m_Status; } }
+        // This frame's status: the kit takes the frame first when no script has asked yet.
+        public int CurrentStatus
+        {
+            get
+            {
+                ArBehaviourBase kit = ArBehaviourBase.Current;
+                if (kit)
+                    kit.UpdateTrackablesForThisFrame();
+                return m_Status;
+            }
+        }
 
         // Appends the handler and tells it the current status at once, as a change from 0.
         public void RegisterTrackableEventHandler(ITrackableEventHandler handler)
