@@ -34,6 +34,10 @@ namespace OrlenTests.UI
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool HasCameraImage(int format);
 
+        // The device turned: the orientation the screen shows.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void TurnScreen(int orientation);
+
         // The camera registry's current camera, as while that camera renders.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetCurrentCamera(Camera camera);
@@ -272,6 +276,23 @@ namespace OrlenTests.UI
             return c.Report();
         }
 
+        public static string AudioSourcesBelowThePlainHandlersTargetFollowIt()
+        {
+            Checks c = new Checks();
+            GameObject target = new GameObject("Target");
+            target.AddComponent<ImageTargetBehaviour>().trackableName = "Poster";
+            GameObject speaker = new GameObject("Speaker");
+            speaker.transform.parent = target.transform;
+            AudioSource source = speaker.AddComponent<AudioSource>();
+            ArTrackableEventHandler handler = target.AddComponent<ArTrackableEventHandler>();
+            ArTestKit.Send(handler, "Start");
+            c.True(!source.enabled, "registering while unknown silences the source");
+            handler.OnTrackableStateChanged(0, 4);
+            c.True(source.enabled, "extended tracked turns it back on");
+            Object.DestroyImmediate(target);
+            return c.Report();
+        }
+
         public static string FoundTwiceStaysOnAndAHandlerAloneNamesNoTarget()
         {
             Checks c = new Checks();
@@ -319,6 +340,29 @@ namespace OrlenTests.UI
             ArMainBehaviour second = ArTestKit.MakeArCamera("scripted");
             c.True(ArMainBehaviour.Instance == second, "and finds it again after the cached one was destroyed");
             Object.DestroyImmediate(second.gameObject);
+            return c.Report();
+        }
+
+        public static string TheIPhonePlayerSendsTheOrientationOncePerChange()
+        {
+            Checks c = new Checks();
+            ArIOSPlayer player = new ArIOSPlayer();
+            PluginLayer.hasSurfaceBeenRecreated(); // nothing left from earlier cases
+            player.ReinitializeSurface();
+            int shown = (int)Screen.orientation;
+            c.Same(shown, PluginLayer.arGetSurfaceOrientation(), "the surface's set-up sends the orientation");
+            PluginLayer.arSetSurfaceOrientationIOS(-7);
+            player.Update();
+            c.Same(-7, PluginLayer.arGetSurfaceOrientation(), "an unchanged orientation sends nothing");
+            ScreenOrientation other = shown == (int)ScreenOrientation.LandscapeLeft ? ScreenOrientation.Portrait : ScreenOrientation.LandscapeLeft;
+            ArTestKit.TurnScreen((int)other);
+            player.Update();
+            c.Same((int)other, PluginLayer.arGetSurfaceOrientation(), "a change is sent");
+            c.Same((int)other, ArRuntime.SurfaceOrientation, "and stored as the kit's surface orientation");
+            PluginLayer.arSetSurfaceOrientationIOS(-7);
+            player.Update();
+            c.Same(-7, PluginLayer.arGetSurfaceOrientation(), "once");
+            ArTestKit.TurnScreen(shown);
             return c.Report();
         }
 

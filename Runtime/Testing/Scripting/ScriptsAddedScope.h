@@ -1,26 +1,34 @@
 #pragma once
-#include <cstddef>
+#include <algorithm>
+#include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
 
 // A test's span during which AddComponent may make a script object for each script class it has
 // none for; when the scope ends those objects are destroyed, like every other object the test
-// made. Needs the scripting test environment.
+// made. Needs the scripting test environment. The scripts are told apart by instance ID, not by
+// position: the manager keeps its set sorted and drops destroyed entries as it goes.
 class ScriptsAddedScope
 {
 public:
-    ScriptsAddedScope() : m_ScriptsBefore(GetScriptingManager()->GetScripts().size()) {}
+    ScriptsAddedScope()
+    {
+        for (const PPtr<MonoScript>& script : GetScriptingManager()->GetScripts())
+            m_ScriptsBefore.push_back(script.GetInstanceID());
+        std::sort(m_ScriptsBefore.begin(), m_ScriptsBefore.end());
+    }
     ~ScriptsAddedScope()
     {
         const ScriptingManager::ScriptSet scripts = GetScriptingManager()->GetScripts();
-        for (size_t i = m_ScriptsBefore; i < scripts.size(); ++i)
-            if (MonoScript* script = scripts[i].Resolve())
-                DestroyObject(script);
+        for (const PPtr<MonoScript>& entry : scripts)
+            if (!std::binary_search(m_ScriptsBefore.begin(), m_ScriptsBefore.end(), entry.GetInstanceID()))
+                if (MonoScript* script = entry.Resolve())
+                    DestroyObject(script);
     }
     ScriptsAddedScope(const ScriptsAddedScope&) = delete;
     ScriptsAddedScope& operator=(const ScriptsAddedScope&) = delete;
 
 private:
-    size_t m_ScriptsBefore;
+    std::vector<int> m_ScriptsBefore;
 };

@@ -318,6 +318,8 @@ bool TestArHasCameraImage(int format)
     return width > 0;
 }
 
+void TestArTurnScreen(int orientation) { GetScreenManagerPtr()->SetScreenOrientation(orientation); }
+
 void TestArSetCurrentCamera(ScriptingObjectArg<Camera> camera)
 {
     GetCameraRegistry().SetCurrentCamera(camera.GetNative());
@@ -362,6 +364,7 @@ void RegisterTestInputCalls()
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::Torch", reinterpret_cast<const void*>(&TestArTorch));
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::FocusMode", reinterpret_cast<const void*>(&TestArFocusMode));
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::HasCameraImage", reinterpret_cast<const void*>(&TestArHasCameraImage));
+    RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::TurnScreen", reinterpret_cast<const void*>(&TestArTurnScreen));
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::SetCurrentCamera", reinterpret_cast<const void*>(&TestArSetCurrentCamera));
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::TakeImmediateVertexCount", reinterpret_cast<const void*>(&TestArTakeImmediateVertexCount));
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::RunDelayedDestruction", reinterpret_cast<const void*>(&TestArRunDelayedDestruction));
@@ -739,6 +742,7 @@ TEST_F(UIEventSystem, ArTrackableHandlersSwitchTheComponentsBelowTheirTarget)
     EXPECT_EQ(RunCase("ArHandlerCases", "FoundStatusesSwitchEverythingBelowTheTarget"), "");
     EXPECT_EQ(log.Count("Trackable Poster found"), 5) << log.Console();
     EXPECT_EQ(RunCase("ArHandlerCases", "FoundTwiceStaysOnAndAHandlerAloneNamesNoTarget"), "");
+    EXPECT_EQ(RunCase("ArHandlerCases", "AudioSourcesBelowThePlainHandlersTargetFollowIt"), "");
     EXPECT_EQ(log.Count("Trackable (no trackable) found"), 2) << "a handler without a trackable names none: " << log.Console();
 }
 
@@ -749,6 +753,7 @@ TEST_F(UIEventSystem, ArStartUpPicksThePlatformsPlayerAndInstallsTheFactory)
     EXPECT_GE(log.Count("Installing the AR behaviour component factory"), 3) << log.Console();
     EXPECT_EQ(RunCase("ArStartUpCases", "TheAccessorFindsTheBehaviourAgainAfterItWasDestroyed"), "");
     EXPECT_EQ(RunCase("ArStartUpCases", "TheOtherPlatformChecksEveryFrameAfterAChangeThenEverySixtySecond"), "");
+    EXPECT_EQ(RunCase("ArStartUpCases", "TheIPhonePlayerSendsTheOrientationOncePerChange"), "");
 }
 
 TEST_F(UIEventSystem, ArWireframeMaskOutAndTurnOffBehavioursChangeHowObjectsDraw)
