@@ -623,3 +623,19 @@ namespace OrlenTests.UI
         }
     }
 }
+
+namespace OrlenTests.UI
+{
+    // An AR scene whose kit cannot start (a feed naming no source): the start-up error handler's
+    // window fills the screen. Quitting is logged by the application.
+    public class PlayerArErrorScene : MonoBehaviour
+    {
+        void Awake()
+        {
+            Camera camera = Object.FindObjectOfType<Camera>();
+            ArMainBehaviour main = camera.gameObject.AddComponent<ArMainBehaviour>();
+            main.feed = "webcam";
+            new GameObject("Errors").AddComponent<ArInitErrorHandler>();
+        }
+    }
+}

@@ -163,6 +163,27 @@ TEST_F(KitFixture, AnImageSequenceGivesAFrameAnUpdateAndHoldsItsLast)
     }
 }
 
+TEST_F(KitFixture, FramesHandedInAreCheckedBeforeUse)
+{
+    std::vector<unsigned char> pixels(200 * 100 * 4, 7);
+    EXPECT_FALSE(kit.PushScriptedFrame(200, 100, 3, pixels.data())) << "no scripted feed before start-up";
+    kit.ConfigureFeed("scripted");
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS);
+    const struct
+    {
+        int width, height, channels;
+        bool withPixels;
+    } refused[] = {{0, 100, 3, true}, {200, -1, 3, true}, {200, 100, 2, true}, {200, 100, 5, true}, {9000, 100, 1, true}, {200, 100, 3, false}};
+    for (const auto& frame : refused)
+        EXPECT_FALSE(kit.PushScriptedFrame(frame.width, frame.height, frame.channels, frame.withPixels ? pixels.data() : nullptr))
+            << frame.width << " x " << frame.height << " x " << frame.channels;
+    for (int channels : {1, 3, 4})
+        EXPECT_TRUE(kit.PushScriptedFrame(200, 100, channels, pixels.data())) << channels;
+    kit.StartCamera();
+    kit.Update(nullptr, 0);
+    EXPECT_EQ(kit.Camera().width, 200) << "grey, BGR and BGRA frames all become camera frames";
+}
+
 TEST(KitSurface, ARecreatedSurfaceIsReportedOnceAndDropsTheRenderer)
 {
     KitSession kit;

@@ -3,6 +3,7 @@
 // program; without the scripting API the same bundle runs without scripts.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -440,4 +441,56 @@ TEST(PlayerScriptingProgram, TheArKitTracksTheFeedAndDrawsItBehindTheScene)
         EXPECT_NEAR(shown[1], feed[1], 16);
         EXPECT_NEAR(shown[2], feed[0], 16);
     }
+}
+
+// The AR start-up error window in the shell player: over the whole 1280 × 720 screen the message
+// sits at (10, 25) and the quit button 150 × 50 centred 60 pixels above the bottom; a tap on the
+// button quits the application.
+TEST(PlayerScriptingProgram, TheArStartUpErrorWindowShowsItsMessageAndItsButtonQuits)
+{
+    TemporaryFolder folder;
+    const std::string options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_MONO_TEST_ASSEMBLY_PATH +
+                                "' -assembly '" + ORLEN_UI_ASSEMBLY_PATH + "' -assembly '" + ORLEN_UI_TEST_ASSEMBLY_PATH + "' -assembly '" +
+                                ORLEN_ARKIT_ASSEMBLY_PATH + "' -assembly '" + ORLEN_APP_SCRIPTS_ASSEMBLY_PATH +
+                                "' -script OrlenUITestScripts.dll OrlenTests.UI PlayerArErrorScene";
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), options);
+    const std::string png = folder.Join("error.png");
+    const ProgramRun shown = RunProgram(ShellPlayerCommand("-frames 5 -bundle '" + folder.Path() + "' -screenshot '" + png + "'"));
+    EXPECT_EQ(shown.status, 0) << shown.output;
+    ExpectNoScriptingErrors(shown.output);
+    EXPECT_NE(shown.output.find("AR start-up error: The camera setting names no known camera.\n"), std::string::npos) << shown.output;
+
+    ProgramPicture picture;
+    ASSERT_TRUE(ReadProgramPicture(png, picture));
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 720);
+    // GUI rows count from the top; the picture's from the bottom.
+    auto brightness = [&](int x, int guiY) {
+        const uint8_t* p = picture.At(x, picture.height - 1 - guiY);
+        return int(p[0]) + int(p[1]) + int(p[2]);
+    };
+    // The default skin writes dark text on the dark blue-grey screen without backgrounds.
+    const int background = brightness(300, 400);
+    auto countGlyphPixels = [&](const Rectf& r) {
+        int count = 0;
+        for (int y = int(r.y); y < int(r.y + r.height); ++y)
+            for (int x = int(r.x); x < int(r.x + r.width); ++x)
+                count += std::abs(brightness(x, y) - background) > 40 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(countGlyphPixels(Rectf(10, 25, 600, 30)), 50) << "the message at the label's top left";
+    EXPECT_GT(countGlyphPixels(Rectf(565, 660, 150, 50)), 20) << "the button's caption";
+    EXPECT_EQ(countGlyphPixels(Rectf(200, 660, 300, 50)), 0) << "nothing beside the button";
+    EXPECT_EQ(countGlyphPixels(Rectf(10, 100, 400, 500)), 0) << "nothing below the message on the left";
+
+    const std::string touches = folder.Join("touches.txt");
+    WriteFileDirectly(touches, "3 1 began 640 685\n4 1 ended 640 685\n");
+    const ProgramRun quit = RunProgram(ShellPlayerCommand("-frames 40 -bundle '" + folder.Path() + "' -touches '" + touches + "'"));
+    EXPECT_EQ(quit.status, 0) << quit.output;
+    const size_t ran = quit.output.find("Player ran ");
+    ASSERT_NE(ran, std::string::npos) << quit.output;
+    int frames = 0;
+    ASSERT_EQ(std::sscanf(quit.output.c_str() + ran, "Player ran %d frames", &frames), 1) << quit.output;
+    EXPECT_GE(frames, 4) << "the tap ends on frame 4";
+    EXPECT_LT(frames, 10) << "the button quits the application soon after the tap: " << quit.output;
 }
