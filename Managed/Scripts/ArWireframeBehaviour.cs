@@ -5,10 +5,22 @@ using OrlenEngine;
 // Draws the edges of the object's mesh as lines, only into the AR camera's images.
 public class ArWireframeBehaviour : MonoBehaviour
 {
-    // The line shader's source around the colour's four channels.
-    const string ShaderHead = "Shader \"Hidden/ArWireframeLines\" { SubShader { Pass { ZWrite Off Cull Off Lighting Off Color (";
+    // The line shader's source around the colour's four channels: the colour is the default of
+    // its "_Color" property, which the program draws every line in, unlit and without depth writes.
+    const string ShaderHead = "Shader \"Hidden/ArWireframeLines\" { Properties { _Color (\"Line colour\", Color) = (";
     const string ShaderSeparator = ",";
-    const string ShaderTail = ") } } }";
+    const string ShaderTail = ") } SubShader { Pass { ZWrite Off Cull Off Program \"vp\" { SubProgram { \"" + LineProgram +
+                              "\" } } Program \"fp\" { SubProgram { \"" + LineProgram + "\" } } } } }";
+    const string LineProgram = "!!GLES#ifdef VERTEX\n" +
+                               "uniform highp mat4 glstate_matrix_mvp;\n" +
+                               "attribute highp vec4 _glesVertex;\n" +
+                               "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n" +
+                               "#endif\n" +
+                               "#ifdef FRAGMENT\n" +
+                               "precision mediump float;\n" +
+                               "uniform lowp vec4 _Color;\n" +
+                               "void main() { gl_FragColor = _Color; }\n" +
+                               "#endif\n";
 
     public Material lineMaterial;
     public bool showLines;

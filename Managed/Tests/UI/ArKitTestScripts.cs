@@ -604,6 +604,7 @@ namespace OrlenTests.UI
             ArMainBehaviour main = camera.gameObject.AddComponent<ArMainBehaviour>();
             main.feed = "images:ArFeed";
             main.dataSets = new[] { "Posters.xml" };
+            GameObject.Find("Cube").AddComponent<ArWireframeBehaviour>();
         }
 
         void LateUpdate()

@@ -391,7 +391,8 @@ TEST(PlayerScriptingProgram, AScriptsGUILabelAndButtonDrawTheirTextAndTheButtonC
 
 // The AR scene in the shell player on Mesa: the kit starts on the bundle's image feed and dataset,
 // the scripts' render event 101 sets up the kit's renderer, the poster is detected and then
-// tracked, and the camera image is drawn behind the sample cube.
+// tracked, the camera image is drawn behind the sample cube and the cube's wireframe in green
+// over it.
 TEST(PlayerScriptingProgram, TheArKitTracksTheFeedAndDrawsItBehindTheScene)
 {
     TemporaryFolder folder;
@@ -441,6 +442,15 @@ TEST(PlayerScriptingProgram, TheArKitTracksTheFeedAndDrawsItBehindTheScene)
         EXPECT_NEAR(shown[1], feed[1], 16);
         EXPECT_NEAR(shown[2], feed[0], 16);
     }
+    int green = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+        {
+            const uint8_t* p = picture.At(x, y);
+            green += p[1] > 200 && p[0] < 60 && p[2] < 60 ? 1 : 0;
+        }
+    EXPECT_GT(green, 500) << "the wireframe's green lines along the cube's edges";
+    EXPECT_EQ(run.output.find("Shader is not supported"), std::string::npos) << run.output;
 }
 
 // The AR start-up error window in the shell player: over the whole 1280 × 720 screen the message
