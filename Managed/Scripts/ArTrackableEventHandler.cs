@@ -1,11 +1,12 @@
 using ArKit;
 using OrlenEngine;
 
-// Switches the renderers, colliders and audio sources below an image target on while the kit
-// finds the target (detected, tracked or extended tracked) and off otherwise.
-public class ArTrackableEventHandler : MonoBehaviour, ITrackableEventHandler
+// What both trackable handlers do: register with the trackable on their object and switch the
+// renderers, colliders and one more kind of component below the target on while it counts as
+// found and off otherwise, logging each switch.
+public abstract class ArTrackableSwitchHandler : MonoBehaviour, ITrackableEventHandler
 {
-    TrackableBehaviour trackable;
+    protected TrackableBehaviour trackable;
 
     void Start()
     {
@@ -16,7 +17,7 @@ public class ArTrackableEventHandler : MonoBehaviour, ITrackableEventHandler
 
     public void OnTrackableStateChanged(int previousStatus, int newStatus)
     {
-        if (newStatus == TrackingStatus.Detected || newStatus == TrackingStatus.Tracked || newStatus == TrackingStatus.ExtendedTracked)
+        if (CountsAsFound(newStatus))
             OnTrackingFound();
         else
             OnTrackingLost();
@@ -26,33 +27,45 @@ public class ArTrackableEventHandler : MonoBehaviour, ITrackableEventHandler
 
     public void OnTrackingLost() { Switch(false); }
 
+    protected abstract bool CountsAsFound(int status);
+
+    // The third kind of component, collected from the object and all its descendants.
+    protected abstract Behaviour[] ThirdKindInChildren();
+
     void Switch(bool enabled)
     {
         Renderer[] renderers = GetComponentsInChildren<Renderer>(true);
         Collider[] colliders = GetComponentsInChildren<Collider>(true);
-        AudioSource[] sources = GetComponentsInChildren<AudioSource>(true);
+        Behaviour[] third = ThirdKindInChildren();
         foreach (Renderer renderer in renderers)
             renderer.enabled = enabled;
         foreach (Collider collider in colliders)
             collider.enabled = enabled;
-        foreach (AudioSource source in sources)
-            source.enabled = enabled;
-        Debug.Log(TrackableLog.Line(trackable, enabled));
+        foreach (Behaviour behaviour in third)
+            behaviour.enabled = enabled;
+        Debug.Log(LogLine(enabled));
     }
-}
 
-// The handlers' log line: the target's name as the kit knows it between a shared text and an
-// ending for found or lost.
-static class TrackableLog
-{
-    public const string Prefix = "Trackable ";
+    public const string LogPrefix = "Trackable ";
     public const string FoundEnding = " found";
     public const string LostEnding = " lost";
 
     // A handler without a trackable names it "(no trackable)" rather than leaving a gap.
-    public static string Line(TrackableBehaviour trackable, bool found)
+    string LogLine(bool found)
     {
         string name = trackable ? trackable.TrackableName : "(no trackable)";
-        return Prefix + name + (found ? FoundEnding : LostEnding);
+        return LogPrefix + name + (found ? FoundEnding : LostEnding);
     }
+}
+
+// The handler of the app's targets: detected, tracked and extended tracked count as found, and the
+// audio sources below the target are switched with its renderers and colliders.
+public class ArTrackableEventHandler : ArTrackableSwitchHandler
+{
+    protected override bool CountsAsFound(int status)
+    {
+        return status == TrackingStatus.Detected || status == TrackingStatus.Tracked || status == TrackingStatus.ExtendedTracked;
+    }
+
+    protected override Behaviour[] ThirdKindInChildren() { return GetComponentsInChildren<AudioSource>(true); }
 }

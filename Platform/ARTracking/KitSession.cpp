@@ -27,10 +27,10 @@ bool KitSession::ConfigureFeed(const std::string& spec)
 {
     std::string error;
     m_FeedSpec = spec;
-    m_FeedValid = MakeFrameSource(spec, error) != nullptr;
-    if (!m_FeedValid)
+    const bool known = MakeFrameSource(spec, error) != nullptr;
+    if (!known)
         m_LastError = error;
-    return m_FeedValid;
+    return known;
 }
 
 int KitSession::Initialize()

@@ -74,7 +74,6 @@ private:
     void KeepCameraImages();
 
     std::string m_FeedSpec;
-    bool m_FeedValid = true;
     float m_FieldOfView = 50.0f;
     std::unique_ptr<FrameSource> m_Source;
     bool m_Initialized = false;
