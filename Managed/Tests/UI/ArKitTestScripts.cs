@@ -58,7 +58,14 @@ namespace OrlenTests.UI
                 MethodInfo method = type.GetMethod(message, BindingFlags.Instance | BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.DeclaredOnly);
                 if (method != null)
                 {
-                    method.Invoke(component, null);
+                    try
+                    {
+                        method.Invoke(component, null);
+                    }
+                    catch (TargetInvocationException invocation)
+                    {
+                        throw invocation.InnerException;
+                    }
                     return;
                 }
             }

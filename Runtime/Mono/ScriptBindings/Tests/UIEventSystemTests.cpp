@@ -11,6 +11,7 @@
 #include "Platform/ARTracking/SyntheticFeed.h"
 #include "Platform/Shell/SystemFonts.h"
 #include "Runtime/Animation/Animator/AnimationClip.h"
+#include "Runtime/Audio/Clips/AudioClip.h"
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/Animator/AnimatorController.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
@@ -337,6 +338,27 @@ int TestArTakeImmediateVertexCount()
 
 void TestArRunDelayedDestruction() { gState->calls->Update(kDelayedDestructionMode); }
 
+ScriptingObjectPtr TestAppMakeClip()
+{
+    Object* clip = CreateObjectOfClass(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    return clip != nullptr ? GetOrCreateScriptingWrapper(clip) : nullptr;
+}
+
+void TestAppTagAsMainCamera(ScriptingObjectArg<GameObject> gameObject)
+{
+    constexpr int kMainCameraTag = 5;
+    GameObject* native = gameObject.GetNativeOrThrow();
+    native->SetTagInternal(kMainCameraTag);
+    native->UpdateActiveListMembership(); // tagged objects are looked up through the active lists
+}
+
+void TestAppAddMovedTouch(int fingerId, float x, float y, float dx, float dy)
+{
+    TouchRecord record;
+    record.value = ScriptTouch{fingerId, x, y, x, y, dx, dy, 1.0f / 30.0f, 1, 1, 1.0f, 1.0f};
+    gState->touches.push_back(record);
+}
+
 void RegisterTestInputCalls()
 {
     static bool registered = false;
@@ -364,6 +386,9 @@ void RegisterTestInputCalls()
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::Torch", reinterpret_cast<const void*>(&TestArTorch));
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::FocusMode", reinterpret_cast<const void*>(&TestArFocusMode));
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::HasCameraImage", reinterpret_cast<const void*>(&TestArHasCameraImage));
+    RegisterScriptingInternalCall("OrlenTests.UI.AppTestKit::MakeClip", reinterpret_cast<const void*>(&TestAppMakeClip));
+    RegisterScriptingInternalCall("OrlenTests.UI.AppTestKit::TagAsMainCamera", reinterpret_cast<const void*>(&TestAppTagAsMainCamera));
+    RegisterScriptingInternalCall("OrlenTests.UI.AppTestKit::AddMovedTouch", reinterpret_cast<const void*>(&TestAppAddMovedTouch));
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::TurnScreen", reinterpret_cast<const void*>(&TestArTurnScreen));
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::SetCurrentCamera", reinterpret_cast<const void*>(&TestArSetCurrentCamera));
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::TakeImmediateVertexCount", reinterpret_cast<const void*>(&TestArTakeImmediateVertexCount));
@@ -772,4 +797,29 @@ TEST_F(UIEventSystem, ArErrorWindowsAndSmartTerrainFollowTheirLayoutAndTemplates
 {
     EXPECT_EQ(RunCase("ArDrawingCases", "TheErrorWindowFillsTheScreenWithItsButtonCentredAtTheBottom"), "");
     EXPECT_EQ(RunCase("ArDrawingCases", "SmartTerrainHandsNewPropsAndSurfacesToTheTemplates"), "");
+}
+
+// The app's own scene scripts, frame by frame at 1/30 s.
+TEST_F(UIEventSystem, TheTargetsNarrationStartsAfterTenSecondsOverDuckedMusic)
+{
+    EXPECT_EQ(RunCase("TargetAudioCases", "TheNarrationStartsAfterTenSecondsOverMusicDuckedAndRaisedAgain"), "");
+    EXPECT_EQ(RunCase("TargetAudioCases", "PauseStopsTheRoutineAndSelectPastTheClipsFailsAfterClearing"), "");
+}
+
+TEST_F(UIEventSystem, TheFirstFoundTargetCarriesTheContent)
+{
+    EXPECT_EQ(RunCase("TargetContentCases", "TheFirstFoundTargetTakesTheContentAndTheNextFramePlays"), "");
+}
+
+TEST_F(UIEventSystem, TouchZeroTurnsTheModelAndOrbitsTheMainCamera)
+{
+    EXPECT_EQ(RunCase("TouchOrbitCases", "TouchZeroTurnsTheObjectAndOrbitsTheMainCamera"), "");
+}
+
+TEST_F(UIEventSystem, TheMenuFadesItsPanelAndTheLanguageSwitchRewritesTheLabels)
+{
+    EXPECT_EQ(RunCase("MenuCases", "TheSplashFadesOutInOneSecondAndThePanelHides"), "");
+    EXPECT_EQ(RunCase("MenuCases", "TheLoadFadesInFromItsAlphaThenShowsTheSpinner"), "");
+    EXPECT_EQ(RunCase("LanguageCases", "AnotherLanguageGetsTheSecondTextsAndTheSwitchGoes"), "");
+    EXPECT_EQ(RunCase("BackButtonCases", "EachModeOfTheBackButtonDoesItsOwnThing"), "");
 }
