@@ -415,3 +415,68 @@ namespace OrlenTests.UI
         }
     }
 }
+
+namespace OrlenTests.UI
+{
+    // The app's AR scene in the running player, built from the sample scene: the sample camera is
+    // the AR camera on the bundle's feed, the cube (scaled to the poster) is the shared content
+    // with the speaker's tone as music and narration, and a drag turns it. The content's target
+    // and turn are logged when they change.
+    public class PlayerAppScene : MonoBehaviour
+    {
+        TargetContentManager m_Manager;
+        Transform m_Content;
+        int m_LoggedTarget = int.MinValue;
+        Quaternion m_LoggedTurn;
+
+        void Awake()
+        {
+            Camera camera = Camera.main;
+            camera.clearFlags = CameraClearFlags.Depth;
+            ArMainBehaviour main = camera.gameObject.AddComponent<ArMainBehaviour>();
+            main.feed = "images:ArFeed";
+            main.dataSets = new[] { "Posters.xml" };
+
+            GameObject target = new GameObject("Poster");
+            target.AddComponent<ImageTargetBehaviour>().trackableName = "Poster";
+            target.AddComponent<ArTrackableEventHandler>();
+
+            GameObject content = GameObject.Find("Cube");
+            m_Content = content.transform;
+            content.transform.localScale = new Vector3(0.05f, 0.05f, 0.05f);
+            content.AddComponent<TouchOrbit>();
+            AudioSource music = GameObject.Find("Speaker").GetComponent<AudioSource>();
+            music.transform.parent = content.transform;
+            GameObject narrationObject = new GameObject("Narration");
+            narrationObject.transform.parent = content.transform;
+            AudioSource narration = narrationObject.AddComponent<AudioSource>();
+            TargetAudioController audio = content.AddComponent<TargetAudioController>();
+            audio.music = music;
+            audio.narration = narration;
+            audio.narrationClips = new[] { music.clip };
+            audio.effect = content.AddComponent<ParticleSystem>();
+
+            m_Manager = new GameObject("Content").AddComponent<TargetContentManager>();
+            m_Manager.targets = new TrackableBehaviour[] { target.GetComponent<ImageTargetBehaviour>() };
+            m_Manager.content = content;
+            m_Manager.scanHint = new GameObject("Scan hint");
+        }
+
+        void LateUpdate()
+        {
+            if (m_Manager.CurrentTarget != m_LoggedTarget)
+            {
+                m_LoggedTarget = m_Manager.CurrentTarget;
+                Debug.Log("Content on target " + m_LoggedTarget + (m_Content.parent != null ? " under " + m_Content.parent.name : ""));
+            }
+            // Under its target the content's local rotation changes only by the drag's turns.
+            Quaternion turn = m_Content.localRotation;
+            if (m_LoggedTarget == 0 && Mathf.Abs(Quaternion.Dot(turn, m_LoggedTurn)) < 0.9999f)
+            {
+                if (m_LoggedTurn.w != 0 || m_LoggedTurn.y != 0)
+                    Debug.Log("Content turned");
+                m_LoggedTurn = turn;
+            }
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "Runtime/Player/Executable/SampleSceneObjects.h"
 #include <string>
 #include "Runtime/Audio/Sources/AudioSource.h"
+#include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/SkyboxComponent.h"
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
@@ -51,6 +52,7 @@ GameObject* MakeSampleCamera(const SampleScene::View& view, bool clearWithSkybox
                                               skybox != nullptr ? listener : nullptr, nullptr);
     if (ownSkybox != nullptr)
         static_cast<Skybox*>(gameObject->FindComponentByExactClass(kClassSkybox))->SetMaterial(ownSkybox);
+    gameObject->SetTagInternal(kMainCameraTag);
     Transform& transform = *gameObject->GetTransformComponent();
     transform.SetLocalPosition(view.cameraPosition);
     transform.SetLocalRotation(SampleLookRotation(view.cameraPosition * -1.0f));

@@ -9,8 +9,6 @@
 
 namespace
 {
-constexpr int kMainCameraTag = 5;
-
 GameObject* GameObjectOf(Object* object)
 {
     if (GameObject* gameObject = DynamicCastToGameObject(object))

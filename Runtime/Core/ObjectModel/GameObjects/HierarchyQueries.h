@@ -17,6 +17,9 @@ struct MessageData;
 // visited.
 void SendMessageToAllActiveGameObjects(const MessageDefinition& message, MessageData* data);
 
+// The built-in tag of the scene's main camera ("MainCamera").
+inline constexpr int kMainCameraTag = 5;
+
 // Appends, in list order, every game object of the tagged active list whose tag equals `tag`.
 void FindGameObjectsWithTag(int tag, dynamic_array<GameObject*>& gameObjects);
 // The first enabled camera (exactly class Camera, whichever library defines it) of the active

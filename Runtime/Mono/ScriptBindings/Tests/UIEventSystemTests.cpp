@@ -16,6 +16,7 @@
 #include "Runtime/Animation/Animator/AnimatorController.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
+#include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
 #include "Runtime/Camera/CameraPlatform.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
@@ -346,7 +347,6 @@ ScriptingObjectPtr TestAppMakeClip()
 
 void TestAppTagAsMainCamera(ScriptingObjectArg<GameObject> gameObject)
 {
-    constexpr int kMainCameraTag = 5;
     GameObject* native = gameObject.GetNativeOrThrow();
     native->SetTagInternal(kMainCameraTag);
     native->UpdateActiveListMembership(); // tagged objects are looked up through the active lists

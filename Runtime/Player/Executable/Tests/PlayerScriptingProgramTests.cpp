@@ -52,6 +52,28 @@ std::string ShellPlayerCommand(const std::string& arguments)
 {
     return std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '") + ORLEN_PLAYER_PROGRAM + "' " + arguments;
 }
+
+// The AR cases' poster as the bundle's dataset ("Posters.xml") and six frames of it in view, 0.3
+// away and a little turned, over a table top ("ArFeed"); the table top, for comparing.
+cv::Mat WriteArFeedIntoBundle(const std::string& data)
+{
+    ark::Dataset dataset;
+    dataset.targets.push_back(ark::MakeDatasetTarget({"Poster", 0.2f, 0.15f}, ark::MakeTargetImage(7, 640, 480)));
+    std::string error;
+    EXPECT_TRUE(ark::SaveDataset(data + "/Posters.xml", dataset, error)) << error;
+    const ark::CameraModel camera = ark::CameraModel::FromVerticalFieldOfView(640, 480, 50.0);
+    const cv::Mat background = ark::MakeBackground(3, 640, 480);
+    std::filesystem::create_directories(data + "/ArFeed");
+    for (uint32_t frame = 0; frame < 6; ++frame)
+    {
+        const cv::Mat image = ark::RenderTargetFrame(dataset.targets[0], ark::MakeViewPose(0.3, 10, -15, 5), camera, background,
+                                                     {0.8, 3.0, frame + 1});
+        char name[32];
+        std::snprintf(name, sizeof(name), "/ArFeed/frame%03u.png", frame);
+        EXPECT_TRUE(cv::imwrite(data + name, image));
+    }
+    return background;
+}
 } // namespace
 
 TEST(PlayerScriptingProgram, RunsTheLifeOfASceneBehaviourInBothKindsOfPlayer)
@@ -403,22 +425,7 @@ TEST(PlayerScriptingProgram, TheArKitTracksTheFeedAndDrawsItBehindTheScene)
     WriteSampleBundleWithProgram(folder.Path(), std::string(), options);
 
     const std::string data = folder.Join("Data");
-    ark::Dataset dataset;
-    dataset.targets.push_back(ark::MakeDatasetTarget({"Poster", 0.2f, 0.15f}, ark::MakeTargetImage(7, 640, 480)));
-    std::string error;
-    ASSERT_TRUE(ark::SaveDataset(data + "/Posters.xml", dataset, error)) << error;
-    const ark::CameraModel camera = ark::CameraModel::FromVerticalFieldOfView(640, 480, 50.0);
-    const cv::Mat background = ark::MakeBackground(3, 640, 480);
-    std::filesystem::create_directories(data + "/ArFeed");
-    for (uint32_t frame = 0; frame < 6; ++frame)
-    {
-        const cv::Mat image = ark::RenderTargetFrame(dataset.targets[0], ark::MakeViewPose(0.3, 10, -15, 5), camera, background,
-                                                     {0.8, 3.0, frame + 1});
-        char name[32];
-        std::snprintf(name, sizeof(name), "/ArFeed/frame%03u.png", frame);
-        ASSERT_TRUE(cv::imwrite(data + name, image));
-    }
-
+    const cv::Mat background = WriteArFeedIntoBundle(data);
     const std::string png = folder.Join("ar.png");
     const ProgramRun run = RunProgram(ShellPlayerCommand("-frames 6 -bundle '" + folder.Path() + "' -screenshot '" + png + "'"));
     EXPECT_EQ(run.status, 0) << run.output;
@@ -503,4 +510,25 @@ TEST(PlayerScriptingProgram, TheArStartUpErrorWindowShowsItsMessageAndItsButtonQ
     ASSERT_EQ(std::sscanf(quit.output.c_str() + ran, "Player ran %d frames", &frames), 1) << quit.output;
     EXPECT_GE(frames, 4) << "the tap ends on frame 4";
     EXPECT_LT(frames, 10) << "the button quits the application soon after the tap: " << quit.output;
+}
+
+// The app's scene scripts in the shell player on the AR kit's feed: the first found target takes
+// the sample cube with its sound, and a horizontal drag turns it.
+TEST(PlayerScriptingProgram, TheFoundTargetCarriesTheContentAndADragTurnsIt)
+{
+    TemporaryFolder folder;
+    const std::string options = std::string("-audio -assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" +
+                                ORLEN_MONO_TEST_ASSEMBLY_PATH + "' -assembly '" + ORLEN_UI_ASSEMBLY_PATH + "' -assembly '" +
+                                ORLEN_UI_TEST_ASSEMBLY_PATH + "' -assembly '" + ORLEN_ARKIT_ASSEMBLY_PATH + "' -assembly '" +
+                                ORLEN_APP_SCRIPTS_ASSEMBLY_PATH + "' -script OrlenUITestScripts.dll OrlenTests.UI PlayerAppScene";
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), options);
+    WriteArFeedIntoBundle(folder.Join("Data"));
+    const std::string touches = folder.Join("touches.txt");
+    WriteFileDirectly(touches, "5 1 began 400 360\n6 1 moved 500 360\n7 1 moved 600 360\n8 1 moved 700 360\n9 1 ended 700 360\n");
+    const ProgramRun run = RunProgram(ShellPlayerCommand("-frames 12 -bundle '" + folder.Path() + "' -touches '" + touches + "'"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    ExpectNoScriptingErrors(run.output);
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Can not play a disabled audio source"), std::string::npos) << run.output;
+    EXPECT_EQ(FirstMissingInOrder(run.output, {"Content on target 0 under Poster", "Content turned"}), "") << run.output;
 }
