@@ -480,3 +480,100 @@ namespace OrlenTests.UI
         }
     }
 }
+
+namespace OrlenTests.UI
+{
+    public static class MenuShellCases
+    {
+        public static string OpenUrlHandsTheTextToTheShell()
+        {
+            Checks c = new Checks();
+            MenuController menu = new GameObject("Menu").AddComponent<MenuController>();
+            menu.OpenURL("https://example.org/guide");
+            Object.DestroyImmediate(menu.gameObject);
+            return c.Report();
+        }
+    }
+
+    // The menu scene in the running player: a full-screen black panel over the sample canvas
+    // fades out at the start, the labels get the second texts unless the system speaks Hungarian,
+    // and at frame 40 the menu loads scene 1 behind the panel with the spinner turning. A logger
+    // kept across the load reports each milestone once.
+    public class PlayerMenuScene : MonoBehaviour
+    {
+        static PlayerMenuScene s_Logger;
+        MenuController m_Menu;
+        Image m_Panel;
+        Transform m_Spinner;
+        OrlenEngine.UI.Text m_Heading;
+        int m_Frame;
+        bool m_SplashDone, m_Spinning, m_Loaded, m_LabelsLogged;
+
+        void Awake()
+        {
+            if (s_Logger != null)
+                return;
+            s_Logger = this;
+            DontDestroyOnLoad(gameObject);
+            GameObject canvas = GameObject.Find("Canvas");
+            m_Panel = Child(canvas.transform, "Fade").AddComponent<Image>();
+            m_Panel.color = new Color(0, 0, 0, 1);
+            RectTransform panelRect = m_Panel.GetComponent<RectTransform>();
+            panelRect.anchorMin = Vector2.zero;
+            panelRect.anchorMax = Vector2.one;
+            panelRect.sizeDelta = Vector2.zero;
+            m_Spinner = Child(canvas.transform, "Spinner").transform;
+
+            LanguageSwitch language = Child(canvas.transform, "Labels").AddComponent<LanguageSwitch>();
+            language.headingText = m_Heading = Child(canvas.transform, "Heading").AddComponent<OrlenEngine.UI.Text>();
+            language.footerText = Child(canvas.transform, "Footer").AddComponent<OrlenEngine.UI.Text>();
+            language.headingText.text = "Üdvözöljük";
+            language.footerText.text = "Kiterjesztett valóság";
+
+            GameObject speaker = GameObject.Find("Speaker");
+            m_Menu = speaker.AddComponent<MenuController>();
+            m_Menu.fadePanel = m_Panel;
+            m_Menu.loadingSpinner = m_Spinner;
+            m_Menu.clickSound = speaker.GetComponent<AudioSource>().clip;
+        }
+
+        static GameObject Child(Transform parent, string name)
+        {
+            GameObject made = new GameObject(name, typeof(RectTransform));
+            made.transform.SetParent(parent, false);
+            return made;
+        }
+
+        void LateUpdate()
+        {
+            if (s_Logger != this)
+                return;
+            ++m_Frame;
+            if (!m_LabelsLogged && m_Frame == 3)
+            {
+                m_LabelsLogged = true;
+                Debug.Log("Heading: " + m_Heading.text);
+            }
+            if (!m_SplashDone && m_Panel != null && !m_Panel.gameObject.activeSelf)
+            {
+                m_SplashDone = true;
+                Debug.Log("Splash faded out");
+                m_Menu.PlayClick();
+                m_Menu.LoadScene(1);
+            }
+            // The load's routine turns the spinner 30 degrees about its back axis each frame it waits.
+            if (!m_Spinning && m_Spinner != null && m_Spinner.gameObject.activeInHierarchy &&
+                Mathf.Abs(Quaternion.Dot(m_Spinner.localRotation, Quaternion.identity)) < 0.999f)
+            {
+                m_Spinning = true;
+                Quaternion r = m_Spinner.localRotation;
+                Debug.Log("Spinner turning about z: " + (Mathf.Abs(r.x) < 1e-5f && Mathf.Abs(r.y) < 1e-5f));
+            }
+            if (!m_Loaded && Application.loadedLevel == 1)
+            {
+                m_Loaded = true;
+                Debug.Log("Scene 1 loaded");
+            }
+        }
+    }
+}

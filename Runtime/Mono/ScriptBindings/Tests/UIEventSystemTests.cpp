@@ -10,6 +10,7 @@
 #include "Platform/ARTracking/PluginLayer.h"
 #include "Platform/ARTracking/SyntheticFeed.h"
 #include "Platform/Shell/SystemFonts.h"
+#include "Platform/Shell/UrlOpener.h"
 #include "Runtime/Animation/Animator/AnimationClip.h"
 #include "Runtime/Audio/Clips/AudioClip.h"
 #include "Runtime/Animation/Animator/Animator.h"
@@ -822,4 +823,16 @@ TEST_F(UIEventSystem, TheMenuFadesItsPanelAndTheLanguageSwitchRewritesTheLabels)
     EXPECT_EQ(RunCase("MenuCases", "TheLoadFadesInFromItsAlphaThenShowsTheSpinner"), "");
     EXPECT_EQ(RunCase("LanguageCases", "AnotherLanguageGetsTheSecondTextsAndTheSwitchGoes"), "");
     EXPECT_EQ(RunCase("BackButtonCases", "EachModeOfTheBackButtonDoesItsOwnThing"), "");
+}
+
+TEST_F(UIEventSystem, TheMenusWebPageGoesToTheShell)
+{
+    std::vector<std::string> opened;
+    plat::SetProgramLauncherForTesting([&](const std::vector<std::string>& arguments) {
+        opened = arguments;
+        return true;
+    });
+    EXPECT_EQ(RunCase("MenuShellCases", "OpenUrlHandsTheTextToTheShell"), "");
+    plat::SetProgramLauncherForTesting(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"xdg-open", "https://example.org/guide"}));
 }

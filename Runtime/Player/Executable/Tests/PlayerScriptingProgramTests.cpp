@@ -532,3 +532,32 @@ TEST(PlayerScriptingProgram, TheFoundTargetCarriesTheContentAndADragTurnsIt)
     EXPECT_EQ(run.output.find("Can not play a disabled audio source"), std::string::npos) << run.output;
     EXPECT_EQ(FirstMissingInOrder(run.output, {"Content on target 0 under Poster", "Content turned"}), "") << run.output;
 }
+
+// The menu scene in the shell player: the splash fades out, the click plays, scene 1 loads behind
+// the faded-in panel while the spinner turns, and the heading is rewritten unless the system
+// language is Hungarian.
+TEST(PlayerScriptingProgram, TheMenuFadesLoadsTheNextSceneAndSwitchesTheLanguage)
+{
+    TemporaryFolder folder;
+    const std::string options = std::string("-audio -uicanvas -assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" +
+                                ORLEN_MONO_TEST_ASSEMBLY_PATH + "' -assembly '" + ORLEN_UI_ASSEMBLY_PATH + "' -assembly '" +
+                                ORLEN_UI_TEST_ASSEMBLY_PATH + "' -assembly '" + ORLEN_ARKIT_ASSEMBLY_PATH + "' -assembly '" +
+                                ORLEN_APP_SCRIPTS_ASSEMBLY_PATH + "' -script OrlenUITestScripts.dll OrlenTests.UI PlayerMenuScene";
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), options);
+    const struct
+    {
+        const char* lang;
+        const char* heading;
+    } languages[] = {{"en_GB.UTF-8", "Heading: Welcome"}, {"hu_HU.UTF-8", "Heading: Üdvözöljük"}};
+    for (const auto& language : languages)
+    {
+        SCOPED_TRACE(language.lang);
+        const ProgramRun run = RunProgram(std::string("LANGUAGE= LANG=") + language.lang + " " +
+                                          ShellPlayerCommand("-frames 150 -bundle '" + folder.Path() + "'"));
+        EXPECT_EQ(run.status, 0) << run.output;
+        ExpectNoScriptingErrors(run.output);
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(std::string(language.heading) + "\n"), std::string::npos) << run.output;
+        EXPECT_EQ(FirstMissingInOrder(run.output, {"Splash faded out", "Spinner turning about z: True", "Scene 1 loaded"}), "") << run.output;
+    }
+}
