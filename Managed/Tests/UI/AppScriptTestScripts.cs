@@ -22,6 +22,10 @@ namespace OrlenTests.UI
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void TagAsMainCamera(GameObject gameObject);
 
+        // Whether a script asked the application to quit since the last call.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool TakeQuitRequest();
+
         // Touch 0 moved by (dx, dy) pixels in this frame.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void AddMovedTouch(int fingerId, float x, float y, float dx, float dy);
@@ -246,8 +250,15 @@ namespace OrlenTests.UI
             c.Near(turned, model.transform.rotation, 1e-5f, "the object keeps its turn");
             c.Near(10.0f, cameraObject.transform.position.magnitude, 1e-3f, "the camera swings around the object at its distance");
             c.Near(expected, cameraObject.transform.position, 1e-3f, "turned -50 degrees about the object's right axis");
-            Object.DestroyImmediate(model);
+            // Without a main camera the turn happens, then the orbit raises the null-reference error.
             Object.DestroyImmediate(cameraObject);
+            TestInput.BeginFrame(AppTestKit.Frame);
+            AppTestKit.AddMovedTouch(0, 100, 50, 50, 10);
+            TestInput.EndInput();
+            Quaternion before = model.transform.rotation;
+            c.Throws<NullReferenceException>(() => ArTestKit.Send(orbit, "Update"), "no main camera");
+            c.True(Mathf.Abs(Quaternion.Dot(before, model.transform.rotation)) < 0.99f, "after the object turned");
+            Object.DestroyImmediate(model);
             TestInput.BeginFrame(AppTestKit.Frame);
             TestInput.EndInput();
             return c.Report();
@@ -339,8 +350,10 @@ namespace OrlenTests.UI
         public static string EachModeOfTheBackButtonDoesItsOwnThing()
         {
             Checks c = new Checks();
-            int[] modes = { 0, 1, 5 };
-            bool[] loads = { true, true, false };
+            int[] modes = { 0, 1, 2, 5 };
+            bool[] loads = { true, true, false, false };
+            bool[] quits = { false, false, true, false };
+            AppTestKit.TakeQuitRequest();
             for (int i = 0; i < modes.Length; ++i)
             {
                 GameObject holder = new GameObject("Menu");
@@ -364,6 +377,7 @@ namespace OrlenTests.UI
                 ArTestKit.Send(menu, "Update");
                 c.True(panelObject.activeSelf == loads[i], "mode " + modes[i] + (loads[i] ? ": a load starts behind the panel" : ": does nothing"));
                 c.True((panel.color.a > 0) == loads[i], "mode " + modes[i] + ": the panel fades in only for a load");
+                c.True(AppTestKit.TakeQuitRequest() == quits[i], "mode " + modes[i] + (quits[i] ? ": quits" : ": does not quit"));
                 TestInput.BeginFrame(AppTestKit.Frame);
                 TestInput.SetKey(TestInput.kEscape, false);
                 TestInput.EndInput();
@@ -493,6 +507,27 @@ namespace OrlenTests.UI
             Object.DestroyImmediate(menu.gameObject);
             return c.Report();
         }
+
+        public static string TheClickPlaysThroughTheMenusOwnSource()
+        {
+            Checks c = new Checks();
+            GameObject holder = new GameObject("Menu");
+            AudioSource source = holder.AddComponent<AudioSource>();
+            MenuController menu = holder.AddComponent<MenuController>();
+            AudioClip click = AppTestKit.MakeClip();
+            menu.clickSound = click;
+            AppTestKit.Step(); // Start fetches the source
+            menu.PlayClick();
+            c.True(source.clip == click, "the click is the source's clip");
+            GameObject bare = new GameObject("Bare");
+            MenuController silent = bare.AddComponent<MenuController>();
+            AppTestKit.Step();
+            c.Throws<NullReferenceException>(() => silent.PlayClick(), "without a source: the null-reference error");
+            Object.DestroyImmediate(holder);
+            Object.DestroyImmediate(bare);
+            Object.DestroyImmediate(click);
+            return c.Report();
+        }
     }
 
     // The menu scene in the running player: a full-screen black panel over the sample canvas
@@ -507,7 +542,7 @@ namespace OrlenTests.UI
         Transform m_Spinner;
         OrlenEngine.UI.Text m_Heading;
         int m_Frame;
-        bool m_SplashDone, m_Spinning, m_Loaded, m_LabelsLogged;
+        bool m_SplashDone, m_Spinning, m_Loaded, m_Reloaded, m_LabelsLogged;
 
         void Awake()
         {
@@ -573,6 +608,13 @@ namespace OrlenTests.UI
             {
                 m_Loaded = true;
                 Debug.Log("Scene 1 loaded");
+                // Without a panel a menu loads at once.
+                new GameObject("Bare menu").AddComponent<MenuController>().LoadScene(0);
+            }
+            else if (m_Loaded && !m_Reloaded && Application.loadedLevel == 0)
+            {
+                m_Reloaded = true;
+                Debug.Log("Scene 0 loaded at once");
             }
         }
     }

@@ -353,6 +353,13 @@ void TestAppTagAsMainCamera(ScriptingObjectArg<GameObject> gameObject)
     native->UpdateActiveListMembership(); // tagged objects are looked up through the active lists
 }
 
+bool TestAppTakeQuitRequest()
+{
+    const bool requested = gState->input->quitRequested != 0;
+    gState->input->quitRequested = 0;
+    return requested;
+}
+
 void TestAppAddMovedTouch(int fingerId, float x, float y, float dx, float dy)
 {
     TouchRecord record;
@@ -389,6 +396,7 @@ void RegisterTestInputCalls()
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::HasCameraImage", reinterpret_cast<const void*>(&TestArHasCameraImage));
     RegisterScriptingInternalCall("OrlenTests.UI.AppTestKit::MakeClip", reinterpret_cast<const void*>(&TestAppMakeClip));
     RegisterScriptingInternalCall("OrlenTests.UI.AppTestKit::TagAsMainCamera", reinterpret_cast<const void*>(&TestAppTagAsMainCamera));
+    RegisterScriptingInternalCall("OrlenTests.UI.AppTestKit::TakeQuitRequest", reinterpret_cast<const void*>(&TestAppTakeQuitRequest));
     RegisterScriptingInternalCall("OrlenTests.UI.AppTestKit::AddMovedTouch", reinterpret_cast<const void*>(&TestAppAddMovedTouch));
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::TurnScreen", reinterpret_cast<const void*>(&TestArTurnScreen));
     RegisterScriptingInternalCall("OrlenTests.UI.ArTestKit::SetCurrentCamera", reinterpret_cast<const void*>(&TestArSetCurrentCamera));
@@ -833,6 +841,7 @@ TEST_F(UIEventSystem, TheMenusWebPageGoesToTheShell)
         return true;
     });
     EXPECT_EQ(RunCase("MenuShellCases", "OpenUrlHandsTheTextToTheShell"), "");
+    EXPECT_EQ(RunCase("MenuShellCases", "TheClickPlaysThroughTheMenusOwnSource"), "");
     plat::SetProgramLauncherForTesting(nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{"xdg-open", "https://example.org/guide"}));
 }

@@ -558,6 +558,6 @@ TEST(PlayerScriptingProgram, TheMenuFadesLoadsTheNextSceneAndSwitchesTheLanguage
         ExpectNoScriptingErrors(run.output);
         EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(std::string(language.heading) + "\n"), std::string::npos) << run.output;
-        EXPECT_EQ(FirstMissingInOrder(run.output, {"Splash faded out", "Spinner turning about z: True", "Scene 1 loaded"}), "") << run.output;
+        EXPECT_EQ(FirstMissingInOrder(run.output, {"Splash faded out", "Spinner turning about z: True", "Scene 1 loaded", "Scene 0 loaded at once"}), "") << run.output;
     }
 }
