@@ -53,6 +53,17 @@ std::string ShellPlayerCommand(const std::string& arguments)
     return std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '") + ORLEN_PLAYER_PROGRAM + "' " + arguments;
 }
 
+// The sample bundle's options for an app scene: the engine's, the UI library's and the AR kit's
+// assemblies with the app's scripts and the test scripts, and the test script class that builds
+// the scene (in the UI test scripts).
+std::string AppSceneBundleOptions(const std::string& extraOptions, const char* sceneScript)
+{
+    return extraOptions + " -assembly '" + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_MONO_TEST_ASSEMBLY_PATH +
+           "' -assembly '" + ORLEN_UI_ASSEMBLY_PATH + "' -assembly '" + ORLEN_UI_TEST_ASSEMBLY_PATH + "' -assembly '" +
+           ORLEN_ARKIT_ASSEMBLY_PATH + "' -assembly '" + ORLEN_APP_SCRIPTS_ASSEMBLY_PATH +
+           "' -script OrlenUITestScripts.dll OrlenTests.UI " + sceneScript;
+}
+
 // The AR cases' poster as the bundle's dataset ("Posters.xml") and six frames of it in view, 0.3
 // away and a little turned, over a table top ("ArFeed"); the table top, for comparing.
 cv::Mat WriteArFeedIntoBundle(const std::string& data)
@@ -418,10 +429,7 @@ TEST(PlayerScriptingProgram, AScriptsGUILabelAndButtonDrawTheirTextAndTheButtonC
 TEST(PlayerScriptingProgram, TheArKitTracksTheFeedAndDrawsItBehindTheScene)
 {
     TemporaryFolder folder;
-    const std::string options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_MONO_TEST_ASSEMBLY_PATH +
-                                "' -assembly '" + ORLEN_UI_ASSEMBLY_PATH + "' -assembly '" + ORLEN_UI_TEST_ASSEMBLY_PATH + "' -assembly '" +
-                                ORLEN_ARKIT_ASSEMBLY_PATH + "' -assembly '" + ORLEN_APP_SCRIPTS_ASSEMBLY_PATH +
-                                "' -script OrlenUITestScripts.dll OrlenTests.UI PlayerArScene";
+    const std::string options = AppSceneBundleOptions("", "PlayerArScene");
     WriteSampleBundleWithProgram(folder.Path(), std::string(), options);
 
     const std::string data = folder.Join("Data");
@@ -466,10 +474,7 @@ TEST(PlayerScriptingProgram, TheArKitTracksTheFeedAndDrawsItBehindTheScene)
 TEST(PlayerScriptingProgram, TheArStartUpErrorWindowShowsItsMessageAndItsButtonQuits)
 {
     TemporaryFolder folder;
-    const std::string options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_MONO_TEST_ASSEMBLY_PATH +
-                                "' -assembly '" + ORLEN_UI_ASSEMBLY_PATH + "' -assembly '" + ORLEN_UI_TEST_ASSEMBLY_PATH + "' -assembly '" +
-                                ORLEN_ARKIT_ASSEMBLY_PATH + "' -assembly '" + ORLEN_APP_SCRIPTS_ASSEMBLY_PATH +
-                                "' -script OrlenUITestScripts.dll OrlenTests.UI PlayerArErrorScene";
+    const std::string options = AppSceneBundleOptions("", "PlayerArErrorScene");
     WriteSampleBundleWithProgram(folder.Path(), std::string(), options);
     const std::string png = folder.Join("error.png");
     const ProgramRun shown = RunProgram(ShellPlayerCommand("-frames 5 -bundle '" + folder.Path() + "' -screenshot '" + png + "'"));
@@ -517,10 +522,7 @@ TEST(PlayerScriptingProgram, TheArStartUpErrorWindowShowsItsMessageAndItsButtonQ
 TEST(PlayerScriptingProgram, TheFoundTargetCarriesTheContentAndADragTurnsIt)
 {
     TemporaryFolder folder;
-    const std::string options = std::string("-audio -assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" +
-                                ORLEN_MONO_TEST_ASSEMBLY_PATH + "' -assembly '" + ORLEN_UI_ASSEMBLY_PATH + "' -assembly '" +
-                                ORLEN_UI_TEST_ASSEMBLY_PATH + "' -assembly '" + ORLEN_ARKIT_ASSEMBLY_PATH + "' -assembly '" +
-                                ORLEN_APP_SCRIPTS_ASSEMBLY_PATH + "' -script OrlenUITestScripts.dll OrlenTests.UI PlayerAppScene";
+    const std::string options = AppSceneBundleOptions("-audio", "PlayerAppScene");
     WriteSampleBundleWithProgram(folder.Path(), std::string(), options);
     WriteArFeedIntoBundle(folder.Join("Data"));
     const std::string touches = folder.Join("touches.txt");
@@ -539,10 +541,7 @@ TEST(PlayerScriptingProgram, TheFoundTargetCarriesTheContentAndADragTurnsIt)
 TEST(PlayerScriptingProgram, TheMenuFadesLoadsTheNextSceneAndSwitchesTheLanguage)
 {
     TemporaryFolder folder;
-    const std::string options = std::string("-audio -uicanvas -assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" +
-                                ORLEN_MONO_TEST_ASSEMBLY_PATH + "' -assembly '" + ORLEN_UI_ASSEMBLY_PATH + "' -assembly '" +
-                                ORLEN_UI_TEST_ASSEMBLY_PATH + "' -assembly '" + ORLEN_ARKIT_ASSEMBLY_PATH + "' -assembly '" +
-                                ORLEN_APP_SCRIPTS_ASSEMBLY_PATH + "' -script OrlenUITestScripts.dll OrlenTests.UI PlayerMenuScene";
+    const std::string options = AppSceneBundleOptions("-audio -uicanvas", "PlayerMenuScene");
     WriteSampleBundleWithProgram(folder.Path(), std::string(), options);
     const struct
     {
