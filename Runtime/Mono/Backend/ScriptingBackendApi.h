@@ -169,6 +169,11 @@ inline bool IsScriptingFieldPublic(int fieldFlags)
 }
 // "Unsupported enum type '<field type>' used for field '<field>' in class '<declaring class>'".
 std::string FormatUnsupportedEnumFieldMessage(ScriptingFieldPtr field);
+// An instance field's value through the runtime (write barriers included): `value` points at the
+// field's value, a reference field's object pointer or a value type's bytes.
+void SetScriptingFieldValue(ScriptingObjectPtr object, ScriptingFieldPtr field, const void* value);
+// Copies an instance field's value into `value` (an object pointer for a reference field).
+void GetScriptingFieldValue(ScriptingObjectPtr object, ScriptingFieldPtr field, void* value);
 
 // --- Objects ----------------------------------------------------------------------------------
 

@@ -33,6 +33,7 @@
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Mono/ScriptingManager/MonoManager.h"
 #include "Runtime/Player/Executable/SampleAssets.h"
+#include "Runtime/Player/Executable/SampleBundleParts.h"
 #include "Runtime/Player/Executable/SampleScene.h"
 #include "Runtime/Player/Executable/SampleSceneObjects.h"
 #include "Runtime/Player/Executable/SampleShaderTexts.h"
@@ -64,99 +65,6 @@ enum SampleAssetLocalID : int64_t
     kSampleSkinnedMeshLocalID = 13,
 };
 constexpr const char* kSampleSharedAssets = "sharedassets0.assets";
-
-// The built-in resources the sample data provides, by the names the engine asks for.
-constexpr const char* kBuiltinShaderFiles[] = {"Internal-ErrorShader.shader", "Internal-Clear.shader", "Internal-Colored.shader",
-                                               "Sprites-Default.shader", "Font.shader", "Internal-GUITextureClip.shader",
-                                               "Internal-GUITextureClipText.shader"};
-constexpr const char* kBuiltinSpriteMaterial = "Sprites-Default.mat";
-// Shaders kept beside the global managers and found by name through the script mapper: the UI's
-// default material and the blits' copy.
-constexpr struct
-{
-    const char* file;
-    const char* name;
-} kMappedShaders[] = {{"UI-Default.shader", "UI/Default"}, {"BlitCopy.shader", "Hidden/BlitCopy"}};
-// The built-in font, its texture and its material share one name; DejaVu Sans stands behind it.
-constexpr const char* kBuiltinFontName = "Arial.ttf";
-constexpr const char* kBuiltinFontFamily = "DejaVu Sans";
-constexpr int kBuiltinFontSize = 16;
-// The built-in resources as a scene file names them (the player maps the name to its data folder).
-constexpr const char* kBuiltinResourcesExternal = "library/orlen default resources";
-
-// Made only to lend their fields to the writer; destroyed when the bundle is written.
-class SampleObjects
-{
-public:
-    ~SampleObjects()
-    {
-        // A root takes its children with it, so only the roots are destroyed, chosen before any
-        // destruction frees a child.
-        std::vector<GameObject*> roots;
-        for (GameObject* gameObject : m_GameObjects)
-        {
-            const Transform* transform = gameObject->GetTransformComponent();
-            if (transform == nullptr || transform->GetParent() == nullptr)
-                roots.push_back(gameObject);
-        }
-        for (GameObject* gameObject : roots)
-            DestroyObjectImmediate(gameObject, false);
-        for (Object* object : m_Objects)
-            DestroyObject(object);
-    }
-    Object* New(int classID)
-    {
-        Object* object = CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
-        if (object != nullptr)
-        {
-            object->Reset();
-            m_Objects.push_back(object);
-        }
-        return object;
-    }
-    template<class T>
-    T* Keep(T* object)
-    {
-        if (object != nullptr)
-            m_Objects.push_back(object);
-        return object;
-    }
-    GameObject* KeepGameObject(GameObject* gameObject)
-    {
-        m_GameObjects.push_back(gameObject);
-        return gameObject;
-    }
-
-private:
-    std::vector<Object*> m_Objects;
-    std::vector<GameObject*> m_GameObjects;
-};
-
-// The components first: a stored reference resolves only to an object read before it.
-void AddSampleGameObject(ObjectSetWriter& set, int64_t& localID, GameObject& gameObject)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        set.Add(localID++, *gameObject.GetComponentAt(i));
-    set.Add(localID++, gameObject);
-}
-
-// Each file into the folder, its name appended to `names`.
-bool CopySampleAssemblies(const std::vector<std::string>& assemblies, const std::string& folder, std::vector<std::string>& names)
-{
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    for (const std::string& assembly : assemblies)
-    {
-        const std::string name = std::filesystem::path(assembly).filename().string();
-        if (!std::filesystem::copy_file(assembly, AppendPathName(folder, name), std::filesystem::copy_options::overwrite_existing, error))
-        {
-            PrintfConsole("Could not copy %s into %s\n", assembly.c_str(), folder.c_str());
-            return false;
-        }
-        names.push_back(name);
-    }
-    return true;
-}
 
 // The assets every scene uses, all in "sharedassets0.assets".
 struct SampleAssets
@@ -310,176 +218,6 @@ void AddSampleScene(ObjectSetWriter& set, int64_t& localID, SampleObjects& objec
         set.Add(localID++, *lightmaps);
 }
 
-class SampleFileSet
-{
-public:
-    explicit SampleFileSet(const SampleBundleOptions& options, const std::string& dataFolder)
-        : m_DataFolder(dataFolder)
-    {
-        m_Settings.bigEndian = options.bigEndian;
-    }
-    // Writes the set as the named file of the data folder, with the externals given in order.
-    bool Write(const ObjectSetWriter& set, const char* fileName, const std::vector<std::string>& externals = {}) const
-    {
-        SerializedFileWriter writer(m_Settings);
-        for (const std::string& external : externals)
-            writer.AddExternal(external);
-        set.WriteTo(writer);
-        const std::string path = AppendPathName(m_DataFolder, fileName);
-        if (writer.WriteToFile(path))
-            return true;
-        PrintfConsole("Could not write %s\n", path.c_str());
-        return false;
-    }
-    bool IsBigEndian() const { return m_Settings.bigEndian; }
-
-private:
-    std::string m_DataFolder;
-    SerializedFileWriterSettings m_Settings;
-};
-
-// The global managers of "mainData": every one this build has a class for.
-void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, SampleObjects& objects, const SampleBundleOptions& options,
-                             const std::vector<std::string>& assemblyNames)
-{
-    for (int classID : {kClassPlayerSettings, kClassInputManager, kClassTagManager, kClassAudioManager,
-                        kClassScriptMapper, kClassMonoManager, kClassGraphicsSettings, kClassTimeManager,
-                        kClassDelayedCallManager, kClassPhysicsManager, kClassBuildSettings, kClassQualitySettings,
-                        kClassResourceManager, kClassNetworkManager, kClassMasterServerInterface,
-                        kClassPhysics2DSettings, kClassRuntimeInitializeOnLoadManager})
-    {
-        if (options.omittedManager == ClassNameOfID(classID))
-            continue;
-        Object* manager = objects.New(classID);
-        if (manager == nullptr)
-            continue;
-        if (classID == kClassBuildSettings)
-        {
-            BuildSettings& settings = *static_cast<BuildSettings*>(manager);
-            settings.scenes.assign(std::begin(SampleScene::kScenePaths), std::end(SampleScene::kScenePaths));
-            for (int api : options.graphicsAPIs)
-                settings.m_GraphicsAPIs.push_back(api);
-        }
-        if (classID == kClassMonoManager)
-            static_cast<MonoManager*>(manager)->SetAssemblyNames(assemblyNames);
-        if (classID == kClassScriptMapper)
-        {
-            NameToObjectMap& shaders = static_cast<ScriptMapper*>(manager)->GetShaders();
-            for (const auto& mapped : kMappedShaders)
-            {
-                if (Shader* shader = objects.Keep(MakeSampleShader(mapped.file)))
-                {
-                    set.Add(localID++, *shader);
-                    shaders.m_ObjectToName[PPtr<Shader>(shader)] = mapped.name;
-                }
-            }
-            shaders.RebuildIndex();
-        }
-        if (classID == kClassQualitySettings)
-        {
-            for (QualitySetting& level : static_cast<QualitySettings*>(manager)->GetLevels())
-                level.antiAliasing = options.antiAliasing;
-        }
-        set.Add(localID++, *manager);
-    }
-}
-
-// The local ID the engine's table gives the built-in resource; 0 when it has no such row.
-int64_t BuiltinResourceLocalID(const BuiltinResourceManager& table, int classID, const char* name)
-{
-    for (const BuiltinResourceEntry& entry : table.GetEntries())
-        if (entry.classID == classID && std::strcmp(entry.name, name) == 0)
-            return entry.localID;
-    return 0;
-}
-
-// The built-in resources, each under the local ID the engine's table gives its name: the shaders,
-// then the default sprite material over its shader.
-struct SampleBuiltinResources
-{
-    Orlen::Material* spriteMaterial = nullptr;
-    int64_t spriteMaterialLocalID = 0;
-
-    bool AddTo(ObjectSetWriter& set, SampleObjects& objects)
-    {
-        BuiltinResourceManager table;
-        table.RegisterBuiltinResources();
-        Shader* spriteShader = nullptr;
-        Shader* fontShader = nullptr;
-        for (const char* fileName : kBuiltinShaderFiles)
-        {
-            const int64_t localID = BuiltinResourceLocalID(table, kClassShader, fileName);
-            Shader* shader = objects.Keep(MakeSampleShader(fileName));
-            if (localID == 0 || shader == nullptr)
-            {
-                PrintfConsole("No built-in shader %s\n", fileName);
-                return false;
-            }
-            set.Add(localID, *shader);
-            if (std::strcmp(fileName, "Sprites-Default.shader") == 0)
-                spriteShader = shader;
-            if (std::strcmp(fileName, "Font.shader") == 0)
-                fontShader = shader;
-        }
-        spriteMaterialLocalID = BuiltinResourceLocalID(table, kClassMaterial, kBuiltinSpriteMaterial);
-        spriteMaterial = objects.Keep(Orlen::Material::CreateMaterial(spriteShader, 0));
-        if (spriteMaterialLocalID == 0 || spriteMaterial == nullptr)
-        {
-            PrintfConsole("No built-in material %s\n", kBuiltinSpriteMaterial);
-            return false;
-        }
-        spriteMaterial->SetName("Sprites-Default");
-        set.Add(spriteMaterialLocalID, *spriteMaterial);
-        return AddBuiltinFont(table, set, objects, fontShader);
-    }
-
-    // A dynamic font carrying the DejaVu Sans file, with its glyph texture and a material of the
-    // font shader over it.
-    static bool AddBuiltinFont(const BuiltinResourceManager& table, ObjectSetWriter& set, SampleObjects& objects, Shader* shader)
-    {
-        plat::InstalledFont installed;
-        std::string data;
-        if (plat::MatchInstalledFont(kBuiltinFontFamily, false, false, installed))
-        {
-            std::ifstream file(installed.path, std::ios::binary);
-            data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        }
-        if (data.empty())
-        {
-            PrintfConsole("No installed %s for the built-in font\n", kBuiltinFontFamily);
-            return false;
-        }
-        Texture2D* texture = objects.Keep(static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault)));
-        texture->Reset();
-        texture->SetName(kBuiltinFontName);
-        texture->InitTexture(256, 256, kTextureFormatAlpha8, 0, 1, -1, 0);
-        Orlen::Material* material = objects.Keep(Orlen::Material::CreateMaterial(shader, 0));
-        material->SetName(kBuiltinFontName);
-        material->SetTexture(FastPropertyName::Init("_MainTex"), texture);
-        Font* font = objects.Keep(static_cast<Font*>(CreateObjectOfClass(kClassFont, 0, kMemBaseObject, kCreateObjectDefault)));
-        font->Reset();
-        font->SetName(kBuiltinFontName);
-        font->SetConvertCase(Font::kDynamicFontConvertCase);
-        font->SetFontSize(kBuiltinFontSize);
-        font->SetFontNames({"Arial"});
-        font->SetFontData(data.data(), data.size());
-        font->SetTextureReference(PPtr<Texture>(texture));
-        font->SetDefaultMaterial(PPtr<Orlen::Material>(material));
-        const int64_t fontID = BuiltinResourceLocalID(table, kClassFont, kBuiltinFontName);
-        const int64_t textureID = BuiltinResourceLocalID(table, kClassTexture2D, kBuiltinFontName);
-        const int64_t materialID = BuiltinResourceLocalID(table, kClassMaterial, kBuiltinFontName);
-        if (fontID == 0 || textureID == 0 || materialID == 0)
-        {
-            PrintfConsole("No built-in rows for %s\n", kBuiltinFontName);
-            return false;
-        }
-        set.Add(fontID, *font);
-        set.Add(textureID, *texture);
-        set.Add(materialID, *material);
-        return true;
-    }
-};
-
 // Byte-swapped reads reverse the mesh's raw index and vertex bytes: in a big-endian file they are
 // stored reversed already. The swap is undone when the files are written.
 class SampleGeometryByteOrder
@@ -525,7 +263,7 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
     SampleAssets assets;
     if (!assets.Make(objects, options))
         return false;
-    const SampleFileSet files(options, dataFolder);
+    const SampleFileSet files(options.bigEndian, dataFolder);
     ObjectSetWriter builtinResourcesSet;
     SampleBuiltinResources builtinResources;
     if (!builtinResources.AddTo(builtinResourcesSet, objects))

@@ -65,6 +65,8 @@ struct SampleBundleOptions
     // The build settings' graphics APIs in order of preference (renderer identifiers): OpenGL ES 3
     // first, OpenGL ES 2 where the device has no ES 3.
     std::vector<int> graphicsAPIs = {11, 8};
+    // The sample AR app (SampleAppBundle.h) rather than the cube scenes; only the assemblies count.
+    bool app = false;
 };
 
 // Writes the sample bundle the player runs on until content comes from the real tools; under

@@ -143,7 +143,8 @@ std::vector<GameObject*> MakeSampleBadgeCanvas(const SampleCanvasScripts& script
 
 GameObject* MakeSampleParticleEmitter(Orlen::Material& material)
 {
-    GameObject* gameObject = CreateGameObject("Particles", "Transform", "ParticleSystem", "ParticleSystemRenderer", nullptr);
+    // The system brings its renderer along, as its requirement.
+    GameObject* gameObject = CreateGameObject("Particles", "Transform", "ParticleSystem", nullptr);
     gameObject->GetTransformComponent()->SetPosition(SampleScene::kParticleEmitterPosition);
     auto& system = *static_cast<ParticleSystem*>(gameObject->FindComponentByExactClass(kClassParticleSystem));
     system.GetEmissionModule().rate.scalar = SampleScene::kParticleRate;

@@ -309,6 +309,16 @@ int GetScriptingFieldFlags(ScriptingFieldPtr field) { return static_cast<int>(mo
 ScriptingClassPtr GetScriptingFieldParent(ScriptingFieldPtr field) { return FromMono(mono_field_get_parent(ToMono(field))); }
 int GetScriptingFieldOffset(ScriptingFieldPtr field) { return static_cast<int>(mono_field_get_offset(ToMono(field))); }
 
+void SetScriptingFieldValue(ScriptingObjectPtr object, ScriptingFieldPtr field, const void* value)
+{
+    mono_field_set_value(ToMono(object), ToMono(field), const_cast<void*>(value));
+}
+
+void GetScriptingFieldValue(ScriptingObjectPtr object, ScriptingFieldPtr field, void* value)
+{
+    mono_field_get_value(ToMono(object), ToMono(field), value);
+}
+
 bool ScriptingFieldHasAttribute(ScriptingFieldPtr field, ScriptingClassPtr attributeClass)
 {
     return HasAttribute(mono_custom_attrs_from_field(mono_field_get_parent(ToMono(field)), ToMono(field)), attributeClass);

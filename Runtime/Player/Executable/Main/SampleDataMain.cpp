@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Player/Executable/SampleAppBundle.h"
 #include "Runtime/Player/Executable/SampleBundle.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
@@ -49,6 +50,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             for (char* code = std::strtok(argv[++i], ","); code != nullptr; code = std::strtok(nullptr, ","))
                 options.graphicsAPIs.push_back(std::atoi(code));
         }
+        else if (std::strcmp(argv[i], "-app") == 0)
+            options.app = true;
         else if (std::strcmp(argv[i], "-assembly") == 0 && left >= 1)
             options.assemblies.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "-script") == 0 && left >= 3)
@@ -63,7 +66,7 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 }
 } // namespace
 
-// OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-graphicsapis <a,b,...>]
+// OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-graphicsapis <a,b,...>]
 // [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
 // bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
 // first scene's camera clear with a skybox, -cameraskybox with the camera's own Skybox component
@@ -76,13 +79,14 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 // event system with the touch module, -uicanvas an overlay canvas with the graphic
 // raycaster and a raw image badge (the UI assembly among the -assembly files for both);
 // -graphicsapis sets the build settings' renderer list,
-// "11,8" by default).
+// "11,8" by default). With -app the bundle is the sample AR app instead (SampleAppBundle.h), from
+// the -assembly files alone.
 int main(int argc, char** argv)
 {
     SampleBundleOptions options;
     if (argc < 2 || !ReadSampleDataOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
+        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return 2;
     }
@@ -92,7 +96,7 @@ int main(int argc, char** argv)
     // No device here: the shaders are checked as on the devices the player makes, which render
     // into textures (a grab pass needs that).
     gGraphicsCaps.hasRenderToTexture = true;
-    const bool written = WriteSampleBundle(argv[1], options);
+    const bool written = options.app ? WriteSampleAppBundle(argv[1], options.assemblies) : WriteSampleBundle(argv[1], options);
     PlayerCleanup(true);
     PlayerCleanupRuntime();
     return written ? 0 : 1;
