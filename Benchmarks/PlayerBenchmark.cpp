@@ -2,7 +2,9 @@
 // written with 1,000 cubes, run uncapped with "-timings", against a plain GLES program drawing the
 // same cubes (Benchmarks/Peers/RawGLESCubesMain.cpp). Each iteration is one run of the program:
 // "PlayerFrame" is its median frame, "PlayerFirstFrame" the time from starting it to the end of its
-// first frame; both report the program's peak resident memory as "peak_MiB".
+// first frame; both report the program's peak resident memory as "peak_MiB". "ArSceneFrame" is the
+// median frame of the sample AR app's AR scene (the kit tracking its camera feed, the content, the
+// sound and the UI), held against the 33.3 ms a frame has at 30 frames a second.
 #include "Benchmarks/Common/RatioReporter.h"
 #include <fcntl.h>
 #include <spawn.h>
@@ -22,6 +24,8 @@ namespace
 {
 constexpr int kCubes = 1000;
 constexpr int kFrames = 100;
+constexpr int kArFrames = 300;
+constexpr double kFrameBudgetSeconds = 1.0 / 30.0;
 
 double MonotonicSeconds()
 {
@@ -113,6 +117,12 @@ struct PlayerBenchmarkData
         return RunProgram({ORLEN_PLAYER_PATH, "-bundle", bundle, "-frames", std::to_string(kFrames), "-timings"},
                           (folder / "Player.log").string());
     }
+    // The AR scene from the second frame on, its feed's frames one a frame.
+    ProgramRun RunArScene() const
+    {
+        return RunProgram({ORLEN_PLAYER_PATH, "-bundle", ORLEN_SAMPLE_APP_PATH, "-level", "1", "-frames", std::to_string(kArFrames), "-timings"},
+                          (folder / "ArScene.log").string());
+    }
     ProgramRun RunPeer() const
     {
         return RunProgram({ORLEN_RAW_GLES_CUBES_PATH, ORLEN_SAMPLE_SHADER_PATH, std::to_string(kCubes), std::to_string(kFrames)},
@@ -153,6 +163,27 @@ void MeasureRun(benchmark::State& state, Figure figure, bool player)
     }
 }
 
+// The AR scene's median frame; its "peer" is the frame budget at 30 frames a second.
+void MeasureArScene(benchmark::State& state, bool scene)
+{
+    for (auto _ : state)
+    {
+        if (!scene)
+        {
+            state.SetIterationTime(kFrameBudgetSeconds);
+            continue;
+        }
+        const ProgramRun run = GetPlayerBenchmarkData().RunArScene();
+        if (!run.succeeded)
+        {
+            state.SkipWithError("the player did not finish the AR scene's frames (see ArScene.log)");
+            return;
+        }
+        state.SetIterationTime(run.medianFrame);
+        state.counters["peak_MiB"] = run.peakMebibytes;
+    }
+}
+
 const bool s_Registered = [] {
     const auto add = [](const char* name, Figure figure, bool player) {
         benchmark::RegisterBenchmark(name, [figure, player](benchmark::State& state) { MeasureRun(state, figure, player); })
@@ -164,6 +195,12 @@ const bool s_Registered = [] {
     add("PlayerFrame/Peer:RawGLES", Figure::kMedianFrame, false);
     add("PlayerFirstFrame/Orlen", Figure::kFirstFrame, true);
     add("PlayerFirstFrame/Peer:RawGLES", Figure::kFirstFrame, false);
+    for (bool scene : {true, false})
+        benchmark::RegisterBenchmark(scene ? "ArSceneFrame/Orlen" : "ArSceneFrame/Peer:Budget30fps",
+                                     [scene](benchmark::State& state) { MeasureArScene(state, scene); })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     return true;
 }();
 }

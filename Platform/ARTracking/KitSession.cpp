@@ -281,6 +281,8 @@ int KitSession::Update(ArTargetState* states, int capacity)
         cv::cvtColor(m_Frame, grey, cv::COLOR_BGR2GRAY);
         m_Tracker.SetCamera(m_Camera);
         m_Tracker.Track(grey);
+        if (m_TrackingLog)
+            LogTracking();
     }
     const std::vector<TargetResult>& results = m_Tracker.Results();
     const int count = int(results.size());
@@ -298,6 +300,33 @@ int KitSession::Update(ArTargetState* states, int capacity)
         }
     }
     return count;
+}
+
+bool KitSession::SetTrackingLog(const std::string& path)
+{
+    m_TrackingLog = std::make_unique<std::ofstream>(path);
+    m_TrackingLog->precision(9);
+    if (m_TrackingLog->good())
+        return true;
+    m_TrackingLog.reset();
+    return false;
+}
+
+void KitSession::LogTracking()
+{
+    std::ofstream& log = *m_TrackingLog;
+    const std::vector<TargetResult>& results = m_Tracker.Results();
+    for (size_t i = 0; i < results.size(); ++i)
+    {
+        const TargetDescription* target = Target(m_TrackedTargetIds[i]);
+        log << (m_FrameNumber - 1) << ' ' << (target != nullptr ? target->name : std::string("?")) << ' ' << int(results[i].status);
+        for (double value : results[i].pose.rotation)
+            log << ' ' << value;
+        for (double value : results[i].pose.translation)
+            log << ' ' << value;
+        log << '\n';
+    }
+    log.flush();
 }
 
 void KitSession::ProjectionMatrix(float nearPlane, float farPlane, float* matrix16) const

@@ -1,4 +1,5 @@
 #pragma once
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -62,6 +63,11 @@ public:
 
     bool PushScriptedFrame(int width, int height, int channels, const unsigned char* pixels);
 
+    // From then on every camera frame's tracking results as lines of text, "frame target status
+    // r00 r01 r02 r10 r11 r12 r20 r21 r22 t0 t1 t2" (frame 0 the feed's first, the target by name):
+    // a run's record to hold against its feed's ground truth. False when the file cannot be made.
+    bool SetTrackingLog(const std::string& path);
+
 private:
     struct LoadedTarget
     {
@@ -72,6 +78,7 @@ private:
     bool TakeFrame();
     void RebuildTracker();
     void KeepCameraImages();
+    void LogTracking();
 
     std::string m_FeedSpec;
     float m_FieldOfView = 50.0f;
@@ -94,6 +101,7 @@ private:
     CameraModel m_Camera;
     cv::Mat m_Frame;
     uint64_t m_FrameNumber = 0;
+    std::unique_ptr<std::ofstream> m_TrackingLog;
 
     bool m_SurfaceRecreated = false;
     int m_SurfaceOrientation = 1;

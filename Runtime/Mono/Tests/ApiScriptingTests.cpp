@@ -197,7 +197,7 @@ TEST_F(ApiScripting, TimeReadsTheActiveClockAndTheFixedStepInsideIt)
     SetManagerInSlot(kTimeManagerSlot, time);
     SteppedApiClock clock;
     time->Reset();
-    time->SetClockForTesting(&clock);
+    time->SetRealtimeClock(&clock);
     time->ResetTime(false);
     for (int frame = 0; frame < 3; ++frame)
     {

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include "Classes/ShellMain.h"
+#include "Platform/ARTracking/KitSession.h"
 #include "Platform/Shell/MonotonicClock.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Platform/Shell/WindowLayer.h"
@@ -21,9 +23,6 @@
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Player/Loop/PlayerSubsystems.h"
 
-namespace
-{
-// What the shell's display link does with the target frame rate.
 int ClampedTargetFrameRate()
 {
     const int rate = GetTargetFrameRate();
@@ -32,6 +31,8 @@ int ClampedTargetFrameRate()
     return rate > 60 ? 60 : rate;
 }
 
+namespace
+{
 bool QuitRequested()
 {
     InputManager* input = GetInputManagerPtr();
@@ -50,6 +51,38 @@ bool ReadWholeNumberOption(const char* option, int& value, std::string& text)
     if (text.empty() || *end != '\0' || number < 0 || number > 1000000000L)
         return false;
     value = static_cast<int>(number);
+    return true;
+}
+} // namespace
+
+namespace
+{
+// "F:NAME,F:NAME,..." into the folder; false with the reason for an entry that is not a frame
+// number, a colon and a plain file name.
+bool ReadScreenshotFrames(const std::string& list, const std::string& folder, std::vector<PlayerScreenshot>& screenshots,
+                          std::string& error)
+{
+    std::stringstream entries(list);
+    std::string entry;
+    while (std::getline(entries, entry, ','))
+    {
+        const size_t colon = entry.find(':');
+        char* end = nullptr;
+        const long frame = colon != std::string::npos ? std::strtol(entry.c_str(), &end, 10) : 0;
+        const std::string name = colon != std::string::npos ? entry.substr(colon + 1) : std::string();
+        if (colon == 0 || colon == std::string::npos || end != entry.c_str() + colon || frame < 1 || frame > 1000000000L ||
+            name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        {
+            error = "-screenshotframes needs frame:name entries, not '" + entry + "'";
+            return false;
+        }
+        screenshots.push_back({int(frame), folder.empty() ? name : AppendPathName(folder, name)});
+    }
+    if (screenshots.empty())
+    {
+        error = "-screenshotframes needs frame:name entries";
+        return false;
+    }
     return true;
 }
 } // namespace
@@ -94,6 +127,13 @@ bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
             return false;
         }
     }
+    options.realTime = HasCommandLineOption("realtime");
+    options.wavPath = GetFirstCommandLineOptionValue("wav");
+    options.trackingLogPath = GetFirstCommandLineOptionValue("arlog");
+    if (HasCommandLineOption("screenshotframes") &&
+        !ReadScreenshotFrames(GetFirstCommandLineOptionValue("screenshotframes"), GetFirstCommandLineOptionValue("screenshots"),
+                              options.screenshots, error))
+        return false;
     return true;
 }
 
@@ -177,7 +217,16 @@ int RunShellPlayerProgram(int argc, char** argv, const PlayerProgramOptions& opt
     engineOptions.reportFrameStats = options.reportFrameStats;
     engineOptions.reportTimings = options.reportTimings;
     engineOptions.touches = options.touches;
-    plat::RunLoop::Main().SetPaced(!options.reportTimings);
+    engineOptions.fixedStep = !options.realTime && !options.window;
+    engineOptions.screenshots = options.screenshots;
+    engineOptions.wavPath = options.wavPath;
+    if (!options.trackingLogPath.empty() && !ark::GetKitSession().SetTrackingLog(options.trackingLogPath))
+    {
+        std::fprintf(stderr, "-arlog: cannot write %s\n", options.trackingLogPath.c_str());
+        return 1;
+    }
+    // A fixed-step run needs no pacing: its time does not come from the clock on the wall.
+    plat::RunLoop::Main().SetPaced(!options.reportTimings && !engineOptions.fixedStep);
     PlayerShellEngine engine(engineOptions);
     SetShellEngine(&engine);
     // Asked for before the shell starts: its initialisation looks for controllers on the layer.

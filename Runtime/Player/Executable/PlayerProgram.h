@@ -3,6 +3,13 @@
 #include <vector>
 #include "Platform/Shell/TouchScript.h"
 
+// A frame the player keeps as a picture.
+struct PlayerScreenshot
+{
+    int frame = 0; // 1 the first
+    std::string path;
+};
+
 // What the player program was asked to run.
 struct PlayerProgramOptions
 {
@@ -19,15 +26,28 @@ struct PlayerProgramOptions
     bool reportTimings = false;
     // "-touches PATH": a touch script (TouchScript.h) played into the app's window (not in batch mode)
     std::vector<plat::TouchScriptEvent> touches;
+    // "-realtime": a headless run on the display clock in real time; without it each frame of a
+    // headless run advances a fixed 1/30 s, and the sound is mixed a frame at a time with it
+    bool realTime = false;
+    // "-screenshots FOLDER" with "-screenshotframes F:NAME,...": frame F as FOLDER/NAME (PNG)
+    std::vector<PlayerScreenshot> screenshots;
+    // "-wav PATH": with the fixed step, the whole mix as a WAV file
+    std::string wavPath;
+    // "-arlog PATH": the AR kit's tracking results of every camera frame, as text
+    std::string trackingLogPath;
 };
+
+// The frame rate the shell's display link keeps: the target frame rate, 30 when it is not set,
+// at most 60.
+int ClampedTargetFrameRate();
 
 // Queues the load of the scene of that build index through scene loading, in single mode and to
 // complete in the next frame, as a script's level load does; the lookup logs a missing scene.
 void LoadPlayerProgramLevel(int buildIndex);
 
 // Reads the options of the recorded command line (SetupCommandLine). False, with the reason, for a
-// frame count or build index that is not a whole number, a missing bundle path or a touch script
-// that cannot be read or breaks its rules.
+// frame count or build index that is not a whole number, a missing bundle path, a touch script
+// that cannot be read or breaks its rules, or a screenshot list that does not read "F:NAME,...".
 bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error);
 
 // The player as the app shell's program: the shell's launch, life cycle and display-link frames

@@ -8,9 +8,13 @@
 #include "Classes/OrlenAppController.h"
 #include "Platform/Shell/DisplayConnection.h"
 #include "Platform/Shell/GLContext.h"
+#include "Platform/AudioKit/AudioKit.h"
 #include "Platform/Shell/MonotonicClock.h"
 #include "Platform/Shell/RunLoop.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
+#include "Runtime/Files/Loading/PreloadManager.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Utilities/CommandLine.h"
 #include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
@@ -63,7 +67,13 @@ void PresentAndKeepStats(const plat::OrlenFrameStats* stats)
 }
 } // namespace
 
-PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options), m_TouchScript(options.touches) {}
+PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options), m_TouchScript(options.touches)
+{
+    // Chosen before the audio manager starts the kit: the mix is taken a frame at a time.
+    if (m_Options.fixedStep)
+        FMOD_Kit_SetDefaultOutput(m_Options.wavPath.empty() ? FMOD_OUTPUTTYPE_NOSOUND_NRT : FMOD_OUTPUTTYPE_WAVWRITER_NRT,
+                                  m_Options.wavPath.c_str());
+}
 
 PlayerShellEngine::~PlayerShellEngine()
 {
@@ -158,7 +168,18 @@ bool PlayerShellEngine::InitializeGfxDevice()
     return true;
 }
 
-bool PlayerShellEngine::InitEngineGraphics() { return PlayerInitEngineGraphics(); }
+bool PlayerShellEngine::InitEngineGraphics()
+{
+    if (!PlayerInitEngineGraphics())
+        return false;
+    // The time manager is one of the global managers loaded here.
+    if (TimeManager* time = GetTimeManagerPtr(); time != nullptr && m_Options.fixedStep)
+    {
+        time->SetRealtimeClock(&m_Clock);
+        time->ResetTime(false);
+    }
+    return true;
+}
 
 void PlayerShellEngine::LoadFirstScene()
 {
@@ -167,8 +188,59 @@ void PlayerShellEngine::LoadFirstScene()
         m_Device->BeginFrameStats();
 }
 
+void PlayerShellEngine::BeginFixedStepFrame()
+{
+    m_Clock.Advance(1.0 / ClampedTargetFrameRate());
+    // A load asked for in the last frame is done before this one, however long it takes.
+    PreloadManager& preload = GetPreloadManager();
+    if (preload.IsLoadingOrQueued())
+        preload.WaitForAll();
+}
+
+void PlayerShellEngine::EndFixedStepFrame()
+{
+    FMOD::System* system = GetFMODSystem();
+    if (system == nullptr)
+        return;
+    int sampleRate = 0;
+    system->getSoftwareFormat(&sampleRate, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (sampleRate > 0)
+        system->mixFrames(unsigned(sampleRate / ClampedTargetFrameRate()));
+}
+
+void PlayerShellEngine::RequestScreenshotsOfNextFrame()
+{
+    for (const PlayerScreenshot& screenshot : m_Options.screenshots)
+    {
+        if (screenshot.frame != m_Frames + 1)
+            continue;
+        std::error_code ignored;
+        std::filesystem::remove(screenshot.path, ignored);
+        // The service keeps one request: an earlier one still being written is waited for.
+        while (IsScreenshotPending())
+            Thread::Sleep(0.001);
+        RequestScreenshot(screenshot.path.c_str(), 1);
+        m_RequestedScreenshots.push_back(screenshot);
+    }
+}
+
+void PlayerShellEngine::ReportScreenshots()
+{
+    for (const PlayerScreenshot& screenshot : m_RequestedScreenshots)
+    {
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(screenshot.path, ignored))
+            PrintfConsole("Frame %d written to %s\n", screenshot.frame, screenshot.path.c_str());
+        else
+            PrintfConsole("No frame was written to %s\n", screenshot.path.c_str());
+    }
+}
+
 void PlayerShellEngine::PlayerLoop()
 {
+    if (m_Options.fixedStep)
+        BeginFixedStepFrame();
+    RequestScreenshotsOfNextFrame();
     // The last frame is captured by the shell's present step at its end, and written by the
     // service's writer thread, which the player's shutdown waits for.
     if (!m_Options.screenshotPath.empty() && m_Options.frames >= 0 && m_Frames + 1 == m_Options.frames)
@@ -180,6 +252,8 @@ void PlayerShellEngine::PlayerLoop()
     }
     ::PlayerLoop(false, true);
     ++m_Frames;
+    if (m_Options.fixedStep)
+        EndFixedStepFrame();
     if (m_Options.reportTimings)
     {
         if (m_Device != nullptr)
@@ -218,6 +292,7 @@ bool PlayerShellEngine::Cleanup(bool forceQuit)
 
 void PlayerShellEngine::Shutdown(bool)
 {
+    ReportScreenshots();
     if (!m_Options.screenshotPath.empty())
     {
         // The writer has finished (the player's cleanup waits for it): the file is there or not.

@@ -5,7 +5,9 @@
 #include <string>
 #include "Classes/ShellEngine.h"
 #include "Runtime/Player/Executable/FrameTimingReport.h"
+#include "Runtime/Player/Executable/FixedStepClock.h"
 #include "Runtime/Player/Executable/PlayerDeviceBridge.h"
+#include "Runtime/Player/Executable/PlayerProgram.h"
 
 class GLESDisplayGlue;
 class GfxDevice;
@@ -32,6 +34,13 @@ public:
         bool reportTimings = false;
         // Fingers on the app's window, frame by frame, before each frame's input step.
         std::vector<plat::TouchScriptEvent> touches;
+        // Each frame advances game time by one frame at the target frame rate, scene loads finish
+        // before the frame after they are asked for, and the sound is mixed a frame's worth after
+        // each frame (into wavPath when given) instead of in real time.
+        bool fixedStep = false;
+        std::string wavPath;
+        // Frames kept as pictures besides the last one.
+        std::vector<PlayerScreenshot> screenshots;
     };
     explicit PlayerShellEngine(const Options& options);
     ~PlayerShellEngine() override;
@@ -82,6 +91,11 @@ public:
 
 private:
     void ReleaseGraphics();
+    // The fixed step's work before a frame (the clock, pending loads) and after it (the sound).
+    void BeginFixedStepFrame();
+    void EndFixedStepFrame();
+    void RequestScreenshotsOfNextFrame();
+    void ReportScreenshots();
 
     Options m_Options;
     plat::TouchScriptPlayer m_TouchScript;
@@ -95,5 +109,8 @@ private:
     bool m_ScreenshotRequested = false;
     int m_Frames = 0;
     int m_DisplayListCount = 0;
+    FixedStepClock m_Clock;
+    // The screenshots asked of the service so far, in order.
+    std::vector<PlayerScreenshot> m_RequestedScreenshots;
 };
 

@@ -60,6 +60,10 @@ constexpr int kArSceneFirstFrame = SampleApp::kStartTapFrame + 1 + SampleApp::kF
 constexpr int kReferencesBehaviours = 1;
 constexpr int kCallsBehaviours = 2;
 
+// The AR camera's clip planes, in metres.
+constexpr float kArNearClipPlane = 0.05f;
+constexpr float kArFarClipPlane = 100.0f;
+
 // The model's side in scene units (metres of the print).
 constexpr float kModelSize = 0.05f;
 
@@ -376,12 +380,13 @@ void MakeMenuScene(SceneBuilder& scene, const AppUI& ui, AudioClip& click)
     MonoBehaviour* footer = app.Text(canvas, "Footer", "Kiterjesztett valóság útmutató", 30, {0.8f, 0.85f, 0.9f, 1});
     if (footer != nullptr)
         Place(footer->GetGameObject(), 0.5f, 0.0f, 0.0f, 50.0f, 900.0f, 50.0f);
-    MonoBehaviour* spinner = app.Image(canvas, "Spinner", {1, 0.8f, 0.2f, 1});
-    if (spinner != nullptr)
-        Place(spinner->GetGameObject(), 1.0f, 0.0f, -90.0f, 90.0f, 64.0f, 64.0f);
     MonoBehaviour* splash = app.Image(canvas, "Splash", {0, 0, 0, 1});
     if (splash != nullptr)
         FillParent(splash->GetGameObject());
+    // Over the panel, which is whole while the spinner turns.
+    MonoBehaviour* spinner = app.Image(canvas, "Spinner", {1, 0.8f, 0.2f, 1});
+    if (spinner != nullptr)
+        Place(spinner->GetGameObject(), 1.0f, 0.0f, -90.0f, 90.0f, 64.0f, 64.0f);
 
     const int arScene = 1;
     app.OnClick(start, menu, "PlayClick");
@@ -442,11 +447,17 @@ void MakeArScene(SceneBuilder& scene, const AppUI& ui, const ArAssets& assets)
     cameraObject.SetTagInternal(kMainCameraTag);
     auto& camera = *static_cast<Camera*>(cameraObject.FindComponentByExactClass(kClassCamera));
     camera.SetClearFlags(kCameraClearDepthOnly);
+    // The kit's projection has the AR behaviour's clip planes; culling takes the camera's own, so
+    // they must agree, or a model nearer than the default 0.3 would be culled.
+    camera.SetNearClipPlane(kArNearClipPlane);
+    camera.SetFarClipPlane(kArFarClipPlane);
     if (MonoBehaviour* main = scene.Script(cameraObject, kAppAssembly, "", "ArMainBehaviour"))
         app.Check(ScriptFields(*main)
                       .String("feed", std::string("video:") + SampleApp::kFeedFile)
                       .Strings("dataSets", {SampleApp::kDataset})
-                      .Float("cameraFieldOfView", float(SampleApp::kFeedFieldOfView)));
+                      .Float("cameraFieldOfView", float(SampleApp::kFeedFieldOfView))
+                      .Float("nearClipPlane", kArNearClipPlane)
+                      .Float("farClipPlane", kArFarClipPlane));
     scene.Script(cameraObject, kAppAssembly, "", "ArCameraOptions");
     scene.Script(scene.Make("Start-up Errors", {"Transform"}), kAppAssembly, "", "ArInitErrorHandler");
     scene.Adopt(*MakeSampleLight(SampleScene::kFirstScene), nullptr);
@@ -504,14 +515,14 @@ void MakeArScene(SceneBuilder& scene, const AppUI& ui, const ArAssets& assets)
     MonoBehaviour* back = app.Button(canvas, "Back", "Vissza", nullptr);
     if (back != nullptr)
         Place(back->GetGameObject(), 0.0f, 0.0f, SampleApp::kBackButtonX, SampleApp::kScreenHeight - SampleApp::kBackButtonY, 140.0f, 60.0f);
-    MonoBehaviour* spinner = app.Image(canvas, "Spinner", {1, 0.8f, 0.2f, 1});
-    if (spinner != nullptr)
-        Place(spinner->GetGameObject(), 1.0f, 0.0f, -90.0f, 90.0f, 64.0f, 64.0f);
     MonoBehaviour* fade = app.Image(canvas, "Fade", {0, 0, 0, 1});
     if (fade != nullptr)
         FillParent(fade->GetGameObject());
+    MonoBehaviour* spinner = app.Image(canvas, "Spinner", {1, 0.8f, 0.2f, 1});
+    if (spinner != nullptr)
+        Place(spinner->GetGameObject(), 1.0f, 0.0f, -90.0f, 90.0f, 64.0f, 64.0f);
 
-    GameObject& menuObject = scene.Make("Menu", {"Transform", "AudioSource"});
+    GameObject& menuObject = scene.Make("Menu", {"Transform"});
     MonoBehaviour* menu = scene.Script(menuObject, kAppAssembly, "", "MenuController", kReferencesBehaviours);
     const int menuScene = 0;
     app.OnClick(back, menu, "LoadScene", &menuScene);

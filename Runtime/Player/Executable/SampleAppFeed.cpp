@@ -24,7 +24,7 @@ constexpr int kTargetImageHeight = 480;
 ark::TargetPose PathPose(int frame)
 {
     const double t = double(frame) / SampleApp::kFramesPerSecond;
-    const double distance = 0.38 + 0.05 * std::sin(0.31 * t);
+    const double distance = 0.3 + 0.03 * std::sin(0.31 * t);
     const double yaw = 14.0 * std::sin(0.23 * t);
     const double pitch = -18.0 + 6.0 * std::sin(0.17 * t + 1.0);
     const double roll = 4.0 * std::sin(0.13 * t + 2.0);

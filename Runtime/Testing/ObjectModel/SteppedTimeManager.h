@@ -13,7 +13,7 @@ public:
         m_Time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerInSlot(kTimeManagerSlot, m_Time);
         m_Time->Reset();
-        m_Time->SetClockForTesting(&m_Clock);
+        m_Time->SetRealtimeClock(&m_Clock);
         m_Time->SetMaximumDeltaTime(100000.0f);
         m_Time->ResetTime(false);
         // Time stands still on the first frame after a reset and takes the fixed step on the

@@ -51,9 +51,10 @@ public:
     void Transfer(Kind& transfer);
     ORLEN_DECLARE_TRANSFER_SLOTS;
 
-    // Null returns to the platform clock. The clock must outlive its use; time taken from the old
-    // clock stays, so a test installs its clock and then calls ResetTime.
-    void SetClockForTesting(IRealtimeClock* clock) { m_Clock = clock; }
+    // Where real time comes from: the platform clock (null), a test's, or the player's fixed-step
+    // clock of a headless run. The clock must outlive its use; time taken from the old clock stays,
+    // so the clock is installed before ResetTime.
+    void SetRealtimeClock(IRealtimeClock* clock) { m_Clock = clock; }
 
     // Both clocks back to 0 and the first-frame rules armed; keepDelta leaves the frame delta at
     // the default step (0.02) instead of 0.

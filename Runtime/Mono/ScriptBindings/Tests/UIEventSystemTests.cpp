@@ -436,7 +436,7 @@ protected:
         SetManagerInSlot(kInputManagerSlot, m_State.input);
         m_State.time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         m_State.time->Reset();
-        m_State.time->SetClockForTesting(&m_State.clock);
+        m_State.time->SetRealtimeClock(&m_State.clock);
         m_State.time->ResetTime(false);
         SetManagerInSlot(kTimeManagerSlot, m_State.time);
         m_PreviousCalls = GetManagerFromSlot(kDelayedCallManagerSlot);

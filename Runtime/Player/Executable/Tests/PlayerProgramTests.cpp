@@ -114,6 +114,21 @@ TEST(PlayerProgram, RefusesBadOptions)
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.output.find("OrlenPlayer: "), std::string::npos) << run.output;
     }
+    // Screenshot lists: a frame number, a colon and a plain file name, each entry.
+    const struct
+    {
+        const char* list;
+        const char* entry;
+    } lists[] = {{"menu.png", "menu.png"},      {"0:menu.png", "0:menu.png"}, {"5:", "5:"},         {":a.png", ":a.png"},
+                 {"5x:a.png", "5x:a.png"},      {"5:../a.png", "5:../a.png"}, {"5:..", "5:.."},      {"3:a.png,,4:b.png", ""},
+                 {"3:a.png,-1:b.png", "-1:b.png"}};
+    for (const auto& bad : lists)
+    {
+        const ProgramRun run = RunPlayer(std::string("-bundle /tmp -screenshots /tmp -screenshotframes '") + bad.list + "'");
+        EXPECT_EQ(run.status, 2) << bad.list;
+        EXPECT_NE(run.output.find(std::string("-screenshotframes needs frame:name entries, not '") + bad.entry + "'"), std::string::npos)
+            << run.output;
+    }
 }
 
 TEST(PlayerShellProgram, RunsAsTheShellsProgramAndWritesTheLastPresentedFrame)

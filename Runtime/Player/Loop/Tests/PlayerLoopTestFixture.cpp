@@ -39,7 +39,7 @@ RecordingScreenManager& GetRecordingScreen()
 void PlayerLoopTest::SetUp()
 {
     m_Time = MakeManager<TimeManager>(kTimeManagerSlot);
-    m_Time->SetClockForTesting(&m_Clock);
+    m_Time->SetRealtimeClock(&m_Clock);
     m_Time->ResetTime(true);
     m_Input = MakeManager<InputManager>(kInputManagerSlot);
     m_BuildSettings = MakeManager<BuildSettings>(kBuildSettingsSlot);

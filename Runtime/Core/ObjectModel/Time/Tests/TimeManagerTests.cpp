@@ -26,7 +26,7 @@ protected:
         m_Time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         ASSERT_NE(m_Time, nullptr);
         m_Time->Reset();
-        m_Time->SetClockForTesting(&m_Clock);
+        m_Time->SetRealtimeClock(&m_Clock);
         m_Time->ResetTime(true);
     }
     void TearDown() override { DestroyObject(m_Time); }
