@@ -3,6 +3,7 @@
 // model and the way back, checked against the feed's ground truth, the sounds' levels and the
 // pictures of the chosen frames.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
