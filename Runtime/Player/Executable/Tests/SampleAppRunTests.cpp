@@ -384,6 +384,20 @@ int HeadingBrightness(const ProgramPicture& menu)
     return brightest;
 }
 
+// The width of the heading's lit columns, in pixels.
+int HeadingWidth(const ProgramPicture& menu)
+{
+    int left = menu.width, right = -1;
+    for (int y = 70; y < 150; ++y)
+        for (int x = 340; x < 940; ++x)
+            if (menu.At(x, menu.height - 1 - y)[1] > 60)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right >= left ? right - left + 1 : 0;
+}
+
 void ExpectTheMenuAndTheLoad(const std::string& folder)
 {
     ProgramPicture menu, loading;
@@ -503,5 +517,10 @@ TEST(SampleAppRun, ARunRepeatsExactlyAndTheMenuSpeaksTheSystemsLanguage)
 
     const ProgramRun run = RunProgram("LANG=hu_HU.UTF-8 LANGUAGE= " + AppRunCommand(hungarian.Path(), ShotFrame("menu.png")));
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(ReadText(first.Join("menu.png")) != ReadText(hungarian.Join("menu.png"))) << "the Hungarian labels stay";
+    // "Üdvözöljük" is set about 45 pixels wider than "Welcome".
+    ProgramPicture english, magyar;
+    ASSERT_TRUE(ReadProgramPicture(first.Join("menu.png"), english));
+    ASSERT_TRUE(ReadProgramPicture(hungarian.Join("menu.png"), magyar));
+    EXPECT_GT(HeadingWidth(english), 200) << "the English heading";
+    EXPECT_GT(HeadingWidth(magyar), HeadingWidth(english) + 30) << "the Hungarian heading stays";
 }
