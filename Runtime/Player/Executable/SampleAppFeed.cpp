@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/videoio.hpp>
 #include "Platform/ARTracking/CameraModel.h"
 #include "Platform/ARTracking/Dataset.h"
@@ -55,6 +56,9 @@ std::vector<SampleFeedTruth> MakeSampleFeedPath()
 
 bool WriteSampleAppFeed(const std::string& dataFolder)
 {
+    // On the calling thread alone: the parallel loops gain little here, and their worker pool would
+    // outlive the engine's memory manager, which it allocates through, at the writer's exit.
+    cv::setNumThreads(0);
     ark::Dataset dataset;
     dataset.targets.push_back(ark::MakeDatasetTarget({SampleApp::kPosterName, SampleApp::kPosterWidth, SampleApp::kPosterHeight},
                                                      ark::MakeTargetImage(kPosterSeed, kTargetImageWidth, kTargetImageHeight)));
