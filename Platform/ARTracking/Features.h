@@ -13,7 +13,7 @@ struct FeatureSet
 
 inline constexpr int kDescriptorBytes = 32;
 inline constexpr int kTargetFeatureCount = 2000;
-inline constexpr int kFrameFeatureCount = 2000;
+inline constexpr int kFrameFeatureCount = 1000;
 
 // The features of an 8-bit grey image: the target images when a dataset is built, each camera
 // frame while tracking (one detector setting for both, so descriptors compare).
