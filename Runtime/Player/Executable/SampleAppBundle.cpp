@@ -67,68 +67,15 @@ constexpr float kArFarClipPlane = 100.0f;
 // The model's side in scene units (metres of the print).
 constexpr float kModelSize = 0.05f;
 
-// A sine tone as 16-bit mono PCM samples.
-void AppendTone(std::vector<uint8_t>& bytes, int frequency, float seconds, float amplitude)
-{
-    const int frames = int(std::lround(seconds * SampleApp::kSoundRate));
-    for (int frame = 0; frame < frames; ++frame)
-    {
-        const double phase = 2.0 * 3.14159265358979323846 * frequency * frame / SampleApp::kSoundRate;
-        const auto sample = int16_t(std::lround(32767.0 * amplitude * std::sin(phase)));
-        bytes.push_back(uint8_t(uint16_t(sample) & 0xff));
-        bytes.push_back(uint8_t(uint16_t(sample) >> 8));
-    }
-}
-
-// A WAV file of one tone, appended to a resource file's bytes; the clip names its place there.
+// A tone's WAV file appended to a resource file's bytes; the clip names its place there.
 AudioClip* AppendToneClip(SampleObjects& objects, std::vector<uint8_t>& resource, const char* resourceName, const char* name,
                           int frequency, float seconds)
 {
-    std::vector<uint8_t> samples;
-    AppendTone(samples, frequency, seconds, SampleApp::kSoundAmplitude);
-    std::vector<uint8_t> wav;
-    auto text = [&](const char* four) { wav.insert(wav.end(), four, four + 4); };
-    auto word = [&](uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            wav.push_back(uint8_t(value >> (8 * i)));
-    };
-    text("RIFF");
-    word(uint32_t(36 + samples.size()), 4);
-    text("WAVE");
-    text("fmt ");
-    word(16, 4);
-    word(1, 2); // integer PCM
-    word(1, 2); // mono
-    word(SampleApp::kSoundRate, 4);
-    word(SampleApp::kSoundRate * 2, 4);
-    word(2, 2);
-    word(16, 2);
-    text("data");
-    word(uint32_t(samples.size()), 4);
-    wav.insert(wav.end(), samples.begin(), samples.end());
-
-    AudioClip* clip = objects.Keep(static_cast<AudioClip*>(CreateObjectOfClass(kClassAudioClip, 0, kMemBaseObject, kCreateObjectDefault)));
-    clip->Reset();
-    clip->SetName(name);
-    clip->m_Frequency = SampleApp::kSoundRate;
-    clip->m_Channels = 1;
-    clip->m_BitsPerSample = 16;
-    clip->m_Length = seconds;
-    clip->m_LoadType = kAudioClipDecompressOnLoad;
-    clip->m_PreloadAudioData = true;
-    clip->m_Resource.m_Source = resourceName;
-    clip->m_Resource.m_Offset = resource.size();
-    clip->m_Resource.m_Size = wav.size();
+    const std::vector<uint8_t> wav =
+        MakeToneWav(frequency, seconds, SampleApp::kSoundRate, int16_t(32767.0f * SampleApp::kSoundAmplitude));
+    AudioClip* clip = objects.Keep(MakeToneClip(name, SampleApp::kSoundRate, seconds, resourceName, resource.size(), wav.size()));
     resource.insert(resource.end(), wav.begin(), wav.end());
     return clip;
-}
-
-bool WriteBytes(const std::vector<uint8_t>& bytes, const std::string& path)
-{
-    if (WriteBytesToFile(bytes.data(), int(bytes.size()), path.c_str()))
-        return true;
-    PrintfConsole("Could not write %s\n", path.c_str());
-    return false;
 }
 
 // One scene file being made: its objects in order, the scripts its behaviours use (stored in the
@@ -320,6 +267,21 @@ public:
             !AddPersistentCall(ScriptFields(*button).Get("m_OnClick"), *target, method, intArgument, stringArgument))
             m_Scene.Fail();
     }
+    // The menu's black panel over the canvas, the spinner of its loads over that, and the menu's
+    // fields for both with its back button's mode (a BackButtonMode value); the caller checks them.
+    ScriptFields MenuOverlay(GameObject& canvas, const char* panelName, MonoBehaviour* menu, int backButtonMode)
+    {
+        MonoBehaviour* panel = Image(canvas, panelName, {0, 0, 0, 1});
+        MonoBehaviour* spinner = Image(canvas, "Spinner", {1, 0.8f, 0.2f, 1});
+        if (menu == nullptr || panel == nullptr || spinner == nullptr)
+            return ScriptFields(nullptr);
+        FillParent(panel->GetGameObject());
+        Place(spinner->GetGameObject(), 1.0f, 0.0f, -90.0f, 90.0f, 64.0f, 64.0f);
+        ScriptFields fields(*menu);
+        fields.Int("backButtonMode", backButtonMode).Reference("fadePanel", panel).Reference(
+            "loadingSpinner", spinner->GetGameObject().GetTransformComponent());
+        return fields;
+    }
     // The UI event system with the touch and the standalone modules.
     void EventSystem()
     {
@@ -380,24 +342,14 @@ void MakeMenuScene(SceneBuilder& scene, const AppUI& ui, AudioClip& click)
     MonoBehaviour* footer = app.Text(canvas, "Footer", "Kiterjesztett valóság útmutató", 30, {0.8f, 0.85f, 0.9f, 1});
     if (footer != nullptr)
         Place(footer->GetGameObject(), 0.5f, 0.0f, 0.0f, 50.0f, 900.0f, 50.0f);
-    MonoBehaviour* splash = app.Image(canvas, "Splash", {0, 0, 0, 1});
-    if (splash != nullptr)
-        FillParent(splash->GetGameObject());
-    // Over the panel, which is whole while the spinner turns.
-    MonoBehaviour* spinner = app.Image(canvas, "Spinner", {1, 0.8f, 0.2f, 1});
-    if (spinner != nullptr)
-        Place(spinner->GetGameObject(), 1.0f, 0.0f, -90.0f, 90.0f, 64.0f, 64.0f);
+    // BackButtonMode.Quit in the menu.
+    app.Check(app.MenuOverlay(canvas, "Splash", menu, 2).Reference("clickSound", &click));
 
     const int arScene = 1;
     app.OnClick(start, menu, "PlayClick");
     app.OnClick(start, menu, "LoadScene", &arScene);
     app.OnClick(about, menu, "OpenURL", nullptr, "https://www.debian.org/");
     app.OnClick(quit, menu, "Quit");
-    if (menu == nullptr || splash == nullptr || spinner == nullptr)
-        return scene.Fail();
-    // BackButtonMode.Quit in the menu.
-    app.Check(ScriptFields(*menu).Int("backButtonMode", 2).Reference("fadePanel", splash).Reference(
-        "loadingSpinner", spinner->GetGameObject().GetTransformComponent()).Reference("clickSound", &click));
     if (MonoBehaviour* language = scene.Script(canvas, kAppAssembly, "", "LanguageSwitch", kReferencesBehaviours))
         app.Check(ScriptFields(*language).Reference("headingText", heading).Reference("secondaryText", startLabel).Reference(
             "tertiaryText", aboutLabel).Reference("footerText", footer));
@@ -515,22 +467,14 @@ void MakeArScene(SceneBuilder& scene, const AppUI& ui, const ArAssets& assets)
     MonoBehaviour* back = app.Button(canvas, "Back", "Vissza", nullptr);
     if (back != nullptr)
         Place(back->GetGameObject(), 0.0f, 0.0f, SampleApp::kBackButtonX, SampleApp::kScreenHeight - SampleApp::kBackButtonY, 140.0f, 60.0f);
-    MonoBehaviour* fade = app.Image(canvas, "Fade", {0, 0, 0, 1});
-    if (fade != nullptr)
-        FillParent(fade->GetGameObject());
-    MonoBehaviour* spinner = app.Image(canvas, "Spinner", {1, 0.8f, 0.2f, 1});
-    if (spinner != nullptr)
-        Place(spinner->GetGameObject(), 1.0f, 0.0f, -90.0f, 90.0f, 64.0f, 64.0f);
-
     GameObject& menuObject = scene.Make("Menu", {"Transform"});
     MonoBehaviour* menu = scene.Script(menuObject, kAppAssembly, "", "MenuController", kReferencesBehaviours);
+    // BackButtonMode.LoadFirstScene.
+    app.Check(app.MenuOverlay(canvas, "Fade", menu, 0));
     const int menuScene = 0;
     app.OnClick(back, menu, "LoadScene", &menuScene);
-    if (menu == nullptr || hint == nullptr || fade == nullptr || spinner == nullptr)
+    if (hint == nullptr)
         return scene.Fail();
-    // BackButtonMode.LoadFirstScene.
-    app.Check(ScriptFields(*menu).Int("backButtonMode", 0).Reference("fadePanel", fade).Reference(
-        "loadingSpinner", spinner->GetGameObject().GetTransformComponent()));
     if (MonoBehaviour* language = scene.Script(canvas, kAppAssembly, "", "LanguageSwitch", kReferencesBehaviours))
         app.Check(ScriptFields(*language).Reference("headingText", hint).Reference("footerText", footer));
 
@@ -730,8 +674,8 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const std::vector<std::
                          files.Write(sharedAssets0, "sharedassets0.assets") &&
                          files.Write(level0, "level0", {"sharedassets1.assets", kBuiltinResourcesExternal}) &&
                          files.Write(sharedAssets1, "sharedassets1.assets") && files.Write(builtinSet, "orlen default resources") &&
-                         WriteBytes(menuResource, AppendPathName(dataFolder, kMenuResource)) &&
-                         WriteBytes(arResource, AppendPathName(dataFolder, kArResource));
+                         WriteSampleFile(menuResource, AppendPathName(dataFolder, kMenuResource)) &&
+                         WriteSampleFile(arResource, AppendPathName(dataFolder, kArResource));
     menu.RestoreFlags();
     arScene.RestoreFlags();
     if (!written)
@@ -745,6 +689,6 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const std::vector<std::
         args << (i > 0 ? "," : "") << shots[i].frame << ':' << shots[i].name;
     args << '\n';
     const std::string argsText = args.str();
-    return WriteBytes(std::vector<uint8_t>(touches.begin(), touches.end()), AppendPathName(bundlePath, "touches.txt")) &&
-           WriteBytes(std::vector<uint8_t>(argsText.begin(), argsText.end()), AppendPathName(bundlePath, "run.args"));
+    return WriteSampleFile(std::vector<uint8_t>(touches.begin(), touches.end()), AppendPathName(bundlePath, "touches.txt")) &&
+           WriteSampleFile(std::vector<uint8_t>(argsText.begin(), argsText.end()), AppendPathName(bundlePath, "run.args"));
 }

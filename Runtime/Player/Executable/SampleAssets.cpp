@@ -150,12 +150,12 @@ Shader* MakeSampleShader(const char* fileName)
     return shader;
 }
 
-std::vector<uint8_t> MakeSampleToneWav()
+std::vector<uint8_t> MakeToneWav(int frequency, float seconds, int rate, int16_t peak)
 {
-    constexpr uint32_t kFrames = SampleScene::kToneRate;
-    constexpr uint32_t kDataBytes = kFrames * 2;
+    const uint32_t frames = uint32_t(std::lround(double(seconds) * rate));
+    const uint32_t dataBytes = frames * 2;
     std::vector<uint8_t> bytes;
-    bytes.reserve(44 + kDataBytes);
+    bytes.reserve(44 + dataBytes);
     auto text = [&](const char* four) {
         for (int i = 0; i < 4; ++i)
             bytes.push_back(uint8_t(four[i]));
@@ -165,39 +165,50 @@ std::vector<uint8_t> MakeSampleToneWav()
             bytes.push_back(uint8_t(value >> (8 * i)));
     };
     text("RIFF");
-    word(36 + kDataBytes, 4);
+    word(36 + dataBytes, 4);
     text("WAVE");
     text("fmt ");
     word(16, 4);
     word(1, 2); // integer PCM
     word(1, 2); // mono
-    word(SampleScene::kToneRate, 4);
-    word(SampleScene::kToneRate * 2, 4);
+    word(uint32_t(rate), 4);
+    word(uint32_t(rate) * 2, 4);
     word(2, 2);
     word(16, 2);
     text("data");
-    word(kDataBytes, 4);
-    for (uint32_t frame = 0; frame < kFrames; ++frame)
+    word(dataBytes, 4);
+    for (uint32_t frame = 0; frame < frames; ++frame)
     {
-        const double phase = 2.0 * 3.14159265358979323846 * SampleScene::kToneFrequency * frame / SampleScene::kToneRate;
-        word(uint16_t(int16_t(std::lround(16383.0 * std::sin(phase)))), 2);
+        const double phase = 2.0 * 3.14159265358979323846 * frequency * frame / rate;
+        word(uint16_t(int16_t(std::lround(peak * std::sin(phase)))), 2);
     }
     return bytes;
 }
 
-AudioClip* MakeSampleToneClip(uint64_t resourceSize)
+std::vector<uint8_t> MakeSampleToneWav()
+{
+    return MakeToneWav(SampleScene::kToneFrequency, 1.0f, SampleScene::kToneRate, 16383);
+}
+
+AudioClip* MakeToneClip(const char* name, int rate, float seconds, const char* resource, uint64_t offset, uint64_t size)
 {
     AudioClip* clip = NewSampleAsset<AudioClip>();
     if (clip == nullptr)
         return nullptr;
-    clip->SetName("Tone");
-    clip->m_Frequency = SampleScene::kToneRate;
+    clip->SetName(name);
+    clip->m_Frequency = rate;
     clip->m_Channels = 1;
     clip->m_BitsPerSample = 16;
-    clip->m_Length = 1.0f;
+    clip->m_Length = seconds;
     clip->m_LoadType = kAudioClipDecompressOnLoad;
     clip->m_PreloadAudioData = true;
-    clip->m_Resource.m_Source = SampleScene::kToneResource;
-    clip->m_Resource.m_Size = resourceSize;
+    clip->m_Resource.m_Source = resource;
+    clip->m_Resource.m_Offset = offset;
+    clip->m_Resource.m_Size = size;
     return clip;
+}
+
+AudioClip* MakeSampleToneClip(uint64_t resourceSize)
+{
+    return MakeToneClip("Tone", SampleScene::kToneRate, 1.0f, SampleScene::kToneResource, 0, resourceSize);
 }

@@ -30,6 +30,12 @@ Sprite* MakeSampleSprite(Texture2D& texture, float sizeInUnits);
 // when the text is missing or does not parse.
 Shader* MakeSampleShader(const char* fileName);
 
+// A WAV file of a sine tone: 16-bit mono PCM at the rate, its peak sample value given.
+std::vector<uint8_t> MakeToneWav(int frequency, float seconds, int rate, int16_t peak);
+// A clip of such a file of `size` bytes at `offset` in the resource file (named as stored),
+// decompressed when it loads.
+AudioClip* MakeToneClip(const char* name, int rate, float seconds, const char* resource, uint64_t offset, uint64_t size);
+
 // The WAV file of SampleScene's tone.
 std::vector<uint8_t> MakeSampleToneWav();
 

@@ -335,13 +335,8 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
 
     if (assets.tone != nullptr)
     {
-        const std::vector<uint8_t> tone = MakeSampleToneWav();
-        const std::string tonePath = AppendPathName(dataFolder, SampleScene::kToneResource);
-        if (!WriteBytesToFile(tone.data(), int(tone.size()), tonePath.c_str()))
-        {
-            PrintfConsole("Could not write %s\n", tonePath.c_str());
+        if (!WriteSampleFile(MakeSampleToneWav(), AppendPathName(dataFolder, SampleScene::kToneResource)))
             return false;
-        }
     }
 
     const std::vector<std::string> externals = {kSampleSharedAssets};

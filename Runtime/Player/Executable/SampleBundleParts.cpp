@@ -7,6 +7,7 @@
 #include "Platform/Shell/SystemFonts.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
 #include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
@@ -46,6 +47,14 @@ void AddSampleGameObject(ObjectSetWriter& set, int64_t& localID, GameObject& gam
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         set.Add(localID++, *gameObject.GetComponentAt(i));
     set.Add(localID++, gameObject);
+}
+
+bool WriteSampleFile(const std::vector<uint8_t>& bytes, const std::string& path)
+{
+    if (WriteBytesToFile(bytes.data(), int(bytes.size()), path.c_str()))
+        return true;
+    PrintfConsole("Could not write %s\n", path.c_str());
+    return false;
 }
 
 // Each file into the folder, its name appended to `names`.

@@ -103,6 +103,8 @@ private:
 
 // The components first: a stored reference resolves only to an object read before it.
 void AddSampleGameObject(ObjectSetWriter& set, int64_t& localID, GameObject& gameObject);
+// The bytes as the file; false after printing why.
+bool WriteSampleFile(const std::vector<uint8_t>& bytes, const std::string& path);
 // Each file into the folder, its name appended to `names`.
 bool CopySampleAssemblies(const std::vector<std::string>& assemblies, const std::string& folder, std::vector<std::string>& names);
 // The global managers of "mainData": every one this build has a class for (the options' omitted

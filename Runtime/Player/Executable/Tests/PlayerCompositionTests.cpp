@@ -20,8 +20,7 @@ std::string ReportSeamsOfRunningPlayer(const std::string& pathOptions)
 {
     TemporaryFolder folder;
     WriteSampleBundleWithProgram(folder.Path(), std::string(), std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "'");
-    const ProgramRun run = RunProgram("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" + std::string(ORLEN_PLAYER_PROGRAM) +
-                                      "' " + pathOptions + " -frames 2 -seams -bundle '" + folder.Path() + "'");
+    const ProgramRun run = RunProgram(ShellPlayerCommand(pathOptions + " -frames 2 -seams -bundle '" + folder.Path() + "'"));
     EXPECT_EQ(run.status, 0) << run.output;
     return run.output;
 }

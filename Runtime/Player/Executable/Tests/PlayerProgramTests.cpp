@@ -13,14 +13,9 @@ ProgramRun RunPlayer(const std::string& arguments)
     return RunProgram(std::string("'") + ORLEN_PLAYER_PROGRAM + "' " + arguments);
 }
 
-// The shell's program ends through exit() from inside its run loop, as the platform application
-// does, after the player's shutdown has deactivated the memory manager: what is freed after that
-// (the static user defaults, Mesa's compiler state) goes with the process, which a leak check of
-// the process would report. So it runs without one; the engine's own tests check for leaks.
 ProgramRun RunShellPlayer(const std::string& arguments, const std::string& environment = std::string())
 {
-    return RunProgram(environment + " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" + ORLEN_PLAYER_PROGRAM +
-                      "' " + arguments);
+    return RunProgram(environment + " " + ShellPlayerCommand(arguments));
 }
 } // namespace
 

@@ -47,12 +47,6 @@ void ExpectNoScriptingErrors(const std::string& output)
     EXPECT_EQ(output.find("is missing"), std::string::npos) << output;
 }
 
-// The shell's program ends through exit() inside its run loop; see PlayerProgramTests.
-std::string ShellPlayerCommand(const std::string& arguments)
-{
-    return std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '") + ORLEN_PLAYER_PROGRAM + "' " + arguments;
-}
-
 // The sample bundle's options for an app scene: the engine's, the UI library's and the AR kit's
 // assemblies with the app's scripts and the test scripts, and the test script class that builds
 // the scene (in the UI test scripts).

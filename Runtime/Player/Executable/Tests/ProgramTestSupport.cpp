@@ -41,6 +41,11 @@ ProgramRun RunProgram(const std::string& command)
     return run;
 }
 
+std::string ShellPlayerCommand(const std::string& arguments)
+{
+    return std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '") + ORLEN_PLAYER_PROGRAM + "' " + arguments;
+}
+
 void WriteSampleBundleWithProgram(const std::string& folder, const std::string& omittedManager, const std::string& moreOptions)
 {
     std::string command = std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + folder + "'";

@@ -12,6 +12,12 @@ struct ProgramRun
 
 // Runs the command through the shell and waits for it.
 ProgramRun RunProgram(const std::string& command);
+// The player program with the arguments, as a command. The shell's program ends through exit()
+// from inside its run loop, as the platform application does, after the player's shutdown has
+// deactivated the memory manager: what is freed after that (the static user defaults, Mesa's
+// compiler state) goes with the process, which a leak check of the process would report. So it runs
+// without one; the engine's own tests check for leaks.
+std::string ShellPlayerCommand(const std::string& arguments);
 // Writes the sample bundle into the folder (OrlenSampleData), optionally without one manager, with
 // more of the program's options as they stand ("-assembly <file>", "-script <dll> <namespace> <class>").
 void WriteSampleBundleWithProgram(const std::string& folder, const std::string& omittedManager = std::string(),

@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -15,9 +14,11 @@
 #include <vector>
 #include "Platform/ARTracking/CameraModel.h"
 #include "Platform/ARTracking/TargetPose.h"
+#include "Platform/ARTracking/TrackingStatus.h"
 #include "Runtime/Player/Executable/SampleApp.h"
 #include "Runtime/Player/Executable/SampleAppBundle.h"
 #include "Runtime/Player/Executable/SampleAppFeed.h"
+#include "Platform/AudioKit/Tests/KitTestSupport.h"
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 
@@ -31,19 +32,11 @@ constexpr bool kWholeRun = false;
 constexpr bool kWholeRun = true;
 #endif
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // The scripted run's options as the bundle states them, with the outputs into the folder; a
 // positive frame count replaces the run's own.
 std::string AppRunCommand(const std::string& folder, int frames = 0)
 {
-    std::string options = ReadText(std::string(ORLEN_SAMPLE_APP_PATH) + "/run.args");
+    std::string options = ReadFileDirectly(std::string(ORLEN_SAMPLE_APP_PATH) + "/run.args");
     while (!options.empty() && (options.back() == '\n' || options.back() == '\r'))
         options.pop_back();
     // The player takes an option's first value: a shorter run replaces the bundle's count.
@@ -53,9 +46,8 @@ std::string AppRunCommand(const std::string& folder, int frames = 0)
         const size_t end = options.find(' ', count + 8);
         options.replace(count, end - count, "-frames " + std::to_string(frames));
     }
-    return std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '") + ORLEN_PLAYER_PROGRAM + "' -bundle '" +
-           ORLEN_SAMPLE_APP_PATH + "' " + options + " -screenshots '" + folder + "' -wav '" + folder + "/mix.wav' -arlog '" + folder +
-           "/tracking.txt'";
+    return ShellPlayerCommand("-bundle '" + std::string(ORLEN_SAMPLE_APP_PATH) + "' " + options + " -screenshots '" + folder + "' -wav '" +
+                              folder + "/mix.wav' -arlog '" + folder + "/tracking.txt'");
 }
 
 int ShotFrame(const char* name)
@@ -104,11 +96,6 @@ std::map<int, TrackedFrame> ReadPosterTracking(const std::string& path)
     return frames;
 }
 
-bool IsFoundStatus(int status)
-{
-    return status >= 2 && status <= 4;
-}
-
 void ExpectPosesFollowTheGroundTruth(const std::map<int, TrackedFrame>& tracked, const std::vector<SampleFeedTruth>& truth,
                                      int lastFeedFrame)
 {
@@ -121,11 +108,11 @@ void ExpectPosesFollowTheGroundTruth(const std::map<int, TrackedFrame>& tracked,
         const SampleFeedTruth& expected = truth[size_t(frame)];
         if (!expected.inView)
         {
-            EXPECT_FALSE(IsFoundStatus(entry->second.status)) << "the poster is away in frame " << frame;
+            EXPECT_FALSE(ark::IsFound(ark::TrackingStatus(entry->second.status))) << "the poster is away in frame " << frame;
             continue;
         }
         ++inView;
-        if (!IsFoundStatus(entry->second.status))
+        if (!ark::IsFound(ark::TrackingStatus(entry->second.status)))
             continue;
         ++found;
         const double degrees = ark::RotationErrorDegrees(entry->second.pose, expected.pose);
@@ -144,47 +131,21 @@ void ExpectPosesFollowTheGroundTruth(const std::map<int, TrackedFrame>& tracked,
 
 // --- The mix ------------------------------------------------------------------------------------
 
-struct Mix
-{
-    int rate = 0;
-    std::vector<float> left;
-};
-
-// The kit's WAV writer's file: 32-bit float PCM, interleaved.
-bool ReadMix(const std::string& path, Mix& mix)
-{
-    const std::string bytes = ReadText(path);
-    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 8, "WAVEfmt ") != 0)
-        return false;
-    auto word = [&](size_t at, int size) {
-        uint32_t value = 0;
-        for (int i = 0; i < size; ++i)
-            value |= uint32_t(uint8_t(bytes[at + size_t(i)])) << (8 * i);
-        return value;
-    };
-    const uint32_t format = word(20, 2), channels = word(22, 2), bits = word(34, 2);
-    mix.rate = int(word(24, 4));
-    if (format != 3 || bits != 32 || channels == 0)
-        return false;
-    const size_t frames = (bytes.size() - 44) / (4 * channels);
-    mix.left.resize(frames);
-    for (size_t i = 0; i < frames; ++i)
-        std::memcpy(&mix.left[i], bytes.data() + 44 + i * 4 * channels, 4);
-    return true;
-}
-
 // The amplitude of one frequency over a window of the mix (Goertzel).
+// The kit's WAV writer's file: 32-bit float PCM, interleaved; the left channel is measured.
+using Mix = kittest::WavContents;
+
 double ToneLevel(const Mix& mix, double frequency, double startSeconds, double seconds)
 {
     const size_t start = size_t(std::max(0.0, startSeconds) * mix.rate);
     const size_t count = size_t(seconds * mix.rate);
-    if (start + count > mix.left.size())
+    if (start + count > mix.Frames())
         return -1.0;
     const double coefficient = 2.0 * std::cos(2.0 * M_PI * frequency / mix.rate);
     double s1 = 0, s2 = 0;
     for (size_t i = start; i < start + count; ++i)
     {
-        const double s0 = mix.left[i] + coefficient * s1 - s2;
+        const double s0 = mix.At(i, 0) + coefficient * s1 - s2;
         s2 = s1;
         s1 = s0;
     }
@@ -195,7 +156,7 @@ double ToneLevel(const Mix& mix, double frequency, double startSeconds, double s
 double OnsetSeconds(const Mix& mix, double frequency, double threshold, double fromSeconds = 0)
 {
     const double frame = 1.0 / SampleApp::kFramesPerSecond;
-    for (double at = fromSeconds; at + frame <= double(mix.left.size()) / mix.rate; at += frame)
+    for (double at = fromSeconds; at + frame <= double(mix.Frames()) / mix.rate; at += frame)
         if (ToneLevel(mix, frequency, at, frame) > threshold)
             return at;
     return -1.0;
@@ -252,32 +213,16 @@ bool IsSparkle(const uint8_t* pixel)
     return pixel[0] > 200 && pixel[1] > 150 && pixel[2] < 110;
 }
 
-struct PixelCount
-{
-    int count = 0;
-    double x = 0, y = 0; // the centroid, top-down
-};
-
 template<class Test>
-PixelCount CountPixels(const ProgramPicture& picture, Test test, int left = 0, int top = 0, int right = -1, int bottom = -1)
+int CountPixels(const ProgramPicture& picture, Test test, int left = 0, int top = 0, int right = -1, int bottom = -1)
 {
-    PixelCount found;
     right = right < 0 ? picture.width : right;
     bottom = bottom < 0 ? picture.height : bottom;
+    int count = 0;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
-            if (test(picture.At(x, picture.height - 1 - y)))
-            {
-                ++found.count;
-                found.x += x;
-                found.y += y;
-            }
-    if (found.count > 0)
-    {
-        found.x /= found.count;
-        found.y /= found.count;
-    }
-    return found;
+            count += test(picture.At(x, picture.height - 1 - y)) ? 1 : 0;
+    return count;
 }
 
 // The model's eight corners in the poster's frame, turned by `yawDegrees` about the content's up
@@ -408,9 +353,9 @@ void ExpectTheMenuAndTheLoad(const std::string& folder)
     EXPECT_GT(heading, 90) << "the heading shows through the fading splash";
     EXPECT_LT(heading, 190) << "the splash still dims it";
     // The spinner, turned by the load's frames, alone over the whole black panel.
-    EXPECT_GT(CountPixels(loading, IsSparkle, 1100, 560, 1280, 720).count, 2500) << "the spinner in the lower right corner";
+    EXPECT_GT(CountPixels(loading, IsSparkle, 1100, 560, 1280, 720), 2500) << "the spinner in the lower right corner";
     auto lit = [](const uint8_t* p) { return p[0] + p[1] + p[2] > 30; };
-    EXPECT_EQ(CountPixels(loading, lit, 0, 0, 1100, 720).count + CountPixels(loading, lit, 1100, 0, 1280, 560).count, 0)
+    EXPECT_EQ(CountPixels(loading, lit, 0, 0, 1100, 720) + CountPixels(loading, lit, 1100, 0, 1280, 560), 0)
         << "nothing else shows while the AR scene loads";
 }
 
@@ -423,13 +368,13 @@ void ExpectTheContentOnThePoster(const std::string& folder, const std::vector<Sa
     const std::vector<std::array<double, 2>> outline = ModelOutline(pose, 0.0);
     // The checker's red cells reach the model's edges: with hardly a red pixel more than a pixel
     // outside the outline and the outline filled, the model lies where the ground truth puts it.
-    const PixelCount red = CountPixels(content, IsCheckerRed);
+    const int red = CountPixels(content, IsCheckerRed);
     EXPECT_GT(RedShareInside(content, outline), 0.97) << "within the outline of its corners";
-    EXPECT_GT(red.count, 0.3 * OutlineArea(outline)) << "and filling it";
+    EXPECT_GT(red, 0.3 * OutlineArea(outline)) << "and filling it";
     const std::array<double, 2> emitter = ScreenPointOf(pose, {0, 0, -0.075});
-    const PixelCount sparkles = CountPixels(content, IsSparkle, int(emitter[0]) - 200, int(emitter[1]) - 200, int(emitter[0]) + 200,
+    const int sparkles = CountPixels(content, IsSparkle, int(emitter[0]) - 200, int(emitter[1]) - 200, int(emitter[0]) + 200,
                                             int(emitter[1]) + 200);
-    EXPECT_GT(sparkles.count, 500) << "sparkles around the emitter above the model";
+    EXPECT_GT(sparkles, 500) << "sparkles around the emitter above the model";
 }
 
 void ExpectTheDragTurnedTheModel(const std::string& folder, const std::vector<SampleFeedTruth>& truth)
@@ -452,9 +397,9 @@ void ExpectTheScanHintAndTheMenuAgain(const std::string& folder)
     ProgramPicture hint, again;
     if (!ReadShot(folder, "scan-hint.png", hint) || !ReadShot(folder, "menu-again.png", again))
         return;
-    EXPECT_EQ(CountPixels(hint, IsCheckerRed).count, 0) << "the content hides with the poster away";
-    const PixelCount text = CountPixels(hint, [](const uint8_t* p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }, 240, 600, 1040, 680);
-    EXPECT_GT(text.count, 1500) << "the scan hint shows";
+    EXPECT_EQ(CountPixels(hint, IsCheckerRed), 0) << "the content hides with the poster away";
+    const int text = CountPixels(hint, [](const uint8_t* p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; }, 240, 600, 1040, 680);
+    EXPECT_GT(text, 1500) << "the scan hint shows";
     EXPECT_GT(HeadingBrightness(again), 230) << "the back button returned to the menu";
 }
 } // namespace
@@ -491,9 +436,9 @@ TEST(SampleAppRun, TheScriptedRunTracksThePosterDucksTheMusicAndShowsEachStep)
     if (kWholeRun)
     {
         SCOPED_TRACE("sound");
-        Mix mix;
-        ASSERT_TRUE(ReadMix(folder.Join("mix.wav"), mix));
-        EXPECT_EQ(mix.left.size(), size_t(SampleAppRunFrames()) * size_t(mix.rate / SampleApp::kFramesPerSecond))
+        const Mix mix = kittest::ReadFloatWav(folder.Join("mix.wav"));
+        ASSERT_GT(mix.channels, 0) << "the mix is a float WAV file";
+        EXPECT_EQ(mix.Frames(), size_t(SampleAppRunFrames()) * size_t(mix.rate / SampleApp::kFramesPerSecond))
             << "a frame of sound a frame";
         ExpectTheMusicDucksUnderTheNarration(mix);
     }
@@ -510,7 +455,7 @@ TEST(SampleAppRun, ARunRepeatsExactlyAndTheMenuSpeaksTheSystemsLanguage)
     ASSERT_EQ(RunProgram(AppRunCommand(second.Path(), frames)).status, 0);
     for (const char* file : {"menu.png", "loading.png", "mix.wav", "tracking.txt"})
     {
-        const std::string a = ReadText(first.Join(file)), b = ReadText(second.Join(file));
+        const std::string a = ReadFileDirectly(first.Join(file)), b = ReadFileDirectly(second.Join(file));
         EXPECT_FALSE(a.empty()) << file;
         EXPECT_TRUE(a == b) << file << " differs between two runs";
     }

@@ -28,9 +28,8 @@ SampleShot TakeSampleShot(const std::string& writerOptions, const std::string& p
     TemporaryFolder folder;
     WriteSampleBundleWithProgram(folder.Path(), std::string(), writerOptions);
     const std::string png = folder.Path() + "/shot.png";
-    // The shell's program ends through exit() from inside its run loop: no leak check of it.
-    shot.run = RunProgram("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" + std::string(ORLEN_PLAYER_PROGRAM) + "' " +
-                          playerOptions + " -frames " + std::to_string(frames) + " -bundle '" + folder.Path() + "' -screenshot '" + png + "'");
+    shot.run = RunProgram(ShellPlayerCommand(playerOptions + " -frames " + std::to_string(frames) + " -bundle '" + folder.Path() +
+                                             "' -screenshot '" + png + "'"));
     EXPECT_EQ(shot.run.status, 0) << shot.run.output;
     EXPECT_TRUE(ReadProgramPicture(png, shot.picture)) << shot.run.output;
     return shot;
