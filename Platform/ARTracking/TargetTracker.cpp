@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <opencv2/calib3d.hpp>
-#include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
+#include "Platform/ARTracking/DescriptorMatching.h"
 
 namespace ark
 {
@@ -79,17 +79,15 @@ bool TargetTracker::FindTarget(const Target& target, const FeatureSet& frame, Ta
     const DatasetTarget& data = *target.data;
     if (data.descriptors.rows < kMinMatches || frame.descriptors.rows < kMinMatches)
         return false;
-    cv::BFMatcher matcher(cv::NORM_HAMMING);
-    std::vector<std::vector<cv::DMatch>> knn;
-    matcher.knnMatch(frame.descriptors, data.descriptors, knn, 2);
+    const std::vector<NearestTwo> nearest = MatchNearestTwo(frame.descriptors, data.descriptors);
     std::vector<cv::Point2f> targetPoints, framePoints;
     std::vector<int> targetIndices;
-    for (const auto& pair : knn)
-        if (pair.size() == 2 && pair[0].distance < kMatchRatio * pair[1].distance)
+    for (size_t i = 0; i < nearest.size(); ++i)
+        if (nearest[i].best >= 0 && float(nearest[i].bestDistance) < kMatchRatio * float(nearest[i].secondDistance))
         {
-            targetPoints.push_back(target.imagePoints[size_t(pair[0].trainIdx)]);
-            framePoints.push_back(frame.keypoints[size_t(pair[0].queryIdx)].pt);
-            targetIndices.push_back(pair[0].trainIdx);
+            targetPoints.push_back(target.imagePoints[size_t(nearest[i].best)]);
+            framePoints.push_back(frame.keypoints[i].pt);
+            targetIndices.push_back(nearest[i].best);
         }
     if (int(targetPoints.size()) < kMinMatches)
         return false;

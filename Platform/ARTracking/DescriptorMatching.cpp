@@ -1,0 +1,72 @@
+#include "Platform/ARTracking/DescriptorMatching.h"
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include "Platform/ARTracking/Features.h"
+
+namespace ark
+{
+namespace
+{
+constexpr int kWords = kDescriptorBytes / 8;
+static_assert(kDescriptorBytes % 8 == 0);
+
+struct Descriptor
+{
+    uint64_t words[kWords];
+};
+
+std::vector<Descriptor> Pack(const cv::Mat& rows)
+{
+    std::vector<Descriptor> packed(size_t(rows.rows));
+    for (int r = 0; r < rows.rows; ++r)
+        std::memcpy(packed[size_t(r)].words, rows.ptr<uchar>(r), kDescriptorBytes);
+    return packed;
+}
+
+// x86-64's baseline has no popcount instruction; the clone for CPUs that have one is picked at
+// load time, which makes the distance a few instructions instead of a table walk.
+#if defined(__x86_64__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+void SearchNearestTwo(const Descriptor* query, size_t queryCount, const Descriptor* train, size_t trainCount, NearestTwo* out)
+{
+    for (size_t q = 0; q < queryCount; ++q)
+    {
+        const Descriptor a = query[q];
+        int best = std::numeric_limits<int>::max(), second = best, bestRow = -1;
+        for (size_t t = 0; t < trainCount; ++t)
+        {
+            int distance = 0;
+            for (int w = 0; w < kWords; ++w)
+                distance += std::popcount(a.words[w] ^ train[t].words[w]);
+            if (distance < second)
+            {
+                if (distance < best)
+                {
+                    second = best;
+                    best = distance;
+                    bestRow = int(t);
+                }
+                else
+                    second = distance;
+            }
+        }
+        if (trainCount >= 2)
+            out[q] = NearestTwo{bestRow, best, second};
+    }
+}
+} // namespace
+
+std::vector<NearestTwo> MatchNearestTwo(const cv::Mat& query, const cv::Mat& train)
+{
+    std::vector<NearestTwo> nearest(size_t(std::max(query.rows, 0)));
+    if (query.empty() || train.empty())
+        return nearest;
+    CV_Assert(query.type() == CV_8UC1 && train.type() == CV_8UC1 && query.cols == kDescriptorBytes && train.cols == kDescriptorBytes);
+    const std::vector<Descriptor> a = Pack(query), b = Pack(train);
+    SearchNearestTwo(a.data(), a.size(), b.data(), b.size(), nearest.data());
+    return nearest;
+}
+} // namespace ark
