@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <opencv2/core/utility.hpp>
 #include <limits>
 #include "Platform/ARTracking/Features.h"
 
@@ -11,6 +12,7 @@ namespace
 {
 constexpr int kWords = kDescriptorBytes / 8;
 static_assert(kDescriptorBytes % 8 == 0);
+constexpr int kRowsPerStripe = 64;
 
 struct Descriptor
 {
@@ -66,7 +68,12 @@ std::vector<NearestTwo> MatchNearestTwo(const cv::Mat& query, const cv::Mat& tra
         return nearest;
     CV_Assert(query.type() == CV_8UC1 && train.type() == CV_8UC1 && query.cols == kDescriptorBytes && train.cols == kDescriptorBytes);
     const std::vector<Descriptor> a = Pack(query), b = Pack(train);
-    SearchNearestTwo(a.data(), a.size(), b.data(), b.size(), nearest.data());
+    // Rows are independent: OpenCV's thread pool takes stripes of them, as its own matcher does.
+    const int stripes = std::max(1, query.rows / kRowsPerStripe);
+    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
+        const size_t first = size_t(range.start) * a.size() / size_t(stripes), end = size_t(range.end) * a.size() / size_t(stripes);
+        SearchNearestTwo(a.data() + first, end - first, b.data(), b.size(), nearest.data() + first);
+    }, stripes);
     return nearest;
 }
 } // namespace ark
