@@ -1,7 +1,7 @@
 # One static library per library folder and one GoogleTest executable beside it.
 #
 #   orlen_add_library(<library> LABEL <ctest label> [DEPS <libraries...>] [TEST_DEPS <libraries...>]
-#                     [PLAIN_TEST_MAIN] [OWN_BATCH_FOLDER <sub-folder>])
+#                     [PLAIN_TEST_MAIN] [SLOW_TESTS] [OWN_BATCH_FOLDER <sub-folder>])
 #
 # Called from the library folder's CMakeLists.txt. Sources are every .cpp/.c under the folder
 # except those in Tests/, Fuzz/ and Main/ folders; tests are every .cpp under any Tests/ folder of the
@@ -13,9 +13,11 @@
 # and the shared test main, which brings the foundation level of the test environment up; tests
 # that need a higher level link its Runtime/Testing library and name the level in one source with
 # ORLEN_TEST_LEVEL. PLAIN_TEST_MAIN takes GoogleTest's own main instead, for the platform layer
-# below the foundation.
+# below the foundation. SLOW_TESTS marks the executable whose tests take a large share of the test
+# stage (whole runs of the player): ctest starts its shards first and it has twice as many, so that
+# on few cores they do not run on alone at the end while the other cores idle.
 function(orlen_add_library library)
-    cmake_parse_arguments(ARG "PLAIN_TEST_MAIN" "LABEL;OWN_BATCH_FOLDER" "DEPS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "PLAIN_TEST_MAIN;SLOW_TESTS" "LABEL;OWN_BATCH_FOLDER" "DEPS;TEST_DEPS" ${ARGN})
     file(GLOB_RECURSE _all_sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
     # A sub-folder with a CMakeLists.txt of its own is a library stacked on this one.
@@ -103,7 +105,11 @@ function(orlen_add_library library)
         else()
             orlen_precompile_headers(${_test_exe} TEST)
         endif()
-        orlen_add_tests(${_test_exe} ${ARG_LABEL})
+        if(ARG_SLOW_TESTS)
+            orlen_add_tests(${_test_exe} ${ARG_LABEL} SLOW)
+        else()
+            orlen_add_tests(${_test_exe} ${ARG_LABEL})
+        endif()
         add_dependencies(OrlenTests ${_test_exe})
     endif()
 endfunction()
@@ -151,15 +157,23 @@ endfunction()
 # ctest -j: a process starts the managed runtime and the display once a shard, not once a test, and
 # nothing runs at build time; ./orlen re-runs each test of a failed shard alone. GTEST_FILTER in the
 # environment narrows every shard alike. With 0 every GoogleTest test is one CTest test, listed by
-# running the executable after it is linked.
+# running the executable after it is linked. SLOW: twice the shards, and a cost that has ctest start
+# them before the others (until a run has recorded every test's real time).
 function(orlen_add_tests test_exe label)
+    cmake_parse_arguments(ARG "SLOW" "" "" ${ARGN})
     if(ORLEN_TEST_SHARDS GREATER 0)
-        math(EXPR _last "${ORLEN_TEST_SHARDS} - 1")
+        set(_shards ${ORLEN_TEST_SHARDS})
+        set(_cost 0)
+        if(ARG_SLOW)
+            math(EXPR _shards "${ORLEN_TEST_SHARDS} * 2")
+            set(_cost 1000)
+        endif()
+        math(EXPR _last "${_shards} - 1")
         foreach(_shard RANGE ${_last})
             add_test(NAME ${test_exe}.shard${_shard} COMMAND ${test_exe})
             set_tests_properties(${test_exe}.shard${_shard} PROPERTIES
-                LABELS ${label} TIMEOUT 900
-                ENVIRONMENT "GTEST_TOTAL_SHARDS=${ORLEN_TEST_SHARDS};GTEST_SHARD_INDEX=${_shard}")
+                LABELS ${label} TIMEOUT 900 COST ${_cost}
+                ENVIRONMENT "GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_shard}")
         endforeach()
     else()
         gtest_discover_tests(${test_exe}

@@ -1,5 +1,4 @@
 #include "Platform/ARTracking/DescriptorMatching.h"
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <opencv2/core/utility.hpp>
@@ -27,12 +26,18 @@ std::vector<Descriptor> Pack(const cv::Mat& rows)
     return packed;
 }
 
-// x86-64's baseline has no popcount instruction; the clone for CPUs that have one is picked at
-// load time, which makes the distance a few instructions instead of a table walk.
-#if defined(__x86_64__)
-__attribute__((target_clones("popcnt", "default")))
+// The search is a few million distances a frame. In the sanitizer build it goes uninstrumented: it
+// reads only the packed rows within the counts it is given (MatchNearestTwo takes both from the
+// vectors), nothing fuzzes it, and checked it took most of a frame's time: the fuzzers' comparison
+// tracing alone a call on each comparison.
+#if defined(__clang__)
+#define ORLEN_NOT_TRACED __attribute__((no_sanitize("address", "undefined", "coverage")))
+#else
+#define ORLEN_NOT_TRACED
 #endif
-void SearchNearestTwo(const Descriptor* query, size_t queryCount, const Descriptor* train, size_t trainCount, NearestTwo* out)
+
+ORLEN_NOT_TRACED __attribute__((always_inline)) inline void SearchRows(const Descriptor* query, size_t queryCount, const Descriptor* train,
+                                                                         size_t trainCount, NearestTwo* out)
 {
     for (size_t q = 0; q < queryCount; ++q)
     {
@@ -42,7 +47,7 @@ void SearchNearestTwo(const Descriptor* query, size_t queryCount, const Descript
         {
             int distance = 0;
             for (int w = 0; w < kWords; ++w)
-                distance += std::popcount(a.words[w] ^ train[t].words[w]);
+                distance += __builtin_popcountll(a.words[w] ^ train[t].words[w]);
             if (distance < second)
             {
                 if (distance < best)
@@ -58,6 +63,26 @@ void SearchNearestTwo(const Descriptor* query, size_t queryCount, const Descript
         if (trainCount >= 2)
             out[q] = NearestTwo{bestRow, best, second};
     }
+}
+
+// x86-64's baseline has no popcount instruction: on CPUs that have one the search is compiled for
+// it, which makes a distance a few instructions instead of a table walk.
+#if defined(__x86_64__)
+ORLEN_NOT_TRACED __attribute__((target("popcnt"))) void SearchRowsWithPopcount(const Descriptor* query, size_t queryCount, const Descriptor* train,
+                                                                                 size_t trainCount, NearestTwo* out)
+{
+    SearchRows(query, queryCount, train, trainCount, out);
+}
+#endif
+
+ORLEN_NOT_TRACED void SearchNearestTwo(const Descriptor* query, size_t queryCount, const Descriptor* train, size_t trainCount, NearestTwo* out)
+{
+#if defined(__x86_64__)
+    static const bool popcount = __builtin_cpu_supports("popcnt");
+    if (popcount)
+        return SearchRowsWithPopcount(query, queryCount, train, trainCount, out);
+#endif
+    SearchRows(query, queryCount, train, trainCount, out);
 }
 } // namespace
 
