@@ -1,8 +1,9 @@
 #include "Platform/ARTracking/DescriptorMatching.h"
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <opencv2/core/utility.hpp>
 #include <limits>
+#include <opencv2/core/utility.hpp>
 #include "Platform/ARTracking/Features.h"
 
 namespace ark
