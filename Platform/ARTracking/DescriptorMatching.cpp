@@ -85,6 +85,7 @@ ORLEN_NOT_TRACED void SearchNearestTwo(const Descriptor* query, size_t queryCoun
 #endif
     SearchRows(query, queryCount, train, trainCount, out);
 }
+#undef ORLEN_NOT_TRACED
 } // namespace
 
 std::vector<NearestTwo> MatchNearestTwo(const cv::Mat& query, const cv::Mat& train)

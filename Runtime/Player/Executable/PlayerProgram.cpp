@@ -38,10 +38,7 @@ bool QuitRequested()
     InputManager* input = GetInputManagerPtr();
     return input != nullptr && input->quitRequested != 0;
 }
-} // namespace
 
-namespace
-{
 // The option's value as a whole number from 0 to 1e9; false when it is anything else.
 bool ReadWholeNumberOption(const char* option, int& value, std::string& text)
 {
@@ -53,10 +50,7 @@ bool ReadWholeNumberOption(const char* option, int& value, std::string& text)
     value = static_cast<int>(number);
     return true;
 }
-} // namespace
 
-namespace
-{
 // "F:NAME,F:NAME,..." into the folder; false with the reason for an entry that is not a frame
 // number, a colon and a plain file name.
 bool ReadScreenshotFrames(const std::string& list, const std::string& folder, std::vector<PlayerScreenshot>& screenshots,
