@@ -280,7 +280,9 @@ TEST(GpuProgramParameters, BuffersAreIndexedByBindingOnGLRenderers)
         EXPECT_EQ(parameters.GetBufferParams().back().bindingIndex, 2);
         EXPECT_EQ(parameters.GetBufferParams().back().deviceValueA, 5);
         if (gl)
+        {
             EXPECT_EQ(parameters.GetBufferParams()[0].nameID, -1);
+        }
         SetGfxDevice(nullptr);
     }
 }

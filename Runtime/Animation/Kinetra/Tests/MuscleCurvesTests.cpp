@@ -51,7 +51,9 @@ TEST(MuscleCurves, HashTableIsSortedAndCoversEverySlotOnce)
     {
         const MuscleCurveHash& entry = MuscleCurveHashes[i];
         if (i > 0)
+        {
             EXPECT_LT(MuscleCurveHashes[i - 1].hash, entry.hash) << "entry " << i;
+        }
         ASSERT_LT(entry.slot, uint32_t(kMuscleCurveCount));
         EXPECT_EQ(entry.hash, Hash(MuscleCurveNames[entry.slot]));
         slots.insert(entry.slot);

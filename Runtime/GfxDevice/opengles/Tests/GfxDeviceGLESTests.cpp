@@ -365,7 +365,9 @@ TEST(GfxDeviceGLESVertexArrays, EachContextHasOneBoundFromES31UpAndNoneBelow)
             const GLuint name = contexts.GetCurrent()->vertexArray;
             EXPECT_EQ(name != 0, c.usesVertexArrays) << "context " << handle;
             if (c.usesVertexArrays)
+            {
                 EXPECT_EQ(static_cast<GLuint>(device.GetGLInteger(GL_VERTEX_ARRAY_BINDING)), name) << "context " << handle;
+            }
         }
         device.TearDown();
     }

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+#include "Platform/PhysicsKit/Tests/KitFixture.h"
+
+namespace physicskit_test
+{
+namespace
+{
+using SceneSimulation = KitTest;
+
+// Which events of the pair (a, b) arrived, in order.
+std::vector<PxPairFlags> EventsOf(const RecordingEvents& events, const PxShape* a, const PxShape* b)
+{
+    std::vector<PxPairFlags> seen;
+    for (const RecordingEvents::Contact& contact : events.contacts)
+        if ((contact.shapes[0] == a && contact.shapes[1] == b) || (contact.shapes[0] == b && contact.shapes[1] == a))
+            seen.push_back(contact.events);
+    return seen;
+}
+
+TEST_F(SceneSimulation, ABoxDroppedOnAStaticBoxTouchesOnceThenPersistsAndIsLostWhenLifted)
+{
+    PxRigidStatic* ground = AddStaticBox(PxVec3(0.0f, -0.5f, 0.0f), PxVec3(5.0f, 0.5f, 5.0f));
+    PxRigidDynamic* box = AddDynamic(PxVec3(0.0f, 1.0f, 0.0f), PxBoxGeometry(PxVec3(0.5f)));
+    int found = 0, persisting = 0;
+    for (int i = 0; i < 100; ++i)
+    {
+        events.clear();
+        Step();
+        for (PxPairFlags e : EventsOf(events, OnlyShape(*ground), OnlyShape(*box)))
+        {
+            found += (e & PxPairFlag::eNOTIFY_TOUCH_FOUND) != 0;
+            persisting += (e & PxPairFlag::eNOTIFY_TOUCH_PERSISTS) != 0;
+            EXPECT_FALSE(e & PxPairFlag::eNOTIFY_TOUCH_LOST);
+        }
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_GT(persisting, 50);
+    EXPECT_NEAR(box->getGlobalPose().p.y, 0.5f, 0.02f) << "the box rests on the ground";
+
+    // The points of the last report: on the ground's top face, the normal pointing up from the ground.
+    events.clear();
+    Step();
+    ASSERT_EQ(events.contacts.size(), 1u);
+    const RecordingEvents::Contact& contact = events.contacts[0];
+    ASSERT_FALSE(contact.points.empty());
+    const float up = contact.shapes[0] == OnlyShape(*box) ? 1.0f : -1.0f;
+    for (const PxContactPairPoint& point : contact.points)
+    {
+        EXPECT_NEAR(point.normal.y, up, 1e-3f);
+        EXPECT_NEAR(point.position.y, 0.0f, 0.02f);
+    }
+    EXPECT_TRUE(contact.flags & PxContactPairFlag::eINTERNAL_HAS_IMPULSES);
+
+    box->setGlobalPose(PxTransform(PxVec3(0.0f, 3.0f, 0.0f)));
+    events.clear();
+    Step();
+    EXPECT_EQ(EventsOf(events, OnlyShape(*ground), OnlyShape(*box)), std::vector<PxPairFlags>{PxPairFlag::eNOTIFY_TOUCH_LOST});
+}
+
+TEST_F(SceneSimulation, AFilterThatSuppressesAPairLetsTheBoxFallThrough)
+{
+    filterShader = [](PxFilterObjectAttributes, PxFilterData d0, PxFilterObjectAttributes, PxFilterData d1, PxPairFlags& flags, const void*,
+                      uint32_t) -> PxFilterFlags {
+        flags = PxPairFlag::eSOLVE_CONTACT | PxPairFlag::eDETECT_DISCRETE_CONTACT | PxPairFlag::eNOTIFY_TOUCH_FOUND;
+        return (d0.word0 & d1.word0) ? PxFilterFlags(0) : PxFilterFlags(PxFilterFlag::eSUPPRESS);
+    };
+    TearDown();
+    allocator.live = 0;
+    SetUp();
+    PxRigidStatic* ground = AddStaticBox(PxVec3(0.0f, -0.5f, 0.0f), PxVec3(5.0f, 0.5f, 5.0f));
+    PxRigidDynamic* box = AddDynamic(PxVec3(0.0f, 1.0f, 0.0f), PxBoxGeometry(PxVec3(0.5f)));
+    OnlyShape(*ground)->setSimulationFilterData(PxFilterData(1, 0, 0, 0));
+    OnlyShape(*box)->setSimulationFilterData(PxFilterData(2, 0, 0, 0));
+    Step(60);
+    EXPECT_LT(box->getGlobalPose().p.y, -1.0f);
+    EXPECT_TRUE(events.contacts.empty());
+}
+
+TEST_F(SceneSimulation, TriggersReportFoundAndLostAndARemovedShapeIsLostWithItsFlag)
+{
+    PxRigidStatic* trigger = AddStaticBox(PxVec3(0.0f, 0.0f, 0.0f), PxVec3(1.0f), PxShapeFlag::eTRIGGER_SHAPE | PxShapeFlag::eSCENE_QUERY_SHAPE);
+    PxRigidDynamic* ball = AddDynamic(PxVec3(0.0f, 2.0f, 0.0f), PxSphereGeometry(0.25f));
+    ball->setActorFlag(PxActorFlag::eDISABLE_GRAVITY, true);
+    ball->setLinearVelocity(PxVec3(0.0f, -5.0f, 0.0f));
+    std::vector<PxPairFlag::Enum> statuses;
+    for (int i = 0; i < 60; ++i)
+    {
+        events.clear();
+        Step();
+        for (const PxTriggerPair& pair : events.triggers)
+        {
+            EXPECT_EQ(pair.triggerShape, OnlyShape(*trigger));
+            EXPECT_EQ(pair.otherShape, OnlyShape(*ball));
+            statuses.push_back(pair.status);
+        }
+    }
+    EXPECT_EQ(statuses, (std::vector<PxPairFlag::Enum>{PxPairFlag::eNOTIFY_TOUCH_FOUND, PxPairFlag::eNOTIFY_TOUCH_LOST}));
+    EXPECT_TRUE(events.contacts.empty()) << "a trigger pair is never a contact";
+    EXPECT_LT(ball->getGlobalPose().p.y, -2.0f) << "the trigger does not stop the ball";
+
+    // A ball sitting in the trigger, removed: the pair is reported lost, with the removed side named.
+    ball->setGlobalPose(PxTransform(PxVec3(0.0f)));
+    ball->setLinearVelocity(PxVec3(0.0f));
+    Step();
+    events.clear();
+    PxShape* ballShape = OnlyShape(*ball);
+    ball->detachShape(*ballShape);
+    Step();
+    ASSERT_EQ(events.triggers.size(), 1u);
+    EXPECT_EQ(events.triggers[0].status, PxPairFlag::eNOTIFY_TOUCH_LOST);
+    EXPECT_EQ(events.triggers[0].flags, PxTriggerPairFlag::eREMOVED_SHAPE_OTHER);
+}
+
+// A dispatcher with a thread of its own: the step runs there, the fetch waits for it.
+struct ThreadDispatcher : PxCpuDispatcher
+{
+    void submitTask(PxBaseTask& task) override
+    {
+        threads.emplace_back([&task] {
+            task.run();
+            task.release();
+        });
+    }
+    uint32_t getWorkerCount() const override { return 1; }
+    ~ThreadDispatcher() override
+    {
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    std::vector<std::thread> threads;
+};
+
+struct FlagTask : PxLightCpuTask
+{
+    void run() override { done = true; }
+    const char* getName() const override { return "done flag"; }
+    std::atomic<bool> done{false};
+};
+
+TEST_F(SceneSimulation, TheStepIsOneTaskOnTheDispatcherAndTheCompletionTaskRunsWhenItEnds)
+{
+    AddDynamic(PxVec3(0.0f, 1.0f, 0.0f), PxBoxGeometry(PxVec3(0.5f)));
+    FlagTask completion;
+    completion.setContinuation(*scene->getTaskManager(), nullptr);
+    const int before = dispatcher.submitted;
+    scene->simulate(0.02f, &completion);
+    EXPECT_FALSE(completion.done) << "the caller still holds its reference";
+    completion.removeReference();
+    EXPECT_TRUE(completion.done);
+    EXPECT_EQ(dispatcher.submitted - before, 2) << "the step and the completion task";
+    EXPECT_TRUE(scene->fetchResults(true));
+    EXPECT_FALSE(scene->fetchResults(true)) << "nothing to fetch without a step";
+
+    scene->simulate(0.02f);
+    scene->simulate(0.02f);
+    EXPECT_TRUE(errors.has(PxErrorCode::eINVALID_OPERATION)) << "a second simulate before the fetch is refused";
+    EXPECT_TRUE(scene->fetchResults(true));
+}
+
+TEST(SceneSimulationThreads, AStepOnAnotherThreadEndsInTheBlockingFetch)
+{
+    CountingAllocator allocator;
+    RecordingErrors errors;
+    ThreadDispatcher dispatcher;
+    PxFoundation* foundation = PxCreateFoundation(PX_PHYSICS_VERSION, allocator, errors);
+    PxPhysics* physics = PxCreateBasePhysics(PX_PHYSICS_VERSION, *foundation, PxTolerancesScale(), false, nullptr);
+    PxSceneDesc desc(physics->getTolerancesScale());
+    desc.gravity = PxVec3(0.0f, -9.81f, 0.0f);
+    desc.cpuDispatcher = &dispatcher;
+    PxScene* scene = physics->createScene(desc);
+    PxRigidDynamic* body = physics->createRigidDynamic(PxTransform(PxVec3(0.0f)));
+    body->createShape(PxSphereGeometry(0.5f), *physics->createMaterial(0.5f, 0.5f, 0.0f));
+    scene->addActor(*body);
+    for (int i = 0; i < 10; ++i)
+    {
+        scene->simulate(0.02f);
+        ASSERT_TRUE(scene->fetchResults(true));
+    }
+    EXPECT_LT(body->getGlobalPose().p.y, -0.05f);
+    EXPECT_TRUE(errors.reports.empty());
+    physics->release();
+    foundation->release();
+    for (std::thread& thread : dispatcher.threads)
+        thread.join();
+    dispatcher.threads.clear();
+    EXPECT_EQ(allocator.live, 0);
+}
+} // namespace
+} // namespace physicskit_test
