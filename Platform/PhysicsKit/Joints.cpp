@@ -47,8 +47,7 @@ void PxJoint::release()
         if (RefuseWhileSimulating(*m_scene, "PxJoint::release"))
             return;
         PxSceneState& state = m_scene->state();
-        if (m_bulletConstraint != nullptr)
-            state.world->removeConstraint(m_bulletConstraint);
+        state.RemoveJoint(*this);
         state.joints.erase(std::remove(state.joints.begin(), state.joints.end(), this), state.joints.end());
     }
     std::vector<PxJoint*>& joints = m_physics->m_joints;
@@ -85,15 +84,16 @@ PxJoint* PxFixedJointCreate(PxPhysics& physics, PxRigidActor* actor0, const PxTr
     }
     if (RefuseWhileSimulating(*scene, kCall))
         return nullptr;
-    // Bullet's frames are in each body's centre-of-mass frame; a static actor or the world is its
-    // fixed body, with the frame in world space.
+    // Bullet's frames are in each body's centre-of-mass frame; a static actor or the world is the
+    // scene's fixed body, with the frame in world space.
     auto frameOf = [](PxRigidActor* actor, PxRigidDynamic* dynamic, const PxTransform& local) {
         if (dynamic != nullptr)
             return ToBullet(dynamic->getCMassLocalPose().getInverse().transform(local));
         return ToBullet(actor != nullptr ? actor->getGlobalPose().transform(local) : local);
     };
-    btRigidBody& body0 = dynamic0 != nullptr ? *PxActorAccess::Body(*dynamic0) : btTypedConstraint::getFixedBody();
-    btRigidBody& body1 = dynamic1 != nullptr ? *PxActorAccess::Body(*dynamic1) : btTypedConstraint::getFixedBody();
+    btRigidBody& worldBody = *scene->state().worldBody;
+    btRigidBody& body0 = dynamic0 != nullptr ? *PxActorAccess::Body(*dynamic0) : worldBody;
+    btRigidBody& body1 = dynamic1 != nullptr ? *PxActorAccess::Body(*dynamic1) : worldBody;
     PxJoint* joint = new PxJoint();
     joint->m_actors[0] = actor0;
     joint->m_actors[1] = actor1;
@@ -108,6 +108,7 @@ PxJoint* PxFixedJointCreate(PxPhysics& physics, PxRigidActor* actor0, const PxTr
     joint->m_bulletConstraint->enableFeedback(true);
     joint->m_bulletConstraint->setUserConstraintPtr(joint);
     scene->state().world->addConstraint(joint->m_bulletConstraint, true);
+    joint->m_inWorld = true;
     scene->state().joints.push_back(joint);
     return joint;
 }

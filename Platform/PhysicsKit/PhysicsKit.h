@@ -934,6 +934,7 @@ private:
     PxPhysics* m_physics = nullptr;
     btTypedConstraint* m_bulletConstraint = nullptr;
     btJointFeedback* m_feedback = nullptr;
+    bool m_inWorld = false;
 };
 
 // A joint between two actors of one scene (either may be null: the world); null with a report when

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
@@ -162,6 +163,8 @@ PxSceneState::PxSceneState(PxScene& owner_, const PxSceneDesc& desc_)
     world->setGravity(ToBullet(desc.gravity));
     world->getSolverInfo().m_restitutionVelocityThreshold = desc.bounceThresholdVelocity;
     gDeactivationTime = desc.wakeCounterResetValue;
+    worldBodyShape = std::make_unique<btEmptyShape>();
+    worldBody = std::make_unique<btRigidBody>(0.0f, nullptr, worldBodyShape.get());
     gCompoundChildShapePairCallback = ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = ChildPairAllowed;
     gContactAddedCallback = CombineMaterials;
@@ -170,8 +173,14 @@ PxSceneState::PxSceneState(PxScene& owner_, const PxSceneDesc& desc_)
 PxSceneState::~PxSceneState()
 {
     for (PxJoint* joint : joints)
-        if (joint->m_bulletConstraint != nullptr)
-            world->removeConstraint(joint->m_bulletConstraint);
+        RemoveJoint(*joint);
+}
+
+void PxSceneState::RemoveJoint(PxJoint& joint)
+{
+    if (joint.m_inWorld)
+        world->removeConstraint(joint.m_bulletConstraint);
+    joint.m_inWorld = false;
 }
 
 PairRecord& PxSceneState::Filter(PxShape& shape0, PxShape& shape1)
@@ -252,7 +261,7 @@ void PxSceneState::Step()
             PxActorAccess::Body(*body)->setWorldTransform(
                 ToBullet(PxActorAccess::KinematicTarget(*body).transform(body->getCMassLocalPose())));
     for (PxJoint* joint : joints)
-        if (joint->m_bulletConstraint != nullptr)
+        if (joint->m_inWorld)
             joint->m_bulletConstraint->setBreakingImpulseThreshold(std::min(joint->m_breakForce, 3.4028235e38f / 4.0f) * elapsedTime);
     world->stepSimulation(elapsedTime, 0, elapsedTime);
     for (PxRigidDynamic* body : dynamics)
@@ -268,7 +277,7 @@ void PxSceneState::Step()
         }
     }
     for (PxJoint* joint : joints)
-        if (joint->m_bulletConstraint != nullptr && !joint->m_constraint.m_broken && !joint->m_bulletConstraint->isEnabled())
+        if (joint->m_inWorld && !joint->m_constraint.m_broken && !joint->m_bulletConstraint->isEnabled())
         {
             joint->m_constraint.m_broken = true;
             stepEvents.brokenConstraints.push_back({&joint->m_constraint, joint, PxJointConcreteType::eFIXED});
@@ -438,7 +447,7 @@ void PxScene::release()
         removeActor(*m_state->actors.back(), false);
     for (PxJoint* joint : m_state->joints)
     {
-        m_state->world->removeConstraint(joint->m_bulletConstraint);
+        m_state->RemoveJoint(*joint);
         joint->m_scene = nullptr;
     }
     m_state->joints.clear();
@@ -487,9 +496,9 @@ void PxScene::removeActor(PxActor& actor, bool wakeOnLostTouch)
         m_state->ForgetShape(*shape, true);
     }
     for (PxJoint* joint : m_state->joints)
-        if ((joint->m_actors[0] == &rigid || joint->m_actors[1] == &rigid) && joint->m_bulletConstraint != nullptr)
+        if (joint->m_actors[0] == &rigid || joint->m_actors[1] == &rigid)
         {
-            m_state->world->removeConstraint(joint->m_bulletConstraint);
+            m_state->RemoveJoint(*joint);
             joint->m_actors[joint->m_actors[0] == &rigid ? 0 : 1] = nullptr;
         }
     RemoveActorObjects(*this, rigid);

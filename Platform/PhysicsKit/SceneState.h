@@ -9,6 +9,8 @@
 #include "Platform/PhysicsKit/KitInternal.h"
 
 class btBroadphaseInterface;
+class btCollisionShape;
+class btRigidBody;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btPersistentManifold;
@@ -111,6 +113,7 @@ struct PxSceneState
     void CollectEvents();
     void ForgetShape(PxShape& shape, bool actorRemoved);
     void UpdateSolverIterations();
+    void RemoveJoint(PxJoint& joint);
 
     PxScene& owner;
     PxSceneDesc desc;
@@ -119,6 +122,10 @@ struct PxSceneState
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
+    // What joints to the world or to a static actor hold on to (Bullet's shared fixed body would
+    // keep memory of ours past the foundation).
+    std::unique_ptr<btCollisionShape> worldBodyShape;
+    std::unique_ptr<btRigidBody> worldBody;
     KitOverlapFilter overlapFilter;
     PxTaskManager taskManager;
     SimulationTask simulationTask;
