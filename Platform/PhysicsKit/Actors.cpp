@@ -311,6 +311,8 @@ void PxRigidDynamic::applyMassProperties()
 
 void PxRigidDynamic::syncOwnObjects()
 {
+    if (m_parts.size() == m_shapes.size())
+        return;
     const PxTransform pose = getGlobalPose();
     for (PxShape* shape : m_shapes)
         if (btCollisionObject* object = PxShapeAccess::OwnObject(*shape))

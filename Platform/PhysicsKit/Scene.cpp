@@ -126,21 +126,36 @@ void EventBuffers::clear()
 
 bool KitOverlapFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const
 {
+    // Asked every step about every overlapping pair: only the cheap tests here; the filter's
+    // verdict is taken once per pair, when the dispatcher first meets it.
     const btCollisionObject& o0 = *static_cast<btCollisionObject*>(proxy0->m_clientObject);
     const btCollisionObject& o1 = *static_cast<btCollisionObject*>(proxy1->m_clientObject);
-    if (ActorOf(o0) == ActorOf(o1) || HasNoParts(o0) || HasNoParts(o1))
-        return false;
-    PxShape* s0 = SingleShapeOf(o0);
-    PxShape* s1 = SingleShapeOf(o1);
-    if (s0 != nullptr && s1 != nullptr)
-        return scene->Filter(*s0, *s1).passes();
-    return true;
+    return ActorOf(o0) != ActorOf(o1) && !HasNoParts(o0) && !HasNoParts(o1);
+}
+
+void KitDispatcher::FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+{
+    // The pair's spare word keeps the verdict: 0 not asked yet, 1 kept, 2 refused. A pair whose
+    // shape is filtered anew leaves the pair cache and comes back unasked.
+    if (pair.m_internalTmpValue == 0)
+    {
+        const btCollisionObject& o0 = *static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const btCollisionObject& o1 = *static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        PxShape* s0 = SingleShapeOf(o0);
+        PxShape* s1 = SingleShapeOf(o1);
+        const bool kept = s0 == nullptr || s1 == nullptr || static_cast<KitDispatcher&>(dispatcher).m_scene.Filter(*s0, *s1).passes();
+        pair.m_internalTmpValue = kept ? 1 : 2;
+    }
+    if (pair.m_internalTmpValue == 1)
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 bool KitDispatcher::needsResponse(const btCollisionObject* body0, const btCollisionObject* body1)
 {
     if (!btCollisionDispatcher::needsResponse(body0, body1))
         return false;
+    if (m_scene.unsolvedPairs == 0)
+        return true;
     PxShape* s0 = SingleShapeOf(*body0);
     PxShape* s1 = SingleShapeOf(*body1);
     if (s0 == nullptr || s1 == nullptr)
@@ -154,6 +169,7 @@ PxSceneState::PxSceneState(PxScene& owner_, const PxSceneDesc& desc_)
 {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<KitDispatcher>(configuration.get(), *this);
+    dispatcher->setNearCallback(&KitDispatcher::FilteredNearCallback);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
@@ -191,6 +207,7 @@ PairRecord& PxSceneState::Filter(PxShape& shape0, PxShape& shape1)
     if (record.filterValid)
         return record;
     record.filterValid = true;
+    CountVerdict(record, -1);
     if (record.shapes[0] == nullptr)
     {
         record.shapes[0] = &shape0;
@@ -206,6 +223,7 @@ PairRecord& PxSceneState::Filter(PxShape& shape0, PxShape& shape1)
     {
         record.filterResult = PxFilterFlag::eSUPPRESS;
         record.pairFlags = 0;
+        CountVerdict(record, +1);
         return record;
     }
     PxPairFlags flags = 0;
@@ -219,7 +237,26 @@ PairRecord& PxSceneState::Filter(PxShape& shape0, PxShape& shape1)
                                : PxPairFlags(PxPairFlag::eSOLVE_CONTACT | PxPairFlag::eDETECT_DISCRETE_CONTACT);
     }
     record.pairFlags = flags;
+    CountVerdict(record, +1);
     return record;
+}
+
+void PxSceneState::CountVerdict(const PairRecord& record, int delta)
+{
+    if (record.shapes[0] == nullptr)
+        return;
+    constexpr PxPairFlags kReports =
+        PxPairFlag::eNOTIFY_TOUCH_FOUND | PxPairFlag::eNOTIFY_TOUCH_PERSISTS | PxPairFlag::eNOTIFY_TOUCH_LOST | PxPairFlag::eNOTIFY_CONTACT_POINTS;
+    if (record.pairFlags & kReports)
+        reportingPairs += delta;
+    if (record.passes() && !record.trigger && !(record.pairFlags & PxPairFlag::eSOLVE_CONTACT))
+        unsolvedPairs += delta;
+}
+
+void PxSceneState::ErasePair(std::unordered_map<PairKey, PairRecord, PairKeyHash>::iterator& it)
+{
+    CountVerdict(it->second, -1);
+    it = pairs.erase(it);
 }
 
 PxShape* PxSceneState::ShapeOf(const btCollisionObject& object, int childIndex)
@@ -288,6 +325,8 @@ void PxSceneState::Step()
 
 void PxSceneState::CollectEvents()
 {
+    if (reportingPairs == 0)
+        return;
     for (auto& entry : pairs)
     {
         entry.second.seen = false;
@@ -373,7 +412,7 @@ void PxSceneState::CollectEvents()
         record.touching = now;
         // Pairs that neither touch nor were asked about since the last step are filtered anew when needed.
         if (!now && record.lastUsedStep + 1 < step)
-            it = pairs.erase(it);
+            ErasePair(it);
         else
             ++it;
     }
@@ -417,7 +456,7 @@ void PxSceneState::ForgetShape(PxShape& shape, bool actorRemoved)
                 pendingEvents.contacts.push_back(std::move(report));
             }
         }
-        it = pairs.erase(it);
+        ErasePair(it);
     }
 }
 
@@ -443,6 +482,9 @@ void PxScene::release()
 {
     if (m_state->simulating)
         fetchResults(true);
+    // Nobody hears about the pairs of a scene that goes away.
+    m_state->pairs.clear();
+    m_state->reportingPairs = m_state->unsolvedPairs = 0;
     while (!m_state->actors.empty())
         removeActor(*m_state->actors.back(), false);
     for (PxJoint* joint : m_state->joints)

@@ -71,7 +71,7 @@ struct EventBuffers
     void clear();
 };
 
-// Decides which Bullet object pairs the broadphase keeps: the scene's filter for one-shape objects.
+// Keeps the broadphase from pairing an actor's objects with each other or with a body of no parts.
 struct KitOverlapFilter : btOverlapFilterCallback
 {
     PxSceneState* scene = nullptr;
@@ -84,6 +84,8 @@ class KitDispatcher : public btCollisionDispatcher
 public:
     KitDispatcher(btCollisionConfiguration* configuration, PxSceneState& scene) : btCollisionDispatcher(configuration), m_scene(scene) {}
     bool needsResponse(const btCollisionObject* body0, const btCollisionObject* body1) override;
+    // Runs the narrow phase only for pairs the scene's filter keeps.
+    static void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
 private:
     PxSceneState& m_scene;
@@ -107,6 +109,9 @@ struct PxSceneState
 
     // The pair's record, filtered (again) when its verdict is not current.
     PairRecord& Filter(PxShape& shape0, PxShape& shape1);
+    // Keeps the two counts above as a record's verdict comes and goes.
+    void CountVerdict(const PairRecord& record, int delta);
+    void ErasePair(std::unordered_map<PairKey, PairRecord, PairKeyHash>::iterator& it);
     // The kit shape a Bullet object stands for in a contact (point index into the manifold side).
     static PxShape* ShapeOf(const btCollisionObject& object, int childIndex);
     void Step();
@@ -134,6 +139,10 @@ struct PxSceneState
     std::vector<PxRigidDynamic*> dynamics;
     std::vector<PxJoint*> joints;
     std::unordered_map<PairKey, PairRecord, PairKeyHash> pairs;
+    // How many filtered pairs ask for reports, and how many collide without being solved: while
+    // none does, the step neither tracks touches nor asks about responses pair by pair.
+    int reportingPairs = 0;
+    int unsolvedPairs = 0;
     uint64_t step = 0;
 
     EventBuffers stepEvents;    // filled by the simulation task
