@@ -280,13 +280,14 @@ void PxSceneState::UpdateSolverIterations()
     world->getSolverInfo().m_numIterations = static_cast<int>(iterations);
 }
 
-void SimulationTask::run()
+void SimulationTask::run() { m_scene.Step(); }
+
+void SimulationTask::release()
 {
-    m_scene.Step();
-    {
-        std::lock_guard<std::mutex> lock(m_scene.doneMutex);
-        m_scene.done = true;
-    }
+    PxLightCpuTask::release();
+    // Signalled under the lock: once the fetch has the lock, this thread is done with the scene.
+    std::lock_guard<std::mutex> lock(m_scene.doneMutex);
+    m_scene.done = true;
     m_scene.doneSignal.notify_all();
 }
 

@@ -96,6 +96,9 @@ class SimulationTask : public PxLightCpuTask
 public:
     explicit SimulationTask(PxSceneState& scene) : m_scene(scene) {}
     void run() override;
+    // Hands the step on to the continuation, then lets the fetch see it done: the task is not
+    // touched again once the fetch can return (and a next simulate prepare it anew).
+    void release() override;
     const char* getName() const override { return "PhysicsKit.simulate"; }
 
 private:

@@ -144,7 +144,8 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassFont, "OrlenTextRendering"}, {kClassCanvasRenderer, "OrlenUI"}, {kClassCanvas, "OrlenUI"},
         {kClassCanvasGroup, "OrlenUI"}, {kClassParticleSystem, "OrlenParticles"},
         {kClassParticleSystemRenderer, "OrlenParticles"}, {kClassDirectorPlayer, "OrlenDirector"},
-        {kClassRuntimeAnimatorController, "OrlenAnimationPlayables"}, {kClassAnimator, "OrlenAnimator"}};
+        {kClassRuntimeAnimatorController, "OrlenAnimationPlayables"}, {kClassAnimator, "OrlenAnimator"},
+        {kClassPhysicsManager, "OrlenPhysics"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);
