@@ -202,7 +202,13 @@ void PxSceneState::RemoveJoint(PxJoint& joint)
 PairRecord& PxSceneState::Filter(PxShape& shape0, PxShape& shape1)
 {
     const PairKey key = &shape0 < &shape1 ? PairKey{&shape0, &shape1} : PairKey{&shape1, &shape0};
-    PairRecord& record = pairs[key];
+    const auto [entry, inserted] = pairs.try_emplace(key);
+    if (inserted)
+    {
+        pairsOfShape[key.a].push_back(key);
+        pairsOfShape[key.b].push_back(key);
+    }
+    PairRecord& record = entry->second;
     record.lastUsedStep = step;
     if (record.filterValid)
         return record;
@@ -256,7 +262,35 @@ void PxSceneState::CountVerdict(const PairRecord& record, int delta)
 void PxSceneState::ErasePair(std::unordered_map<PairKey, PairRecord, PairKeyHash>::iterator& it)
 {
     CountVerdict(it->second, -1);
+    for (const PxShape* shape : {it->first.a, it->first.b})
+    {
+        const auto found = pairsOfShape.find(shape);
+        if (found == pairsOfShape.end())
+            continue;
+        std::vector<PairKey>& keys = found->second;
+        const auto at = std::find(keys.begin(), keys.end(), it->first);
+        if (at != keys.end())
+        {
+            *at = keys.back();
+            keys.pop_back();
+        }
+        if (keys.empty())
+            pairsOfShape.erase(found);
+    }
     it = pairs.erase(it);
+}
+
+std::vector<PairKey> PxSceneState::PairsOf(const PxShape& shape) const
+{
+    const auto found = pairsOfShape.find(&shape);
+    return found != pairsOfShape.end() ? found->second : std::vector<PairKey>();
+}
+
+void PxSceneState::ClearPairs()
+{
+    pairs.clear();
+    pairsOfShape.clear();
+    reportingPairs = unsolvedPairs = 0;
 }
 
 PxShape* PxSceneState::ShapeOf(const btCollisionObject& object, int childIndex)
@@ -421,13 +455,11 @@ void PxSceneState::CollectEvents()
 
 void PxSceneState::ForgetShape(PxShape& shape, bool actorRemoved)
 {
-    for (auto it = pairs.begin(); it != pairs.end();)
+    for (const PairKey& key : PairsOf(shape))
     {
-        if (it->first.a != &shape && it->first.b != &shape)
-        {
-            ++it;
+        auto it = pairs.find(key);
+        if (it == pairs.end())
             continue;
-        }
         const PairRecord& record = it->second;
         if (record.touching && (record.touchFlags & PxPairFlag::eNOTIFY_TOUCH_LOST))
         {
@@ -484,8 +516,7 @@ void PxScene::release()
     if (m_state->simulating)
         fetchResults(true);
     // Nobody hears about the pairs of a scene that goes away.
-    m_state->pairs.clear();
-    m_state->reportingPairs = m_state->unsolvedPairs = 0;
+    m_state->ClearPairs();
     while (!m_state->actors.empty())
         removeActor(*m_state->actors.back(), false);
     for (PxJoint* joint : m_state->joints)
@@ -529,13 +560,15 @@ void PxScene::removeActor(PxActor& actor, bool wakeOnLostTouch)
     for (PxShape* shape : PxActorAccess::Shapes(rigid))
     {
         if (wakeOnLostTouch)
-            for (const auto& entry : m_state->pairs)
-                if ((entry.first.a == shape || entry.first.b == shape) && entry.second.touching)
-                {
-                    PxShape* other = entry.first.a == shape ? const_cast<PxShape*>(entry.first.b) : const_cast<PxShape*>(entry.first.a);
-                    if (PxRigidDynamic* body = other->getActor()->isRigidDynamic())
-                        touched.push_back(body);
-                }
+            for (const PairKey& key : m_state->PairsOf(*shape))
+            {
+                const auto entry = m_state->pairs.find(key);
+                if (entry == m_state->pairs.end() || !entry->second.touching)
+                    continue;
+                PxShape* other = key.a == shape ? const_cast<PxShape*>(key.b) : const_cast<PxShape*>(key.a);
+                if (PxRigidDynamic* body = other->getActor()->isRigidDynamic())
+                    touched.push_back(body);
+            }
         m_state->ForgetShape(*shape, true);
     }
     for (PxJoint* joint : m_state->joints)
@@ -730,9 +763,9 @@ void ForgetShape(PxScene& scene, PxShape& shape, bool actorRemoved) { scene.stat
 void RefilterShape(PxScene& scene, PxShape& shape)
 {
     PxSceneState& state = scene.state();
-    for (auto& entry : state.pairs)
-        if (entry.first.a == &shape || entry.first.b == &shape)
-            entry.second.filterValid = false;
+    for (const PairKey& key : state.PairsOf(shape))
+        if (auto entry = state.pairs.find(key); entry != state.pairs.end())
+            entry->second.filterValid = false;
     // The broadphase decided about the shape's object pairs once; it decides again.
     btCollisionObject* object = PxShapeAccess::OwnObject(shape);
     if (object == nullptr && shape.getActor()->isRigidDynamic() != nullptr)

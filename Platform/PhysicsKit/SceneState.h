@@ -115,6 +115,9 @@ struct PxSceneState
     // Keeps the two counts above as a record's verdict comes and goes.
     void CountVerdict(const PairRecord& record, int delta);
     void ErasePair(std::unordered_map<PairKey, PairRecord, PairKeyHash>::iterator& it);
+    // The keys of the shape's pairs (a copy: erasing changes the index).
+    std::vector<PairKey> PairsOf(const PxShape& shape) const;
+    void ClearPairs();
     // The kit shape a Bullet object stands for in a contact (point index into the manifold side).
     static PxShape* ShapeOf(const btCollisionObject& object, int childIndex);
     void Step();
@@ -142,6 +145,8 @@ struct PxSceneState
     std::vector<PxRigidDynamic*> dynamics;
     std::vector<PxJoint*> joints;
     std::unordered_map<PairKey, PairRecord, PairKeyHash> pairs;
+    // Each shape's pairs, so that forgetting or refiltering one shape visits its own pairs only.
+    std::unordered_map<const PxShape*, std::vector<PairKey>> pairsOfShape;
     // How many filtered pairs ask for reports, and how many collide without being solved: while
     // none does, the step neither tracks touches nor asks about responses pair by pair.
     int reportingPairs = 0;

@@ -57,6 +57,36 @@ TEST_F(SceneSimulation, ABoxDroppedOnAStaticBoxTouchesOnceThenPersistsAndIsLostW
     EXPECT_EQ(EventsOf(events, OnlyShape(*ground), OnlyShape(*box)), std::vector<PxPairFlags>{PxPairFlag::eNOTIFY_TOUCH_LOST});
 }
 
+TEST_F(SceneSimulation, RemovingATouchingActorReportsItsPairsLostWithTheRemovedSideNamed)
+{
+    PxRigidStatic* ground = AddStaticBox(PxVec3(0.0f, -0.5f, 0.0f), PxVec3(5.0f, 0.5f, 5.0f));
+    PxRigidDynamic* left = AddDynamic(PxVec3(-1.0f, 0.5f, 0.0f), PxBoxGeometry(PxVec3(0.5f)));
+    PxRigidDynamic* right = AddDynamic(PxVec3(1.0f, 0.5f, 0.0f), PxBoxGeometry(PxVec3(0.5f)));
+    Step(5);
+    PxShape* groundShape = OnlyShape(*ground);
+    PxShape* leftShape = OnlyShape(*left);
+    events.clear();
+    scene->removeActor(*left);
+    Step();
+    std::vector<RecordingEvents::Contact> lost;
+    for (const RecordingEvents::Contact& contact : events.contacts)
+        if (contact.events & PxPairFlag::eNOTIFY_TOUCH_LOST)
+            lost.push_back(contact);
+    ASSERT_EQ(lost.size(), 1u) << "only the removed box's pair is lost; the other box keeps touching";
+    const int removedSide = lost[0].shapes[0] == leftShape ? 0 : 1;
+    EXPECT_EQ(lost[0].shapes[1 - removedSide], groundShape);
+    EXPECT_EQ(lost[0].flags & (PxContactPairFlag::eREMOVED_SHAPE_0 | PxContactPairFlag::eREMOVED_SHAPE_1),
+              removedSide == 0 ? PxContactPairFlag::eREMOVED_SHAPE_0 : PxContactPairFlag::eREMOVED_SHAPE_1);
+    EXPECT_EQ(lost[0].headerFlags, removedSide == 0 ? PxContactPairHeaderFlag::eREMOVED_ACTOR_0 : PxContactPairHeaderFlag::eREMOVED_ACTOR_1);
+    events.clear();
+    Step();
+    for (const RecordingEvents::Contact& contact : events.contacts)
+        EXPECT_EQ(contact.events, PxPairFlag::eNOTIFY_TOUCH_PERSISTS) << "the other box's pair goes on";
+    EXPECT_FALSE(events.contacts.empty());
+    left->release();
+    (void)right;
+}
+
 TEST_F(SceneSimulation, AFilterThatSuppressesAPairLetsTheBoxFallThrough)
 {
     filterShader = [](PxFilterObjectAttributes, PxFilterData d0, PxFilterObjectAttributes, PxFilterData d1, PxPairFlags& flags, const void*,
