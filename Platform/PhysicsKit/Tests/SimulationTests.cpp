@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <set>
 #include "Platform/PhysicsKit/Tests/KitFixture.h"
 
 namespace physicskit_test
@@ -85,6 +87,45 @@ TEST_F(SceneSimulation, RemovingATouchingActorReportsItsPairsLostWithTheRemovedS
     EXPECT_FALSE(events.contacts.empty());
     left->release();
     (void)right;
+}
+
+TEST_F(SceneSimulation, EachPartOfABodyOfSeveralShapesReportsItsOwnPairs)
+{
+    PxRigidStatic* ground = AddStaticBox(PxVec3(0.0f, -0.5f, 0.0f), PxVec3(5.0f, 0.5f, 5.0f));
+    PxRigidStatic* post = AddStaticBox(PxVec3(3.0f, 1.0f, 0.0f), PxVec3(0.5f, 1.0f, 0.5f));
+    // A bar of two boxes resting on the ground, with a sensor box beside it.
+    PxRigidDynamic* bar = physics->createRigidDynamic(PxTransform(PxVec3(0.0f, 0.6f, 0.0f)));
+    PxShape* low = bar->createShape(PxBoxGeometry(PxVec3(0.5f)), *material);
+    PxShape* sensor = bar->createShape(PxBoxGeometry(PxVec3(0.5f)), *material, PxShapeFlag::eTRIGGER_SHAPE | PxShapeFlag::eSCENE_QUERY_SHAPE);
+    PxShape* high = bar->createShape(PxBoxGeometry(PxVec3(0.5f)), *material);
+    low->setLocalPose(PxTransform(PxVec3(-1.0f, 0.0f, 0.0f)));
+    high->setLocalPose(PxTransform(PxVec3(1.0f, 0.0f, 0.0f)));
+    // The sensor hangs over the post, overlapping it.
+    sensor->setLocalPose(PxTransform(PxVec3(3.0f, 1.0f, 0.0f)));
+    PxRigidBodyExt::setMassAndUpdateInertia(*bar, 1.0f);
+    scene->addActor(*bar);
+    std::set<std::pair<PxShape*, PxShape*>> touching;
+    bool sensorFound = false;
+    for (int i = 0; i < 30; ++i)
+    {
+        events.clear();
+        Step();
+        for (const RecordingEvents::Contact& contact : events.contacts)
+            if (contact.events & (PxPairFlag::eNOTIFY_TOUCH_FOUND | PxPairFlag::eNOTIFY_TOUCH_PERSISTS))
+                touching.insert(std::minmax(contact.shapes[0], contact.shapes[1]));
+        for (const PxTriggerPair& pair : events.triggers)
+        {
+            EXPECT_EQ(pair.triggerShape, sensor);
+            EXPECT_EQ(pair.otherShape, OnlyShape(*post));
+            sensorFound |= pair.status == PxPairFlag::eNOTIFY_TOUCH_FOUND;
+        }
+    }
+    EXPECT_TRUE(touching.count(std::minmax(low, OnlyShape(*ground))));
+    EXPECT_TRUE(touching.count(std::minmax(high, OnlyShape(*ground))));
+    for (const auto& pair : touching)
+        EXPECT_TRUE(pair.first != sensor && pair.second != sensor) << "the sensor never makes a contact";
+    EXPECT_TRUE(sensorFound);
+    EXPECT_NEAR(bar->getGlobalPose().p.y, 0.5f, 0.05f) << "the two solid parts rest on the ground";
 }
 
 TEST_F(SceneSimulation, AFilterThatSuppressesAPairLetsTheBoxFallThrough)
