@@ -1,9 +1,12 @@
 // 1,000 boxes settling on a static ground box, 60 steps of 0.02 s from the same start: the physics
 // kit's scene (its filter shader asking for solved contacts only, as for colliders whose scripts
 // want no collision messages) against the same world built on Bullet directly — box shapes, one
-// dynamics world, the same solver iterations, sleeping thresholds and step.
+// dynamics world, the same solver iterations, sleeping thresholds, friction and step (Bullet
+// multiplies two objects' frictions, the kit averages two materials': sqrt(0.6) on each side gives
+// the kit's 0.6).
 #include "Benchmarks/Common/RatioReporter.h"
 #include <btBulletDynamicsCommon.h>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -15,6 +18,7 @@ constexpr int kSide = 10; // 10 x 10 x 10 boxes
 constexpr int kSteps = 60;
 constexpr float kStep = 0.02f;
 constexpr float kHalf = 0.5f;
+const float kPeerFriction = std::sqrt(0.6f);
 
 physx::PxVec3 BoxPosition(int i)
 {
@@ -109,6 +113,7 @@ void SettleBoxesBullet(benchmark::State& state)
         btCollisionObject ground;
         ground.setCollisionShape(&groundShape);
         ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.0f, -0.5f, 0.0f)));
+        ground.setFriction(kPeerFriction);
         world.addCollisionObject(&ground);
         std::vector<std::unique_ptr<btRigidBody>> boxes;
         for (int i = 0; i < kSide * kSide * kSide; ++i)
@@ -119,6 +124,7 @@ void SettleBoxesBullet(benchmark::State& state)
             info.m_angularDamping = 0.05f;
             boxes.push_back(std::make_unique<btRigidBody>(info));
             boxes.back()->setSleepingThresholds(0.1f, 0.1f);
+            boxes.back()->setFriction(kPeerFriction);
             world.addRigidBody(boxes.back().get());
         }
         state.ResumeTiming();
