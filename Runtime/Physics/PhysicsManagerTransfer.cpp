@@ -48,6 +48,9 @@ void PhysicsManager::Transfer(Kind& transfer)
     transfer.Transfer(m_EnableAdaptiveForce, "m_EnableAdaptiveForce");
     transfer.Align();
     transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix", kMatrixMetaFlags);
+    // Lookups read 32 rows: rows a stored matrix lacks collide with every layer, rows past 32 go.
+    if constexpr (Kind::IsReading())
+        m_LayerCollisionMatrix.resize_initialized(kPhysicsLayerCount, 0xFFFFFFFFu);
 }
 
 ORLEN_IMPLEMENT_TRANSFER_SLOTS(PhysicsManager)

@@ -142,6 +142,29 @@ TEST(PhysicsManagerStoredForm, SolverIterationsAreClampedAndTheOldBounceNameIsRe
     EXPECT_FLOAT_EQ(read->GetBounceThreshold(), 7.5f);
 }
 
+// After the iteration count: two bools, the stream aligned to 4, then the matrix's size and rows.
+constexpr size_t kMatrixSizeAt = 44;
+
+TEST(PhysicsManagerStoredForm, AStoredMatrixOfFewerRowsCollidesOnTheMissingOnes)
+{
+    TestPhysicsManager written;
+    StoredObject object = StoreObject(*written);
+    ASSERT_EQ(ValueAt<int32_t>(object.bytes, kMatrixSizeAt), 32) << "the stream holds the matrix where this test looks";
+    // Three rows; row 0 ignores every layer.
+    object.bytes.resize(kMatrixSizeAt + 4 + 3 * 4);
+    const int32_t rows = 3;
+    const uint32_t values[3] = {0u, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    std::memcpy(object.bytes.data() + kMatrixSizeAt, &rows, 4);
+    std::memcpy(object.bytes.data() + kMatrixSizeAt + 4, values, sizeof(values));
+    TestPhysicsManager read;
+    ReadStoredObject(*read, object.tree, object.bytes);
+    EXPECT_EQ(read->GetLayerCollisionMatrix().size(), 32u);
+    EXPECT_TRUE(read->GetIgnoreLayerCollision(0, 5));
+    EXPECT_FALSE(read->GetIgnoreLayerCollision(1, 5));
+    EXPECT_FALSE(read->GetIgnoreLayerCollision(20, 5)) << "a row the file lacks collides";
+    EXPECT_FALSE(read->GetIgnoreLayerCollision(31, 31));
+}
+
 struct FilterCase
 {
     const char* name;
