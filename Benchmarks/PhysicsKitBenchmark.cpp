@@ -7,10 +7,9 @@
 #include "Benchmarks/Common/RatioReporter.h"
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <vector>
-#include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Platform/PhysicsKit/DefaultCallbacks.h"
 
 namespace
 {
@@ -25,27 +24,6 @@ physx::PxVec3 BoxPosition(int i)
     return physx::PxVec3(float(i % kSide) * 1.1f - 5.0f, 1.0f + float(i / (kSide * kSide)) * 1.1f, float((i / kSide) % kSide) * 1.1f - 5.0f);
 }
 
-struct MallocAllocator : physx::PxAllocatorCallback
-{
-    void* allocate(size_t size, const char*, const char*, int) override { return std::aligned_alloc(16, (size + 15) & ~size_t(15)); }
-    void deallocate(void* pointer) override { std::free(pointer); }
-};
-
-struct QuietErrors : physx::PxErrorCallback
-{
-    void reportError(physx::PxErrorCode::Enum, const char*, const char*, int) override {}
-};
-
-struct InlineDispatcher : physx::PxCpuDispatcher
-{
-    void submitTask(physx::PxBaseTask& task) override
-    {
-        task.run();
-        task.release();
-    }
-    uint32_t getWorkerCount() const override { return 0; }
-};
-
 physx::PxFilterFlags SolveOnly(physx::PxFilterObjectAttributes, physx::PxFilterData, physx::PxFilterObjectAttributes, physx::PxFilterData,
                                physx::PxPairFlags& flags, const void*, uint32_t)
 {
@@ -55,9 +33,9 @@ physx::PxFilterFlags SolveOnly(physx::PxFilterObjectAttributes, physx::PxFilterD
 
 void SettleBoxesKit(benchmark::State& state)
 {
-    MallocAllocator allocator;
-    QuietErrors errors;
-    InlineDispatcher dispatcher;
+    physx::PxDefaultAllocator allocator;
+    physx::PxQuietErrorCallback errors;
+    physx::PxInlineCpuDispatcher dispatcher;
     physx::PxFoundation* foundation = physx::PxCreateFoundation(physx::PX_PHYSICS_VERSION, allocator, errors);
     physx::PxPhysics* physics = physx::PxCreateBasePhysics(physx::PX_PHYSICS_VERSION, *foundation, physx::PxTolerancesScale(), false, nullptr);
     physx::PxMaterial* material = physics->createMaterial(0.6f, 0.6f, 0.0f);

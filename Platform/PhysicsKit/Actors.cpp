@@ -47,7 +47,6 @@ void DeleteOwnObjects(std::vector<PxShape*>& shapes)
     {
         delete PxShapeAccess::OwnObject(*shape);
         PxShapeAccess::OwnObject(*shape) = nullptr;
-        PxShapeAccess::ChildIndex(*shape) = -1;
     }
 }
 } // namespace
@@ -278,16 +277,12 @@ void PxRigidDynamic::rebuildShapes()
     {
         m_bodyShape = PxShapeAccess::BulletShape(*parts[0]);
         m_ownsBodyShape = false;
-        PxShapeAccess::ChildIndex(*parts[0]) = 0;
     }
     else
     {
         btCompoundShape* compound = new btCompoundShape(true, static_cast<int>(parts.size()));
-        for (size_t i = 0; i < parts.size(); ++i)
-        {
-            compound->addChildShape(ToBullet(toBody.transform(parts[i]->getLocalPose())), PxShapeAccess::BulletShape(*parts[i]));
-            PxShapeAccess::ChildIndex(*parts[i]) = static_cast<int>(i);
-        }
+        for (PxShape* part : parts)
+            compound->addChildShape(ToBullet(toBody.transform(part->getLocalPose())), PxShapeAccess::BulletShape(*part));
         m_bodyShape = compound;
         m_ownsBodyShape = true;
     }

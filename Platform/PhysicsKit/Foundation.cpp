@@ -9,8 +9,6 @@ namespace
 {
 physx::PxFoundation* gFoundation = nullptr;
 physicskit::KitFaults gFaults;
-bool gExtensionsOpen = false;
-bool gVehicleSDKOpen = false;
 
 // Bullet's memory comes from the foundation's allocator too (always 16-byte aligned).
 void* BulletAllocate(size_t size, int alignment)
@@ -150,23 +148,15 @@ void PxRegisterHeightFields(PxPhysics& physics) { physics.m_modules |= 2; }
 void PxRegisterCloth(PxPhysics& physics) { physics.m_modules |= 4; }
 void PxRegisterParticles(PxPhysics& physics) { physics.m_modules |= 8; }
 
-bool PxInitExtensions(PxPhysics&)
-{
-    if (gFaults.failExtensions)
-        return false;
-    gExtensionsOpen = true;
-    return true;
-}
+// The extensions and the vehicle SDK keep no state of their own here (vehicles come with the
+// controllers and wheels).
+bool PxInitExtensions(PxPhysics&) { return !gFaults.failExtensions; }
 
-void PxCloseExtensions() { gExtensionsOpen = false; }
+void PxCloseExtensions() {}
 
-bool PxInitVehicleSDK(PxPhysics&)
-{
-    gVehicleSDKOpen = true;
-    return true;
-}
+bool PxInitVehicleSDK(PxPhysics&) { return true; }
 
-void PxCloseVehicleSDK() { gVehicleSDKOpen = false; }
+void PxCloseVehicleSDK() {}
 
 PxCooking* PxCreateCooking(uint32_t version, PxFoundation&, const PxCookingParams& params)
 {

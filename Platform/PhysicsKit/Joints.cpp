@@ -97,8 +97,6 @@ PxJoint* PxFixedJointCreate(PxPhysics& physics, PxRigidActor* actor0, const PxTr
     PxJoint* joint = new PxJoint();
     joint->m_actors[0] = actor0;
     joint->m_actors[1] = actor1;
-    joint->m_localFrames[0] = localFrame0;
-    joint->m_localFrames[1] = localFrame1;
     joint->m_scene = scene;
     joint->m_physics = &physics;
     physics.m_joints.push_back(joint);

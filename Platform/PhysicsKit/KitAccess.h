@@ -22,7 +22,6 @@ struct PxShapeAccess
     static btCollisionShape* BulletShape(const PxShape& shape) { return shape.m_bulletShape; }
     static btCollisionObject*& OwnObject(PxShape& shape) { return shape.m_ownObject; }
     static btCollisionObject* OwnObject(const PxShape& shape) { return shape.m_ownObject; }
-    static int& ChildIndex(PxShape& shape) { return shape.m_childIndex; }
 };
 
 struct PxActorAccess

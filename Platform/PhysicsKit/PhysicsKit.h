@@ -697,7 +697,6 @@ private:
     // is not a part of its body's (its own, for static actors, triggers and query-only shapes).
     btCollisionShape* m_bulletShape = nullptr;
     btCollisionObject* m_ownObject = nullptr;
-    int m_childIndex = -1;
 };
 
 class PxActor : public PxUserAllocated
@@ -927,7 +926,6 @@ private:
 
     PxConstraint m_constraint;
     PxRigidActor* m_actors[2] = {nullptr, nullptr};
-    PxTransform m_localFrames[2];
     float m_breakForce = 3.4028235e38f;
     float m_breakTorque = 3.4028235e38f;
     PxScene* m_scene = nullptr;

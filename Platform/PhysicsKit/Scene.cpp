@@ -104,6 +104,35 @@ PxFilterObjectAttributes AttributesOf(const PxShape& shape)
 
 bool TakesPart(const PxShape& shape) { return (shape.getFlags() & (PxShapeFlag::eSIMULATION_SHAPE | PxShapeFlag::eTRIGGER_SHAPE)) != 0; }
 
+// The pair as a trigger report: the trigger shape is the record's first.
+PxTriggerPair TriggerReportOf(const PairRecord& record, PxPairFlag::Enum status)
+{
+    PxTriggerPair pair;
+    pair.triggerShape = record.shapes[0];
+    pair.triggerActor = record.shapes[0]->getActor();
+    pair.otherShape = record.shapes[1];
+    pair.otherActor = record.shapes[1]->getActor();
+    pair.status = status;
+    return pair;
+}
+
+EventBuffers::ContactReport ContactReportOf(const PairRecord& record, PxPairFlags events)
+{
+    EventBuffers::ContactReport report;
+    report.header.actors[0] = record.shapes[0]->getActor();
+    report.header.actors[1] = record.shapes[1]->getActor();
+    report.pair.shapes[0] = record.shapes[0];
+    report.pair.shapes[1] = record.shapes[1];
+    report.pair.events = events;
+    return report;
+}
+
+bool IsSelected(const PxActor& actor, PxActorTypeSelectionFlags types)
+{
+    return (types & (actor.getType() == PxActorType::eRIGID_STATIC ? PxActorTypeSelectionFlag::eRIGID_STATIC
+                                                                   : PxActorTypeSelectionFlag::eRIGID_DYNAMIC)) != 0;
+}
+
 void AddObject(btDiscreteDynamicsWorld& world, btCollisionObject* object, bool isStatic)
 {
     world.addCollisionObject(object, isStatic ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -421,23 +450,13 @@ void PxSceneState::CollectEvents()
         {
             if (events & (PxPairFlag::eNOTIFY_TOUCH_FOUND | PxPairFlag::eNOTIFY_TOUCH_LOST))
             {
-                PxTriggerPair pair;
-                pair.triggerShape = record.shapes[0];
-                pair.triggerActor = record.shapes[0]->getActor();
-                pair.otherShape = record.shapes[1];
-                pair.otherActor = record.shapes[1]->getActor();
-                pair.status = (events & PxPairFlag::eNOTIFY_TOUCH_FOUND) ? PxPairFlag::eNOTIFY_TOUCH_FOUND : PxPairFlag::eNOTIFY_TOUCH_LOST;
-                stepEvents.triggers.push_back(pair);
+                stepEvents.triggers.push_back(TriggerReportOf(
+                    record, (events & PxPairFlag::eNOTIFY_TOUCH_FOUND) ? PxPairFlag::eNOTIFY_TOUCH_FOUND : PxPairFlag::eNOTIFY_TOUCH_LOST));
             }
         }
         else if (events != 0)
         {
-            EventBuffers::ContactReport report;
-            report.header.actors[0] = record.shapes[0]->getActor();
-            report.header.actors[1] = record.shapes[1]->getActor();
-            report.pair.shapes[0] = record.shapes[0];
-            report.pair.shapes[1] = record.shapes[1];
-            report.pair.events = events;
+            EventBuffers::ContactReport report = ContactReportOf(record, events);
             if (flags & PxPairFlag::eSOLVE_CONTACT)
                 report.pair.flags |= PxContactPairFlag::eINTERNAL_HAS_IMPULSES;
             if (flags & PxPairFlag::eNOTIFY_CONTACT_POINTS)
@@ -466,25 +485,15 @@ void PxSceneState::ForgetShape(PxShape& shape, bool actorRemoved)
             const int removedSide = record.shapes[0] == &shape ? 0 : 1;
             if (record.trigger)
             {
-                PxTriggerPair pair;
-                pair.triggerShape = record.shapes[0];
-                pair.triggerActor = record.shapes[0]->getActor();
-                pair.otherShape = record.shapes[1];
-                pair.otherActor = record.shapes[1]->getActor();
-                pair.status = PxPairFlag::eNOTIFY_TOUCH_LOST;
+                PxTriggerPair pair = TriggerReportOf(record, PxPairFlag::eNOTIFY_TOUCH_LOST);
                 pair.flags = removedSide == 0 ? PxTriggerPairFlag::eREMOVED_SHAPE_TRIGGER : PxTriggerPairFlag::eREMOVED_SHAPE_OTHER;
                 pendingEvents.triggers.push_back(pair);
             }
             else
             {
-                EventBuffers::ContactReport report;
-                report.header.actors[0] = record.shapes[0]->getActor();
-                report.header.actors[1] = record.shapes[1]->getActor();
+                EventBuffers::ContactReport report = ContactReportOf(record, PxPairFlag::eNOTIFY_TOUCH_LOST);
                 if (actorRemoved)
                     report.header.flags = removedSide == 0 ? PxContactPairHeaderFlag::eREMOVED_ACTOR_0 : PxContactPairHeaderFlag::eREMOVED_ACTOR_1;
-                report.pair.shapes[0] = record.shapes[0];
-                report.pair.shapes[1] = record.shapes[1];
-                report.pair.events = PxPairFlag::eNOTIFY_TOUCH_LOST;
                 report.pair.flags = removedSide == 0 ? PxContactPairFlag::eREMOVED_SHAPE_0 : PxContactPairFlag::eREMOVED_SHAPE_1;
                 pendingEvents.contacts.push_back(std::move(report));
             }
@@ -592,7 +601,7 @@ uint32_t PxScene::getNbActors(PxActorTypeSelectionFlags types) const
 {
     uint32_t count = 0;
     for (const PxActor* actor : m_state->actors)
-        if (types & (actor->getType() == PxActorType::eRIGID_STATIC ? PxActorTypeSelectionFlag::eRIGID_STATIC : PxActorTypeSelectionFlag::eRIGID_DYNAMIC))
+        if (IsSelected(*actor, types))
             ++count;
     return count;
 }
@@ -602,7 +611,7 @@ uint32_t PxScene::getActors(PxActorTypeSelectionFlags types, PxActor** buffer, u
     uint32_t index = 0, written = 0;
     for (PxActor* actor : m_state->actors)
     {
-        if (!(types & (actor->getType() == PxActorType::eRIGID_STATIC ? PxActorTypeSelectionFlag::eRIGID_STATIC : PxActorTypeSelectionFlag::eRIGID_DYNAMIC)))
+        if (!IsSelected(*actor, types))
             continue;
         if (index++ < startIndex)
             continue;

@@ -1,5 +1,4 @@
 #include "Runtime/Physics/PhysicsManager.h"
-#include <algorithm>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
@@ -23,7 +22,8 @@ void PhysicsSceneUnloadCallback()
     physx::PxScene* scene = GetPhysicsScene();
     if (scene == nullptr)
         return;
-    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (manager != nullptr)
     {
         manager->GetEventQueues().stayPairs.clear();
         manager->GetEventQueues().insidePairs.clear();
@@ -32,7 +32,6 @@ void PhysicsSceneUnloadCallback()
     const physx::PxActorTypeSelectionFlags rigid = physx::PxActorTypeSelectionFlag::eRIGID_STATIC | physx::PxActorTypeSelectionFlag::eRIGID_DYNAMIC;
     if (scene->getNbActors(rigid) != 0)
         return;
-    PhysicsManager* manager = GetPhysicsManagerPtr();
     scene->setSimulationEventCallback(nullptr);
     SetPhysicsScene(CreatePhysicsScene(manager != nullptr && manager->GetEnableAdaptiveForce()));
     if (manager != nullptr)
@@ -157,7 +156,6 @@ void PhysicsManager::onContact(const physx::PxContactPairHeader& header, const p
 {
     if (header.flags & (physx::PxContactPairHeaderFlag::eREMOVED_ACTOR_0 | physx::PxContactPairHeaderFlag::eREMOVED_ACTOR_1))
         return;
-    physx::PxContactPairPoint points[64];
     for (uint32_t i = 0; i < count; ++i)
     {
         const physx::PxContactPair& pair = pairs[i];
@@ -171,25 +169,19 @@ void PhysicsManager::onContact(const physx::PxContactPairHeader& header, const p
             collision.pairs[side][0] = UserObject(header.actors[side]->userData);
             collision.pairs[side][1] = UserObject(pair.shapes[side]->userData);
         }
+        m_ContactPoints.resize_uninitialized(pair.contactCount);
+        pair.extractContacts(m_ContactPoints.data(), pair.contactCount);
         Vector3f impulse(0.0f, 0.0f, 0.0f);
-        for (uint32_t start = 0; start < pair.contactCount; start += 64)
+        for (const physx::PxContactPairPoint& point : m_ContactPoints)
         {
-            const uint32_t n = std::min<uint32_t>(64, pair.contactCount - start);
-            physx::PxContactPair chunk = pair;
-            chunk.contactPoints = pair.contactPoints + start;
-            chunk.contactCount = n;
-            chunk.extractContacts(points, n);
-            for (uint32_t p = 0; p < n; ++p)
-            {
-                NativeContact contact;
-                contact.colliderA = collision.pairs[0][1];
-                contact.colliderB = collision.pairs[1][1];
-                contact.point = Vector3f(points[p].position.x, points[p].position.y, points[p].position.z);
-                contact.normal = Vector3f(points[p].normal.x, points[p].normal.y, points[p].normal.z);
-                collision.contacts.push_back(contact);
-                if (pair.flags & physx::PxContactPairFlag::eINTERNAL_HAS_IMPULSES)
-                    impulse += Vector3f(points[p].impulse.x, points[p].impulse.y, points[p].impulse.z);
-            }
+            NativeContact contact;
+            contact.colliderA = collision.pairs[0][1];
+            contact.colliderB = collision.pairs[1][1];
+            contact.point = Vector3f(point.position.x, point.position.y, point.position.z);
+            contact.normal = Vector3f(point.normal.x, point.normal.y, point.normal.z);
+            collision.contacts.push_back(contact);
+            if (pair.flags & physx::PxContactPairFlag::eINTERNAL_HAS_IMPULSES)
+                impulse += Vector3f(point.impulse.x, point.impulse.y, point.impulse.z);
         }
         collision.contactCount = static_cast<int32_t>(collision.contacts.size());
         collision.impulse = impulse;

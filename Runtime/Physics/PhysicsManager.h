@@ -86,6 +86,7 @@ private:
     dynamic_array<int> m_ColliderClassIDs{kMemPhysics};
     bool m_RigidbodyClassRegistered = false;
     PhysicsEventQueues m_Events;
+    dynamic_array<physx::PxContactPairPoint> m_ContactPoints{kMemPhysics}; // one pair's points, read from the kit
 };
 
 // The manager in slot 9, or null.

@@ -1,24 +1,11 @@
 // The cooked-mesh readers on any bytes: each gives a mesh or null, and a mesh it gives is one a
 // ray can be cast at.
-#include <cstdlib>
 #include <cstring>
-#include <vector>
-#include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Platform/PhysicsKit/DefaultCallbacks.h"
 
 namespace
 {
 using namespace physx;
-
-struct Allocator : PxAllocatorCallback
-{
-    void* allocate(size_t size, const char*, const char*, int) override { return std::aligned_alloc(16, (size + 15) & ~size_t(15)); }
-    void deallocate(void* pointer) override { std::free(pointer); }
-};
-
-struct QuietErrors : PxErrorCallback
-{
-    void reportError(PxErrorCode::Enum, const char*, const char*, int) override {}
-};
 
 struct BytesInput : PxInputStream
 {
@@ -38,8 +25,8 @@ struct BytesInput : PxInputStream
 
 PxPhysics& Physics()
 {
-    static Allocator allocator;
-    static QuietErrors errors;
+    static PxDefaultAllocator allocator;
+    static PxQuietErrorCallback errors;
     static PxFoundation* foundation = PxCreateFoundation(PX_PHYSICS_VERSION, allocator, errors);
     static PxPhysics* physics = PxCreateBasePhysics(PX_PHYSICS_VERSION, *foundation, PxTolerancesScale(), false, nullptr);
     return *physics;

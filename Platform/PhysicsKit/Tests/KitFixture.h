@@ -1,9 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <cstdlib>
 #include <string>
 #include <vector>
-#include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Platform/PhysicsKit/DefaultCallbacks.h"
 
 // What the kit's tests run on: an allocator that counts what is live, an error stream that keeps
 // every report, a dispatcher that runs each task at once, and an SDK with one scene stepped 0.02 s.
@@ -11,17 +10,17 @@ namespace physicskit_test
 {
 using namespace physx;
 
-struct CountingAllocator : PxAllocatorCallback
+struct CountingAllocator : PxDefaultAllocator
 {
-    void* allocate(size_t size, const char*, const char*, int) override
+    void* allocate(size_t size, const char* typeName, const char* file, int line) override
     {
         ++live;
-        return std::aligned_alloc(16, (size + 15) & ~size_t(15));
+        return PxDefaultAllocator::allocate(size, typeName, file, line);
     }
     void deallocate(void* pointer) override
     {
         --live;
-        std::free(pointer);
+        PxDefaultAllocator::deallocate(pointer);
     }
     int live = 0;
 };
@@ -44,15 +43,13 @@ struct RecordingErrors : PxErrorCallback
     std::vector<Report> reports;
 };
 
-struct InlineDispatcher : PxCpuDispatcher
+struct InlineDispatcher : PxInlineCpuDispatcher
 {
     void submitTask(PxBaseTask& task) override
     {
         ++submitted;
-        task.run();
-        task.release();
+        PxInlineCpuDispatcher::submitTask(task);
     }
-    uint32_t getWorkerCount() const override { return 0; }
     int submitted = 0;
 };
 

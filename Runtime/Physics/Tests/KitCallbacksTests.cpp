@@ -2,7 +2,7 @@
 #include <atomic>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Physics/KitCallbacks.h"
-#include "Runtime/Physics/Tests/KitScope.h"
+#include "Runtime/Physics/Tests/ProcessKit.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Foundation/WorkerPoolScope.h"
 
@@ -49,7 +49,7 @@ TEST(PhysicsKitCallbacks, TheDispatcherRunsTasksOnTheWorkersAndTheCompletionTask
 {
     WorkerPoolScope pool(3);
     EXPECT_EQ(GetPhysicsJobDispatcher().getWorkerCount(), 2u);
-    KitScope kit;
+    ProcessKit kit;
     physx::PxSceneDesc desc(kit.physics->getTolerancesScale());
     desc.gravity = physx::PxVec3(0.0f, -9.81f, 0.0f);
     desc.cpuDispatcher = &GetPhysicsJobDispatcher();

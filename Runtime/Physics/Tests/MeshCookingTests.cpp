@@ -5,7 +5,7 @@
 #include "Runtime/Graphics/Meshes/Tests/MeshTestSupport.h"
 #include "Runtime/Physics/Cooking/MemoryStream.h"
 #include "Runtime/Physics/Cooking/MeshCooking.h"
-#include "Runtime/Physics/Tests/KitScope.h"
+#include "Runtime/Physics/Tests/ProcessKit.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace
@@ -59,7 +59,7 @@ TEST(PhysicsMeshCooking, StripsCookAsListsAndDuplicatesAreWelded)
     EXPECT_EQ(std::vector<uint16_t>(data.triangles.begin(), data.triangles.end()), (std::vector<uint16_t>{0, 1, 3, 3, 1, 2}));
     EXPECT_EQ(data.remap[4], 0u);
 
-    KitScope kit;
+    ProcessKit kit;
     void* cooked = CreateKitMeshFromMesh(*kit.physics, *kit.cooking, *mesh, false, Matrix4x4f(), 0);
     ASSERT_NE(cooked, nullptr);
     EXPECT_EQ(static_cast<physx::PxTriangleMesh*>(cooked)->getNbTriangles(), 2u);
@@ -81,7 +81,7 @@ TEST(PhysicsMeshCooking, OtherTopologiesAndUnreadableMeshesFailWithTheirMessages
     {
         TestMesh mesh;
         mesh->SetName("Panel");
-        SetSubMesh(*mesh, c.topology == kMeshTopologyQuads ? std::vector<uint32_t>{0, 1, 2, 3} : std::vector<uint32_t>{0, 1, 2, 3}, c.topology);
+        SetSubMesh(*mesh, {0, 1, 2, 3}, c.topology);
         LogCapture capture;
         CollisionMeshData data;
         EXPECT_FALSE(ExtractCollisionMeshData(*mesh, data));
@@ -107,7 +107,7 @@ TEST(PhysicsMeshCooking, AMirroringScaleFlipsTheTrianglesAndAHullIsOnlyScaled)
 {
     TestMesh mesh;
     SetSubMesh(*mesh, {0, 2, 1, 0, 3, 2}, kMeshTopologyTriangles);
-    KitScope kit;
+    ProcessKit kit;
     Matrix4x4f mirror;
     mirror.SetScale(Vector3f(-2.0f, 1.0f, 1.0f));
     for (const int kind : {0, int(kNonUniformScaleTransform | kOddNegativeScaleTransform)})
@@ -144,7 +144,7 @@ TEST(PhysicsMeshCooking, BakedBytesMakeTheSameMeshAndOtherBytesNone)
 {
     TestMesh mesh;
     SetSubMesh(*mesh, {0, 2, 1, 0, 3, 2}, kMeshTopologyTriangles);
-    KitScope kit;
+    ProcessKit kit;
     const physx::PxPlatform::Enum before = kit.cooking->getParams().targetPlatform;
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     CookMeshForPlatform(*kit.cooking, *mesh, false, physx::PxPlatform::eARM, bytes);

@@ -4,9 +4,9 @@
 #include "Runtime/Physics/PhysicsKitSetup.h"
 
 // The process's kit, which the physics manager's class initialiser brought up.
-struct KitScope
+struct ProcessKit
 {
-    KitScope() : physics(GetPhysicsSDK()), cooking(GetPhysicsCooking()) { EXPECT_NE(physics, nullptr) << "the physics kit is up"; }
+    ProcessKit() : physics(GetPhysicsSDK()), cooking(GetPhysicsCooking()) { EXPECT_NE(physics, nullptr) << "the physics kit is up"; }
     physx::PxPhysics* physics;
     physx::PxCooking* cooking;
 };
