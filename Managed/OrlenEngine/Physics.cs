@@ -30,6 +30,45 @@ namespace OrlenEngine
         public Collider collider { get { return m_Collider; } }
     }
 
+    // One contact of a collision as the receiving side sees it.
+    [StructLayout(LayoutKind.Sequential)]
+    public struct ContactPoint
+    {
+        internal Vector3 m_Point;
+        internal Vector3 m_Normal;
+        internal int m_ThisColliderInstanceID;
+        internal int m_OtherColliderInstanceID;
+
+        public Vector3 point { get { return m_Point; } }
+        public Vector3 normal { get { return m_Normal; } }
+        public int thisColliderInstanceID { get { return m_ThisColliderInstanceID; } }
+        public int otherColliderInstanceID { get { return m_OtherColliderInstanceID; } }
+    }
+
+    // What OnCollisionEnter, OnCollisionStay and OnCollisionExit receive: the other side's body
+    // and collider, and the contacts seen from the receiving side. The engine fills it.
+    [StructLayout(LayoutKind.Sequential)]
+    public class Collision
+    {
+        internal Vector3 m_Impulse;
+        internal Vector3 m_RelativeVelocity;
+        internal Component m_Rigidbody;
+        internal Collider m_Collider;
+        internal ContactPoint[] m_Contacts;
+
+        public Vector3 relativeVelocity { get { return m_RelativeVelocity; } }
+        public Vector3 impulse { get { return m_Impulse; } }
+        // The other side's rigid body, or null when it has none.
+        public Component attachedBody { get { return m_Rigidbody; } }
+        public Collider collider { get { return m_Collider; } }
+        public ContactPoint[] contacts { get { return m_Contacts; } }
+        public GameObject gameObject
+        {
+            get { return m_Rigidbody != null ? m_Rigidbody.gameObject : (m_Collider != null ? m_Collider.gameObject : null); }
+        }
+        public Transform transform { get { GameObject owner = gameObject; return owner != null ? owner.transform : null; } }
+    }
+
     public class Collider : Component
     {
         public extern bool enabled

@@ -205,7 +205,11 @@ void PxRigidActor::detachShape(PxShape& shape, bool)
         if (RefuseWhileSimulating(*m_scene, "PxRigidActor::detachShape"))
             return;
         ForgetShape(*m_scene, shape, false);
+        // The shape's own collision object leaves the world while the actor still lists it.
+        RemoveActorObjects(*m_scene, *this);
     }
+    delete PxShapeAccess::OwnObject(shape);
+    PxShapeAccess::OwnObject(shape) = nullptr;
     m_shapes.erase(found);
     rebuildShapes();
     delete &shape;

@@ -37,6 +37,15 @@ PxShape* SingleShapeOf(const btCollisionObject& object)
     return PxActorAccess::PartsAreCompound(body) || PxActorAccess::Parts(body).empty() ? nullptr : PxActorAccess::Parts(body)[0];
 }
 
+// The collision object a shape is in: its own, or its body's.
+btCollisionObject* CollisionObjectOf(const PxShape& shape)
+{
+    if (btCollisionObject* own = PxShapeAccess::OwnObject(const_cast<PxShape&>(shape)))
+        return own;
+    PxRigidDynamic* dynamic = shape.getActor() != nullptr ? shape.getActor()->isRigidDynamic() : nullptr;
+    return dynamic != nullptr ? PxActorAccess::Body(*dynamic) : nullptr;
+}
+
 bool HasNoParts(const btCollisionObject& object)
 {
     return object.getUserIndex() == kBodyObject && PxActorAccess::Parts(*static_cast<const PxRigidDynamic*>(object.getUserPointer())).empty();
@@ -291,6 +300,12 @@ void PxSceneState::CountVerdict(const PairRecord& record, int delta)
 void PxSceneState::ErasePair(std::unordered_map<PairKey, PairRecord, PairKeyHash>::iterator& it)
 {
     CountVerdict(it->second, -1);
+    // Bullet's pair of the two objects, if it stays, asks again: the record comes back with it.
+    btCollisionObject* a = CollisionObjectOf(*it->first.a);
+    btCollisionObject* b = CollisionObjectOf(*it->first.b);
+    if (a != nullptr && b != nullptr && a->getBroadphaseHandle() != nullptr && b->getBroadphaseHandle() != nullptr)
+        if (btBroadphasePair* cached = world->getPairCache()->findPair(a->getBroadphaseHandle(), b->getBroadphaseHandle()))
+            cached->m_internalTmpValue = 0;
     for (const PxShape* shape : {it->first.a, it->first.b})
     {
         const auto found = pairsOfShape.find(shape);
@@ -772,15 +787,27 @@ void ForgetShape(PxScene& scene, PxShape& shape, bool actorRemoved) { scene.stat
 void RefilterShape(PxScene& scene, PxShape& shape)
 {
     PxSceneState& state = scene.state();
-    for (const PairKey& key : state.PairsOf(shape))
-        if (auto entry = state.pairs.find(key); entry != state.pairs.end())
-            entry->second.filterValid = false;
+    // The pairs are filtered again now, so the scene's counts of reporting and unsolved pairs
+    // follow the new words before the next step looks at them.
+    for (const PairKey& key : std::vector<PairKey>(state.PairsOf(shape)))
+    {
+        auto entry = state.pairs.find(key);
+        if (entry == state.pairs.end())
+            continue;
+        entry->second.filterValid = false;
+        if (entry->second.shapes[0] != nullptr && entry->second.shapes[1] != nullptr)
+            state.Filter(*entry->second.shapes[0], *entry->second.shapes[1]);
+    }
     // The broadphase decided about the shape's object pairs once; it decides again.
-    btCollisionObject* object = PxShapeAccess::OwnObject(shape);
-    if (object == nullptr && shape.getActor()->isRigidDynamic() != nullptr)
-        object = PxActorAccess::Body(*shape.getActor()->isRigidDynamic());
-    if (object != nullptr && object->getBroadphaseHandle() != nullptr)
-        state.world->getPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(), state.dispatcher.get());
+    btCollisionObject* object = CollisionObjectOf(shape);
+    if (object == nullptr || object->getBroadphaseHandle() == nullptr)
+        return;
+    btBroadphaseProxy* handle = object->getBroadphaseHandle();
+    btBroadphasePairArray& cached = state.world->getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < cached.size(); ++i)
+        if (cached[i].m_pProxy0 == handle || cached[i].m_pProxy1 == handle)
+            cached[i].m_internalTmpValue = 0;
+    state.world->getPairCache()->cleanProxyFromPairs(handle, state.dispatcher.get());
 }
 
 bool RefuseWhileSimulating(const PxScene& scene, const char* call)

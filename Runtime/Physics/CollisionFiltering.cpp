@@ -1,5 +1,21 @@
 #include "Runtime/Physics/CollisionFiltering.h"
+#include "Runtime/Physics/Colliders/Collider.h"
 #include "Runtime/Physics/PhysicsManager.h"
+
+namespace
+{
+const Collider* ColliderOfFilterData(const physx::PxFilterData& data)
+{
+    return reinterpret_cast<const Collider*>(static_cast<uintptr_t>(data.word1) | (static_cast<uintptr_t>(data.word3) << 32));
+}
+} // namespace
+
+bool IsCollisionIgnoredBetween(const physx::PxFilterData& first, const physx::PxFilterData& second)
+{
+    const Collider* a = ColliderOfFilterData(first);
+    const Collider* b = ColliderOfFilterData(second);
+    return a != nullptr && b != nullptr && a->IgnoresCollisionWith(*b);
+}
 
 physx::PxFilterFlags PhysicsFilterShader(physx::PxFilterObjectAttributes attributes0, physx::PxFilterData filterData0,
                                          physx::PxFilterObjectAttributes attributes1, physx::PxFilterData filterData1,
@@ -8,7 +24,8 @@ physx::PxFilterFlags PhysicsFilterShader(physx::PxFilterObjectAttributes attribu
     PhysicsManager* manager = GetPhysicsManagerPtr();
     const int layer0 = static_cast<int>(filterData0.word0 & kFilterLayerMask);
     const int layer1 = static_cast<int>(filterData1.word0 & kFilterLayerMask);
-    if ((manager != nullptr && manager->GetIgnoreLayerCollision(layer0, layer1)) || ((filterData0.word2 | filterData1.word2) & kFilterCollisionsOff))
+    if ((manager != nullptr && manager->GetIgnoreLayerCollision(layer0, layer1)) || IsCollisionIgnoredBetween(filterData0, filterData1) ||
+        ((filterData0.word2 | filterData1.word2) & kFilterCollisionsOff))
         return physx::PxFilterFlag::eSUPPRESS;
     // The report wishes are pair flags shifted up by 8; the two sides' wishes join.
     uint32_t flags = (filterData0.word0 | filterData1.word0) >> 8;

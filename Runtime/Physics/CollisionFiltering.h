@@ -16,10 +16,14 @@ enum ColliderFilterBits : uint32_t
     kFilterCollisionsOff = 16,
 };
 
-// For each new shape pair: suppressed (2) when the layers do not collide or either side has its
-// collisions off; else collides with its objects' reports, solved unless one side is a trigger
+// For each new shape pair: suppressed (2) when the layers do not collide, the first collider
+// ignores the second or either side has its collisions off; else collides with its objects' reports, solved unless one side is a trigger
 // (then only found and lost), with continuous contacts where one side is continuous against a
 // static or a continuous-dynamic side against a dynamic one.
 physx::PxFilterFlags PhysicsFilterShader(physx::PxFilterObjectAttributes attributes0, physx::PxFilterData filterData0,
                                          physx::PxFilterObjectAttributes attributes1, physx::PxFilterData filterData1,
                                          physx::PxPairFlags& pairFlags, const void* constantBlock, uint32_t constantBlockSize);
+
+// The colliders of two shapes' filter words (words 1 and 3): true when both exist and the first
+// one's ignore set holds the second.
+bool IsCollisionIgnoredBetween(const physx::PxFilterData& first, const physx::PxFilterData& second);

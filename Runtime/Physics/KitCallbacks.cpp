@@ -1,4 +1,6 @@
 #include "Runtime/Physics/KitCallbacks.h"
+#include "Runtime/Physics/CollisionFiltering.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -84,4 +86,37 @@ CompletionTask& GetClothCompletionTask()
 {
     static CompletionTask s_Task;
     return s_Task;
+}
+
+CastFilter::CastFilter(const physx::PxRigidActor* skipActor, bool blocking, uint32_t layerMask, int triggerRule)
+    : m_HitKind(blocking ? physx::PxQueryHitType::eBLOCK : physx::PxQueryHitType::eTOUCH), m_SkipActor(skipActor), m_LayerMask(layerMask)
+{
+    // Rules outside 0-2 count as 0: the settings decide.
+    if (triggerRule == 2)
+        m_HitTriggers = true;
+    else if (triggerRule == 1)
+        m_HitTriggers = false;
+    else
+    {
+        const PhysicsManager* manager = GetPhysicsManagerPtr();
+        m_HitTriggers = manager == nullptr || manager->GetQueriesHitTriggers();
+    }
+}
+
+physx::PxQueryHitType::Enum CastFilter::preFilter(const physx::PxFilterData& filterData, const physx::PxShape* shape,
+                                                  const physx::PxRigidActor* actor, physx::PxHitFlags&)
+{
+    if (actor == m_SkipActor)
+        return physx::PxQueryHitType::eNONE;
+    if ((shape->getFlags() & physx::PxShapeFlag::eTRIGGER_SHAPE) && !m_HitTriggers)
+        return physx::PxQueryHitType::eNONE;
+    const physx::PxFilterData shapeData = shape->getQueryFilterData();
+    if (!IsCollisionIgnoredBetween(filterData, shapeData) && (m_LayerMask & (1u << (shapeData.word0 & 31))))
+        return m_HitKind;
+    return physx::PxQueryHitType::eNONE;
+}
+
+physx::PxQueryHitType::Enum CastFilter::postFilter(const physx::PxFilterData&, const physx::PxQueryHit& hit)
+{
+    return static_cast<const physx::PxLocationHit&>(hit).distance > 0.0f ? m_HitKind : physx::PxQueryHitType::eNONE;
 }

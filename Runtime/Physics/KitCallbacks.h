@@ -54,3 +54,22 @@ PhysxJobDispatcher& GetPhysicsJobDispatcher();
 // One for the main scene and one for the cloth scene.
 CompletionTask& GetSceneCompletionTask();
 CompletionTask& GetClothCompletionTask();
+
+// The filter of one scene query, built on the query's stack: the actor to skip, the layer mask
+// and whether trigger shapes count (rule 2 yes, 1 no, else the physics settings' choice).
+class CastFilter : public physx::PxQueryFilterCallback
+{
+public:
+    CastFilter(const physx::PxRigidActor* skipActor, bool blocking, uint32_t layerMask, int triggerRule);
+
+    physx::PxQueryHitType::Enum preFilter(const physx::PxFilterData& filterData, const physx::PxShape* shape, const physx::PxRigidActor* actor,
+                                          physx::PxHitFlags& queryFlags) override;
+    // Ray queries only: a hit at distance 0 (the ray starts inside the shape) is dropped.
+    physx::PxQueryHitType::Enum postFilter(const physx::PxFilterData& filterData, const physx::PxQueryHit& hit) override;
+
+private:
+    physx::PxQueryHitType::Enum m_HitKind;
+    const physx::PxRigidActor* m_SkipActor;
+    uint32_t m_LayerMask;
+    bool m_HitTriggers;
+};

@@ -5,14 +5,14 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
+#include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysicsKitSetup.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
 
 namespace
 {
 constexpr float kDefaultFriction = 0.6f;
-
-physx::PxVec3 ToKit(const Vector3f& v) { return physx::PxVec3(v.x, v.y, v.z); }
 
 Object* UserObject(const void* userData) { return static_cast<Object*>(const_cast<void*>(userData)); }
 
@@ -52,6 +52,10 @@ PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode) : Glo
     m_QueriesHitTriggers = true;
     m_EnableAdaptiveForce = false;
     m_LayerCollisionMatrix.resize_initialized(kPhysicsLayerCount, 0xFFFFFFFFu);
+    m_InterpolationList.MakeEmptyHead();
+    for (RigidbodyListNode& list : m_WriteBackLists)
+        list.MakeEmptyHead();
+    m_PendingMessages.MakeEmptyHead();
     if (GetPhysicsSDK() != nullptr)
     {
         ApplyDefaultMaterial();
@@ -81,6 +85,10 @@ void PhysicsManager::Reset()
 void PhysicsManager::CleanupBeforeDestroy()
 {
     m_Events.Clear();
+    UnlinkAllInList(m_InterpolationList);
+    for (RigidbodyListNode& list : m_WriteBackLists)
+        UnlinkAllInList(list);
+    UnlinkAllInList(m_PendingMessages);
     if (physx::PxScene* scene = GetPhysicsScene(); scene != nullptr && scene->getSimulationEventCallback() == this)
         scene->setSimulationEventCallback(nullptr);
     Super::CleanupBeforeDestroy();
@@ -211,15 +219,56 @@ void PhysicsManager::onTrigger(physx::PxTriggerPair* pairs, uint32_t count)
 
 // ---- class set-up ----
 
+namespace
+{
+void PhysicsFixedUpdateHook()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->FixedUpdate();
+}
+
+void PhysicsUpdateHook()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->Update();
+}
+
+// With time standing still nothing moves; the manager is only looked up.
+void PhysicsZeroTimeScaleHook() { GetPhysicsManagerPtr(); }
+
+void PhysicsFrameEndHook()
+{
+    // The cloth's frame step waits for the cloth.
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->UpdateFrameTime();
+}
+
+void PhysicsResetInterpolationHook()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->ResetInterpolations();
+}
+} // namespace
+
 void PhysicsManager::InitializeClass()
 {
     RegisterFieldRename("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
     BringUpPhysicsKit();
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.slots[kPhysicsFixedUpdateHook] = &PhysicsFixedUpdateHook;
+    hooks.slots[kPhysicsUpdateHook] = &PhysicsUpdateHook;
+    hooks.slots[kPhysicsZeroTimeScaleHook] = &PhysicsZeroTimeScaleHook;
+    hooks.slots[kPhysicsFrameEndHook] = &PhysicsFrameEndHook;
+    hooks.slots[kPhysicsResetInterpolationHook] = &PhysicsResetInterpolationHook;
     GetCallbackListRegistry().afterSceneObjectsUnloaded.Register(&PhysicsSceneUnloadCallback);
 }
 
 void PhysicsManager::CleanupClass()
 {
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    for (PlayerLoopHookSlot slot : {kPhysicsFixedUpdateHook, kPhysicsUpdateHook, kPhysicsZeroTimeScaleHook, kPhysicsFrameEndHook,
+                                    kPhysicsResetInterpolationHook})
+        hooks.slots[slot] = nullptr;
     GetCallbackListRegistry().afterSceneObjectsUnloaded.Unregister(&PhysicsSceneUnloadCallback);
     ShutDownPhysicsKit();
 }

@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
 #include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Runtime/Core/Foundation/Containers/IntrusiveListNode.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Core/Foundation/Registration/IRaycast.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/GameManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/Physics/Bodies/Rigidbody.h"
 #include "Runtime/Physics/PhysicsEvents.h"
 
 // No class registers under this name: a stored default material never resolves, and the kit's
@@ -17,6 +20,18 @@ struct LibraryClassName<PhysicMaterial>
 };
 
 inline constexpr int kPhysicsLayerCount = 32;
+inline constexpr int kPhysicsWriteBackListCount = 64;
+inline constexpr int kRaycastTouchBufferSize = 128;
+
+class Collider;
+
+// A message a collider queued for the next fixed step, which logs it with the collider's
+// description; the node is the collider's own.
+struct PendingColliderMessage : IntrusiveListNode<PendingColliderMessage, Collider>
+{
+    using IntrusiveListNode::IntrusiveListNode;
+    const char* message = nullptr;
+};
 
 // The project's 3-D physics settings (manager slot 9) and the receiver of the kit scene's
 // simulation events. Its class initialiser brings the kit up.
@@ -50,6 +65,7 @@ public:
     void SetDefaultContactOffset(float offset);
     int GetSolverIterationCount() const { return m_SolverIterationCount; }
     bool GetQueriesHitTriggers() const { return m_QueriesHitTriggers; }
+    void SetQueriesHitTriggers(bool hit) { m_QueriesHitTriggers = hit; }
     bool GetEnableAdaptiveForce() const { return m_EnableAdaptiveForce; }
     PPtr<PhysicMaterial> GetDefaultMaterial() const { return m_DefaultMaterial; }
     // Row a, bit b clear: the layers do not collide. Layers outside 0-31 log an error (false).
@@ -72,7 +88,50 @@ public:
     // What the kit reported in the last fetch, in arrival order; the step dispatches and empties them.
     PhysicsEventQueues& GetEventQueues() { return m_Events; }
 
+    // ---- the step ----
+
+    // One kit step of the fixed time step: queued collider messages logged, the simulation run on
+    // the workers (this thread helping) and fetched, awake bodies written back, events dispatched.
+    void FixedUpdate();
+    // Interpolates or extrapolates the bodies that ask for it between fixed steps.
+    void Update();
+    // Bodies of the interpolation list back at their simulated poses, silently.
+    void ResetInterpolations();
+    // 0.99 of the smoothed frame time plus 0.01 of this frame's (the first frame's as it is).
+    void UpdateFrameTime();
+    // The trigger, contact and joint-break queues turned into messages, in that order.
+    void ProcessRecordedEvents();
+    // The inside pairs of the collider also get OnTriggerStay from now on.
+    void AddTriggerStayPairs(const Collider& collider);
+    // Forgets the inside pairs that name the collider.
+    void RemoveTriggerPairs(const Collider& collider);
+    // At the head of the list; logged at the next fixed step.
+    void QueueColliderMessage(PendingColliderMessage& node);
+    const PendingColliderMessage& GetPendingColliderMessages() const { return m_PendingMessages; }
+    RigidbodyListNode& GetWriteBackList(int index) { return m_WriteBackLists[index]; }
+    // At the front of the interpolation list.
+    void LinkInterpolationNode(InterpolationNode& node);
+    InterpolationNode& GetInterpolationList() { return m_InterpolationList; }
+    float GetSmoothedFrameTime() const { return m_SmoothedFrameTime; }
+    double GetSimulatedTime() const { return m_SimulatedTime; }
+
+    // ---- ray queries ----
+
+    // The nearest hit along the ray (unit direction), skipping colliders the ray starts in.
+    bool Raycast(const Ray& ray, RaycastHit& hit, int32_t layerMask, int triggerInteraction, float distance);
+    // Every hit along the ray, in the kit's order, in the manager's vector (valid until the next
+    // call).
+    const dynamic_array<RaycastHit>& RaycastAll(const Ray& ray, int32_t layerMask, int triggerInteraction, float distance);
+
 private:
+    // The collider classes' (and with bodies, class 54's) OnTransformChanged handling on or off.
+    void SetTransformMessagesEnabled(bool enabled, bool includeBodies);
+    void LogPendingColliderMessages();
+    void WriteBackBodies();
+    void ProcessTriggerEvents();
+    void ProcessContactEvents();
+    void ProcessJointBreaks();
+
     Vector3f m_Gravity;
     PPtr<PhysicMaterial> m_DefaultMaterial;
     float m_BounceThreshold;
@@ -87,7 +146,20 @@ private:
     bool m_RigidbodyClassRegistered = false;
     PhysicsEventQueues m_Events;
     dynamic_array<physx::PxContactPairPoint> m_ContactPoints{kMemPhysics}; // one pair's points, read from the kit
+
+    bool m_TransformMessagesEnabled = true;
+    InterpolationNode m_InterpolationList;
+    RigidbodyListNode m_WriteBackLists[kPhysicsWriteBackListCount];
+    PendingColliderMessage m_PendingMessages;
+    float m_SmoothedFrameTime = 0.0f;
+    double m_SimulatedTime = 0.0;
+    physx::PxRaycastHit m_TouchBuffer[kRaycastTouchBufferSize];
+    dynamic_array<RaycastHit> m_RaycastHits{kMemPhysics};
 };
+
+// The hit's collider as the kit query reported it, with the source-mesh triangle for triangle
+// meshes (-1 for other shapes).
+void ConvertKitRaycastHit(const physx::PxRaycastHit& kitHit, RaycastHit& hit);
 
 // The manager in slot 9, or null.
 PhysicsManager* GetPhysicsManagerPtr();

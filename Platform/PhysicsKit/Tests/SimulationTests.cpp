@@ -258,3 +258,59 @@ TEST(SceneSimulationThreads, AStepOnAnotherThreadEndsInTheBlockingFetch)
 }
 } // namespace
 } // namespace physicskit_test
+
+namespace physicskit_test
+{
+namespace
+{
+// Reports a pair only when one of its shapes asks for it in word 0.
+PxFilterFlags ReportWhenAsked(PxFilterObjectAttributes, PxFilterData data0, PxFilterObjectAttributes, PxFilterData data1, PxPairFlags& flags,
+                              const void*, uint32_t)
+{
+    flags = PxPairFlag::eSOLVE_CONTACT | PxPairFlag::eDETECT_DISCRETE_CONTACT;
+    if ((data0.word0 | data1.word0) != 0)
+        flags |= PxPairFlag::eNOTIFY_TOUCH_FOUND | PxPairFlag::eNOTIFY_TOUCH_PERSISTS | PxPairFlag::eNOTIFY_TOUCH_LOST;
+    return 0;
+}
+
+class RefilteredSimulation : public KitTest
+{
+protected:
+    RefilteredSimulation() { filterShader = ReportWhenAsked; }
+};
+
+TEST_F(RefilteredSimulation, NewFilterWordsReachAPairThatWasNearLongBeforeItTouched)
+{
+    PxRigidStatic* ground = AddStaticBox(PxVec3(0.0f, -0.5f, 0.0f), PxVec3(5.0f, 0.5f, 5.0f));
+    // Close enough for the broadphase to pair them from the start; some steps pass before they touch.
+    PxRigidDynamic* box = AddDynamic(PxVec3(0.0f, 0.56f, 0.0f), PxBoxGeometry(PxVec3(0.5f)));
+    Step();
+    PxFilterData asks;
+    asks.word0 = 1;
+    OnlyShape(*box)->setSimulationFilterData(asks);
+    int found = 0;
+    for (int i = 0; i < 30; ++i)
+    {
+        events.clear();
+        Step();
+        for (PxPairFlags e : EventsOf(events, OnlyShape(*ground), OnlyShape(*box)))
+            found += (e & PxPairFlag::eNOTIFY_TOUCH_FOUND) != 0;
+    }
+    EXPECT_EQ(found, 1);
+}
+
+TEST_F(SceneSimulation, DetachingAShapeWithItsOwnObjectTakesThatObjectOutOfTheWorld)
+{
+    PxRigidDynamic* body = AddDynamic(PxVec3(0.0f, 2.0f, 0.0f), PxBoxGeometry(PxVec3(0.5f)));
+    // A query-only shape is not a part of the body: it has a collision object of its own.
+    PxShape* probe = body->createShape(PxBoxGeometry(PxVec3(1.0f)), *material, PxShapeFlag::eSCENE_QUERY_SHAPE);
+    ASSERT_NE(probe, nullptr);
+    AddStaticBox(PxVec3(0.0f, -0.5f, 0.0f), PxVec3(5.0f, 0.5f, 5.0f));
+    Step();
+    body->detachShape(*probe);
+    Step(20);
+    EXPECT_LT(body->getGlobalPose().p.y, 2.0f) << "the body still falls; the world holds no freed object";
+    EXPECT_TRUE(errors.reports.empty());
+}
+} // namespace
+} // namespace physicskit_test

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Foundation/Utilities/SaturatingConversion.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/IAudio.h"
+#include "Runtime/Core/Foundation/Registration/IPhysics.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
@@ -208,8 +209,15 @@ void MonoBehaviour::HandleEngineMessage(Component* receiver, int messageIndex, M
                 break;
             }
             case kMessageParameterCollision:
+            {
+                // The physics module makes the managed collision; without it the script gets none.
+                IPhysics* physics = GetIPhysics();
+                void* collision = physics != nullptr ? physics->CreateScriptCollision(reinterpret_cast<const void*>(argument.payload)) : nullptr;
+                invocation.arguments.AddObject(static_cast<ScriptingObjectPtr>(collision));
+                break;
+            }
             case kMessageParameterCollision2D:
-                // The physics modules make the managed collision; without them the script gets none.
+                // No 2-D physics module is built: the script gets no collision.
                 invocation.arguments.AddObject(nullptr);
                 break;
             default:

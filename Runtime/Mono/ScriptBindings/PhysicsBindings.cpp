@@ -1,6 +1,5 @@
 #include "Runtime/Mono/ScriptBindings/PhysicsBindings.h"
-#include <cfloat>
-#include <cmath>
+#include <cstring>
 #include "Runtime/Core/Foundation/Registration/IRaycast.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
@@ -11,46 +10,49 @@ namespace
 // Shorter directions give no ray.
 constexpr float kMinimumDirectionLength = 0.00001f;
 
-// The nearest hit of the ray, filled as scripts see it; false without a hit or a physics module.
-bool QueryNearest(const Vector3f& origin, const Vector3f& direction, float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction,
-                  ScriptingRaycastHit& result)
+static_assert(sizeof(RaycastHit) == sizeof(ScriptingRaycastHit), "the managed RaycastHit is the native one with a managed collider");
+
+// The hit as scripts see it: the native record with the collider's managed object in its place.
+void CopyToScript(const RaycastHit& hit, ScriptingRaycastHit& result)
 {
-    result.collider = nullptr;
-    const float length = Magnitude(direction);
-    if (!(length > kMinimumDirectionLength))
-        return false;
-    IRaycast* physics = GetIRaycast();
-    if (physics == nullptr)
-        return false;
-    const float distance = std::isinf(maxDistance) ? FLT_MAX : maxDistance;
-    RaycastHit hit;
-    if (!physics->Raycast(Ray(origin, direction / length), static_cast<uint32_t>(layerMask), queryTriggerInteraction, hit, distance))
-        return false;
-    result.point = hit.point;
-    result.normal = hit.normal;
-    result.faceID = 0xFFFFFFFFu;
-    result.distance = hit.distance;
-    result.uv = Vector2f(0.0f, 0.0f);
+    std::memcpy(&result, &hit, sizeof(hit));
     result.collider = GetOrCreateScriptingWrapper(hit.collider);
-    return true;
+}
+
+// A managed RaycastHit array of the hits, in order.
+ScriptingArrayPtr ConvertRaycastHitsToScriptArray(const dynamic_array<RaycastHit>& hits)
+{
+    ScriptingArrayPtr array = NewScriptingArray(GetCommonScriptingClasses().raycastHit, sizeof(ScriptingRaycastHit), int(hits.size()));
+    for (size_t i = 0; i < hits.size(); ++i)
+        CopyToScript(hits[i], *static_cast<ScriptingRaycastHit*>(GetScriptingArrayElementPtr(array, int(i), sizeof(ScriptingRaycastHit))));
+    return array;
 }
 } // namespace
 
 bool Physics_CUSTOM_INTERNAL_CALL_Internal_Raycast(const Vector3f& origin, const Vector3f& direction, ScriptingRaycastHit& hit,
                                                    float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction)
 {
-    return QueryNearest(origin, direction, maxDistance, layerMask, queryTriggerInteraction, hit);
+    hit.collider = nullptr;
+    const float length = Magnitude(direction);
+    IRaycast* raycast = GetIRaycast();
+    if (!(length > kMinimumDirectionLength) || raycast == nullptr)
+        return false;
+    RaycastHit found;
+    if (!raycast->Raycast(Ray(origin, direction / length), static_cast<uint32_t>(layerMask), queryTriggerInteraction, found, maxDistance))
+        return false;
+    CopyToScript(found, hit);
+    return true;
 }
 
 ScriptingArrayPtr Physics_CUSTOM_INTERNAL_CALL_RaycastAll(const Vector3f& origin, const Vector3f& direction, float maxDistance,
                                                           int32_t layerMask, int32_t queryTriggerInteraction)
 {
-    ScriptingRaycastHit hit;
-    const bool found = QueryNearest(origin, direction, maxDistance, layerMask, queryTriggerInteraction, hit);
-    ScriptingArrayPtr hits = NewScriptingArray(GetCommonScriptingClasses().raycastHit, sizeof(ScriptingRaycastHit), found ? 1 : 0);
-    if (found)
-        *static_cast<ScriptingRaycastHit*>(GetScriptingArrayElementPtr(hits, 0, sizeof(ScriptingRaycastHit))) = hit;
-    return hits;
+    dynamic_array<RaycastHit> hits(kMemTempAlloc);
+    const float length = Magnitude(direction);
+    IRaycast* raycast = GetIRaycast();
+    if (length > kMinimumDirectionLength && raycast != nullptr)
+        raycast->RaycastAll(Ray(origin, direction / length), static_cast<uint32_t>(layerMask), queryTriggerInteraction, hits, maxDistance);
+    return ConvertRaycastHitsToScriptArray(hits);
 }
 
 int32_t Physics2D_CUSTOM_INTERNAL_CALL_Internal_Raycast(const Vector2f&, const Vector2f&, float, int32_t, float, float, ScriptingRaycastHit2D& hit)
@@ -64,8 +66,7 @@ ScriptingArrayPtr Physics2D_CUSTOM_INTERNAL_CALL_RaycastAll(const Vector2f&, con
     return NewScriptingArray(GetCommonScriptingClasses().raycastHit2D, sizeof(ScriptingRaycastHit2D), 0);
 }
 
-// The colliders built so far collide with nothing, so their enabled state changes nothing yet.
-void Collider_Set_Custom_PropEnabled(ScriptingObjectArg<Collider> self, bool) { self.GetNativeOrThrow(); }
+void Collider_Set_Custom_PropEnabled(ScriptingObjectArg<Collider> self, bool enabled) { self.GetNativeOrThrow()->SetEnabled(enabled); }
 
 void MeshCollider_Set_Custom_PropSharedMesh(ScriptingObjectArg<MeshCollider> self, ScriptingObjectPtr mesh)
 {

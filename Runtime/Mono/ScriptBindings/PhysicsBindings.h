@@ -4,7 +4,8 @@
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
-#include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
+#include "Runtime/Physics/Colliders/MeshCollider.h"
+#include "common/runtime/StandInClasses.gen.h"
 
 // The managed RaycastHit and RaycastHit2D, filled in place.
 struct ScriptingRaycastHit
@@ -29,10 +30,10 @@ struct ScriptingRaycastHit2D
 };
 static_assert(sizeof(ScriptingRaycastHit2D) == 40, "the managed RaycastHit2D is 40 bytes");
 
-// The physics queries of scripts over the physics module's ray query (no module: nothing is hit).
-// The module answers the nearest hit only, so the all-hits queries hold at most that one until the
-// physics subsystem brings its own scene query. No 2-D physics is built: the 2-D queries hit
-// nothing and a 2-D collider has no body. Main thread.
+// The physics queries of scripts over the physics module's ray queries (IRaycast; none installed:
+// nothing is hit): a direction of 1e-5 or less finds nothing, others are normalised; the hits'
+// colliders become their managed objects. No
+// 2-D physics is built: the 2-D queries hit nothing and a 2-D collider has no body. Main thread.
 bool Physics_CUSTOM_INTERNAL_CALL_Internal_Raycast(const Vector3f& origin, const Vector3f& direction, ScriptingRaycastHit& hit,
                                                    float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction);
 ScriptingArrayPtr Physics_CUSTOM_INTERNAL_CALL_RaycastAll(const Vector3f& origin, const Vector3f& direction, float maxDistance,

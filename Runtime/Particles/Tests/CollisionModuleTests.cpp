@@ -292,6 +292,7 @@ TEST_F(ParticleCollisionTest, ADirectHitAlongTheSurfaceIsNoCollisionAndNeverANaN
             return count;
         }
         bool Raycast(const Ray&, uint32_t, int, RaycastHit&, float) override { return false; }
+        void RaycastAll(const Ray&, uint32_t, int, dynamic_array<RaycastHit>&, float) override {}
         Object* GetHitGameObject(const RaycastHit&) override { return nullptr; }
     } grazing;
     SetIRaycast(&grazing);

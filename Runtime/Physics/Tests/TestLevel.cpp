@@ -1,21 +1,29 @@
 #include "Runtime/Graphics/Meshes/MeshesClasses.h"
+#include "Runtime/Physics/Bodies/Rigidbody.h"
 #include "Runtime/Physics/PhysicsClasses.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Tests/TestJoint.h"
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
 namespace
 {
-// The physics manager's class initialiser brings the kit up; cooking reads real meshes. Both
-// classes replace their stand-ins before the class list runs.
+// The physics manager's class initialiser brings the kit up; cooking reads real meshes. The
+// library's classes replace their stand-ins before the class list runs; the rigid body and the
+// joint are test classes here, as nothing else registers them.
 void EnsurePhysicsTestEnvironment()
 {
     RegisterMeshesClasses();
     RegisterPhysicsClasses();
+    RegisterRigidbodyClassCallbacks();
+    RegisterTestJointClass();
     EnsurePersistenceTestEnvironment();
     PhysicsManager::InitializeClass();
+    InitializePhysicsModule();
     AddTestEnvironmentTeardown(&PhysicsManager::CleanupClass);
+    AddTestEnvironmentTeardown(&CleanupPhysicsModule);
 }
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "Runtime/Core/Foundation/Image/ImageBlitter.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/IAnimation.h"
+#include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/AwakeQueue/AwakeAfterLoadQueue.h"
@@ -162,19 +163,25 @@ const std::array kPlayerSeams = {
                      GetIAnimation() != nullptr && GetSkinMeshJobHook() != nullptr, "the rendering step calls UpdateSkinnedMeshes"),
     // The cloth variant of skinning (UpdateSkinnedMeshes pass 0, FinishClothSkinning) is the cloth
     // step's to call.
-    ORLEN_OTHER_SEAM("Skinned cloth", "Physics", Stage::kRuntime, 0, false, "waits for the Physics subsystem"),
+    ORLEN_OTHER_SEAM("Skinned cloth", "PhysicsCloth", Stage::kRuntime, 0, false, "waits for the PhysicsCloth subsystem"),
     ORLEN_WAITING_SEAM(IEnlighten, "GI"),
     ORLEN_OTHER_SEAM("IIMGUI", "OrlenIMGUIModule", Stage::kRuntime, kBoth, GetIIMGUI() != nullptr,
                      "the GUI module's initialisation installs it"),
     ORLEN_WAITING_SEAM(IPhysics2D, "Physics2D"),
-    ORLEN_WAITING_SEAM(IPhysics, "Physics"),
+    ORLEN_OTHER_SEAM("IPhysics", "OrlenPhysics", Stage::kRuntime, kBoth, GetIPhysics() != nullptr,
+                     "the physics module's initialisation installs it"),
     ORLEN_OTHER_SEAM("ITextRendering", "OrlenTextRendering", Stage::kRuntime, kBoth, GetITextRendering() != nullptr,
                      "the text module's initialisation installs it"),
-    ORLEN_WAITING_SEAM(IRaycast, "Physics"),
-    // Scripts' physics: 3-D queries go through IRaycast; colliders' enabled state, all hits of a ray
-    // and the 2-D queries (no hit, no body) wait for the physics subsystems.
-    ORLEN_OTHER_SEAM("Scripts' collider state and all-hits queries", "Physics", Stage::kRuntime, 0, false,
-                     "waits for the Physics subsystem"),
+    ORLEN_OTHER_SEAM("IRaycast", "OrlenPhysics", Stage::kRuntime, kBoth, GetIRaycast() != nullptr,
+                     "the physics module's initialisation installs it"),
+    // The physics manager's fixed step, interpolation, frame time and interpolation reset.
+    ORLEN_OTHER_SEAM("Physics loop hooks", "OrlenPhysics", Stage::kRuntime, kBoth,
+                     GetPlayerLoopHooks().slots[kPhysicsFixedUpdateHook] != nullptr && GetPlayerLoopHooks().slots[kPhysicsUpdateHook] != nullptr,
+                     "the PhysicsManager class start-up sets them"),
+    // Scripts' physics: 3-D queries and all hits of a ray go through IRaycast, colliders' enabled
+    // state to the colliders; the 2-D queries (no hit, no body) wait for 2-D physics.
+    ORLEN_OTHER_SEAM("Scripts' collider state and all-hits queries", "OrlenPhysics", Stage::kRuntime, kBoth, GetIRaycast() != nullptr,
+                     "the physics module's initialisation installs the queries they use"),
     ORLEN_OTHER_SEAM("Scripts' 2-D queries and bodies", "Physics2D", Stage::kRuntime, 0, false, "waits for the Physics2D subsystem"),
     ORLEN_OTHER_SEAM("IAudio", "OrlenAudio", Stage::kRuntime, kBoth, GetIAudio() != nullptr,
                      "the audio module's initialisation installs it"),
@@ -244,10 +251,10 @@ const std::array kPlayerSeams = {
     ORLEN_OTHER_SEAM("RendererScanShortcuts", "OrlenRenderers", Stage::kRuntime, kBoth,
                      GetCollectorScanShortcut(kClassMeshRenderer) != nullptr && GetCollectorScanShortcut(kClassMeshFilter) != nullptr,
                      "the MeshRenderer and MeshFilter class start-ups register them"),
-    ORLEN_OTHER_SEAM("MeshColliderScanShortcut", "OrlenPlayerLoop", Stage::kRuntime, kBoth,
+    ORLEN_OTHER_SEAM("MeshColliderScanShortcut", "OrlenPhysics", Stage::kRuntime, kBoth,
                      GetCollectorScanShortcut(kClassMeshCollider) != nullptr, "the MeshCollider class start-up registers it"),
-    ORLEN_OTHER_SEAM("BoxColliderScanShortcut", "Physics", Stage::kRuntime, 0, GetCollectorScanShortcut(kClassBoxCollider) != nullptr,
-                     "waits for the Physics subsystem"),
+    ORLEN_OTHER_SEAM("BoxColliderScanShortcut", "OrlenPhysics", Stage::kRuntime, kBoth, GetCollectorScanShortcut(kClassBoxCollider) != nullptr,
+                     "the Collider class start-up registers it"),
     ORLEN_SLOT_SEAM(IPendingTextureUploads, "OrlenTextures", Stage::kRuntime, kBoth, &GetPlayerPendingTextureUploads()),
     ORLEN_WAITING_SEAM(IProceduralMaterialLoading, "ProceduralMaterials"),
 

@@ -1,6 +1,7 @@
 #include "Runtime/Player/Executable/SampleSceneObjects.h"
 #include <string>
 #include "Runtime/Audio/Sources/AudioSource.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/SkyboxComponent.h"
@@ -168,6 +169,9 @@ GameObject* MakeSampleCube(Mesh& mesh, Orlen::Material& material)
     Renderer& renderer = *static_cast<Renderer*>(gameObject->FindComponentByExactClass(kClassMeshRenderer));
     renderer.SetMaterialCount(1);
     renderer.SetMaterial(PPtr<Orlen::Material>(&material), 0);
+    // A box around what it draws, as a cube primitive has: rays and bodies meet the cube.
+    if (Component* collider = AddComponentByName(*gameObject, "BoxCollider", nullptr))
+        ResetAndAwake(*collider);
     return gameObject;
 }
 

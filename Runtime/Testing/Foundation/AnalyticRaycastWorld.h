@@ -110,6 +110,22 @@ public:
         }
         return found;
     }
+    void RaycastAll(const Ray& ray, uint32_t layerMask, int, dynamic_array<RaycastHit>& hits, float distance) override
+    {
+        for (const Shape& shape : shapes)
+        {
+            float t;
+            Vector3f normal;
+            if ((layerMask & (1u << shape.layer)) != 0 && Intersect(shape, ray.m_Origin, ray.m_Direction, t, normal) && t > 0.0f &&
+                t <= distance)
+            {
+                RaycastHit& hit = hits.push_back(RaycastHit());
+                hit.point = ray.m_Origin + ray.m_Direction * t;
+                hit.normal = normal;
+                hit.distance = t;
+            }
+        }
+    }
     Object* GetHitGameObject(const RaycastHit&) override { return nullptr; }
 
     std::vector<Shape> shapes;

@@ -30,7 +30,17 @@ public:
     CountingPhysics(const CountingPhysics&) = delete;
     CountingPhysics& operator=(const CountingPhysics&) = delete;
 
+    void SetRigidbodyState(Object&, const RigidbodyState&) override {}
+    void GetRigidbodyState(Object&, RigidbodyState&) override {}
+    Vector3f GetRigidbodyVelocity(Object&) override { return Vector3f(0.0f, 0.0f, 0.0f); }
     void SetCapsuleColliderHeight(Object&, float) override { ++capsuleHeightCalls; }
+    void* CreateScriptCollision(const void*) override { return nullptr; }
+    int32_t GetColliderMaterialID(Object&) override { return 0; }
+    int32_t GetMeshColliderMeshID(Object&) override { return 0; }
+    void CookMeshForPlatform(Object&, bool, uint32_t, dynamic_array<uint8_t>& bytes) override { bytes.clear(); }
+    void ReleaseHeightField(void*) override {}
+    void* CreateHeightField(const void*) override { return nullptr; }
+    void DeleteBuffer(void*) override {}
     void* CreateMeshFromMesh(Object&, int kind, const Matrix4x4f&, int) override
     {
         (kind == kCollisionMeshConvex ? convexFromMesh : trianglesFromMesh) += 1;

@@ -89,6 +89,21 @@ const MessageHandlerRow* MessageDispatchTable::GetRow(int classID) const
     return rows[classID];
 }
 
+void MessageDispatchTable::SetMessageCallbackEnabled(int messageIndex, int classID, bool enabled)
+{
+    if (static_cast<unsigned>(messageIndex) >= static_cast<unsigned>(messageCount) ||
+        static_cast<unsigned>(classID) >= static_cast<unsigned>(classCount))
+        return;
+    const MessageHandlerRow* row = GetRow(classID);
+    if (enabled && (row == nullptr || row->HandlerAt(messageIndex) == nullptr))
+        return;
+    const uint64_t bit = static_cast<uint64_t>(messageIndex) * static_cast<uint64_t>(classCount) + classID;
+    if (enabled)
+        supported[bit >> 5] |= 1u << (bit & 31);
+    else
+        supported[bit >> 5] &= ~(1u << (bit & 31));
+}
+
 bool MessageDispatchTable::CanHandleMessage(Component* receiver, int classID, int messageIndex) const
 {
     const MessageHandlerRow* row = GetRow(classID);

@@ -45,6 +45,9 @@ public:
         return (supported[bit >> 5] >> (bit & 31)) & 1u;
     }
     bool CanHandleMessage(Component* receiver, int classID, int messageIndex) const;
+    // Switches the (message, class) bit off, or back on where the class has a handler for it: the
+    // physics step silences one message of a few classes while it moves their transforms.
+    void SetMessageCallbackEnabled(int messageIndex, int classID, bool enabled);
     // Runs the row's handler for the message, else its catch-all handler.
     void Invoke(int classID, Component* receiver, int messageIndex, MessageData* data) const;
 

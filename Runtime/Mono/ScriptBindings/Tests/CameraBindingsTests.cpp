@@ -185,6 +185,7 @@ public:
         hit.collider = answer;
         return answer != nullptr;
     }
+    void RaycastAll(const Ray&, uint32_t, int, dynamic_array<RaycastHit>&, float) override {}
     Object* GetHitGameObject(const RaycastHit& hit) override { return hit.collider; }
     // Cameras never batch their rays.
     int BatchQuery(const BatchQuerySegment*, int, BatchQueryHit*, uint32_t, bool, QueryTriggerInteraction) override { return 0; }

@@ -47,6 +47,7 @@ public:
         return Find(colliders3D, layerMask, hit);
     }
     bool Raycast(const Ray&, uint32_t layerMask, RaycastHit& hit, float) override { return Find(colliders2D, layerMask, hit); }
+    void RaycastAll(const Ray&, uint32_t, int, dynamic_array<RaycastHit>&, float) override {}
     Object* GetHitGameObject(const RaycastHit& hit) override { return hit.collider; }
     // Cameras never batch their rays.
     int BatchQuery(const BatchQuerySegment*, int, BatchQueryHit*, uint32_t, bool, QueryTriggerInteraction) override { return 0; }

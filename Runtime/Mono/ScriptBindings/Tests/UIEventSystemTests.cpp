@@ -101,6 +101,12 @@ public:
         hit.distance = 4.0f;
         return true;
     }
+    void RaycastAll(const Ray& ray, uint32_t layerMask, int interaction, dynamic_array<RaycastHit>& hits, float distance) override
+    {
+        RaycastHit hit;
+        if (Raycast(ray, layerMask, interaction, hit, distance))
+            hits.push_back(hit);
+    }
     Object* GetHitGameObject(const RaycastHit& hit) override { return hit.collider; }
     int BatchQuery(const BatchQuerySegment*, int, BatchQueryHit*, uint32_t, bool, QueryTriggerInteraction) override { return 0; }
 

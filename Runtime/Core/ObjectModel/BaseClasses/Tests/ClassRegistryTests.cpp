@@ -132,7 +132,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassRuntimeInitializeOnLoadManager, "OrlenMono"}, {kClassMonoBehaviour, "OrlenMono"},
         {kClassMeshFilter, "OrlenRenderers"}, {kClassMeshRenderer, "OrlenRenderers"},
         {kClassSkinnedMeshRenderer, "OrlenRenderers"},
-        {kClassMeshCollider, "OrlenPlayerLoop"}, {kClassTexture, "OrlenTextures"},
+        {kClassMeshCollider, "OrlenPhysics"}, {kClassTexture, "OrlenTextures"},
         {kClassMaterial, "OrlenMaterials"}, {kClassShader, "OrlenMaterials"},
         {kClassScriptMapper, "OrlenMaterials"},
         {kClassTexture2D, "OrlenTextures"}, {kClassCubemap, "OrlenTextures"}, {kClassTexture3D, "OrlenTextures"},
@@ -145,7 +145,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassCanvasGroup, "OrlenUI"}, {kClassParticleSystem, "OrlenParticles"},
         {kClassParticleSystemRenderer, "OrlenParticles"}, {kClassDirectorPlayer, "OrlenDirector"},
         {kClassRuntimeAnimatorController, "OrlenAnimationPlayables"}, {kClassAnimator, "OrlenAnimator"},
-        {kClassPhysicsManager, "OrlenPhysics"}};
+        {kClassPhysicsManager, "OrlenPhysics"}, {kClassCollider, "OrlenPhysics"}, {kClassBoxCollider, "OrlenPhysics"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);
