@@ -40,6 +40,27 @@ namespace OrlenTests.Physics
             return c.Report();
         }
 
+        // The engine side puts a wide box collider named "Ground" under the origin, its top at y = 0,
+        // into the physics scene.
+        public static string RaysHitTheGroundCollider()
+        {
+            Checks c = new Checks();
+            RaycastHit hit;
+            Vector3 above = new Vector3(1.0f, 5.0f, 2.0f);
+            c.True(OrlenEngine.Physics.Raycast(above, new Vector3(0.0f, -3.0f, 0.0f), out hit, float.PositiveInfinity, 1,
+                                               QueryTriggerInteraction.UseGlobal), "straight down, any distance");
+            c.Near(new Vector3(1.0f, 0.0f, 2.0f), hit.point, 1e-4f, "the hit point");
+            c.Near(new Vector3(0.0f, 1.0f, 0.0f), hit.normal, 1e-4f, "the box's top face");
+            c.Near(5.0f, hit.distance, 1e-4f, "the distance along the normalised direction");
+            c.True(hit.collider != null && hit.collider.gameObject.name == "Ground", "the hit names the ground's collider");
+            c.True(!OrlenEngine.Physics.Raycast(new Ray(above, Vector3.down), out hit, 4.0f, 1), "the box lies beyond the distance");
+            c.True(!OrlenEngine.Physics.Raycast(new Ray(above, Vector3.down), out hit, 10.0f, 2), "a layer mask without the box's layer");
+            RaycastHit[] all = OrlenEngine.Physics.RaycastAll(new Ray(above, Vector3.down), 10.0f, 1);
+            c.Same(1, all.Length, "every hit along the ray");
+            c.True(all.Length == 1 && all[0].collider != null && all[0].collider.gameObject.name == "Ground", "the all-hits query names the ground too");
+            return c.Report();
+        }
+
         public static string NothingIsHitWithoutAPhysicsScene()
         {
             Checks c = new Checks();

@@ -8,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include "Platform/PhysicsKit/BulletShapes.h"
 #include "Platform/PhysicsKit/KitAccess.h"
@@ -299,6 +300,32 @@ bool ConvexOverlap(const btConvexShape& a, const btTransform& poseA, const btCon
     return !result.m_hasResult || result.m_distance <= 0.0f;
 }
 
+// Two boxes overlap unless one of the 15 axes of the separating-axis test separates them (touching
+// counts as overlapping, as for the other shapes).
+bool BoxesOverlap(const PxBoxGeometry& a, const PxTransform& poseA, const PxBoxGeometry& b, const PxTransform& poseB)
+{
+    const PxVec3 axesA[3] = {poseA.q.rotate(PxVec3(1, 0, 0)), poseA.q.rotate(PxVec3(0, 1, 0)), poseA.q.rotate(PxVec3(0, 0, 1))};
+    const PxVec3 axesB[3] = {poseB.q.rotate(PxVec3(1, 0, 0)), poseB.q.rotate(PxVec3(0, 1, 0)), poseB.q.rotate(PxVec3(0, 0, 1))};
+    const PxVec3 between = poseB.p - poseA.p;
+    const auto separates = [&](const PxVec3& axis) {
+        const float length = axis.magnitudeSquared();
+        if (length < 1e-12f)
+            return false; // parallel edges: the face axes decide
+        float reach = 0.0f;
+        for (int i = 0; i < 3; ++i)
+            reach += a.halfExtents[i] * std::fabs(axesA[i].dot(axis)) + b.halfExtents[i] * std::fabs(axesB[i].dot(axis));
+        return std::fabs(between.dot(axis)) > reach;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (separates(axesA[i]) || separates(axesB[i]))
+            return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (separates(axesA[i].cross(axesB[j])))
+                return false;
+    return true;
+}
+
 // Walks the mesh's triangles near the convex shape and stops at the first that overlaps it.
 struct TriangleOverlapCallback : btTriangleCallback
 {
@@ -345,6 +372,8 @@ bool PxGeometryQuery::overlap(const PxGeometry& geometry0, const PxTransform& po
     static const char* const kCall = "PxGeometryQuery::overlap";
     if (!CheckPose(pose0, kCall) || !CheckPose(pose1, kCall))
         return false;
+    if (geometry0.getType() == PxGeometryType::eBOX && geometry1.getType() == PxGeometryType::eBOX)
+        return BoxesOverlap(static_cast<const PxBoxGeometry&>(geometry0), pose0, static_cast<const PxBoxGeometry&>(geometry1), pose1);
     const PxGeometry* a = &geometry0;
     const PxGeometry* b = &geometry1;
     PxTransform poseA = pose0, poseB = pose1;

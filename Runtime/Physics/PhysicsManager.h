@@ -25,6 +25,15 @@ inline constexpr int kRaycastTouchBufferSize = 128;
 
 class Collider;
 
+// The bits of a game object's wanted-message mask the physics reads: the collision reports its
+// shapes ask the kit for, and the trigger pairs that get OnTriggerStay.
+enum PhysicsWantedMessageBits : uint32_t
+{
+    kWantsCollisionStay = 0x1,
+    kWantsCollisionEnterExit = 0x2,
+    kWantsTriggerStay = 0x200,
+};
+
 // A message a collider queued for the next fixed step, which logs it with the collider's
 // description; the node is the collider's own.
 struct PendingColliderMessage : IntrusiveListNode<PendingColliderMessage, Collider>

@@ -89,9 +89,10 @@ void* PhysicsModule::CreateScriptCollision(const void* contactRecord)
     ScriptingObjectPtr collider = GetOrCreateScriptingWrapper(collision.second);
     SetManagedField(managed, classes.collision, "m_Impulse", &collision.impulse);
     SetManagedField(managed, classes.collision, "m_RelativeVelocity", &collision.relativeVelocity);
-    SetManagedField(managed, classes.collision, "m_Rigidbody", &body);
-    SetManagedField(managed, classes.collision, "m_Collider", &collider);
-    SetManagedField(managed, classes.collision, "m_Contacts", &contacts);
+    // Reference fields take the object itself, value fields a pointer to the value.
+    SetManagedField(managed, classes.collision, "m_Rigidbody", body);
+    SetManagedField(managed, classes.collision, "m_Collider", collider);
+    SetManagedField(managed, classes.collision, "m_Contacts", contacts);
     return managed;
 }
 

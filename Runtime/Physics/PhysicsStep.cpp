@@ -16,8 +16,6 @@
 
 namespace
 {
-constexpr uint32_t kWantsTriggerStay = 0x200;
-
 // The object that receives a collider's messages: its body's game object, or its own.
 GameObject& OwnerObjectOf(const Collider& collider)
 {

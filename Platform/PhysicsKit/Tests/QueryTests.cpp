@@ -225,3 +225,44 @@ TEST_F(SceneQueries, WorldBoundsFollowRotationAndScale)
 }
 } // namespace
 } // namespace physicskit_test
+
+namespace physicskit_test
+{
+namespace
+{
+using GeometryOverlap = KitTest;
+
+// Boxes take the separating-axis path; a cooked cube hull goes through the general convex test.
+// Both must agree for boxes in any pose, edge-to-edge cases included.
+TEST_F(GeometryOverlap, BoxesAgreeWithTheGeneralConvexTestInAnyPose)
+{
+    PxConvexMesh* hull = CookCubeHull(*physics, 0.5f);
+    ASSERT_NE(hull, nullptr);
+    const PxBoxGeometry box(PxVec3(0.5f));
+    const PxConvexMeshGeometry cube(hull);
+    uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1 << 24);
+    };
+    int overlapping = 0;
+    for (int i = 0; i < 2000; ++i)
+    {
+        const PxTransform first(PxVec3(0.0f), PxQuat(next() * 6.2831853f, PxVec3(next(), next(), next() + 0.1f).getNormalized()));
+        const PxTransform second(PxVec3(next() * 2.4f - 1.2f, next() * 2.4f - 1.2f, next() * 2.4f - 1.2f),
+                                 PxQuat(next() * 6.2831853f, PxVec3(next() + 0.1f, next(), next()).getNormalized()));
+        const bool general = PxGeometryQuery::overlap(box, first, cube, second);
+        // Poses within 0.05 of touching are left out: the hull test counts its collision margin.
+        const bool grown = PxGeometryQuery::overlap(PxBoxGeometry(PxVec3(0.55f)), first, PxBoxGeometry(PxVec3(0.55f)), second);
+        const bool shrunk = PxGeometryQuery::overlap(PxBoxGeometry(PxVec3(0.45f)), first, PxBoxGeometry(PxVec3(0.45f)), second);
+        if (grown != shrunk)
+            continue;
+        EXPECT_EQ(PxGeometryQuery::overlap(box, first, box, second), general) << "pose " << i;
+        overlapping += general ? 1 : 0;
+    }
+    EXPECT_GT(overlapping, 200);
+    EXPECT_LT(overlapping, 1800);
+    hull->release();
+}
+} // namespace
+} // namespace physicskit_test

@@ -86,7 +86,7 @@ void Rigidbody::WantedMessageMaskChanged(uint32_t newMask)
     PhysicsManager* manager = GetPhysicsManagerPtr();
     for (Collider* collider : CollidersOfActor(*m_Actor))
     {
-        if (manager != nullptr && (newMask & 0x200))
+        if (manager != nullptr && (newMask & kWantsTriggerStay))
             manager->AddTriggerStayPairs(*collider);
         collider->RefreshReportBits(newMask);
     }

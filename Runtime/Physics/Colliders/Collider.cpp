@@ -14,9 +14,6 @@
 
 namespace
 {
-constexpr uint32_t kWantsCollisionStay = 0x1;
-constexpr uint32_t kWantsCollisionEnterExit = 0x2;
-constexpr uint32_t kWantsTriggerStay = 0x200;
 
 // Word 0's report bits for what the game objects want.
 uint32_t ReportBitsFor(uint32_t wantedMask)

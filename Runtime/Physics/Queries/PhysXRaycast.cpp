@@ -24,6 +24,12 @@ struct ShapeBox
     physx::PxVec3 center;
     physx::PxVec3 extents;
 };
+
+struct ShapeOrder
+{
+    float centerX;
+    uint16_t index;
+};
 static_assert(sizeof(ShapeBox) * kBatchShapeLimit == 6144, "the batch's box scratch is 6144 bytes");
 
 bool BoxesOverlap(const ShapeBox& a, const ShapeBox& b)
@@ -91,8 +97,8 @@ int PhysXRaycast::BatchQuery(const BatchQuerySegment* segments, int segmentCount
         {
             for (int axis = 0; axis < 3; ++axis)
             {
-                lower[axis] = std::fmin(lower[axis], point[axis]);
-                upper[axis] = std::fmax(upper[axis], point[axis]);
+                lower[axis] = std::min(lower[axis], point[axis]);
+                upper[axis] = std::max(upper[axis], point[axis]);
             }
         }
     }
@@ -113,6 +119,9 @@ int PhysXRaycast::BatchQuery(const BatchQuerySegment* segments, int segmentCount
     // The touches, then the blocking hit (the touch filter reports none) while there is room.
     if (found.hasBlock && shapeCount < kBatchShapeLimit)
         overlaps[shapeCount++] = found.block;
+    // The boxes sorted by centre x: a segment looks only at those whose x range can reach its own.
+    ShapeOrder order[kBatchShapeLimit];
+    float widestX = 0.0f;
     for (uint32_t s = 0; s < shapeCount; ++s)
     {
         const physx::PxShape& shape = *overlaps[s].shape;
@@ -120,7 +129,10 @@ int PhysXRaycast::BatchQuery(const BatchQuerySegment* segments, int segmentCount
             physx::PxGeometryQuery::getWorldBounds(shape.getGeometry().any(), physx::PxShapeExt::getGlobalPose(shape, *shape.getActor()), 1.0f);
         boxes[s].center = (bounds.minimum + bounds.maximum) * 0.5f;
         boxes[s].extents = (bounds.maximum - bounds.minimum) * 0.5f + physx::PxVec3(kBoxMargin);
+        order[s] = {boxes[s].center.x, static_cast<uint16_t>(s)};
+        widestX = std::max(widestX, boxes[s].extents.x);
     }
+    std::sort(order, order + shapeCount, [](const ShapeOrder& a, const ShapeOrder& b) { return a.centerX < b.centerX; });
 
     int written = 0;
     for (int i = 0; i < segmentCount; ++i)
@@ -132,11 +144,16 @@ int PhysXRaycast::BatchQuery(const BatchQuerySegment* segments, int segmentCount
             continue;
         const physx::PxVec3 direction = delta / length;
         const ShapeBox rayBox{start + direction * (length * 0.5f), (direction * (length * 0.5f)).abs() + physx::PxVec3(kBoxMargin)};
+        const float reach = rayBox.extents.x + widestX;
+        const ShapeOrder* candidate = std::lower_bound(order, order + shapeCount, rayBox.center.x - reach,
+                                                       [](const ShapeOrder& entry, float x) { return entry.centerX < x; });
+        // The nearest hit; on equal distances the shape collected first, as in collection order.
         float best = std::numeric_limits<float>::max();
+        uint32_t bestIndex = kBatchShapeLimit;
         physx::PxRaycastHit nearest;
-        const Collider* nearestCollider = nullptr;
-        for (uint32_t s = 0; s < shapeCount; ++s)
+        for (; candidate != order + shapeCount && candidate->centerX <= rayBox.center.x + reach; ++candidate)
         {
+            const uint32_t s = candidate->index;
             if (!BoxesOverlap(rayBox, boxes[s]))
                 continue;
             const physx::PxShape& shape = *overlaps[s].shape;
@@ -147,17 +164,18 @@ int PhysXRaycast::BatchQuery(const BatchQuerySegment* segments, int segmentCount
                 continue;
             const Collider* collider = GetColliderOfShape(&shape);
             const float squared = (hit.position - start).magnitudeSquared();
-            if (!(hit.distance > 0.0f) || !(squared < best) || collider == nullptr)
+            if (!(hit.distance > 0.0f) || squared > best || (squared == best && s > bestIndex) || collider == nullptr)
                 continue;
             // Particles pass through triggers whatever the query's trigger rule.
             if (collider->SupportsIsTrigger() && collider->GetIsTrigger())
                 continue;
             best = squared;
+            bestIndex = s;
             nearest = hit;
-            nearestCollider = collider;
         }
-        if (nearestCollider == nullptr)
+        if (bestIndex == kBatchShapeLimit)
             continue;
+        const Collider* nearestCollider = GetColliderOfShape(overlaps[bestIndex].shape);
         const Rigidbody* body = nearestCollider->GetAttachedBody();
         hits[written++] = {i, FromKit(nearest.position), FromKit(nearest.normal), nearestCollider->GetInstanceID(),
                            body != nullptr ? body->GetInstanceID() : nearestCollider->GetInstanceID()};

@@ -10,9 +10,6 @@ namespace
 {
 using PhysicsStepTest = PhysicsSceneTest;
 
-constexpr uint32_t kWantsCollisionStay = 0x1;
-constexpr uint32_t kWantsCollisionEnterExit = 0x2;
-constexpr uint32_t kWantsTriggerStay = 0x200;
 
 // The messages in the log of one game object, in order.
 std::vector<std::string> MessagesOf(const std::string& log, const std::string& name)

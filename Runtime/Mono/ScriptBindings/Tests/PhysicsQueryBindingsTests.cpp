@@ -1,5 +1,19 @@
 #include <gtest/gtest.h>
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
+#include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Physics/Colliders/BoxCollider.h"
+#include "Runtime/Physics/PhysicsEvents.h"
+#include "Runtime/Physics/PhysicsKitSetup.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Queries/PhysXRaycast.h"
 #include "Runtime/Testing/Foundation/AnalyticRaycastWorld.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Scripting/ManagedCaseTables.h"
@@ -16,11 +30,89 @@ TEST(PhysicsQueryBindings, ScriptsRayQueriesGoThroughThePhysicsModule)
     EXPECT_EQ(RunPhysicsQueryCase("RaysHitTheGroundPlane"), "");
 }
 
+TEST(PhysicsQueryBindings, ScriptsRayQueriesHitTheCollidersOfThePhysicsScene)
+{
+    ASSERT_TRUE(IsScriptingRuntimeRunning() && GetTestScriptImage() != nullptr);
+    // The physics manager's class start-up brings the kit up (this level runs no class start-ups).
+    PhysicsManager::InitializeClass();
+    ASSERT_NE(GetPhysicsScene(), nullptr);
+    auto* manager = static_cast<PhysicsManager*>(CreateObjectOfClass(kClassPhysicsManager, 0, kMemBaseObject, kCreateObjectDefault));
+    SetManagerInSlot(kPhysicsManagerSlot, manager);
+    CreatePhysXRaycast();
+    GameObject* ground = CreateGameObject("Ground", "Transform", "BoxCollider", nullptr);
+    auto* box = static_cast<BoxCollider*>(ground->FindComponentByExactClass(kClassBoxCollider));
+    box->SetSize(Vector3f(100, 1, 100));
+    box->SetCenter(Vector3f(0, -0.5f, 0));
+    EXPECT_EQ(RunPhysicsQueryCase("RaysHitTheGroundCollider"), "");
+    DestroyObjectImmediate(ground, true);
+    DestroyPhysXRaycast();
+    SetManagerInSlot(kPhysicsManagerSlot, nullptr);
+    DestroyObject(manager);
+    PhysicsManager::CleanupClass();
+}
+
 TEST(PhysicsQueryBindings, WithoutPhysicsNothingIsHitAndCameraTexturesNeverPlay)
 {
     ASSERT_EQ(GetIRaycast(), nullptr);
     LogCapture log;
     EXPECT_EQ(RunPhysicsQueryCase("NothingIsHitWithoutAPhysicsScene"), "") << log.Console();
     EXPECT_EQ(RunPhysicsQueryCase("CameraTexturesAskForTheDefaultDevice"), "") << log.Console();
+}
+} // namespace
+
+namespace
+{
+template<class T>
+T ManagedField(ScriptingObjectPtr object, const char* name)
+{
+    T value{};
+    ScriptingFieldPtr field = GetScriptingFieldFromName(GetScriptingObjectClass(object), name);
+    EXPECT_NE(field, nullptr) << name;
+    if (field != nullptr)
+        GetScriptingFieldValue(object, field, &value);
+    return value;
+}
+
+TEST(PhysicsCollisionScripts, TheManagedCollisionShowsTheRecordFromTheReceivingSide)
+{
+    ASSERT_TRUE(IsScriptingRuntimeRunning());
+    GameObject* first = CreateGameObject("First", "Transform", "BoxCollider", nullptr);
+    GameObject* second = CreateGameObject("Second", "Transform", "BoxCollider", nullptr);
+    Object* firstCollider = first->FindComponentDerivedFrom(kClassCollider);
+    Object* secondCollider = second->FindComponentDerivedFrom(kClassCollider);
+    ContactEventRecord record;
+    record.events = 4;
+    record.collision.pairs[0][1] = firstCollider;
+    record.collision.pairs[1][1] = secondCollider;
+    record.collision.relativeVelocity = Vector3f(1, 2, 3);
+    record.collision.impulse = Vector3f(0, 5, 0);
+    record.collision.contacts.push_back(NativeContact{firstCollider, secondCollider, Vector3f(1, 1, 1), Vector3f(0, 1, 0)});
+    record.collision.contactCount = 1;
+
+    PhysicsModule module;
+    EXPECT_EQ(module.CreateScriptCollision(nullptr), nullptr);
+    for (const bool secondSide : {false, true})
+    {
+        SCOPED_TRACE(secondSide ? "the second side" : "the first side");
+        record.collision.side = secondSide;
+        auto collision = static_cast<ScriptingObjectPtr>(module.CreateScriptCollision(&record));
+        ASSERT_NE(collision, nullptr);
+        EXPECT_STREQ(GetScriptingClassName(GetScriptingObjectClass(collision)), "Collision");
+        // Each side sees the other's collider and no body (both are static).
+        EXPECT_EQ(GetCachedPtrFromScriptingWrapper(ManagedField<ScriptingObjectPtr>(collision, "m_Collider")),
+                  secondSide ? firstCollider : secondCollider);
+        EXPECT_EQ(ManagedField<ScriptingObjectPtr>(collision, "m_Rigidbody"), nullptr);
+        EXPECT_EQ(ManagedField<Vector3f>(collision, "m_Impulse"), Vector3f(0, 5, 0));
+        EXPECT_EQ(ManagedField<Vector3f>(collision, "m_RelativeVelocity"), secondSide ? Vector3f(1, 2, 3) : Vector3f(-1, -2, -3));
+        auto contacts = static_cast<ScriptingArrayPtr>(ManagedField<ScriptingObjectPtr>(collision, "m_Contacts"));
+        ASSERT_EQ(GetScriptingArrayLength(contacts), 1);
+        const auto& point = *static_cast<const ScriptContactPoint*>(GetScriptingArrayElementPtr(contacts, 0, sizeof(ScriptContactPoint)));
+        EXPECT_EQ(point.point, Vector3f(1, 1, 1));
+        EXPECT_EQ(point.normal, secondSide ? Vector3f(0, -1, 0) : Vector3f(0, 1, 0));
+        EXPECT_EQ(point.thisColliderInstanceID, (secondSide ? secondCollider : firstCollider)->GetInstanceID());
+        EXPECT_EQ(point.otherColliderInstanceID, (secondSide ? firstCollider : secondCollider)->GetInstanceID());
+    }
+    DestroyObjectImmediate(first, true);
+    DestroyObjectImmediate(second, true);
 }
 } // namespace
