@@ -27,9 +27,12 @@ class PhysicsSceneTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        static PhysicsSceneTest* s_Building = nullptr;
+        s_Building = this;
         SceneTestEnvironment::BuildDispatchTable({MessageListener::kClassID}, [] {
             Collider::InitializeClass();
             MeshCollider::InitializeClass();
+            s_Building->RegisterMoreMessageHandlers();
         });
         m_Manager = static_cast<PhysicsManager*>(CreateObjectOfClass(kClassPhysicsManager, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerInSlot(kPhysicsManagerSlot, m_Manager);
@@ -50,6 +53,9 @@ protected:
         DestroyObject(m_Manager);
         SceneTestEnvironment::DestroyDispatchTable();
     }
+
+    // The handlers of the other classes a test uses, registered with the colliders'.
+    virtual void RegisterMoreMessageHandlers() {}
 
     static uint32_t CountActors()
     {

@@ -234,3 +234,31 @@ TEST_F(PhysicsStepTest, InterpolationBlendsThePreviousPoseAndExtrapolationRunsAh
         EXPECT_EQ(body.GetInterpolationNode(), nullptr);
     }
 }
+
+TEST_F(PhysicsStepTest, TriggerMessagesReachTheBodysObjectAsWellAsTheColliders)
+{
+    BoxCollider& zone = MakeBox("Zone", Vector3f(0, 0, 0), Vector3f(4, 4, 4));
+    zone.SetIsTrigger(true);
+    GameObject& cart = MakeObject("Cart", Vector3f(10, 0, 0));
+    Rigidbody& body = Add<Rigidbody>(cart);
+    body.SetUseGravity(false);
+    BoxCollider& wheel = MakeBox("Wheel", Vector3f(10, 0, 0), Vector3f(1, 1, 1), &cart);
+    Listen(zone.GetGameObject());
+    Listen(cart);
+    Listen(wheel.GetGameObject());
+    Step();
+    TakeMessageLog();
+    body.SetPosition(Vector3f(0, 0, 0));
+    Step();
+    EXPECT_EQ(TakeMessageLog(), "Zone.OnTriggerEnter|Cart.OnTriggerEnter") << "a solid child's messages go to its body's object";
+
+    // A trigger under a body meeting a solid collider: the trigger's object, the other, then the body's object.
+    body.SetPosition(Vector3f(10, 0, 0));
+    Step();
+    zone.SetIsTrigger(false);
+    wheel.SetIsTrigger(true);
+    TakeMessageLog();
+    body.SetPosition(Vector3f(0, 0, 0));
+    Step();
+    EXPECT_EQ(TakeMessageLog(), "Wheel.OnTriggerEnter|Zone.OnTriggerEnter|Cart.OnTriggerEnter");
+}

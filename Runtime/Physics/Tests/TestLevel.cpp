@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Meshes/MeshesClasses.h"
+#include "Runtime/Particles/ParticlesClasses.h"
 #include "Runtime/Physics/Bodies/Rigidbody.h"
 #include "Runtime/Physics/PhysicsClasses.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -16,6 +17,7 @@ namespace
 void EnsurePhysicsTestEnvironment()
 {
     RegisterMeshesClasses();
+    RegisterParticlesClasses(); // particles colliding with the world's colliders
     RegisterPhysicsClasses();
     RegisterRigidbodyClassCallbacks();
     RegisterTestJointClass();
