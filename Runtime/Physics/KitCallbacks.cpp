@@ -41,7 +41,15 @@ void PhysxJobDispatcher::submitTask(physx::PxBaseTask& task)
 
 uint32_t PhysxJobDispatcher::getWorkerCount() const { return static_cast<uint32_t>(GetWorkerThreadCount()); }
 
-void CompletionTask::run() { m_Done.store(true, std::memory_order_release); }
+void CompletionTask::run() {}
+
+// Done only once the task is through with itself: the owner prepares it again for the next step as
+// soon as it sees the flag.
+void CompletionTask::release()
+{
+    PxLightCpuTask::release();
+    m_Done.store(true, std::memory_order_release);
+}
 
 const char* CompletionTask::getName() const { return "Completion Task"; }
 

@@ -35,6 +35,8 @@ class CompletionTask : public physx::PxLightCpuTask
 {
 public:
     void run() override;
+    // Signals the step done, after the task's last access to itself.
+    void release() override;
     const char* getName() const override;
 
     // Ready for one step of the scene: reference count 1, no continuation, not done.

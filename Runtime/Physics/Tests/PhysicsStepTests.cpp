@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
+#include "Runtime/Physics/CollisionFiltering.h"
 #include "Runtime/Physics/Tests/PhysicsSceneFixture.h"
 #include "Runtime/Physics/Tests/TestJoint.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Foundation/WorkerPoolScope.h"
 
 namespace
 {
@@ -261,4 +263,16 @@ TEST_F(PhysicsStepTest, TriggerMessagesReachTheBodysObjectAsWellAsTheColliders)
     body.SetPosition(Vector3f(0, 0, 0));
     Step();
     EXPECT_EQ(TakeMessageLog(), "Wheel.OnTriggerEnter|Zone.OnTriggerEnter|Cart.OnTriggerEnter");
+}
+
+TEST_F(PhysicsStepTest, StepsOnWorkerThreadsEndBeforeTheNextOneIsPrepared)
+{
+    // The kit's step runs as a job on the workers; each fixed step reuses the completion task.
+    WorkerPoolScope workers(4);
+    MakeBox("Floor", Vector3f(0, 0, 0), Vector3f(20, 1, 20));
+    GameObject& crate = MakeObject("Crate", Vector3f(0, 3, 0));
+    Add<Rigidbody>(crate);
+    Add<BoxCollider>(crate);
+    Step(100);
+    EXPECT_NEAR(crate.GetTransformComponent()->GetPosition().y, 1.0f, 0.03f);
 }
