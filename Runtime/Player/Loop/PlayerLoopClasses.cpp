@@ -7,6 +7,7 @@
 #include "Runtime/Lighting/LightingClasses.h"
 #include "Runtime/Mono/MonoClasses.h"
 #include "Runtime/Particles/ParticlesClasses.h"
+#include "Runtime/Physics2D/Physics2DClasses.h"
 #include "Runtime/Player/Input/InputClasses.h"
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
 #include "Runtime/Player/Settings/PlayerSettingsClasses.h"
@@ -29,5 +30,6 @@ void RegisterPlayerLoopClasses()
     RegisterSpritesClasses();
     RegisterLightingClasses();
     RegisterParticlesClasses();
+    RegisterPhysics2DClasses();
     RegisterPrimitiveComponentClassCallbacks();
 }

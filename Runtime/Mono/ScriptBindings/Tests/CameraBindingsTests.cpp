@@ -173,6 +173,10 @@ TEST_F(CameraBindings, TheCurrentAndMainCamerasAreTheRegistrysAndTheTaggedOnes)
 class RecordingRaycast final : public IRaycast, public IPhysics2D
 {
 public:
+    // The 2-D step is not these tests' business.
+    void FixedUpdate() override {}
+    void Update() override {}
+    void* CreateScriptCollision2D(const void*) override { return nullptr; }
     bool Raycast(const Ray& ray, uint32_t layerMask, int queryTriggerMode, RaycastHit& hit, float distance) override
     {
         queries.push_back(Describe(ray, layerMask, distance) + " q" + std::to_string(queryTriggerMode));

@@ -41,6 +41,10 @@ public:
 class LayeredWorld final : public IRaycast, public IPhysics2D
 {
 public:
+    // The 2-D step is not these tests' business.
+    void FixedUpdate() override {}
+    void Update() override {}
+    void* CreateScriptCollision2D(const void*) override { return nullptr; }
     bool Raycast(const Ray&, uint32_t layerMask, int, RaycastHit& hit, float distance) override
     {
         distances.push_back(distance);

@@ -145,7 +145,8 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassCanvasGroup, "OrlenUI"}, {kClassParticleSystem, "OrlenParticles"},
         {kClassParticleSystemRenderer, "OrlenParticles"}, {kClassDirectorPlayer, "OrlenDirector"},
         {kClassRuntimeAnimatorController, "OrlenAnimationPlayables"}, {kClassAnimator, "OrlenAnimator"},
-        {kClassPhysicsManager, "OrlenPhysics"}, {kClassCollider, "OrlenPhysics"}, {kClassBoxCollider, "OrlenPhysics"}};
+        {kClassPhysicsManager, "OrlenPhysics"}, {kClassCollider, "OrlenPhysics"}, {kClassBoxCollider, "OrlenPhysics"},
+        {kClassPhysics2DSettings, "OrlenPhysics2D"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);

@@ -1,0 +1,14 @@
+#include "Runtime/Physics2D/Physics2DClasses.h"
+#include <utility>
+#include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+
+void RegisterPhysics2DClasses()
+{
+    static bool s_Registered = false;
+    if (std::exchange(s_Registered, true))
+        return;
+    RegisterClassCallbacks_Physics2DSettings();
+    SetLibraryModuleRegistration("Physics2D", &RegisterPhysics2DModule);
+}

@@ -1,0 +1,198 @@
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include <algorithm>
+#include <box2d/box2d.h>
+#include <cmath>
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
+#include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
+#include "Runtime/Core/ObjectModel/Time/TimeManager.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Physics2DWorld.h"
+
+namespace
+{
+Physics2DManager* gModule = nullptr;
+
+Quaternionf RotationAboutZ(float radians) { return Quaternionf(0.0f, 0.0f, std::sin(radians * 0.5f), std::cos(radians * 0.5f)); }
+
+// The rotation with its twist about z replaced by the angle: tilts about x and y remain.
+Quaternionf WithAngleAboutZ(Quaternionf rotation, float radians)
+{
+    if (rotation.w < 0.0f)
+        rotation = -rotation;
+    const float length = std::sqrt(rotation.z * rotation.z + rotation.w * rotation.w);
+    const Quaternionf twist = length > 1e-6f ? Quaternionf(0.0f, 0.0f, rotation.z / length, rotation.w / length) : Quaternionf(0, 0, 0, 1);
+    const Quaternionf swing = rotation * Conjugate(twist);
+    return Normalize(swing * RotationAboutZ(radians));
+}
+
+void PhysicsModule2DPerModule() {}
+} // namespace
+
+Physics2DManager::Physics2DManager()
+{
+    for (Rigidbody2DListNode& list : m_BodyLists)
+        list.MakeEmptyHead();
+    m_InterpolationList.MakeEmptyHead();
+    m_StepCallbacks.MakeEmptyHead();
+    CollectDerivedClassIDs(kClassCollider2D, m_ColliderClassIDs, true);
+}
+
+Physics2DManager::~Physics2DManager()
+{
+    for (Rigidbody2DListNode& list : m_BodyLists)
+        UnlinkAllInList(list);
+    UnlinkAllInList(m_InterpolationList);
+    UnlinkAllInList(m_StepCallbacks);
+}
+
+void Physics2DManager::AddStepCallback(Physics2DStepCallback& callback)
+{
+    callback.stepNode.Unlink();
+    callback.stepNode.InsertBefore(m_StepCallbacks);
+}
+
+void Physics2DManager::SetTransformMessagesEnabled(bool enabled, bool includeBodies)
+{
+    m_TransformMessagesEnabled = enabled;
+    MessageDispatchTable* table = GetMessageDispatchTable();
+    if (table == nullptr)
+        return;
+    for (int classID : m_ColliderClassIDs)
+        table->SetMessageCallbackEnabled(kOnTransformChanged.messageIndex, classID, enabled);
+    if (includeBodies)
+        table->SetMessageCallbackEnabled(kOnTransformChanged.messageIndex, kClassRigidbody2D, enabled);
+}
+
+void Physics2DManager::FixedUpdate()
+{
+    b2World* world = GetPhysics2DWorld();
+    if (world == nullptr)
+        return;
+    const float dt = GetTimeManager().GetFixedDeltaTime();
+    ForEachInList(m_StepCallbacks, [dt](Physics2DStepCallback& callback) {
+        if (callback.HasBox2DObject())
+            callback.OnFixedStep(dt);
+    });
+    ForEachInList(m_InterpolationList, [](Rigidbody2D& body) {
+        if (body.GetBody() != nullptr)
+            body.AdvanceInterpolationPose();
+    });
+    const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
+    world->Step(dt, settings != nullptr ? settings->GetVelocityIterations() : 8, settings != nullptr ? settings->GetPositionIterations() : 3);
+
+    SetTransformMessagesEnabled(false, false);
+    if (m_InterpolationDirty)
+        UnlinkAllInList(m_InterpolationList);
+    WriteBackBodies();
+    m_InterpolationDirty = false;
+    SetTransformMessagesEnabled(true, false);
+    // The contact and trigger messages come with the 2-D colliders.
+}
+
+void Physics2DManager::WriteBackBodies()
+{
+    for (Rigidbody2DListNode& list : m_BodyLists)
+    {
+        ForEachInList(list, [this](Rigidbody2D& body) {
+            b2Body* simulated = body.GetBody();
+            if (simulated == nullptr || !simulated->IsEnabled())
+                return;
+            body.ApplyPendingVelocity();
+            body.ApplyPendingAngularVelocity();
+            Interpolation2DRecord& record = body.GetInterpolationRecord();
+            if (m_InterpolationDirty && body.GetInterpolation() != kInterpolate2DNone)
+                record.InsertBefore(m_InterpolationList);
+            if (!simulated->IsAwake())
+                return;
+            b2Vec2 position = simulated->GetPosition();
+            float angle = simulated->GetAngle();
+            if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(angle))
+            {
+                body.ResetInvalidPose();
+                position = simulated->GetPosition();
+                angle = simulated->GetAngle();
+            }
+            Transform& transform = *body.GetGameObject().GetTransformComponent();
+            const Vector3f worldPosition(position.x, position.y, transform.GetPosition().z);
+            const Quaternionf worldRotation = WithAngleAboutZ(transform.GetRotation(), angle);
+            record.writing = 1;
+            transform.SetPositionAndRotation(worldPosition, worldRotation);
+            record.currentPosition = record.lastWrittenPosition = worldPosition;
+            record.currentRotation = record.lastWrittenRotation = worldRotation;
+            record.writing = 0;
+        });
+    }
+}
+
+void Physics2DManager::Update()
+{
+    if (m_InterpolationList.IsEmptyHead())
+        return;
+    SetTransformMessagesEnabled(false, true);
+    const TimeManager& time = GetTimeManager();
+    const float fixedStep = time.GetFixedDeltaTime();
+    const float elapsed = static_cast<float>(time.GetCurTime() - time.GetFixedTime());
+    const float factor = std::max(fixedStep > 0.0f ? std::min(elapsed / fixedStep, 1.0f) : 1.0f, 0.0f);
+    ForEachInList(m_InterpolationList, [&](Rigidbody2D& body) {
+        b2Body* simulated = body.GetBody();
+        Interpolation2DRecord& record = body.GetInterpolationRecord();
+        if (simulated == nullptr || body.GetInterpolation() == kInterpolate2DNone || !record.hasPrevious || !simulated->IsAwake())
+            return;
+        Vector3f position;
+        Quaternionf rotation;
+        if (body.GetInterpolation() == kInterpolate2D)
+        {
+            position = record.previousPosition + (record.currentPosition - record.previousPosition) * factor;
+            rotation = QuaternionSlerp(record.previousRotation, record.currentRotation, factor);
+        }
+        else
+        {
+            const b2Vec2 velocity = simulated->GetLinearVelocity();
+            position = record.currentPosition + Vector3f(velocity.x, velocity.y, 0.0f) * elapsed;
+            rotation = RotationAboutZ(simulated->GetAngularVelocity() * elapsed) * record.currentRotation;
+        }
+        Transform& transform = *body.GetGameObject().GetTransformComponent();
+        position.z = transform.GetPosition().z;
+        record.writing = 1;
+        transform.SetPositionAndRotation(position, rotation);
+        record.lastWrittenPosition = position;
+        record.lastWrittenRotation = rotation;
+        record.writing = 0;
+    });
+    SetTransformMessagesEnabled(true, true);
+}
+
+void* Physics2DManager::CreateScriptCollision2D(const void*) { return nullptr; }
+
+bool Physics2DManager::Raycast(const Ray&, uint32_t, RaycastHit&, float) { return false; }
+
+Object* Physics2DManager::GetHitGameObject(const RaycastHit&) { return nullptr; }
+
+Physics2DManager* GetPhysics2DManager() { return gModule; }
+
+void InitializePhysics2DModule()
+{
+    if (gModule == nullptr)
+        gModule = new (AllocateForNew(sizeof(Physics2DManager), kMemPhysics2D, 16, __FILE__, __LINE__)) Physics2DManager();
+    SetIPhysics2D(gModule);
+}
+
+void CleanupPhysics2DModule()
+{
+    if (GetIPhysics2D() == gModule)
+        SetIPhysics2D(nullptr);
+    ORLEN_DELETE(gModule, kMemPhysics2D);
+    gModule = nullptr;
+}
+
+void RegisterPhysics2DModule()
+{
+    StaticModuleCallbacks& callbacks = GetStaticModuleCallbacks();
+    callbacks.initialize.Register(&InitializePhysics2DModule);
+    callbacks.perModule.Register(&PhysicsModule2DPerModule);
+    callbacks.cleanup.Register(&CleanupPhysics2DModule);
+}
