@@ -1,6 +1,7 @@
 #include "Runtime/Physics2D/Physics2DClasses.h"
 #include <utility>
 #include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 
@@ -10,5 +11,6 @@ void RegisterPhysics2DClasses()
     if (std::exchange(s_Registered, true))
         return;
     RegisterClassCallbacks_Physics2DSettings();
+    RegisterClassCallbacks_Collider2D();
     SetLibraryModuleRegistration("Physics2D", &RegisterPhysics2DModule);
 }

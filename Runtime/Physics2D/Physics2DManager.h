@@ -46,6 +46,7 @@ public:
     const Interpolation2DRecord& GetInterpolationList() const { return m_InterpolationList; }
     // The 2-D collider classes' (and with bodies, class 50's) OnTransformChanged handling.
     void SetTransformMessagesEnabled(bool enabled, bool includeBodies);
+    bool GetTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
 
 private:
     void WriteBackBodies();

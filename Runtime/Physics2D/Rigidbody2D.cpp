@@ -4,6 +4,7 @@
 #include <cmath>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 
@@ -76,9 +77,22 @@ void Rigidbody2D::DestroyBody()
 {
     if (m_Body != nullptr)
     {
+        // Box2D destroys a body's fixtures with it: the colliders give theirs up first and find
+        // their place again once the body is gone.
+        dynamic_array<Collider2D*> colliders(kMemTempAlloc);
+        for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+        {
+            auto* collider = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+            if (collider != nullptr && std::find(colliders.begin(), colliders.end(), collider) == colliders.end())
+                colliders.push_back(collider);
+        }
+        for (Collider2D* collider : colliders)
+            collider->DestroyFixtures(false);
         if (b2World* world = GetPhysics2DWorld())
             world->DestroyBody(m_Body);
         m_Body = nullptr;
+        for (Collider2D* collider : colliders)
+            collider->Recreate(true);
     }
     m_ListNode.Unlink();
     m_Interpolation2D.Unlink();

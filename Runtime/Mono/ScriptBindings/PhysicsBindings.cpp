@@ -75,6 +75,5 @@ void MeshCollider_Set_Custom_PropSharedMesh(ScriptingObjectArg<MeshCollider> sel
 
 ScriptingObjectPtr Collider2D_Get_Custom_PropAttachedRigidbody(ScriptingObjectArg<Collider2D> self)
 {
-    self.GetNativeOrThrow();
-    return nullptr;
+    return GetOrCreateScriptingWrapper(self.GetNativeOrThrow()->GetAttachedRigidbody());
 }

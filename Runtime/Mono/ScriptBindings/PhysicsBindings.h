@@ -5,7 +5,8 @@
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
 #include "Runtime/Physics/Colliders/MeshCollider.h"
-#include "common/runtime/StandInClasses.gen.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 
 // The managed RaycastHit and RaycastHit2D, filled in place.
 struct ScriptingRaycastHit
@@ -32,8 +33,9 @@ static_assert(sizeof(ScriptingRaycastHit2D) == 40, "the managed RaycastHit2D is 
 
 // The physics queries of scripts over the physics module's ray queries (IRaycast; none installed:
 // nothing is hit): a direction of 1e-5 or less finds nothing, others are normalised; the hits'
-// colliders become their managed objects. No
-// 2-D physics is built: the 2-D queries hit nothing and a 2-D collider has no body. Main thread.
+// colliders become their managed objects. The 2-D
+// queries hit nothing until the 2-D colliders' queries are built; a 2-D collider answers its body.
+// Main thread.
 bool Physics_CUSTOM_INTERNAL_CALL_Internal_Raycast(const Vector3f& origin, const Vector3f& direction, ScriptingRaycastHit& hit,
                                                    float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction);
 ScriptingArrayPtr Physics_CUSTOM_INTERNAL_CALL_RaycastAll(const Vector3f& origin, const Vector3f& direction, float maxDistance,

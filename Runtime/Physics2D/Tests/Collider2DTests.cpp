@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+#include <box2d/box2d.h>
+#include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
+#include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Physics2D/Physics2DWorld.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Physics2D/Tests/TestBoxCollider2D.h"
+#include "Runtime/Testing/ObjectModel/SceneBuilder.h"
+
+namespace
+{
+// The 2-D colliders' handlers in a fresh dispatch table; game objects destroyed with the test.
+class Collider2DTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SceneTestEnvironment::BuildDispatchTable({}, &Collider2D::InitializeClass); }
+    void TearDown() override
+    {
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DestroyObjectImmediate(*it, true);
+        SceneTestEnvironment::DestroyDispatchTable();
+    }
+
+    GameObject& MakeObject(const char* name, const Vector3f& position, GameObject* parent = nullptr)
+    {
+        GameObject* gameObject = CreateGameObject(name, "Transform", nullptr);
+        if (parent != nullptr)
+            gameObject->GetTransformComponent()->SetParent(parent->GetTransformComponent());
+        gameObject->GetTransformComponent()->SetPosition(position);
+        m_Objects.push_back(gameObject);
+        return *gameObject;
+    }
+    template<class T>
+    T& Add(GameObject& gameObject)
+    {
+        return *static_cast<T*>(AddComponentWithRequirements(gameObject, T::kClassID, nullptr, nullptr));
+    }
+
+    std::vector<GameObject*> m_Objects;
+};
+
+TEST_F(Collider2DTest, AColliderWithoutABodySitsOnTheGroundBodyAndAnswersPoints)
+{
+    GameObject& wall = MakeObject("Wall", Vector3f(3.0f, 1.0f, 0.0f));
+    auto& box = Add<TestBoxCollider2D>(wall);
+    ASSERT_EQ(box.GetFixtures().size(), 1u);
+    EXPECT_EQ(box.GetBody(), GetPhysics2DGroundBody());
+    EXPECT_EQ(box.GetAttachedRigidbody(), nullptr) << "the ground body has no 2-D rigid body";
+    EXPECT_EQ(reinterpret_cast<Collider2D*>(box.GetFixtures()[0]->GetUserData().pointer), &box);
+    EXPECT_TRUE(box.OverlapPoint(Vector2f(3.2f, 1.4f)));
+    EXPECT_FALSE(box.OverlapPoint(Vector2f(0.0f, 0.0f)));
+
+    wall.SetActive(false);
+    EXPECT_TRUE(box.GetFixtures().empty()) << "an inactive game object has no fixtures";
+    EXPECT_FALSE(box.OverlapPoint(Vector2f(3.2f, 1.4f)));
+    wall.SetActive(true);
+    EXPECT_EQ(box.GetFixtures().size(), 1u);
+    box.SetEnabled(false);
+    EXPECT_TRUE(box.GetFixtures().empty());
+}
+
+TEST_F(Collider2DTest, MovingRebuildsOnlyWhenThePoseChanged)
+{
+    GameObject& holder = MakeObject("Holder", Vector3f(0.0f, 0.0f, 0.0f));
+    GameObject& child = MakeObject("Child", Vector3f(1.0f, 0.0f, 0.0f), &holder);
+    auto& box = Add<TestBoxCollider2D>(child);
+    const int built = box.builds;
+    holder.GetTransformComponent()->SetPosition(Vector3f(5.0f, 0.0f, 0.0f));
+    EXPECT_EQ(box.builds, built + 1) << "no body anywhere: the world pose changed";
+    EXPECT_TRUE(box.OverlapPoint(Vector2f(6.0f, 0.0f)));
+    holder.GetTransformComponent()->SetPosition(Vector3f(5.0f, 0.0f, 0.0f));
+    EXPECT_EQ(box.builds, built + 1) << "the same place again changes nothing";
+}
+
+TEST_F(Collider2DTest, ReparentingUnderABodyMovesTheFixturesToIt)
+{
+    GameObject& cart = MakeObject("Cart", Vector3f(0.0f, 2.0f, 0.0f));
+    auto& body = Add<Rigidbody2D>(cart);
+    GameObject& wheel = MakeObject("Wheel", Vector3f(1.0f, 2.0f, 0.0f));
+    auto& box = Add<TestBoxCollider2D>(wheel);
+    ASSERT_EQ(box.GetBody(), GetPhysics2DGroundBody());
+    wheel.GetTransformComponent()->SetParent(cart.GetTransformComponent());
+    EXPECT_EQ(box.GetBody(), body.GetBody());
+    EXPECT_EQ(box.GetAttachedRigidbody(), &body);
+    // The fixture lies one unit to the right of the body's origin.
+    const b2PolygonShape& shape = *static_cast<const b2PolygonShape*>(box.GetFixtures()[0]->GetShape());
+    EXPECT_NEAR(shape.m_centroid.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(shape.m_centroid.y, 0.0f, 1e-5f);
+
+    // Without the body the collider goes back to the ground body, where it is in the world.
+    body.Deactivate(kDeactivateNormal);
+    ASSERT_EQ(box.GetBody(), GetPhysics2DGroundBody());
+    EXPECT_TRUE(box.OverlapPoint(Vector2f(1.0f, 2.0f)));
+}
+} // namespace

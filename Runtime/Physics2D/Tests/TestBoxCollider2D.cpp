@@ -1,0 +1,23 @@
+#include "Runtime/Physics2D/Tests/TestBoxCollider2D.h"
+#include <box2d/box2d.h>
+#include <cmath>
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+
+void TestBoxCollider2D::CreateFixtures(b2Body& body, const Matrix4x4f& pose)
+{
+    ++builds;
+    const Vector3f x = pose.GetAxisX(), y = pose.GetAxisY();
+    b2PolygonShape box;
+    box.SetAsBox(0.5f * size.x * std::sqrt(x.x * x.x + x.y * x.y), 0.5f * size.y * std::sqrt(y.x * y.x + y.y * y.y),
+                 b2Vec2(pose.GetPosition().x, pose.GetPosition().y), std::atan2(x.y, x.x));
+    b2FixtureDef definition;
+    definition.shape = &box;
+    definition.density = 1.0f;
+    if (b2Fixture* fixture = body.CreateFixture(&definition))
+        AddFixture(*fixture);
+}
+
+void RegisterTestBoxCollider2DClass()
+{
+    RegisterClassCallbacks(TestBoxCollider2D::kClassID, &RegisterObjectClass<TestBoxCollider2D>, nullptr, nullptr, nullptr);
+}
