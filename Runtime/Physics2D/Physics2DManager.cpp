@@ -9,6 +9,8 @@
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Physics2DQueries.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 
@@ -168,9 +170,28 @@ void Physics2DManager::Update()
 
 void* Physics2DManager::CreateScriptCollision2D(const void*) { return nullptr; }
 
-bool Physics2DManager::Raycast(const Ray&, uint32_t, RaycastHit&, float) { return false; }
+bool Physics2DManager::Raycast(const Ray& ray, uint32_t layerMask, RaycastHit& hit, float distance)
+{
+    dynamic_array<RaycastHit2D> hits(kMemTempAlloc);
+    if (Physics2DQueries::RaycastFrom3DRay(ray, layerMask, hits, distance) == 0)
+        return false;
+    const RaycastHit2D& nearest = hits[0];
+    hit.point = Vector3f(nearest.point.x, nearest.point.y, nearest.collider->GetGameObject().GetTransformComponent()->GetPosition().z);
+    hit.normal = Vector3f(0.0f, 0.0f, 0.0f);
+    hit.distance = nearest.distance;
+    hit.collider = nearest.collider;
+    return true;
+}
 
-Object* Physics2DManager::GetHitGameObject(const RaycastHit&) { return nullptr; }
+Object* Physics2DManager::GetHitGameObject(const RaycastHit& hit)
+{
+    auto* collider = static_cast<Collider2D*>(hit.collider);
+    if (collider == nullptr)
+        return nullptr;
+    if (Rigidbody2D* body = collider->GetAttachedRigidbody())
+        return body->GetGameObjectPtr();
+    return collider->GetGameObjectPtr();
+}
 
 Physics2DManager* GetPhysics2DManager() { return gModule; }
 

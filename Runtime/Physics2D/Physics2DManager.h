@@ -34,7 +34,7 @@ public:
     void Update() override;
     // 2-D contacts come with the 2-D colliders: there is no record to make a collision of.
     void* CreateScriptCollision2D(const void* contactRecord) override;
-    // The 2-D queries come with the 2-D colliders: nothing is hit.
+    // The nearest 2-D collider a camera's ray meets (Physics2DQueries::RaycastFrom3DRay).
     bool Raycast(const Ray& ray, uint32_t layerMask, RaycastHit& hit, float distance) override;
     Object* GetHitGameObject(const RaycastHit& hit) override;
 

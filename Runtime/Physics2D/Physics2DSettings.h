@@ -45,6 +45,7 @@ public:
     int GetVelocityIterations() const { return m_VelocityIterations; }
     int GetPositionIterations() const { return m_PositionIterations; }
     bool GetQueriesHitTriggers() const { return m_QueriesHitTriggers; }
+    void SetQueriesHitTriggers(bool hit) { m_QueriesHitTriggers = hit; }
     bool GetQueriesStartInColliders() const { return m_QueriesStartInColliders; }
     bool GetChangeStopsCallbacks() const { return m_ChangeStopsCallbacks; }
     float GetVelocityThreshold() const { return m_VelocityThreshold; }

@@ -2,6 +2,7 @@
 #include <cstring>
 #include "Runtime/Core/Foundation/Registration/IRaycast.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
+#include "Runtime/Physics2D/Physics2DQueries.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 
@@ -55,15 +56,32 @@ ScriptingArrayPtr Physics_CUSTOM_INTERNAL_CALL_RaycastAll(const Vector3f& origin
     return ConvertRaycastHitsToScriptArray(hits);
 }
 
-int32_t Physics2D_CUSTOM_INTERNAL_CALL_Internal_Raycast(const Vector2f&, const Vector2f&, float, int32_t, float, float, ScriptingRaycastHit2D& hit)
+int32_t Physics2D_CUSTOM_INTERNAL_CALL_Internal_Raycast(const Vector2f& origin, const Vector2f& direction, float distance, int32_t layerMask,
+                                                        float minDepth, float maxDepth, ScriptingRaycastHit2D& hit)
 {
+    RaycastHit2D found;
+    const int count = Physics2DQueries::Raycast(origin, direction, distance, static_cast<uint32_t>(layerMask), 0, &found, 1, minDepth, maxDepth);
     hit = ScriptingRaycastHit2D();
-    return 0;
+    if (count == 0)
+        return 0;
+    std::memcpy(&hit, &found, sizeof(found));
+    hit.collider = GetOrCreateScriptingWrapper(found.collider);
+    return count;
 }
 
-ScriptingArrayPtr Physics2D_CUSTOM_INTERNAL_CALL_RaycastAll(const Vector2f&, const Vector2f&, float, int32_t, float, float)
+ScriptingArrayPtr Physics2D_CUSTOM_INTERNAL_CALL_RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance, int32_t layerMask,
+                                                            float minDepth, float maxDepth)
 {
-    return NewScriptingArray(GetCommonScriptingClasses().raycastHit2D, sizeof(ScriptingRaycastHit2D), 0);
+    dynamic_array<RaycastHit2D> hits(kMemTempAlloc);
+    Physics2DQueries::RaycastAll(origin, direction, distance, static_cast<uint32_t>(layerMask), 0, hits, minDepth, maxDepth);
+    ScriptingArrayPtr array = NewScriptingArray(GetCommonScriptingClasses().raycastHit2D, sizeof(ScriptingRaycastHit2D), int(hits.size()));
+    for (size_t i = 0; i < hits.size(); ++i)
+    {
+        auto& element = *static_cast<ScriptingRaycastHit2D*>(GetScriptingArrayElementPtr(array, int(i), sizeof(ScriptingRaycastHit2D)));
+        std::memcpy(&element, &hits[i], sizeof(RaycastHit2D));
+        element.collider = GetOrCreateScriptingWrapper(hits[i].collider);
+    }
+    return array;
 }
 
 void Collider_Set_Custom_PropEnabled(ScriptingObjectArg<Collider> self, bool enabled) { self.GetNativeOrThrow()->SetEnabled(enabled); }

@@ -34,8 +34,7 @@ static_assert(sizeof(ScriptingRaycastHit2D) == 40, "the managed RaycastHit2D is 
 // The physics queries of scripts over the physics module's ray queries (IRaycast; none installed:
 // nothing is hit): a direction of 1e-5 or less finds nothing, others are normalised; the hits'
 // colliders become their managed objects. The 2-D
-// queries hit nothing until the 2-D colliders' queries are built; a 2-D collider answers its body.
-// Main thread.
+// queries ask the 2-D world's colliders; a 2-D collider answers its body. Main thread.
 bool Physics_CUSTOM_INTERNAL_CALL_Internal_Raycast(const Vector3f& origin, const Vector3f& direction, ScriptingRaycastHit& hit,
                                                    float maxDistance, int32_t layerMask, int32_t queryTriggerInteraction);
 ScriptingArrayPtr Physics_CUSTOM_INTERNAL_CALL_RaycastAll(const Vector3f& origin, const Vector3f& direction, float maxDistance,
