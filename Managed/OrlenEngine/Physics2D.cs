@@ -16,6 +16,43 @@ namespace OrlenEngine
         }
     }
 
+    // One contact of a 2-D collision as the receiving side sees it.
+    [StructLayout(LayoutKind.Sequential)]
+    public struct ContactPoint2D
+    {
+        internal Vector2 m_Point;
+        internal Vector2 m_Normal;
+        internal Collider2D m_Collider;
+        internal Collider2D m_OtherCollider;
+
+        public Vector2 point { get { return m_Point; } }
+        public Vector2 normal { get { return m_Normal; } }
+        public Collider2D collider { get { return m_Collider; } }
+        public Collider2D otherCollider { get { return m_OtherCollider; } }
+    }
+
+    // What OnCollisionEnter2D, OnCollisionStay2D and OnCollisionExit2D receive: the other side's
+    // body and collider and the contacts as the receiver sees them. The engine fills it.
+    [StructLayout(LayoutKind.Sequential)]
+    public class Collision2D
+    {
+        internal Rigidbody2D m_Rigidbody;
+        internal Collider2D m_Collider;
+        internal ContactPoint2D[] m_Contacts;
+        internal Vector2 m_RelativeVelocity;
+        internal bool m_Enabled;
+
+        public Rigidbody2D rigidbody { get { return m_Rigidbody; } }
+        public Collider2D collider { get { return m_Collider; } }
+        public ContactPoint2D[] contacts { get { return m_Contacts; } }
+        public Vector2 relativeVelocity { get { return m_RelativeVelocity; } }
+        public bool enabled { get { return m_Enabled; } }
+        public GameObject gameObject
+        {
+            get { return m_Rigidbody != null ? m_Rigidbody.gameObject : (m_Collider != null ? m_Collider.gameObject : null); }
+        }
+    }
+
     // What a 2-D ray query hit; the engine fills it in place, all zeros when nothing is hit.
     [StructLayout(LayoutKind.Sequential)]
     public struct RaycastHit2D

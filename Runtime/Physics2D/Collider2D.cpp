@@ -4,6 +4,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Physics2D/Contacts/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -119,8 +120,8 @@ void Collider2D::DestroyFixtures(bool recreating)
 {
     if (!m_Fixtures.empty())
     {
-        // The contacts of the fixtures come with the 2-D contact listener; there are none to mark yet.
-        (void)recreating;
+        if (CollisionListener2D* listener = GetCollisionListener2D())
+            listener->MarkColliderContacts(*this, recreating ? kCollision2DChanged : kCollision2DNone);
         b2Body* body = m_Fixtures[0]->GetBody();
         b2Body* from = body->GetType() == b2_staticBody ? GetPhysics2DGroundBody() : body;
         for (b2Fixture* fixture : m_Fixtures)

@@ -9,7 +9,11 @@
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Contacts/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DQueries.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
@@ -92,7 +96,11 @@ void Physics2DManager::FixedUpdate()
     WriteBackBodies();
     m_InterpolationDirty = false;
     SetTransformMessagesEnabled(true, false);
-    // The contact and trigger messages come with the 2-D colliders.
+    if (CollisionListener2D* listener = GetCollisionListener2D())
+    {
+        DisallowImmediateDestroyScope noImmediateDestroy;
+        listener->DispatchMessages();
+    }
 }
 
 void Physics2DManager::WriteBackBodies()
@@ -168,7 +176,52 @@ void Physics2DManager::Update()
     SetTransformMessagesEnabled(true, true);
 }
 
-void* Physics2DManager::CreateScriptCollision2D(const void*) { return nullptr; }
+void* Physics2DManager::CreateScriptCollision2D(const void* contactRecord)
+{
+    const CommonScriptingClasses& classes = GetCommonScriptingClasses();
+    if (contactRecord == nullptr || classes.collision2D == nullptr || classes.contactPoint2D == nullptr)
+        return nullptr;
+    const CollisionEvent2D& event = *static_cast<const CollisionEvent2D*>(contactRecord);
+    ScriptingObjectPtr managed = NewScriptingObject(classes.collision2D);
+    if (managed == nullptr)
+        return nullptr;
+    // The flipped flag: A's receivers see B as the other party.
+    const bool flipped = event.flipped != 0;
+    Collider2D* own = flipped ? event.colliderA : event.colliderB;
+    Collider2D* other = flipped ? event.colliderB : event.colliderA;
+    Rigidbody2D* otherBody = flipped ? event.bodyB : event.bodyA;
+    struct ManagedContactPoint2D
+    {
+        Vector2f point;
+        Vector2f normal;
+        ScriptingObjectPtr collider;
+        ScriptingObjectPtr otherCollider;
+    };
+    static_assert(sizeof(ManagedContactPoint2D) == 32, "the managed ContactPoint2D is 32 bytes");
+    const int count = std::clamp(event.contactCount, 0, 2);
+    ScriptingArrayPtr contacts = NewScriptingArray(classes.contactPoint2D, int(sizeof(ManagedContactPoint2D)), count);
+    for (int i = 0; i < count; ++i)
+    {
+        auto& point = *static_cast<ManagedContactPoint2D*>(GetScriptingArrayElementPtr(contacts, i, int(sizeof(ManagedContactPoint2D))));
+        point.point = event.points[i];
+        point.normal = flipped ? -event.normal : event.normal;
+        point.collider = GetOrCreateScriptingWrapper(other);
+        point.otherCollider = GetOrCreateScriptingWrapper(own);
+    }
+    const Vector2f velocity = flipped ? -event.relativeVelocity : event.relativeVelocity;
+    const bool enabled = event.enabled != 0;
+    const auto set = [&](const char* name, const void* value) {
+        if (ScriptingFieldPtr field = GetScriptingFieldFromName(classes.collision2D, name))
+            SetScriptingFieldValue(managed, field, value);
+    };
+    // Reference fields take the object itself, value fields a pointer to the value.
+    set("m_Rigidbody", GetOrCreateScriptingWrapper(otherBody));
+    set("m_Collider", GetOrCreateScriptingWrapper(other));
+    set("m_Contacts", contacts);
+    set("m_RelativeVelocity", &velocity);
+    set("m_Enabled", &enabled);
+    return managed;
+}
 
 bool Physics2DManager::Raycast(const Ray& ray, uint32_t layerMask, RaycastHit& hit, float distance)
 {

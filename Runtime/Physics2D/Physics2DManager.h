@@ -32,7 +32,7 @@ public:
 
     void FixedUpdate() override;
     void Update() override;
-    // 2-D contacts come with the 2-D colliders: there is no record to make a collision of.
+    // The managed Collision2D of a contact event (CollisionEvent2D) as its flipped flag's side sees it.
     void* CreateScriptCollision2D(const void* contactRecord) override;
     // The nearest 2-D collider a camera's ray meets (Physics2DQueries::RaycastFrom3DRay).
     bool Raycast(const Ray& ray, uint32_t layerMask, RaycastHit& hit, float distance) override;

@@ -1,5 +1,6 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include <algorithm>
+#include <utility>
 #include <box2d/box2d.h>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
@@ -105,6 +106,17 @@ bool Physics2DSettings::GetIgnoreLayerCollision(int layerA, int layerB) const
         return false;
     }
     return (m_LayerCollisionMatrix[size_t(layerA)] & (1u << layerB)) == 0;
+}
+
+void Physics2DSettings::SetLayerCollision(int layerA, int layerB, bool collide)
+{
+    if (layerA < 0 || layerA >= kPhysics2DLayerCount || layerB < 0 || layerB >= kPhysics2DLayerCount)
+        return;
+    for (const auto& [row, bit] : {std::pair<int, int>(layerA, layerB), std::pair<int, int>(layerB, layerA)})
+    {
+        uint32_t& entry = m_LayerCollisionMatrix[size_t(row)];
+        entry = collide ? (entry | (1u << bit)) : (entry & ~(1u << bit));
+    }
 }
 
 void Physics2DSettings::InitializeClass()

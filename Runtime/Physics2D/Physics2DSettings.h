@@ -55,6 +55,8 @@ public:
     // True when the two layers do not collide; layers outside 0-31 log an error (false).
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
     const dynamic_array<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
+    // Both rows' bits of the pair.
+    void SetLayerCollision(int layerA, int layerB, bool collide);
 
     // Copies the tuning values into the 2-D engine's record (angles in radians).
     void PushTuning() const;

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Foundation/Registration/IPhysics2D.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
+#include "Runtime/Physics2D/Contacts/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 
 namespace
@@ -37,6 +38,8 @@ void Physics2DUpdateHook()
 void Physics2DWorldState::CreateWorld(float gravityX, float gravityY)
 {
     world = ORLEN_NEW(b2World, kMemPhysics2D)(b2Vec2(gravityX, gravityY));
+    world->SetContactFilter(filter);
+    world->SetContactListener(listener);
     b2BodyDef ground;
     ground.type = b2_staticBody;
     ground.position.Set(0.0f, 0.0f);
@@ -77,6 +80,8 @@ void CreatePhysics2DWorldState()
         return;
     gState = ORLEN_NEW(Physics2DWorldState, kMemPhysics2D)();
     gState->physics = GetIPhysics2D();
+    gState->listener = ORLEN_NEW(CollisionListener2D, kMemPhysics2D)();
+    gState->filter = ORLEN_NEW(ContactFilter2D, kMemPhysics2D)();
     gState->CreateWorld(0.0f, -9.81f);
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.slots[kPhysics2DFixedUpdateHook] = &Physics2DFixedUpdateHook;
@@ -92,6 +97,8 @@ void DestroyPhysics2DWorldState()
     hooks.slots[kPhysics2DUpdateHook] = nullptr;
     gState->DestroyWorld();
     gState->physics = nullptr;
+    ORLEN_DELETE(gState->listener, kMemPhysics2D);
+    ORLEN_DELETE(gState->filter, kMemPhysics2D);
     ORLEN_DELETE(gState, kMemPhysics2D);
     gState = nullptr;
 }

@@ -3,6 +3,8 @@
 class b2World;
 class b2Body;
 class IPhysics2D;
+class CollisionListener2D;
+class ContactFilter2D;
 
 // The 2-D world of the process: the Box2D world with its static ground body, and the 2-D physics
 // module that steps it. Made by the 2-D settings' class initialiser, before any scene loads, and
@@ -12,8 +14,10 @@ struct Physics2DWorldState
     IPhysics2D* physics = nullptr;
     b2World* world = nullptr;
     b2Body* groundBody = nullptr;
+    CollisionListener2D* listener = nullptr;
+    ContactFilter2D* filter = nullptr;
 
-    // A Box2D world with the gravity and a static ground body at the origin.
+    // A Box2D world with the gravity, the listener and filter, and a static ground body at the origin.
     void CreateWorld(float gravityX, float gravityY);
     void DestroyWorld();
     // Rebuilt with the settings' gravity when it holds only the ground body (no fixtures, no joints).

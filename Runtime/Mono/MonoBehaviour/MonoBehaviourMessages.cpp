@@ -4,6 +4,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/IAudio.h"
 #include "Runtime/Core/Foundation/Registration/IPhysics.h"
+#include "Runtime/Core/Foundation/Registration/IPhysics2D.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
@@ -217,9 +218,12 @@ void MonoBehaviour::HandleEngineMessage(Component* receiver, int messageIndex, M
                 break;
             }
             case kMessageParameterCollision2D:
-                // No 2-D physics module is built: the script gets no collision.
-                invocation.arguments.AddObject(nullptr);
+            {
+                IPhysics2D* physics = GetIPhysics2D();
+                void* collision = physics != nullptr ? physics->CreateScriptCollision2D(reinterpret_cast<const void*>(argument.payload)) : nullptr;
+                invocation.arguments.AddObject(static_cast<ScriptingObjectPtr>(collision));
                 break;
+            }
             default:
                 invocation.arguments.AddObject(GetOrCreateScriptingWrapper(reinterpret_cast<Object*>(argument.payload)));
                 break;

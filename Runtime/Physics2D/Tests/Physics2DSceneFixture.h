@@ -1,18 +1,24 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Physics2D/Tests/TestBoxCollider2D.h"
+#include "Runtime/Testing/ObjectModel/MessageListener.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 // The 2-D colliders' handlers in a fresh dispatch table; game objects destroyed with the test.
 class Physics2DSceneTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SceneTestEnvironment::BuildDispatchTable({}, &Collider2D::InitializeClass); }
+    void SetUp() override
+    {
+        SceneTestEnvironment::BuildDispatchTable({MessageListener::kClassID}, &Collider2D::InitializeClass);
+        ClearMessageListenerLog();
+    }
     void TearDown() override
     {
         for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
@@ -33,6 +39,26 @@ protected:
     T& Add(GameObject& gameObject)
     {
         return *static_cast<T*>(AddComponentWithRequirements(gameObject, T::kClassID, nullptr, nullptr));
+    }
+
+    // A listener recording what its game object receives.
+    MessageListener& Listen(GameObject& gameObject)
+    {
+        MessageListener* listener = CreateMessageListener();
+        listener->recordLifecycle = false;
+        gameObject.AttachComponent(*listener);
+        return *listener;
+    }
+
+    // The 2-D contact messages of the log since the last call, "|"-joined.
+    static std::string TakeContactMessages()
+    {
+        std::string joined;
+        for (const std::string& entry : MessageListenerLog())
+            if (entry.find("2D") != std::string::npos)
+                joined += (joined.empty() ? "" : "|") + entry;
+        ClearMessageListenerLog();
+        return joined;
     }
 
     std::vector<GameObject*> m_Objects;

@@ -14,6 +14,8 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Queries/PhysXRaycast.h"
+#include "Runtime/Physics2D/Contacts/CollisionEvent2D.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Testing/Foundation/AnalyticRaycastWorld.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Scripting/ManagedCaseTables.h"
@@ -114,5 +116,37 @@ TEST(PhysicsCollisionScripts, TheManagedCollisionShowsTheRecordFromTheReceivingS
     }
     DestroyObjectImmediate(first, true);
     DestroyObjectImmediate(second, true);
+}
+} // namespace
+
+namespace
+{
+TEST(PhysicsCollisionScripts, TheManaged2DCollisionShowsTheFlippedSide)
+{
+    ASSERT_TRUE(IsScriptingRuntimeRunning());
+    CollisionEvent2D event;
+    event.contactCount = 2;
+    event.normal = Vector2f(0.0f, 1.0f);
+    event.points[0] = Vector2f(1.0f, 2.0f);
+    event.points[1] = Vector2f(3.0f, 2.0f);
+    event.relativeVelocity = Vector2f(0.5f, -1.0f);
+    event.enabled = 1;
+    Physics2DManager module;
+    EXPECT_EQ(module.CreateScriptCollision2D(nullptr), nullptr);
+    for (const uint8_t flipped : {uint8_t(0), uint8_t(1)})
+    {
+        SCOPED_TRACE(flipped ? "A's receivers" : "B's receivers");
+        event.flipped = flipped;
+        auto collision = static_cast<ScriptingObjectPtr>(module.CreateScriptCollision2D(&event));
+        ASSERT_NE(collision, nullptr);
+        EXPECT_STREQ(GetScriptingClassName(GetScriptingObjectClass(collision)), "Collision2D");
+        EXPECT_EQ(ManagedField<Vector2f>(collision, "m_RelativeVelocity"), flipped ? Vector2f(-0.5f, 1.0f) : Vector2f(0.5f, -1.0f));
+        EXPECT_TRUE(ManagedField<bool>(collision, "m_Enabled"));
+        auto contacts = static_cast<ScriptingArrayPtr>(ManagedField<ScriptingObjectPtr>(collision, "m_Contacts"));
+        ASSERT_EQ(GetScriptingArrayLength(contacts), 2);
+        const auto* second = static_cast<const Vector2f*>(GetScriptingArrayElementPtr(contacts, 1, 32));
+        EXPECT_EQ(second[0], Vector2f(3.0f, 2.0f));
+        EXPECT_EQ(second[1], flipped ? Vector2f(0.0f, -1.0f) : Vector2f(0.0f, 1.0f));
+    }
 }
 } // namespace
