@@ -68,7 +68,14 @@ void HandleDidRemoveComponent(Component* receiver, int, MessageData* data)
 
 Collider2D::Collider2D(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode), m_CachedBodyPosition(0.0f, 0.0f, 0.0f) {}
 
-Collider2D::~Collider2D() { DestroyFixtures(false); }
+Collider2D::~Collider2D()
+{
+    DestroyFixtures(false);
+    if (CollisionListener2D* listener = GetCollisionListener2D())
+        listener->ForgetCollider(*this);
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->ForgetIgnoredPairsOf(*this);
+}
 
 void Collider2D::InitializeClass()
 {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <box2d/box2d.h>
 #include <cmath>
+#include <iterator>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Contacts/CollisionListener2D.h"
+#include "Runtime/Physics2D/Contacts/ContactMap2D.h"
 #include "Runtime/Physics2D/Physics2DQueries.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
@@ -37,6 +39,17 @@ Quaternionf WithAngleAboutZ(Quaternionf rotation, float radians)
 
 void PhysicsModule2DPerModule() {}
 } // namespace
+
+size_t Physics2DManager::PairHash::operator()(const ColliderPair2D& pair) const
+{
+    return ContactMap2D::Hash(pair.first->GetInstanceID(), pair.second->GetInstanceID());
+}
+
+void Physics2DManager::ForgetIgnoredPairsOf(const Collider2D& collider)
+{
+    for (auto it = m_IgnoredPairs.begin(); it != m_IgnoredPairs.end();)
+        it = it->first == &collider || it->second == &collider ? m_IgnoredPairs.erase(it) : std::next(it);
+}
 
 Physics2DManager::Physics2DManager()
 {

@@ -1,10 +1,13 @@
 #pragma once
+#include <unordered_set>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Registration/IPhysics2D.h"
+#include "Runtime/Physics2D/Contacts/CollisionEvent2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 inline constexpr int kPhysics2DBodyListCount = 64;
 
+class Collider2D;
 class Physics2DStepCallback;
 
 struct Physics2DStepNode : IntrusiveListNode<Physics2DStepNode, Physics2DStepCallback>
@@ -38,6 +41,13 @@ public:
     bool Raycast(const Ray& ray, uint32_t layerMask, RaycastHit& hit, float distance) override;
     Object* GetHitGameObject(const RaycastHit& hit) override;
 
+    // Pairs that never touch, whatever their layers (nothing in this system adds one; the contact
+    // filter asks).
+    void IgnorePair(const ColliderPair2D& pair) { m_IgnoredPairs.insert(pair); }
+    bool IsIgnoredPair(const ColliderPair2D& pair) const { return m_IgnoredPairs.count(pair) != 0; }
+    // A collider that goes takes its ignored pairs with it.
+    void ForgetIgnoredPairsOf(const Collider2D& collider);
+
     // The write-back list of a hierarchy depth (parents first), 0-63.
     Rigidbody2DListNode& GetBodyList(int index) { return m_BodyLists[index]; }
     void AddStepCallback(Physics2DStepCallback& callback);
@@ -51,6 +61,11 @@ public:
 private:
     void WriteBackBodies();
 
+    struct PairHash
+    {
+        size_t operator()(const ColliderPair2D& pair) const;
+    };
+    std::unordered_set<ColliderPair2D, PairHash> m_IgnoredPairs;
     Rigidbody2DListNode m_BodyLists[kPhysics2DBodyListCount];
     Interpolation2DRecord m_InterpolationList;
     Physics2DStepNode m_StepCallbacks;

@@ -2,6 +2,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -41,8 +42,9 @@ bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
         if (settings != nullptr && settings->GetIgnoreLayerCollision(int(a->GetGameObject().GetLayer()), int(b->GetGameObject().GetLayer())))
             return false;
     }
-    // No pair is ignored in this system and no contact handler exists to refuse one.
-    return true;
+    // No contact handler exists to refuse a pair; an ignored pair never touches.
+    const Physics2DManager* manager = GetPhysics2DManager();
+    return manager == nullptr || !manager->IsIgnoredPair(ContactMap2D::MakePair(*a, *b));
 }
 
 void CollisionListener2D::BeginContact(b2Contact* contact)
@@ -150,6 +152,12 @@ void CollisionListener2D::MarkColliderContacts(const Collider2D& collider, int s
         if (queued.colliderA == &collider || queued.colliderB == &collider)
             queued.state = kCollision2DNone;
     }
+}
+
+void CollisionListener2D::ForgetCollider(const Collider2D& collider)
+{
+    MarkColliderContacts(collider, kCollision2DNone);
+    m_Contacts.Walk([&](const ColliderPair2D& pair, CollisionEvent2D&) { return pair.first != &collider && pair.second != &collider; });
 }
 
 void CollisionListener2D::DispatchMessages()

@@ -25,6 +25,8 @@ public:
     // Every live pair of the collider takes the state (4 when it is rebuilt while enabled, 0 when
     // it goes); its queued events are delivered no further.
     void MarkColliderContacts(const Collider2D& collider, int state);
+    // A collider that goes leaves no pair behind (the map hashes its keys' colliders).
+    void ForgetCollider(const Collider2D& collider);
     // Moves the pairs on (enter to stay, exit and ended pairs out) and sends their messages.
     void DispatchMessages();
     // Keeps the contact disabled for every solve until it ends (Box2D 2.4 has no flag for it).

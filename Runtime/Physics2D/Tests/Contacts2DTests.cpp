@@ -94,6 +94,18 @@ TEST_F(Contacts2DTest, DisablingAColliderEndsThePairWithoutExitAndARebuildStaysA
     EXPECT_EQ(TakeContactMessages(), "") << "no Exit for a disabled collider";
 }
 
+TEST_F(Contacts2DTest, ADestroyedColliderLeavesNoPairAndSendsNothing)
+{
+    TestBoxCollider2D& crate = MakeCrate("Crate", Vector3f(0.0f, 0.45f, 0.0f));
+    Step();
+    TakeContactMessages();
+    ASSERT_EQ(GetCollisionListener2D()->GetContacts().size(), 1u);
+    DestroyObjectImmediate(&crate, true);
+    EXPECT_EQ(GetCollisionListener2D()->GetContacts().size(), 0u);
+    Step();
+    EXPECT_EQ(TakeContactMessages(), "");
+}
+
 TEST_F(Contacts2DTest, SensorsSendTriggerMessagesWithTheOtherCollider)
 {
     TestBoxCollider2D& zone = MakeCrate("Zone", Vector3f(0.0f, 0.45f, 0.0f));
@@ -117,6 +129,8 @@ TEST_F(Contacts2DTest, LayersTheMatrixSeparatesNeverTouch)
     b2Fixture* crateFixture = crate.GetFixtures()[0];
     b2Fixture* floorFixture = m_Floor->GetFixtures()[0];
     EXPECT_TRUE(filter.ShouldCollide(crateFixture, floorFixture));
+    GetPhysics2DManager()->IgnorePair(ContactMap2D::MakePair(crate, *m_Floor));
+    EXPECT_FALSE(filter.ShouldCollide(crateFixture, floorFixture)) << "an ignored pair";
     crate.GetGameObject().SetLayer(3);
     m_Settings->SetLayerCollision(3, 0, false);
     EXPECT_FALSE(filter.ShouldCollide(crateFixture, floorFixture));
