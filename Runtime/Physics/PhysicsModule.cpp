@@ -9,6 +9,7 @@
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/Physics/Bodies/Rigidbody.h"
+#include "Runtime/Physics/Colliders/CapsuleCollider.h"
 #include "Runtime/Physics/Colliders/MeshCollider.h"
 #include "Runtime/Physics/Cooking/MeshCooking.h"
 #include "Runtime/Physics/KitConversions.h"
@@ -67,8 +68,11 @@ Vector3f PhysicsModule::GetGravity() const
     return manager != nullptr ? manager->GetGravity() : Vector3f(0.0f, -9.81f, 0.0f);
 }
 
-// No capsule collider class is built: primitives find no capsule to size.
-void PhysicsModule::SetCapsuleColliderHeight(Object&, float) {}
+void PhysicsModule::SetCapsuleColliderHeight(Object& capsuleCollider, float height)
+{
+    if (auto* capsule = ObjectCast<CapsuleCollider>(&capsuleCollider))
+        capsule->SetHeight(height);
+}
 
 void* PhysicsModule::CreateScriptCollision(const void* contactRecord)
 {

@@ -13,8 +13,6 @@
 namespace
 {
 constexpr float kSmallestHalfExtent = 1.1920929e-7f;
-// Set with the scale bit by a change of m_Center, so the body refreshes its mass.
-constexpr int kCenterChanged = int(0x80000000u);
 } // namespace
 
 BoxCollider::BoxCollider(MemoryLabel label, ObjectCreationMode mode) : Collider(label, mode), m_Center(0.0f, 0.0f, 0.0f), m_Size(1.0f, 1.0f, 1.0f) {}
@@ -107,7 +105,7 @@ void BoxCollider::SetSize(const Vector3f& size)
 void BoxCollider::SetCenter(const Vector3f& center)
 {
     m_Center = center;
-    TransformChanged(kPositionChanged | kRotationChanged | kCenterChanged);
+    TransformChanged(kPositionChanged | kRotationChanged | kColliderCenterChanged);
 }
 
 Matrix4x4f BoxCollider::GetGlobalPose() const
@@ -121,7 +119,7 @@ Matrix4x4f BoxCollider::GetGlobalPose() const
 void BoxCollider::TransformChanged(int mask)
 {
     Super::TransformChanged(mask);
-    FollowTransform(mask, (mask & (kScaleChanged | kCenterChanged)) != 0);
+    FollowTransform(mask, (mask & (kScaleChanged | kColliderCenterChanged)) != 0);
 }
 
 void RegisterClassCallbacks_BoxCollider()

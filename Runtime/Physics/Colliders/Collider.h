@@ -12,6 +12,10 @@
 
 class Rigidbody;
 
+// Added to the transform-change mask when a shape's centre moves, so the owning body refreshes
+// its mass.
+inline constexpr int kColliderCenterChanged = int(0x80000000u);
+
 // A game object's shape in the kit scene. The shape sits on the actor of the nearest active
 // rigid body on the game object or above it, else on a static actor of the collider's own. The
 // collider keeps the shape's material, trigger mode, filter words and pose in step with its game

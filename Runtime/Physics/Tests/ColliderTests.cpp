@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include "Runtime/Graphics/Meshes/Tests/MeshTestSupport.h"
+#include "Runtime/Core/Foundation/Registration/IPhysics.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
+#include "Runtime/Physics/Colliders/CapsuleCollider.h"
+#include "Runtime/Physics/Colliders/SphereCollider.h"
 #include "Runtime/Physics/CollisionFiltering.h"
 #include "Runtime/Physics/Tests/PhysicsSceneFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -247,5 +252,52 @@ TEST_F(ColliderTest, StoredFormsListTheirFieldsAndOlderBoxesTheirHalfSize)
     const std::vector<std::string> meshTree = DescribeObjectTree(mesh);
     EXPECT_NE(std::find(meshTree.begin(), meshTree.end(), "1 m_Convex bool 1 0x4000 v1"), meshTree.end()) << ::testing::PrintToString(meshTree);
     EXPECT_NE(std::find(meshTree.begin(), meshTree.end(), "1 m_Mesh PPtr<Mesh> 12 0x0 v1"), meshTree.end());
+}
+} // namespace
+
+namespace
+{
+using RoundColliderTest = PhysicsSceneTest;
+
+TEST_F(RoundColliderTest, SpheresScaleByTheLargestFactorAndFollowTheirCentre)
+{
+    GameObject& ball = MakeObject("Ball", Vector3f(1, 0, 0));
+    ball.GetTransformComponent()->SetLocalScale(Vector3f(1, -3, 2));
+    SphereCollider& sphere = Add<SphereCollider>(ball);
+    EXPECT_FLOAT_EQ(sphere.GetScaledRadius(), 1.5f) << "0.5 x |-3|";
+    EXPECT_FLOAT_EQ(sphere.GetScaledRadius(Vector3f(1, 0, 1)), 1.0f) << "0.5 x 2 with y left out";
+    physx::PxSphereGeometry geometry;
+    ASSERT_TRUE(sphere.GetShape()->getSphereGeometry(geometry));
+    EXPECT_FLOAT_EQ(geometry.radius, 1.5f);
+    sphere.SetCenter(Vector3f(0, 1, 0));
+    EXPECT_EQ(sphere.GetWorldCenter(), Vector3f(1, -3, 0));
+    EXPECT_FLOAT_EQ(sphere.GetShape()->getActor()->getGlobalPose().p.y, -3.0f);
+    sphere.SetRadius(0.0f);
+    ASSERT_TRUE(sphere.GetShape()->getSphereGeometry(geometry));
+    EXPECT_FLOAT_EQ(geometry.radius, 1e-5f) << "never below 1e-5";
+}
+
+TEST_F(RoundColliderTest, CapsulesLieAlongTheirDirectionAndTakeAHeightFromThePhysicsModule)
+{
+    GameObject& pill = MakeObject("Pill", Vector3f(0, 0, 0));
+    pill.GetTransformComponent()->SetLocalScale(Vector3f(2, 3, 1));
+    CapsuleCollider& capsule = Add<CapsuleCollider>(pill);
+    float radius = 0.0f, cylinder = 0.0f;
+    capsule.GetScaledDimensions(radius, cylinder);
+    EXPECT_FLOAT_EQ(radius, 1.0f) << "0.5 x the larger of x's and z's scales";
+    EXPECT_FLOAT_EQ(cylinder, 4.0f) << "2 x 3 less both caps";
+    physx::PxCapsuleGeometry geometry;
+    ASSERT_TRUE(capsule.GetShape()->getCapsuleGeometry(geometry));
+    EXPECT_FLOAT_EQ(geometry.halfHeight, 2.0f);
+    // Along y: the kit's x axis turned onto y.
+    const physx::PxTransform pose = capsule.GetShape()->getActor()->getGlobalPose();
+    EXPECT_NEAR(std::fabs(pose.rotate(physx::PxVec3(1, 0, 0)).y), 1.0f, 1e-5f);
+
+    GetIPhysics()->SetCapsuleColliderHeight(capsule, 4.0f);
+    EXPECT_FLOAT_EQ(capsule.GetHeight(), 4.0f);
+    ASSERT_TRUE(capsule.GetShape()->getCapsuleGeometry(geometry));
+    EXPECT_FLOAT_EQ(geometry.halfHeight, 5.0f) << "(4 x 3 - 2) / 2";
+    EXPECT_FLOAT_EQ(geometry.radius, 1.0f);
+    EXPECT_EQ(CapsuleCollider::DirectionRotation(2), Quaternionf(0.0f, 0.70710677f, 0.0f, 0.70710677f));
 }
 } // namespace

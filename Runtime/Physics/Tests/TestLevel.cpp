@@ -1,6 +1,8 @@
 #include "Runtime/Graphics/Meshes/MeshesClasses.h"
 #include "Runtime/Particles/ParticlesClasses.h"
 #include "Runtime/Physics/Bodies/Rigidbody.h"
+#include "Runtime/Physics/Colliders/CapsuleCollider.h"
+#include "Runtime/Physics/Colliders/SphereCollider.h"
 #include "Runtime/Physics/PhysicsClasses.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -12,14 +14,16 @@
 namespace
 {
 // The physics manager's class initialiser brings the kit up; cooking reads real meshes. The
-// library's classes replace their stand-ins before the class list runs; the rigid body and the
-// joint are test classes here, as nothing else registers them.
+// library's classes replace their stand-ins before the class list runs; the rigid body, the joint
+// and the sphere and capsule colliders are test classes here, as nothing else registers them.
 void EnsurePhysicsTestEnvironment()
 {
     RegisterMeshesClasses();
     RegisterParticlesClasses(); // particles colliding with the world's colliders
     RegisterPhysicsClasses();
     RegisterRigidbodyClassCallbacks();
+    RegisterSphereColliderClass();
+    RegisterCapsuleColliderClass();
     RegisterTestJointClass();
     EnsurePersistenceTestEnvironment();
     PhysicsManager::InitializeClass();
