@@ -183,11 +183,11 @@ const std::array kPlayerSeams = {
                      GetPlayerLoopHooks().slots[kPhysicsFixedUpdateHook] != nullptr && GetPlayerLoopHooks().slots[kPhysicsUpdateHook] != nullptr,
                      "the PhysicsManager class start-up sets them"),
     // Scripts' physics: 3-D queries and all hits of a ray go through IRaycast, colliders' enabled
-    // state to the colliders; the 2-D queries (no hit, no body) wait for 2-D physics.
+    // state to the colliders; the 2-D queries and bodies to the 2-D world.
     ORLEN_OTHER_SEAM("Scripts' collider state and all-hits queries", "OrlenPhysics", Stage::kRuntime, kBoth, GetIRaycast() != nullptr,
                      "the physics module's initialisation installs the queries they use"),
-    ORLEN_OTHER_SEAM("Scripts' 2-D queries and bodies", "Physics2DColliders", Stage::kRuntime, 0, false,
-                     "waits for the Physics2DColliders subsystem"),
+    ORLEN_OTHER_SEAM("Scripts' 2-D queries and bodies", "OrlenPhysics2D", Stage::kRuntime, kBoth, GetIPhysics2D() != nullptr,
+                     "the 2-D queries ask the world the 2-D physics module steps"),
     ORLEN_OTHER_SEAM("IAudio", "OrlenAudio", Stage::kRuntime, kBoth, GetIAudio() != nullptr,
                      "the audio module's initialisation installs it"),
     ORLEN_OTHER_SEAM("IParticleSystem", "OrlenParticles", Stage::kRuntime, kBoth, GetIParticleSystem() != nullptr,
