@@ -94,6 +94,25 @@ TEST_F(Contacts2DTest, DisablingAColliderEndsThePairWithoutExitAndARebuildStaysA
     EXPECT_EQ(TakeContactMessages(), "") << "no Exit for a disabled collider";
 }
 
+TEST_F(Contacts2DTest, TwoSleepingBodiesGetNoStayButStillTheirExit)
+{
+    TestBoxCollider2D& lower = MakeCrate("Lower", Vector3f(0.0f, 0.45f, 0.0f));
+    TestBoxCollider2D& upper = MakeCrate("Upper", Vector3f(0.0f, 1.4f, 0.0f));
+    Step();
+    TakeContactMessages();
+    lower.GetAttachedRigidbody()->GetBody()->SetAwake(false);
+    upper.GetAttachedRigidbody()->GetBody()->SetAwake(false);
+    Step();
+    const std::string asleep = TakeContactMessages();
+    EXPECT_EQ(asleep.find("Upper.OnCollisionStay2D"), std::string::npos) << asleep;
+    EXPECT_NE(asleep.find("Floor.OnCollisionStay2D"), std::string::npos) << "the floor's pairs have a static side: " << asleep;
+    // Box2D updates no contact between two sleeping bodies: the one that leaves is woken.
+    MoveTo(upper, 0.0f, 10.0f);
+    upper.GetAttachedRigidbody()->GetBody()->SetAwake(true);
+    Step();
+    EXPECT_NE(TakeContactMessages().find("Upper.OnCollisionExit2D"), std::string::npos);
+}
+
 TEST_F(Contacts2DTest, ADestroyedColliderLeavesNoPairAndSendsNothing)
 {
     TestBoxCollider2D& crate = MakeCrate("Crate", Vector3f(0.0f, 0.45f, 0.0f));
