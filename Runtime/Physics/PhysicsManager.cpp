@@ -185,11 +185,11 @@ void PhysicsManager::onContact(const physx::PxContactPairHeader& header, const p
             NativeContact contact;
             contact.colliderA = collision.pairs[0][1];
             contact.colliderB = collision.pairs[1][1];
-            contact.point = Vector3f(point.position.x, point.position.y, point.position.z);
-            contact.normal = Vector3f(point.normal.x, point.normal.y, point.normal.z);
+            contact.point = FromKit(point.position);
+            contact.normal = FromKit(point.normal);
             collision.contacts.push_back(contact);
             if (pair.flags & physx::PxContactPairFlag::eINTERNAL_HAS_IMPULSES)
-                impulse += Vector3f(point.impulse.x, point.impulse.y, point.impulse.z);
+                impulse += FromKit(point.impulse);
         }
         collision.contactCount = static_cast<int32_t>(collision.contacts.size());
         collision.impulse = impulse;
@@ -197,7 +197,7 @@ void PhysicsManager::onContact(const physx::PxContactPairHeader& header, const p
         for (int side = 0; side < 2; ++side)
             if (physx::PxRigidDynamic* body = header.actors[side]->isRigidDynamic())
                 velocity += body->getLinearVelocity() * (side == 0 ? 1.0f : -1.0f);
-        collision.relativeVelocity = Vector3f(velocity.x, velocity.y, velocity.z);
+        collision.relativeVelocity = FromKit(velocity);
     }
 }
 

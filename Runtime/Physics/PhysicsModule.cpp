@@ -23,15 +23,6 @@ namespace
 PhysicsModule* gModule = nullptr;
 
 Rigidbody* AsBody(Object& object) { return ObjectCast<Rigidbody>(&object); }
-
-bool SetManagedField(ScriptingObjectPtr object, ScriptingClassPtr klass, const char* name, const void* value)
-{
-    ScriptingFieldPtr field = GetScriptingFieldFromName(klass, name);
-    if (field == nullptr)
-        return false;
-    SetScriptingFieldValue(object, field, value);
-    return true;
-}
 } // namespace
 
 void PhysicsModule::SetRigidbodyState(Object& rigidbody, const RigidbodyState& state)
@@ -91,12 +82,12 @@ void* PhysicsModule::CreateScriptCollision(const void* contactRecord)
                     collision.contacts.size() * sizeof(ScriptContactPoint));
     ScriptingObjectPtr body = GetOrCreateScriptingWrapper(collision.first);
     ScriptingObjectPtr collider = GetOrCreateScriptingWrapper(collision.second);
-    SetManagedField(managed, classes.collision, "m_Impulse", &collision.impulse);
-    SetManagedField(managed, classes.collision, "m_RelativeVelocity", &collision.relativeVelocity);
+    SetScriptingFieldValueByName(managed, "m_Impulse", &collision.impulse);
+    SetScriptingFieldValueByName(managed, "m_RelativeVelocity", &collision.relativeVelocity);
     // Reference fields take the object itself, value fields a pointer to the value.
-    SetManagedField(managed, classes.collision, "m_Rigidbody", body);
-    SetManagedField(managed, classes.collision, "m_Collider", collider);
-    SetManagedField(managed, classes.collision, "m_Contacts", contacts);
+    SetScriptingFieldValueByName(managed, "m_Rigidbody", body);
+    SetScriptingFieldValueByName(managed, "m_Collider", collider);
+    SetScriptingFieldValueByName(managed, "m_Contacts", contacts);
     return managed;
 }
 

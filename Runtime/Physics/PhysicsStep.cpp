@@ -16,14 +16,7 @@
 
 namespace
 {
-// The object that receives a collider's messages: its body's game object, or its own.
-GameObject& OwnerObjectOf(const Collider& collider)
-{
-    if (Rigidbody* body = collider.GetAttachedBody())
-        return body->GetGameObject();
-    return collider.GetGameObject();
-}
-
+// The component that receives a collider's messages: its body, or itself.
 Component& OwnerOf(Collider& collider)
 {
     if (Rigidbody* body = collider.GetAttachedBody())
@@ -178,8 +171,8 @@ void PhysicsManager::ProcessTriggerEvents()
         }
         else if (record.status == physx::PxPairFlag::eNOTIFY_TOUCH_FOUND)
         {
-            const bool wantsStay = (OwnerObjectOf(other).GetWantedMessageMask() & kWantsTriggerStay) ||
-                                   (OwnerObjectOf(trigger).GetWantedMessageMask() & kWantsTriggerStay);
+            const bool wantsStay = (OwnerOf(other).GetGameObject().GetWantedMessageMask() & kWantsTriggerStay) ||
+                                   (OwnerOf(trigger).GetGameObject().GetWantedMessageMask() & kWantsTriggerStay);
             TriggerPairEntry entry;
             entry.trigger = &trigger;
             entry.other = &other;

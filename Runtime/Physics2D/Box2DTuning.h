@@ -1,9 +1,9 @@
 #pragma once
 
 // The tuning values the 2-D settings push into the 2-D engine. Box2D 2.4.1 compiles its own in
-// (b2_linearSlop and the rest are constants), so the pushed values live here; the world applies
-// the one 2.4.1 takes at run time, the velocity threshold below which contacts do not bounce, to
-// every fixture it makes.
+// (b2_linearSlop and the rest are constants), so the pushed values live here; the 2-D colliders
+// give the one 2.4.1 takes at run time, the velocity threshold below which contacts do not bounce,
+// to every fixture they make.
 struct Box2DTuning
 {
     float linearSlop = 0.005f;

@@ -4,6 +4,8 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Physics2D/AngleAboutZ.h"
+#include "Runtime/Physics2D/Box2DTuning.h"
 #include "Runtime/Physics2D/Contacts/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
@@ -21,14 +23,6 @@ Rigidbody2D* SimulatedBodyOf(GameObject& gameObject, const Rigidbody2D* excluded
     if (body == nullptr || body == excluded || !gameObject.IsActive() || body->GetBody() == nullptr)
         return nullptr;
     return body;
-}
-
-// The rotation about z alone of a rotation (its twist, taken with a non-negative w).
-Quaternionf ZRotationOf(const Quaternionf& rotation)
-{
-    const float sign = rotation.w < 0.0f ? -1.0f : 1.0f;
-    const float angle = 2.0f * std::atan2(rotation.z * sign, rotation.w * sign);
-    return Quaternionf(0.0f, 0.0f, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
 }
 
 bool SamePose(const Matrix4x4f& a, const Matrix4x4f& b)
@@ -120,6 +114,8 @@ void Collider2D::Recreate(bool create)
 void Collider2D::AddFixture(b2Fixture& fixture)
 {
     fixture.GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+    // The one pushed tuning value Box2D 2.4.1 takes at run time, per fixture.
+    fixture.SetRestitutionThreshold(GetBox2DTuning().velocityThreshold);
     m_Fixtures.push_back(&fixture);
 }
 
@@ -148,7 +144,7 @@ void Collider2D::ComputeBodyPose(b2Body*& body, Matrix4x4f& pose, const Rigidbod
         {
             body = rigidbody->GetBody();
             // The inverse of the body's 2-D frame (its position, its rotation about z) times the world matrix.
-            pose.SetTRInverse(holder->GetPosition(), ZRotationOf(holder->GetRotation()));
+            pose.SetTRInverse(holder->GetPosition(), RotationAboutZ(AngleAboutZ(holder->GetRotation())));
             pose *= world;
             return;
         }

@@ -13,6 +13,7 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Physics2D/AngleAboutZ.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Contacts/CollisionListener2D.h"
 #include "Runtime/Physics2D/Contacts/ContactMap2D.h"
@@ -23,19 +24,6 @@
 namespace
 {
 Physics2DManager* gModule = nullptr;
-
-Quaternionf RotationAboutZ(float radians) { return Quaternionf(0.0f, 0.0f, std::sin(radians * 0.5f), std::cos(radians * 0.5f)); }
-
-// The rotation with its twist about z replaced by the angle: tilts about x and y remain.
-Quaternionf WithAngleAboutZ(Quaternionf rotation, float radians)
-{
-    if (rotation.w < 0.0f)
-        rotation = -rotation;
-    const float length = std::sqrt(rotation.z * rotation.z + rotation.w * rotation.w);
-    const Quaternionf twist = length > 1e-6f ? Quaternionf(0.0f, 0.0f, rotation.z / length, rotation.w / length) : Quaternionf(0, 0, 0, 1);
-    const Quaternionf swing = rotation * Conjugate(twist);
-    return Normalize(swing * RotationAboutZ(radians));
-}
 
 void PhysicsModule2DPerModule() {}
 } // namespace
@@ -223,16 +211,12 @@ void* Physics2DManager::CreateScriptCollision2D(const void* contactRecord)
     }
     const Vector2f velocity = flipped ? -event.relativeVelocity : event.relativeVelocity;
     const bool enabled = event.enabled != 0;
-    const auto set = [&](const char* name, const void* value) {
-        if (ScriptingFieldPtr field = GetScriptingFieldFromName(classes.collision2D, name))
-            SetScriptingFieldValue(managed, field, value);
-    };
     // Reference fields take the object itself, value fields a pointer to the value.
-    set("m_Rigidbody", GetOrCreateScriptingWrapper(otherBody));
-    set("m_Collider", GetOrCreateScriptingWrapper(other));
-    set("m_Contacts", contacts);
-    set("m_RelativeVelocity", &velocity);
-    set("m_Enabled", &enabled);
+    SetScriptingFieldValueByName(managed, "m_Rigidbody", GetOrCreateScriptingWrapper(otherBody));
+    SetScriptingFieldValueByName(managed, "m_Collider", GetOrCreateScriptingWrapper(other));
+    SetScriptingFieldValueByName(managed, "m_Contacts", contacts);
+    SetScriptingFieldValueByName(managed, "m_RelativeVelocity", &velocity);
+    SetScriptingFieldValueByName(managed, "m_Enabled", &enabled);
     return managed;
 }
 

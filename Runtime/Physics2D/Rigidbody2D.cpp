@@ -4,19 +4,10 @@
 #include <cmath>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Physics2D/AngleAboutZ.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
-
-namespace
-{
-// The rotation about z of a rotation, in radians.
-float AngleAboutZ(const Quaternionf& q)
-{
-    const float sign = q.w < 0.0f ? -1.0f : 1.0f;
-    return 2.0f * std::atan2(q.z * sign, q.w * sign);
-}
-} // namespace
 
 Rigidbody2D::Rigidbody2D(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
 

@@ -172,6 +172,8 @@ std::string FormatUnsupportedEnumFieldMessage(ScriptingFieldPtr field);
 // An instance field's value through the runtime (write barriers included): `value` points at the
 // field's value, a reference field's object pointer or a value type's bytes.
 void SetScriptingFieldValue(ScriptingObjectPtr object, ScriptingFieldPtr field, const void* value);
+// The same for the field of that name in the object's class; false when there is none.
+bool SetScriptingFieldValueByName(ScriptingObjectPtr object, const char* name, const void* value);
 // Copies an instance field's value into `value` (an object pointer for a reference field).
 void GetScriptingFieldValue(ScriptingObjectPtr object, ScriptingFieldPtr field, void* value);
 

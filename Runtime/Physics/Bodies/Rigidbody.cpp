@@ -138,9 +138,7 @@ bool Rigidbody::Create(bool addToScene, const Rigidbody*)
         m_Actor->setAngularVelocity(angular, false);
         m_Actor->setSolverIterationCounts(positionIterations, 1);
         m_Actor->setSleepThreshold(sleepThreshold);
-        const bool kinematic = m_IsKinematic != 0;
-        m_IsKinematic = !kinematic; // so the setter applies the stored value
-        SetIsKinematic(kinematic);
+        SetIsKinematic(m_IsKinematic != 0);
         SetMass(m_Mass);
         m_Actor->setLinearDamping(m_Drag);
         m_Actor->setAngularDamping(m_AngularDrag);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <box2d/box2d.h>
+#include "Runtime/Physics2D/Box2DTuning.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/Tests/Physics2DSceneFixture.h"
@@ -16,6 +17,11 @@ TEST_F(Collider2DTest, AColliderWithoutABodySitsOnTheGroundBodyAndAnswersPoints)
     EXPECT_EQ(box.GetBody(), GetPhysics2DGroundBody());
     EXPECT_EQ(box.GetAttachedRigidbody(), nullptr) << "the ground body has no 2-D rigid body";
     EXPECT_EQ(reinterpret_cast<Collider2D*>(box.GetFixtures()[0]->GetUserData().pointer), &box);
+    const float pushed = GetBox2DTuning().velocityThreshold;
+    GetBox2DTuning().velocityThreshold = 2.5f;
+    box.Recreate();
+    EXPECT_FLOAT_EQ(box.GetFixtures()[0]->GetRestitutionThreshold(), 2.5f) << "the pushed velocity threshold reaches each fixture";
+    GetBox2DTuning().velocityThreshold = pushed;
     EXPECT_TRUE(box.OverlapPoint(Vector2f(3.2f, 1.4f)));
     EXPECT_FALSE(box.OverlapPoint(Vector2f(0.0f, 0.0f)));
 

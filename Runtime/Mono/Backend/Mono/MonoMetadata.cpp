@@ -314,6 +314,15 @@ void SetScriptingFieldValue(ScriptingObjectPtr object, ScriptingFieldPtr field, 
     mono_field_set_value(ToMono(object), ToMono(field), const_cast<void*>(value));
 }
 
+bool SetScriptingFieldValueByName(ScriptingObjectPtr object, const char* name, const void* value)
+{
+    ScriptingFieldPtr field = GetScriptingFieldFromName(GetScriptingObjectClass(object), name);
+    if (field == nullptr)
+        return false;
+    SetScriptingFieldValue(object, field, value);
+    return true;
+}
+
 void GetScriptingFieldValue(ScriptingObjectPtr object, ScriptingFieldPtr field, void* value)
 {
     mono_field_get_value(ToMono(object), ToMono(field), value);
