@@ -2,6 +2,7 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <algorithm>
+#include "Platform/PhysicsKit/Cloth.h"
 #include "Platform/PhysicsKit/KitAccess.h"
 #include "Platform/PhysicsKit/KitInternal.h"
 #include "Platform/PhysicsKit/MassProperties.h"
@@ -61,7 +62,7 @@ PxActor::~PxActor()
     actors.erase(std::remove(actors.begin(), actors.end(), this), actors.end());
 }
 
-PxRigidActor* PxActor::isRigidActor() { return static_cast<PxRigidActor*>(this); }
+PxRigidActor* PxActor::isRigidActor() { return m_type == PxActorType::eCLOTH ? nullptr : static_cast<PxRigidActor*>(this); }
 PxRigidStatic* PxActor::isRigidStatic() { return m_type == PxActorType::eRIGID_STATIC ? static_cast<PxRigidStatic*>(this) : nullptr; }
 PxRigidDynamic* PxActor::isRigidDynamic() { return m_type == PxActorType::eRIGID_DYNAMIC ? static_cast<PxRigidDynamic*>(this) : nullptr; }
 PxRigidBody* PxActor::isRigidBody() { return m_type == PxActorType::eRIGID_DYNAMIC ? static_cast<PxRigidBody*>(this) : nullptr; }
@@ -86,6 +87,8 @@ void PxActor::setActorFlag(PxActorFlag::Enum flag, bool value)
 
 PxBounds3 PxActor::getWorldBounds(float inflation) const
 {
+    if (m_type == PxActorType::eCLOTH)
+        return static_cast<const PxCloth&>(*this).getWorldBounds(inflation);
     const PxRigidActor& actor = static_cast<const PxRigidActor&>(*this);
     PxBounds3 bounds = PxBounds3::empty();
     PxShape* shapes[64];

@@ -102,6 +102,7 @@ enum Enum
 {
     eRIGID_STATIC = 0,
     eRIGID_DYNAMIC = 1,
+    eCLOTH = 5,
 };
 }
 
@@ -111,6 +112,7 @@ enum Enum : uint16_t
 {
     eRIGID_STATIC = 1,
     eRIGID_DYNAMIC = 2,
+    eCLOTH = 32,
 };
 }
 using PxActorTypeSelectionFlags = uint16_t;
@@ -216,6 +218,9 @@ enum Enum
 class PxConvexMesh;
 class PxTriangleMesh;
 class PxHeightField;
+class PxCloth;
+class PxClothFabric;
+struct PxClothParticle;
 
 class PxGeometry
 {
@@ -708,6 +713,7 @@ public:
     PxRigidStatic* isRigidStatic();
     PxRigidDynamic* isRigidDynamic();
     PxRigidBody* isRigidBody();
+    PxCloth* isCloth();
     PxActorFlags getActorFlags() const { return m_actorFlags; }
     void setActorFlag(PxActorFlag::Enum flag, bool value);
     // The bounds of every shape, in world space, extents scaled by inflation.
@@ -1265,6 +1271,9 @@ public:
     uint32_t getNbScenes() const { return static_cast<uint32_t>(m_scenes.size()); }
     PxRigidStatic* createRigidStatic(const PxTransform& pose);
     PxRigidDynamic* createRigidDynamic(const PxTransform& pose);
+    // A cloth of the fabric's particles (Cloth.h), at the pose; null with a report when the
+    // particles are missing or the pose is not valid.
+    PxCloth* createCloth(const PxTransform& globalPose, PxClothFabric& fabric, const PxClothParticle* particles, uint16_t flags);
 
     PxMaterial* createMaterial(float staticFriction, float dynamicFriction, float restitution);
     uint32_t getNbMaterials() const { return static_cast<uint32_t>(m_materials.size()); }

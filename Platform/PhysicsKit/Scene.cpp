@@ -11,6 +11,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <algorithm>
 #include "Platform/PhysicsKit/KitAccess.h"
+#include "Platform/PhysicsKit/Cloth.h"
 #include "Platform/PhysicsKit/SceneState.h"
 
 namespace physx
@@ -138,8 +139,13 @@ EventBuffers::ContactReport ContactReportOf(const PairRecord& record, PxPairFlag
 
 bool IsSelected(const PxActor& actor, PxActorTypeSelectionFlags types)
 {
-    return (types & (actor.getType() == PxActorType::eRIGID_STATIC ? PxActorTypeSelectionFlag::eRIGID_STATIC
-                                                                   : PxActorTypeSelectionFlag::eRIGID_DYNAMIC)) != 0;
+    switch (actor.getType())
+    {
+    case PxActorType::eRIGID_STATIC: return (types & PxActorTypeSelectionFlag::eRIGID_STATIC) != 0;
+    case PxActorType::eRIGID_DYNAMIC: return (types & PxActorTypeSelectionFlag::eRIGID_DYNAMIC) != 0;
+    case PxActorType::eCLOTH: return (types & PxActorTypeSelectionFlag::eCLOTH) != 0;
+    }
+    return false;
 }
 
 void AddObject(btDiscreteDynamicsWorld& world, btCollisionObject* object, bool isStatic)
@@ -399,6 +405,9 @@ void PxSceneState::Step()
             stepEvents.brokenConstraints.push_back({&joint->m_constraint, joint, PxJointConcreteType::eFIXED});
         }
     CollectEvents();
+    const PxVec3 gravity = FromBullet(world->getGravity());
+    for (PxCloth* cloth : cloths)
+        cloth->simulate(elapsedTime, gravity);
     aabbsStale = true;
 }
 
@@ -565,6 +574,11 @@ void PxScene::addActor(PxActor& actor)
     }
     actor.m_scene = this;
     m_state->actors.push_back(&actor);
+    if (PxCloth* cloth = actor.isCloth())
+    {
+        m_state->cloths.push_back(cloth);
+        return;
+    }
     if (PxRigidDynamic* body = actor.isRigidDynamic())
         m_state->dynamics.push_back(body);
     AddActorObjects(*this, *actor.isRigidActor());
@@ -577,6 +591,14 @@ void PxScene::removeActor(PxActor& actor, bool wakeOnLostTouch)
     if (actor.m_scene != this)
     {
         PHYSICSKIT_REPORT(PxErrorCode::eINVALID_OPERATION, "PxScene::removeActor: the actor is not in this scene");
+        return;
+    }
+    std::vector<PxActor*>& actors = m_state->actors;
+    if (PxCloth* cloth = actor.isCloth())
+    {
+        actors.erase(std::remove(actors.begin(), actors.end(), &actor), actors.end());
+        m_state->cloths.erase(std::remove(m_state->cloths.begin(), m_state->cloths.end(), cloth), m_state->cloths.end());
+        actor.m_scene = nullptr;
         return;
     }
     PxRigidActor& rigid = *actor.isRigidActor();
@@ -602,7 +624,6 @@ void PxScene::removeActor(PxActor& actor, bool wakeOnLostTouch)
             joint->m_actors[joint->m_actors[0] == &rigid ? 0 : 1] = nullptr;
         }
     RemoveActorObjects(*this, rigid);
-    std::vector<PxActor*>& actors = m_state->actors;
     actors.erase(std::remove(actors.begin(), actors.end(), &actor), actors.end());
     std::vector<PxRigidDynamic*>& dynamics = m_state->dynamics;
     dynamics.erase(std::remove(dynamics.begin(), dynamics.end(), actor.isRigidDynamic()), dynamics.end());

@@ -143,6 +143,7 @@ struct PxSceneState
 
     std::vector<PxActor*> actors;
     std::vector<PxRigidDynamic*> dynamics;
+    std::vector<PxCloth*> cloths;
     std::vector<PxJoint*> joints;
     std::unordered_map<PairKey, PairRecord, PairKeyHash> pairs;
     // Each shape's pairs, so that forgetting or refiltering one shape visits its own pairs only.
