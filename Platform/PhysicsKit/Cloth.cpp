@@ -178,6 +178,13 @@ void PxCloth::addCollisionCapsule(uint32_t first, uint32_t second)
     m_capsules.insert(m_capsules.end(), {first, second});
 }
 
+void PxCloth::removeCollisionCapsule(uint32_t index)
+{
+    if (index >= getNbCollisionCapsules())
+        return;
+    m_capsules.erase(m_capsules.begin() + ptrdiff_t(index) * 2, m_capsules.begin() + ptrdiff_t(index) * 2 + 2);
+}
+
 void PxCloth::setVirtualParticles(uint32_t numParticles, const uint32_t* triangleVertexAndWeightIndices, uint32_t numWeights, const PxVec3* weights)
 {
     m_virtualParticles.clear();

@@ -175,6 +175,7 @@ public:
     void setCollisionSpheres(const PxClothCollisionSphere* spheres, uint32_t count);
     uint32_t getNbCollisionSpheres() const { return static_cast<uint32_t>(m_spheres.size()); }
     void addCollisionCapsule(uint32_t first, uint32_t second);
+    void removeCollisionCapsule(uint32_t index);
     uint32_t getNbCollisionCapsules() const { return static_cast<uint32_t>(m_capsules.size() / 2); }
     // Points inside triangles that collide as particles do: four indices each (three particles and
     // a weight entry) and the weight table.

@@ -152,6 +152,18 @@ void PxRegisterParticles(PxPhysics& physics) { physics.m_modules |= 8; }
 // controllers and wheels).
 bool PxInitExtensions(PxPhysics&) { return !gFaults.failExtensions; }
 
+PxFilterFlags PxDefaultSimulationFilterShader(PxFilterObjectAttributes attributes0, PxFilterData, PxFilterObjectAttributes attributes1, PxFilterData,
+                                              PxPairFlags& pairFlags, const void*, uint32_t)
+{
+    if ((attributes0 | attributes1) & PxFilterObjectFlag::eTRIGGER)
+    {
+        pairFlags = PxPairFlag::eNOTIFY_TOUCH_FOUND | PxPairFlag::eNOTIFY_TOUCH_LOST;
+        return 0;
+    }
+    pairFlags = PxPairFlag::eSOLVE_CONTACT | PxPairFlag::eDETECT_DISCRETE_CONTACT;
+    return 0;
+}
+
 void PxCloseExtensions() {}
 
 bool PxInitVehicleSDK(PxPhysics&) { return true; }

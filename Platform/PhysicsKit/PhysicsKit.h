@@ -1319,6 +1319,10 @@ void PxRegisterHeightFields(PxPhysics& physics);
 void PxRegisterCloth(PxPhysics& physics);
 void PxRegisterParticles(PxPhysics& physics);
 
+// The extensions' filter shader: triggers report found and lost touches, everything else collides.
+PxFilterFlags PxDefaultSimulationFilterShader(PxFilterObjectAttributes attributes0, PxFilterData filterData0, PxFilterObjectAttributes attributes1,
+                                              PxFilterData filterData1, PxPairFlags& pairFlags, const void* constantBlock, uint32_t constantBlockSize);
+
 bool PxInitExtensions(PxPhysics& physics);
 void PxCloseExtensions();
 bool PxInitVehicleSDK(PxPhysics& physics);

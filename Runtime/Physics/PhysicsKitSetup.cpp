@@ -9,6 +9,7 @@ physx::PxFoundation* gFoundation = nullptr;
 physx::PxPhysics* gPhysics = nullptr;
 physx::PxCooking* gCooking = nullptr;
 physx::PxScene* gScene = nullptr;
+physx::PxScene* gClothScene = nullptr;
 bool gExtensions = false;
 bool gVehicles = false;
 
@@ -56,14 +57,14 @@ void BringUpPhysicsKit()
     gScene = CreatePhysicsScene(false);
 }
 
-physx::PxScene* CreatePhysicsScene(bool adaptiveForce)
+namespace
 {
-    if (gPhysics == nullptr)
-        return nullptr;
+physx::PxSceneDesc MakeSceneDescription(physx::PxSimulationFilterShader filterShader, bool adaptiveForce)
+{
     physx::PxSceneDesc desc(kScale);
     desc.gravity = physx::PxVec3(0.0f, -9.81f, 0.0f);
     desc.cpuDispatcher = &GetPhysicsJobDispatcher();
-    desc.filterShader = &PhysicsFilterShader;
+    desc.filterShader = filterShader;
     desc.flags = physx::PxSceneFlag::eENABLE_CCD | (adaptiveForce ? physx::PxSceneFlag::eADAPTIVE_FORCE : 0);
     desc.bounceThresholdVelocity = 0.2f * kScale.speed;
     desc.contactCorrelationDistance = 0.025f * kScale.length;
@@ -75,7 +76,15 @@ physx::PxScene* CreatePhysicsScene(bool adaptiveForce)
     desc.contactReportStreamBufferSize = 8192;
     desc.ccdMaxPasses = 1;
     desc.wakeCounterResetValue = 0.4f;
-    physx::PxScene* scene = gPhysics->createScene(desc);
+    return desc;
+}
+} // namespace
+
+physx::PxScene* CreatePhysicsScene(bool adaptiveForce)
+{
+    if (gPhysics == nullptr)
+        return nullptr;
+    physx::PxScene* scene = gPhysics->createScene(MakeSceneDescription(&PhysicsFilterShader, adaptiveForce));
     if (scene != nullptr)
         scene->setGravity(physx::PxVec3(0.0f, -9.81f, 0.0f));
     return scene;
@@ -88,10 +97,30 @@ void SetPhysicsScene(physx::PxScene* scene)
     gScene = scene;
 }
 
+physx::PxScene* GetOrCreateClothScene(const physx::PxVec3& gravity)
+{
+    if (gClothScene != nullptr || gPhysics == nullptr)
+        return gClothScene;
+    physx::PxSceneDesc desc = MakeSceneDescription(&physx::PxDefaultSimulationFilterShader, false);
+    desc.gravity = gravity;
+    gClothScene = gPhysics->createScene(desc);
+    return gClothScene;
+}
+
+physx::PxScene* GetClothSceneIfCreated() { return gClothScene; }
+
+void ReleaseClothScene()
+{
+    if (gClothScene != nullptr)
+        gClothScene->release();
+    gClothScene = nullptr;
+}
+
 void ShutDownPhysicsKit()
 {
     if (gPhysics != nullptr)
     {
+        ReleaseClothScene();
         SetPhysicsScene(nullptr);
         if (gCooking != nullptr)
             gCooking->release();

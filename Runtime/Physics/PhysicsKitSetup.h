@@ -17,5 +17,10 @@ void BringUpPhysicsKit();
 physx::PxScene* CreatePhysicsScene(bool adaptiveForce);
 // Replaces the main scene (the old one released).
 void SetPhysicsScene(physx::PxScene* scene);
+// The cloth scene: made on first use like the main scene but with the kit's default filter shader
+// and the given gravity; null while the kit is down.
+physx::PxScene* GetOrCreateClothScene(const physx::PxVec3& gravity);
+physx::PxScene* GetClothSceneIfCreated();
+void ReleaseClothScene();
 // Releases cooking, extensions, the vehicle SDK, the SDK and the foundation (the scene first).
 void ShutDownPhysicsKit();

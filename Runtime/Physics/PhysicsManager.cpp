@@ -238,9 +238,11 @@ void PhysicsZeroTimeScaleHook() { GetPhysicsManagerPtr(); }
 
 void PhysicsFrameEndHook()
 {
-    // The cloth's frame step waits for the cloth.
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
+    {
         manager->UpdateFrameTime();
+        manager->FinishClothFrame();
+    }
 }
 
 void PhysicsResetInterpolationHook()

@@ -24,6 +24,7 @@ inline constexpr int kPhysicsWriteBackListCount = 64;
 inline constexpr int kRaycastTouchBufferSize = 128;
 
 class Collider;
+class SkinnedMeshRenderer;
 
 // The bits of a game object's wanted-message mask the physics reads: the collision reports its
 // shapes ask the kit for, and the trigger pairs that get OnTriggerStay.
@@ -124,6 +125,16 @@ public:
     float GetSmoothedFrameTime() const { return m_SmoothedFrameTime; }
     double GetSimulatedTime() const { return m_SimulatedTime; }
 
+    // ---- the cloth scene ----
+
+    // Made on first use with the manager's gravity.
+    physx::PxScene* GetClothScene();
+    // One step of the frame's delta time while playing, then every cloth reads its particles back.
+    void SimulateClothScene();
+    // The frame's cloth step (the cloth-linked renderers skinned, the scene stepped, or released
+    // when it holds no cloth) and the renderers' uploads.
+    void FinishClothFrame();
+
     // ---- ray queries ----
 
     // The nearest hit along the ray (unit direction), skipping colliders the ray starts in.
@@ -164,6 +175,7 @@ private:
     double m_SimulatedTime = 0.0;
     physx::PxRaycastHit m_TouchBuffer[kRaycastTouchBufferSize];
     dynamic_array<RaycastHit> m_RaycastHits{kMemPhysics};
+    dynamic_array<SkinnedMeshRenderer*> m_ClothRenderers{kMemPhysics};
 };
 
 // The hit's collider as the kit query reported it, with the source-mesh triangle for triangle

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/Physics/Bodies/Rigidbody.h"
+#include "Runtime/Physics/Cloth/Cloth.h"
 #include "Runtime/Physics/Colliders/CapsuleCollider.h"
 #include "Runtime/Physics/Colliders/MeshCollider.h"
 #include "Runtime/Physics/Cooking/MeshCooking.h"
@@ -122,8 +123,16 @@ void PhysicsModule::CookMeshForPlatform(Object& mesh, bool convex, uint32_t plat
         ::CookMeshForPlatform(*cooking, *typed, convex, platform, bytes);
 }
 
-// No cloth is built: there are no simulated vertices to write.
-void PhysicsModule::UpdateClothVertices(void*, void*, void*, void*, int, int) {}
+// The cloth handle is the Cloth component the skinned renderer is linked to.
+void PhysicsModule::UpdateClothVertices(void* cloth, void* positions, void* normals, void*, int stride, int readBack)
+{
+    if (cloth == nullptr || positions == nullptr)
+        return;
+    Cloth& typed = *static_cast<Cloth*>(cloth);
+    typed.SetSkinnedTargets(static_cast<uint8_t*>(positions), static_cast<uint8_t*>(normals), stride);
+    if (readBack)
+        typed.ReadBackParticles();
+}
 
 void PhysicsModule::ReleaseHeightField(void* heightField)
 {
@@ -161,7 +170,10 @@ void* PhysicsModule::CreateMeshFromBakedData(bool convex, const uint8_t* bytes, 
 
 void PhysicsModule::DeleteBuffer(void* buffer) { ::operator delete(buffer); }
 
-AABB PhysicsModule::GetClothWorldBounds(void*) { return AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)); }
+AABB PhysicsModule::GetClothWorldBounds(void* cloth)
+{
+    return cloth != nullptr ? static_cast<Cloth*>(cloth)->GetBounds() : AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
+}
 
 void InitializePhysicsModule()
 {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "Runtime/Physics/CollisionFiltering.h"
 #include "Runtime/Physics/Tests/PhysicsSceneFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 

@@ -1,6 +1,8 @@
 #include "Runtime/Graphics/Meshes/MeshesClasses.h"
+#include "Runtime/Graphics/Renderers/RenderersClasses.h"
 #include "Runtime/Particles/ParticlesClasses.h"
 #include "Runtime/Physics/Bodies/Rigidbody.h"
+#include "Runtime/Physics/Cloth/Cloth.h"
 #include "Runtime/Physics/Colliders/CapsuleCollider.h"
 #include "Runtime/Physics/Colliders/SphereCollider.h"
 #include "Runtime/Physics/PhysicsClasses.h"
@@ -14,17 +16,20 @@
 namespace
 {
 // The physics manager's class initialiser brings the kit up; cooking reads real meshes. The
-// library's classes replace their stand-ins before the class list runs; the rigid body, the joint
-// and the sphere and capsule colliders are test classes here, as nothing else registers them.
+// library's classes replace their stand-ins before the class list runs; the rigid body, the joint,
+// the sphere and capsule colliders and the cloth are test classes here, as nothing else registers
+// them. Cloth simulates real skinned renderers.
 void EnsurePhysicsTestEnvironment()
 {
     RegisterMeshesClasses();
+    RegisterRenderersClasses();
     RegisterParticlesClasses(); // particles colliding with the world's colliders
     RegisterPhysicsClasses();
     RegisterRigidbodyClassCallbacks();
     RegisterSphereColliderClass();
     RegisterCapsuleColliderClass();
     RegisterTestJointClass();
+    RegisterClothClass();
     EnsurePersistenceTestEnvironment();
     PhysicsManager::InitializeClass();
     InitializePhysicsModule();

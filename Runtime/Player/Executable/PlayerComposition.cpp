@@ -162,8 +162,10 @@ const std::array kPlayerSeams = {
     ORLEN_OTHER_SEAM("Skinned meshes following an Animator", "OrlenRenderers", Stage::kRuntime, kBoth,
                      GetIAnimation() != nullptr && GetSkinMeshJobHook() != nullptr, "the rendering step calls UpdateSkinnedMeshes"),
     // The cloth variant of skinning (UpdateSkinnedMeshes pass 0, FinishClothSkinning) is the cloth
-    // step's to call.
-    ORLEN_OTHER_SEAM("Skinned cloth", "PhysicsCloth", Stage::kRuntime, 0, false, "waits for the PhysicsCloth subsystem"),
+    // step's, which the physics frame-end hook runs; the cloth writes back through IPhysics.
+    ORLEN_OTHER_SEAM("Skinned cloth", "OrlenPhysics", Stage::kRuntime, kBoth,
+                     GetPlayerLoopHooks().slots[kPhysicsFrameEndHook] != nullptr && GetIPhysics() != nullptr,
+                     "the PhysicsManager class start-up sets the frame-end hook that steps the cloth scene"),
     ORLEN_WAITING_SEAM(IEnlighten, "GI"),
     ORLEN_OTHER_SEAM("IIMGUI", "OrlenIMGUIModule", Stage::kRuntime, kBoth, GetIIMGUI() != nullptr,
                      "the GUI module's initialisation installs it"),
