@@ -221,6 +221,8 @@ class PxHeightField;
 class PxCloth;
 class PxClothFabric;
 struct PxClothParticle;
+class PxBatchQuery;
+struct PxBatchQueryDesc;
 
 class PxGeometry
 {
@@ -1077,6 +1079,10 @@ struct PxOverlapHit : PxQueryHit
 {
 };
 
+struct PxSweepHit : PxLocationHit
+{
+};
+
 namespace PxQueryFlag
 {
 enum Enum : uint16_t
@@ -1150,6 +1156,8 @@ struct PxHitBuffer : PxHitCallback<HitType>
 
 using PxRaycastCallback = PxHitCallback<PxRaycastHit>;
 using PxOverlapCallback = PxHitCallback<PxOverlapHit>;
+using PxSweepCallback = PxHitCallback<PxSweepHit>;
+using PxSweepBuffer = PxHitBuffer<PxSweepHit>;
 using PxRaycastBuffer = PxHitBuffer<PxRaycastHit>;
 using PxOverlapBuffer = PxHitBuffer<PxOverlapHit>;
 
@@ -1241,6 +1249,14 @@ public:
     // The nearest blocking hit and the touches before it, of shapes with the query flag.
     bool raycast(const PxVec3& origin, const PxVec3& unitDir, float distance, PxRaycastCallback& hitCall, PxHitFlags hitFlags,
                  const PxQueryFilterData& filterData = PxQueryFilterData(), PxQueryFilterCallback* filterCall = nullptr) const;
+    // The nearest blocking hit of a convex geometry (box, sphere, capsule) moved from pose along the
+    // unit direction, and the touches before it; the normal faces the moving geometry. A shape
+    // the geometry starts in is not hit.
+    bool sweep(const PxGeometry& geometry, const PxTransform& pose, const PxVec3& unitDir, float distance, PxSweepCallback& hitCall,
+               PxHitFlags hitFlags = PxHitFlag::ePOSITION | PxHitFlag::eNORMAL | PxHitFlag::eDISTANCE,
+               const PxQueryFilterData& filterData = PxQueryFilterData(), PxQueryFilterCallback* filterCall = nullptr) const;
+    // Rays answered together (Vehicles.h).
+    PxBatchQuery* createBatchQuery(const PxBatchQueryDesc& desc);
     // The shapes that overlap the geometry; a blocking hit ends the query.
     bool overlap(const PxGeometry& geometry, const PxTransform& pose, PxOverlapCallback& hitCall,
                  const PxQueryFilterData& filterData = PxQueryFilterData(), PxQueryFilterCallback* filterCall = nullptr) const;

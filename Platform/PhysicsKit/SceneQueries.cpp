@@ -1,7 +1,11 @@
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionShapes/btConvexShape.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <algorithm>
+#include <memory>
+#include "Platform/PhysicsKit/BulletShapes.h"
 #include "Platform/PhysicsKit/KitAccess.h"
 #include "Platform/PhysicsKit/SceneState.h"
 
@@ -193,6 +197,78 @@ bool PxScene::overlap(const PxGeometry& geometry, const PxTransform& pose, PxOve
         if (type == PxQueryHitType::eTOUCH)
             touches.push_back(hit);
     }
+    DeliverTouches(hitCall, touches);
+    hitCall.finalizeQuery();
+    return hitCall.hasBlock || !touches.empty();
+}
+bool PxScene::sweep(const PxGeometry& geometry, const PxTransform& pose, const PxVec3& unitDir, float distance, PxSweepCallback& hitCall,
+                    PxHitFlags, const PxQueryFilterData& filterData, PxQueryFilterCallback* filterCall) const
+{
+    static const char* const kCall = "PxScene::sweep";
+    hitCall.hasBlock = false;
+    hitCall.nbTouches = 0;
+    if (!CheckPose(pose, kCall) || !CheckFinite(unitDir, kCall) || !CheckFinite(distance, kCall))
+        return false;
+    if (std::fabs(unitDir.magnitude() - 1.0f) > 1e-3f || distance <= 0.0f)
+    {
+        PHYSICSKIT_REPORT(PxErrorCode::eINVALID_PARAMETER, "%s: the direction must be a unit vector and the distance positive", kCall);
+        return false;
+    }
+    const std::unique_ptr<btConvexShape> cast(CreateBulletConvexShape(geometry));
+    if (cast == nullptr)
+    {
+        PHYSICSKIT_REPORT(PxErrorCode::eINVALID_PARAMETER, "%s: only convex geometries sweep", kCall);
+        return false;
+    }
+    RefreshBounds(*m_state);
+    PxBounds3 bounds = PxGeometryQuery::getWorldBounds(geometry, pose, 1.0f);
+    const PxBounds3 end = PxGeometryQuery::getWorldBounds(geometry, PxTransform(pose.p + unitDir * distance, pose.q), 1.0f);
+    bounds.include(end.minimum);
+    bounds.include(end.maximum);
+    BoxCandidates candidates;
+    m_state->broadphase->aabbTest(ToBullet(bounds.minimum), ToBullet(bounds.maximum), candidates);
+
+    const btTransform from = ToBullet(pose);
+    const btTransform to(from.getRotation(), from.getOrigin() + ToBullet(unitDir * distance));
+    float reach = distance;
+    std::vector<PxSweepHit> touches;
+    for (PxShape* shape : candidates.shapes)
+    {
+        PxHitFlags flags = 0;
+        PxQueryHitType::Enum type = Prefilter(*shape, filterData, filterCall, flags);
+        btCollisionShape* target = PxShapeAccess::BulletShape(*shape);
+        if (type == PxQueryHitType::eNONE || target == nullptr)
+            continue;
+        btCollisionObject object;
+        object.setCollisionShape(target);
+        object.setWorldTransform(ToBullet(PxShapeExt::getGlobalPose(*shape, *shape->getActor())));
+        btCollisionWorld::ClosestConvexResultCallback result(from.getOrigin(), to.getOrigin());
+        btCollisionWorld::objectQuerySingle(cast.get(), from, to, &object, target, object.getWorldTransform(), result, 0.0f);
+        if (!result.hasHit() || !(result.m_closestHitFraction > 0.0f))
+            continue;
+        PxSweepHit hit;
+        hit.actor = shape->getActor();
+        hit.shape = shape;
+        hit.flags = PxHitFlag::ePOSITION | PxHitFlag::eNORMAL | PxHitFlag::eDISTANCE;
+        hit.distance = result.m_closestHitFraction * distance;
+        hit.position = FromBullet(result.m_hitPointWorld);
+        hit.normal = FromBullet(result.m_hitNormalWorld).getNormalized();
+        if (hit.normal.dot(unitDir) > 0.0f)
+            hit.normal = -hit.normal;
+        if (hit.distance > reach)
+            continue;
+        type = Postfilter(hit, type, filterData, filterCall);
+        if (type == PxQueryHitType::eBLOCK)
+        {
+            hitCall.block = hit;
+            hitCall.hasBlock = true;
+            reach = hit.distance;
+        }
+        else if (type == PxQueryHitType::eTOUCH)
+            touches.push_back(hit);
+    }
+    if (hitCall.hasBlock)
+        touches.erase(std::remove_if(touches.begin(), touches.end(), [reach](const PxSweepHit& hit) { return hit.distance > reach; }), touches.end());
     DeliverTouches(hitCall, touches);
     hitCall.finalizeQuery();
     return hitCall.hasBlock || !touches.empty();
