@@ -154,7 +154,7 @@ void PxVehicleNoDrive::setup(PxPhysics*, PxRigidDynamic* vehicleActor, const PxV
         mWheelsSimData = wheelsData;
 }
 
-void PxVehicleNoDrive::free() { delete this; }
+void PxVehicleNoDrive::free() { release(); }
 
 void PxVehicleNoDrive::getWheelControls(uint32_t id, float& drive, float& brake, float& steer) const
 {

@@ -226,6 +226,8 @@ public:
     // The body's velocity along its forward axis (+z).
     float computeForwardSpeed() const;
     float getWheelRotationSpeed(uint32_t id) const { return m_wheelStates[id].rotationSpeed; }
+    // Frees the vehicle, whatever its drive.
+    void release() { delete this; }
 
     PxVehicleWheelsSimData& mWheelsSimData;
 

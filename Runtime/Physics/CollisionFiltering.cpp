@@ -2,13 +2,10 @@
 #include "Runtime/Physics/Colliders/Collider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 
-namespace
-{
 const Collider* ColliderOfFilterData(const physx::PxFilterData& data)
 {
     return reinterpret_cast<const Collider*>(static_cast<uintptr_t>(data.word1) | (static_cast<uintptr_t>(data.word3) << 32));
 }
-} // namespace
 
 bool IsCollisionIgnoredBetween(const physx::PxFilterData& first, const physx::PxFilterData& second)
 {

@@ -24,6 +24,11 @@ physx::PxFilterFlags PhysicsFilterShader(physx::PxFilterObjectAttributes attribu
                                          physx::PxFilterObjectAttributes attributes1, physx::PxFilterData filterData1,
                                          physx::PxPairFlags& pairFlags, const void* constantBlock, uint32_t constantBlockSize);
 
+class Collider;
+
+// The collider whose address words 1 and 3 hold; null when both are 0.
+const Collider* ColliderOfFilterData(const physx::PxFilterData& data);
+
 // The colliders of two shapes' filter words (words 1 and 3): true when both exist and the first
 // one's ignore set holds the second.
 bool IsCollisionIgnoredBetween(const physx::PxFilterData& first, const physx::PxFilterData& second);

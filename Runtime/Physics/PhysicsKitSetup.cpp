@@ -1,7 +1,9 @@
 #include "Runtime/Physics/PhysicsKitSetup.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Physics/CollisionFiltering.h"
+#include "Runtime/Physics/Controllers/ControllerCallbacks.h"
 #include "Runtime/Physics/KitCallbacks.h"
+#include "Runtime/Physics/Vehicles/VehicleManager.h"
 
 namespace
 {
@@ -85,8 +87,11 @@ physx::PxScene* CreatePhysicsScene(bool adaptiveForce)
     if (gPhysics == nullptr)
         return nullptr;
     physx::PxScene* scene = gPhysics->createScene(MakeSceneDescription(&PhysicsFilterShader, adaptiveForce));
-    if (scene != nullptr)
-        scene->setGravity(physx::PxVec3(0.0f, -9.81f, 0.0f));
+    if (scene == nullptr)
+        return nullptr;
+    RecreateControllerManager(*scene);
+    scene->setGravity(physx::PxVec3(0.0f, -9.81f, 0.0f));
+    CreateVehicleState(*scene);
     return scene;
 }
 
@@ -95,6 +100,13 @@ void SetPhysicsScene(physx::PxScene* scene)
     if (gScene != nullptr && gScene != scene)
         gScene->release();
     gScene = scene;
+    // Without a scene the controllers and vehicles of the last one go too (a new scene brought its
+    // own when it was made).
+    if (scene == nullptr)
+    {
+        ReleaseControllerManager();
+        ReleaseVehicleState();
+    }
 }
 
 physx::PxScene* GetOrCreateClothScene(const physx::PxVec3& gravity)

@@ -13,7 +13,8 @@ physx::PxCooking* GetPhysicsCooking();
 // stays null) and "PxInitExtensions failed!" when the extensions do.
 void BringUpPhysicsKit();
 // The scene with gravity (0, -9.81, 0), the engine's dispatcher and the filter shader, continuous
-// collision on (and adaptive force when asked), the kit's defaults scaled from the tolerances.
+// collision on (and adaptive force when asked), the kit's defaults scaled from the tolerances; its
+// controller manager and vehicle state are made with it.
 physx::PxScene* CreatePhysicsScene(bool adaptiveForce);
 // Replaces the main scene (the old one released).
 void SetPhysicsScene(physx::PxScene* scene);

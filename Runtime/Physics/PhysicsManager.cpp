@@ -1,4 +1,5 @@
 #include "Runtime/Physics/PhysicsManager.h"
+#include <utility>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
@@ -139,6 +140,21 @@ bool PhysicsManager::GetIgnoreLayerCollision(int layerA, int layerB) const
         return false;
     }
     return (m_LayerCollisionMatrix[size_t(layerA)] & (1u << layerB)) == 0;
+}
+
+void PhysicsManager::SetIgnoreLayerCollision(int layerA, int layerB, bool ignore)
+{
+    if (layerA < 0 || layerA >= kPhysicsLayerCount || layerB < 0 || layerB >= kPhysicsLayerCount)
+    {
+        ErrorString(Format("layer numbers must be between 0 and %d", kPhysicsLayerCount - 1));
+        return;
+    }
+    // Both rows: the matrix is symmetric.
+    for (const auto [row, bit] : {std::pair{layerA, layerB}, std::pair{layerB, layerA}})
+    {
+        uint32_t& word = m_LayerCollisionMatrix[size_t(row)];
+        word = ignore ? (word & ~(1u << bit)) : (word | (1u << bit));
+    }
 }
 
 // ---- the kit's simulation events, recorded for the step ----

@@ -80,6 +80,8 @@ public:
     PPtr<PhysicMaterial> GetDefaultMaterial() const { return m_DefaultMaterial; }
     // Row a, bit b clear: the layers do not collide. Layers outside 0-31 log an error (false).
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    // Clears (ignore) or sets both bits of the pair; the same error for layers outside 0-31.
+    void SetIgnoreLayerCollision(int layerA, int layerB, bool ignore);
     const dynamic_array<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     // The classes derived from Collider, collected at construction while the kit is up.
     const dynamic_array<int>& GetColliderClassIDs() const { return m_ColliderClassIDs; }

@@ -13,6 +13,7 @@
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysicsKitSetup.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Vehicles/VehicleManager.h"
 
 namespace
 {
@@ -97,7 +98,7 @@ void PhysicsManager::FixedUpdate()
             node.previousRotation = FromKit(pose.q);
         }
     });
-    // Wheel vehicles are not built: nothing to update before the simulation.
+    UpdateVehicles(dt);
 
     CompletionTask& completion = GetSceneCompletionTask();
     completion.Prepare(*scene);

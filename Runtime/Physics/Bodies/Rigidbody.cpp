@@ -9,6 +9,7 @@
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysicsKitSetup.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Vehicles/VehicleManager.h"
 
 namespace
 {
@@ -185,6 +186,9 @@ void Rigidbody::ReleaseActor(bool recreateColliders)
         const dynamic_array<Collider*> colliders = CollidersOfActor(*m_Actor);
         for (Collider* collider : colliders)
             collider->Cleanup();
+        const dynamic_array<PhysicsWheelOwner*> wheels = m_Wheels;
+        for (PhysicsWheelOwner* wheel : wheels)
+            wheel->CleanupWheel();
         physx::PxRigidDynamic* actor = m_Actor;
         if (m_InScene && actor->getScene() != nullptr)
             actor->getScene()->removeActor(*actor, true);
@@ -195,6 +199,8 @@ void Rigidbody::ReleaseActor(bool recreateColliders)
         {
             for (Collider* collider : colliders)
                 collider->RecreateIgnoringRigidbody(this);
+            for (PhysicsWheelOwner* wheel : wheels)
+                wheel->RecreateWheelIgnoringBody(*this);
         }
         UpdateInterpolationNode();
         m_AppliedCollisionDetection = m_CollisionDetection;
@@ -590,9 +596,86 @@ void Rigidbody::ApplyConstraints()
     m_Actor->setGlobalPose(physx::PxTransform(corrected - pose.q.rotate(massPose.p), pose.q), false);
 }
 
-void Rigidbody::UpdateSprungMasses(float) {}
+void Rigidbody::SetVehicle(physx::PxVehicleWheels* vehicle, int32_t index)
+{
+    m_Vehicle = vehicle;
+    m_VehicleIndex = vehicle != nullptr ? index : -1;
+}
 
-void Rigidbody::MarkVehicleDirty() {}
+void Rigidbody::AddWheel(PhysicsWheelOwner& wheel)
+{
+    if (std::find(m_Wheels.begin(), m_Wheels.end(), &wheel) == m_Wheels.end())
+        m_Wheels.push_back(&wheel);
+}
+
+void Rigidbody::RemoveWheel(PhysicsWheelOwner& wheel)
+{
+    m_Wheels.erase(std::remove(m_Wheels.begin(), m_Wheels.end(), &wheel), m_Wheels.end());
+}
+
+void Rigidbody::UpdateWheelGeometry(PhysicsWheelOwner& wheel)
+{
+    if (m_Vehicle == nullptr || m_Actor == nullptr)
+        return;
+    physx::PxVehicleWheelsSimData& data = m_Vehicle->mWheelsSimData;
+    const int index = wheel.GetWheelIndex();
+    if (index < 0 || uint32_t(index) >= data.getNbWheels())
+        return;
+    const float scaleY = std::fabs(wheel.GetLossyScale().y);
+    const float radius = std::max(std::fabs(wheel.GetRadius() * scaleY), 1e-5f);
+    const float suspension = std::max(std::fabs(wheel.GetSuspensionDistance() * scaleY), 1e-5f);
+    const float forcePoint = wheel.GetForceAppPointDistance() * scaleY;
+    const float target = wheel.GetSuspensionTargetPosition();
+    const physx::PxVec3 travel = data.getSuspTravelDirection(uint32_t(index));
+    // The wheel's centre relative to the centre of mass, in the body's unscaled axes.
+    const physx::PxTransform pose = m_Actor->getGlobalPose();
+    const Vector3f centreOfMass = FromKit(pose.transform(m_Actor->getCMassLocalPose().p));
+    const Vector3f centre = RotateVectorByQuat(Inverse(GetGameObject().GetTransformComponent()->GetRotation()), wheel.GetWorldCenter() - centreOfMass);
+    const physx::PxVec3 offset = ToKit(centre) + travel * (suspension * (1.0f - target));
+    const physx::PxVec3 forceOffset = offset + travel * (radius - forcePoint);
+    data.setWheelCentreOffset(uint32_t(index), offset);
+    data.setSuspForceAppPointOffset(uint32_t(index), forceOffset);
+    data.setTireForceAppPointOffset(uint32_t(index), forceOffset);
+}
+
+void Rigidbody::UpdateSprungMasses(float totalMass)
+{
+    if (m_Vehicle == nullptr)
+        return;
+    // The kit balances at most this many wheels.
+    constexpr size_t kMaxSprungWheels = 20;
+    physx::PxVehicleWheelsSimData& data = m_Vehicle->mWheelsSimData;
+    physx::PxVec3 offsets[kMaxSprungWheels];
+    uint32_t indices[kMaxSprungWheels];
+    uint32_t count = 0;
+    for (PhysicsWheelOwner* wheel : m_Wheels)
+    {
+        const int index = wheel->GetWheelIndex();
+        if (count == kMaxSprungWheels || index < 0 || uint32_t(index) >= data.getNbWheels() || data.getIsWheelDisabled(uint32_t(index)))
+            continue;
+        UpdateWheelGeometry(*wheel);
+        offsets[count] = data.getWheelCentreOffset(uint32_t(index));
+        indices[count++] = uint32_t(index);
+    }
+    if (count == 0)
+        return;
+    float masses[kMaxSprungWheels];
+    physx::PxVehicleComputeSprungMasses(count, offsets, physx::PxVec3(0.0f), totalMass, 1, masses);
+    if (std::any_of(masses, masses + count, [](float mass) { return mass < 0.0f; }))
+        std::fill(masses, masses + count, totalMass / float(count));
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        physx::PxVehicleSuspensionData suspension = data.getSuspensionData(indices[i]);
+        suspension.mSprungMass = std::max(masses[i], 1e-5f);
+        data.setSuspensionData(indices[i], suspension);
+    }
+}
+
+void Rigidbody::MarkVehicleDirty()
+{
+    if (m_VehicleIndex >= 0)
+        ::MarkVehicleDirty(m_VehicleIndex);
+}
 
 void RegisterRigidbodyClassCallbacks()
 {

@@ -2,9 +2,16 @@
 #include <cstdint>
 #include "Platform/PhysicsKit/PhysicsKit.h"
 #include "Runtime/Core/Foundation/Containers/IntrusiveListNode.h"
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Component.h"
+#include "Runtime/Physics/Vehicles/WheelOwner.h"
+
+namespace physx
+{
+class PxVehicleWheels;
+}
 
 class Rigidbody;
 
@@ -109,8 +116,21 @@ public:
 
     void UpdateMassDistribution();
     void ApplyConstraints();
-    // Wheel vehicles are not built: a body has none, so these only keep the calls' places.
+    // ---- wheel vehicles ----
+
+    // The kit vehicle a wheel component made for this body and its index in the vehicle list
+    // (null and -1: none).
+    void SetVehicle(physx::PxVehicleWheels* vehicle, int32_t index);
+    physx::PxVehicleWheels* GetVehicle() const { return m_Vehicle; }
+    int32_t GetVehicleIndex() const { return m_VehicleIndex; }
+    void AddWheel(PhysicsWheelOwner& wheel);
+    void RemoveWheel(PhysicsWheelOwner& wheel);
+    const dynamic_array<PhysicsWheelOwner*>& GetWheels() const { return m_Wheels; }
+    // The wheels' geometry, then their sprung masses balancing totalMass about the centre of mass
+    // (an even share when any would be negative).
     void UpdateSprungMasses(float totalMass);
+    // The wheel's centre and force points on the kit vehicle, from its scaled sizes.
+    void UpdateWheelGeometry(PhysicsWheelOwner& wheel);
     void MarkVehicleDirty();
 
     physx::PxRigidDynamic* GetActor() const { return m_Actor; }
@@ -130,6 +150,8 @@ private:
 
     RigidbodyListNode m_WriteBackNode{this};
     physx::PxRigidDynamic* m_Actor = nullptr;
+    physx::PxVehicleWheels* m_Vehicle = nullptr;
+    dynamic_array<PhysicsWheelOwner*> m_Wheels{kMemPhysics};
     int32_t m_VehicleIndex = -1;
     float m_Mass = 1.0f;
     float m_Drag = 0.0f;

@@ -11,6 +11,7 @@
 #include "Runtime/Physics/CollisionFiltering.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysicsKitSetup.h"
+#include "Runtime/Physics/Vehicles/VehicleManager.h"
 
 namespace
 {
@@ -157,8 +158,10 @@ void Collider::SetEnabled(bool enabled)
 
 void Collider::Cleanup()
 {
-    if (m_Shape != nullptr)
-        ReleaseShape();
+    if (m_Shape == nullptr)
+        return;
+    ClearWheelContactsWithCollider(*this);
+    ReleaseShape();
 }
 
 void Collider::ReleaseShape()

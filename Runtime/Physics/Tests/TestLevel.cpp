@@ -8,6 +8,7 @@
 #include "Runtime/Physics/PhysicsClasses.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Tests/TestController.h"
 #include "Runtime/Physics/Tests/TestJoint.h"
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
@@ -17,8 +18,8 @@ namespace
 {
 // The physics manager's class initialiser brings the kit up; cooking reads real meshes. The
 // library's classes replace their stand-ins before the class list runs; the rigid body, the joint,
-// the sphere and capsule colliders and the cloth are test classes here, as nothing else registers
-// them. Cloth simulates real skinned renderers.
+// the sphere and capsule colliders, the cloth and the character controller are test classes here,
+// as nothing else registers them. Cloth simulates real skinned renderers.
 void EnsurePhysicsTestEnvironment()
 {
     RegisterMeshesClasses();
@@ -29,6 +30,7 @@ void EnsurePhysicsTestEnvironment()
     RegisterSphereColliderClass();
     RegisterCapsuleColliderClass();
     RegisterTestJointClass();
+    RegisterTestControllerClass();
     RegisterClothClass();
     EnsurePersistenceTestEnvironment();
     PhysicsManager::InitializeClass();
