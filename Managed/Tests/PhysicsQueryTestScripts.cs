@@ -82,6 +82,54 @@ namespace OrlenTests.Physics
             return c.Report();
         }
 
+        static bool Near(Vector2 expected, Vector2 actual, float tolerance)
+        {
+            return Math.Abs(expected.x - actual.x) <= tolerance && Math.Abs(expected.y - actual.y) <= tolerance;
+        }
+
+        // The engine side puts two unit 2-D boxes on the x axis in layer 0: "Near" at x = 2 without
+        // a body, "Far" at x = 5, depth 3, with a 2-D body.
+        public static string TwoDimensionalRaysAndBodies()
+        {
+            Checks c = new Checks();
+            Vector2 right = new Vector2(1.0f, 0.0f);
+            RaycastHit2D hit = Physics2D.Raycast(Vector2.zero, right, 10.0f, -1);
+            c.True(hit.collider != null && hit.collider.gameObject.name == "Near", "the nearest box first");
+            c.Near(0.15f, hit.fraction, 1e-4f, "its face 1.5 along the 10");
+            c.True(Near(new Vector2(1.5f, 0.0f), hit.point, 1e-4f), "the point on its face");
+            c.True(Near(new Vector2(-1.0f, 0.0f), hit.normal, 1e-4f), "the face's normal");
+            c.True(hit.collider != null && hit.collider.attachedRigidbody == null, "the near box has no body");
+            RaycastHit2D[] all = Physics2D.RaycastAll(Vector2.zero, right, 10.0f, -1);
+            c.Same(2, all.Length, "both boxes");
+            c.True(all.Length == 2 && all[0].collider.gameObject.name == "Near" && all[1].collider.gameObject.name == "Far", "by fraction");
+            c.True(all.Length == 2 && all[1].rigidbody != null && all[1].rigidbody.gameObject.name == "Far", "the far box's body");
+            RaycastHit2D deep = Physics2D.Raycast(Vector2.zero, right, 10.0f, -1, 2.0f, 4.0f);
+            c.True(deep.collider != null && deep.collider.gameObject.name == "Far", "only the far box lies between depths 2 and 4");
+            c.True(Physics2D.Raycast(Vector2.zero, right, 1.0f, -1).collider == null, "short of both");
+            c.Same(0, Physics2D.RaycastAll(Vector2.zero, right, 10.0f, 2).Length, "a mask without layer 0");
+            c.Same(0, Physics2D.RaycastAll(Vector2.zero, Vector2.zero, 10.0f, -1).Length, "a zero direction");
+
+            Collider2D near = hit.collider;
+            Object.DestroyImmediate(near);
+            c.Same("NullReferenceException", Thrown(() => { Rigidbody2D body = near.attachedRigidbody; }), "a destroyed collider");
+            return c.Report();
+        }
+
+        // The engine side puts a mesh collider on "Shape" with the mesh "Cube".
+        public static string MeshColliderStateFromScripts()
+        {
+            Checks c = new Checks();
+            GameObject shape = GameObject.Find("Shape");
+            c.True(shape != null, "the engine's object");
+            MeshCollider collider = shape != null ? shape.GetComponent<MeshCollider>() : null;
+            c.True(collider != null, "its mesh collider");
+            if (collider == null)
+                return c.Report();
+            collider.sharedMesh = null;
+            collider.enabled = false;
+            return c.Report();
+        }
+
         public static string CameraTexturesAskForTheDefaultDevice()
         {
             Checks c = new Checks();

@@ -6,7 +6,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
-#include "Runtime/Physics2D/Tests/TestBoxCollider2D.h"
+#include "Runtime/Testing/Physics/TestBoxCollider2D.h"
 #include "Runtime/Testing/ObjectModel/MessageListener.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 

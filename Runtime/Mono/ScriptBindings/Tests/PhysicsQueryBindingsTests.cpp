@@ -9,6 +9,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Physics/Colliders/BoxCollider.h"
+#include "Runtime/Physics/Colliders/MeshCollider.h"
 #include "Runtime/Physics/PhysicsEvents.h"
 #include "Runtime/Physics/PhysicsKitSetup.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -16,8 +17,13 @@
 #include "Runtime/Physics/Queries/PhysXRaycast.h"
 #include "Runtime/Physics2D/Contacts/CollisionEvent2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Testing/Foundation/AnalyticRaycastWorld.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Physics/TestBoxCollider2D.h"
 #include "Runtime/Testing/Scripting/ManagedCaseTables.h"
 
 namespace
@@ -51,6 +57,47 @@ TEST(PhysicsQueryBindings, ScriptsRayQueriesHitTheCollidersOfThePhysicsScene)
     SetManagerInSlot(kPhysicsManagerSlot, nullptr);
     DestroyObject(manager);
     PhysicsManager::CleanupClass();
+}
+
+TEST(PhysicsQueryBindings, Scripts2DRaysAndBodiesMeetThe2DWorld)
+{
+    ASSERT_TRUE(IsScriptingRuntimeRunning() && GetTestScriptImage() != nullptr);
+    // The 2-D module and the settings' class start-up make the world (this level runs neither).
+    InitializePhysics2DModule();
+    Physics2DSettings::InitializeClass();
+    GameObject* near = CreateGameObject("Near", "Transform", nullptr);
+    near->GetTransformComponent()->SetPosition(Vector3f(2.0f, 0.0f, 0.0f));
+    AddComponentWithRequirements(*near, TestBoxCollider2D::kClassID, nullptr, nullptr);
+    GameObject* far = CreateGameObject("Far", "Transform", nullptr);
+    far->GetTransformComponent()->SetPosition(Vector3f(5.0f, 0.0f, 3.0f));
+    AddComponentWithRequirements(*far, Rigidbody2D::kClassID, nullptr, nullptr);
+    AddComponentWithRequirements(*far, TestBoxCollider2D::kClassID, nullptr, nullptr);
+    auto* farCollider = static_cast<Collider2D*>(far->FindComponentDerivedFrom(kClassCollider2D));
+    ASSERT_NE(farCollider, nullptr);
+    EXPECT_NE(farCollider->GetAttachedRigidbody(), nullptr) << "the far box sits on its body";
+    EXPECT_EQ(RunPhysicsQueryCase("TwoDimensionalRaysAndBodies"), "");
+    EXPECT_EQ(near->FindComponentDerivedFrom(kClassCollider2D), nullptr) << "the script destroyed it";
+    DestroyObjectImmediate(near, true);
+    DestroyObjectImmediate(far, true);
+    Physics2DSettings::CleanupClass();
+    CleanupPhysics2DModule();
+}
+
+TEST(PhysicsQueryBindings, ScriptsSetAMeshCollidersMeshAndEnabledState)
+{
+    ASSERT_TRUE(IsScriptingRuntimeRunning() && GetTestScriptImage() != nullptr);
+    auto* mesh = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->SetName("Cube");
+    GameObject* shape = CreateGameObject("Shape", "Transform", "MeshCollider", nullptr);
+    auto* collider = static_cast<MeshCollider*>(shape->FindComponentByExactClass(kClassMeshCollider));
+    ASSERT_NE(collider, nullptr);
+    collider->SetSharedMesh(PPtr<Mesh>(mesh));
+    ASSERT_EQ(collider->GetSharedMesh().GetInstanceID(), mesh->GetInstanceID());
+    EXPECT_EQ(RunPhysicsQueryCase("MeshColliderStateFromScripts"), "");
+    EXPECT_EQ(collider->GetSharedMesh().GetInstanceID(), 0) << "null from a script is instance ID 0";
+    EXPECT_FALSE(collider->GetEnabled());
+    DestroyObjectImmediate(shape, true);
+    DestroyObject(mesh);
 }
 
 TEST(PhysicsQueryBindings, WithoutPhysicsNothingIsHitAndCameraTexturesNeverPlay)

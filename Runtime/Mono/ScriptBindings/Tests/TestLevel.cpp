@@ -3,6 +3,8 @@
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/PlayerLoopClasses.h"
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Testing/Physics/TestBoxCollider2D.h"
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
@@ -14,10 +16,13 @@ namespace
 {
 // Every internal-call list of the build is registered before the runtime starts; the input
 // manager, the primitives' components, the sprite classes, the cameras, the canvases and the assets scripts load (meshes, textures,
-// shaders, materials, resources, bundles) replace their stand-ins before the class list runs.
+// shaders, materials, resources, bundles) replace their stand-ins before the class list runs. The
+// 2-D body and box are test classes, registered before the runtime maps classes to scripts.
 void EnsureScriptBindingsTestLevel()
 {
     RegisterPlayerLoopClasses();
+    RegisterRigidbody2DClassCallbacks();
+    RegisterTestBoxCollider2DClass();
     RegisterScriptBindingsInternalCallList();
     EnsureScriptingTestEnvironment();
     InputManager::InitializeClass();

@@ -1,4 +1,4 @@
-#include "Runtime/Physics2D/Tests/TestBoxCollider2D.h"
+#include "Runtime/Testing/Physics/TestBoxCollider2D.h"
 #include <box2d/box2d.h>
 #include <cmath>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
