@@ -97,16 +97,16 @@ physx::PxScene* CreatePhysicsScene(bool adaptiveForce)
 
 void SetPhysicsScene(physx::PxScene* scene)
 {
-    if (gScene != nullptr && gScene != scene)
-        gScene->release();
-    gScene = scene;
-    // Without a scene the controllers and vehicles of the last one go too (a new scene brought its
-    // own when it was made).
+    // Without a scene the controllers and vehicles of the last one go first (a new scene brought
+    // its own when it was made).
     if (scene == nullptr)
     {
         ReleaseControllerManager();
         ReleaseVehicleState();
     }
+    if (gScene != nullptr && gScene != scene)
+        gScene->release();
+    gScene = scene;
 }
 
 physx::PxScene* GetOrCreateClothScene(const physx::PxVec3& gravity)
