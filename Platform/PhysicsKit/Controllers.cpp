@@ -52,7 +52,7 @@ private:
     const std::vector<const PxRigidActor*>& m_Passed;
 };
 
-PxExtendedVec3 Add(const PxExtendedVec3& a, const PxVec3& b) { return PxExtendedVec3(a.x + b.x, a.y + b.y, a.z + b.z); }
+PxExtendedVec3 Offset(const PxExtendedVec3& a, const PxVec3& b) { return PxExtendedVec3(a.x + b.x, a.y + b.y, a.z + b.z); }
 } // namespace
 
 bool PxCapsuleControllerDesc::isValid() const
@@ -140,7 +140,7 @@ bool PxController::setPosition(const PxExtendedVec3& position)
     return true;
 }
 
-PxExtendedVec3 PxController::getFootPosition() const { return Add(m_position, m_up * -(m_height * 0.5f + m_radius + m_contactOffset)); }
+PxExtendedVec3 PxController::getFootPosition() const { return Offset(m_position, m_up * -(m_height * 0.5f + m_radius + m_contactOffset)); }
 
 bool PxController::setRadius(float radius)
 {
@@ -188,7 +188,7 @@ PxControllerCollisionFlags PxController::move(const PxVec3& disp, float minDist,
                     queryData, &filter);
         if (!hit.hasBlock)
         {
-            m_position = Add(m_position, remaining);
+            m_position = Offset(m_position, remaining);
             break;
         }
         PxController* other = m_manager->findController(hit.block.actor);
@@ -199,7 +199,7 @@ PxControllerCollisionFlags PxController::move(const PxVec3& disp, float minDist,
             continue;
         }
         const float travel = std::max(0.0f, std::min(hit.block.distance - m_contactOffset, length));
-        m_position = Add(m_position, direction * travel);
+        m_position = Offset(m_position, direction * travel);
         const PxVec3 normal = hit.block.normal;
         if (m_report != nullptr)
         {

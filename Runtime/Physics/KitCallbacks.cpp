@@ -4,6 +4,7 @@
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Utilities/ProcessLifetime.h"
 
 void ErrorStream::reportError(physx::PxErrorCode::Enum code, const char* message, const char* file, int line)
 {
@@ -66,35 +67,17 @@ void CompletionTask::WaitUntilDone()
         ExecuteOneJobQueueJob();
 }
 
-ErrorStream& GetPhysicsErrorStream()
-{
-    static ErrorStream s_Stream;
-    return s_Stream;
-}
+// The kit keeps these until its shutdown, which may run among the exit handlers: they live as
+// long as the process.
+ErrorStream& GetPhysicsErrorStream() { return ProcessLifetimeInstance<ErrorStream>(); }
 
-NovodexAllocator& GetPhysicsAllocator()
-{
-    static NovodexAllocator s_Allocator;
-    return s_Allocator;
-}
+NovodexAllocator& GetPhysicsAllocator() { return ProcessLifetimeInstance<NovodexAllocator>(); }
 
-PhysxJobDispatcher& GetPhysicsJobDispatcher()
-{
-    static PhysxJobDispatcher s_Dispatcher;
-    return s_Dispatcher;
-}
+PhysxJobDispatcher& GetPhysicsJobDispatcher() { return ProcessLifetimeInstance<PhysxJobDispatcher>(); }
 
-CompletionTask& GetSceneCompletionTask()
-{
-    static CompletionTask s_Task;
-    return s_Task;
-}
+CompletionTask& GetSceneCompletionTask() { return ProcessLifetimeInstance<CompletionTask, 0>(); }
 
-CompletionTask& GetClothCompletionTask()
-{
-    static CompletionTask s_Task;
-    return s_Task;
-}
+CompletionTask& GetClothCompletionTask() { return ProcessLifetimeInstance<CompletionTask, 1>(); }
 
 CastFilter::CastFilter(const physx::PxRigidActor* skipActor, bool blocking, uint32_t layerMask, int triggerRule)
     : m_HitKind(blocking ? physx::PxQueryHitType::eBLOCK : physx::PxQueryHitType::eTOUCH), m_SkipActor(skipActor), m_LayerMask(layerMask)

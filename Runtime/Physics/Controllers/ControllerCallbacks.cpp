@@ -1,4 +1,5 @@
 #include "Runtime/Physics/Controllers/ControllerCallbacks.h"
+#include "Runtime/Core/Foundation/Utilities/ProcessLifetime.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Component.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
@@ -9,8 +10,6 @@
 
 namespace
 {
-ControllerFilterCallback gControllerFilter;
-ControllerHitReport gControllerHits;
 physx::PxControllerManager* gControllerManager = nullptr;
 
 Component* OwnerOf(const physx::PxController& controller) { return static_cast<Component*>(controller.getUserData()); }
@@ -66,8 +65,9 @@ void ControllerHitReport::onControllerHit(const physx::PxControllersHit& hit)
     Record(hit, hit.other != nullptr ? static_cast<Object*>(OwnerOf(*hit.other)) : nullptr);
 }
 
-ControllerFilterCallback& GetControllerFilterCallback() { return gControllerFilter; }
-ControllerHitReport& GetControllerHitReport() { return gControllerHits; }
+// Both serve the manager, which may go among the exit handlers: they live as long as the process.
+ControllerFilterCallback& GetControllerFilterCallback() { return ProcessLifetimeInstance<ControllerFilterCallback>(); }
+ControllerHitReport& GetControllerHitReport() { return ProcessLifetimeInstance<ControllerHitReport>(); }
 physx::PxControllerManager* GetControllerManager() { return gControllerManager; }
 
 void CreateControllerManager(physx::PxScene& scene) { gControllerManager = physx::PxCreateControllerManager(scene); }

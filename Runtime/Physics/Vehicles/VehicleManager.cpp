@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Utilities/ProcessLifetime.h"
 #include "Runtime/Physics/Colliders/Collider.h"
 #include "Runtime/Physics/CollisionFiltering.h"
 #include "Runtime/Physics/PhysicsKitSetup.h"
@@ -36,13 +37,15 @@ struct VehicleLists
     physx::PxVehicleDrivableSurfaceToTireFrictionPairs* friction = nullptr;
 };
 
-VehicleLists gVehicles;
+// Released with the scene, which may go among the exit handlers: the lists live as long as the
+// process.
+VehicleLists& gVehicleLists = ProcessLifetimeInstance<VehicleLists>();
 
 void AllocateRaycastBuffer(uint32_t capacity)
 {
     const size_t resultBytes = sizeof(physx::PxRaycastQueryResult) * capacity;
     const size_t bytes = resultBytes + sizeof(physx::PxRaycastHit) * capacity;
-    RaycastBuffer& buffer = gVehicles.buffer;
+    RaycastBuffer& buffer = gVehicleLists.buffer;
     buffer.block = ORLEN_MALLOC_ALIGNED(kMemPhysics, std::max<size_t>(bytes, 16), 16);
     buffer.results = static_cast<physx::PxRaycastQueryResult*>(buffer.block);
     buffer.hits = reinterpret_cast<physx::PxRaycastHit*>(static_cast<uint8_t*>(buffer.block) + resultBytes);
@@ -54,31 +57,31 @@ void AllocateRaycastBuffer(uint32_t capacity)
     desc.queryMemory.userRaycastTouchBuffer = buffer.hits;
     desc.queryMemory.raycastTouchBufferSize = capacity;
     desc.preFilterShader = &VehicleRaycastPreFilter;
-    gVehicles.batch = gVehicles.scene != nullptr ? gVehicles.scene->createBatchQuery(desc) : nullptr;
+    gVehicleLists.batch = gVehicleLists.scene != nullptr ? gVehicleLists.scene->createBatchQuery(desc) : nullptr;
 }
 
 void FreeRaycastBuffer()
 {
-    if (gVehicles.batch != nullptr)
-        gVehicles.batch->release();
-    gVehicles.batch = nullptr;
-    if (gVehicles.buffer.block != nullptr)
-        ORLEN_FREE(kMemPhysics, gVehicles.buffer.block);
-    gVehicles.buffer = RaycastBuffer();
+    if (gVehicleLists.batch != nullptr)
+        gVehicleLists.batch->release();
+    gVehicleLists.batch = nullptr;
+    if (gVehicleLists.buffer.block != nullptr)
+        ORLEN_FREE(kMemPhysics, gVehicleLists.buffer.block);
+    gVehicleLists.buffer = RaycastBuffer();
 }
 
 void EnsureDirtyBits(uint32_t index)
 {
     const size_t words = index / 32 + 1;
-    if (gVehicles.dirtyBits.size() < words)
-        gVehicles.dirtyBits.resize_initialized(words, 0u);
+    if (gVehicleLists.dirtyBits.size() < words)
+        gVehicleLists.dirtyBits.resize_initialized(words, 0u);
 }
 
 uint32_t WithVehicleIndex(uint32_t word2, uint32_t index) { return ((index + 1) << 16) | (word2 & 0xFFFFu); }
 
 void RefreshVehicleWords(uint32_t index)
 {
-    physx::PxVehicleWheels* vehicle = gVehicles.vehicles[index];
+    physx::PxVehicleWheels* vehicle = gVehicleLists.vehicles[index];
     if (vehicle == nullptr || vehicle->getRigidDynamicActor() == nullptr)
         return;
     physx::PxRigidDynamic& actor = *vehicle->getRigidDynamicActor();
@@ -106,62 +109,62 @@ void RefreshVehicleWords(uint32_t index)
 void CreateVehicleState(physx::PxScene& scene)
 {
     ReleaseVehicleState();
-    gVehicles.scene = &scene;
+    gVehicleLists.scene = &scene;
     AllocateRaycastBuffer(kInitialRaycastCapacity);
-    gVehicles.friction = physx::PxVehicleDrivableSurfaceToTireFrictionPairs::allocate(1, 1);
+    gVehicleLists.friction = physx::PxVehicleDrivableSurfaceToTireFrictionPairs::allocate(1, 1);
     physx::PxMaterial* material = nullptr;
     if (physx::PxPhysics* sdk = GetPhysicsSDK())
         sdk->getMaterials(&material, 1);
     const physx::PxMaterial* surfaces[1] = {material};
     const physx::PxVehicleDrivableSurfaceType types[1] = {{0}};
-    gVehicles.friction->setup(1, 1, surfaces, types);
-    gVehicles.vehicles.reserve(kReservedVehicles);
-    gVehicles.wheelResults.reserve(kReservedVehicles);
-    gVehicles.dirty.reserve(kReservedVehicles);
+    gVehicleLists.friction->setup(1, 1, surfaces, types);
+    gVehicleLists.vehicles.reserve(kReservedVehicles);
+    gVehicleLists.wheelResults.reserve(kReservedVehicles);
+    gVehicleLists.dirty.reserve(kReservedVehicles);
     EnsureDirtyBits(kReservedVehicles - 1);
-    gVehicles.totalWheels = 0;
+    gVehicleLists.totalWheels = 0;
 }
 
 void ReleaseVehicleState()
 {
     FreeRaycastBuffer();
-    if (gVehicles.friction != nullptr)
-        gVehicles.friction->release();
-    gVehicles.friction = nullptr;
-    for (physx::PxVehicleWheels* vehicle : gVehicles.vehicles)
+    if (gVehicleLists.friction != nullptr)
+        gVehicleLists.friction->release();
+    gVehicleLists.friction = nullptr;
+    for (physx::PxVehicleWheels* vehicle : gVehicleLists.vehicles)
         if (vehicle != nullptr)
             vehicle->release();
-    gVehicles.vehicles.clear();
-    gVehicles.wheelResults.clear();
-    gVehicles.dirty.clear();
-    std::fill(gVehicles.dirtyBits.begin(), gVehicles.dirtyBits.end(), 0u);
-    gVehicles.totalWheels = 0;
-    gVehicles.scene = nullptr;
+    gVehicleLists.vehicles.clear();
+    gVehicleLists.wheelResults.clear();
+    gVehicleLists.dirty.clear();
+    std::fill(gVehicleLists.dirtyBits.begin(), gVehicleLists.dirtyBits.end(), 0u);
+    gVehicleLists.totalWheels = 0;
+    gVehicleLists.scene = nullptr;
 }
 
 int32_t AddVehicle(physx::PxVehicleWheels& vehicle, physx::PxWheelQueryResult* results, uint32_t wheelCount)
 {
-    const uint32_t index = uint32_t(gVehicles.vehicles.size());
-    gVehicles.vehicles.push_back(&vehicle);
-    gVehicles.wheelResults.push_back(physx::PxVehicleWheelQueryResult{results, wheelCount});
-    gVehicles.totalWheels += wheelCount;
+    const uint32_t index = uint32_t(gVehicleLists.vehicles.size());
+    gVehicleLists.vehicles.push_back(&vehicle);
+    gVehicleLists.wheelResults.push_back(physx::PxVehicleWheelQueryResult{results, wheelCount});
+    gVehicleLists.totalWheels += wheelCount;
     MarkVehicleDirty(int32_t(index));
     return int32_t(index);
 }
 
 void RemoveVehicle(int32_t index)
 {
-    if (index < 0 || size_t(index) >= gVehicles.vehicles.size() || gVehicles.vehicles[size_t(index)] == nullptr)
+    if (index < 0 || size_t(index) >= gVehicleLists.vehicles.size() || gVehicleLists.vehicles[size_t(index)] == nullptr)
         return;
     // The slot stays empty so that the other vehicles keep their indices (and their words).
-    gVehicles.totalWheels -= gVehicles.wheelResults[size_t(index)].nbWheelQueryResults;
-    gVehicles.vehicles[size_t(index)] = nullptr;
-    gVehicles.wheelResults[size_t(index)] = physx::PxVehicleWheelQueryResult();
+    gVehicleLists.totalWheels -= gVehicleLists.wheelResults[size_t(index)].nbWheelQueryResults;
+    gVehicleLists.vehicles[size_t(index)] = nullptr;
+    gVehicleLists.wheelResults[size_t(index)] = physx::PxVehicleWheelQueryResult();
 }
 
 physx::PxVehicleWheels* GetVehicle(int32_t index)
 {
-    return index >= 0 && size_t(index) < gVehicles.vehicles.size() ? gVehicles.vehicles[size_t(index)] : nullptr;
+    return index >= 0 && size_t(index) < gVehicleLists.vehicles.size() ? gVehicleLists.vehicles[size_t(index)] : nullptr;
 }
 
 void MarkVehicleDirty(int32_t index)
@@ -170,10 +173,10 @@ void MarkVehicleDirty(int32_t index)
         return;
     const uint32_t i = uint32_t(index);
     EnsureDirtyBits(i);
-    uint32_t& word = gVehicles.dirtyBits[i / 32];
+    uint32_t& word = gVehicleLists.dirtyBits[i / 32];
     if (word & (1u << (i % 32)))
         return;
-    gVehicles.dirty.push_back(i);
+    gVehicleLists.dirty.push_back(i);
     word |= 1u << (i % 32);
 }
 
@@ -182,7 +185,7 @@ void ClearWheelContactsWithCollider(const Collider& collider)
     const physx::PxShape* shape = collider.GetShape();
     if (shape == nullptr)
         return;
-    for (const physx::PxVehicleWheelQueryResult& wheels : gVehicles.wheelResults)
+    for (const physx::PxVehicleWheelQueryResult& wheels : gVehicleLists.wheelResults)
         for (uint32_t w = 0; w < wheels.nbWheelQueryResults; ++w)
         {
             physx::PxWheelQueryResult& result = wheels.wheelQueryResults[w];
@@ -196,36 +199,36 @@ void ClearWheelContactsWithCollider(const Collider& collider)
 
 void UpdateVehicles(float dt)
 {
-    for (uint32_t index : gVehicles.dirty)
+    for (uint32_t index : gVehicleLists.dirty)
     {
-        uint32_t& word = gVehicles.dirtyBits[index / 32];
+        uint32_t& word = gVehicleLists.dirtyBits[index / 32];
         if (!(word & (1u << (index % 32))))
             continue;
         word &= ~(1u << (index % 32));
-        if (index < gVehicles.vehicles.size())
+        if (index < gVehicleLists.vehicles.size())
             RefreshVehicleWords(index);
     }
-    gVehicles.dirty.clear();
-    std::fill(gVehicles.dirtyBits.begin(), gVehicles.dirtyBits.end(), 0u);
+    gVehicleLists.dirty.clear();
+    std::fill(gVehicleLists.dirtyBits.begin(), gVehicleLists.dirtyBits.end(), 0u);
 
-    if (gVehicles.buffer.capacity < gVehicles.totalWheels)
+    if (gVehicleLists.buffer.capacity < gVehicleLists.totalWheels)
     {
         FreeRaycastBuffer();
-        AllocateRaycastBuffer(gVehicles.totalWheels + kSpareRaycasts);
+        AllocateRaycastBuffer(gVehicleLists.totalWheels + kSpareRaycasts);
     }
     // The kit takes the listed vehicles without the emptied slots.
     dynamic_array<physx::PxVehicleWheels*> vehicles(kMemTempAlloc);
     dynamic_array<physx::PxVehicleWheelQueryResult> results(kMemTempAlloc);
-    for (size_t i = 0; i < gVehicles.vehicles.size(); ++i)
-        if (gVehicles.vehicles[i] != nullptr)
+    for (size_t i = 0; i < gVehicleLists.vehicles.size(); ++i)
+        if (gVehicleLists.vehicles[i] != nullptr)
         {
-            vehicles.push_back(gVehicles.vehicles[i]);
-            results.push_back(gVehicles.wheelResults[i]);
+            vehicles.push_back(gVehicleLists.vehicles[i]);
+            results.push_back(gVehicleLists.wheelResults[i]);
         }
-    if (vehicles.empty() || gVehicles.scene == nullptr || gVehicles.friction == nullptr)
+    if (vehicles.empty() || gVehicleLists.scene == nullptr || gVehicleLists.friction == nullptr)
         return;
-    physx::PxVehicleSuspensionRaycasts(gVehicles.batch, uint32_t(vehicles.size()), vehicles.data(), gVehicles.buffer.capacity, gVehicles.buffer.results);
-    physx::PxVehicleUpdates(dt, gVehicles.scene->getGravity(), *gVehicles.friction, uint32_t(vehicles.size()), vehicles.data(), results.data());
+    physx::PxVehicleSuspensionRaycasts(gVehicleLists.batch, uint32_t(vehicles.size()), vehicles.data(), gVehicleLists.buffer.capacity, gVehicleLists.buffer.results);
+    physx::PxVehicleUpdates(dt, gVehicleLists.scene->getGravity(), *gVehicleLists.friction, uint32_t(vehicles.size()), vehicles.data(), results.data());
 }
 
 physx::PxQueryHitType::Enum VehicleRaycastPreFilter(physx::PxFilterData query, physx::PxFilterData object, const void*, uint32_t, physx::PxHitFlags&)
@@ -244,6 +247,6 @@ physx::PxQueryHitType::Enum VehicleRaycastPreFilter(physx::PxFilterData query, p
     return physx::PxQueryHitType::eBLOCK;
 }
 
-uint32_t GetVehicleRaycastCapacity() { return gVehicles.buffer.capacity; }
-uint32_t GetTotalWheelCount() { return gVehicles.totalWheels; }
-uint32_t GetDirtyVehicleCount() { return uint32_t(gVehicles.dirty.size()); }
+uint32_t GetVehicleRaycastCapacity() { return gVehicleLists.buffer.capacity; }
+uint32_t GetTotalWheelCount() { return gVehicleLists.totalWheels; }
+uint32_t GetDirtyVehicleCount() { return uint32_t(gVehicleLists.dirty.size()); }
