@@ -524,21 +524,3 @@ float GetRenderModeImportanceOffset(int renderMode)
     static const float kOffsets[3] = {0.0f, 1000.0f, -1000.0f};
     return renderMode >= 0 && renderMode < 3 ? kOffsets[renderMode] : 0.0f;
 }
-
-void SetLightCullingView(const Camera& camera, ShadowCullData& cullData)
-{
-    const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
-    // The camera looks down its negative z axis.
-    cullData.cameraPosition = camera.GetPosition();
-    cullData.cameraForward = -cameraToWorld.GetAxisZ();
-    cullData.nearClip = camera.GetNearClipPlane();
-    cullData.farClip = camera.GetFarClipPlane();
-    cullData.cullingMask = camera.GetCullingMask();
-    cullData.worldToClip = camera.GetWorldToClipMatrix();
-    cullData.shadowDistance = camera.GetShadowCullDistances().x;
-    const Rectf pixels = camera.GetPixelRect();
-    cullData.viewport[0] = pixels.x;
-    cullData.viewport[1] = pixels.y;
-    cullData.viewport[2] = pixels.width;
-    cullData.viewport[3] = pixels.height;
-}

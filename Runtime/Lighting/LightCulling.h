@@ -88,9 +88,3 @@ Light* FindMainDirectionalLight(bool onlyVisible);
 
 // {0, 1000, −1000} for render modes 0, 1, 2; 0 for anything else.
 float GetRenderModeImportanceOffset(int renderMode);
-
-class Camera;
-// The camera's part of the light-culling view: position and forward axis, clip distances,
-// culling mask, world-to-clip matrix, shadow distance and pixel viewport. The shadow-region
-// fields are left as they are.
-void SetLightCullingView(const Camera& camera, ShadowCullData& cullData);

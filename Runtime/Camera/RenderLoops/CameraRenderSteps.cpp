@@ -6,10 +6,11 @@
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Lighting/LightCulling.h"
+#include "Runtime/Lighting/ShadowCasterCulling.h"
 
 void CameraCullLightSteps::CullLights(const CullingParameters& parameters, CullResults& results)
 {
-    SetLightCullingView(m_Camera, results.shadowCullData);
+    SetupShadowCullData(m_Camera, m_Camera.GetPosition(), results.replacementShader, results.replacementTagID, parameters, results.shadowCullData);
     ::CullLights(parameters, results);
 }
 

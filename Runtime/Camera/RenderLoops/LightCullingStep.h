@@ -3,7 +3,7 @@
 
 struct CullResults;
 struct CullingParameters;
-struct ShadowCullRecord;
+struct ShadowCasterCullRecord;
 struct VisibleLight;
 
 // The light step of a camera cull, on the main thread while the scene culling jobs run: the enabled
@@ -14,4 +14,4 @@ void CullLights(const CullingParameters& parameters, CullResults& results);
 
 // For each visible light in [first, end): a zeroed record when it may cast shadows into the view
 // and its light has shadows, else no record.
-void AllocateShadowCullRecords(dynamic_array<VisibleLight>& visibleLights, dynamic_array<ShadowCullRecord>& records, int first, int end);
+void AllocateShadowCullRecords(dynamic_array<VisibleLight>& visibleLights, dynamic_array<ShadowCasterCullRecord>& records, int first, int end);

@@ -62,13 +62,14 @@ struct PerObjectLight
 static_assert(sizeof(PerObjectLight) == 8);
 
 // The shadow-caster culling of one visible light that will cast shadows: 16-byte aligned, zeroed
-// when appended.
-struct alignas(16) ShadowCullRecord
+// when appended. Its index lists belong to the record (ReleaseShadowCasterCullRecords).
+struct alignas(16) ShadowCasterCullRecord
 {
     int32_t visibleLightIndex = 0;
     IndexList casterIndices[kNodeListCount];
     JobGroupHandle casterCullingJob;
     CullingParameters shadowParameters;
+    void* occlusionQuery = nullptr;  // only with a static occlusion interface, which this system has not
 };
 
 // One culling block of a node list: its range and, once run, how many of its nodes survived.
@@ -111,7 +112,7 @@ struct CullResults
     // perObjectLightOffsets[i] up to perObjectLightOffsets[i + 1].
     dynamic_array<PerObjectLight> perObjectLights{kMemTempJobAlloc};
     dynamic_array<uint32_t> perObjectLightOffsets{kMemTempJobAlloc};
-    dynamic_array<ShadowCullRecord> shadowCullRecords{kMemTempAlloc};
+    dynamic_array<ShadowCasterCullRecord> shadowCullRecords{kMemTempAlloc};
     // The camera's view as the light and shadow culling read it, filled before the light step.
     ShadowCullData shadowCullData;
     CullingParameters cullingParameters;
@@ -122,6 +123,9 @@ struct CullResults
     int32_t replacementTagID = -1;
     bool cullingDone = false;
 };
+
+// Waits for every light's caster culling, frees the records' index lists and empties the list.
+void ReleaseShadowCasterCullRecords(CullResults& results);
 
 // Gives every visible-index list of 1–4 (and 0) the capacity of its node list.
 void AllocateVisibleIndexLists(CullResults& results, const NodeList* nodeLists);

@@ -63,9 +63,19 @@ int PackPlaneGroups(const Plane* planes, int count, PlaneGroup* groups);
 bool IntersectAABBPlanesSIMD(const AABB& box, const PlaneGroup* groups, int planeCount);
 bool IntersectSpherePlanesSIMD(const Vector4f& sphere, const PlaneGroup* groups, int planeCount);
 
-// The shadow-culling record of a camera, as far as the caster filters read it.
+class Camera;
+class Shader;
+struct CullingParameters;
+
+// One camera cull's view as the light and shadow-caster culling and the shadow-map jobs read it:
+// built before the culling jobs, copied by value into every shadow-map job.
 struct ShadowCullData
 {
+    const Camera* camera = nullptr;
+    // The culling clip matrix (the camera's world-to-clip, or one rebuilt from its own near and far
+    // planes when the frustum does not start at the camera) and its inverse.
+    Matrix4x4f clipToWorld;
+    Matrix4x4f cullingClip;
     Vector3f cameraPosition;
     float layerCullDistances[32] = {};
     uint8_t layerCullSpherical = 0;
@@ -79,10 +89,20 @@ struct ShadowCullData
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     uint32_t cullingMask = 0xFFFFFFFFu;
-    Matrix4x4f worldToClip;
-    Vector3f cameraForward{0.0f, 0.0f, 1.0f};
+    Matrix4x4f worldToClip;  // the camera's own
+    Vector3f cameraForward{0.0f, 0.0f, 1.0f};  // the view direction
     float shadowDistance = 0.0f;  // the smaller of the far clip and the quality level's distance
     float viewport[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // pixel x, y, width, height
+    float cameraDepth = 0.0f;  // camera position · view direction
+    // Left, right, bottom, top, near, far: the far plane at the far clip, and at the shadow distance.
+    Plane cameraPlanes[6];
+    Plane shadowPlanes[6];
+    float projectionNear = 0.0f;
+    float projectionFar = 0.0f;
+    float shadowDistanceOverProjectionFar = 0.0f;
+    const CullingParameters* cameraCullingParameters = nullptr;
+    Shader* replacementShader = nullptr;
+    int32_t replacementTag = -1;
 };
 
 struct ShadowCasterCullInput

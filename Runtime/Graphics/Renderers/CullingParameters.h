@@ -54,6 +54,8 @@ struct CullingParameters
     int32_t renderingPath = 1;
     CustomCullFunction customCullFunction = nullptr;
     void* customCullUserData = nullptr;
+    // A directional light's caster culling: the direction toward the light.
+    Vector3f lightDirection;
 };
 
 // Copies the planes and packs them four at a time; returns the count rounded up to four.

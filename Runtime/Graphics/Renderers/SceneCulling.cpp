@@ -159,6 +159,18 @@ CullResults::~CullResults()
     WaitForJobGroup(visibleNodesJob);
     for (IndexList& list : visibleIndices)
         FreeIndexList(list);
+    ReleaseShadowCasterCullRecords(*this);
+}
+
+void ReleaseShadowCasterCullRecords(CullResults& results)
+{
+    for (ShadowCasterCullRecord& record : results.shadowCullRecords)
+    {
+        WaitForJobGroup(record.casterCullingJob);
+        for (IndexList& list : record.casterIndices)
+            FreeIndexList(list);
+    }
+    results.shadowCullRecords.resize_uninitialized(0);
 }
 
 void CullResults::WaitForJobs()

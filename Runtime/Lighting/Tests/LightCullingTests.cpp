@@ -9,6 +9,7 @@
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Lighting/LightCulling.h"
+#include "Runtime/Lighting/ShadowCasterCulling.h"
 #include "Runtime/Lighting/Tests/LightTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Foundation/WorkerPoolScope.h"
@@ -345,7 +346,8 @@ TEST_F(LightCullingTest, ACamerasViewCullsItsLights)
         SceneBuilder::Activate(gameObject);
 
         ShadowCullData cullData;
-        SetLightCullingView(*camera, cullData);
+        const CullingParameters cameraParameters{};
+        SetupShadowCullData(*camera, camera->GetPosition(), nullptr, -1, cameraParameters, cullData);
         EXPECT_EQ(cullData.cameraPosition, Vector3f(0.0f, 0.0f, -5.0f));
         EXPECT_NEAR(cullData.cameraForward.z, 1.0f, 1e-6f);
         EXPECT_FLOAT_EQ(cullData.nearClip, 0.5f);

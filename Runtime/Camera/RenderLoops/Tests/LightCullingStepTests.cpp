@@ -87,7 +87,7 @@ TEST_F(LightCullingStepTest, ALightThatCannotShadowTheViewGetsNoRecord)
     visible.light = &light;
     visible.shadowsVisible = 1;
     visible.affectsView = 0;
-    dynamic_array<ShadowCullRecord> records(kMemTempAlloc);
+    dynamic_array<ShadowCasterCullRecord> records(kMemTempAlloc);
     records.reserve(1);
     AllocateShadowCullRecords(lights, records, 0, 1);
     EXPECT_TRUE(records.empty());
