@@ -226,6 +226,8 @@ struct GraphicsCaps
     bool hasDepthTexture = false;
     bool hasStencilInDepthTexture = false;
     bool hasNativeShadowMap = false;
+    // A point light's cube shadow map takes the 4-byte colour format rather than a float one.
+    bool prefersRGBACubeShadowMaps = false;
     bool usesDesktopShadowPath = false;
     bool prefersClearOverLoad = false;
     bool shadowPathFlag = false;

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Foundation/Math/Vector4.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
+#include "Runtime/Shaders/Materials/ReplacementSubShader.h"
 
 class BatchRenderer;
 class Shader;
@@ -89,8 +90,6 @@ void SetLightmapInputs(const LightmapInputSource& settings, uint16_t staticIndex
 // "orlen_Lightmap_HDR" and "orlen_DynamicLightmap_HDR" as global vectors.
 void SetLightmapDecodeInputs(const LightmapInputSource& settings);
 
-// The sub-shader a material is drawn with; -1: not drawn.
-int FindReplacementSubShader(const Shader& shader, const Shader* replacement, int32_t tagID, int32_t materialTagValue);
 // The current quality level's pass options (bit 0 soft vegetation).
 uint8_t GetQualityPassOptions();
 // Every required-option bit of the pass of the material's active sub-shader is in the quality options.

@@ -107,4 +107,7 @@ void InitRenderTextureFormatCapsGLES(ApiLayerGLES& api, GraphicsCaps& caps)
     supported[kRTFormatRInt] = level != kGLLevelES20 && test(kRTFormatRInt);
     supported[kRTFormatR8] = rg;
     supported[10] = false;
+    // A point light's cube shadow map stores depth in a float channel where one renders, else in
+    // the colour format.
+    caps.prefersRGBACubeShadowMaps = !(supported[kRTFormatRFloat] || supported[kRTFormatRGFloat] || supported[kRTFormatRHalf]);
 }
