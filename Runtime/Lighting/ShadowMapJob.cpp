@@ -15,13 +15,13 @@
 #include "Runtime/Graphics/Renderers/LODGroupManager.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/ShadowCascades.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ReplacementSubShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 
 namespace
 {
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // The float formats a point light's cube shadow map tries, in order.
 constexpr int kPointShadowFormats[3] = {kRTFormatRFloat, kRTFormatRGFloat, kRTFormatRHalf};
 // A shadow map keeps within this share of the video memory textures do not use yet.
@@ -35,12 +35,6 @@ struct MaterialPair
     Shader* shader;
 };
 
-bool IsEmptyBounds(const MinMaxAABB& box)
-{
-    const Vector3f& a = box.GetMin();
-    const Vector3f& b = box.GetMax();
-    return (a.x == kInfinity && a.y == kInfinity && a.z == kInfinity) || (b.x == -kInfinity && b.y == -kInfinity && b.z == -kInfinity);
-}
 
 const QualitySetting* CurrentQuality()
 {
@@ -48,16 +42,6 @@ const QualitySetting* CurrentQuality()
     return settings != nullptr && settings->GetLevelCount() > 0 ? &settings->GetCurrent() : nullptr;
 }
 
-// B: clip space (−1 … 1) to texture space (0 … 1).
-Matrix4x4f ClipToTexture()
-{
-    Matrix4x4f bias;
-    bias.SetScale(Vector3f(0.5f, 0.5f, 0.5f));
-    bias.Get(0, 3) = 0.5f;
-    bias.Get(1, 3) = 0.5f;
-    bias.Get(2, 3) = 0.5f;
-    return bias;
-}
 
 const Transform& LightTransformOf(const VisibleLight& light) { return *light.light->GetGameObject().GetTransformComponent(); }
 
@@ -93,7 +77,7 @@ void SetSplits(ShadowMapJobHeader& job)
         job.splitFractions[j] = job.splitFractions[j - 1] * 1.01f;
     }
     for (Vector4f& sphere : job.splitSpheres)
-        sphere = Vector4f(0.0f, 0.0f, 0.0f, -kInfinity);
+        sphere = Vector4f(0.0f, 0.0f, 0.0f, -std::numeric_limits<float>::infinity());
     for (int j = count; j < 4; ++j)
         job.worldToShadow[j].SetZero();
 }
@@ -148,7 +132,7 @@ void ComputeSpotShadowMatrices(ShadowMapJobHeader& job)
     job.spotView.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
     job.spotView *= LightTransformOf(*job.visibleLight).GetWorldToLocalMatrixNoScale();
     job.spotProjection.SetPerspectiveCotan(light.GetSpotCotangent(), job.range * 0.04f, job.range);
-    job.worldToShadow[0] = ClipToTexture() * job.spotProjection * job.spotView;
+    job.worldToShadow[0] = ShadowClipToTextureMatrix() * job.spotProjection * job.spotView;
 }
 
 void ComputePointShadowMatrices(ShadowMapJobHeader& job)
@@ -170,6 +154,24 @@ void ComputePointShadowMatrices(ShadowMapJobHeader& job)
         job.pointFaceDirections[f] = -r2;
         job.pointProjections[f].SetPerspective(90.0f, 1.0f, std::min(0.01f, job.range * 0.01f), job.range * 1.01f);
     }
+}
+
+bool IsEmptyShadowBounds(const MinMaxAABB& box)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const Vector3f& a = box.GetMin();
+    const Vector3f& b = box.GetMax();
+    return (a.x == inf && a.y == inf && a.z == inf) || (b.x == -inf && b.y == -inf && b.z == -inf);
+}
+
+Matrix4x4f ShadowClipToTextureMatrix()
+{
+    Matrix4x4f bias;
+    bias.SetScale(Vector3f(0.5f, 0.5f, 0.5f));
+    bias.Get(0, 3) = 0.5f;
+    bias.Get(1, 3) = 0.5f;
+    bias.Get(2, 3) = 0.5f;
+    return bias;
 }
 
 int NextPowerOfTwo(int value)
@@ -248,7 +250,7 @@ void AddShadowCasterRenderer(dynamic_array<ShadowCasterRenderer>& renderers, dyn
 ShadowMapJobHeader* CreateShadowMapJob(const CullResults& results, const VisibleLight& light, const MinMaxAABB& casterBounds)
 {
     auto* record = static_cast<ShadowCasterCullRecord*>(light.shadowCullRecord);
-    if (IsEmptyBounds(casterBounds) || record == nullptr || light.light == nullptr)
+    if (IsEmptyShadowBounds(casterBounds) || record == nullptr || light.light == nullptr)
         return nullptr;
     ShadowMapJobHeader* job = ORLEN_NEW(ShadowMapJobHeader, kMemTempJobAlloc)(results, light, casterBounds);
     job->resolutionShift = 3 - light.light->GetShadowResolution();
@@ -356,7 +358,9 @@ void ComputeShadowMapJob(ShadowMapJobHeader* job)
     }
     if (job->casters.empty())
         return;
-    if (job->lightType == kLightSpot)
+    if (directional)
+        FitDirectionalShadowCascades(*job);
+    else if (job->lightType == kLightSpot)
         ComputeSpotShadowMatrices(*job);
     else if (job->lightType == kLightPoint)
         ComputePointShadowMatrices(*job);

@@ -116,7 +116,8 @@ public:
 // casters, a point light the device cannot render into a cube for, or a map the memory fit drives
 // to 4 pixels or less. Main thread.
 ShadowMapJobHeader* CreateShadowMapJob(const CullResults& results, const VisibleLight& light, const MinMaxAABB& casterBounds);
-// The worker part: caster records and parts, and the spot or point light's matrices.
+// The worker part: caster records and parts, then a directional light's cascades or the spot or
+// point light's matrices.
 void ComputeShadowMapJob(ShadowMapJobHeader* job);
 // A spot light's view, projection and world-to-shadow matrix, and a point light's six cube faces,
 // from the job's light position, range and Transform (the worker's last step).
@@ -132,3 +133,7 @@ void AddShadowCasterRenderer(dynamic_array<ShadowCasterRenderer>& renderers, dyn
 // smallest power of two not below v (0 for v ≤ 0).
 int CalculateShadowMapSize(const ShadowCullData& cullData, const VisibleLight& light, int lightType, int resolutionShift);
 int NextPowerOfTwo(int value);
+// Caster bounds whose min is +inf on every axis or whose max is −inf on every axis.
+bool IsEmptyShadowBounds(const MinMaxAABB& box);
+// B: clip space (−1 … 1) to texture space (0 … 1) on x, y and z.
+Matrix4x4f ShadowClipToTextureMatrix();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Lighting/ShadowCascades.h"
 #include "Runtime/Lighting/ShadowCasterCulling.h"
 #include "Runtime/Lighting/ShadowMapJob.h"
 #include "Runtime/Lighting/Tests/ShadowTestSupport.h"
@@ -47,7 +49,8 @@ protected:
         ShadowSceneTest::TearDown();
     }
     // Culls the casters for a light of the type (pointing down from above the row) and makes its job.
-    ShadowMapJobHeader* MakeJob(int type, const MinMaxAABB& bounds = MinMaxAABB(Vector3f(-100, -100, -100), Vector3f(100, 100, 100)))
+    ShadowMapJobHeader* MakeJob(int type, const MinMaxAABB& bounds = MinMaxAABB(Vector3f(-100, -100, -100), Vector3f(100, 100, 100)),
+                                float viewportWidth = 1136.0f)
     {
         Light& light = MakeLight("Light", type, Vector3f(0.0f, 10.0f, 5.0f), AxisAngleToQuaternion(Vector3f(1.0f, 0.0f, 0.0f), kHalfTurn * 0.5f));
         light.SetRange(30.0f);
@@ -61,8 +64,8 @@ protected:
         // marks only its own nodes.
         results.cullingParameters.nodeLists[kGlobalIntermediateNodeList] = NodeList{m_Bounds.data(), m_Nodes.data(), uint32_t(m_Nodes.size())};
         SetupShadowCullData(*m_Camera, m_Camera->GetPosition(), nullptr, -1, results.cullingParameters, results.shadowCullData);
-        results.shadowCullData.viewport[2] = 1136.0f;
-        results.shadowCullData.viewport[3] = 640.0f;
+        results.shadowCullData.viewport[2] = viewportWidth;
+        results.shadowCullData.viewport[3] = std::min(640.0f, viewportWidth);
         VisibleLight visible;
         visible.light = &light;
         visible.lightType = type;
@@ -237,5 +240,113 @@ TEST_F(ShadowMapJobTest, TheWorkerGivesSpotAndPointLightsTheirMatricesOnceItHasC
         EXPECT_GT(clip.w, 0.0f) << "in front of the face";
         EXPECT_NEAR(Magnitude(m_Job->pointFaceDirections[f]), 1.0f, 1e-6f);
     }
+}
+
+// The directional job with casters as its worker would have found them: each of the row's
+// casters in front of the camera, their union the visible caster bounds.
+class ShadowCascadeTest : public ShadowMapJobTest
+{
+protected:
+    ShadowMapJobHeader& DirectionalJob(int cascades, float viewportWidth = 1136.0f, const MinMaxAABB& bounds = MinMaxAABB(Vector3f(-100, -100, -100), Vector3f(100, 100, 100)))
+    {
+        m_Quality->GetCurrent().shadowCascades = cascades;
+        ReleaseShadowMapJob(m_Job);
+        MakeJob(kLightDirectional, bounds, viewportWidth);
+        EXPECT_NE(m_Job, nullptr);
+        WaitForJobGroup(m_Job->fence);
+        for (size_t i = 0; i < m_Bounds.size(); ++i)
+        {
+            ShadowCasterData caster;
+            caster.bounds = &m_Bounds[i];
+            caster.rendererIndex = int32_t(i);
+            m_Job->casters.push_back(caster);
+            if (m_Bounds[i].m_Center.y < 100.0f)
+                m_Job->visibleCasterBounds.Encapsulate(MinMaxAABB(m_Bounds[i]));
+        }
+        return *m_Job;
+    }
+};
+
+TEST_F(ShadowCascadeTest, WithoutVisibleCastersEveryCascadeIsEmptyAndEveryMatrixIdentity)
+{
+    ShadowMapJobHeader& job = DirectionalJob(4);
+    job.visibleCasterBounds = MinMaxAABB();
+    FitDirectionalShadowCascades(job);
+    EXPECT_EQ(job.cascadesFilled, 4);
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(job.cascades[k].valid, 0);
+        EXPECT_TRUE(MatricesNear(job.worldToShadow[k], Matrix4x4f(), 0.0f)) << k;
+    }
+}
+
+TEST_F(ShadowCascadeTest, TwoCascadesShareTheMapAsTwoTilesAndAnUnfittedOneTakesTheFirst)
+{
+    // 200 × 3.8 = 760 → a 1024 map, 512 high for two cascades.
+    ShadowMapJobHeader& job = DirectionalJob(2, 200.0f);
+    ASSERT_EQ(job.width, 1024);
+    ASSERT_EQ(job.height, 512);
+    FitDirectionalShadowCascades(job);
+    EXPECT_EQ(job.cascadeColumns, 2);
+    EXPECT_EQ(job.cascadeRows, 1);
+    EXPECT_EQ(job.tileWidth, 512);
+    EXPECT_EQ(job.tileHeight, 512);
+    ASSERT_TRUE(job.cascades[0].valid && job.cascades[1].valid);
+    Matrix4x4f atlas;
+    atlas.SetScale(Vector3f(0.5f, 1.0f, 1.0f));
+    atlas.Get(0, 3) = 0.5f;
+    EXPECT_TRUE(MatricesNear(job.worldToShadow[1], atlas * job.cascades[1].worldToShadow, 1e-5f));
+    atlas.Get(0, 3) = 0.0f;
+    EXPECT_TRUE(MatricesNear(job.worldToShadow[0], atlas * job.cascades[0].worldToShadow, 1e-5f));
+    EXPECT_TRUE(MatricesNear(job.worldToShadow[2], job.worldToShadow[0], 0.0f)) << "beyond the count: the lowest fitted cascade's";
+    EXPECT_LT(job.cascades[0].splitFar, job.cascades[1].splitFar);
+
+    // Caster bounds only near the camera: the far slice meets none, and takes cascade 0's matrix.
+    ShadowMapJobHeader& nearOnly = DirectionalJob(2, 200.0f, MinMaxAABB(Vector3f(-100, -100, 0), Vector3f(100, 100, 2)));
+    FitDirectionalShadowCascades(nearOnly);
+    ASSERT_TRUE(nearOnly.cascades[0].valid);
+    EXPECT_FALSE(nearOnly.cascades[1].valid);
+    EXPECT_TRUE(MatricesNear(nearOnly.worldToShadow[1], nearOnly.worldToShadow[0], 0.0f));
+}
+
+TEST_F(ShadowCascadeTest, OneCloseFitCascadeKeepsTheCastersMasksAndItsEyeOnTheTexelGrid)
+{
+    ShadowMapJobHeader& job = DirectionalJob(1);
+    FitDirectionalShadowCascades(job);
+    const ShadowCascade& cascade = job.cascades[0];
+    ASSERT_TRUE(cascade.valid);
+    for (const ShadowCasterData& caster : job.casters)
+        EXPECT_EQ(caster.cascadeMask, 1u);
+    // The eye sits on a whole number of texels along the light's right and up axes (up to the
+    // depth pull-back along forward).
+    const Vector3f eye = cascade.lightToWorld.GetPosition();
+    const Vector3f right = cascade.lightToWorld.GetAxisX(), up = cascade.lightToWorld.GetAxisY();
+    const double alongRight = double(Dot(eye, right)) / double(cascade.texelSizeX);
+    const double alongUp = double(Dot(eye, up)) / double(cascade.texelSizeY);
+    EXPECT_NEAR(alongRight, std::round(alongRight), 2e-2);
+    EXPECT_NEAR(alongUp, std::round(alongUp), 2e-2);
+    // The light camera looks down its −z axis: the view maps the light's forward to −z.
+    const Vector3f forward = cascade.lightToWorld.GetAxisZ();
+    const Vector3f viewed = cascade.view.MultiplyVector3(forward);
+    EXPECT_NEAR(viewed.z, -1.0f, 1e-4f);
+    EXPECT_GT(cascade.farPlane, cascade.nearPlane);
+}
+
+TEST_F(ShadowCascadeTest, StableFitTexelsAreSquareAndDoNotTurnWithTheCamera)
+{
+    m_Quality->GetCurrent().shadowProjection = 1;
+    ShadowMapJobHeader& job = DirectionalJob(4);
+    FitDirectionalShadowCascades(job);
+    ASSERT_TRUE(job.cascades[0].valid);
+    const float texel = job.cascades[0].texelSizeX;
+    EXPECT_FLOAT_EQ(job.cascades[0].texelSizeY, texel);
+    EXPECT_GT(job.cascades[0].sphereRadius, 0.0f);
+    EXPECT_FLOAT_EQ(job.splitSpheres[0].w, job.cascades[0].sphereRadius * job.cascades[0].sphereRadius);
+    // Turned a little, the camera's slices have the same spheres.
+    m_Camera->GetGameObject().GetTransformComponent()->SetRotation(AxisAngleToQuaternion(Vector3f(0.0f, 1.0f, 0.0f), 0.2f));
+    ShadowMapJobHeader& turned = DirectionalJob(4);
+    FitDirectionalShadowCascades(turned);
+    ASSERT_TRUE(turned.cascades[0].valid);
+    EXPECT_NEAR(turned.cascades[0].texelSizeX, texel, texel * 1e-3f);
 }
 } // namespace
