@@ -30,6 +30,7 @@ GraphicsCaps::GraphicsCaps()
         mask = 1u << 1;
     clearRespectsViewport = true;
     hasShadows = true;
+    shadowSupportLevel = 1;
     usesDesktopShadowPath = true;
     usesDesktopShadowCascades = true;
     hasShadowCollectorPass = true;

@@ -222,6 +222,9 @@ struct GraphicsCaps
     bool hasRenderTo3D = false;
     bool hasPackedDepthStencil = false;
     bool hasShadows = false;
+    // 0: the device draws no shadows at all.
+    int32_t shadowSupportLevel = 0;
+    bool softShadowsUnsupported = false;
     bool hasDepthStencilTexture = false;
     bool hasDepthTexture = false;
     bool hasStencilInDepthTexture = false;

@@ -28,7 +28,7 @@ const QualitySetting* CurrentShadowQuality()
 // The device has no separate support level: a device that renders shadows at all has one.
 bool DeviceSupportsShadows()
 {
-    return gGraphicsCaps.hasRenderToTexture && gGraphicsCaps.hasRenderToCubemap && gGraphicsCaps.hasShadows;
+    return gGraphicsCaps.hasRenderToTexture && gGraphicsCaps.hasRenderToCubemap && gGraphicsCaps.hasShadows && gGraphicsCaps.shadowSupportLevel != 0;
 }
 
 int ShadowBuiltinVector(const char* name)
@@ -84,8 +84,7 @@ bool AreSoftShadowsEnabled()
 {
     const ShadowBuildFlags build = GetShadowBuildFlags();
     const QualitySetting* quality = CurrentShadowQuality();
-    // No device here refuses soft shadows.
-    return build.hasShadows && build.hasSoftShadows && quality != nullptr && quality->shadows > 1 &&
+    return build.hasShadows && build.hasSoftShadows && !gGraphicsCaps.softShadowsUnsupported && quality != nullptr && quality->shadows > 1 &&
            quality->shadowDistance > 0.0f;
 }
 

@@ -437,6 +437,9 @@ void GLESCapsProbe::InitDepthStencilAndFramebuffers()
     caps.hasStencilInDepthTexture = caps.hasDepthTexture && caps.hasDepthStencilTexture;
     caps.hasNativeShadowMap = level != kGLLevelES20 || Has({"GL_EXT_shadow_samplers"});
     caps.hasShadows = caps.hasNativeShadowMap;
+    caps.shadowSupportLevel = caps.hasShadows ? 1 : 0;
+    // The collector's PCF filter runs on every level with depth comparison.
+    caps.softShadowsUnsupported = !caps.hasShadows;
     caps.usesDesktopShadowPath = desktop;
 }
 

@@ -244,6 +244,13 @@ TEST_F(ShadowKeywordTest, ShadowsNeedTheBuildTheDeviceAndTheQualityLevel)
     gGraphicsCaps.hasShadows = false;
     EXPECT_FALSE(AreShadowsEnabled(0));
     gGraphicsCaps.hasShadows = true;
+    gGraphicsCaps.shadowSupportLevel = 0;
+    EXPECT_FALSE(AreShadowsEnabled(0)) << "a device with no shadow support";
+    gGraphicsCaps.shadowSupportLevel = 1;
+    gGraphicsCaps.softShadowsUnsupported = true;
+    EXPECT_TRUE(AreShadowsEnabled(0));
+    EXPECT_FALSE(AreSoftShadowsEnabled()) << "the device cannot filter soft shadows";
+    gGraphicsCaps.softShadowsUnsupported = false;
     gGraphicsCaps.hasRenderToCubemap = false;
     EXPECT_FALSE(AreShadowsEnabled(0));
     SetIRenderingProjectSettings(nullptr);
