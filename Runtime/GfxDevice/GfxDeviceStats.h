@@ -31,6 +31,7 @@ public:
         int32_t renderTextureGrabs = 0; // copies of the current target into a render texture
         int32_t skinningOperations = 0; // meshes the device skinned
         int32_t skinnedVertices = 0;
+        int32_t shadowCasters = 0; // caster parts drawn into shadow maps
         uint64_t firstTicksValue = 0;
         uint64_t dynamicBatchingTicks = 0; // host ticks spent in dynamic batching
     };

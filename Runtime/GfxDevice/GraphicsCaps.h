@@ -231,6 +231,10 @@ struct GraphicsCaps
     bool hasNativeShadowMap = false;
     // A point light's cube shadow map takes the 4-byte colour format rather than a float one.
     bool prefersRGBACubeShadowMaps = false;
+    // Shadow-map filtering forced on or off, and spot lights' depth bias doubled (no device here).
+    bool forceShadowMapFiltering = false;
+    bool disableShadowMapFiltering = false;
+    bool doubleSpotShadowBias = false;
     bool usesDesktopShadowPath = false;
     bool prefersClearOverLoad = false;
     bool shadowPathFlag = false;

@@ -14,11 +14,16 @@ bool RenderObjectPassKey::Differs(const RenderObjectPassKey& a, const RenderObje
     if (a.material != b.material || a.shader != b.shader || a.subShaderAndMirror != b.subShaderAndMirror ||
         a.propertyBlockID != b.propertyBlockID || a.lightmapIndex != b.lightmapIndex)
         return true;
-    if (FadeSign(a.lodFade) != FadeSign(b.lodFade))
+    return LODFadesDiffer(a.lodFade, b.lodFade);
+}
+
+bool LODFadesDiffer(float a, float b)
+{
+    if (FadeSign(a) != FadeSign(b))
         return true;
-    if (a.lodFade < 0.0f)
-        return std::fabs(a.lodFade - b.lodFade) > 1e-6f;
-    return std::floor(16.0f * a.lodFade) != std::floor(16.0f * b.lodFade);
+    if (a < 0.0f)
+        return std::fabs(a - b) > 1e-6f;
+    return std::floor(16.0f * a) != std::floor(16.0f * b);
 }
 
 void MakeRenderObjectPassKey(RenderObjectPassKey& key, const RenderObjectPassKeySource& entry)

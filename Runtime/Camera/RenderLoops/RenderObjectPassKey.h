@@ -21,6 +21,10 @@ struct RenderObjectPassKey
     static bool Differs(const RenderObjectPassKey& a, const RenderObjectPassKey& b);
 };
 
+// Two LOD fades need different draw state: their signs differ (zero being one of its own), two
+// negative ones lie more than 1e-6 apart, other ones fall in different steps of 1/16.
+bool LODFadesDiffer(float a, float b);
+
 inline constexpr uint32_t kRenderObjectSubShaderMask = 0x7FFFu;
 inline constexpr uint32_t kRenderObjectMirroredBit = 0x8000u;
 
