@@ -61,10 +61,9 @@ struct ShadowCullingScene
         ShadowCullData& data = cullData;
         data.worldToClip = data.cullingClip = projection * view;
         InvertMatrix4x4Full(data.cullingClip, data.clipToWorld);
-        Vector4f planes[6];
-        ExtractProjectionPlanes(data.cullingClip, planes);
+        ExtractProjectionPlanes(data.cullingClip, data.shadowPlanes);
         for (int p = 0; p < 6; ++p)
-            data.shadowPlanes[p] = data.cameraPlanes[p] = Plane(Vector3f(planes[p].x, planes[p].y, planes[p].z), planes[p].w);
+            data.cameraPlanes[p] = data.shadowPlanes[p];
         data.shadowPlanes[5] = Plane(Vector3f(0.0f, 0.0f, -1.0f), 50.0f);
         data.shadowDistance = 50.0f;
         data.projectionNear = 0.3f;

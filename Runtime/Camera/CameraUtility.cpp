@@ -144,6 +144,14 @@ void ExtractProjectionPlanes(const Matrix4x4f& matrix, Vector4f planes[6])
     planes[5] = NormalizedPlane(sub(r3, r2));
 }
 
+void ExtractProjectionPlanes(const Matrix4x4f& matrix, Plane planes[6])
+{
+    Vector4f extracted[6];
+    ExtractProjectionPlanes(matrix, extracted);
+    for (int i = 0; i < 6; ++i)
+        planes[i] = Plane(Vector3f(extracted[i].x, extracted[i].y, extracted[i].z), extracted[i].w);
+}
+
 bool ProjectWorldToScreen(const Vector3f& point, const Matrix4x4f& cameraToWorld, const Matrix4x4f& worldToClip,
                           const RectInt& viewport, Vector3f& out)
 {

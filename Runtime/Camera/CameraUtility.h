@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Core/Foundation/Math/Plane.h"
 #include "Runtime/Core/Foundation/Math/Rect.h"
 #include "Runtime/Core/Foundation/Math/Vector2.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
@@ -34,6 +35,7 @@ void UpdateCameraClipPlanes(GfxDevice& device);
 
 // Left, right, bottom, top, near, far; inside where a·x + b·y + c·z + d >= 0, (a, b, c) of unit length.
 void ExtractProjectionPlanes(const Matrix4x4f& matrix, Vector4f planes[6]);
+void ExtractProjectionPlanes(const Matrix4x4f& matrix, Plane planes[6]);
 
 // Screen point (pixels, distance in front of the camera as z). False, with (0, 0, 0), on the
 // camera plane.

@@ -56,11 +56,7 @@ void FitCascade(ShadowMapJobHeader& job, int k, const LightAxes& axes, int mode)
         Matrix4x4f projection;
         camera->CalculateProjectionMatrix(projection, nearPlane, farPlane);
         InvertMatrix4x4Full(projection, inverseProjection);
-        const Vector4f corner(inverseProjection.Get(0, 0) + inverseProjection.Get(0, 1) + inverseProjection.Get(0, 2) + inverseProjection.Get(0, 3),
-                              inverseProjection.Get(1, 0) + inverseProjection.Get(1, 1) + inverseProjection.Get(1, 2) + inverseProjection.Get(1, 3),
-                              inverseProjection.Get(2, 0) + inverseProjection.Get(2, 1) + inverseProjection.Get(2, 2) + inverseProjection.Get(2, 3),
-                              inverseProjection.Get(3, 0) + inverseProjection.Get(3, 1) + inverseProjection.Get(3, 2) + inverseProjection.Get(3, 3));
-        const Vector3f p = std::fabs(corner.w) <= 1e-7f ? Vector3f(0.0f, 0.0f, 0.0f) : Vector3f(corner.x, corner.y, corner.z) / corner.w;
+        const Vector3f p = ProjectPointDividingByW(inverseProjection, Vector3f(1.0f, 1.0f, 1.0f));
         const float a = Magnitude(p) / farPlane;
         const float b = GetShadowSphereOffsetFactor(*camera);
         if (a > 0.0f)

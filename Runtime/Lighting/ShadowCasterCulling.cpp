@@ -29,20 +29,6 @@ Vector3f NormalizedOrZero(const Vector3f& v)
     return length > 1e-5f ? v / length : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
-// A clip-space point in world space; 0 when it lies on the camera plane.
-Vector3f ClipToWorldPoint(const Matrix4x4f& clipToWorld, const Vector3f& p)
-{
-    const float x = clipToWorld[0] * p.x + clipToWorld[4] * p.y + clipToWorld[8] * p.z + clipToWorld[12];
-    const float y = clipToWorld[1] * p.x + clipToWorld[5] * p.y + clipToWorld[9] * p.z + clipToWorld[13];
-    const float z = clipToWorld[2] * p.x + clipToWorld[6] * p.y + clipToWorld[10] * p.z + clipToWorld[14];
-    const float w = clipToWorld[3] * p.x + clipToWorld[7] * p.y + clipToWorld[11] * p.z + clipToWorld[15];
-    if (std::fabs(w) <= 1e-7f)
-        return Vector3f(0.0f, 0.0f, 0.0f);
-    return Vector3f(x / w, y / w, z / w);
-}
-
-Plane PlaneOf(const Vector4f& v) { return Plane(Vector3f(v.x, v.y, v.z), v.w); }
-
 // The blocks one light's caster culling is cut into, and what its jobs share.
 struct CasterCullingBlock
 {
@@ -133,10 +119,7 @@ ShadowCasterCullInput CasterInput(const CullResults& results, const VisibleLight
         input.lightProjection.SetPerspectiveCotan(light.GetSpotCotangent(), 1e-4f, light.GetRange());
         Matrix4x4f volume = input.lightProjection;
         volume *= view;
-        Vector4f planes[6];
-        ExtractProjectionPlanes(volume, planes);
-        for (int i = 0; i < 6; ++i)
-            input.volumePlanes[i] = PlaneOf(planes[i]);
+        ExtractProjectionPlanes(volume, input.volumePlanes);
     }
     else if (visible.lightType == kLightPoint)
     {
@@ -227,10 +210,7 @@ void SetupShadowCullData(const Camera& camera, const Vector3f& cameraPosition, S
         InvertMatrix4x4Full(out.cullingClip, out.clipToWorld);
     }
 
-    Vector4f planes[6];
-    ExtractProjectionPlanes(out.cullingClip, planes);
-    for (int i = 0; i < 6; ++i)
-        out.shadowPlanes[i] = PlaneOf(planes[i]);
+    ExtractProjectionPlanes(out.cullingClip, out.shadowPlanes);
     out.cameraDepth = Dot(cameraPosition, forward);
     out.shadowPlanes[4] = Plane(forward, -out.cameraDepth - nearClip);
     out.shadowPlanes[5] = Plane(-forward, out.cameraDepth + shadowDistance);
@@ -260,7 +240,7 @@ bool CalculateEdgeCullingPlane(bool orthographic, int i, int j, int k, const Pla
     Vector3f ends[2];
     for (int e = 0; e < 2; ++e)
     {
-        ends[e] = ClipToWorldPoint(clipToWorld, clipEnds[e]);
+        ends[e] = ProjectPointDividingByW(clipToWorld, clipEnds[e]);
         if (!orthographic)
             ends[e] = cameraPosition + (ends[e] - cameraPosition) * (clipEnds[e].z < 0.0f ? nearRatio : farRatio);
     }

@@ -30,11 +30,6 @@ public:
 private:
     Camera& m_Camera;
 };
-
-Plane PlaneFromVector(const Vector4f& v)
-{
-    return Plane(Vector3f(v.x, v.y, v.z), v.w);
-}
 } // namespace
 
 ORLEN_DEFINE_INTERFACE_SLOT(ICameraScriptEvents)
@@ -56,11 +51,8 @@ void PrepareCameraCullingParameters(const Camera& camera, const CullRequest& req
     const Vector3f position = camera.GetPosition();
     parameters.layerCullOrigin = position;
 
-    Vector4f planeVectors[6];
-    ExtractProjectionPlanes(parameters.worldToClipMatrix, planeVectors);
     Plane planes[6];
-    for (int i = 0; i < 6; ++i)
-        planes[i] = PlaneFromVector(planeVectors[i]);
+    ExtractProjectionPlanes(parameters.worldToClipMatrix, planes);
     const float nearClip = camera.GetNearClipPlane();
     const float farClip = camera.GetFarClipPlane();
     float layerBase = planes[5].m_Distance - farClip;

@@ -52,11 +52,8 @@ bool SpotLightTouchesNode(const ForwardLightsJobData& data, int lightIndex, cons
     Matrix4x4f flipZ;
     flipZ.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
     const Matrix4x4f matrix = projection * flipZ * data.lightMatrices[lightIndex] * node.transformInfo.worldMatrix;
-    Vector4f extracted[6];
-    ExtractProjectionPlanes(matrix, extracted);
     Plane planes[6];
-    for (int i = 0; i < 6; ++i)
-        planes[i] = Plane(Vector3f(extracted[i].x, extracted[i].y, extracted[i].z), extracted[i].w);
+    ExtractProjectionPlanes(matrix, planes);
     return IntersectAABBPlanes(node.transformInfo.localAABB, planes, 6);
 }
 

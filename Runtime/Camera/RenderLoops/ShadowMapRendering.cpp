@@ -236,11 +236,8 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& job, Pipeform::GlobalShaderSt
             ClearShadowTarget(passContext);
             SetMatrices(device, job.pointProjections[face], job.pointViews[face]);
             // A caster outside the face's four side planes stays out of it.
-            Vector4f extracted[6];
-            ExtractProjectionPlanes(job.pointProjections[face] * job.pointViews[face], extracted);
             Plane planes[6];
-            for (int p = 0; p < 6; ++p)
-                planes[p] = Plane(Vector3f(extracted[p].x, extracted[p].y, extracted[p].z), extracted[p].w);
+            ExtractProjectionPlanes(job.pointProjections[face] * job.pointViews[face], planes);
             for (ShadowCasterData& caster : job.casters)
                 caster.cascadeMask = IntersectAABBPlanesMasked(*caster.bounds, planes, 15) ? 1u : 0u;
             SetProjectionParams(passContext, std::min(0.01f, job.range * 0.01f), job.range * 1.01f);

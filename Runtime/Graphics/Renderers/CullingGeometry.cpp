@@ -19,17 +19,6 @@ float PlaneBoxDistance(const Plane& plane, const AABB& box)
            std::fabs(n.z) * box.m_Extent.z;
 }
 
-Vector3f ProjectPoint(const Matrix4x4f& m, const Vector3f& p)
-{
-    const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-    const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-    const float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
-    const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
-    if (std::fabs(w) <= kDivideEpsilon)
-        return Vector3f(0.0f, 0.0f, 0.0f);
-    return Vector3f(x / w, y / w, z / w);
-}
-
 double Determinant4(const double m[4][4])
 {
     double result = 0.0;
@@ -69,6 +58,17 @@ void ExtractClipPlanesForVolume(const Matrix4x4f& m, Plane planes[6])
     }
 }
 } // namespace
+
+Vector3f ProjectPointDividingByW(const Matrix4x4f& m, const Vector3f& p)
+{
+    const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+    const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    const float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+    const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    if (std::fabs(w) <= kDivideEpsilon)
+        return Vector3f(0.0f, 0.0f, 0.0f);
+    return Vector3f(x / w, y / w, z / w);
+}
 
 bool IntersectAABBPlanes(const AABB& box, const Plane* planes, int count)
 {
@@ -271,7 +271,7 @@ void GetFrustumCorners(const Matrix4x4f& clipToWorld, Vector3f corners[8])
     static const float kClipCorners[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
                                              {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
     for (int i = 0; i < 8; ++i)
-        corners[i] = ProjectPoint(clipToWorld, Vector3f(kClipCorners[i][0], kClipCorners[i][1], kClipCorners[i][2]));
+        corners[i] = ProjectPointDividingByW(clipToWorld, Vector3f(kClipCorners[i][0], kClipCorners[i][1], kClipCorners[i][2]));
 }
 
 void SliceFrustumCorners(const Vector3f corners[8], Vector3f out[8], float nearFraction, float farFraction)
@@ -395,7 +395,7 @@ void GetClippedPolygonsClipBounds(const Vector3f* const* polygons, const int* ve
             continue;
         for (int i = 0; i < count; ++i)
         {
-            const Vector3f projected = ProjectPoint(clip, clipped[i]);
+            const Vector3f projected = ProjectPointDividingByW(clip, clipped[i]);
             for (int axis = 0; axis < 3; ++axis)
             {
                 bounds.m_Min[axis] = std::min(bounds.m_Min[axis], projected[axis]);

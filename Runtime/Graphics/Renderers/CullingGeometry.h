@@ -30,6 +30,9 @@ bool IntersectRayAABB(const Ray& ray, const AABB& box, float& tNear, float& tFar
 bool IntersectRayTriangle(const Ray& ray, const Vector3f& a, const Vector3f& b, const Vector3f& c, float& t);
 float TriangleArea(const Vector3f& a, const Vector3f& b, const Vector3f& c);
 
+// m · (p, 1) divided by its w; (0, 0, 0) when |w| ≤ 1e-7.
+Vector3f ProjectPointDividingByW(const Matrix4x4f& m, const Vector3f& p);
+
 // Frustum corners in clip-corner order: 0 (−1,−1,−1), 1 (1,−1,−1), 2 (1,1,−1), 3 (−1,1,−1), then
 // the far ones 4–7 likewise.
 void GetFrustumCorners(const Matrix4x4f& clipToWorld, Vector3f corners[8]);

@@ -31,11 +31,8 @@ struct LightCullingView
         Matrix4x4f view;
         view.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
         const Matrix4x4f worldToClip = projection * view;
-        Vector4f extracted[6];
-        ExtractProjectionPlanes(worldToClip, extracted);
         Plane planes[6];
-        for (int i = 0; i < 6; ++i)
-            planes[i] = Plane(Vector3f(extracted[i].x, extracted[i].y, extracted[i].z), extracted[i].w);
+        ExtractProjectionPlanes(worldToClip, planes);
         SetCullingPlanes(parameters, planes, 6);
         cullData.cameraPosition = Vector3f(0.0f, 0.0f, 0.0f);
         cullData.cameraForward = Vector3f(0.0f, 0.0f, 1.0f);
@@ -360,11 +357,8 @@ TEST_F(LightCullingTest, ACamerasViewCullsItsLights)
         MakeCulled("Behind", kLightPoint, Vector3f(0.0f, 0.0f, -20.0f), 1.0f);
         Light& hidden = MakeCulled("OtherLayer", kLightPoint, Vector3f(0.0f, 0.0f, 5.0f), 1.0f);
         hidden.SetCullingMask(0x8u);
-        Vector4f extracted[6];
-        ExtractProjectionPlanes(cullData.worldToClip, extracted);
         Plane planes[6];
-        for (int i = 0; i < 6; ++i)
-            planes[i] = Plane(Vector3f(extracted[i].x, extracted[i].y, extracted[i].z), extracted[i].w);
+        ExtractProjectionPlanes(cullData.worldToClip, planes);
         CullingParameters parameters;
         SetCullingPlanes(parameters, planes, 6);
         CullResults results;

@@ -32,10 +32,7 @@ struct CasterView
         view.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
         worldToClip = projection * view;
         InvertMatrix4x4Full(worldToClip, clipToWorld);
-        Vector4f extracted[6];
-        ExtractProjectionPlanes(worldToClip, extracted);
-        for (int i = 0; i < 6; ++i)
-            planes[i] = Plane(Vector3f(extracted[i].x, extracted[i].y, extracted[i].z), extracted[i].w);
+        ExtractProjectionPlanes(worldToClip, planes);
         // The far plane at the shadow distance, as the shadow planes have it.
         planes[5] = Plane(Vector3f(0.0f, 0.0f, -1.0f), 50.0f);
     }

@@ -162,11 +162,6 @@ void RemoveVehicle(int32_t index)
     gVehicleLists.wheelResults[size_t(index)] = physx::PxVehicleWheelQueryResult();
 }
 
-physx::PxVehicleWheels* GetVehicle(int32_t index)
-{
-    return index >= 0 && size_t(index) < gVehicleLists.vehicles.size() ? gVehicleLists.vehicles[size_t(index)] : nullptr;
-}
-
 void MarkVehicleDirty(int32_t index)
 {
     if (index < 0)

@@ -19,7 +19,6 @@ void ReleaseVehicleState();
 // keep. The owner takes it out again (RemoveVehicle) before releasing it.
 int32_t AddVehicle(physx::PxVehicleWheels& vehicle, physx::PxWheelQueryResult* results, uint32_t wheelCount);
 void RemoveVehicle(int32_t index);
-physx::PxVehicleWheels* GetVehicle(int32_t index);
 
 // Listed once until the next update refreshes its words.
 void MarkVehicleDirty(int32_t index);
