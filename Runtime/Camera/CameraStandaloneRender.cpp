@@ -306,4 +306,6 @@ void Camera::RenderStereo(uint32_t renderFlags)
     Cull(results);
     Render(results, renderFlags);
     m_IsRenderingStereo = false;
+    // What the render kept for a second eye (its shadow maps) is given back now.
+    CleanupAfterRender();
 }

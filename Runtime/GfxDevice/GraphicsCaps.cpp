@@ -32,7 +32,7 @@ GraphicsCaps::GraphicsCaps()
     hasShadows = true;
     shadowSupportLevel = 1;
     usesDesktopShadowPath = true;
-    usesDesktopShadowCascades = true;
+    supportsShadowCascades = true;
     hasShadowCollectorPass = true;
     for (int32_t& value : perFormatValues)
         value = -1;

@@ -239,7 +239,7 @@ struct GraphicsCaps
     bool prefersClearOverLoad = false;
     bool shadowPathFlag = false;
     bool hasStencil = false;
-    bool usesDesktopShadowCascades = false;
+    bool supportsShadowCascades = false;
     bool hasTransformFeedback = false;
     // The device skins meshes itself (SkinOnGPU with pose buffers); none does until transform-
     // feedback skinning is built, so every skinned mesh is skinned by worker jobs.

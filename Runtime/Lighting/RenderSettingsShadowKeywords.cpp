@@ -110,7 +110,7 @@ void SetLightShadowKeywords(ShaderKeywordSet& keywords, int lightType, int shado
     if (screenSpace)
     {
         keywords.Enable(ShaderKeyword::kShadowsScreen);
-        if (gGraphicsCaps.hasNativeShadowMap && !gGraphicsCaps.usesDesktopShadowCascades)
+        if (gGraphicsCaps.hasNativeShadowMap && !gGraphicsCaps.supportsShadowCascades)
             keywords.Enable(ShaderKeyword::kShadowsNative);
     }
     else if (lightType == kLightPoint)

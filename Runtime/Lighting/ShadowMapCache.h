@@ -2,17 +2,23 @@
 #include <cstdint>
 #include <map>
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Core/Foundation/Math/Vector4.h"
 
 class Light;
 class Object;
 
-// What a camera keeps of a shadow map it rendered for a light. No shadow maps are rendered in this
-// engine yet, so nothing stores one; the cache and its rules stand ready for when they are.
+// What a camera keeps of a shadow map it rendered for a light: the texture (a directional light's
+// collected screen-space shadow when the camera renders once, else the shadow map itself) and what
+// the lit passes and a second collection need of it.
 struct CachedShadowMap
 {
     Object* texture = nullptr;  // from the temporary render-texture pool, or null
     Matrix4x4f worldToShadow[4];
     float splitDistances[5] = {};
+    Vector4f splitSpheres[4];
+    int32_t cascadeCount = 1;
+    // The texture is the screen-space collection, not the shadow map.
+    bool screenSpace = false;
 };
 
 // Per camera: the shadow maps rendered for lights during one render, by the light's instance ID

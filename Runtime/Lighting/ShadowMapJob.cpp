@@ -53,7 +53,7 @@ void SetSplits(ShadowMapJobHeader& job)
     const float nearPlane = data.nearClip, distance = data.shadowDistance;
     int count = 1;
     if (job.lightType == kLightDirectional && perspective)
-        count = gGraphicsCaps.usesDesktopShadowCascades && quality != nullptr ? quality->shadowCascades : 1;
+        count = gGraphicsCaps.supportsShadowCascades && quality != nullptr ? quality->shadowCascades : 1;
     if (count != 2 && count != 4)
         count = 1;
     job.cascadeCount = count;

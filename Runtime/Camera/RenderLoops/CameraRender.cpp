@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
 #include "Runtime/Camera/ImmediateDrawing.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderSteps.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ReplacementDrawing.h"
 #include "Runtime/Camera/RenderLoops/Skybox.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
@@ -47,6 +48,7 @@ struct CameraRenderNames
     int screenParams = BuiltinVector("_ScreenParams");
     int zBufferParams = BuiltinVector("_ZBufferParams");
     int orthoParams = BuiltinVector("orlen_OrthoParams");
+    int lightShadowBias = BuiltinVector("orlen_LightShadowBias");
     int worldToCamera = BuiltinMatrix("_WorldToCamera");
     int cameraToWorld = BuiltinMatrix("_CameraToWorld");
     int cameraProjection = BuiltinMatrix("orlen_CameraProjection");
@@ -297,7 +299,7 @@ void CameraDoRender(Camera& camera, CullResults& results, CameraRenderFunction f
     if (function != nullptr)
         function(camera, results, flags, userData);
     else
-        RunCameraRenderLoop(camera, results.cullingParameters.renderingPath, results, nullptr, false);
+        RunCameraRenderLoop(camera, results.cullingParameters.renderingPath, results, GetCameraRenderLoop(camera).cameraShadowCache, false);
     if ((flags & kCameraRenderReplacementShader) == 0)
     {
         if (GameObject* gameObject = camera.GetGameObjectPtr())
@@ -349,6 +351,8 @@ void RenderDepthTexture(Camera& camera, CullResults& results, Pipeform::GlobalSh
     GfxDevice& device = GetGfxDevice();
     device.Clear(7, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, 0);
     CameraSetupRender(camera, shaderState, camera.GetRenderingParams(), 0);
+    // The caster passes draw the camera's own depth: no light's shadow bias.
+    SetBuiltinVectorIfKnown(device.GetBuiltinParamValues(), GetCameraRenderNames().lightShadowBias, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
     DrawNodesShadowCasterDepth(results.visibleNodes, ReplacementShaderRef{results.replacementShader, results.replacementTagID}, false,
                                shaderState);
     device.SetMirroredTransform(false);

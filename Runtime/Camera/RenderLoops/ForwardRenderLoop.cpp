@@ -7,6 +7,7 @@
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoopSort.h"
 #include "Runtime/Camera/RenderLoops/LightmapSTSetter.h"
 #include "Runtime/Camera/RenderLoops/RenderObjectPassKey.h"
@@ -15,10 +16,11 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Renderers/CullingGeometry.h"
-#include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -294,100 +296,6 @@ bool UsesDistanceBuckets(int opaqueSortMode)
     return opaqueSortMode == 1 || (opaqueSortMode == 0 && !gGraphicsCaps.usesOpenGLES);
 }
 
-void ForwardLoop::AddShadowReceiver(const AABB& box, const VisibleLight& light, const Matrix4x4f& worldToCamera,
-                                    dynamic_array<ShadowLightRecord>& records, float shadowDistance)
-{
-    const Vector3f boxMin = box.GetMin(), boxMax = box.GetMax();
-    for (ShadowLightRecord& record : records)
-    {
-        if (record.light != &light)
-            continue;
-        record.receiverMin = Min(record.receiverMin, boxMin);
-        record.receiverMax = Max(record.receiverMax, boxMax);
-        return;
-    }
-    if (light.lightType != 1)
-    {
-        const Vector3f& p = light.position;
-        const float depth = -(p.x * worldToCamera[2] + p.y * worldToCamera[6] + p.z * worldToCamera[10] + worldToCamera[14]);
-        if (shadowDistance < depth - light.range)
-            return;
-    }
-    ShadowLightRecord record;
-    record.light = &light;
-    record.receiverMin = boxMin;
-    record.receiverMax = boxMax;
-    records.push_back(record);
-}
-
-const VisibleLight* ForwardLoop::StartShadowJobs(ShadowLightRecord* mainRecord, dynamic_array<ShadowLightRecord>& records, ShadowMapCache* cache)
-{
-    auto start = [cache](ShadowLightRecord& record) {
-        const CachedShadowMap* cached = cache != nullptr && record.light != nullptr ? cache->Find(record.light->light) : nullptr;
-        if (cached != nullptr)
-        {
-            record.cachedShadow = const_cast<CachedShadowMap*>(cached);
-            record.shadowMatrix = cached->worldToShadow[0];
-            record.shadowTexture = cached->texture;
-            return true;
-        }
-        // The job's caster box; no shadow-map job source exists, so the record gets no job.
-        record.receiverMin -= Vector3f(0.01f, 0.01f, 0.01f);
-        record.receiverMax += Vector3f(0.01f, 0.01f, 0.01f);
-        return record.shadowJob != nullptr;
-    };
-    const VisibleLight* mainLight = nullptr;
-    if (mainRecord != nullptr && mainRecord->light != nullptr && start(*mainRecord))
-        mainLight = mainRecord->light;
-    for (ShadowLightRecord& record : records)
-        start(record);
-    return mainLight;
-}
-
-void ForwardLoop::SetupShadowReceiving(const VisibleLight& light, TextureID shadowTexture, int textureWidth, int textureHeight,
-                                       const Matrix4x4f& shadowMatrix, Pipeform::GlobalShaderState& context)
-{
-    GfxDevice& device = GetGfxDevice();
-    BuiltinParamBlock& builtins = device.GetBuiltinParamValues();
-    static int world2Shadow = -1, positionRange = -1, offsets = -1;
-    if (world2Shadow < 0)
-    {
-        FindBuiltinMatrix("_World2Shadow", &world2Shadow);
-        FindBuiltinVector("_LightPositionRange", &positionRange);
-        FindBuiltinVector("_ShadowOffsets0", &offsets);
-    }
-    if (world2Shadow >= 0)
-        builtins.GetMatrix(world2Shadow) = shadowMatrix;
-    static const int32_t shadowMapTexture = FastPropertyName::Init("_ShadowMapTexture");
-    const int width = std::max(textureWidth, 1), height = std::max(textureHeight, 1);
-    if (context.properties != nullptr)
-        context.properties->SetTextureByID(shadowMapTexture, shadowTexture, width, height, 1.0f / float(width), 1.0f / float(height), 1.0f, 1.0f);
-    if (light.lightType == kLightPoint && positionRange >= 0)
-        builtins.GetVector(positionRange) = Vector4f(light.position, light.range > 0.0f ? 1.0f / light.range : 0.0f);
-    if (offsets >= 0)
-    {
-        const float e = 0.5f / float(width), g = 0.5f / float(height);
-        builtins.GetVector(offsets) = Vector4f(-e, -g, 0.0f, 0.0f);
-        builtins.GetVector(offsets + 1) = Vector4f(e, -g, 0.0f, 0.0f);
-        builtins.GetVector(offsets + 2) = Vector4f(-e, g, 0.0f, 0.0f);
-        builtins.GetVector(offsets + 3) = Vector4f(e, g, 0.0f, 0.0f);
-    }
-}
-
-void ForwardLoop::ReleaseShadowJobs(ShadowLightRecord* mainRecord, dynamic_array<ShadowLightRecord>& records)
-{
-    GfxDevice& device = GetGfxDevice();
-    auto release = [&device](ShadowLightRecord& record) {
-        if (record.shadowJob != nullptr)
-            device.ReleaseSharedObject(static_cast<ThreadSharedObject*>(record.shadowJob));
-        record.shadowJob = nullptr;
-    };
-    if (mainRecord != nullptr)
-        release(*mainRecord);
-    for (ShadowLightRecord& record : records)
-        release(record);
-}
-
 namespace
 {
 // One run of the loop over a list of objects: what its preparation, sort and drawing share.
@@ -443,6 +351,9 @@ struct ForwardFrame
     dynamic_array<ShadowLightRecord> shadowRecords{kMemTempAlloc};
     const VisibleLight* mainShadowLight = nullptr;
     bool shadowsInCall = false;
+    // The camera's shadow fade distance and radius, for every light's "_LightShadowData".
+    float shadowFadeDistance = 0.0f;
+    float shadowFadeRadius = 0.0f;
 };
 
 // What preparing an object chose for it.
@@ -608,11 +519,33 @@ void PrepareForwardObjects(ForwardFrame& frame)
 // Shadow maps for the receivers found: the main light's and the others'.
 void StartForwardShadows(ForwardFrame& frame)
 {
-    frame.mainShadowLight =
-        ForwardLoop::StartShadowJobs(frame.hasMainShadowRecord ? &frame.mainShadowRecord : nullptr, frame.shadowRecords, frame.loop.shadowCache);
-    frame.shadowsInCall = frame.mainShadowLight != nullptr && frame.mainShadowRecord.shadowTexture != nullptr;
-    for (const ShadowLightRecord& record : frame.shadowRecords)
+    frame.mainShadowLight = ForwardLoop::StartShadowJobs(frame.hasMainShadowRecord ? &frame.mainShadowRecord : nullptr, frame.shadowRecords,
+                                                         frame.loop.shadowCache, frame.results);
+}
+
+// The shadow maps of the records that have one coming (cached or from a job), drawn before the
+// lit passes; afterwards the camera draws into its own target again.
+void RenderForwardShadowMaps(ForwardFrame& frame)
+{
+    Camera& camera = *frame.loop.camera;
+    Pipeform::GlobalShaderState& context = Pipeform::GetGlobalShaderState();
+    bool anyRecord = false;
+    auto render = [&](ShadowLightRecord& record) {
+        if (record.light == nullptr || (record.cachedShadow == nullptr && record.shadowJob == nullptr))
+            return;
+        anyRecord = true;
+        ForwardLoop::RenderShadowMaps(record, camera, frame.loop.shadowCache, context);
         frame.shadowsInCall |= record.shadowTexture != nullptr;
+    };
+    if (frame.mainShadowLight != nullptr)
+        render(frame.mainShadowRecord);
+    for (ShadowLightRecord& record : frame.shadowRecords)
+        render(record);
+    if (!anyRecord)
+        return;
+    RenderTexture::SetActive(camera.GetCurrentTargetTexture());
+    CameraSetupRender(camera, context, camera.GetRenderingParams(), kCameraRenderSetTargets);
+    ResetForwardShadowKeywords();
 }
 
 // Sort: the top level here, parts on workers; the caller waits on the group before drawing.
@@ -628,11 +561,17 @@ JobGroupHandle SortForwardPasses(ForwardFrame& frame)
     return sortDone;
 }
 
-void ReceiveShadowsFrom(const ShadowLightRecord& record)
+// The record's texture, matrix and fade into the pass inputs, and the light's shadow keywords.
+void ReceiveShadowsFrom(const ForwardFrame& frame, const ShadowLightRecord& record)
 {
-    const Texture* texture = static_cast<const Texture*>(record.shadowTexture);
+    const Texture* texture = static_cast<const RenderTexture*>(record.shadowTexture);
+    const Light& light = *record.light->light;
+    Vector4f lightShadowData;
+    CalculateLightShadowFade(*frame.loop.camera, lightShadowData, light.GetShadows().m_Strength, frame.shadowFadeDistance, frame.shadowFadeRadius);
+    Pipeform::GlobalShaderState& context = Pipeform::GetGlobalShaderState();
     ForwardLoop::SetupShadowReceiving(*record.light, texture->GetTextureID(), texture->GetDataWidth(), texture->GetDataHeight(),
-                                      record.shadowMatrix, Pipeform::GetGlobalShaderState());
+                                      record.shadowMatrix, lightShadowData, context);
+    SetShadowKeywords(context.keywords, record.light->lightType, light.GetShadows().m_Type, record.screenSpace, AreSoftShadowsEnabled());
 }
 
 // The per-object inputs every pass of an object reads, kept across objects so that a value equal to
@@ -693,7 +632,7 @@ void DrawAdditivePass(ForwardFrame& frame, BatchRenderer& batch, const RenderObj
         frame.lighting.setupAdditiveLight(light, weight);
         const ShadowLightRecord* shadowRecord = receivesShadows ? frame.FindShadowRecord(&light) : nullptr;
         if (shadowRecord != nullptr)
-            ReceiveShadowsFrom(*shadowRecord);
+            ReceiveShadowsFrom(frame, *shadowRecord);
         const bool scissored = light.lightType != kLightDirectional;
         if (scissored)
             SetScissorToLightRect(light.screenRect, frame.loop.renderRect, 0, device);
@@ -728,7 +667,7 @@ const ChannelBindingMap* ApplyLitPass(ForwardFrame& frame, const RenderObjectDat
         frame.lighting.setupBaseLights(block);
         if (receivesShadows)
             if (const ShadowLightRecord* shadowRecord = frame.FindShadowRecord(block.mainLight))
-                ReceiveShadowsFrom(*shadowRecord);
+                ReceiveShadowsFrom(frame, *shadowRecord);
         break;
     default:
         SetupNoVertexLights();
@@ -746,6 +685,14 @@ void DrawForwardPasses(ForwardFrame& frame, bool clearFirst, JobGroupHandle sort
     RenderLoop& loop = frame.loop;
     const bool scissorWasEnabled = device.IsScissorEnabled();
     const RectInt savedScissor = device.GetScissorRect();
+    Vector4f fadeCenterAndType;
+    GetShadowFadeCenterAndType(*loop.camera, fadeCenterAndType, frame.shadowFadeDistance, frame.shadowFadeRadius);
+    static int fadeCenterAndTypeParam = -1;
+    if (fadeCenterAndTypeParam < 0)
+        FindBuiltinVector("orlen_ShadowFadeCenterAndType", &fadeCenterAndTypeParam);
+    if (fadeCenterAndTypeParam >= 0)
+        device.GetBuiltinParamValues().GetVector(fadeCenterAndTypeParam) = fadeCenterAndType;
+    RenderForwardShadowMaps(frame);
     SetLightmapDecodeInputs(GetLightmapInputSource());
     device.SetViewMatrix(loop.worldToCameraMatrix);
     if (clearFirst)

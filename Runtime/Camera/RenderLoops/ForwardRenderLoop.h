@@ -7,6 +7,7 @@
 #include "Runtime/Core/Foundation/Math/AABB.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
+#include "Runtime/Core/Foundation/Math/Vector4.h"
 #include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/ForwardLightsBlock.h"
 #include "Runtime/Lighting/LightSetup.h"
@@ -90,7 +91,8 @@ struct ForwardTransparentLess
 // remove hidden surfaces itself.
 bool UsesDistanceBuckets(int opaqueSortMode);
 
-// Where a forward additive light's shadow record lives.
+// A light whose shadow the loop's objects receive: the box of its receivers, then its shadow
+// map (or a directional light's collected screen-space shadow) and where it came from.
 struct ShadowLightRecord
 {
     const VisibleLight* light = nullptr;
@@ -101,8 +103,11 @@ struct ShadowLightRecord
     void* cachedShadow = nullptr;
     void* shadowJob = nullptr;
     bool releaseTexture = false;
+    // The texture is the screen-space collection: the lit passes sample it by screen position.
+    bool screenSpace = false;
 };
 
+class Camera;
 class ShadowMapCache;
 
 namespace ForwardLoop
@@ -112,15 +117,20 @@ namespace ForwardLoop
 void AddShadowReceiver(const AABB& box, const VisibleLight& light, const Matrix4x4f& worldToCamera,
                        dynamic_array<ShadowLightRecord>& records, float shadowDistance);
 // Looks every record's light up in the camera's shadow cache: a hit gives the record its matrix and
-// texture; a miss grows the receiver box by 0.01 on every side for the light's shadow-map job, which
-// this engine does not render (no shadow maps exist), so the record stays without a texture.
-// Answers the main light, or null when it neither hit the cache nor got a job.
-const VisibleLight* StartShadowJobs(ShadowLightRecord* mainRecord, dynamic_array<ShadowLightRecord>& records, ShadowMapCache* cache);
-// "_World2Shadow", "_ShadowMapTexture", a point light's "_LightPositionRange" and the four
-// half-texel "_ShadowOffsets" of a texture of that size.
+// texture; a miss grows the receiver box by 0.01 on every side and starts the light's shadow-map
+// job with it. Answers the main light, or null when it neither hit the cache nor got a job.
+const VisibleLight* StartShadowJobs(ShadowLightRecord* mainRecord, dynamic_array<ShadowLightRecord>& records, ShadowMapCache* cache,
+                                    const CullResults* results);
+// One light's shadow: the cached one, or the map its job draws; a directional light's collected
+// into screen space where the device can. A map the cache did not have is stored in it; without a
+// cache the record gives its texture back when the loop ends.
+void RenderShadowMaps(ShadowLightRecord& record, Camera& camera, ShadowMapCache* cache, Pipeform::GlobalShaderState& context);
+// "_World2Shadow", "_ShadowMapTexture", a point light's "_LightPositionRange", the light's shadow
+// fade ("_LightShadowData", "orlen_LightmapFade") and the four half-texel "_ShadowOffsets" of a
+// texture of that size.
 void SetupShadowReceiving(const VisibleLight& light, TextureID shadowTexture, int textureWidth, int textureHeight,
-                          const Matrix4x4f& shadowMatrix, Pipeform::GlobalShaderState& context);
-// Drops every record's shadow-map job.
+                          const Matrix4x4f& shadowMatrix, const Vector4f& lightShadowData, Pipeform::GlobalShaderState& context);
+// Drops every record's shadow-map job and gives back the textures the loop owns.
 void ReleaseShadowJobs(ShadowLightRecord* mainRecord, dynamic_array<ShadowLightRecord>& records);
 }
 

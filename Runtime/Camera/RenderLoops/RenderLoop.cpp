@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
+#include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
@@ -41,7 +42,20 @@ struct RenderLoopWireframeScope
 };
 } // namespace
 
-RenderLoop::RenderLoop(Camera& owner) : camera(&owner), opaqueObjects(kMemRenderer), transparentObjects(kMemRenderer) {}
+RenderLoop::RenderLoop(Camera& owner)
+    : camera(&owner), cameraShadowCache(ShadowMapCache::Create()), opaqueObjects(kMemRenderer), transparentObjects(kMemRenderer)
+{
+}
+
+// The camera gave the cached maps back when it was cleaned up; the nodes go with the loop.
+RenderLoop::~RenderLoop() { ShadowMapCache::Destroy(cameraShadowCache); }
+
+void RenderLoop::CleanupAfterRender()
+{
+    ReleaseTemporaryTextures();
+    if (!camera->IsRenderingStereo())
+        cameraShadowCache->Clear();
+}
 
 void RenderLoop::PrepareForCamera(bool suppressCustom, bool hasReplacement)
 {
@@ -96,7 +110,7 @@ void DeleteRenderLoop(RenderLoop* loop) { delete loop; }
 RenderLoop& GetCameraRenderLoop(Camera& camera)
 {
     if (camera.GetRenderLoop() == nullptr)
-        camera.SetRenderLoop(CreateRenderLoop(camera), &DeleteRenderLoop, [](RenderLoop* loop) { loop->ReleaseTemporaryTextures(); });
+        camera.SetRenderLoop(CreateRenderLoop(camera), &DeleteRenderLoop, [](RenderLoop* loop) { loop->CleanupAfterRender(); });
     return *camera.GetRenderLoop();
 }
 

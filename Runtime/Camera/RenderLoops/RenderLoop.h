@@ -29,6 +29,9 @@ inline constexpr int kRenderLoopTemporaryTextureCount = 15;
 struct RenderLoop
 {
     explicit RenderLoop(Camera& owner);
+    ~RenderLoop();
+    RenderLoop(const RenderLoop&) = delete;
+    RenderLoop& operator=(const RenderLoop&) = delete;
 
     // Per-render state: matrices, position, rectangle, sort mode and flags; lists emptied (capacity
     // kept), temporary slots cleared.
@@ -38,11 +41,17 @@ struct RenderLoop
     RenderTexture* GetTemporaryTexture(int slot) const;
     // Every stored slot goes back to the temporary pool and is cleared; then the grab-pass textures.
     void ReleaseTemporaryTextures();
+    // After a render: the temporary textures and, unless the camera renders in stereo (whose
+    // second eye reuses them), the cached shadow maps go back to the pool.
+    void CleanupAfterRender();
 
     Camera* camera;
     CullResults* cullResults = nullptr;
     void* shadowCullData = nullptr;
+    // The cache the loops of the current render use (the camera's own, or null: none).
     ShadowMapCache* shadowCache = nullptr;
+    // The camera's shadow-map cache, which lives as long as the loop.
+    ShadowMapCache* cameraShadowCache = nullptr;
     Matrix4x4f worldToCameraMatrix;
     float renderRect[4] = {};
     Vector3f cameraPosition;

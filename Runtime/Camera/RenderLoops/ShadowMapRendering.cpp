@@ -207,7 +207,7 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& job, Pipeform::GlobalShaderSt
     texture->SetName("Shadowmap");
     const bool filtered = job.format == kRTFormatShadowMap &&
                           (gGraphicsCaps.forceShadowMapFiltering ||
-                           ((gGraphicsCaps.usesDesktopShadowCascades || job.shadowType > 1) && !gGraphicsCaps.disableShadowMapFiltering));
+                           ((gGraphicsCaps.supportsShadowCascades || job.shadowType > 1) && !gGraphicsCaps.disableShadowMapFiltering));
     texture->SetFilterMode(filtered ? 1 : 0);
     texture->ApplySettings();
     if (!texture->IsCreated() && !texture->Create())
@@ -249,7 +249,7 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& job, Pipeform::GlobalShaderSt
         SetBuiltinVector(device, builtins.lightPosition, Vector4f(job.lightDirection.x, job.lightDirection.y, job.lightDirection.z, 0.0f));
         RenderTexture::SetActive(texture, 0, -1, kShadowTargetFlags);
         ClearShadowTarget(passContext);
-        const bool softNormalBias = job.shadowType == kLightShadowsSoft && gGraphicsCaps.shaderLevel >= 30 && gGraphicsCaps.usesDesktopShadowCascades &&
+        const bool softNormalBias = job.shadowType == kLightShadowsSoft && gGraphicsCaps.shaderLevel >= 30 && gGraphicsCaps.supportsShadowCascades &&
                                     AreSoftShadowsEnabled();
         const float normalBias = job.normalBias * (softNormalBias ? 2.5f : 1.0f);
         for (int row = 0; row < job.cascadeRows; ++row)

@@ -405,7 +405,7 @@ void GLESCapsProbe::InitDepthStencilAndFramebuffers()
     caps.maxMRTs = gl.hasDrawBuffers ? std::clamp(api.GetInteger(GL_MAX_COLOR_ATTACHMENTS), 1, 8) : 1;
     caps.npotRenderTextures = caps.npotSupport;
     caps.isES20 = level == kGLLevelES20;
-    caps.usesDesktopShadowCascades = desktop;
+    caps.supportsShadowCascades = desktop;
     gl.hasImplementationReadFormat = IsGLLevelES(level) ||
                                      ((InLevels(level, kGLLevelCore41, kGLLevelCore45) || (!clamped && Has({"GL_ARB_ES2_compatibility"}))) && !gl.isIntel);
     gl.hasSRGBWriteControl = desktop ? true : clamped ? false : Has({"GL_EXT_sRGB_write_control", "GL_ARB_framebuffer_sRGB"});

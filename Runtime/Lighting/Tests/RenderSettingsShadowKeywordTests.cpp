@@ -92,7 +92,7 @@ TEST_F(ShadowKeywordTest, LightShadowKeywordsByLightAndDevice)
         SCOPED_TRACE(testing::Message() << "light " << c.lightType << " shadows " << c.shadowType << " screen " << c.screenSpace
                                         << " native " << c.nativeShadowMap << " cascades " << c.cascades);
         gGraphicsCaps.hasNativeShadowMap = c.nativeShadowMap;
-        gGraphicsCaps.usesDesktopShadowCascades = c.cascades;
+        gGraphicsCaps.supportsShadowCascades = c.cascades;
         Quality().shadowProjection = c.projection;
         ShaderKeywordSet keywords;
         keywords.Enable(ShaderKeyword::kShadowsOff);

@@ -35,7 +35,7 @@ protected:
         gGraphicsCaps.maxCubeMapSize = 4096;
         gGraphicsCaps.hasRenderToCubemap = true;
         gGraphicsCaps.hasNativeShadowMap = true;
-        gGraphicsCaps.usesDesktopShadowCascades = true;
+        gGraphicsCaps.supportsShadowCascades = true;
         gGraphicsCaps.supportsRenderTextureFormat[kRTFormatRFloat] = true;
         gGraphicsCaps.prefersRGBACubeShadowMaps = false;
         m_Camera = &MakeCamera("Camera");
@@ -116,7 +116,7 @@ TEST_F(ShadowMapJobTest, DirectionalSplitsFollowTheQualityLevelsCascades)
     {
         SCOPED_TRACE(c.cascades);
         m_Quality->GetCurrent().shadowCascades = c.cascades;
-        gGraphicsCaps.usesDesktopShadowCascades = c.deviceCascades;
+        gGraphicsCaps.supportsShadowCascades = c.deviceCascades;
         ReleaseShadowMapJob(m_Job);
         ShadowMapJobHeader* job = MakeJob(kLightDirectional);
         ASSERT_NE(job, nullptr);

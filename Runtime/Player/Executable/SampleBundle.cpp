@@ -311,7 +311,14 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
     {
         mainData.AddTarget(builtinResources.spriteMaterial->GetInstanceID(), 2, builtinResources.spriteMaterialLocalID);
     }
-    AddSampleScene(mainData, localID, objects, assets, SampleScene::kFirstScene, behaviours, assets.skyMaterial, assets.cameraSkyMaterial,
+    SampleScene::View firstView = SampleScene::kFirstScene;
+    if (options.floor)
+    {
+        firstView.light = SampleScene::kFloorLight;
+        firstView.hardShadows = options.shadows;
+        behaviours.push_back(objects.KeepGameObject(MakeSampleFloor(*assets.mesh, *assets.material)));
+    }
+    AddSampleScene(mainData, localID, objects, assets, firstView, behaviours, assets.skyMaterial, assets.cameraSkyMaterial,
                    options.cubeCount, options.audio, options.skinned);
     assets.AddAsTargets(mainData);
 

@@ -65,6 +65,11 @@ struct SampleBundleOptions
     // The build settings' graphics APIs in order of preference (renderer identifiers): OpenGL ES 3
     // first, OpenGL ES 2 where the device has no ES 3.
     std::vector<int> graphicsAPIs = {11, 8};
+    // The first scene stands the cube on a "Floor" under a light from behind it
+    // (SampleScene::kFloorCentre, kFloorScale, kFloorLight); with shadows the light casts hard
+    // shadows onto the floor.
+    bool floor = false;
+    bool shadows = false;
     // The sample AR app (SampleAppBundle.h) rather than the cube scenes; only the assemblies count.
     bool app = false;
 };

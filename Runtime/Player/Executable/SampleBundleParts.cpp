@@ -28,12 +28,16 @@ constexpr const char* kBuiltinShaderFiles[] = {"Internal-ErrorShader.shader", "I
                                                "Internal-GUITextureClipText.shader"};
 constexpr const char* kBuiltinSpriteMaterial = "Sprites-Default.mat";
 // Shaders kept beside the global managers and found by name through the script mapper: the UI's
-// default material and the blits' copy.
+// default material, the blits' copy, the screen-space shadow collector and the camera's
+// depth-normals texture.
 constexpr struct
 {
     const char* file;
     const char* name;
-} kMappedShaders[] = {{"UI-Default.shader", "UI/Default"}, {"BlitCopy.shader", "Hidden/BlitCopy"}};
+} kMappedShaders[] = {{"UI-Default.shader", "UI/Default"},
+                      {"BlitCopy.shader", "Hidden/BlitCopy"},
+                      {"Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows"},
+                      {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"}};
 // The built-in font, its texture and its material share one name; DejaVu Sans stands behind it.
 constexpr const char* kBuiltinFontName = "Arial.ttf";
 constexpr const char* kBuiltinFontFamily = "DejaVu Sans";

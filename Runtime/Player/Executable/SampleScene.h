@@ -19,6 +19,7 @@ struct View
     float lightIntensity;
     float lightRange; // point lights only
     float ambient[4]; // the scene's one ambient colour
+    bool hardShadows = false; // the light casts hard shadows
 };
 
 // The first scene ("mainData"): three faces in sight (+X, +Y and -Z), the directional light from
@@ -52,6 +53,13 @@ inline constexpr View kSecondScene = {
 };
 
 inline constexpr const View* kScenes[] = {&kFirstScene, &kSecondScene};
+
+// The first scene with a floor: the sample cube flattened to kFloorScale, its top face touching
+// the cube's bottom, and the light from behind the cube on the left (kFloorLight, towards it), so
+// that the cube's shadow falls on the floor in front of it.
+inline constexpr Vector3f kFloorCentre = {0.0f, -0.55f, 0.0f};
+inline constexpr Vector3f kFloorScale = {6.0f, 0.1f, 6.0f};
+inline constexpr Vector3f kFloorLight = {-0.4f, 0.8f, 0.45f};
 
 // The checker: 256 x 256 RGBA32 with its mip chain, 8 x 8 cells of 32 pixels, the cell at the
 // texture's origin light.

@@ -82,7 +82,7 @@ GameObject* MakeSampleLight(const SampleScene::View& view)
     // Always a pixel light: the point light of the second scene is drawn by the additive pass
     // rather than folded into the ambient terms the sample shader does not read.
     light.SetRenderMode(kLightRenderModeImportant);
-    light.GetShadows().m_Type = kLightShadowsNone;
+    light.GetShadows().m_Type = view.hardShadows ? kLightShadowsHard : kLightShadowsNone;
     return gameObject;
 }
 
@@ -196,6 +196,16 @@ std::vector<GameObject*> MakeSampleSkinnedCube(Mesh& mesh, Orlen::Material& mate
     renderer.SetMaterialCount(1);
     renderer.SetMaterial(PPtr<Orlen::Material>(&material), 0);
     return made;
+}
+
+GameObject* MakeSampleFloor(Mesh& mesh, Orlen::Material& material)
+{
+    GameObject* gameObject = MakeSampleCube(mesh, material);
+    gameObject->SetName("Floor");
+    Transform& transform = *gameObject->GetTransformComponent();
+    transform.SetLocalPosition(SampleScene::kFloorCentre);
+    transform.SetLocalScale(SampleScene::kFloorScale);
+    return gameObject;
 }
 
 GameObject* MakeSampleGridCube(Mesh& mesh, Orlen::Material& material, int index, int count)

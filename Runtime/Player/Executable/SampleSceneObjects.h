@@ -49,6 +49,8 @@ GameObject* MakeSampleCube(Mesh& mesh, Orlen::Material& material);
 // "Bone0" (at the cube's centre, also the root bone) and "Bone1" (SampleScene::kSkinnedCubeLift
 // above it); the cube first, then the bones.
 std::vector<GameObject*> MakeSampleSkinnedCube(Mesh& mesh, Orlen::Material& material);
+// "Floor": the cube flattened under the sample cube (SampleScene::kFloorCentre, kFloorScale).
+GameObject* MakeSampleFloor(Mesh& mesh, Orlen::Material& material);
 // Cube `index` of a grid of `count` (SampleScene::CubeGridCentre), named "Cube <index>".
 GameObject* MakeSampleGridCube(Mesh& mesh, Orlen::Material& material, int index, int count);
 // "Sprite <index>": a sprite renderer of the sprite with the material at SampleScene::SpriteCentre,

@@ -432,7 +432,7 @@ TEST(ForwardShadowRecords, WithoutACachedShadowMapTheMainLightIsDroppedAndTheBox
     main.receiverMax = Vector3f(1, 1, 1);
     dynamic_array<ShadowLightRecord> others(kMemTempAlloc);
     ShadowMapCache* cache = ShadowMapCache::Create();
-    EXPECT_EQ(ForwardLoop::StartShadowJobs(&main, others, cache), nullptr);
+    EXPECT_EQ(ForwardLoop::StartShadowJobs(&main, others, cache, nullptr), nullptr);
     EXPECT_EQ(main.receiverMin, Vector3f(-0.01f, -0.01f, -0.01f));
     EXPECT_EQ(main.receiverMax, Vector3f(1.01f, 1.01f, 1.01f));
     EXPECT_EQ(main.shadowTexture, nullptr);
@@ -447,8 +447,10 @@ TEST_F(ForwardLoopTest, ShadowReceivingSetsTheMatrixAndHalfTexelOffsets)
     point.range = 4.0f;
     Matrix4x4f matrix;
     matrix.SetPosition(Vector3f(7, 8, 9));
-    ForwardLoop::SetupShadowReceiving(point, 5, 256, 128, matrix, Pipeform::GetGlobalShaderState());
-    int offsets = -1, positionRange = -1, world2Shadow = -1;
+    ForwardLoop::SetupShadowReceiving(point, 5, 256, 128, matrix, Vector4f(0.25f, 2.0f, 0.1f, -4.0f), Pipeform::GetGlobalShaderState());
+    int offsets = -1, positionRange = -1, world2Shadow = -1, shadowData = -1, lightmapFade = -1;
+    ASSERT_TRUE(FindBuiltinVector("_LightShadowData", &shadowData));
+    ASSERT_TRUE(FindBuiltinVector("orlen_LightmapFade", &lightmapFade));
     ASSERT_TRUE(FindBuiltinVector("_ShadowOffsets0", &offsets));
     ASSERT_TRUE(FindBuiltinVector("_LightPositionRange", &positionRange));
     ASSERT_TRUE(FindBuiltinMatrix("_World2Shadow", &world2Shadow));
@@ -460,4 +462,6 @@ TEST_F(ForwardLoopTest, ShadowReceivingSetsTheMatrixAndHalfTexelOffsets)
     EXPECT_EQ(builtins.GetVector(offsets + 3), Vector4f(e, g, 0, 0));
     EXPECT_EQ(builtins.GetVector(positionRange), Vector4f(1, 2, 3, 0.25f));
     EXPECT_EQ(builtins.GetMatrix(world2Shadow).GetPosition(), Vector3f(7, 8, 9));
+    EXPECT_EQ(builtins.GetVector(shadowData), Vector4f(0.25f, 2.0f, 0.1f, -4.0f));
+    EXPECT_EQ(builtins.GetVector(lightmapFade), Vector4f(0.25f, 2.0f, 0.1f, -4.0f));
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderingProjectSettings.h"
 #include "Runtime/Camera/Tests/CameraRegistryTestSupport.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
@@ -24,6 +25,13 @@
 
 // A renderer that is not a scene object: its materials, layer and box are set by the test, and every
 // draw it is asked for goes into a shared log as "name:subset" or "batch name:subset,name:subset".
+// A build with shadows and soft shadows.
+class ShadowedBuild final : public RenderingProjectDefaults
+{
+public:
+    ShadowBuildFlags GetShadowBuildFlags() override { return ShadowBuildFlags{true, true}; }
+};
+
 class LoggingRenderer : public BaseRenderer
 {
 public:

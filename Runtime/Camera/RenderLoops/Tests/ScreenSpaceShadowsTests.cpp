@@ -15,13 +15,6 @@
 
 namespace
 {
-// A build with shadows and soft shadows.
-class ShadowedBuild final : public RenderingProjectDefaults
-{
-public:
-    ShadowBuildFlags GetShadowBuildFlags() override { return ShadowBuildFlags{true, true}; }
-};
-
 // The collector shader (a plain sub-shader, then the "PCF_5x5" one) in the script mapper, a quality
 // level with soft shadows, and a shadow map from the pool.
 class ScreenSpaceShadowsTest : public CameraRenderLoopTest

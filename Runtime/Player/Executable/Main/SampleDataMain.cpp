@@ -50,6 +50,10 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             for (char* code = std::strtok(argv[++i], ","); code != nullptr; code = std::strtok(nullptr, ","))
                 options.graphicsAPIs.push_back(std::atoi(code));
         }
+        else if (std::strcmp(argv[i], "-floor") == 0)
+            options.floor = true;
+        else if (std::strcmp(argv[i], "-shadows") == 0)
+            options.floor = options.shadows = true;
         else if (std::strcmp(argv[i], "-app") == 0)
             options.app = true;
         else if (std::strcmp(argv[i], "-assembly") == 0 && left >= 1)

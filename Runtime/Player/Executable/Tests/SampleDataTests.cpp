@@ -189,9 +189,10 @@ void ExpectSampleCube()
     ASSERT_NE(shader, nullptr);
     EXPECT_STREQ(shader->GetName(), "Orlen/Sample Lit Textured");
     EXPECT_TRUE(shader->IsSupported());
-    // The base pass and the additive one.
+    // The base pass, the additive one and the shadow caster.
     ASSERT_EQ(shader->GetParsedShader()->subShaders.size(), 1u);
-    EXPECT_EQ(shader->GetParsedShader()->subShaders[0]->passes.size(), 2u);
+    EXPECT_EQ(shader->GetParsedShader()->subShaders[0]->passes.size(), 3u);
+    EXPECT_NE(shader->GetShadowCasterPass(), nullptr);
     ExpectColor(material->GetColor(FastPropertyName::Init("_Color")), SampleScene::kMaterialColor, "_Color");
 
     auto* texture = dynamic_cast<Texture2D*>(material->GetTexture(FastPropertyName::Init("_MainTex")));

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "Runtime/Core/Foundation/Math/AABB.h"
+#include "Runtime/Core/Foundation/Math/Ray.h"
+#include "Runtime/Core/Foundation/Math/RayIntersection.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Player/Executable/SampleScene.h"
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
@@ -430,6 +433,54 @@ TEST_F(SampleScreenshot, TheEmittersParticlesAreDrawnAsBillboardsAboveTheCube)
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(pixel[c], SampleScene::kParticleColor[c], 2) << "channel " << c << " at " << x << "," << y;
     ExpectLitTexturedCube(SampleScene::kFirstScene, shot.picture);
+}
+
+// The cube on its floor, drawn without and with the light's hard shadows: floor the light reaches
+// past the cube looks the same in both, floor behind the cube from the light keeps only the
+// ambient term once shadows are on. Points near a shadow edge, or the cube hides, are left out.
+TEST_F(SampleScreenshot, TheCubesHardShadowDarkensTheFloorWhereTheLightIsBlocked)
+{
+    const SampleShot plain = TakeSampleShot("-floor");
+    const SampleShot shadowed = TakeSampleShot("-shadows");
+    ExpectCleanLog(shadowed.run);
+    SampleScene::View view = SampleScene::kFirstScene;
+    view.light = SampleScene::kFloorLight;
+    const Vector3f towardsLight = Normalize(view.light);
+    const AABB cube(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    const float floorTop = SampleScene::kFloorCentre.y + SampleScene::kFloorScale.y * 0.5f;
+    auto inShadow = [&](const Vector3f& point) {
+        float distance = 0.0f;
+        return IntersectRayAABB(Ray(point, towardsLight), cube, distance);
+    };
+    auto hidden = [&](const Vector3f& point) {
+        float distance = 0.0f;
+        const Vector3f towardsPoint = point - view.cameraPosition;
+        return IntersectRayAABB(Ray(view.cameraPosition, Normalize(towardsPoint)), cube, distance) && distance < Magnitude(towardsPoint);
+    };
+    int shadowedPoints = 0, litPoints = 0;
+    for (float x = -2.5f; x <= 2.5f; x += 0.125f)
+        for (float z = -2.5f; z <= 2.5f; z += 0.125f)
+        {
+            const Vector3f point(x, floorTop, z);
+            const bool shadow = inShadow(point);
+            bool edge = hidden(point);
+            for (const Vector3f& step : {Vector3f(0.15f, 0, 0), Vector3f(-0.15f, 0, 0), Vector3f(0, 0, 0.15f), Vector3f(0, 0, -0.15f)})
+                edge |= inShadow(point + step) != shadow || hidden(point + step);
+            int px = 0, py = 0;
+            if (edge || !ProjectToPicture(view, shadowed.picture, point, px, py))
+                continue;
+            SCOPED_TRACE(testing::Message() << "floor point " << x << ", " << z << (shadow ? " in shadow" : " in light") << " at pixel " << px << ", " << py);
+            const float ndotl = towardsLight.y;
+            for (int c = 0; c < 3; ++c)
+            {
+                const float unshadowed = plain.picture.At(px, py)[c];
+                const float ambientShare = view.ambient[c] / (view.lightColor[c] * view.lightIntensity * ndotl + view.ambient[c]);
+                EXPECT_NEAR(shadowed.picture.At(px, py)[c], shadow ? unshadowed * ambientShare : unshadowed, 4.0f) << "channel " << c;
+            }
+            (shadow ? shadowedPoints : litPoints)++;
+        }
+    EXPECT_GT(shadowedPoints, 10);
+    EXPECT_GT(litPoints, 100);
 }
 
 TEST_F(SampleScreenshot, LoadingBuildIndexOneShowsLevelZerosView)

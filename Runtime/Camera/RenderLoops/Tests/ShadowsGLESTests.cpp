@@ -1,0 +1,469 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderLoops/CameraRender.h"
+#include "Runtime/Camera/RenderLoops/ScreenSpaceShadows.h"
+#include "Runtime/Camera/RenderLoops/Tests/ForwardLoopTestScene.h"
+#include "Runtime/Camera/RenderLoops/Tests/RenderLoopsTestSupport.h"
+#include "Runtime/Camera/RenderingProjectSettings.h"
+#include "Runtime/Core/Foundation/Jobs/JobQueue.h"
+#include "Runtime/Core/Foundation/Math/RayIntersection.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles/Tests/DrawGLESTestContext.h"
+#include "Runtime/Graphics/Meshes/VertexFormat.h"
+#include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
+#include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
+#include "Runtime/Graphics/Renderers/CullingGeometry.h"
+#include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
+#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
+#include "Runtime/Lighting/ActiveLightList.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/ScriptMapper.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Pipeform/PipeformParser.h"
+#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Testing/ObjectModel/SceneBuilder.h"
+
+namespace
+{
+const char* const kShadowAcceptedFragments[] = {"gles"};
+constexpr int kShadowFrameSize = 128;
+// A pixel whose neighbours within this many pixels disagree on shadow is an edge pixel: not judged.
+constexpr int kShadowEdgeMargin = 2;
+
+std::string ReadSampleShader(const char* file)
+{
+    std::ifstream stream(std::string(ORLEN_SAMPLE_SHADER_DIR) + "/" + file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+// The textured cube with the engine's winding (clockwise seen from outside), so that the lit passes
+// back-face culling keeps the outer faces.
+void FillClockwiseCube(Mesh& mesh)
+{
+    std::vector<Vector3f> positions, normals;
+    std::vector<Vector2f> uvs;
+    std::vector<uint32_t> triangles;
+    BuildTexturedCube(positions, normals, uvs, triangles);
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+        std::swap(triangles[i + 1], triangles[i + 2]);
+    mesh.SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
+    mesh.SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
+    mesh.SetUVs(0, uvs.data(), static_cast<uint32_t>(uvs.size()));
+    mesh.SetTriangles(triangles.data(), static_cast<uint32_t>(triangles.size()), 0);
+}
+
+void RegisterShadowSceneHandlers()
+{
+    Camera::InitializeClass();
+    Light::InitializeClass();
+    Renderer::InitializeClass();
+    MeshFilter::InitializeClass();
+    MeshRenderer::InitializeClass();
+}
+
+enum class Expect
+{
+    kUnjudged,
+    kLit,
+    kShadowed,
+};
+
+// A unit cube standing on an 8 × 8 floor, both in the sample lit shader on a white texture, seen
+// from above and in front by a perspective camera into a 64 × 64 texture; one shadowed light.
+// Every floor pixel is judged against a ray test of the scene: lit floor has the light's N·L,
+// shadowed floor none.
+class ShadowsOnMesa : public GLESDrawTest
+{
+protected:
+    void SetUp() override
+    {
+        StartDrawing(3, kShadowFrameSize);
+        GetMeshVertexFormatManager().ForgetVertexDeclarations();
+        Pipeform::SetAcceptedGLESProgramFragments(kShadowAcceptedFragments, 1);
+        CreateWorkerPool();
+        CreateCameraRegistry();
+        CreateTempTexturePool();
+        SetIRenderTextureCameras(&GetCameraRegistryRenderTextureAnswers());
+        InitializeActiveLightList();
+        DestroyRendererSceneRegistry();
+        CreateRendererSceneRegistryIfNeeded();
+        SceneTestEnvironment::BuildDispatchTable({}, &RegisterShadowSceneHandlers);
+        InstallCameraRenderSequence();
+        SetIRenderingProjectSettings(&m_Build);
+        Pipeform::GetGlobalShaderState().keywords.Reset();
+        m_Quality = Keep(static_cast<QualitySettings*>(CreateObjectOfClass(kClassQualitySettings, 0, kMemBaseObject, kCreateObjectDefault)));
+        m_Quality->Reset();
+        SetManagerInSlot(kQualitySettingsSlot, m_Quality);
+        QualitySetting& level = m_Quality->GetCurrent();
+        level.shadows = 2;
+        level.shadowDistance = 12.0f;
+        level.shadowResolution = 3;
+        level.shadowProjection = 1;
+        level.shadowCascades = 1;
+        m_Mapper = Keep(static_cast<ScriptMapper*>(CreateObjectOfClass(ScriptMapper::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
+        SetManagerInSlot(kScriptMapperSlot, m_Mapper);
+        Shader* collector = MakeShader(ReadSampleShader("Internal-PrePassCollectShadows.shader"));
+        m_Mapper->GetShaders().Assign({{collector->GetInstanceID(), "Hidden/Internal-PrePassCollectShadows"}});
+        m_SavedCascades = gGraphicsCaps.supportsShadowCascades;
+    }
+    void TearDown() override
+    {
+        gGraphicsCaps.supportsShadowCascades = m_SavedCascades;
+        UninstallCameraRenderSequence();
+        RenderTexture::SetActive(nullptr);
+        DestroyScreenSpaceShadowMaterial();
+        m_Scene.reset();
+        Shader::FinalizePendingShaders();
+        SetManagerInSlot(kScriptMapperSlot, nullptr);
+        SetManagerInSlot(kQualitySettingsSlot, nullptr);
+        SetIRenderingProjectSettings(nullptr);
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DestroyObject(*it);
+        m_Objects.clear();
+        SetIRenderTextureCameras(nullptr);
+        DestroyTempTexturePool();
+        SceneTestEnvironment::DestroyDispatchTable();
+        DestroyRendererSceneRegistry();
+        CleanupActiveLightList();
+        DestroyCameraRegistry();
+        DestroyWorkerPool();
+        GetMeshVertexFormatManager().ForgetVertexDeclarations();
+        Pipeform::SetAcceptedGLESProgramFragments(nullptr, 0);
+        GLESDrawTest::TearDown();
+    }
+    template<class T>
+    T* Keep(T* object)
+    {
+        m_Objects.push_back(object);
+        return object;
+    }
+    template<class T>
+    T* Add(GameObject& gameObject, int classID)
+    {
+        LabelledString error;
+        return static_cast<T*>(AddComponentWithRequirements(gameObject, classID, nullptr, &error));
+    }
+    Shader* MakeShader(const std::string& text)
+    {
+        Shader* shader = Keep(static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, kMemShader, kCreateObjectDefault)));
+        shader->SetTextAndParse(text);
+        return shader;
+    }
+    void AddBox(const char* name, const Vector3f& position, const Vector3f& scale)
+    {
+        GameObject& object = m_Scene->Create(name);
+        Transform& transform = SceneBuilder::TransformOf(object);
+        transform.SetPosition(position);
+        transform.SetLocalScale(scale);
+        Add<MeshFilter>(object, kClassMeshFilter)->SetSharedMesh(PPtr<Mesh>(m_Mesh));
+        MeshRenderer* renderer = Add<MeshRenderer>(object, kClassMeshRenderer);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<Orlen::Material>(m_Material), 0);
+        SceneBuilder::Activate(object);
+    }
+    void BuildScene()
+    {
+        m_Target = Keep(static_cast<RenderTexture*>(CreateObjectOfClass(kClassRenderTexture, 0, kMemBaseObject, kCreateObjectDefault)));
+        m_Target->SetWidth(kShadowFrameSize);
+        m_Target->SetHeight(kShadowFrameSize);
+        m_Target->SetDepthFormat(2);
+
+        GameObject& cameraObject = m_Scene->Create("Camera");
+        Transform& cameraTransform = SceneBuilder::TransformOf(cameraObject);
+        cameraTransform.SetPosition(Vector3f(0.0f, 5.0f, -6.0f));
+        cameraTransform.SetRotation(EulerToQuaternion(Vector3f(std::atan2(5.0f, 6.0f), 0.0f, 0.0f)));
+        m_Camera = Add<Camera>(cameraObject, kClassCamera);
+        m_Camera->SetClearFlags(kCameraClearSolidColor);
+        m_Camera->SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+        m_Camera->SetTargetTexture(m_Target);
+        m_Camera->SetRenderingPath(1);
+        m_Camera->SetFarClipPlane(30.0f);
+        SceneBuilder::Activate(cameraObject);
+
+        Shader* lit = MakeShader(ReadSampleShader("SampleLitTextured.shader"));
+        ASSERT_TRUE(lit->IsSupported());
+        m_Material = Keep(Orlen::Material::CreateMaterial(lit, 0));
+        Texture2D* white = Keep(CreateTexture2DObject(kAwakeCreatedFromCode, kMemTexture));
+        white->InitTexture(1, 1, kTextureFormatRGBA32, 0, 1, 1, 0);
+        white->SetPixel(0, 0, 0, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+        white->Apply(false, false);
+        m_Material->SetTexture(FastPropertyName::Init("_MainTex"), white);
+        m_Mesh = Keep(static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault)));
+        FillClockwiseCube(*m_Mesh);
+        AddBox("Floor", Vector3f(0.0f, -0.05f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+        AddBox("Cube", Vector3f(0.0f, 0.5f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f));
+    }
+    Light& AddLight(int type, const Vector3f& position, const Vector3f& eulerRadians, int shadows)
+    {
+        GameObject& lightObject = m_Scene->Create("Light");
+        Transform& transform = SceneBuilder::TransformOf(lightObject);
+        transform.SetPosition(position);
+        transform.SetRotation(EulerToQuaternion(eulerRadians));
+        Light* light = Add<Light>(lightObject, kClassLight);
+        light->SetType(type);
+        light->SetColor(ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+        light->SetIntensity(1.0f);
+        light->SetRange(12.0f);
+        light->SetSpotAngle(100.0f);
+        light->GetShadows().m_Type = shadows;
+        light->GetShadows().m_Resolution = 3;
+        SceneBuilder::Activate(lightObject);
+        light->AwakeAfterLoad(kAwakeCreatedFromCode);
+        return *light;
+    }
+    std::vector<uint8_t> RenderFrame()
+    {
+        ProcessPendingRendererUpdates(true);
+        CullResults results;
+        m_Camera->Cull(results);
+        m_Camera->Render(results, kCameraRenderSetTargets);
+        // Shadow maps, screen-space shadows and depth textures are all back in the pool.
+        EXPECT_EQ(GetTempTexturePool()->GetTakenCount(), 0u);
+        EXPECT_GT(GetTempTexturePool()->GetCreatedCount(), 0);
+        RenderTexture::SetActive(m_Target);
+        std::vector<uint8_t> pixels(kShadowFrameSize * kShadowFrameSize * 4);
+        m_Device->ReadPixelsRGBA32(0, 0, kShadowFrameSize, kShadowFrameSize, pixels.data());
+        return pixels;
+    }
+
+    // The floor point a pixel's centre sees, or false when it sees the cube or nothing.
+    bool FloorPointOf(int x, int y, Vector3f& point) const
+    {
+        // Through the pixel's centre between the near and far planes of the camera's own matrices.
+        Matrix4x4f clipToWorld;
+        InvertMatrix4x4Full(m_Camera->GetWorldToClipMatrix(), clipToWorld);
+        const float ndcX = (x + 0.5f) / kShadowFrameSize * 2.0f - 1.0f, ndcY = (y + 0.5f) / kShadowFrameSize * 2.0f - 1.0f;
+        const Vector3f nearPoint = ProjectPointDividingByW(clipToWorld, Vector3f(ndcX, ndcY, -1.0f));
+        const Vector3f farPoint = ProjectPointDividingByW(clipToWorld, Vector3f(ndcX, ndcY, 1.0f));
+        const Ray ray(nearPoint, Normalize(farPoint - nearPoint));
+        float floorDistance = 0.0f, cubeDistance = 0.0f;
+        const bool floor = IntersectRayAABB(ray, AABB(Vector3f(0.0f, -0.05f, 0.0f), Vector3f(4.0f, 0.05f, 4.0f)), floorDistance);
+        if (!floor || (IntersectRayAABB(ray, m_CubeBox, cubeDistance) && cubeDistance < floorDistance))
+            return false;
+        point = ray.GetPoint(floorDistance);
+        return std::fabs(point.y) < 1e-3f;
+    }
+    // Whether the light reaches the floor point past the cube.
+    bool Shadowed(const Vector3f& point, const Vector3f& towardsLight, float lightDistance) const
+    {
+        float distance = 0.0f;
+        return IntersectRayAABB(Ray(point + towardsLight * 1e-3f, towardsLight), m_CubeBox, distance) && distance < lightDistance;
+    }
+    // The ray test's answer for every pixel: shadowed or the red a lit floor point has there;
+    // edges (and everything but the floor) unjudged.
+    struct Expected
+    {
+        std::vector<Expect> kind;
+        std::vector<int> litRed;
+    };
+    template<class Shadowed, class LitRed>
+    Expected ExpectedShadows(Shadowed shadowed, LitRed litRed) const
+    {
+        std::vector<int> raw(kShadowFrameSize * kShadowFrameSize, -1);
+        Expected expected;
+        expected.kind.assign(raw.size(), Expect::kUnjudged);
+        expected.litRed.assign(raw.size(), 0);
+        for (int y = 0; y < kShadowFrameSize; ++y)
+            for (int x = 0; x < kShadowFrameSize; ++x)
+            {
+                Vector3f point;
+                if (!FloorPointOf(x, y, point))
+                    continue;
+                raw[y * kShadowFrameSize + x] = shadowed(point) ? 1 : 0;
+                expected.litRed[y * kShadowFrameSize + x] = litRed(point);
+            }
+        for (int y = kShadowEdgeMargin; y < kShadowFrameSize - kShadowEdgeMargin; ++y)
+            for (int x = kShadowEdgeMargin; x < kShadowFrameSize - kShadowEdgeMargin; ++x)
+            {
+                const int centre = raw[y * kShadowFrameSize + x];
+                bool uniform = centre >= 0;
+                for (int dy = -kShadowEdgeMargin; dy <= kShadowEdgeMargin && uniform; ++dy)
+                    for (int dx = -kShadowEdgeMargin; dx <= kShadowEdgeMargin && uniform; ++dx)
+                        uniform = raw[(y + dy) * kShadowFrameSize + x + dx] == centre;
+                if (uniform)
+                    expected.kind[y * kShadowFrameSize + x] = centre == 1 ? Expect::kShadowed : Expect::kLit;
+            }
+        return expected;
+    }
+    struct Mismatches
+    {
+        int lit = 0, shadowed = 0, wrong = 0;
+        std::string first;
+    };
+    // Lit floor pixels carry the light's N·L (within 12 of 255), shadowed ones stay near black.
+    static Mismatches Compare(const std::vector<uint8_t>& pixels, const Expected& expected)
+    {
+        Mismatches result;
+        for (int i = 0; i < kShadowFrameSize * kShadowFrameSize; ++i)
+        {
+            if (expected.kind[i] == Expect::kUnjudged)
+                continue;
+            const int red = pixels[size_t(i) * 4];
+            const bool shadowed = expected.kind[i] == Expect::kShadowed;
+            (shadowed ? result.shadowed : result.lit)++;
+            if (shadowed ? red <= 12 : std::abs(red - expected.litRed[i]) <= 12)
+                continue;
+            if (result.wrong++ == 0)
+                result.first = "pixel (" + std::to_string(i % kShadowFrameSize) + ", " + std::to_string(i / kShadowFrameSize) + ") red " +
+                               std::to_string(red) + (shadowed ? " where shadow was expected" : " where " + std::to_string(expected.litRed[i]) + " was expected");
+        }
+        return result;
+    }
+    // Every judged pixel as the ray test says, with enough of both kinds in view.
+    static void ExpectMatch(const std::vector<uint8_t>& pixels, const Expected& expected)
+    {
+        const Mismatches result = Compare(pixels, expected);
+        EXPECT_GT(result.shadowed, 20) << "the view holds a stretch of shadow";
+        EXPECT_GT(result.lit, 200) << "and of lit floor";
+        EXPECT_EQ(result.wrong, 0) << result.first;
+    }
+
+    std::unique_ptr<SceneBuilder> m_Scene = std::make_unique<SceneBuilder>();
+    std::vector<Object*> m_Objects;
+    ShadowedBuild m_Build;
+    QualitySettings* m_Quality = nullptr;
+    ScriptMapper* m_Mapper = nullptr;
+    Camera* m_Camera = nullptr;
+    RenderTexture* m_Target = nullptr;
+    Orlen::Material* m_Material = nullptr;
+    Mesh* m_Mesh = nullptr;
+    const AABB m_CubeBox{Vector3f(0.0f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f)};
+    bool m_SavedCascades = false;
+};
+
+struct DirectionalCase
+{
+    int cascades;
+    int shadowType;
+    int projection = 1; // 0 close fit, 1 stable fit
+};
+
+class DirectionalShadowsOnMesa : public ShadowsOnMesa, public testing::WithParamInterface<DirectionalCase>
+{
+};
+
+TEST_P(DirectionalShadowsOnMesa, TheCubesShadowFallsWhereTheRayTestPutsIt)
+{
+    gGraphicsCaps.supportsShadowCascades = GetParam().cascades > 1;
+    m_Quality->GetCurrent().shadowCascades = GetParam().cascades;
+    m_Quality->GetCurrent().shadowProjection = GetParam().projection;
+    BuildScene();
+    Light& sun = AddLight(kLightDirectional, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.55f, 2.5f, 0.0f), GetParam().shadowType);
+    const Vector3f towardsLight = -SceneBuilder::TransformOf(*sun.GetGameObjectPtr()).TransformDirection(Vector3f(0.0f, 0.0f, 1.0f));
+    const std::vector<uint8_t> pixels = RenderFrame();
+    ExpectMatch(pixels, ExpectedShadows([&](const Vector3f& point) { return Shadowed(point, towardsLight, 1e9f); },
+                                        [&](const Vector3f&) { return int(255.0f * towardsLight.y + 0.5f); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(CascadesAndFilters, DirectionalShadowsOnMesa,
+                         testing::Values(DirectionalCase{1, kLightShadowsHard}, DirectionalCase{2, kLightShadowsHard},
+                                         DirectionalCase{4, kLightShadowsHard}, DirectionalCase{1, kLightShadowsSoft},
+                                         DirectionalCase{4, kLightShadowsSoft}, DirectionalCase{1, kLightShadowsHard, 0},
+                                         DirectionalCase{4, kLightShadowsHard, 0}),
+                         [](const testing::TestParamInfo<DirectionalCase>& info) {
+                             return std::to_string(info.param.cascades) + "Cascades" + (info.param.shadowType == kLightShadowsSoft ? "Soft" : "Hard") +
+                                    (info.param.projection == 0 ? "CloseFit" : "StableFit");
+                         });
+} // namespace
+
+// A local light above and behind the cube: its shadow map (a spot light's) or shadow cube (a point
+// light's) darkens the floor in front of the cube in the additive pass.
+class LocalShadowsOnMesa : public ShadowsOnMesa, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(LocalShadowsOnMesa, TheCubesShadowFallsWhereTheRayTestPutsIt)
+{
+    BuildScene();
+    const Vector3f position(-2.0f, 3.5f, 1.5f);
+    const Vector3f towardsCube = Normalize(-position);
+    AddLight(GetParam(), position, Vector3f(std::asin(-towardsCube.y), std::atan2(towardsCube.x, towardsCube.z), 0.0f), kLightShadowsHard);
+    const std::vector<uint8_t> pixels = RenderFrame();
+    ExpectMatch(pixels, ExpectedShadows(
+                            [&](const Vector3f& point) { return Shadowed(point, Normalize(position - point), Magnitude(position - point)); },
+                            [&](const Vector3f& point) { return int(255.0f * (position.y - point.y) / Magnitude(position - point) + 0.5f); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(SpotAndPoint, LocalShadowsOnMesa, testing::Values(int(kLightSpot), int(kLightPoint)),
+                         [](const testing::TestParamInfo<int>& info) { return info.param == kLightSpot ? "Spot" : "Point"; });
+
+namespace
+{
+// Reads the camera's depth-normals texture while the camera renders (after the opaque objects).
+class DepthNormalsReader final : public Renderable
+{
+public:
+    DepthNormalsReader(Camera& camera, GfxDeviceGLES& device) : m_Camera(camera), m_Device(device) {}
+    void Render(const CullResults*, Pipeform::GlobalShaderState&) override
+    {
+        RenderTexture* texture = m_Camera.GetDepthNormalsTexture();
+        if (texture == nullptr)
+            return;
+        RenderTexture* active = static_cast<RenderTexture*>(m_Device.GetActiveRenderTexture(0));
+        RenderTexture::SetActive(texture);
+        width = texture->GetDataWidth();
+        pixels.resize(size_t(width) * size_t(texture->GetDataHeight()) * 4);
+        m_Device.ReadPixelsRGBA32(0, 0, width, texture->GetDataHeight(), pixels.data());
+        name = texture->GetName();
+        RenderTexture::SetActive(active);
+    }
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    std::string name;
+
+private:
+    Camera& m_Camera;
+    GfxDeviceGLES& m_Device;
+};
+} // namespace
+
+// The depth-normals texture of a camera that asks for it: at a floor pixel, the floor's view-space
+// normal (stereographic in red and green) and its 0-1 view depth (blue + alpha / 255).
+TEST_F(ShadowsOnMesa, TheDepthNormalsTextureHoldsTheFloorsViewNormalAndDepth)
+{
+    Shader* depthNormals = MakeShader(ReadSampleShader("Camera-DepthNormalTexture.shader"));
+    ASSERT_TRUE(depthNormals->IsSupported());
+    m_Mapper->GetShaders().Assign({{depthNormals->GetInstanceID(), "Hidden/Camera-DepthNormalTexture"}});
+    BuildScene();
+    m_Camera->SetDepthTextureMode(2);
+    DepthNormalsReader reader(*m_Camera, *m_Device);
+    GetCameraRegistryPtr()->AddCustomRenderer(&reader, 3000);
+    RenderFrame();
+    GetCameraRegistryPtr()->RemoveCustomRenderer(&reader);
+    ASSERT_EQ(reader.width, kShadowFrameSize);
+    EXPECT_EQ(reader.name, "Camera DepthNormalsTexture");
+
+    const int x = kShadowFrameSize / 2, y = kShadowFrameSize / 5;
+    Vector3f point;
+    ASSERT_TRUE(FloorPointOf(x, y, point));
+    const Matrix4x4f& view = m_Camera->GetWorldToCameraMatrix();
+    const Vector3f normal = Normalize(view.MultiplyVector3(Vector3f(0.0f, 1.0f, 0.0f)));
+    const float depth = -view.MultiplyPoint3(point).z / m_Camera->GetFarClipPlane();
+    const uint8_t* pixel = &reader.pixels[(size_t(y) * kShadowFrameSize + x) * 4];
+    EXPECT_NEAR(pixel[0] / 255.0f, normal.x / ((normal.z + 1.0f) * 1.7777f) * 0.5f + 0.5f, 2.0f / 255.0f);
+    EXPECT_NEAR(pixel[1] / 255.0f, normal.y / ((normal.z + 1.0f) * 1.7777f) * 0.5f + 0.5f, 2.0f / 255.0f);
+    EXPECT_NEAR(pixel[2] / 255.0f + pixel[3] / (255.0f * 255.0f), depth, 2.0f / 255.0f);
+    // The clear where nothing was drawn: the normal facing the camera, the far plane.
+    const uint8_t* sky = &reader.pixels[(size_t(kShadowFrameSize - 2) * kShadowFrameSize + 1) * 4];
+    EXPECT_NEAR(sky[0], 128, 1);
+    EXPECT_NEAR(sky[2], 255, 1);
+}
