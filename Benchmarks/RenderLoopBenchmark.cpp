@@ -1,8 +1,9 @@
 // Render loops: a frame of 1,000 textured cubes through the forward loop (object lists, pass choice,
 // light blocks, sort, per-object state, batching and the mesh draws on the OpenGL ES device)
 // against a plain GLES loop issuing the same 1,000 draws on the same headless Mesa context; both
-// frames end with glFinish. And the forward loop's parallel sort of 100,000 pass entries against
-// oneTBB's parallel sort under the same comparator on as many threads.
+// frames end with glFinish. The forward loop's parallel sort of 100,000 pass entries against
+// oneTBB's parallel sort under the same comparator on as many threads. And a 2048 x 2048 shadow map
+// of the same 1,000 cubes against a plain GLES depth-only pass (described where it is set up).
 //
 // What each frame asks of the GPU, the same on both sides: the 64x64 colour target without depth
 // or stencil, no clear, no blending, no culling (the pass says Cull Off; the plain loop turns
@@ -28,6 +29,7 @@
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoopSort.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ShadowMapRendering.h"
 #include "Runtime/Camera/RenderLoops/Tests/ForwardLoopTestScene.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -41,11 +43,15 @@
 #include "Runtime/Graphics/Renderers/BatchInstance.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Lighting/ShadowMapJob.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Pipeform/PipeformParser.h"
+#include "Runtime/Shaders/Pipeform/PropertySheet.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
 namespace
@@ -357,11 +363,189 @@ void ForwardSortTbbParallelSort(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kSortedEntryCount);
 }
 
+// A 2048 x 2048 spot shadow map of the 1,000 cubes: the job's caster records, sorted by draw state
+// and batched with the caster pass, drawn by RenderShadowMap into a "Shadowmap" of the temporary
+// pool, against a plain GLES depth-only pass of the same 1,000 draws into a depth texture of the
+// same size and format (16-bit depth with comparison, no colour attachment, the same polygon offset,
+// back faces culled), each ending with glFinish.
+constexpr int kShadowMapSize = 2048;
+constexpr float kSpotRange = 100.0f;
+
+std::string ShadowCasterProgram()
+{
+    return "!!GLES3#version 300 es\n#ifdef VERTEX\nuniform highp mat4 glstate_matrix_mvp;\nin highp vec4 _glesVertex;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+           "#ifdef FRAGMENT\nout lowp vec4 o;\nvoid main() { o = vec4(0.0); }\n#endif\n";
+}
+
+struct ShadowMapScene
+{
+    ForwardFrameScene& frame = GetForwardFrameScene();
+    VisibleLight light;
+    std::unique_ptr<ShadowMapJobHeader> job;
+    Orlen::Material* casterMaterial = nullptr;
+    GpuProgram* peerProgram = nullptr;
+    CreateGpuProgramOutput peerOutput;
+    GLuint peerDepthTexture = 0;
+    GLuint peerFramebuffer = 0;
+    bool ready = false;
+
+    ShadowMapScene()
+    {
+        if (!frame.ready)
+            return;
+        CreateTempTexturePool();
+        Shader* shader = static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, kMemShader, kCreateObjectDefault));
+        const std::string program = ShadowCasterProgram();
+        shader->SetTextAndParse("Shader \"Benchmark/Caster\" { SubShader { Pass { Tags { \"LightMode\" = \"ShadowCaster\" } "
+                                "Program \"vp\" { SubProgram \"gles3\" { \"" + program + "\" } } Program \"fp\" { SubProgram \"gles3\" { \"" +
+                                program + "\" } } } } }");
+        casterMaterial = Orlen::Material::CreateMaterial(shader, 0);
+
+        light.lightType = kLightSpot;
+        job = std::make_unique<ShadowMapJobHeader>(frame.results, light, MinMaxAABB(Vector3f(-31, -19, -1), Vector3f(31, 19, 1)));
+        job->width = job->height = kShadowMapSize;
+        job->format = kRTFormatShadowMap;
+        job->lightType = kLightSpot;
+        job->range = kSpotRange;
+        job->shadowType = 1;
+        job->bias = 0.05f;
+        job->spotView = frame.worldToCamera;
+        job->spotProjection.SetPerspective(70.0f, 1.0f, kSpotRange * 0.04f, kSpotRange);
+        for (int i = 0; i < kCubeCount; ++i)
+        {
+            BenchmarkCubeRenderer& cube = *frame.cubes[size_t(i)];
+            ShadowCasterRenderer entry;
+            entry.renderer = &cube;
+            entry.nodeIndex = i;
+            entry.materialCount = 1;
+            job->renderers.push_back(entry);
+            ShadowCasterPart part;
+            part.shader = shader;
+            part.material = casterMaterial;
+            job->casterParts.push_back(part);
+            ShadowCasterData caster;
+            caster.bounds = &cube.GetTransformInfo().worldAABB;
+            caster.rendererIndex = i;
+            caster.firstPart = i;
+            caster.endPart = i + 1;
+            job->casters.push_back(caster);
+        }
+        ready = BuildPeer(program);
+    }
+
+    bool BuildPeer(const std::string& program)
+    {
+        peerProgram = frame.device->CreateGpuProgram(program, peerOutput);
+        if (peerProgram == nullptr || !peerProgram->IsSupported())
+            return false;
+        ApiLayerGLES& api = frame.device->GetApi();
+        GLES_CALL(api, glGenTextures)(1, &peerDepthTexture);
+        GLES_CALL(api, glBindTexture)(GL_TEXTURE_2D, peerDepthTexture);
+        GLES_CALL(api, glTexImage2D)(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                                     nullptr);
+        GLES_CALL(api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        GLES_CALL(api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        GLES_CALL(api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        GLES_CALL(api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        GLES_CALL(api, glGenFramebuffers)(1, &peerFramebuffer);
+        GLES_CALL(api, glBindFramebuffer)(GL_FRAMEBUFFER, peerFramebuffer);
+        GLES_CALL(api, glFramebufferTexture2D)(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, peerDepthTexture, 0);
+        const GLenum none = GL_NONE;
+        GLES_CALL(api, glDrawBuffers)(1, &none);
+        const bool complete = GLES_CALL(api, glCheckFramebufferStatus)(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        frame.device->InvalidateState();
+        return complete;
+    }
+};
+
+ShadowMapScene& GetShadowMapScene()
+{
+    static ShadowMapScene scene;
+    return scene;
+}
+
+void ShadowMapOrlen(benchmark::State& state)
+{
+    ShadowMapScene& scene = GetShadowMapScene();
+    if (!scene.ready)
+    {
+        state.SkipWithError("no headless OpenGL ES device");
+        return;
+    }
+    GfxDeviceGLES& device = *scene.frame.device;
+    Pipeform::GlobalShaderState& context = Pipeform::GetGlobalShaderState();
+    for (auto _ : state)
+    {
+        RenderTexture* map = RenderShadowMap(*scene.job, context);
+        device.FinishRendering();
+        if (map == nullptr)
+        {
+            state.SkipWithError("no shadow map");
+            break;
+        }
+        RenderTexture::SetActive(nullptr);
+        GetTempTexturePool()->ReleaseTemporary(map);
+        device.ResetFrameStats();
+    }
+    device.SetRenderTargets(FramebufferGLES::SetupForSurfaces(scene.frame.target, nullptr));
+    state.SetItemsProcessed(int64_t(state.iterations()) * kCubeCount);
+}
+
+void ShadowMapPlainGLES(benchmark::State& state)
+{
+    ShadowMapScene& scene = GetShadowMapScene();
+    if (!scene.ready)
+    {
+        state.SkipWithError("no headless OpenGL ES device");
+        return;
+    }
+    GfxDeviceGLES& device = *scene.frame.device;
+    ApiLayerGLES& api = device.GetApi();
+    const GLuint program = static_cast<GlslGpuProgramGLES*>(scene.peerProgram)->GetGLProgram();
+    const GLint mvpLocation = GLES_CALL(api, glGetUniformLocation)(program, "glstate_matrix_mvp");
+    const GLint position = GLES_CALL(api, glGetAttribLocation)(program, "_glesVertex");
+    const Matrix4x4f viewProjection = scene.job->spotProjection * scene.job->spotView;
+    for (auto _ : state)
+    {
+        GLES_CALL(api, glBindFramebuffer)(GL_FRAMEBUFFER, scene.peerFramebuffer);
+        GLES_CALL(api, glViewport)(0, 0, kShadowMapSize, kShadowMapSize);
+        GLES_CALL(api, glColorMask)(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        GLES_CALL(api, glDepthMask)(GL_TRUE);
+        GLES_CALL(api, glEnable)(GL_DEPTH_TEST);
+        GLES_CALL(api, glDepthFunc)(GL_LEQUAL);
+        GLES_CALL(api, glEnable)(GL_CULL_FACE);
+        GLES_CALL(api, glEnable)(GL_POLYGON_OFFSET_FILL);
+        GLES_CALL(api, glPolygonOffset)(1.0f, 1.0f);
+        GLES_CALL(api, glClearDepthf)(1.0f);
+        GLES_CALL(api, glClear)(GL_DEPTH_BUFFER_BIT);
+        GLES_CALL(api, glUseProgram)(program);
+        GLES_CALL(api, glBindBuffer)(GL_ARRAY_BUFFER, scene.frame.peerBuffers[0]);
+        GLES_CALL(api, glBindBuffer)(GL_ELEMENT_ARRAY_BUFFER, scene.frame.peerBuffers[1]);
+        GLES_CALL(api, glEnableVertexAttribArray)(GLuint(position));
+        GLES_CALL(api, glVertexAttribPointer)(GLuint(position), 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+        for (const auto& cube : scene.frame.cubes)
+        {
+            const Matrix4x4f mvp = viewProjection * cube->GetTransformInfo().worldMatrix;
+            GLES_CALL(api, glUniformMatrix4fv)(mvpLocation, 1, GL_FALSE, mvp.m_Data);
+            GLES_CALL(api, glDrawElements)(GL_TRIANGLES, 36, GL_UNSIGNED_SHORT, nullptr);
+        }
+        GLES_CALL(api, glFinish)();
+    }
+    GLES_CALL(api, glDisable)(GL_POLYGON_OFFSET_FILL);
+    GLES_CALL(api, glColorMask)(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    device.InvalidateState();
+    device.SetRenderTargets(FramebufferGLES::SetupForSurfaces(scene.frame.target, nullptr));
+    state.SetItemsProcessed(int64_t(state.iterations()) * kCubeCount);
+}
+
 const bool s_RenderLoopBenchmarksRegistered = [] {
     benchmark::RegisterBenchmark("ForwardFrame1000TexturedCubes/Orlen", ForwardFrameOrlen)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ForwardFrame1000TexturedCubes/Peer:PlainGLES", ForwardFramePlainGLES)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ForwardSort100000Entries/Orlen", ForwardSortOrlen)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ForwardSort100000Entries/Peer:tbb::parallel_sort", ForwardSortTbbParallelSort)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ShadowMap2048With1000Casters/Orlen", ShadowMapOrlen)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ShadowMap2048With1000Casters/Peer:PlainGLESDepthPass", ShadowMapPlainGLES)->Unit(benchmark::kMicrosecond);
     return true;
 }();
 }
