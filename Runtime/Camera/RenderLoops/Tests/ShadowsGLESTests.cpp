@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/Tests/DrawGLESTestContext.h"
 #include "Runtime/Graphics/Meshes/VertexFormat.h"
@@ -372,6 +374,19 @@ TEST_P(DirectionalShadowsOnMesa, TheCubesShadowFallsWhereTheRayTestPutsIt)
     const std::vector<uint8_t> pixels = RenderFrame();
     ExpectMatch(pixels, ExpectedShadows([&](const Vector3f& point) { return Shadowed(point, towardsLight, 1e9f); },
                                         [&](const Vector3f&) { return int(255.0f * towardsLight.y + 0.5f); }));
+    // What the collector read: the fade sphere's type, the light's strength, the cascades' matrices.
+    int fadeCenterAndType = -1, lightShadowData = -1, world2Shadow = -1;
+    ASSERT_TRUE(FindBuiltinVector("orlen_ShadowFadeCenterAndType", &fadeCenterAndType));
+    ASSERT_TRUE(FindBuiltinVector("_LightShadowData", &lightShadowData));
+    ASSERT_TRUE(FindBuiltinMatrix("orlen_World2Shadow1", &world2Shadow));
+    const BuiltinParamBlock& builtins = m_Device->GetBuiltinParamValues();
+    EXPECT_EQ(builtins.GetVector(fadeCenterAndType).w, GetParam().projection == 1 ? 1.0f : 0.0f);
+    EXPECT_EQ(builtins.GetVector(lightShadowData).x, 0.0f) << "full strength";
+    // Close fit leaves the cascades whose slice holds no receiver empty (they take the lowest valid
+    // one's matrix); stable fit fits every one.
+    const bool sameAsFirst = std::memcmp(builtins.GetMatrix(world2Shadow).m_Data, builtins.GetMatrix(world2Shadow - 1).m_Data, sizeof(Matrix4x4f)) == 0;
+    if (GetParam().projection == 1)
+        EXPECT_EQ(sameAsFirst, GetParam().cascades < 2) << "a second cascade has a tile of its own";
 }
 
 INSTANTIATE_TEST_SUITE_P(CascadesAndFilters, DirectionalShadowsOnMesa,
