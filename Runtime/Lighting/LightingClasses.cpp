@@ -2,6 +2,7 @@
 #include <utility>
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/RenderSettings.h"
 
 void RegisterLightingClasses()
@@ -12,4 +13,5 @@ void RegisterLightingClasses()
     RegisterCamerasClasses();
     RegisterClassCallbacks_Light();
     RegisterClassCallbacks_RenderSettings();
+    RegisterClassCallbacks_LightmapSettings();
 }

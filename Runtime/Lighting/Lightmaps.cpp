@@ -2,11 +2,13 @@
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Shaders/Textures/TextureDecodeValues.h"
 
 int GetLightmapCount()
 {
-    return 0;
+    const LightmapSettings* settings = GetLightmapSettings();
+    return settings != nullptr ? int(settings->m_Lightmaps.size()) : 0;
 }
 
 uint32_t GetTextureIDOrBlack(const Texture* texture)
@@ -16,7 +18,8 @@ uint32_t GetTextureIDOrBlack(const Texture* texture)
 
 Vector4f GetLightmapDecodeValues()
 {
-    return GetTextureDecodeValues(0, false);
+    const LightmapSettings* settings = GetLightmapSettings();
+    return settings != nullptr ? settings->GetLightmapDecodeValues() : GetTextureDecodeValues(0, false);
 }
 
 Vector4f GetDynamicLightmapDecodeValues()
@@ -26,12 +29,14 @@ Vector4f GetDynamicLightmapDecodeValues()
 
 bool HasLightProbeTetrahedra()
 {
-    return false;
+    const LightmapSettings* settings = GetLightmapSettings();
+    return settings != nullptr && settings->HasLightProbeTetrahedra();
 }
 
 bool HasLightProbePositions()
 {
-    return false;
+    const LightmapSettings* settings = GetLightmapSettings();
+    return settings != nullptr && settings->HasLightProbePositions();
 }
 
 void InterpolateLightProbes(const Vector3f&, int32_t& cachedCellIndex, SphericalHarmonicsL2& out)

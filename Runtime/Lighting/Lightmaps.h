@@ -6,24 +6,25 @@
 
 class Texture;
 
-// Baked lighting as the render loops and the render settings ask for it. Scenes here carry no
-// lightmaps and no light probes: the lightmap list is empty, every renderer's lightmap indices stay
-// "none" (0xFFFE / 0xFFFF) and probe queries give zero light. Main thread.
+// Baked lighting as the render loops and the render settings ask for it: the lightmaps of the
+// current lightmap settings. No light-probe class is built yet, so probe queries give zero light.
+// Main thread.
 
 inline constexpr uint16_t kLightmapIndexNone = 0xFFFF;
 inline constexpr uint16_t kLightmapIndexNoneOtherwise = 0xFFFE;
 inline bool IsLightmapIndexNone(uint16_t index) { return index >= kLightmapIndexNoneOtherwise; }
 
-// The number of baked lightmaps of the loaded scenes: always 0.
+// The number of baked lightmaps of the loaded scenes.
 int GetLightmapCount();
 // The texture's device ID, or the built-in black texture's for null.
 uint32_t GetTextureIDOrBlack(const Texture* texture);
-// "orlen_Lightmap_HDR": with no lightmap, the decode values of format 0 without sRGB, (1, 0.01, 0, 0).
+// "orlen_Lightmap_HDR": the first lightmap's decode values; without one those of format 0
+// without sRGB, (1, 0.01, 0, 0).
 Vector4f GetLightmapDecodeValues();
 // "orlen_DynamicLightmap_HDR": (5, 1, 0, 0) unless the colour space is gamma, then (5, 0.45454547, 0, 0).
 Vector4f GetDynamicLightmapDecodeValues();
 
-// The scene's light probes: none, so neither cells nor positions exist.
+// Whether the scene's light probes have cells and positions (never while probes are not built).
 bool HasLightProbeTetrahedra();
 bool HasLightProbePositions();
 // Without probes the light is zero and the cached cell becomes -1 (none).

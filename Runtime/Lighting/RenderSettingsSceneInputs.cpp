@@ -3,6 +3,7 @@
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightProbeUsage.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/Lightmaps.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -38,12 +39,30 @@ public:
         return settings != nullptr ? settings->m_Sun.Resolve() : nullptr;
     }
 
-    // The scenes carry no lightmaps: an empty source with the decode values of the colour space,
-    // which a project fixes before its first scene. One per thread, as the light-block jobs read it.
+    // The lightmap settings' lightmaps (the indirect half as the directional texture) and mode:
+    // mode 1 is combined directional, 2 separate directional, anything else non-directional. One
+    // per thread, as the light-block jobs read it.
     const LightmapInputSource* GetLightmapSource() override
     {
         static thread_local LightmapInputSource source;
+        static thread_local dynamic_array<LightmapTextures> lightmaps(kMemTempAlloc);
         source = LightmapInputSource();
+        lightmaps.clear();
+        if (const LightmapSettings* settings = GetLightmapSettings())
+        {
+            const dynamic_array<TextureInfo>& textures = settings->GetLightmapTextureInfos();
+            for (size_t i = 0; i + 1 < textures.size(); i += 2)
+            {
+                LightmapTextures entry;
+                entry.lightmap = &textures[i];
+                entry.directionality = &textures[i + 1];
+                lightmaps.push_back(entry);
+            }
+            source.lightmapsMode = settings->m_LightmapsMode;
+            source.directionalMode = settings->m_LightmapsMode == 1 || settings->m_LightmapsMode == 2 ? settings->m_LightmapsMode : 0;
+        }
+        source.lightmaps = lightmaps.data();
+        source.lightmapCount = int(lightmaps.size());
         source.lightmapDecodeValues = GetLightmapDecodeValues();
         source.dynamicLightmapDecodeValues = GetDynamicLightmapDecodeValues();
         return &source;

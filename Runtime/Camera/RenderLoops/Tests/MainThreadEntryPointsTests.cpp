@@ -40,7 +40,7 @@ TEST_F(MainThreadEntryPointsTest, EachReportsACallFromAnotherThreadByName)
     std::vector<EntryPoint> entryPoints = {
         {"Clear", [&] { shadowMaps->Clear(); }},
         {"ExpireCameraLODData", [&] { lodGroups.ExpireCameraLODData(0.0); }},
-        {"RebuildRendererLookup", [&] { giMapping.RebuildRendererLookup(); }},
+        {"ResetSceneRanges", [&] { giMapping.ResetSceneRanges(0); }},
         {"BatchRenderer", [] { BatchRenderer batch; }},
     };
 

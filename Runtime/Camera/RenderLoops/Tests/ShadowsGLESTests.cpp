@@ -142,6 +142,7 @@ protected:
             DestroyObject(*it);
         m_Objects.clear();
         SetIRenderTextureCameras(nullptr);
+        GetTempTexturePool()->ReleaseAll();
         DestroyTempTexturePool();
         SceneTestEnvironment::DestroyDispatchTable();
         DestroyRendererSceneRegistry();

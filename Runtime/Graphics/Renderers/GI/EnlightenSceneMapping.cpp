@@ -26,9 +26,9 @@ uint32_t EnlightenSceneMapping::GetSystemRendererCount(int systemIndex) const
     return IsSystemIndex(systemIndex) ? m_Systems[static_cast<size_t>(systemIndex)].rendererSize : 0;
 }
 
+// Also run by the reads of a stored mapping, on the loading thread, before anyone else sees it.
 void EnlightenSceneMapping::RebuildRendererLookup()
 {
-    ORLEN_ASSERT_MAIN_THREAD();
     m_RendererLookup.resize_uninitialized(m_Renderers.size());
     for (size_t i = 0; i < m_Renderers.size(); ++i)
         m_RendererLookup[i] = RendererLookupEntry{m_Renderers[i].renderer, static_cast<int32_t>(i)};

@@ -92,6 +92,7 @@ public:
     Vector4f GetRendererDynamicLightmapST(const IEnlightenRuntimeSystem* system, const EnlightenRendererInformation& renderer) const;
 
     void ResetSceneRanges(int32_t sceneHandle);
+    void ClearSceneRanges() { m_SceneRanges.clear(); }
     void Append(const EnlightenSceneMapping& other, int32_t sceneHandle);
     EnlightenAtlasShift Remove(int sceneRangeIndex);
     void RebuildRendererLookup();
