@@ -172,7 +172,7 @@ TEST_F(ActiveLightLayers, TheActiveLightsDecideTheExcludedLayers)
     EXPECT_EQ(GetLayersExcludedByLights(), 0x1F00u);
 }
 
-class LightmapSettings : public CameraRenderTest
+class LightmapScaleOffsetTest : public CameraRenderTest
 {
 protected:
     Vector4f Builtin(const char* name)
@@ -191,7 +191,7 @@ protected:
     CountingBatch m_Batch;
 };
 
-TEST_F(LightmapSettings, AnUnlitRendererAfterALightmappedOneRestoresTheIdentityOnce)
+TEST_F(LightmapScaleOffsetTest, AnUnlitRendererAfterALightmappedOneRestoresTheIdentityOnce)
 {
     LightmapSTSetter setter(m_Batch, Pipeform::GetGlobalShaderState());
     ExpectST(Builtin("orlen_LightmapST"), Vector4f(1, 1, 0, 0));
@@ -230,7 +230,7 @@ TEST_F(LightmapSettings, AnUnlitRendererAfterALightmappedOneRestoresTheIdentityO
     ExpectST(Builtin("orlen_LightmapST"), Vector4f(1, 1, 0, 0));
 }
 
-TEST_F(LightmapSettings, TheLightmapMatrixCarriesTheBakedScaleAndOffset)
+TEST_F(LightmapScaleOffsetTest, TheLightmapMatrixCarriesTheBakedScaleAndOffset)
 {
     LightmappedRenderer renderer;
     renderer.SetLightmapIndexDynamic(0);
