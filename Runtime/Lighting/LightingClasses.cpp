@@ -2,6 +2,7 @@
 #include <utility>
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/RenderSettings.h"
 
@@ -14,4 +15,5 @@ void RegisterLightingClasses()
     RegisterClassCallbacks_Light();
     RegisterClassCallbacks_RenderSettings();
     RegisterClassCallbacks_LightmapSettings();
+    RegisterClassCallbacks_LightProbes();
 }

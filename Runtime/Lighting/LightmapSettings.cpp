@@ -87,7 +87,7 @@ void MergeLoadedLightmapSettings(int32_t sceneHandle, AwakeAfterLoadQueue& loade
         if (!incomingMapping.GetSystems().empty())
             current->GetEnlightenSceneMapping().Append(incomingMapping, sceneHandle);
     }
-    if (incoming->m_LightProbes.GetInstanceID() != 0)
+    if (incoming->m_LightProbes.Resolve() != nullptr)
         current->m_LightProbes = incoming->m_LightProbes;
     DestroyObject(incoming);
 }
@@ -147,19 +147,16 @@ void LightmapSettings::SetDynamicLightmapTextureIDs(const DynamicLightmapTexture
         m_DynamicLightmapTextureIDs.assign(triples, triples + count);
 }
 
-LightProbes* LightmapSettings::GetLightProbes() const
-{
-    return nullptr;
-}
-
 bool LightmapSettings::HasLightProbeTetrahedra() const
 {
-    return GetLightProbes() != nullptr;
+    const LightProbes* probes = GetLightProbes();
+    return probes != nullptr && !probes->m_Data.m_Tetrahedralization.m_Tetrahedra.empty();
 }
 
 bool LightmapSettings::HasLightProbePositions() const
 {
-    return GetLightProbes() != nullptr;
+    const LightProbes* probes = GetLightProbes();
+    return probes != nullptr && !probes->m_Data.m_Positions.empty();
 }
 
 Vector4f LightmapSettings::GetLightmapDecodeValues() const

@@ -5,19 +5,12 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/GameManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Graphics/Renderers/GI/EnlightenSceneMapping.h"
+#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Shaders/Textures/TextureInfo.h"
 
 class AwakeAfterLoadQueue;
 class BaseRenderer;
 class Texture2D;
-
-// The scene's light-probe set. Its class is not built in this engine yet, so a reference to one
-// never resolves; the type gives the stored reference its name.
-class LightProbes
-{
-public:
-    static constexpr const char* kClassName = "LightProbes";
-};
 
 // One baked lightmap: its colour and, for directional modes, its indirect half.
 struct LightmapData
@@ -88,8 +81,7 @@ public:
 
     EnlightenSceneMapping& GetEnlightenSceneMapping() { return m_EnlightenSceneMapping; }
     const EnlightenSceneMapping& GetEnlightenSceneMapping() const { return m_EnlightenSceneMapping; }
-    // Null while no light-probe class exists.
-    LightProbes* GetLightProbes() const;
+    LightProbes* GetLightProbes() const { return m_LightProbes.Resolve(); }
     bool HasLightProbeTetrahedra() const;
     bool HasLightProbePositions() const;
     // "orlen_Lightmap_HDR": the first lightmap's decode values (its format and, in linear colour

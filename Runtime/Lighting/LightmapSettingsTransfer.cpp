@@ -11,9 +11,6 @@ namespace
 // The stored tree marks the renderer's lightmap rectangle so.
 constexpr uint32_t kLightmapSTMetaFlags = 0x200000;
 
-template<class Kind>
-constexpr bool kIsRead = std::is_same_v<Kind, LinearRead> || std::is_same_v<Kind, LinearReadSwapped> || std::is_same_v<Kind, MatchingRead>;
-
 // A record of the mapping's plain fields: no references, stored as its fields.
 template<class T, uint32_t StoredSize>
 struct MappingRecordTraits
@@ -149,7 +146,7 @@ struct SerializeTraits<EnlightenSceneMapping>
         transfer.Transfer(data.GetSystems(), "m_Systems");
         transfer.Transfer(data.GetSystemAtlases(), "m_SystemAtlases");
         transfer.Transfer(data.GetTerrainChunks(), "m_TerrainChunks");
-        if constexpr (kIsRead<Kind>)
+        if constexpr (Kind::IsReading())
             data.RebuildRendererLookup();
     }
     static constexpr bool kIsBasicType = false;

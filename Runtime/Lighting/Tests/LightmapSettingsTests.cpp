@@ -13,6 +13,7 @@
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/Lightmaps.h"
 #include "Runtime/Lighting/Tests/RenderSettingsTestSupport.h"
+#include "Runtime/Lighting/Tests/StoredTreeTestSupport.h"
 #include "Runtime/Shaders/Textures/TextureDecodeValues.h"
 #include "Runtime/Serialization/Transfer/TreeBuild.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -139,22 +140,7 @@ void ExpectDistinct(const LightmapSettings& settings)
     EXPECT_EQ(settings.m_RuntimeCPUUsage, 75);
 }
 
-std::vector<std::string> ChildrenOf(TypeTreeIterator node)
-{
-    std::vector<std::string> names;
-    for (TypeTreeIterator child = node.FirstChild(); !child.IsNull(); child = child.NextSibling())
-        names.push_back(std::string(child.Name()) + " " + child.Type());
-    return names;
-}
 
-TypeTreeIterator ChildNamed(TypeTreeIterator node, const char* name)
-{
-    for (TypeTreeIterator child = node.FirstChild(); !child.IsNull(); child = child.NextSibling())
-        if (std::string(child.Name()) == name)
-            return child;
-    ADD_FAILURE() << name << " is not stored";
-    return TypeTreeIterator();
-}
 } // namespace
 
 TEST_F(LightmapSettingsTest, TheStoredFormIsVersionFiveWithTheMappingFirst)
@@ -167,21 +153,21 @@ TEST_F(LightmapSettingsTest, TheStoredFormIsVersionFiveWithTheMappingFirst)
     const std::vector<std::string> fields = {"m_EnlightenSceneMapping EnlightenSceneMapping", "m_LightProbes PPtr<LightProbes>",
                                              "m_Lightmaps vector", "m_LightmapsMode int", "m_GISettings GISettings",
                                              "m_RuntimeCPUUsage int"};
-    EXPECT_EQ(ChildrenOf(tree.Root()), fields);
-    const TypeTreeIterator mapping = ChildNamed(tree.Root(), "m_EnlightenSceneMapping");
+    EXPECT_EQ(StoredChildrenOf(tree.Root()), fields);
+    const TypeTreeIterator mapping = StoredChildNamed(tree.Root(), "m_EnlightenSceneMapping");
     const std::vector<std::string> arrays = {"m_Renderers vector", "m_Systems vector", "m_SystemAtlases vector", "m_TerrainChunks vector"};
-    EXPECT_EQ(ChildrenOf(mapping), arrays);
-    const TypeTreeIterator rendererElement = ChildNamed(ChildNamed(ChildNamed(mapping, "m_Renderers"), "Array"), "data");
+    EXPECT_EQ(StoredChildrenOf(mapping), arrays);
+    const TypeTreeIterator rendererElement = StoredChildNamed(StoredChildNamed(StoredChildNamed(mapping, "m_Renderers"), "Array"), "data");
     EXPECT_STREQ(rendererElement.Type(), "EnlightenRendererInformation");
     const std::vector<std::string> rendererFields = {"renderer PPtr<Object>", "dynamicLightmapSTInSystem Vector4f", "systemId int",
                                                      "instanceHash Hash128"};
-    EXPECT_EQ(ChildrenOf(rendererElement), rendererFields);
-    EXPECT_NE(ChildNamed(rendererElement, "dynamicLightmapSTInSystem").GetNode()->metaFlags & 0x200000u, 0u);
-    const TypeTreeIterator gi = ChildNamed(tree.Root(), "m_GISettings");
+    EXPECT_EQ(StoredChildrenOf(rendererElement), rendererFields);
+    EXPECT_NE(StoredChildNamed(rendererElement, "dynamicLightmapSTInSystem").GetNode()->metaFlags & 0x200000u, 0u);
+    const TypeTreeIterator gi = StoredChildNamed(tree.Root(), "m_GISettings");
     EXPECT_EQ(gi.GetNode()->version, 2);
-    EXPECT_EQ(ChildrenOf(gi).size(), 7u);
-    EXPECT_STREQ(ChildNamed(gi, "m_EnvironmentLightingMode").Type(), "unsigned int");
-    EXPECT_STREQ(ChildNamed(ChildNamed(ChildNamed(tree.Root(), "m_Lightmaps"), "Array"), "data").Type(), "LightmapData");
+    EXPECT_EQ(StoredChildrenOf(gi).size(), 7u);
+    EXPECT_STREQ(StoredChildNamed(gi, "m_EnvironmentLightingMode").Type(), "unsigned int");
+    EXPECT_STREQ(StoredChildNamed(StoredChildNamed(StoredChildNamed(tree.Root(), "m_Lightmaps"), "Array"), "data").Type(), "LightmapData");
 
     // Empty: four zero counts, the probes' reference, a zero count, then the rest.
     const std::vector<uint8_t> empty = WriteObjectStream(settings);
@@ -274,9 +260,9 @@ TEST_F(LightmapSettingsTest, VersionOneGISettingsTakeTheEnvironmentModeFromTheDy
     {
         SCOPED_TRACE(testing::Message() << c.hasSwitch << " " << c.storedValue);
         StoredObject old = stored;
-        TypeTreeIterator oldGI = ChildNamed(old.tree.Root(), "m_GISettings");
+        TypeTreeIterator oldGI = StoredChildNamed(old.tree.Root(), "m_GISettings");
         old.tree.NodeAt(oldGI.GetIndex()).version = 1;
-        TypeTreeIterator mode = ChildNamed(oldGI, "m_EnvironmentLightingMode");
+        TypeTreeIterator mode = StoredChildNamed(oldGI, "m_EnvironmentLightingMode");
         old.tree.SetNameString(mode, c.hasSwitch ? "m_DynamicEnv" : "m_Unrelated");
         // The mode's four bytes (the settings' last 24 bytes but the switches, before the CPU usage)
         // now hold the switch.
@@ -341,7 +327,8 @@ TEST_F(LightmapSettingsTest, AnAdditiveLoadMergesTheLoadedSettingsAndShiftsItsRe
     LightmapSettings& loaded = MakeLightmapSettings();
     loaded.m_Lightmaps = Lightmaps(3, 6000);
     loaded.m_LightmapsMode = 0;
-    loaded.m_LightProbes = PPtr<LightProbes>(777);
+    LightProbes& probes = MakeObject<LightProbes>(kClassLightProbes);
+    loaded.m_LightProbes = PPtr<LightProbes>(&probes);
     Renderer& lit = MakeRenderer(1, 0);
     Renderer& unlit = MakeRenderer(0xFFFF, 0xFFFF);
     AwakeAfterLoadQueue queue(kMemTempAlloc);
@@ -360,7 +347,7 @@ TEST_F(LightmapSettingsTest, AnAdditiveLoadMergesTheLoadedSettingsAndShiftsItsRe
     EXPECT_EQ(lit.GetLightmapIndexDynamic(), 1);
     EXPECT_EQ(unlit.GetLightmapIndex(), 0xFFFF);
     EXPECT_EQ(unlit.GetLightmapIndexDynamic(), 0xFFFF);
-    EXPECT_EQ(m_Current->m_LightProbes.GetInstanceID(), 777);
+    EXPECT_EQ(m_Current->m_LightProbes.GetInstanceID(), probes.GetInstanceID());
 
     // A single load makes the current scene's lightmaps one range.
     GetCallbackListRegistry().afterSceneAwake.Invoke(9, queue, 0);

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Lighting/LightProbes.h"
+#include "Runtime/Lighting/LightmapSettings.h"
+#include "Runtime/Lighting/Lightmaps.h"
+#include "Runtime/Lighting/Tests/RenderSettingsTestSupport.h"
+#include "Runtime/Lighting/Tests/StoredTreeTestSupport.h"
+#include "Runtime/Serialization/Transfer/TreeBuild.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
+#include "Runtime/Testing/Transfer/StoredLayoutWalk.h"
+
+namespace
+{
+class LightProbesTest : public RenderSettingsTest
+{
+protected:
+    LightProbes& MakeProbes() { return MakeObject<LightProbes>(kClassLightProbes); }
+};
+
+Hash128 HashWith(int byte, uint8_t value)
+{
+    Hash128 hash;
+    hash.bytes[byte] = value;
+    return hash;
+}
+
+// Four probes of a unit tetrahedron, its inner cell and one hull cell, two probe sets, one map
+// entry and three baked records (one fewer than the probes).
+void Fill(LightProbes& probes)
+{
+    LightProbeData& data = probes.m_Data;
+    for (const Vector3f& p : {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)})
+    {
+        data.m_Positions.push_back(p);
+        data.m_Tetrahedralization.m_HullRays.push_back(p * 2.0f);
+    }
+    Tetrahedron inner;
+    for (int i = 0; i < 4; ++i)
+    {
+        inner.indices[i] = i;
+        inner.neighbors[i] = i == 3 ? 1 : -1;
+    }
+    for (int i = 0; i < 12; ++i)
+        inner.matrix.m_Data[i] = float(i) + 0.5f;
+    Tetrahedron hull = inner;
+    hull.indices[3] = -1;
+    hull.neighbors[3] = 0;
+    data.m_Tetrahedralization.m_Tetrahedra.push_back(inner);
+    data.m_Tetrahedralization.m_Tetrahedra.push_back(hull);
+    data.m_ProbeSets.push_back(ProbeSetIndex{HashWith(15, 2), 0, 2});
+    data.m_ProbeSets.push_back(ProbeSetIndex{HashWith(15, 1), 2, 2});
+    data.m_NonTetrahedralizedProbeSetIndexMap.push_back(NonTetrahedralizedProbeSetEntry{HashWith(0, 9), 3});
+    for (int i = 0; i < 3; ++i)
+    {
+        SphericalHarmonicsL2 sh;
+        sh.SetZero();
+        sh.sh[0] = float(i + 1);
+        sh.sh[26] = float(i) * 0.5f;
+        probes.m_BakedCoefficients.push_back(sh);
+    }
+}
+
+
+
+} // namespace
+
+TEST_F(LightProbesTest, TheStoredTreeNamesEveryFieldAsStoredAndTheBytesHaveNoPadding)
+{
+    LightProbes& probes = MakeProbes();
+    TypeTree tree;
+    BuildTypeTreeOfObject(probes, tree, 0);
+    EXPECT_STREQ(tree.Root().Type(), "LightProbes");
+    const std::vector<std::string> top = {"m_Name string", "m_Data LightProbeData", "m_BakedCoefficients vector"};
+    EXPECT_EQ(StoredChildrenOf(tree.Root()), top);
+    const TypeTreeIterator data = StoredChildNamed(tree.Root(), "m_Data");
+    const std::vector<std::string> dataFields = {"m_Tetrahedralization ProbeSetTetrahedralization", "m_ProbeSets vector",
+                                                 "m_Positions vector", "m_NonTetrahedralizedProbeSetIndexMap map"};
+    EXPECT_EQ(StoredChildrenOf(data), dataFields);
+    const TypeTreeIterator cell = StoredElementOf(StoredChildNamed(StoredChildNamed(data, "m_Tetrahedralization"), "m_Tetrahedra"));
+    EXPECT_STREQ(cell.Type(), "Tetrahedron");
+    const std::vector<std::string> matrix = {"e00 float", "e01 float", "e02 float", "e03 float", "e10 float", "e11 float",
+                                             "e12 float", "e13 float", "e20 float", "e21 float", "e22 float", "e23 float"};
+    EXPECT_EQ(StoredChildrenOf(StoredChildNamed(cell, "matrix")), matrix);
+    EXPECT_EQ(StoredChildrenOf(cell).front(), "indices[0] int");
+    EXPECT_NE(StoredElementOf(StoredChildNamed(data, "m_Positions")).GetNode()->metaFlags & 0x200000u, 0u);
+    const TypeTreeIterator pair = StoredElementOf(StoredChildNamed(data, "m_NonTetrahedralizedProbeSetIndexMap"));
+    const std::vector<std::string> pairFields = {"first Hash128", "second int"};
+    EXPECT_EQ(StoredChildrenOf(pair), pairFields);
+    const TypeTreeIterator sh = StoredElementOf(StoredChildNamed(tree.Root(), "m_BakedCoefficients"));
+    ASSERT_EQ(StoredChildrenOf(sh).size(), 27u);
+    EXPECT_EQ(StoredChildrenOf(sh)[0], "sh[ 0] float");
+    EXPECT_EQ(StoredChildrenOf(sh)[10], "sh[10] float");
+
+    const std::vector<uint8_t> empty = WriteObjectStream(probes);
+    Fill(probes);
+    const std::vector<uint8_t> bytes = WriteObjectStream(probes);
+    // Two cells of 80, four rays and positions of 12, two sets of 24, one pair of 20, three SH of 108.
+    EXPECT_EQ(bytes.size(), empty.size() + 2 * 80 + 4 * 12 + 2 * 24 + 4 * 12 + 20 + 3 * 108);
+    StoredLayoutWalk walk{bytes.data(), bytes.size()};
+    EXPECT_EQ(walk.Walk(tree.Root(), 0), bytes.size());
+    // The matrix goes row by row: e01 (held fourth, 3.5) follows e00 (0.5).
+    float second = 0.0f;
+    const size_t firstCellMatrix = 4 + 4 + 32;  // after the empty name, the cell count and the cell's 8 indices
+    std::memcpy(&second, bytes.data() + firstCellMatrix + 4, 4);
+    EXPECT_FLOAT_EQ(second, 3.5f);
+}
+
+TEST_F(LightProbesTest, EveryReadKindGivesBackTheSameBytesAndShortBakedDataStaysShort)
+{
+    LightProbes& source = MakeProbes();
+    Fill(source);
+    const StoredObject stored = StoreObject(source);
+    const std::vector<uint8_t> swapped = SwapStreamByteOrder(stored.tree, stored.bytes.data(), stored.bytes.size());
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        SCOPED_TRACE(kind);
+        LightProbes& target = MakeProbes();
+        if (kind == 0)
+            EXPECT_EQ(ReadObjectStream<LinearRead>(target, stored.bytes), stored.bytes.size());
+        else if (kind == 1)
+            EXPECT_EQ(ReadObjectStream<LinearReadSwapped>(target, swapped, kTransferSwapByteOrder), swapped.size());
+        else
+            ReadStoredObject(target, stored.tree, stored.bytes);
+        EXPECT_EQ(target.m_Data.GetProbeCount(), 4);
+        ASSERT_EQ(target.m_Data.m_Tetrahedralization.m_Tetrahedra.size(), 2u);
+        EXPECT_EQ(target.m_Data.m_Tetrahedralization.m_Tetrahedra[1].indices[3], -1);
+        EXPECT_FLOAT_EQ(target.m_Data.m_Tetrahedralization.m_Tetrahedra[0].matrix.Get(2, 3), 11.5f);
+        EXPECT_EQ(target.m_BakedCoefficients.size(), 3u);
+        EXPECT_EQ(target.m_Data.m_NonTetrahedralizedProbeSetIndexMap.size(), 1u);
+        EXPECT_EQ(WriteObjectStream(target), stored.bytes);
+    }
+
+    LightProbes& emptySource = MakeProbes();
+    const std::vector<uint8_t> emptyBytes = WriteObjectStream(emptySource);
+    LightProbes& emptyTarget = MakeProbes();
+    ReadObjectStream<LinearRead>(emptyTarget, emptyBytes);
+    EXPECT_EQ(emptyTarget.m_Data.GetProbeCount(), 0);
+    EXPECT_EQ(WriteObjectStream(emptyTarget), emptyBytes);
+}
+
+TEST_F(LightProbesTest, CellsPointingOutsideTheStoredArraysAreDroppedAtLoad)
+{
+    struct Case
+    {
+        const char* what;
+        int cell, field, value;  // field 0-3 a corner, 4-7 a neighbour
+    };
+    const Case cases[] = {{"corner past the probes", 0, 2, 4}, {"negative inner corner", 0, 0, -3},
+                          {"neighbour past the cells", 1, 5, 2}, {"hull corner past the rays", 1, 1, 9}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        LightProbes& source = MakeProbes();
+        Fill(source);
+        Tetrahedron& cell = source.m_Data.m_Tetrahedralization.m_Tetrahedra[size_t(c.cell)];
+        (c.field < 4 ? cell.indices[c.field] : cell.neighbors[c.field - 4]) = c.value;
+        if (c.field == 1 && c.cell == 1)
+            source.m_Data.m_Positions.resize_initialized(10);  // the corner is a probe without a ray
+        EXPECT_FALSE(source.HasValidCells());
+        const std::vector<uint8_t> bytes = WriteObjectStream(source);
+        LightProbes& target = MakeProbes();
+        LogCapture capture;
+        ReadObjectStream<LinearRead>(target, bytes);
+        EXPECT_EQ(capture.CountContaining("the cells are dropped"), 1);
+        EXPECT_TRUE(target.m_Data.m_Tetrahedralization.m_Tetrahedra.empty());
+        EXPECT_FALSE(target.m_Data.m_Positions.empty()) << "the probes stay";
+    }
+}
+
+TEST_F(LightProbesTest, TheProbeSetTableSortsByTheHashsTwoWordsAndFindsEveryOffset)
+{
+    LightProbes& probes = MakeProbes();
+    Fill(probes);
+    probes.m_Data.m_ProbeSets.push_back(ProbeSetIndex{HashWith(0, 1), 7, 1});
+    EXPECT_EQ(LightProbes::FindProbeSetOffset(probes.GetProbeSetTable(), HashWith(15, 2)), -1) << "before the first rebuild";
+    probes.RebuildProbeSetTable();
+    const dynamic_array<ProbeSetTableEntry>& table = probes.GetProbeSetTable();
+    ASSERT_EQ(table.size(), 3u);
+    // Byte 15 lies in the second word, byte 0 in the first: the first word decides first.
+    EXPECT_EQ(table[0].set.m_Offset, 2);
+    EXPECT_EQ(table[1].set.m_Offset, 0);
+    EXPECT_EQ(table[2].set.m_Offset, 7);
+    for (const ProbeSetIndex& set : probes.m_Data.m_ProbeSets)
+        EXPECT_EQ(LightProbes::FindProbeSetOffset(table, set.m_Hash), set.m_Offset);
+    EXPECT_EQ(LightProbes::FindProbeSetOffset(table, HashWith(7, 7)), -1);
+}
+
+TEST_F(LightProbesTest, TheRealtimeOutputLinksOnlyWithOneRecordPerProbe)
+{
+    LightProbes& probes = MakeProbes();
+    Fill(probes);
+    RealtimeProbeOutput matching(kMemTempAlloc), tooLong(kMemTempAlloc);
+    matching.resize_initialized(4);
+    tooLong.resize_initialized(5);
+    probes.SetRealtimeProbeOutput(&matching);
+    EXPECT_EQ(probes.GetRealtimeProbeOutput(), &matching);
+    probes.SetRealtimeProbeOutput(&tooLong);
+    EXPECT_EQ(probes.GetRealtimeProbeOutput(), &matching) << "the previous link stays";
+    probes.SetRealtimeProbeOutput(nullptr);
+    EXPECT_EQ(probes.GetRealtimeProbeOutput(), nullptr);
+}
+
+TEST_F(LightProbesTest, TheCurrentProbesAreTheLightmapSettingsOnes)
+{
+    EXPECT_EQ(GetCurrentLightProbes(), nullptr);
+    auto& settings = MakeObject<LightmapSettings>(kClassLightmapSettings);
+    settings.Reset();
+    SetManagerInSlot(kLightmapSettingsSlot, &settings);
+    EXPECT_EQ(GetCurrentLightProbes(), nullptr);
+    LightProbes& probes = MakeProbes();
+    settings.m_LightProbes = PPtr<LightProbes>(&probes);
+    EXPECT_EQ(GetCurrentLightProbes(), &probes);
+    EXPECT_FALSE(HasLightProbePositions());
+    EXPECT_FALSE(HasLightProbeTetrahedra());
+    Fill(probes);
+    EXPECT_TRUE(HasLightProbePositions());
+    EXPECT_TRUE(HasLightProbeTetrahedra());
+    SetManagerInSlot(kLightmapSettingsSlot, nullptr);
+}
