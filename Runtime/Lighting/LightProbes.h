@@ -94,6 +94,25 @@ public:
     // The set's first probe, or −1 when the table has no such hash (also before the first rebuild).
     static int32_t FindProbeSetOffset(const dynamic_array<ProbeSetTableEntry>& table, const Hash128& hash);
 
+    // Interpolation. The walk starts at the cached cell (cell 0 when out of range), moves towards the
+    // corner of the most negative weight and ends in the cell that holds the position, when the walk
+    // turns back on itself, or after as many steps as there are cells (the reached cell is then
+    // evaluated); a neighbour that names no cell ends it with no cell (−1). Answers the steps taken.
+    int FindCell(const Vector3f& position, int32_t& cachedCell, float weights[4], float& t) const;
+    // A hull cell's weights: (0, 0, 0, −1) on the inner side of its triangle, else the position's
+    // barycentric weights in its triangle extruded along the hull rays by t (a cubic solve for
+    // indices[3] = −1, a quadratic one otherwise).
+    void GetHullCellWeights(const Tetrahedron& cell, const Vector3f& position, float weights[4], float& t) const;
+    // The corners' probes times their weights (as they are), converted once for gamma rendering.
+    void BlendCellProbes(const Tetrahedron& cell, const float weights[4], SphericalHarmonicsL2& out, float realtimeWeight) const;
+    // SH zero, then the cell's blend; without cells or positions the cached cell becomes −1.
+    void GetInterpolatedProbe(const Vector3f& position, int32_t& cachedCell, float weights[4], float& t, SphericalHarmonicsL2& out,
+                              float realtimeWeight) const;
+    // One probe's light (converted for gamma rendering); always true.
+    bool GetProbe(int32_t probeIndex, SphericalHarmonicsL2& out, float realtimeWeight) const;
+    // The baked record (zero past the baked ones) plus the linked realtime record times the weight.
+    void GetBakedAndRealtimeProbe(int32_t probeIndex, SphericalHarmonicsL2& out, float realtimeWeight) const;
+
     // Linked only when its count equals the probe count; null always clears the link.
     void SetRealtimeProbeOutput(const RealtimeProbeOutput* output);
     const RealtimeProbeOutput* GetRealtimeProbeOutput() const { return m_RealtimeOutput; }

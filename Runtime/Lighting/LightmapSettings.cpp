@@ -159,6 +159,28 @@ bool LightmapSettings::HasLightProbePositions() const
     return probes != nullptr && !probes->m_Data.m_Positions.empty();
 }
 
+void LightmapSettings::InterpolateLightProbes(const Vector3f& position, int32_t& cachedCell, SphericalHarmonicsL2& out) const
+{
+    const LightProbes* probes = GetLightProbes();
+    if (probes == nullptr)
+    {
+        out.SetZero();
+        cachedCell = -1;
+        return;
+    }
+    float weights[4];
+    float t = 0.0f;
+    probes->GetInterpolatedProbe(position, cachedCell, weights, t, out, m_GISettings.m_IndirectOutputScale);
+}
+
+void LightmapSettings::GetLightProbe(int32_t probeIndex, SphericalHarmonicsL2& out) const
+{
+    if (const LightProbes* probes = GetLightProbes())
+        probes->GetProbe(probeIndex, out, m_GISettings.m_IndirectOutputScale);
+    else
+        out.SetZero();
+}
+
 Vector4f LightmapSettings::GetLightmapDecodeValues() const
 {
     const Texture2D* first = m_Lightmaps.empty() ? nullptr : m_Lightmaps[0].m_Lightmap.Resolve();

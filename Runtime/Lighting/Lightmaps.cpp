@@ -39,13 +39,21 @@ bool HasLightProbePositions()
     return settings != nullptr && settings->HasLightProbePositions();
 }
 
-void InterpolateLightProbes(const Vector3f&, int32_t& cachedCellIndex, SphericalHarmonicsL2& out)
+void InterpolateLightProbes(const Vector3f& position, int32_t& cachedCellIndex, SphericalHarmonicsL2& out)
 {
+    if (const LightmapSettings* settings = GetLightmapSettings())
+    {
+        settings->InterpolateLightProbes(position, cachedCellIndex, out);
+        return;
+    }
     out.SetZero();
     cachedCellIndex = -1;
 }
 
-void GetLightProbe(int32_t, SphericalHarmonicsL2& out)
+void GetLightProbe(int32_t probeIndex, SphericalHarmonicsL2& out)
 {
-    out.SetZero();
+    if (const LightmapSettings* settings = GetLightmapSettings())
+        settings->GetLightProbe(probeIndex, out);
+    else
+        out.SetZero();
 }

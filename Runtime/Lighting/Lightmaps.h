@@ -6,9 +6,8 @@
 
 class Texture;
 
-// Baked lighting as the render loops and the render settings ask for it: the lightmaps of the
-// current lightmap settings. No light-probe class is built yet, so probe queries give zero light.
-// Main thread.
+// Baked lighting as the render loops and the render settings ask for it: the lightmaps and light
+// probes of the current lightmap settings. Main thread, and the light-block jobs for the probes.
 
 inline constexpr uint16_t kLightmapIndexNone = 0xFFFF;
 inline constexpr uint16_t kLightmapIndexNoneOtherwise = 0xFFFE;
@@ -24,9 +23,10 @@ Vector4f GetLightmapDecodeValues();
 // "orlen_DynamicLightmap_HDR": (5, 1, 0, 0) unless the colour space is gamma, then (5, 0.45454547, 0, 0).
 Vector4f GetDynamicLightmapDecodeValues();
 
-// Whether the scene's light probes have cells and positions (never while probes are not built).
+// Whether the scene's light probes have cells and positions.
 bool HasLightProbeTetrahedra();
 bool HasLightProbePositions();
+// The probes' light at a position, walking from the cached cell (updated); one probe's light.
 // Without probes the light is zero and the cached cell becomes -1 (none).
 void InterpolateLightProbes(const Vector3f& position, int32_t& cachedCellIndex, SphericalHarmonicsL2& out);
 void GetLightProbe(int32_t probeIndex, SphericalHarmonicsL2& out);

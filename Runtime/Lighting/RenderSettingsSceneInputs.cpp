@@ -74,11 +74,14 @@ public:
         hasLightmapDataB = false;
     }
 
-    // Renderers keep no cached probe cell: the scenes carry no probe cells to walk.
+    // The renderer's cached cell starts the walk and keeps where it ended. Each renderer is one
+    // node of a cull, so no two light-block jobs write the same renderer.
     bool GetRendererProbeSH(const BaseRenderer& renderer, const Vector3f& position, SphericalHarmonicsL2& out) override
     {
-        int32_t noCachedCell = -1;
-        return ::GetRendererProbeSH(renderer, position, noCachedCell, out);
+        int32_t cachedCell = renderer.GetLightProbeIndex();
+        const bool answered = ::GetRendererProbeSH(renderer, position, cachedCell, out);
+        const_cast<BaseRenderer&>(renderer).SetLightProbeIndex(cachedCell);
+        return answered;
     }
 };
 } // namespace

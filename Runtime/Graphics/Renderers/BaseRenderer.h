@@ -92,6 +92,9 @@ public:
     const PPtr<Transform>& GetProbeAnchor() const { return m_ProbeAnchor; }
     int GetUseLightProbes() const { return m_UseLightProbes; }
     void SetUseLightProbes(int mode) { m_UseLightProbes = mode; }
+    // The probe cell a blended query last reached (the probe itself in single-probe mode).
+    int32_t GetLightProbeIndex() const { return m_LightProbeIndex; }
+    void SetLightProbeIndex(int32_t index) { m_LightProbeIndex = index; }
     ShaderPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
     // The lightmap scale and offset (x, y scale; z, w offset) of the baked and the realtime lightmap.
     const Vector4f& GetLightmapST() const { return m_LightmapTilingOffset; }

@@ -221,3 +221,215 @@ TEST_F(LightProbesTest, TheCurrentProbesAreTheLightmapSettingsOnes)
     EXPECT_TRUE(HasLightProbeTetrahedra());
     SetManagerInSlot(kLightmapSettingsSlot, nullptr);
 }
+
+namespace
+{
+// The 3 × 3 inverse (rows of the result into the matrix's first three columns).
+void SetInnerCellMatrix(Tetrahedron& cell, const Vector3f& a, const Vector3f& b, const Vector3f& c)
+{
+    // Columns a, b, c: weights = inverse · d.
+    const float det = a.x * (b.y * c.z - c.y * b.z) - b.x * (a.y * c.z - c.y * a.z) + c.x * (a.y * b.z - b.y * a.z);
+    const float inv[3][3] = {{(b.y * c.z - c.y * b.z) / det, (c.x * b.z - b.x * c.z) / det, (b.x * c.y - c.x * b.y) / det},
+                             {(c.y * a.z - a.y * c.z) / det, (a.x * c.z - c.x * a.z) / det, (c.x * a.y - a.x * c.y) / det},
+                             {(a.y * b.z - b.y * a.z) / det, (b.x * a.z - a.x * b.z) / det, (a.x * b.y - b.x * a.y) / det}};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            cell.matrix.Get(row, column) = inv[row][column];
+}
+
+// Two tetrahedra sharing the face (1,0,0) (0,1,0) (0,0,1): cell 0 with the origin, cell 1 with
+// (1,1,1). Probe i's light is i + 1 in every channel's constant term.
+void FillTwoCells(LightProbes& probes)
+{
+    const Vector3f corners[5] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(0, 0, 0), Vector3f(1, 1, 1)};
+    for (const Vector3f& corner : corners)
+    {
+        probes.m_Data.m_Positions.push_back(corner);
+        probes.m_Data.m_Tetrahedralization.m_HullRays.push_back(Vector3f(0, 0, 0));
+    }
+    for (int i = 0; i < 5; ++i)
+    {
+        SphericalHarmonicsL2 sh;
+        sh.SetZero();
+        sh.sh[0] = sh.sh[9] = sh.sh[18] = float(i + 1);
+        probes.m_BakedCoefficients.push_back(sh);
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        Tetrahedron cell;
+        const int apex = c == 0 ? 3 : 4;
+        for (int i = 0; i < 3; ++i)
+        {
+            cell.indices[i] = i;
+            cell.neighbors[i] = -1;
+        }
+        cell.indices[3] = apex;
+        cell.neighbors[3] = 1 - c;
+        SetInnerCellMatrix(cell, corners[0] - corners[apex], corners[1] - corners[apex], corners[2] - corners[apex]);
+        probes.m_Data.m_Tetrahedralization.m_Tetrahedra.push_back(cell);
+    }
+}
+} // namespace
+
+TEST_F(LightProbesTest, TheWalkFindsTheCellAndBlendsItsCornersByBarycentricWeights)
+{
+    UseLinearColorSpace();
+    LightProbes& probes = MakeProbes();
+    FillTwoCells(probes);
+    // Inside cell 1, started from cell 0: one step across the shared face.
+    const Vector3f p(0.5f, 0.4f, 0.3f);
+    int32_t cached = 0;
+    float w[4];
+    float t = 0.0f;
+    EXPECT_EQ(probes.FindCell(p, cached, w, t), 1);
+    EXPECT_EQ(cached, 1);
+    // Against (1,0,0) (0,1,0) (0,0,1) (1,1,1): p = w0 c0 + w1 c1 + w2 c2 + w3 (1,1,1).
+    const float w3 = (p.x + p.y + p.z - 1.0f) / 2.0f;
+    EXPECT_NEAR(w[3], w3, 1e-5f);
+    EXPECT_NEAR(w[0], p.x - w3, 1e-5f);
+    EXPECT_NEAR(w[1], p.y - w3, 1e-5f);
+    EXPECT_NEAR(w[2], p.z - w3, 1e-5f);
+    // A repeat query is one cell test.
+    EXPECT_EQ(probes.FindCell(p, cached, w, t), 0);
+
+    SphericalHarmonicsL2 sh;
+    int32_t fromStart = 7;  // out of range: the walk starts at cell 0
+    probes.GetInterpolatedProbe(p, fromStart, w, t, sh, 1.0f);
+    EXPECT_EQ(fromStart, 1);
+    const float expected = (p.x - w3) * 1.0f + (p.y - w3) * 2.0f + (p.z - w3) * 3.0f + w3 * 5.0f;
+    EXPECT_NEAR(sh.sh[0], expected, 1e-4f);
+    EXPECT_NEAR(sh.sh[18], expected, 1e-4f);
+
+    // A point on the shared face has a zero weight and stays where it is.
+    int32_t onFace = 0;
+    probes.FindCell(Vector3f(0.2f, 0.3f, 0.5f), onFace, w, t);
+    EXPECT_EQ(onFace, 0);
+}
+
+TEST_F(LightProbesTest, WithoutCellsOrPastTheMeshTheLightIsZero)
+{
+    LightProbes& probes = MakeProbes();
+    SphericalHarmonicsL2 sh;
+    float w[4] = {1, 1, 1, 1};
+    float t = 0.0f;
+    int32_t cached = 3;
+    probes.GetInterpolatedProbe(Vector3f(0, 0, 0), cached, w, t, sh, 1.0f);
+    EXPECT_EQ(cached, -1);
+    EXPECT_EQ(w[0] + w[1] + w[2] + w[3], 0.0f);
+    EXPECT_EQ(sh.sh[0], 0.0f);
+
+    // Beyond a face without a neighbour the walk ends with no cell.
+    FillTwoCells(probes);
+    cached = 0;
+    probes.GetInterpolatedProbe(Vector3f(-1.0f, 0.1f, 0.1f), cached, w, t, sh, 1.0f);
+    EXPECT_EQ(cached, -1);
+    EXPECT_EQ(sh.sh[0], 0.0f);
+}
+
+TEST_F(LightProbesTest, HullCellsSolveTheirExtrusionPolynomial)
+{
+    LightProbes& probes = MakeProbes();
+    FillTwoCells(probes);
+    for (Vector3f& ray : probes.m_Data.m_Tetrahedralization.m_HullRays)
+        ray = Vector3f(-1.0f, -1.0f, -1.0f);
+    struct Case
+    {
+        const char* what;
+        int32_t kind;
+        float a, b, c, t;
+    };
+    // t³ + a t² + b t + c (kind −1) or a t² + b t + c (other negative kinds).
+    const Case cases[] = {{"cubic, one real root", -1, 0.0f, 0.0f, -8.0f, 2.0f},
+                          {"cubic, three real roots", -1, 0.0f, -3.0f, 1.0f, 1.5320889f},
+                          {"quadratic", -2, 1.0f, 0.0f, -4.0f, 2.0f},
+                          {"linear", -2, 0.0f, 2.0f, -1.0f, 0.5f},
+                          {"flat", -3, 0.0f, 0.0f, 5.0f, 0.0f}};
+    const Vector3f outside(0.2f, 0.2f, 0.2f);  // on the outer side of the triangle as wound
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Tetrahedron hull;
+        hull.indices[0] = 0;
+        hull.indices[1] = 1;
+        hull.indices[2] = 2;
+        hull.indices[3] = c.kind;
+        hull.matrix.Get(0, 3) = c.a;
+        hull.matrix.Get(1, 3) = c.b;
+        hull.matrix.Get(2, 3) = c.c;
+        float w[4];
+        float t = -1.0f;
+        probes.GetHullCellWeights(hull, outside, w, t);
+        EXPECT_NEAR(t, c.t, 1e-5f);
+        EXPECT_EQ(w[3], 0.0f);
+        EXPECT_NEAR(w[0] + w[1] + w[2], 1.0f, 1e-5f);
+    }
+    // On the inner side the walk is sent across the triangle.
+    Tetrahedron hull;
+    hull.indices[3] = -1;
+    hull.indices[1] = 1;
+    hull.indices[2] = 2;
+    float w[4];
+    float t = 0.0f;
+    probes.GetHullCellWeights(hull, Vector3f(0.6f, 0.6f, 0.6f), w, t);
+    EXPECT_EQ(w[3], -1.0f);
+    EXPECT_LT(t, 0.0f);
+}
+
+TEST_F(LightProbesTest, RealtimeLightIsAddedPerProbeAndGammaConvertsTheSumOnce)
+{
+    LightProbes& probes = MakeProbes();
+    FillTwoCells(probes);
+    RealtimeProbeOutput output(kMemTempAlloc);
+    output.resize_initialized(5);
+    output[4].values[0] = 10.0f;  // probe 4's red constant
+    output[4].values[1] = 2.0f;   // and its red x, which lands in coefficient 3
+    probes.SetRealtimeProbeOutput(&output);
+    SphericalHarmonicsL2 probe;
+    probes.GetBakedAndRealtimeProbe(4, probe, 0.5f);
+    EXPECT_FLOAT_EQ(probe.sh[0], 5.0f + 5.0f);
+    EXPECT_FLOAT_EQ(probe.sh[3], 1.0f);
+    probes.GetBakedAndRealtimeProbe(9, probe, 0.5f);
+    EXPECT_EQ(probe.sh[0], 0.0f) << "no baked or realtime record";
+
+    const Vector3f p(0.5f, 0.4f, 0.3f);
+    float w[4];
+    float t = 0.0f;
+    int32_t cached = 0;
+    SphericalHarmonicsL2 linear, gamma;
+    UseLinearColorSpace();
+    probes.GetInterpolatedProbe(p, cached, w, t, linear, 0.5f);
+    m_ColorSpace.space = kGammaColorSpace;
+    probes.GetInterpolatedProbe(p, cached, w, t, gamma, 0.5f);
+    SphericalHarmonicsL2 converted = linear;
+    converted.LinearToGammaSpace();
+    for (int i = 0; i < SphericalHarmonicsL2::kFloatCount; ++i)
+        EXPECT_NEAR(gamma.sh[i], converted.sh[i], 1e-4f) << i;
+    SphericalHarmonicsL2 single;
+    EXPECT_TRUE(probes.GetProbe(1, single, 0.5f));
+    SphericalHarmonicsL2 expected = probes.m_BakedCoefficients[1];
+    expected.LinearToGammaSpace();
+    EXPECT_NEAR(single.sh[0], expected.sh[0], 1e-5f);
+}
+
+TEST_F(LightProbesTest, RenderersReachTheProbesThroughTheLightmapSettings)
+{
+    UseLinearColorSpace();
+    auto& settings = MakeObject<LightmapSettings>(kClassLightmapSettings);
+    settings.Reset();
+    SetManagerInSlot(kLightmapSettingsSlot, &settings);
+    LightProbes& probes = MakeProbes();
+    FillTwoCells(probes);
+    settings.m_LightProbes = PPtr<LightProbes>(&probes);
+    int32_t cached = 0;
+    SphericalHarmonicsL2 sh;
+    InterpolateLightProbes(Vector3f(0.1f, 0.1f, 0.1f), cached, sh);
+    EXPECT_EQ(cached, 0);
+    // (0.1, 0.1, 0.1) in cell 0: weights 0.1, 0.1, 0.1 for probes 1-3 and 0.7 for probe 4.
+    EXPECT_NEAR(sh.sh[0], 0.1f * 1 + 0.1f * 2 + 0.1f * 3 + 0.7f * 4, 1e-5f);
+    GetLightProbe(4, sh);
+    EXPECT_FLOAT_EQ(sh.sh[0], 5.0f);
+    SetManagerInSlot(kLightmapSettingsSlot, nullptr);
+    InterpolateLightProbes(Vector3f(0.1f, 0.1f, 0.1f), cached, sh);
+    EXPECT_EQ(cached, -1);
+    EXPECT_EQ(sh.sh[0], 0.0f);
+}
