@@ -433,3 +433,20 @@ TEST_F(LightProbesTest, RenderersReachTheProbesThroughTheLightmapSettings)
     EXPECT_EQ(cached, -1);
     EXPECT_EQ(sh.sh[0], 0.0f);
 }
+
+TEST_F(LightProbesTest, AWalkCutOffAfterAsManyStepsAsCellsEvaluatesTheCellItReached)
+{
+    LightProbes& probes = MakeProbes();
+    FillTwoCells(probes);
+    // Every face leads to the other cell, so a point outside both walks to and fro.
+    for (Tetrahedron& cell : probes.m_Data.m_Tetrahedralization.m_Tetrahedra)
+        for (int32_t& neighbor : cell.neighbors)
+            neighbor = &cell == &probes.m_Data.m_Tetrahedralization.m_Tetrahedra[0] ? 1 : 0;
+    int32_t cached = 1;
+    float w[4];
+    float t = 0.0f;
+    EXPECT_EQ(probes.FindCell(Vector3f(-0.5f, -0.5f, -0.5f), cached, w, t), 2);
+    EXPECT_EQ(cached, 1);
+    // The weights are the reached cell's: against (1,1,1) the apex weight is (x + y + z − 1) / 2.
+    EXPECT_NEAR(w[3], -1.25f, 1e-5f);
+}
