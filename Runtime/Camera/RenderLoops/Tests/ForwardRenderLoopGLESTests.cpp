@@ -20,6 +20,10 @@
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Lighting/ActiveLightList.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightingSceneInputs.h"
+#include "Runtime/Lighting/LightmapSettings.h"
+#include "Runtime/Lighting/RenderSettingsSceneInputs.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
@@ -135,6 +139,7 @@ protected:
         MeshRenderer* renderer = Add<MeshRenderer>(cubeObject, kClassMeshRenderer);
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(PPtr<Orlen::Material>(material), 0);
+        m_CubeRenderer = renderer;
         SceneBuilder::Activate(cubeObject);
     }
     std::vector<uint8_t> RenderFrame()
@@ -159,6 +164,7 @@ protected:
     std::vector<Object*> m_Objects;
     Camera* m_Camera = nullptr;
     RenderTexture* m_Target = nullptr;
+    MeshRenderer* m_CubeRenderer = nullptr;
     GfxDeviceStats::DrawCounters m_Draws;
 };
 } // namespace
@@ -179,3 +185,67 @@ TEST_P(ForwardLoopOnMesa, TheLitTexturedCubeSitsInTheClearColour)
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, ForwardLoopOnMesa, testing::Values(2, 3));
+
+namespace
+{
+// A base pass whose "LIGHTMAP_ON" variant shows the baked lightmap at the mesh's first texture
+// coordinates through the renderer's scale and offset, times the lightmap decode's first value;
+// without a lightmap it draws black.
+std::string LightmappedShaderText()
+{
+    const std::string common = "#version 300 es\n#ifdef VERTEX\nuniform highp mat4 glstate_matrix_mvp;\nuniform highp vec4 orlen_LightmapST;\n"
+                               "in highp vec4 _glesVertex;\nin highp vec4 _glesMultiTexCoord0;\nout highp vec2 uv;\n"
+                               "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy * orlen_LightmapST.xy + orlen_LightmapST.zw; }\n"
+                               "#endif\n#ifdef FRAGMENT\nprecision highp float;\nuniform sampler2D orlen_Lightmap;\nuniform highp vec4 orlen_Lightmap_HDR;\n"
+                               "in highp vec2 uv;\nout lowp vec4 o;\n";
+    const std::string lit = "!!GLES3" + common + "void main() { o = vec4(texture(orlen_Lightmap, uv).rgb * orlen_Lightmap_HDR.x, 1.0); }\n#endif\n";
+    const std::string unlit = "!!GLES3" + common + "void main() { o = vec4(0.0, 0.0, 0.0, 1.0); }\n#endif\n";
+    std::string programs;
+    for (const char* stage : {"vp", "fp"})
+        programs += std::string("Program \"") + stage + "\" { SubProgram \"gles3\" { \"" + unlit + "\" } SubProgram \"gles3\" { Keywords { \"LIGHTMAP_ON\" } \"" +
+                    lit + "\" } } ";
+    return "Shader \"Test/Lightmapped\" { SubShader { Pass { Tags { \"LightMode\" = \"ForwardBase\" } Cull Off " + programs + "} } }";
+}
+} // namespace
+
+// The cube's face lit by the scene's lightmap alone: lightmap settings in the manager slot with a
+// 2 × 1 lightmap (blue on the left, yellow on the right), the renderer's baked index 0 and a scale
+// and offset that stretch the left texel over the whole face.
+TEST_P(ForwardLoopOnMesa, ALightmappedRendererShowsItsLightmapThroughTheSettings)
+{
+    if (GetParam() != 3)
+        GTEST_SKIP() << "the test shader is GLSL ES 3";
+    BuildScene();
+    Texture2D* lightmap = Keep(CreateTexture2DObject(kAwakeCreatedFromCode, kMemTexture));
+    lightmap->InitTexture(2, 1, kTextureFormatRGBA32, 0, 1, 1, 0);
+    lightmap->SetPixel(0, 0, 0, ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+    lightmap->SetPixel(0, 1, 0, ColorRGBAf(1.0f, 1.0f, 0.0f, 1.0f));
+    lightmap->SetFilterMode(0);
+    lightmap->Apply(false, false);
+    auto* settings = Keep(static_cast<LightmapSettings*>(CreateObjectOfClass(kClassLightmapSettings, 0, kMemBaseObject, kCreateObjectDefault)));
+    settings->Reset();
+    dynamic_array<LightmapData> lightmaps(kMemTempAlloc);
+    LightmapData data;
+    data.m_Lightmap = PPtr<Texture2D>(lightmap);
+    lightmaps.push_back(data);
+    settings->AppendLightmaps(0, lightmaps);
+    SetManagerInSlot(kLightmapSettingsSlot, settings);
+    SetILightingSceneInputs(&GetRenderSettingsSceneInputs());
+
+    Shader* shader = Keep(static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, kMemShader, kCreateObjectDefault)));
+    shader->SetTextAndParse(LightmappedShaderText());
+    ASSERT_TRUE(shader->IsSupported());
+    MeshRenderer* renderer = m_CubeRenderer;
+    renderer->SetMaterial(PPtr<Orlen::Material>(Keep(Orlen::Material::CreateMaterial(shader, 0))), 0);
+    renderer->SetLightmapIndex(0);
+    renderer->SetLightmapST(Vector4f(0.5f, 1.0f, 0.0f, 0.0f));
+
+    const std::vector<uint8_t> pixels = RenderFrame();
+    SetILightingSceneInputs(nullptr);
+    SetManagerInSlot(kLightmapSettingsSlot, nullptr);
+    const std::vector<uint8_t> left = PixelAt(pixels, kFrameSize, 13, 16);
+    const std::vector<uint8_t> right = PixelAt(pixels, kFrameSize, 19, 16);
+    // Decode values of an RGBA lightmap in gamma space scale by 1.
+    EXPECT_TRUE(Near(left, 0, 0, 255)) << int(left[0]) << " " << int(left[1]) << " " << int(left[2]);
+    EXPECT_TRUE(Near(right, 0, 0, 255)) << int(right[0]) << " " << int(right[1]) << " " << int(right[2]);
+}
