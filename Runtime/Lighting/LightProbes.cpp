@@ -1,7 +1,6 @@
 #include "Runtime/Lighting/LightProbes.h"
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include "Runtime/Camera/TriangleBarycentricWeights.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -9,19 +8,6 @@
 
 namespace
 {
-// A hash as two little-endian 64-bit words, bytes 0-7 first.
-bool HashLess(const Hash128& a, const Hash128& b)
-{
-    uint64_t a0, a1, b0, b1;
-    std::memcpy(&a0, a.bytes, 8);
-    std::memcpy(&a1, a.bytes + 8, 8);
-    std::memcpy(&b0, b.bytes, 8);
-    std::memcpy(&b1, b.bytes + 8, 8);
-    return a0 != b0 ? a0 < b0 : a1 < b1;
-}
-
-bool HashEqual(const Hash128& a, const Hash128& b) { return std::memcmp(a.bytes, b.bytes, 16) == 0; }
-
 bool IndexIn(int32_t index, size_t count) { return index >= 0 && size_t(index) < count; }
 
 // The real root of t³ + a·t² + b·t + c, in double precision.
@@ -228,20 +214,21 @@ void LightProbes::GetBakedAndRealtimeProbe(int32_t probeIndex, SphericalHarmonic
     }
 }
 
+// Hashes order as two 64-bit words, bytes 0-7 first (Hash128's own order).
 void LightProbes::RebuildProbeSetTable()
 {
     m_ProbeSetTable.resize_uninitialized(0);
     for (const ProbeSetIndex& set : m_Data.m_ProbeSets)
         m_ProbeSetTable.push_back(ProbeSetTableEntry{set.m_Hash, set});
     std::sort(m_ProbeSetTable.begin(), m_ProbeSetTable.end(),
-              [](const ProbeSetTableEntry& a, const ProbeSetTableEntry& b) { return HashLess(a.key, b.key); });
+              [](const ProbeSetTableEntry& a, const ProbeSetTableEntry& b) { return a.key < b.key; });
 }
 
 int32_t LightProbes::FindProbeSetOffset(const dynamic_array<ProbeSetTableEntry>& table, const Hash128& hash)
 {
     const auto found = std::lower_bound(table.begin(), table.end(), hash,
-                                        [](const ProbeSetTableEntry& entry, const Hash128& key) { return HashLess(entry.key, key); });
-    return found != table.end() && HashEqual(found->key, hash) ? found->set.m_Offset : -1;
+                                        [](const ProbeSetTableEntry& entry, const Hash128& key) { return entry.key < key; });
+    return found != table.end() && found->key == hash ? found->set.m_Offset : -1;
 }
 
 void LightProbes::SetRealtimeProbeOutput(const RealtimeProbeOutput* output)

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 #include "Runtime/Core/Foundation/Math/Vector2.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
@@ -69,12 +70,17 @@ inline void BuildTexturedCube(std::vector<Vector3f>& positions, std::vector<Vect
     }
 }
 
-inline void FillTexturedCube(Mesh& mesh)
+// Counter-clockwise seen from outside, or with the engine's winding (clockwise), which the lit
+// passes' back-face culling keeps.
+inline void FillTexturedCube(Mesh& mesh, bool clockwise = false)
 {
     std::vector<Vector3f> positions, normals;
     std::vector<Vector2f> uvs;
     std::vector<uint32_t> triangles;
     BuildTexturedCube(positions, normals, uvs, triangles);
+    if (clockwise)
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+            std::swap(triangles[i + 1], triangles[i + 2]);
     mesh.SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
     mesh.SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
     mesh.SetUVs(0, uvs.data(), static_cast<uint32_t>(uvs.size()));

@@ -57,22 +57,6 @@ std::string ReadSampleShader(const char* file)
     return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
 }
 
-// The textured cube with the engine's winding (clockwise seen from outside), so that the lit passes
-// back-face culling keeps the outer faces.
-void FillClockwiseCube(Mesh& mesh)
-{
-    std::vector<Vector3f> positions, normals;
-    std::vector<Vector2f> uvs;
-    std::vector<uint32_t> triangles;
-    BuildTexturedCube(positions, normals, uvs, triangles);
-    for (size_t i = 0; i + 2 < triangles.size(); i += 3)
-        std::swap(triangles[i + 1], triangles[i + 2]);
-    mesh.SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
-    mesh.SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
-    mesh.SetUVs(0, uvs.data(), static_cast<uint32_t>(uvs.size()));
-    mesh.SetTriangles(triangles.data(), static_cast<uint32_t>(triangles.size()), 0);
-}
-
 void RegisterShadowSceneHandlers()
 {
     Camera::InitializeClass();
@@ -211,7 +195,7 @@ protected:
         white->Apply(false, false);
         m_Material->SetTexture(FastPropertyName::Init("_MainTex"), white);
         m_Mesh = Keep(static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault)));
-        FillClockwiseCube(*m_Mesh);
+        FillTexturedCube(*m_Mesh, true);
         AddBox("Floor", Vector3f(0.0f, -0.05f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
         AddBox("Cube", Vector3f(0.0f, 0.5f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f));
     }
