@@ -88,19 +88,14 @@ void SetCascadeShadowInputs(const CachedShadowMap& data, Pipeform::GlobalShaderS
     SetCascadedShadowShaderParams(data.worldToShadow, data.cascadeCount, data.splitDistances, data.splitSpheres, context.keywords, device);
 }
 
-// "_LightShadowData" of the light for the camera: the collector reads its strength and fade.
-void SetLightShadowData(const Camera& camera, const Light& light)
+// "_LightShadowData" for the collector, which reads the light's strength and fade.
+void SetLightShadowData(const Vector4f& lightShadowData)
 {
     static int shadowData = -1;
     if (shadowData < 0)
         FindBuiltinVector("_LightShadowData", &shadowData);
-    if (shadowData < 0)
-        return;
-    Vector4f fadeCenterAndType, lightShadowData;
-    float distance = 0.0f, radius = 0.0f;
-    GetShadowFadeCenterAndType(camera, fadeCenterAndType, distance, radius);
-    CalculateLightShadowFade(camera, lightShadowData, light.GetShadows().m_Strength, distance, radius);
-    GetGfxDevice().GetBuiltinParamValues().GetVector(shadowData) = lightShadowData;
+    if (shadowData >= 0)
+        GetGfxDevice().GetBuiltinParamValues().GetVector(shadowData) = lightShadowData;
 }
 
 // What the lit passes need of a job the loop has just drawn.
@@ -147,7 +142,7 @@ void ForwardLoop::RenderShadowMaps(ShadowLightRecord& record, Camera& camera, Sh
     {
         SetShadowKeywords(context.keywords, light.lightType, shadowType, true, AreSoftShadowsEnabled());
         SetCascadeShadowInputs(data, context);
-        SetLightShadowData(camera, *light.light);
+        SetLightShadowData(record.lightShadowData);
         RenderTexture* shadowMap = dynamic_cast<RenderTexture*>(data.texture);
         RenderTexture* screen = CollectScreenSpaceShadows(camera, *light.light, shadowMap, shadowType, context);
         record.shadowTexture = screen;

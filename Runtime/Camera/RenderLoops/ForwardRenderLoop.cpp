@@ -534,6 +534,8 @@ void RenderForwardShadowMaps(ForwardFrame& frame)
         if (record.light == nullptr || (record.cachedShadow == nullptr && record.shadowJob == nullptr))
             return;
         anyRecord = true;
+        CalculateLightShadowFade(camera, record.lightShadowData, record.light->light->GetShadows().m_Strength, frame.shadowFadeDistance,
+                                 frame.shadowFadeRadius);
         ForwardLoop::RenderShadowMaps(record, camera, frame.loop.shadowCache, context);
         frame.shadowsInCall |= record.shadowTexture != nullptr;
     };
@@ -562,15 +564,13 @@ JobGroupHandle SortForwardPasses(ForwardFrame& frame)
 }
 
 // The record's texture, matrix and fade into the pass inputs, and the light's shadow keywords.
-void ReceiveShadowsFrom(const ForwardFrame& frame, const ShadowLightRecord& record)
+void ReceiveShadowsFrom(const ShadowLightRecord& record)
 {
     const Texture* texture = static_cast<const RenderTexture*>(record.shadowTexture);
     const Light& light = *record.light->light;
-    Vector4f lightShadowData;
-    CalculateLightShadowFade(*frame.loop.camera, lightShadowData, light.GetShadows().m_Strength, frame.shadowFadeDistance, frame.shadowFadeRadius);
     Pipeform::GlobalShaderState& context = Pipeform::GetGlobalShaderState();
     ForwardLoop::SetupShadowReceiving(*record.light, texture->GetTextureID(), texture->GetDataWidth(), texture->GetDataHeight(),
-                                      record.shadowMatrix, lightShadowData, context);
+                                      record.shadowMatrix, record.lightShadowData, context);
     SetShadowKeywords(context.keywords, record.light->lightType, light.GetShadows().m_Type, record.screenSpace, AreSoftShadowsEnabled());
 }
 
@@ -632,7 +632,7 @@ void DrawAdditivePass(ForwardFrame& frame, BatchRenderer& batch, const RenderObj
         frame.lighting.setupAdditiveLight(light, weight);
         const ShadowLightRecord* shadowRecord = receivesShadows ? frame.FindShadowRecord(&light) : nullptr;
         if (shadowRecord != nullptr)
-            ReceiveShadowsFrom(frame, *shadowRecord);
+            ReceiveShadowsFrom(*shadowRecord);
         const bool scissored = light.lightType != kLightDirectional;
         if (scissored)
             SetScissorToLightRect(light.screenRect, frame.loop.renderRect, 0, device);
@@ -667,7 +667,7 @@ const ChannelBindingMap* ApplyLitPass(ForwardFrame& frame, const RenderObjectDat
         frame.lighting.setupBaseLights(block);
         if (receivesShadows)
             if (const ShadowLightRecord* shadowRecord = frame.FindShadowRecord(block.mainLight))
-                ReceiveShadowsFrom(frame, *shadowRecord);
+                ReceiveShadowsFrom(*shadowRecord);
         break;
     default:
         SetupNoVertexLights();

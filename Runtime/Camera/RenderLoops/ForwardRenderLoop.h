@@ -105,6 +105,9 @@ struct ShadowLightRecord
     bool releaseTexture = false;
     // The texture is the screen-space collection: the lit passes sample it by screen position.
     bool screenSpace = false;
+    // "_LightShadowData": the light's shadow strength and the camera's fade, set before the
+    // collection and for every receiving pass.
+    Vector4f lightShadowData;
 };
 
 class Camera;
