@@ -83,11 +83,11 @@ public:
     const EnlightenSceneMapping& GetEnlightenSceneMapping() const { return m_EnlightenSceneMapping; }
     LightProbes* GetLightProbes() const { return m_LightProbes.Resolve(); }
     bool HasLightProbeTetrahedra() const;
+    bool HasLightProbePositions() const;
     // The probes' light at a position (from the cached cell, updated) and one probe's, each with the
     // realtime output weighted by m_IndirectOutputScale; zero without probes.
     void InterpolateLightProbes(const Vector3f& position, int32_t& cachedCell, SphericalHarmonicsL2& out) const;
     void GetLightProbe(int32_t probeIndex, SphericalHarmonicsL2& out) const;
-    bool HasLightProbePositions() const;
     // "orlen_Lightmap_HDR": the first lightmap's decode values (its format and, in linear colour
     // space, its colour space), else those of format 0.
     Vector4f GetLightmapDecodeValues() const;

@@ -74,7 +74,7 @@ enum class Expect
 };
 
 // A unit cube standing on an 8 × 8 floor, both in the sample lit shader on a white texture, seen
-// from above and in front by a perspective camera into a 64 × 64 texture; one shadowed light.
+// from above and in front by a perspective camera into a 128 × 128 texture; one shadowed light.
 // Every floor pixel is judged against a ray test of the scene: lit floor has the light's N·L,
 // shadowed floor none.
 class ShadowsOnMesa : public GLESDrawTest
