@@ -163,7 +163,8 @@ void SetCubeDrawMaterial(CubeDrawState& state, Orlen::Material* material)
     if (material == state.material)
         return;
     state.material = material;
-    state.passApplied = material != nullptr && material->SetPass(0) != nullptr;
+    state.channels = material != nullptr ? material->SetPass(0) : nullptr;
+    state.passApplied = state.channels != nullptr;
 }
 
 void DrawCubeFace(GfxDevice& device, CubeDrawState& state, RenderTexture* target, int mipLevel, int face, float depth)
@@ -177,7 +178,8 @@ void DrawCubeFace(GfxDevice& device, CubeDrawState& state, RenderTexture* target
     // (0, 0) takes corner 0, (1, 0) corner 1, (1, 1) corner 2 and (0, 1) corner 3.
     const float positions[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     const int corners[4] = {0, 3, 2, 1};
-    device.ImmediateBegin(kPrimitiveQuads, nullptr);
+    // The applied pass's channels: the device binds the quad's positions and directions by them.
+    device.ImmediateBegin(kPrimitiveQuads, state.channels);
     for (int i = 0; i < 4; ++i)
     {
         const float* direction = kCubeFaceCorners[face][corners[i]];
@@ -204,7 +206,9 @@ bool BlendCubemap(Texture* a, Texture* b, RenderTexture* destination, float t)
     {
         for (int face = 0; face < 6; ++face)
         {
+            // The face draw's own values reach the pass beside the material's textures.
             state.properties.block.SetFloat(names.level, float(level));
+            state.properties.block.SetFloat(names.value, std::clamp(t, 0.0f, 1.0f));
             DrawCubeFace(device, state, destination, level, face, kCubeFirstDepth);
         }
     }

@@ -3,6 +3,7 @@
 #include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
 
 class GfxDevice;
+class ChannelBindingMap;
 class RenderTexture;
 class Texture;
 namespace Orlen { class Material; }
@@ -28,6 +29,7 @@ struct CubeDrawState
     CubeDrawProperties properties;
     GfxDevice* device = nullptr;
     Orlen::Material* material = nullptr;
+    const ChannelBindingMap* channels = nullptr;  // of the applied pass
     bool passApplied = false;
 };
 

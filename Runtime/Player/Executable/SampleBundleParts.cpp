@@ -28,8 +28,8 @@ constexpr const char* kBuiltinShaderFiles[] = {"Internal-ErrorShader.shader", "I
                                                "Internal-GUITextureClipText.shader"};
 constexpr const char* kBuiltinSpriteMaterial = "Sprites-Default.mat";
 // Shaders kept beside the global managers and found by name through the script mapper: the UI's
-// default material, the blits' copy, the screen-space shadow collector and the camera's
-// depth-normals texture.
+// default material, the blits' copy, the screen-space shadow collector, the camera's
+// depth-normals texture and the cube-map blend, copy and blur of reflection probes.
 constexpr struct
 {
     const char* file;
@@ -37,7 +37,10 @@ constexpr struct
 } kMappedShaders[] = {{"UI-Default.shader", "UI/Default"},
                       {"BlitCopy.shader", "Hidden/BlitCopy"},
                       {"Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows"},
-                      {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"}};
+                      {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"},
+                      {"Internal-CubeBlend.shader", "Hidden/CubeBlend"},
+                      {"Internal-CubeCopy.shader", "Hidden/CubeCopy"},
+                      {"Internal-CubeBlur.shader", "Hidden/CubeBlur"}};
 // The built-in font, its texture and its material share one name; DejaVu Sans stands behind it.
 constexpr const char* kBuiltinFontName = "Arial.ttf";
 constexpr const char* kBuiltinFontFamily = "DejaVu Sans";
