@@ -7,7 +7,7 @@
 class Texture;
 
 // Baked lighting as the render loops and the render settings ask for it: the lightmaps and light
-// probes of the current lightmap settings. Main thread, and the light-block jobs for the probes.
+// probes of the current lightmap settings. Main thread.
 
 inline constexpr uint16_t kLightmapIndexNone = 0xFFFF;
 inline constexpr uint16_t kLightmapIndexNoneOtherwise = 0xFFFE;

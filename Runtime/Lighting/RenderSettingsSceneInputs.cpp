@@ -74,8 +74,8 @@ public:
         hasLightmapDataB = false;
     }
 
-    // The renderer's cached cell starts the walk and keeps where it ended. Each renderer is one
-    // node of a cull, so no two light-block jobs write the same renderer.
+    // The renderer's cached cell starts the walk and keeps where it ended (the forward loop builds
+    // its light blocks on the main thread).
     bool GetRendererProbeSH(const BaseRenderer& renderer, const Vector3f& position, SphericalHarmonicsL2& out) override
     {
         int32_t cachedCell = renderer.GetLightProbeIndex();

@@ -88,7 +88,7 @@ void SetCascadeShadowInputs(const CachedShadowMap& data, Pipeform::GlobalShaderS
     SetCascadedShadowShaderParams(data.worldToShadow, data.cascadeCount, data.splitDistances, data.splitSpheres, context.keywords, device);
 }
 
-// "_LightShadowData" for the collector, which reads the light's strength and fade.
+// "_LightShadowData": the light's strength and fade, for the collector and the receiving passes.
 void SetLightShadowData(const Vector4f& lightShadowData)
 {
     static int shadowData = -1;
@@ -180,13 +180,12 @@ void ForwardLoop::SetupShadowReceiving(const VisibleLight& light, TextureID shad
 {
     GfxDevice& device = GetGfxDevice();
     BuiltinParamBlock& builtins = device.GetBuiltinParamValues();
-    static int world2Shadow = -1, positionRange = -1, offsets = -1, shadowData = -1, lightmapFade = -1;
+    static int world2Shadow = -1, positionRange = -1, offsets = -1, lightmapFade = -1;
     if (world2Shadow < 0)
     {
         FindBuiltinMatrix("_World2Shadow", &world2Shadow);
         FindBuiltinVector("_LightPositionRange", &positionRange);
         FindBuiltinVector("_ShadowOffsets0", &offsets);
-        FindBuiltinVector("_LightShadowData", &shadowData);
         FindBuiltinVector("orlen_LightmapFade", &lightmapFade);
     }
     if (world2Shadow >= 0)
@@ -197,8 +196,7 @@ void ForwardLoop::SetupShadowReceiving(const VisibleLight& light, TextureID shad
         context.properties->SetTextureByID(shadowMapTexture, shadowTexture, width, height, 1.0f / float(width), 1.0f / float(height), 1.0f, 1.0f);
     if (light.lightType == kLightPoint && positionRange >= 0)
         builtins.GetVector(positionRange) = Vector4f(light.position, light.range > 0.0f ? 1.0f / light.range : 0.0f);
-    if (shadowData >= 0)
-        builtins.GetVector(shadowData) = lightShadowData;
+    SetLightShadowData(lightShadowData);
     if (lightmapFade >= 0)
         builtins.GetVector(lightmapFade) = lightShadowData;
     if (offsets >= 0)

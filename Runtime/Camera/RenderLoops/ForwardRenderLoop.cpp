@@ -82,14 +82,6 @@ bool SameDrawState(const ForwardDrawState& a, const ForwardDrawState& b)
     return a.valid && b.valid && !RenderObjectPassKey::Differs(a.key, b.key) && a.pass == b.pass && SameLightBlocks(a.lights, b.lights);
 }
 
-void ResetForwardShadowKeywords()
-{
-    ShaderKeywordSet& keywords = Pipeform::GetGlobalShaderState().keywords;
-    for (int keyword = ShaderKeyword::kShadowsOff; keyword <= ShaderKeyword::kShadowsSingleCascade; ++keyword)
-        keywords.Disable(keyword);
-    keywords.Enable(ShaderKeyword::kShadowsOff);
-}
-
 int GetShaderInstanceIDForSort(const Shader* shader) { return shader != nullptr ? shader->GetInstanceID() : 0; }
 int GetMaterialInstanceIDForSort(const Orlen::Material* material) { return material != nullptr ? material->GetInstanceID() : 0; }
 
@@ -547,7 +539,7 @@ void RenderForwardShadowMaps(ForwardFrame& frame)
         return;
     RenderTexture::SetActive(camera.GetCurrentTargetTexture());
     CameraSetupRender(camera, context, camera.GetRenderingParams(), kCameraRenderSetTargets);
-    ResetForwardShadowKeywords();
+    ResetShadowKeywords(Pipeform::GetGlobalShaderState().keywords);
 }
 
 // Sort: the top level here, parts on workers; the caller waits on the group before drawing.
@@ -641,7 +633,7 @@ void DrawAdditivePass(ForwardFrame& frame, BatchRenderer& batch, const RenderObj
         if (channels != nullptr)
             batch.DrawImmediate(node.renderer, node.transformInfo, object.subsetIndex, channels);
         if (shadowRecord != nullptr)
-            ResetForwardShadowKeywords();
+            ResetShadowKeywords(Pipeform::GetGlobalShaderState().keywords);
         if (scissored)
             RestoreScissor(scissorWasEnabled, savedScissor, device);
     }
@@ -775,11 +767,11 @@ void DrawForwardPasses(ForwardFrame& frame, bool clearFirst, JobGroupHandle sort
         else
             previous.valid = false;
         if (passType == kForwardPassBase)
-            ResetForwardShadowKeywords();
+            ResetShadowKeywords(Pipeform::GetGlobalShaderState().keywords);
     }
 
     batch.Flush();
-    ResetForwardShadowKeywords();
+    ResetShadowKeywords(Pipeform::GetGlobalShaderState().keywords);
     if (scissorWasEnabled)
         device.SetScissorRect(savedScissor);
     else

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 #include "Runtime/Camera/RenderLoops/CubeMapRendering.h"
+#include "Runtime/Camera/RenderLoops/Tests/SampleShaderFiles.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
@@ -17,12 +16,6 @@ namespace
 {
 const char* const kCubeAcceptedFragments[] = {"gles"};
 constexpr int kCubeSize = 16;
-
-std::string ReadCubeShader(const char* file)
-{
-    std::ifstream stream(std::string(ORLEN_SAMPLE_SHADER_DIR) + "/" + file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
 
 // The built-in cube shaders in the script mapper, and cube render textures with mip maps whose
 // faces are cleared to one colour each, on Mesa's OpenGL ES 3.
@@ -41,7 +34,7 @@ protected:
                                          {"Internal-CubeBlur.shader", "Hidden/CubeBlur"}})
         {
             Shader* shader = Keep(static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, kMemShader, kCreateObjectDefault)));
-            shader->SetTextAndParse(ReadCubeShader(file));
+            shader->SetTextAndParse(ReadSampleShaderFile(file));
             EXPECT_TRUE(shader->IsSupported()) << name;
             mapped.push_back({shader->GetInstanceID(), name});
         }

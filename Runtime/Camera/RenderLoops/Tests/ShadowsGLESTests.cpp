@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,6 +12,7 @@
 #include "Runtime/Camera/RenderLoops/ScreenSpaceShadows.h"
 #include "Runtime/Camera/RenderLoops/Tests/ForwardLoopTestScene.h"
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopsTestSupport.h"
+#include "Runtime/Camera/RenderLoops/Tests/SampleShaderFiles.h"
 #include "Runtime/Camera/RenderingProjectSettings.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Math/RayIntersection.h"
@@ -50,12 +49,6 @@ const char* const kShadowAcceptedFragments[] = {"gles"};
 constexpr int kShadowFrameSize = 128;
 // A pixel whose neighbours within this many pixels disagree on shadow is an edge pixel: not judged.
 constexpr int kShadowEdgeMargin = 2;
-
-std::string ReadSampleShader(const char* file)
-{
-    std::ifstream stream(std::string(ORLEN_SAMPLE_SHADER_DIR) + "/" + file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
 
 void RegisterShadowSceneHandlers()
 {
@@ -107,7 +100,7 @@ protected:
         level.shadowCascades = 1;
         m_Mapper = Keep(static_cast<ScriptMapper*>(CreateObjectOfClass(ScriptMapper::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
         SetManagerInSlot(kScriptMapperSlot, m_Mapper);
-        Shader* collector = MakeShader(ReadSampleShader("Internal-PrePassCollectShadows.shader"));
+        Shader* collector = MakeShader(ReadSampleShaderFile("Internal-PrePassCollectShadows.shader"));
         m_Mapper->GetShaders().Assign({{collector->GetInstanceID(), "Hidden/Internal-PrePassCollectShadows"}});
         m_SavedCascades = gGraphicsCaps.supportsShadowCascades;
     }
@@ -186,7 +179,7 @@ protected:
         m_Camera->SetFarClipPlane(30.0f);
         SceneBuilder::Activate(cameraObject);
 
-        Shader* lit = MakeShader(ReadSampleShader("SampleLitTextured.shader"));
+        Shader* lit = MakeShader(ReadSampleShaderFile("SampleLitTextured.shader"));
         ASSERT_TRUE(lit->IsSupported());
         m_Material = Keep(Orlen::Material::CreateMaterial(lit, 0));
         Texture2D* white = Keep(CreateTexture2DObject(kAwakeCreatedFromCode, kMemTexture));
@@ -440,7 +433,7 @@ private:
 // normal (stereographic in red and green) and its 0-1 view depth (blue + alpha / 255).
 TEST_F(ShadowsOnMesa, TheDepthNormalsTextureHoldsTheFloorsViewNormalAndDepth)
 {
-    Shader* depthNormals = MakeShader(ReadSampleShader("Camera-DepthNormalTexture.shader"));
+    Shader* depthNormals = MakeShader(ReadSampleShaderFile("Camera-DepthNormalTexture.shader"));
     ASSERT_TRUE(depthNormals->IsSupported());
     m_Mapper->GetShaders().Assign({{depthNormals->GetInstanceID(), "Hidden/Camera-DepthNormalTexture"}});
     BuildScene();
