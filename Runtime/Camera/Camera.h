@@ -106,6 +106,9 @@ public:
     // renders use it to give the camera they interrupted its inputs back.
     virtual void SetupRender(Camera& camera, Pipeform::GlobalShaderState& shaderState, const CameraRenderingParams& params,
                              uint32_t flags) = 0;
+    // Copies a rendered face into the active face of a cube render texture with the blit-copy
+    // material (a cube-map render into a render texture).
+    virtual void CopyToCubeFace(RenderTexture& source, RenderTexture& cube, int face) = 0;
 };
 void SetICameraRenderSequence(ICameraRenderSequence* sequence);
 ICameraRenderSequence* GetICameraRenderSequence();

@@ -190,10 +190,7 @@ bool Camera::RenderToCubemap(Texture* target, int faceMask, CustomCullFunction c
             ErrorStringObject("Render texture must be a cubemap", instanceID);
             return false;
         }
-        // Copying the square render into a face of a cube render texture needs the blit-copy
-        // material of the image filters, which this engine does not have yet, and the device
-        // offers no equivalent copy: such a target is refused.
-        return false;
+        colorFormat = cubeTexture->GetColorFormat();
     }
     else
     {
@@ -213,7 +210,7 @@ bool Camera::RenderToCubemap(Texture* target, int faceMask, CustomCullFunction c
     }
 
     UpdateAllRenderersForExplicitRender();
-    const int size = cubemap->GetDataWidth();
+    const int size = target->GetDataWidth();
     TempTexturePool* pool = GetTempTexturePool();
     RenderTexture* temporary = pool != nullptr ? pool->GetTemporary(size, size, 2, colorFormat, 0, 0, 1) : nullptr;
     if (temporary == nullptr)
@@ -259,7 +256,15 @@ bool Camera::RenderToCubemap(Texture* target, int faceMask, CustomCullFunction c
         CullResults results;
         CustomCull(nullptr, std::string(), results);
         Render(results, kCameraRenderEvenIfDisabled | kCameraRenderSetTargets);
-        cubemap->ReadPixels(face, RectInt(0, 0, size, size), 0, 0, device.GetInvertProjectionMatrix() ? 1u : 0u);
+        if (cubemap != nullptr)
+        {
+            cubemap->ReadPixels(face, RectInt(0, 0, size, size), 0, 0, device.GetInvertProjectionMatrix() ? 1u : 0u);
+        }
+        else if (ICameraRenderSequence* sequence = GetICameraRenderSequence())
+        {
+            RenderTexture::SetActive(cubeTexture, 0, face);
+            sequence->CopyToCubeFace(*temporary, *cubeTexture, face);
+        }
         results.WaitForJobs();
     }
 
@@ -276,8 +281,11 @@ bool Camera::RenderToCubemap(Texture* target, int faceMask, CustomCullFunction c
     device.SetRevertBackfacing(false);
     pool->ReleaseTemporary(temporary);
 
-    cubemap->SetStoredColorSpace(1);
-    cubemap->RebuildMipMapAndUpload();
+    if (cubemap != nullptr)
+    {
+        cubemap->SetStoredColorSpace(1);
+        cubemap->RebuildMipMapAndUpload();
+    }
     if (beganFrame)
         device.EndFrame();
     return true;

@@ -39,6 +39,10 @@ public:
 #undef ORLEN_GFX_DECLARE_BASE
 #undef ORLEN_GFX_DECLARE_PURE
 
+    // A value telling devices apart in cache keys; the OpenGL ES device, like every device here,
+    // has none of its own.
+    uint64_t GetDeviceTag() const { return 0; }
+
     // The dynamic vertex buffer, created on first use through CreateDynamicVBO.
     DynamicVBO& GetDynamicVBO();
     // Destroys it; the next use creates a fresh one.

@@ -202,6 +202,12 @@ void ReflectionProbes::UnregisterProbe(ReflectionProbe* probe)
     m_TimeSlicedRequests.erase(std::remove_if(m_TimeSlicedRequests.begin(), m_TimeSlicedRequests.end(),
                                               [probe](const RenderRequest& r) { return r.probe == probe; }),
                                m_TimeSlicedRequests.end());
+    // Nor may its pooled textures stay in use for ever.
+    if (probe != nullptr)
+    {
+        ReleaseWorkTextures(*probe);
+        probe->queued = false;
+    }
 }
 
 void ReflectionProbes::Update()
@@ -210,28 +216,6 @@ void ReflectionProbes::Update()
     ScheduleEveryFrameProbes();
     RebuildProbeData();
     ProcessRenderQueue();
-}
-
-void ReflectionProbes::ScheduleEveryFrameProbes()
-{
-    for (ReflectionProbe* probe : m_Probes)
-    {
-        if (probe->refreshMode != 1 || probe->mode != kReflectionProbeRealtime || probe->queued)
-            continue;
-        probe->queued = true;
-        probe->needsRender = true;
-        m_TimeSlicedRequests.push_back(RenderRequest{probe, 0});
-    }
-}
-
-void ReflectionProbes::ProcessRenderQueue()
-{
-    for (const RenderRequest& request : m_ImmediateRequests)
-        request.probe->queued = false;
-    for (const RenderRequest& request : m_TimeSlicedRequests)
-        request.probe->queued = false;
-    m_ImmediateRequests.clear();
-    m_TimeSlicedRequests.clear();
 }
 
 void ReflectionProbes::RebuildProbeData()

@@ -50,7 +50,15 @@ enum ReflectionProbeMode : int32_t
     kReflectionProbeCustom = 2,
 };
 
-struct ProbeWorkTextures;
+// A pair of cube (or 2-D, for cards) render textures a probe renders and blurs into, pooled by
+// the manager and shared by probes with the same format key while they do not render together.
+struct ProbeWorkTextures
+{
+    uint64_t key[2] = {0, 0};
+    bool free = false; // may be handed out
+    RenderTexture* first = nullptr;
+    RenderTexture* second = nullptr;
+};
 
 // What a registered probe supplies to the manager. Nothing in this system creates probes (there
 // is no reflection-probe component); a component that adds them owns these records, registers
@@ -135,10 +143,18 @@ public:
         int32_t textureID;
         Vector4f decodeValues;
     };
+    enum RequestType : int32_t
+    {
+        kRequestRenderFaces = 0,
+        kRequestFirstBlur = 1,
+        kRequestSecondBlurAndFinish = 2,
+        kRequestWholeRender = 3, // repeated once per reflection bounce
+    };
     struct RenderRequest
     {
         ReflectionProbe* probe = nullptr;
-        int32_t face = 0;
+        int32_t faceMask = 0; // bit i: cube face i; 63 all six
+        int32_t type = kRequestRenderFaces;
     };
 
     ReflectionProbes();
@@ -162,7 +178,8 @@ public:
     void Update();
     void ScheduleEveryFrameProbes();
     void RebuildProbeData();
-    // Rendering probes into cubes is not part of this system: queued requests are dropped.
+    // While the current quality level allows realtime probes: every immediate request, then the
+    // oldest time-sliced one. Otherwise the queues keep what they hold.
     void ProcessRenderQueue();
     void SetProbeSlot(ReflectionProbe& probe, int64_t index);
     void SetProbeSlotTexture(ReflectionProbe& probe, const Texture* texture);
@@ -176,10 +193,37 @@ public:
     const dynamic_array<CardData>& GetCardData() const { return m_CardData; }
     int32_t GetQualityFlag() const { return m_QualityFlag; }
 
+    // Rendering realtime probes. Queues the probe's work by its time-slicing mode (0: all faces in
+    // one step, 1: a face a step, 2: everything in the next processing) unless a request is
+    // pending and `force` is clear; answers the frame at which the work was requested.
+    int32_t RequestRender(ReflectionProbe& probe, int timeSlicingMode, int32_t targetTextureInstanceID, bool force);
+    void MarkForRender(ReflectionProbe& probe);
+    void EnqueueRequest(int32_t type, ReflectionProbe& probe, int32_t faceMask);
+    // The hidden camera that renders probes, made on first use.
+    Camera* GetRenderCamera();
+    Camera* GetRenderCameraIfMade() const;
+    // A free pooled pair with the probe's format key, else a new one.
+    ProbeWorkTextures* AcquireWorkTextures(const ReflectionProbe& probe);
+    const dynamic_array<ProbeWorkTextures*>& GetWorkTexturePool() const { return m_WorkTexturePool; }
+    const dynamic_array<RenderRequest>& GetImmediateRequests() const { return m_ImmediateRequests; }
+    const std::deque<RenderRequest>& GetTimeSlicedRequests() const { return m_TimeSlicedRequests; }
+
 private:
+    bool IsRegistered(const ReflectionProbe& probe) const;
+    void RunRequest(const RenderRequest& request);
+    void EnsureWorkTextures(ReflectionProbe& probe);
+    void ReleaseWorkTextures(ReflectionProbe& probe);
+    void RenderProbeFaces(ReflectionProbe& probe, int32_t faceMask);
+    void RenderProbeInto(ProbeWorkTextures& work, ReflectionProbe& probe, int32_t faceMask, bool occlusionCulling);
+    void RenderCubeProbe(ReflectionProbe& probe, RenderTexture& texture, int32_t faceMask, bool occlusionCulling);
+    void RenderCardProbe(ReflectionProbe& probe, RenderTexture& texture, bool occlusionCulling);
+    void BlurProbe(ReflectionProbe& probe, bool secondStep);
+    void FinishProbe(ReflectionProbe& probe);
+    void DeliverProbeResult(ReflectionProbe& probe, ProbeWorkTextures& work);
+
     int32_t m_DefaultTexture = 0;
     float m_DefaultIntensity = 1.0f;
-    Camera* m_RenderCamera = nullptr;
+    PPtr<Camera> m_RenderCamera;
     dynamic_array<ReflectionProbe*> m_Probes;
     int32_t m_QualityFlag = -1;
     dynamic_array<ProbeWorkTextures*> m_WorkTexturePool;
@@ -191,6 +235,25 @@ private:
     dynamic_array<CardData> m_CardData;
     ReflectionBlendData m_DefaultBlendData;
 };
+
+// Work-texture format key: SpookyHash V2 (seeds 0, 0) of the device tag, the probe's type,
+// resolution and HDR flag, the active colour space and the sRGB flag, in that order.
+void ComputeProbeWorkTextureKey(const ReflectionProbe& probe, uint64_t key[2]);
+// A run-time render texture of the probe's resolution and format, cube for cube probes, created.
+RenderTexture* CreateProbeRenderTexture(const ReflectionProbe& probe, bool mipMaps);
+
+// Non-zero while a probe renders; the sky then lights with a black sun.
+int GetReflectionProbeRenderingCount();
+
+// The cube-map routines of the render loops above, through which probe renders blur their mip
+// chain and deliver their result; the player installs them at start-up.
+struct ReflectionProbeCubeRoutines
+{
+    int (*copyOrBlur)(Texture* a, Texture* b, bool keepCopy, int faceMask, int firstBlurLevel, int lastLevel, bool finishChain) = nullptr;
+    bool (*blend)(Texture* a, Texture* b, RenderTexture* destination, float t) = nullptr;
+};
+void SetReflectionProbeCubeRoutines(const ReflectionProbeCubeRoutines& routines);
+const ReflectionProbeCubeRoutines& GetReflectionProbeCubeRoutines();
 
 void CreateReflectionProbes();
 void DestroyReflectionProbes();

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
 #include "Runtime/Camera/ImmediateDrawing.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderSteps.h"
+#include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ReplacementDrawing.h"
 #include "Runtime/Camera/RenderLoops/Skybox.h"
@@ -118,6 +119,12 @@ public:
                      uint32_t flags) override
     {
         CameraSetupRender(camera, shaderState, params, flags);
+    }
+    void CopyToCubeFace(RenderTexture& source, RenderTexture& cube, int face) override
+    {
+        // The face is already the active target.
+        if (Orlen::Material* blitCopy = ImageFilters::GetBlitCopyMaterial())
+            ImageFilters::BlitMaterial(&source, &cube, blitCopy, -1, false, face);
     }
 };
 CameraRenderSequence gCameraRenderSequence;

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
@@ -338,4 +339,22 @@ int CopyOrBlurCubemap(Texture* a, Texture* b, bool keepCopy, int faceMask, int f
     if (beganFrame)
         device.EndFrame();
     return result;
+}
+
+void InstallReflectionProbeCubeRoutines()
+{
+    ReflectionProbeCubeRoutines routines;
+    routines.copyOrBlur = &CopyOrBlurCubemap;
+    routines.blend = &BlendCubemap;
+    SetReflectionProbeCubeRoutines(routines);
+}
+
+void UninstallReflectionProbeCubeRoutines()
+{
+    SetReflectionProbeCubeRoutines(ReflectionProbeCubeRoutines());
+}
+
+bool AreReflectionProbeCubeRoutinesInstalled()
+{
+    return GetReflectionProbeCubeRoutines().blend == &BlendCubemap;
 }

@@ -49,5 +49,10 @@ bool BlendCubemap(Texture* a, Texture* b, RenderTexture* destination, float t);
 // -1 without A or B or while "Hidden/CubeCopy" or "Hidden/CubeBlur" is missing; otherwise 1 when
 // the chain was finished with face 5 in the mask, else 0.
 int CopyOrBlurCubemap(Texture* a, Texture* b, bool keepCopy, int faceMask, int firstBlurLevel, int lastLevel, bool finishChain);
+// Hands the two routines above to the reflection-probe renders of the lighting library (the
+// player does so at start-up).
+void InstallReflectionProbeCubeRoutines();
+void UninstallReflectionProbeCubeRoutines();
+bool AreReflectionProbeCubeRoutinesInstalled();
 // Destroys the cached cube materials (graphics shutdown); the next routine makes them again.
 void DestroyCubeMapMaterials();

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Meshes/MeshDrawing.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
@@ -21,9 +22,11 @@ constexpr float kBlitNearPlane = -1.0f;
 constexpr float kBlitFarPlane = 100.0f;
 
 // Forgotten at engine clean-up, not destroyed: the object model frees it with the other objects.
-Orlen::Material* gBlitCopyMaterial = nullptr;
+// Held by reference and checked against the mapper's shader, so that a destroyed material or a
+// replaced shader makes a new one.
+PPtr<Orlen::Material> gBlitCopyMaterial;
 
-void ForgetBlitCopyMaterial(void*) { gBlitCopyMaterial = nullptr; }
+void ForgetBlitCopyMaterial(void*) { gBlitCopyMaterial = PPtr<Orlen::Material>(); }
 InitCleanupRegistration s_BlitCopyMaterialCleanup(nullptr, &ForgetBlitCopyMaterial, 1);
 
 int32_t MainTexID()
@@ -99,8 +102,6 @@ void ImageFilters::SetBlitTarget(RenderTexture* destination, int targetFlags, in
 
 Orlen::Material* ImageFilters::GetBlitCopyMaterial()
 {
-    if (gBlitCopyMaterial != nullptr)
-        return gBlitCopyMaterial;
     const ScriptMapper* mapper = GetScriptMapperPtr();
     Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/BlitCopy") : nullptr;
     if (shader == nullptr)
@@ -108,8 +109,20 @@ Orlen::Material* ImageFilters::GetBlitCopyMaterial()
         ErrorString("Unable to use Blit. Shader is not yet initialized!");
         return nullptr;
     }
-    gBlitCopyMaterial = Orlen::Material::CreateMaterial(shader, kHideAndDontSave);
-    return gBlitCopyMaterial;
+    Orlen::Material* material = gBlitCopyMaterial.Resolve();
+    if (material != nullptr && material->GetShader() == shader)
+        return material;
+    DestroyBlitCopyMaterial();
+    material = Orlen::Material::CreateMaterial(shader, kHideAndDontSave);
+    gBlitCopyMaterial = PPtr<Orlen::Material>(material);
+    return material;
+}
+
+void ImageFilters::DestroyBlitCopyMaterial()
+{
+    if (Orlen::Material* material = gBlitCopyMaterial.Resolve())
+        DestroyObject(material);
+    gBlitCopyMaterial = PPtr<Orlen::Material>();
 }
 
 void ImageFilters::Blit(Texture* source, RenderTexture* destination)

@@ -28,6 +28,8 @@ public:
     // The material of "Hidden/BlitCopy", made on first use; null (with "Unable to use Blit. Shader
     // is not yet initialized!") while the shader is missing.
     static Orlen::Material* GetBlitCopyMaterial();
+    // Destroys it (graphics shutdown); the next blit makes it again.
+    static void DestroyBlitCopyMaterial();
     // The destination's colour and depth surfaces (the back buffer's for null) become the target.
     static void SetBlitTarget(RenderTexture* destination, int targetFlags, int cubeFace);
 };

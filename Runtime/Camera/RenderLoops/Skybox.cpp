@@ -1,4 +1,5 @@
 #include "Runtime/Camera/RenderLoops/Skybox.h"
+#include "Runtime/Lighting/ReflectionProbes.h"
 #include <array>
 #include <cmath>
 #include <vector>
@@ -294,7 +295,9 @@ void SetupSkyboxLighting(GfxDevice& device)
     ColorRGBAf color(0.0f, 0.0f, 0.0f, 0.0f);
     if (const Light* light = FindSkyboxMainLight())
     {
-        color = light->GetFinalColor();
+        // A reflection probe's render sees the sky without the sun's light.
+        if (GetReflectionProbeRenderingCount() == 0)
+            color = light->GetFinalColor();
         if (const GameObject* gameObject = light->GetGameObjectPtr())
         {
             if (const Transform* transform = gameObject->GetTransformComponent())

@@ -16,6 +16,7 @@
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/ObjectLighting.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
+#include "Runtime/Camera/RenderLoops/CubeMapRendering.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Image/ImageBlitter.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -298,6 +299,9 @@ const std::array kPlayerSeams = {
     // The render settings' sky, sun, light strengths, lightmaps and probes, for the lights, the
     // light blocks and the render loops.
     ORLEN_SLOT_SEAM(ILightingSceneInputs, "OrlenLighting", Stage::kRuntime, kBoth, &GetRenderSettingsSceneInputs()),
+    // Realtime reflection probes blur and deliver their cubes through the render loops' routines.
+    ORLEN_CALL_SEAM("ReflectionProbeCubeRoutines", "OrlenRenderLoops", Stage::kRuntime, kBoth, AreReflectionProbeCubeRoutinesInstalled(),
+                    InstallReflectionProbeCubeRoutines(), UninstallReflectionProbeCubeRoutines()),
     ORLEN_HOOK_SEAM("CommandBufferEventLists::ReleaseFunction", "OrlenPlayerLoop", Stage::kRuntime, kBoth,
                     CommandBufferEventLists::GetReleaseFunction, CommandBufferEventLists::SetReleaseFunction, &RenderingCommandBuffer::Release),
 

@@ -52,6 +52,7 @@ public:
         camera.RenderLeast(results, flags);
     }
     void SetupRender(Camera&, Pipeform::GlobalShaderState&, const CameraRenderingParams&, uint32_t) override {}
+    void CopyToCubeFace(RenderTexture&, RenderTexture&, int) override {}
 };
 
 class CameraBindings : public testing::Test
