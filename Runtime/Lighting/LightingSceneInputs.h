@@ -47,6 +47,15 @@ struct LightmapInputSource
 // set-up. The player's composition installs the render settings' answer
 // (RenderSettingsSceneInputs.h); while none is installed every reader takes the answers of
 // LightingSceneDefaults. Read on the main thread and by the light-block jobs.
+// What the forward light blocks take of the scene: whether its light probes have cells and
+// positions, and the render settings' ambient probe for renderers that use none.
+struct ProbeLightingInputs
+{
+    bool hasProbeTetrahedra = false;
+    bool hasProbePositions = false;
+    SphericalHarmonicsL2 ambient; // zero without render settings
+};
+
 class ILightingSceneInputs
 {
 public:
@@ -61,6 +70,7 @@ public:
     virtual void GetLightmapDataFlags(bool& hasLightmapDataA, bool& hasLightmapDataB) = 0;
     // A renderer's probe lighting at a position; false (out untouched) when the scene has none.
     virtual bool GetRendererProbeSH(const BaseRenderer& renderer, const Vector3f& position, SphericalHarmonicsL2& out) = 0;
+    virtual ProbeLightingInputs GetProbeLightingInputs() = 0;
 };
 ILightingSceneInputs* GetILightingSceneInputs();
 void SetILightingSceneInputs(ILightingSceneInputs* inputs);
@@ -79,6 +89,7 @@ public:
         hasLightmapDataB = false;
     }
     bool GetRendererProbeSH(const BaseRenderer&, const Vector3f&, SphericalHarmonicsL2&) override { return false; }
+    ProbeLightingInputs GetProbeLightingInputs() override { return {}; }
 };
 
 // The installed inputs, else the defaults.

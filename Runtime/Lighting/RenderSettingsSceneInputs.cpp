@@ -83,6 +83,19 @@ public:
         const_cast<BaseRenderer&>(renderer).SetLightProbeIndex(cachedCell);
         return answered;
     }
+
+    ProbeLightingInputs GetProbeLightingInputs() override
+    {
+        ProbeLightingInputs inputs;
+        if (const LightmapSettings* lightmaps = GetLightmapSettings())
+        {
+            inputs.hasProbeTetrahedra = lightmaps->HasLightProbeTetrahedra();
+            inputs.hasProbePositions = lightmaps->HasLightProbePositions();
+        }
+        if (const RenderSettings* settings = GetRenderSettings())
+            inputs.ambient = settings->m_EffectiveAmbientProbe;
+        return inputs;
+    }
 };
 } // namespace
 

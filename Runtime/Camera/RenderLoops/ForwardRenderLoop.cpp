@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Renderers/CullingGeometry.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Lighting/RenderSettings.h"
@@ -483,6 +484,10 @@ void PrepareForwardObjects(ForwardFrame& frame)
     const CullResults& results = frame.results != nullptr ? *frame.results : emptyResults;
     ForwardLightsObjectSettings blockParameters;
     blockParameters.pixelLightLimit = frame.pixelLightCount;
+    const ProbeLightingInputs probes = GetLightingSceneInputs().GetProbeLightingInputs();
+    blockParameters.ambientSH = probes.ambient;
+    const uint32_t probeFlags =
+        (probes.hasProbeTetrahedra ? kForwardObjectHasProbeTetrahedra : 0u) | (probes.hasProbePositions ? kForwardObjectHasProbePositions : 0u);
 
     for (int objectIndex = 0; objectIndex < objectCount; ++objectIndex)
     {
@@ -492,7 +497,8 @@ void PrepareForwardObjects(ForwardFrame& frame)
         if (parsed == nullptr || object.visibleNode == nullptr || !ChooseForwardSubShader(object, *parsed, choice))
             continue;
         blockParameters.flags = (choice.lightmapped ? kForwardObjectLightmapped : 0u) | (choice.vertexLitMode ? kForwardObjectVertexLit : 0u) |
-                                (!choice.vertexLitMode && !choice.subShader->hasForwardAddPass ? kForwardObjectNoAdditivePass : 0u);
+                                (!choice.vertexLitMode && !choice.subShader->hasForwardAddPass ? kForwardObjectNoAdditivePass : 0u) |
+                                probeFlags;
         const ForwardLightEntry* lightEntries = nullptr;
         int lightEntryCount = 0;
         FindObjectLights(frame, object, lightEntries, lightEntryCount);

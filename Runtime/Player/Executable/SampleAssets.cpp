@@ -15,9 +15,11 @@
 #include "Runtime/Graphics/Meshes/SharedMeshData.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Player/Executable/SampleScene.h"
 #include "Runtime/Player/Executable/SampleShaderTexts.h"
 #include "Runtime/Shaders/Materials/Shader.h"
+#include "Tools/ContentBuilder/Geometry/LightProbeCells.h"
 
 namespace
 {
@@ -106,6 +108,45 @@ Texture2D* MakeSampleCheckerTexture()
     // The smaller levels from the first: the player uploads what is stored.
     texture->RebuildMipMap();
     return texture;
+}
+
+Texture2D* MakeSampleLightmap()
+{
+    Texture2D* texture = NewSampleAsset<Texture2D>();
+    texture->SetName("Lightmap-0_comp_light");
+    texture->InitTexture(1, 1, kTextureFormatRGBA32, 0, 1, -1, 0);
+    const float* color = SampleScene::kLightmapColor;
+    texture->SetPixel(0, 0, 0, ColorRGBAf(color[0], color[1], color[2], color[3]));
+    return texture;
+}
+
+LightProbes* MakeSampleLightProbes()
+{
+    using namespace SampleScene;
+    std::vector<Vector3f> positions;
+    for (int corner = 0; corner < 8; ++corner)
+        positions.push_back(Vector3f(corner & 1 ? kProbeBoxExtent.x : -kProbeBoxExtent.x, corner & 2 ? kProbeBoxExtent.y : -kProbeBoxExtent.y,
+                                     corner & 4 ? kProbeBoxExtent.z : -kProbeBoxExtent.z));
+    for (const Vector3f& inner : kInnerProbes)
+        positions.push_back(inner);
+    LightProbeCells cells;
+    if (!BuildLightProbeCells(positions, cells))
+        return nullptr;
+    LightProbes* probes = NewSampleAsset<LightProbes>();
+    probes->SetName("LightProbes");
+    for (const Vector3f& position : positions)
+    {
+        probes->m_Data.m_Positions.push_back(position);
+        const Vector3f light = ProbeLight(position);
+        SphericalHarmonicsL2 sh;
+        sh.SetZero();
+        sh.sh[0] = light.x;
+        sh.sh[SphericalHarmonicsL2::kCoefficientCount] = light.y;
+        sh.sh[2 * SphericalHarmonicsL2::kCoefficientCount] = light.z;
+        probes->m_BakedCoefficients.push_back(sh);
+    }
+    CopyLightProbeCells(cells, probes->m_Data.m_Tetrahedralization.m_Tetrahedra, probes->m_Data.m_Tetrahedralization.m_HullRays);
+    return probes;
 }
 
 Sprite* MakeSampleSprite(Texture2D& texture, float sizeInUnits)

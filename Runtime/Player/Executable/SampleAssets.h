@@ -5,6 +5,7 @@
 class AudioClip;
 class Mesh;
 class Shader;
+class LightProbes;
 class Sprite;
 class Texture2D;
 
@@ -21,6 +22,11 @@ Mesh* MakeSampleSkinnedCubeMesh();
 
 // "Checker": the 256 x 256 RGBA32 checker of SampleScene with its full mip chain.
 Texture2D* MakeSampleCheckerTexture();
+// The baked-lighting scene's one-texel lightmap of SampleScene::kLightmapColor.
+Texture2D* MakeSampleLightmap();
+// The baked-lighting scene's light probes (SampleScene's probe positions and light) with their
+// cells tetrahedralised by the content builder; null when that fails.
+LightProbes* MakeSampleLightProbes();
 
 // "Checker Sprite": the whole texture as a square sprite of the size in units, its pivot in the
 // middle (a quad of two triangles).

@@ -18,6 +18,8 @@
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Lighting/LightProbes.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript/MonoScript.h"
@@ -50,6 +52,10 @@ enum SampleAssetLocalID : int64_t
     kSampleParticleShaderLocalID = 11,
     kSampleParticleMaterialLocalID = 12,
     kSampleSkinnedMeshLocalID = 13,
+    kSampleBakedShaderLocalID = 14,
+    kSampleBakedMaterialLocalID = 15,
+    kSampleLightmapLocalID = 16,
+    kSampleLightProbesLocalID = 17,
 };
 constexpr const char* kSampleSharedAssets = "sharedassets0.assets";
 
@@ -74,6 +80,11 @@ struct SampleAssets
     Orlen::Material* particleMaterial = nullptr;
     // With the skinned cube only.
     Mesh* skinnedMesh = nullptr;
+    // With baked lighting only.
+    Shader* bakedShader = nullptr;
+    Orlen::Material* bakedMaterial = nullptr;
+    Texture2D* lightmap = nullptr;
+    LightProbes* lightProbes = nullptr;
 
     bool Make(SampleObjects& objects, const SampleBundleOptions& options)
     {
@@ -95,6 +106,8 @@ struct SampleAssets
             return false;
         if (options.skinned && (skinnedMesh = objects.Keep(MakeSampleSkinnedCubeMesh())) == nullptr)
             return false;
+        if (options.bakedLighting && !MakeBakedLighting(objects))
+            return false;
         material->SetName("Checker");
         material->SetTexture(FastPropertyName::Init("_MainTex"), texture);
         const float* color = SampleScene::kMaterialColor;
@@ -110,6 +123,20 @@ struct SampleAssets
         if (cameraSky)
             cameraSkyMaterial = MakeSkyMaterial(objects, "Camera Sky", SampleScene::kCameraSkyColor);
         return skyMaterial != nullptr && (!cameraSky || cameraSkyMaterial != nullptr);
+    }
+    bool MakeBakedLighting(SampleObjects& objects)
+    {
+        bakedShader = objects.Keep(MakeSampleShader("SampleBaked.shader"));
+        lightmap = objects.Keep(MakeSampleLightmap());
+        lightProbes = objects.Keep(MakeSampleLightProbes());
+        if (bakedShader == nullptr || lightmap == nullptr || lightProbes == nullptr)
+            return false;
+        bakedMaterial = objects.Keep(Orlen::Material::CreateMaterial(bakedShader, 0));
+        if (bakedMaterial == nullptr)
+            return false;
+        bakedMaterial->SetName("Baked");
+        bakedMaterial->SetColor(FastPropertyName::Init("_Color"), ColorRGBAf{1.0f, 1.0f, 1.0f, 1.0f});
+        return true;
     }
     bool MakeParticleMaterial(SampleObjects& objects)
     {
@@ -156,6 +183,13 @@ struct SampleAssets
         }
         if (skinnedMesh != nullptr)
             assets.emplace_back(kSampleSkinnedMeshLocalID, skinnedMesh);
+        if (bakedMaterial != nullptr)
+        {
+            assets.emplace_back(kSampleBakedShaderLocalID, bakedShader);
+            assets.emplace_back(kSampleBakedMaterialLocalID, bakedMaterial);
+            assets.emplace_back(kSampleLightmapLocalID, lightmap);
+            assets.emplace_back(kSampleLightProbesLocalID, lightProbes);
+        }
         return assets;
     }
     // A reference to an asset from another file: the first external of that file.
@@ -176,11 +210,22 @@ struct SampleAssets
     }
 };
 
+// One non-directional lightmap and the scene's light probes.
+void ConfigureSampleLightmapSettings(LightmapSettings& settings, Texture2D& lightmap, LightProbes& probes)
+{
+    LightmapData data;
+    data.m_Lightmap = PPtr<Texture2D>(&lightmap);
+    settings.m_Lightmaps.push_back(data);
+    settings.m_LightmapsMode = 0;
+    settings.m_LightProbes = PPtr<LightProbes>(&probes);
+}
+
 // A scene's objects after the ones already in the set: the camera, the light and the cube, then
 // the scene's level managers.
 void AddSampleScene(ObjectSetWriter& set, int64_t& localID, SampleObjects& objects, const SampleAssets& assets,
                     const SampleScene::View& view, const std::vector<GameObject*>& more, Orlen::Material* skybox = nullptr,
-                    Orlen::Material* cameraSkybox = nullptr, int cubeCount = 0, bool cameraListens = false, bool skinnedCube = false)
+                    Orlen::Material* cameraSkybox = nullptr, int cubeCount = 0, bool cameraListens = false, bool skinnedCube = false,
+                    bool bakedLighting = false)
 {
     std::vector<GameObject*> gameObjects = {
         objects.KeepGameObject(MakeSampleCamera(view, skybox != nullptr, cameraSkybox, cameraListens)),
@@ -202,7 +247,11 @@ void AddSampleScene(ObjectSetWriter& set, int64_t& localID, SampleObjects& objec
         set.Add(localID++, *settings);
     }
     if (Object* lightmaps = objects.New(kClassLightmapSettings))
+    {
+        if (bakedLighting && assets.lightmap != nullptr)
+            ConfigureSampleLightmapSettings(*static_cast<LightmapSettings*>(lightmaps), *assets.lightmap, *assets.lightProbes);
         set.Add(localID++, *lightmaps);
+    }
 }
 
 // Byte-swapped reads reverse the mesh's raw index and vertex bytes: in a big-endian file they are
@@ -318,8 +367,11 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
         firstView.hardShadows = options.shadows;
         behaviours.push_back(objects.KeepGameObject(MakeSampleFloor(*assets.mesh, *assets.material)));
     }
+    if (assets.bakedMaterial != nullptr)
+        for (GameObject* gameObject : MakeSampleBakedCubes(firstView, *assets.mesh, *assets.bakedMaterial))
+            behaviours.push_back(objects.KeepGameObject(gameObject));
     AddSampleScene(mainData, localID, objects, assets, firstView, behaviours, assets.skyMaterial, assets.cameraSkyMaterial,
-                   options.cubeCount, options.audio, options.skinned);
+                   options.cubeCount, options.audio, options.skinned, options.bakedLighting);
     assets.AddAsTargets(mainData);
 
     // "sharedassets0.assets": the first scene's preload data and every asset.

@@ -70,6 +70,10 @@ struct SampleBundleOptions
     // shadows onto the floor.
     bool floor = false;
     bool shadows = false;
+    // The first scene has baked lighting: its lightmap settings hold a lightmap and a light-probe
+    // asset (SampleScene's probes, their cells built by the content builder), and two small cubes
+    // of the baked material stand beside the cube, one lightmapped, one lit by the probes.
+    bool bakedLighting = false;
     // The sample AR app (SampleAppBundle.h) rather than the cube scenes; only the assemblies count.
     bool app = false;
 };

@@ -124,6 +124,22 @@ inline float CubeGridScale(int count)
     return kCubeGridExtent / float(CubeGridSide(count)) * kCubeGridFill;
 }
 
+// The first scene with baked lighting: beside the cube, along the camera's right, two smaller
+// cubes of the baked material (white): one lit by a one-texel lightmap of kLightmapColor, one by
+// the light probes around it. The probes stand on the corners of kProbeBoxExtent around the origin
+// and at kInnerProbes; their light is a constant per channel, the red one rising along x
+// (ProbeLight), so that blending them inside the hull gives ProbeLight at the cube's centre.
+inline constexpr float kBakedCubeOffset = 1.2f;
+inline constexpr float kBakedCubeScale = 0.5f;
+inline Vector3f LightmappedCubeCentre(const View& view) { return AxesOf(view).right * -kBakedCubeOffset; }
+inline Vector3f ProbeLitCubeCentre(const View& view) { return AxesOf(view).right * kBakedCubeOffset; }
+inline constexpr float kLightmapColor[4] = {0.25f, 0.75f, 0.5f, 1.0f};
+inline constexpr Vector3f kProbeBoxExtent = {2.5f, 1.5f, 2.5f};
+inline constexpr Vector3f kInnerProbes[] = {{0.0f, 1.0f, 0.0f}, {1.5f, -0.8f, -1.2f}, {-1.0f, 0.2f, 1.4f}, {0.6f, 0.4f, 0.9f}};
+// The probes' constant red, green and blue terms at a position (stored premultiplied, as the
+// shaders read them).
+inline Vector3f ProbeLight(const Vector3f& position) { return Vector3f(0.3f + 0.08f * position.x, 0.35f, 0.45f); }
+
 // The scene paths the build settings list: position 0 is "mainData", 1 "level0".
 // The sound of the first scene, with the audio option: a second of a sine tone as 16-bit mono PCM
 // at half volume, in a WAV file beside the data that the "Tone" clip names as its resource.

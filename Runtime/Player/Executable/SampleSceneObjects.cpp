@@ -1,4 +1,5 @@
 #include "Runtime/Player/Executable/SampleSceneObjects.h"
+#include "Runtime/Lighting/LightProbeUsage.h"
 #include <string>
 #include "Runtime/Audio/Sources/AudioSource.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
@@ -206,6 +207,25 @@ GameObject* MakeSampleFloor(Mesh& mesh, Orlen::Material& material)
     transform.SetLocalPosition(SampleScene::kFloorCentre);
     transform.SetLocalScale(SampleScene::kFloorScale);
     return gameObject;
+}
+
+std::vector<GameObject*> MakeSampleBakedCubes(const SampleScene::View& view, Mesh& mesh, Orlen::Material& material)
+{
+    GameObject* lightmapped = MakeSampleCube(mesh, material);
+    lightmapped->SetName("Lightmapped Cube");
+    lightmapped->GetTransformComponent()->SetLocalPosition(SampleScene::LightmappedCubeCentre(view));
+    lightmapped->GetTransformComponent()->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f) * SampleScene::kBakedCubeScale);
+    Renderer& lightmappedRenderer = *static_cast<Renderer*>(lightmapped->FindComponentByExactClass(kClassMeshRenderer));
+    lightmappedRenderer.SetLightmapIndex(0);
+    lightmappedRenderer.SetLightmapST(Vector4f(0.0f, 0.0f, 0.5f, 0.5f));
+    lightmappedRenderer.SetUseLightProbes(kLightProbeUsageBlendProbes);
+
+    GameObject* probeLit = MakeSampleCube(mesh, material);
+    probeLit->SetName("Probe Cube");
+    probeLit->GetTransformComponent()->SetLocalPosition(SampleScene::ProbeLitCubeCentre(view));
+    probeLit->GetTransformComponent()->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f) * SampleScene::kBakedCubeScale);
+    static_cast<Renderer*>(probeLit->FindComponentByExactClass(kClassMeshRenderer))->SetUseLightProbes(kLightProbeUsageBlendProbes);
+    return {lightmapped, probeLit};
 }
 
 GameObject* MakeSampleGridCube(Mesh& mesh, Orlen::Material& material, int index, int count)

@@ -51,6 +51,9 @@ GameObject* MakeSampleCube(Mesh& mesh, Orlen::Material& material);
 std::vector<GameObject*> MakeSampleSkinnedCube(Mesh& mesh, Orlen::Material& material);
 // "Floor": the cube flattened under the sample cube (SampleScene::kFloorCentre, kFloorScale).
 GameObject* MakeSampleFloor(Mesh& mesh, Orlen::Material& material);
+// The baked-lighting cubes beside the view's cube: "Lightmapped Cube" on lightmap 0 (its whole
+// first texel) and "Probe Cube" blending the light probes (SampleScene's baked cubes).
+std::vector<GameObject*> MakeSampleBakedCubes(const SampleScene::View& view, Mesh& mesh, Orlen::Material& material);
 // Cube `index` of a grid of `count` (SampleScene::CubeGridCentre), named "Cube <index>".
 GameObject* MakeSampleGridCube(Mesh& mesh, Orlen::Material& material, int index, int count);
 // "Sprite <index>": a sprite renderer of the sprite with the material at SampleScene::SpriteCentre,

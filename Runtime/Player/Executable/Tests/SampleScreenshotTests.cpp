@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "Runtime/Core/Foundation/Color/SphericalHarmonicsL2.h"
 #include "Runtime/Core/Foundation/Math/AABB.h"
 #include "Runtime/Core/Foundation/Math/Ray.h"
 #include "Runtime/Core/Foundation/Math/RayIntersection.h"
@@ -593,4 +594,31 @@ TEST_F(SampleScreenshot, TheSkinnedCubesTopFollowsItsBoneAndTheRestMatchesThePla
     ASSERT_TRUE(ProjectToPicture(SampleScene::kFirstScene, shot.picture, Vector3f(0.0f, -0.3f, -0.5f), x, y));
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(shot.picture.At(x, y)[c], Reference().picture.At(x, y)[c], 3) << "channel " << c;
+}
+
+// The first scene's lightmap settings and light probes come from the scene file the player loads:
+// the lightmapped cube shows its lightmap texel, the probe-lit cube the probes' light blended at
+// its centre (a linear field, which the cells reproduce exactly), converted once for gamma.
+TEST_F(SampleScreenshot, BakedLightingShowsTheLightmapAndTheBlendedProbes)
+{
+    const SampleShot shot = TakeSampleShot("-bakedlighting");
+    ExpectCleanLog(shot.run);
+    const SampleScene::View& view = SampleScene::kFirstScene;
+    ExpectLitTexturedCube(view, shot.picture);
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProjectToPicture(view, shot.picture, SampleScene::LightmappedCubeCentre(view), x, y));
+    ExpectPixelNear(shot.picture, x, y, SampleScene::kLightmapColor, 2);
+
+    const Vector3f light = SampleScene::ProbeLight(SampleScene::ProbeLitCubeCentre(view));
+    SphericalHarmonicsL2 sh;
+    sh.SetZero();
+    sh.sh[0] = light.x;
+    sh.sh[SphericalHarmonicsL2::kCoefficientCount] = light.y;
+    sh.sh[2 * SphericalHarmonicsL2::kCoefficientCount] = light.z;
+    sh.LinearToGammaSpace();
+    const float expected[4] = {sh.sh[0], sh.sh[SphericalHarmonicsL2::kCoefficientCount], sh.sh[2 * SphericalHarmonicsL2::kCoefficientCount], 1.0f};
+    ASSERT_TRUE(ProjectToPicture(view, shot.picture, SampleScene::ProbeLitCubeCentre(view), x, y));
+    ExpectPixelNear(shot.picture, x, y, expected, 3);
+    // The probes' light is not the scene's ambient: the blend, not a fallback, lights the cube.
+    EXPECT_GT(std::abs(shot.picture.At(x, y)[0] - ToByte(view.ambient[0])), 10);
 }
