@@ -1,0 +1,15 @@
+#include "Runtime/Lighting/LightingClasses.h"
+#include "Runtime/Testing/Foundation/TestLevel.h"
+#include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
+
+namespace
+{
+// The real classes replace their stand-ins: their entries must be in before the class list runs.
+void EnsureGITestEnvironment()
+{
+    RegisterLightingClasses();
+    EnsurePersistenceTestEnvironment();
+}
+} // namespace
+
+ORLEN_TEST_LEVEL(EnsureGITestEnvironment);
