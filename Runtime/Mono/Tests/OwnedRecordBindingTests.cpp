@@ -173,7 +173,15 @@ TEST_F(CullingGroupBinding, GroupsCollectedByTheRuntimeAreDestroyedOnTheMainThre
     const size_t reported = static_cast<size_t>(capture.Count(kNotDisposed));
     EXPECT_GT(reported, 0u) << "the collector found none of twenty abandoned groups";
     EXPECT_TRUE(m_Groups.Destroyed().empty()) << "the finaliser thread only posts the destruction";
+    // The runtime may answer the wait for its finalisers while the last one is still posting:
+    // drain until every reported group's destruction has arrived (or long enough to say it never
+    // will).
     ExecuteMainThreadTasks();
+    for (int wait = 0; wait < 500 && m_Groups.Destroyed().size() < reported; ++wait)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ExecuteMainThreadTasks();
+    }
     EXPECT_EQ(m_Groups.Destroyed().size(), reported);
     ScriptingArguments none;
     const size_t survivors = static_cast<size_t>(UnboxInt(CallCases("CullingCases", "DisposeSurvivors", none)));
