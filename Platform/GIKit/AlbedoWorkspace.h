@@ -11,6 +11,8 @@ struct GeoGuid
     uint64_t a = 0;
     uint64_t b = 0;
 };
+inline bool operator<(const GeoGuid& x, const GeoGuid& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
+inline bool operator==(const GeoGuid& x, const GeoGuid& y) { return x.a == y.a && x.b == y.b; }
 } // namespace Geo
 
 namespace Enlighten
