@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "Platform/GIKit/AlbedoWorkspace.h"
+#include "Platform/GIKit/Solver.h"
+#include "Runtime/Core/Foundation/Math/Vector3.h"
+#include "Tools/ContentBuilder/GIDataFileWriter.h"
+
+// An offline precompute of a small realtime-GI scene made of quads: each quad sampled by
+// samplesPerSide × samplesPerSide input points (one output texel each, the quad its chart and its
+// material), the light passed between points by a point-to-point form factor (cosines over
+// distance, without occlusion), and probes that see the points the same way.
+
+struct GISceneQuad
+{
+    Vector3f corner;
+    Vector3f edgeU; // the normal is edgeU × edgeV
+    Vector3f edgeV;
+    float albedo[3];
+    float emission[3];
+};
+
+struct GISceneDescription
+{
+    std::vector<GISceneQuad> quads;
+    int samplesPerSide = 2;
+    std::vector<Vector3f> probes;
+};
+
+struct GIScenePrecompute
+{
+    Enlighten::SolveSystem system;
+    std::vector<float> pointAreas;
+    std::vector<uint32_t> chartIds;  // per output texel: its quad
+    std::vector<uint32_t> normals;   // per output texel: its normal, RGBA8 in [0, 1]
+    std::vector<Enlighten::MaterialRun> materialRuns;
+    std::vector<Geo::GeoGuid> materials; // one per quad
+    int32_t probeCount = 0;
+    std::vector<Enlighten::ProbeWeight> probeWeights;
+};
+
+// Output texels lie quad after quad along x, rows of a quad's samples along y. The light a point
+// receives from all others is kept below 0.95 of what they send.
+GIScenePrecompute PrecomputeGIScene(const GISceneDescription& scene);
+
+// The seven files of the system and the probe set, in the stored framing: iws, vis, rsc, rnt,
+// ecm, taw for the system, rpc for the probe set (as named by the caller, with its extension).
+struct GISceneFile
+{
+    const char* kind;         // "iws", "vis", "rsc", "rnt", "ecm", "taw" or "rpc"
+    std::vector<uint8_t> bytes;
+};
+std::vector<GISceneFile> MakeGISceneFiles(const GIScenePrecompute& precompute);
