@@ -92,9 +92,13 @@ public:
     template<class Target>
     Target* Find(const Geo::GeoGuid& guid);
 
+protected:
+    // In GUID order; for the worker's own commands.
+    const std::map<Geo::GeoGuid, std::unique_ptr<BaseSystem>>& GetSystems() const { return m_Systems; }
+    const std::map<Geo::GeoGuid, std::unique_ptr<BaseProbeSet>>& GetProbeSets() const { return m_ProbeSets; }
+
 private:
     void ThreadLoop();
-    void RunQueued();
 
     bool m_OwnThread;
     std::map<Geo::GeoGuid, std::unique_ptr<BaseSystem>> m_Systems;
