@@ -9,26 +9,31 @@
 
 namespace
 {
-constexpr int kGICubemapUsage = 2; // RGBM
-}
+constexpr uint32_t kGITextureHideFlags = 61;
+constexpr int kGICubemapFilterMode = 2;
+constexpr int kDynamicCubemapUsage = 2; // RGBM
+} // namespace
 
-Cubemap* CreateGICubemap(int size)
+Cubemap* CreateGICubemap(int size, int textureFormat, int lightmapFormat, bool mipMaps)
 {
-    auto* cubemap = static_cast<Cubemap*>(CreateObjectOfClass(Cubemap::kClassID, 0, kMemTexture, kCreateObjectDefault));
+    auto* cubemap = static_cast<Cubemap*>(CreateObjectOfClass(Cubemap::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     if (cubemap == nullptr)
         return nullptr;
     cubemap->Reset();
     cubemap->AwakeAfterLoad(kAwakeCreatedFromCode);
-    cubemap->SetName("Orlen GI cubemap");
-    if (size <= 0 || !cubemap->InitTexture(size, size, kTextureFormatRGBA32, kTextureInitMipMaps, 6, -1, 0))
+    cubemap->SetHideFlags(kGITextureHideFlags);
+    if (size <= 0 || !cubemap->InitTexture(size, size, TextureFormat(textureFormat), mipMaps ? kTextureInitMipMaps : 0, 6, -1, 0))
     {
         DestroyObject(cubemap);
         return nullptr;
     }
-    cubemap->SetLightmapFormat(kGICubemapUsage);
+    cubemap->SetFilterMode(kGICubemapFilterMode);
+    cubemap->SetName("Orlen GI cubemap");
+    cubemap->SetLightmapFormat(lightmapFormat);
+    cubemap->UnshareTextureData();
     if (SharedTextureData* data = cubemap->GetTextureDataForWriting())
         std::memset(data->GetData(), 0, data->GetDataSize());
-    cubemap->UploadTexture(false);
+    cubemap->Apply(false, false);
     return cubemap;
 }
 
@@ -67,7 +72,7 @@ OrlenGPUTexture::~OrlenGPUTexture()
 
 Enlighten::IGpuTexture* OrlenGPUTextureAllocator::CreateDynamicCubeMapTexture(int32_t resolution, int32_t identifier)
 {
-    Cubemap* cubemap = CreateGICubemap(resolution);
+    Cubemap* cubemap = CreateGICubemap(resolution, kTextureFormatRGBA32, kDynamicCubemapUsage, true);
     if (cubemap == nullptr)
     {
         ErrorString("Error allocating texture for dynamic cubemap.");

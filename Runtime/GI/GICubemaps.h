@@ -5,9 +5,11 @@
 
 class Cubemap;
 
-// A realtime-GI cube map: size × size, RGBA32 with its mip chain, lightmap usage 2 (RGBM), named
-// "Orlen GI cubemap", its pixels cleared and uploaded. Null when none could be made.
-Cubemap* CreateGICubemap(int size);
+// A realtime-GI cube map: size × size, six faces of the format (with mip maps as asked), hide flags
+// 61, filter mode 2, named "Orlen GI cubemap" with the lightmap usage, its pixels cleared and
+// uploaded. Null when none could be made. The kit's dynamic cube maps are RGBA32 with mip maps,
+// usage 2 (RGBM).
+Cubemap* CreateGICubemap(int size, int textureFormat, int lightmapFormat, bool mipMaps);
 
 // Writes one engine cube map for the kit: a pointer per face into the cube map's own pixels (made
 // private first), the top level's row bytes, and a commit that uploads the six faces. Owns the

@@ -45,6 +45,8 @@ TEST_F(GICubemapTest, TheAllocatorGivesTheKitACubeMapItWritesInPlace)
     ASSERT_NE(cubemap, nullptr);
     EXPECT_STREQ(cubemap->GetName(), "Orlen GI cubemap");
     EXPECT_EQ(cubemap->GetLightmapFormat(), 2);
+    EXPECT_EQ(cubemap->GetHideFlags(), 61u);
+    EXPECT_EQ(cubemap->GetFilterMode(), 2);
     EXPECT_EQ(updater->GetMipCount(), 5);
     EXPECT_EQ(updater->GetRowBytes(), 16 * 4);
     EXPECT_EQ(updater->GetSlicePitch(), -1);
