@@ -221,7 +221,35 @@ SolveResult SolveRadiosity(const SolveSystem& system, const InputLight* lights, 
     }
     for (size_t i = 0; i < count * 3; ++i)
         result.indirect[i] += arriving[i];
+    result.input = std::move(received);
     return result;
+}
+
+int32_t GetNumberOfPointsInInputWorkspace(const InputWorkspace& workspace)
+{
+    const DataBlock& points = workspace.blocks[0];
+    return points.data != nullptr ? points.length / int32_t(sizeof(InputPoint)) : 0;
+}
+
+bool GetInputWorkspaceDebugPoint(const InputWorkspace& workspace, InputWorkspaceDebugPoint& out, int32_t index)
+{
+    if (index < 0 || index >= GetNumberOfPointsInInputWorkspace(workspace))
+        return false;
+    InputPoint point;
+    std::memcpy(&point, static_cast<const uint8_t*>(workspace.blocks[0].data) + size_t(index) * sizeof(point), sizeof(point));
+    std::memcpy(out.position, point.position, sizeof(out.position));
+    std::memcpy(out.normal, point.normal, sizeof(out.normal));
+    out.litColour[0] = out.litColour[1] = out.litColour[2] = 0.0f;
+    return true;
+}
+
+bool GetInputWorkspaceLitDebugPoint(const InputWorkspace& workspace, InputWorkspaceDebugPoint& out, int32_t index, const float* inputLighting)
+{
+    if (!GetInputWorkspaceDebugPoint(workspace, out, index))
+        return false;
+    if (inputLighting != nullptr)
+        std::memcpy(out.litColour, inputLighting + size_t(index) * 3, sizeof(out.litColour));
+    return true;
 }
 
 void EncodeRGBM(const float rgb[3], uint8_t out[4])

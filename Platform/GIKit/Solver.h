@@ -99,6 +99,7 @@ struct SolveResult
 {
     std::vector<float> outgoing; // 3 per point: the light each point sends on
     std::vector<float> indirect; // 3 per point: sky plus bounced light arriving (what the output shows)
+    std::vector<float> input;    // 3 per point: the lights' and the sky's light arriving (the input lighting)
 };
 // The light bounced `bounces` times: outgoing = emission + albedo × (direct + sky + arriving), the
 // arriving part taken over the transfers from the previous bounce's outgoing light.
@@ -112,6 +113,18 @@ void DecodeRGBM(const uint8_t in[4], float out[3]);
 void WriteSystemOutput(const SolveSystem& system, const SolveResult& result, uint8_t* output, int32_t rowPitch);
 // Linear texel values before encoding (for checks): width × height × 3 floats.
 std::vector<float> ComputeSystemOutput(const SolveSystem& system, const SolveResult& result);
+// The debug view of an input workspace's points (block 0 of our layout).
+struct InputWorkspaceDebugPoint
+{
+    float position[3];
+    float normal[3];
+    float litColour[3]; // from an input-lighting buffer; zero without one
+};
+int32_t GetNumberOfPointsInInputWorkspace(const InputWorkspace& workspace);
+bool GetInputWorkspaceDebugPoint(const InputWorkspace& workspace, InputWorkspaceDebugPoint& out, int32_t index);
+// With the lit colour from an input-lighting buffer (3 floats a point, as the worker copies it).
+bool GetInputWorkspaceLitDebugPoint(const InputWorkspace& workspace, InputWorkspaceDebugPoint& out, int32_t index, const float* inputLighting);
+
 // Each probe's L1 spherical harmonics per channel (constant, x, y, z), 12 floats a probe.
 void WriteProbeOutput(const std::vector<ProbeWeight>& weights, int32_t probeCount, const SolveResult& result, float* records);
 } // namespace Enlighten

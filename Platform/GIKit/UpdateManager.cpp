@@ -1,5 +1,7 @@
 #include "Platform/GIKit/UpdateManager.h"
+#include <cstring>
 #include <functional>
+#include "Platform/GIKit/GeoMemory.h"
 #include <memory>
 
 namespace Enlighten
@@ -81,6 +83,21 @@ std::vector<RadiosityProbeSet*> UpdateWorker::CollectProbeSets()
         if (auto* radiosity = dynamic_cast<RadiosityProbeSet*>(probeSet.get()))
             probeSets.push_back(radiosity);
     return probeSets;
+}
+
+void UpdateWorker::CopyInputLightingBuffer(const CopyInputLightingBufferInfo& info)
+{
+    if (info.destination == nullptr)
+        return;
+    *info.destination = nullptr;
+    const RadiositySystem* system = Find<RadiositySystem>(info.system);
+    if (system == nullptr || system->lastResult.input.empty())
+        return;
+    const size_t bytes = system->lastResult.input.size() * sizeof(float);
+    auto* buffer = static_cast<float*>(Geo::AlignedMalloc(bytes, 16));
+    if (buffer != nullptr)
+        std::memcpy(buffer, system->lastResult.input.data(), bytes);
+    *info.destination = buffer;
 }
 
 EnvironmentInput UpdateWorker::GetEnvironment() const

@@ -42,6 +42,14 @@ struct UpdateManagerProperties
     bool ownWorkerThread = false;
 };
 
+// Where the worker copies a system's current input lighting: a new buffer of 3 floats a point
+// (Geo::AlignedMalloc; the receiver frees it with Geo::AlignedFree), or null for an unknown system.
+struct CopyInputLightingBufferInfo
+{
+    Geo::GeoGuid system;
+    float** destination = nullptr;
+};
+
 // The update worker of the multithreaded manager: the lights and the sky the systems are lit by.
 class UpdateWorker : public BaseWorker
 {
@@ -50,6 +58,8 @@ public:
     void SetLights(const std::vector<InputLight>& lights) { m_Lights = lights; }
     void SetEnvironment(const std::vector<float>& texels);
     const std::vector<InputLight>& GetLights() const { return m_Lights; }
+    // Run as a worker-function command, so that the copy sees the last finished update.
+    void CopyInputLightingBuffer(const CopyInputLightingBufferInfo& info);
     EnvironmentInput GetEnvironment() const;
     // Systems and probe sets in GUID order, for the update's phases.
     std::vector<RadiositySystem*> CollectSystems();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+#include "Platform/GIKit/GeoMemory.h"
 #include "Platform/GIKit/UpdateManager.h"
 #include "Runtime/GI/GICommands.h"
 #include "Runtime/GI/HLRTThreadGroup.h"
@@ -113,6 +115,34 @@ TEST(GIUpdateManagerThreads, AThreadedUpdateWritesWhatASerialSolveWrites)
         manager.Update();
         manager.Flush();
         EXPECT_EQ(manager.GetUpdateCount(), 2u);
+
+        // The room's input lighting, copied by the worker after its update, lights the debug points
+        // of its input workspace.
+        float* inputLighting = nullptr;
+        manager.GetWorker().EnqueueCommand(
+            Enlighten::WorkerFunctionParameterCommand<Enlighten::CopyInputLightingBufferInfo, Enlighten::UpdateWorker>(
+                &Enlighten::UpdateWorker::CopyInputLightingBuffer, Enlighten::CopyInputLightingBufferInfo{Geo::GeoGuid{1, 1}, &inputLighting}));
+        manager.Flush();
+        ASSERT_NE(inputLighting, nullptr);
+        const Enlighten::SolveResult room = Enlighten::SolveRadiosity(scene.scenes[0].system, scene.lights.data(), int(scene.lights.size()),
+                                                                     Enlighten::EnvironmentInput(), 3);
+        Enlighten::InputWorkspace* workspace = Enlighten::NewPrecomputedObject<Enlighten::InputWorkspace>();
+        const std::vector<Enlighten::InputPoint>& points = scene.scenes[0].system.points;
+        workspace->blocks[0].length = int32_t(points.size() * sizeof(Enlighten::InputPoint));
+        workspace->blocks[0].data = Geo::AlignedMalloc(size_t(workspace->blocks[0].length), 16);
+        std::memcpy(workspace->blocks[0].data, points.data(), size_t(workspace->blocks[0].length));
+        ASSERT_EQ(Enlighten::GetNumberOfPointsInInputWorkspace(*workspace), int32_t(points.size()));
+        for (int32_t i = 0; i < int32_t(points.size()); ++i)
+        {
+            Enlighten::InputWorkspaceDebugPoint point;
+            ASSERT_TRUE(Enlighten::GetInputWorkspaceLitDebugPoint(*workspace, point, i, inputLighting));
+            EXPECT_EQ(point.position[1], points[size_t(i)].position[1]);
+            EXPECT_EQ(point.litColour[0], room.input[size_t(i) * 3]);
+        }
+        Enlighten::InputWorkspaceDebugPoint none;
+        EXPECT_FALSE(Enlighten::GetInputWorkspaceDebugPoint(*workspace, none, int32_t(points.size())));
+        Enlighten::ReleasePrecomputedObject(workspace);
+        Geo::AlignedFree(inputLighting);
     }
     size_t setups = 0;
     for (size_t at = log.Console().find("Setting up 3 worker threads for Enlighten.\n"); at != std::string::npos;
