@@ -1,25 +1,15 @@
 #include "Runtime/GI/GIDataStore.h"
-#include <cmath>
 #include <cstring>
 #include "Platform/GIKit/AlbedoWorkspace.h"
 #include "Platform/GIKit/GeoMemory.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Shaders/Pipeform/ColorSpaceConversion.h"
 
 namespace
 {
 constexpr int kDefaultSolver = -1;
 // The kit's bounds for the colours of a material update: wide enough for any emission.
 constexpr float kMaterialColourRange = 97.0f;
-
-// Gamma to linear: the sRGB curve below 1, x^2.2 from 1 up.
-float GammaToLinear(float x)
-{
-    if (x <= 0.04045f)
-        return x / 12.92f;
-    if (x < 1.0f)
-        return std::pow((x + 0.055f) / 1.055f, 2.4f);
-    return std::pow(x, 2.2f);
-}
 
 template<class Map, class Release>
 void EraseEntry(Map& map, const Hash128& key, Release release)
@@ -249,7 +239,7 @@ bool ApplyEmissiveColour(const Hash128& material, RadiosityData* record, const C
     uint8_t* emissive = record->GetEmissiveTexels();
     if (emissive == nullptr || record->albedoWorkspace == nullptr)
         return false;
-    const float linear[4] = {GammaToLinear(colour.r), GammaToLinear(colour.g), GammaToLinear(colour.b), colour.a};
+    const float linear[4] = {GammaToLinearComponent(colour.r), GammaToLinearComponent(colour.g), GammaToLinearComponent(colour.b), colour.a};
     const size_t scratchBytes = Enlighten::CalcMaterialGuidsLookupWorkspaceSize(*record->albedoWorkspace);
     void* scratch = ORLEN_MALLOC_ALIGNED(kMemTempAlloc, scratchBytes, 8);
     const Geo::GeoGuid guid{material.u64[0], material.u64[1]};

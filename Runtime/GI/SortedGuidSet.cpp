@@ -1,14 +1,12 @@
 #include "Runtime/GI/SortedGuidSet.h"
-#include "Runtime/Core/Foundation/Hashes/SpookyHash.h"
 
 Hash128 HashSortedGuidKeys(const void* entries, size_t count, size_t stride)
 {
-    uint64_t seed0 = 0;
-    uint64_t seed1 = 0;
+    Hash128 hash;
     const uint8_t* entry = static_cast<const uint8_t*>(entries);
     for (size_t i = 0; i < count; ++i, entry += stride)
-        SpookyHash::Hash128(entry, sizeof(Hash128), &seed0, &seed1);
-    return Hash128(seed0, seed1);
+        hash.Append(entry, sizeof(Hash128));
+    return hash;
 }
 
 std::pair<size_t, bool> SortedGuidVector::InsertUnique(const Hash128& key)

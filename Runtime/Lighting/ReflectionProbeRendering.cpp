@@ -28,7 +28,6 @@ namespace
 {
 constexpr uint32_t kProbeObjectHideFlags = 61;
 constexpr int32_t kAllCubeFaces = 63;
-constexpr float kMinimumCardCameraScale = 0.01f;
 // Devices below this shader level get probe textures without mip maps, so no blur.
 constexpr int kMipMappedProbeShaderLevel = 20;
 
@@ -376,12 +375,8 @@ void ReflectionProbes::RenderCardProbe(ReflectionProbe& probe, RenderTexture& te
     if (camera == nullptr)
         return;
     Matrix4x4f matrix;
-    Vector3f scale(1.0f, 1.0f, 1.0f);
-    if (probe.transform != nullptr)
-    {
-        matrix = probe.transform->GetLocalToWorldMatrixNoScale();
-        scale = probe.transform->GetLossyScale();
-    }
+    Vector3f scale;
+    probe.GetWorldFrame(matrix, scale);
     const Vector3f axisY = matrix.GetAxisY();
     const Vector3f axisZ = matrix.GetAxisZ();
     Transform* cameraTransform = camera->GetGameObjectPtr()->GetTransformComponent();
@@ -391,8 +386,8 @@ void ReflectionProbes::RenderCardProbe(ReflectionProbe& probe, RenderTexture& te
         cameraTransform->SetRotation(rotation);
 
     const ScopedProbeShadowDistance shadowDistance(probe.shadowDistance);
-    const float width = std::max(scale.x, kMinimumCardCameraScale);
-    const float height = std::max(scale.y, kMinimumCardCameraScale);
+    const float width = std::max(scale.x, kReflectionCardMinimumScale);
+    const float height = std::max(scale.y, kReflectionCardMinimumScale);
     camera->SetBackgroundColor(ProbeBackgroundColor(probe));
     camera->SetNearClipPlane(probe.nearClip);
     camera->SetFarClipPlane(probe.farClip);

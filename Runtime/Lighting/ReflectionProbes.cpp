@@ -22,7 +22,6 @@ namespace
 ReflectionProbes* s_ReflectionProbes = nullptr;
 
 constexpr float kMinimumProbeOverlap = 1e-5f;
-constexpr float kMinimumCardScale = 0.01f;
 
 int32_t BlackCubeInstanceID()
 {
@@ -109,6 +108,17 @@ Vector4f GetTextureHDRDecode(const Texture* texture, float intensity)
 Vector3f ReflectionProbe::GetWorldPosition() const
 {
     return transform != nullptr ? transform->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void ReflectionProbe::GetWorldFrame(Matrix4x4f& rotationTranslation, Vector3f& lossyScale) const
+{
+    rotationTranslation = Matrix4x4f();
+    lossyScale = Vector3f(1.0f, 1.0f, 1.0f);
+    if (transform != nullptr)
+    {
+        rotationTranslation = transform->GetLocalToWorldMatrixNoScale();
+        lossyScale = transform->GetLossyScale();
+    }
 }
 
 int32_t ReflectionProbe::GetTexture() const
@@ -286,16 +296,12 @@ void ReflectionProbes::SetProbeSlot(ReflectionProbe& probe, int64_t index)
     else if (probe.type == kReflectionProbeTypeCard && slot < m_CardTransforms.size())
     {
         Matrix4x4f matrix;
-        Vector3f scale(1.0f, 1.0f, 1.0f);
-        if (probe.transform != nullptr)
-        {
-            matrix = probe.transform->GetLocalToWorldMatrixNoScale();
-            scale = probe.transform->GetLossyScale();
-        }
+        Vector3f scale;
+        probe.GetWorldFrame(matrix, scale);
         m_CardTransforms[slot] = CardTransform{matrix.GetPosition(), matrix.GetAxisZ()};
         CardData& data = m_CardData[slot];
-        data.axisX = matrix.GetAxisX() / std::max(scale.x, kMinimumCardScale);
-        data.axisY = matrix.GetAxisY() / std::max(scale.y, kMinimumCardScale);
+        data.axisX = matrix.GetAxisX() / std::max(scale.x, kReflectionCardMinimumScale);
+        data.axisY = matrix.GetAxisY() / std::max(scale.y, kReflectionCardMinimumScale);
         data.textureID = textureID != 0 ? textureID : static_cast<int32_t>(GetBlackTextureID());
         data.decodeValues = GetTextureHDRDecode(texture, probe.intensity);
     }

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Math/AABB.h"
+#include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Core/Foundation/Math/Vector4.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
@@ -36,6 +37,9 @@ struct ReflectionBlendData
 };
 static_assert(sizeof(ReflectionBlendEntry) == 60, "ReflectionBlendEntry is packed");
 static_assert(sizeof(ReflectionBlendData) == 124, "ReflectionBlendData is packed");
+
+// A card's axes are divided by its lossy scale, never by less than this.
+inline constexpr float kReflectionCardMinimumScale = 0.01f;
 
 enum ReflectionProbeType : int32_t
 {
@@ -106,6 +110,9 @@ struct ReflectionProbe
     AABB GetBox() const;
     Vector3f GetBoxExtents() const;
     Vector3f GetWorldPosition() const;
+    // The world rotation-translation matrix (no scale) and the lossy scale; identity and 1 without
+    // a transform. A card's axes and its camera come from them.
+    void GetWorldFrame(Matrix4x4f& rotationTranslation, Vector3f& lossyScale) const;
 };
 
 // The decode values of a cube with the given intensity: SRGBConversionVector of its usage and

@@ -1,19 +1,16 @@
 #include "Tools/ContentBuilder/GIDataFileWriter.h"
-#include <cstring>
 
 namespace
 {
 template<class T>
 void Append(std::vector<uint8_t>& out, const T& value)
 {
-    const size_t at = out.size();
-    out.resize(at + sizeof(T));
-    std::memcpy(out.data() + at, &value, sizeof(T));
+    AppendGIDataValues(out, &value, 1);
 }
 
 void AppendBytes(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes)
 {
-    out.insert(out.end(), bytes.begin(), bytes.end());
+    AppendGIDataValues(out, bytes.data(), bytes.size());
 }
 } // namespace
 

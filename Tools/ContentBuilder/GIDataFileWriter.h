@@ -1,9 +1,20 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // The bytes of the realtime GI's precomputed data files, as the offline precompute leaves them
 // (native byte order, no padding), for tests and sample scenes.
+
+// Appends the values' bytes as they lie in memory (native byte order, no padding).
+template<class T>
+void AppendGIDataValues(std::vector<uint8_t>& out, const T* values, size_t count)
+{
+    const size_t at = out.size();
+    out.resize(at + count * sizeof(T));
+    if (count != 0)
+        std::memcpy(out.data() + at, values, count * sizeof(T));
+}
 
 struct GIDataBlockBytes
 {

@@ -8,15 +8,6 @@ namespace
 constexpr float kPi = 3.14159265358979f;
 constexpr float kMaximumReceivedShare = 0.95f;
 
-template<class T>
-void AppendValues(std::vector<uint8_t>& out, const T* values, size_t count)
-{
-    const size_t at = out.size();
-    out.resize(at + count * sizeof(T));
-    if (count != 0)
-        std::memcpy(out.data() + at, values, count * sizeof(T));
-}
-
 // Of the light leaving a point of area `areaFrom` and normal `normalFrom`, the share arriving at a
 // point of area `areaTo` with normal `normalTo` across `offset` (from the receiver to the sender).
 // Near points are kept finite by the two areas' mean, which keeps the exchange reciprocal:
@@ -142,7 +133,7 @@ std::vector<GISceneFile> MakeGISceneFiles(const GIScenePrecompute& precompute)
     const auto block = [](int16_t type, std::vector<uint8_t> bytes) { return GIDataBlockBytes{type, 0, std::move(bytes)}; };
 
     std::vector<uint8_t> points;
-    AppendValues(points, system.points.data(), system.points.size());
+    AppendGIDataValues(points, system.points.data(), system.points.size());
     std::vector<GIDataBlockBytes> workspace(6, block(0, {}));
     workspace[0] = block(4, points);
     files.push_back({"iws", MakeGIKitObjectFile(15, std::vector<uint8_t>(16, 0), workspace)});
@@ -153,22 +144,22 @@ std::vector<GISceneFile> MakeGISceneFiles(const GIScenePrecompute& precompute)
     std::memcpy(meta.data(), &size, sizeof(size));
     std::vector<uint8_t> precomp;
     const int32_t counts[2] = {int32_t(system.transfers.size()), int32_t(system.texelWeights.size())};
-    AppendValues(precomp, counts, 2);
-    AppendValues(precomp, system.transfers.data(), system.transfers.size());
-    AppendValues(precomp, system.texelWeights.data(), system.texelWeights.size());
+    AppendGIDataValues(precomp, counts, 2);
+    AppendGIDataValues(precomp, system.transfers.data(), system.transfers.size());
+    AppendGIDataValues(precomp, system.texelWeights.data(), system.texelWeights.size());
     files.push_back({"rsc", MakeGIKitObjectFile(32, meta, {block(1, precomp), block(0, {}), block(0, {})})});
     files.push_back({"rnt", MakeGITexelFile(system.outputWidth, system.outputHeight, precompute.normals)});
     files.push_back({"ecm", MakeGITexelFile(system.outputWidth, system.outputHeight, precompute.chartIds)});
 
     std::vector<uint8_t> runs, materials;
-    AppendValues(runs, precompute.materialRuns.data(), precompute.materialRuns.size());
-    AppendValues(materials, precompute.materials.data(), precompute.materials.size());
+    AppendGIDataValues(runs, precompute.materialRuns.data(), precompute.materialRuns.size());
+    AppendGIDataValues(materials, precompute.materials.data(), precompute.materials.size());
     files.push_back({"taw", MakeGIKitObjectFile(3, std::vector<uint8_t>(16, 0), {block(7, runs), block(8, materials)})});
 
     std::vector<uint8_t> probes;
     const int32_t probeCounts[2] = {precompute.probeCount, int32_t(precompute.probeWeights.size())};
-    AppendValues(probes, probeCounts, 2);
-    AppendValues(probes, precompute.probeWeights.data(), precompute.probeWeights.size());
+    AppendGIDataValues(probes, probeCounts, 2);
+    AppendGIDataValues(probes, precompute.probeWeights.data(), precompute.probeWeights.size());
     std::vector<GIDataBlockBytes> probeBlocks(5, block(0, {}));
     probeBlocks[0] = block(5, probes);
     files.push_back({"rpc", MakeGIKitObjectFile(27, std::vector<uint8_t>(128, 0), probeBlocks)});

@@ -9,6 +9,7 @@
 #include "Runtime/Files/FileSystem/FileSystem.h"
 #include "Runtime/Files/FileSystem/MemoryFileSystem.h"
 #include "Runtime/GI/GIDataFiles.h"
+#include "Runtime/GI/Tests/GIDataFileTestSupport.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Tools/ContentBuilder/GIDataFileWriter.h"
@@ -53,9 +54,7 @@ protected:
     }
     void Put(const std::string& folder, const std::string& extension, const std::vector<uint8_t>& bytes)
     {
-        const std::string path = AppendPathName(folder, GetGIFileRelativePath(kSystem, extension));
-        ASSERT_TRUE(CreateDirectoryRecursive(DeleteLastPathNameComponent(path).c_str())) << path;
-        ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), path.c_str())) << path;
+        WriteGIDataFile(folder, kSystem, extension, bytes);
     }
 
     MemoryFileSystem m_Archive{"archive:/"};

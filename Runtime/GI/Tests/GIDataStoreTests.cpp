@@ -7,6 +7,7 @@
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/GI/GIDataStore.h"
+#include "Runtime/GI/Tests/GIDataFileTestSupport.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Tools/ContentBuilder/GIDataFileWriter.h"
@@ -42,9 +43,7 @@ protected:
     }
     void Put(const Hash128& guid, const std::string& extension, const std::vector<uint8_t>& bytes)
     {
-        const std::string path = AppendPathName(m_DataFolder, GetGIFileRelativePath(guid, extension));
-        ASSERT_TRUE(CreateDirectoryRecursive(DeleteLastPathNameComponent(path).c_str()));
-        ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), path.c_str()));
+        WriteGIDataFile(m_DataFolder, guid, extension, bytes);
     }
     void PutSystem(const Hash128& system, bool withCharts = true)
     {

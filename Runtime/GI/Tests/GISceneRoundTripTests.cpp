@@ -9,6 +9,7 @@
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/GI/GIDataStore.h"
+#include "Runtime/GI/Tests/GIDataFileTestSupport.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Tools/ContentBuilder/GIScenePrecompute.h"
 
@@ -81,9 +82,7 @@ protected:
     }
     void Write(const Hash128& guid, const std::string& extension, const std::vector<uint8_t>& bytes)
     {
-        const std::string path = AppendPathName(m_RoomFolder, GetGIFileRelativePath(guid, extension));
-        ASSERT_TRUE(CreateDirectoryRecursive(DeleteLastPathNameComponent(path).c_str()));
-        ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), path.c_str()));
+        WriteGIDataFile(m_RoomFolder, guid, extension, bytes);
     }
     std::string m_RoomFolder;
     int64_t m_Allocations = 0;
