@@ -17,10 +17,11 @@ inline bool operator==(const GeoGuid& x, const GeoGuid& y) { return x.a == y.a &
 
 namespace Enlighten
 {
-// Our layout of a system core's metadata header: int32 output width, output height, albedo width
-// and albedo height, then the rest of the 48 bytes.
+// Our layout of a system core's metadata header: the system's GUID, int32 output width, output
+// height, albedo width and albedo height, then the rest of the 48 bytes.
 struct SystemCoreMetaData
 {
+    Geo::GeoGuid systemId;
     int32_t outputWidth;
     int32_t outputHeight;
     int32_t albedoWidth;

@@ -17,7 +17,7 @@ float Falloff(const float* table, float distanceOverRange)
         return 0.0f;
     if (table == nullptr)
         return 1.0f;
-    const float at = std::max(distanceOverRange, 0.0f) * float(kLightFalloffTableSize - 1);
+    const float at = LightFalloffTablePosition(distanceOverRange);
     const int low = std::min(int(at), kLightFalloffTableSize - 2);
     const float t = at - float(low);
     return table[low] + (table[low + 1] - table[low]) * t;
@@ -109,6 +109,48 @@ bool ReadSolveSystem(const InputWorkspace& workspace, const RadSystemCore& core,
     return true;
 }
 
+float LightFalloffTablePosition(float distanceOverRange)
+{
+    const float x = std::max(distanceOverRange, 0.0f);
+    return float(kLightFalloffTableSize - 1) / (1.0f + float(kLightFalloffTableSize - 2) * x * x);
+}
+
+float LightFalloffSampleDistance(int index)
+{
+    if (index <= 0)
+        return 1.0f;
+    const int last = kLightFalloffTableSize - 1;
+    return std::sqrt(float(last - index) / float((last - 1) * index));
+}
+
+void FillDefaultLightFalloffTable(float (&table)[kLightFalloffTableSize])
+{
+    table[0] = 0.0f;
+    for (int i = 1; i < kLightFalloffTableSize; ++i)
+        table[i] = 1.0f - LightFalloffSampleDistance(i);
+}
+
+Geo::GeoGuid GetSystemCoreGuid(const RadSystemCore& core)
+{
+    Geo::GeoGuid guid;
+    std::memcpy(&guid, core.header, sizeof(guid));
+    return guid;
+}
+
+Geo::GeoGuid GetProbeSetCoreGuid(const RadProbeSetCore& core)
+{
+    Geo::GeoGuid guid;
+    std::memcpy(&guid, core.header, sizeof(guid));
+    return guid;
+}
+
+Geo::GeoGuid GetProbeSetCoreSystemGuid(const RadProbeSetCore& core)
+{
+    Geo::GeoGuid guid;
+    std::memcpy(&guid, core.header + sizeof(guid), sizeof(guid));
+    return guid;
+}
+
 bool ReadProbeWeights(const RadProbeSetCore& core, int32_t& probeCount, std::vector<ProbeWeight>& out)
 {
     int32_t weights = 0;
@@ -185,7 +227,7 @@ void EnvironmentAtPoint(const InputPoint& point, const EnvironmentInput& environ
 }
 
 SolveResult SolveRadiosity(const SolveSystem& system, const InputLight* lights, int lightCount, const EnvironmentInput& environment,
-                           int bounces)
+                           int bounces, float bounceScale)
 {
     const size_t count = system.points.size();
     std::vector<float> received(count * 3, 0.0f); // direct light plus sky, fixed over the bounces
@@ -217,7 +259,7 @@ SolveResult SolveRadiosity(const SolveSystem& system, const InputLight* lights, 
         std::fill(arriving.begin(), arriving.end(), 0.0f);
         for (const PointTransfer& t : system.transfers)
             for (int c = 0; c < 3; ++c)
-                arriving[size_t(t.to) * 3 + c] += t.weight * result.outgoing[size_t(t.from) * 3 + c];
+                arriving[size_t(t.to) * 3 + c] += bounceScale * t.weight * result.outgoing[size_t(t.from) * 3 + c];
     }
     for (size_t i = 0; i < count * 3; ++i)
         result.indirect[i] += arriving[i];

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "Platform/GIKit/AlbedoWorkspace.h"
 #include "Platform/GIKit/PrecomputedData.h"
 
 namespace Enlighten
@@ -15,9 +16,18 @@ enum InputLightType : int32_t
 
 inline constexpr int kLightFalloffTableSize = 16;
 
+// A light's falloff table: entry i holds the attenuation at distance / range
+// d_i = sqrt((15 - i) / (14 i)), so that entry 1 lies at the range, entry 15 at the light and the
+// entries crowd near the light where the light changes fastest (entry 0 lies beyond the range).
+// Between entries the attenuation is interpolated in table position 15 / (1 + 14 x²).
+float LightFalloffTablePosition(float distanceOverRange);
+float LightFalloffSampleDistance(int index);
+// The kit's own table: 1 - d_i, falling linearly to 0 at the range.
+void FillDefaultLightFalloffTable(float (&table)[kLightFalloffTableSize]);
+
 // One realtime light as the solver takes it: linear colour, world position (w 1) and forward axis
-// (w 0), range and the spot's full cone and inner cone angles in radians, and a falloff table of
-// 16 values over distance / range (0 to 1; beyond the range no light).
+// (w 0), range and the spot's full cone and inner cone angles in radians, and a falloff table
+// (above; beyond the range no light).
 struct InputLight
 {
     int32_t type = kInputLightPoint;
@@ -88,6 +98,11 @@ struct EnvironmentInput
 bool ReadSolveSystem(const InputWorkspace& workspace, const RadSystemCore& core, SolveSystem& out);
 // A probe set's weights from its core's block 0 (int32 probe count, int32 weight count, weights).
 bool ReadProbeWeights(const RadProbeSetCore& core, int32_t& probeCount, std::vector<ProbeWeight>& out);
+// The GUIDs a core starts with: a system core's own; a probe set core's own, then the GUID of the
+// system whose points its weights read.
+Geo::GeoGuid GetSystemCoreGuid(const RadSystemCore& core);
+Geo::GeoGuid GetProbeSetCoreGuid(const RadProbeSetCore& core);
+Geo::GeoGuid GetProbeSetCoreSystemGuid(const RadProbeSetCore& core);
 
 // Light arriving directly at a point from the lights (linear RGB).
 void LightAtPoint(const InputPoint& point, const InputLight* lights, int lightCount, float out[3]);
@@ -103,8 +118,9 @@ struct SolveResult
 };
 // The light bounced `bounces` times: outgoing = emission + albedo × (direct + sky + arriving), the
 // arriving part taken over the transfers from the previous bounce's outgoing light.
+// Each bounce's arriving light is scaled by bounceScale.
 SolveResult SolveRadiosity(const SolveSystem& system, const InputLight* lights, int lightCount, const EnvironmentInput& environment,
-                           int bounces);
+                           int bounces, float bounceScale = 1.0f);
 
 // RGBM with the range 5 the engine decodes realtime lightmaps with: rgb / (m × 5), m in 1/255 steps.
 void EncodeRGBM(const float rgb[3], uint8_t out[4]);

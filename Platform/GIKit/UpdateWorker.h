@@ -14,7 +14,9 @@ namespace Enlighten
 // What a change to a system asks the solver to redo.
 enum SystemChangeFlags : uint32_t
 {
+    kSystemLightingChanged = 1u << 0,
     kSystemEnvironmentChanged = 1u << 1,
+    kSystemAlbedoChanged = 1u << 2,
 };
 
 // A radiosity system as the update worker holds it.
@@ -29,6 +31,7 @@ public:
     const Geo::GeoGuid& GetEnvironmentGuid() const { return m_Environment; }
     uint32_t GetChangeFlags() const { return m_ChangeFlags; }
     void ClearChangeFlags() { m_ChangeFlags = 0; }
+    void MarkLightingChanged() { MarkChanged(kSystemLightingChanged); }
 
 protected:
     void MarkChanged(uint32_t flags) { m_ChangeFlags |= flags; }

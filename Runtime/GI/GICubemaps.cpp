@@ -9,7 +9,6 @@
 
 namespace
 {
-constexpr uint32_t kGITextureHideFlags = 61;
 constexpr int kGICubemapFilterMode = 2;
 constexpr int kDynamicCubemapUsage = 2; // RGBM
 } // namespace

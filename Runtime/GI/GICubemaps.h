@@ -5,6 +5,9 @@
 
 class Cubemap;
 
+// The hide flags of every texture the realtime GI makes from code.
+inline constexpr uint32_t kGITextureHideFlags = 61;
+
 // A realtime-GI cube map: size × size, six faces of the format (with mip maps as asked), hide flags
 // 61, filter mode 2, named "Orlen GI cubemap" with the lightmap usage, its pixels cleared and
 // uploaded. Null when none could be made. The kit's dynamic cube maps are RGBA32 with mip maps,

@@ -36,6 +36,19 @@ bool RadiosityData::GetAlbedoSize(int32_t& width, int32_t& height) const
     return systemCore != nullptr && Enlighten::GetTextureAlbedoSize(*systemCore, width, height);
 }
 
+bool RadiosityData::GetOutputSize(int32_t& width, int32_t& height) const
+{
+    if (systemCore == nullptr)
+        return false;
+    Enlighten::SystemCoreMetaData meta;
+    std::memcpy(&meta, systemCore->header, sizeof(meta));
+    if (meta.outputWidth < 0 || meta.outputHeight < 0)
+        return false;
+    width = meta.outputWidth;
+    height = meta.outputHeight;
+    return true;
+}
+
 bool RadiosityData::CreateTexelBuffers()
 {
     int32_t width = 0, height = 0;

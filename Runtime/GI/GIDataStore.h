@@ -24,6 +24,8 @@ struct RadiosityData
     uint8_t* GetEmissiveTexels();
     // The core's albedo size; false without a core.
     bool GetAlbedoSize(int32_t& width, int32_t& height) const;
+    // The core's output size; false without a core.
+    bool GetOutputSize(int32_t& width, int32_t& height) const;
     // Everything above, in the order of the fields.
     void Release();
 

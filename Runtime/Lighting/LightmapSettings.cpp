@@ -3,6 +3,8 @@
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
+#include "Runtime/Core/Foundation/Registration/IEnlighten.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/AwakeQueue/AwakeAfterLoadQueue.h"
@@ -246,6 +248,8 @@ void LightmapSettings::OnSceneLoaded(int32_t sceneHandle, AwakeAfterLoadQueue& l
         MergeLoadedLightmapSettings(sceneHandle, loadedObjects);
     else if (LightmapSettings* settings = GetLightmapSettings())
         settings->ResetSceneRanges(sceneHandle);
+    if (IEnlighten* enlighten = GetIEnlighten())
+        enlighten->LoadSceneData(sceneHandle);
 }
 
 void LightmapSettings::OnSceneUnloaded(int32_t sceneHandle)
@@ -255,7 +259,13 @@ void LightmapSettings::OnSceneUnloaded(int32_t sceneHandle)
         return;
     EnlightenSceneMapping& mapping = settings->GetEnlightenSceneMapping();
     const int systemRange = mapping.FindSceneRange(sceneHandle);
-    const LightmapIndexShift realtime = systemRange >= 0 ? mapping.Remove(systemRange) : LightmapIndexShift();
+    LightmapIndexShift realtime;
+    if (systemRange >= 0)
+    {
+        realtime = mapping.Remove(systemRange);
+        if (IEnlighten* enlighten = GetIEnlighten())
+            enlighten->ApplySceneMapping(std::string());
+    }
     const LightmapIndexShift baked = settings->RemoveSceneLightmaps(sceneHandle);
     if (realtime.delta == 0 && baked.delta == 0)
         return;

@@ -31,6 +31,8 @@ uint8_t UnitToByte(float value) { return uint8_t(std::min(std::max(value * 0.5f 
 GIScenePrecompute PrecomputeGIScene(const GISceneDescription& scene)
 {
     GIScenePrecompute out;
+    out.systemGuid = scene.systemGuid;
+    out.probeSetGuid = scene.probeSetGuid;
     const int side = std::max(scene.samplesPerSide, 1);
     Enlighten::SolveSystem& system = out.system;
     system.outputWidth = side * int32_t(scene.quads.size());
@@ -140,7 +142,8 @@ std::vector<GISceneFile> MakeGISceneFiles(const GIScenePrecompute& precompute)
     files.push_back({"vis", MakeGIVisibilityFile(std::vector<uint8_t>(16, 0))});
 
     std::vector<uint8_t> meta(48, 0);
-    const Enlighten::SystemCoreMetaData size{system.outputWidth, system.outputHeight, system.outputWidth, system.outputHeight};
+    const Enlighten::SystemCoreMetaData size{precompute.systemGuid, system.outputWidth, system.outputHeight, system.outputWidth,
+                                             system.outputHeight};
     std::memcpy(meta.data(), &size, sizeof(size));
     std::vector<uint8_t> precomp;
     const int32_t counts[2] = {int32_t(system.transfers.size()), int32_t(system.texelWeights.size())};
@@ -162,6 +165,9 @@ std::vector<GISceneFile> MakeGISceneFiles(const GIScenePrecompute& precompute)
     AppendGIDataValues(probes, precompute.probeWeights.data(), precompute.probeWeights.size());
     std::vector<GIDataBlockBytes> probeBlocks(5, block(0, {}));
     probeBlocks[0] = block(5, probes);
-    files.push_back({"rpc", MakeGIKitObjectFile(27, std::vector<uint8_t>(128, 0), probeBlocks)});
+    std::vector<uint8_t> probeHeader(128, 0);
+    std::memcpy(probeHeader.data(), &precompute.probeSetGuid, sizeof(Geo::GeoGuid));
+    std::memcpy(probeHeader.data() + sizeof(Geo::GeoGuid), &precompute.systemGuid, sizeof(Geo::GeoGuid));
+    files.push_back({"rpc", MakeGIKitObjectFile(27, probeHeader, probeBlocks)});
     return files;
 }

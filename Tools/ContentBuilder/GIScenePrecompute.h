@@ -22,6 +22,10 @@ struct GISceneQuad
 
 struct GISceneDescription
 {
+    // What the system core and the probe-set core carry as their GUIDs (the probe set's weights
+    // read the system's points).
+    Geo::GeoGuid systemGuid;
+    Geo::GeoGuid probeSetGuid;
     std::vector<GISceneQuad> quads;
     int samplesPerSide = 2;
     std::vector<Vector3f> probes;
@@ -29,6 +33,8 @@ struct GISceneDescription
 
 struct GIScenePrecompute
 {
+    Geo::GeoGuid systemGuid;
+    Geo::GeoGuid probeSetGuid;
     Enlighten::SolveSystem system;
     std::vector<float> pointAreas;
     std::vector<uint32_t> chartIds;  // per output texel: its quad

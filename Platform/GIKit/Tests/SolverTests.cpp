@@ -20,10 +20,20 @@ InputPoint Point(float x, float y, float z, float nx, float ny, float nz, float 
 
 std::vector<float> LinearFalloff()
 {
-    std::vector<float> table(kLightFalloffTableSize);
-    for (int i = 0; i < kLightFalloffTableSize; ++i)
-        table[size_t(i)] = 1.0f - float(i) / float(kLightFalloffTableSize - 1);
-    return table;
+    float table[kLightFalloffTableSize];
+    FillDefaultLightFalloffTable(table);
+    return std::vector<float>(table, table + kLightFalloffTableSize);
+}
+
+// The table's attenuation at x = distance / range, in double precision: entry i lies at
+// sqrt((15 - i) / (14 i)), linear between entries in position 15 / (1 + 14 x²).
+double ReferenceFalloff(const std::vector<float>& table, double x)
+{
+    if (x >= 1.0)
+        return 0.0;
+    const double at = 15.0 / (1.0 + 14.0 * x * x);
+    const int low = std::min(int(at), 14);
+    return table[size_t(low)] + (table[size_t(low) + 1] - table[size_t(low)]) * (at - low);
 }
 
 // The same light arriving, in double precision, written apart from the kit's.
@@ -50,7 +60,7 @@ double ReferenceLight(const InputPoint& p, const InputLight& light, int c)
         const double t = d / light.range;
         if (t >= 1.0)
             return 0.0;
-        attenuation = 1.0 - t; // the linear table, exactly
+        attenuation = ReferenceFalloff(LinearFalloff(), t);
         if (light.type == kInputLightSpot)
         {
             const double cosine = -(towards[0] * light.direction[0] + towards[1] * light.direction[1] + towards[2] * light.direction[2]);
@@ -252,7 +262,11 @@ TEST(GIKitSolver, LightsStopAtTheirRangeAndSpotCone)
     point.colour[0] = 1.0f;
     float light[3];
     LightAtPoint(Point(0, 0, 0, 0, 1, 0, 1), &point, 1, light);
-    EXPECT_NEAR(light[0], 0.5f, 1e-5f) << "half the range: half the table";
+    // Half the range lies at table position 15 / 4.5, between entries 3 and 4.
+    EXPECT_NEAR(light[0], falloff[3] + (falloff[4] - falloff[3]) * (15.0f / 4.5f - 3.0f), 1e-5f);
+    EXPECT_NEAR(LightFalloffSampleDistance(8), 0.25f, 1e-6f);
+    EXPECT_EQ(LightFalloffSampleDistance(15), 0.0f);
+    EXPECT_EQ(LightFalloffSampleDistance(1), 1.0f);
     point.range = 1.5f;
     LightAtPoint(Point(0, 0, 0, 0, 1, 0, 1), &point, 1, light);
     EXPECT_EQ(light[0], 0.0f);
@@ -279,7 +293,7 @@ TEST(GIKitSolver, SystemsAndProbeWeightsComeFromTheirBlocks)
     workspace->blocks[0].length = int32_t(sizeof(points));
     workspace->blocks[0].data = Geo::AlignedMalloc(sizeof(points), 16);
     std::memcpy(workspace->blocks[0].data, points, sizeof(points));
-    const SystemCoreMetaData meta{2, 1, 2, 1};
+    const SystemCoreMetaData meta{{}, 2, 1, 2, 1};
     std::memcpy(core->header, &meta, sizeof(meta));
     const int32_t counts[2] = {1, 2};
     const PointTransfer transfer{0, 1, 0.25f};

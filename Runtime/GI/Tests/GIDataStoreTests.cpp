@@ -51,7 +51,7 @@ protected:
         Put(system, "iws.neo", MakeGIKitObjectFile(15, std::vector<uint8_t>(16, 0), blocks));
         Put(system, "vis", MakeGIVisibilityFile(std::vector<uint8_t>(16, 2)));
         std::vector<uint8_t> meta(48, 0);
-        const Enlighten::SystemCoreMetaData size{8, 8, 4, 2};
+        const Enlighten::SystemCoreMetaData size{{}, 8, 8, 4, 2};
         std::memcpy(meta.data(), &size, sizeof(size));
         Put(system, "rsc.neo", MakeGIKitObjectFile(32, meta, {blocks[0], blocks[1], blocks[2]}));
         Put(system, "rnt", MakeGITexelFile(2, 2, {1, 2, 3, 4}));

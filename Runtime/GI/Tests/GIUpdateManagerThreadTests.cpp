@@ -79,6 +79,7 @@ Outputs UpdateThrough(Enlighten::MultithreadCpuUpdateManager& manager, const Two
         &Enlighten::UpdateWorker::SetLights, scene.lights));
     manager.Update();
     manager.Flush();
+    EXPECT_EQ(manager.PublishOutputs(), 3) << "both systems and the probe set publish what the update staged";
     return out;
 }
 } // namespace

@@ -47,6 +47,7 @@
 #include "Runtime/Graphics/Textures/Image/TextureImageBlitter.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
+#include "Runtime/GI/EnlightenRuntimeManager.h"
 #include "Runtime/Lighting/LightCommandBuffers.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Lighting/RenderSettingsSceneInputs.h"
@@ -167,7 +168,11 @@ const std::array kPlayerSeams = {
     ORLEN_OTHER_SEAM("Skinned cloth", "OrlenPhysics", Stage::kRuntime, kBoth,
                      GetPlayerLoopHooks().slots[kPhysicsFrameEndHook] != nullptr && GetIPhysics() != nullptr,
                      "the PhysicsManager class start-up sets the frame-end hook that steps the cloth scene"),
-    ORLEN_WAITING_SEAM(IEnlighten, "GI"),
+    // The realtime GI's manager and frame step; its start-up registration makes both.
+    ORLEN_OTHER_SEAM("IEnlighten", "OrlenGI", Stage::kRuntime, kBoth, GetIEnlighten() != nullptr && IsRealtimeGIAvailable(),
+                     "the realtime-GI module's start-up registration installs it"),
+    ORLEN_OTHER_SEAM("GIUpdateHook", "OrlenGI", Stage::kRuntime, kBoth, GetPlayerLoopHooks().slots[kGIUpdateHook] == &GIUpdateHook,
+                     "the realtime-GI module's start-up registration sets it"),
     ORLEN_OTHER_SEAM("IIMGUI", "OrlenIMGUIModule", Stage::kRuntime, kBoth, GetIIMGUI() != nullptr,
                      "the GUI module's initialisation installs it"),
     ORLEN_OTHER_SEAM("IPhysics2D", "OrlenPhysics2D", Stage::kRuntime, kBoth, GetIPhysics2D() != nullptr,

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/Core/Foundation/Registration/IAnimation.h"
@@ -68,9 +69,19 @@ public:
         m_Previous = GetIEnlighten();
         SetIEnlighten(this);
     }
-    void SetRendererEmission(Object& renderer, const ColorRGBAf& color) override { emissions.push_back({&renderer, color}); }
+    bool SetRendererEmission(Object& renderer, const ColorRGBAf& color) override
+    {
+        emissions.push_back({&renderer, color});
+        return true;
+    }
+    bool RefreshMappedSystem(int32_t) override { return false; }
+    void LoadSceneData(int32_t sceneHandle) override { loadedScenes.push_back(sceneHandle); }
+    void ApplySceneMapping(const std::string& folder) override { appliedFolders.push_back(folder); }
+    void UpdateAllSystems() override {}
 
     std::vector<Emission> emissions;
+    std::vector<int32_t> loadedScenes;
+    std::vector<std::string> appliedFolders;
 
 private:
     IEnlighten* m_Previous = nullptr;

@@ -15,6 +15,8 @@ struct ColorRGBAf
 
     constexpr bool operator==(const ColorRGBAf& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     constexpr bool operator!=(const ColorRGBAf& o) const { return !(*this == o); }
+    // Every channel, alpha too, times k.
+    constexpr ColorRGBAf operator*(float k) const { return ColorRGBAf(r * k, g * k, b * k, a * k); }
 };
 
 // Colour in four bytes r, g, b, a in that memory order. Read as one little-endian 32-bit word its

@@ -26,7 +26,7 @@ TEST(PlayerProgram, RunsTheSampleBundleHeadlessForTheFramesAskedAndExitsCleanly)
     const ProgramRun run = RunPlayer("-batchmode -frames 3 -bundle '" + folder.Path() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     // Every global manager this build has a class for is in the bundle: none is made from code.
-    EXPECT_EQ(run.output, "Initialize engine version: 5.2.2p3 (0a7f3c51d2e9)\nPlayer ran 3 frames\n");
+    EXPECT_EQ(MaskThreadIDs(run.output), PlayerStartupOutput() + "Player ran 3 frames\n");
 }
 
 TEST(PlayerProgram, FindsTheSoundOfTheBundleItWasGiven)
@@ -36,7 +36,7 @@ TEST(PlayerProgram, FindsTheSoundOfTheBundleItWasGiven)
     WriteSampleBundleWithProgram(folder.Path(), std::string(), "-audio");
     const ProgramRun run = RunPlayer("-batchmode -frames 3 -bundle '" + folder.Path() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output, "Initialize engine version: 5.2.2p3 (0a7f3c51d2e9)\nPlayer ran 3 frames\n");
+    EXPECT_EQ(MaskThreadIDs(run.output), PlayerStartupOutput() + "Player ran 3 frames\n");
 }
 
 TEST(PlayerProgram, ABundleWithoutMainDataEndsWithStatusOneBeforeAnythingStarts)

@@ -139,7 +139,7 @@ TEST(PlayerScriptingProgram, WithoutTheScriptingAPIABundleRunsWithoutScriptsAndS
     WriteSampleBundleWithProgram(folder.Path(), std::string(), ScriptedBundleOptions("PlayerLifeScript", false));
     const ProgramRun run = RunProgram(std::string("'") + ORLEN_PLAYER_PROGRAM + "' -batchmode -frames 2 -bundle '" + folder.Path() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output, "Initialize engine version: 5.2.2p3 (0a7f3c51d2e9)\nPlayer ran 2 frames\n");
+    EXPECT_EQ(MaskThreadIDs(run.output), PlayerStartupOutput() + "Player ran 2 frames\n");
 }
 
 TEST(PlayerScriptingProgram, ADamagedEngineAssemblyIsRefusedAndThePlayerRunsOnWithoutScripts)

@@ -1,4 +1,7 @@
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
+#include <regex>
+#include "Platform/Shell/ProcessorCount.h"
+#include "Runtime/GI/EnlightenRuntimeManager.h"
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +27,22 @@ void EndTestChild(const std::string& folder)
         std::_Exit(1);
     }
     std::_Exit(0);
+}
+
+std::string PlayerStartupOutput()
+{
+    const int workers = EnlightenRuntimeManager::GetWantedWorkerThreadCount(GetProcessorCount());
+    std::string output = "Initialize engine version: 5.2.2p3 (0a7f3c51d2e9)\n";
+    output += "Setting up " + std::to_string(workers) + " worker threads for Enlighten.\n";
+    for (int i = 0; i < workers; ++i)
+        output += "  Thread -> id: X -> priority: 1 \n";
+    return output;
+}
+
+std::string MaskThreadIDs(const std::string& output)
+{
+    static const std::regex threadLine("  Thread -> id: [0-9a-f]+ -> ");
+    return std::regex_replace(output, threadLine, "  Thread -> id: X -> ");
 }
 
 ProgramRun RunProgram(const std::string& command)

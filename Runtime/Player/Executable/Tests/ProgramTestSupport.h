@@ -10,6 +10,13 @@ struct ProgramRun
     int status = -1;
 };
 
+// What the player prints as it starts: the engine banner, then, as the first scene loads, the
+// realtime GI's worker threads for this machine ("Setting up N worker threads for Enlighten." and
+// one line per thread, its identifier masked as in MaskThreadIDs).
+std::string PlayerStartupOutput();
+// The output with every GI worker thread's identifier replaced by "X".
+std::string MaskThreadIDs(const std::string& output);
+
 // Runs the command through the shell and waits for it.
 ProgramRun RunProgram(const std::string& command);
 // The player program with the arguments, as a command. The shell's program ends through exit()
