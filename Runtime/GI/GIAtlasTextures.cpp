@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr int kRGBMLightmapFormat = 2;
 constexpr const char* kSystemTextureName = "Orlen GI SystemTex RGBM";
 constexpr const char* kDirectionalityTextureName = "Orlen GI SystemTex Directionality";
 

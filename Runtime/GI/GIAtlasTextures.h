@@ -8,6 +8,9 @@
 class Texture2D;
 class EnlightenRuntimeManager;
 
+// The lightmap usage of the realtime GI's RGBM textures.
+inline constexpr int kRGBMLightmapFormat = 2;
+
 // The realtime lightmap textures the systems of one atlas share: irradiance, directional
 // irradiance and directionality, each with the flag that its pixels changed since the last upload,
 // and how many (system, output kind) pairs point into them. Owned by the realtime-GI manager.

@@ -41,12 +41,6 @@ void FillFace(float* buffer, int32_t n, int face, const float colour[4])
         std::memcpy(texel, colour, sizeof(float) * 4);
 }
 
-int BuiltinVector(const char* name)
-{
-    int id = -1;
-    return FindBuiltinVector(name, &id) ? id : -1;
-}
-
 // Six faces of the skybox material from the origin, read back and converted.
 bool RenderSkyboxFaces(Orlen::Material& skybox, int32_t n, float intensity, float* buffer)
 {
@@ -90,8 +84,8 @@ bool RenderSkyboxFaces(Orlen::Material& skybox, int32_t n, float intensity, floa
         if (const Light* sun = settings->GetSun())
             sunDirection = -sun->GetForwardDirection();
     BuiltinParamBlock& block = device.GetBuiltinParamValues();
-    static const int lightPosition = BuiltinVector("_WorldSpaceLightPos0");
-    static const int lightColour = BuiltinVector("_LightColor0");
+    static const int lightPosition = GetBuiltinVectorID("_WorldSpaceLightPos0");
+    static const int lightColour = GetBuiltinVectorID("_LightColor0");
     if (lightPosition >= 0)
         block.GetVector(lightPosition) = Vector4f(sunDirection.x, sunDirection.y, sunDirection.z, 0.0f);
     if (lightColour >= 0)

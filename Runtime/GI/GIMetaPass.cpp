@@ -41,12 +41,6 @@ const MetaProperties& GetMetaProperties()
     return properties;
 }
 
-int BuiltinVector(const char* name)
-{
-    int id = -1;
-    return FindBuiltinVector(name, &id) ? id : -1;
-}
-
 // Whether an emission draw of the material is wanted by the flags.
 bool DrawsEmission(uint32_t flags, uint32_t lightmapFlags)
 {
@@ -151,8 +145,8 @@ void DrawMetaPass(uint32_t flags, const std::vector<MetaDrawEntry>& entries, int
         global.properties->SetFloat(names.maxOutputValue, kMaxOutputValue);
         global.properties->SetFloat(names.useLinearSpace, GetActiveColorSpace() == kLinearColorSpace ? 1.0f : 0.0f);
     }
-    static const int lightmapST = BuiltinVector("orlen_LightmapST");
-    static const int dynamicLightmapST = BuiltinVector("orlen_DynamicLightmapST");
+    static const int lightmapST = GetBuiltinVectorID("orlen_LightmapST");
+    static const int dynamicLightmapST = GetBuiltinVectorID("orlen_DynamicLightmapST");
     GfxDevice& device = GetGfxDevice();
     for (const MetaDrawEntry& entry : entries)
     {

@@ -163,3 +163,9 @@ const char* GetBuiltinVectorName(int id)
     return GetBuiltinNameLists().vectors[id].name;
 }
 const char* GetBuiltinTextureName(int id) { return GetBuiltinNameLists().textures[id].name; }
+
+int GetBuiltinVectorID(const char* name)
+{
+    int id = -1;
+    return FindBuiltinVector(name, &id) ? id : -1;
+}

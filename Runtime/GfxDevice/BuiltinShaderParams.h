@@ -65,6 +65,8 @@ void CleanupBuiltinShaderParamNames();
 // pointer is not null) and true answered, otherwise the out value is left untouched.
 bool FindBuiltinPerDrawMatrix(const char* name, int* outID);
 bool FindBuiltinVector(const char* name, int* outID);
+// The built-in vector's ID, or -1 for a name that is none.
+int GetBuiltinVectorID(const char* name);
 bool FindBuiltinMatrix(const char* name, int* outID);
 bool FindBuiltinTexture(const char* name, int* outID);
 

@@ -25,6 +25,7 @@ constexpr uint16_t kFirstNoLightmapIndex = 0xFFFE;
 // The load modes that add a scene to the loaded ones.
 constexpr int kAdditiveLoadMode = 1;
 constexpr int kAdditiveWithoutLoadingLoadMode = 5;
+constexpr int kDynamicLightmapUsage = 2; // RGBM
 
 uint16_t ShiftedIndex(uint16_t index, const LightmapIndexShift& shift)
 {
@@ -145,8 +146,17 @@ void LightmapSettings::UpdateLightmapTextureIDs()
 void LightmapSettings::SetDynamicLightmapTextureIDs(const DynamicLightmapTextureIDs* triples, int count)
 {
     m_DynamicLightmapTextureIDs.clear();
+    m_DynamicLightmapTextureInfos.clear();
     if (triples != nullptr && count > 0)
         m_DynamicLightmapTextureIDs.assign(triples, triples + count);
+    for (const DynamicLightmapTextureIDs& triple : m_DynamicLightmapTextureIDs)
+        for (int t = 0; t < 3; ++t)
+        {
+            TextureInfo info;
+            info.textureID = TextureID(triple.textures[t]);
+            info.lightmapFormat = t < 2 ? kDynamicLightmapUsage : 0;
+            m_DynamicLightmapTextureInfos.push_back(info);
+        }
 }
 
 bool LightmapSettings::HasLightProbeTetrahedra() const

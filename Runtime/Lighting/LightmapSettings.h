@@ -78,6 +78,8 @@ public:
     const dynamic_array<DynamicLightmapTextureIDs>& GetDynamicLightmapTextureIDs() const { return m_DynamicLightmapTextureIDs; }
     // The lightmaps' textures as the lightmap set-up reads them, parallel to the ID pairs.
     const dynamic_array<TextureInfo>& GetLightmapTextureInfos() const { return m_LightmapTextureInfos; }
+    // The realtime lightmaps likewise, three per triple (RGBM irradiance twice, directionality).
+    const dynamic_array<TextureInfo>& GetDynamicLightmapTextureInfos() const { return m_DynamicLightmapTextureInfos; }
 
     EnlightenSceneMapping& GetEnlightenSceneMapping() { return m_EnlightenSceneMapping; }
     const EnlightenSceneMapping& GetEnlightenSceneMapping() const { return m_EnlightenSceneMapping; }
@@ -115,6 +117,7 @@ public:
 private:
     dynamic_array<LightmapTextureIDs> m_LightmapTextureIDs{kMemDynamicArray};
     dynamic_array<DynamicLightmapTextureIDs> m_DynamicLightmapTextureIDs{kMemDynamicArray};
+    dynamic_array<TextureInfo> m_DynamicLightmapTextureInfos{kMemDynamicArray};
     dynamic_array<TextureInfo> m_LightmapTextureInfos{kMemDynamicArray};
 };
 

@@ -57,13 +57,6 @@ ColorRGBAf ScaledAmbientColorInActiveSpace(const ColorRGBAf& color, float intens
     return result;
 }
 
-int RenderSettingsBuiltinVector(const char* name)
-{
-    int id = -1;
-    FindBuiltinVector(name, &id);
-    return id;
-}
-
 void WriteBuiltinVector(GfxDevice& device, int id, const Vector4f& value)
 {
     if (id >= 0 && id < kBuiltinVectorCount)
@@ -73,15 +66,15 @@ void WriteBuiltinVector(GfxDevice& device, int id, const Vector4f& value)
 // The built-in vector IDs, looked up once.
 struct RenderSettingsVectorIDs
 {
-    int ambient = RenderSettingsBuiltinVector("glstate_lightmodel_ambient");
-    int ambientSky = RenderSettingsBuiltinVector("orlen_AmbientSky");
-    int ambientEquator = RenderSettingsBuiltinVector("orlen_AmbientEquator");
-    int ambientGround = RenderSettingsBuiltinVector("orlen_AmbientGround");
-    int fogStart = RenderSettingsBuiltinVector("orlen_FogStart");
-    int fogEnd = RenderSettingsBuiltinVector("orlen_FogEnd");
-    int fogDensity = RenderSettingsBuiltinVector("orlen_FogDensity");
-    int fogColor = RenderSettingsBuiltinVector("orlen_FogColor");
-    int fogParams = RenderSettingsBuiltinVector("orlen_FogParams");
+    int ambient = GetBuiltinVectorID("glstate_lightmodel_ambient");
+    int ambientSky = GetBuiltinVectorID("orlen_AmbientSky");
+    int ambientEquator = GetBuiltinVectorID("orlen_AmbientEquator");
+    int ambientGround = GetBuiltinVectorID("orlen_AmbientGround");
+    int fogStart = GetBuiltinVectorID("orlen_FogStart");
+    int fogEnd = GetBuiltinVectorID("orlen_FogEnd");
+    int fogDensity = GetBuiltinVectorID("orlen_FogDensity");
+    int fogColor = GetBuiltinVectorID("orlen_FogColor");
+    int fogParams = GetBuiltinVectorID("orlen_FogParams");
 };
 
 const RenderSettingsVectorIDs& GetRenderSettingsVectorIDs()

@@ -46,8 +46,10 @@ public:
     {
         static thread_local LightmapInputSource source;
         static thread_local dynamic_array<LightmapTextures> lightmaps(kMemTempAlloc);
+        static thread_local dynamic_array<LightmapTextures> dynamicLightmaps(kMemTempAlloc);
         source = LightmapInputSource();
         lightmaps.clear();
+        dynamicLightmaps.clear();
         if (const LightmapSettings* settings = GetLightmapSettings())
         {
             const dynamic_array<TextureInfo>& textures = settings->GetLightmapTextureInfos();
@@ -58,11 +60,22 @@ public:
                 entry.directionality = &textures[i + 1];
                 lightmaps.push_back(entry);
             }
+            const dynamic_array<TextureInfo>& realtime = settings->GetDynamicLightmapTextureInfos();
+            for (size_t i = 0; i + 2 < realtime.size(); i += 3)
+            {
+                LightmapTextures entry;
+                entry.lightmap = &realtime[i];
+                entry.directionality = &realtime[i + 2];
+                entry.normal = &realtime[i + 1];
+                dynamicLightmaps.push_back(entry);
+            }
             source.lightmapsMode = settings->m_LightmapsMode;
             source.directionalMode = settings->m_LightmapsMode == 1 || settings->m_LightmapsMode == 2 ? settings->m_LightmapsMode : 0;
         }
         source.lightmaps = lightmaps.data();
         source.lightmapCount = int(lightmaps.size());
+        source.dynamicLightmaps = dynamicLightmaps.data();
+        source.dynamicLightmapCount = int(dynamicLightmaps.size());
         source.lightmapDecodeValues = GetLightmapDecodeValues();
         source.dynamicLightmapDecodeValues = GetDynamicLightmapDecodeValues();
         return &source;

@@ -31,13 +31,6 @@ bool DeviceSupportsShadows()
     return gGraphicsCaps.hasRenderToTexture && gGraphicsCaps.hasRenderToCubemap && gGraphicsCaps.hasShadows && gGraphicsCaps.shadowSupportLevel != 0;
 }
 
-int ShadowBuiltinVector(const char* name)
-{
-    int id = -1;
-    FindBuiltinVector(name, &id);
-    return id;
-}
-
 int ShadowBuiltinMatrix(const char* name)
 {
     int id = -1;
@@ -137,12 +130,12 @@ void SetCascadedShadowShaderParams(const Matrix4x4f worldToShadow[4], int cascad
 {
     static const int kWorldToShadow[3] = {ShadowBuiltinMatrix("orlen_World2Shadow1"), ShadowBuiltinMatrix("orlen_World2Shadow2"),
                                           ShadowBuiltinMatrix("orlen_World2Shadow3")};
-    static const int kSpheres[4] = {ShadowBuiltinVector("orlen_ShadowSplitSpheres0"), ShadowBuiltinVector("orlen_ShadowSplitSpheres1"),
-                                    ShadowBuiltinVector("orlen_ShadowSplitSpheres2"), ShadowBuiltinVector("orlen_ShadowSplitSpheres3")};
-    static const int kSplitsNear = ShadowBuiltinVector("_LightSplitsNear");
-    static const int kSplitsFar = ShadowBuiltinVector("_LightSplitsFar");
-    static const int kSqRadii = ShadowBuiltinVector("orlen_ShadowSplitSqRadii");
-    static const int kCascadeScales = ShadowBuiltinVector("orlen_ShadowCascadeScales");
+    static const int kSpheres[4] = {GetBuiltinVectorID("orlen_ShadowSplitSpheres0"), GetBuiltinVectorID("orlen_ShadowSplitSpheres1"),
+                                    GetBuiltinVectorID("orlen_ShadowSplitSpheres2"), GetBuiltinVectorID("orlen_ShadowSplitSpheres3")};
+    static const int kSplitsNear = GetBuiltinVectorID("_LightSplitsNear");
+    static const int kSplitsFar = GetBuiltinVectorID("_LightSplitsFar");
+    static const int kSqRadii = GetBuiltinVectorID("orlen_ShadowSplitSqRadii");
+    static const int kCascadeScales = GetBuiltinVectorID("orlen_ShadowCascadeScales");
 
     BuiltinParamBlock& block = device.GetBuiltinParamValues();
     for (int i = 0; i < 3; ++i)

@@ -44,23 +44,17 @@ struct CameraRenderNames
     int32_t reflection = FastPropertyName::Init("_Reflection");
     int32_t depthTexture = FastPropertyName::Init("_CameraDepthTexture");
     int32_t depthNormalsTexture = FastPropertyName::Init("_CameraDepthNormalsTexture");
-    int worldSpaceCameraPos = BuiltinVector("_WorldSpaceCameraPos");
-    int projectionParams = BuiltinVector("_ProjectionParams");
-    int screenParams = BuiltinVector("_ScreenParams");
-    int zBufferParams = BuiltinVector("_ZBufferParams");
-    int orthoParams = BuiltinVector("orlen_OrthoParams");
-    int lightShadowBias = BuiltinVector("orlen_LightShadowBias");
+    int worldSpaceCameraPos = GetBuiltinVectorID("_WorldSpaceCameraPos");
+    int projectionParams = GetBuiltinVectorID("_ProjectionParams");
+    int screenParams = GetBuiltinVectorID("_ScreenParams");
+    int zBufferParams = GetBuiltinVectorID("_ZBufferParams");
+    int orthoParams = GetBuiltinVectorID("orlen_OrthoParams");
+    int lightShadowBias = GetBuiltinVectorID("orlen_LightShadowBias");
     int worldToCamera = BuiltinMatrix("_WorldToCamera");
     int cameraToWorld = BuiltinMatrix("_CameraToWorld");
     int cameraProjection = BuiltinMatrix("orlen_CameraProjection");
     int cameraInvProjection = BuiltinMatrix("orlen_CameraInvProjection");
 
-    static int BuiltinVector(const char* name)
-    {
-        int id = -1;
-        FindBuiltinVector(name, &id);
-        return id;
-    }
     static int BuiltinMatrix(const char* name)
     {
         int id = -1;
@@ -299,6 +293,21 @@ void SetCameraShaderInputs(Camera& camera, Pipeform::GlobalShaderState& shaderSt
     SetBuiltinMatrixIfKnown(block, names.cameraInvProjection, inverseProjection);
 }
 
+namespace
+{
+CameraDebugOverlayDraw gCameraDebugOverlayDraw = nullptr;
+}
+
+void SetCameraDebugOverlayDraw(CameraDebugOverlayDraw draw)
+{
+    gCameraDebugOverlayDraw = draw;
+}
+
+CameraDebugOverlayDraw GetCameraDebugOverlayDraw()
+{
+    return gCameraDebugOverlayDraw;
+}
+
 void CameraDoRender(Camera& camera, CullResults& results, CameraRenderFunction function, void* userData, uint32_t flags)
 {
     if (!camera.IsValidToRender())
@@ -313,6 +322,8 @@ void CameraDoRender(Camera& camera, CullResults& results, CameraRenderFunction f
             gameObject->DispatchMessage(kOnPostRender);
         if (ICameraScriptEvents* events = GetICameraScriptEvents())
             events->FireOnPostRender(camera);
+        if (CameraDebugOverlayDraw draw = GetCameraDebugOverlayDraw())
+            draw();
     }
     GetGfxDevice().SetMirroredTransform(false);
     Shader::FinalizePendingShaders();

@@ -19,6 +19,12 @@ public:
 void SetICameraScriptEvents(ICameraScriptEvents* events);
 ICameraScriptEvents* GetICameraScriptEvents();
 
+// Draws over the camera's image after it rendered and told its post-render events (the realtime
+// GI's debug view); none without realtime GI.
+using CameraDebugOverlayDraw = void (*)();
+void SetCameraDebugOverlayDraw(CameraDebugOverlayDraw draw);
+CameraDebugOverlayDraw GetCameraDebugOverlayDraw();
+
 // Classifies the culling groups against the camera and sends their changes (waits for its jobs).
 using CullingGroupStep = void (*)(const CullingParameters& parameters, int cameraInstanceID, JobGroupHandle dependency);
 void SetCameraCullingGroupStep(CullingGroupStep step);

@@ -13,15 +13,8 @@ struct LightmapSTNames
 {
     int32_t st = FastPropertyName::Init("orlen_LightmapST");
     int32_t dynamicST = FastPropertyName::Init("orlen_DynamicLightmapST");
-    int builtinST = Builtin("orlen_LightmapST");
-    int builtinDynamicST = Builtin("orlen_DynamicLightmapST");
-
-    static int Builtin(const char* name)
-    {
-        int id = -1;
-        FindBuiltinVector(name, &id);
-        return id;
-    }
+    int builtinST = GetBuiltinVectorID("orlen_LightmapST");
+    int builtinDynamicST = GetBuiltinVectorID("orlen_DynamicLightmapST");
 };
 
 const LightmapSTNames& GetLightmapSTNames()

@@ -247,12 +247,6 @@ Pipeform::SubShader* ActiveSkyboxSubShader(Orlen::Material* material)
     return parsed->subShaders[size_t(parsed->activeSubShader)];
 }
 
-int SkyboxBuiltinVector(const char* name)
-{
-    int id = -1;
-    FindBuiltinVector(name, &id);
-    return id;
-}
 } // namespace
 
 Light* FindSkyboxMainLight()
@@ -305,8 +299,8 @@ void SetupSkyboxLighting(GfxDevice& device)
         }
     }
     BuiltinParamBlock& block = device.GetBuiltinParamValues();
-    static const int lightPosition = SkyboxBuiltinVector("_WorldSpaceLightPos0");
-    static const int lightColor = SkyboxBuiltinVector("_LightColor0");
+    static const int lightPosition = GetBuiltinVectorID("_WorldSpaceLightPos0");
+    static const int lightColor = GetBuiltinVectorID("_LightColor0");
     if (lightPosition >= 0)
         block.GetVector(lightPosition) = Vector4f(direction.x, direction.y, direction.z, 0.0f);
     if (lightColor >= 0)
@@ -315,7 +309,7 @@ void SetupSkyboxLighting(GfxDevice& device)
     static const char* const kHarmonics[] = {"orlen_SHAr", "orlen_SHAg", "orlen_SHAb", "orlen_SHBr", "orlen_SHBg", "orlen_SHBb", "orlen_SHC"};
     for (const char* name : kHarmonics)
     {
-        const int id = SkyboxBuiltinVector(name);
+        const int id = GetBuiltinVectorID(name);
         if (id >= 0)
             block.GetVector(id) = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
     }

@@ -39,6 +39,12 @@ protected:
     void TearDown() override
     {
         m_Manager.reset();
+        if (m_UsedGlobalManager)
+        {
+            // The engine's own manager lives on: it gives back what the test gave it.
+            UnmapEverything();
+            GetEnlightenRuntimeManager()->ApplySceneMapping(std::string());
+        }
         SetManagerInSlot(kLightmapSettingsSlot, nullptr);
         DestroyObject(m_Settings);
         if (m_RenderSettings != nullptr)
@@ -102,9 +108,17 @@ protected:
     }
     EnlightenRuntimeManager& Manager()
     {
+        if (m_UsedGlobalManager)
+            return *GetEnlightenRuntimeManager();
         if (m_Manager == nullptr)
             m_Manager = std::make_unique<EnlightenRuntimeManager>();
         return *m_Manager;
+    }
+    // The engine's manager from start-up, which the debug view and the albedo refresh reach.
+    EnlightenRuntimeManager& UseGlobalManager()
+    {
+        m_UsedGlobalManager = true;
+        return Manager();
     }
     // One frame step, then the kit's worker finishes what it was given.
     void Frame()
@@ -130,5 +144,6 @@ protected:
     RenderSettings* m_RenderSettings = nullptr;
     GIScenePrecompute m_Precompute;
     std::unique_ptr<EnlightenRuntimeManager> m_Manager;
+    bool m_UsedGlobalManager = false;
     int64_t m_Allocations = 0;
 };

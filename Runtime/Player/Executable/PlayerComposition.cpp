@@ -48,6 +48,7 @@
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/GI/EnlightenRuntimeManager.h"
+#include "Runtime/GI/GIDebugView.h"
 #include "Runtime/Lighting/LightCommandBuffers.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Lighting/RenderSettingsSceneInputs.h"
@@ -315,6 +316,9 @@ const std::array kPlayerSeams = {
                     InstallCameraScriptEvents(), UninstallCameraScriptEvents()),
     ORLEN_HOOK_SEAM("CameraCullingGroupStep", "OrlenCullingGroups", Stage::kRuntime, kBoth, GetCameraCullingGroupStep, SetCameraCullingGroupStep,
                     &CullPlayerCullingGroups),
+    // The realtime GI's debug view over each camera's image.
+    ORLEN_HOOK_SEAM("CameraDebugOverlayDraw", "OrlenGI", Stage::kRuntime, kBoth, GetCameraDebugOverlayDraw, SetCameraDebugOverlayDraw,
+                    &DrawGIDebugViewAfterCameraRender),
 
     // Audio: the player's pause state for the host state the effect plug-ins read. The audio
     // module's video-texture walks reach only the camera textures' device upload until their

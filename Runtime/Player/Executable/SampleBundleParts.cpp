@@ -29,7 +29,8 @@ constexpr const char* kBuiltinShaderFiles[] = {"Internal-ErrorShader.shader", "I
 constexpr const char* kBuiltinSpriteMaterial = "Sprites-Default.mat";
 // Shaders kept beside the global managers and found by name through the script mapper: the UI's
 // default material, the blits' copy, the screen-space shadow collector, the camera's
-// depth-normals texture and the cube-map blend, copy and blur of reflection probes.
+// depth-normals texture, the cube-map blend, copy and blur of reflection probes, the default
+// material's surface (with the realtime GI's Meta pass) and the realtime GI's debug view.
 constexpr struct
 {
     const char* file;
@@ -40,7 +41,11 @@ constexpr struct
                       {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"},
                       {"Internal-CubeBlend.shader", "Hidden/CubeBlend"},
                       {"Internal-CubeCopy.shader", "Hidden/CubeCopy"},
-                      {"Internal-CubeBlur.shader", "Hidden/CubeBlur"}};
+                      {"Internal-CubeBlur.shader", "Hidden/CubeBlur"},
+                      {"Standard.shader", "Standard"},
+                      {"Unlit-Color.shader", "Unlit/Color"},
+                      {"GIDebug-TextureUV.shader", "Hidden/GIDebug/TextureUV"},
+                      {"GIDebug-UV1sAsPositions.shader", "Hidden/GIDebug/UV1sAsPositions"}};
 // The built-in font, its texture and its material share one name; DejaVu Sans stands behind it.
 constexpr const char* kBuiltinFontName = "Arial.ttf";
 constexpr const char* kBuiltinFontFamily = "DejaVu Sans";

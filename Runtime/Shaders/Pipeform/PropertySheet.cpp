@@ -348,8 +348,18 @@ int PropertySheet::FindVector(int nameID, Vector4f& value) const
 {
     const int offset = FindVector(nameID);
     if (offset >= 0)
+    {
         value = GetVectorAt(offset);
-    return offset;
+        return offset;
+    }
+    // Programs ask for float uniforms as vectors: a float property answers in every lane.
+    const int floatOffset = FindFloat(nameID);
+    if (floatOffset >= 0)
+    {
+        const float f = GetFloatAt(floatOffset);
+        value = Vector4f(f, f, f, f);
+    }
+    return floatOffset;
 }
 
 int PropertySheet::FindMatrix(int nameID, Matrix4x4f& value) const

@@ -71,6 +71,22 @@ TEST(PropertySheet, KindsAreSeparateEntries)
     EXPECT_EQ(sheet.GetKindStart(PropertySheet::kVector), 1);
 }
 
+TEST(PropertySheet, ProgramsFindFloatsAsVectors)
+{
+    PropertySheet sheet(kMemShader);
+    const int32_t onlyFloat = FastPropertyName::Init("_SheetOnlyFloat"), both = FastPropertyName::Init("_SheetBoth");
+    sheet.SetFloat(onlyFloat, 0.25f);
+    sheet.SetFloat(both, 5.0f);
+    sheet.SetVector(both, Vector4f(1, 2, 3, 4));
+    const ShaderPropertySheet& asDeviceSees = sheet;
+    Vector4f value(-1, -1, -1, -1);
+    EXPECT_GE(asDeviceSees.FindVector(onlyFloat, value), 0);
+    ExpectVector(value, 0.25f, 0.25f, 0.25f, 0.25f, "a float answers in every lane");
+    asDeviceSees.FindVector(both, value);
+    ExpectVector(value, 1, 2, 3, 4, "a vector of the name wins");
+    EXPECT_EQ(asDeviceSees.FindVector(FastPropertyName::Init("_SheetNeither"), value), -1);
+}
+
 TEST(PropertySheet, FirstTextureAddsItsCompanions)
 {
     PropertySheet sheet(kMemShader);
