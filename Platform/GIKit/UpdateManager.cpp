@@ -32,8 +32,11 @@ private:
     std::atomic<size_t> m_Next{0};
 };
 
-void RunPhase(IThreadGroup* group, ILimiter* limiter, const char* name, PhaseTasks& tasks)
+void RunPhase(IThreadGroup* group, ILimiter* limiter, const char* name, PhaseTasks& tasks, size_t count)
 {
+    // A phase with nothing to do wakes no thread.
+    if (count == 0)
+        return;
     if (group == nullptr)
     {
         TaskProcessor job{&tasks, limiter, 0};
@@ -503,7 +506,7 @@ void MultithreadCpuUpdateManager::RunUpdate(UpdateWorker& worker)
     std::vector<char> changed(systems.size(), 0);
     // The input lighting needs nothing from the other systems; the solve of a system only its own.
     PhaseTasks input(systems.size(), [&](size_t i) { changed[i] = systems[i]->GetChangeFlags() != 0; });
-    RunPhase(group, m_Properties.limiter, "Enlighten Input Lighting", input);
+    RunPhase(group, m_Properties.limiter, "Enlighten Input Lighting", input, systems.size());
     PhaseTasks solve(systems.size(), [&](size_t i) {
         RadiositySystem& system = *systems[i];
         const EnvironmentInput environment = worker.GetEnvironment(system.GetEnvironmentGuid());
@@ -519,7 +522,7 @@ void MultithreadCpuUpdateManager::RunUpdate(UpdateWorker& worker)
         if (system.remainingUpdates > 0)
             --system.remainingUpdates;
     });
-    RunPhase(group, m_Properties.limiter, "Enlighten Solvers", solve);
+    RunPhase(group, m_Properties.limiter, "Enlighten Solvers", solve, systems.size());
     std::vector<RadiosityProbeSet*> probeSets;
     for (RadiosityProbeSet* probeSet : worker.CollectProbeSets())
         if (probeSet->remainingUpdates != 0)
@@ -538,7 +541,7 @@ void MultithreadCpuUpdateManager::RunUpdate(UpdateWorker& worker)
         if (set.remainingUpdates > 0)
             --set.remainingUpdates;
     });
-    RunPhase(group, m_Properties.limiter, "Enlighten Dynamic Object Interpolation", probes);
+    RunPhase(group, m_Properties.limiter, "Enlighten Dynamic Object Interpolation", probes, probeSets.size());
     ++m_Updates;
 }
 } // namespace Enlighten

@@ -16,6 +16,7 @@
 namespace
 {
 EnlightenRuntimeManager* gManager = nullptr;
+bool gSynchronousKit = false;
 Geo::AnsiAllocator* gKitAllocator = nullptr;
 
 // What the update manager is made with: RGBM irradiance and cube maps, and the engine's threads.
@@ -83,6 +84,11 @@ int EnlightenRuntimeManager::GetWantedWorkerThreadCount(int processorCount)
     return count < 2 ? 1 : count;
 }
 
+void EnlightenRuntimeManager::SetSynchronousKitTestHook(bool synchronous)
+{
+    gSynchronousKit = synchronous;
+}
+
 void EnlightenRuntimeManager::RemoveEverything(bool release)
 {
     SortedGuidSet none(kMemTempAlloc);
@@ -105,7 +111,7 @@ void EnlightenRuntimeManager::RecreateUpdateManager()
     Enlighten::UpdateManagerProperties properties;
     properties.gpuTextureAllocator = &m_TextureAllocator;
     properties.threadGroup = HLRTThreadGroup::Create(m_WorkerThreadCount);
-    properties.ownWorkerThread = true;
+    properties.ownWorkerThread = !gSynchronousKit;
     m_UpdateManager = std::make_unique<HLRTManager>(properties, *this);
     ApplyWorkerProperties(true);
 

@@ -43,6 +43,9 @@ public:
     void ApplyWorkerProperties(bool force);
     // The workers the current lightmap settings ask for out of that many processors.
     static int GetWantedWorkerThreadCount(int processorCount);
+    // Test hook: update managers made from now on run the kit's commands on the caller's thread
+    // (each update finishes before Update returns) instead of the kit's own worker thread.
+    static void SetSynchronousKitTestHook(bool synchronous);
 
     // Scene mapping, systems and probe sets.
     void SynchronizeWithDataStore(const dynamic_array<ProbeSetTableEntry>& probeSetTable);

@@ -48,53 +48,54 @@ bool DrawsEmission(uint32_t flags, uint32_t lightmapFlags)
     return ((flags & kMetaRealtimeEmission) && (lightmapFlags & 1u) && !black) || ((flags & kMetaBakedEmission) && (lightmapFlags & 2u) && !black);
 }
 
+// Texels with alpha are copied; an empty one takes, of its 3 × 3 neighbours inside the image (and
+// its chart) with alpha, the alpha-weighted mean colour and the mean alpha. With channels as c / 255
+// that is Σ aᵢcᵢ / Σ aᵢ per channel and Σ aᵢ / k for alpha, computed exactly in integers.
 void Dilate(const uint8_t* from, uint8_t* to, int width, int height, const ChartIdMap* charts)
 {
+    std::memcpy(to, from, size_t(width) * size_t(height) * 4);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
-            const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
-            if (from[at + 3] != 0)
-            {
-                std::memcpy(to + at, from + at, 4);
+            const size_t texel = size_t(y) * size_t(width) + size_t(x);
+            if (from[texel * 4 + 3] != 0)
                 continue;
-            }
-            const uint32_t chart = charts != nullptr ? charts->values[size_t(y) * size_t(width) + size_t(x)] : 0;
-            float sums[3] = {0, 0, 0}, alphaSum = 0.0f;
-            int count = 0;
+            const uint32_t chart = charts != nullptr ? charts->values[texel] : 0;
+            uint32_t sums[3] = {0, 0, 0}, alphaSum = 0, count = 0;
             for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
                 for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx)
                 {
                     const size_t n = size_t(ny) * size_t(width) + size_t(nx);
-                    if (charts != nullptr && charts->values[n] != chart)
-                        continue;
-                    const float alpha = float(from[n * 4 + 3]) / 255.0f;
-                    if (alpha == 0.0f)
+                    const uint32_t alpha = from[n * 4 + 3];
+                    if (alpha == 0 || (charts != nullptr && charts->values[n] != chart))
                         continue;
                     for (int c = 0; c < 3; ++c)
-                        sums[c] += alpha * float(from[n * 4 + size_t(c)]) / 255.0f;
+                        sums[c] += alpha * from[n * 4 + size_t(c)];
                     alphaSum += alpha;
                     ++count;
                 }
             if (count == 0)
                 continue;
             for (int c = 0; c < 3; ++c)
-                to[at + size_t(c)] = uint8_t(sums[c] / alphaSum * 255.0f);
-            to[at + 3] = uint8_t(alphaSum / float(count) * 255.0f);
+                to[texel * 4 + size_t(c)] = uint8_t(sums[c] / alphaSum);
+            to[texel * 4 + 3] = uint8_t(alphaSum / count);
         }
 }
 
+// In place: output rows are written after the input rows they read.
 void Downsample(uint8_t* image, int& width, int& height)
 {
     const int halfWidth = width / 2, halfHeight = height / 2;
+    const size_t rowBytes = size_t(width) * 4;
     for (int y = 0; y < halfHeight; ++y)
-        for (int x = 0; x < halfWidth; ++x)
+    {
+        const uint8_t* top = image + size_t(2 * y) * rowBytes;
+        const uint8_t* bottom = top + rowBytes;
+        uint8_t* out = image + size_t(y) * size_t(halfWidth) * 4;
+        for (int x = 0; x < halfWidth; ++x, top += 8, bottom += 8, out += 4)
             for (int c = 0; c < 4; ++c)
-            {
-                auto at = [&](int sx, int sy) { return uint32_t(image[(size_t(sy) * size_t(width) + size_t(sx)) * 4 + size_t(c)]); };
-                const uint32_t sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
-                image[(size_t(y) * size_t(halfWidth) + size_t(x)) * 4 + size_t(c)] = uint8_t(sum >> 2);
-            }
+                out[c] = uint8_t((uint32_t(top[c]) + top[c + 4] + bottom[c] + bottom[c + 4]) >> 2);
+    }
     width = halfWidth;
     height = halfHeight;
 }
@@ -252,7 +253,8 @@ void PostProcessGIImage(const uint8_t* image, int width, int height, int downsam
             buffers[b] = heapBuffers[b].data();
         }
     std::memcpy(buffers[0], image, bytes);
-    std::memset(buffers[1], 0, bytes);
+    if (heapBuffers[1].empty())
+        std::memset(buffers[1], 0, bytes);
     // Chart indices are looked up at the image's own texel offsets: a map of another size is not used.
     const bool chartsCover = chartMap != nullptr && chartMap->values != nullptr && chartMap->width == width && chartMap->height == height;
     const ChartIdMap* charts = chartsCover ? chartMap : nullptr;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include "Platform/Shell/ProcessorCount.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
+#include "Runtime/Files/Scenes/SceneRegistry.h"
 #include "Runtime/GI/GIAtlasTextures.h"
 #include "Runtime/GI/GICommands.h"
 #include "Runtime/GI/GIInputs.h"
@@ -268,9 +271,11 @@ TEST_F(RealtimeGITest, ReleasingAnAtlasInUseKeepsItsTextures)
     ReleaseAtlasTextureSet(record);
     EXPECT_EQ(log.Count("Attempting to release atlas texture that is in use. Cannot release texture."), 1);
     EXPECT_EQ(record.GetTexture(0), texture);
+    const int32_t id = texture->GetInstanceID();
     record.useCount.store(0);
     ReleaseAtlasTextureSet(record);
-    EXPECT_EQ(PPtr<Texture2D>(texture->GetInstanceID()).Resolve(), nullptr);
+    EXPECT_EQ(PPtr<Texture2D>(id).Resolve(), nullptr);
+    EXPECT_EQ(record.textures[0], 0);
 }
 
 TEST_F(RealtimeGITest, GITexturesAreMadeZeroFilledWithoutMipMaps)
@@ -295,4 +300,110 @@ TEST(RealtimeGIModule, StartUpPublishesTheManagerAndTheFrameHook)
     ASSERT_TRUE(IsRealtimeGIAvailable());
     EXPECT_EQ(GetIEnlighten(), GetEnlightenRuntimeManager());
     EXPECT_EQ(GetPlayerLoopHooks().slots[kGIUpdateHook], &GIUpdateHook);
+}
+
+// Frames run while the kit's worker solves: the main thread reads the atlas the whole time, and
+// only output the worker finished reaches it.
+TEST_F(RealtimeGITest, ThreadedFramesPublishOnlyFinishedOutput)
+{
+    WriteRoomFiles();
+    MapRoom(2, 3);
+    Light& sun = MakeLight("Sun", kLightDirectional, Vector3f(1, 5, 1), kPointingDown);
+    Manager().ApplySceneMapping(m_Folder);
+    const Texture2D* atlas = Manager().GetSystemTexture(kRoomHash, 0);
+    ASSERT_NE(atlas, nullptr);
+    // Frames as fast as they come (most find the worker busy) until lit output arrives.
+    uint32_t sum = 0;
+    for (int i = 0; i < 20000 && sum == 0; ++i)
+    {
+        Manager().Update();
+        for (uint8_t byte : AtlasRectangle(*atlas, 2, 3, 12, 3, kAtlasSize))
+            sum += byte;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    Manager().GetUpdateManager()->Flush();
+    Manager().Update();
+    Manager().GetUpdateManager()->Flush();
+    Manager().Update();
+    Enlighten::InputLight light;
+    ASSERT_TRUE(ConvertLightToInputLight(sun, light, nullptr));
+    const Enlighten::SolveResult expected = Enlighten::SolveRadiosity(m_Precompute.system, &light, 1, Enlighten::EnvironmentInput(), 1);
+    std::vector<uint8_t> image(size_t(12) * 3 * 4);
+    Enlighten::WriteSystemOutput(m_Precompute.system, expected, image.data(), 12 * 4);
+    EXPECT_EQ(AtlasRectangle(*atlas, 2, 3, 12, 3, kAtlasSize), image);
+    EXPECT_GT(sum, 0u);
+}
+
+TEST_F(RealtimeGITest, ALoadedSceneReadsTheGIFolderBesideIt)
+{
+    WriteRoomFiles();
+    MapRoom();
+    // Levels/Room.orlen keeps its GI data in Levels/GI/Room.
+    SceneEntry* scene = GetSceneRegistry().AddScene(m_Temporary.Join("Levels/Room.orlen"), std::string(), -1);
+    ASSERT_NE(scene, nullptr);
+    LogCapture log;
+    Manager().LoadSceneData(scene->handle);
+    EXPECT_EQ(log.CountContaining("Failed"), 0) << log.Console();
+    EXPECT_NE(Manager().FindSystem(kRoomGuid), nullptr);
+    GetSceneRegistry().RemoveScene(scene);
+}
+
+TEST_F(RealtimeGITest, RenderersQueueTheirSystemsForTheNextFrame)
+{
+    WriteRoomFiles();
+    MapRoom();
+    EnlightenSceneMapping& mapping = m_Settings->GetEnlightenSceneMapping();
+    GameObject& floor = m_Scene->Create("Floor");
+    EnlightenRendererInformation renderer;
+    renderer.renderer = floor.GetInstanceID();
+    renderer.systemId = 0;
+    renderer.instanceHash = Hash128(0x6d61746572ull, 1); // the floor quad's material in the albedo workspace
+    mapping.GetRenderers().push_back(renderer);
+    mapping.GetSystems()[0].rendererSize = 1;
+    mapping.RebuildRendererLookup();
+    Manager().ApplySceneMapping(m_Folder);
+    Frame();
+    ASSERT_EQ(Manager().GetRefreshQueue().size(), 0u) << "the frame took the refresh queue";
+
+    EXPECT_TRUE(Manager().RefreshMappedSystem(floor.GetInstanceID()));
+    EXPECT_FALSE(Manager().RefreshMappedSystem(floor.GetInstanceID() + 2)) << "an unmapped renderer";
+    EXPECT_EQ(Manager().GetRefreshQueue().size(), 1u);
+    Manager().UpdateAllSystems();
+    EXPECT_EQ(Manager().GetRefreshQueue().size(), 1u) << "one system, queued once";
+
+    // An emissive colour reaches the system's emissive image and queues its albedo update.
+    ASSERT_TRUE(Manager().SetRendererEmission(floor, ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f)));
+    EXPECT_EQ(Manager().GetAlbedoQueue().size(), 1u);
+    const RadiosityData* data = Manager().GetDataStore().GetSystemData(kRoomHash);
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->emissiveTexels, nullptr);
+    EXPECT_EQ(data->emissiveTexels[0], 255) << "the floor's first texel glows red";
+    EXPECT_EQ(data->emissiveTexels[3 * 4], 0) << "the ceiling's does not";
+    GameObject& other = m_Scene->Create("Other");
+    EXPECT_FALSE(Manager().SetRendererEmission(other, ColorRGBAf(1, 1, 1, 1)));
+}
+
+TEST_F(RealtimeGITest, DirectionalOutputMakesTheDirectionalityTextureWithTheNormals)
+{
+    WriteRoomFiles();
+    MapRoom(2, 3);
+    Manager().ApplySceneMapping(m_Folder);
+    AtlasTextureSet* record = nullptr;
+    uint8_t* output = Manager().GetAtlasOutput(kRoomGuid, Enlighten::kDirectionalIrradianceOutput, record);
+    ASSERT_NE(output, nullptr);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->useCount.load(), 2) << "the system holds kinds 0 and 1";
+    const Texture2D* directional = record->GetTexture(AtlasTextureSet::kDirectionalIrradiance);
+    const Texture2D* directionality = record->GetTexture(AtlasTextureSet::kDirectionality);
+    ASSERT_NE(directional, nullptr);
+    ASSERT_NE(directionality, nullptr);
+    EXPECT_STREQ(directionality->GetName(), "Orlen GI SystemTex Directionality");
+    EXPECT_EQ(directionality->GetLightmapFormat(), 0);
+    EXPECT_EQ(output, directional->GetTextureData()->GetData() + (size_t(3) * kAtlasSize + 2) * 4);
+    // The system's normal texture sits at its offset: the floor faces up, (0.5, 1, 0.5) in bytes.
+    const uint8_t* normal = directionality->GetTextureData()->GetData() + (size_t(3) * kAtlasSize + 2) * 4;
+    EXPECT_EQ(normal[1], 255);
+    EXPECT_NEAR(normal[0], 128, 1);
+    EXPECT_EQ(record->dirty[AtlasTextureSet::kDirectionality], 1);
+    record->useCount.fetch_sub(1); // the request above held a reference no system will give back
 }

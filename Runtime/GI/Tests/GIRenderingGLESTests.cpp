@@ -8,7 +8,17 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/GI/EnlightenRuntimeManager.h"
 #include "Runtime/GI/GIInputs.h"
+#include "Runtime/GI/Tests/GIDataFileTestSupport.h"
+#include "Runtime/Core/Foundation/Math/Quaternion.h"
+#include "Runtime/Graphics/Textures/SharedTextureData.h"
+#include "Runtime/Lighting/ActiveLightList.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightmapSettings.h"
+#include "Runtime/Testing/FileSystem/FileTestSupport.h"
+#include "Tools/ContentBuilder/GIScenePrecompute.h"
 #include "Runtime/GI/GIMetaPass.h"
 #include "Runtime/GfxDevice/opengles/Tests/DrawGLESTestContext.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
@@ -40,6 +50,7 @@ std::string ReadGIShaderFile(const char* file)
 
 void RegisterGIRenderingHandlers()
 {
+    Light::InitializeClass();
     Renderer::InitializeClass();
     MeshFilter::InitializeClass();
     MeshRenderer::InitializeClass();
@@ -226,3 +237,98 @@ TEST_F(GIRenderingOnMesa, TheSkyboxIsCapturedIntoSixFaces)
     EXPECT_EQ(GetTempTexturePool()->GetTakenCount(), 0u);
 }
 
+
+namespace
+{
+// The room of the realtime-GI tests: four quads of 3 × 3 points, the floor facing up.
+GISceneDescription MesaRoom()
+{
+    GISceneDescription room;
+    room.systemGuid = Geo::GeoGuid{0x3333, 0x4444};
+    room.samplesPerSide = 3;
+    auto quad = [](const Vector3f& corner, const Vector3f& u, const Vector3f& v, float albedo) {
+        return GISceneQuad{corner, u, v, {albedo, albedo, albedo}, {0, 0, 0}};
+    };
+    room.quads = {quad({0, 0, 0}, {0, 0, 2}, {2, 0, 0}, 0.6f), quad({0, 2, 0}, {2, 0, 0}, {0, 0, 2}, 0.5f),
+                  quad({0, 0, 0}, {0, 2, 0}, {0, 0, 2}, 0.7f), quad({2, 0, 0}, {0, 0, 2}, {0, 2, 0}, 0.4f)};
+    return room;
+}
+} // namespace
+
+// The whole frame step on Mesa through the engine's own manager: the system refreshed with the
+// albedo its renderer's Meta pass draws, lit by one directional light, its atlas uploaded.
+TEST_F(GIRenderingOnMesa, RealtimeGIFramesOnTheDevice)
+{
+    const Hash128 guid(0x3333, 0x4444), hash(0x5555, 0x6666);
+    TemporaryFolder folder;
+    const std::string data = folder.Join("GI/Room");
+    const GIScenePrecompute precompute = PrecomputeGIScene(MesaRoom());
+    for (const GISceneFile& file : MakeGISceneFiles(precompute))
+    {
+        const std::string kind = file.kind;
+        if (kind == "rpc")
+            continue;
+        const bool suffixed = kind == "iws" || kind == "rsc";
+        WriteGIDataFile(data, hash, suffixed ? kind + "." + GetGIFileSolverSuffix(-1) : kind, file.bytes);
+    }
+    auto* settings = Keep(static_cast<LightmapSettings*>(CreateObjectOfClass(kClassLightmapSettings, 0, kMemBaseObject, kCreateObjectDefault)));
+    settings->Reset();
+    SetManagerInSlot(kLightmapSettingsSlot, settings);
+    InitializeActiveLightList();
+    Orlen::Material& white = *MakeMaterial("Standard.shader", ColorRGBAf(1, 1, 1, 1), ColorRGBAf(0, 0, 0, 1), 1);
+    const MeshRenderer& quad = AddQuad(white);
+    EnlightenSceneMapping& mapping = settings->GetEnlightenSceneMapping();
+    EnlightenRendererInformation renderer;
+    renderer.renderer = quad.GetInstanceID();
+    mapping.GetRenderers().push_back(renderer);
+    EnlightenSystemInformation system;
+    system.rendererSize = 1;
+    system.inputSystemHash = guid;
+    system.radiositySystemHash = hash;
+    mapping.GetSystems().push_back(system);
+    EnlightenSystemAtlasInformation atlas;
+    atlas.atlasSize = 16;
+    atlas.atlasHash = Hash128(1, 1);
+    mapping.GetSystemAtlases().push_back(atlas);
+
+    GameObject& sunObject = m_Scene->Create("Sun");
+    SceneBuilder::TransformOf(sunObject).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.5707964f));
+    LabelledString error;
+    auto* sun = static_cast<Light*>(AddComponentWithRequirements(sunObject, kClassLight, nullptr, &error));
+    sun->SetType(kLightDirectional);
+    SceneBuilder::Activate(sunObject);
+    sun->AwakeAfterLoad(kAwakeCreatedFromCode);
+
+    EnlightenRuntimeManager& manager = *GetEnlightenRuntimeManager();
+    manager.ApplySceneMapping(data);
+    for (int i = 0; i < 4; ++i)
+    {
+        manager.Update();
+        manager.GetUpdateManager()->Flush();
+    }
+    // The refresh rendered the quad's white (clamped to the kit's most) into the albedo image.
+    RadiosityData* record = manager.GetDataStore().GetSystemData(hash);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->albedoTexels, nullptr);
+    EXPECT_GT(record->albedoTexels[0], 200);
+    EXPECT_EQ(manager.GetAlbedoVersion() > 0, true);
+    // The atlas holds lit texels, uploaded.
+    Texture2D* output = manager.GetSystemTexture(hash, 0);
+    ASSERT_NE(output, nullptr);
+    const uint8_t* texels = output->GetTextureData()->GetData();
+    int lit = 0;
+    for (int i = 0; i < precompute.system.outputWidth; ++i)
+        lit += texels[size_t(i) * 4 + 3] > 0 ? 1 : 0;
+    EXPECT_GT(lit, 0);
+    EXPECT_TRUE(output->IsUploaded());
+
+    mapping.GetSystems().clear();
+    mapping.GetSystemAtlases().clear();
+    mapping.GetRenderers().clear();
+    manager.ApplySceneMapping(std::string());
+    manager.Update();
+    manager.GetUpdateManager()->Flush();
+    SetManagerInSlot(kLightmapSettingsSlot, nullptr);
+    m_Scene.reset();
+    CleanupActiveLightList();
+}

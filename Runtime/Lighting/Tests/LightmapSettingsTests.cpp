@@ -17,6 +17,7 @@
 #include "Runtime/Shaders/Textures/TextureDecodeValues.h"
 #include "Runtime/Serialization/Transfer/TreeBuild.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Foundation/RecordingModules.h"
 #include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 #include "Runtime/Testing/Transfer/StoredLayoutWalk.h"
 
@@ -413,4 +414,21 @@ TEST_F(LightmapSettingsTest, UnloadingAnEarlierSceneShiftsTheLaterScenesRenderer
     EXPECT_EQ(later.GetLightmapIndex(), 1);
     GetRendererSceneRegistry().RemoveRenderer(noneHandle);
     GetRendererSceneRegistry().RemoveRenderer(laterHandle);
+}
+
+TEST_F(LightmapSettingsTest, TheRealtimeGIHearsOfLoadedScenesAndOfUnloadedSystems)
+{
+    RecordingEnlightenModule enlighten;
+    enlighten.Install();
+    AwakeAfterLoadQueue queue(kMemTempAlloc);
+    LightmapSettings::OnSceneLoaded(4, queue, 0);
+    EXPECT_EQ(enlighten.loadedScenes, std::vector<int32_t>{4});
+    // A scene without systems in the mapping unloads without the realtime GI.
+    GetCallbackListRegistry().sceneUnloaded.Invoke(4);
+    EXPECT_TRUE(enlighten.appliedFolders.empty());
+    EnlightenSceneMapping& mapping = m_Current->GetEnlightenSceneMapping();
+    mapping.GetSystems().push_back(EnlightenSystemInformation());
+    mapping.ResetSceneRanges(5);
+    GetCallbackListRegistry().sceneUnloaded.Invoke(5);
+    EXPECT_EQ(enlighten.appliedFolders, std::vector<std::string>{std::string()}) << "the remaining mapping, applied with no folder";
 }
