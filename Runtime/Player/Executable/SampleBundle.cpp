@@ -1,5 +1,6 @@
 #include "Runtime/Player/Executable/SampleBundle.h"
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "Runtime/Mono/MonoScript/MonoScript.h"
 #include "Runtime/Player/Executable/SampleAssets.h"
 #include "Runtime/Player/Executable/SampleBundleParts.h"
+#include "Runtime/Player/Executable/SampleRealtimeGI.h"
 #include "Runtime/Player/Executable/SampleScene.h"
 #include "Runtime/Player/Executable/SampleSceneObjects.h"
 #include "Runtime/Player/Executable/SampleShaderTexts.h"
@@ -56,6 +58,8 @@ enum SampleAssetLocalID : int64_t
     kSampleBakedMaterialLocalID = 15,
     kSampleLightmapLocalID = 16,
     kSampleLightProbesLocalID = 17,
+    kSampleRealtimeGIShaderLocalID = 18,
+    kSampleRealtimeGIMaterialLocalID = 19,
 };
 constexpr const char* kSampleSharedAssets = "sharedassets0.assets";
 
@@ -85,6 +89,9 @@ struct SampleAssets
     Orlen::Material* bakedMaterial = nullptr;
     Texture2D* lightmap = nullptr;
     LightProbes* lightProbes = nullptr;
+    // With realtime GI only: the default surface, white.
+    Shader* giShader = nullptr;
+    Orlen::Material* giMaterial = nullptr;
 
     bool Make(SampleObjects& objects, const SampleBundleOptions& options)
     {
@@ -107,6 +114,8 @@ struct SampleAssets
         if (options.skinned && (skinnedMesh = objects.Keep(MakeSampleSkinnedCubeMesh())) == nullptr)
             return false;
         if (options.bakedLighting && !MakeBakedLighting(objects))
+            return false;
+        if (options.realtimeGI && !MakeRealtimeGIMaterial(objects))
             return false;
         material->SetName("Checker");
         material->SetTexture(FastPropertyName::Init("_MainTex"), texture);
@@ -136,6 +145,18 @@ struct SampleAssets
             return false;
         bakedMaterial->SetName("Baked");
         bakedMaterial->SetColor(FastPropertyName::Init("_Color"), ColorRGBAf{1.0f, 1.0f, 1.0f, 1.0f});
+        return true;
+    }
+    bool MakeRealtimeGIMaterial(SampleObjects& objects)
+    {
+        giShader = objects.Keep(MakeSampleShader("Standard.shader"));
+        if (giShader == nullptr)
+            return false;
+        giMaterial = objects.Keep(Orlen::Material::CreateMaterial(giShader, 0));
+        if (giMaterial == nullptr)
+            return false;
+        giMaterial->SetName("Realtime GI");
+        giMaterial->SetColor(FastPropertyName::Init("_Color"), ColorRGBAf{1.0f, 1.0f, 1.0f, 1.0f});
         return true;
     }
     bool MakeParticleMaterial(SampleObjects& objects)
@@ -190,6 +211,11 @@ struct SampleAssets
             assets.emplace_back(kSampleLightmapLocalID, lightmap);
             assets.emplace_back(kSampleLightProbesLocalID, lightProbes);
         }
+        if (giMaterial != nullptr)
+        {
+            assets.emplace_back(kSampleRealtimeGIShaderLocalID, giShader);
+            assets.emplace_back(kSampleRealtimeGIMaterialLocalID, giMaterial);
+        }
         return assets;
     }
     // A reference to an asset from another file: the first external of that file.
@@ -225,7 +251,7 @@ void ConfigureSampleLightmapSettings(LightmapSettings& settings, Texture2D& ligh
 void AddSampleScene(ObjectSetWriter& set, int64_t& localID, SampleObjects& objects, const SampleAssets& assets,
                     const SampleScene::View& view, const std::vector<GameObject*>& more, Orlen::Material* skybox = nullptr,
                     Orlen::Material* cameraSkybox = nullptr, int cubeCount = 0, bool cameraListens = false, bool skinnedCube = false,
-                    bool bakedLighting = false)
+                    bool bakedLighting = false, const SampleRealtimeGI* realtimeGI = nullptr)
 {
     std::vector<GameObject*> gameObjects = {
         objects.KeepGameObject(MakeSampleCamera(view, skybox != nullptr, cameraSkybox, cameraListens)),
@@ -250,6 +276,8 @@ void AddSampleScene(ObjectSetWriter& set, int64_t& localID, SampleObjects& objec
     {
         if (bakedLighting && assets.lightmap != nullptr)
             ConfigureSampleLightmapSettings(*static_cast<LightmapSettings*>(lightmaps), *assets.lightmap, *assets.lightProbes);
+        if (realtimeGI != nullptr)
+            realtimeGI->MapInto(static_cast<LightmapSettings*>(lightmaps)->GetEnlightenSceneMapping());
         set.Add(localID++, *lightmaps);
     }
 }
@@ -370,8 +398,17 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
     if (assets.bakedMaterial != nullptr)
         for (GameObject* gameObject : MakeSampleBakedCubes(firstView, *assets.mesh, *assets.bakedMaterial))
             behaviours.push_back(objects.KeepGameObject(gameObject));
+    std::unique_ptr<SampleRealtimeGI> realtimeGI;
+    if (assets.giMaterial != nullptr)
+    {
+        realtimeGI = std::make_unique<SampleRealtimeGI>(firstView, *assets.mesh, *assets.giMaterial);
+        behaviours.push_back(objects.KeepGameObject(realtimeGI->litCube));
+        behaviours.push_back(objects.KeepGameObject(realtimeGI->plainCube));
+        if (!realtimeGI->WriteData(AppendPathName(dataFolder, SampleScene::kRealtimeGIFolder)))
+            return false;
+    }
     AddSampleScene(mainData, localID, objects, assets, firstView, behaviours, assets.skyMaterial, assets.cameraSkyMaterial,
-                   options.cubeCount, options.audio, options.skinned, options.bakedLighting);
+                   options.cubeCount, options.audio, options.skinned, options.bakedLighting, realtimeGI.get());
     assets.AddAsTargets(mainData);
 
     // "sharedassets0.assets": the first scene's preload data and every asset.

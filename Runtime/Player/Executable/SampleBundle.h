@@ -74,6 +74,9 @@ struct SampleBundleOptions
     // asset (SampleScene's probes, their cells built by the content builder), and two small cubes
     // of the baked material stand beside the cube, one lightmapped, one lit by the probes.
     bool bakedLighting = false;
+    // The first scene has realtime GI (SampleScene's realtime-GI cubes and the room's data files
+    // in its GI folder).
+    bool realtimeGI = false;
     // The sample AR app (SampleAppBundle.h) rather than the cube scenes; only the assemblies count.
     bool app = false;
 };

@@ -134,6 +134,14 @@ inline constexpr float kBakedCubeScale = 0.5f;
 inline Vector3f LightmappedCubeCentre(const View& view) { return AxesOf(view).right * -kBakedCubeOffset; }
 inline Vector3f ProbeLitCubeCentre(const View& view) { return AxesOf(view).right * kBakedCubeOffset; }
 inline constexpr float kLightmapColor[4] = {0.25f, 0.75f, 0.5f, 1.0f};
+// The first scene with realtime GI: in the baked cubes' places two cubes of the default surface
+// (white); the left one takes its indirect light from the realtime GI, the right one has no
+// realtime lightmap. The scene's one GI system is a small room whose floor texel kRealtimeGITexel
+// of its atlas the left cube shows; its data lies in the scene's GI folder (beside the scene's data
+// file "mainData", as the player names the first scene).
+inline constexpr const char* kRealtimeGIFolder = "GI/mainData";
+inline constexpr int kRealtimeGITexel[2] = {1, 1};
+inline constexpr int kRealtimeGIAtlasSize = 16;
 inline constexpr Vector3f kProbeBoxExtent = {2.5f, 1.5f, 2.5f};
 inline constexpr Vector3f kInnerProbes[] = {{0.0f, 1.0f, 0.0f}, {1.5f, -0.8f, -1.2f}, {-1.0f, 0.2f, 1.4f}, {0.6f, 0.4f, 0.9f}};
 // The probes' constant red, green and blue terms at a position (stored premultiplied, as the

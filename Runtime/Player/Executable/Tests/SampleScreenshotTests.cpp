@@ -622,3 +622,19 @@ TEST_F(SampleScreenshot, BakedLightingShowsTheLightmapAndTheBlendedProbes)
     // The probes' light is not the scene's ambient: the blend, not a fallback, lights the cube.
     EXPECT_GT(std::abs(shot.picture.At(x, y)[0] - ToByte(view.ambient[0])), 10);
 }
+
+// The first scene's realtime GI runs in the player: the room's data is read from the scene's GI
+// folder, its albedo drawn by the default surface's Meta pass, its floor lit by the scene's sky and
+// light on the kit's threads; the cube that samples the floor's texel is brighter than its twin
+// without a realtime lightmap by what the GI adds.
+TEST_F(SampleScreenshot, RealtimeGIBrightensTheCubeThatSamplesIt)
+{
+    const SampleShot shot = TakeSampleShot("-realtimegi", std::string(), 12);
+    ExpectCleanLog(shot.run);
+    const SampleScene::View& view = SampleScene::kFirstScene;
+    int litX = 0, litY = 0, plainX = 0, plainY = 0;
+    ASSERT_TRUE(ProjectToPicture(view, shot.picture, SampleScene::LightmappedCubeCentre(view), litX, litY));
+    ASSERT_TRUE(ProjectToPicture(view, shot.picture, SampleScene::ProbeLitCubeCentre(view), plainX, plainY));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GT(shot.picture.At(litX, litY)[c], shot.picture.At(plainX, plainY)[c] + 10) << "channel " << c;
+}
