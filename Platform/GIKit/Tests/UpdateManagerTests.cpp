@@ -81,7 +81,9 @@ TEST(GIKitUpdateManager, OutputReachesItsMemoryOnlyWhenPublished)
     WriteSystemOutput(FacingPair(), result, expected.data(), 8);
     EXPECT_EQ(output, expected);
     EXPECT_EQ(manager.PublishOutputs(), 0) << "published once";
-    EXPECT_FALSE(manager.AddSystem(manager.AllocateSystem(Geo::GeoGuid{1, 1}))) << "a GUID held already is refused";
+    RadiositySystem* duplicate = manager.AllocateSystem(Geo::GeoGuid{1, 1});
+    EXPECT_FALSE(manager.AddSystem(duplicate)) << "a GUID held already is refused";
+    MultithreadCpuUpdateManager::ReleaseSystem(duplicate);
 }
 
 TEST(GIKitUpdateManager, LightsAreKeptByGuid)
