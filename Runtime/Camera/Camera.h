@@ -295,8 +295,9 @@ public:
     bool GetForceIntoTexture() const;
     bool GetCompositesOnScreen(bool forceIntoTexture) const;
     int GetIntermediateAntiAliasing() const;
-    // No image filters are attached to cameras yet.
-    bool HasAfterOpaqueImageFilters() const { return false; }
+    // Kept by the render loop's image filters as they are added and removed.
+    bool HasAfterOpaqueImageFilters() const { return m_HasAfterOpaqueImageFilters; }
+    void SetHasAfterOpaqueImageFilters(bool has) { m_HasAfterOpaqueImageFilters = has; }
 
     // --- State the render sequence keeps on the camera (main thread).
     bool IsCulling() const { return m_IsCulling; }
@@ -394,6 +395,7 @@ private:
     bool m_IsRenderingStereo = false;
     IntermediateRenderers m_IntermediateRenderers;
     RenderLoop* m_RenderLoop = nullptr;
+    bool m_HasAfterOpaqueImageFilters = false;
     RenderLoopDestroyer m_RenderLoopDestroyer = nullptr;
     RenderLoopCleanup m_RenderLoopCleanup = nullptr;
     float m_StereoSeparation = 0.022f;

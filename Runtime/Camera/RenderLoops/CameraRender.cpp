@@ -171,10 +171,12 @@ void CameraRender(Camera& camera, CullResults& results, Pipeform::GlobalShaderSt
     CameraSetupRender(camera, shaderState, ownParams, flags | kCameraRenderPrepareImageFilters);
     CameraDoRender(camera, results, nullptr, nullptr, flags);
 
-    if (IsEnabledForRender(camera, flags) && results.replacementShader == nullptr)
+    if (IsEnabledForRender(camera, flags))
     {
-        if (CameraRegistry* registry = GetCameraRegistryPtr())
-            registry->InvokeOnRenderObject();
+        if (results.replacementShader == nullptr)
+            if (CameraRegistry* registry = GetCameraRegistryPtr())
+                registry->InvokeOnRenderObject();
+        RenderImageFilters(GetCameraRenderLoop(camera), camera.GetTargetTexture(), false);
     }
     camera.SetCurrentTargetTexture(camera.GetTargetTexture());
     camera.SetIsRendering(false);
@@ -194,12 +196,27 @@ void CameraSetupRender(Camera& camera, Pipeform::GlobalShaderState& shaderState,
     SetKeyword(shaderState.keywords, names.hdrKeyword, usingHDR);
     SetKeyword(shaderState.keywords, names.gammaKeyword, GetActiveColorSpace() != kLinearColorSpace);
 
-    // Image filters hand the camera their intermediate targets; none are attached to cameras yet,
-    // so a camera that does not composite on screen draws into its own target.
+    // A camera with image filters draws into their first intermediate target (or, continuing,
+    // into their last output); otherwise into its own target unless it composites on screen.
     const bool forceIntoTexture = camera.GetForceIntoTexture();
+    ImageFilters& filters = GetCameraRenderLoop(camera).imageFilters;
+    if ((flags & kCameraRenderPrepareImageFilters) != 0)
+        filters.Prepare(forceIntoTexture, usingHDR, camera.GetIntermediateAntiAliasing());
     camera.SetCurrentTargetTexture(nullptr);
     if (!camera.GetCompositesOnScreen(forceIntoTexture))
-        camera.SetCurrentTargetTexture(camera.GetTargetTexture());
+    {
+        RenderTexture* current = nullptr;
+        if ((flags & kCameraRenderUseLastFilterTarget) != 0)
+            current = filters.GetLastTarget();
+        else
+        {
+            current = filters.GetFirstTarget();
+            const uint32_t clear = camera.GetClearFlags();
+            if (current != nullptr && camera.GetTargetTexture() != nullptr && (clear == kCameraClearDepthOnly || clear == kCameraClearNothing))
+                ImageFilters::Blit(camera.GetTargetTexture(), current);
+        }
+        camera.SetCurrentTargetTexture(current != nullptr ? current : camera.GetTargetTexture());
+    }
 
     if ((flags & kCameraRenderSetTargets) != 0)
     {

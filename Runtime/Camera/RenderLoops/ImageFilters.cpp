@@ -5,6 +5,9 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Meshes/MeshDrawing.h"
@@ -42,7 +45,28 @@ bool MultisampledTargetActive()
     return active != nullptr && active->GetAntiAliasing() > 1;
 }
 
-// The destination's surfaces, or the back buffer's for null; false when it cannot be created.
+// The chain a camera's filters run in: saved and restored by every run, so chains nest when a
+// filter renders another camera.
+struct FilterPassState
+{
+    bool inFilterCall = false;
+    RenderTexture* chainSource = nullptr;      // carries the scene's depth buffer
+    RenderTexture* chainDestination = nullptr;
+};
+FilterPassState gPassState;
+
+bool CanUseImageFilters()
+{
+    return gGraphicsCaps.npotRenderTextures > 0 && RenderTexturesSupported();
+}
+
+bool EnsureCreated(RenderTexture& texture)
+{
+    return texture.IsCreated() || texture.Create();
+}
+
+// The destination's surfaces, or the back buffer's for null; false when it cannot be created. A
+// filter writing the chain's destination of the scene's size draws with the scene's depth buffer.
 bool GetTargetSurfaces(RenderTexture* texture, RenderSurfaceBase*& color, RenderSurfaceBase*& depth)
 {
     if (texture == nullptr)
@@ -52,11 +76,34 @@ bool GetTargetSurfaces(RenderTexture* texture, RenderSurfaceBase*& color, Render
         depth = device.GetBackBufferDepthSurface();
         return true;
     }
-    if (!texture->IsCreated() && !texture->Create())
+    if (!EnsureCreated(*texture))
         return false;
+    RenderTexture* source = gPassState.chainSource;
+    if (texture == gPassState.chainDestination && gPassState.inFilterCall && source != nullptr && source->GetWidth() == texture->GetWidth() &&
+        source->GetHeight() == texture->GetHeight() && EnsureCreated(*source))
+    {
+        color = texture->GetColorSurface();
+        depth = source->GetDepthSurface();
+        return true;
+    }
     color = texture->GetColorSurface();
     depth = texture->GetDepthSurface();
     return true;
+}
+
+// The position of the filter's component on its game object; -1 without one.
+int ComponentIndexOf(const ImageFilter& filter)
+{
+    const auto* component = dynamic_cast<const Component*>(filter.component);
+    const GameObject* gameObject = component != nullptr ? component->GetGameObjectPtr() : nullptr;
+    return gameObject != nullptr ? gameObject->GetComponentIndex(component) : -1;
+}
+
+// Upright: the vertical texel size positive (SetVerticalFlip(true) makes it so).
+void MarkUpright(RenderTexture* texture)
+{
+    if (texture != nullptr)
+        texture->SetVerticalFlip(true);
 }
 
 // Sets the source as the material's "_MainTex" when it has one, for the lifetime of the blit.
@@ -209,4 +256,220 @@ void ImageFilters::BlitMultiTap(Texture* source, RenderTexture* destination, Orl
         }
         device.ImmediateEnd();
     }
+}
+
+ImageFilters::~ImageFilters()
+{
+    if (TempTexturePool* pool = GetTempTexturePool())
+        for (RenderTexture* texture : {m_FirstTarget, m_SecondTarget})
+            if (texture != nullptr)
+                pool->ReleaseTemporary(texture);
+}
+
+bool ImageFilters::IsInFilterCall()
+{
+    return gPassState.inFilterCall;
+}
+
+void ImageFilters::AddImageFilter(const ImageFilter& filter)
+{
+    dynamic_array<ImageFilter>& list = filter.afterOpaque ? m_AfterOpaque : m_AfterEverything;
+    const int index = ComponentIndexOf(filter);
+    size_t position = 0;
+    for (size_t i = list.size(); i > 0; --i)
+        if (ComponentIndexOf(list[i - 1]) <= index)
+        {
+            position = i;
+            break;
+        }
+    list.insert(list.begin() + position, filter);
+}
+
+void ImageFilters::RemoveImageFilter(Object* component, ImageFilterCallback renderFunc)
+{
+    for (dynamic_array<ImageFilter>* list : {&m_AfterOpaque, &m_AfterEverything})
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < list->size(); ++i)
+            if ((*list)[i].component != component || (*list)[i].renderFunc != renderFunc)
+                (*list)[kept++] = (*list)[i];
+        list->resize_uninitialized(kept);
+    }
+}
+
+RenderTexture* ImageFilters::GetTemporaryTarget(bool depth, bool hdr, int antiAliasing)
+{
+    TempTexturePool* pool = GetTempTexturePool();
+    if (pool == nullptr)
+        return nullptr;
+    GfxDevice& device = GetGfxDevice();
+    const int format = hdr ? device.GetDefaultHDRRenderTextureFormat() : device.GetDefaultRenderTextureFormat();
+    RenderTexture* texture = pool->GetTemporary(-1, -1, depth ? 2 : 0, format, 0, 0, antiAliasing);
+    if (texture == nullptr)
+        return nullptr;
+    MarkUpright(texture);
+    texture->SetName("ImageEffects Temp");
+    return texture;
+}
+
+void ImageFilters::Prepare(bool forceIntoTexture, bool hdr, int antiAliasing)
+{
+    if (!HasFilters() && !forceIntoTexture)
+        return;
+    if (!CanUseImageFilters())
+    {
+        static bool reported = false;
+        if (!reported)
+            ErrorString("can't use image filters (npot-RT are not supported or RT are disabled completely)");
+        reported = true;
+        return;
+    }
+    m_FirstTarget = GetTemporaryTarget(true, hdr, antiAliasing);
+    bool secondHDR = hdr;
+    for (const ImageFilter& filter : m_AfterOpaque)
+        secondHDR = secondHDR && !filter.transformsToLDR;
+    m_SecondTarget = GetTemporaryTarget(false, secondHDR, antiAliasing);
+}
+
+RenderTexture* ImageFilters::GetSourceTexture(bool forceIntoTexture, bool compositesOnScreen) const
+{
+    if (m_AfterOpaque.empty() || (!forceIntoTexture && (m_AfterEverything.empty() || compositesOnScreen)))
+        return m_FirstTarget;
+    return m_SecondTarget;
+}
+
+void ImageFilters::ReleaseTarget(RenderTexture* texture)
+{
+    if (texture == m_FirstTarget)
+        m_FirstTarget = nullptr;
+    if (texture == m_SecondTarget)
+        m_SecondTarget = nullptr;
+    if (TempTexturePool* pool = GetTempTexturePool(); pool != nullptr && texture != nullptr)
+        pool->ReleaseTemporary(texture);
+}
+
+void ImageFilters::ReleaseUnlessPrepared(RenderTexture* texture)
+{
+    if (texture != nullptr && texture != m_FirstTarget && texture != m_SecondTarget)
+        if (TempTexturePool* pool = GetTempTexturePool())
+            pool->ReleaseTemporary(texture);
+}
+
+void ImageFilters::SwitchToLDRTarget(RenderTexture*& spare)
+{
+    RenderTexture* ldr = GetTemporaryTarget(false, false, 1);
+    RenderTexture* old = spare;
+    if (old == m_FirstTarget)
+        m_FirstTarget = ldr;
+    if (old == m_SecondTarget)
+        m_SecondTarget = ldr;
+    if (TempTexturePool* pool = GetTempTexturePool(); pool != nullptr && old != nullptr)
+        pool->ReleaseTemporary(old);
+    spare = ldr;
+}
+
+void ImageFilters::DoRender(RenderTexture* finalDestination, bool forceIntoTexture, bool afterOpaque, bool compositesOnScreen, bool hdr)
+{
+    if (!CanUseImageFilters())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    m_LastTarget = RenderTexture::GetActive();
+    RenderTexture* source = nullptr;
+    RenderTexture* destination = finalDestination;
+    if (afterOpaque)
+    {
+        source = m_FirstTarget;
+        if (forceIntoTexture || (!m_AfterEverything.empty() && !compositesOnScreen))
+            destination = m_SecondTarget;
+    }
+    else
+        source = GetSourceTexture(forceIntoTexture, compositesOnScreen);
+
+    const FilterPassState saved = gPassState;
+    gPassState = FilterPassState{false, source, destination};
+    // A filter may add or remove filters while it runs: the run works on a copy.
+    const dynamic_array<ImageFilter> filters(afterOpaque ? m_AfterOpaque : m_AfterEverything);
+    RenderTexture* current = source;
+    RenderTexture* spare = nullptr;
+    bool currentHDR = hdr;
+    for (size_t i = 0; i < filters.size(); ++i)
+    {
+        const ImageFilter& filter = filters[i];
+        RenderTexture* target = destination;
+        if (i + 1 < filters.size())
+        {
+            if (filter.transformsToLDR && currentHDR)
+            {
+                SwitchToLDRTarget(spare);
+                currentHDR = false;
+            }
+            if (spare == nullptr)
+                spare = GetTemporaryTarget(false, currentHDR, 1);
+            target = spare;
+        }
+        gPassState.inFilterCall = true;
+        RenderSurfaceBase* color = nullptr;
+        RenderSurfaceBase* depth = nullptr;
+        if (GetTargetSurfaces(target, color, depth))
+        {
+            if (color != nullptr && color->backBuffer == 0)
+                device.DiscardContents(color);
+            RenderSurfaceBase* sourceDepth = gPassState.chainSource != nullptr ? gPassState.chainSource->GetDepthSurface() : nullptr;
+            if (depth != nullptr)
+            {
+                if (gPassState.chainSource != nullptr && (depth == sourceDepth || depth->backBuffer != 0))
+                    device.ResetRenderSurfaceFlags(depth);
+                else
+                    device.DiscardContents(depth);
+            }
+            filter.renderFunc(filter.component, current, target);
+        }
+        gPassState.inFilterCall = false;
+        if (filter.transformsToLDR && hdr && current != nullptr && !currentHDR)
+        {
+            ReleaseTarget(current);
+            current = nullptr;
+        }
+        MarkUpright(current);
+        RenderTexture* read = current;
+        current = target;
+        spare = read;
+    }
+
+    bool copied = false;
+    if (forceIntoTexture && !afterOpaque && filters.empty())
+    {
+        Blit(source, finalDestination);
+        copied = true;
+    }
+    if (gPassState.chainSource != nullptr && gPassState.chainDestination != nullptr && EnsureCreated(*gPassState.chainSource))
+    {
+        RenderSurfaceBase* sceneDepth = gPassState.chainSource->GetDepthSurface();
+        RenderSurfaceBase* active = device.GetActiveRenderDepthSurface();
+        const int width = active != nullptr ? active->width : 0, height = active != nullptr ? active->height : 0;
+        const int samples = active != nullptr ? active->samples : 1;
+        if (sceneDepth != nullptr && active != sceneDepth && width == sceneDepth->width && height == sceneDepth->height && samples == sceneDepth->samples)
+        {
+            RenderSurfaceBase* activeColor = device.GetActiveRenderColorSurface(0);
+            RenderTexture* textures[1] = {gPassState.chainDestination};
+            RenderTexture::SetRenderTargets(1, &activeColor, sceneDepth, textures, 0, -1, 0);
+        }
+    }
+    if (!filters.empty() || copied)
+        m_LastTarget = destination;
+    ReleaseUnlessPrepared(current == destination ? nullptr : current);
+    ReleaseUnlessPrepared(spare == destination ? nullptr : spare);
+    if (!afterOpaque)
+    {
+        if (m_LastTarget == m_SecondTarget)
+            m_LastTarget = nullptr;
+        TempTexturePool* pool = GetTempTexturePool();
+        for (RenderTexture** prepared : {&m_FirstTarget, &m_SecondTarget})
+        {
+            if (*prepared != nullptr && pool != nullptr)
+                pool->ReleaseTemporary(*prepared);
+            *prepared = nullptr;
+        }
+    }
+    gPassState = saved;
 }

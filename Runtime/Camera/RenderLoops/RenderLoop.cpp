@@ -192,6 +192,7 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     DoForwardLoop(loop, loop.opaqueObjects, true, false, results.visibleLights, true);
 
     CameraRenderSkybox(*loop.camera);
+    RenderImageFilters(loop, loop.camera->GetTargetTexture(), true);
 
     loop.queueStart = kTransparentQueueStart;
     loop.queueEnd = kTransparentQueueEnd;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderObjectData.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
@@ -63,7 +64,19 @@ struct RenderLoop
     dynamic_array<RenderObjectData> opaqueObjects;
     dynamic_array<RenderObjectData> transparentObjects;
     RenderTexture* temporaryTextures[kRenderLoopTemporaryTextureCount] = {};
+    // The camera's image filters and their intermediate textures.
+    ImageFilters imageFilters;
 };
+
+// The hand-off to the camera's image filters after the opaque geometry (afterOpaque) or at the end
+// of its rendering: grabs the screen for a camera that composited there, runs the chain into the
+// final destination (the camera's target texture, null for the screen) and, after the opaque run,
+// moves the camera's target onto the filters' output for the transparent geometry.
+void RenderImageFilters(RenderLoop& loop, RenderTexture* finalDestination, bool afterOpaque);
+
+// The cameras' filter lists as script behaviours with OnRenderImage reach them (the composition
+// installs it as ICameraImageFilters).
+ICameraImageFilters& GetRenderLoopImageFilters();
 
 RenderLoop* CreateRenderLoop(Camera& camera);
 void DeleteRenderLoop(RenderLoop* loop);

@@ -516,11 +516,11 @@ void MonoBehaviour::EnableRenderingHooks()
     {
         const CommonScriptingClasses& common = GetCommonScriptingClasses();
         ImageFilter filter;
-        filter.behaviour = this;
-        filter.callback = &MonoBehaviour::RenderImageFilterCallback;
+        filter.component = this;
+        filter.renderFunc = &MonoBehaviour::RenderImageFilterCallback;
         filter.transformsToLDR = common.imageEffectTransformsToLDR != nullptr &&
                                  ScriptingMethodHasAttribute(renderImage.method, common.imageEffectTransformsToLDR);
-        filter.opaque = common.imageEffectOpaque != nullptr &&
+        filter.afterOpaque = common.imageEffectOpaque != nullptr &&
                         ScriptingMethodHasAttribute(renderImage.method, common.imageEffectOpaque);
         cameras->AddImageFilter(*camera, filter);
     }
@@ -536,8 +536,8 @@ void MonoBehaviour::LeaveManagerLists()
         if (Object* camera = FindCamera(); cameras != nullptr && camera != nullptr)
         {
             ImageFilter filter;
-            filter.behaviour = this;
-            filter.callback = &MonoBehaviour::RenderImageFilterCallback;
+            filter.component = this;
+            filter.renderFunc = &MonoBehaviour::RenderImageFilterCallback;
             cameras->RemoveImageFilter(*camera, filter);
         }
     }

@@ -1098,13 +1098,13 @@ public:
     void AddImageFilter(Object& camera, const ImageFilter& filter) override
     {
         m_Log += "add:" + std::to_string(camera.GetInstanceID() == m_CameraID) + ":ldr" +
-                 std::to_string(filter.transformsToLDR) + ":opaque" + std::to_string(filter.opaque) + ";";
+                 std::to_string(filter.transformsToLDR) + ":opaque" + std::to_string(filter.afterOpaque) + ";";
         m_Filter = filter;
     }
     void RemoveImageFilter(Object& camera, const ImageFilter& filter) override
     {
         m_Log += "remove:" + std::to_string(camera.GetInstanceID() == m_CameraID) + ":" +
-                 std::to_string(filter.behaviour == m_Filter.behaviour && filter.callback == m_Filter.callback) + ";";
+                 std::to_string(filter.component == m_Filter.component && filter.renderFunc == m_Filter.renderFunc) + ";";
     }
     std::string TakeLog() { return std::exchange(m_Log, std::string()); }
     int m_CameraID = 0;
@@ -1239,10 +1239,10 @@ TEST_F(BehaviourModuleHookTest, OnRenderImageRegistersWithTheCameraWhileEnabledA
     MonoBehaviour* behaviour = AddScript(hero, "ImageEffectScript");
     ASSERT_NE(behaviour, nullptr);
     EXPECT_EQ(m_Cameras.TakeLog(), "add:1:ldr0:opaque1;");
-    ASSERT_NE(m_Cameras.m_Filter.callback, nullptr);
-    EXPECT_EQ(m_Cameras.m_Filter.behaviour, behaviour);
+    ASSERT_NE(m_Cameras.m_Filter.renderFunc, nullptr);
+    EXPECT_EQ(m_Cameras.m_Filter.component, behaviour);
 
-    m_Cameras.m_Filter.callback(m_Cameras.m_Filter.behaviour, nullptr, nullptr);
+    m_Cameras.m_Filter.renderFunc(m_Cameras.m_Filter.component, nullptr, nullptr);
     EXPECT_EQ(TakeLog(), "Start|OnRenderImage:True:True") << "started before its first image";
 
     behaviour->SetEnabled(false);

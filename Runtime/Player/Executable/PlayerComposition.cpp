@@ -16,6 +16,7 @@
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/ObjectLighting.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/CubeMapRendering.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Image/ImageBlitter.h"
@@ -204,7 +205,8 @@ const std::array kPlayerSeams = {
     // Particles read the scene's wind sources from the renderers' list; the wind-zone component
     // that fills it is not built, so the list stays empty in the player.
     ORLEN_OTHER_SEAM("WindSource list", "Wind zones", Stage::kRuntime, 0, false, "waits for the Wind zones subsystem"),
-    ORLEN_WAITING_SEAM(ICameraImageFilters, "ImageEffects"),
+    // Script behaviours with OnRenderImage become their camera's image filters.
+    ORLEN_SLOT_SEAM(ICameraImageFilters, "OrlenRenderLoops", Stage::kRuntime, kBoth, &GetRenderLoopImageFilters()),
     ORLEN_CALL_SEAM("IImageBlitter", "OrlenTextures", Stage::kRuntime, kBoth, GetIImageBlitter() != nullptr,
                     InstallTextureImageBlitter(), UninstallTextureImageBlitter()),
     ORLEN_SLOT_SEAM(IEffectiveColorSpace, "OrlenPlayerSettings", Stage::kRuntime, kBoth, &GetPlayerSettingsColorSpace()),

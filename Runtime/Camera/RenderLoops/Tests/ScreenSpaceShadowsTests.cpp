@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/ScreenSpaceShadows.h"
+#include "Runtime/Camera/RenderLoops/Tests/CameraRenderTestSupport.h"
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopsTestSupport.h"
 #include "Runtime/Camera/RenderingProjectSettings.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"

@@ -5,14 +5,16 @@ class Object;
 // Called by a camera while it renders, with the filter's behaviour and the two render textures.
 using ImageFilterCallback = void (*)(Object* behaviour, Object* source, Object* destination);
 
-// One image-effect step of a camera's render loop. A filter is identified by its behaviour and
-// callback; the flags say where in the loop it goes.
+// One image-effect step of a camera's render loop: the object that owns it (a script behaviour)
+// and the function that does its work (a null destination is the screen). Two filters are the same
+// when both are equal. transformsToLDR: the filter turns a high-dynamic-range input into a
+// low-dynamic-range output; afterOpaque: it runs after the opaque geometry, before the transparent.
 struct ImageFilter
 {
-    Object* behaviour = nullptr;
-    ImageFilterCallback callback = nullptr;
+    Object* component = nullptr;
+    ImageFilterCallback renderFunc = nullptr;
     bool transformsToLDR = false;
-    bool opaque = false;
+    bool afterOpaque = false;
 };
 
 // The cameras' image-filter lists as script behaviours with OnRenderImage reach them

@@ -1,0 +1,71 @@
+#include <algorithm>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+
+namespace
+{
+// A camera that composited on the screen hands its pixels to the chain's source, stored upside
+// down as a grab leaves them.
+void GrabScreenInto(Camera& camera, RenderTexture* texture)
+{
+    if (texture == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.ResetActiveRenderTargetFlags();
+    const RectInt rect = AdjustDeviceRectNoOp(device, RectfToRectIntRounded(camera.GetPixelRect()));
+    texture->GrabPixels(rect.x, rect.y, std::min(rect.width, texture->GetGLWidth()), std::min(rect.height, texture->GetGLHeight()));
+    texture->SetVerticalFlip(false);
+}
+
+class RenderLoopCameraImageFilters final : public ICameraImageFilters
+{
+public:
+    void AddImageFilter(Object& cameraObject, const ImageFilter& filter) override
+    {
+        if (Camera* camera = dynamic_cast<Camera*>(&cameraObject))
+        {
+            ImageFilters& filters = GetCameraRenderLoop(*camera).imageFilters;
+            filters.AddImageFilter(filter);
+            camera->SetHasAfterOpaqueImageFilters(!filters.GetAfterOpaqueFilters().empty());
+        }
+    }
+    void RemoveImageFilter(Object& cameraObject, const ImageFilter& filter) override
+    {
+        if (Camera* camera = dynamic_cast<Camera*>(&cameraObject))
+        {
+            ImageFilters& filters = GetCameraRenderLoop(*camera).imageFilters;
+            filters.RemoveImageFilter(filter.component, filter.renderFunc);
+            camera->SetHasAfterOpaqueImageFilters(!filters.GetAfterOpaqueFilters().empty());
+        }
+    }
+};
+} // namespace
+
+void RenderImageFilters(RenderLoop& loop, RenderTexture* finalDestination, bool afterOpaque)
+{
+    Camera& camera = *loop.camera;
+    ImageFilters& filters = loop.imageFilters;
+    const bool forceIntoTexture = camera.GetForceIntoTexture();
+    const bool compositesOnScreen = filters.HasFilters() && camera.GetCompositesOnScreen(forceIntoTexture);
+    if (compositesOnScreen)
+    {
+        if (afterOpaque)
+            GrabScreenInto(camera, filters.GetAfterOpaqueFilters().empty() ? nullptr : filters.GetFirstTarget());
+        else
+            GrabScreenInto(camera, filters.GetSourceTexture(forceIntoTexture, true));
+    }
+    filters.DoRender(finalDestination, forceIntoTexture, afterOpaque, compositesOnScreen, camera.IsUsingHDR());
+    // The transparent geometry is drawn into the filters' output (the chain left it bound).
+    if (afterOpaque && !compositesOnScreen)
+        if (RenderTexture* output = filters.GetSourceTexture(forceIntoTexture, false))
+            camera.SetCurrentTargetTexture(output);
+}
+
+ICameraImageFilters& GetRenderLoopImageFilters()
+{
+    static RenderLoopCameraImageFilters filters;
+    return filters;
+}
