@@ -314,7 +314,8 @@ TEST_F(RealtimeGITest, ThreadedFramesPublishOnlyFinishedOutput)
     ASSERT_NE(atlas, nullptr);
     // Frames as fast as they come (most find the worker busy) until lit output arrives.
     uint32_t sum = 0;
-    for (int i = 0; i < 20000 && sum == 0; ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (sum == 0 && std::chrono::steady_clock::now() < deadline)
     {
         Manager().Update();
         for (uint8_t byte : AtlasRectangle(*atlas, 2, 3, 12, 3, kAtlasSize))
