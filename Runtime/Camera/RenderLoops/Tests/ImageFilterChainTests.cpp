@@ -4,6 +4,7 @@
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/Tests/CameraRenderTestSupport.h"
+#include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
@@ -55,7 +56,6 @@ protected:
         CreateTempTexturePool();
         SetIRenderTextureCameras(&m_Rect);
         gFilterObject = CreateGameObject("Filters", "Transform", "Light", "Camera", "MeshFilter", nullptr);
-        m_Objects.push_back(gFilterObject);
         gFilterCalls.clear();
     }
     void TearDown() override
@@ -65,6 +65,8 @@ protected:
         GetTempTexturePool()->ReleaseAll();
         DestroyTempTexturePool();
         SetIRenderTextureCameras(nullptr);
+        // The game object goes with its components.
+        DestroyObjectImmediate(gFilterObject, true);
         gFilterObject = nullptr;
         CameraRenderTest::TearDown();
     }
