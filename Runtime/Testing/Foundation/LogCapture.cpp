@@ -1,30 +1,39 @@
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
-#include <atomic>
+#include <mutex>
 
 namespace
 {
-std::atomic<LogCapture*> s_ActiveCapture{nullptr};
+// Threads of the engine may log while a capture ends: the active capture is used and cleared under
+// one lock, so that a late line goes nowhere rather than into a destroyed capture.
+std::mutex s_ActiveLock;
+LogCapture* s_ActiveCapture = nullptr;
 
 void RecordEntry(const char* message, const char* text1, const char* text2, int errorNumber, const char* file, int line,
                  uint32_t mode, int instanceID)
 {
-    if (LogCapture* capture = s_ActiveCapture.load())
-        capture->Record(CapturedLogEntry{message, errorNumber, file, line, mode, instanceID, text1, text2});
+    std::lock_guard<std::mutex> lock(s_ActiveLock);
+    if (s_ActiveCapture != nullptr)
+        s_ActiveCapture->Record(CapturedLogEntry{message, errorNumber, file, line, mode, instanceID, text1, text2});
 }
 
 int SwallowConsole(int, const char* format, va_list args)
 {
-    if (LogCapture* capture = s_ActiveCapture.load())
-        capture->AppendConsole(VFormat(format, args));
+    const std::string text = VFormat(format, args);
+    std::lock_guard<std::mutex> lock(s_ActiveLock);
+    if (s_ActiveCapture != nullptr)
+        s_ActiveCapture->AppendConsole(text);
     return 0;
 }
 }
 
 LogCapture::LogCapture()
 {
-    s_ActiveCapture.store(this);
+    {
+        std::lock_guard<std::mutex> lock(s_ActiveLock);
+        s_ActiveCapture = this;
+    }
     SetLogEntryListener(RecordEntry);
     SetConsoleOutputHook(SwallowConsole);
 }
@@ -33,7 +42,9 @@ LogCapture::~LogCapture()
 {
     SetConsoleOutputHook(nullptr);
     SetLogEntryListener(nullptr);
-    s_ActiveCapture.store(nullptr);
+    std::lock_guard<std::mutex> lock(s_ActiveLock);
+    if (s_ActiveCapture == this)
+        s_ActiveCapture = nullptr;
 }
 
 std::vector<std::string> LogCapture::Messages() const
