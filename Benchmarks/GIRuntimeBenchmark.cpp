@@ -51,15 +51,13 @@ struct UnchangedScene
             GISceneDescription room;
             room.systemGuid = Geo::GeoGuid{guid.u64[0], guid.u64[1]};
             room.samplesPerSide = 2;
-            room.quads = {GISceneQuad{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0.6f, 0.6f, 0.6f}, {0, 0, 0}},
-                          GISceneQuad{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {0.5f, 0.5f, 0.5f}, {0, 0, 0}}};
+            room.quads = {MakeGreyGISceneQuad({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0.6f), MakeGreyGISceneQuad({0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 0.5f)};
             for (const GISceneFile& file : MakeGISceneFiles(PrecomputeGIScene(room)))
             {
                 const std::string kind = file.kind;
                 if (kind == "rpc")
                     continue;
-                const bool suffixed = kind == "iws" || kind == "rsc";
-                const std::string path = AppendPathName(folder, GetGIFileRelativePath(hash, suffixed ? kind + "." + GetGIFileSolverSuffix(-1) : kind));
+                const std::string path = AppendPathName(folder, GetGIFileRelativePath(hash, GetGIFileExtensionOfKind(kind)));
                 CreateDirectoryRecursive(DeleteLastPathNameComponent(path).c_str());
                 WriteBytesToFile(file.bytes.data(), file.bytes.size(), path.c_str());
             }

@@ -154,42 +154,36 @@ void RadiositySystem::SetAlbedoData(const SystemAlbedoData& albedo)
 
 void RadiositySystem::StageOutput(std::vector<uint8_t>& texels)
 {
-    std::lock_guard<std::mutex> lock(m_StagingLock);
-    m_Staged.swap(texels);
-    m_StagedReady = true;
+    m_Staged.Stage(texels);
 }
 
 bool RadiositySystem::PublishStagedOutput()
 {
     uint8_t* destination = GetOutputPointer(kIrradianceOutput);
     const int32_t pitch = GetOutputRowPitch(kIrradianceOutput);
-    std::lock_guard<std::mutex> lock(m_StagingLock);
-    if (!m_StagedReady)
-        return false;
-    m_StagedReady = false;
-    const size_t rowBytes = size_t(std::max(data.outputWidth, 0)) * 4;
-    if (destination == nullptr || m_Staged.size() < rowBytes * size_t(std::max(data.outputHeight, 0)))
-        return false;
-    for (int32_t y = 0; y < data.outputHeight; ++y)
-        std::memcpy(destination + size_t(y) * size_t(pitch), m_Staged.data() + size_t(y) * rowBytes, rowBytes);
-    return true;
+    return m_Staged.Take([&](const std::vector<uint8_t>& staged) {
+        const size_t rowBytes = size_t(std::max(data.outputWidth, 0)) * 4;
+        if (destination == nullptr || staged.size() < rowBytes * size_t(std::max(data.outputHeight, 0)))
+            return false;
+        for (int32_t y = 0; y < data.outputHeight; ++y)
+            std::memcpy(destination + size_t(y) * size_t(pitch), staged.data() + size_t(y) * rowBytes, rowBytes);
+        return true;
+    });
 }
 
 void RadiosityProbeSet::StageOutput(std::vector<float>& values)
 {
-    std::lock_guard<std::mutex> lock(m_StagingLock);
-    m_Staged.swap(values);
-    m_StagedReady = true;
+    m_Staged.Stage(values);
 }
 
 bool RadiosityProbeSet::PublishStagedOutput()
 {
-    std::lock_guard<std::mutex> lock(m_StagingLock);
-    if (!m_StagedReady || records == nullptr)
+    if (records == nullptr)
         return false;
-    m_StagedReady = false;
-    std::copy(m_Staged.begin(), m_Staged.end(), records);
-    return true;
+    return m_Staged.Take([&](const std::vector<float>& staged) {
+        std::copy(staged.begin(), staged.end(), records);
+        return true;
+    });
 }
 
 void UpdateWorker::SetLights(const std::vector<InputLight>& lights)

@@ -29,6 +29,35 @@ struct SystemAlbedoData
     float emissiveRange = 97.0f;
 };
 
+// What a solve leaves for the main thread: the worker replaces the values, the main thread takes
+// each staging once.
+template<class Value>
+class StagedOutput
+{
+public:
+    void Stage(std::vector<Value>& values)
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Values.swap(values);
+        m_Ready = true;
+    }
+    // publish(values) → bool with what was staged since the last take; false when nothing was.
+    template<class Publish>
+    bool Take(Publish&& publish)
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (!m_Ready)
+            return false;
+        m_Ready = false;
+        return publish(static_cast<const std::vector<Value>&>(m_Values));
+    }
+
+private:
+    std::mutex m_Lock;
+    std::vector<Value> m_Values;
+    bool m_Ready = false;
+};
+
 // A system the update solves: its data, the number of bounces, and where its output goes.
 // The solve runs on the worker's threads and leaves each result staged in the system; the main
 // thread publishes it (PublishOutputs) into the output memory the system handed out, so nothing
@@ -69,9 +98,7 @@ public:
     SolveResult lastResult;
 
 private:
-    std::mutex m_StagingLock;
-    std::vector<uint8_t> m_Staged;
-    bool m_StagedReady = false;
+    StagedOutput<uint8_t> m_Staged;
     bool m_Updated[kSystemOutputKindCount] = {};
 };
 
@@ -91,9 +118,7 @@ public:
     int32_t remainingUpdates = -1;
 
 private:
-    std::mutex m_StagingLock;
-    std::vector<float> m_Staged;
-    bool m_StagedReady = false;
+    StagedOutput<float> m_Staged;
 };
 
 struct UpdateManagerProperties

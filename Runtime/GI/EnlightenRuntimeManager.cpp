@@ -30,6 +30,13 @@ const GISettings* GetCurrentGISettings()
     return settings != nullptr ? &settings->m_GISettings : nullptr;
 }
 
+const GISettings& GetCurrentGISettingsOrDefaults()
+{
+    static const GISettings defaults;
+    const GISettings* settings = GetCurrentGISettings();
+    return settings != nullptr ? *settings : defaults;
+}
+
 EnlightenRuntimeManager::EnlightenRuntimeManager() : m_ProcessorCount(GetProcessorCount())
 {
 }
@@ -121,10 +128,10 @@ void EnlightenRuntimeManager::RecreateUpdateManager()
 
 void EnlightenRuntimeManager::ApplyWorkerProperties(bool force)
 {
-    const GISettings* settings = GetCurrentGISettings();
-    const float bounceScale = settings != nullptr ? settings->m_BounceScale : 1.0f;
-    const float indirectScale = settings != nullptr ? settings->m_IndirectOutputScale : 1.0f;
-    const float coherence = settings != nullptr ? settings->m_TemporalCoherenceThreshold : 1.0f;
+    const GISettings& settings = GetCurrentGISettingsOrDefaults();
+    const float bounceScale = settings.m_BounceScale;
+    const float indirectScale = settings.m_IndirectOutputScale;
+    const float coherence = settings.m_TemporalCoherenceThreshold;
     Enlighten::UpdateManagerWorkerProperties& record = m_WorkerProperties;
     if (!force && record.version == 2 && record.bounceScale == bounceScale && record.indirectOutputScale == indirectScale &&
         record.temporalCoherenceThreshold == coherence)
@@ -139,7 +146,7 @@ void EnlightenRuntimeManager::ApplyWorkerProperties(bool force)
     if (m_UpdateManager == nullptr)
         return;
     m_UpdateManager->EnqueueSetWorkerProperties(record);
-    m_UpdateManager->EnqueueSetAllRemainingUpdateCounters(-1);
+    MarkEverythingForUpdate();
 }
 
 void EnlightenRuntimeManager::MarkEverythingForUpdate()

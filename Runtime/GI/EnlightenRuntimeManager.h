@@ -136,3 +136,5 @@ bool IsRealtimeGIAvailable();
 
 // The GI settings of the current lightmap settings; null without them.
 const GISettings* GetCurrentGISettings();
+// The same, or the defaults (every scale 1.0, both lightmap kinds on) without lightmap settings.
+const GISettings& GetCurrentGISettingsOrDefaults();

@@ -48,7 +48,6 @@ AtlasedSystem::~AtlasedSystem()
             m_Atlas->useCount.fetch_sub(1);
     std::fill(std::begin(m_Output), std::end(m_Output), nullptr);
     std::fill(std::begin(m_RowPitch), std::end(m_RowPitch), 0);
-    std::fill(std::begin(m_Updated), std::end(m_Updated), false);
 }
 
 uint8_t* AtlasedSystem::GetOutputMemory(int32_t kind)
@@ -74,19 +73,13 @@ int32_t AtlasedSystem::GetOutputRowPitch(int32_t kind) const
     return kind >= 0 && kind < Enlighten::kSystemOutputKindCount ? m_RowPitch[kind] : 0;
 }
 
-void AtlasedSystem::SetOutputUpdated(int32_t kind, bool updated)
-{
-    if (kind >= 0 && kind < Enlighten::kSystemOutputKindCount)
-        m_Updated[kind] = updated;
-}
-
 void AtlasedSystem::Publish()
 {
     for (int32_t kind = 0; kind < Enlighten::kSystemOutputKindCount; ++kind)
     {
-        if (!m_Updated[kind])
+        if (!IsOutputUpdated(kind))
             continue;
-        m_Updated[kind] = false;
+        SetOutputUpdated(kind, false);
         if (m_Atlas != nullptr)
             m_Atlas->dirty[kind == Enlighten::kDirectionalIrradianceOutput ? 1 : 0] = 1;
     }

@@ -38,7 +38,6 @@ public:
     uint8_t* GetOutputMemory(int32_t kind) override;
     uint8_t* GetOutputPointer(int32_t kind) const override;
     int32_t GetOutputRowPitch(int32_t kind) const override;
-    void SetOutputUpdated(int32_t kind, bool updated) override;
     void Publish() override;
 
     AtlasTextureSet* GetAtlas() const { return m_Atlas; }
@@ -48,7 +47,6 @@ private:
     AtlasTextureSet* m_Atlas = nullptr;
     uint8_t* m_Output[Enlighten::kSystemOutputKindCount] = {};
     int32_t m_RowPitch[Enlighten::kSystemOutputKindCount] = {};
-    bool m_Updated[Enlighten::kSystemOutputKindCount] = {};
 };
 
 // The kit's update manager as the engine runs it: its systems are AtlasedSystems.

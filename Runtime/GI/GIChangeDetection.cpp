@@ -18,13 +18,6 @@
 
 namespace
 {
-const GISettings& CurrentGISettingsOrDefault()
-{
-    static const GISettings defaults;
-    const GISettings* settings = GetCurrentGISettings();
-    return settings != nullptr ? *settings : defaults;
-}
-
 int32_t LinearColourSpaceFlag()
 {
     return GetActiveColorSpace() == kLinearColorSpace ? 1 : 0;
@@ -120,7 +113,7 @@ Hash128 ComputeSkyboxHash(const Orlen::Material* skybox)
 
 Hash128 ComputeEnvironmentHash()
 {
-    const GISettings& gi = CurrentGISettingsOrDefault();
+    const GISettings& gi = GetCurrentGISettingsOrDefaults();
     const bool applies = (gi.m_EnvironmentLightingMode == 0 && gi.m_EnableRealtimeLightmaps) || !gi.m_EnableBakedLightmaps;
     const RenderSettings* settings = GetRenderSettings();
     if (!applies || settings == nullptr || settings->m_AmbientIntensity <= 0.0f)
@@ -198,7 +191,7 @@ std::vector<Light*> CollectRealtimeGILights(int32_t mask)
 
 int32_t EnlightenRuntimeManager::GetLightMask()
 {
-    const GISettings& gi = CurrentGISettingsOrDefault();
+    const GISettings& gi = GetCurrentGISettingsOrDefaults();
     if (!gi.m_EnableBakedLightmaps)
         return 7;
     return gi.m_EnableRealtimeLightmaps ? 4 : 0;

@@ -143,6 +143,11 @@ std::string GetGIFileRelativePath(const Hash128& guid, const std::string& extens
     return AppendPathName(text.substr(0, 2), AppendPathNameExtension(text, extension));
 }
 
+std::string GetGIFileExtensionOfKind(const std::string& kind)
+{
+    return kind == "iws" || kind == "rsc" || kind == "rpc" ? SuffixedExtension(kind.c_str(), -1) : kind;
+}
+
 std::string MakeGIFilePath(const std::string& folder, const std::string& relativePath)
 {
     const std::string joined = AppendPathName(folder, relativePath);

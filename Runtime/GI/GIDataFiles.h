@@ -35,6 +35,9 @@ void ReleaseChartIdMap(ChartIdMap* map);
 // Index -1 and 5 "neo"; 0-4 "ref", "sse", "nil", "ps3", "nil"; others "nil".
 const char* GetGIFileSolverSuffix(int solverIndex);
 std::string GetGIFileRelativePath(const Hash128& guid, const std::string& extension);
+// The extension a file of the kind ("iws", "vis", "rsc", "rnt", "ecm", "taw", "rpc") is read under:
+// the input workspace, the system core and the probe-set core carry the solver suffix of -1.
+std::string GetGIFileExtensionOfKind(const std::string& kind);
 // Joined, and made absolute unless the folder already is.
 std::string MakeGIFilePath(const std::string& folder, const std::string& relativePath);
 // Opens for reading; a folder "archive:/…/X/Y" is tried again as "archive:/…/Lightmaps". Unless

@@ -136,8 +136,7 @@ void DrawMetaPass(uint32_t flags, const std::vector<MetaDrawEntry>& entries, int
     Pipeform::GlobalShaderState& global = Pipeform::GetGlobalShaderState();
     if (global.properties != nullptr)
     {
-        const GISettings* settings = GetCurrentGISettings();
-        const float boost = settings != nullptr ? settings->m_AlbedoBoost : 1.0f;
+        const float boost = GetCurrentGISettingsOrDefaults().m_AlbedoBoost;
         global.properties->SetVector(names.vertexControl, (flags & kMetaFirstVertexControl) ? Vector4f(1, 0, 0, 0) : Vector4f(0, 1, 0, 0));
         global.properties->SetVector(names.fragmentControl,
                                      Vector4f((flags & kMetaOutputAlbedo) || kind == kMetaAlbedo ? 1.0f : 0.0f,

@@ -28,6 +28,22 @@ float FormFactor(const Vector3f& offset, const Vector3f& normalTo, const Vector3
 uint8_t UnitToByte(float value) { return uint8_t(std::min(std::max(value * 0.5f + 0.5f, 0.0f), 1.0f) * 255.0f + 0.5f); }
 } // namespace
 
+GISceneQuad MakeGreyGISceneQuad(const Vector3f& corner, const Vector3f& edgeU, const Vector3f& edgeV, float albedo, float emission)
+{
+    return GISceneQuad{corner, edgeU, edgeV, {albedo, albedo, albedo}, {emission, emission, emission}};
+}
+
+GISceneDescription MakeGISceneRoom(const float (&albedos)[4], float ceilingEmission, int samplesPerSide)
+{
+    GISceneDescription room;
+    room.samplesPerSide = samplesPerSide;
+    room.quads = {MakeGreyGISceneQuad({0, 0, 0}, {0, 0, 2}, {2, 0, 0}, albedos[0]),
+                  MakeGreyGISceneQuad({0, 2, 0}, {2, 0, 0}, {0, 0, 2}, albedos[1], ceilingEmission),
+                  MakeGreyGISceneQuad({0, 0, 0}, {0, 2, 0}, {0, 0, 2}, albedos[2]),
+                  MakeGreyGISceneQuad({2, 0, 0}, {0, 0, 2}, {0, 2, 0}, albedos[3])};
+    return room;
+}
+
 GIScenePrecompute PrecomputeGIScene(const GISceneDescription& scene)
 {
     GIScenePrecompute out;

@@ -20,6 +20,9 @@ struct GISceneQuad
     float emission[3];
 };
 
+// A grey quad: the same albedo and emission in red, green and blue.
+GISceneQuad MakeGreyGISceneQuad(const Vector3f& corner, const Vector3f& edgeU, const Vector3f& edgeV, float albedo, float emission = 0.0f);
+
 struct GISceneDescription
 {
     // What the system core and the probe-set core carry as their GUIDs (the probe set's weights
@@ -44,6 +47,10 @@ struct GIScenePrecompute
     int32_t probeCount = 0;
     std::vector<Enlighten::ProbeWeight> probeWeights;
 };
+
+// A room of 2 × 2 × 2 open on two sides: floor (facing up), ceiling, the wall at x = 0 and the wall
+// at x = 2, facing inwards, with these albedos; only the ceiling glows.
+GISceneDescription MakeGISceneRoom(const float (&albedos)[4], float ceilingEmission, int samplesPerSide);
 
 // Output texels lie quad after quad along x, rows of a quad's samples along y. The light a point
 // receives from all others is kept below 0.95 of what they send.

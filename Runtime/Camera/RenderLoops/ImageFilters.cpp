@@ -260,10 +260,13 @@ void ImageFilters::BlitMultiTap(Texture* source, RenderTexture* destination, Orl
 
 ImageFilters::~ImageFilters()
 {
-    if (TempTexturePool* pool = GetTempTexturePool())
-        for (RenderTexture* texture : {m_FirstTarget, m_SecondTarget})
-            if (texture != nullptr)
-                pool->ReleaseTemporary(texture);
+    ReleasePreparedTargets();
+}
+
+void ImageFilters::ReleasePreparedTargets()
+{
+    ReleaseTarget(m_FirstTarget);
+    ReleaseTarget(m_SecondTarget);
 }
 
 bool ImageFilters::IsInFilterCall()
@@ -463,13 +466,7 @@ void ImageFilters::DoRender(RenderTexture* finalDestination, bool forceIntoTextu
     {
         if (m_LastTarget == m_SecondTarget)
             m_LastTarget = nullptr;
-        TempTexturePool* pool = GetTempTexturePool();
-        for (RenderTexture** prepared : {&m_FirstTarget, &m_SecondTarget})
-        {
-            if (*prepared != nullptr && pool != nullptr)
-                pool->ReleaseTemporary(*prepared);
-            *prepared = nullptr;
-        }
+        ReleasePreparedTargets();
     }
     gPassState = saved;
 }

@@ -74,6 +74,7 @@ public:
 private:
     void SwitchToLDRTarget(RenderTexture*& spare);
     void ReleaseTarget(RenderTexture* texture);
+    void ReleasePreparedTargets();
     void ReleaseUnlessPrepared(RenderTexture* texture);
 
     dynamic_array<ImageFilter> m_AfterOpaque{kMemRenderer};

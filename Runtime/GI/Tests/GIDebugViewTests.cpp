@@ -14,7 +14,7 @@ GISceneDescription TenPoints()
     scene.systemGuid = Geo::GeoGuid{0x1111, 0x2222};
     scene.samplesPerSide = 1;
     for (int i = 0; i < 10; ++i)
-        scene.quads.push_back(GISceneQuad{Vector3f(float(i), 0, 0), Vector3f(0, 0, 0.5f), Vector3f(0.5f, 0, 0), {0.5f, 0.5f, 0.5f}, {0, 0, 0}});
+        scene.quads.push_back(MakeGreyGISceneQuad(Vector3f(float(i), 0, 0), Vector3f(0, 0, 0.5f), Vector3f(0.5f, 0, 0), 0.5f));
     return scene;
 }
 } // namespace

@@ -243,14 +243,8 @@ namespace
 // The room of the realtime-GI tests: four quads of 3 × 3 points, the floor facing up.
 GISceneDescription MesaRoom()
 {
-    GISceneDescription room;
+    GISceneDescription room = MakeGISceneRoom({0.6f, 0.5f, 0.7f, 0.4f}, 0.0f, 3);
     room.systemGuid = Geo::GeoGuid{0x3333, 0x4444};
-    room.samplesPerSide = 3;
-    auto quad = [](const Vector3f& corner, const Vector3f& u, const Vector3f& v, float albedo) {
-        return GISceneQuad{corner, u, v, {albedo, albedo, albedo}, {0, 0, 0}};
-    };
-    room.quads = {quad({0, 0, 0}, {0, 0, 2}, {2, 0, 0}, 0.6f), quad({0, 2, 0}, {2, 0, 0}, {0, 0, 2}, 0.5f),
-                  quad({0, 0, 0}, {0, 2, 0}, {0, 0, 2}, 0.7f), quad({2, 0, 0}, {0, 0, 2}, {0, 2, 0}, 0.4f)};
     return room;
 }
 } // namespace
@@ -268,8 +262,7 @@ TEST_F(GIRenderingOnMesa, RealtimeGIFramesOnTheDevice)
         const std::string kind = file.kind;
         if (kind == "rpc")
             continue;
-        const bool suffixed = kind == "iws" || kind == "rsc";
-        WriteGIDataFile(data, hash, suffixed ? kind + "." + GetGIFileSolverSuffix(-1) : kind, file.bytes);
+        WriteGIDataFile(data, hash, GetGIFileExtensionOfKind(kind), file.bytes);
     }
     auto* settings = Keep(static_cast<LightmapSettings*>(CreateObjectOfClass(kClassLightmapSettings, 0, kMemBaseObject, kCreateObjectDefault)));
     settings->Reset();

@@ -17,20 +17,10 @@ namespace
 {
 const Hash128 kRoomSystem(0xabcdef, 0x123456), kRoomProbes(0x777, 0x888);
 
-GISceneQuad Quad(const Vector3f& corner, const Vector3f& u, const Vector3f& v, float albedo, float emission = 0.0f)
-{
-    return GISceneQuad{corner, u, v, {albedo, albedo, albedo}, {emission, emission, emission}};
-}
-
-// A room of four quads facing inwards (floor, ceiling, two walls), two probes inside.
+// A room of four quads facing inwards (floor, glowing ceiling, two walls), two probes inside.
 GISceneDescription Room()
 {
-    GISceneDescription room;
-    room.samplesPerSide = 3;
-    room.quads = {Quad({0, 0, 0}, {0, 0, 2}, {2, 0, 0}, 0.6f),         // floor, facing up
-                  Quad({0, 2, 0}, {2, 0, 0}, {0, 0, 2}, 0.5f, 0.3f),   // ceiling, facing down, glowing
-                  Quad({0, 0, 0}, {0, 2, 0}, {0, 0, 2}, 0.7f),         // wall at x = 0, facing +x
-                  Quad({2, 0, 0}, {0, 0, 2}, {0, 2, 0}, 0.4f)};        // wall at x = 2, facing -x
+    GISceneDescription room = MakeGISceneRoom({0.6f, 0.5f, 0.7f, 0.4f}, 0.3f, 3);
     room.probes = {Vector3f(1, 1, 1), Vector3f(0.5f, 0.5f, 1.5f)};
     return room;
 }
@@ -40,7 +30,7 @@ TEST(GIScenePrecompute, FacingPointsPassLightBothWaysInProportionToTheirAreas)
 {
     GISceneDescription pair;
     pair.samplesPerSide = 2;
-    pair.quads = {Quad({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0.5f), Quad({0, 3, 0}, {1, 0, 0}, {0, 0, 2}, 0.5f)};
+    pair.quads = {MakeGreyGISceneQuad({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0.5f), MakeGreyGISceneQuad({0, 3, 0}, {1, 0, 0}, {0, 0, 2}, 0.5f)};
     const GIScenePrecompute precompute = PrecomputeGIScene(pair);
     ASSERT_EQ(precompute.system.points.size(), 8u);
     EXPECT_EQ(precompute.system.outputWidth, 4);
@@ -94,8 +84,7 @@ TEST_F(GISceneRoundTrip, TheStoredRoomSolvesAsTheOneInMemory)
     for (const GISceneFile& file : MakeGISceneFiles(precompute))
     {
         const std::string kind = file.kind;
-        const bool suffixed = kind == "iws" || kind == "rsc" || kind == "rpc";
-        Write(kind == "rpc" ? kRoomProbes : kRoomSystem, suffixed ? kind + "." + GetGIFileSolverSuffix(-1) : kind, file.bytes);
+        Write(kind == "rpc" ? kRoomProbes : kRoomSystem, GetGIFileExtensionOfKind(kind), file.bytes);
     }
     GIDataStore store;
     ASSERT_TRUE(store.LoadInputWorkspace(m_RoomFolder, kRoomSystem));

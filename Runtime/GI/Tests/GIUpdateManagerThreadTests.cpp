@@ -12,23 +12,15 @@
 
 namespace
 {
-GISceneQuad RoomQuad(const Vector3f& corner, const Vector3f& u, const Vector3f& v, float albedo, float emission = 0.0f)
-{
-    return GISceneQuad{corner, u, v, {albedo, albedo, albedo}, {emission, emission, emission}};
-}
-
 // Two systems: a room of four quads with its probes, and two quads facing each other.
 struct TwoSystems
 {
     TwoSystems()
     {
-        GISceneDescription room;
-        room.samplesPerSide = 3;
-        room.quads = {RoomQuad({0, 0, 0}, {0, 0, 2}, {2, 0, 0}, 0.6f), RoomQuad({0, 2, 0}, {2, 0, 0}, {0, 0, 2}, 0.5f, 0.3f),
-                      RoomQuad({0, 0, 0}, {0, 2, 0}, {0, 0, 2}, 0.7f), RoomQuad({2, 0, 0}, {0, 0, 2}, {0, 2, 0}, 0.4f)};
+        GISceneDescription room = MakeGISceneRoom({0.6f, 0.5f, 0.7f, 0.4f}, 0.3f, 3);
         room.probes = {Vector3f(1, 1, 1), Vector3f(0.5f, 1.5f, 0.5f)};
         GISceneDescription pair;
-        pair.quads = {RoomQuad({5, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0.8f), RoomQuad({5, 1, 0}, {1, 0, 0}, {0, 0, 1}, 0.8f)};
+        pair.quads = {MakeGreyGISceneQuad({5, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0.8f), MakeGreyGISceneQuad({5, 1, 0}, {1, 0, 0}, {0, 0, 1}, 0.8f)};
         scenes = {PrecomputeGIScene(room), PrecomputeGIScene(pair)};
         Enlighten::InputLight lamp;
         lamp.type = Enlighten::kInputLightPoint;

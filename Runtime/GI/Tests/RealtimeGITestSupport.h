@@ -56,19 +56,12 @@ protected:
         LightTest::TearDown();
     }
 
-    static GISceneQuad RoomQuad(const Vector3f& corner, const Vector3f& u, const Vector3f& v, float albedo, float emission = 0.0f)
-    {
-        return GISceneQuad{corner, u, v, {albedo, albedo, albedo}, {emission, emission, emission}};
-    }
     // Floor, ceiling and two walls facing inwards; the floor faces up.
     static GISceneDescription Room()
     {
-        GISceneDescription room;
+        GISceneDescription room = MakeGISceneRoom({0.6f, 0.5f, 0.7f, 0.4f}, 0.0f, 3);
         room.systemGuid = Geo::GeoGuid{kRoomGuid.u64[0], kRoomGuid.u64[1]};
         room.probeSetGuid = Geo::GeoGuid{kRoomProbes.u64[0], kRoomProbes.u64[1]};
-        room.samplesPerSide = 3;
-        room.quads = {RoomQuad({0, 0, 0}, {0, 0, 2}, {2, 0, 0}, 0.6f), RoomQuad({0, 2, 0}, {2, 0, 0}, {0, 0, 2}, 0.5f),
-                      RoomQuad({0, 0, 0}, {0, 2, 0}, {0, 0, 2}, 0.7f), RoomQuad({2, 0, 0}, {0, 0, 2}, {0, 2, 0}, 0.4f)};
         room.probes = {Vector3f(1, 1, 1), Vector3f(0.5f, 0.5f, 1.5f)};
         return room;
     }
@@ -80,8 +73,7 @@ protected:
             const std::string kind = file.kind;
             if (kind == "rpc" && !withProbeSet)
                 continue;
-            const bool suffixed = kind == "iws" || kind == "rsc" || kind == "rpc";
-            WriteGIDataFile(m_Folder, kind == "rpc" ? kRoomProbes : kRoomHash, suffixed ? kind + "." + GetGIFileSolverSuffix(-1) : kind,
+            WriteGIDataFile(m_Folder, kind == "rpc" ? kRoomProbes : kRoomHash, GetGIFileExtensionOfKind(kind),
                             file.bytes);
         }
     }

@@ -12,19 +12,11 @@
 
 namespace
 {
-GISceneQuad RoomQuad(const Vector3f& corner, const Vector3f& u, const Vector3f& v, float albedo)
-{
-    return GISceneQuad{corner, u, v, {albedo, albedo, albedo}, {0, 0, 0}};
-}
-
 // A room open to the sky: floor, ceiling and two walls facing inwards, 3 × 3 points each.
 GISceneDescription SampleRoom()
 {
-    GISceneDescription room;
+    GISceneDescription room = MakeGISceneRoom({0.8f, 0.8f, 0.8f, 0.8f}, 0.0f, 3);
     room.systemGuid = Geo::GeoGuid{SampleRealtimeGI::kSystemGuid.u64[0], SampleRealtimeGI::kSystemGuid.u64[1]};
-    room.samplesPerSide = 3;
-    room.quads = {RoomQuad({0, 0, 0}, {0, 0, 2}, {2, 0, 0}, 0.8f), RoomQuad({0, 2, 0}, {2, 0, 0}, {0, 0, 2}, 0.8f),
-                  RoomQuad({0, 0, 0}, {0, 2, 0}, {0, 0, 2}, 0.8f), RoomQuad({2, 0, 0}, {0, 0, 2}, {0, 2, 0}, 0.8f)};
     return room;
 }
 
@@ -76,8 +68,7 @@ bool SampleRealtimeGI::WriteData(const std::string& folder) const
         const std::string kind = file.kind;
         if (kind == "rpc")
             continue;
-        const bool suffixed = kind == "iws" || kind == "rsc";
-        const std::string path = AppendPathName(folder, GetGIFileRelativePath(kSystemHash, suffixed ? kind + "." + GetGIFileSolverSuffix(-1) : kind));
+        const std::string path = AppendPathName(folder, GetGIFileRelativePath(kSystemHash, GetGIFileExtensionOfKind(kind)));
         if (!CreateDirectoryRecursive(DeleteLastPathNameComponent(path).c_str()))
         {
             PrintfConsole("Could not create the folder of %s\n", path.c_str());
