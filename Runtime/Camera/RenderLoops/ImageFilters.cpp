@@ -188,9 +188,55 @@ void ImageFilters::Blit(Texture* source, RenderTexture* destination)
         BlitMaterial(source, destination, copy, -1, true, -1);
 }
 
+namespace
+{
+ImageFilters::BlitObserver gBlitObserver = nullptr;
+void* gBlitObserverData = nullptr;
+
+void TellBlitObserver(Texture* source, RenderTexture* destination, Orlen::Material* material, int pass)
+{
+    if (gBlitObserver != nullptr)
+        gBlitObserver(ImageFilters::BlitRecord{source, destination, material, pass}, gBlitObserverData);
+}
+
+// A pool copy of a source that is also the destination, so no pass reads what it writes; null when
+// they differ or the pool has none.
+RenderTexture* CopyOfSourceReadAsTarget(Texture* source, RenderTexture* destination)
+{
+    TempTexturePool* pool = GetTempTexturePool();
+    if (source == nullptr || source != destination || pool == nullptr)
+        return nullptr;
+    RenderTexture* copy = pool->GetTemporary(destination->GetWidth(), destination->GetHeight(), 0, destination->GetColorFormat(), 0, 0, 1);
+    if (copy != nullptr)
+        ImageFilters::Blit(source, copy);
+    return copy;
+}
+
+// Gives the copy back once the blit that read it is done.
+struct SourceCopy
+{
+    RenderTexture* texture;
+    ~SourceCopy()
+    {
+        if (texture != nullptr)
+            GetTempTexturePool()->ReleaseTemporary(texture);
+    }
+};
+} // namespace
+
+void ImageFilters::SetBlitObserver(BlitObserver observer, void* userData)
+{
+    gBlitObserver = observer;
+    gBlitObserverData = userData;
+}
+
 void ImageFilters::BlitMaterial(Texture* source, RenderTexture* destination, Orlen::Material* material, int pass,
                                 bool setRenderTarget, int cubeFace)
 {
+    const SourceCopy copy{CopyOfSourceReadAsTarget(source, destination)};
+    if (copy.texture != nullptr)
+        source = copy.texture;
+    TellBlitObserver(source, destination, material, pass);
     GfxDevice& device = GetGfxDevice();
     const bool multisampled = MultisampledTargetActive();
     if (multisampled || setRenderTarget || device.HasRandomWriteTargets())
@@ -225,6 +271,10 @@ void ImageFilters::BlitMaterial(Texture* source, RenderTexture* destination, Orl
 void ImageFilters::BlitMultiTap(Texture* source, RenderTexture* destination, Orlen::Material* material, int offsetCount,
                                 const float* offsets, int cubeFace)
 {
+    const SourceCopy copy{CopyOfSourceReadAsTarget(source, destination)};
+    if (copy.texture != nullptr)
+        source = copy.texture;
+    TellBlitObserver(source, destination, material, -1);
     GfxDevice& device = GetGfxDevice();
     SetBlitTarget(destination, MultisampledTargetActive() ? kRTBindForceResolve : 0, cubeFace);
     const BlitSource mainTex(source, *material);

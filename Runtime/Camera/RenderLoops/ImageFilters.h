@@ -59,6 +59,8 @@ public:
     // the material's "_MainTex" while it draws.
     static void BlitMaterial(Texture* source, RenderTexture* destination, Orlen::Material* material, int pass,
                              bool setRenderTarget, int cubeFace);
+    // A blit that reads the texture it writes copies the source into a pool texture first.
+    //
     // One quad per pass with a texture-coordinate tap per offset on units 0, 1, …; the first offset
     // also goes to the material's "_BlurOffsets".
     static void BlitMultiTap(Texture* source, RenderTexture* destination, Orlen::Material* material, int offsetCount,
@@ -70,6 +72,20 @@ public:
     static void DestroyBlitCopyMaterial();
     // The destination's colour and depth surfaces (the back buffer's for null) become the target.
     static void SetBlitTarget(RenderTexture* destination, int targetFlags, int cubeFace);
+
+    // What one material blit draws, as tools that follow a frame's blits see it: told before the
+    // passes are drawn, with the material's properties as the passes will read them. Pass -1 is
+    // every pass; a multi-tap blit reports pass -1.
+    struct BlitRecord
+    {
+        Texture* source;
+        RenderTexture* destination;
+        Orlen::Material* material;
+        int pass;
+    };
+    using BlitObserver = void (*)(const BlitRecord& blit, void* userData);
+    // One observer at a time; null stops observing.
+    static void SetBlitObserver(BlitObserver observer, void* userData);
 
 private:
     void SwitchToLDRTarget(RenderTexture*& spare);

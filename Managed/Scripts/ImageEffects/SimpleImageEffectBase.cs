@@ -1,0 +1,45 @@
+using OrlenEngine;
+
+// The base of effects with one shader: its material is made on first use and dropped when the
+// effect is switched off.
+[ComponentMenu("")]
+[NeedsComponents(typeof(Camera))]
+public class SimpleImageEffectBase : MonoBehaviour
+{
+    public Shader shader;
+    Material cachedMaterial;
+
+    public SimpleImageEffectBase()
+    {
+    }
+
+    protected virtual void Start()
+    {
+        if (!SystemInfo.supportsImageEffects)
+        {
+            enabled = false;
+            return;
+        }
+        if (!shader || !shader.isSupported)
+            enabled = false;
+    }
+
+    protected Material GetMaterial
+    {
+        get
+        {
+            if (cachedMaterial == null)
+            {
+                cachedMaterial = new Material(shader);
+                cachedMaterial.hideFlags = HideFlags.HideAndDontSave;
+            }
+            return cachedMaterial;
+        }
+    }
+
+    protected virtual void OnDisable()
+    {
+        if (cachedMaterial)
+            DestroyImmediate(cachedMaterial);
+    }
+}
