@@ -384,4 +384,258 @@ namespace OrlenTests.UI
             return c.Report();
         }
     }
+
+    // The larger effects: their clamps and written-back settings, the passes that decide their
+    // output, and every temporary back in the pool by the end of the frame.
+    public static class LargerEffectCases
+    {
+        static string LastLine(string trace)
+        {
+            string[] lines = trace.TrimEnd('\n').Split('\n');
+            return lines[lines.Length - 1];
+        }
+
+        static Color Pixel(Texture2D texture, int x, int y)
+        {
+            return texture.GetPixels(x, y, 1, 1, 0)[0];
+        }
+
+        static int Count(string trace, string part)
+        {
+            int count = 0;
+            for (int at = trace.IndexOf(part); at >= 0; at = trace.IndexOf(part, at + part.Length))
+                ++count;
+            return count;
+        }
+
+        public static string BloomClampsItsPassesAndSkipsFlaresWithoutStrength()
+        {
+            Checks c = new Checks();
+            Bloom bloom = EffectKit.Effect<Bloom>();
+            bloom.compositeShader = EffectKit.PassShader("Test/Composite", 11);
+            bloom.flareGhostShader = EffectKit.PassShader("Test/Ghost", 2);
+            bloom.blurFlareShader = EffectKit.PassShader("Test/BlurFlare", 5);
+            bloom.brightFilterShader = EffectKit.PassShader("Test/Bright", 2);
+            bloom.glowBlurPasses = 0;
+            string trace = EffectKit.Render(bloom, "_BlendIntensity", 64, 32, RenderTextureFormat.ARGB32);
+            c.Same(1, bloom.glowBlurPasses, "0 blur passes become 1");
+            c.Same(2, Count(trace, "Test/BlurFlare#4"), "one blur iteration: a vertical and a horizontal pass");
+            c.Same(0, Count(trace, "Test/Ghost"), "no flare strength: no flares");
+            c.Same("32x16:0>destination Test/Composite#1 _BlendIntensity=0.5", LastLine(trace), "high quality: composited from half size with blendMode 1");
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
+
+            bloom.glowBlurPasses = 25;
+            bloom.qualityLevel = 0;
+            bloom.blendMode = 0;
+            bloom.flareStrength = 1.0f;
+            bloom.flareStyle = 2;
+            trace = EffectKit.Render(bloom, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.Same(10, bloom.glowBlurPasses, "25 blur passes become 10");
+            c.Same(2 * 10 + 2 * 2, Count(trace, "Test/BlurFlare#4"), "ten blur iterations and two streak blur pairs");
+            c.Same(3, Count(trace, "Test/BlurFlare#1"), "three stretch passes");
+            c.Same(1, Count(trace, "Test/Ghost#-1"), "style 2 adds ghosts to the streaks");
+            c.Same("16x8:0>destination Test/Composite#0", LastLine(trace), "cheap quality composites from quarter size with blendMode 0");
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back with flares too");
+
+            bloom.flareStyle = 0;
+            trace = EffectKit.Render(bloom, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.Same(1, Count(trace, "Test/Bright#0"), "ghost flares cut their own brightness");
+            c.Same(20, Count(trace, "Test/BlurFlare#4"), "cheap ghost flares skip their two blur passes");
+
+            bloom.hdrChoice = 1;
+            trace = EffectKit.Render(bloom, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.True(LastLine(trace).StartsWith("16x8:2>destination Test/Composite#1"), "HDR asked for: half floats and pass 1: " + LastLine(trace));
+            EffectTrace.SetCaps(true, false, false, true);
+            trace = EffectKit.Render(bloom, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.True(LastLine(trace).StartsWith("16x8:0>destination Test/Composite#0"), "without half floats: LDR: " + LastLine(trace));
+            return c.Report();
+        }
+
+        public static string BloomAndFlaresRaisesItsPassesAndHandsTheCutOn()
+        {
+            Checks c = new Checks();
+            BloomAndFlares bloom = EffectKit.Effect<BloomAndFlares>();
+            bloom.compositeShader = EffectKit.PassShader("Test/Composite", 4);
+            bloom.flareGhostShader = EffectKit.PassShader("Test/Ghost", 1);
+            bloom.vignetteShader = EffectKit.PassShader("Test/Vignette", 1);
+            bloom.separableBlurShader = EffectKit.PassShader("Test/Separable", 1);
+            bloom.addShader = EffectKit.PassShader("Test/Add", 1);
+            bloom.streakShader = EffectKit.PassShader("Test/Streak", 4);
+            bloom.brightFilterShader = EffectKit.PassShader("Test/Bright", 1);
+            bloom.glowBlurPasses = 0;
+            bloom.glowThreshold = 1.0f;
+            string trace = EffectKit.Render(bloom, "_BrightCutoff,_BlendIntensity", 64, 32, RenderTextureFormat.ARGB32);
+            c.Same(1, bloom.glowBlurPasses, "0 becomes 1");
+            c.True(trace.Contains("Test/Bright#-1 _BrightCutoff=(1,inf,0,0)"), "a threshold of 1 hands 1/0 on: " + trace);
+            c.Same(2, Count(trace, "Test/Separable"), "one blur iteration");
+            c.Same(0, Count(trace, "Test/Streak") + Count(trace, "Test/Ghost"), "flares off");
+            c.Same("16x8:0>destination Test/Composite#1 _BlendIntensity=1", LastLine(trace), "composited with blendMode 1");
+
+            bloom.glowBlurPasses = 14;
+            bloom.flaresEnabled = true;
+            bloom.flareStyle = 3;
+            trace = EffectKit.Render(bloom, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.Same(14, bloom.glowBlurPasses, "no upper limit");
+            c.Same(28 + 4, Count(trace, "Test/Separable"), "the glow blur and two streak blur pairs");
+            c.Same(3, Count(trace, "Test/Streak#1"), "three stretch passes");
+            c.Same(1, Count(trace, "Test/Vignette") + Count(trace, "Test/Ghost") - 1, "streaks with ghosts: the vignette and the ghosts");
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
+            return c.Report();
+        }
+
+        public static string MotionBlurClampsItsVelocityLimitAndPicksItsFilter()
+        {
+            Checks c = new Checks();
+            CameraMotionBlur blur = EffectKit.Effect<CameraMotionBlur>();
+            blur.motionShader = EffectKit.PassShader("Test/Motion", 8);
+            blur.velocityLimit = 30.0f;
+            string trace = EffectKit.Render(blur, "_MaxVelocityPixels,_SoftDepthDistance", 1000, 600, RenderTextureFormat.ARGBHalf);
+            c.Same(10.0f, blur.velocityLimit, "the reconstruction clamps the limit to 10");
+            c.Same(EffectKit.Lines("source>1000x600:13 Test/Motion#0 _MaxVelocityPixels=10",
+                                   "1000x600:13>100x60:13 Test/Motion#2 _MaxVelocityPixels=10 _SoftDepthDistance=0.005",
+                                   "100x60:13>100x60:13 Test/Motion#3 _MaxVelocityPixels=10 _SoftDepthDistance=0.005",
+                                   "source>destination Test/Motion#4 _MaxVelocityPixels=10 _SoftDepthDistance=0.005"),
+                   trace, "velocities, tiles of ten, neighbours and the reconstruction");
+            c.Same(1, (int)blur.GetComponent<Camera>().depthTextureMode, "it asks for the depth texture");
+
+            blur.velocityLimit = 1.0f;
+            blur.filterKind = 3;
+            blur.velocityDivisor = 3;
+            trace = EffectKit.Render(blur, "", 1000, 600, RenderTextureFormat.ARGBHalf);
+            c.Same(2.0f, blur.velocityLimit, "at least 2");
+            c.True(trace.StartsWith("source>334x200:13 Test/Motion#0"), "a divisor of 3 rounds up: " + trace);
+            c.True(LastLine(trace) == "source>destination Test/Motion#4", "filter 3 without compute shaders falls back to 2: " + trace);
+
+            foreach (int kind in new int[] {0, 1, 4})
+            {
+                blur.filterKind = kind;
+                blur.displayVelocity = false;
+                string last = LastLine(EffectKit.Render(blur, "", 64, 32, RenderTextureFormat.ARGBHalf));
+                c.Same("source>destination Test/Motion#" + (kind == 0 ? 6 : kind == 1 ? 5 : 7), last, "filter " + kind);
+                blur.displayVelocity = true;
+                c.True(LastLine(EffectKit.Render(blur, "", 64, 32, RenderTextureFormat.ARGBHalf)).EndsWith(">destination Test/Motion#1"),
+                       "the velocity display for filter " + kind);
+            }
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
+            EffectTrace.SetCaps(true, false, false, true);
+            c.Same("source>destination Hidden/BlitCopy#-1\n", EffectKit.Render(blur, "", 64, 32, RenderTextureFormat.ARGB32),
+                   "without half floats the effect cannot run and copies");
+            return c.Report();
+        }
+
+        public static string ColourCorrectionBakesRampsAndConvertsLookupStrips()
+        {
+            Checks c = new Checks();
+            ColorCorrectionCurves curves = EffectKit.Effect<ColorCorrectionCurves>();
+            curves.simpleShader = EffectKit.PassShader("Test/Curves", 1);
+            curves.fullShader = EffectKit.PassShader("Test/CurvesDepth", 1);
+            curves.selectiveShader = EffectKit.PassShader("Test/Selective", 1);
+            curves.redCurve = new AnimationCurve(new Keyframe(0.0f, 0.5f), new Keyframe(1.0f, 2.0f));
+            curves.selectiveEnabled = true;
+            string trace = EffectKit.Render(curves, "_SaturationAmount", 64, 32, RenderTextureFormat.ARGB32);
+            c.Same(EffectKit.Lines("source>64x32:0 Test/Curves#-1 _SaturationAmount=1", "64x32:0>destination Test/Selective#-1"), trace,
+                   "the curves into a temporary, then the selective replacement");
+            Texture2D ramp = (Texture2D)EffectKit.Field(curves, "channelRamp");
+            c.Near(0.5f, Pixel(ramp, 0, 0).r, 0.01f, "red at 0");
+            c.Same(1.0f, Pixel(ramp, 255, 0).r, "red above 1 is clamped");
+            c.Near(128.0f / 255.0f, Pixel(ramp, 128, 1).g, 0.01f, "green stays the identity");
+            curves.greenCurve = null;
+            c.Same("source>destination Hidden/BlitCopy#-1\n", EffectKit.Render(curves, "", 64, 32, RenderTextureFormat.ARGB32),
+                   "a missing curve copies the image through");
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
+
+            ColorCorrectionLookup lookup = EffectKit.Effect<ColorCorrectionLookup>();
+            lookup.lookupShader = EffectKit.PassShader("Test/Lookup", 2);
+            c.Same("source>destination Test/Lookup#0 _LutScale=0.9375 _LutOffset=0.03125\n",
+                   EffectKit.Render(lookup, "_LutScale,_LutOffset", 64, 32, RenderTextureFormat.ARGB32), "the identity volume of 16");
+            foreach (int[] size in new int[][] {new int[] {256, 16, 1}, new int[] {1024, 32, 1}, new int[] {256, 15, 0}, new int[] {16, 16, 0},
+                                                 new int[] {17, 4, 0}})
+            {
+                Texture2D candidate = new Texture2D(size[0], size[1]);
+                c.Same(size[2] == 1 ? "yes" : "no", ColorCorrectionLookup.HasLookupLayout(candidate) ? "yes" : "no",
+                       size[0] + " x " + size[1] + " as a strip");
+                Object.DestroyImmediate(candidate);
+            }
+            Texture2D strip = new Texture2D(16, 4, TextureFormat.ARGB32, false);
+            for (int x = 0; x < 16; ++x)
+                for (int y = 0; y < 4; ++y)
+                    strip.SetPixel(x, y, new Color(x / 15.0f, y / 3.0f, 0.0f, 1.0f));
+            strip.Apply();
+            lookup.ConvertLookup(strip, "Strip");
+            c.Same("Strip", lookup.sourceTextureName, "the volume remembers its strip");
+            c.Same(4, lookup.LookupVolume.width, "a volume of the strip's height");
+            Object.DestroyImmediate(strip);
+            return c.Report();
+        }
+
+        public static string ContrastEffectsReduceBlurAndAdapt()
+        {
+            Checks c = new Checks();
+            ContrastEnhance enhance = EffectKit.Effect<ContrastEnhance>();
+            enhance.sharpenShader = EffectKit.PassShader("Test/Sharpen", 1);
+            enhance.blurPassShader = EffectKit.PassShader("Test/BlurPass", 1);
+            c.Same(EffectKit.Lines("source>32x16:0 Hidden/BlitCopy#-1", "32x16:0>16x8:0 Hidden/BlitCopy#-1",
+                                   "16x8:0>16x8:0 Test/BlurPass#-1 _BlurStep=(0,0.125,0,0)",
+                                   "16x8:0>16x8:0 Test/BlurPass#-1 _BlurStep=(0.0625,0,0,0)",
+                                   "source>destination Test/Sharpen#-1 _BlurredImage=16x8:0 _EffectIntensity=0.5"),
+                   EffectKit.Render(enhance, "_BlurStep,_BlurredImage,_EffectIntensity", 64, 32, RenderTextureFormat.ARGB32),
+                   "half, quarter, a separable blur and the unsharp mask");
+
+            CreaseShading crease = EffectKit.Effect<CreaseShading>();
+            crease.creaseBlurShader = EffectKit.PassShader("Test/CreaseBlur", 1);
+            crease.depthFetchShader = EffectKit.PassShader("Test/DepthFetch", 1);
+            crease.creaseApplyShader = EffectKit.PassShader("Test/CreaseApply", 1);
+            crease.softnessPasses = 0;
+            c.Same(EffectKit.Lines("source>64x32:0 Test/DepthFetch#-1", "64x32:0>32x16:0 Hidden/BlitCopy#-1",
+                                   "source>destination Test/CreaseApply#-1 _BlurredDepthImage=32x16:0"),
+                   EffectKit.Render(crease, "_BlurredDepthImage", 64, 32, RenderTextureFormat.ARGB32), "no softness: the unblurred half-size depth");
+
+            ContrastStretch stretch = EffectKit.Effect<ContrastStretch>();
+            stretch.lumShader = EffectKit.PassShader("Test/Lum", 1);
+            stretch.reduceShader = EffectKit.PassShader("Test/Reduce", 1);
+            stretch.adaptShader = EffectKit.PassShader("Test/Adapt", 1);
+            stretch.applyShader = EffectKit.PassShader("Test/Apply", 1);
+            string trace = EffectKit.Render(stretch, "", 5, 3, RenderTextureFormat.ARGB32);
+            c.Same(EffectKit.Lines("source>5x3:0 Test/Lum#-1", "5x3:0>2x1:0 Test/Reduce#-1", "2x1:0>1x1:0 Test/Reduce#-1"),
+                   trace.Substring(0, trace.IndexOf("Test/Adapt") < 0 ? trace.Length : trace.LastIndexOf('\n', trace.IndexOf("Test/Adapt")) + 1),
+                   "5 x 3 reduces through 2 x 1 to 1 x 1");
+            c.True(LastLine(trace).StartsWith("source>destination Test/Apply#-1"), "then applied: " + trace);
+            c.True(EffectKit.Render(stretch, "", 1, 1, RenderTextureFormat.ARGB32).StartsWith("source>1x1:0 Test/Lum#-1\n1x1:0>"),
+                   "a 1 x 1 source skips the reduction");
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
+            return c.Report();
+        }
+
+        public static string DepthOfFieldKeepsItsSettingsInRangeAndPicksItsDiscPasses()
+        {
+            Checks c = new Checks();
+            DepthOfFieldScatter dof = EffectKit.Effect<DepthOfFieldScatter>();
+            dof.focusShader = EffectKit.PassShader("Test/Focus", 22);
+            dof.apertureSize = -1.0f;
+            dof.focusRange = 3.0f;
+            dof.blurLimit = 0.05f;
+            dof.sampleCountLevel = 0;
+            string trace = EffectKit.Render(dof, "_FocusCurve", 64, 32, RenderTextureFormat.ARGB32);
+            c.Same(0.0f, dof.apertureSize, "a negative aperture becomes 0");
+            c.Same(2.0f, dof.focusRange, "the range is at most 2");
+            c.Same(0.1f, dof.blurLimit, "the blur limit at least 0.1");
+            c.True(trace.Contains("Test/Focus#0 _FocusCurve=(1,2,0,"), "the focus curve with no aperture: " + trace);
+            c.True(trace.Contains(">32x16:0 Test/Focus#11") && LastLine(trace).StartsWith("source>destination Test/Focus#12"),
+                   "level 0: disc pass 11, final pass 12: " + trace);
+            foreach (int level in new int[] {1, 2})
+            {
+                dof.sampleCountLevel = level;
+                trace = EffectKit.Render(dof, "", 64, 32, RenderTextureFormat.ARGB32);
+                c.True(trace.Contains("Test/Focus#17") && LastLine(trace).StartsWith("source>destination Test/Focus#" + (level == 2 ? 18 : 12)),
+                       "level " + level + ": " + trace);
+            }
+            dof.blurMethod = 1;
+            trace = EffectKit.Render(dof, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.True(trace.Contains("Test/Focus#17"), "the scatter method without compute shaders takes the disc path");
+            dof.showFocus = true;
+            c.Same("source>destination Test/Focus#16", LastLine(EffectKit.Render(dof, "", 64, 32, RenderTextureFormat.ARGB32)), "the focus shown");
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
+            return c.Report();
+        }
+    }
 }

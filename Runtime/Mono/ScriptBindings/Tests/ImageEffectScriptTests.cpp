@@ -240,3 +240,16 @@ TEST_F(ImageEffectScripts, MissingShadersPassTheImageThroughAndSameTextureBlitsR
     EXPECT_EQ(RunCase("ImageEffectBaseCases", "AMissingShaderCopiesTheImageThrough"), "");
     EXPECT_EQ(RunCase("ImageEffectBaseCases", "ABlitIntoItsOwnSourceReadsACopy"), "");
 }
+
+TEST_F(ImageEffectScripts, TheLargerEffectsKeepTheirSettingsInRangeAndRunTheirPasses)
+{
+    LogCapture log;
+    for (const char* method : {"BloomClampsItsPassesAndSkipsFlaresWithoutStrength", "BloomAndFlaresRaisesItsPassesAndHandsTheCutOn",
+                               "MotionBlurClampsItsVelocityLimitAndPicksItsFilter", "ColourCorrectionBakesRampsAndConvertsLookupStrips",
+                               "ContrastEffectsReduceBlurAndAdapt", "DepthOfFieldKeepsItsSettingsInRangeAndPicksItsDiscPasses"})
+    {
+        SCOPED_TRACE(method);
+        TestTraceSetCaps(true, true, false, true);
+        EXPECT_EQ(RunCase("LargerEffectCases", method), "");
+    }
+}
