@@ -1,7 +1,9 @@
 // Script classes the player runs from a bundle: each logs its life through Debug.Log, so the
 // player's console shows which steps reached it.
+using System;
 using System.Collections;
 using OrlenEngine;
+using Object = OrlenEngine.Object;
 
 namespace OrlenTests
 {
@@ -134,6 +136,91 @@ namespace OrlenTests
                 m_Source.Apply();
             }
             Graphics.Blit(m_Source, null);
+        }
+    }
+
+    // Puts one of the app's image effects on the scene's camera as the player runs: the effect class
+    // from the app scripts' assembly, its shader fields from the shaders the bundle maps by name.
+    public abstract class PlayerImageEffectScript : MonoBehaviour
+    {
+        protected abstract string EffectClass { get; }
+        protected abstract void Configure(Component effect);
+
+        void Start()
+        {
+            Camera camera = FindObjectOfType<Camera>();
+            Type type = Type.GetType(EffectClass + ", AppScripts");
+            if (camera == null || type == null)
+            {
+                Debug.LogError("No camera or no effect class " + EffectClass);
+                return;
+            }
+            Configure(camera.gameObject.AddComponent(type));
+        }
+
+        protected static void Set(Component effect, string field, object value)
+        {
+            effect.GetType().GetField(field).SetValue(effect, value);
+        }
+    }
+
+    public class PlayerBlurOptimizedScript : PlayerImageEffectScript
+    {
+        protected override string EffectClass { get { return "BlurOptimized"; } }
+        protected override void Configure(Component effect)
+        {
+            Set(effect, "separableShader", Shader.Find("Hidden/ImageEffects/BlurOptimized"));
+        }
+    }
+
+    public class PlayerBloomOptimizedScript : PlayerImageEffectScript
+    {
+        protected override string EffectClass { get { return "BloomOptimized"; } }
+        protected override void Configure(Component effect)
+        {
+            Set(effect, "glowShader", Shader.Find("Hidden/ImageEffects/BloomOptimized"));
+        }
+    }
+
+    // Mode 0 of the antialiasing effect; every mode's slot takes the same shader (a missing one is
+    // reported each frame).
+    public class PlayerEdgeBlendScript : PlayerImageEffectScript
+    {
+        protected override string EffectClass { get { return "Antialiasing"; } }
+        protected override void Configure(Component effect)
+        {
+            Shader edgeBlend = Shader.Find("Hidden/ImageEffects/EdgeBlend");
+            Set(effect, "methodIndex", 0);
+            for (int mode = 0; mode < 7; ++mode)
+                Set(effect, "shaderForMode" + mode, edgeBlend);
+        }
+    }
+
+    // The lookup effect with no strip: its identity volume of 16 passes every colour through.
+    public class PlayerIdentityLookupScript : PlayerImageEffectScript
+    {
+        protected override string EffectClass { get { return "ColorCorrectionLookup"; } }
+        protected override void Configure(Component effect)
+        {
+            Set(effect, "lookupShader", Shader.Find("Hidden/ImageEffects/LookupVolume"));
+        }
+    }
+
+    // The lookup effect with a volume of 4 converted from a strip that inverts every colour.
+    public class PlayerInvertingLookupScript : PlayerImageEffectScript
+    {
+        protected override string EffectClass { get { return "ColorCorrectionLookup"; } }
+        protected override void Configure(Component effect)
+        {
+            Set(effect, "lookupShader", Shader.Find("Hidden/ImageEffects/LookupVolume"));
+            const int n = 4;
+            Texture2D strip = new Texture2D(n * n, n, TextureFormat.ARGB32, false);
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j)
+                    for (int k = 0; k < n; ++k)
+                        strip.SetPixel(k * n + i, n - 1 - j, new Color(1.0f - i / 3.0f, 1.0f - j / 3.0f, 1.0f - k / 3.0f, 1.0f));
+            strip.Apply();
+            effect.GetType().GetMethod("ConvertLookup").Invoke(effect, new object[] {strip, "Inverting"});
         }
     }
 }

@@ -36,6 +36,17 @@ namespace OrlenTests.UI
 
     static class EffectKit
     {
+        // What the cases made, destroyed after each test: no camera outlives its test.
+        static readonly System.Collections.Generic.List<Object> made = new System.Collections.Generic.List<Object>();
+
+        public static void DestroyMade()
+        {
+            for (int i = made.Count - 1; i >= 0; --i)
+                if (made[i] != null)
+                    Object.DestroyImmediate(made[i]);
+            made.Clear();
+        }
+
         // A shader of that many passes with programs the recording device takes.
         public static Shader PassShader(string name, int passes)
         {
@@ -43,12 +54,22 @@ namespace OrlenTests.UI
             string text = "Shader \"" + name + "\" { SubShader { ";
             for (int i = 0; i < passes; ++i)
                 text += pass;
-            return new Material(text + "} }").shader;
+            Material material = new Material(text + "} }");
+            made.Add(material.shader);
+            made.Add(material);
+            return material.shader;
+        }
+
+        public static Material Keep(Material material)
+        {
+            made.Add(material);
+            return material;
         }
 
         public static T Effect<T>() where T : Component
         {
             GameObject camera = new GameObject("Effect Camera", typeof(Camera));
+            made.Add(camera);
             return camera.AddComponent<T>();
         }
 
@@ -129,6 +150,12 @@ namespace OrlenTests.UI
 
     public static class ImageEffectBaseCases
     {
+        public static string DestroyMadeObjects()
+        {
+            EffectKit.DestroyMade();
+            return "";
+        }
+
         public static string ThePlatformCheckAddsTheDepthBitAndFailsWithoutImageEffects()
         {
             Checks c = new Checks();
@@ -208,7 +235,7 @@ namespace OrlenTests.UI
         public static string DistortBlitMirrorsTheCentreOfAnUpsideDownSource()
         {
             Checks c = new Checks();
-            Material material = new Material(EffectKit.PassShader("Test/Twirl", 1));
+            Material material = EffectKit.Keep(new Material(EffectKit.PassShader("Test/Twirl", 1)));
             RenderTexture source = EffectKit.Named("source", 32, 32, RenderTextureFormat.ARGB32);
             RenderTexture destination = EffectKit.Named("destination", 32, 32, RenderTextureFormat.ARGB32);
             EffectTrace.Begin("_CenterRadius,_AngleRadians");
@@ -245,7 +272,7 @@ namespace OrlenTests.UI
         public static string ABlitIntoItsOwnSourceReadsACopy()
         {
             Checks c = new Checks();
-            Material material = new Material(EffectKit.PassShader("Test/InPlace", 1));
+            Material material = EffectKit.Keep(new Material(EffectKit.PassShader("Test/InPlace", 1)));
             RenderTexture target = EffectKit.Named("target", 16, 8, RenderTextureFormat.ARGB32);
             EffectTrace.Begin("");
             Graphics.Blit(target, target, material, 0);

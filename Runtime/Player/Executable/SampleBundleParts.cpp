@@ -30,7 +30,8 @@ constexpr const char* kBuiltinSpriteMaterial = "Sprites-Default.mat";
 // Shaders kept beside the global managers and found by name through the script mapper: the UI's
 // default material, the blits' copy, the screen-space shadow collector, the camera's
 // depth-normals texture, the cube-map blend, copy and blur of reflection probes, the default
-// material's surface (with the realtime GI's Meta pass) and the realtime GI's debug view.
+// material's surface (with the realtime GI's Meta pass), the realtime GI's debug view and the
+// shaders of the app's image effects.
 constexpr struct
 {
     const char* file;
@@ -45,7 +46,11 @@ constexpr struct
                       {"Standard.shader", "Standard"},
                       {"Unlit-Color.shader", "Unlit/Color"},
                       {"GIDebug-TextureUV.shader", "Hidden/GIDebug/TextureUV"},
-                      {"GIDebug-UV1sAsPositions.shader", "Hidden/GIDebug/UV1sAsPositions"}};
+                      {"GIDebug-UV1sAsPositions.shader", "Hidden/GIDebug/UV1sAsPositions"},
+                      {"ImageEffect-BlurOptimized.shader", "Hidden/ImageEffects/BlurOptimized"},
+                      {"ImageEffect-BloomOptimized.shader", "Hidden/ImageEffects/BloomOptimized"},
+                      {"ImageEffect-LookupVolume.shader", "Hidden/ImageEffects/LookupVolume"},
+                      {"ImageEffect-EdgeBlend.shader", "Hidden/ImageEffects/EdgeBlend"}};
 // The built-in font, its texture and its material share one name; DejaVu Sans stands behind it.
 constexpr const char* kBuiltinFontName = "Arial.ttf";
 constexpr const char* kBuiltinFontFamily = "DejaVu Sans";

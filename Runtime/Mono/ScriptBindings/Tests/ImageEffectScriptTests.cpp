@@ -179,6 +179,7 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_EQ(RunCase("ImageEffectBaseCases", "DestroyMadeObjects"), "");
         ImageFilters::SetBlitObserver(nullptr, nullptr);
         gTrace = nullptr;
         RenderTexture::SetActive(nullptr);

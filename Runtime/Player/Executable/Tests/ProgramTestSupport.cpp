@@ -118,3 +118,23 @@ bool ReadProgramPicture(const std::string& path, ProgramPicture& picture)
     decoder.Decode(picture.pixels.data(), picture.width * 4, true, kTextureFormatRGBA32);
     return !decoder.IsFailed();
 }
+
+SampleShot TakeSampleShot(const std::string& writerOptions, const std::string& playerOptions, int frames)
+{
+    SampleShot shot;
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), writerOptions);
+    const std::string png = folder.Path() + "/shot.png";
+    shot.run = RunProgram(ShellPlayerCommand(playerOptions + " -frames " + std::to_string(frames) + " -bundle '" + folder.Path() +
+                                             "' -screenshot '" + png + "'"));
+    EXPECT_EQ(shot.run.status, 0) << shot.run.output;
+    EXPECT_TRUE(ReadProgramPicture(png, shot.picture)) << shot.run.output;
+    return shot;
+}
+
+void ExpectCleanLog(const ProgramRun& run)
+{
+    for (const char* fault : {"(Filename:", "OpenGLES error", "could not be loaded", "No frame was written"})
+        EXPECT_EQ(run.output.find(fault), std::string::npos) << fault << "\n" << run.output;
+    EXPECT_NE(run.output.find("Last frame written to "), std::string::npos) << run.output;
+}

@@ -49,3 +49,15 @@ struct ProgramPicture
 };
 // Reads a PNG file; false when it is missing or does not decode.
 bool ReadProgramPicture(const std::string& path, ProgramPicture& picture);
+
+// A player run on a sample bundle and its last frame.
+struct SampleShot
+{
+    ProgramRun run;
+    ProgramPicture picture;
+};
+// Writes a bundle with the writer's options, runs the shell player on it for four frames (or as
+// many as asked) and reads the screenshot.
+SampleShot TakeSampleShot(const std::string& writerOptions, const std::string& playerOptions = std::string(), int frames = 4);
+// No log entry (every one prints its file and line), no GL error, no missing resource.
+void ExpectCleanLog(const ProgramRun& run);

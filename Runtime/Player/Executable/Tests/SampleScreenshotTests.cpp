@@ -18,35 +18,6 @@
 // few frames of it and its screenshot of the last one is read back and looked at.
 namespace
 {
-struct SampleShot
-{
-    ProgramRun run;
-    ProgramPicture picture;
-};
-
-// Writes a bundle with the writer's options, runs the shell player on it for four frames (or as
-// many as asked) and reads the screenshot.
-SampleShot TakeSampleShot(const std::string& writerOptions, const std::string& playerOptions = std::string(), int frames = 4)
-{
-    SampleShot shot;
-    TemporaryFolder folder;
-    WriteSampleBundleWithProgram(folder.Path(), std::string(), writerOptions);
-    const std::string png = folder.Path() + "/shot.png";
-    shot.run = RunProgram(ShellPlayerCommand(playerOptions + " -frames " + std::to_string(frames) + " -bundle '" + folder.Path() +
-                                             "' -screenshot '" + png + "'"));
-    EXPECT_EQ(shot.run.status, 0) << shot.run.output;
-    EXPECT_TRUE(ReadProgramPicture(png, shot.picture)) << shot.run.output;
-    return shot;
-}
-
-// No log entry (every one prints its file and line), no GL error, no missing resource.
-void ExpectCleanLog(const ProgramRun& run)
-{
-    for (const char* fault : {"(Filename:", "OpenGLES error", "could not be loaded", "No frame was written"})
-        EXPECT_EQ(run.output.find(fault), std::string::npos) << fault << "\n" << run.output;
-    EXPECT_NE(run.output.find("Last frame written to "), std::string::npos) << run.output;
-}
-
 int ToByte(float value) { return int(value * 255.0f + 0.5f); }
 
 void ExpectPixelNear(const ProgramPicture& picture, int x, int y, const float (&color)[4], int tolerance)
