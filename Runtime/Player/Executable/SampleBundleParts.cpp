@@ -14,6 +14,7 @@
 #include "Runtime/Mono/ScriptingManager/MonoManager.h"
 #include "Runtime/Player/Executable/SampleAssets.h"
 #include "Runtime/Player/Executable/SampleScene.h"
+#include "Runtime/Player/Executable/SampleShaderTexts.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
@@ -30,8 +31,7 @@ constexpr const char* kBuiltinSpriteMaterial = "Sprites-Default.mat";
 // Shaders kept beside the global managers and found by name through the script mapper: the UI's
 // default material, the blits' copy, the screen-space shadow collector, the camera's
 // depth-normals texture, the cube-map blend, copy and blur of reflection probes, the default
-// material's surface (with the realtime GI's Meta pass), the realtime GI's debug view and the
-// shaders of the app's image effects.
+// material's surface (with the realtime GI's Meta pass) and the realtime GI's debug view.
 constexpr struct
 {
     const char* file;
@@ -46,11 +46,9 @@ constexpr struct
                       {"Standard.shader", "Standard"},
                       {"Unlit-Color.shader", "Unlit/Color"},
                       {"GIDebug-TextureUV.shader", "Hidden/GIDebug/TextureUV"},
-                      {"GIDebug-UV1sAsPositions.shader", "Hidden/GIDebug/UV1sAsPositions"},
-                      {"ImageEffect-BlurOptimized.shader", "Hidden/ImageEffects/BlurOptimized"},
-                      {"ImageEffect-BloomOptimized.shader", "Hidden/ImageEffects/BloomOptimized"},
-                      {"ImageEffect-LookupVolume.shader", "Hidden/ImageEffects/LookupVolume"},
-                      {"ImageEffect-EdgeBlend.shader", "Hidden/ImageEffects/EdgeBlend"}};
+                      {"GIDebug-UV1sAsPositions.shader", "Hidden/GIDebug/UV1sAsPositions"}};
+// The shaders of the app's image effects, every "ImageEffect-" file, each mapped by its own name.
+constexpr const char* kImageEffectShaderPrefix = "ImageEffect-";
 // The built-in font, its texture and its material share one name; DejaVu Sans stands behind it.
 constexpr const char* kBuiltinFontName = "Arial.ttf";
 constexpr const char* kBuiltinFontFamily = "DejaVu Sans";
@@ -125,6 +123,16 @@ void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, SampleObjec
                 {
                     set.Add(localID++, *shader);
                     shaders.m_ObjectToName[PPtr<Shader>(shader)] = mapped.name;
+                }
+            }
+            for (const char* const* file = FindSampleShaderTextNames; *file != nullptr; ++file)
+            {
+                if (std::strncmp(*file, kImageEffectShaderPrefix, std::strlen(kImageEffectShaderPrefix)) != 0)
+                    continue;
+                if (Shader* shader = objects.Keep(MakeSampleShader(*file)))
+                {
+                    set.Add(localID++, *shader);
+                    shaders.m_ObjectToName[PPtr<Shader>(shader)] = shader->GetName();
                 }
             }
             shaders.RebuildIndex();

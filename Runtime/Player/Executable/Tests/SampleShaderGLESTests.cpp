@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
@@ -15,6 +17,8 @@
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Player/Executable/SampleAssets.h"
 #include "Runtime/Player/Executable/SampleScene.h"
+#include "Runtime/Player/Executable/SampleShaderTexts.h"
+#include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -163,6 +167,64 @@ TEST_P(SampleShaderOnMesa, EachPassShowsTheCheckerTimesTheLightsNDotL)
             DestroyObject(mesh);
             DestroyObject(texture);
             DestroyObject(shader);
+            EndShaderChild();
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// Every image-effect shader of the sample data compiles on Mesa with the passes its effect uses.
+class ImageEffectShadersOnMesa : public SampleShaderOnMesa
+{
+protected:
+    void CompileEveryImageEffectShader();
+};
+
+// Every image-effect shader by name, with its pass count.
+const std::pair<const char*, size_t> kImageEffectShaderPasses[] = {
+    {"Hidden/ImageEffects/AddBlend", 1},         {"Hidden/ImageEffects/BloomBlurAndFlares", 5},
+    {"Hidden/ImageEffects/BloomComposite", 11},  {"Hidden/ImageEffects/BloomOptimized", 6},
+    {"Hidden/ImageEffects/BlurOptimized", 5},    {"Hidden/ImageEffects/BrightMix", 1},
+    {"Hidden/ImageEffects/BrightPass", 2},       {"Hidden/ImageEffects/CameraMotionBlur", 8},
+    {"Hidden/ImageEffects/ConeTap", 1},          {"Hidden/ImageEffects/ContrastStretchApply", 1},
+    {"Hidden/ImageEffects/CreaseApply", 1},      {"Hidden/ImageEffects/CreaseDepth", 1},
+    {"Hidden/ImageEffects/CurvesDepth", 1},      {"Hidden/ImageEffects/CurvesSimple", 1},
+    {"Hidden/ImageEffects/DepthOfField", 22},    {"Hidden/ImageEffects/EdgeBlend", 1},
+    {"Hidden/ImageEffects/LensGhosts", 1},       {"Hidden/ImageEffects/LookupVolume", 2},
+    {"Hidden/ImageEffects/Luminance", 1},        {"Hidden/ImageEffects/LuminanceAdapt", 1},
+    {"Hidden/ImageEffects/LuminanceReduce", 1},  {"Hidden/ImageEffects/MotionClearVelocity", 1},
+    {"Hidden/ImageEffects/RampMap", 1},          {"Hidden/ImageEffects/SelectiveColor", 1},
+    {"Hidden/ImageEffects/SeparableBlur", 1},    {"Hidden/ImageEffects/Streak", 4},
+    {"Hidden/ImageEffects/UnsharpMask", 1},      {"Hidden/ImageEffects/Vignette", 1}};
+
+void ImageEffectShadersOnMesa::CompileEveryImageEffectShader()
+{
+    PlayerInitRuntime();
+    ComposePlayer(PlayerSeamStage::kRuntime, PlayerCompositionContext{kPlayerStartBatchMode});
+    InitPersistentManager();
+    InitializeEngine();
+    StartDrawing(3, kTargetSize);
+    Pipeform::AcceptDeviceGLESProgramFragments();
+    std::vector<std::pair<std::string, size_t>> found;
+    for (const char* const* file = FindSampleShaderTextNames; *file != nullptr; ++file)
+    {
+        if (std::string(*file).rfind("ImageEffect-", 0) != 0)
+            continue;
+        Shader* shader = MakeSampleShader(*file);
+        ASSERT_NE(shader, nullptr) << *file;
+        EXPECT_TRUE(shader->IsSupported()) << *file;
+        found.push_back({shader->GetName(), shader->GetParsedShader()->subShaders[0]->passes.size()});
+        DestroyObject(shader);
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::pair<std::string, size_t>>(std::begin(kImageEffectShaderPasses), std::end(kImageEffectShaderPasses))));
+}
+
+TEST_F(ImageEffectShadersOnMesa, EveryOneCompilesWithItsPasses)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CompileEveryImageEffectShader();
             EndShaderChild();
         },
         testing::ExitedWithCode(0), "");
