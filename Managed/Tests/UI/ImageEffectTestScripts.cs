@@ -595,6 +595,33 @@ namespace OrlenTests.UI
             return c.Report();
         }
 
+        public static string TheRampMapsThroughItsOwnMaterialAndCopiesWithoutARamp()
+        {
+            Checks c = new Checks();
+            ColorCorrectionRamp ramp = EffectKit.Effect<ColorCorrectionRamp>();
+            ramp.shader = EffectKit.PassShader("Test/Ramp", 2);
+            c.Same("source>destination Hidden/BlitCopy#-1\n", EffectKit.Render(ramp, "", 64, 32, RenderTextureFormat.ARGB32),
+                   "no ramp texture: the copy");
+            Texture2D image = new Texture2D(16, 1);
+            image.name = "ramp";
+            ramp.rampImage = image;
+            c.Same("source>destination Test/Ramp#-1 _RampTexture=ramp\n", EffectKit.Render(ramp, "_RampTexture", 64, 32, RenderTextureFormat.ARGB32),
+                   "every pass of the simple base's material with the ramp");
+            Material made = (Material)EffectKit.Call(ramp, "get_GetMaterial");
+            c.Same((int)HideFlags.HideAndDontSave, (int)made.hideFlags, "hidden and not saved");
+            c.True((Material)EffectKit.Call(ramp, "get_GetMaterial") == made, "made once");
+            EffectKit.Call(ramp, "OnDisable");
+            c.True(made == null, "switching the effect off destroys it");
+            c.True((Material)EffectKit.Call(ramp, "get_GetMaterial") != null, "and the next use makes another");
+
+            ramp.shader = null;
+            ramp.enabled = true;
+            EffectKit.Call(ramp, "Start");
+            c.True(!ramp.enabled, "a missing shader switches the simple base off at its start");
+            Object.DestroyImmediate(image);
+            return c.Report();
+        }
+
         public static string ContrastEffectsReduceBlurAndAdapt()
         {
             Checks c = new Checks();

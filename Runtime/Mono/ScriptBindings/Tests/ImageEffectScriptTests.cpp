@@ -247,6 +247,7 @@ TEST_F(ImageEffectScripts, TheLargerEffectsKeepTheirSettingsInRangeAndRunTheirPa
     LogCapture log;
     for (const char* method : {"BloomClampsItsPassesAndSkipsFlaresWithoutStrength", "BloomAndFlaresRaisesItsPassesAndHandsTheCutOn",
                                "MotionBlurClampsItsVelocityLimitAndPicksItsFilter", "ColourCorrectionBakesRampsAndConvertsLookupStrips",
+                               "TheRampMapsThroughItsOwnMaterialAndCopiesWithoutARamp",
                                "ContrastEffectsReduceBlurAndAdapt", "DepthOfFieldKeepsItsSettingsInRangeAndPicksItsDiscPasses"})
     {
         SCOPED_TRACE(method);

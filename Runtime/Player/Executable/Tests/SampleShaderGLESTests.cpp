@@ -185,6 +185,7 @@ const std::pair<const char*, size_t> kImageEffectShaderPasses[] = {
     {"Hidden/ImageEffects/BloomComposite", 11},  {"Hidden/ImageEffects/BloomOptimized", 6},
     {"Hidden/ImageEffects/BlurOptimized", 5},    {"Hidden/ImageEffects/BrightMix", 1},
     {"Hidden/ImageEffects/BrightPass", 2},       {"Hidden/ImageEffects/CameraMotionBlur", 8},
+    {"Hidden/ImageEffects/CameraMotionBlurTiled", 3},
     {"Hidden/ImageEffects/ConeTap", 1},          {"Hidden/ImageEffects/ContrastStretchApply", 1},
     {"Hidden/ImageEffects/CreaseApply", 1},      {"Hidden/ImageEffects/CreaseDepth", 1},
     {"Hidden/ImageEffects/CurvesDepth", 1},      {"Hidden/ImageEffects/CurvesSimple", 1},
