@@ -32,6 +32,10 @@ namespace OrlenTests.UI
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int AnisoLevel(Texture texture);
+
+        // The immediate-mode vertices drawn since the last call, one a line.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string TakeImmediateVertices();
     }
 
     static class EffectKit
@@ -250,6 +254,39 @@ namespace OrlenTests.UI
             Object.DestroyImmediate(source);
             Object.DestroyImmediate(destination);
             return c.Report();
+        }
+
+        public static string TheQuadHelpersDrawEveryPassWithTheirCorners()
+        {
+            Checks c = new Checks();
+            Material material = EffectKit.Keep(new Material(EffectKit.PassShader("Test/Quads", 2)));
+            RenderTexture target = EffectKit.Named("target", 8, 4, RenderTextureFormat.ARGB32);
+            EffectTrace.TakeImmediateVertices();
+            ImageEffectBase.DrawRenderTargetEdges(target, material);
+            string[] edges = EffectTrace.TakeImmediateVertices().TrimEnd('\n').Split('\n');
+            c.Same(2 * 4 * 4, edges.Length, "four one-pixel strips for each of the two passes");
+            c.Same(EffectKit.Lines(Vertex(0, 0), Vertex(0.125f, 0), Vertex(0.125f, 1), Vertex(0, 1)), EffectKit.Lines(edges[0], edges[1], edges[2], edges[3]),
+                   "the left strip is one pixel of eight wide");
+            c.Same(EffectKit.Lines(Vertex(0, 0.75f), Vertex(1, 0.75f), Vertex(1, 1), Vertex(0, 1)), EffectKit.Lines(edges[12], edges[13], edges[14], edges[15]),
+                   "the top strip is one pixel of four high");
+            GLQuadHelper.DrawScreenQuad(target, target, material, 0.25f, 0.5f, 0.0f, 1.0f);
+            string[] screen = EffectTrace.TakeImmediateVertices().TrimEnd('\n').Split('\n');
+            c.Same(8, screen.Length, "one quad a pass");
+            c.Same(Vertex(0.5f, 1.0f), screen[2], "its third corner");
+            RenderTexture.active = null;
+            Object.DestroyImmediate(target);
+            return c.Report();
+        }
+
+        static string Vertex(float x, float y)
+        {
+            return VertexText(x, y, 0.1f);
+        }
+
+        // As the recording device writes an immediate vertex.
+        static string VertexText(float x, float y, float z)
+        {
+            return x.ToString("R") + ", " + y.ToString("R") + ", " + z.ToString("R");
         }
 
         public static string AMissingShaderCopiesTheImageThrough()

@@ -44,6 +44,8 @@ public:
 };
 } // namespace
 
+// The camera's command buffers of the events around this run (12 and 13, or 18 and 19) are to run
+// first and last here once cameras have command buffers.
 void RenderImageFilters(RenderLoop& loop, RenderTexture* finalDestination, bool afterOpaque)
 {
     Camera& camera = *loop.camera;

@@ -207,6 +207,10 @@ const std::array kPlayerSeams = {
     ORLEN_OTHER_SEAM("WindSource list", "Wind zones", Stage::kRuntime, 0, false, "waits for the Wind zones subsystem"),
     // Script behaviours with OnRenderImage become their camera's image filters.
     ORLEN_SLOT_SEAM(ICameraImageFilters, "OrlenRenderLoops", Stage::kRuntime, kBoth, &GetRenderLoopImageFilters()),
+    // Around each run of the filters the camera's command buffers of events 12 and 13 (after-opaque
+    // filters) or 18 and 19 (the rest) are to run; cameras have no command buffers yet.
+    ORLEN_OTHER_SEAM("Camera command buffers around the image filters", "Command buffers", Stage::kRuntime, 0, false,
+                     "waits for the Command buffers subsystem"),
     ORLEN_CALL_SEAM("IImageBlitter", "OrlenTextures", Stage::kRuntime, kBoth, GetIImageBlitter() != nullptr,
                     InstallTextureImageBlitter(), UninstallTextureImageBlitter()),
     ORLEN_SLOT_SEAM(IEffectiveColorSpace, "OrlenPlayerSettings", Stage::kRuntime, kBoth, &GetPlayerSettingsColorSpace()),

@@ -137,6 +137,21 @@ int TestTraceAnisoLevel(ScriptingObjectPtr textureObject)
     return texture != nullptr ? texture->GetAnisoLevel() : -1;
 }
 
+// The immediate-mode vertices drawn since the last call, "x y z" a line.
+ScriptingStringPtr TestTraceTakeImmediateVertices()
+{
+    auto* device = dynamic_cast<RecordingGfxDevice*>(GetGfxDeviceUnchecked());
+    std::string vertices;
+    if (device != nullptr)
+    {
+        for (const RecordedGfxCall& call : device->Calls())
+            if (call.name == "ImmediateVertex")
+                vertices += call.arguments + "\n";
+        device->ClearCalls();
+    }
+    return NewScriptingString(vertices.c_str());
+}
+
 class ImageEffectScripts : public testing::Test
 {
 protected:
@@ -174,6 +189,8 @@ protected:
         RegisterScriptingInternalCall("OrlenTests.UI.EffectTrace::SetCaps", reinterpret_cast<const void*>(&TestTraceSetCaps));
         RegisterScriptingInternalCall("OrlenTests.UI.EffectTrace::StoreUpsideDown", reinterpret_cast<const void*>(&TestTraceStoreUpsideDown));
         RegisterScriptingInternalCall("OrlenTests.UI.EffectTrace::AnisoLevel", reinterpret_cast<const void*>(&TestTraceAnisoLevel));
+        RegisterScriptingInternalCall("OrlenTests.UI.EffectTrace::TakeImmediateVertices",
+                                      reinterpret_cast<const void*>(&TestTraceTakeImmediateVertices));
         gTrace = &m_Trace;
         ImageFilters::SetBlitObserver(&RecordBlit, &m_Trace);
     }
@@ -220,6 +237,7 @@ TEST_F(ImageEffectScripts, TheBaseChecksTheDeviceMakesMaterialsOnceAndCachesMesh
     EXPECT_EQ(RunCase("ImageEffectBaseCases", "MaterialsAreReusedWhileTheirShaderStaysAndMissingShadersSwitchOff"), "");
     EXPECT_EQ(RunCase("ImageEffectBaseCases", "CoveringMeshesSplitAtTheirLimitAndAreCachedByPixelCount"), "");
     EXPECT_EQ(RunCase("ImageEffectBaseCases", "DistortBlitMirrorsTheCentreOfAnUpsideDownSource"), "");
+    EXPECT_EQ(RunCase("ImageEffectBaseCases", "TheQuadHelpersDrawEveryPassWithTheirCorners"), "");
 }
 
 TEST_F(ImageEffectScripts, BlurAndBloomEffectsBlitTheirPassesAndGiveEveryTemporaryBack)
