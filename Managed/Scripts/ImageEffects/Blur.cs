@@ -61,8 +61,14 @@ public class Blur : MonoBehaviour
                               new Vector2(1.0f, 1.0f), new Vector2(1.0f, -1.0f));
     }
 
+    // Without a shader there is no material to blur with: the image is copied unchanged.
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
+        if (!coneShader)
+        {
+            Graphics.Blit(source, destination);
+            return;
+        }
         int width = source.width / 4;
         int height = source.height / 4;
         RenderTexture blurred = RenderTexture.GetTemporary(width, height, 0);

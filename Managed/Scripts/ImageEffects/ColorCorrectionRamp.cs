@@ -14,7 +14,9 @@ public class ColorCorrectionRamp : SimpleImageEffectBase
     // Without a ramp or a shader there is nothing to map through: the image passes unchanged.
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!rampImage || !shader)
+        if (CopiedWithoutShader(source, destination))
+            return;
+        if (!rampImage)
         {
             Graphics.Blit(source, destination);
             return;

@@ -91,8 +91,14 @@ public class ContrastStretch : MonoBehaviour
 
     public RenderTexture AdaptedLuminance { get { return adaptTargets[adaptIndex]; } }
 
+    // A missing shader leaves a step without a material: the image is copied unchanged.
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
+        if (!lumShader || !reduceShader || !adaptShader || !applyShader)
+        {
+            Graphics.Blit(source, destination);
+            return;
+        }
         RenderTexture reduced = RenderTexture.GetTemporary(source.width, source.height);
         Graphics.Blit(source, reduced, GetLumMaterial);
         while (reduced.width > 1 || reduced.height > 1)

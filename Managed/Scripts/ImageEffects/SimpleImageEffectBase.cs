@@ -37,6 +37,15 @@ public class SimpleImageEffectBase : MonoBehaviour
         }
     }
 
+    // Without a shader there is no material to draw through: the image is copied unchanged.
+    protected bool CopiedWithoutShader(RenderTexture source, RenderTexture destination)
+    {
+        if (shader)
+            return false;
+        Graphics.Blit(source, destination);
+        return true;
+    }
+
     protected virtual void OnDisable()
     {
         if (cachedMaterial)

@@ -36,6 +36,27 @@ namespace OrlenTests.UI
         // The immediate-mode vertices drawn since the last call, one a line.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern string TakeImmediateVertices();
+
+        // A material's vector or matrix property as the passes will read it.
+        public static Vector4 MaterialVector(Material material, string name)
+        {
+            Vector4 value;
+            GetMaterialVector(material, name, out value);
+            return value;
+        }
+
+        public static Matrix4x4 MaterialMatrix(Material material, string name)
+        {
+            Matrix4x4 value;
+            GetMaterialMatrix(material, name, out value);
+            return value;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void GetMaterialVector(Material material, string name, out Vector4 value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void GetMaterialMatrix(Material material, string name, out Matrix4x4 value);
     }
 
     static class EffectKit
@@ -49,6 +70,9 @@ namespace OrlenTests.UI
                 if (made[i] != null)
                     Object.DestroyImmediate(made[i]);
             made.Clear();
+            // The effects' curves hold native memory their finalisers give back.
+            GC.Collect();
+            GC.WaitForPendingFinalizers();
         }
 
         // A shader of that many passes with programs the recording device takes.
@@ -191,11 +215,11 @@ namespace OrlenTests.UI
             ProbeEffect effect = EffectKit.Effect<ProbeEffect>();
             Shader first = EffectKit.PassShader("Test/First", 1);
             Shader second = EffectKit.PassShader("Test/Second", 1);
-            Material made = effect.Acquire(first, null);
+            Material made = EffectKit.Keep(effect.Acquire(first, null));
             c.True(made != null && made.shader == first, "a material of the shader");
             c.Same((int)HideFlags.DontSave, (int)made.hideFlags, "not saved with the scene");
             c.True(effect.Acquire(first, made) == made, "the same shader keeps its material");
-            c.True(effect.Acquire(second, made) != made, "another shader makes a new one");
+            c.True(EffectKit.Keep(effect.Acquire(second, made)) != made, "another shader makes a new one");
 
             c.True(effect.AcquireOptional(null, made) == null, "an optional shader may be missing");
             c.True(effect.enabled, "and the effect stays on");
@@ -650,6 +674,7 @@ namespace OrlenTests.UI
             EffectKit.Call(ramp, "OnDisable");
             c.True(made == null, "switching the effect off destroys it");
             c.True((Material)EffectKit.Call(ramp, "get_GetMaterial") != null, "and the next use makes another");
+            EffectKit.Call(ramp, "OnDisable");
 
             ramp.shader = null;
             ramp.enabled = true;
@@ -725,6 +750,383 @@ namespace OrlenTests.UI
             c.True(trace.Contains("Test/Focus#17"), "the scatter method without compute shaders takes the disc path");
             dof.showFocus = true;
             c.Same("source>destination Test/Focus#16", LastLine(EffectKit.Render(dof, "", 64, 32, RenderTextureFormat.ARGB32)), "the focus shown");
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
+            return c.Report();
+        }
+    }
+
+    // The second set of effects: their camera textures, clamps and written-back settings, the passes
+    // that decide their output, and every temporary back in the pool by the end of the frame.
+    public static class SecondEffectCases
+    {
+        static string[] LinesOf(string trace)
+        {
+            return trace.TrimEnd('\n').Split('\n');
+        }
+
+        static string LastLine(string trace)
+        {
+            string[] lines = LinesOf(trace);
+            return lines[lines.Length - 1];
+        }
+
+        static int Count(string trace, string part)
+        {
+            int count = 0;
+            for (int at = trace.IndexOf(part); at >= 0; at = trace.IndexOf(part, at + part.Length))
+                ++count;
+            return count;
+        }
+
+        public static string DepthOfFieldWorksAtItsResolutionLevelsAndBlursItsLayers()
+        {
+            Checks c = new Checks();
+            DepthOfFieldDeprecated dof = EffectKit.Effect<DepthOfFieldDeprecated>();
+            dof.blurShader = EffectKit.PassShader("Test/DofBlur", 5);
+            dof.focusShader = EffectKit.PassShader("Test/DofFocus", 12);
+            dof.focusSmoothness = 0.01f;
+            string trace = EffectKit.Render(dof, "", 1024, 768, RenderTextureFormat.ARGB32);
+            c.Same(0.1f, dof.focusSmoothness, "the smoothness is at least 0.1");
+            c.Same(EffectKit.Lines("source>1024x768:0 Hidden/BlitCopy#-1", "1024x768:0>source Test/DofFocus#3", "source>512x384:0 Test/DofFocus#6"),
+                   string.Join("\n", LinesOf(trace), 0, 3) + "\n", "level 4: the in-place focus pass reads a copy, then the medium size");
+            c.True(trace.Contains("512x384:0>256x192:0 Test/DofFocus#6"), "and the low size: " + trace);
+            c.Same(2 + 4, Count(trace, "Test/DofBlur#0") + Count(trace, "Test/DofBlur#4"), "one pass pair of the medium blur, four hex passes of the low");
+            c.Same("source>destination Test/DofFocus#0", LastLine(trace), "composited into the destination");
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
+
+            dof.resolutionLevel = 2;
+            trace = EffectKit.Render(dof, "", 1024, 768, RenderTextureFormat.ARGB32);
+            c.True(trace.Contains("source>1024x768:0 Test/DofFocus#6") && trace.Contains("1024x768:0>512x384:0 Test/DofFocus#6"), "level 2: full and half: " + trace);
+            dof.resolutionLevel = 0;
+            dof.blurIterations = 3;
+            trace = EffectKit.Render(dof, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.Same(2 + 6, Count(trace, "Test/DofBlur#0") + Count(trace, "Test/DofBlur#4"), "three iterations make six passes");
+
+            dof.useBokeh = true;
+            dof.bokehShader = EffectKit.PassShader("Test/DofBokeh", 1);
+            trace = EffectKit.Render(dof, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.Same(0, Count(trace, "Test/DofFocus#11"), "bokehTarget 1: no bokeh steps");
+            dof.bokehTarget = 2;
+            trace = EffectKit.Render(dof, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.Same(1, Count(trace, "Test/DofFocus#11"), "bit 1 of bokehTarget: the bokeh points are extracted");
+            c.Same(1, Count(trace, "Test/DofFocus#8"), "and the canvas is blended on");
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back with bokeh too");
+
+            dof.bokehShader = null;
+            EffectKit.Render(dof, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.True(!dof.useBokeh, "without a bokeh shader the bokeh is cleared");
+            dof.blurQuality = 2;
+            dof.focusDistance = 0.2f;
+            trace = EffectKit.Render(dof, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.Same(0, Count(trace, "Test/DofFocus#5"), "a focus nearer than the near plane makes no foreground layer");
+            dof.focusDistance = 5.0f;
+            trace = EffectKit.Render(dof, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.Same(1, Count(trace, "Test/DofFocus#5"), "a foreground layer");
+            c.Same("source>destination Test/DofFocus#4", LastLine(trace), "composited with the foreground pass");
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
+            return c.Report();
+        }
+
+        public static string EdgeDetectionAsksForTheTexturesItsModeReads()
+        {
+            Checks c = new Checks();
+            EdgeDetection edges = EffectKit.Effect<EdgeDetection>();
+            edges.edgeShader = EffectKit.PassShader("Test/Edges", 5);
+            Camera camera = edges.GetComponent<Camera>();
+            c.Same("source>destination Test/Edges#3 _EdgeSensitivity=(1,1,1,1) _SampleDistance=1\n",
+                   EffectKit.Render(edges, "_EdgeSensitivity,_SampleDistance", 64, 32, RenderTextureFormat.ARGB32), "the default mode's pass");
+            c.Same(1, (int)camera.depthTextureMode, "depth for mode 3");
+            edges.edgeMode = 0;
+            edges.normalSensitivity = 2.0f;
+            c.Same("source>destination Test/Edges#0 _EdgeSensitivity=(1,2,1,2)\n",
+                   EffectKit.Render(edges, "_EdgeSensitivity", 64, 32, RenderTextureFormat.ARGB32), "mode 0");
+            c.Same(3, (int)camera.depthTextureMode, "depth and normals added, depth kept");
+            return c.Report();
+        }
+
+        public static string TheDisplacementsHandOverTheirStrengthsAndTurns()
+        {
+            Checks c = new Checks();
+            Fisheye fisheye = EffectKit.Effect<Fisheye>();
+            fisheye.fisheyeShader = EffectKit.PassShader("Test/Fisheye", 1);
+            c.Same("source>destination Test/Fisheye#-1 _EffectIntensity=(0.0138889,0.0078125,0.0138889,0.0078125)\n",
+                   EffectKit.Render(fisheye, "_EffectIntensity", 1920, 1080, RenderTextureFormat.ARGB32), "by the aspect");
+            Twirl twirl = EffectKit.Effect<Twirl>();
+            twirl.shader = EffectKit.PassShader("Test/Twirl", 1);
+            c.Same("source>destination Test/Twirl#-1 _CenterRadius=(0.5,0.5,0.3,0.3) _AngleRadians=0.872665\n",
+                   EffectKit.Render(twirl, "_CenterRadius,_AngleRadians", 64, 32, RenderTextureFormat.ARGB32), "the twirl's defaults");
+            Vortex vortex = EffectKit.Effect<Vortex>();
+            c.Same("source>destination Hidden/BlitCopy#-1\n", EffectKit.Render(vortex, "", 64, 32, RenderTextureFormat.ARGB32),
+                   "without a shader the vortex copies");
+            return c.Report();
+        }
+
+        public static string TheFogTakesTheCornerRaysHeightAndSceneFog()
+        {
+            Checks c = new Checks();
+            GlobalFog fog = EffectKit.Effect<GlobalFog>();
+            fog.fogShader = EffectKit.PassShader("Test/Fog", 3);
+            Camera camera = fog.GetComponent<Camera>();
+            camera.transform.position = new Vector3(0.0f, 5.0f, 0.0f);
+            camera.nearClipPlane = 1.0f;
+            camera.farClipPlane = 100.0f;
+            EffectTrace.TakeImmediateVertices();
+            c.Same("", EffectKit.Render(fog, "", 64, 32, RenderTextureFormat.ARGB32), "the fog quad is drawn, not blitted");
+            c.Same(4, LinesOf(EffectTrace.TakeImmediateVertices()).Length, "one quad");
+            Material material = (Material)EffectKit.Field(fog, "fogMaterial");
+            c.Near(new Vector3(1.0f, 4.0f, 0.0f), ToVector3(EffectTrace.MaterialVector(material, "_HeightFogSettings")), 1e-6f, "5 above a top of 1: below 0");
+            c.Same(1.0f, EffectTrace.MaterialVector(material, "_HeightFogSettings").w, "half the height density");
+
+            // The scene's fog as the render settings give it, in the render settings' coefficients.
+            float density = RenderSettings.fogDensity;
+            bool linear = RenderSettings.fogMode == FogMode.Linear;
+            float range = linear ? RenderSettings.fogEndDistance - RenderSettings.fogStartDistance : 0.0f;
+            float inverse = Mathf.Abs(range) > 0.0001f ? 1.0f / range : 0.0f;
+            Vector4 coefficients = EffectTrace.MaterialVector(material, "_SceneFogCoefficients");
+            c.Near(new Vector3(density * 1.2011224f, density * 1.442695f, linear ? -inverse : 0.0f), ToVector3(coefficients), 1e-6f, "the scene's coefficients");
+            c.Same((float)RenderSettings.fogMode, EffectTrace.MaterialVector(material, "_SceneFogKind").x, "the scene's fog mode");
+
+            // The top-left ray: forward at the near plane, left and up by the half field of view,
+            // scaled so that the far plane lies at its end.
+            float t = Mathf.Tan(camera.fieldOfView * 0.5f * 0.017453292f);
+            Vector3 topLeft = new Vector3(-t * camera.aspect, t, 1.0f);
+            Vector4 row = EffectTrace.MaterialMatrix(material, "_ViewCornerRays").GetRow(0);
+            c.Near(topLeft.normalized * topLeft.magnitude * 100.0f, ToVector3(row), 1e-3f, "the top-left corner ray");
+            Vector4 bottomRight = EffectTrace.MaterialMatrix(material, "_ViewCornerRays").GetRow(2);
+            c.Near(new Vector3(-topLeft.x, -topLeft.y, 1.0f) * 100.0f, ToVector3(bottomRight), 1e-3f, "the bottom-right one");
+
+            camera.transform.position = new Vector3(0.0f, 0.5f, 0.0f);
+            EffectKit.Render(fog, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.Near(new Vector3(1.0f, -0.5f, 1.0f), ToVector3(EffectTrace.MaterialVector(material, "_HeightFogSettings")), 1e-6f, "half a unit under the top: below 1");
+            fog.applyDistanceFog = false;
+            fog.applyHeightFog = false;
+            c.Same("source>destination Hidden/BlitCopy#-1\n", EffectKit.Render(fog, "", 64, 32, RenderTextureFormat.ARGB32), "no fog: a copy");
+            return c.Report();
+        }
+
+        static Vector3 ToVector3(Vector4 v)
+        {
+            return new Vector3(v.x, v.y, v.z);
+        }
+
+        public static string SunShaftsWorkAtTheirResolutionAndIterations()
+        {
+            Checks c = new Checks();
+            SunShafts shafts = EffectKit.Effect<SunShafts>();
+            shafts.shaftsShader = EffectKit.PassShader("Test/Shafts", 5);
+            shafts.clearShader = EffectKit.PassShader("Test/Clear", 1);
+            shafts.radialIterations = 7;
+            string trace = EffectKit.Render(shafts, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.Same(4, shafts.radialIterations, "at most four iterations");
+            c.True(trace.StartsWith("source>32x16:0 Test/Shafts#2"), "half size from depth: " + trace);
+            c.Same(8, Count(trace, "Test/Shafts#1"), "two radial passes an iteration");
+            c.Same("source>destination Test/Shafts#0", LastLine(trace), "the screen blend");
+            shafts.radialIterations = 0;
+            shafts.shaftResolution = 0;
+            shafts.finalBlend = 1;
+            trace = EffectKit.Render(shafts, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.Same(1, shafts.radialIterations, "at least one");
+            c.True(trace.StartsWith("source>16x8:0 Test/Shafts#2"), "quarter size: " + trace);
+            c.Same("source>destination Test/Shafts#4", LastLine(trace), "the added blend");
+            shafts.shaftResolution = 2;
+            shafts.useDepth = false;
+            trace = EffectKit.Render(shafts, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.True(trace.StartsWith("source>64x32:0 Test/Shafts#3"), "full size from the sky image: " + trace);
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
+            return c.Report();
+        }
+
+        public static string TheTintsAndTheOverlayBlitTheirOnePass()
+        {
+            Checks c = new Checks();
+            Grayscale grey = EffectKit.Effect<Grayscale>();
+            grey.shader = EffectKit.PassShader("Test/Grey", 1);
+            grey.rampShift = 0.25f;
+            c.Same("source>destination Test/Grey#-1 _RampShift=0.25 _RampTexture=none\n", EffectKit.Render(grey, "_RampShift,_RampTexture", 64, 32, RenderTextureFormat.ARGB32),
+                   "no ramp: the shift still goes and the texture property is none");
+            ScreenOverlay overlay = EffectKit.Effect<ScreenOverlay>();
+            overlay.overlayShader = EffectKit.PassShader("Test/Overlay", 5);
+            c.Same("source>destination Test/Overlay#3 _OverlayUVTransform=(1,0,0,1) _BlendIntensity=1\n",
+                   EffectKit.Render(overlay, "_OverlayUVTransform,_BlendIntensity", 64, 32, RenderTextureFormat.ARGB32), "the default blend pass");
+            overlay.overlayBlend = 0;
+            c.True(EffectKit.Render(overlay, "", 64, 32, RenderTextureFormat.ARGB32).Contains("Test/Overlay#0"), "pass 0 as given");
+            return c.Report();
+        }
+
+        public static string TheAccumulationIsKeptAndRemadeOnASizeChange()
+        {
+            Checks c = new Checks();
+            AccumulationMotionBlur blur = EffectKit.Effect<AccumulationMotionBlur>();
+            blur.shader = EffectKit.PassShader("Test/Accumulate", 1);
+            blur.blurAmount = 1.0f;
+            string trace = EffectKit.Render(blur, "_AccumOpacity", 64, 32, RenderTextureFormat.ARGB32);
+            RenderTexture first = blur.AccumTexture;
+            c.Same(0.92f, blur.blurAmount, "at most 0.92");
+            c.True(first != null && first.width == 64, "made at the source's size");
+            c.Same(3, LinesOf(trace).Length, "the first frame: seeded, blended, shown");
+            EffectKit.Render(blur, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.True(blur.AccumTexture == first, "kept while the size stays");
+            blur.blurAmount = -0.5f;
+            blur.extraBlur = true;
+            trace = EffectKit.Render(blur, "", 128, 64, RenderTextureFormat.ARGB32);
+            c.True(blur.AccumTexture != first && blur.AccumTexture.width == 128 && first == null, "a new size remakes it and destroys the old");
+            c.Same(0.0f, blur.blurAmount, "at least 0");
+            c.True(trace.Contains(">32x16:0 Hidden/BlitCopy#-1"), "the extra blur through a quarter-size copy: " + trace);
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
+            return c.Report();
+        }
+
+        public static string FilmNoiseDrawsItsCellGridAndCopiesWithoutItsTextures()
+        {
+            Checks c = new Checks();
+            NoiseAndGrain grain = EffectKit.Effect<NoiseAndGrain>();
+            grain.noiseShader = EffectKit.PassShader("Test/Grain", 3);
+            c.Same("source>destination Hidden/BlitCopy#-1\n", EffectKit.Render(grain, "", 1280, 720, RenderTextureFormat.ARGB32),
+                   "no noise texture: a copy (and a warning)");
+            grain.noiseTexture = new Texture2D(64, 64);
+            EffectTrace.TakeImmediateVertices();
+            c.Same("", EffectKit.Render(grain, "", 1280, 720, RenderTextureFormat.ARGB32), "the grid is drawn, not blitted");
+            c.Same(20 * 12 * 4, LinesOf(EffectTrace.TakeImmediateVertices()).Length, "20 columns and 12 rows of cells");
+            grain.softness = 1.0f;
+            string trace = EffectKit.Render(grain, "", 1280, 720, RenderTextureFormat.ARGB32);
+            c.Same(0.99f, grain.softness, "at most 0.99");
+            c.Same("source>destination Test/Grain#1", LastLine(trace), "the reduced grid blended over the image");
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
+            Object.DestroyImmediate(grain.noiseTexture);
+
+            NoiseAndScratches scratches = EffectKit.Effect<NoiseAndScratches>();
+            EffectKit.Call(scratches, "Start");
+            c.True(!scratches.enabled, "missing shaders switch it off at its start");
+            scratches.rgbShader = EffectKit.PassShader("Test/RGB", 1);
+            scratches.yuvShader = EffectKit.PassShader("Test/YUV", 1);
+            scratches.grainSize = 0.0f;
+            scratches.scratchRate = 0.0f;
+            c.Same("source>destination Hidden/BlitCopy#-1\n", EffectKit.Render(scratches, "", 64, 32, RenderTextureFormat.ARGB32),
+                   "without the grain and scratch patterns: a copy");
+            scratches.grainTexture = new Texture2D(16, 16);
+            scratches.scratchTexture = new Texture2D(16, 16);
+            c.Same("source>destination Test/RGB#-1\n", EffectKit.Render(scratches, "", 64, 32, RenderTextureFormat.ARGB32), "monochrome: the RGB material");
+            c.Same(0.1f, scratches.grainSize, "the grain size is at least 0.1");
+            c.Same(1.0f, scratches.scratchRate, "the scratch rate at least 1");
+            scratches.monochrome = false;
+            c.Same("source>destination Test/YUV#-1\n", EffectKit.Render(scratches, "", 64, 32, RenderTextureFormat.ARGB32), "in colour: the YUV material");
+            Object.DestroyImmediate(scratches.grainTexture);
+            Object.DestroyImmediate(scratches.scratchTexture);
+            return c.Report();
+        }
+
+        public static string TheOcclusionEffectsAskForTheirTexturesAndKeepTheirRanges()
+        {
+            Checks c = new Checks();
+            ScreenSpaceAmbientObscurance obscurance = EffectKit.Effect<ScreenSpaceAmbientObscurance>();
+            obscurance.obscuranceShader = EffectKit.PassShader("Test/Obscurance", 5);
+            obscurance.downsampleShift = 1;
+            string trace = EffectKit.Render(obscurance, "", 1024, 768, RenderTextureFormat.ARGB32);
+            c.True(trace.StartsWith(EffectKit.Lines("source>512x384:0 Test/Obscurance#0", "512x384:0>1024x768:0 Test/Obscurance#4")), "half size, up-sampled: " + trace);
+            c.Same(2, Count(trace, "Test/Obscurance#1"), "one blur iteration, two axes");
+            c.Same(1, (int)obscurance.GetComponent<Camera>().depthTextureMode, "it asks for depth");
+            obscurance.downsampleShift = 0;
+            obscurance.blurIterations = 0;
+            c.Same(EffectKit.Lines("source>1024x768:0 Test/Obscurance#0", "source>destination Test/Obscurance#2"),
+                   EffectKit.Render(obscurance, "", 1024, 768, RenderTextureFormat.ARGB32), "no blur: the raw obscurance composited");
+
+            ScreenSpaceAmbientOcclusion occlusion = EffectKit.Effect<ScreenSpaceAmbientOcclusion>();
+            c.Same(2, (int)occlusion.GetComponent<Camera>().depthTextureMode, "it asks for depth and normals");
+            occlusion.occlusionShader = EffectKit.PassShader("Test/OcclusionFour", 4);
+            EffectKit.Call(occlusion, "Start");
+            c.True(!occlusion.enabled, "a material of four passes switches it off");
+            ScreenSpaceAmbientOcclusion five = EffectKit.Effect<ScreenSpaceAmbientOcclusion>();
+            five.occlusionShader = EffectKit.PassShader("Test/Occlusion", 5);
+            EffectKit.Call(five, "Start");
+            c.True(five.enabled, "five passes will do");
+            five.downsampling = 0;
+            five.blurSize = 9;
+            five.occlusionRadius = 0.0f;
+            trace = EffectKit.Render(five, "", 64, 32, RenderTextureFormat.ARGB32);
+            c.Same(1, five.downsampling, "the divisor is at least 1");
+            c.Same(4, five.blurSize, "the blur at most 4");
+            c.Same(0.05f, five.occlusionRadius, "the radius at least 0.05");
+            c.Same(EffectKit.Lines("none>64x32:0 Test/Occlusion#1", "none>64x32:0 Test/Occlusion#3", "source>64x32:0 Test/Occlusion#3",
+                                   "source>destination Test/Occlusion#4"), trace, "with a blur the occlusion pass runs without a source");
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
+            return c.Report();
+        }
+
+        public static string TiltShiftPicksItsPassAndTonemappingItsLevels()
+        {
+            Checks c = new Checks();
+            TiltShift tilt = EffectKit.Effect<TiltShift>();
+            tilt.tiltShader = EffectKit.PassShader("Test/Tilt", 7);
+            c.Same("source>destination Test/Tilt#2\n", EffectKit.Render(tilt, "", 64, 32, RenderTextureFormat.ARGB32), "the defaults draw pass 2");
+            tilt.tiltQuality = 2;
+            tilt.tiltMode = 1;
+            tilt.maxBlur = -3.0f;
+            tilt.downsampleShift = 1;
+            c.Same(EffectKit.Lines("source>640x360:0 Test/Tilt#5 _TiltBlurSize=0", "source>destination Test/Tilt#6 _TiltBlurSize=0"),
+                   EffectKit.Render(tilt, "_TiltBlurSize", 1280, 720, RenderTextureFormat.ARGB32), "pass 5 at half size, blended with pass 6");
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
+
+            Tonemapping tone = EffectKit.Effect<Tonemapping>();
+            tone.tonemapShader = EffectKit.PassShader("Test/Tone", 11);
+            tone.exposure = 0.0f;
+            c.Same("source>destination Test/Tone#8 _ExposureScale=0.001\n", EffectKit.Render(tone, "_ExposureScale", 64, 32, RenderTextureFormat.ARGBHalf),
+                   "type 3: the filmic pass with the raised exposure");
+            c.Same(0.001f, tone.exposure, "kept");
+            tone.tonemapType = 1;
+            tone.remapCurve = new AnimationCurve();
+            c.Same("source>destination Test/Tone#4 _CurveRangeScale=0.5\n", EffectKit.Render(tone, "_CurveRangeScale", 64, 32, RenderTextureFormat.ARGBHalf),
+                   "an empty curve becomes the curve to 2");
+            Texture2D curve = (Texture2D)EffectKit.Field(tone, "curveTexture");
+            c.True(curve != null && curve.width == 256 && curve.height == 1, "baked into 256 x 1");
+            tone.remapCurve = null;
+            EffectKit.Render(tone, "", 64, 32, RenderTextureFormat.ARGBHalf);
+            c.True(tone.remapCurve != null, "a missing curve counts as empty");
+
+            tone.tonemapType = 6;
+            tone.adaptiveSize = 300;
+            string trace = EffectKit.Render(tone, "", 64, 32, RenderTextureFormat.ARGBHalf);
+            string[] lines = LinesOf(trace);
+            c.Same("source>300x300:13 Hidden/BlitCopy#-1", lines[0], "the scene into the luminance square");
+            c.Same("300x300:13>150x150:13 Test/Tone#1", lines[1], "the first level");
+            c.Same("2x2:13>1x1:13 Test/Tone#9", lines[8], "reduced by pass 9 down to 1 x 1");
+            c.Same("1x1:13>1x1:13 Test/Tone#3", lines[9], "the new adapted luminance starts");
+            c.Same("source>destination Test/Tone#10", lines[10], "and maps the image");
+            RenderTexture adapted = tone.AdaptedLuminance;
+            trace = EffectKit.Render(tone, "", 64, 32, RenderTextureFormat.ARGBHalf);
+            c.True(tone.AdaptedLuminance == adapted && trace.Contains("1x1:13>1x1:13 Test/Tone#2"), "kept and adapted from the next frame");
+            tone.tonemapType = 5;
+            trace = EffectKit.Render(tone, "", 64, 32, RenderTextureFormat.ARGBHalf);
+            c.True(trace.Contains("2x2:13>1x1:13 Hidden/BlitCopy#-1") && LastLine(trace) == "source>destination Test/Tone#0", "type 5 reduces by plain blits: " + trace);
+            tone.tonemapType = 7;
+            c.Same("source>destination Hidden/BlitCopy#-1", LastLine(EffectKit.Render(tone, "", 64, 32, RenderTextureFormat.ARGBHalf)),
+                   "type 7 copies (and logs)");
+            tone.adaptiveSize = 1;
+            tone.tonemapType = 6;
+            c.Same("source>destination Test/Tone#10", LastLine(EffectKit.Render(tone, "", 64, 32, RenderTextureFormat.ARGBHalf)),
+                   "a size below 2 counts as 2");
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
+            return c.Report();
+        }
+
+        public static string TheVignetteRunsItsStagesAsItsStrengthsAsk()
+        {
+            Checks c = new Checks();
+            VignetteAndChromaticAberration vignette = EffectKit.Effect<VignetteAndChromaticAberration>();
+            vignette.vignetteShader = EffectKit.PassShader("Test/Vignette", 1);
+            vignette.separableBlurShader = EffectKit.PassShader("Test/Separable", 1);
+            vignette.aberrationShader = EffectKit.PassShader("Test/Aberration", 3);
+            c.Same(EffectKit.Lines("source>64x32:0 Test/Vignette#0 _BlendIntensity=0.0373445 _BlurAmount=0 _BlurredFrame=none", "64x32:0>destination Test/Aberration#1"),
+                   EffectKit.Render(vignette, "_BlendIntensity,_BlurAmount,_BlurredFrame", 64, 32, RenderTextureFormat.ARGB32), "the defaults: vignette, then the simple aberration");
+            vignette.blurStrength = 0.5f;
+            vignette.aberrationMode = 1;
+            string trace = EffectKit.Render(vignette, "_BlurAmount", 64, 32, RenderTextureFormat.ARGB32);
+            c.True(trace.StartsWith("source>32x16:0 Test/Aberration#0"), "the half-size copy: " + trace);
+            c.Same(4, Count(trace, "Test/Separable#-1"), "four separable blits");
+            c.True(trace.Contains("Test/Vignette#0 _BlurAmount=1"), "a blur of 0.5 sends 1");
+            c.Same("64x32:0>destination Test/Aberration#2", LastLine(trace), "the advanced aberration");
+            vignette.blurStrength = 0.0f;
+            vignette.vignetteStrength = 0.0f;
+            c.Same("source>destination Test/Aberration#2\n", EffectKit.Render(vignette, "", 64, 32, RenderTextureFormat.ARGB32), "no first stage");
             c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
             return c.Report();
         }

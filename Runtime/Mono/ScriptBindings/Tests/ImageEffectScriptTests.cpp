@@ -7,6 +7,8 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
+#include "Runtime/Core/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Core/Foundation/Math/Vector4.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
@@ -152,6 +154,23 @@ ScriptingStringPtr TestTraceTakeImmediateVertices()
     return NewScriptingString(vertices.c_str());
 }
 
+// A material's vector or matrix property from its sheet; zeros when it has none.
+void TestTraceGetMaterialVector(ScriptingObjectPtr materialObject, ScriptingStringPtr name, Vector4f* value)
+{
+    *value = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+    auto* material = static_cast<Orlen::Material*>(GetCachedPtrFromScriptingWrapper(materialObject));
+    if (material != nullptr && material->GetPropertySheet() != nullptr)
+        material->GetPropertySheet()->FindVector(FastPropertyName::Init(ScriptingStringToUtf8(name).c_str()), *value);
+}
+
+void TestTraceGetMaterialMatrix(ScriptingObjectPtr materialObject, ScriptingStringPtr name, Matrix4x4f* value)
+{
+    value->SetIdentity();
+    auto* material = static_cast<Orlen::Material*>(GetCachedPtrFromScriptingWrapper(materialObject));
+    if (material != nullptr && material->GetPropertySheet() != nullptr)
+        material->GetPropertySheet()->FindMatrix(FastPropertyName::Init(ScriptingStringToUtf8(name).c_str()), *value);
+}
+
 class ImageEffectScripts : public testing::Test
 {
 protected:
@@ -189,6 +208,8 @@ protected:
         RegisterScriptingInternalCall("OrlenTests.UI.EffectTrace::SetCaps", reinterpret_cast<const void*>(&TestTraceSetCaps));
         RegisterScriptingInternalCall("OrlenTests.UI.EffectTrace::StoreUpsideDown", reinterpret_cast<const void*>(&TestTraceStoreUpsideDown));
         RegisterScriptingInternalCall("OrlenTests.UI.EffectTrace::AnisoLevel", reinterpret_cast<const void*>(&TestTraceAnisoLevel));
+        RegisterScriptingInternalCall("OrlenTests.UI.EffectTrace::GetMaterialVector", reinterpret_cast<const void*>(&TestTraceGetMaterialVector));
+        RegisterScriptingInternalCall("OrlenTests.UI.EffectTrace::GetMaterialMatrix", reinterpret_cast<const void*>(&TestTraceGetMaterialMatrix));
         RegisterScriptingInternalCall("OrlenTests.UI.EffectTrace::TakeImmediateVertices",
                                       reinterpret_cast<const void*>(&TestTraceTakeImmediateVertices));
         gTrace = &m_Trace;
@@ -272,4 +293,23 @@ TEST_F(ImageEffectScripts, TheLargerEffectsKeepTheirSettingsInRangeAndRunTheirPa
         TestTraceSetCaps(true, true, false, true);
         EXPECT_EQ(RunCase("LargerEffectCases", method), "");
     }
+}
+
+TEST_F(ImageEffectScripts, TheSecondSetOfEffectsKeepTheirSettingsInRangeAndRunTheirPasses)
+{
+    LogCapture log;
+    for (const char* method : {"DepthOfFieldWorksAtItsResolutionLevelsAndBlursItsLayers", "EdgeDetectionAsksForTheTexturesItsModeReads",
+                               "TheDisplacementsHandOverTheirStrengthsAndTurns", "TheFogTakesTheCornerRaysHeightAndSceneFog",
+                               "SunShaftsWorkAtTheirResolutionAndIterations", "TheTintsAndTheOverlayBlitTheirOnePass",
+                               "TheAccumulationIsKeptAndRemadeOnASizeChange", "FilmNoiseDrawsItsCellGridAndCopiesWithoutItsTextures",
+                               "TheOcclusionEffectsAskForTheirTexturesAndKeepTheirRanges", "TiltShiftPicksItsPassAndTonemappingItsLevels",
+                               "TheVignetteRunsItsStagesAsItsStrengthsAsk"})
+    {
+        SCOPED_TRACE(method);
+        TestTraceSetCaps(true, true, false, true);
+        EXPECT_EQ(RunCase("SecondEffectCases", method), "");
+    }
+    EXPECT_EQ(log.Count("Noise & Grain effect failing as noise texture is not assigned. please assign."), 1);
+    EXPECT_EQ(log.Count("Noise shaders are not set up! Disabling noise effect."), 1);
+    EXPECT_EQ(log.Count("No valid adaptive tone mapping type chosen: the image is copied unchanged."), 1);
 }

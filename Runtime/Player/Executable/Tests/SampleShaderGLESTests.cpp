@@ -181,21 +181,33 @@ protected:
 
 // Every image-effect shader by name, with its pass count.
 const std::pair<const char*, size_t> kImageEffectShaderPasses[] = {
-    {"Hidden/ImageEffects/AddBlend", 1},         {"Hidden/ImageEffects/BloomBlurAndFlares", 5},
-    {"Hidden/ImageEffects/BloomComposite", 11},  {"Hidden/ImageEffects/BloomOptimized", 6},
-    {"Hidden/ImageEffects/BlurOptimized", 5},    {"Hidden/ImageEffects/BrightMix", 1},
-    {"Hidden/ImageEffects/BrightPass", 2},       {"Hidden/ImageEffects/CameraMotionBlur", 8},
-    {"Hidden/ImageEffects/CameraMotionBlurTiled", 3},
-    {"Hidden/ImageEffects/ConeTap", 1},          {"Hidden/ImageEffects/ContrastStretchApply", 1},
-    {"Hidden/ImageEffects/CreaseApply", 1},      {"Hidden/ImageEffects/CreaseDepth", 1},
-    {"Hidden/ImageEffects/CurvesDepth", 1},      {"Hidden/ImageEffects/CurvesSimple", 1},
-    {"Hidden/ImageEffects/DepthOfField", 22},    {"Hidden/ImageEffects/EdgeBlend", 1},
-    {"Hidden/ImageEffects/LensGhosts", 1},       {"Hidden/ImageEffects/LookupVolume", 2},
-    {"Hidden/ImageEffects/Luminance", 1},        {"Hidden/ImageEffects/LuminanceAdapt", 1},
-    {"Hidden/ImageEffects/LuminanceReduce", 1},  {"Hidden/ImageEffects/MotionClearVelocity", 1},
-    {"Hidden/ImageEffects/RampMap", 1},          {"Hidden/ImageEffects/SelectiveColor", 1},
-    {"Hidden/ImageEffects/SeparableBlur", 1},    {"Hidden/ImageEffects/Streak", 4},
-    {"Hidden/ImageEffects/UnsharpMask", 1},      {"Hidden/ImageEffects/Vignette", 1}};
+    {"Hidden/ImageEffects/Accumulation", 1},          {"Hidden/ImageEffects/AddBlend", 1},
+    {"Hidden/ImageEffects/BloomBlurAndFlares", 5},    {"Hidden/ImageEffects/BloomComposite", 11},
+    {"Hidden/ImageEffects/BloomOptimized", 6},        {"Hidden/ImageEffects/BlurOptimized", 5},
+    {"Hidden/ImageEffects/BrightMix", 1},             {"Hidden/ImageEffects/BrightPass", 2},
+    {"Hidden/ImageEffects/CameraMotionBlur", 8},      {"Hidden/ImageEffects/CameraMotionBlurTiled", 3},
+    {"Hidden/ImageEffects/ChromaticAberration", 3},   {"Hidden/ImageEffects/ConeTap", 1},
+    {"Hidden/ImageEffects/ContrastStretchApply", 1},  {"Hidden/ImageEffects/CreaseApply", 1},
+    {"Hidden/ImageEffects/CreaseDepth", 1},           {"Hidden/ImageEffects/CurvesDepth", 1},
+    {"Hidden/ImageEffects/CurvesSimple", 1},          {"Hidden/ImageEffects/DepthOfField", 22},
+    {"Hidden/ImageEffects/DofBlur", 5},               {"Hidden/ImageEffects/DofBokeh", 1},
+    {"Hidden/ImageEffects/DofFocus", 12},             {"Hidden/ImageEffects/EdgeBlend", 1},
+    {"Hidden/ImageEffects/EdgeDetect", 5},            {"Hidden/ImageEffects/Fisheye", 1},
+    {"Hidden/ImageEffects/GlobalFog", 3},             {"Hidden/ImageEffects/Grayscale", 1},
+    {"Hidden/ImageEffects/LensGhosts", 1},            {"Hidden/ImageEffects/LookupVolume", 2},
+    {"Hidden/ImageEffects/Luminance", 1},             {"Hidden/ImageEffects/LuminanceAdapt", 1},
+    {"Hidden/ImageEffects/LuminanceReduce", 1},       {"Hidden/ImageEffects/MotionClearVelocity", 1},
+    {"Hidden/ImageEffects/NoiseAndGrain", 3},         {"Hidden/ImageEffects/NoiseAndGrainCompute", 5},
+    {"Hidden/ImageEffects/NoiseAndScratchesRGB", 1},  {"Hidden/ImageEffects/NoiseAndScratchesYUV", 1},
+    {"Hidden/ImageEffects/Obscurance", 5},            {"Hidden/ImageEffects/Occlusion", 5},
+    {"Hidden/ImageEffects/RampMap", 1},               {"Hidden/ImageEffects/ScreenOverlay", 5},
+    {"Hidden/ImageEffects/SelectiveColor", 1},        {"Hidden/ImageEffects/SeparableBlur", 1},
+    {"Hidden/ImageEffects/Sepia", 1},                 {"Hidden/ImageEffects/SolidBlack", 1},
+    {"Hidden/ImageEffects/Streak", 4},                {"Hidden/ImageEffects/SunShafts", 5},
+    {"Hidden/ImageEffects/TiltShift", 7},             {"Hidden/ImageEffects/Tonemapping", 11},
+    {"Hidden/ImageEffects/Twirl", 1},                 {"Hidden/ImageEffects/UnsharpMask", 1},
+    {"Hidden/ImageEffects/Vignette", 1},              {"Hidden/ImageEffects/Vignetting", 1},
+    {"Hidden/ImageEffects/Vortex", 1}};
 
 void ImageEffectShadersOnMesa::CompileEveryImageEffectShader()
 {
