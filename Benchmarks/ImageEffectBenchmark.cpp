@@ -1,9 +1,12 @@
-// Image effects: a frame of the app's optimised blur at 1136 x 640 (the C# effect on the embedded
-// runtime, its blits through the engine on the OpenGL ES device) against a plain GLES loop drawing
-// the same five passes with the same programs, taps and sizes; and a frame of the bloom with lens
-// flares against glBlitFramebuffer copies of the same total area. Every frame ends with glFinish.
+// Image effects at 1136 x 640, each a frame of the app's C# effect on the embedded runtime with its
+// blits through the engine on the OpenGL ES device: the optimised blur against a plain GLES loop
+// drawing the same five passes with the same programs, taps and sizes; the bloom with lens flares
+// against glBlitFramebuffer copies of the same total area; the tilt shift against its one pass drawn
+// by plain GLES; the adaptive tone mapping (which also maps the frame) against the frame copied into
+// its luminance square and reduced by glGenerateMipmap. Every frame ends with glFinish.
 #include "Benchmarks/Common/RatioReporter.h"
 #include <cstdio>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -115,9 +118,11 @@ struct EffectBenchmarkWorld
                          loops == nullptr ? "no ImageEffectLoops in the benchmark scripts" : "the blit copy's shader is not supported");
     }
 
-    // Puts the effect on its camera with its shaders; the managed answer ("" when ready).
-    std::string PrepareEffect(const char* effectClass, const std::vector<std::pair<const char*, const char*>>& shaders)
+    // Puts the effect on its camera with its shaders; its number, negative when it could not be made.
+    int PrepareEffect(const char* effectClass, const std::vector<std::pair<const char*, const char*>>& shaders)
     {
+        if (!ready)
+            return -1;
         ScriptingArrayPtr fields = NewScriptingArray(GetCommonScriptingClasses().systemString, int(shaders.size()));
         ScriptingArrayPtr texts = NewScriptingArray(GetCommonScriptingClasses().systemString, int(shaders.size()));
         for (size_t i = 0; i < shaders.size(); ++i)
@@ -133,25 +138,35 @@ struct EffectBenchmarkWorld
         arguments.AddInt(kHeight);
         ScriptingExceptionPtr thrown = nullptr;
         ScriptingObjectPtr answer = InvokeScriptingMethodNoConvert(FindScriptingMethod(loops, "Prepare", 5), nullptr, arguments, &thrown);
-        if (thrown != nullptr)
-            return GetScriptingExceptionMessage(thrown);
-        return ScriptingStringToUtf8(static_cast<ScriptingStringPtr>(answer));
+        return thrown == nullptr ? *static_cast<int*>(GetScriptingObjectUnboxedData(answer)) : -1;
+    }
+
+    void SetIntField(int effect, const char* field, int value)
+    {
+        ScriptingArguments arguments;
+        arguments.AddInt(effect);
+        arguments.AddString(field);
+        arguments.AddInt(value);
+        ScriptingExceptionPtr thrown = nullptr;
+        InvokeScriptingMethodNoConvert(FindScriptingMethod(loops, "SetIntField", 3), nullptr, arguments, &thrown);
     }
 
     // One frame with its draws recorded.
-    FrameDraws RecordFrame(ScriptingMethod render)
+    FrameDraws RecordFrame(int effect)
     {
         FrameDraws draws;
         ImageFilters::SetBlitObserver(&RecordDraw, &draws);
-        RenderFrame(render);
+        RenderFrame(effect);
         ImageFilters::SetBlitObserver(nullptr, nullptr);
         return draws;
     }
 
     // One frame of the prepared effect and the wait for the GPU; false after a managed exception.
-    bool RenderFrame(ScriptingMethod render)
+    bool RenderFrame(int effect)
     {
+        static const ScriptingMethod render = FindScriptingMethod(loops, "Render", 2);
         ScriptingArguments arguments;
+        arguments.AddInt(effect);
         arguments.AddInt(1);
         ScriptingExceptionPtr thrown = nullptr;
         InvokeScriptingMethodNoConvert(render, nullptr, arguments, &thrown);
@@ -165,6 +180,20 @@ EffectBenchmarkWorld& GetEffectWorld()
 {
     static EffectBenchmarkWorld world;
     return world;
+}
+
+// The timed frames of a prepared effect.
+void RunEffectFrames(benchmark::State& state, EffectBenchmarkWorld& world, int effect)
+{
+    for (auto _ : state)
+    {
+        if (!world.RenderFrame(effect))
+        {
+            state.SkipWithError("the effect threw");
+            return;
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
 }
 
 // A GL texture of the size with a framebuffer drawing into it, sampled bilinearly and clamped.
@@ -259,31 +288,21 @@ struct PlainBlur
 void BlurFrameOrlen(benchmark::State& state)
 {
     EffectBenchmarkWorld& world = GetEffectWorld();
-    static const std::string prepared =
-        world.ready ? world.PrepareEffect("BlurOptimized", {{"separableShader", "ImageEffect-BlurOptimized.shader"}}) : "no world";
-    if (!prepared.empty())
+    static const int blur = world.PrepareEffect("BlurOptimized", {{"separableShader", "ImageEffect-BlurOptimized.shader"}});
+    if (blur < 0)
     {
-        state.SkipWithError(prepared.c_str());
+        state.SkipWithError("the blur could not be made");
         return;
     }
-    const ScriptingMethod render = FindScriptingMethod(world.loops, "Render", 1);
     // The reduction, two pass pairs and the copy out, as the peer draws them.
     const FrameDraws expected = {{kWidth / 2, kHeight / 2}, {kWidth / 2, kHeight / 2}, {kWidth / 2, kHeight / 2},
                                  {kWidth / 2, kHeight / 2}, {kWidth / 2, kHeight / 2}, {kWidth, kHeight}};
-    if (world.RecordFrame(render) != expected)
+    if (world.RecordFrame(blur) != expected)
     {
         state.SkipWithError("the effect did not draw the blur's six passes");
         return;
     }
-    for (auto _ : state)
-    {
-        if (!world.RenderFrame(render))
-        {
-            state.SkipWithError("the effect threw");
-            return;
-        }
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
+    RunEffectFrames(state, world, blur);
 }
 
 void BlurFramePlainGLES(benchmark::State& state)
@@ -331,29 +350,20 @@ const std::vector<std::pair<const char*, const char*>> kBloomShaders = {
 void BloomFrameOrlen(benchmark::State& state)
 {
     EffectBenchmarkWorld& world = GetEffectWorld();
-    static const std::string prepared = world.ready ? world.PrepareEffect("Bloom", kBloomShaders) : "no world";
-    if (!prepared.empty())
+    static const int bloom = world.PrepareEffect("Bloom", kBloomShaders);
+    if (bloom < 0)
     {
-        state.SkipWithError(prepared.c_str());
+        state.SkipWithError("the bloom could not be made");
         return;
     }
-    const ScriptingMethod render = FindScriptingMethod(world.loops, "Render", 1);
     if (gBloomDraws.empty())
-        gBloomDraws = world.RecordFrame(render);
+        gBloomDraws = world.RecordFrame(bloom);
     if (gBloomDraws.size() < 10)
     {
         state.SkipWithError("the bloom drew too little");
         return;
     }
-    for (auto _ : state)
-    {
-        if (!world.RenderFrame(render))
-        {
-            state.SkipWithError("the effect threw");
-            return;
-        }
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
+    RunEffectFrames(state, world, bloom);
 }
 
 void BloomFrameBlitCopies(benchmark::State& state)
@@ -383,8 +393,125 @@ void BloomFrameBlitCopies(benchmark::State& state)
     world.device->InvalidateState();
     state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
 }
+// The tilt shift's default pass (twelve disc taps and the centre, 5 pixels across the edges, a band
+// of 1) drawn by its own program straight into the destination.
+void TiltShiftFrameOrlen(benchmark::State& state)
+{
+    EffectBenchmarkWorld& world = GetEffectWorld();
+    static const int tilt = world.PrepareEffect("TiltShift", {{"tiltShader", "ImageEffect-TiltShift.shader"}});
+    if (tilt < 0)
+    {
+        state.SkipWithError("the tilt shift could not be made");
+        return;
+    }
+    if (world.RecordFrame(tilt) != FrameDraws{{kWidth, kHeight}})
+    {
+        state.SkipWithError("the tilt shift did not draw its one pass");
+        return;
+    }
+    RunEffectFrames(state, world, tilt);
+}
+
+void TiltShiftFramePlainGLES(benchmark::State& state)
+{
+    EffectBenchmarkWorld& world = GetEffectWorld();
+    if (!world.ready)
+    {
+        state.SkipWithError("no headless OpenGL ES device");
+        return;
+    }
+    static PlainBlur targets(*world.device);
+    static GLuint program = 0;
+    if (program == 0)
+    {
+        const std::vector<std::string> passes = PassProgramTexts(ReadShaderFile("ImageEffect-TiltShift.shader"));
+        program = passes.size() == 7 ? targets.Compile(*world.device, passes[2]) : 0;
+        world.device->InvalidateState();
+    }
+    if (program == 0)
+    {
+        state.SkipWithError("the tilt shift's program did not compile");
+        return;
+    }
+    ApiLayerGLES& api = world.device->GetApi();
+    GLES_CALL(api, glDisable)(GL_BLEND);
+    GLES_CALL(api, glDisable)(GL_DEPTH_TEST);
+    GLES_CALL(api, glDisable)(GL_CULL_FACE);
+    GLES_CALL(api, glUseProgram)(program);
+    GLES_CALL(api, glUniform4fv)(GLES_CALL(api, glGetUniformLocation)(program, "_TiltBlurSize"), 1, std::array<float, 4>{5.0f, 0.0f, 0.0f, 0.0f}.data());
+    GLES_CALL(api, glUniform4fv)(GLES_CALL(api, glGetUniformLocation)(program, "_FocusBand"), 1, std::array<float, 4>{1.0f, 0.0f, 0.0f, 0.0f}.data());
+    for (auto _ : state)
+    {
+        targets.Pass(api, program, targets.source, targets.destination, 0.0f);
+        GLES_CALL(api, glFinish)();
+    }
+    world.device->InvalidateState();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
+}
+
+// The adaptive tone mapping's frame: the image into a 256 x 256 luminance square, reduced level by
+// level to 1 x 1, the adapted value and the mapping of the frame.
+void TonemappingFrameOrlen(benchmark::State& state)
+{
+    EffectBenchmarkWorld& world = GetEffectWorld();
+    static const int tone = world.PrepareEffect("Tonemapping", {{"tonemapShader", "ImageEffect-Tonemapping.shader"}});
+    if (tone < 0)
+    {
+        state.SkipWithError("the tone mapping could not be made");
+        return;
+    }
+    world.SetIntField(tone, "tonemapType", 6);
+    // The square, its first level, seven reductions, the adapted value and the mapped frame.
+    if (world.RecordFrame(tone).size() != 11)
+    {
+        state.SkipWithError("the tone mapping did not reduce to 1 x 1");
+        return;
+    }
+    RunEffectFrames(state, world, tone);
+}
+
+// The same square made from the frame and reduced to 1 x 1 by the driver.
+void TonemappingFrameMipmaps(benchmark::State& state)
+{
+    EffectBenchmarkWorld& world = GetEffectWorld();
+    if (!world.ready)
+    {
+        state.SkipWithError("no headless OpenGL ES device");
+        return;
+    }
+    ApiLayerGLES& api = world.device->GetApi();
+    static PlainTarget frame;
+    static GLuint square = 0;
+    static GLuint squareFramebuffer = 0;
+    if (square == 0)
+    {
+        frame.Make(api, kWidth, kHeight);
+        GLES_CALL(api, glGenTextures)(1, &square);
+        GLES_CALL(api, glBindTexture)(GL_TEXTURE_2D, square);
+        GLES_CALL(api, glTexStorage2D)(GL_TEXTURE_2D, 9, GL_RG16F, 256, 256);
+        GLES_CALL(api, glGenFramebuffers)(1, &squareFramebuffer);
+        GLES_CALL(api, glBindFramebuffer)(GL_FRAMEBUFFER, squareFramebuffer);
+        GLES_CALL(api, glFramebufferTexture2D)(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, square, 0);
+        world.device->InvalidateState();
+    }
+    for (auto _ : state)
+    {
+        GLES_CALL(api, glBindFramebuffer)(GL_READ_FRAMEBUFFER, frame.framebuffer);
+        GLES_CALL(api, glBindFramebuffer)(GL_DRAW_FRAMEBUFFER, squareFramebuffer);
+        GLES_CALL(api, glBlitFramebuffer)(0, 0, kWidth, kHeight, 0, 0, 256, 256, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        GLES_CALL(api, glBindTexture)(GL_TEXTURE_2D, square);
+        GLES_CALL(api, glGenerateMipmap)(GL_TEXTURE_2D);
+        GLES_CALL(api, glFinish)();
+    }
+    world.device->InvalidateState();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
+}
 } // namespace
 
+BENCHMARK(TiltShiftFrameOrlen)->Name("TiltShift1136x640/Orlen")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiltShiftFramePlainGLES)->Name("TiltShift1136x640/Peer:one plain GLES pass of as many taps")->Unit(benchmark::kMillisecond);
+BENCHMARK(TonemappingFrameOrlen)->Name("AdaptiveTonemapping1136x640/Orlen")->Unit(benchmark::kMillisecond);
+BENCHMARK(TonemappingFrameMipmaps)->Name("AdaptiveTonemapping1136x640/Peer:glGenerateMipmap of the square")->Unit(benchmark::kMillisecond);
 BENCHMARK(BlurFrameOrlen)->Name("BlurOptimized1136x640/Orlen")->Unit(benchmark::kMillisecond);
 BENCHMARK(BlurFramePlainGLES)->Name("BlurOptimized1136x640/Peer:plain GLES passes")->Unit(benchmark::kMillisecond);
 BENCHMARK(BloomFrameOrlen)->Name("Bloom1136x640/Orlen")->Unit(benchmark::kMillisecond);

@@ -1,44 +1,60 @@
 using System;
+using System.Collections.Generic;
 using System.Reflection;
 using OrlenEngine;
 
 namespace OrlenBenchmarks
 {
-    // One of the app's image effects on a camera of its own, rendering a source of the given size
-    // into a destination frame after frame.
+    // The app's image effects, each on a camera of its own, rendering a source of the given size into
+    // a destination frame after frame.
     public static class ImageEffectLoops
     {
-        static Component effect;
-        static MethodInfo onRenderImage;
-        static object[] frame;
+        sealed class PreparedEffect
+        {
+            public Component effect;
+            public MethodInfo onRenderImage;
+            public object[] frame;
+        }
 
-        // The effect class from the app scripts, its shader fields made from the texts; an empty
-        // answer when all is ready, else what is missing.
-        public static string Prepare(string effectClass, string[] shaderFields, string[] shaderTexts, int width, int height)
+        static readonly List<PreparedEffect> prepared = new List<PreparedEffect>();
+
+        // The effect class from the app scripts, its shader fields made from the texts. Answers the
+        // effect's number for Render, or a negative number when something is missing.
+        public static int Prepare(string effectClass, string[] shaderFields, string[] shaderTexts, int width, int height)
         {
             Type type = Type.GetType(effectClass + ", AppScripts");
             if (type == null)
-                return "no effect class " + effectClass;
+                return -1;
             GameObject camera = new GameObject("Benchmark Camera", typeof(Camera));
-            effect = camera.AddComponent(type);
+            PreparedEffect made = new PreparedEffect();
+            made.effect = camera.AddComponent(type);
             for (int i = 0; i < shaderFields.Length; ++i)
             {
                 Shader shader = new Material(shaderTexts[i]).shader;
                 if (!shader.isSupported)
-                    return "unsupported shader for " + shaderFields[i];
-                type.GetField(shaderFields[i]).SetValue(effect, shader);
+                    return -2;
+                type.GetField(shaderFields[i]).SetValue(made.effect, shader);
             }
-            onRenderImage = type.GetMethod("OnRenderImage", BindingFlags.Instance | BindingFlags.NonPublic);
-            RenderTexture source = new RenderTexture(width, height, 0, RenderTextureFormat.ARGB32);
-            RenderTexture destination = new RenderTexture(width, height, 0, RenderTextureFormat.ARGB32);
-            frame = new object[] {source, destination};
-            return onRenderImage != null ? "" : "no OnRenderImage";
+            made.onRenderImage = type.GetMethod("OnRenderImage", BindingFlags.Instance | BindingFlags.NonPublic);
+            if (made.onRenderImage == null)
+                return -3;
+            made.frame = new object[] {new RenderTexture(width, height, 0, RenderTextureFormat.ARGB32),
+                                       new RenderTexture(width, height, 0, RenderTextureFormat.ARGB32)};
+            prepared.Add(made);
+            return prepared.Count - 1;
         }
 
-        public static void Render(int frames)
+        public static void SetIntField(int effect, string field, int value)
         {
+            PreparedEffect entry = prepared[effect];
+            entry.effect.GetType().GetField(field).SetValue(entry.effect, value);
+        }
+
+        public static void Render(int effect, int frames)
+        {
+            PreparedEffect entry = prepared[effect];
             for (int i = 0; i < frames; ++i)
-                onRenderImage.Invoke(effect, frame);
+                entry.onRenderImage.Invoke(entry.effect, entry.frame);
         }
     }
 }

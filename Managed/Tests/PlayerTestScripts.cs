@@ -223,4 +223,75 @@ namespace OrlenTests
             effect.GetType().GetMethod("ConvertLookup").Invoke(effect, new object[] {strip, "Inverting"});
         }
     }
+
+    // The grayscale effect with an identity ramp: every pixel becomes its own luminance.
+    public class PlayerGrayscaleScript : PlayerImageEffectScript
+    {
+        protected override string EffectClass { get { return "Grayscale"; } }
+        protected override void Configure(Component effect)
+        {
+            Set(effect, "shader", Shader.Find("Hidden/ImageEffects/Grayscale"));
+            Texture2D ramp = new Texture2D(256, 1, TextureFormat.ARGB32, false, true);
+            for (int x = 0; x < 256; ++x)
+                ramp.SetPixel(x, 0, new Color(x / 255.0f, x / 255.0f, x / 255.0f, 1.0f));
+            ramp.wrapMode = TextureWrapMode.Clamp;
+            ramp.Apply();
+            Set(effect, "rampTexture", ramp);
+        }
+    }
+
+    public class PlayerSepiaScript : PlayerImageEffectScript
+    {
+        protected override string EffectClass { get { return "SepiaTone"; } }
+        protected override void Configure(Component effect)
+        {
+            Set(effect, "shader", Shader.Find("Hidden/ImageEffects/Sepia"));
+        }
+    }
+
+    // The screen overlay's multiply pass with a constant (0.5, 1, 0.25) texture.
+    public class PlayerOverlayScript : PlayerImageEffectScript
+    {
+        protected override string EffectClass { get { return "ScreenOverlay"; } }
+        protected override void Configure(Component effect)
+        {
+            Set(effect, "overlayShader", Shader.Find("Hidden/ImageEffects/ScreenOverlay"));
+            Set(effect, "overlayBlend", 0);
+            Texture2D overlay = new Texture2D(2, 2, TextureFormat.ARGB32, false, true);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 2; ++x)
+                    overlay.SetPixel(x, y, new Color(0.5f, 1.0f, 0.25f, 1.0f));
+            overlay.Apply();
+            Set(effect, "overlayTexture", overlay);
+        }
+    }
+
+    // The fisheye with strengths of 0.5 on both axes.
+    public class PlayerFisheyeScript : PlayerImageEffectScript
+    {
+        protected override string EffectClass { get { return "Fisheye"; } }
+        protected override void Configure(Component effect)
+        {
+            Set(effect, "fisheyeShader", Shader.Find("Hidden/ImageEffects/Fisheye"));
+            Set(effect, "strengthX", 0.5f);
+            Set(effect, "strengthY", 0.5f);
+        }
+    }
+
+    // One of tonemapping's fixed curves at the default exposure of 1.5.
+    public abstract class PlayerToneCurveScript : PlayerImageEffectScript
+    {
+        protected abstract int CurveType { get; }
+        protected override string EffectClass { get { return "Tonemapping"; } }
+        protected override void Configure(Component effect)
+        {
+            Set(effect, "tonemapShader", Shader.Find("Hidden/ImageEffects/Tonemapping"));
+            Set(effect, "tonemapType", CurveType);
+        }
+    }
+
+    public class PlayerHyperbolicToneScript : PlayerToneCurveScript { protected override int CurveType { get { return 0; } } }
+    public class PlayerReinhardToneScript : PlayerToneCurveScript { protected override int CurveType { get { return 2; } } }
+    public class PlayerFilmicToneScript : PlayerToneCurveScript { protected override int CurveType { get { return 3; } } }
+    public class PlayerPhotographicToneScript : PlayerToneCurveScript { protected override int CurveType { get { return 4; } } }
 }

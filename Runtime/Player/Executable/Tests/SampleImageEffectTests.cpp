@@ -289,3 +289,111 @@ TEST_F(SampleImageEffects, EdgeBlendingAveragesAcrossEdgesOnlyAndTheRestStays)
     EXPECT_GT(blended, 20) << "the cube's outline is an edge";
     EXPECT_GT(checked, plain.width * plain.height * 2);
 }
+
+// The per-pixel effects against the same arithmetic on the CPU where the plain picture is flat.
+namespace
+{
+FloatImage PerPixel(const ProgramPicture& plain, const std::function<void(const float* in, float* out)>& shade)
+{
+    FloatImage source = FromPicture(plain);
+    FloatImage reference(source.width, source.height);
+    for (int y = 0; y < source.height; ++y)
+        for (int x = 0; x < source.width; ++x)
+            shade(source.At(x, y), reference.At(x, y));
+    return reference;
+}
+
+float Luma(const float* c) { return 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2]; }
+} // namespace
+
+TEST_F(SampleImageEffects, GrayscaleSepiaOverlayAndTheFixedToneCurvesMapEachPixel)
+{
+    struct Case
+    {
+        const char* script;
+        std::function<void(const float* in, float* out)> shade;
+    };
+    const Case cases[] = {
+        {"PlayerGrayscaleScript", [](const float* in, float* out) { std::fill(out, out + 3, Luma(in)); }},
+        {"PlayerSepiaScript",
+         [](const float* in, float* out) {
+             const float tint[3] = {1.191f, 0.989f, 0.696f};
+             for (int c = 0; c < 3; ++c)
+                 out[c] = std::min(Luma(in) * tint[c], 1.0f);
+         }},
+        {"PlayerOverlayScript",
+         [](const float* in, float* out) {
+             const float overlay[3] = {0.5f, 1.0f, 0.25f};
+             for (int c = 0; c < 3; ++c)
+                 out[c] = in[c] * overlay[c];
+         }},
+        // The fixed tone curves at the exposure of 1.5 (the photographic curve takes half of it).
+        {"PlayerHyperbolicToneScript",
+         [](const float* in, float* out) {
+             for (int c = 0; c < 3; ++c)
+                 out[c] = in[c] * 1.5f / (in[c] * 1.5f + 0.5f);
+         }},
+        {"PlayerReinhardToneScript",
+         [](const float* in, float* out) {
+             for (int c = 0; c < 3; ++c)
+                 out[c] = in[c] * 1.5f / (1.0f + in[c] * 1.5f);
+         }},
+        {"PlayerFilmicToneScript",
+         [](const float* in, float* out) {
+             for (int c = 0; c < 3; ++c)
+             {
+                 const float x = std::max(0.0f, in[c] * 1.5f - 0.004f);
+                 out[c] = x * (6.2f * x + 0.5f) / (x * (6.2f * x + 1.7f) + 0.06f);
+             }
+         }},
+        {"PlayerPhotographicToneScript",
+         [](const float* in, float* out) {
+             for (int c = 0; c < 3; ++c)
+                 out[c] = 1.0f - std::exp2(-0.75f * in[c]);
+         }},
+    };
+    for (const Case& row : cases)
+    {
+        SCOPED_TRACE(row.script);
+        const SampleShot shot = ShotWithEffect(row.script);
+        ExpectCleanLog(shot.run);
+        ASSERT_EQ(shot.picture.width, Plain().width);
+        const Comparison result = Compare(shot.picture, PerPixel(Plain(), row.shade), Plain(), 0, true);
+        EXPECT_LE(result.largestDifference, 3) << result.worst;
+        EXPECT_GT(result.changedPixels, 100) << "the effect changed the picture";
+    }
+}
+
+TEST_F(SampleImageEffects, TheFisheyePullsThePictureInFromItsCentre)
+{
+    const SampleShot shot = ShotWithEffect("PlayerFisheyeScript");
+    ExpectCleanLog(shot.run);
+    ASSERT_EQ(shot.picture.width, Plain().width);
+    const FloatImage source = FromPicture(Plain());
+    const float aspect = float(source.width) / float(source.height);
+    const float intensity[2] = {0.5f * aspect * 0.15625f, 0.5f * 0.15625f};
+    int compared = 0;
+    int largest = 0;
+    for (int y = 0; y < source.height; y += 3)
+        for (int x = 0; x < source.width; x += 3)
+        {
+            const float u = (float(x) + 0.5f) / float(source.width);
+            const float v = (float(y) + 0.5f) / float(source.height);
+            const float du = u - 0.5f;
+            const float dv = v - 0.5f;
+            const float r2 = du * du + dv * dv;
+            const float su = u - du * r2 * intensity[0] * 8.0f;
+            const float sv = v - dv * r2 * intensity[1] * 8.0f;
+            const int sx = std::clamp(int(su * float(source.width)), 1, source.width - 2);
+            const int sy = std::clamp(int(sv * float(source.height)), 1, source.height - 2);
+            if (!FlatAround(Plain(), sx, sy))
+                continue;
+            float expected[4];
+            Sample(source, su, sv, expected);
+            for (int c = 0; c < 3; ++c)
+                largest = std::max(largest, std::abs(int(shot.picture.At(x, y)[c]) - int(std::round(expected[c] * 255.0f))));
+            ++compared;
+        }
+    EXPECT_LE(largest, 3);
+    EXPECT_GT(compared, source.width * source.height / 20);
+}
