@@ -992,6 +992,19 @@ namespace OrlenTests.UI
             c.Same(0.99f, grain.softness, "at most 0.99");
             c.Same("source>destination Test/Grain#1", LastLine(trace), "the reduced grid blended over the image");
             c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
+
+            // On a device with compute shaders the compute-capable material draws instead.
+            EffectTrace.SetCaps(true, true, true, true);
+            grain.computeGrain = true;
+            grain.computeNoiseShader = EffectKit.PassShader("Test/GrainCompute", 5);
+            grain.monochrome = true;
+            trace = EffectKit.Render(grain, "", 1280, 720, RenderTextureFormat.ARGB32);
+            c.Same("source>destination Test/GrainCompute#4", LastLine(trace), "the reduced monochrome grid blended by the compute material's pass 4");
+            grain.softness = 0.0f;
+            EffectTrace.TakeImmediateVertices();
+            c.Same("", EffectKit.Render(grain, "", 1280, 720, RenderTextureFormat.ARGB32), "the grid drawn by the compute material");
+            c.Same(20 * 12 * 4, LinesOf(EffectTrace.TakeImmediateVertices()).Length, "the same cells");
+            EffectTrace.SetCaps(true, true, false, true);
             Object.DestroyImmediate(grain.noiseTexture);
 
             NoiseAndScratches scratches = EffectKit.Effect<NoiseAndScratches>();
