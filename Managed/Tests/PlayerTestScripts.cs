@@ -278,6 +278,17 @@ namespace OrlenTests
         }
     }
 
+    // Distance fog alone over the scene, far pixels skipped.
+    public class PlayerDistanceFogScript : PlayerImageEffectScript
+    {
+        protected override string EffectClass { get { return "GlobalFog"; } }
+        protected override void Configure(Component effect)
+        {
+            Set(effect, "fogShader", Shader.Find("Hidden/ImageEffects/GlobalFog"));
+            Set(effect, "applyHeightFog", false);
+        }
+    }
+
     // One of tonemapping's fixed curves at the default exposure of 1.5.
     public abstract class PlayerToneCurveScript : PlayerImageEffectScript
     {

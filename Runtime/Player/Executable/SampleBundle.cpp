@@ -251,7 +251,7 @@ void ConfigureSampleLightmapSettings(LightmapSettings& settings, Texture2D& ligh
 void AddSampleScene(ObjectSetWriter& set, int64_t& localID, SampleObjects& objects, const SampleAssets& assets,
                     const SampleScene::View& view, const std::vector<GameObject*>& more, Orlen::Material* skybox = nullptr,
                     Orlen::Material* cameraSkybox = nullptr, int cubeCount = 0, bool cameraListens = false, bool skinnedCube = false,
-                    bool bakedLighting = false, const SampleRealtimeGI* realtimeGI = nullptr)
+                    bool bakedLighting = false, const SampleRealtimeGI* realtimeGI = nullptr, bool linearFog = false)
 {
     std::vector<GameObject*> gameObjects = {
         objects.KeepGameObject(MakeSampleCamera(view, skybox != nullptr, cameraSkybox, cameraListens)),
@@ -269,7 +269,14 @@ void AddSampleScene(ObjectSetWriter& set, int64_t& localID, SampleObjects& objec
         AddSampleGameObject(set, localID, *gameObject);
     if (Object* settings = objects.New(kClassRenderSettings))
     {
-        ConfigureSampleRenderSettings(*static_cast<RenderSettings*>(settings), view, skybox);
+        auto& renderSettings = *static_cast<RenderSettings*>(settings);
+        ConfigureSampleRenderSettings(renderSettings, view, skybox);
+        if (linearFog)
+        {
+            renderSettings.m_FogMode = 1;
+            renderSettings.m_LinearFogStart = SampleScene::kFogStart;
+            renderSettings.m_LinearFogEnd = SampleScene::kFogEnd;
+        }
         set.Add(localID++, *settings);
     }
     if (Object* lightmaps = objects.New(kClassLightmapSettings))
@@ -408,7 +415,7 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
             return false;
     }
     AddSampleScene(mainData, localID, objects, assets, firstView, behaviours, assets.skyMaterial, assets.cameraSkyMaterial,
-                   options.cubeCount, options.audio, options.skinned, options.bakedLighting, realtimeGI.get());
+                   options.cubeCount, options.audio, options.skinned, options.bakedLighting, realtimeGI.get(), options.linearFog);
     assets.AddAsTargets(mainData);
 
     // "sharedassets0.assets": the first scene's preload data and every asset.

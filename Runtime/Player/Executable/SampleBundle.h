@@ -77,6 +77,9 @@ struct SampleBundleOptions
     // The first scene has realtime GI (SampleScene's realtime-GI cubes and the room's data files
     // in its GI folder).
     bool realtimeGI = false;
+    // The first scene's render settings hold linear fog from SampleScene::kFogStart to kFogEnd (the
+    // scene's own fog stays off; the global fog effect reads the settings).
+    bool linearFog = false;
     // The sample AR app (SampleAppBundle.h) rather than the cube scenes; only the assemblies count.
     bool app = false;
 };

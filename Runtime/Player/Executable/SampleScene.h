@@ -54,6 +54,10 @@ inline constexpr View kSecondScene = {
 
 inline constexpr const View* kScenes[] = {&kFirstScene, &kSecondScene};
 
+// The first scene's linear fog with the -fog option, in world units from the camera.
+inline constexpr float kFogStart = 2.0f;
+inline constexpr float kFogEnd = 6.0f;
+
 // The first scene with a floor: the sample cube flattened to kFloorScale, its top face touching
 // the cube's bottom, and the light from behind the cube on the left (kFloorLight, towards it), so
 // that the cube's shadow falls on the floor in front of it.

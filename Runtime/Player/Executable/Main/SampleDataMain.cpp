@@ -58,6 +58,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.bakedLighting = true;
         else if (std::strcmp(argv[i], "-realtimegi") == 0)
             options.realtimeGI = true;
+        else if (std::strcmp(argv[i], "-fog") == 0)
+            options.linearFog = true;
         else if (std::strcmp(argv[i], "-app") == 0)
             options.app = true;
         else if (std::strcmp(argv[i], "-assembly") == 0 && left >= 1)
@@ -74,7 +76,7 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 }
 } // namespace
 
-// OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-bakedlighting] [-realtimegi] [-graphicsapis <a,b,...>]
+// OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>]
 // [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
 // bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
 // first scene's camera clear with a skybox, -cameraskybox with the camera's own Skybox component
@@ -88,7 +90,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 // raycaster and a raw image badge (the UI assembly among the -assembly files for both);
 // -bakedlighting adds a lightmapped and a probe-lit cube with the scene's lightmap and probes;
 // -realtimegi adds two cubes of the default surface, one showing the realtime GI of the scene's
-// one system (its data written into the scene's GI folder), one without;
+// one system (its data written into the scene's GI folder), one without; -fog gives the first
+// scene's render settings linear fog for the global fog effect (the scene's own fog stays off);
 // -graphicsapis sets the build settings' renderer list,
 // "11,8" by default). With -app the bundle is the sample AR app instead (SampleAppBundle.h), from
 // the -assembly files alone.
@@ -97,7 +100,7 @@ int main(int argc, char** argv)
     SampleBundleOptions options;
     if (argc < 2 || !ReadSampleDataOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-bakedlighting] [-realtimegi] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
+        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return 2;
     }

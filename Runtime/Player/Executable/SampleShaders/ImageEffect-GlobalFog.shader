@@ -1,6 +1,6 @@
 // Global fog over _EffectSource along the camera's corner rays (the vertex z picks the row of
 // _ViewCornerRays): pass 0 distance and height fog, 1 distance fog, 2 height fog, with the scene's fog
-// mode and coefficients; far pixels are skipped when _DistanceFogSettings.y is 1.
+// mode, coefficients and colour; far pixels are skipped when _DistanceFogSettings.y is 1.
 Shader "Hidden/ImageEffects/GlobalFog" {
   Properties {
     _EffectSource ("", 2D) = "white" { }
@@ -37,6 +37,7 @@ uniform highp vec4 _DistanceFogSettings;
 uniform highp vec4 _SceneFogCoefficients;
 uniform highp vec4 _SceneFogKind;
 uniform highp vec4 _ProjectionParams;
+uniform highp vec4 orlen_FogColor;
 in highp vec3 v_Ray;
 uniform highp sampler2D _CameraDepthTexture;
 uniform highp vec4 _ZBufferParams;
@@ -80,7 +81,7 @@ float HeightFog(vec3 ray)
 vec4 Fogged(float amount)
 {
     vec4 scene = texture(_EffectSource, v_UV);
-    return mix(vec4(0.5, 0.55, 0.6, 1.0), scene, amount);
+    return vec4(mix(orlen_FogColor.rgb, scene.rgb, amount), scene.a);
 }
 void main()
 {
@@ -123,6 +124,7 @@ uniform highp vec4 _DistanceFogSettings;
 uniform highp vec4 _SceneFogCoefficients;
 uniform highp vec4 _SceneFogKind;
 uniform highp vec4 _ProjectionParams;
+uniform highp vec4 orlen_FogColor;
 in highp vec3 v_Ray;
 uniform highp sampler2D _CameraDepthTexture;
 uniform highp vec4 _ZBufferParams;
@@ -166,7 +168,7 @@ float HeightFog(vec3 ray)
 vec4 Fogged(float amount)
 {
     vec4 scene = texture(_EffectSource, v_UV);
-    return mix(vec4(0.5, 0.55, 0.6, 1.0), scene, amount);
+    return vec4(mix(orlen_FogColor.rgb, scene.rgb, amount), scene.a);
 }
 void main()
 {
@@ -213,6 +215,7 @@ uniform highp vec4 _DistanceFogSettings;
 uniform highp vec4 _SceneFogCoefficients;
 uniform highp vec4 _SceneFogKind;
 uniform highp vec4 _ProjectionParams;
+uniform highp vec4 orlen_FogColor;
 in highp vec3 v_Ray;
 uniform highp sampler2D _CameraDepthTexture;
 uniform highp vec4 _ZBufferParams;
@@ -256,7 +259,7 @@ float HeightFog(vec3 ray)
 vec4 Fogged(float amount)
 {
     vec4 scene = texture(_EffectSource, v_UV);
-    return mix(vec4(0.5, 0.55, 0.6, 1.0), scene, amount);
+    return vec4(mix(orlen_FogColor.rgb, scene.rgb, amount), scene.a);
 }
 void main()
 {
@@ -297,6 +300,7 @@ uniform highp vec4 _DistanceFogSettings;
 uniform highp vec4 _SceneFogCoefficients;
 uniform highp vec4 _SceneFogKind;
 uniform highp vec4 _ProjectionParams;
+uniform highp vec4 orlen_FogColor;
 in highp vec3 v_Ray;
 uniform highp sampler2D _CameraDepthTexture;
 uniform highp vec4 _ZBufferParams;
@@ -340,7 +344,7 @@ float HeightFog(vec3 ray)
 vec4 Fogged(float amount)
 {
     vec4 scene = texture(_EffectSource, v_UV);
-    return mix(vec4(0.5, 0.55, 0.6, 1.0), scene, amount);
+    return vec4(mix(orlen_FogColor.rgb, scene.rgb, amount), scene.a);
 }
 void main()
 {
@@ -385,6 +389,7 @@ uniform highp vec4 _DistanceFogSettings;
 uniform highp vec4 _SceneFogCoefficients;
 uniform highp vec4 _SceneFogKind;
 uniform highp vec4 _ProjectionParams;
+uniform highp vec4 orlen_FogColor;
 in highp vec3 v_Ray;
 uniform highp sampler2D _CameraDepthTexture;
 uniform highp vec4 _ZBufferParams;
@@ -428,7 +433,7 @@ float HeightFog(vec3 ray)
 vec4 Fogged(float amount)
 {
     vec4 scene = texture(_EffectSource, v_UV);
-    return mix(vec4(0.5, 0.55, 0.6, 1.0), scene, amount);
+    return vec4(mix(orlen_FogColor.rgb, scene.rgb, amount), scene.a);
 }
 void main()
 {
@@ -466,6 +471,7 @@ uniform highp vec4 _DistanceFogSettings;
 uniform highp vec4 _SceneFogCoefficients;
 uniform highp vec4 _SceneFogKind;
 uniform highp vec4 _ProjectionParams;
+uniform highp vec4 orlen_FogColor;
 in highp vec3 v_Ray;
 uniform highp sampler2D _CameraDepthTexture;
 uniform highp vec4 _ZBufferParams;
@@ -509,7 +515,7 @@ float HeightFog(vec3 ray)
 vec4 Fogged(float amount)
 {
     vec4 scene = texture(_EffectSource, v_UV);
-    return mix(vec4(0.5, 0.55, 0.6, 1.0), scene, amount);
+    return vec4(mix(orlen_FogColor.rgb, scene.rgb, amount), scene.a);
 }
 void main()
 {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "Runtime/Player/Executable/SampleScene.h"
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
 
 // The app's image effects on the sample scene's camera as the player runs them on Mesa: each
@@ -22,6 +23,8 @@ struct FloatImage
     float* At(int x, int y) { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
     const float* At(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
 };
+
+int ByteOf(float value) { return int(value * 255.0f + 0.5f); }
 
 FloatImage FromPicture(const ProgramPicture& picture)
 {
@@ -159,12 +162,12 @@ Comparison Compare(const ProgramPicture& picture, const FloatImage& reference, c
     return result;
 }
 
-SampleShot ShotWithEffect(const char* scriptClass)
+SampleShot ShotWithEffect(const char* scriptClass, const std::string& moreWriterOptions = std::string())
 {
     const std::string options = std::string("-assembly '") + ORLEN_ENGINE_ASSEMBLY_PATH + "' -assembly '" + ORLEN_UI_ASSEMBLY_PATH +
                                 "' -assembly '" + ORLEN_ARKIT_ASSEMBLY_PATH + "' -assembly '" + ORLEN_APP_SCRIPTS_ASSEMBLY_PATH +
                                 "' -assembly '" + ORLEN_MONO_TEST_ASSEMBLY_PATH + "' -script OrlenMonoTestScripts.dll OrlenTests " + scriptClass;
-    return TakeSampleShot(options);
+    return TakeSampleShot(options + " " + moreWriterOptions);
 }
 
 class SampleImageEffects : public testing::Test
@@ -396,4 +399,52 @@ TEST_F(SampleImageEffects, TheFisheyePullsThePictureInFromItsCentre)
         }
     EXPECT_LE(largest, 3);
     EXPECT_GT(compared, source.width * source.height / 20);
+}
+
+// Linear fog from 2 to 6 over the cube, whose visible faces lie 3.3 to 4.3 from the camera: every
+// cube pixel moves towards the fog colour (the render settings' grey) by one factor in all its
+// channels, within the range of those distances; the clear colour behind it is a far pixel and stays.
+TEST_F(SampleImageEffects, DistanceFogBlendsTheCubeTowardsTheFogColourByItsDistance)
+{
+    const SampleShot shot = ShotWithEffect("PlayerDistanceFogScript", "-fog");
+    ExpectCleanLog(shot.run);
+    ASSERT_EQ(shot.picture.width, Plain().width);
+    const ProgramPicture& plain = Plain();
+    int background = 0;
+    int fogged = 0;
+    for (int y = 0; y < plain.height; y += 2)
+        for (int x = 0; x < plain.width; x += 2)
+        {
+            if (!FlatAround(plain, x, y))
+                continue;
+            const uint8_t* in = plain.At(x, y);
+            const uint8_t* out = shot.picture.At(x, y);
+            bool isBackground = true;
+            for (int c = 0; c < 3; ++c)
+                isBackground = isBackground && std::abs(int(in[c]) - ByteOf(SampleScene::kFirstScene.clearColor[c])) <= 1;
+            if (isBackground)
+            {
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(out[c], in[c], 2) << "a far pixel " << x << "," << y;
+                ++background;
+                continue;
+            }
+            std::vector<float> factors;
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(in[c]) - 128) > 40)
+                    factors.push_back(float(int(out[c]) - 128) / float(int(in[c]) - 128));
+            if (factors.empty())
+                continue;
+            for (float factor : factors)
+            {
+                EXPECT_GE(factor, 0.35f) << "pixel " << x << "," << y;
+                EXPECT_LE(factor, 0.8f) << "pixel " << x << "," << y;
+                EXPECT_NEAR(factor, factors[0], 0.08f) << "one factor for every channel at " << x << "," << y;
+            }
+            ++fogged;
+            if (testing::Test::HasFailure())
+                return;
+        }
+    EXPECT_GT(background, 1000);
+    EXPECT_GT(fogged, 100);
 }
