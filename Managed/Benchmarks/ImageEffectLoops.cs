@@ -38,8 +38,16 @@ namespace OrlenBenchmarks
             made.onRenderImage = type.GetMethod("OnRenderImage", BindingFlags.Instance | BindingFlags.NonPublic);
             if (made.onRenderImage == null)
                 return -3;
-            made.frame = new object[] {new RenderTexture(width, height, 0, RenderTextureFormat.ARGB32),
-                                       new RenderTexture(width, height, 0, RenderTextureFormat.ARGB32)};
+            RenderTexture source = new RenderTexture(width, height, 0, RenderTextureFormat.ARGB32);
+            RenderTexture destination = new RenderTexture(width, height, 0, RenderTextureFormat.ARGB32);
+            // Both made on the device with contents, as the peers' textures have storage.
+            foreach (RenderTexture texture in new RenderTexture[] {source, destination})
+            {
+                RenderTexture.active = texture;
+                GL.Clear(false, true, new Color(0.5f, 0.6f, 0.7f, 1.0f));
+            }
+            RenderTexture.active = null;
+            made.frame = new object[] {source, destination};
             prepared.Add(made);
             return prepared.Count - 1;
         }
