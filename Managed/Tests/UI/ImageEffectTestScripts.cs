@@ -88,10 +88,10 @@ namespace OrlenTests.UI
             return material.shader;
         }
 
-        public static Material Keep(Material material)
+        public static T Keep<T>(T made) where T : Object
         {
-            made.Add(material);
-            return material;
+            EffectKit.made.Add(made);
+            return made;
         }
 
         public static T Effect<T>() where T : Component
@@ -297,6 +297,16 @@ namespace OrlenTests.UI
             string[] screen = EffectTrace.TakeImmediateVertices().TrimEnd('\n').Split('\n');
             c.Same(8, screen.Length, "one quad a pass");
             c.Same(Vertex(0.5f, 1.0f), screen[2], "its third corner");
+            // A quad filling the camera's view two units ahead.
+            Camera camera = new GameObject("Quad Camera", typeof(Camera)).GetComponent<Camera>();
+            EffectKit.Keep(camera.gameObject);
+            GLQuadHelper.DrawViewQuad(target, target, material, camera, 2.0f);
+            string[] view = EffectTrace.TakeImmediateVertices().TrimEnd('\n').Split('\n');
+            float halfAngle = camera.fieldOfView * 0.017453292f * 0.5f;
+            float t = Mathf.Cos(halfAngle) / Mathf.Sin(halfAngle);
+            c.Same(8, view.Length, "one quad a pass");
+            c.Same(VertexText(-camera.aspect * 2.0f / t, -2.0f / t, -2.0f), view[0], "its first corner at the view's edge");
+            c.Same(VertexText(camera.aspect * 2.0f / t, 2.0f / t, -2.0f), view[2], "and the opposite one");
             RenderTexture.active = null;
             Object.DestroyImmediate(target);
             return c.Report();
@@ -307,10 +317,11 @@ namespace OrlenTests.UI
             return VertexText(x, y, 0.1f);
         }
 
-        // As the recording device writes an immediate vertex.
+        // As the recording device writes an immediate vertex (six significant digits).
         static string VertexText(float x, float y, float z)
         {
-            return x.ToString("R") + ", " + y.ToString("R") + ", " + z.ToString("R");
+            System.Globalization.CultureInfo invariant = System.Globalization.CultureInfo.InvariantCulture;
+            return x.ToString("G6", invariant) + ", " + y.ToString("G6", invariant) + ", " + z.ToString("G6", invariant);
         }
 
         public static string AMissingShaderCopiesTheImageThrough()
