@@ -285,6 +285,13 @@ struct PlainBlur
     }
 };
 
+// The plain peers' programs and targets, made once.
+PlainBlur& GetPlainBlur(GfxDeviceGLES& device)
+{
+    static PlainBlur blur(device);
+    return blur;
+}
+
 void BlurFrameOrlen(benchmark::State& state)
 {
     EffectBenchmarkWorld& world = GetEffectWorld();
@@ -313,7 +320,7 @@ void BlurFramePlainGLES(benchmark::State& state)
         state.SkipWithError("no headless OpenGL ES device");
         return;
     }
-    static PlainBlur blur(*world.device);
+    PlainBlur& blur = GetPlainBlur(*world.device);
     if (!blur.ready)
     {
         state.SkipWithError("the blur's programs did not compile");
@@ -420,7 +427,7 @@ void TiltShiftFramePlainGLES(benchmark::State& state)
         state.SkipWithError("no headless OpenGL ES device");
         return;
     }
-    static PlainBlur targets(*world.device);
+    PlainBlur& targets = GetPlainBlur(*world.device);
     static GLuint program = 0;
     if (program == 0)
     {

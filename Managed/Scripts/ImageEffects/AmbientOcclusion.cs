@@ -48,11 +48,8 @@ public class ScreenSpaceAmbientObscurance : ImageEffectBase
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!ValidateResources())
-        {
-            Graphics.Blit(source, destination);
+        if (CopiedWhenUnsupported(source, destination))
             return;
-        }
         Matrix4x4 projection = GetComponent<Camera>().projectionMatrix;
         Matrix4x4 inverse = projection.inverse;
         obscuranceMaterial.SetVector("_ViewReconstruct",

@@ -79,11 +79,8 @@ public class Bloom : ImageEffectBase
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!ValidateResources())
-        {
-            Graphics.Blit(source, destination);
+        if (CopiedWhenUnsupported(source, destination))
             return;
-        }
         if (hdrChoice == 0)
             useHdr = source.format == RenderTextureFormat.ARGBHalf && GetComponent<Camera>().hdr;
         else

@@ -47,11 +47,8 @@ public class BloomOptimized : ImageEffectBase
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!ValidateResources())
-        {
-            Graphics.Blit(source, destination);
+        if (CopiedWhenUnsupported(source, destination))
             return;
-        }
         float f = resolutionLevel != 0 ? 1.0f : 0.5f;
         int divisor = resolutionLevel != 0 ? 2 : 4;
         glowMaterial.SetVector("_PassParams", new Vector4(stepSize * f, 0.0f, cutoff, strength));

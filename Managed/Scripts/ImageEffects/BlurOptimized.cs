@@ -42,11 +42,8 @@ public class BlurOptimized : ImageEffectBase
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!ValidateResources())
-        {
-            Graphics.Blit(source, destination);
+        if (CopiedWhenUnsupported(source, destination))
             return;
-        }
         float f = 1.0f / (float)(1 << sizeShift);
         separableMaterial.SetVector("_PassParams", new Vector4(stepSize * f, -stepSize * f, 0.0f, 0.0f));
         source.filterMode = FilterMode.Bilinear;

@@ -137,11 +137,8 @@ public class CameraMotionBlur : ImageEffectBase
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!ValidateResources())
-        {
-            Graphics.Blit(source, destination);
+        if (CopiedWhenUnsupported(source, destination))
             return;
-        }
         if (filterKind == 0)
             SmoothPosition();
         RenderTextureFormat format =

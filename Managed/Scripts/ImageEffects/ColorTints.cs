@@ -70,11 +70,8 @@ public class ScreenOverlay : ImageEffectBase
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!ValidateResources())
-        {
-            Graphics.Blit(source, destination);
+        if (CopiedWhenUnsupported(source, destination))
             return;
-        }
         overlayMaterial.SetVector("_OverlayUVTransform", new Vector4(1.0f, 0.0f, 0.0f, 1.0f));
         overlayMaterial.SetFloat("_BlendIntensity", overlayIntensity);
         overlayMaterial.SetTexture("_OverlayImage", overlayTexture);

@@ -36,11 +36,8 @@ public class ContrastEnhance : ImageEffectBase
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!ValidateResources())
-        {
-            Graphics.Blit(source, destination);
+        if (CopiedWhenUnsupported(source, destination))
             return;
-        }
         int width = source.width;
         int height = source.height;
         RenderTexture half = RenderTexture.GetTemporary(width / 2, height / 2, 0);

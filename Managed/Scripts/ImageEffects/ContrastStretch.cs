@@ -89,8 +89,6 @@ public class ContrastStretch : MonoBehaviour
                 DestroyImmediate(material);
     }
 
-    public RenderTexture AdaptedLuminance { get { return adaptTargets[adaptIndex]; } }
-
     // A missing shader leaves a step without a material: the image is copied unchanged.
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {

@@ -38,11 +38,8 @@ public class CreaseShading : ImageEffectBase
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!ValidateResources())
-        {
-            Graphics.Blit(source, destination);
+        if (CopiedWhenUnsupported(source, destination))
             return;
-        }
         int width = source.width;
         int height = source.height;
         float aspect = (float)width / (float)height;

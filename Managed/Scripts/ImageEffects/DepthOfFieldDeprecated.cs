@@ -124,11 +124,8 @@ public class DepthOfFieldDeprecated : ImageEffectBase
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!ValidateResources())
-        {
-            Graphics.Blit(source, destination);
+        if (CopiedWhenUnsupported(source, destination))
             return;
-        }
         if (focusSmoothness < 0.1f)
             focusSmoothness = 0.1f;
         if (useBokeh)

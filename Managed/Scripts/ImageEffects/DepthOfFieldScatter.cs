@@ -142,11 +142,8 @@ public class DepthOfFieldScatter : ImageEffectBase
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!ValidateResources())
-        {
-            Graphics.Blit(source, destination);
+        if (CopiedWhenUnsupported(source, destination))
             return;
-        }
         if (apertureSize < 0.0f)
             apertureSize = 0.0f;
         if (blurLimit < 0.1f)

@@ -30,11 +30,8 @@ public class Fisheye : ImageEffectBase
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!ValidateResources())
-        {
-            Graphics.Blit(source, destination);
+        if (CopiedWhenUnsupported(source, destination))
             return;
-        }
         const float k = 0.15625f;
         float aspect = (float)source.width / (float)source.height;
         fisheyeMaterial.SetVector("_EffectIntensity", new Vector4(strengthX * aspect * k, strengthY * k, strengthX * aspect * k, strengthY * k));

@@ -65,11 +65,8 @@ public class EdgeDetection : ImageEffectBase
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!ValidateResources())
-        {
-            Graphics.Blit(source, destination);
+        if (CopiedWhenUnsupported(source, destination))
             return;
-        }
         edgeMaterial.SetVector("_EdgeSensitivity", new Vector4(depthSensitivity, normalSensitivity, 1.0f, normalSensitivity));
         edgeMaterial.SetFloat("_BackgroundFade", backgroundFade);
         edgeMaterial.SetFloat("_SampleDistance", sampleDistance);

@@ -161,11 +161,8 @@ public class SunShafts : ImageEffectBase
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!ValidateResources())
-        {
-            Graphics.Blit(source, destination);
+        if (CopiedWhenUnsupported(source, destination))
             return;
-        }
         Camera camera = GetComponent<Camera>();
         if (useDepth)
             camera.depthTextureMode |= DepthTextureMode.Depth;

@@ -65,6 +65,15 @@ public class ImageEffectBase : MonoBehaviour
         effectSupported = true;
     }
 
+    // The pass-through rule: when the resource check fails the image is copied unchanged.
+    protected bool CopiedWhenUnsupported(RenderTexture source, RenderTexture destination)
+    {
+        if (ValidateResources())
+            return false;
+        Graphics.Blit(source, destination);
+        return true;
+    }
+
     protected bool CheckPlatform()
     {
         return CheckPlatform(false);

@@ -36,11 +36,8 @@ public class TiltShift : ImageEffectBase
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!ValidateResources())
-        {
-            Graphics.Blit(source, destination);
+        if (CopiedWhenUnsupported(source, destination))
             return;
-        }
         tiltMaterial.SetFloat("_TiltBlurSize", maxBlur > 0.0f ? maxBlur : 0.0f);
         tiltMaterial.SetFloat("_FocusBand", focusBand);
         source.filterMode = FilterMode.Bilinear;

@@ -96,11 +96,8 @@ public class Tonemapping : ImageEffectBase
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!ValidateResources())
-        {
-            Graphics.Blit(source, destination);
+        if (CopiedWhenUnsupported(source, destination))
             return;
-        }
         if (exposure < 0.001f)
             exposure = 0.001f;
         int fixedPass = -1;

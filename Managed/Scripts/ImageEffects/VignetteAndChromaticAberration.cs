@@ -49,11 +49,8 @@ public class VignetteAndChromaticAberration : ImageEffectBase
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!ValidateResources())
-        {
-            Graphics.Blit(source, destination);
+        if (CopiedWhenUnsupported(source, destination))
             return;
-        }
         int width = source.width;
         int height = source.height;
         float aspect = (float)width / (float)height;

@@ -158,6 +158,26 @@ namespace OrlenTests.UI
             throw new MissingFieldException(target.GetType().Name, name);
         }
 
+        // A trace's lines, its last line, and how often a part occurs in it.
+        public static string[] LinesOf(string trace)
+        {
+            return trace.TrimEnd('\n').Split('\n');
+        }
+
+        public static string LastLine(string trace)
+        {
+            string[] lines = LinesOf(trace);
+            return lines[lines.Length - 1];
+        }
+
+        public static int Count(string trace, string part)
+        {
+            int count = 0;
+            for (int at = trace.IndexOf(part); at >= 0; at = trace.IndexOf(part, at + part.Length))
+                ++count;
+            return count;
+        }
+
         public static string Lines(params string[] lines)
         {
             return lines.Length == 0 ? "" : string.Join("\n", lines) + "\n";
@@ -287,21 +307,21 @@ namespace OrlenTests.UI
             RenderTexture target = EffectKit.Named("target", 8, 4, RenderTextureFormat.ARGB32);
             EffectTrace.TakeImmediateVertices();
             ImageEffectBase.DrawRenderTargetEdges(target, material);
-            string[] edges = EffectTrace.TakeImmediateVertices().TrimEnd('\n').Split('\n');
+            string[] edges = EffectKit.LinesOf(EffectTrace.TakeImmediateVertices());
             c.Same(2 * 4 * 4, edges.Length, "four one-pixel strips for each of the two passes");
             c.Same(EffectKit.Lines(Vertex(0, 0), Vertex(0.125f, 0), Vertex(0.125f, 1), Vertex(0, 1)), EffectKit.Lines(edges[0], edges[1], edges[2], edges[3]),
                    "the left strip is one pixel of eight wide");
             c.Same(EffectKit.Lines(Vertex(0, 0.75f), Vertex(1, 0.75f), Vertex(1, 1), Vertex(0, 1)), EffectKit.Lines(edges[12], edges[13], edges[14], edges[15]),
                    "the top strip is one pixel of four high");
             GLQuadHelper.DrawScreenQuad(target, target, material, 0.25f, 0.5f, 0.0f, 1.0f);
-            string[] screen = EffectTrace.TakeImmediateVertices().TrimEnd('\n').Split('\n');
+            string[] screen = EffectKit.LinesOf(EffectTrace.TakeImmediateVertices());
             c.Same(8, screen.Length, "one quad a pass");
             c.Same(Vertex(0.5f, 1.0f), screen[2], "its third corner");
             // A quad filling the camera's view two units ahead.
             Camera camera = new GameObject("Quad Camera", typeof(Camera)).GetComponent<Camera>();
             EffectKit.Keep(camera.gameObject);
             GLQuadHelper.DrawViewQuad(target, target, material, camera, 2.0f);
-            string[] view = EffectTrace.TakeImmediateVertices().TrimEnd('\n').Split('\n');
+            string[] view = EffectKit.LinesOf(EffectTrace.TakeImmediateVertices());
             float halfAngle = camera.fieldOfView * 0.017453292f * 0.5f;
             float t = Mathf.Cos(halfAngle) / Mathf.Sin(halfAngle);
             c.Same(8, view.Length, "one quad a pass");
@@ -488,24 +508,13 @@ namespace OrlenTests.UI
     // output, and every temporary back in the pool by the end of the frame.
     public static class LargerEffectCases
     {
-        static string LastLine(string trace)
-        {
-            string[] lines = trace.TrimEnd('\n').Split('\n');
-            return lines[lines.Length - 1];
-        }
-
         static Color Pixel(Texture2D texture, int x, int y)
         {
             return texture.GetPixels(x, y, 1, 1, 0)[0];
         }
 
-        static int Count(string trace, string part)
-        {
-            int count = 0;
-            for (int at = trace.IndexOf(part); at >= 0; at = trace.IndexOf(part, at + part.Length))
-                ++count;
-            return count;
-        }
+        static string LastLine(string trace) { return EffectKit.LastLine(trace); }
+        static int Count(string trace, string part) { return EffectKit.Count(trace, part); }
 
         public static string BloomClampsItsPassesAndSkipsFlaresWithoutStrength()
         {
@@ -770,24 +779,9 @@ namespace OrlenTests.UI
     // that decide their output, and every temporary back in the pool by the end of the frame.
     public static class SecondEffectCases
     {
-        static string[] LinesOf(string trace)
-        {
-            return trace.TrimEnd('\n').Split('\n');
-        }
-
-        static string LastLine(string trace)
-        {
-            string[] lines = LinesOf(trace);
-            return lines[lines.Length - 1];
-        }
-
-        static int Count(string trace, string part)
-        {
-            int count = 0;
-            for (int at = trace.IndexOf(part); at >= 0; at = trace.IndexOf(part, at + part.Length))
-                ++count;
-            return count;
-        }
+        static string[] LinesOf(string trace) { return EffectKit.LinesOf(trace); }
+        static string LastLine(string trace) { return EffectKit.LastLine(trace); }
+        static int Count(string trace, string part) { return EffectKit.Count(trace, part); }
 
         public static string DepthOfFieldWorksAtItsResolutionLevelsAndBlursItsLayers()
         {

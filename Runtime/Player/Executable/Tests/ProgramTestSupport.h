@@ -47,6 +47,8 @@ struct ProgramPicture
 
     const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]; }
 };
+// A 0..1 channel as the picture's byte.
+inline int ToByte(float value) { return int(value * 255.0f + 0.5f); }
 // Reads a PNG file; false when it is missing or does not decode.
 bool ReadProgramPicture(const std::string& path, ProgramPicture& picture);
 

@@ -24,8 +24,6 @@ struct FloatImage
     const float* At(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
 };
 
-int ByteOf(float value) { return int(value * 255.0f + 0.5f); }
-
 FloatImage FromPicture(const ProgramPicture& picture)
 {
     FloatImage image(picture.width, picture.height);
@@ -421,7 +419,7 @@ TEST_F(SampleImageEffects, DistanceFogBlendsTheCubeTowardsTheFogColourByItsDista
             const uint8_t* out = shot.picture.At(x, y);
             bool isBackground = true;
             for (int c = 0; c < 3; ++c)
-                isBackground = isBackground && std::abs(int(in[c]) - ByteOf(SampleScene::kFirstScene.clearColor[c])) <= 1;
+                isBackground = isBackground && std::abs(int(in[c]) - ToByte(SampleScene::kFirstScene.clearColor[c])) <= 1;
             if (isBackground)
             {
                 for (int c = 0; c < 3; ++c)

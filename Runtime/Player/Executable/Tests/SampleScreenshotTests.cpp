@@ -18,8 +18,6 @@
 // few frames of it and its screenshot of the last one is read back and looked at.
 namespace
 {
-int ToByte(float value) { return int(value * 255.0f + 0.5f); }
-
 void ExpectPixelNear(const ProgramPicture& picture, int x, int y, const float (&color)[4], int tolerance)
 {
     for (int c = 0; c < 3; ++c)
