@@ -1,0 +1,11 @@
+#include "Runtime/Network/NetworkClasses.h"
+#include <utility>
+#include "Runtime/Network/NetworkManager.h"
+
+void RegisterNetworkClasses()
+{
+    static bool s_Registered = false;
+    if (std::exchange(s_Registered, true))
+        return;
+    RegisterClassCallbacks_NetworkManager();
+}

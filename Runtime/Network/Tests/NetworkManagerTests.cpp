@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/Tests/NetworkLoopback.h"
+#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
+
+using namespace RakNet;
+
+TEST_F(NetworkLoopback, AFreshManagerIsDisconnectedWithItsDefaults)
+{
+    NetworkManager& manager = MakeManager();
+    EXPECT_EQ(manager.GetPeerType(), kNetworkDisconnected);
+    EXPECT_EQ(manager.GetPlayerID(), -1);
+    EXPECT_EQ(manager.GetLastPlayerID(), 0);
+    EXPECT_EQ(manager.GetSendRate(), 15.0f);
+    EXPECT_EQ(manager.GetDebugLevel(), 0);
+    EXPECT_EQ(manager.GetLastSendTime(), -1.0);
+    EXPECT_EQ(manager.GetMinimumAllocatableViewIDs(), 100);
+    EXPECT_EQ(manager.GetSendingGroupMask(), 0);
+    EXPECT_TRUE(manager.GetServerAddress().IsUnassigned());
+    EXPECT_EQ(manager.GetOwnPort(), 0);
+    EXPECT_EQ(manager.GetViewIDAllocator().GetBatchSize(), 50u);
+    EXPECT_EQ(manager.GetViewIDAllocator().GetOwnPlayerID(), -1);
+    manager.SetDebugLevel(2);
+    manager.SetSendRate(3.0f);
+    manager.Reset();
+    EXPECT_EQ(manager.GetDebugLevel(), 0);
+    EXPECT_EQ(manager.GetSendRate(), 15.0f);
+}
+
+TEST_F(NetworkLoopback, DisconnectResetsTheConnectionStateAndTellsTheScripts)
+{
+    NetworkManager& server = MakeManager();
+    ASSERT_TRUE(server.InitializeServer(4, 0));
+    EXPECT_TRUE(server.IsServer());
+    EXPECT_NE(server.GetOwnPort(), 0);
+    server.SetIncomingPassword("pw");
+    EXPECT_TRUE(server.IsPasswordProtected());
+    server.AddRPC("Buffered", 0, NetworkViewID(), 0, BitStream());
+    ClearMessageListenerLog();
+
+    server.Disconnect(0, true);
+    EXPECT_EQ(server.GetPeerType(), kNetworkDisconnected);
+    EXPECT_EQ(server.GetPlayerID(), -1);
+    EXPECT_EQ(server.GetLastPlayerID(), 0);
+    EXPECT_TRUE(server.GetRPCBuffer().empty());
+    EXPECT_FALSE(server.IsPasswordProtected());
+    EXPECT_EQ(server.GetOwnPort(), 0);
+    EXPECT_EQ(MessageListenerLog(), std::vector<std::string>{"Scripts.OnDisconnectedFromServer(0x13)"});
+    ClearMessageListenerLog();
+    server.Disconnect(0, true);
+    EXPECT_TRUE(MessageListenerLog().empty()) << "a disconnected peer tells nobody";
+}
+
+TEST_F(NetworkLoopback, ApplicationQuitActsOnlyOnTheQuitFlag)
+{
+    auto* input = static_cast<InputManager*>(CreateObjectOfClass(kClassInputManager, 0, kMemBaseObject, kCreateObjectDefault));
+    SetManagerInSlot(kInputManagerSlot, input);
+    NetworkManager& server = MakeManager();
+    ASSERT_TRUE(server.InitializeServer(2, 0));
+    server.SetMinimumAllocatableViewIDs(500);
+    server.NetworkOnApplicationQuit();
+    EXPECT_TRUE(server.IsServer()) << "without a pending quit nothing changes";
+    input->quitRequested = 1;
+    server.NetworkOnApplicationQuit();
+    EXPECT_FALSE(server.IsServer());
+    EXPECT_EQ(server.GetMinimumAllocatableViewIDs(), 100);
+    EXPECT_EQ(server.GetMaxConnections(), 0);
+    SetManagerInSlot(kInputManagerSlot, nullptr);
+    DestroyObject(input);
+}
+
+TEST_F(NetworkLoopback, TheHandshakeGivesTheClientItsIDAndBatches)
+{
+    NetworkManager& server = MakeManager();
+    NetworkManager& client = MakeManager();
+    ASSERT_TRUE(server.InitializeServer(4, 0));
+    ClearMessageListenerLog();
+    Join(server, client);
+
+    EXPECT_EQ(client.GetPlayerID(), 1);
+    EXPECT_EQ(client.GetSendingGroupMask(), ~0);
+    ASSERT_EQ(client.GetPlayerCount(), 1);
+    const NetworkPlayerRecord serverRecord = client.GetPlayerList()[0];
+    EXPECT_EQ(serverRecord.playerID, 0);
+    EXPECT_EQ(serverRecord.playerIndex, 0);
+    EXPECT_EQ(serverRecord.address, server.GetOwnAddress());
+    // 100 minimum IDs in batches of 50: two batches, after the server's own.
+    EXPECT_EQ(client.GetViewIDAllocator().GetOwnBatches(), (std::vector<uint32_t>{1, 2}));
+    EXPECT_EQ(server.GetViewIDAllocator().GetBatchOwners(), (std::vector<int32_t>{0, 1, 1}));
+    EXPECT_EQ(client.GetViewIDAllocator().GetServerPlayerID(), 0);
+
+    ASSERT_TRUE(StepUntil([&] { return server.GetPlayerCount() == 1; }));
+    const NetworkPlayerRecord clientRecord = server.GetPlayerList()[0];
+    EXPECT_EQ(clientRecord.playerID, 1);
+    EXPECT_EQ(clientRecord.playerIndex, 0);
+    EXPECT_EQ(clientRecord.address, client.GetOwnAddress());
+    EXPECT_EQ(clientRecord.guid, client.GetPeer().GetGuid().ToString());
+    EXPECT_TRUE(Logged("Scripts.OnConnectedToServer"));
+    EXPECT_TRUE(Logged("Scripts.OnPlayerConnected(0x1)"));
+}
+
+TEST_F(NetworkLoopback, BatchCountsFollowTheMinimumAndTheBatchSize)
+{
+    struct Case
+    {
+        int32_t minimum;
+        uint32_t batchSize;
+        size_t batches;
+    };
+    for (const Case& c : {Case{100, 50, 2}, Case{101, 50, 3}, Case{1, 50, 1}, Case{100, 0, 1}})
+    {
+        SCOPED_TRACE(c.minimum);
+        NetworkManager& server = MakeManager();
+        NetworkManager& client = MakeManager();
+        ASSERT_TRUE(server.InitializeServer(4, 0));
+        server.SetMinimumAllocatableViewIDs(c.minimum);
+        server.GetViewIDAllocator().Clear(c.batchSize, c.minimum, 0, 0);
+        Join(server, client);
+        EXPECT_EQ(client.GetViewIDAllocator().GetOwnBatches().size(), c.batches);
+        EXPECT_EQ(client.GetViewIDAllocator().GetBatchSize(), c.batchSize);
+        client.Disconnect(0, true);
+        server.Disconnect(0, true);
+    }
+}
+
+TEST_F(NetworkLoopback, RefusalsReachTheScriptsWithTheirTexts)
+{
+    struct Case
+    {
+        const char* name;
+        int connections;
+        const char* password;
+        const char* text;
+        const char* notification;
+    };
+    for (const Case& c : {Case{"bad password", 4, "wrong",
+                               "The remote system is using a password and has refused our connection because we did not set the correct password.",
+                               "Scripts.OnFailedToConnect(0x17)"},
+                          Case{"full", 0, "pw", "The system we attempted to connect to is not accepting new connections.",
+                               "Scripts.OnFailedToConnect(0x12)"}})
+    {
+        SCOPED_TRACE(c.name);
+        NetworkManager& server = MakeManager();
+        NetworkManager& client = MakeManager();
+        ASSERT_TRUE(server.InitializeServer(c.connections, 0));
+        server.SetIncomingPassword("pw");
+        ClearMessageListenerLog();
+        LogCapture log;
+        ASSERT_EQ(client.Connect("127.0.0.1", server.GetOwnPort(), c.password), 0);
+        ASSERT_TRUE(StepUntil([&] { return Logged(c.notification); }));
+        EXPECT_TRUE(log.Contains(c.text));
+        EXPECT_FALSE(client.IsClient());
+        EXPECT_EQ(server.GetPlayerCount(), 0);
+        server.Disconnect(0, true);
+    }
+}
+
+TEST_F(NetworkLoopback, DeparturesAndRejoinsKeepIDsAndReuseIndices)
+{
+    NetworkManager& server = MakeManager();
+    NetworkManager& first = MakeManager();
+    NetworkManager& second = MakeManager();
+    ASSERT_TRUE(server.InitializeServer(4, 0));
+    server.SetDebugLevel(1);
+    Join(server, first);
+    ASSERT_TRUE(StepUntil([&] { return server.GetPlayerCount() == 1; }));
+    ClearMessageListenerLog();
+    LogCapture log;
+
+    first.Disconnect(200, true);
+    ASSERT_TRUE(StepUntil([&] { return server.GetPlayerCount() == 0; }));
+    EXPECT_TRUE(Logged("Scripts.OnPlayerDisconnected(0x1)"));
+    EXPECT_EQ(log.CountContaining("A client has disconnected from this server. Player ID 1, IP 127.0.0.1:"), 1);
+
+    // A later client gets a new ID and the lowest free index.
+    Join(server, second);
+    ASSERT_TRUE(StepUntil([&] { return server.GetPlayerCount() == 1; }));
+    EXPECT_EQ(second.GetPlayerID(), 2);
+    EXPECT_EQ(server.GetPlayerList()[0].playerIndex, 0);
+    EXPECT_EQ(server.GetPlayerIndices(), std::vector<bool>{true});
+
+    // The server going away reaches the client's scripts.
+    ClearMessageListenerLog();
+    server.Disconnect(200, true);
+    ASSERT_TRUE(StepUntil([&] { return !second.IsClient(); }));
+    EXPECT_TRUE(Logged("Scripts.OnDisconnectedFromServer(0x13)"));
+    EXPECT_EQ(second.GetPlayerCount(), 0);
+}
+
+TEST_F(NetworkLoopback, BufferedRPCsReplayInOrderToAJoiner)
+{
+    NetworkManager& server = MakeManager();
+    NetworkManager& client = MakeManager();
+    ASSERT_TRUE(server.InitializeServer(4, 0));
+    for (int i = 0; i < 3; ++i)
+    {
+        BitStream parameters;
+        parameters.Write(int32_t(i));
+        server.AddRPC("Replay", 0, NetworkViewID::Allocated(5), 0, parameters);
+    }
+    std::vector<int32_t> order;
+    client.GetPeer().RegisterAsRemoteProcedureCall("Replay", [&](RPCParameters& p) {
+        BitStream in(p.input, (p.numberOfBitsOfData + 7) / 8);
+        int32_t value = -1;
+        in.Read(value);
+        order.push_back(value);
+        EXPECT_NE(p.remoteTimestamp, 0u) << "replayed calls carry the kit time";
+    });
+    Join(server, client);
+    ASSERT_TRUE(StepUntil([&] { return order.size() == 3; }));
+    EXPECT_EQ(order, (std::vector<int32_t>{0, 1, 2}));
+}
+
+TEST_F(NetworkLoopback, RemoveRPCsMatchesPlayerViewAndGroup)
+{
+    NetworkManager& server = MakeManager();
+    ASSERT_TRUE(server.InitializeServer(4, 0));
+    const NetworkViewID a = NetworkViewID::Allocated(1), b = NetworkViewID::Allocated(2);
+    auto fill = [&] {
+        server.Disconnect(0, true);
+        ASSERT_TRUE(server.InitializeServer(4, 0));
+        server.AddRPC("r0", 1, a, 0, BitStream());
+        server.AddRPC("r1", 1, b, 1, BitStream());
+        server.AddRPC("r2", 2, a, 1, BitStream());
+        server.AddRPC("r3", 2, b, 0, BitStream());
+    };
+    auto names = [&] {
+        std::vector<std::string> left;
+        for (const BufferedRPC& rpc : server.GetRPCBuffer())
+            left.push_back(rpc.name);
+        return left;
+    };
+    struct Case
+    {
+        int32_t player;
+        NetworkViewID view;
+        uint32_t groups;
+        std::vector<std::string> left;
+    };
+    for (const Case& c : {Case{-1, NetworkViewID(), ~0u, {}}, Case{1, NetworkViewID(), ~0u, {"r2", "r3"}},
+                          Case{-1, a, ~0u, {"r1", "r3"}}, Case{-1, NetworkViewID(), 0b10, {"r0", "r3"}},
+                          Case{2, b, 0b01, {"r0", "r1", "r2"}}, Case{-1, NetworkViewID(), 0, {"r0", "r1", "r2", "r3"}}})
+    {
+        fill();
+        server.RemoveRPCs(c.player, c.view, c.groups);
+        EXPECT_EQ(names(), c.left) << c.player << " " << c.view.ToString() << " " << c.groups;
+    }
+}
+
+TEST_F(NetworkLoopback, AClientsRemovalRequestRemovesOnlyItsOwnCalls)
+{
+    NetworkManager& server = MakeManager();
+    NetworkManager& client = MakeManager();
+    ASSERT_TRUE(server.InitializeServer(4, 0));
+    Join(server, client);
+    ASSERT_TRUE(StepUntil([&] { return server.GetPlayerCount() == 1; }));
+    server.AddRPC("mine", 1, NetworkViewID(), 0, BitStream());
+    server.AddRPC("servers", 0, NetworkViewID(), 0, BitStream());
+    // Asks for everyone's calls; the server takes it as the sender's own.
+    client.RemoveRPCs(-1, NetworkViewID(), ~0u);
+    ASSERT_TRUE(StepUntil([&] { return server.GetRPCBuffer().size() == 1; }));
+    EXPECT_EQ(server.GetRPCBuffer().front().name, "servers");
+}
+
+TEST_F(NetworkLoopback, DispatchRefusesMessagesFromTheWrongSide)
+{
+    NetworkManager& manager = MakeManager();
+    LogCapture log;
+    auto dispatch = [&](std::vector<uint8_t> bytes, const SystemAddress& from) {
+        Packet packet;
+        packet.bytes = std::move(bytes);
+        packet.data = packet.bytes.data();
+        packet.length = uint32_t(packet.bytes.size());
+        packet.systemAddress = from;
+        manager.SetCurrentPacketForTests(&packet);
+        uint8_t number = packet.data[0];
+        if (number == ID_TIMESTAMP && packet.length >= 10)
+            number = packet.data[9];
+        manager.ProcessPacket(number);
+        manager.SetCurrentPacketForTests(nullptr);
+    };
+    const SystemAddress stranger = SystemAddress::FromString("10.1.2.3", 4000);
+    // A 129 from someone who is not our server, and a 131 to a non-server, change nothing.
+    dispatch({129, 1, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 50, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0}, stranger);
+    EXPECT_EQ(manager.GetPlayerID(), -1);
+    EXPECT_FALSE(manager.IsClient());
+    dispatch({131, 1, 0, 0, 0}, stranger);
+    EXPECT_EQ(manager.GetPlayerCount(), 0);
+    EXPECT_EQ(log.Count("Unhandled message 131 from 10.1.2.3:4000"), 1);
+    // A timestamp too short to carry a number is dispatched as itself.
+    dispatch({27, 1, 2, 3}, stranger);
+    EXPECT_EQ(log.Count("Unhandled message 27 from 10.1.2.3:4000"), 1);
+    dispatch({134, 0}, stranger);
+    EXPECT_EQ(log.Count("Unhandled message 134 from 10.1.2.3:4000"), 1);
+    dispatch({ID_CONNECTION_BANNED}, stranger);
+    EXPECT_TRUE(log.Contains("We are banned from the system we attempted to connect to."));
+    EXPECT_TRUE(Logged("Scripts.OnFailedToConnect(0x16)"));
+}
