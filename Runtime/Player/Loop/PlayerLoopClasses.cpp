@@ -6,6 +6,7 @@
 #include "Runtime/IMGUI/Module/IMGUIModuleRegistration.h"
 #include "Runtime/Lighting/LightingClasses.h"
 #include "Runtime/Mono/MonoClasses.h"
+#include "Runtime/Network/NetworkClasses.h"
 #include "Runtime/Particles/ParticlesClasses.h"
 #include "Runtime/Physics2D/Physics2DClasses.h"
 #include "Runtime/Player/Input/InputClasses.h"
@@ -31,5 +32,6 @@ void RegisterPlayerLoopClasses()
     RegisterLightingClasses();
     RegisterParticlesClasses();
     RegisterPhysics2DClasses();
+    RegisterNetworkClasses();
     RegisterPrimitiveComponentClassCallbacks();
 }

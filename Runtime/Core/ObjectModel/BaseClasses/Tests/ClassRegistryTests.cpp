@@ -147,7 +147,8 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassParticleSystemRenderer, "OrlenParticles"}, {kClassDirectorPlayer, "OrlenDirector"},
         {kClassRuntimeAnimatorController, "OrlenAnimationPlayables"}, {kClassAnimator, "OrlenAnimator"},
         {kClassPhysicsManager, "OrlenPhysics"}, {kClassCollider, "OrlenPhysics"}, {kClassBoxCollider, "OrlenPhysics"},
-        {kClassPhysics2DSettings, "OrlenPhysics2D"}, {kClassCollider2D, "OrlenPhysics2D"}};
+        {kClassPhysics2DSettings, "OrlenPhysics2D"}, {kClassCollider2D, "OrlenPhysics2D"},
+        {kClassNetworkManager, "OrlenNetwork"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);
