@@ -132,6 +132,7 @@ void NetworkView::GrowScope(uint32_t playerIndex)
 {
     if (m_Scope.size() <= playerIndex)
         m_Scope.resize(size_t(playerIndex) + 1, true);
+    m_Scope[playerIndex] = true;
 }
 
 void NetworkView::ResetPlayerIndex(uint32_t playerIndex)

@@ -47,7 +47,7 @@ public:
     void SetInitialStateSent(uint32_t playerIndex, bool sent);
     bool GetInitialStateSent(uint32_t playerIndex) const;
     size_t GetScopeCount() const { return m_Scope.size(); }
-    // A player index taken for the first time: its scope bit, in scope.
+    // A player index taken for the first time (or again after a disconnect): in scope.
     void GrowScope(uint32_t playerIndex);
     // A player index reused: in scope, without the initial state.
     void ResetPlayerIndex(uint32_t playerIndex);

@@ -1,0 +1,108 @@
+// Any bytes as a packet to a server's and a disconnected peer's network manager (the first byte
+// picks which; the packet comes from a fixed sender), as a view ID on the wire, and as a packed
+// state read against a previous state. Reads stay inside the packet, counts and lengths are
+// bounded by it, and nothing a packet says is trusted before it is checked.
+#include <cstdarg>
+#include <cstdint>
+#include <vector>
+#include "Platform/NetKit/BitStream.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/NetworkClasses.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/Testing/ObjectModel/ObjectModelTestEnvironment.h"
+
+namespace
+{
+int SwallowConsole(int, const char*, va_list) { return 0; }
+
+NetworkManager* g_Server = nullptr;
+NetworkManager* g_Idle = nullptr;
+
+NetworkManager* MakeManager()
+{
+    return static_cast<NetworkManager*>(CreateObjectOfClass(kClassNetworkManager, 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+void DispatchAsPacket(NetworkManager& manager, const uint8_t* data, size_t size)
+{
+    RakNet::Packet packet;
+    packet.bytes.assign(data, data + size);
+    packet.data = packet.bytes.data();
+    packet.length = uint32_t(size);
+    packet.systemAddress = RakNet::SystemAddress::FromString("127.0.0.1", 4000);
+    SetManagerInSlot(kNetworkManagerSlot, &manager);
+    manager.SetCurrentPacketForTests(&packet);
+    uint8_t number = packet.data[0];
+    if (number == RakNet::ID_TIMESTAMP && size >= 10)
+        number = packet.data[9];
+    manager.ProcessPacket(number);
+    manager.SetCurrentPacketForTests(nullptr);
+}
+
+void ReadPackedState(const uint8_t* data, size_t size)
+{
+    const size_t split = size / 2;
+    RakNet::BitStream stream(data + split, size - split);
+    std::vector<uint8_t> newState;
+    BitstreamPacker packer(stream, &newState, data, int(split), true);
+    float f = 0;
+    int32_t i = 0;
+    uint8_t b = 0;
+    bool flag = false;
+    NetworkViewID id;
+    Vector3f v;
+    Quaternionf q;
+    for (int round = 0; round < 4; ++round)
+    {
+        packer.Serialize(f, 0.01f);
+        packer.Serialize(i);
+        packer.Serialize(b);
+        packer.Serialize(flag);
+        packer.Serialize(id);
+        packer.Serialize(v, 0.001f);
+        packer.Serialize(q, 0.001f);
+    }
+    RakNet::BitStream plain(data, size);
+    BitstreamPacker noDelta(plain, true);
+    uint8_t buffer[16];
+    noDelta.Serialize(buffer, int(sizeof(buffer)));
+    noDelta.Serialize(id);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    RegisterNetworkClasses();
+    RegisterNetworkViewClass();
+    EnsureObjectModelTestEnvironment();
+    SetConsoleOutputHook(&SwallowConsole);
+    g_Server = MakeManager();
+    g_Server->InitializeServer(8, 0);
+    g_Server->SetDebugLevel(2);
+    g_Idle = MakeManager();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 2)
+        return 0;
+    DispatchAsPacket((data[0] & 1) != 0 ? *g_Server : *g_Idle, data + 1, size - 1);
+    // Every accepted client stays in the table: start afresh before it grows without end.
+    if (g_Server->GetPlayerCount() > 64)
+    {
+        g_Server->Disconnect(0, true);
+        g_Server->InitializeServer(8, 0);
+    }
+    RakNet::BitStream wire(data, size);
+    NetworkViewID id;
+    while (id.Read(wire))
+    {
+    }
+    ReadPackedState(data, size);
+    return 0;
+}
