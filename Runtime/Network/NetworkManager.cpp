@@ -11,6 +11,7 @@
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Network/NetworkView.h"
+#include "Runtime/Network/Ping.h"
 #include "Runtime/Player/Input/InputManager.h"
 
 namespace
@@ -45,6 +46,7 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : Glo
     m_Peer->RegisterAsRemoteProcedureCall("__RPCRequestViewIDBatch", [this](RakNet::RPCParameters& p) { RPCRequestViewIDBatch(p); });
     m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkDestroy", [this](RakNet::RPCParameters& p) { RPCNetworkDestroy(p); });
     m_Peer->SetOccasionalPing(true);
+    m_PingThread.SetName("OrlenNetworkPing");
     m_UseNat = false;
     m_MinimumAllocatableViewIDs = 100;
     Disconnect(0, true);
@@ -61,6 +63,11 @@ void NetworkManager::CleanupBeforeDestroy()
 {
     RakNet::RakNetworkFactory::DestroyRakPeerInterface(m_Peer);
     m_Peer = nullptr;
+    // A ping still running ends within its one-second receive limit; it owns its own reference.
+    m_PingThread.WaitForExit(true);
+    for (Ping* ping : m_PingQueue)
+        ping->Release();
+    m_PingQueue.clear();
     // The views outlive the manager's lists: they forget it.
     m_SynchronisedViews.clear();
     m_OtherViews.clear();
@@ -131,6 +138,7 @@ void NetworkManager::NetworkOnApplicationQuit()
     m_ProxyAddress = {0, kDefaultProxyPort};
     m_TesterStatus = -1;
     m_MaxConnections = 0;
+    m_PingThread.WaitForExit(true);
     m_UseProxy = false;
     m_ProxyPassword.clear();
 }
@@ -346,6 +354,15 @@ void NetworkManager::NetworkUpdate()
         NetworkError(0, "Unable to connect internally to NAT target(s), no response.");
         SendNetworkMessageToAll(kOnFailedToConnect, kNetworkInternalConnectFailed);
     }
+    if (!m_PingQueue.empty() && !m_PingThread.IsRunning())
+    {
+        Ping* ping = m_PingQueue.front();
+        m_PingQueue.pop_front();
+        // The last run has ended: join it before the thread starts again.
+        m_PingThread.WaitForExit(false);
+        if (!m_PingThread.Run(&Ping::RunThreadEntry, ping))
+            ping->Release();
+    }
     while (m_CurrentPacket != nullptr)
     {
         // Empty packets carry nothing to dispatch.
@@ -390,6 +407,12 @@ void NetworkManager::SendState()
             view->SendToAllButOwner();
     }
     m_LastSendTime = now;
+}
+
+void NetworkManager::QueuePing(Ping& ping)
+{
+    ping.Retain();
+    m_PingQueue.push_back(&ping);
 }
 
 NetworkManager* GetNetworkManagerPtr()

@@ -9,11 +9,13 @@
 #include "Platform/NetKit/RakPeer.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/GameManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 
 class GameObject;
 class NetworkView;
+class Ping;
 struct MessageDefinition;
 
 // A prefab's asset GUID as the network names it: four words compared in order, unsigned.
@@ -208,6 +210,12 @@ public:
     // initial state, a new one grows every view's scope bits.
     int32_t AllocatePlayerIndex();
 
+    // Queues the ping for the ping thread, which runs the queued pings one after another; the
+    // queue holds a reference of its own until the thread takes the ping.
+    void QueuePing(Ping& ping);
+    size_t GetPingQueueLength() const { return m_PingQueue.size(); }
+    bool IsPingThreadRunning() const { return m_PingThread.IsRunning(); }
+
     // Engine message to every active game object.
     void SendNetworkMessageToAll(const MessageDefinition& message, int value);
     void SendNetworkMessageToAllNoArg(const MessageDefinition& message);
@@ -261,6 +269,8 @@ private:
     uint16_t m_RelayPort = 0;
     std::map<NetworkAssetGUID, PPtr<GameObject>> m_AssetToPrefab;
     std::map<int, NetworkAssetGUID> m_PrefabToAsset;
+    Thread m_PingThread;
+    std::deque<Ping*> m_PingQueue;
 };
 
 NetworkManager* GetNetworkManagerPtr();
