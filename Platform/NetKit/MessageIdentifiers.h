@@ -31,6 +31,10 @@ enum MessageID : uint8_t
     ID_DATABASE_INCORRECT_PASSWORD = 80,
     ID_NAT_TYPE_DETECTION_RESULT = 108,
     ID_USER_PACKET_ENUM = 127,
+    // What a master server sends of its own.
+    ID_MASTER_SERVER_IDENTIFIER = 200, // the row identifier of a new registration (32 bits)
+    ID_MASTER_SERVER_REDIRECT = 201,   // the new master server's and facilitator's addresses
+    ID_MASTER_SERVER_MESSAGE = 202,    // a 32-bit length, then the text
 };
 
 enum PacketPriority : int

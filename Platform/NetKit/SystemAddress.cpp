@@ -1,5 +1,6 @@
 #include "Platform/NetKit/SystemAddress.h"
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <cstdlib>
 #include "Platform/NetKit/BitStream.h"
 
@@ -19,6 +20,19 @@ SystemAddress SystemAddress::FromString(const std::string& text, uint16_t portNu
     if (inet_pton(AF_INET, host.c_str(), &address) != 1)
         return {};
     return {address.s_addr, port};
+}
+
+SystemAddress SystemAddress::Resolve(const std::string& host, uint16_t portNumber)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (host.empty() || getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
+        return {};
+    const SystemAddress address(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr, portNumber);
+    freeaddrinfo(found);
+    return address;
 }
 
 std::string SystemAddress::ToString(bool withPort) const

@@ -19,6 +19,9 @@ struct SystemAddress
     // unassigned. The port given here wins over none in the text.
     static SystemAddress FromString(const std::string& text, uint16_t portNumber = 0);
 
+    // A host name or dotted text looked up for its first IPv4 address; unassigned when none.
+    static SystemAddress Resolve(const std::string& host, uint16_t portNumber);
+
     bool IsUnassigned() const { return binaryAddress == 0xFFFFFFFFu && port == 0xFFFF; }
     // "a.b.c.d", or "a.b.c.d:port" with the port.
     std::string ToString(bool withPort = true) const;

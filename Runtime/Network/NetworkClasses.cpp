@@ -1,5 +1,6 @@
 #include "Runtime/Network/NetworkClasses.h"
 #include <utility>
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 
 void RegisterNetworkClasses()
@@ -8,4 +9,5 @@ void RegisterNetworkClasses()
     if (std::exchange(s_Registered, true))
         return;
     RegisterClassCallbacks_NetworkManager();
+    RegisterClassCallbacks_MasterServerInterface();
 }

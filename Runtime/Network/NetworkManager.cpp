@@ -10,6 +10,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/Ping.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -25,18 +26,13 @@ void Unlink(std::vector<NetworkView*>& list, NetworkView& view)
     list.erase(std::remove(list.begin(), list.end(), &view), list.end());
 }
 
-void WriteNetworkLog(uint32_t mode, int instanceID, const char* format, va_list args)
-{
-    const std::string text = VFormat(format, args);
-    LogMessageSink(text.c_str(), 0, "", 0, mode, instanceID, 0, 0);
-}
-// Seconds since start-up, as the time manager's clock says.
-double NetworkRealtime()
+} // namespace
+
+double NetworkManager::GetRealtime()
 {
     TimeManager* time = GetTimeManagerPtr();
     return time != nullptr ? time->GetRealtimeSinceStartup() : 0.0;
 }
-} // namespace
 
 NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
@@ -99,6 +95,11 @@ void NetworkManager::SetAssetToPrefab(const std::map<NetworkAssetGUID, PPtr<Game
 
 void NetworkManager::Disconnect(int blockDuration, bool resetSecurity)
 {
+    if (MasterServerInterface* masterServer = GetMasterServerInterfacePtr())
+    {
+        masterServer->UnregisterHost();
+        masterServer->ShutdownPeer();
+    }
     if (m_Peer == nullptr)
         return;
     m_Peer->Shutdown(uint32_t(std::max(0, blockDuration)), 0, RakNet::LOW_PRIORITY);
@@ -245,11 +246,19 @@ void NetworkManager::SetIncomingPassword(const std::string& password)
     m_Peer->SetIncomingPassword(password.empty() ? nullptr : password.c_str(), int(password.size()));
 }
 
+void NetworkManager::WriteLog(int debugLevel, int minimumLevel, uint32_t mode, int instanceID, const char* format, va_list args)
+{
+    if (debugLevel < minimumLevel)
+        return;
+    const std::string text = VFormat(format, args);
+    LogMessageSink(text.c_str(), 0, "", 0, mode, instanceID, 0, 0);
+}
+
 void NetworkManager::NetworkError(int instanceID, const char* format, ...) const
 {
     va_list args;
     va_start(args, format);
-    WriteNetworkLog(kLogModeError, instanceID, format, args);
+    WriteLog(m_DebugLevel, 0, kLogModeError, instanceID, format, args);
     va_end(args);
 }
 
@@ -257,27 +266,23 @@ void NetworkManager::NetworkWarning(int instanceID, const char* format, ...) con
 {
     va_list args;
     va_start(args, format);
-    WriteNetworkLog(kLogModeError, instanceID, format, args);
+    WriteLog(m_DebugLevel, 0, kLogModeError, instanceID, format, args);
     va_end(args);
 }
 
 void NetworkManager::NetworkLog(int instanceID, const char* format, ...) const
 {
-    if (m_DebugLevel < 1)
-        return;
     va_list args;
     va_start(args, format);
-    WriteNetworkLog(kLogModeLog, instanceID, format, args);
+    WriteLog(m_DebugLevel, 1, kLogModeLog, instanceID, format, args);
     va_end(args);
 }
 
 void NetworkManager::NetworkLogFull(int instanceID, const char* format, ...) const
 {
-    if (m_DebugLevel < 2)
-        return;
     va_list args;
     va_start(args, format);
-    WriteNetworkLog(kLogModeLog, instanceID, format, args);
+    WriteLog(m_DebugLevel, 2, kLogModeLog, instanceID, format, args);
     va_end(args);
 }
 
@@ -348,7 +353,7 @@ void NetworkManager::NetworkUpdate()
         return;
     if (m_ReceiveEnabled)
         m_CurrentPacket = m_Peer->ReceiveIgnoreRPC();
-    if (m_InternalConnectPending && NetworkRealtime() - m_InternalConnectStart > 5.0)
+    if (m_InternalConnectPending && GetRealtime() - m_InternalConnectStart > 5.0)
     {
         m_InternalConnectPending = false;
         NetworkError(0, "Unable to connect internally to NAT target(s), no response.");
@@ -371,7 +376,11 @@ void NetworkManager::NetworkUpdate()
             uint8_t number = m_CurrentPacket->data[0];
             if (number == RakNet::ID_TIMESTAMP && m_CurrentPacket->length >= 10)
                 number = m_CurrentPacket->data[9];
-            ProcessPacket(number);
+            MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+            if (masterServer != nullptr && m_CurrentPacket->systemAddress == masterServer->GetMasterServerAddress())
+                masterServer->ProcessPacket(*m_CurrentPacket);
+            else
+                ProcessPacket(number);
         }
         m_Peer->DeallocatePacket(m_CurrentPacket);
         m_CurrentPacket = nullptr;
@@ -388,7 +397,7 @@ void NetworkManager::NetworkUpdate()
 
 void NetworkManager::SendState()
 {
-    const double now = NetworkRealtime();
+    const double now = GetRealtime();
     if (!(now > m_LastSendTime + 1.0 / m_Sendrate) || m_Players.empty())
         return;
     const RakNet::SystemAddress own = GetOwnAddress();
@@ -407,6 +416,16 @@ void NetworkManager::SendState()
             view->SendToAllButOwner();
     }
     m_LastSendTime = now;
+}
+
+void NetworkManager::SetFacilitatorAddress(const RakNet::SystemAddress& address)
+{
+    const bool wasConnected = m_Peer->IsConnected(m_FacilitatorAddress);
+    m_Peer->CloseConnection(m_FacilitatorAddress, true, 0, RakNet::LOW_PRIORITY);
+    m_PreviousFacilitatorAddress = m_FacilitatorAddress;
+    m_FacilitatorAddress = address;
+    if (wasConnected && !m_Peer->Connect(address.ToString(false).c_str(), address.port, nullptr, 0, 12, 500))
+        ErrorString("Internal problem connecting to new facilitator address");
 }
 
 void NetworkManager::QueuePing(Ping& ping)

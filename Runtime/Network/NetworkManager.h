@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdarg>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -160,6 +161,9 @@ public:
 
     // ---- logging by the debug level ----
 
+    // Writes the message when the debug level is at least minimumLevel, with an empty file name.
+    static void WriteLog(int debugLevel, int minimumLevel, uint32_t mode, int instanceID, const char* format, va_list args);
+
     void NetworkError(int instanceID, const char* format, ...) const __attribute__((format(printf, 3, 4)));
     void NetworkWarning(int instanceID, const char* format, ...) const __attribute__((format(printf, 3, 4)));
     void NetworkLog(int instanceID, const char* format, ...) const __attribute__((format(printf, 3, 4)));
@@ -216,9 +220,17 @@ public:
     size_t GetPingQueueLength() const { return m_PingQueue.size(); }
     bool IsPingThreadRunning() const { return m_PingThread.IsRunning(); }
 
+    // Seconds since start-up, as the time manager's clock says (0 without one).
+    static double GetRealtime();
+    // Closes the connection to the facilitator and connects to the new one when the peer was
+    // connected to the old.
+    void SetFacilitatorAddress(const RakNet::SystemAddress& address);
+    const RakNet::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void SetPreviousMasterServerAddress(const RakNet::SystemAddress& address) { m_PreviousMasterServerAddress = address; }
+
     // Engine message to every active game object.
-    void SendNetworkMessageToAll(const MessageDefinition& message, int value);
-    void SendNetworkMessageToAllNoArg(const MessageDefinition& message);
+    static void SendNetworkMessageToAll(const MessageDefinition& message, int value);
+    static void SendNetworkMessageToAllNoArg(const MessageDefinition& message);
 
     // Test hook: the packet the step dispatches without a socket (ProcessPacket reads it).
     void SetCurrentPacketForTests(RakNet::Packet* packet) { m_CurrentPacket = packet; }

@@ -53,6 +53,8 @@ protected:
         {
             for (NetworkManager* manager : m_Managers)
                 Step(*manager);
+            for (const auto& pump : m_Pumps)
+                pump();
             if (done())
                 return true;
             RakNet::RakSleep(1);
@@ -75,4 +77,6 @@ protected:
 
     SceneBuilder m_Scene;
     std::vector<NetworkManager*> m_Managers;
+    // Run after the managers at every step: other peers of the test.
+    std::vector<std::function<void()>> m_Pumps;
 };

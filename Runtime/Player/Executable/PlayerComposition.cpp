@@ -206,14 +206,10 @@ const std::array kPlayerSeams = {
     // that fills it is not built, so the list stays empty in the player.
     ORLEN_OTHER_SEAM("WindSource list", "Wind zones", Stage::kRuntime, 0, false, "waits for the Wind zones subsystem"),
     // The network manager steps every frame; what it hands to the networking parts still to come
-    // is refused or dropped: the master server's packets and class 155 (a stand-in), NAT
-    // punch-through with the proxy and the connection tester, the ping queue, and scripts' state
+    // is refused or dropped: NAT punch-through with the proxy and the connection tester, and scripts' state
     // and RPC methods on network views.
-    ORLEN_OTHER_SEAM("MasterServerInterface (class 155)", "Master-server client", Stage::kRuntime, 0, false,
-                     "waits for the Master-server client subsystem"),
     ORLEN_OTHER_SEAM("NetworkManager NAT punch-through, proxy and connection tester", "NAT traversal", Stage::kRuntime, 0,
                      false, "waits for the NAT traversal subsystem"),
-    ORLEN_OTHER_SEAM("NetworkManager ping thread", "Ping", Stage::kRuntime, 0, false, "waits for the Ping subsystem"),
     ORLEN_OTHER_SEAM("NetworkView script state and RPC methods", "Networking script bindings", Stage::kRuntime, 0, false,
                      "waits for the Networking script bindings subsystem"),
     // Script behaviours with OnRenderImage become their camera's image filters.

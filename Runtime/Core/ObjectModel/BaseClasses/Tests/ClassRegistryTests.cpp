@@ -148,7 +148,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassRuntimeAnimatorController, "OrlenAnimationPlayables"}, {kClassAnimator, "OrlenAnimator"},
         {kClassPhysicsManager, "OrlenPhysics"}, {kClassCollider, "OrlenPhysics"}, {kClassBoxCollider, "OrlenPhysics"},
         {kClassPhysics2DSettings, "OrlenPhysics2D"}, {kClassCollider2D, "OrlenPhysics2D"},
-        {kClassNetworkManager, "OrlenNetwork"}};
+        {kClassNetworkManager, "OrlenNetwork"}, {kClassMasterServerInterface, "OrlenNetwork"}};
     for (const ClassTableEntry& entry : kClassTable)
     {
         const auto above = librariesAbove.find(entry.classID);
