@@ -22,6 +22,8 @@ enum MessageID : uint8_t
     ID_MODIFIED_PACKET = 26,
     ID_TIMESTAMP = 27,
     ID_PONG = 28,
+    ID_NAT_PUNCHTHROUGH_REQUEST = 66, // to the facilitator: the target's GUID
+    ID_NAT_CONNECT_AT = 67,           // from the facilitator: who initiated, the other's address and GUID
     ID_NAT_TARGET_NOT_CONNECTED = 69,
     ID_NAT_CONNECTION_TO_TARGET_LOST = 71,
     ID_NAT_PUNCHTHROUGH_FAILED = 73,
@@ -29,6 +31,7 @@ enum MessageID : uint8_t
     ID_DATABASE_QUERY_REPLY = 78,
     ID_DATABASE_UNKNOWN_TABLE = 79,
     ID_DATABASE_INCORRECT_PASSWORD = 80,
+    ID_NAT_TYPE_DETECTION_REQUEST = 107,
     ID_NAT_TYPE_DETECTION_RESULT = 108,
     ID_USER_PACKET_ENUM = 127,
     // What a master server sends of its own.

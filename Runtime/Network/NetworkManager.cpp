@@ -10,6 +10,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/Ping.h"
@@ -133,10 +134,11 @@ void NetworkManager::NetworkOnApplicationQuit()
         return;
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
-    m_UseNat = false;
+    SetUseNat(false);
     m_FacilitatorAddress = {0, kDefaultFacilitatorPort};
     m_TesterAddress = {0, kDefaultTesterPort};
     m_ProxyAddress = {0, kDefaultProxyPort};
+    m_ConnectionTester.reset();
     m_TesterStatus = -1;
     m_MaxConnections = 0;
     m_PingThread.WaitForExit(true);
@@ -151,7 +153,7 @@ bool NetworkManager::InitializeServer(int connections, uint16_t listenPort)
     Disconnect(0, false);
     RakNet::SocketDescriptor socket;
     socket.port = listenPort;
-    if (!m_Peer->Startup(uint16_t(connections + 1), 0, &socket, 1))
+    if (!m_Peer->Startup(uint16_t(connections + 3), 0, &socket, 1))
     {
         NetworkError(0, "Failed to initialize network interface. Is the listen port already in use?");
         return false;
@@ -164,6 +166,14 @@ bool NetworkManager::InitializeServer(int connections, uint16_t listenPort)
     m_ViewIDs.Clear(m_ViewIDs.GetBatchSize(), m_MinimumAllocatableViewIDs, 0, 0);
     // The server's own batch comes first: its views' IDs are its own.
     m_ViewIDs.AllocateBatch(0);
+    if (m_UseNat)
+    {
+        m_Peer->AttachPlugin(&m_NatClient);
+        m_Peer->Connect(m_FacilitatorAddress.ToString(false).c_str(), m_FacilitatorAddress.port, nullptr, 0, 12, 500);
+    }
+    if (m_UseProxy)
+        m_Peer->Connect(m_ProxyAddress.ToString(false).c_str(), m_ProxyAddress.port, m_ProxyPassword.c_str(),
+                        int(m_ProxyPassword.size()), 12, 500);
     NetworkLog(0, "Running as server. Player ID is 0.");
     SendNetworkMessageToAll(kOnServerInitialized, 0);
     return true;
@@ -172,23 +182,16 @@ bool NetworkManager::InitializeServer(int connections, uint16_t listenPort)
 int NetworkManager::Connect(const std::string& host, uint16_t port, const std::string& password)
 {
     if (m_Peer == nullptr)
-        return kNetworkConnectFailed;
+        return kNetworkConnectRequestFailed;
     Disconnect(0, false);
     RakNet::SocketDescriptor socket;
-    if (!m_Peer->Startup(1, 0, &socket, 1))
+    if (!m_Peer->Startup(2, 0, &socket, 1))
     {
         NetworkError(0, "Failed to initialize network interface. Is the listen port already in use?");
-        return kNetworkConnectFailed;
+        return kNetworkConnectRequestFailed;
     }
     m_ConnectPassword = password;
-    if (!m_Peer->Connect(host.c_str(), port, password.c_str(), int(password.size())))
-    {
-        ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing connections.");
-        return kNetworkConnectFailed;
-    }
-    m_ServerAddress = RakNet::SystemAddress::FromString(host, port);
-    NetworkLog(0, "Running as client. No player ID set yet.");
-    return 0;
+    return ConnectToResolvedAddress(host, port, password);
 }
 
 int32_t NetworkManager::FindPlayerID(const RakNet::SystemAddress& address) const
@@ -359,6 +362,8 @@ void NetworkManager::NetworkUpdate()
         NetworkError(0, "Unable to connect internally to NAT target(s), no response.");
         SendNetworkMessageToAll(kOnFailedToConnect, kNetworkInternalConnectFailed);
     }
+    if (m_ConnectionTester != nullptr)
+        m_TesterStatus = m_ConnectionTester->Update();
     if (!m_PingQueue.empty() && !m_PingThread.IsRunning())
     {
         Ping* ping = m_PingQueue.front();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "Platform/NetKit/BitStream.h"
+#include "Platform/NetKit/NatPunchthrough.h"
 #include "Platform/NetKit/RakPeer.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/GameManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 
 class GameObject;
+class ConnectionTester;
 class NetworkView;
 class Ping;
 struct MessageDefinition;
@@ -65,7 +67,6 @@ enum NetworkNotificationCode : int32_t
 {
     kNetworkRelayServiceFailed = -1,
     kNetworkRelayServiceReady = -2,
-    kNetworkConnectFailed = -3,
     kNetworkInternalConnectFailed = -5,
 };
 
@@ -82,6 +83,14 @@ enum NetworkMessageNumber : uint8_t
     kNetworkProxyRelay = 134,
     kNetworkProxyRelayed = 135,
     kNetworkProxyServerInit = 136,
+};
+
+// What a connection request answers.
+enum NetworkConnectResult : int32_t
+{
+    kNetworkConnectStarted = 0,
+    kNetworkConnectProxyFailed = -2,
+    kNetworkConnectRequestFailed = -3,
 };
 
 enum NetworkPeerType : int32_t
@@ -149,10 +158,41 @@ public:
     const RakNet::Packet* GetCurrentPacket() const { return m_CurrentPacket; }
 
     // Starts a server on the port (every interface) for up to connections clients; the server's
-    // own player ID is 0. False when the peer does not start.
+    // own player ID is 0. With NAT it connects to the facilitator, with the proxy to the proxy.
+    // False when the peer does not start.
     bool InitializeServer(int connections, uint16_t listenPort);
-    // Sends a connection request to the host: 0, or the engine's failure code.
+    // Starts the peer and sends a connection request to the host (through the proxy when it is
+    // in use): 0, or the engine's failure code.
     int Connect(const std::string& host, uint16_t port, const std::string& password);
+    // The connection request itself: 0, -2 (the proxy could not be reached) or -3.
+    int ConnectToResolvedAddress(const std::string& host, uint16_t port, const std::string& password);
+    // Starts the peer and connects to the facilitator; once connected, a NAT punch-through to the
+    // server's GUID follows, then the connection to the address the punch-through found.
+    int ConnectThroughFacilitator(const RakNet::RakNetGUID& server, const std::string& password);
+
+    // ---- NAT, proxy and connection tester ----
+
+    // Attaches the punch-through client to the peer, or detaches it.
+    void SetUseNat(bool useNat);
+    void SetUseProxy(bool useProxy) { m_UseProxy = useProxy; }
+    void SetProxyAddress(const RakNet::SystemAddress& address) { m_ProxyAddress = address; }
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    uint16_t GetRelayPort() const { return m_RelayPort; }
+    // Looked up when the proxy's address is unset (IPv4 address 0).
+    void SetDefaultProxyHost(const std::string& host) { m_DefaultProxyHost = host; }
+    void SetTesterAddress(const RakNet::SystemAddress& address) { m_TesterAddress = address; }
+    const RakNet::SystemAddress& GetTesterAddress() const { return m_TesterAddress; }
+    // Starts a connection test of the type (1: the NAT type; else whether the tester can reach
+    // this peer's port) unless one exists; the status so far.
+    int32_t TestConnection(int32_t testType);
+    int32_t GetTesterStatus() const { return m_TesterStatus; }
+    ConnectionTester* GetConnectionTester() { return m_ConnectionTester.get(); }
+    // A connection through the target's internal addresses waits for a pong from one of them.
+    void StartInternalConnect(const std::string& password);
+    bool GetInternalConnectPending() const { return m_InternalConnectPending; }
+    void SetServerGUID(const RakNet::RakNetGUID& guid) { m_ServerGUID = guid; }
+
+    static constexpr const char* kDefaultProxyHost = "proxy.orlen.invalid";
 
     float GetSendRate() const { return m_Sendrate; }
     void SetSendRate(float rate) { m_Sendrate = rate; }
@@ -204,8 +244,10 @@ public:
     // ---- dispatch (in the network step) ----
 
     void ProcessPacket(uint8_t number);
-    // A client's initialisation request: relayedFrom is unassigned for a direct client.
-    void MsgNewConnection(const RakNet::SystemAddress& relayedFrom);
+    // A client's initialisation request: relayedFrom is unassigned for a direct client. The
+    // client's protocol version starts at the byte offset (after the number, or after the relay
+    // header, the number and the proxy's version).
+    void MsgNewConnection(const RakNet::SystemAddress& relayedFrom, uint32_t protocolOffset = 1);
     void MsgStateUpdate(const RakNet::SystemAddress& sender);
     void MsgRemoveRPCs();
     void ClientDisconnected(const RakNet::SystemAddress& address);
@@ -243,6 +285,11 @@ public:
 private:
     void SendState();
     void ConnectionAccepted();
+    void NatPunchthroughResult(uint8_t number);
+    void MsgPong();
+    void MsgRelayed();
+    void MsgProxyServerInitReply();
+    void MsgTesterConnectedBack();
     void Disconnection(uint8_t number);
     void ServerInitialization();
     void LoadPacketIntoStream();
@@ -283,6 +330,9 @@ private:
     std::map<int, NetworkAssetGUID> m_PrefabToAsset;
     Thread m_PingThread;
     std::deque<Ping*> m_PingQueue;
+    RakNet::NatPunchthroughClient m_NatClient;
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
+    std::string m_DefaultProxyHost = kDefaultProxyHost;
 };
 
 NetworkManager* GetNetworkManagerPtr();

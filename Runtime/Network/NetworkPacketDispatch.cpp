@@ -51,7 +51,11 @@ void NetworkManager::ProcessPacket(uint8_t number)
         break;
     case ID_NEW_INCOMING_CONNECTION:
         if (sender == m_TesterAddress)
+        {
+            if (m_ConnectionTester != nullptr)
+                MsgTesterConnectedBack();
             break;
+        }
         if (IsServer())
             NetworkLog(0, "New connection established (%s)", senderText.c_str());
         else
@@ -86,6 +90,21 @@ void NetworkManager::ProcessPacket(uint8_t number)
     case ID_MODIFIED_PACKET:
         ErrorString("A packet has been tampered with in transit.");
         break;
+    case ID_PONG:
+        MsgPong();
+        break;
+    case ID_NAT_TARGET_NOT_CONNECTED:
+    case ID_NAT_CONNECTION_TO_TARGET_LOST:
+    case ID_NAT_PUNCHTHROUGH_FAILED:
+    case ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+        NatPunchthroughResult(number);
+        break;
+    case kNetworkProxyRelayed:
+        MsgRelayed();
+        break;
+    case kNetworkProxyServerInit:
+        MsgProxyServerInitReply();
+        break;
     case kNetworkStateUpdate:
     case kNetworkInitialState:
         LoadPacketIntoStream();
@@ -113,9 +132,32 @@ void NetworkManager::ProcessPacket(uint8_t number)
 void NetworkManager::ConnectionAccepted()
 {
     const SystemAddress sender = m_CurrentPacket->systemAddress;
+    if (sender == m_FacilitatorAddress && m_UseNat && !IsServer())
+    {
+        NetworkLog(0, "Connected to facilitator at %s\n", sender.ToString().c_str());
+        NetworkLog(0, "Doing NAT punch through to %s using %s\n", m_ServerGUID.ToString().c_str(),
+                   m_FacilitatorAddress.ToString().c_str());
+        m_NatClient.OpenNAT(m_ServerGUID, m_FacilitatorAddress);
+        return;
+    }
     if (sender == m_FacilitatorAddress && IsServer())
     {
         NetworkLog(0, "Connected to facilitator at %s\n", sender.ToString().c_str());
+        return;
+    }
+    if (sender == m_ProxyAddress && IsServer())
+    {
+        if (!m_UseProxy)
+        {
+            ErrorString("Connected to proxy server but proxy support not enabled.");
+            return;
+        }
+        BitStream init;
+        init.Write(uint8_t(kNetworkProxyServerInit));
+        init.Write(int32_t(1));
+        if (!m_Peer->Send(&init, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ProxyAddress, false))
+            ErrorString("Failed to send server init to proxy server.");
+        NetworkLog(0, "Sending init req. to proxy server at %s", m_ProxyAddress.ToString().c_str());
         return;
     }
     BitStream message;
@@ -249,11 +291,11 @@ void NetworkManager::ServerInitialization()
     NetworkLog(0, "Set player ID to %d\n", m_OwnPlayerID);
 }
 
-void NetworkManager::MsgNewConnection(const SystemAddress& relayedFrom)
+void NetworkManager::MsgNewConnection(const SystemAddress& relayedFrom, uint32_t protocolOffset)
 {
     const SystemAddress sender = m_CurrentPacket->systemAddress;
     LoadPacketIntoStream();
-    m_Stream.IgnoreBits(8);
+    m_Stream.IgnoreBytes(protocolOffset);
     const int32_t playerID = ++m_LastPlayerID;
     int32_t protocolVersion = 0;
     m_Stream.Read(protocolVersion);

@@ -205,11 +205,8 @@ const std::array kPlayerSeams = {
     // Particles read the scene's wind sources from the renderers' list; the wind-zone component
     // that fills it is not built, so the list stays empty in the player.
     ORLEN_OTHER_SEAM("WindSource list", "Wind zones", Stage::kRuntime, 0, false, "waits for the Wind zones subsystem"),
-    // The network manager steps every frame; what it hands to the networking parts still to come
-    // is refused or dropped: NAT punch-through with the proxy and the connection tester, and scripts' state
-    // and RPC methods on network views.
-    ORLEN_OTHER_SEAM("NetworkManager NAT punch-through, proxy and connection tester", "NAT traversal", Stage::kRuntime, 0,
-                     false, "waits for the NAT traversal subsystem"),
+    // The network manager steps every frame; scripts' state and RPC methods on network views wait
+    // for the managed side of networking.
     ORLEN_OTHER_SEAM("NetworkView script state and RPC methods", "Networking script bindings", Stage::kRuntime, 0, false,
                      "waits for the Networking script bindings subsystem"),
     // Script behaviours with OnRenderImage become their camera's image filters.
