@@ -8,6 +8,7 @@
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkScripting.h"
 #include "Runtime/Network/NetworkView.h"
 
 using namespace RakNet;
@@ -199,7 +200,7 @@ void NetworkManager::RPCNetworkInstantiate(RPCParameters& parameters)
                     parameters.sender, &relay);
 }
 
-GameObject* NetworkManager::Instantiate(BitStream& parameters, const SystemAddress&, Time)
+GameObject* NetworkManager::Instantiate(BitStream& parameters, const SystemAddress& sender, Time timestamp)
 {
     BitstreamPacker packer(parameters, true);
     int32_t group = 0;
@@ -265,6 +266,8 @@ GameObject* NetworkManager::Instantiate(BitStream& parameters, const SystemAddre
     if (views.size() != ids.size())
         NetworkError(0, "Network.Instantiate received non-matching number of view id's as contained in prefab");
     AwakeAndActivateClonedObjects(table);
+    if (root != nullptr)
+        SendNetworkInstantiate(*root, sender, timestamp);
     return instance;
 }
 

@@ -10,6 +10,8 @@
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkMessageInfo.h"
+#include "Runtime/Network/NetworkScripting.h"
+#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 
 using namespace RakNet;
 
@@ -249,8 +251,6 @@ bool NetworkView::Pack(BitStream& stream, std::vector<uint8_t>* newState, const 
 void NetworkView::Unpack(BitStream& stream, NetworkMessageInfo& info, uint8_t number)
 {
     NetworkManager* manager = GetNetworkManagerPtr();
-    if (manager == nullptr)
-        return;
     if (number == kNetworkInitialState)
     {
         m_InitialStateReceived = true;
@@ -259,7 +259,8 @@ void NetworkView::Unpack(BitStream& stream, NetworkMessageInfo& info, uint8_t nu
     const bool delta = m_StateSynchronization == 1;
     if (number == kNetworkStateUpdate && delta && !m_InitialStateReceived)
     {
-        manager->NetworkError(GetInstanceID(),
+        if (manager != nullptr)
+            manager->NetworkError(GetInstanceID(),
                               "Received state update for view ID %s but no initial state has ever been sent. Ignoring message.\n",
                               m_ViewID.ToString().c_str());
         return;
@@ -280,13 +281,19 @@ void NetworkView::Unpack(BitStream& stream, NetworkMessageInfo& info, uint8_t nu
                           GetInstanceID());
         return;
     }
-    manager->NetworkLogFull(GetInstanceID(), "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
+    if (manager != nullptr)
+        manager->NetworkLogFull(GetInstanceID(), "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
     m_LastReceivedState = std::move(newState);
 }
 
-bool NetworkView::SerializeObserved(BitstreamPacker& packer, NetworkMessageInfo&, bool& changed)
+bool NetworkView::SerializeObserved(BitstreamPacker& packer, NetworkMessageInfo& info, bool& changed)
 {
     Component* observed = m_Observed;
+    if (observed->IsDerivedFrom(kClassMonoBehaviour))
+    {
+        changed = SerializeScriptState(*static_cast<MonoBehaviour*>(observed), packer, info);
+        return true;
+    }
     if (observed->IsDerivedFrom(kClassRigidbodyID))
     {
         IPhysics* physics = GetIPhysics();

@@ -205,10 +205,6 @@ const std::array kPlayerSeams = {
     // Particles read the scene's wind sources from the renderers' list; the wind-zone component
     // that fills it is not built, so the list stays empty in the player.
     ORLEN_OTHER_SEAM("WindSource list", "Wind zones", Stage::kRuntime, 0, false, "waits for the Wind zones subsystem"),
-    // The network manager steps every frame; scripts' state and RPC methods on network views wait
-    // for the managed side of networking.
-    ORLEN_OTHER_SEAM("NetworkView script state and RPC methods", "Networking script bindings", Stage::kRuntime, 0, false,
-                     "waits for the Networking script bindings subsystem"),
     // Script behaviours with OnRenderImage become their camera's image filters.
     ORLEN_SLOT_SEAM(ICameraImageFilters, "OrlenRenderLoops", Stage::kRuntime, kBoth, &GetRenderLoopImageFilters()),
     // Around each run of the filters the camera's command buffers of events 12 and 13 (after-opaque

@@ -3,6 +3,7 @@
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/PlayerLoopClasses.h"
 #include "Runtime/Player/Loop/Primitives/PrimitiveComponents.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Testing/Physics/TestBoxCollider2D.h"
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
@@ -17,12 +18,13 @@ namespace
 // Every internal-call list of the build is registered before the runtime starts; the input
 // manager, the primitives' components, the sprite classes, the cameras, the canvases and the assets scripts load (meshes, textures,
 // shaders, materials, resources, bundles) replace their stand-ins before the class list runs. The
-// 2-D body and box are test classes, registered before the runtime maps classes to scripts.
+// 2-D body and box and the network view are test classes, registered before the runtime maps classes to scripts.
 void EnsureScriptBindingsTestLevel()
 {
     RegisterPlayerLoopClasses();
     RegisterRigidbody2DClassCallbacks();
     RegisterTestBoxCollider2DClass();
+    RegisterNetworkViewClass();
     RegisterScriptBindingsInternalCallList();
     EnsureScriptingTestEnvironment();
     InputManager::InitializeClass();

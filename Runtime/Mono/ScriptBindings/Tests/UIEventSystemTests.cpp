@@ -19,6 +19,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
 #include "Runtime/Camera/CameraPlatform.h"
+#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
