@@ -1,7 +1,8 @@
-// Any bytes as a packet to a server's and a disconnected peer's network manager (the first byte
-// picks which; the packet comes from a fixed sender), as a view ID on the wire, and as a packed
-// state read against a previous state. Reads stay inside the packet, counts and lengths are
-// bounded by it, and nothing a packet says is trusted before it is checked.
+// Any bytes as a packet to a server's and a disconnected peer's network manager or to the
+// master-server client (the first byte picks which; the packet comes from a fixed sender, which
+// the server takes for its proxy, so relayed messages reach their handling), as a view ID on the
+// wire, and as a packed state read against a previous state. Reads stay inside the packet, counts
+// and lengths are bounded by it, and nothing a packet says is trusted before it is checked.
 #include <cstdarg>
 #include <cstdint>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkClasses.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
@@ -21,6 +23,8 @@ int SwallowConsole(int, const char*, va_list) { return 0; }
 
 NetworkManager* g_Server = nullptr;
 NetworkManager* g_Idle = nullptr;
+MasterServerInterface* g_MasterServer = nullptr;
+const RakNet::SystemAddress kSender = RakNet::SystemAddress::FromString("127.0.0.1", 4000);
 
 NetworkManager* MakeManager()
 {
@@ -33,7 +37,7 @@ void DispatchAsPacket(NetworkManager& manager, const uint8_t* data, size_t size)
     packet.bytes.assign(data, data + size);
     packet.data = packet.bytes.data();
     packet.length = uint32_t(size);
-    packet.systemAddress = RakNet::SystemAddress::FromString("127.0.0.1", 4000);
+    packet.systemAddress = kSender;
     SetManagerInSlot(kNetworkManagerSlot, &manager);
     manager.SetCurrentPacketForTests(&packet);
     uint8_t number = packet.data[0];
@@ -83,7 +87,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_Server = MakeManager();
     g_Server->InitializeServer(8, 0);
     g_Server->SetDebugLevel(2);
+    g_Server->SetUseProxy(true);
+    g_Server->SetProxyAddress(kSender);
     g_Idle = MakeManager();
+    g_MasterServer = static_cast<MasterServerInterface*>(
+        CreateObjectOfClass(kClassMasterServerInterface, 0, kMemBaseObject, kCreateObjectDefault));
+    SetManagerInSlot(kMasterServerInterfaceSlot, g_MasterServer);
+    g_MasterServer->SetMasterServerAddress(kSender);
     return 0;
 }
 
@@ -91,7 +101,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
-    DispatchAsPacket((data[0] & 1) != 0 ? *g_Server : *g_Idle, data + 1, size - 1);
+    if ((data[0] & 2) != 0)
+    {
+        RakNet::Packet packet;
+        packet.bytes.assign(data + 1, data + size);
+        packet.data = packet.bytes.data();
+        packet.length = uint32_t(size - 1);
+        packet.systemAddress = kSender;
+        SetManagerInSlot(kNetworkManagerSlot, g_Server);
+        g_MasterServer->ProcessPacket(packet);
+        g_MasterServer->ClearHostList();
+    }
+    else
+        DispatchAsPacket((data[0] & 1) != 0 ? *g_Server : *g_Idle, data + 1, size - 1);
     // Every accepted client stays in the table: start afresh before it grows without end.
     if (g_Server->GetPlayerCount() > 64)
     {

@@ -6,6 +6,7 @@
 #include "Runtime/Network/Tests/NetworkLoopback.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 
 using namespace RakNet;
 
@@ -299,4 +300,37 @@ TEST_F(NetworkLoopback, DispatchRefusesMessagesFromTheWrongSide)
     dispatch({ID_CONNECTION_BANNED}, stranger);
     EXPECT_TRUE(log.Contains("We are banned from the system we attempted to connect to."));
     EXPECT_TRUE(Logged("Scripts.OnFailedToConnect(0x16)"));
+}
+
+TEST_F(NetworkLoopback, TheStoredFormKeepsTheSettingsAndThePrefabMapInWordOrder)
+{
+    NetworkManager& manager = MakeManager();
+    GameObject& first = m_Scene.Create("First");
+    GameObject& second = m_Scene.Create("Second");
+    NetworkAssetGUID low, high;
+    low.data[0] = 1;
+    low.data[3] = 0xFFFFFFFFu;
+    high.data[0] = 0x80000000u; // larger as an unsigned word
+    manager.SetAssetToPrefab({{high, PPtr<GameObject>(&second)}, {low, PPtr<GameObject>(&first)}});
+    manager.SetDebugLevel(1);
+    manager.SetSendRate(30.0f);
+    const std::vector<std::string> tree = DescribeObjectTree(manager);
+    const auto has = [&tree](const std::string& line) { return std::find(tree.begin(), tree.end(), line) != tree.end(); };
+    EXPECT_TRUE(has("1 m_DebugLevel int 4 0x0 v1")) << ::testing::PrintToString(tree);
+    EXPECT_TRUE(has("1 m_Sendrate float 4 0x0 v1"));
+    EXPECT_TRUE(has("1 m_AssetToPrefab map -1 0x0 v1"));
+    EXPECT_TRUE(has("4 first GUID 16 0x0 v1"));
+    EXPECT_TRUE(has("5 data[0] unsigned int 4 0x0 v1"));
+    EXPECT_TRUE(has("5 data[3] unsigned int 4 0x0 v1"));
+    EXPECT_TRUE(has("4 second PPtr<GameObject> 12 0x0 v1"));
+
+    StoredObject stored = StoreObject(manager);
+    NetworkManager& copy = MakeManager();
+    ReadStoredObject(copy, stored.tree, stored.bytes);
+    EXPECT_EQ(copy.GetDebugLevel(), 1);
+    EXPECT_EQ(copy.GetSendRate(), 30.0f);
+    ASSERT_EQ(copy.GetAssetToPrefab().size(), 2u);
+    EXPECT_EQ(copy.GetAssetToPrefab().begin()->first, low);
+    EXPECT_EQ(copy.GetAssetToPrefab().begin()->second.GetInstanceID(), first.GetInstanceID());
+    EXPECT_EQ(copy.GetAssetToPrefab().rbegin()->second.GetInstanceID(), second.GetInstanceID());
 }
