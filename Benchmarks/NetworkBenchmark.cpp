@@ -33,7 +33,7 @@ std::vector<TransformState> MakeStates(float offset)
 void PackStates(benchmark::State& state)
 {
     std::vector<TransformState> previous = MakeStates(0.0f), current = MakeStates(0.5f);
-    std::vector<std::vector<uint8_t>> previousStates(kViews), newStates(kViews);
+    std::vector<PackedState> previousStates(kViews), newStates(kViews);
     for (int i = 0; i < kViews; ++i)
     {
         RakNet::BitStream scratch;
@@ -48,7 +48,7 @@ void PackStates(benchmark::State& state)
         stream.Reset();
         for (int i = 0; i < kViews; ++i)
         {
-            const std::vector<uint8_t>& prev = previousStates[size_t(i)];
+            const PackedState& prev = previousStates[size_t(i)];
             BitstreamPacker packer(stream, &newStates[size_t(i)], prev.data(), int(prev.size()), false);
             TransformState& values = current[size_t(i)];
             packer.Serialize(values.position, 0.00001f);

@@ -23,50 +23,32 @@ void BitStream::WriteBits(const uint8_t* source, uint32_t bits)
 {
     if (bits == 0)
         return;
-    const uint32_t endBytes = (m_WriteBits + bits + 7) / 8;
-    if (m_Data.size() < endBytes)
-        m_Data.resize(std::max<size_t>(endBytes, m_Data.size() * 2), 0);
-    const uint32_t shift = m_WriteBits & 7;
-    uint8_t* out = m_Data.data() + m_WriteBits / 8;
-    if (shift == 0 && (bits & 7) == 0)
+    if ((m_WriteBits & 7) == 0 && (bits & 7) == 0)
     {
-        std::memcpy(out, source, bits / 8);
+        Reserve(bits);
+        std::memcpy(m_Data.data() + m_WriteBits / 8, source, bits / 8);
         m_WriteBits += bits;
         return;
     }
-    uint32_t left = bits;
-    for (uint32_t i = 0; left > 0; ++i)
+    // Seven bytes at a time, so that a field shifted by up to seven bits fits one 64-bit word.
+    while (bits > 0)
     {
-        const uint32_t take = std::min<uint32_t>(8, left);
-        // The byte's top `take` bits; anything below them is not written.
-        const uint8_t byte = uint8_t(source[i] & uint8_t(0xFF << (8 - take)));
-        if (shift == 0)
-            out[i] = byte;
-        else
-        {
-            out[i] = uint8_t((out[i] & uint8_t(0xFF << (8 - shift))) | (byte >> shift));
-            if (take > 8 - shift)
-                out[i + 1] = uint8_t(byte << (8 - shift));
-        }
-        left -= take;
+        const uint32_t take = std::min<uint32_t>(56, bits);
+        uint8_t chunk[8] = {};
+        std::memcpy(chunk, source, (take + 7) / 8);
+        uint64_t word;
+        std::memcpy(&word, chunk, 8);
+        AppendTopBits(__builtin_bswap64(word), take);
+        source += 7;
+        bits -= take;
     }
-    m_WriteBits += bits;
-}
-
-void BitStream::WriteBit(bool bit)
-{
-    const uint8_t byte = bit ? 0x80 : 0;
-    WriteBits(&byte, 1);
 }
 
 void BitStream::WriteField(uint32_t value, uint32_t bits)
 {
     bits = std::min<uint32_t>(bits, 32);
-    if (bits == 0)
-        return;
-    const uint32_t aligned = value << (32 - bits);
-    const uint8_t bytes[4] = {uint8_t(aligned >> 24), uint8_t(aligned >> 16), uint8_t(aligned >> 8), uint8_t(aligned)};
-    WriteBits(bytes, bits);
+    if (bits != 0)
+        AppendTopBits(uint64_t(value) << (64 - bits), bits);
 }
 
 void BitStream::Write(const BitStream& other)

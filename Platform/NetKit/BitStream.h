@@ -30,7 +30,7 @@ public:
 
     // The first `bits` bits of the source, its first byte's top bit first.
     void WriteBits(const uint8_t* source, uint32_t bits);
-    void WriteBit(bool bit);
+    void WriteBit(bool bit) { AppendTopBits(bit ? uint64_t(1) << 63 : 0, 1); }
     // The low `bits` bits of the value (at most 32), the most significant of them first.
     void WriteField(uint32_t value, uint32_t bits);
     void WriteBytes(const void* source, size_t length) { WriteBits(static_cast<const uint8_t*>(source), uint32_t(length * 8)); }
@@ -40,6 +40,13 @@ public:
         static_assert(std::is_trivially_copyable_v<T>);
         if constexpr (std::is_same_v<T, bool>)
             WriteBit(value);
+        else if constexpr (sizeof(T) <= 7)
+        {
+            // The value's bytes in stream order in the top of one word.
+            uint64_t word = 0;
+            std::memcpy(&word, &value, sizeof(T));
+            AppendTopBits(__builtin_bswap64(word), uint32_t(sizeof(T) * 8));
+        }
         else
             WriteBytes(&value, sizeof(T));
     }
@@ -79,6 +86,28 @@ public:
     uint32_t GetNumberOfUnreadBits() const { return m_WriteBits > m_ReadBits ? m_WriteBits - m_ReadBits : 0; }
 
 private:
+    // Room for the bits and eight bytes more: a field is merged into the bytes with one 64-bit
+    // load and store.
+    void Reserve(uint32_t bits)
+    {
+        const size_t needed = (size_t(m_WriteBits) + bits + 7) / 8 + 8;
+        if (m_Data.size() < needed)
+            m_Data.resize(needed > m_Data.size() * 2 ? needed : m_Data.size() * 2, 0);
+    }
+    // The top `count` bits of the word (at most 57) after the written bits. The bytes past the
+    // write position are zero, so the field is ORed into place.
+    __attribute__((always_inline)) void AppendTopBits(uint64_t bits, uint32_t count)
+    {
+        Reserve(count);
+        uint8_t* out = m_Data.data() + m_WriteBits / 8;
+        uint64_t word;
+        std::memcpy(&word, out, 8);
+        word = __builtin_bswap64(word) | ((bits & (~uint64_t(0) << (64 - count))) >> (m_WriteBits & 7));
+        word = __builtin_bswap64(word);
+        std::memcpy(out, &word, 8);
+        m_WriteBits += count;
+    }
+
     std::vector<uint8_t> m_Data;
     uint32_t m_WriteBits = 0;
     uint32_t m_ReadBits = 0;

@@ -1,13 +1,20 @@
 #include "Runtime/Network/BitstreamPacker.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include "Platform/NetKit/BitStream.h"
 
-BitstreamPacker::BitstreamPacker(RakNet::BitStream& stream, std::vector<uint8_t>* newState, const uint8_t* prevData,
+BitstreamPacker::BitstreamPacker(RakNet::BitStream& stream, PackedState* newState, const uint8_t* prevData,
                                  int prevSize, bool reading)
     : m_Stream(stream), m_PrevData(prevData), m_PrevSize(prevData != nullptr ? prevSize : 0), m_NewState(newState),
       m_Reading(reading)
 {
+    // The new state is written from its start; it usually holds as much as the previous one.
+    if (m_NewState != nullptr)
+    {
+        m_NewState->clear();
+        m_NewState->reserve(size_t(std::max(m_PrevSize, 64)));
+    }
 }
 
 BitstreamPacker::BitstreamPacker(RakNet::BitStream& stream, bool reading) : m_Stream(stream), m_Reading(reading)
@@ -27,9 +34,7 @@ T BitstreamPacker::PreviousValue()
 template<class T>
 void BitstreamPacker::Store(const T& value)
 {
-    if (m_NewState->size() < size_t(m_WritePos) + sizeof(T))
-        m_NewState->resize(size_t(m_WritePos) + sizeof(T));
-    std::memcpy(m_NewState->data() + m_WritePos, &value, sizeof(T));
+    m_NewState->Append(&value, sizeof(T));
     m_WritePos += int(sizeof(T));
 }
 

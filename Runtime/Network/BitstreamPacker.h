@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <vector>
+#include "Runtime/Network/PackedState.h"
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Network/NetworkViewID.h"
@@ -20,10 +20,12 @@ class BitStream;
 class BitstreamPacker
 {
 public:
-    BitstreamPacker(RakNet::BitStream& stream, std::vector<uint8_t>* newState, const uint8_t* prevData, int prevSize,
+    BitstreamPacker(RakNet::BitStream& stream, PackedState* newState, const uint8_t* prevData, int prevSize,
                     bool reading);
     // No state buffers.
     BitstreamPacker(RakNet::BitStream& stream, bool reading);
+    BitstreamPacker(const BitstreamPacker&) = delete;
+    BitstreamPacker& operator=(const BitstreamPacker&) = delete;
 
     void Serialize(float& value, float maxDelta = 0.0f);
     void Serialize(Vector3f& value, float maxDelta = 0.0f);
@@ -55,7 +57,7 @@ private:
     int m_ReadPos = 0;
     const uint8_t* m_PrevData = nullptr;
     int m_PrevSize = 0;
-    std::vector<uint8_t>* m_NewState = nullptr;
+    PackedState* m_NewState = nullptr;
     int m_WritePos = 0;
     bool m_Changed = false;
     bool m_Reading = false;

@@ -183,7 +183,7 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
     BitStream stream;
     if (!updates.empty())
     {
-        std::vector<uint8_t> newState;
+        PackedState newState;
         const bool changed = Pack(stream, delta ? &newState : nullptr, delta ? m_LastSentState.data() : nullptr,
                                   delta ? int(m_LastSentState.size()) : 0, kNetworkStateUpdate);
         if (changed)
@@ -204,7 +204,7 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
     }
     if (!initials.empty())
     {
-        std::vector<uint8_t> newState;
+        PackedState newState;
         Pack(stream, delta ? &newState : nullptr, nullptr, 0, kNetworkInitialState);
         for (const NetworkPlayerRecord* player : initials)
         {
@@ -220,7 +220,7 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
     }
 }
 
-bool NetworkView::Pack(BitStream& stream, std::vector<uint8_t>* newState, const uint8_t* prevState, int prevSize, uint8_t number)
+bool NetworkView::Pack(BitStream& stream, PackedState* newState, const uint8_t* prevState, int prevSize, uint8_t number)
 {
     stream.Reset();
     NetworkManager* manager = GetNetworkManagerPtr();
@@ -271,7 +271,7 @@ void NetworkView::Unpack(BitStream& stream, NetworkMessageInfo& info, uint8_t nu
         LogString("Receiving state for an object whose network view exists but the observed object no longer exists");
         return;
     }
-    std::vector<uint8_t> newState;
+    PackedState newState;
     BitstreamPacker packer(stream, delta ? &newState : nullptr, delta ? m_LastReceivedState.data() : nullptr,
                            delta ? int(m_LastReceivedState.size()) : 0, true);
     bool changed = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "Runtime/Network/PackedState.h"
 #include "Platform/NetKit/SystemAddress.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
@@ -38,8 +39,8 @@ public:
     const RakNet::SystemAddress& GetOwnerAddress() const { return m_OwnerAddress; }
     void SetOwnerAddress(const RakNet::SystemAddress& address) { m_OwnerAddress = address; }
     bool GetInitialStateReceived() const { return m_InitialStateReceived; }
-    const std::vector<uint8_t>& GetLastSentState() const { return m_LastSentState; }
-    const std::vector<uint8_t>& GetLastReceivedState() const { return m_LastReceivedState; }
+    const PackedState& GetLastSentState() const { return m_LastSentState; }
+    const PackedState& GetLastReceivedState() const { return m_LastReceivedState; }
 
     // Per player index: in scope (default) and whether the player has the full state.
     void SetScope(uint32_t playerIndex, bool inScope);
@@ -59,7 +60,7 @@ public:
     void SendToAllButOwner() { SendState(m_OwnerAddress, true); }
     // The state message into the stream (header, then the observed component's values); whether
     // anything is to be sent.
-    bool Pack(RakNet::BitStream& stream, std::vector<uint8_t>* newState, const uint8_t* prevState, int prevSize,
+    bool Pack(RakNet::BitStream& stream, PackedState* newState, const uint8_t* prevState, int prevSize,
               uint8_t number);
     // Reads the observed component's values from the stream (after the header).
     void Unpack(RakNet::BitStream& stream, NetworkMessageInfo& info, uint8_t number);
@@ -79,8 +80,8 @@ private:
     int32_t m_Group = 0;
     int32_t m_StateSynchronization = 1;
     bool m_InitialStateReceived = false;
-    std::vector<uint8_t> m_LastSentState;
-    std::vector<uint8_t> m_LastReceivedState;
+    PackedState m_LastSentState;
+    PackedState m_LastReceivedState;
     std::vector<bool> m_InitialStateSent;
     std::vector<bool> m_Scope;
 };

@@ -51,7 +51,7 @@ void ReadPackedState(const uint8_t* data, size_t size)
 {
     const size_t split = size / 2;
     RakNet::BitStream stream(data + split, size - split);
-    std::vector<uint8_t> newState;
+    PackedState newState;
     BitstreamPacker packer(stream, &newState, data, int(split), true);
     float f = 0;
     int32_t i = 0;

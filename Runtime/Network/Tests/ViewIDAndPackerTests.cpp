@@ -148,7 +148,7 @@ TEST(BitstreamPacker, DeltaFormAgainstThePreviousState)
     // Against an empty previous state: a zero integer costs one bit, a non-zero one 33.
     {
         BitStream stream;
-        std::vector<uint8_t> state;
+        PackedState state;
         BitstreamPacker writer(stream, &state, nullptr, 0, false);
         int32_t zero = 0, five = 5;
         writer.Serialize(zero);
@@ -162,7 +162,7 @@ TEST(BitstreamPacker, DeltaFormAgainstThePreviousState)
     // A float within maxDelta is one 0 bit and the new state keeps the previous value.
     {
         BitStream stream;
-        std::vector<uint8_t> first, second;
+        PackedState first, second;
         float a = 1.0f;
         BitstreamPacker(stream, &first, nullptr, 0, false).Serialize(a, 0.00001f);
         stream.Reset();
@@ -178,7 +178,7 @@ TEST(BitstreamPacker, DeltaFormAgainstThePreviousState)
     // Bools always take exactly one bit, changed or not.
     {
         BitStream stream;
-        std::vector<uint8_t> state;
+        PackedState state;
         const uint8_t previous[] = {1};
         BitstreamPacker writer(stream, &state, previous, 1, false);
         bool same = true;
@@ -190,7 +190,7 @@ TEST(BitstreamPacker, DeltaFormAgainstThePreviousState)
 
 TEST(BitstreamPacker, BothSidesKeepMatchingStatesAcrossUpdates)
 {
-    std::vector<uint8_t> sentState, receivedState;
+    PackedState sentState, receivedState;
     PackedValues sender{1.0f, 3, 4, false, NetworkViewID::Scene(1, 2), {0, 0, 0}}, receiver;
     const float drifts[] = {0.004f, 0.004f, 0.004f}; // adds up past 0.01 on the third step
     for (int step = 0; step < 4; ++step)
@@ -201,7 +201,7 @@ TEST(BitstreamPacker, BothSidesKeepMatchingStatesAcrossUpdates)
         if (step == 2)
             sender.i = 4;
         BitStream stream;
-        std::vector<uint8_t> newSent, newReceived;
+        PackedState newSent, newReceived;
         BitstreamPacker writer(stream, &newSent, sentState.data(), int(sentState.size()), false);
         SerializeValues(writer, sender);
         BitstreamPacker reader(stream, &newReceived, receivedState.data(), int(receivedState.size()), true);
@@ -219,7 +219,7 @@ TEST(BitstreamPacker, BothSidesKeepMatchingStatesAcrossUpdates)
 TEST(BitstreamPacker, AShortStreamLeavesThePreviousValues)
 {
     PackedValues previous{9.0f, 11, 12, true, NetworkViewID::Allocated(3), {4, 5, 6}};
-    std::vector<uint8_t> previousState;
+    PackedState previousState;
     BitStream full;
     {
         BitstreamPacker writer(full, &previousState, nullptr, 0, false);
@@ -229,7 +229,7 @@ TEST(BitstreamPacker, AShortStreamLeavesThePreviousValues)
     shortStream.WriteBit(true);
     shortStream.Write(1.5f); // only the float arrives
     PackedValues received;
-    std::vector<uint8_t> newState;
+    PackedState newState;
     BitstreamPacker reader(shortStream, &newState, previousState.data(), int(previousState.size()), true);
     SerializeValues(reader, received);
     EXPECT_FALSE(reader.IsReadOK());

@@ -169,9 +169,9 @@ TEST(NetworkScripting, AScriptSerialisesItsStateThroughTheBitStream)
     NetworkView& sent = AddView(sender, NetworkViewID::Allocated(3));
     NetworkView& received = AddView(receiver, NetworkViewID::Allocated(3));
     CaseText("ChangeState", &receiver); // the receiver starts elsewhere: its values must come from the stream
-    auto deliver = [&](uint8_t number, const std::vector<uint8_t>& previous) {
+    auto deliver = [&](uint8_t number, const PackedState& previous) {
         RakNet::BitStream stream;
-        std::vector<uint8_t> state;
+        PackedState state;
         const bool changed = sent.Pack(stream, &state, previous.data(), int(previous.size()), number);
         stream.IgnoreBits(8 + 64 + 8);
         NetworkViewID id;
