@@ -87,7 +87,7 @@ TEST(NetworkPing, InterfaceAddressesSkipTheLoopbackAndFitTheirSlots)
     }
 }
 
-TEST_F(NetworkLoopback, TheManagersStepRunsQueuedPingsOneAfterAnother)
+TEST_F(NetworkLoopback, ThePingThreadRunsTheQueuedPingsOneAfterAnother)
 {
     if (!CanOpenIcmpSocket())
         GTEST_SKIP() << "this user may open no ICMP socket";
