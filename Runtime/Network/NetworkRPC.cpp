@@ -15,7 +15,9 @@ using namespace RakNet;
 
 namespace
 {
-constexpr int kRPCModeServerOnly = 0;
+// Low two bits: 0 the server alone, 1 and 2 relayed to the other players.
+constexpr int kRPCModeOthers = 1;
+constexpr int kRPCModeAll = 2;
 constexpr int kRPCModeBufferedBit = 4;
 constexpr int kInstantiateRelayMode = 6;
 constexpr uint8_t kInstantiateWholeGameObject = 255;
@@ -65,7 +67,8 @@ void NetworkManager::PerformRPCRelay(const char* name, int mode, const NetworkVi
     NetworkLogFull(0, "Relay RPC - name: %s - mode %d - sender %s", name, mode & 3, sender.ToString().c_str());
     if (!IsServer())
         return;
-    if ((mode & 3) != kRPCModeServerOnly)
+    const int target = mode & 3;
+    if (target == kRPCModeOthers || target == kRPCModeAll)
         BroadcastRPC(name, parameters, HIGH_PRIORITY, sender, &timestamp, group);
     if ((mode & kRPCModeBufferedBit) != 0 && parameters != nullptr)
         AddRPC(name, FindPlayerID(sender), viewID, group, *parameters);

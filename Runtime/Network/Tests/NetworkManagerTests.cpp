@@ -204,16 +204,22 @@ TEST_F(NetworkLoopback, BufferedRPCsReplayInOrderToAJoiner)
         server.AddRPC("Replay", 0, NetworkViewID::Allocated(5), 0, parameters);
     }
     std::vector<int32_t> order;
+    std::vector<Time> stamps;
     client.GetPeer().RegisterAsRemoteProcedureCall("Replay", [&](RPCParameters& p) {
         BitStream in(p.input, (p.numberOfBitsOfData + 7) / 8);
         int32_t value = -1;
         in.Read(value);
         order.push_back(value);
-        EXPECT_NE(p.remoteTimestamp, 0u) << "replayed calls carry the kit time";
+        stamps.push_back(p.remoteTimestamp);
     });
+    // Replayed calls carry the kit's time of the replay.
+    SetTimeSourceForTests([]() -> Time { return 777000; });
     Join(server, client);
-    ASSERT_TRUE(StepUntil([&] { return order.size() == 3; }));
+    const bool replayed = StepUntil([&] { return order.size() == 3; });
+    SetTimeSourceForTests(nullptr);
+    ASSERT_TRUE(replayed);
     EXPECT_EQ(order, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(stamps, (std::vector<Time>{777000, 777000, 777000}));
 }
 
 TEST_F(NetworkLoopback, RemoveRPCsMatchesPlayerViewAndGroup)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/Tests/NetworkLoopback.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -13,11 +16,14 @@ class NetworkViewState : public NetworkLoopback
 {
 protected:
     // A view on its own game object, observing that object's transform, in the manager's lists.
-    NetworkView& AddView(NetworkManager& manager, const char* name, const NetworkViewID& id, int32_t synchronization)
+    // ownedByScene false: the test's network destroys the object, not the scene builder.
+    NetworkView& AddView(NetworkManager& manager, const char* name, const NetworkViewID& id, int32_t synchronization,
+                         bool ownedByScene = true)
     {
         SetManagerInSlot(kNetworkManagerSlot, &manager);
-        GameObject& object = m_Scene.Create(name);
-        SceneBuilder::Activate(object);
+        GameObject& object = ownedByScene ? m_Scene.Create(name) : *CreateGameObject(name, "Transform", nullptr);
+        if (ownedByScene)
+            SceneBuilder::Activate(object);
         auto* view = static_cast<NetworkView*>(CreateObjectOfClass(kClassNetworkView, 0, kMemBaseObject, kCreateObjectDefault));
         object.AttachComponent(*view);
         view->SetStateSynchronization(synchronization);
@@ -107,4 +113,63 @@ TEST_F(NetworkViewState, ScopeAndInitialStateBitsFollowThePlayerIndices)
     ASSERT_TRUE(server.InitializeServer(4, 0));
     EXPECT_EQ(server.AllocatePlayerIndex(), 0);
     EXPECT_TRUE(view.CheckScope(0));
+}
+
+TEST_F(NetworkViewState, EngineRPCsMoveBatchesRelayInstantiationsAndDestroyOnlyForTheOwner)
+{
+    NetworkManager& server = MakeManager();
+    NetworkManager& owner = MakeManager();
+    NetworkManager& other = MakeManager();
+    ASSERT_TRUE(server.InitializeServer(4, 0));
+    Join(server, owner);
+    Join(server, other);
+    ASSERT_TRUE(StepUntil([&] { return server.GetPlayerCount() == 2; }));
+    const RakNet::SystemAddress serverAddress = owner.GetServerAddress();
+
+    // A further batch on request: the next one after the batches of both clients.
+    ASSERT_TRUE(owner.GetPeer().RPC("__RPCRequestViewIDBatch", nullptr, RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0,
+                                    serverAddress, false, nullptr));
+    ASSERT_TRUE(StepUntil([&] { return owner.GetViewIDAllocator().GetOwnBatches().size() == 3; }));
+    EXPECT_EQ(owner.GetViewIDAllocator().GetOwnBatches().back(), 5u);
+    EXPECT_EQ(server.GetViewIDAllocator().GetBatchOwners().back(), owner.GetPlayerID());
+
+    // An instantiation of an unknown asset fails everywhere, is relayed to the others and kept for joiners.
+    LogCapture log;
+    RakNet::BitStream instantiation;
+    BitstreamPacker writer(instantiation, false);
+    int32_t zero = 0;
+    for (int i = 0; i < 5; ++i)
+        writer.Serialize(zero);
+    uint8_t whole = 255;
+    writer.Serialize(whole);
+    Vector3f position;
+    Quaternionf rotation = Quaternionf::identity;
+    writer.Serialize(position);
+    writer.Serialize(rotation);
+    writer.Serialize(zero);
+    const RakNet::Time when = 1234;
+    ASSERT_TRUE(owner.GetPeer().RPC("__RPCNetworkInstantiate", &instantiation, RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0,
+                                    serverAddress, false, &when));
+    const char* missing = "Network.Instantiate on the receiving client failed because the asset couldn't be found in the project";
+    ASSERT_TRUE(StepUntil([&] { return log.Count(missing) == 2; }));
+    ASSERT_EQ(server.GetRPCBuffer().size(), 1u);
+    EXPECT_EQ(server.GetRPCBuffer().front().name, "__RPCNetworkInstantiate");
+    EXPECT_EQ(server.GetRPCBuffer().front().senderID, owner.GetPlayerID());
+
+    // A view of the owner's batch on every peer; only its owner may destroy it.
+    const NetworkViewID id = NetworkViewID::Allocated(60);
+    NetworkView& onServer = AddView(server, "OnServer", id, 1, false);
+    NetworkView& onOther = AddView(other, "OnOther", id, 1, false);
+    const int serverObject = onServer.GetGameObject().GetInstanceID();
+    const int otherObject = onOther.GetGameObject().GetInstanceID();
+    RakNet::BitStream target;
+    id.Write(target);
+    ASSERT_TRUE(other.GetPeer().RPC("__RPCNetworkDestroy", &target, RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0,
+                                    serverAddress, false, nullptr));
+    ASSERT_TRUE(StepUntil([&] { return log.CountContaining("refused: the sender does not own it") == 1; }));
+    EXPECT_NE(FindInstanceIDInMap(serverObject), nullptr);
+    ASSERT_TRUE(owner.GetPeer().RPC("__RPCNetworkDestroy", &target, RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0,
+                                    serverAddress, false, nullptr));
+    ASSERT_TRUE(StepUntil([&] { return FindInstanceIDInMap(serverObject) == nullptr && FindInstanceIDInMap(otherObject) == nullptr; }))
+        << "destroyed on the server and, relayed, on the other client";
 }
