@@ -10,8 +10,6 @@ using namespace RakNet;
 
 namespace
 {
-// The 7-byte header of a message the proxy relays: 135 and the source address.
-constexpr uint32_t kRelayHeaderBytes = 7;
 constexpr int32_t kProtocolVersion = 1;
 } // namespace
 

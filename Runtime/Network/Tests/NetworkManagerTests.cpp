@@ -2,7 +2,11 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
+#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/Tests/NetworkLoopback.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -339,4 +343,115 @@ TEST_F(NetworkLoopback, TheStoredFormKeepsTheSettingsAndThePrefabMapInWordOrder)
     EXPECT_EQ(copy.GetAssetToPrefab().begin()->first, low);
     EXPECT_EQ(copy.GetAssetToPrefab().begin()->second.GetInstanceID(), first.GetInstanceID());
     EXPECT_EQ(copy.GetAssetToPrefab().rbegin()->second.GetInstanceID(), second.GetInstanceID());
+}
+
+TEST_F(NetworkLoopback, EachKitResultHasItsTextAndNotification)
+{
+    NetworkManager& manager = MakeManager();
+    const SystemAddress proxy = SystemAddress::FromString("10.0.0.5", 10746);
+    manager.SetProxyAddress(proxy);
+    const SystemAddress remote = SystemAddress::FromString("10.0.0.6", 25000);
+    struct Case
+    {
+        uint8_t number;
+        SystemAddress sender;
+        const char* text;
+        const char* notification; // null: none
+    };
+    for (const Case& c :
+         {Case{ID_CONNECTION_ATTEMPT_FAILED, remote, "The connection request to 10.0.0.6:25000 failed. Are you sure the server can be connected to?",
+               "Scripts.OnFailedToConnect(0xf)"},
+          Case{ID_ALREADY_CONNECTED, remote,
+               "Failed to connect to 10.0.0.6:25000 because this system is already connected. This can occur when the network "
+               "connection is disconnected too quickly for the remote system to receive the disconnect notification, for "
+               "example when using Network.Disconnect(0).",
+               "Scripts.OnFailedToConnect(0x10)"},
+          Case{ID_NO_FREE_INCOMING_CONNECTIONS, remote, "The system we attempted to connect to is not accepting new connections.",
+               "Scripts.OnFailedToConnect(0x12)"},
+          Case{ID_RSA_PUBLIC_KEY_MISMATCH, remote,
+               "We preset an RSA public key which does not match what the system we connected to is using.",
+               "Scripts.OnFailedToConnect(0x15)"},
+          Case{ID_CONNECTION_BANNED, remote, "We are banned from the system we attempted to connect to.", "Scripts.OnFailedToConnect(0x16)"},
+          Case{ID_INVALID_PASSWORD, remote,
+               "The remote system is using a password and has refused our connection because we did not set the correct password.",
+               "Scripts.OnFailedToConnect(0x17)"},
+          Case{ID_INVALID_PASSWORD, proxy,
+               "The proxy server is using a password and has refused our connection because we did not set it correctly.",
+               "Scripts.OnFailedToConnect(0x17)"},
+          Case{ID_MODIFIED_PACKET, remote, "A packet has been tampered with in transit.", nullptr},
+          Case{ID_NEW_INCOMING_CONNECTION, remote, "New incoming connection but not a server.", nullptr},
+          Case{ID_DISCONNECTION_NOTIFICATION, remote,
+               "The server has disconnected from the client. Most likely the server has shut down.",
+               "Scripts.OnDisconnectedFromServer(0x13)"},
+          Case{ID_CONNECTION_LOST, remote, "The server has disconnected from the client. Most likely the server has shut down.",
+               "Scripts.OnDisconnectedFromServer(0x14)"},
+          Case{200, remote, "Unhandled message 200 from 10.0.0.6:25000", nullptr}})
+    {
+        SCOPED_TRACE(int(c.number));
+        ClearMessageListenerLog();
+        LogCapture log;
+        Packet packet;
+        packet.bytes = {c.number};
+        packet.data = packet.bytes.data();
+        packet.length = 1;
+        packet.systemAddress = c.sender;
+        manager.SetCurrentPacketForTests(&packet);
+        manager.ProcessPacket(c.number);
+        manager.SetCurrentPacketForTests(nullptr);
+        EXPECT_EQ(log.Count(c.text), 1) << ::testing::PrintToString(log.Messages());
+        EXPECT_EQ(MessageListenerLog(), c.notification != nullptr ? std::vector<std::string>{c.notification} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(NetworkLoopback, InstantiationsReportWhatTheyCannotDo)
+{
+    NetworkManager& manager = MakeManager();
+    SetManagerInSlot(kNetworkManagerSlot, &manager);
+    ASSERT_TRUE(manager.InitializeServer(2, 0));
+    GameObject& prefab = m_Scene.Create("Prefab");
+    for (int i = 0; i < 2; ++i)
+        prefab.AttachComponent(*static_cast<NetworkView*>(CreateObjectOfClass(kClassNetworkView, 0, kMemBaseObject, kCreateObjectDefault)));
+    NetworkAssetGUID known, gone;
+    known.data[1] = 7;
+    gone.data[1] = 8;
+    manager.SetAssetToPrefab({{known, PPtr<GameObject>(&prefab)}, {gone, PPtr<GameObject>(987654)}});
+    auto instantiate = [&](const NetworkAssetGUID& asset, uint8_t component, int32_t ids) {
+        BitStream stream;
+        BitstreamPacker writer(stream, false);
+        int32_t group = 0;
+        writer.Serialize(group);
+        for (uint32_t word : asset.data)
+        {
+            int32_t value = int32_t(word);
+            writer.Serialize(value);
+        }
+        writer.Serialize(component);
+        Vector3f position(0, 1, 0);
+        Quaternionf rotation = Quaternionf::identity;
+        writer.Serialize(position);
+        writer.Serialize(rotation);
+        writer.Serialize(ids);
+        for (int32_t i = 0; i < ids; ++i)
+        {
+            NetworkViewID id = NetworkViewID::Allocated(uint32_t(10 + i));
+            writer.Serialize(id);
+        }
+        return manager.Instantiate(stream, manager.GetOwnAddress(), 0);
+    };
+    LogCapture log;
+    EXPECT_EQ(instantiate(gone, 255, 0), nullptr);
+    EXPECT_TRUE(log.Contains("Network.Instantiate sent component but found asset is not a prefab."));
+    EXPECT_EQ(instantiate(known, 9, 0), nullptr);
+    EXPECT_TRUE(log.Contains("Network.Instantiate component index is out of bounds."));
+
+    // Two views and one ID: the first view takes it, the mismatch is reported, the copy remains.
+    GameObject* copy = instantiate(known, 255, 1);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(log.Contains("Network.Instantiate received non-matching number of view id's as contained in prefab"));
+    auto* first = static_cast<NetworkView*>(copy->GetComponentAt(1));
+    auto* second = static_cast<NetworkView*>(copy->GetComponentAt(2));
+    EXPECT_EQ(first->GetViewID(), NetworkViewID::Allocated(10));
+    EXPECT_TRUE(second->GetViewID().IsUnassigned());
+    EXPECT_EQ(first->GetOwnerAddress(), manager.GetOwnAddress()) << "an ID of the server's own batch is the server's";
+    DestroyObjectImmediate(copy, true);
 }

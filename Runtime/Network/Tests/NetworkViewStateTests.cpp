@@ -5,6 +5,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/NetworkMessageInfo.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/Tests/NetworkLoopback.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -172,4 +173,30 @@ TEST_F(NetworkViewState, EngineRPCsMoveBatchesRelayInstantiationsAndDestroyOnlyF
                                     serverAddress, false, nullptr));
     ASSERT_TRUE(StepUntil([&] { return FindInstanceIDInMap(serverObject) == nullptr && FindInstanceIDInMap(otherObject) == nullptr; }))
         << "destroyed on the server and, relayed, on the other client";
+}
+
+TEST_F(NetworkViewState, AnUpdateBeforeTheInitialStateIsRefusedAndAnEmptyTableGetsNothing)
+{
+    NetworkManager& server = MakeManager();
+    ASSERT_TRUE(server.InitializeServer(4, 0));
+    NetworkView& view = AddView(server, "Cube", NetworkViewID::Allocated(1), 1);
+    // The step sends nothing while nobody is connected, whatever the send rate.
+    server.SetSendRate(1000.0f);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        m_Time.Frame(0.1);
+        Step(server);
+    }
+    EXPECT_EQ(server.GetLastSendTime(), -1.0);
+    EXPECT_TRUE(view.GetLastSentState().empty());
+
+    LogCapture log;
+    RakNet::BitStream update;
+    update.WriteBit(true);
+    update.Write(5.0f);
+    NetworkMessageInfo info;
+    view.Unpack(update, info, kNetworkStateUpdate);
+    EXPECT_TRUE(log.Contains("Received state update for view ID AllocatedID: 1 but no initial state has ever been sent. Ignoring message.\n"));
+    EXPECT_FALSE(view.GetInitialStateReceived());
+    EXPECT_EQ(view.GetGameObject().GetTransformComponent()->GetLocalPosition(), Vector3f(0, 0, 0));
 }
