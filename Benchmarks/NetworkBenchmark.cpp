@@ -88,11 +88,8 @@ RakNet::Packet* WaitForMessage(RakNet::RakPeer& peer)
 void RoundTripsKit(benchmark::State& state)
 {
     RakNet::RakPeer server, client;
-    RakNet::SocketDescriptor socket;
-    socket.hostAddress = "127.0.0.1";
-    server.Startup(2, 0, &socket, 1);
-    server.SetMaximumIncomingConnections(1);
-    client.Startup(1, 0, &socket, 1);
+    server.StartupOnLoopback(0, 2, 1);
+    client.StartupOnLoopback(0, 1, 0);
     client.Connect("127.0.0.1", server.GetInternalID().port, nullptr, 0);
     bool accepted = false;
     while (!accepted)

@@ -12,11 +12,7 @@ bool NatTypeDetectionClient::DetectNATType(const SystemAddress& tester)
 
 ConnectionTesterServer::ConnectionTesterServer(uint16_t port)
 {
-    SocketDescriptor socket;
-    socket.port = port;
-    socket.hostAddress = "127.0.0.1";
-    m_Peer.Startup(16, 0, &socket, 1);
-    m_Peer.SetMaximumIncomingConnections(8);
+    m_Peer.StartupOnLoopback(port, 16, 8);
 }
 
 void ConnectionTesterServer::Update()

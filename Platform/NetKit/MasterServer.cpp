@@ -8,11 +8,7 @@ using namespace DataStructures;
 
 MasterServer::MasterServer(uint16_t port, uint16_t maxConnections)
 {
-    SocketDescriptor socket;
-    socket.port = port;
-    socket.hostAddress = "127.0.0.1";
-    m_Peer.Startup(maxConnections, 0, &socket, 1);
-    m_Peer.SetMaximumIncomingConnections(maxConnections);
+    m_Peer.StartupOnLoopback(port, maxConnections, maxConnections);
 }
 
 Table& MasterServer::TableFor(const std::string& gameType)

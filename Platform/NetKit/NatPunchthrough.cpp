@@ -35,11 +35,7 @@ bool NatPunchthroughClient::OnReceive(RakPeer&, Packet& packet)
 
 NatPunchthroughServer::NatPunchthroughServer(uint16_t port)
 {
-    SocketDescriptor socket;
-    socket.port = port;
-    socket.hostAddress = "127.0.0.1";
-    m_Peer.Startup(16, 0, &socket, 1);
-    m_Peer.SetMaximumIncomingConnections(16);
+    m_Peer.StartupOnLoopback(port, 16, 16);
 }
 
 void NatPunchthroughServer::Update()

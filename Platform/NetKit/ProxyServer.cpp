@@ -17,11 +17,7 @@ constexpr uint8_t kClientInitialization = 131;
 
 ProxyServer::ProxyServer(uint16_t port)
 {
-    SocketDescriptor socket;
-    socket.port = port;
-    socket.hostAddress = "127.0.0.1";
-    m_Peer.Startup(32, 0, &socket, 1);
-    m_Peer.SetMaximumIncomingConnections(32);
+    m_Peer.StartupOnLoopback(port, 32, 32);
 }
 
 void ProxyServer::ForwardFromClient(const SystemAddress& client, const uint8_t* data, uint32_t length)

@@ -111,6 +111,17 @@ bool RakPeer::Startup(uint16_t maxConnections, int, const SocketDescriptor* desc
     return true;
 }
 
+bool RakPeer::StartupOnLoopback(uint16_t port, uint16_t maxConnections, uint16_t maxIncoming)
+{
+    SocketDescriptor socket;
+    socket.port = port;
+    socket.hostAddress = "127.0.0.1";
+    if (!Startup(maxConnections, 0, &socket, 1))
+        return false;
+    SetMaximumIncomingConnections(maxIncoming);
+    return true;
+}
+
 void RakPeer::Shutdown(uint32_t blockMs, uint8_t, PacketPriority)
 {
     if (m_Host == nullptr)

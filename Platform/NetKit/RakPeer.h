@@ -76,6 +76,9 @@ public:
     // Binds the socket; maxConnections counts incoming and outgoing connections.
     bool Startup(uint16_t maxConnections, int threadSleepMs, const SocketDescriptor* descriptors, unsigned descriptorCount,
                  int threadPriority = -99999);
+    // Startup on 127.0.0.1 at the port (0: any free one), accepting up to maxIncoming of the
+    // connections: the in-process servers' and the tests' peers.
+    bool StartupOnLoopback(uint16_t port, uint16_t maxConnections, uint16_t maxIncoming);
     // Sends a connection request; false when the host does not resolve, the peer is not started
     // or every connection slot is taken. Already connected: ID_ALREADY_CONNECTED arrives.
     bool Connect(const char* host, uint16_t port, const char* password, int passwordLength, unsigned attempts = 12,

@@ -23,10 +23,7 @@ struct LoopbackPeer
 
     explicit LoopbackPeer(uint16_t maxConnections = 8, uint16_t maxIncoming = 8)
     {
-        SocketDescriptor socket;
-        socket.hostAddress = "127.0.0.1";
-        EXPECT_TRUE(peer->Startup(maxConnections, 0, &socket, 1));
-        peer->SetMaximumIncomingConnections(maxIncoming);
+        EXPECT_TRUE(peer->StartupOnLoopback(0, maxConnections, maxIncoming));
     }
     uint16_t Port() const { return peer->GetInternalID().port; }
     SystemAddress Address() const { return peer->GetInternalID(); }
