@@ -1,6 +1,7 @@
 #include "Platform/NetKit/RakPeer.h"
 #include <enet/enet.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <random>
@@ -138,10 +139,11 @@ void RakPeer::Shutdown(uint32_t blockMs, uint8_t, PacketPriority)
         }
     }
     enet_host_flush(m_Host);
-    // Goodbyes are acknowledged while we wait; whatever else arrives is dropped.
-    const Time end = GetTime() + blockMs;
+    // Goodbyes are acknowledged while we wait (on the real clock: a test's kit clock may stand
+    // still); whatever else arrives is dropped.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(blockMs);
     ENetEvent event;
-    while (blockMs > 0 && GetTime() < end &&
+    while (blockMs > 0 && std::chrono::steady_clock::now() < end &&
            std::any_of(m_Remotes.begin(), m_Remotes.end(), [](auto& r) { return r->peer->state != ENET_PEER_STATE_DISCONNECTED; }))
     {
         if (enet_host_service(m_Host, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)

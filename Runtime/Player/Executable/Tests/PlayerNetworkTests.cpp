@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <string>
 #include "Platform/NetKit/RakPeer.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
@@ -21,6 +22,7 @@ void RunAClientThroughThePlayersHandshake(const std::string& bundle)
         PlayerLoadFirstScene();
         NetworkManager* manager = GetNetworkManagerPtr();
         ASSERT_NE(manager, nullptr) << "mainData holds the network manager";
+        EXPECT_NE(GetMasterServerInterfacePtr(), nullptr) << "and the master-server client";
         ASSERT_TRUE(manager->InitializeServer(2, 0));
 
         RakNet::RakPeer client;
@@ -70,9 +72,9 @@ void RunAClientThroughThePlayersHandshake(const std::string& bundle)
 }
 } // namespace
 
-// The player loads the network manager of "mainData" and steps it every frame: a server started
-// on it takes a client through the handshake while the loop runs, and answers its request for
-// an ID with the first player ID and the first view-ID batches.
+// The player loads the network manager and the master-server client of "mainData" and steps them
+// every frame: a server started on the manager takes a client through the handshake while the
+// loop runs, and answers its request for an ID with the first player ID and view-ID batches.
 TEST(PlayerNetworkDeathTest, TheLoopsNetworkStepTakesAClientThroughTheHandshake)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
