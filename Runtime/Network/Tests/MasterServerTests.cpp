@@ -207,3 +207,73 @@ TEST_F(MasterServerClient, ARedirectRepeatsTheQueryAgainstTheNewMasterServer)
     SetManagerInSlot(kNetworkManagerSlot, m_Server);
     EXPECT_EQ(m_Server->GetFacilitatorAddress(), SystemAddress::FromString("127.0.0.1", 50010));
 }
+
+TEST_F(MasterServerClient, EachMasterServerAnswerHasItsTextAndNotification)
+{
+    const SystemAddress master = m_Master.GetAddress();
+    const std::string masterText = master.ToString();
+    struct Case
+    {
+        uint8_t number;
+        std::string text;
+        const char* notification; // null: none
+    };
+    for (const Case& c :
+         {Case{ID_CONNECTION_ATTEMPT_FAILED, "Failed to connect to master server at " + masterText,
+               "Scripts.OnFailedToConnectToMasterServer(0xf)"},
+          Case{ID_ALREADY_CONNECTED,
+               "Already connected to the master server, the server probably hasn't cleaned up because of an abrupt disconnection.",
+               "Scripts.OnFailedToConnectToMasterServer(0x10)"},
+          Case{ID_DISCONNECTION_NOTIFICATION, "", "Scripts.OnDisconnectedFromMasterServer(0x13)"},
+          Case{ID_CONNECTION_LOST, "Connection with master server lost", "Scripts.OnDisconnectedFromMasterServer(0x14)"},
+          Case{ID_CONNECTION_BANNED, "Temporarily banned from the master server", "Scripts.OnFailedToConnectToMasterServer(0x16)"},
+          Case{ID_DATABASE_UNKNOWN_TABLE, "Unkown game type", nullptr},
+          Case{ID_DATABASE_INCORRECT_PASSWORD, "Incorrect master server password", nullptr},
+          Case{99, "Unknown message from master server (" + masterText + ") 99", nullptr}})
+    {
+        SCOPED_TRACE(int(c.number));
+        ClearMessageListenerLog();
+        LogCapture log;
+        Packet packet;
+        packet.bytes = {c.number};
+        packet.data = packet.bytes.data();
+        packet.length = 1;
+        packet.systemAddress = master;
+        SetManagerInSlot(kNetworkManagerSlot, m_Server);
+        m_Interface->ProcessPacket(packet);
+        if (!c.text.empty())
+            EXPECT_EQ(log.Count(c.text), 1) << ::testing::PrintToString(log.Messages());
+        EXPECT_EQ(MessageListenerLog(), c.notification != nullptr ? std::vector<std::string>{c.notification} : std::vector<std::string>{});
+    }
+    // A failed connection drops every pending operation.
+    m_Interface->QueryHostList("orlen-test");
+    ASSERT_TRUE(m_Interface->GetPendingQuery());
+    Packet failed;
+    failed.bytes = {ID_CONNECTION_ATTEMPT_FAILED};
+    failed.data = failed.bytes.data();
+    failed.length = 1;
+    failed.systemAddress = master;
+    m_Interface->ProcessPacket(failed);
+    EXPECT_FALSE(m_Interface->GetPendingQuery());
+    EXPECT_FALSE(m_Interface->GetPendingRegistration());
+}
+
+TEST_F(MasterServerClient, AServerThatLosesTheMasterServerRegistersAgain)
+{
+    Register();
+    const int updates = m_Master.GetUpdateCount();
+    Packet lost;
+    lost.bytes = {ID_CONNECTION_LOST};
+    lost.data = lost.bytes.data();
+    lost.length = 1;
+    lost.systemAddress = m_Master.GetAddress();
+    SetManagerInSlot(kNetworkManagerSlot, m_Server);
+    m_Server->SetDebugLevel(1);
+    m_Server->SetIncomingPassword("changed meanwhile"); // an update is sent only for a change
+    LogCapture log;
+    m_Interface->ProcessPacket(lost);
+    EXPECT_TRUE(log.Contains("Lost connection to master server, reconnecting and resending host info"));
+    EXPECT_FALSE(Logged("Scripts.OnDisconnectedFromMasterServer(0x14)")) << "a server does not tell its scripts";
+    ASSERT_TRUE(FramesUntil([&] { return m_Master.GetUpdateCount() == updates + 1; }));
+    EXPECT_EQ(OnlyRow().rowId, 1u) << "the update carried the row's identifier";
+}
