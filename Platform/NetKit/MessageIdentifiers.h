@@ -40,6 +40,13 @@ enum MessageID : uint8_t
     ID_MASTER_SERVER_MESSAGE = 202,    // a 32-bit length, then the text
 };
 
+// A packet's message number: its first byte, or, when it starts with ID_TIMESTAMP and holds the
+// 8-byte time and a number after it, the byte after the time. The packet must not be empty.
+inline uint8_t GetPacketIdentifier(const uint8_t* data, uint32_t length)
+{
+    return data[0] == ID_TIMESTAMP && length >= 10 ? data[9] : data[0];
+}
+
 enum PacketPriority : int
 {
     SYSTEM_PRIORITY = 0,

@@ -24,10 +24,8 @@ bool NatPunchthroughClient::OnReceive(RakPeer&, Packet& packet)
     uint64_t guid = 0;
     if (!in.Read(initiated) || !other.Read(in) || !in.Read(guid))
         return true;
-    packet.bytes = {uint8_t(ID_NAT_PUNCHTHROUGH_SUCCEEDED), initiated};
-    packet.data = packet.bytes.data();
-    packet.length = 2;
-    packet.bitSize = 16;
+    const uint8_t success[2] = {ID_NAT_PUNCHTHROUGH_SUCCEEDED, initiated};
+    packet.Assign(success, 2);
     packet.systemAddress = other;
     packet.guid.g = guid;
     return false;

@@ -396,8 +396,7 @@ Packet* RakPeer::ReceiveNext(bool executeRPCs)
         }
         if (!consumed && executeRPCs && packet->length > 0)
         {
-            const uint8_t number = packet->data[0] == ID_TIMESTAMP && packet->length > 9 ? packet->data[9] : packet->data[0];
-            if (number == ID_RPC)
+            if (GetPacketIdentifier(packet->data, packet->length) == ID_RPC)
             {
                 if (const char* error = HandleRPCPacket(packet->data, packet->length, packet->systemAddress))
                     std::fprintf(stderr, "RPC from %s: %s\n", packet->systemAddress.ToString().c_str(), error);
@@ -548,10 +547,7 @@ void RakPeer::QueuePacket(const Remote& remote, const uint8_t* data, size_t leng
     auto* packet = new Packet;
     packet->systemAddress = remote.address;
     packet->guid = remote.guid;
-    packet->bytes.assign(data, data + length);
-    packet->data = packet->bytes.data();
-    packet->length = uint32_t(length);
-    packet->bitSize = uint32_t(length * 8);
+    packet->Assign(data, length);
     m_Queue.push_back(packet);
 }
 

@@ -27,6 +27,15 @@ struct Packet
     uint32_t bitSize = 0;
     uint8_t* data = nullptr;
     std::vector<uint8_t> bytes;
+
+    // A copy of the bytes as the packet's content.
+    void Assign(const uint8_t* content, size_t contentLength)
+    {
+        bytes.assign(content, content + contentLength);
+        data = bytes.data();
+        length = uint32_t(contentLength);
+        bitSize = uint32_t(contentLength * 8);
+    }
 };
 
 // What a registered RPC handler receives.

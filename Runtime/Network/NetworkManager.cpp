@@ -378,9 +378,7 @@ void NetworkManager::NetworkUpdate()
         // Empty packets carry nothing to dispatch.
         if (m_CurrentPacket->length > 0)
         {
-            uint8_t number = m_CurrentPacket->data[0];
-            if (number == RakNet::ID_TIMESTAMP && m_CurrentPacket->length >= 10)
-                number = m_CurrentPacket->data[9];
+            const uint8_t number = RakNet::GetPacketIdentifier(m_CurrentPacket->data, m_CurrentPacket->length);
             MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
             if (masterServer != nullptr && m_CurrentPacket->systemAddress == masterServer->GetMasterServerAddress())
                 masterServer->ProcessPacket(*m_CurrentPacket);
@@ -421,6 +419,13 @@ void NetworkManager::SendState()
             view->SendToAllButOwner();
     }
     m_LastSendTime = now;
+}
+
+void NetworkManager::ProcessPacketForTests(RakNet::Packet& packet)
+{
+    m_CurrentPacket = &packet;
+    ProcessPacket(RakNet::GetPacketIdentifier(packet.data, packet.length));
+    m_CurrentPacket = nullptr;
 }
 
 void NetworkManager::SetFacilitatorAddress(const RakNet::SystemAddress& address)

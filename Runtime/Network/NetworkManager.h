@@ -9,6 +9,8 @@
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/NatPunchthrough.h"
 #include "Platform/NetKit/RakPeer.h"
+#include "Runtime/Core/Foundation/Math/Quaternion.h"
+#include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/GameManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
@@ -155,7 +157,6 @@ public:
     const std::vector<bool>& GetPlayerIndices() const { return m_PlayerIndices; }
     double GetLastSendTime() const { return m_LastSendTime; }
     RakNet::RakPeer& GetPeer() { return *m_Peer; }
-    const RakNet::Packet* GetCurrentPacket() const { return m_CurrentPacket; }
 
     // Starts a server on the port (every interface) for up to connections clients; the server's
     // own player ID is 0. With NAT it connects to the facilitator, with the proxy to the proxy.
@@ -238,7 +239,8 @@ public:
     // The prefabs the network can instantiate, by asset GUID.
     void SetAssetToPrefab(const std::map<NetworkAssetGUID, PPtr<GameObject>>& map);
     const std::map<NetworkAssetGUID, PPtr<GameObject>>& GetAssetToPrefab() const { return m_AssetToPrefab; }
-    // Reads a network instantiation's parameters and makes the object: null on failure.
+    // Reads a network instantiation's parameters (the layout WriteNetworkInstantiation writes)
+    // and makes the object: null on failure.
     GameObject* Instantiate(RakNet::BitStream& parameters, const RakNet::SystemAddress& sender, RakNet::Time timestamp);
 
     // ---- dispatch (in the network step) ----
@@ -274,8 +276,9 @@ public:
     static void SendNetworkMessageToAll(const MessageDefinition& message, int value);
     static void SendNetworkMessageToAllNoArg(const MessageDefinition& message);
 
-    // Test hook: the packet the step dispatches without a socket (ProcessPacket reads it).
-    void SetCurrentPacketForTests(RakNet::Packet* packet) { m_CurrentPacket = packet; }
+    // Test hook: dispatches the packet as the step would one from the peer (not a master
+    // server's), without a socket.
+    void ProcessPacketForTests(RakNet::Packet& packet);
     RakNet::BitStream& GetMessageStream() { return m_Stream; }
 
     // Sends a message to a player: through the proxy, wrapped in a relay, when it is relayed.
@@ -334,6 +337,11 @@ private:
     std::unique_ptr<ConnectionTester> m_ConnectionTester;
     std::string m_DefaultProxyHost = kDefaultProxyHost;
 };
+
+// A network instantiation's parameters: group, the prefab's GUID, the component index (255: the
+// game object), position, rotation, then the count and the view IDs.
+void WriteNetworkInstantiation(RakNet::BitStream& stream, int32_t group, const NetworkAssetGUID& prefab, uint8_t componentIndex,
+                               const Vector3f& position, const Quaternionf& rotation, const std::vector<NetworkViewID>& viewIDs);
 
 NetworkManager* GetNetworkManagerPtr();
 NetworkManager& GetNetworkManager();

@@ -274,6 +274,27 @@ GameObject* NetworkManager::Instantiate(BitStream& parameters, const SystemAddre
     return instance;
 }
 
+void WriteNetworkInstantiation(BitStream& stream, int32_t group, const NetworkAssetGUID& prefab, uint8_t componentIndex,
+                               const Vector3f& position, const Quaternionf& rotation, const std::vector<NetworkViewID>& viewIDs)
+{
+    BitstreamPacker packer(stream, false);
+    packer.Serialize(group);
+    for (uint32_t word : prefab.data)
+    {
+        int32_t value = int32_t(word);
+        packer.Serialize(value);
+    }
+    packer.Serialize(componentIndex);
+    Vector3f at = position;
+    Quaternionf turn = rotation;
+    packer.Serialize(at);
+    packer.Serialize(turn);
+    int32_t count = int32_t(viewIDs.size());
+    packer.Serialize(count);
+    for (NetworkViewID id : viewIDs)
+        packer.Serialize(id);
+}
+
 void NetworkManager::RPCNetworkDestroy(RPCParameters& parameters)
 {
     BitStream stream = ParameterStream(parameters);

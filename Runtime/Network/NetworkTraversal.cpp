@@ -198,9 +198,7 @@ void NetworkManager::MsgRelayed()
     m_Stream.IgnoreBits(8);
     SystemAddress source;
     source.Read(m_Stream);
-    uint8_t inner = packet.data[kRelayHeaderBytes];
-    if (inner == ID_TIMESTAMP && packet.length > kRelayHeaderBytes + 9)
-        inner = packet.data[kRelayHeaderBytes + 9];
+    const uint8_t inner = GetPacketIdentifier(packet.data + kRelayHeaderBytes, packet.length - kRelayHeaderBytes);
     switch (inner)
     {
     case ID_RPC:

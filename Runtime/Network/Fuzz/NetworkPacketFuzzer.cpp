@@ -34,17 +34,10 @@ NetworkManager* MakeManager()
 void DispatchAsPacket(NetworkManager& manager, const uint8_t* data, size_t size)
 {
     RakNet::Packet packet;
-    packet.bytes.assign(data, data + size);
-    packet.data = packet.bytes.data();
-    packet.length = uint32_t(size);
+    packet.Assign(data, size);
     packet.systemAddress = kSender;
     SetManagerInSlot(kNetworkManagerSlot, &manager);
-    manager.SetCurrentPacketForTests(&packet);
-    uint8_t number = packet.data[0];
-    if (number == RakNet::ID_TIMESTAMP && size >= 10)
-        number = packet.data[9];
-    manager.ProcessPacket(number);
-    manager.SetCurrentPacketForTests(nullptr);
+    manager.ProcessPacketForTests(packet);
 }
 
 void ReadPackedState(const uint8_t* data, size_t size)
@@ -104,9 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if ((data[0] & 2) != 0)
     {
         RakNet::Packet packet;
-        packet.bytes.assign(data + 1, data + size);
-        packet.data = packet.bytes.data();
-        packet.length = uint32_t(size - 1);
+        packet.Assign(data + 1, size - 1);
         packet.systemAddress = kSender;
         SetManagerInSlot(kNetworkManagerSlot, g_Server);
         g_MasterServer->ProcessPacket(packet);

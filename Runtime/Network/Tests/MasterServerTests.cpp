@@ -60,6 +60,15 @@ protected:
         m_Interface->RegisterHost("orlen-test", name, "hello");
         ASSERT_TRUE(FramesUntil([&] { return m_Interface->GetHostIdentifier() != -1; }));
     }
+    // One byte from the master server, as the client's step would hand it over.
+    void Answer(uint8_t number)
+    {
+        Packet packet;
+        packet.Assign(&number, 1);
+        packet.systemAddress = m_Master.GetAddress();
+        SetManagerInSlot(kNetworkManagerSlot, m_Server);
+        m_Interface->ProcessPacket(packet);
+    }
     const Row& OnlyRow()
     {
         const Table* table = m_Master.FindTable("orlen-test");
@@ -210,8 +219,7 @@ TEST_F(MasterServerClient, ARedirectRepeatsTheQueryAgainstTheNewMasterServer)
 
 TEST_F(MasterServerClient, EachMasterServerAnswerHasItsTextAndNotification)
 {
-    const SystemAddress master = m_Master.GetAddress();
-    const std::string masterText = master.ToString();
+    const std::string masterText = m_Master.GetAddress().ToString();
     struct Case
     {
         uint8_t number;
@@ -234,13 +242,7 @@ TEST_F(MasterServerClient, EachMasterServerAnswerHasItsTextAndNotification)
         SCOPED_TRACE(int(c.number));
         ClearMessageListenerLog();
         LogCapture log;
-        Packet packet;
-        packet.bytes = {c.number};
-        packet.data = packet.bytes.data();
-        packet.length = 1;
-        packet.systemAddress = master;
-        SetManagerInSlot(kNetworkManagerSlot, m_Server);
-        m_Interface->ProcessPacket(packet);
+        Answer(c.number);
         if (!c.text.empty())
             EXPECT_EQ(log.Count(c.text), 1) << ::testing::PrintToString(log.Messages());
         EXPECT_EQ(MessageListenerLog(), c.notification != nullptr ? std::vector<std::string>{c.notification} : std::vector<std::string>{});
@@ -248,12 +250,7 @@ TEST_F(MasterServerClient, EachMasterServerAnswerHasItsTextAndNotification)
     // A failed connection drops every pending operation.
     m_Interface->QueryHostList("orlen-test");
     ASSERT_TRUE(m_Interface->GetPendingQuery());
-    Packet failed;
-    failed.bytes = {ID_CONNECTION_ATTEMPT_FAILED};
-    failed.data = failed.bytes.data();
-    failed.length = 1;
-    failed.systemAddress = master;
-    m_Interface->ProcessPacket(failed);
+    Answer(ID_CONNECTION_ATTEMPT_FAILED);
     EXPECT_FALSE(m_Interface->GetPendingQuery());
     EXPECT_FALSE(m_Interface->GetPendingRegistration());
 }
@@ -262,16 +259,11 @@ TEST_F(MasterServerClient, AServerThatLosesTheMasterServerRegistersAgain)
 {
     Register();
     const int updates = m_Master.GetUpdateCount();
-    Packet lost;
-    lost.bytes = {ID_CONNECTION_LOST};
-    lost.data = lost.bytes.data();
-    lost.length = 1;
-    lost.systemAddress = m_Master.GetAddress();
     SetManagerInSlot(kNetworkManagerSlot, m_Server);
     m_Server->SetDebugLevel(1);
     m_Server->SetIncomingPassword("changed meanwhile"); // an update is sent only for a change
     LogCapture log;
-    m_Interface->ProcessPacket(lost);
+    Answer(ID_CONNECTION_LOST);
     EXPECT_TRUE(log.Contains("Lost connection to master server, reconnecting and resending host info"));
     EXPECT_FALSE(Logged("Scripts.OnDisconnectedFromMasterServer(0x14)")) << "a server does not tell its scripts";
     ASSERT_TRUE(FramesUntil([&] { return m_Master.GetUpdateCount() == updates + 1; }));

@@ -68,6 +68,14 @@ protected:
                 return true;
         return false;
     }
+    // The bytes from the sender, dispatched as the manager's step would dispatch them.
+    static void Dispatch(NetworkManager& manager, const std::vector<uint8_t>& bytes, const RakNet::SystemAddress& from)
+    {
+        RakNet::Packet packet;
+        packet.Assign(bytes.data(), bytes.size());
+        packet.systemAddress = from;
+        manager.ProcessPacketForTests(packet);
+    }
     // A server on a free port and a client connected to it through the handshake.
     void Join(NetworkManager& server, NetworkManager& client, const std::string& password = "")
     {

@@ -281,19 +281,7 @@ TEST_F(NetworkLoopback, DispatchRefusesMessagesFromTheWrongSide)
 {
     NetworkManager& manager = MakeManager();
     LogCapture log;
-    auto dispatch = [&](std::vector<uint8_t> bytes, const SystemAddress& from) {
-        Packet packet;
-        packet.bytes = std::move(bytes);
-        packet.data = packet.bytes.data();
-        packet.length = uint32_t(packet.bytes.size());
-        packet.systemAddress = from;
-        manager.SetCurrentPacketForTests(&packet);
-        uint8_t number = packet.data[0];
-        if (number == ID_TIMESTAMP && packet.length >= 10)
-            number = packet.data[9];
-        manager.ProcessPacket(number);
-        manager.SetCurrentPacketForTests(nullptr);
-    };
+    auto dispatch = [&](const std::vector<uint8_t>& bytes, const SystemAddress& from) { Dispatch(manager, bytes, from); };
     const SystemAddress stranger = SystemAddress::FromString("10.1.2.3", 4000);
     // A 129 from someone who is not our server, and a 131 to a non-server, change nothing.
     dispatch({129, 1, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 50, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0}, stranger);
@@ -390,14 +378,7 @@ TEST_F(NetworkLoopback, EachKitResultHasItsTextAndNotification)
         SCOPED_TRACE(int(c.number));
         ClearMessageListenerLog();
         LogCapture log;
-        Packet packet;
-        packet.bytes = {c.number};
-        packet.data = packet.bytes.data();
-        packet.length = 1;
-        packet.systemAddress = c.sender;
-        manager.SetCurrentPacketForTests(&packet);
-        manager.ProcessPacket(c.number);
-        manager.SetCurrentPacketForTests(nullptr);
+        Dispatch(manager, {c.number}, c.sender);
         EXPECT_EQ(log.Count(c.text), 1) << ::testing::PrintToString(log.Messages());
         EXPECT_EQ(MessageListenerLog(), c.notification != nullptr ? std::vector<std::string>{c.notification} : std::vector<std::string>{});
     }
@@ -416,26 +397,11 @@ TEST_F(NetworkLoopback, InstantiationsReportWhatTheyCannotDo)
     gone.data[1] = 8;
     manager.SetAssetToPrefab({{known, PPtr<GameObject>(&prefab)}, {gone, PPtr<GameObject>(987654)}});
     auto instantiate = [&](const NetworkAssetGUID& asset, uint8_t component, int32_t ids) {
-        BitStream stream;
-        BitstreamPacker writer(stream, false);
-        int32_t group = 0;
-        writer.Serialize(group);
-        for (uint32_t word : asset.data)
-        {
-            int32_t value = int32_t(word);
-            writer.Serialize(value);
-        }
-        writer.Serialize(component);
-        Vector3f position(0, 1, 0);
-        Quaternionf rotation = Quaternionf::identity;
-        writer.Serialize(position);
-        writer.Serialize(rotation);
-        writer.Serialize(ids);
+        std::vector<NetworkViewID> viewIDs;
         for (int32_t i = 0; i < ids; ++i)
-        {
-            NetworkViewID id = NetworkViewID::Allocated(uint32_t(10 + i));
-            writer.Serialize(id);
-        }
+            viewIDs.push_back(NetworkViewID::Allocated(uint32_t(10 + i)));
+        BitStream stream;
+        WriteNetworkInstantiation(stream, 0, asset, component, Vector3f(0, 1, 0), Quaternionf::identity, viewIDs);
         return manager.Instantiate(stream, manager.GetOwnAddress(), 0);
     };
     LogCapture log;

@@ -137,17 +137,7 @@ TEST_F(NetworkViewState, EngineRPCsMoveBatchesRelayInstantiationsAndDestroyOnlyF
     // An instantiation of an unknown asset fails everywhere, is relayed to the others and kept for joiners.
     LogCapture log;
     RakNet::BitStream instantiation;
-    BitstreamPacker writer(instantiation, false);
-    int32_t zero = 0;
-    for (int i = 0; i < 5; ++i)
-        writer.Serialize(zero);
-    uint8_t whole = 255;
-    writer.Serialize(whole);
-    Vector3f position;
-    Quaternionf rotation = Quaternionf::identity;
-    writer.Serialize(position);
-    writer.Serialize(rotation);
-    writer.Serialize(zero);
+    WriteNetworkInstantiation(instantiation, 0, NetworkAssetGUID(), 255, Vector3f(), Quaternionf::identity, {});
     const RakNet::Time when = 1234;
     ASSERT_TRUE(owner.GetPeer().RPC("__RPCNetworkInstantiate", &instantiation, RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0,
                                     serverAddress, false, &when));

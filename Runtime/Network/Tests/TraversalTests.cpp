@@ -82,17 +82,11 @@ TEST_F(NetworkLoopback, RelayedMessagesCountOnlyFromTheProxyInUse)
     relayed.Write(uint8_t(kNetworkClientInitialization));
     relayed.Write(int32_t(1));
     relayed.Write(int32_t(1));
-    Packet packet;
-    packet.bytes.assign(relayed.GetData(), relayed.GetData() + relayed.GetNumberOfBytesUsed());
-    packet.data = packet.bytes.data();
-    packet.length = uint32_t(packet.bytes.size());
-    packet.systemAddress = stranger;
-    server.SetCurrentPacketForTests(&packet);
-    server.ProcessPacket(kNetworkProxyRelayed);
+    const std::vector<uint8_t> bytes(relayed.GetData(), relayed.GetData() + relayed.GetNumberOfBytesUsed());
+    Dispatch(server, bytes, stranger);
     server.SetUseProxy(true);
     server.SetProxyAddress(SystemAddress::FromString("10.0.0.7", 10746));
-    server.ProcessPacket(kNetworkProxyRelayed);
-    server.SetCurrentPacketForTests(nullptr);
+    Dispatch(server, bytes, stranger);
     EXPECT_EQ(server.GetPlayerCount(), 0) << "nobody joins through a relay that is not the proxy";
     EXPECT_EQ(log.Count("Unhandled message 135 from 10.0.0.9:999"), 2);
 }
@@ -158,17 +152,8 @@ TEST_F(NetworkLoopback, OnlyTheFirstPongStartsAnInternalConnection)
     client.GetPeer().CloseConnection(SystemAddress::FromString("127.0.0.1", 1), false);
     client.StartInternalConnect("");
     LogCapture log;
-    Packet pong;
-    pong.bytes = {ID_PONG};
-    pong.data = pong.bytes.data();
-    pong.length = 1;
-    pong.systemAddress = SystemAddress::FromString("127.0.0.1", server.GetOwnPort());
     for (int i = 0; i < 2; ++i)
-    {
-        client.SetCurrentPacketForTests(&pong);
-        client.ProcessPacket(ID_PONG);
-        client.SetCurrentPacketForTests(nullptr);
-    }
+        Dispatch(client, {ID_PONG}, SystemAddress::FromString("127.0.0.1", server.GetOwnPort()));
     EXPECT_EQ(log.CountContaining("Received pong from 127.0.0.1:"), 2);
     EXPECT_FALSE(client.GetInternalConnectPending());
     ASSERT_TRUE(StepUntil([&] { return client.IsClient(); }));

@@ -202,27 +202,11 @@ TEST(NetworkScripting, ANetworkInstantiationTellsTheCopysScripts)
     guid.data[0] = 0xFEEDu;
     manager->SetAssetToPrefab({{guid, PPtr<GameObject>(&prefab)}});
     auto parameters = [&](const NetworkAssetGUID& asset, int32_t ids) {
-        RakNet::BitStream stream;
-        BitstreamPacker writer(stream, false);
-        int32_t group = 0;
-        writer.Serialize(group);
-        for (uint32_t word : asset.data)
-        {
-            int32_t value = int32_t(word);
-            writer.Serialize(value);
-        }
-        uint8_t whole = 255;
-        writer.Serialize(whole);
-        Vector3f position(4, 0, 0);
-        Quaternionf rotation = Quaternionf::identity;
-        writer.Serialize(position);
-        writer.Serialize(rotation);
-        writer.Serialize(ids);
+        std::vector<NetworkViewID> viewIDs;
         for (int32_t i = 0; i < ids; ++i)
-        {
-            NetworkViewID id = NetworkViewID::Allocated(uint32_t(60 + i));
-            writer.Serialize(id);
-        }
+            viewIDs.push_back(NetworkViewID::Allocated(uint32_t(60 + i)));
+        RakNet::BitStream stream;
+        WriteNetworkInstantiation(stream, 0, asset, 255, Vector3f(4, 0, 0), Quaternionf::identity, viewIDs);
         return stream;
     };
     LogCapture log;
