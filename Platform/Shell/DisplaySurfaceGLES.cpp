@@ -90,6 +90,12 @@ IDisplayEngineGLES* GetIDisplayEngineGLES() { return s_DisplayEngine; }
 void SetIDisplayEngineGLES(IDisplayEngineGLES* engine) { s_DisplayEngine = engine; }
 void SetFrameResolvedHandler(void (*handler)()) { s_FrameResolvedHandler = handler; }
 
+void NotifyFrameResolved()
+{
+    if (s_FrameResolvedHandler != nullptr)
+        s_FrameResolvedHandler();
+}
+
 void CheckGLError(const char* file, int line)
 {
     const GLenum error = glGetError();
@@ -362,8 +368,7 @@ void PreparePresentGLES(OrlenDisplaySurfaceGLES& surface, GLContext* mainContext
             engine->CaptureScreenshot();
         }
     }
-    if (s_FrameResolvedHandler != nullptr)
-        s_FrameResolvedHandler();
+    NotifyFrameResolved();
     if (surface.targetTexture != 0 && engine != nullptr)
     {
         CurrentContextScope scope(mainContext);

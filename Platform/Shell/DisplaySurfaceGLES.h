@@ -45,6 +45,8 @@ void PreparePresentGLES(OrlenDisplaySurfaceGLES& surface, GLContext* mainContext
 // Called in each display's present once its frame is resolved (and captured), before it is drawn
 // over the system buffers; null: none.
 void SetFrameResolvedHandler(void (*handler)());
+// Calls the frame-resolved handler when one is set (every API's present).
+void NotifyFrameResolved();
 void SwapBuffersGLES(OrlenDisplaySurfaceGLES& surface);
 
 // Prints "OpenGLES error 0x%04X in %s:%i\n" when GL reports an error.

@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Platform/Shell/FrameStats.h"
 #include <algorithm>
 #include <cstring>
 
@@ -52,4 +53,25 @@ void GfxDeviceStats::CopyFrameCounters(const GfxDeviceStats& from)
     m_WorkerCounter = from.m_WorkerCounter;
     m_RenderLoop = from.m_RenderLoop;
     m_FrameTime = from.m_FrameTime;
+}
+
+void FillDeviceFrameStats(const GfxDeviceStats& stats, plat::OrlenFrameStats& record)
+{
+    const GfxDeviceStats::DrawCounters& draws = stats.Draws();
+    record.deviceFirstTicksValue = draws.firstTicksValue;
+    record.dynamicBatchingTicks = draws.dynamicBatchingTicks;
+    record.batches = draws.batches;
+    record.renderLoopValue = stats.RenderLoop().renderLoopValue;
+    record.drawCalls = draws.drawCalls;
+    record.primitives = draws.primitives;
+    record.vertices = draws.vertices;
+    record.renderLoopTicks = stats.RenderLoop().renderLoopTicks;
+    record.dynamicBatches = draws.dynamicBatches;
+    record.dynamicBatchedObjects = draws.dynamicBatchedObjects;
+    record.dynamicBatchedPrimitives = draws.dynamicBatchedPrimitives;
+    record.dynamicBatchedVertices = draws.dynamicBatchedVertices;
+    record.staticBatches = draws.staticBatches;
+    record.staticBatchedObjects = draws.staticBatchedObjects;
+    record.staticBatchedPrimitives = draws.staticBatchedPrimitives;
+    record.staticBatchedVertices = draws.staticBatchedVertices;
 }

@@ -98,3 +98,10 @@ private:
 
     void UpdateScreenBytes();
 };
+
+namespace plat
+{
+struct OrlenFrameStats;
+}
+// The device's counters of the frame into the shell's record.
+void FillDeviceFrameStats(const GfxDeviceStats& stats, plat::OrlenFrameStats& record);

@@ -177,27 +177,6 @@ void GLESDisplayGlue::AcquireContext()
 
 void GLESDisplayGlue::ReleaseContext() { plat::GLContext::ClearCurrent(); }
 
-void FillDeviceFrameStats(const GfxDeviceStats& stats, plat::OrlenFrameStats& record)
-{
-    const GfxDeviceStats::DrawCounters& draws = stats.Draws();
-    record.deviceFirstTicksValue = draws.firstTicksValue;
-    record.dynamicBatchingTicks = draws.dynamicBatchingTicks;
-    record.batches = draws.batches;
-    record.renderLoopValue = stats.RenderLoop().renderLoopValue;
-    record.drawCalls = draws.drawCalls;
-    record.primitives = draws.primitives;
-    record.vertices = draws.vertices;
-    record.renderLoopTicks = stats.RenderLoop().renderLoopTicks;
-    record.dynamicBatches = draws.dynamicBatches;
-    record.dynamicBatchedObjects = draws.dynamicBatchedObjects;
-    record.dynamicBatchedPrimitives = draws.dynamicBatchedPrimitives;
-    record.dynamicBatchedVertices = draws.dynamicBatchedVertices;
-    record.staticBatches = draws.staticBatches;
-    record.staticBatchedObjects = draws.staticBatchedObjects;
-    record.staticBatchedPrimitives = draws.staticBatchedPrimitives;
-    record.staticBatchedVertices = draws.staticBatchedVertices;
-}
-
 void GLESDisplayGlue::Present(const GfxDeviceStats& stats)
 {
     if (m_PresentCallback != nullptr)

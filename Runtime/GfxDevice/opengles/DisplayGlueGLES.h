@@ -83,8 +83,6 @@ private:
 // Makes the pair the device's back buffer: the framebuffer registered for it becomes the default
 // one and is bound.
 void OrlenStartFrameOnSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth);
-// The device's counters of the frame into the shell's record.
-void FillDeviceFrameStats(const GfxDeviceStats& stats, plat::OrlenFrameStats& record);
 // The same without binding it (after the main surface's buffers were recreated).
 void OrlenRegisterDefaultSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 // One frame that only clears the main display's surface and presents it (the player's first

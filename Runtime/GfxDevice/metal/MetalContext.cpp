@@ -1,0 +1,95 @@
+#include "Runtime/GfxDevice/metal/MetalContext.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/metal/MetalShellGlue.h"
+
+ORLEN_DEFINE_INTERFACE_SLOT(IMetalShellGlue)
+
+namespace
+{
+MetalContext* s_Context = nullptr;
+MetalClearQuadDrawer s_ClearQuadDrawer = nullptr;
+}
+
+const char* const kMetalDescriptorClassNames[kMetalDescriptorClassCount] = {
+    "MTLDepthStencilDescriptor",          "MTLStencilDescriptor",
+    "MTLRenderPipelineDescriptor",        "MTLRenderPipelineColorAttachmentDescriptor",
+    "MTLRenderPassDescriptor",            "MTLRenderPassAttachmentDescriptor",
+    "MTLRenderPassColorAttachmentDescriptor", "MTLRenderPassDepthAttachmentDescriptor",
+    "MTLRenderPassStencilAttachmentDescriptor", "MTLSamplerDescriptor",
+    "MTLVertexDescriptor",                "MTLVertexAttributeDescriptor",
+    "MTLVertexBufferLayoutDescriptor",    "MTLTextureDescriptor",
+};
+
+MetalContext& GetMetalContext()
+{
+    if (s_Context == nullptr)
+        s_Context = new MetalContext();
+    return *s_Context;
+}
+
+void ResetMetalContext()
+{
+    delete s_Context;
+    s_Context = nullptr;
+}
+
+void SetMetalClearQuadDrawer(MetalClearQuadDrawer drawer) { s_ClearQuadDrawer = drawer; }
+MetalClearQuadDrawer GetMetalClearQuadDrawer() { return s_ClearQuadDrawer; }
+
+void MetalEnsureCommandBuffer()
+{
+    MetalContext& context = GetMetalContext();
+    IMetalShellGlue* glue = GetIMetalShellGlue();
+    const mtl::CommandQueueRef queue = glue != nullptr ? glue->GetMainCommandQueue() : nullptr;
+    if (context.commandBuffer == nullptr && queue != nullptr)
+        context.commandBuffer = queue->NewCommandBuffer();
+}
+
+void MetalStartFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    MetalContext& context = GetMetalContext();
+    context.frameCounter.fetch_add(1, std::memory_order_seq_cst);
+    MetalEnsureCommandBuffer();
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device == nullptr)
+        return;
+    device->SetBackBufferColorSurface(color);
+    device->SetBackBufferDepthSurface(depth);
+    RenderTargetSetup setup;
+    setup.color[0] = &context.backBufferColor;
+    setup.depth = &context.backBufferDepth;
+    setup.colorCount = 1;
+    setup.mipLevel = 0;
+    setup.cubeFace = -1;
+    setup.flags = 0;
+    GetRealGfxDevice().SetRenderTargets(setup);
+    if (GfxDeviceMetal* metal = GetGfxDeviceMetal())
+        metal->GetConstantBuffers().NewFrame();
+}
+
+mtl::CommandBufferRef MetalTakeCommandBuffer()
+{
+    MetalContext& context = GetMetalContext();
+    mtl::CommandBufferRef buffer = std::move(context.commandBuffer);
+    context.commandBuffer = nullptr;
+    if (buffer != nullptr)
+    {
+        const int32_t frame = static_cast<int32_t>(context.frameCounter.load(std::memory_order_acquire));
+        MetalContext* owner = &context;
+        buffer->AddCompletedHandler([owner, frame](mtl::CommandBuffer&) { owner->completedFrame.store(frame, std::memory_order_release); });
+    }
+    return buffer;
+}
+
+mtl::CommandBufferRef MetalCurrentCommandBuffer() { return GetMetalContext().commandBuffer; }
+
+void MetalSetBackBuffers(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device == nullptr)
+        return;
+    device->SetBackBufferColorSurface(color);
+    device->SetBackBufferDepthSurface(depth);
+}
