@@ -56,8 +56,10 @@ void RunBlit(const BlitCommand& blitCommand)
 
 RenderCommandEncoder::RenderCommandEncoder(CommandBuffer& owner, const RenderPassDescriptor& descriptor)
     : m_Owner(owner)
+    , m_Pass(std::make_shared<EncodedRenderPass>())
 {
-    m_Pass.descriptor = descriptor;
+    m_Pass->descriptor = descriptor;
+    m_Pass->commands.reserve(256);
 }
 
 void RenderCommandEncoder::EndEncoding()
@@ -65,7 +67,7 @@ void RenderCommandEncoder::EndEncoding()
     if (m_Ended)
         return;
     m_Ended = true;
-    m_Pass.label = GetLabel();
+    m_Pass->label = GetLabel();
     m_Owner.EndRenderPass(m_Pass);
 }
 
@@ -107,10 +109,10 @@ BlitCommandEncoderRef CommandBuffer::NewBlitCommandEncoder()
     return MakeRef<BlitCommandEncoder>(*this);
 }
 
-void CommandBuffer::EndRenderPass(const EncodedRenderPass& pass)
+void CommandBuffer::EndRenderPass(std::shared_ptr<EncodedRenderPass> pass)
 {
     m_EncoderOpen = false;
-    m_Work.push_back({std::make_shared<EncodedRenderPass>(pass), {}, nullptr});
+    m_Work.push_back({std::move(pass), {}, nullptr});
 }
 
 void CommandBuffer::EndBlits(const std::vector<BlitCommand>& commands)

@@ -113,17 +113,18 @@ public:
     // Hands the pass to the command buffer; the encoder takes nothing more.
     void EndEncoding();
     bool HasEnded() const { return m_Ended; }
-    const EncodedRenderPass& GetPass() const { return m_Pass; }
+    const EncodedRenderPass& GetPass() const { return *m_Pass; }
 
 private:
     template<class Command>
     void Record(Command&& recorded)
     {
         if (!m_Ended)
-            m_Pass.commands.emplace_back(std::forward<Command>(recorded));
+            m_Pass->commands.emplace_back(std::forward<Command>(recorded));
     }
     CommandBuffer& m_Owner;
-    EncodedRenderPass m_Pass;
+    // Handed to the command buffer as it is when the encoding ends.
+    std::shared_ptr<EncodedRenderPass> m_Pass;
     bool m_Ended = false;
 };
 using RenderCommandEncoderRef = Ref<RenderCommandEncoder>;
@@ -207,7 +208,7 @@ public:
 private:
     friend class RenderCommandEncoder;
     friend class BlitCommandEncoder;
-    void EndRenderPass(const EncodedRenderPass& pass);
+    void EndRenderPass(std::shared_ptr<EncodedRenderPass> pass);
     void EndBlits(const std::vector<BlitCommand>& commands);
 
     std::weak_ptr<QueueWorker> m_Worker;

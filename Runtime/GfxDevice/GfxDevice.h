@@ -188,6 +188,7 @@ using GfxDeviceCreator = GfxDevice* (*)(int level);
 void SetGLESDeviceCreator(GfxDeviceCreator creator);
 GfxDeviceCreator GetGLESDeviceCreator();
 void SetMetalDeviceCreator(GfxDeviceCreator creator);
+GfxDeviceCreator GetMetalDeviceCreator();
 // Renderer 8, 11 or 17: the GL device; 16: the Metal device; anything else (or no creator): null.
 GfxDevice* CreateRealGfxDevice(int renderer, bool unusedFlag);
 

@@ -64,6 +64,7 @@ int GetGfxThreadingMode() { return s_ThreadingMode.load(std::memory_order_relaxe
 void SetGLESDeviceCreator(GfxDeviceCreator creator) { s_GLESDeviceCreator = creator; }
 GfxDeviceCreator GetGLESDeviceCreator() { return s_GLESDeviceCreator; }
 void SetMetalDeviceCreator(GfxDeviceCreator creator) { s_MetalDeviceCreator = creator; }
+GfxDeviceCreator GetMetalDeviceCreator() { return s_MetalDeviceCreator; }
 void SetDerivedGraphicsCapsUpdater(DerivedGraphicsCapsUpdater updater) { s_DerivedGraphicsCapsUpdater = updater; }
 DerivedGraphicsCapsUpdater GetDerivedGraphicsCapsUpdater() { return s_DerivedGraphicsCapsUpdater; }
 

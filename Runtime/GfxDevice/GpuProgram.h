@@ -59,6 +59,7 @@ using GpuProgramFactory = GpuProgram* (*)(const std::string& source, CreateGpuPr
 void SetGLSLGpuProgramFactory(GpuProgramFactory factory);
 GpuProgramFactory GetGLSLGpuProgramFactory();
 void SetMetalGpuProgramFactory(GpuProgramFactory factory);
+GpuProgramFactory GetMetalGpuProgramFactory();
 
 // Whether the running device cannot use a program text of this kind (the shader parser skips it).
 bool IsProgramTypeUnsupported(const char* source);

@@ -56,6 +56,7 @@ GpuProgram* CreateGLSLProgram(const std::string& source, size_t markerLength, Cr
 void SetGLSLGpuProgramFactory(GpuProgramFactory factory) { s_GLSLProgramFactory = factory; }
 GpuProgramFactory GetGLSLGpuProgramFactory() { return s_GLSLProgramFactory; }
 void SetMetalGpuProgramFactory(GpuProgramFactory factory) { s_MetalProgramFactory = factory; }
+GpuProgramFactory GetMetalGpuProgramFactory() { return s_MetalProgramFactory; }
 
 bool IsProgramTypeUnsupported(const char* source)
 {

@@ -7,8 +7,6 @@
 
 namespace
 {
-GpuProgram* CreateMetalProgram(const std::string& source, CreateGpuProgramOutput&) { return GpuProgramMetal::Create(source); }
-
 // The back-buffer records start empty: one sample, the back-buffer flag, colour for the colour one.
 void InitBackBufferRecord(RenderSurfaceMetal& record, bool color)
 {
@@ -31,7 +29,9 @@ void CopySurfaceInto(RenderSurfaceMetal& destination, const RenderSurfaceBase* s
 }
 }
 
-GfxDevice* CreateGfxDeviceMetal()
+GpuProgram* CreateGpuProgramMetal(const std::string& source, CreateGpuProgramOutput&) { return GpuProgramMetal::Create(source); }
+
+GfxDevice* CreateGfxDeviceMetal(int)
 {
     IMetalShellGlue* glue = GetIMetalShellGlue();
     uint32_t width = 0, height = 0;
@@ -125,6 +125,7 @@ GfxDeviceMetal::~GfxDeviceMetal()
     m_VertexDeclarations.Clear();
     m_ConstantBuffers.Release();
     m_Samplers.Clear();
+    m_LastKeyState = nullptr;
     m_PipelineStates.clear();
     m_DepthStencilStates.clear();
     ForEachLinkedBuffer([this](IndexBuffer& buffer) { DeleteIndexBuffer(&buffer); }, [this](VertexBuffer& buffer) { DeleteVertexBuffer(&buffer); });
@@ -204,6 +205,6 @@ GfxDeviceMetal* GetGfxDeviceMetal()
 
 void InstallGfxDeviceMetal()
 {
-    SetMetalDeviceCreator([](int) { return CreateGfxDeviceMetal(); });
-    SetMetalGpuProgramFactory(&CreateMetalProgram);
+    SetMetalDeviceCreator(&CreateGfxDeviceMetal);
+    SetMetalGpuProgramFactory(&CreateGpuProgramMetal);
 }

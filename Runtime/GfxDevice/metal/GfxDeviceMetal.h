@@ -143,7 +143,7 @@ public:
     TextureID GetBoundTexture(int stage, int unit) const { return m_TextureTable[stage][unit]; }
 
     // The pipeline state of a key: made on first use, a refused key is cached as null.
-    mtl::RenderPipelineStateRef GetPipelineState(const PipelineStateKey& key);
+    const mtl::RenderPipelineStateRef& GetPipelineState(const PipelineStateKey& key);
     mtl::DepthStencilStateRef GetDepthStencilState(const DeviceDepthStateMetal* depth, const DeviceStencilStateMetal* stencil, bool invert);
 
     static constexpr int kStreamCount = 4;
@@ -178,6 +178,9 @@ private:
     TextureID m_TextureTable[kShaderStageCount][kTextureUnits] = {};
     bool m_TexturesDirty = true;
     const mtl::RenderPipelineState* m_LastPipelineState = nullptr;
+    // The key of the previous draw and its cache entry: draws in a row mostly share one.
+    PipelineStateKey m_LastKey{};
+    const mtl::RenderPipelineStateRef* m_LastKeyState = nullptr;
     std::map<std::array<uint8_t, sizeof(GfxBlendState)>, DeviceBlendStateMetal> m_BlendStates;
     std::map<std::array<uint8_t, sizeof(GfxDepthState)>, DeviceDepthStateMetal> m_DepthStates;
     std::map<std::array<uint8_t, sizeof(GfxStencilState)>, DeviceStencilStateMetal> m_StencilStates;
@@ -197,8 +200,11 @@ private:
     uint32_t m_MatrixDirty = 0; // 1 world, 2 view, 4 projection
 };
 
-// Null when the shell has no Metal device (after "Init: screen size %ux%u\n").
-GfxDevice* CreateGfxDeviceMetal();
+// Null when the shell has no Metal device (after "Init: screen size %ux%u\n"). The device set-up's
+// level argument means nothing to Metal.
+GfxDevice* CreateGfxDeviceMetal(int unusedLevel = 0);
+// The maker of "metal_vs" and "metal_fs" program texts.
+GpuProgram* CreateGpuProgramMetal(const std::string& source, CreateGpuProgramOutput& output);
 void InitMetalGraphicsCaps(GraphicsCaps& caps);
 // Makes CreateGfxDeviceMetal the creator of the Metal renderer and GpuProgramMetal the maker of
 // Metal program texts.

@@ -266,7 +266,7 @@ void GfxDeviceMetal::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSou
             key.needsDefaultStream = 1;
     }
 
-    const mtl::RenderPipelineStateRef pipeline = GetPipelineState(key);
+    const mtl::RenderPipelineStateRef& pipeline = GetPipelineState(key);
     BeforeDrawCall();
     MetalContext& context = GetMetalContext();
     mtl::RenderCommandEncoder* encoder = context.encoder.get();
@@ -337,10 +337,16 @@ void GfxDeviceMetal::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSou
     }
 }
 
-mtl::RenderPipelineStateRef GfxDeviceMetal::GetPipelineState(const PipelineStateKey& key)
+const mtl::RenderPipelineStateRef& GfxDeviceMetal::GetPipelineState(const PipelineStateKey& key)
 {
+    if (m_LastKeyState != nullptr && std::memcmp(&key, &m_LastKey, sizeof(key)) == 0)
+        return *m_LastKeyState;
+    std::memcpy(static_cast<void*>(&m_LastKey), &key, sizeof(key));
     if (auto found = m_PipelineStates.find(key); found != m_PipelineStates.end())
+    {
+        m_LastKeyState = &found->second;
         return found->second;
+    }
     const RenderTargetSetup& setup = GetMetalContext().activeSetup;
     mtl::RenderPipelineDescriptor descriptor;
     descriptor.depthAttachmentPixelFormat = static_cast<mtl::PixelFormat>(key.depthFormat);
@@ -398,8 +404,9 @@ mtl::RenderPipelineStateRef GfxDeviceMetal::GetPipelineState(const PipelineState
     mtl::RenderPipelineStateRef state = GetMetalContext().device->NewRenderPipelineStateWithDescriptor(descriptor, &error);
     if (error != nullptr)
         PrintfConsole("Metal: Error creating pipeline state: %s\n%s\n", error->localizedDescription.c_str(), error->localizedFailureReason.c_str());
-    m_PipelineStates.emplace(key, state);
-    return state;
+    // Map entries stay where they are: the pointer to this one is good until the device goes.
+    m_LastKeyState = &m_PipelineStates.emplace(key, std::move(state)).first->second;
+    return *m_LastKeyState;
 }
 
 mtl::DepthStencilStateRef GfxDeviceMetal::GetDepthStencilState(const DeviceDepthStateMetal* depth, const DeviceStencilStateMetal* stencil, bool invert)

@@ -44,6 +44,9 @@
 #include "Runtime/Graphics/Renderers/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/GfxDevice/opengles/DisplayGlueGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/metal/MetalShellGlue.h"
+#include "Platform/Shell/DisplaySurfaceMTL.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Textures/Image/TextureImageBlitter.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
@@ -235,6 +238,20 @@ const std::array kPlayerSeams = {
                      "the display glue installs itself for its lifetime"),
     ORLEN_OTHER_SEAM("plat::IDisplayEngineGLES", "OrlenGfxDeviceGLES", Stage::kDisplays, kShell, plat::GetIDisplayEngineGLES() != nullptr,
                      "the display glue installs itself for its lifetime"),
+    // The Metal device, for a shell that chooses Metal; this platform's shell never does, so its
+    // display glue (the shell's Metal side) is made only by whoever selects Metal (tests).
+    ORLEN_HOOK_SEAM("MetalDeviceCreator", "OrlenGfxDeviceMetal", Stage::kDisplays, kShell, GetMetalDeviceCreator, SetMetalDeviceCreator,
+                    &CreateGfxDeviceMetal),
+    ORLEN_HOOK_SEAM("MetalGpuProgramFactory", "OrlenGfxDeviceMetal", Stage::kDisplays, kShell, GetMetalGpuProgramFactory, SetMetalGpuProgramFactory,
+                    &CreateGpuProgramMetal),
+    ORLEN_HOOK_SEAM("MetalClearQuadDrawer", "OrlenCameras", Stage::kDisplays, kShell, GetMetalClearQuadDrawer, SetMetalClearQuadDrawer,
+                    &PlayerClearWithQuad),
+    // The shell's Metal side is a display glue object (MetalDisplayGlue) that installs both for its
+    // lifetime; the shell here chooses OpenGL ES, so only tests that select Metal make one.
+    ORLEN_OTHER_SEAM("IMetalShellGlue", "Metal displays in the shell", Stage::kDisplays, 0, GetIMetalShellGlue() != nullptr,
+                     "waits for the Metal displays in the shell subsystem"),
+    ORLEN_OTHER_SEAM("plat::IDisplayEngineMTL", "Metal displays in the shell", Stage::kDisplays, 0, plat::GetIDisplayEngineMTL() != nullptr,
+                     "waits for the Metal displays in the shell subsystem"),
     ORLEN_SLOT_SEAM(IRenderPluginEvents, "OrlenPlayerServices", Stage::kGraphics, kShell, &GetPlayerRenderPluginEvents()),
     ORLEN_HOOK_SEAM("LowerResBlitTextureBinder", "OrlenPlayerLoop", Stage::kRuntime, kBoth, GetLowerResBlitTextureBinder,
                     SetLowerResBlitTextureBinder, &BindNativeToScreenBlitTexture),

@@ -5,6 +5,7 @@
 #include "Classes/OrlenAppController.h"
 #include "Platform/Shell/ShellKeyboard.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ImmediateDrawing.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderingProjectSettings.h"
@@ -235,6 +236,8 @@ IScriptingArgumentErrors& GetPlayerScriptingArgumentErrors()
 }
 
 void PlayerUpdateDerivedGraphicsCaps() { ComputeRenderPathSupport(gGraphicsCaps); }
+
+void PlayerClearWithQuad(uint32_t clearFlags, const ColorRGBAf& color, float, int) { ClearCurrentTargetWithQuad(clearFlags, color, nullptr); }
 
 int PlayerQualityAntiAliasing()
 {

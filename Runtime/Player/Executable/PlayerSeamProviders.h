@@ -4,6 +4,9 @@
 // a higher library's service, where neither library may see the other. Each installs nothing on
 // its own: PlayerComposition.cpp sets and clears them. Main thread.
 
+#include <cstdint>
+#include "Runtime/Core/Foundation/Color/ColorRGBA.h"
+
 class IGrabPassServices;
 class IQualityLODTarget;
 class IRenderingProjectSettings;
@@ -47,5 +50,7 @@ bool IsSystemFontServiceInstalled();
 int PlayerQualityAntiAliasing();
 // The render paths the new device can take, in the capability record.
 void PlayerUpdateDerivedGraphicsCaps();
+// A clear inside an open Metal pass: a full-screen quad with the built-in clear shader.
+void PlayerClearWithQuad(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil);
 // The shell looks at the device orientation again.
 void PlayerAttemptDeviceRotation();

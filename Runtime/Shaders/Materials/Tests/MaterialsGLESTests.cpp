@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Pipeform/ShaderProgram.h"
 #include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Materials/ShaderVariantCollection.h"
 #include "Runtime/Shaders/Materials/Tests/MaterialTestObjects.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Pipeform/PipeformParser.h"
@@ -149,6 +150,39 @@ TEST_P(MaterialsOnMesa, ApplyPassAndAQuadShowTheMaterialsColour)
     EXPECT_EQ(DrawQuad(material->SetPass(0)), (std::vector<uint8_t>{255, 255, 0, 255}));
     Shader::FinalizePendingShaders();
     EXPECT_TRUE(shader->IsSupported());
+}
+
+TEST_P(MaterialsOnMesa, WarmUpDrawsEveryListedVariantOnceAndPutsTheDeviceStateBack)
+{
+    Shader* shader = MakeShader("Shader \"Tinted\" { Properties { _Tint (\"t\", Color) = (0, 0, 1, 1) } SubShader { " + BothKindsPass() + " } }");
+    Shader* empty = MakeShader("Shader \"Empty\" { }");
+    ShaderVariantCollection collection;
+    ShaderVariantCollection::Variant always;
+    ShaderVariantCollection::Variant shadowCaster;
+    shadowCaster.passType = Pipeform::kLightModeShadowCaster; // the shader has no such pass
+    ShaderVariantCollection::Variant outOfRange;
+    outOfRange.passType = 12;
+    collection.shaders[PPtr<Shader>(shader)] = {always, shadowCaster, outOfRange};
+    collection.shaders[PPtr<Shader>(empty)] = {always};
+    collection.shaders[PPtr<Shader>()] = {always};
+
+    Matrix4x4f projection;
+    projection.SetPerspective(60.0f, 1.0f, 0.3f, 100.0f);
+    m_Device->SetProjectionMatrix(projection);
+    const ShaderKeywordSet keywords = Pipeform::GetGlobalShaderState().keywords;
+    const int drawsBefore = m_Device->GetFrameStats().Draws().drawCalls;
+    ShaderVariantCollection::WarmUp(collection);
+    EXPECT_TRUE(collection.IsWarmedUp());
+    // The tinted shader's first variant and the empty shader, which runs as the error shader.
+    EXPECT_EQ(m_Device->GetFrameStats().Draws().drawCalls, drawsBefore + 2);
+    EXPECT_EQ(std::memcmp(&m_Device->GetProjectionMatrix(), &projection, sizeof(projection)), 0);
+    EXPECT_TRUE(Pipeform::GetGlobalShaderState().keywords == keywords);
+    ShaderVariantCollection::WarmUp(collection);
+    EXPECT_EQ(m_Device->GetFrameStats().Draws().drawCalls, drawsBefore + 2) << "a collection is warmed up once";
+
+    ShaderVariantCollection none;
+    ShaderVariantCollection::WarmUp(none);
+    EXPECT_TRUE(none.IsWarmedUp());
 }
 
 TEST_P(MaterialsOnMesa, AfterALostContextTexturesComeBackWithTheirPixelsAndShadersDrawAgain)
