@@ -3,6 +3,7 @@
 #include "Platform/Shell/PhysicalMemory.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/metal/MetalShellGlue.h"
 
 namespace
@@ -129,6 +130,14 @@ GfxDeviceMetal::~GfxDeviceMetal()
     m_PipelineStates.clear();
     m_DepthStencilStates.clear();
     ForEachLinkedBuffer([this](IndexBuffer& buffer) { DeleteIndexBuffer(&buffer); }, [this](VertexBuffer& buffer) { DeleteVertexBuffer(&buffer); });
+    // Every texture record is this device's: the textures go with it.
+    if (TextureIdMap::IsInitialized())
+    {
+        std::vector<TextureID> textures;
+        TextureIdMap::ForEachValue([&textures](TextureID id, intptr_t) { textures.push_back(id); });
+        for (TextureID texture : textures)
+            MetalFreeTextureRecord(texture);
+    }
     ResetMetalContext();
 }
 

@@ -154,8 +154,9 @@ private:
     void RebindTextures();
     // The setup's colour surface 0 and depth load their contents when the pass opens again.
     void KeepActiveContents();
-    void UploadTexture(TextureID texture, int kind, const uint8_t* data, size_t faceStride, int width, int height, int depth, int format, int mipCount,
-                       bool sRGB);
+    // The levels and slices the data holds (dataSize 0: the caller vouches for all of them).
+    void UploadTexture(TextureID texture, int kind, const uint8_t* data, size_t dataSize, size_t faceStride, int width, int height, int depth, int format,
+                       int mipCount, bool sRGB);
     // Commits the command buffer, waits for it and copies the rectangle of the surface out (bottom
     // row last); false when the surface has no texture or the rectangle leaves it.
     bool ReadbackSurface(const RenderSurfaceMetal* surface, int x, int y, int width, int height, std::vector<uint8_t>& pixels, int& format, int& rowBytes);

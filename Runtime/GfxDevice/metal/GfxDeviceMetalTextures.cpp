@@ -124,8 +124,8 @@ void GfxDeviceMetal::RebindTextures()
     m_TexturesDirty = false;
 }
 
-void GfxDeviceMetal::UploadTexture(TextureID texture, int kind, const uint8_t* data, size_t faceStride, int width, int height, int depth, int format,
-                                   int mipCount, bool sRGB)
+void GfxDeviceMetal::UploadTexture(TextureID texture, int kind, const uint8_t* data, size_t dataSize, size_t faceStride, int width, int height, int depth,
+                                   int format, int mipCount, bool sRGB)
 {
     if (width <= 0 || height <= 0 || depth <= 0 || data == nullptr)
         return;
@@ -172,6 +172,9 @@ void GfxDeviceMetal::UploadTexture(TextureID texture, int kind, const uint8_t* d
             const size_t sourceImageBytes = CalculateImageSize(levelWidth, levelHeight, format);
             for (int z = 0; z < (kind == kTextureKind3D ? levelDepth : 1); ++z)
             {
+                // The levels the data holds are uploaded; a short buffer is never read past.
+                if (dataSize != 0 && size_t(source - data) + sourceImageBytes > dataSize)
+                    return;
                 const uint8_t* bytes = source;
                 if (upload != format)
                 {
@@ -189,23 +192,24 @@ void GfxDeviceMetal::UploadTexture(TextureID texture, int kind, const uint8_t* d
     }
 }
 
-void GfxDeviceMetal::UploadTexture2D(TextureID texture, int, const uint8_t* data, size_t, int width, int height, int format, int mipCount, uint32_t, int,
-                                     int colorSpace)
+void GfxDeviceMetal::UploadTexture2D(TextureID texture, int, const uint8_t* data, size_t dataSize, int width, int height, int format, int mipCount, uint32_t,
+                                     int, int colorSpace)
 {
     if (width == 0 || height == 0)
         return;
-    UploadTexture(texture, kTextureKind2D, data, 0, width, height, 1, format, mipCount, colorSpace == 1);
+    UploadTexture(texture, kTextureKind2D, data, dataSize, 0, width, height, 1, format, mipCount, colorSpace == 1);
 }
 
 void GfxDeviceMetal::UploadTextureCube(TextureID texture, const uint8_t* data, size_t dataSize, int faceSize, int mipCount, int format, uint32_t,
                                        int colorSpace)
 {
-    UploadTexture(texture, kTextureKindCube, data, dataSize / 6, faceSize, faceSize, 1, format, mipCount, colorSpace == 1);
+    UploadTexture(texture, kTextureKindCube, data, dataSize, dataSize / 6, faceSize, faceSize, 1, format, mipCount, colorSpace == 1);
 }
 
-void GfxDeviceMetal::UploadTexture3D(TextureID texture, const uint8_t* data, size_t, int width, int height, int depth, int format, int mipCount, uint32_t)
+void GfxDeviceMetal::UploadTexture3D(TextureID texture, const uint8_t* data, size_t dataSize, int width, int height, int depth, int format, int mipCount,
+                                     uint32_t)
 {
-    UploadTexture(texture, kTextureKind3D, data, 0, width, height, depth, format, mipCount, false);
+    UploadTexture(texture, kTextureKind3D, data, dataSize, 0, width, height, depth, format, mipCount, false);
 }
 
 void GfxDeviceMetal::UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y, int width, int height,

@@ -20,7 +20,8 @@ struct MetalTextureRecordPool::Block
     bool Owns(const MetalTextureRecord* record) const
     {
         const auto* bytes = reinterpret_cast<const unsigned char*>(record);
-        return bytes >= cells[0] && bytes < cells[0] + sizeof(cells);
+        const auto* first = reinterpret_cast<const unsigned char*>(&cells);
+        return bytes >= first && bytes < first + sizeof(cells);
     }
 };
 static_assert(sizeof(MetalTextureRecordPool::Block) <= MetalTextureRecordPool::kBlockBytes);
@@ -78,7 +79,7 @@ void MetalTextureRecordPool::Free(MetalTextureRecord* record)
     if (block == nullptr)
         return;
     record->~MetalTextureRecord();
-    const int index = int((reinterpret_cast<unsigned char*>(record) - block->cells[0]) / sizeof(MetalTextureRecord));
+    const int index = int((reinterpret_cast<unsigned char*>(record) - reinterpret_cast<unsigned char*>(&block->cells)) / sizeof(MetalTextureRecord));
     block->cells[index][0] = block->firstFree;
     block->firstFree = uint8_t(index);
     ++block->freeCount;

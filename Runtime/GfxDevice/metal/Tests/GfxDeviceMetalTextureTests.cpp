@@ -45,7 +45,7 @@ TEST_F(MetalDeviceTest, UploadsPickTheMetalFormatConvertWhereNeededAndTrimSmallM
 TEST_F(MetalDeviceTest, AnUploadOfAnotherSizeOrFormatRemakesTheTextureAndSubUploadsStayInside)
 {
     const TextureID texture = m_Device->CreateTextureID();
-    std::vector<uint8_t> pixels(8 * 8 * 4, 0x11);
+    std::vector<uint8_t> pixels((8 * 8 + 4 * 4) * 4, 0x11);
     m_Device->UploadTexture2D(texture, kTexDim2D, pixels.data(), pixels.size(), 4, 4, 4, 3, 0, 0, 0);
     mtl::Texture* first = NativeOf(*m_Device, texture);
     m_Device->UploadTexture2D(texture, kTexDim2D, pixels.data(), pixels.size(), 4, 4, 4, 3, 0, 0, 0);
@@ -65,6 +65,13 @@ TEST_F(MetalDeviceTest, AnUploadOfAnotherSizeOrFormatRemakesTheTextureAndSubUplo
     m_Device->UploadTextureSubData2D(texture, patch, 4, 0, 0, 0, 2, 2, 4, 0);
     ASSERT_TRUE(NativeOf(*m_Device, texture)->GetBytes(texel, 4, mtl::Region::Make2D(0, 0, 1, 1), 0));
     EXPECT_EQ(texel[0], 0x11);
+    // Data for the first level only: the second is left as it was, nothing is read past the data.
+    std::vector<uint8_t> oneLevel(8 * 8 * 4, 0x22);
+    m_Device->UploadTexture2D(texture, kTexDim2D, oneLevel.data(), oneLevel.size(), 8, 8, 4, 2, 0, 0, 0);
+    ASSERT_TRUE(NativeOf(*m_Device, texture)->GetBytes(texel, 4, mtl::Region::Make2D(0, 0, 1, 1), 0));
+    EXPECT_EQ(texel[0], 0x22);
+    ASSERT_TRUE(NativeOf(*m_Device, texture)->GetBytes(texel, 4, mtl::Region::Make2D(3, 3, 1, 1), 1));
+    EXPECT_EQ(texel[0], 13);
     m_Device->UploadTextureSubData2D(texture + 50, patch, sizeof(patch), 0, 0, 0, 2, 2, 4, 0);
     m_Device->DeleteTexture(texture);
 }
