@@ -24,6 +24,8 @@ const char* const kMetalDescriptorClassNames[kMetalDescriptorClassCount] = {
 
 MetalContext& GetMetalContext()
 {
+    // Never freed: a command buffer's completed handler may still store into it after the device
+    // that committed the buffer is gone.
     if (s_Context == nullptr)
         s_Context = new MetalContext();
     return *s_Context;
@@ -31,8 +33,20 @@ MetalContext& GetMetalContext()
 
 void ResetMetalContext()
 {
-    delete s_Context;
-    s_Context = nullptr;
+    MetalContext& context = GetMetalContext();
+    context.device = nullptr;
+    context.commandBuffer = nullptr;
+    context.encoder = nullptr;
+    context.frameCounter.store(0, std::memory_order_release);
+    context.completedFrame.store(0, std::memory_order_release);
+    for (const mtl::Class*& descriptorClass : context.descriptorClasses)
+        descriptorClass = nullptr;
+    context.activeSetup = RenderTargetSetup();
+    context.passState = kMetalPassTargetsSet;
+    context.viewport = RectInt();
+    context.scissor = RectInt();
+    context.backBufferColor = RenderSurfaceMetal();
+    context.backBufferDepth = RenderSurfaceMetal();
 }
 
 void SetMetalClearQuadDrawer(MetalClearQuadDrawer drawer) { s_ClearQuadDrawer = drawer; }

@@ -35,7 +35,7 @@ struct MetalContext
     RenderSurfaceMetal backBufferDepth;
 };
 MetalContext& GetMetalContext();
-// Back to a fresh context (the device's destruction; tests).
+// Back to the values of a fresh context (the device's destruction; tests); the context itself stays.
 void ResetMetalContext();
 
 // The names of the descriptor classes the device looks up in the framework bundle.

@@ -80,6 +80,8 @@ void MetalDisplayGlue::Present(const GfxDeviceStats& stats)
     if (onPresent)
     {
         plat::OrlenFrameStats record;
+        if (frameTimings)
+            frameTimings(record);
         FillDeviceFrameStats(stats, record);
         onPresent(record);
     }

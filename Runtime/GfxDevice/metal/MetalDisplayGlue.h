@@ -29,10 +29,11 @@ public:
     mtl::MetalLayer& GetLayer() { return m_Layer; }
     void SetOSVersion81OrLater(bool later) { m_OS81OrLater = later; }
     // Handlers of what lives above the device: cameras detached from a lost frame's buffers, the
-    // screenshot request, the present's statistics.
+    // screenshot request, the player loop's timings for the present's statistics, and those.
     std::function<void(RenderSurfaceBase*, RenderSurfaceBase*)> onDisableRenderBuffers;
     std::function<bool()> isScreenshotPending;
     std::function<void()> captureScreenshot;
+    std::function<void(plat::OrlenFrameStats&)> frameTimings;
     std::function<void(const plat::OrlenFrameStats&)> onPresent;
 
     // plat::IDisplayEngineMTL

@@ -74,6 +74,13 @@ TEST_F(MetalDeviceTest, TwoBeginFramesInOneFrameTakeOneDrawable)
 
 TEST_F(MetalDeviceTest, AFrameClearsThroughLoadActionsPresentsTheDrawableAndRecordsItsCompletion)
 {
+    int presentedDraws = -1;
+    uint64_t presentedTiming = 0;
+    m_Glue->frameTimings = [](plat::OrlenFrameStats& record) { record.renderTicks = 42; };
+    m_Glue->onPresent = [&](const plat::OrlenFrameStats& record) {
+        presentedDraws = int(record.drawCalls);
+        presentedTiming = record.renderTicks;
+    };
     BeginFrame();
     const uint32_t frame = GetMetalContext().frameCounter.load();
     m_Device->Clear(7, ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
@@ -89,6 +96,8 @@ TEST_F(MetalDeviceTest, AFrameClearsThroughLoadActionsPresentsTheDrawableAndReco
     EXPECT_EQ(PixelOf(*drawable, 199, 99), 0xFFFF0000u) << "BGRA bytes of opaque red";
     EXPECT_EQ(GetMetalContext().completedFrame.load(), int32_t(frame));
     EXPECT_EQ(GetMetalContext().commandBuffer, nullptr) << "the shell took and committed it";
+    EXPECT_EQ(presentedDraws, 0) << "a clear by load action draws nothing";
+    EXPECT_EQ(presentedTiming, 42u);
 }
 
 TEST_F(MetalDeviceTest, AReducedRenderingSizeRendersIntoATargetThatTheFinalBlitCopiesToTheDrawable)
