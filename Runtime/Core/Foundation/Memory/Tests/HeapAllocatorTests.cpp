@@ -71,7 +71,8 @@ TEST(AllocationPageTable, LeafStaysWhileAnyGranuleInItIsSet)
 {
     TestLowLevelAllocator lowLevel;
     AllocationPageTable table(lowLevel);
-    alignas(16) int storage[64] = {};
+    // Both granules in one leaf's 8 KiB, wherever the program is loaded.
+    alignas(8192) static int storage[64] = {};
     table.Set(&storage[0]);
     table.Set(&storage[4]);
     const size_t bytes = table.GetBookKeepingBytes();
