@@ -119,10 +119,8 @@ void MetalBeginRenderPass(uint32_t clearFlags, const ColorRGBAf& color, int sten
     if (context.encoder == nullptr)
         return;
     context.passState = kMetalPassOpen;
-    context.encoder->SetViewport({double(context.viewport.x), double(context.viewport.y), double(context.viewport.width), double(context.viewport.height),
-                                  0.0, 1.0});
-    context.encoder->SetScissorRect({uint64_t(std::max(0, context.scissor.x)), uint64_t(std::max(0, context.scissor.y)),
-                                     uint64_t(std::max(0, context.scissor.width)), uint64_t(std::max(0, context.scissor.height))});
+    MetalApplyViewport();
+    MetalApplyScissor();
 }
 
 void MetalEnsureRenderPass()

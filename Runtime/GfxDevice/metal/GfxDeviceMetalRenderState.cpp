@@ -38,16 +38,6 @@ RectInt ToTargetPixels(const RectInt& rect)
     return color != nullptr && color->backBuffer ? FlipForBackBuffer(rect, color->height) : rect;
 }
 
-void ApplyViewport(mtl::RenderCommandEncoder& encoder, const RectInt& rect)
-{
-    encoder.SetViewport({double(rect.x), double(rect.y), double(rect.width), double(rect.height), 0.0, 1.0});
-}
-
-void ApplyScissor(mtl::RenderCommandEncoder& encoder, const RectInt& rect)
-{
-    encoder.SetScissorRect({uint64_t(std::max(0, rect.x)), uint64_t(std::max(0, rect.y)), uint64_t(std::max(0, rect.width)), uint64_t(std::max(0, rect.height))});
-}
-
 void WriteMatrix(uint8_t* block, const BuiltinMatrixParamIndex& index, const Matrix4x4f& matrix)
 {
     if (index.IsUsed())
@@ -194,8 +184,7 @@ void GfxDeviceMetal::SetViewport(const RectInt& rect)
     m_Viewport = rect;
     MetalContext& context = GetMetalContext();
     context.viewport = ToTargetPixels(rect);
-    if (context.encoder != nullptr)
-        ApplyViewport(*context.encoder, context.viewport);
+    MetalApplyViewport();
 }
 
 void GfxDeviceMetal::SetScissorRect(const RectInt& rect)
@@ -203,8 +192,7 @@ void GfxDeviceMetal::SetScissorRect(const RectInt& rect)
     m_Scissor = rect;
     MetalContext& context = GetMetalContext();
     context.scissor = ToTargetPixels(rect);
-    if (context.encoder != nullptr)
-        ApplyScissor(*context.encoder, context.scissor);
+    MetalApplyScissor();
 }
 
 void GfxDeviceMetal::DisableScissor()
@@ -215,8 +203,7 @@ void GfxDeviceMetal::DisableScissor()
     if (color == nullptr)
         return;
     context.scissor = RectInt(0, 0, color->width, color->height);
-    if (context.encoder != nullptr)
-        ApplyScissor(*context.encoder, context.scissor);
+    MetalApplyScissor();
 }
 
 void GfxDeviceMetal::ApplyRasterState(mtl::RenderCommandEncoder& encoder)

@@ -283,13 +283,7 @@ void GfxDeviceMetal::DestroyRenderSurface(RenderSurfaceBase*& surface)
         GetRealGfxDevice().DeleteTexture(metal->textureID);
         MetalFreeTextureRecord(metal->textureID);
     }
-    // The setup must not keep pointing at a record that is gone.
-    MetalContext& context = GetMetalContext();
-    for (RenderSurfaceBase*& color : context.activeSetup.color)
-        if (color == surface)
-            color = nullptr;
-    if (context.activeSetup.depth == surface)
-        context.activeSetup.depth = nullptr;
+    MetalForgetActiveSurface(surface);
     delete metal;
     surface = nullptr;
 }

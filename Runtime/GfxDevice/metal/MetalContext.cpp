@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "Runtime/GfxDevice/metal/MetalContext.h"
 #include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -51,6 +52,35 @@ void ResetMetalContext()
 
 void SetMetalClearQuadDrawer(MetalClearQuadDrawer drawer) { s_ClearQuadDrawer = drawer; }
 MetalClearQuadDrawer GetMetalClearQuadDrawer() { return s_ClearQuadDrawer; }
+
+void MetalForgetActiveSurface(const RenderSurfaceBase* surface)
+{
+    RenderTargetSetup& setup = GetMetalContext().activeSetup;
+    for (RenderSurfaceBase*& color : setup.color)
+        if (color == surface)
+            color = nullptr;
+    if (setup.depth == surface)
+        setup.depth = nullptr;
+}
+
+void MetalApplyViewport()
+{
+    MetalContext& context = GetMetalContext();
+    if (context.encoder == nullptr)
+        return;
+    const RectInt& rect = context.viewport;
+    context.encoder->SetViewport({double(rect.x), double(rect.y), double(rect.width), double(rect.height), 0.0, 1.0});
+}
+
+void MetalApplyScissor()
+{
+    MetalContext& context = GetMetalContext();
+    if (context.encoder == nullptr)
+        return;
+    const RectInt& rect = context.scissor;
+    context.encoder->SetScissorRect({uint64_t(std::max(0, rect.x)), uint64_t(std::max(0, rect.y)), uint64_t(std::max(0, rect.width)),
+                                     uint64_t(std::max(0, rect.height))});
+}
 
 void MetalEnsureCommandBuffer()
 {

@@ -41,6 +41,12 @@ void ResetMetalContext();
 // The names of the descriptor classes the device looks up in the framework bundle.
 extern const char* const kMetalDescriptorClassNames[kMetalDescriptorClassCount];
 
+// A surface that goes leaves the active setup, so that nothing points at it afterwards.
+void MetalForgetActiveSurface(const RenderSurfaceBase* surface);
+// The context's viewport and scissor onto the open encoder.
+void MetalApplyViewport();
+void MetalApplyScissor();
+
 // Takes a command buffer from the main display's queue when none is current.
 void MetalEnsureCommandBuffer();
 

@@ -149,12 +149,7 @@ void MetalDisplayGlue::DestroyRenderSurface(RenderSurfaceBase* surface)
     auto* metal = static_cast<RenderSurfaceMetal*>(surface);
     if (metal->textureID != 0)
         MetalFreeTextureRecord(metal->textureID);
-    MetalContext& context = GetMetalContext();
-    for (RenderSurfaceBase*& color : context.activeSetup.color)
-        if (color == surface)
-            color = nullptr;
-    if (context.activeSetup.depth == surface)
-        context.activeSetup.depth = nullptr;
+    MetalForgetActiveSurface(surface);
     if (GfxDevice* device = GetGfxDeviceUnchecked())
     {
         if (device->GetBackBufferColorSurface() == surface)
