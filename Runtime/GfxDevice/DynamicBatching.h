@@ -12,6 +12,9 @@ struct BatchVertexSource
     const uint16_t* indices = nullptr;
 };
 
+// A vertex of raw sprite geometry: position, then texture coordinate.
+inline constexpr uint32_t kBatchRawVertexSize = 20;
+
 // Transform flag: normals are renormalised after the world matrix (it scales).
 inline constexpr uint32_t kBatchNormalizeNormals = 16;
 

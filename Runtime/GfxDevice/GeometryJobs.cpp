@@ -154,6 +154,12 @@ void GfxDevice::WaitGeometryJob(GeometryJobFence fence)
         FinishGeometryJobEntry(m_GeometryJobs->entries[index]);
 }
 
+void GfxDevice::FinishGeometryJobAt(uint32_t index)
+{
+    if (m_GeometryJobs != nullptr && index < m_GeometryJobs->entries.size())
+        FinishGeometryJobEntry(m_GeometryJobs->entries[index]);
+}
+
 void GfxDevice::WaitAllGeometryJobs()
 {
     if (m_GeometryJobs == nullptr)

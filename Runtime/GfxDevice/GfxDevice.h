@@ -68,6 +68,9 @@ public:
     VertexStreamSource GetDefaultVertexStream(int kind, int vertexCount);
     // Null once ReleaseBaseResources ran.
     ImmediateModeData* GetImmediateModeData() { return m_ImmediateMode; }
+    // Waits for the geometry jobs of a table index and ends their writes, whoever allocated its fence
+    // (a device client allocates them on its side).
+    void FinishGeometryJobAt(uint32_t index);
     // The fences of geometry jobs: a caller allocates one per job before scheduling it.
     VersionedIndexAllocator& GetGeometryJobFences() { return *m_GeometryJobFences; }
 
@@ -191,6 +194,14 @@ void SetMetalDeviceCreator(GfxDeviceCreator creator);
 GfxDeviceCreator GetMetalDeviceCreator();
 // Renderer 8, 11 or 17: the GL device; 16: the Metal device; anything else (or no creator): null.
 GfxDevice* CreateRealGfxDevice(int renderer, bool unusedFlag);
+// The device code that can put a client in front of the real device installs its creator
+// (CreateClientGfxDevice); graphics start-up calls it with the renderer and its flags (bit 0
+// threaded, bit 2 create directly). None installed: the real device is created directly.
+using ClientGfxDeviceCreator = GfxDevice* (*)(int renderer, uint32_t flags);
+void SetClientGfxDeviceCreator(ClientGfxDeviceCreator creator);
+ClientGfxDeviceCreator GetClientGfxDeviceCreator();
+// The flags graphics start-up passes: every renderer is created directly on this platform.
+uint32_t GetGfxDeviceCreationFlags(bool threaded);
 
 // The shell's rendering API (2 OpenGL ES 2, 3 OpenGL ES 3, 4 Metal) as a renderer ID; 4 for any other.
 int GetRendererForRenderingAPI(int renderingAPI);

@@ -18,6 +18,7 @@ std::atomic<std::thread::id> s_RenderThread{};
 std::atomic<int> s_ThreadingMode{0};
 GfxDeviceCreator s_GLESDeviceCreator = nullptr;
 GfxDeviceCreator s_MetalDeviceCreator = nullptr;
+ClientGfxDeviceCreator s_ClientDeviceCreator = nullptr;
 DerivedGraphicsCapsUpdater s_DerivedGraphicsCapsUpdater = nullptr;
 
 // The level argument that tells the GL device to derive its level from the shell's rendering API.
@@ -65,6 +66,16 @@ void SetGLESDeviceCreator(GfxDeviceCreator creator) { s_GLESDeviceCreator = crea
 GfxDeviceCreator GetGLESDeviceCreator() { return s_GLESDeviceCreator; }
 void SetMetalDeviceCreator(GfxDeviceCreator creator) { s_MetalDeviceCreator = creator; }
 GfxDeviceCreator GetMetalDeviceCreator() { return s_MetalDeviceCreator; }
+void SetClientGfxDeviceCreator(ClientGfxDeviceCreator creator) { s_ClientDeviceCreator = creator; }
+ClientGfxDeviceCreator GetClientGfxDeviceCreator() { return s_ClientDeviceCreator; }
+
+uint32_t GetGfxDeviceCreationFlags(bool threaded)
+{
+    constexpr uint32_t kThreaded = 1u << 0;
+    constexpr uint32_t kCreateDirectly = 1u << 2;
+    return (threaded ? kThreaded : 0u) | kCreateDirectly;
+}
+
 void SetDerivedGraphicsCapsUpdater(DerivedGraphicsCapsUpdater updater) { s_DerivedGraphicsCapsUpdater = updater; }
 DerivedGraphicsCapsUpdater GetDerivedGraphicsCapsUpdater() { return s_DerivedGraphicsCapsUpdater; }
 
@@ -91,11 +102,14 @@ int GetRendererForRenderingAPI(int renderingAPI)
 bool InitializeGfxDevice(int renderingAPI)
 {
     GetCallbackListRegistry().beforeGraphicsDeviceCreation.Invoke();
-    // The threaded client is built but never started: every renderer creates its device directly
-    // on this thread, so the threading decision does not change what is created.
-    [[maybe_unused]] const bool threaded = plat::GetProcessorCount() > 1 && IsInteractiveRun();
-    GfxDevice* device = CreateRealGfxDevice(GetRendererForRenderingAPI(renderingAPI), false);
-    SetGfxThreadingMode(0);
+    // Every renderer is created directly on this thread: the threaded bit travels with the
+    // create-directly bit and changes nothing.
+    const bool threaded = plat::GetProcessorCount() > 1 && IsInteractiveRun();
+    const int renderer = GetRendererForRenderingAPI(renderingAPI);
+    const uint32_t flags = GetGfxDeviceCreationFlags(threaded);
+    GfxDevice* device = s_ClientDeviceCreator != nullptr ? s_ClientDeviceCreator(renderer, flags) : CreateRealGfxDevice(renderer, false);
+    if (flags & (1u << 2))
+        SetGfxThreadingMode(0);
     SetGfxDevice(device);
     if (s_DerivedGraphicsCapsUpdater != nullptr)
         s_DerivedGraphicsCapsUpdater();

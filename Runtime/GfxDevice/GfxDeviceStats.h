@@ -58,6 +58,8 @@ public:
     void EndFrame(double now);
     // Copies the per-frame counters and the timings from another record.
     void CopyFrameCounters(const GfxDeviceStats& from);
+    // Takes time the frame spent waiting on something that is not its own work out of it.
+    void SubtractFrameTime(double seconds) { m_FrameTime -= static_cast<float>(seconds); }
 
     DrawCounters& Draws() { return m_Draws; }
     const DrawCounters& Draws() const { return m_Draws; }

@@ -45,6 +45,7 @@
 #include "Runtime/GfxDevice/opengles/DisplayGlueGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/metal/MetalShellGlue.h"
 #include "Platform/Shell/DisplaySurfaceMTL.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
@@ -228,6 +229,8 @@ const std::array kPlayerSeams = {
                     InstallDeviceResourceRestorer(), SetIGfxDeviceResourceRestorer(nullptr)),
     ORLEN_OTHER_SEAM("IShaderPropertyNames", "OrlenShaders", Stage::kRuntime, kBoth, GetIShaderPropertyNames() != nullptr,
                      "the shaders module's start-up installs it"),
+    ORLEN_HOOK_SEAM("ClientGfxDeviceCreator", "OrlenGfxDeviceThreaded", Stage::kDisplays, kShell, GetClientGfxDeviceCreator,
+                    SetClientGfxDeviceCreator, &CreateClientGfxDevice),
     ORLEN_HOOK_SEAM("GLESDeviceCreator", "OrlenGfxDeviceGLES", Stage::kDisplays, kShell, GetGLESDeviceCreator, SetGLESDeviceCreator,
                     &CreateGfxDeviceGLES),
     ORLEN_HOOK_SEAM("DerivedGraphicsCapsUpdater", "OrlenMaterials", Stage::kDisplays, kShell, GetDerivedGraphicsCapsUpdater,

@@ -1,4 +1,5 @@
 #pragma once
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -74,7 +75,11 @@ public:
     const std::vector<RecordedGfxCall>& Calls() const { return m_Calls; }
     std::vector<std::string> CallNames() const;
     int Count(const std::string& name) const;
-    void ClearCalls() { m_Calls.clear(); }
+    void ClearCalls()
+    {
+        std::lock_guard<std::mutex> lock(m_CallsLock);
+        m_Calls.clear();
+    }
     // Recording is on from construction; while off, calls still act but leave no record.
     void SetRecording(bool recording) { m_RecordingCalls = recording; }
 
@@ -100,13 +105,18 @@ protected:
     DynamicChunkLog* GetDynamicChunkLog() override { return &m_ChunkLog; }
 
 private:
+    // A threaded device client calls the device from its worker and, for a few queries, from the
+    // main thread: the log takes both. Read it once the worker has caught up.
+    std::mutex m_CallsLock;
     std::vector<RecordedGfxCall> m_Calls;
     DynamicChunkLog m_ChunkLog;
     bool m_RecordingCalls = true;
 
     void Record(const char* name, std::string arguments)
     {
-        if (m_RecordingCalls)
-            m_Calls.push_back({name, std::move(arguments)});
+        if (!m_RecordingCalls)
+            return;
+        std::lock_guard<std::mutex> lock(m_CallsLock);
+        m_Calls.push_back({name, std::move(arguments)});
     }
 };

@@ -92,6 +92,8 @@ public:
     // Total seconds each side spent asleep; read them after both sides have stopped.
     double GetWriterBlockedTime() const { return m_WriterBlockedTime; }
     double GetReaderBlockedTime() const { return m_ReaderBlockedTime; }
+    // The writer's own thread may restart its count at any time (the frame statistics do).
+    void ResetWriterBlockedTime() { m_WriterBlockedTime = 0.0; }
 
 private:
     void ResetPositions();

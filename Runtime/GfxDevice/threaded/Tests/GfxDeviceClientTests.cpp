@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
+
+namespace
+{
+GfxDevice* CreateRecordingDevice(int) { return ORLEN_NEW(RecordingGfxDevice, kMemGfxDevice)(kGfxRendererOpenGLES20); }
+
+class GfxDeviceClientTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_PreviousCreator = GetGLESDeviceCreator();
+        SetGLESDeviceCreator(&CreateRecordingDevice);
+    }
+    void TearDown() override
+    {
+        Stop();
+        SetGLESDeviceCreator(m_PreviousCreator);
+        SetGfxThreadingMode(0);
+    }
+
+    GfxDeviceClient& Start(uint32_t flags)
+    {
+        GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, flags);
+        m_Client = static_cast<GfxDeviceClient*>(device);
+        Real().ClearCalls();
+        return *m_Client;
+    }
+    void Stop()
+    {
+        if (m_Client != nullptr)
+            ORLEN_DELETE(m_Client, kMemGfxDevice);
+        m_Client = nullptr;
+    }
+    RecordingGfxDevice& Real() { return *static_cast<RecordingGfxDevice*>(m_Client->GetRealDevice()); }
+
+    // The real device's calls so far, after the worker caught up (the wait ends after it ran).
+    std::vector<std::string> RealCallsSoFar()
+    {
+        m_Client->FinishRendering();
+        std::vector<std::string> calls;
+        for (const RecordedGfxCall& call : Real().Calls())
+            if (call.name != "FinishRendering")
+                calls.push_back(call.name + "(" + call.arguments + ")");
+        Real().ClearCalls();
+        return calls;
+    }
+
+    GfxDeviceClient* m_Client = nullptr;
+    GfxDeviceCreator m_PreviousCreator = nullptr;
+};
+
+// The same operations on a threaded and a direct client reach the real device alike.
+void PlayStateOperations(GfxDevice& device)
+{
+    device.SetViewport(RectInt{1, 2, 30, 40});
+    device.SetScissorRect(RectInt{3, 4, 5, 6});
+    device.SetWireframe(true);
+    device.Clear(3u, ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f), 0.5f, 2);
+    Matrix4x4f world;
+    world[12] = 5.0f;
+    device.SetWorldMatrix(world);
+    device.SetDeviceSetting(9);
+    device.SetGlobalDepthBias(1.5f, 2.5f);
+    device.SetTextureParams(7, kTexDim2D, 1, 2, 3, true, 1, 0.5f);
+    device.SetTextureName(7, "abcde");
+    device.DisableScissor();
+}
+}
+
+TEST_F(GfxDeviceClientTest, CreateDirectlyAnswersTheRealDeviceWithoutAClientOrAMessage)
+{
+    LogCapture log;
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kGfxClientCreateDirectly | kGfxClientThreaded);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(dynamic_cast<GfxDeviceClient*>(device), nullptr);
+    EXPECT_NE(dynamic_cast<RecordingGfxDevice*>(device), nullptr);
+    EXPECT_EQ(log.Console().find("creating device client"), std::string::npos);
+    EXPECT_EQ(GetGfxThreadingMode(), 0);
+    ORLEN_DELETE(device, kMemGfxDevice);
+}
+
+TEST_F(GfxDeviceClientTest, ThreadedAndDirectClientsCarryTheSameOperationsToTheRealDevice)
+{
+    std::vector<std::string> byMode[2];
+    for (int threaded = 0; threaded < 2; ++threaded)
+    {
+        LogCapture log;
+        GfxDeviceClient& client = Start(threaded ? kGfxClientThreaded : 0u);
+        EXPECT_NE(log.Console().find(threaded ? "GfxDevice: creating device client; threaded=1\n" : "GfxDevice: creating device client; threaded=0\n"), std::string::npos);
+        EXPECT_EQ(GetGfxThreadingMode(), threaded ? 1 : 2);
+        EXPECT_EQ(client.GetWorker()->HasThread(), threaded == 1);
+        EXPECT_EQ(client.IsSerializing(), threaded == 1);
+        PlayStateOperations(client);
+        byMode[threaded] = RealCallsSoFar();
+        Stop();
+    }
+    EXPECT_EQ(byMode[0], byMode[1]);
+    const std::vector<std::string> expected = {
+        "SetViewport((1, 2, 30, 40))", "SetScissorRect((3, 4, 5, 6))", "SetWireframe(true)", "Clear(3, (0.25, 0.5, 0.75, 1), 0.5, 2)",
+        "SetWorldMatrix([1 0 0 0 0 1 0 0 0 0 1 0 5 0 0 1])", "SetDeviceSetting(9)", "SetGlobalDepthBias(1.5, 2.5)",
+        "SetTextureParams(7, 2, 1, 2, 3, true, 1, 0.5)", "SetTextureName(7, \"abcde\")", "DisableScissor()"};
+    EXPECT_EQ(byMode[1], expected);
+}
+
+TEST_F(GfxDeviceClientTest, MirroredStateIsAnsweredWithoutTheWorker)
+{
+    GfxDeviceClient& client = Start(kGfxClientThreaded);
+    EXPECT_FALSE(client.IsScissorEnabled());
+    client.SetScissorRect(RectInt{1, 1, 2, 2});
+    EXPECT_TRUE(client.IsScissorEnabled());
+    client.DisableScissor();
+    EXPECT_FALSE(client.IsScissorEnabled());
+
+    Matrix4x4f world;
+    world[12] = 3.0f;
+    client.SetWorldMatrix(world);
+    Matrix4x4f view;
+    view[13] = 4.0f;
+    client.SetViewMatrix(view);
+    // Setting the view resets the world matrix to the identity.
+    EXPECT_EQ(client.GetWorldViewMatrix()[13], 4.0f);
+    EXPECT_EQ(client.GetWorldViewMatrix()[12], 0.0f);
+    EXPECT_EQ(RealCallsSoFar().size(), 4u) << "the scissor calls and both matrices";
+
+    client.SetInvertProjectionMatrix(false);
+    client.SetStencilRefBits(5);
+    EXPECT_EQ(client.GetStencilRefBits(), 5);
+    EXPECT_TRUE(RealCallsSoFar().empty()) << "an unchanged inversion and the stencil bits are never sent";
+}
+
+TEST_F(GfxDeviceClientTest, StateObjectsAndDeclarationsAreCreatedOncePerDescriptor)
+{
+    GfxDeviceClient& client = Start(kGfxClientThreaded);
+    GfxBlendState blend;
+    blend.srcBlend = 5;
+    DeviceBlendState* first = client.CreateBlendState(blend);
+    DeviceBlendState* second = client.CreateBlendState(blend);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->sourceState.srcBlend, 5);
+    ChannelInfo channels[kShaderChannelCount] = {};
+    channels[0].dimension = 3;
+    VertexDeclaration* declaration = client.GetVertexDeclaration(channels);
+    EXPECT_EQ(client.GetVertexDeclaration(channels), declaration);
+    client.SetBlendState(first);
+    const std::vector<std::string> calls = RealCallsSoFar();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].rfind("CreateBlendState(", 0), 0u);
+    EXPECT_EQ(calls[1].rfind("GetVertexDeclaration(", 0), 0u);
+    // The worker put the real state in the entry and binds that one.
+    EXPECT_NE(static_cast<ClientDeviceBlendState*>(first)->realState, nullptr);
+    EXPECT_EQ(calls[2].rfind("SetBlendState(", 0), 0u);
+    EXPECT_EQ(calls[2].find(gfxrecording::FormatArguments(first)), std::string::npos) << "the real state is bound, not the client's entry";
+}
+
+TEST_F(GfxDeviceClientTest, CpuFencesCountOnAThreadedClientOnly)
+{
+    {
+        GfxDeviceClient& direct = Start(0);
+        EXPECT_EQ(direct.InsertCPUFence(), 0u);
+        EXPECT_EQ(direct.GetNextCPUFence(), 0u);
+        Stop();
+    }
+    GfxDeviceClient& client = Start(kGfxClientThreaded);
+    EXPECT_EQ(client.GetNextCPUFence(), 1u);
+    const uint32_t fence = client.InsertCPUFence();
+    EXPECT_EQ(fence, 1u);
+    client.WaitOnCPUFence(fence);
+    EXPECT_GE(client.GetWorker()->GetFencesPassed(), 1u);
+    LogCapture log;
+    client.WaitOnCPUFence(client.GetNextCPUFence());
+    EXPECT_EQ(log.Count("CPU fence is invalid or very old!"), 1);
+}
+
+TEST_F(GfxDeviceClientTest, PresentsAskForASignalOnlyWhenNoneIsOutstanding)
+{
+    GfxDeviceClient& client = Start(kGfxClientThreaded);
+    client.BeginFrame();
+    client.EndFrame();
+    client.PresentFrame();
+    client.PresentFrame(); // a second present while the first is pending asks for no signal
+    client.BeginFrame();   // waits for the first present's signal
+    client.EndFrame();
+    std::vector<std::string> calls = RealCallsSoFar();
+    EXPECT_EQ(client.GetWorker()->GetFramesPresented(), 2u);
+    // Each frame start also reads the real device's frame key, on this thread, in no order with
+    // the worker's calls.
+    EXPECT_EQ(std::erase(calls, "GetFrameResourceKey()"), 2u);
+    const std::vector<std::string> expected = {"BeginFrame()", "EndFrame()", "PresentFrame()", "PresentFrame()", "BeginFrame()", "EndFrame()"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(GfxDeviceClientTest, AcquiringTheContextForwardsUntilTheLastRelease)
+{
+    GfxDeviceClient& client = Start(kGfxClientThreaded);
+    client.AcquireContext();
+    client.AcquireContext();
+    EXPECT_FALSE(client.IsSerializing());
+    EXPECT_FALSE(client.GetWorker()->HoldsContext());
+    client.SetWireframe(true); // straight to the real device on this thread
+    EXPECT_EQ(Real().Count("SetWireframe"), 1);
+    client.ReleaseContext();
+    EXPECT_FALSE(client.IsSerializing());
+    client.ReleaseContext();
+    EXPECT_TRUE(client.IsSerializing());
+    EXPECT_TRUE(client.GetWorker()->HoldsContext());
+}
+
+TEST_F(GfxDeviceClientTest, RenderTargetsOfDifferentSizesAreReportedAndNullsBecomeTheBackBuffer)
+{
+    GfxDeviceClient& client = Start(kGfxClientThreaded);
+    RenderSurfaceBase* color = client.CreateRenderColorSurface(1, 64, 64, 1, 1, kTexDim2D, 0, 0);
+    RenderSurfaceBase* depth = client.CreateRenderDepthSurface(2, 32, 32, 1, kTexDim2D, 0, 0);
+    RenderTargetSetup setup;
+    setup.colorCount = 1;
+    setup.color[0] = color;
+    setup.depth = depth;
+    LogCapture log;
+    client.SetRenderTargets(setup);
+    EXPECT_EQ(log.Count("Dimensions of color surface does not match dimensions of depth surface"), 1);
+    EXPECT_EQ(client.GetActiveRenderColorSurface(0), color);
+    EXPECT_EQ(client.GetActiveRenderSurfaceWidth(), 64);
+
+    RenderTargetSetup backBuffer;
+    backBuffer.colorCount = 1;
+    client.SetRenderTargets(backBuffer);
+    RealCallsSoFar();
+    EXPECT_EQ(Real().GetActiveRenderColorSurface(0), Real().GetBackBufferColorSurface());
+    EXPECT_EQ(Real().GetActiveRenderDepthSurface(), Real().GetBackBufferDepthSurface());
+    Real().ClearCalls();
+
+    RenderSurfaceBase* none = nullptr;
+    client.DestroyRenderSurface(none);
+    client.DestroyRenderSurface(color);
+    client.DestroyRenderSurface(depth);
+    EXPECT_EQ(color, nullptr);
+    client.FinishRendering();
+    EXPECT_EQ(Real().Count("DestroyRenderSurface"), 2) << "only the two records are destroyed";
+}
+
+TEST_F(GfxDeviceClientTest, BufferWritesBeyondTheRealBufferAreRefusedWhole)
+{
+    GfxDeviceClient& client = Start(kGfxClientThreaded);
+    VertexBuffer* buffer = client.CreateVertexBuffer();
+    const uint8_t contents[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    client.UpdateVertexBuffer(buffer, 0, 0, sizeof(contents), contents, 0);
+    struct Case
+    {
+        size_t offset, size;
+        bool refused;
+    };
+    for (const Case& c : {Case{0, 16, false}, Case{0, 17, true}, Case{8, 9, true}, Case{8, 8, false}})
+    {
+        LogCapture log;
+        void* staging = client.BeginVertexBufferWrite(buffer, c.offset, c.size);
+        ASSERT_NE(staging, nullptr);
+        std::memset(staging, 0xAB, c.size);
+        client.EndVertexBufferWrite(buffer, c.size);
+        RealCallsSoFar();
+        EXPECT_EQ(log.Count("Illegal offset/size in BeginWriteVertices()"), c.refused ? 1 : 0) << c.offset << "+" << c.size;
+    }
+    // An empty write sends nothing and frees the staging block.
+    client.BeginVertexBufferWrite(buffer, 0, 4);
+    client.EndVertexBufferWrite(buffer, 0);
+    EXPECT_TRUE(RealCallsSoFar().empty());
+    client.DeleteVertexBuffer(buffer);
+}
+
+TEST_F(GfxDeviceClientTest, TheWorkerReportsUnknownNumbersWithThePreviousCommand)
+{
+    GfxDeviceClient& client = Start(kGfxClientThreaded);
+    client.SetWireframe(false);
+    ThreadedRingStream& stream = client.GetCommandStream();
+    LogCapture log;
+    gfxstream::WriteField<uint32_t>(stream, 10002u);
+    gfxstream::WriteField<uint32_t>(stream, 20000u);
+    client.SetWireframe(true); // read as the next command: only the numbers were consumed
+    RealCallsSoFar();
+    EXPECT_EQ(log.Count("Gfx command not handled: 10002 (Last command: 10094)"), 1);
+    EXPECT_EQ(log.Count("Gfx command not handled: 20000 (Last command: 10002)"), 1);
+    EXPECT_EQ(Real().Count("SetWireframe"), 0) << "calls were cleared by the catch-up";
+}
+
+TEST_F(GfxDeviceClientTest, DisplayListsReplayTheirCommandsAndAnUploadGivesNoList)
+{
+    for (int threaded = 0; threaded < 2; ++threaded)
+    {
+        GfxDeviceClient& client = Start(threaded ? kGfxClientThreaded : 0u);
+        EXPECT_TRUE(client.BeginRecording());
+        client.SetWireframe(true);
+        client.SetStencilRefBits(3);
+        GfxDisplayList* list = nullptr;
+        client.SetStencilRefBits(0);
+        client.SetStencilRefBits(3);
+        ASSERT_TRUE(client.EndRecording(&list, nullptr));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(RealCallsSoFar(), std::vector<std::string>{"SetWireframe(true)"}) << "the recording runs once when it ends";
+        client.SetStencilRefBits(9);
+        list->Call(nullptr);
+        list->Call(nullptr);
+        EXPECT_EQ(client.GetStencilRefBits(), 3) << "a call leaves the bits the recording ended with";
+        EXPECT_EQ(RealCallsSoFar(), (std::vector<std::string>{"SetWireframe(true)", "SetWireframe(true)"}));
+        list->Release(kMemGfxDevice);
+
+        EXPECT_TRUE(client.BeginRecording());
+        const uint8_t pixels[4] = {1, 2, 3, 4};
+        client.UploadTexture2D(5, kTexDim2D, pixels, sizeof(pixels), 1, 1, 4, 1, 0, 0, 0);
+        GfxDisplayList* upload = reinterpret_cast<GfxDisplayList*>(1);
+        EXPECT_FALSE(client.EndRecording(&upload, nullptr));
+        EXPECT_EQ(upload, nullptr);
+        const std::vector<std::string> calls = RealCallsSoFar();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].rfind("UploadTexture2D(5, 2, ", 0), 0u) << "the recorded upload still took place";
+        Stop();
+    }
+}
