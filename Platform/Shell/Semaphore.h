@@ -1,5 +1,6 @@
 #pragma once
 #include <cerrno>
+#include <ctime>
 #include <semaphore.h>
 
 namespace plat
@@ -37,6 +38,23 @@ public:
         while (sem_wait(&m_Semaphore) != 0)
         {
             // interrupted by a signal: wait again
+        }
+    }
+
+    // Waits at most the given time; false when it ran out without a signal.
+    bool WaitForSignal(double seconds)
+    {
+        timespec deadline{};
+        clock_gettime(CLOCK_REALTIME, &deadline);
+        const long long nanoseconds = deadline.tv_nsec + static_cast<long long>(seconds * 1e9);
+        deadline.tv_sec += static_cast<time_t>(nanoseconds / 1000000000LL);
+        deadline.tv_nsec = static_cast<long>(nanoseconds % 1000000000LL);
+        for (;;)
+        {
+            if (sem_timedwait(&m_Semaphore, &deadline) == 0)
+                return true;
+            if (errno != EINTR)
+                return false;
         }
     }
 

@@ -51,7 +51,7 @@ struct GfxCmdShaderPropertyEntry
 };
 static_assert(sizeof(GfxCmdShaderPropertyEntry) == 16);
 
-class CreateGpuProgramOutput;
+struct CreateGpuProgramOutput;
 class GpuProgram;
 class GpuProgramParameters;
 struct GfxCmdCreateGpuProgramRecord

@@ -92,8 +92,24 @@ void GfxDeviceClient::SetRealDevice(GfxDevice* device)
     m_DeviceSetting = device->GetDeviceSetting();
     m_SecondDeviceSetting = device->GetDeviceSetting();
     m_CachedFrameValue = device->GetFrameResourceKey();
-    static_cast<ClientDeviceRenderSurface*>(m_BackBufferColor)->realSurface = device->GetBackBufferColorSurface();
-    static_cast<ClientDeviceRenderSurface*>(m_BackBufferDepth)->realSurface = device->GetBackBufferDepthSurface();
+    MirrorBackBuffers();
+}
+
+// The back-buffer records describe the real back buffers (their size is what cameras measure);
+// refreshed while this thread may read the real device: at adoption and before it gives the
+// context back, after the shell's surface work.
+void GfxDeviceClient::MirrorBackBuffers()
+{
+    auto mirror = [](RenderSurfaceBase* record, RenderSurfaceBase* real, bool color) {
+        auto* client = static_cast<ClientDeviceRenderSurface*>(record);
+        if (real != nullptr)
+            static_cast<RenderSurfaceBase&>(*client) = *real;
+        client->colorSurface = color ? 1 : 0;
+        client->backBuffer = 1;
+        client->realSurface = real;
+    };
+    mirror(m_BackBufferColor, m_RealDevice->GetBackBufferColorSurface(), true);
+    mirror(m_BackBufferDepth, m_RealDevice->GetBackBufferDepthSurface(), false);
 }
 
 void GfxDeviceClient::WaitForWorker() { m_Worker->WaitForSignal(); }
@@ -313,6 +329,7 @@ void GfxDeviceClient::ReleaseContext()
         return;
     if (--m_ContextAcquireCount > 0)
         return;
+    MirrorBackBuffers();
     m_RealDevice->ReleaseContext();
     m_Serialize = true;
     WriteBareCommand(kGfxCmdWorkerAcquireContext);

@@ -256,12 +256,22 @@ private:
         gfxstream::OperationTraits<decltype(Operation)>::Write(*m_CommandStream, arguments...);
     }
     void WriteBareCommand(GfxCommand command) { gfxstream::WriteCommand(*m_CommandStream, command); }
+    // A command whose payload is one client object's address.
+    void WriteObjectCommand(GfxCommand command, const void* object)
+    {
+        WriteBareCommand(command);
+        gfxstream::WriteField(*m_CommandStream, object);
+    }
+    // Data the stream cannot carry (its sizes are 32-bit) is refused, with an error, before its
+    // command is written.
+    static bool FitsCommandStream(size_t size);
     void WaitForWorker();
     void InvalidateRecording() { m_CurrentContext->invalid = true; }
     bool IsRecordingList() const { return m_RecordingDepth > 0; }
     void ResetMatrices();
     void MarkActiveSurfaces(int usage, bool color, bool depth);
     void ResetBackBufferUsage();
+    void MirrorBackBuffers();
     ClientDeviceRenderSurface* NewSurfaceRecord(TextureID texture, int width, int height, int samples, int format, bool color);
     void FreeSurfaceRecord(RenderSurfaceBase* surface);
     template<class Buffer> void* BeginBufferWrite(Buffer* buffer, size_t offset, size_t size, GfxCommand command);

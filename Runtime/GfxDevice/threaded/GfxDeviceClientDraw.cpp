@@ -341,6 +341,8 @@ void GfxDeviceClient::SetComputeBufferData(ComputeBufferID buffer, const void* d
         m_RealDevice->SetComputeBufferData(buffer, data, size);
         return;
     }
+    if (!FitsCommandStream(size))
+        return;
     InvalidateRecording();
     WriteBareCommand(kGfxCmdSetComputeBufferData);
     gfxstream::WriteField(*m_CommandStream, buffer);
@@ -408,6 +410,8 @@ ComputeProgramHandle GfxDeviceClient::CompileComputeShader(const char* source, s
         program->realProgram = m_RealDevice->CompileComputeShader(source, sourceLength);
         return program;
     }
+    if (!FitsCommandStream(sourceLength))
+        return program;
     InvalidateRecording();
     WriteBareCommand(kGfxCmdCompileComputeShader);
     gfxstream::WriteField(*m_CommandStream, program);
@@ -422,7 +426,7 @@ void GfxDeviceClient::DestroyComputeProgram(ComputeProgramHandle& program)
         return;
     auto* holder = static_cast<ClientComputeProgram*>(program);
     if (m_Serialize)
-        WriteCommand<&GfxDevice::ReservedComputeCall>(kGfxCmdDestroyComputeProgram, reinterpret_cast<void**>(holder));
+        WriteObjectCommand(kGfxCmdDestroyComputeProgram, holder);
     else
     {
         if (holder->realProgram != nullptr)
@@ -517,6 +521,8 @@ void GfxDeviceClient::UpdateComputeConstantBuffers(int count, ConstantBufferHand
         m_RealDevice->UpdateComputeConstantBuffers(count, realHandles.data(), dirtyMask, dataSize, data);
         return;
     }
+    if (!FitsCommandStream(dataSize))
+        return;
     WriteBareCommand(kGfxCmdUpdateComputeConstantBuffers);
     gfxstream::WriteField<int32_t>(*m_CommandStream, count);
     gfxstream::WriteField(*m_CommandStream, dirtyMask);

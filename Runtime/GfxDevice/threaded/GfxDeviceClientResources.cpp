@@ -1,6 +1,8 @@
+#include <cstdint>
 #include <cstring>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/GfxDevice/threaded/GfxCommandRecords.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 
@@ -15,6 +17,14 @@ VertexDeclaration* ThreadedVertexDeclarationCache::CreateVertexDeclaration(const
 void ThreadedVertexDeclarationCache::DestroyVertexDeclaration(VertexDeclaration* declaration)
 {
     ORLEN_DELETE(static_cast<ThreadedVertexDeclaration*>(declaration), kMemGfxDevice);
+}
+
+bool GfxDeviceClient::FitsCommandStream(size_t size)
+{
+    if (size <= static_cast<size_t>(INT32_MAX))
+        return true;
+    ErrorString(Format("Graphics data of %llu bytes is too large for the device command stream", static_cast<unsigned long long>(size)));
+    return false;
 }
 
 // ---- render targets ----
@@ -171,7 +181,7 @@ void GfxDeviceClient::DestroyRenderSurface(RenderSurfaceBase*& surface)
     if (surface == nullptr)
         return;
     if (m_Serialize)
-        WriteCommand<&GfxDevice::ResetRenderSurfaceFlags>(kGfxCmdDestroyRenderSurface, surface);
+        WriteObjectCommand(kGfxCmdDestroyRenderSurface, surface);
     else
     {
         RenderSurfaceBase* real = RealOf(surface);
@@ -283,7 +293,7 @@ IndexBuffer* GfxDeviceClient::CreateIndexBuffer()
     LinkIndexBuffer(buffer);
     if (m_Serialize)
     {
-        WriteCommand<&GfxDevice::DeleteIndexBuffer>(kGfxCmdCreateIndexBuffer, buffer);
+        WriteObjectCommand(kGfxCmdCreateIndexBuffer, buffer);
         SubmitCommands();
     }
     else
@@ -297,7 +307,7 @@ VertexBuffer* GfxDeviceClient::CreateVertexBuffer()
     LinkVertexBuffer(buffer);
     if (m_Serialize)
     {
-        WriteCommand<&GfxDevice::DeleteVertexBuffer>(kGfxCmdCreateVertexBuffer, buffer);
+        WriteObjectCommand(kGfxCmdCreateVertexBuffer, buffer);
         SubmitCommands();
     }
     else
@@ -324,6 +334,8 @@ void GfxDeviceClient::UpdateIndexBuffer(IndexBuffer* buffer, uint32_t usage, uin
         m_RealDevice->UpdateIndexBuffer(RealOf(buffer), usage, updateMode, size, data, flags);
         return;
     }
+    if (!FitsCommandStream(size))
+        return;
     WriteBareCommand(kGfxCmdUpdateIndexBuffer);
     gfxstream::WriteRecord(*m_CommandStream, GfxCmdBufferUpdateRecord{buffer, usage, updateMode, size, flags, data != nullptr ? 1u : 0u});
     if (data != nullptr)
@@ -340,6 +352,8 @@ void GfxDeviceClient::UpdateVertexBuffer(VertexBuffer* buffer, uint32_t usage, u
         m_RealDevice->UpdateVertexBuffer(RealOf(buffer), usage, updateMode, size, data, flags);
         return;
     }
+    if (!FitsCommandStream(size))
+        return;
     WriteBareCommand(kGfxCmdUpdateVertexBuffer);
     gfxstream::WriteRecord(*m_CommandStream, GfxCmdBufferUpdateRecord{buffer, usage, updateMode, size, flags, data != nullptr ? 1u : 0u});
     if (data != nullptr)
@@ -363,7 +377,7 @@ template<class Buffer>
 void GfxDeviceClient::EndBufferWrite(Buffer* buffer, size_t bytesWritten, GfxCommand command)
 {
     auto* threaded = static_cast<ThreadedBuffer<Buffer>*>(buffer);
-    if (bytesWritten != 0)
+    if (bytesWritten != 0 && FitsCommandStream(bytesWritten))
     {
         WriteBareCommand(command);
         gfxstream::WriteRecord(*m_CommandStream, GfxCmdBufferWriteRecord{buffer, static_cast<uint64_t>(threaded->stagingOffset), bytesWritten});
@@ -494,6 +508,8 @@ void GfxDeviceClient::UploadTexture2D(TextureID texture, int dimension, const ui
         m_RealDevice->UploadTexture2D(texture, dimension, data, dataSize, width, height, format, mipCount, uploadFlags, usageMode, colorSpace);
         return;
     }
+    if (!FitsCommandStream(dataSize))
+        return;
     InvalidateRecording();
     WriteBareCommand(kGfxCmdUploadTexture2D);
     gfxstream::WriteRecord(*m_CommandStream, GfxCmdUploadTexture2DRecord{texture, dimension, static_cast<uint32_t>(dataSize), width, height, format, mipCount, uploadFlags, usageMode, colorSpace});
@@ -507,6 +523,8 @@ void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const uint8_t* d
         m_RealDevice->UploadTextureSubData2D(texture, data, dataSize, mipLevel, x, y, width, height, format, colorSpace);
         return;
     }
+    if (!FitsCommandStream(dataSize))
+        return;
     InvalidateRecording();
     WriteBareCommand(kGfxCmdUploadTextureSubData2D);
     gfxstream::WriteRecord(*m_CommandStream, GfxCmdUploadTextureSubDataRecord{texture, static_cast<uint32_t>(dataSize), mipLevel, x, y, width, height, format, colorSpace});
@@ -520,6 +538,8 @@ void GfxDeviceClient::UploadTextureCube(TextureID texture, const uint8_t* data, 
         m_RealDevice->UploadTextureCube(texture, data, dataSize, faceSize, mipCount, format, uploadFlags, colorSpace);
         return;
     }
+    if (!FitsCommandStream(dataSize))
+        return;
     InvalidateRecording();
     WriteBareCommand(kGfxCmdUploadTextureCube);
     gfxstream::WriteRecord(*m_CommandStream, GfxCmdUploadTextureCubeRecord{texture, static_cast<uint32_t>(dataSize), faceSize, mipCount, format, uploadFlags, colorSpace});
@@ -533,6 +553,8 @@ void GfxDeviceClient::UploadTexture3D(TextureID texture, const uint8_t* data, si
         m_RealDevice->UploadTexture3D(texture, data, dataSize, width, height, depth, format, mipCount, uploadFlags);
         return;
     }
+    if (!FitsCommandStream(dataSize))
+        return;
     InvalidateRecording();
     WriteBareCommand(kGfxCmdUploadTexture3D);
     gfxstream::WriteRecord(*m_CommandStream, GfxCmdUploadTexture3DRecord{texture, static_cast<uint32_t>(dataSize), width, height, depth, format, mipCount, uploadFlags});
@@ -567,6 +589,8 @@ void GfxDeviceClient::ReservedTextureUpload(int a, int b, int c, int d, int e, i
         m_RealDevice->ReservedTextureUpload(a, b, c, d, e, f, data, dataSize);
         return;
     }
+    if (!FitsCommandStream(dataSize))
+        return;
     InvalidateRecording();
     const bool hasData = data != nullptr && dataSize > 0;
     WriteBareCommand(kGfxCmdReservedTextureUpload);
@@ -608,7 +632,7 @@ GpuSkinPoseBuffer* GfxDeviceClient::CreateSkinPoseBuffer()
     ThreadedGPUSkinPoseBuffer* buffer = ORLEN_NEW(ThreadedGPUSkinPoseBuffer, kMemGfxDevice)();
     if (m_Threaded)
     {
-        WriteCommand<&GfxDevice::DeleteSkinPoseBuffer>(kGfxCmdCreateSkinPoseBuffer, buffer);
+        WriteObjectCommand(kGfxCmdCreateSkinPoseBuffer, buffer);
         SubmitCommands();
     }
     else
@@ -639,6 +663,8 @@ void GfxDeviceClient::UpdateSkinPoseBuffer(GpuSkinPoseBuffer* poseBuffer, const 
         m_RealDevice->UpdateSkinPoseBuffer(RealOf(poseBuffer), boneMatrices, boneCount);
         return;
     }
+    if (!FitsCommandStream(static_cast<size_t>(boneCount > 0 ? boneCount : 0) * sizeof(Matrix4x4f)))
+        return;
     WriteBareCommand(kGfxCmdUpdateSkinPoseBuffer);
     gfxstream::WriteField<GpuSkinPoseBuffer*>(*m_CommandStream, poseBuffer);
     gfxstream::WriteField<int32_t>(*m_CommandStream, boneCount);

@@ -90,7 +90,7 @@ DeviceBlendState* GfxDeviceClient::CreateBlendState(const GfxBlendState& state)
     ClientDeviceBlendState* entry = FindOrCreateState(m_BlendStates, state, m_Serialize, [this](const GfxBlendState& d) { return m_RealDevice->CreateBlendState(d); }, created);
     if (created && m_Serialize)
     {
-        WriteCommand<&GfxDevice::SetBlendState>(kGfxCmdCreateBlendState, entry);
+        WriteObjectCommand(kGfxCmdCreateBlendState, entry);
         SubmitCommands();
     }
     return entry;
@@ -102,7 +102,7 @@ DeviceDepthState* GfxDeviceClient::CreateDepthState(const GfxDepthState& state)
     ClientDeviceDepthState* entry = FindOrCreateState(m_DepthStates, state, m_Serialize, [this](const GfxDepthState& d) { return m_RealDevice->CreateDepthState(d); }, created);
     if (created && m_Serialize)
     {
-        WriteCommand<&GfxDevice::SetDepthState>(kGfxCmdCreateDepthState, entry);
+        WriteObjectCommand(kGfxCmdCreateDepthState, entry);
         SubmitCommands();
     }
     return entry;
@@ -114,8 +114,7 @@ DeviceStencilState* GfxDeviceClient::CreateStencilState(const GfxStencilState& s
     ClientDeviceStencilState* entry = FindOrCreateState(m_StencilStates, state, m_Serialize, [this](const GfxStencilState& d) { return m_RealDevice->CreateStencilState(d); }, created);
     if (created && m_Serialize)
     {
-        gfxstream::WriteCommand(*m_CommandStream, kGfxCmdCreateStencilState);
-        gfxstream::WriteField<const DeviceStencilState*>(*m_CommandStream, entry);
+        WriteObjectCommand(kGfxCmdCreateStencilState, entry);
         SubmitCommands();
     }
     return entry;
@@ -127,7 +126,7 @@ DeviceRasterState* GfxDeviceClient::CreateRasterState(const GfxRasterState& stat
     ClientDeviceRasterState* entry = FindOrCreateState(m_RasterStates, state, m_Serialize, [this](const GfxRasterState& d) { return m_RealDevice->CreateRasterState(d); }, created);
     if (created && m_Serialize)
     {
-        WriteCommand<&GfxDevice::SetRasterState>(kGfxCmdCreateRasterState, entry);
+        WriteObjectCommand(kGfxCmdCreateRasterState, entry);
         SubmitCommands();
     }
     return entry;

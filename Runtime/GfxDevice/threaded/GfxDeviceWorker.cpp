@@ -24,6 +24,7 @@ GfxDeviceWorker::GfxDeviceWorker(int maxCallDepth, ThreadedRingStream* mainStrea
 
 GfxDeviceWorker::~GfxDeviceWorker()
 {
+    const bool hadThread = m_Thread != nullptr;
     if (m_Thread != nullptr)
     {
         m_Thread->WaitForExit(true);
@@ -31,6 +32,8 @@ GfxDeviceWorker::~GfxDeviceWorker()
     }
     if (m_RealDevice != nullptr)
     {
+        if (hadThread)
+            m_RealDevice->AcquireContext();
         SetRenderThreadToCurrent();
         DestroyRealGfxDevice();
         m_RealDevice = nullptr;
@@ -65,6 +68,8 @@ void* GfxDeviceWorker::ThreadMain(void* argument)
     if (worker.m_RealDevice->IsThreadable())
         static_cast<GfxThreadableDevice*>(worker.m_RealDevice)->FinishThreadedSetup(true);
     worker.RunUntilStopped();
+    // The destructor's thread takes the context to destroy the device.
+    worker.m_RealDevice->ReleaseContext();
     return nullptr;
 }
 
@@ -85,8 +90,8 @@ void GfxDeviceWorker::CallImmediate(ThreadedDisplayList* list)
 void GfxDeviceWorker::WaitOnCPUFence(uint32_t fence)
 {
     // Signed difference: a counter that wrapped still orders fences.
-    while (static_cast<int32_t>(fence - m_FencesPassed.load(std::memory_order_acquire)) > 0)
-        m_FenceSemaphore.WaitForSignal();
+    while (static_cast<int32_t>(fence - m_FencesPassed.load(std::memory_order_acquire)) > 0 && !IsQueueBroken())
+        m_FenceSemaphore.WaitForSignal(0.1);
 }
 
 void GfxDeviceWorker::GetLastFrameStats(GfxDeviceStats& destination)
@@ -110,10 +115,39 @@ void GfxDeviceWorker::ExecuteCommand(ThreadedRingStream& stream)
     if (!handled)
         ReportUnhandledCommand(s_LastCommand.load(std::memory_order_relaxed), command);
     s_LastCommand.store(command, std::memory_order_relaxed);
+    if (!handled)
+    {
+        StopReading(stream);
+        return;
+    }
     // Commands are carried out with pointers into the stream: release only finished ones. A list's
     // bytes belong to the list, and the nested stream is not shared.
     if (&stream == m_MainStream)
         stream.ReleaseReadData();
+}
+
+// Past a number it does not know the reader cannot tell where the next command starts: a list
+// returns to its caller; the queue ends the worker, and the client's waits end with it.
+void GfxDeviceWorker::StopReading(ThreadedRingStream& stream)
+{
+    if (&stream != m_MainStream)
+    {
+        if (m_Depth > 0)
+            PopDisplayList();
+        return;
+    }
+    m_QueueBroken.store(true, std::memory_order_release);
+    m_Stop = true;
+    m_ReplySemaphore.Signal();
+    m_PresentSemaphore.Signal();
+    m_FenceSemaphore.Signal();
+}
+
+void GfxDeviceWorker::WaitUnlessBroken(plat::Semaphore& semaphore)
+{
+    while (!semaphore.WaitForSignal(0.1))
+        if (IsQueueBroken())
+            return;
 }
 
 const void* GfxDeviceWorker::ReadDataBlock(ThreadedRingStream& stream, size_t size, bool byPointer)

@@ -31,8 +31,9 @@ public:
     // Replays a display list on the calling thread, through to its end.
     void CallImmediate(ThreadedDisplayList* list);
 
-    void WaitForSignal() { m_ReplySemaphore.WaitForSignal(); }
-    void WaitForPresent() { m_PresentSemaphore.WaitForSignal(); }
+    // The waits end early once the worker stopped reading a damaged queue.
+    void WaitForSignal() { WaitUnlessBroken(m_ReplySemaphore); }
+    void WaitForPresent() { WaitUnlessBroken(m_PresentSemaphore); }
     void WaitOnCPUFence(uint32_t fence);
     void GetLastFrameStats(GfxDeviceStats& destination);
 
@@ -43,6 +44,9 @@ public:
     GfxDevice* GetRealDevice() const { return m_RealDevice; }
     bool HasThread() const { return m_Thread != nullptr; }
     bool IsStopped() const { return m_Stop; }
+    // True once the worker met a command number it does not know in its queue: it cannot find the
+    // next command there, so it stopped reading.
+    bool IsQueueBroken() const { return m_QueueBroken.load(std::memory_order_acquire); }
     bool HoldsContext() const { return m_ContextHeld; }
     int GetCallDepth() const { return m_Depth; }
     uint32_t GetFramesPresented() const { return m_FramesPresented.load(std::memory_order_acquire); }
@@ -66,6 +70,8 @@ private:
     // A data block as the writer chose it; answers where its bytes lie (null for none).
     const void* ReadDataBlock(ThreadedRingStream& stream, size_t size, bool byPointer);
     void ReleaseTemporaryData();
+    void WaitUnlessBroken(plat::Semaphore& semaphore);
+    void StopReading(ThreadedRingStream& stream);
 
     std::vector<uint8_t> m_TemporaryData;
     plat::Semaphore m_PresentSemaphore;
@@ -85,6 +91,7 @@ private:
     std::atomic<uint32_t> m_FramesPresented{0};
     // The real dynamic buffer's chunk of the last fill, which the next chunk draw draws.
     DynamicVBOChunkHandle m_LastDynamicChunk;
+    std::atomic<bool> m_QueueBroken{false};
     bool m_ContextHeld = true;
     bool m_Stop = false;
 };

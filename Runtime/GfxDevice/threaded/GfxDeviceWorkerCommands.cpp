@@ -537,7 +537,7 @@ bool GfxDeviceWorker::ExecuteDrawCommand(uint32_t command, ThreadedRingStream& s
                 gfxstream::ReadStreamed(stream, ok ? chunk.indices : nullptr, static_cast<size_t>(r.indexCount) * sizeof(uint16_t));
             if (ok)
                 dynamicVBO.ReleaseChunk(chunk, r.vertexCount, r.indexCount);
-            m_LastDynamicChunk = chunk;
+            m_LastDynamicChunk = ok ? chunk : DynamicVBOChunkHandle();
             return true;
         }
         case kGfxCmdDynamicVBODrawChunk:
@@ -599,7 +599,7 @@ bool GfxDeviceWorker::ExecuteDrawCommand(uint32_t command, ThreadedRingStream& s
         }
         case kGfxCmdDestroyComputeProgram:
         {
-            auto* program = reinterpret_cast<ClientComputeProgram*>(gfxstream::ReadField<void**>(stream));
+            auto* program = gfxstream::ReadField<ClientComputeProgram*>(stream);
             if (program->realProgram != nullptr)
                 device.DestroyComputeProgram(program->realProgram);
             ORLEN_DELETE(program, kMemGfxDevice);

@@ -2,6 +2,7 @@
 
 std::vector<std::string> RecordingGfxDevice::CallNames() const
 {
+    std::lock_guard<std::mutex> lock(m_CallsLock);
     std::vector<std::string> names;
     names.reserve(m_Calls.size());
     for (const RecordedGfxCall& call : m_Calls)
@@ -11,6 +12,7 @@ std::vector<std::string> RecordingGfxDevice::CallNames() const
 
 int RecordingGfxDevice::Count(const std::string& name) const
 {
+    std::lock_guard<std::mutex> lock(m_CallsLock);
     int count = 0;
     for (const RecordedGfxCall& call : m_Calls)
         count += call.name == name ? 1 : 0;

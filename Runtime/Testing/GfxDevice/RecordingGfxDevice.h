@@ -107,7 +107,7 @@ protected:
 private:
     // A threaded device client calls the device from its worker and, for a few queries, from the
     // main thread: the log takes both. Read it once the worker has caught up.
-    std::mutex m_CallsLock;
+    mutable std::mutex m_CallsLock;
     std::vector<RecordedGfxCall> m_Calls;
     DynamicChunkLog m_ChunkLog;
     bool m_RecordingCalls = true;

@@ -274,19 +274,30 @@ TEST_F(GfxDeviceClientTest, BufferWritesBeyondTheRealBufferAreRefusedWhole)
     client.DeleteVertexBuffer(buffer);
 }
 
-TEST_F(GfxDeviceClientTest, TheWorkerReportsUnknownNumbersWithThePreviousCommand)
+TEST_F(GfxDeviceClientTest, AnUnknownNumberEndsTheListItIsInAndStopsAWorkerReadingItsQueue)
 {
     GfxDeviceClient& client = Start(kGfxClientThreaded);
-    client.SetWireframe(false);
-    ThreadedRingStream& stream = client.GetCommandStream();
+    // In a list: the rest of the list is skipped and the caller's stream goes on.
+    client.BeginRecording();
+    client.SetWireframe(true);
+    gfxstream::WriteField<uint32_t>(client.GetCommandStream(), 10093u);
+    client.SetSRGBWrite(true);
+    GfxDisplayList* list = nullptr;
     LogCapture log;
-    gfxstream::WriteField<uint32_t>(stream, 10002u);
-    gfxstream::WriteField<uint32_t>(stream, 20000u);
-    client.SetWireframe(true); // read as the next command: only the numbers were consumed
-    RealCallsSoFar();
-    EXPECT_EQ(log.Count("Gfx command not handled: 10002 (Last command: 10094)"), 1);
-    EXPECT_EQ(log.Count("Gfx command not handled: 20000 (Last command: 10002)"), 1);
-    EXPECT_EQ(Real().Count("SetWireframe"), 0) << "calls were cleared by the catch-up";
+    ASSERT_TRUE(client.EndRecording(&list, nullptr));
+    client.SetViewport(RectInt{0, 0, 8, 8});
+    EXPECT_EQ(RealCallsSoFar(), (std::vector<std::string>{"SetWireframe(true)", "SetViewport((0, 0, 8, 8))"}));
+    EXPECT_EQ(log.Count("Gfx command not handled: 10093 (Last command: 10094)"), 1);
+    list->Release(kMemGfxDevice);
+
+    // In the queue (after the catch-up's FinishRendering): nothing after it is read, and waiting for
+    // the worker does not hang.
+    gfxstream::WriteField<uint32_t>(client.GetCommandStream(), 20000u);
+    client.SetWireframe(false);
+    client.FinishRendering();
+    EXPECT_EQ(log.Count("Gfx command not handled: 20000 (Last command: 10073)"), 1);
+    EXPECT_TRUE(client.GetWorker()->IsQueueBroken());
+    EXPECT_EQ(Real().Count("SetWireframe"), 0);
 }
 
 TEST_F(GfxDeviceClientTest, DisplayListsReplayTheirCommandsAndAnUploadGivesNoList)
