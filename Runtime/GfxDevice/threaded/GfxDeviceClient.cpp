@@ -51,6 +51,9 @@ GfxDeviceClient::GfxDeviceClient(bool threaded, bool noWorker) : m_Threaded(thre
     depth->backBuffer = 1;
     m_BackBufferColor = color;
     m_BackBufferDepth = depth;
+    // Like a real device, the client starts out drawing into the back buffer.
+    m_ActiveColorSurfaces[0] = color;
+    m_ActiveDepthSurface = depth;
 }
 
 GfxDeviceClient::~GfxDeviceClient()

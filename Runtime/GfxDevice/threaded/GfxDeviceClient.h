@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 #include "Runtime/Core/Foundation/Threads/ThreadedRingStream.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -35,6 +36,8 @@ struct ClientRecordingContext
     bool shadersSet = false;
     bool stageActive[kShaderStageCount] = {};
     int32_t stencilRefBits = 0;
+    // Display lists called while recording: the list made from the recording holds them.
+    std::vector<class ThreadedDisplayList*> calledLists;
 };
 
 // The device the engine talks to when rendering runs on a thread of its own: every operation is
@@ -243,6 +246,7 @@ public:
     GfxDeviceWorker* GetWorker() const { return m_Worker.get(); }
     bool IsThreaded() const { return m_Threaded; }
     bool IsSerializing() const { return m_Serialize; }
+    bool IsRecordingList() const { return m_RecordingDepth > 0; }
     ThreadedRingStream& GetCommandStream() { return *m_CommandStream; }
     ClientRecordingContext& GetCurrentContext() { return *m_CurrentContext; }
     // Publishes what was written so far to the worker.
@@ -267,14 +271,13 @@ private:
     static bool FitsCommandStream(size_t size);
     void WaitForWorker();
     void InvalidateRecording() { m_CurrentContext->invalid = true; }
-    bool IsRecordingList() const { return m_RecordingDepth > 0; }
     void ResetMatrices();
     void MarkActiveSurfaces(int usage, bool color, bool depth);
     void ResetBackBufferUsage();
     void MirrorBackBuffers();
     ClientDeviceRenderSurface* NewSurfaceRecord(TextureID texture, int width, int height, int samples, int format, bool color);
     void FreeSurfaceRecord(RenderSurfaceBase* surface);
-    template<class Buffer> void* BeginBufferWrite(Buffer* buffer, size_t offset, size_t size, GfxCommand command);
+    template<class Buffer> void* BeginBufferWrite(Buffer* buffer, size_t offset, size_t size);
     template<class Buffer> void EndBufferWrite(Buffer* buffer, size_t bytesWritten, GfxCommand command);
     void WriteShaderProperties(const ShaderPropertySheet& properties);
     void WriteShaderParameterBuffers(const ShaderStagePrograms& programs, const ShaderPropertySheet* localProperties,

@@ -363,7 +363,7 @@ void GfxDeviceClient::UpdateVertexBuffer(VertexBuffer* buffer, uint32_t usage, u
 }
 
 template<class Buffer>
-void* GfxDeviceClient::BeginBufferWrite(Buffer* buffer, size_t offset, size_t size, GfxCommand)
+void* GfxDeviceClient::BeginBufferWrite(Buffer* buffer, size_t offset, size_t size)
 {
     auto* threaded = static_cast<ThreadedBuffer<Buffer>*>(buffer);
     const size_t bytes = offset == 0 && size == 0 ? static_cast<size_t>(buffer->size) : size;
@@ -393,7 +393,7 @@ void* GfxDeviceClient::BeginIndexBufferWrite(IndexBuffer* buffer, size_t offset,
 {
     if (!m_Serialize)
         return m_RealDevice->BeginIndexBufferWrite(RealOf(buffer), offset, size);
-    return BeginBufferWrite(buffer, offset, size, kGfxCmdWriteIndexBuffer);
+    return BeginBufferWrite(buffer, offset, size);
 }
 
 void GfxDeviceClient::EndIndexBufferWrite(IndexBuffer* buffer, size_t bytesWritten)
@@ -408,7 +408,7 @@ void* GfxDeviceClient::BeginVertexBufferWrite(VertexBuffer* buffer, size_t offse
 {
     if (!m_Serialize)
         return m_RealDevice->BeginVertexBufferWrite(RealOf(buffer), offset, size);
-    return BeginBufferWrite(buffer, offset, size, kGfxCmdWriteVertexBuffer);
+    return BeginBufferWrite(buffer, offset, size);
 }
 
 void GfxDeviceClient::EndVertexBufferWrite(VertexBuffer* buffer, size_t bytesWritten)

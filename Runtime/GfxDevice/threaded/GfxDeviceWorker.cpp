@@ -81,7 +81,6 @@ void GfxDeviceWorker::RunUntilStopped()
 
 void GfxDeviceWorker::CallImmediate(ThreadedDisplayList* list)
 {
-    list->Retain();
     PushDisplayList(list);
     while (m_Depth > 0)
         ExecuteCommand(*m_CurrentStream);
@@ -174,8 +173,10 @@ void GfxDeviceWorker::ReleaseTemporaryData()
     m_TemporaryData.shrink_to_fit();
 }
 
+// Each replay holds the list until its end-of-list command.
 void GfxDeviceWorker::PushDisplayList(ThreadedDisplayList* list)
 {
+    list->Retain();
     ThreadedRingStream& nested = *m_NestedStreams[static_cast<size_t>(m_Depth)];
     nested.CreateFromMemory(list->GetBytes().data(), static_cast<int>(list->GetBytes().size()));
     m_CalledLists[static_cast<size_t>(m_Depth)] = list;
@@ -207,12 +208,13 @@ bool GfxDeviceWorker::ExecuteControlCommand(uint32_t command, ThreadedRingStream
             ThreadedDisplayList* list = gfxstream::ReadField<ThreadedDisplayList*>(stream);
             list->ApplyPatchValues(stream);
             if (m_Depth >= m_Levels)
-            {
                 ErrorString(Format("Display lists nest deeper than %d calls: the call is skipped", m_Levels));
+            else
+                PushDisplayList(list);
+            // A queued call held the list for the queue; a call recorded in a list is held by that
+            // list for as long as it lives, and is replayed with every replay of it.
+            if (&stream == m_MainStream)
                 list->Release(kMemGfxDevice);
-                return true;
-            }
-            PushDisplayList(list);
             return true;
         }
         case kGfxCmdEndDisplayList:

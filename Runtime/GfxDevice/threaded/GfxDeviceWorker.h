@@ -48,10 +48,8 @@ public:
     // next command there, so it stopped reading.
     bool IsQueueBroken() const { return m_QueueBroken.load(std::memory_order_acquire); }
     bool HoldsContext() const { return m_ContextHeld; }
-    int GetCallDepth() const { return m_Depth; }
     uint32_t GetFramesPresented() const { return m_FramesPresented.load(std::memory_order_acquire); }
     uint32_t GetFencesPassed() const { return m_FencesPassed.load(std::memory_order_acquire); }
-    ThreadedRingStream& GetCurrentStream() { return *m_CurrentStream; }
 
     // The number of the command read before the current one, for the whole process.
     static uint32_t GetLastCommand();

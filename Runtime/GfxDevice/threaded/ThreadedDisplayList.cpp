@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 #include <cstring>
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
@@ -122,9 +123,9 @@ void ResolvePatch(const GpuProgramPatch& patch, int list, const BuiltinParamBloc
 }
 
 ThreadedDisplayList::ThreadedDisplayList(GfxDeviceClient& client, const void* bytes, size_t size, const GpuProgramPatchLists& patches, bool shadersSet,
-                                         const bool stageActive[kShaderStageCount], int32_t stencilRefBits)
+                                         const bool stageActive[kShaderStageCount], int32_t stencilRefBits, std::vector<ThreadedDisplayList*> calledLists)
     : m_Client(client), m_Bytes(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + size), m_Patches(patches),
-      m_ShadersSet(shadersSet), m_StencilRefBits(stencilRefBits)
+      m_ShadersSet(shadersSet), m_StencilRefBits(stencilRefBits), m_CalledLists(std::move(calledLists))
 {
     std::memcpy(m_StageActive, stageActive, sizeof(m_StageActive));
     // The recorded texture bindings, read by calls while the worker may be patching the bytes.
@@ -134,6 +135,12 @@ ThreadedDisplayList::ThreadedDisplayList(GfxDeviceClient& client, const void* by
         std::memcpy(&binding, m_Bytes.data() + patch.bufferOffset, sizeof(binding));
         m_TextureBindings.push_back(binding);
     }
+}
+
+ThreadedDisplayList::~ThreadedDisplayList()
+{
+    for (ThreadedDisplayList* list : m_CalledLists)
+        list->Release(kMemGfxDevice);
 }
 
 void ThreadedDisplayList::WritePatchValues(ThreadedRingStream& stream, const ShaderPropertySheet* properties) const
@@ -169,17 +176,22 @@ void ThreadedDisplayList::Call(const ShaderPropertySheet* properties)
 {
     if (m_Client.IsSerializing())
     {
+        // Held for the queue until the worker reads the call, or by the list being recorded for its life.
         Retain();
+        if (m_Client.IsRecordingList())
+            m_Client.GetCurrentContext().calledLists.push_back(this);
         ThreadedRingStream& stream = m_Client.GetCommandStream();
         gfxstream::WriteCommand(stream, kGfxCmdCallDisplayList);
         gfxstream::WriteField<ThreadedDisplayList*>(stream, this);
         WritePatchValues(stream, properties);
     }
-    else
+    else if (m_Client.GetWorker() != nullptr)
     {
         PatchInPlace(properties);
         m_Client.GetWorker()->CallImmediate(this);
     }
+    else
+        ErrorString("A display list cannot be called on a device client without a worker");
     AfterCall();
 }
 
@@ -212,7 +224,9 @@ bool GfxDeviceClient::EndRecording(GfxDisplayList** outList, const ShaderPropert
     ClientRecordingContext& recording = *m_CurrentContext;
     WriteBareCommand(kGfxCmdEndDisplayList);
     ThreadedDisplayList* list = ORLEN_NEW(ThreadedDisplayList, kMemGfxDevice)(*this, recording.stream.GetBuffer(), static_cast<size_t>(recording.stream.GetCurrentSize()),
-                                                                             recording.patches, recording.shadersSet, recording.stageActive, recording.stencilRefBits);
+                                                                             recording.patches, recording.shadersSet, recording.stageActive, recording.stencilRefBits,
+                                                                             std::move(recording.calledLists));
+    recording.calledLists.clear();
     const bool invalid = recording.invalid;
     recording.invalid = false;
     recording.shadersSet = false;

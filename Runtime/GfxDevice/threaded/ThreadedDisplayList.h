@@ -22,7 +22,7 @@ class ThreadedDisplayList : public GfxDisplayList
 {
 public:
     ThreadedDisplayList(GfxDeviceClient& client, const void* bytes, size_t size, const GpuProgramPatchLists& patches, bool shadersSet,
-                        const bool stageActive[kShaderStageCount], int32_t stencilRefBits);
+                        const bool stageActive[kShaderStageCount], int32_t stencilRefBits, std::vector<ThreadedDisplayList*> calledLists);
 
     void Call(const ShaderPropertySheet* properties) override;
 
@@ -33,6 +33,10 @@ public:
     std::vector<uint8_t>& GetBytes() { return m_Bytes; }
     const GpuProgramPatchLists& GetPatches() const { return m_Patches; }
     int32_t GetStencilRefBits() const { return m_StencilRefBits; }
+
+protected:
+    // Destroyed by its last release, which lets go of the lists it calls.
+    ~ThreadedDisplayList() override;
 
 private:
     void WritePatchValues(ThreadedRingStream& stream, const ShaderPropertySheet* properties) const;
@@ -46,4 +50,5 @@ private:
     bool m_StageActive[kShaderStageCount] = {};
     int32_t m_StencilRefBits = 0;
     std::vector<GfxTextureBinding> m_TextureBindings; // as recorded, one per texture patch
+    std::vector<ThreadedDisplayList*> m_CalledLists;   // lists its bytes call, held while it lives
 };

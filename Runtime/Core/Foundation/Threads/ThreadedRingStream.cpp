@@ -143,8 +143,11 @@ void ThreadedRingStream::SubmitWriteData()
 
 void ThreadedRingStream::WakeReader()
 {
+    // A plain look first: the exchange is a locked write that every submission would pay. The
+    // sequentially consistent load still pairs with the sleeper's raising of its flag.
     int sleeping = 1;
-    if (m_ReaderSleeping.compare_exchange_strong(sleeping, 0, std::memory_order_seq_cst))
+    if (m_ReaderSleeping.load(std::memory_order_seq_cst) != 0 &&
+        m_ReaderSleeping.compare_exchange_strong(sleeping, 0, std::memory_order_seq_cst))
         m_ReaderSemaphore->Signal();
 }
 
@@ -238,7 +241,8 @@ void ThreadedRingStream::ReleaseReadData()
 void ThreadedRingStream::WakeWriter()
 {
     int sleeping = 1;
-    if (m_WriterSleeping.compare_exchange_strong(sleeping, 0, std::memory_order_seq_cst))
+    if (m_WriterSleeping.load(std::memory_order_seq_cst) != 0 &&
+        m_WriterSleeping.compare_exchange_strong(sleeping, 0, std::memory_order_seq_cst))
         m_WriterSemaphore->Signal();
 }
 

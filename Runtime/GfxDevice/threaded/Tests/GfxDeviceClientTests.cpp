@@ -333,3 +333,53 @@ TEST_F(GfxDeviceClientTest, DisplayListsReplayTheirCommandsAndAnUploadGivesNoLis
         Stop();
     }
 }
+
+TEST_F(GfxDeviceClientTest, DataOfAnySizeArrivesWholeInlineOrStreamed)
+{
+    GfxDeviceClient& client = Start(kGfxClientThreaded);
+    const size_t half = size_t(kGfxCommandQueueSize) / 2;
+    // Half the ring goes inline, one byte more is streamed, more than the whole ring passes too.
+    for (size_t size : {size_t(3), half, half + 1, size_t(kGfxCommandQueueSize) + 4097})
+    {
+        std::vector<uint8_t> data(size);
+        for (size_t i = 0; i < size; ++i)
+            data[i] = uint8_t(i * 31 + size);
+        VertexBuffer* buffer = client.CreateVertexBuffer();
+        client.UpdateVertexBuffer(buffer, 0, 0, size, data.data(), 0);
+        client.FinishRendering();
+        const auto* real = static_cast<NullVertexBuffer*>(static_cast<ThreadedVertexBuffer*>(buffer)->realBuffer);
+        ASSERT_NE(real, nullptr);
+        EXPECT_TRUE(real->data == data) << size << " bytes";
+        client.DeleteVertexBuffer(buffer);
+    }
+}
+
+TEST_F(GfxDeviceClientTest, ListsCallingListsReturnToTheirCallerAndNestAtMostFourDeep)
+{
+    GfxDeviceClient& client = Start(kGfxClientThreaded);
+    LogCapture log;
+    // lists[n] sets the viewport to n, then calls lists[n - 1].
+    std::vector<GfxDisplayList*> lists;
+    for (int n = 0; n < 5; ++n)
+    {
+        client.BeginRecording();
+        client.SetViewport(RectInt{n, 0, 1, 1});
+        if (n > 0)
+            lists.back()->Call(nullptr);
+        GfxDisplayList* list = nullptr;
+        ASSERT_TRUE(client.EndRecording(&list, nullptr));
+        lists.push_back(list);
+    }
+    RealCallsSoFar();
+    EXPECT_EQ(log.Count("Display lists nest deeper than 4 calls: the call is skipped"), 1) << "the fifth list's first run";
+
+    lists[3]->Call(nullptr); // four levels
+    client.SetWireframe(true); // back on the queue after the outermost list's end
+    EXPECT_EQ(RealCallsSoFar(), (std::vector<std::string>{"SetViewport((3, 0, 1, 1))", "SetViewport((2, 0, 1, 1))", "SetViewport((1, 0, 1, 1))",
+                                                          "SetViewport((0, 0, 1, 1))", "SetWireframe(true)"}));
+    lists[4]->Call(nullptr);
+    EXPECT_EQ(RealCallsSoFar().size(), 4u) << "the innermost call is skipped";
+    EXPECT_EQ(log.Count("Display lists nest deeper than 4 calls: the call is skipped"), 2);
+    for (GfxDisplayList* list : lists)
+        list->Release(kMemGfxDevice);
+}
