@@ -53,6 +53,9 @@ constexpr HookSlot kUIHooks[] = {
 
 void CanvasRegistry::AddCanvas(Canvas& canvas)
 {
+    // Each canvas is listed once: adding a listed one places it anew, so one removal always takes
+    // it out (an entry left behind would outlive its canvas).
+    std::erase(m_Canvases, &canvas);
     if (canvas.GetRenderMode() != kScreenSpaceOverlay)
     {
         m_Canvases.push_back(&canvas);

@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/SkinningGLES.h"
 #include <new>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -90,6 +91,7 @@ GfxDeviceGLES::GfxDeviceGLES()
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
+    m_Skinning.reset();
     ReleaseBaseResources();
     m_State.constantBuffers.Clear(m_Api);
     ReleaseDynamicVBO();
@@ -286,6 +288,8 @@ void GfxDeviceGLES::RestoreAfterContextLoss()
     ForEachLinkedBuffer([](IndexBuffer& buffer) { static_cast<IndexBufferGLES&>(buffer).ForgetDataBuffer(); },
                         [](VertexBuffer& buffer) { static_cast<VertexBufferGLES&>(buffer).ForgetDataBuffer(); });
     GlslGpuProgramGLES::ForgetAllGLNames();
+    if (m_Skinning != nullptr)
+        m_Skinning->ForgetSkinningPrograms();
     ForgetTextureNamesGLES();
     for (uint32_t& sampler : m_State.samplers)
         sampler = 0;

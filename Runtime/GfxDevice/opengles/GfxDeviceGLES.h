@@ -144,6 +144,8 @@ void SetIGLESShellGlue(IGLESShellGlue* glue);
 
 class GlslGpuProgramGLES;
 
+class SkinningGLES;
+
 class GfxDeviceGLES : public GfxThreadableDevice
 {
 public:
@@ -241,6 +243,13 @@ public:
     bool SetupVertexAttributes(const ChannelBindingMap& channels, const VertexChannelLayout& layout, const VertexStreamSource* streams, int firstVertex,
                                int streamCount, bool useDefaultStreams, int vertexCount);
 
+    // Skinning on the GPU through transform feedback (OpenGL ES 3 levels).
+    GpuSkinPoseBuffer* CreateSkinPoseBuffer() override;
+    void DeleteSkinPoseBuffer(GpuSkinPoseBuffer* poseBuffer) override;
+    void UpdateSkinPoseBuffer(GpuSkinPoseBuffer* poseBuffer, const Matrix4x4f* boneMatrices, int boneCount) override;
+    void SkinOnGPU(VertexBuffer* sourceBuffer, const GpuSkinData* skinData, GpuSkinPoseBuffer* poseBuffer, VertexBuffer* destinationBuffer) override;
+    SkinningGLES& GetSkinning();
+
     // Render targets.
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     RenderSurfaceBase* CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth, int dimension, int format,
@@ -337,6 +346,7 @@ private:
 
     std::unique_ptr<ContextManagerGLES> m_ContextManager;
     ApiLayerGLES m_Api;
+    std::unique_ptr<SkinningGLES> m_Skinning; // made on first use
     DeviceStateGLES m_State;
     int m_Level = 0;
     const DeviceRasterStateGLES* m_RequestedRaster = nullptr;

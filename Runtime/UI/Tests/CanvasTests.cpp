@@ -124,6 +124,12 @@ TEST_F(UISceneTest, TheRegistryListsOverlaysBySortingOrderAndCameraCanvasesFarth
     EXPECT_EQ(laterFive.GetRenderOrder(), 3);
     one.SetSortingOrder(7);
     EXPECT_EQ(registry.GetCanvases(), (std::vector<Canvas*>{&three, &five, &laterFive, &one}));
+    // Adding a listed canvas again places it anew; one removal takes it out.
+    GetCanvasRegistryPtr()->AddCanvas(three);
+    EXPECT_EQ(registry.GetCanvases(), (std::vector<Canvas*>{&three, &five, &laterFive, &one}));
+    GetCanvasRegistryPtr()->RemoveCanvas(three);
+    EXPECT_EQ(registry.GetCanvases(), (std::vector<Canvas*>{&five, &laterFive, &one}));
+    GetCanvasRegistryPtr()->AddCanvas(three);
 
     GameObject& cameraObject = m_Scene->Create("Camera");
     auto& camera = Add<Camera>(cameraObject);
