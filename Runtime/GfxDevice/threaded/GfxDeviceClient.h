@@ -11,6 +11,7 @@
 
 class GfxDeviceWorker;
 class GfxDisplayList;
+class ThreadedDisplayList;
 
 // Creation flags of CreateClientGfxDevice.
 enum GfxClientCreationFlags : uint32_t
@@ -37,7 +38,7 @@ struct ClientRecordingContext
     bool stageActive[kShaderStageCount] = {};
     int32_t stencilRefBits = 0;
     // Display lists called while recording: the list made from the recording holds them.
-    std::vector<class ThreadedDisplayList*> calledLists;
+    std::vector<ThreadedDisplayList*> calledLists;
 };
 
 // The device the engine talks to when rendering runs on a thread of its own: every operation is
