@@ -12,7 +12,7 @@ namespace
 {
 GfxDevice* CreateRecordingDevice(int) { return ORLEN_NEW(RecordingGfxDevice, kMemGfxDevice)(kGfxRendererOpenGLES20); }
 
-class GfxDeviceClientTest : public testing::Test
+class ThreadedDeviceClientTest : public testing::Test
 {
 protected:
     void SetUp() override
@@ -76,7 +76,7 @@ void PlayStateOperations(GfxDevice& device)
 }
 }
 
-TEST_F(GfxDeviceClientTest, CreateDirectlyAnswersTheRealDeviceWithoutAClientOrAMessage)
+TEST_F(ThreadedDeviceClientTest, CreateDirectlyAnswersTheRealDeviceWithoutAClientOrAMessage)
 {
     LogCapture log;
     GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kGfxClientCreateDirectly | kGfxClientThreaded);
@@ -88,7 +88,7 @@ TEST_F(GfxDeviceClientTest, CreateDirectlyAnswersTheRealDeviceWithoutAClientOrAM
     ORLEN_DELETE(device, kMemGfxDevice);
 }
 
-TEST_F(GfxDeviceClientTest, ThreadedAndDirectClientsCarryTheSameOperationsToTheRealDevice)
+TEST_F(ThreadedDeviceClientTest, ThreadedAndDirectClientsCarryTheSameOperationsToTheRealDevice)
 {
     std::vector<std::string> byMode[2];
     for (int threaded = 0; threaded < 2; ++threaded)
@@ -111,7 +111,7 @@ TEST_F(GfxDeviceClientTest, ThreadedAndDirectClientsCarryTheSameOperationsToTheR
     EXPECT_EQ(byMode[1], expected);
 }
 
-TEST_F(GfxDeviceClientTest, MirroredStateIsAnsweredWithoutTheWorker)
+TEST_F(ThreadedDeviceClientTest, MirroredStateIsAnsweredWithoutTheWorker)
 {
     GfxDeviceClient& client = Start(kGfxClientThreaded);
     EXPECT_FALSE(client.IsScissorEnabled());
@@ -137,7 +137,7 @@ TEST_F(GfxDeviceClientTest, MirroredStateIsAnsweredWithoutTheWorker)
     EXPECT_TRUE(RealCallsSoFar().empty()) << "an unchanged inversion and the stencil bits are never sent";
 }
 
-TEST_F(GfxDeviceClientTest, StateObjectsAndDeclarationsAreCreatedOncePerDescriptor)
+TEST_F(ThreadedDeviceClientTest, StateObjectsAndDeclarationsAreCreatedOncePerDescriptor)
 {
     GfxDeviceClient& client = Start(kGfxClientThreaded);
     GfxBlendState blend;
@@ -161,7 +161,7 @@ TEST_F(GfxDeviceClientTest, StateObjectsAndDeclarationsAreCreatedOncePerDescript
     EXPECT_EQ(calls[2].find(gfxrecording::FormatArguments(first)), std::string::npos) << "the real state is bound, not the client's entry";
 }
 
-TEST_F(GfxDeviceClientTest, CpuFencesCountOnAThreadedClientOnly)
+TEST_F(ThreadedDeviceClientTest, CpuFencesCountOnAThreadedClientOnly)
 {
     {
         GfxDeviceClient& direct = Start(0);
@@ -180,7 +180,7 @@ TEST_F(GfxDeviceClientTest, CpuFencesCountOnAThreadedClientOnly)
     EXPECT_EQ(log.Count("CPU fence is invalid or very old!"), 1);
 }
 
-TEST_F(GfxDeviceClientTest, PresentsAskForASignalOnlyWhenNoneIsOutstanding)
+TEST_F(ThreadedDeviceClientTest, PresentsAskForASignalOnlyWhenNoneIsOutstanding)
 {
     GfxDeviceClient& client = Start(kGfxClientThreaded);
     client.BeginFrame();
@@ -198,7 +198,7 @@ TEST_F(GfxDeviceClientTest, PresentsAskForASignalOnlyWhenNoneIsOutstanding)
     EXPECT_EQ(calls, expected);
 }
 
-TEST_F(GfxDeviceClientTest, AcquiringTheContextForwardsUntilTheLastRelease)
+TEST_F(ThreadedDeviceClientTest, AcquiringTheContextForwardsUntilTheLastRelease)
 {
     GfxDeviceClient& client = Start(kGfxClientThreaded);
     client.AcquireContext();
@@ -214,7 +214,7 @@ TEST_F(GfxDeviceClientTest, AcquiringTheContextForwardsUntilTheLastRelease)
     EXPECT_TRUE(client.GetWorker()->HoldsContext());
 }
 
-TEST_F(GfxDeviceClientTest, RenderTargetsOfDifferentSizesAreReportedAndNullsBecomeTheBackBuffer)
+TEST_F(ThreadedDeviceClientTest, RenderTargetsOfDifferentSizesAreReportedAndNullsBecomeTheBackBuffer)
 {
     GfxDeviceClient& client = Start(kGfxClientThreaded);
     RenderSurfaceBase* color = client.CreateRenderColorSurface(1, 64, 64, 1, 1, kTexDim2D, 0, 0);
@@ -246,7 +246,7 @@ TEST_F(GfxDeviceClientTest, RenderTargetsOfDifferentSizesAreReportedAndNullsBeco
     EXPECT_EQ(Real().Count("DestroyRenderSurface"), 2) << "only the two records are destroyed";
 }
 
-TEST_F(GfxDeviceClientTest, BufferWritesBeyondTheRealBufferAreRefusedWhole)
+TEST_F(ThreadedDeviceClientTest, BufferWritesBeyondTheRealBufferAreRefusedWhole)
 {
     GfxDeviceClient& client = Start(kGfxClientThreaded);
     VertexBuffer* buffer = client.CreateVertexBuffer();
@@ -274,7 +274,7 @@ TEST_F(GfxDeviceClientTest, BufferWritesBeyondTheRealBufferAreRefusedWhole)
     client.DeleteVertexBuffer(buffer);
 }
 
-TEST_F(GfxDeviceClientTest, AnUnknownNumberEndsTheListItIsInAndStopsAWorkerReadingItsQueue)
+TEST_F(ThreadedDeviceClientTest, AnUnknownNumberEndsTheListItIsInAndStopsAWorkerReadingItsQueue)
 {
     GfxDeviceClient& client = Start(kGfxClientThreaded);
     // In a list: the rest of the list is skipped and the caller's stream goes on.
@@ -300,7 +300,7 @@ TEST_F(GfxDeviceClientTest, AnUnknownNumberEndsTheListItIsInAndStopsAWorkerReadi
     EXPECT_EQ(Real().Count("SetWireframe"), 0);
 }
 
-TEST_F(GfxDeviceClientTest, DisplayListsReplayTheirCommandsAndAnUploadGivesNoList)
+TEST_F(ThreadedDeviceClientTest, DisplayListsReplayTheirCommandsAndAnUploadGivesNoList)
 {
     for (int threaded = 0; threaded < 2; ++threaded)
     {
@@ -334,7 +334,7 @@ TEST_F(GfxDeviceClientTest, DisplayListsReplayTheirCommandsAndAnUploadGivesNoLis
     }
 }
 
-TEST_F(GfxDeviceClientTest, DataOfAnySizeArrivesWholeInlineOrStreamed)
+TEST_F(ThreadedDeviceClientTest, DataOfAnySizeArrivesWholeInlineOrStreamed)
 {
     GfxDeviceClient& client = Start(kGfxClientThreaded);
     const size_t half = size_t(kGfxCommandQueueSize) / 2;
@@ -354,7 +354,7 @@ TEST_F(GfxDeviceClientTest, DataOfAnySizeArrivesWholeInlineOrStreamed)
     }
 }
 
-TEST_F(GfxDeviceClientTest, ListsCallingListsReturnToTheirCallerAndNestAtMostFourDeep)
+TEST_F(ThreadedDeviceClientTest, ListsCallingListsReturnToTheirCallerAndNestAtMostFourDeep)
 {
     GfxDeviceClient& client = Start(kGfxClientThreaded);
     LogCapture log;

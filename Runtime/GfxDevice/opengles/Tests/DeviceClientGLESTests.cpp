@@ -46,10 +46,10 @@ private:
 };
 
 // One vector property, "_Tint".
-class TintSheet : public ShaderPropertySheet
+class ClientTintSheet : public ShaderPropertySheet
 {
 public:
-    explicit TintSheet(const Vector4f& tint) : m_Tint(tint) {}
+    explicit ClientTintSheet(const Vector4f& tint) : m_Tint(tint) {}
     int FindVector(int nameID, Vector4f& value) const override
     {
         if (nameID != GetShaderPropertyNameID("_Tint"))
@@ -65,12 +65,11 @@ private:
     Vector4f m_Tint;
 };
 
-GfxDevice* CreateGLESDevice(int level) { return CreateGfxDeviceGLES(level); }
+GfxDevice* CreateGLESDeviceForClient(int level) { return CreateGfxDeviceGLES(level); }
 
 // The same drawing on a device made directly, through a client that forwards, and through a
-// client whose worker thread replays its queue, all over OpenGL ES on one headless context (the
-// ThreadSanitizer runs leave it out: Mesa is not instrumented).
-class GfxDeviceClientGLESTest : public testing::Test
+// client whose worker thread replays its queue, all over OpenGL ES on one headless context.
+class DeviceClientGLESTest : public testing::Test
 {
 protected:
     void SetUp() override
@@ -85,7 +84,7 @@ protected:
         SetIGLESShellGlue(m_Glue.get());
         SetIShaderPropertyNames(&m_Names);
         m_PreviousCreator = GetGLESDeviceCreator();
-        SetGLESDeviceCreator(&CreateGLESDevice);
+        SetGLESDeviceCreator(&CreateGLESDeviceForClient);
     }
     void TearDown() override
     {
@@ -165,22 +164,22 @@ protected:
             return pixels;
         };
 
-        drawTriangle(TintSheet(Vector4f(1.0f, 0.0f, 0.0f, 1.0f)));
+        drawTriangle(ClientTintSheet(Vector4f(1.0f, 0.0f, 0.0f, 1.0f)));
         result.plain = read();
 
         if (withList)
         {
             GfxDeviceClient& client = static_cast<GfxDeviceClient&>(device);
             client.BeginRecording();
-            drawTriangle(TintSheet(Vector4f(1.0f, 1.0f, 1.0f, 1.0f)));
+            drawTriangle(ClientTintSheet(Vector4f(1.0f, 1.0f, 1.0f, 1.0f)));
             GfxDisplayList* list = nullptr;
             EXPECT_TRUE(client.EndRecording(&list, nullptr));
             if (list != nullptr)
             {
                 // The tint came from the second sheet: each call patches it from its own values.
-                const TintSheet yellow(Vector4f(1.0f, 1.0f, 0.0f, 1.0f));
+                const ClientTintSheet yellow(Vector4f(1.0f, 1.0f, 0.0f, 1.0f));
                 list->Call(&yellow);
-                const TintSheet green(Vector4f(0.0f, 1.0f, 0.0f, 1.0f));
+                const ClientTintSheet green(Vector4f(0.0f, 1.0f, 0.0f, 1.0f));
                 list->Call(&green);
                 result.replayed = read();
                 list->Release(kMemGfxDevice);
@@ -203,7 +202,7 @@ protected:
 };
 }
 
-TEST_F(GfxDeviceClientGLESTest, DirectForwardingAndQueueingDevicesDrawTheSamePixels)
+TEST_F(DeviceClientGLESTest, DirectForwardingAndQueueingDevicesDrawTheSamePixels)
 {
     Drawing direct;
     {
