@@ -194,9 +194,18 @@ void SetMetalDeviceCreator(GfxDeviceCreator creator);
 GfxDeviceCreator GetMetalDeviceCreator();
 // Renderer 8, 11 or 17: the GL device; 16: the Metal device; anything else (or no creator): null.
 GfxDevice* CreateRealGfxDevice(int renderer, bool unusedFlag);
+// The flags of device creation (CreateClientGfxDevice).
+enum GfxClientCreationFlags : uint32_t
+{
+    kGfxClientThreaded = 1u << 0,
+    kGfxClientPassToRealDevice = 1u << 1,
+    kGfxClientCreateDirectly = 1u << 2,
+    kGfxClientNoWorker = 1u << 3,
+    kGfxClientWorkerWithoutThread = 1u << 4,
+};
 // The device code that can put a client in front of the real device installs its creator
-// (CreateClientGfxDevice); graphics start-up calls it with the renderer and its flags (bit 0
-// threaded, bit 2 create directly). None installed: the real device is created directly.
+// (CreateClientGfxDevice); graphics start-up calls it with the renderer and its flags. None
+// installed: the real device is created directly.
 using ClientGfxDeviceCreator = GfxDevice* (*)(int renderer, uint32_t flags);
 void SetClientGfxDeviceCreator(ClientGfxDeviceCreator creator);
 ClientGfxDeviceCreator GetClientGfxDeviceCreator();

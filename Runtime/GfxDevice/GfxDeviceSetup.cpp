@@ -69,12 +69,7 @@ GfxDeviceCreator GetMetalDeviceCreator() { return s_MetalDeviceCreator; }
 void SetClientGfxDeviceCreator(ClientGfxDeviceCreator creator) { s_ClientDeviceCreator = creator; }
 ClientGfxDeviceCreator GetClientGfxDeviceCreator() { return s_ClientDeviceCreator; }
 
-uint32_t GetGfxDeviceCreationFlags(bool threaded)
-{
-    constexpr uint32_t kThreaded = 1u << 0;
-    constexpr uint32_t kCreateDirectly = 1u << 2;
-    return (threaded ? kThreaded : 0u) | kCreateDirectly;
-}
+uint32_t GetGfxDeviceCreationFlags(bool threaded) { return (threaded ? kGfxClientThreaded : 0u) | kGfxClientCreateDirectly; }
 
 void SetDerivedGraphicsCapsUpdater(DerivedGraphicsCapsUpdater updater) { s_DerivedGraphicsCapsUpdater = updater; }
 DerivedGraphicsCapsUpdater GetDerivedGraphicsCapsUpdater() { return s_DerivedGraphicsCapsUpdater; }
@@ -108,7 +103,7 @@ bool InitializeGfxDevice(int renderingAPI)
     const int renderer = GetRendererForRenderingAPI(renderingAPI);
     const uint32_t flags = GetGfxDeviceCreationFlags(threaded);
     GfxDevice* device = s_ClientDeviceCreator != nullptr ? s_ClientDeviceCreator(renderer, flags) : CreateRealGfxDevice(renderer, false);
-    if (flags & (1u << 2))
+    if (flags & kGfxClientCreateDirectly)
         SetGfxThreadingMode(0);
     SetGfxDevice(device);
     if (s_DerivedGraphicsCapsUpdater != nullptr)

@@ -501,6 +501,8 @@ void GLESCapsProbe::InitFeedbackUniformsAttributesBlending()
     else
         gl.maxTransformFeedbackBuffers = 0;
     caps.hasTransformFeedback = gl.maxTransformFeedbackBuffers > 0;
+    // The device skins on the GPU through transform feedback (when the player settings allow it).
+    caps.hasGPUSkinning = caps.hasTransformFeedback;
     gl.maxVertexUniformComponents = level != kGLLevelES20 ? api.GetInteger(GL_MAX_VERTEX_UNIFORM_COMPONENTS) : api.GetInteger(GL_MAX_VERTEX_UNIFORM_VECTORS) * 4;
     if (gl.disableUniformBuffers)
         gl.hasUniformBuffer = false;

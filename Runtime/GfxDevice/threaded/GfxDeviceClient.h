@@ -7,21 +7,12 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/threaded/GfxCommandArguments.h"
+#include "Runtime/GfxDevice/threaded/GfxCommandRecords.h"
 #include "Runtime/GfxDevice/threaded/ThreadedResources.h"
 
 class GfxDeviceWorker;
 class GfxDisplayList;
 class ThreadedDisplayList;
-
-// Creation flags of CreateClientGfxDevice.
-enum GfxClientCreationFlags : uint32_t
-{
-    kGfxClientThreaded = 1u << 0,
-    kGfxClientPassToRealDevice = 1u << 1,
-    kGfxClientCreateDirectly = 1u << 2,
-    kGfxClientNoWorker = 1u << 3,
-    kGfxClientWorkerWithoutThread = 1u << 4,
-};
 
 // The device for the renderer. With kGfxClientCreateDirectly the real device itself (what the
 // player's start-up always asks for); otherwise a client over a worker that owns the real device.
@@ -245,7 +236,6 @@ public:
 
     GfxDevice* GetRealDevice() const { return m_RealDevice; }
     GfxDeviceWorker* GetWorker() const { return m_Worker.get(); }
-    bool IsThreaded() const { return m_Threaded; }
     bool IsSerializing() const { return m_Serialize; }
     bool IsRecordingList() const { return m_RecordingDepth > 0; }
     ThreadedRingStream& GetCommandStream() { return *m_CommandStream; }
@@ -278,6 +268,9 @@ private:
     void MirrorBackBuffers();
     ClientDeviceRenderSurface* NewSurfaceRecord(TextureID texture, int width, int height, int samples, int format, bool color);
     void FreeSurfaceRecord(RenderSurfaceBase* surface);
+    template<class Buffer>
+    void UpdateBuffer(Buffer* buffer, uint32_t usage, uint32_t updateMode, size_t size, const void* data, uint32_t flags, GfxCommand command,
+                      void (GfxDevice::*forward)(Buffer*, uint32_t, uint32_t, size_t, const void*, uint32_t));
     template<class Buffer> void* BeginBufferWrite(Buffer* buffer, size_t offset, size_t size);
     template<class Buffer> void EndBufferWrite(Buffer* buffer, size_t bytesWritten, GfxCommand command);
     void WriteShaderProperties(const ShaderPropertySheet& properties);
@@ -328,5 +321,9 @@ private:
     bool m_GatheringFrameStats = false;
     // The parameter tables of the programs last set, whose names SetShaderProperties sends.
     const GpuProgramParameters* m_BoundParameters[kShaderStageCount] = {};
+    // Reused every draw: the value buffers of a forwarded bind, the values sent for shader properties.
+    std::vector<uint8_t> m_ParameterScratch;
+    std::vector<GfxCmdShaderPropertyEntry> m_PropertyEntries;
+    std::vector<uint32_t> m_PropertyWords;
     ThreadedVertexDeclarationCache m_VertexDeclarations;
 };

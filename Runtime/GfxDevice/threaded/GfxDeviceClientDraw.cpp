@@ -482,9 +482,7 @@ void GfxDeviceClient::DestroyComputeConstantBuffers(int count, ConstantBufferHan
     }
     else
     {
-        std::vector<ConstantBufferHandle> realHandles(static_cast<size_t>(count > 0 ? count : 0));
-        for (int i = 0; i < count; ++i)
-            realHandles[static_cast<size_t>(i)] = RealConstantBuffer(handles[i]);
+        std::vector<ConstantBufferHandle> realHandles = RealConstantBuffers(count, handles);
         m_RealDevice->DestroyComputeConstantBuffers(count, realHandles.data());
         for (int i = 0; i < count; ++i)
             ORLEN_DELETE(static_cast<ClientConstantBuffer*>(handles[i]), kMemGfxDevice);
@@ -515,9 +513,7 @@ void GfxDeviceClient::UpdateComputeConstantBuffers(int count, ConstantBufferHand
 {
     if (!m_Serialize)
     {
-        std::vector<ConstantBufferHandle> realHandles(static_cast<size_t>(count > 0 ? count : 0));
-        for (int i = 0; i < count; ++i)
-            realHandles[static_cast<size_t>(i)] = RealConstantBuffer(handles[i]);
+        std::vector<ConstantBufferHandle> realHandles = RealConstantBuffers(count, handles);
         m_RealDevice->UpdateComputeConstantBuffers(count, realHandles.data(), dirtyMask, dataSize, data);
         return;
     }

@@ -315,51 +315,38 @@ VertexBuffer* GfxDeviceClient::CreateVertexBuffer()
     return buffer;
 }
 
-namespace
-{
+// Index and vertex buffers alike: the update's description stays with the buffer, then it goes to
+// the real buffer or into the stream with its data.
 template<class Buffer>
-void RememberUpdate(Buffer* buffer, uint32_t usage, uint32_t updateMode, size_t size)
+void GfxDeviceClient::UpdateBuffer(Buffer* buffer, uint32_t usage, uint32_t updateMode, size_t size, const void* data, uint32_t flags,
+                                   GfxCommand command, void (GfxDevice::*forward)(Buffer*, uint32_t, uint32_t, size_t, const void*, uint32_t))
 {
     buffer->usage = usage;
     buffer->updateMode = updateMode;
     buffer->size = size;
-}
+    if (!m_Serialize)
+    {
+        (m_RealDevice->*forward)(RealOf(buffer), usage, updateMode, size, data, flags);
+        return;
+    }
+    if (!FitsCommandStream(size))
+        return;
+    WriteBareCommand(command);
+    gfxstream::WriteRecord(*m_CommandStream, GfxCmdBufferUpdateRecord{buffer, usage, updateMode, size, flags, data != nullptr ? 1u : 0u});
+    if (data != nullptr)
+        WriteBufferData(data, size, (flags & kGfxBufferDataOutlivesCall) != 0);
+    else
+        SubmitCommands();
 }
 
 void GfxDeviceClient::UpdateIndexBuffer(IndexBuffer* buffer, uint32_t usage, uint32_t updateMode, size_t size, const void* data, uint32_t flags)
 {
-    RememberUpdate(buffer, usage, updateMode, size);
-    if (!m_Serialize)
-    {
-        m_RealDevice->UpdateIndexBuffer(RealOf(buffer), usage, updateMode, size, data, flags);
-        return;
-    }
-    if (!FitsCommandStream(size))
-        return;
-    WriteBareCommand(kGfxCmdUpdateIndexBuffer);
-    gfxstream::WriteRecord(*m_CommandStream, GfxCmdBufferUpdateRecord{buffer, usage, updateMode, size, flags, data != nullptr ? 1u : 0u});
-    if (data != nullptr)
-        WriteBufferData(data, size, (flags & kGfxBufferDataOutlivesCall) != 0);
-    else
-        SubmitCommands();
+    UpdateBuffer(buffer, usage, updateMode, size, data, flags, kGfxCmdUpdateIndexBuffer, &GfxDevice::UpdateIndexBuffer);
 }
 
 void GfxDeviceClient::UpdateVertexBuffer(VertexBuffer* buffer, uint32_t usage, uint32_t updateMode, size_t size, const void* data, uint32_t flags)
 {
-    RememberUpdate(buffer, usage, updateMode, size);
-    if (!m_Serialize)
-    {
-        m_RealDevice->UpdateVertexBuffer(RealOf(buffer), usage, updateMode, size, data, flags);
-        return;
-    }
-    if (!FitsCommandStream(size))
-        return;
-    WriteBareCommand(kGfxCmdUpdateVertexBuffer);
-    gfxstream::WriteRecord(*m_CommandStream, GfxCmdBufferUpdateRecord{buffer, usage, updateMode, size, flags, data != nullptr ? 1u : 0u});
-    if (data != nullptr)
-        WriteBufferData(data, size, (flags & kGfxBufferDataOutlivesCall) != 0);
-    else
-        SubmitCommands();
+    UpdateBuffer(buffer, usage, updateMode, size, data, flags, kGfxCmdUpdateVertexBuffer, &GfxDevice::UpdateVertexBuffer);
 }
 
 template<class Buffer>

@@ -415,7 +415,7 @@ void GfxDeviceClient::WriteShaderParameterBuffers(const ShaderStagePrograms& pro
     if (!m_Serialize)
     {
         uint8_t* buffers[kShaderStageCount] = {};
-        std::vector<uint8_t> storage;
+        std::vector<uint8_t>& storage = m_ParameterScratch;
         size_t total = 0;
         for (int32_t size : record.bufferSizes)
             total += static_cast<size_t>(gfxstream::SlotSize(size));
@@ -487,8 +487,10 @@ void GfxDeviceClient::RegisterConstantBuffer(int nameID, int size)
 // The values the bound programs look up in the sheet, as entries and value words.
 void GfxDeviceClient::WriteShaderProperties(const ShaderPropertySheet& properties)
 {
-    std::vector<GfxCmdShaderPropertyEntry> entries;
-    std::vector<uint32_t> words;
+    std::vector<GfxCmdShaderPropertyEntry>& entries = m_PropertyEntries;
+    std::vector<uint32_t>& words = m_PropertyWords;
+    entries.clear();
+    words.clear();
     auto add = [&](int nameID, int32_t kind, const void* value, int wordCount, int sheetIndex) {
         entries.push_back({nameID, kind, static_cast<int32_t>(words.size()), sheetIndex});
         const size_t first = words.size();

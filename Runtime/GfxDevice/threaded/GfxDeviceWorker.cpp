@@ -9,10 +9,10 @@
 
 namespace
 {
+// The number of the command read before the current one, for the whole process (what the
+// unhandled-command message names).
 std::atomic<uint32_t> s_LastCommand{0};
 }
-
-uint32_t GfxDeviceWorker::GetLastCommand() { return s_LastCommand.load(std::memory_order_relaxed); }
 
 GfxDeviceWorker::GfxDeviceWorker(int maxCallDepth, ThreadedRingStream* mainStream)
     : m_CurrentStream(mainStream), m_MainStream(mainStream), m_Levels(maxCallDepth)

@@ -43,16 +43,12 @@ public:
 
     GfxDevice* GetRealDevice() const { return m_RealDevice; }
     bool HasThread() const { return m_Thread != nullptr; }
-    bool IsStopped() const { return m_Stop; }
     // True once the worker met a command number it does not know in its queue: it cannot find the
     // next command there, so it stopped reading.
     bool IsQueueBroken() const { return m_QueueBroken.load(std::memory_order_acquire); }
     bool HoldsContext() const { return m_ContextHeld; }
     uint32_t GetFramesPresented() const { return m_FramesPresented.load(std::memory_order_acquire); }
     uint32_t GetFencesPassed() const { return m_FencesPassed.load(std::memory_order_acquire); }
-
-    // The number of the command read before the current one, for the whole process.
-    static uint32_t GetLastCommand();
 
 private:
     static void* ThreadMain(void* worker);

@@ -617,13 +617,10 @@ bool GfxDeviceWorker::ExecuteDrawCommand(uint32_t command, ThreadedRingStream& s
         {
             const int32_t count = gfxstream::ReadField<int32_t>(stream);
             const ConstantBufferHandle* holders = gfxstream::ReadArray<ConstantBufferHandle>(stream, count);
+            std::vector<ConstantBufferHandle> real = RealConstantBuffers(count, holders);
             std::vector<uint32_t> sizes;
-            std::vector<ConstantBufferHandle> real;
             for (int i = 0; i < count; ++i)
-            {
                 sizes.push_back(static_cast<uint32_t>(static_cast<ClientConstantBuffer*>(holders[i])->size));
-                real.push_back(RealConstantBuffer(holders[i]));
-            }
             if (command == kGfxCmdCreateComputeConstantBuffers)
             {
                 device.CreateComputeConstantBuffers(count, sizes.data(), real.data());
@@ -645,9 +642,7 @@ bool GfxDeviceWorker::ExecuteDrawCommand(uint32_t command, ThreadedRingStream& s
             const int32_t count = gfxstream::ReadField<int32_t>(stream);
             const uint32_t dirtyMask = gfxstream::ReadField<uint32_t>(stream);
             const ConstantBufferHandle* holders = gfxstream::ReadArray<ConstantBufferHandle>(stream, count);
-            std::vector<ConstantBufferHandle> real;
-            for (int i = 0; i < count; ++i)
-                real.push_back(RealConstantBuffer(holders[i]));
+            std::vector<ConstantBufferHandle> real = RealConstantBuffers(count, holders);
             const uint64_t size = gfxstream::ReadField<uint64_t>(stream);
             m_TemporaryData.resize(size);
             gfxstream::ReadStreamed(stream, m_TemporaryData.data(), size);

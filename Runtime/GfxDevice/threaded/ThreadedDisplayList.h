@@ -31,8 +31,6 @@ public:
 
     const std::vector<uint8_t>& GetBytes() const { return m_Bytes; }
     std::vector<uint8_t>& GetBytes() { return m_Bytes; }
-    const GpuProgramPatchLists& GetPatches() const { return m_Patches; }
-    int32_t GetStencilRefBits() const { return m_StencilRefBits; }
 
 protected:
     // Destroyed by its last release, which lets go of the lists it calls.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
 
@@ -87,3 +88,10 @@ inline GpuSkinPoseBuffer* RealOf(GpuSkinPoseBuffer* buffer) { return buffer != n
 inline VertexDeclaration* RealOf(VertexDeclaration* declaration) { return declaration != nullptr ? static_cast<ThreadedVertexDeclaration*>(declaration)->realDeclaration : nullptr; }
 inline ComputeProgramHandle RealComputeProgram(ComputeProgramHandle program) { return program != nullptr ? static_cast<ClientComputeProgram*>(program)->realProgram : nullptr; }
 inline ConstantBufferHandle RealConstantBuffer(ConstantBufferHandle buffer) { return buffer != nullptr ? static_cast<ClientConstantBuffer*>(buffer)->realBuffer : nullptr; }
+inline std::vector<ConstantBufferHandle> RealConstantBuffers(int count, const ConstantBufferHandle* holders)
+{
+    std::vector<ConstantBufferHandle> real;
+    for (int i = 0; i < count; ++i)
+        real.push_back(RealConstantBuffer(holders[i]));
+    return real;
+}

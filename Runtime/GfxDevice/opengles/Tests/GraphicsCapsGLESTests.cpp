@@ -209,6 +209,8 @@ TEST_F(GraphicsCapsMesa, OpenGLES3CapabilitiesAndTheLoggedDriverLines)
     EXPECT_GE(caps.maxTextureSize, 2048);
     EXPECT_TRUE(caps.gl.hasReadDrawFramebuffers);
     EXPECT_TRUE(caps.gl.hasUniformBuffer);
+    EXPECT_TRUE(caps.hasTransformFeedback);
+    EXPECT_TRUE(caps.hasGPUSkinning);
     EXPECT_EQ(caps.gl.copyBufferKind, 2);
     EXPECT_TRUE(caps.supportsRenderTextureFormat[kRTFormatARGB32]);
     EXPECT_TRUE(caps.supportsRenderTextureFormat[kRTFormatRGB565]);
@@ -225,6 +227,7 @@ TEST_F(GraphicsCapsMesa, OpenGLES2LevelReadsTheExtensionText)
     const GraphicsCaps& caps = gGraphicsCaps;
     EXPECT_EQ(caps.shaderLevel, 30);
     EXPECT_TRUE(caps.isES20);
+    EXPECT_FALSE(caps.hasGPUSkinning) << "no transform feedback on OpenGL ES 2";
     EXPECT_EQ(caps.gl.majorVersion, 2);
     EXPECT_EQ(caps.gl.halfFloatType, 0x8D61u);
     const bool listed = std::string(" ") .append(m_Api->GetExtensionsString()).append(" ").find(" GL_OES_texture_3D ") != std::string::npos;
