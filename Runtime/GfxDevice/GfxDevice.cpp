@@ -414,14 +414,14 @@ void GfxDevice::ClearRandomWriteTargets() {}
 bool GfxDevice::HasRandomWriteTargets() { return false; }
 ComputeProgramHandle GfxDevice::CompileComputeShader(const char*, size_t) { return nullptr; }
 void GfxDevice::DestroyComputeProgram(ComputeProgramHandle&) {}
-void GfxDevice::ResolveComputeProgramResources(ComputeProgramHandle, void*, void*, void*) {}
+void GfxDevice::ResolveComputeProgramResources(ComputeProgramHandle, ComputeProgramResources*, ComputeConstantBufferList*, ComputeUniformList*, bool) {}
 void GfxDevice::CreateComputeConstantBuffers(int, const uint32_t*, ConstantBufferHandle*) {}
 void GfxDevice::DestroyComputeConstantBuffers(int, ConstantBufferHandle*) {}
 void GfxDevice::CreateComputeBuffer(ComputeBufferID, size_t, size_t, uint32_t) {}
 void GfxDevice::DestroyComputeBuffer(ComputeBufferID) {}
-void GfxDevice::SetComputeUniform(ComputeProgramHandle, int, size_t, const void*) {}
-void GfxDevice::UpdateComputeConstantBuffers(int, ConstantBufferHandle*, uint32_t, size_t, const uint8_t*) {}
-void GfxDevice::UpdateComputeResources(int, const TextureID*, int, const ComputeBufferID*) {}
+void GfxDevice::SetComputeUniform(ComputeProgramHandle, const ComputeUniform&, size_t, const void*) {}
+void GfxDevice::UpdateComputeConstantBuffers(int, ConstantBufferHandle*, uint32_t, size_t, const uint8_t*, const uint32_t*, const uint32_t*, const int32_t*) {}
+void GfxDevice::UpdateComputeResources(int, const ComputeTextureBinding*, int, const ComputeBufferBinding*, int, const ComputeBufferBinding*) {}
 void GfxDevice::ReservedComputeCall(void**) {}
 void GfxDevice::DispatchComputeProgram(ComputeProgramHandle, int, int, int) {}
 void GfxDevice::DrawNullGeometry(int, int, int) {}

@@ -205,14 +205,14 @@
     X(BASE, bool, HasRandomWriteTargets, (), ()) \
     X(BASE, ComputeProgramHandle, CompileComputeShader, (const char* source, size_t sourceLength), (source, sourceLength)) \
     X(BASE, void, DestroyComputeProgram, (ComputeProgramHandle& program), (program)) \
-    X(BASE, void, ResolveComputeProgramResources, (ComputeProgramHandle program, void* constantBuffers, void* buffers, void* textures), (program, constantBuffers, buffers, textures)) \
+    X(BASE, void, ResolveComputeProgramResources, (ComputeProgramHandle program, ComputeProgramResources* resources, ComputeConstantBufferList* constantBuffers, ComputeUniformList* uniforms, bool update), (program, resources, constantBuffers, uniforms, update)) \
     X(BASE, void, CreateComputeConstantBuffers, (int count, const uint32_t* sizes, ConstantBufferHandle* handles), (count, sizes, handles)) \
     X(BASE, void, DestroyComputeConstantBuffers, (int count, ConstantBufferHandle* handles), (count, handles)) \
     X(BASE, void, CreateComputeBuffer, (ComputeBufferID buffer, size_t count, size_t stride, uint32_t flags), (buffer, count, stride, flags)) \
     X(BASE, void, DestroyComputeBuffer, (ComputeBufferID buffer), (buffer)) \
-    X(BASE, void, SetComputeUniform, (ComputeProgramHandle program, int offset, size_t size, const void* data), (program, offset, size, data)) \
-    X(BASE, void, UpdateComputeConstantBuffers, (int count, ConstantBufferHandle* handles, uint32_t dirtyMask, size_t dataSize, const uint8_t* data), (count, handles, dirtyMask, dataSize, data)) \
-    X(BASE, void, UpdateComputeResources, (int textureCount, const TextureID* textures, int bufferCount, const ComputeBufferID* buffers), (textureCount, textures, bufferCount, buffers)) \
+    X(BASE, void, SetComputeUniform, (ComputeProgramHandle program, const ComputeUniform& uniform, size_t size, const void* data), (program, uniform, size, data)) \
+    X(BASE, void, UpdateComputeConstantBuffers, (int count, ConstantBufferHandle* handles, uint32_t dirtyMask, size_t dataSize, const uint8_t* data, const uint32_t* sizes, const uint32_t* offsets, const int32_t* bindings), (count, handles, dirtyMask, dataSize, data, sizes, offsets, bindings)) \
+    X(BASE, void, UpdateComputeResources, (int textureCount, const ComputeTextureBinding* textures, int readBufferCount, const ComputeBufferBinding* readBuffers, int targetCount, const ComputeBufferBinding* targets), (textureCount, textures, readBufferCount, readBuffers, targetCount, targets)) \
     X(BASE, void, ReservedComputeCall, (void** handle), (handle)) \
     X(BASE, void, DispatchComputeProgram, (ComputeProgramHandle program, int groupsX, int groupsY, int groupsZ), (program, groupsX, groupsY, groupsZ)) \
     X(BASE, void, DrawNullGeometry, (int primitiveType, int vertexCount, int instanceCount), (primitiveType, vertexCount, instanceCount)) \

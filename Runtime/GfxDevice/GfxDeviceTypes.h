@@ -259,6 +259,53 @@ struct GfxTextureBinding
     TextureID texture = 0;
 };
 
+// The atomic counter that goes with a storage buffer: the counter-buffer slot and the byte offset
+// of its 4-byte counter there; a negative slot or offset is none.
+struct ComputeBufferCounter
+{
+    int32_t slot = -1;
+    int32_t offset = -1;
+};
+
+// A plain uniform of a compute program (or a member of one of its uniform blocks, where location is
+// the byte offset). type: 0 float, 1 int, any other unsigned int; rows and columns are the
+// dimension counts (1 x n a vector, r x c a matrix).
+struct ComputeUniform
+{
+    int32_t nameID = -1;
+    int32_t location = -1;
+    int32_t arraySize = 1;
+    int32_t type = 0;
+    int32_t rows = 1;
+    int32_t columns = 1;
+};
+
+// A texture a compute kernel samples: on its unit, with the texture dimension and the sampler mode
+// (0-3 sampler objects, 4 the texture's own parameters).
+struct ComputeTextureBinding
+{
+    TextureID texture = 0;
+    int32_t unit = 0;
+    int32_t dimension = 2;
+    int32_t samplerMode = 4;
+};
+
+// A buffer a compute kernel reads or writes at a storage binding, with its counter. As a
+// random-write target a negative binding names an image unit instead (the binding without its
+// sign bit) and resource is the TextureID bound there.
+struct ComputeBufferBinding
+{
+    uint32_t resource = 0; // ComputeBufferID, or TextureID for an image
+    int32_t binding = 0;
+    ComputeBufferCounter counter;
+};
+static_assert(sizeof(ComputeBufferBinding) == 16);
+
+// The binding tables and uniform lists ResolveComputeProgramResources fills (ComputeResources.h).
+struct ComputeProgramResources;
+struct ComputeConstantBufferList;
+struct ComputeUniformList;
+
 class GpuProgram;
 class GpuProgramParameters;
 

@@ -92,6 +92,7 @@ GfxDeviceGLES::GfxDeviceGLES()
 GfxDeviceGLES::~GfxDeviceGLES()
 {
     m_Skinning.reset();
+    ReleaseComputeResources(true);
     ReleaseBaseResources();
     m_State.constantBuffers.Clear(m_Api);
     ReleaseDynamicVBO();
@@ -160,6 +161,7 @@ void GfxDeviceGLES::SetupDefaultState()
         serial = 0;
     m_State.barrierSerial = 1;
     m_State.pendingBarriers = 0;
+    m_State.relevantBarriers = kDrawBarriers;
 }
 
 void GfxDeviceGLES::ResetStateCachesToDefaults()
@@ -288,6 +290,7 @@ void GfxDeviceGLES::RestoreAfterContextLoss()
     ForEachLinkedBuffer([](IndexBuffer& buffer) { static_cast<IndexBufferGLES&>(buffer).ForgetDataBuffer(); },
                         [](VertexBuffer& buffer) { static_cast<VertexBufferGLES&>(buffer).ForgetDataBuffer(); });
     GlslGpuProgramGLES::ForgetAllGLNames();
+    ReleaseComputeResources(false);
     if (m_Skinning != nullptr)
         m_Skinning->ForgetSkinningPrograms();
     ForgetTextureNamesGLES();
@@ -345,7 +348,6 @@ void GfxDeviceGLES::SetLineSmoothing(bool enable)
         m_Api.Disable(kGLESLineSmooth);
 }
 
-void GfxDeviceGLES::MarkBarrierPending(int kind) { m_State.pendingBarriers |= TranslateGLESBarrier(kind); }
 
 GfxDevice* CreateGfxDeviceGLES(int level)
 {

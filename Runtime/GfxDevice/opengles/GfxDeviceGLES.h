@@ -145,6 +145,7 @@ void SetIGLESShellGlue(IGLESShellGlue* glue);
 class GlslGpuProgramGLES;
 
 class SkinningGLES;
+struct ComputeBufferGLES;
 
 class GfxDeviceGLES : public GfxThreadableDevice
 {
@@ -250,6 +251,65 @@ public:
     void SkinOnGPU(VertexBuffer* sourceBuffer, const GpuSkinData* skinData, GpuSkinPoseBuffer* poseBuffer, VertexBuffer* destinationBuffer) override;
     SkinningGLES& GetSkinning();
 
+    // Compute (OpenGL ES 3.1 and the desktop levels): compute buffers, programs, dispatch and the
+    // random-write targets; without compute support creation makes nothing and binding is skipped.
+    void CreateComputeBuffer(ComputeBufferID buffer, size_t count, size_t stride, uint32_t flags) override;
+    void DestroyComputeBuffer(ComputeBufferID buffer) override;
+    void SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size) override;
+    void GetComputeBufferData(ComputeBufferID buffer, void* destination, size_t size) override;
+    void CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination, uint32_t destinationOffset) override;
+    void SetRandomWriteTargetTexture(int index, TextureID texture) override;
+    void SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) override;
+    void ClearRandomWriteTargets() override;
+    bool HasRandomWriteTargets() override { return m_State.highestRandomWriteSlot != -1; }
+    ComputeProgramHandle CompileComputeShader(const char* source, size_t sourceLength) override;
+    void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    void ResolveComputeProgramResources(ComputeProgramHandle program, ComputeProgramResources* resources, ComputeConstantBufferList* constantBuffers,
+                                        ComputeUniformList* uniforms, bool update) override;
+    void CreateComputeConstantBuffers(int count, const uint32_t* sizes, ConstantBufferHandle* handles) override;
+    void DestroyComputeConstantBuffers(int count, ConstantBufferHandle* handles) override;
+    void UpdateComputeConstantBuffers(int count, ConstantBufferHandle* handles, uint32_t dirtyMask, size_t dataSize, const uint8_t* data, const uint32_t* sizes,
+                                      const uint32_t* offsets, const int32_t* bindings) override;
+    void UpdateComputeResources(int textureCount, const ComputeTextureBinding* textures, int readBufferCount, const ComputeBufferBinding* readBuffers,
+                                int targetCount, const ComputeBufferBinding* targets) override;
+    void SetComputeUniform(ComputeProgramHandle program, const ComputeUniform& uniform, size_t size, const void* data) override;
+    void DispatchComputeProgram(ComputeProgramHandle program, int groupsX, int groupsY, int groupsZ) override;
+    void DrawNullGeometryIndirect(int primitiveType, ComputeBufferID argumentBuffer, uint32_t argumentOffset) override;
+    // The record of a compute buffer, or null.
+    ComputeBufferGLES* FindComputeBuffer(ComputeBufferID buffer) const;
+    // The counter buffer of a slot (0-7), or null before its first use.
+    DataBufferGLES* GetCounterBuffer(int slot) const { return slot >= 0 && slot < kRandomWriteSlots ? m_CounterBuffers[slot] : nullptr; }
+
+    // Memory barriers: GPU writes are ordered before later reads by glMemoryBarrier.
+    static constexpr int kRandomWriteSlots = 8;
+    static constexpr uint32_t kDrawBarriers = 0x3C2F;
+    static constexpr uint32_t kDispatchBarriers = 0x382C;
+    static constexpr uint32_t kIndirectDrawBarriers = 0x3C6F;
+    enum BarrierKind
+    {
+        kBarrierVertexAttribArray = 0,
+        kBarrierElementArray = 1,
+        kBarrierUniform = 2,
+        kBarrierTextureFetch = 3,
+        kBarrierImageAccess = 4,
+        kBarrierCommand = 5,
+        kBarrierPixelBuffer = 6,
+        kBarrierTextureUpdate = 7,
+        kBarrierBufferUpdate = 8,
+        kBarrierFramebuffer = 9,
+        kBarrierTransformFeedback = 10,
+        kBarrierAtomicCounter = 11,
+        kBarrierShaderStorage = 12,
+    };
+    void MarkBarrierPending(int kind);
+    // Marks the kind pending when the resource was written after the last barrier of that kind.
+    void MarkBarrierPendingIfWritten(int kind, uint64_t lastWrite);
+    // glMemoryBarrier for what is pending and the operation reads (the relevant mask); the relevant
+    // mask returns to the draw mask afterwards.
+    void IssuePendingBarriers();
+    // One barrier now, when the resource was written after the last of its kind.
+    void IssueBarrierNow(int kind, uint64_t lastWrite);
+
     // Render targets.
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     RenderSurfaceBase* CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth, int dimension, int format,
@@ -308,10 +368,6 @@ public:
     void ClearBoundTarget(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil);
     // Resets the state caches and records the default state objects as applied (no GL call).
     void ResetStateCachesToDefaults();
-    // The texture-update and texture-fetch barriers marked pending by uploads and binds.
-    static constexpr int kBarrierTextureFetch = 3;
-    static constexpr int kBarrierTextureUpdate = 7;
-    void MarkBarrierPending(int kind);
 
 private:
     void SetupDefaultState();
@@ -324,6 +380,12 @@ private:
     // The once-per-frame finish and the barrier before a texture's upload; answers its GL name.
     uint32_t PrepareTextureUpload(TextureID texture, int dimension);
     void ApplyGlslProgram(GlslGpuProgramGLES& program, const GpuProgramParameters& parameters, const uint8_t* stream);
+    // Random-write targets and storage buffers.
+    void BindRandomWriteTargets();
+    void BindImageTarget(int unit, TextureID texture);
+    void BindStorageBuffer(ComputeBufferID buffer, int binding, ComputeBufferCounter counter, bool resetCounter, bool markDrawn, bool markWritten);
+    DataBufferGLES& EnsureCounterBuffer(int slot);
+    void ReleaseComputeResources(bool deleteNames);
 
     // What the last draw pointed the vertex attributes at. A draw of the same inputs skips the
     // set-up while the API layer reports no change of GL's vertex input state since.
@@ -356,6 +418,8 @@ private:
     GlslGpuProgramGLES* m_CurrentProgram = nullptr;
     const GpuProgramParameters* m_CurrentParameters = nullptr;
     VertexDeclarationCacheGLES m_VertexDeclarations;
+    std::map<ComputeBufferID, ComputeBufferGLES*> m_ComputeBuffers;
+    DataBufferGLES* m_CounterBuffers[kRandomWriteSlots] = {};
 };
 
 // Creates and initialises the device for a level (4: from the shell's rendering API: API − 1 for

@@ -185,8 +185,18 @@ void GfxDeviceGLES::ApplyGlslProgram(GlslGpuProgramGLES& program, const GpuProgr
         return;
     BindProgramGLES(program.GetGLProgram(), program.HasTessellation(), program.GetPatchVertexCount());
     stream = UploadValueParameters(m_Api, program.GetUniformCache(), parameters, m_BuiltinParams, stream);
-    if (stream != nullptr)
-        SetProgramTextures(reinterpret_cast<const GfxTextureBinding*>(stream), *this, kShaderFragment, parameters);
+    if (stream == nullptr)
+        return;
+    stream = reinterpret_cast<const uint8_t*>(SetProgramTextures(reinterpret_cast<const GfxTextureBinding*>(stream), *this, kShaderFragment, parameters));
+    // Then one compute-buffer ID per storage block the program declares.
+    for (const GpuProgramParameters::BufferParameter& parameter : parameters.GetBufferParams())
+    {
+        ComputeBufferID buffer = 0;
+        std::memcpy(&buffer, stream, sizeof(buffer));
+        stream += sizeof(buffer);
+        if (buffer != 0 && parameter.nameID != -1)
+            BindStorageBuffer(buffer, parameter.bindingIndex, {parameter.deviceValueA, parameter.deviceValueB}, false, true, true);
+    }
 }
 
 bool GfxDeviceGLES::IsShaderActive(int stage)
@@ -297,6 +307,12 @@ void GfxDeviceGLES::BeforeDrawCall()
         }
     }
     m_State.constantBuffers.UploadAndBind(m_Api);
+    if (gGraphicsCaps.hasComputeShaders)
+    {
+        if (m_State.highestRandomWriteSlot >= 0)
+            BindRandomWriteTargets();
+        IssuePendingBarriers();
+    }
 }
 
 bool GfxDeviceGLES::SetupVertexAttributes(const ChannelBindingMap& channels, const VertexChannelLayout& layout, const VertexStreamSource* streams,

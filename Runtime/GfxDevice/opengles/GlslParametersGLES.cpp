@@ -1,5 +1,7 @@
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/GfxDevice/ChannelBindingMap.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -120,6 +122,14 @@ private:
     int m_Size = 0;
 };
 
+// One property of a program resource (OpenGL ES 3.1 program-interface query).
+GLint GetProgramResourceValue(ApiLayerGLES& api, GLuint program, GLenum interface, GLuint index, GLenum property)
+{
+    GLint value = -1;
+    GLES_CALL(api, glGetProgramResourceiv)(program, interface, index, 1, &property, 1, nullptr, &value);
+    return value;
+}
+
 const uint8_t* ReadStreamBytes(const uint8_t* stream, void* destination, size_t bytes)
 {
     std::memcpy(destination, stream, bytes);
@@ -158,6 +168,18 @@ void GatherGlslParameters(ApiLayerGLES& api, GLuint program, GpuProgramParameter
             GLES_CALL(api, glUniformBlockBinding)(program, GLuint(block), GLuint(block));
         }
     }
+    // Atomic counters (compute-capable levels): the binding of every counter buffer, and the
+    // counters named after the storage buffers they count for.
+    const bool compute = gGraphicsCaps.hasComputeShaders;
+    std::vector<GLint> counterBufferBindings;
+    std::map<int, std::pair<int, int>> counters; // buffer name ID -> (binding, offset)
+    if (compute)
+    {
+        GLint counterBuffers = 0;
+        GLES_CALL(api, glGetProgramInterfaceiv)(program, GL_ATOMIC_COUNTER_BUFFER, GL_ACTIVE_RESOURCES, &counterBuffers);
+        for (GLint buffer = 0; buffer < counterBuffers; ++buffer)
+            counterBufferBindings.push_back(GetProgramResourceValue(api, program, GL_ATOMIC_COUNTER_BUFFER, GLuint(buffer), GL_BUFFER_BINDING));
+    }
     GLint uniforms = 0;
     GLES_CALL(api, glGetProgramiv)(program, GL_ACTIVE_UNIFORMS, &uniforms);
     int textureUnit = 0;
@@ -185,6 +207,9 @@ void GatherGlslParameters(ApiLayerGLES& api, GLuint program, GpuProgramParameter
             GLES_CALL(api, glGetActiveUniformsiv)(program, 1, &index, GL_UNIFORM_BLOCK_INDEX, &block);
             location = offset;
             blockIndex = block;
+            // Some drivers report no block here for members the resource query places in one.
+            if (blockIndex < 0 && compute)
+                blockIndex = GetProgramResourceValue(api, program, GL_UNIFORM, index, GL_BLOCK_INDEX);
         }
         bool endsWithZeroIndex = false;
         const bool isArray = IsArrayParameter(name, std::strlen(name), arraySize, &endsWithZeroIndex);
@@ -244,7 +269,31 @@ void GatherGlslParameters(ApiLayerGLES& api, GLuint program, GpuProgramParameter
             GLint unit = 0;
             GLES_CALL(api, glGetUniformiv)(program, location, &unit);
             parameters.GetDeviceListA().push_back({GetShaderPropertyNameID(parameterName.c_str()), unit});
+            continue;
         }
+        const size_t nameLength = parameterName.size();
+        if (compute && type == GL_UNSIGNED_INT_ATOMIC_COUNTER && nameLength > 8 && parameterName.compare(nameLength - 8, 8, "_counter") == 0)
+        {
+            const GLuint index = GLuint(uniform);
+            const GLint buffer = GetProgramResourceValue(api, program, GL_UNIFORM, index, GL_ATOMIC_COUNTER_BUFFER_INDEX);
+            const GLint offset = GetProgramResourceValue(api, program, GL_UNIFORM, index, GL_OFFSET);
+            const int binding = buffer >= 0 && size_t(buffer) < counterBufferBindings.size() ? counterBufferBindings[size_t(buffer)] : -1;
+            counters[GetShaderPropertyNameID(parameterName.substr(0, nameLength - 8).c_str())] = {binding, offset};
+        }
+    }
+    if (!compute)
+        return;
+    GLint storageBlocks = 0;
+    GLES_CALL(api, glGetProgramInterfaceiv)(program, GL_SHADER_STORAGE_BLOCK, GL_ACTIVE_RESOURCES, &storageBlocks);
+    for (GLint block = 0; block < storageBlocks; ++block)
+    {
+        GLsizei length = 0;
+        GLES_CALL(api, glGetProgramResourceName)(program, GL_SHADER_STORAGE_BLOCK, GLuint(block), 1024, &length, name);
+        name[length] = '\0';
+        const GLint binding = GetProgramResourceValue(api, program, GL_SHADER_STORAGE_BLOCK, GLuint(block), GL_BUFFER_BINDING);
+        auto counter = counters.find(GetShaderPropertyNameID(name));
+        const std::pair<int, int> counterBinding = counter != counters.end() ? counter->second : std::pair<int, int>(-1, -1);
+        parameters.AddBufferParam(binding, name, nullptr, counterBinding.first, counterBinding.second);
     }
 }
 

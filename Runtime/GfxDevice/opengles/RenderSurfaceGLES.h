@@ -20,6 +20,7 @@ struct TextureEntryGLES
     uint32_t name = 0;           // 0 until a GL texture is created or registered
     uint64_t lastRandomWrite = 0;
     uint32_t target = kTexDim2D; // texture dimension
+    int32_t renderTextureFormat = -1; // of the colour surface rendering into it; -1 none
 };
 
 // The entry of a TextureID, or null.

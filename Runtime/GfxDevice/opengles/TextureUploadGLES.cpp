@@ -351,6 +351,9 @@ RenderSurfaceGLES* CreateColorSurfaceGLES(GfxDeviceGLES& device, int renderTextu
         format = gGraphicsCaps.gl.sRGBAlphaFormat;
     CreateRenderSurfaceGLES(device, *surface, true, dimension, texture, renderbuffer, format, desc);
     GiveRenderSurfaceStorageGLES(device, *surface, desc.samples);
+    // Binding the texture for random writes needs its render-texture format.
+    if (texture != 0 && renderbuffer == 0)
+        FindOrCreateTextureEntryGLES(texture).renderTextureFormat = index;
     return surface;
 }
 

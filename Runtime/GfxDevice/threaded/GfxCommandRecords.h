@@ -259,7 +259,21 @@ static_assert(sizeof(GfxCmdDynamicBatchingRecord) == 80);
 struct GfxCmdComputeResolveRecord
 {
     void* program;
-    void* constantBuffers;
-    void* buffers;
-    void* textures;
+    ComputeProgramResources* resources;
+    ComputeConstantBufferList* constantBuffers;
+    ComputeUniformList* uniforms;
+    uint8_t update;
+    uint8_t pad[7];
+};
+static_assert(sizeof(GfxCmdComputeResolveRecord) == 40);
+
+// One buffer of UpdateComputeConstantBuffers: the client holder, then its size, offset into the
+// data and binding.
+struct GfxCmdComputeConstantBufferEntry
+{
+    void* buffer;
+    int32_t size;
+    int32_t offset;
+    int32_t binding;
+    int32_t pad;
 };

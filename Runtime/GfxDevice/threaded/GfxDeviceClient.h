@@ -203,13 +203,16 @@ public:
     bool HasRandomWriteTargets() override;
     ComputeProgramHandle CompileComputeShader(const char* source, size_t sourceLength) override;
     void DestroyComputeProgram(ComputeProgramHandle& program) override;
-    void ResolveComputeProgramResources(ComputeProgramHandle program, void* constantBuffers, void* buffers, void* textures) override;
+    void ResolveComputeProgramResources(ComputeProgramHandle program, ComputeProgramResources* resources, ComputeConstantBufferList* constantBuffers,
+                                        ComputeUniformList* uniforms, bool update) override;
     void CreateComputeConstantBuffers(int count, const uint32_t* sizes, ConstantBufferHandle* handles) override;
     void DestroyComputeConstantBuffers(int count, ConstantBufferHandle* handles) override;
     void CreateComputeBuffer(ComputeBufferID buffer, size_t count, size_t stride, uint32_t flags) override;
     void DestroyComputeBuffer(ComputeBufferID buffer) override;
-    void UpdateComputeConstantBuffers(int count, ConstantBufferHandle* handles, uint32_t dirtyMask, size_t dataSize, const uint8_t* data) override;
-    void UpdateComputeResources(int textureCount, const TextureID* textures, int bufferCount, const ComputeBufferID* buffers) override;
+    void UpdateComputeConstantBuffers(int count, ConstantBufferHandle* handles, uint32_t dirtyMask, size_t dataSize, const uint8_t* data, const uint32_t* sizes,
+                                      const uint32_t* offsets, const int32_t* bindings) override;
+    void UpdateComputeResources(int textureCount, const ComputeTextureBinding* textures, int readBufferCount, const ComputeBufferBinding* readBuffers,
+                                int targetCount, const ComputeBufferBinding* targets) override;
     void ReservedComputeCall(void** handle) override;
     void DispatchComputeProgram(ComputeProgramHandle program, int groupsX, int groupsY, int groupsZ) override;
     void DrawNullGeometry(int primitiveType, int vertexCount, int instanceCount) override;

@@ -436,17 +436,18 @@ void GfxDeviceClient::DestroyComputeProgram(ComputeProgramHandle& program)
     program = nullptr;
 }
 
-void GfxDeviceClient::ResolveComputeProgramResources(ComputeProgramHandle program, void* constantBuffers, void* buffers, void* textures)
+void GfxDeviceClient::ResolveComputeProgramResources(ComputeProgramHandle program, ComputeProgramResources* resources, ComputeConstantBufferList* constantBuffers,
+                                                     ComputeUniformList* uniforms, bool update)
 {
     if (program == nullptr)
         return;
     if (!m_Serialize)
     {
-        m_RealDevice->ResolveComputeProgramResources(RealComputeProgram(program), constantBuffers, buffers, textures);
+        m_RealDevice->ResolveComputeProgramResources(RealComputeProgram(program), resources, constantBuffers, uniforms, update);
         return;
     }
     WriteBareCommand(kGfxCmdResolveComputeProgramResources);
-    gfxstream::WriteRecord(*m_CommandStream, GfxCmdComputeResolveRecord{program, constantBuffers, buffers, textures});
+    gfxstream::WriteRecord(*m_CommandStream, GfxCmdComputeResolveRecord{program, resources, constantBuffers, uniforms, uint8_t(update ? 1 : 0), {}});
     SubmitCommands();
     WaitForWorker();
 }
@@ -509,12 +510,17 @@ void GfxDeviceClient::DestroyComputeBuffer(ComputeBufferID buffer)
         m_RealDevice->DestroyComputeBuffer(buffer);
 }
 
-void GfxDeviceClient::UpdateComputeConstantBuffers(int count, ConstantBufferHandle* handles, uint32_t dirtyMask, size_t dataSize, const uint8_t* data)
+void GfxDeviceClient::UpdateComputeConstantBuffers(int count, ConstantBufferHandle* handles, uint32_t dirtyMask, size_t dataSize, const uint8_t* data,
+                                                   const uint32_t* sizes, const uint32_t* offsets, const int32_t* bindings)
 {
     if (!m_Serialize)
     {
         std::vector<ConstantBufferHandle> realHandles = RealConstantBuffers(count, handles);
-        m_RealDevice->UpdateComputeConstantBuffers(count, realHandles.data(), dirtyMask, dataSize, data);
+        m_RealDevice->UpdateComputeConstantBuffers(count, realHandles.data(), dirtyMask, dataSize, data, sizes, offsets, bindings);
+        // The device may have exchanged a buffer still in use for a fresh one.
+        for (int i = 0; i < count; ++i)
+            if (handles[i] != nullptr)
+                static_cast<ClientConstantBuffer*>(handles[i])->realBuffer = realHandles[static_cast<size_t>(i)];
         return;
     }
     if (!FitsCommandStream(dataSize))
@@ -522,23 +528,28 @@ void GfxDeviceClient::UpdateComputeConstantBuffers(int count, ConstantBufferHand
     WriteBareCommand(kGfxCmdUpdateComputeConstantBuffers);
     gfxstream::WriteField<int32_t>(*m_CommandStream, count);
     gfxstream::WriteField(*m_CommandStream, dirtyMask);
-    gfxstream::WriteArray(*m_CommandStream, handles, count);
+    GfxCmdComputeConstantBufferEntry* entries = gfxstream::WriteArrayInPlace<GfxCmdComputeConstantBufferEntry>(*m_CommandStream, count);
+    for (int i = 0; i < count; ++i)
+        entries[i] = {handles[i], int32_t(sizes[i]), int32_t(offsets[i]), bindings[i], 0};
     gfxstream::WriteField<uint64_t>(*m_CommandStream, dataSize);
     gfxstream::WriteStreamed(*m_CommandStream, data, dataSize);
 }
 
-void GfxDeviceClient::UpdateComputeResources(int textureCount, const TextureID* textures, int bufferCount, const ComputeBufferID* buffers)
+void GfxDeviceClient::UpdateComputeResources(int textureCount, const ComputeTextureBinding* textures, int readBufferCount, const ComputeBufferBinding* readBuffers,
+                                             int targetCount, const ComputeBufferBinding* targets)
 {
     if (!m_Serialize)
     {
-        m_RealDevice->UpdateComputeResources(textureCount, textures, bufferCount, buffers);
+        m_RealDevice->UpdateComputeResources(textureCount, textures, readBufferCount, readBuffers, targetCount, targets);
         return;
     }
     WriteBareCommand(kGfxCmdUpdateComputeResources);
     gfxstream::WriteField<int32_t>(*m_CommandStream, textureCount);
     gfxstream::WriteArray(*m_CommandStream, textures, textureCount);
-    gfxstream::WriteField<int32_t>(*m_CommandStream, bufferCount);
-    gfxstream::WriteArray(*m_CommandStream, buffers, bufferCount);
+    gfxstream::WriteField<int32_t>(*m_CommandStream, readBufferCount);
+    gfxstream::WriteArray(*m_CommandStream, readBuffers, readBufferCount);
+    gfxstream::WriteField<int32_t>(*m_CommandStream, targetCount);
+    gfxstream::WriteArray(*m_CommandStream, targets, targetCount);
 }
 
 void GfxDeviceClient::ReservedComputeCall(void** handle)

@@ -608,7 +608,7 @@ bool GfxDeviceWorker::ExecuteDrawCommand(uint32_t command, ThreadedRingStream& s
         case kGfxCmdResolveComputeProgramResources:
         {
             const GfxCmdComputeResolveRecord r = gfxstream::ReadRecord<GfxCmdComputeResolveRecord>(stream);
-            device.ResolveComputeProgramResources(RealComputeProgram(r.program), r.constantBuffers, r.buffers, r.textures);
+            device.ResolveComputeProgramResources(RealComputeProgram(r.program), r.resources, r.constantBuffers, r.uniforms, r.update != 0);
             m_ReplySemaphore.Signal();
             return true;
         }
@@ -641,20 +641,38 @@ bool GfxDeviceWorker::ExecuteDrawCommand(uint32_t command, ThreadedRingStream& s
         {
             const int32_t count = gfxstream::ReadField<int32_t>(stream);
             const uint32_t dirtyMask = gfxstream::ReadField<uint32_t>(stream);
-            const ConstantBufferHandle* holders = gfxstream::ReadArray<ConstantBufferHandle>(stream, count);
-            std::vector<ConstantBufferHandle> real = RealConstantBuffers(count, holders);
+            const GfxCmdComputeConstantBufferEntry* entries = gfxstream::ReadArray<GfxCmdComputeConstantBufferEntry>(stream, count);
+            // Copied out: the streamed data that follows may reuse the ring bytes behind entries.
+            std::vector<ClientConstantBuffer*> holders;
+            std::vector<ConstantBufferHandle> real;
+            std::vector<uint32_t> sizes, offsets;
+            std::vector<int32_t> bindings;
+            for (int i = 0; i < count; ++i)
+            {
+                holders.push_back(static_cast<ClientConstantBuffer*>(entries[i].buffer));
+                real.push_back(holders.back() != nullptr ? holders.back()->realBuffer : nullptr);
+                sizes.push_back(uint32_t(entries[i].size));
+                offsets.push_back(uint32_t(entries[i].offset));
+                bindings.push_back(entries[i].binding);
+            }
             const uint64_t size = gfxstream::ReadField<uint64_t>(stream);
             m_TemporaryData.resize(size);
             gfxstream::ReadStreamed(stream, m_TemporaryData.data(), size);
-            device.UpdateComputeConstantBuffers(count, real.data(), dirtyMask, size, m_TemporaryData.data());
+            device.UpdateComputeConstantBuffers(count, real.data(), dirtyMask, size, m_TemporaryData.data(), sizes.data(), offsets.data(), bindings.data());
+            for (size_t i = 0; i < holders.size(); ++i)
+                if (holders[i] != nullptr)
+                    holders[i]->realBuffer = real[i];
             return true;
         }
         case kGfxCmdUpdateComputeResources:
         {
             const int32_t textureCount = gfxstream::ReadField<int32_t>(stream);
-            const TextureID* textures = gfxstream::ReadArray<TextureID>(stream, textureCount);
-            const int32_t bufferCount = gfxstream::ReadField<int32_t>(stream);
-            device.UpdateComputeResources(textureCount, textures, bufferCount, gfxstream::ReadArray<ComputeBufferID>(stream, bufferCount));
+            const ComputeTextureBinding* textures = gfxstream::ReadArray<ComputeTextureBinding>(stream, textureCount);
+            const int32_t readBufferCount = gfxstream::ReadField<int32_t>(stream);
+            const ComputeBufferBinding* readBuffers = gfxstream::ReadArray<ComputeBufferBinding>(stream, readBufferCount);
+            const int32_t targetCount = gfxstream::ReadField<int32_t>(stream);
+            const ComputeBufferBinding* targets = gfxstream::ReadArray<ComputeBufferBinding>(stream, targetCount);
+            device.UpdateComputeResources(textureCount, textures, readBufferCount, readBuffers, targetCount, targets);
             return true;
         }
         case kGfxCmdReservedComputeCall:

@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/Tests/ComputeKernelGLES.h"
 #include "Runtime/GfxDevice/opengles/Tests/DrawGLESTestContext.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
@@ -21,7 +22,7 @@ namespace
 class ContextHandingGlue : public FixedAPIShellGlue
 {
 public:
-    explicit ContextHandingGlue(plat::GLContext& context) : FixedAPIShellGlue(3), m_Context(context) {}
+    explicit ContextHandingGlue(plat::GLContext& context, int shellAPI = 3) : FixedAPIShellGlue(shellAPI), m_Context(context) {}
     void AcquireContext() override { m_Context.MakeCurrent(); }
     void ReleaseContext() override { plat::GLContext::ClearCurrent(); }
 
@@ -239,5 +240,30 @@ TEST_F(DeviceClientGLESTest, DirectForwardingAndQueueingDevicesDrawTheSamePixels
         EXPECT_EQ((std::vector<uint8_t>(drawing.replayed.begin(), drawing.replayed.begin() + 4)), drawn) << "the last call's tint";
         EXPECT_EQ((std::vector<uint8_t>(drawing.replayed.begin() + farCorner, drawing.replayed.begin() + farCorner + 4)),
                   (std::vector<uint8_t>{0, 0, 255, 255}));
+    }
+}
+
+TEST_F(DeviceClientGLESTest, ComputeKernelRunsTheSameThroughEveryClient)
+{
+    // The shell's OpenGL ES 3.1, for compute.
+    m_Glue = std::make_unique<ContextHandingGlue>(*m_Context, 4);
+    SetIGLESShellGlue(m_Glue.get());
+    for (uint32_t flags : {uint32_t(kGfxClientCreateDirectly), 0u, uint32_t(kGfxClientThreaded)})
+    {
+        SCOPED_TRACE(flags == kGfxClientCreateDirectly ? "direct" : flags != 0 ? "threaded client" : "forwarding client");
+        GfxDevice* device = nullptr;
+        {
+            LogCapture creationLog;
+            device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, flags);
+        }
+        ASSERT_NE(device, nullptr);
+        SetGfxDevice(device);
+        ASSERT_TRUE(gGraphicsCaps.hasComputeShaders);
+        const CountingKernelRun run = RunCountingKernelGLES(*device, 5);
+        SetGfxDevice(nullptr);
+        ORLEN_DELETE(device, kMemGfxDevice);
+        EXPECT_TRUE(run.compiled);
+        EXPECT_EQ(run.values, (std::vector<uint32_t>{0, 5, 10, 15, 20, 25, 30, 35}));
+        EXPECT_EQ(run.arguments, (std::vector<uint32_t>{0, 8, 0, 0}));
     }
 }
