@@ -8,6 +8,7 @@
 #include "Platform/Shell/NotificationCenter.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
+#include "Runtime/Player/Services/GfxDeviceServices.h"
 #include "Runtime/Mono/Bindings/DisplayBindings.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 
@@ -171,7 +172,7 @@ void DisplayManager::EnumerateDisplays(const std::function<void(ScreenConnection
 
 void DisplayManager::Present()
 {
-    ORLEN_ASSERT_MAIN_THREAD();
+    ORLEN_ASSERT_MAIN_OR_REAL_DEVICE_THREAD();
     plat::GLContext* mainContext = OrlenMainSurfaceContext();
     EnumerateDisplays([mainContext](ScreenConnection& connection) { connection.GetConnection()->Present(mainContext); });
 }

@@ -74,10 +74,11 @@ void OrlenRenderFrame()
     const plat::OrlenDisplaySurfaceGLES* surface = nullptr;
     if (DisplayManager::Exists() && DisplayManager::Instance().GetMainDisplay() != nullptr)
         surface = DisplayManager::Instance().GetMainDisplay()->GetSurface();
-    // The main surface's context is current for the frame; the caller's comes back after it.
+    // The main surface's context is current for the frame (unless a render thread has it); the
+    // caller's comes back after it.
     std::optional<plat::CurrentContextScope> scope;
     if (surface != nullptr)
-        scope.emplace(*surface);
+        scope.emplace(*surface, false);
     OrlenUpdateInput();
     if (surface != nullptr)
         OrlenStartFrameOnDisplaySurface(surface->engineColorBuffer, surface->engineDepthBuffer);

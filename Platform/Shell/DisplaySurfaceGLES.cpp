@@ -106,15 +106,31 @@ void CheckGLError(const char* file, int line)
     }
 }
 
-CurrentContextScope::CurrentContextScope(GLContext* target) { Enter(target); }
-CurrentContextScope::CurrentContextScope(const OrlenDisplaySurfaceBase& surface)
+namespace
 {
-    if (surface.api != apiMetal)
-        Enter(static_cast<const OrlenDisplaySurfaceGLES&>(surface).context);
+GLContextBorrowHook s_ContextBorrowHook = nullptr;
 }
 
-void CurrentContextScope::Enter(GLContext* target)
+void SetGLContextBorrowHook(GLContextBorrowHook hook) { s_ContextBorrowHook = hook; }
+GLContextBorrowHook GetGLContextBorrowHook() { return s_ContextBorrowHook; }
+
+CurrentContextScope::CurrentContextScope(GLContext* target) { Enter(target, true); }
+CurrentContextScope::CurrentContextScope(const OrlenDisplaySurfaceBase& surface, bool borrow)
 {
+    if (surface.api != apiMetal)
+        Enter(static_cast<const OrlenDisplaySurfaceGLES&>(surface).context, borrow);
+}
+
+void CurrentContextScope::Enter(GLContext* target, bool borrow)
+{
+    // A context current on another thread cannot be made current here: its renderer lends it.
+    if (target != nullptr && s_ContextBorrowHook != nullptr)
+    {
+        if (borrow)
+            m_Borrowed = s_ContextBorrowHook(GLContextRequest::kBorrow);
+        else if (s_ContextBorrowHook(GLContextRequest::kRendersElsewhere))
+            return;
+    }
     m_Previous = GetCurrentGLContext();
     m_Target = target;
     if (target != nullptr && target->GetNativeContext() != m_Previous)
@@ -123,12 +139,15 @@ void CurrentContextScope::Enter(GLContext* target)
 
 CurrentContextScope::~CurrentContextScope()
 {
-    if (!m_Switched)
-        return;
-    if (GLContext* previous = GLContext::FindLive(m_Previous))
-        previous->MakeCurrent();
-    else
-        GLContext::ClearCurrent();
+    if (m_Switched)
+    {
+        if (GLContext* previous = GLContext::FindLive(m_Previous))
+            previous->MakeCurrent();
+        else
+            GLContext::ClearCurrent();
+    }
+    if (m_Borrowed)
+        s_ContextBorrowHook(GLContextRequest::kGiveBack);
 }
 
 GLContext* CreateSharedContext(GLContext* context)

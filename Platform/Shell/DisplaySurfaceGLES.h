@@ -6,21 +6,38 @@ namespace plat
 // The shell's OpenGL ES buffers of one display. Each function works inside a current-context
 // scope of the record's context, so the caller's context is current again afterwards.
 
-// Makes target current for the scope when it is not; puts the previous one back.
+// The engine's way to hand this thread its rendering context for a scope while another thread
+// renders with it. kRendersElsewhere: whether another thread holds it now; kBorrow: hands it to
+// this thread, answering whether it did; kGiveBack: after a scope it was handed to.
+enum class GLContextRequest : int
+{
+    kRendersElsewhere,
+    kBorrow,
+    kGiveBack,
+};
+using GLContextBorrowHook = bool (*)(GLContextRequest request);
+void SetGLContextBorrowHook(GLContextBorrowHook hook);
+GLContextBorrowHook GetGLContextBorrowHook();
+
+// Makes target current for the scope when it is not; puts the previous one back. A scope that does
+// GL work of its own borrows a context another thread renders with; one that only makes the
+// context current for the engine's frame (borrow false) leaves it where it is then, since the
+// frame renders through that thread.
 class CurrentContextScope
 {
 public:
     explicit CurrentContextScope(GLContext* target);
-    explicit CurrentContextScope(const OrlenDisplaySurfaceBase& surface);
+    explicit CurrentContextScope(const OrlenDisplaySurfaceBase& surface, bool borrow = true);
     ~CurrentContextScope();
     CurrentContextScope(const CurrentContextScope&) = delete;
     CurrentContextScope& operator=(const CurrentContextScope&) = delete;
 
 private:
-    void Enter(GLContext* target);
+    void Enter(GLContext* target, bool borrow);
     void* m_Previous = nullptr;
     GLContext* m_Target = nullptr;
     bool m_Switched = false;
+    bool m_Borrowed = false;
 };
 
 // The extension flags, once, after graphics start (the API must be OpenGL ES 2 or 3).

@@ -181,6 +181,29 @@ void SetRenderThreadToCurrent();
 // True when no separate real device exists, or on the recorded render thread.
 bool IsRealGfxDeviceThread();
 void DestroyRealGfxDevice();
+// Main-thread work on the real device outside the device interface (the shell's display surfaces
+// and render targets). With a device client in front the client hands the real device (and its
+// context) to this thread for the scope and takes back what changed; with the device alone it does
+// nothing.
+class RealGfxDeviceAccessScope
+{
+public:
+    RealGfxDeviceAccessScope();
+    ~RealGfxDeviceAccessScope();
+    RealGfxDeviceAccessScope(const RealGfxDeviceAccessScope&) = delete;
+    RealGfxDeviceAccessScope& operator=(const RealGfxDeviceAccessScope&) = delete;
+
+private:
+    GfxDevice* m_Client = nullptr;
+};
+// The shell's context scopes (plat::GLContextBorrowHook): with a threaded client, off its render
+// thread, the worker holds the real device's context; it hands it over for a scope and takes it
+// back after. Otherwise nothing is lent.
+namespace plat
+{
+enum class GLContextRequest : int;
+}
+bool LendRealGfxDeviceContext(plat::GLContextRequest request);
 // 0 direct device, 1 threaded client, 2 client without a thread.
 void SetGfxThreadingMode(int mode);
 int GetGfxThreadingMode();
@@ -216,7 +239,9 @@ uint32_t GetGfxDeviceCreationFlags(bool threaded);
 int GetRendererForRenderingAPI(int renderingAPI);
 // Graphics start-up, once, on the main thread: the before-creation callbacks, the device for the
 // shell's rendering API, the derived capabilities, the texture-ID map. False when no device exists.
-bool InitializeGfxDevice(int renderingAPI);
+// clientFlags replaces the creation flags (GfxClientCreationFlags) when not negative: a developer's
+// way to run the player over a device client.
+bool InitializeGfxDevice(int renderingAPI, int clientFlags = -1);
 // What native plug-ins' device-event callbacks (the engine's callback list 35) hear: the device
 // exists (sent by InitializeGfxDevice), or is about to go (sent by ShutdownGfxDevice).
 enum GfxDeviceEventType : int

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/Foundation/Utilities/CommandLine.h"
+#include "Platform/Shell/DisplaySurfaceGLES.h"
 #include "Platform/Shell/ProcessorCount.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -59,6 +60,38 @@ void DestroyRealGfxDevice()
         ORLEN_DELETE(real, kMemGfxDevice);
 }
 
+RealGfxDeviceAccessScope::RealGfxDeviceAccessScope()
+{
+    GfxDevice* current = GetGfxDeviceUnchecked();
+    if (current == nullptr || current == GetRealGfxDeviceUnchecked())
+        return;
+    m_Client = current;
+    m_Client->AcquireContext();
+}
+
+RealGfxDeviceAccessScope::~RealGfxDeviceAccessScope()
+{
+    if (m_Client != nullptr)
+        m_Client->ReleaseContext();
+}
+
+bool LendRealGfxDeviceContext(plat::GLContextRequest request)
+{
+    GfxDevice* current = GetGfxDeviceUnchecked();
+    if (request == plat::GLContextRequest::kGiveBack)
+    {
+        if (current != nullptr)
+            current->ReleaseContext();
+        return false;
+    }
+    // Only a threaded client's worker renders on another thread; the render thread has the context.
+    const bool elsewhere = current != nullptr && current != GetRealGfxDeviceUnchecked() && GetGfxThreadingMode() == 1 && !IsRealGfxDeviceThread();
+    if (request == plat::GLContextRequest::kRendersElsewhere || !elsewhere)
+        return elsewhere;
+    current->AcquireContext();
+    return true;
+}
+
 void SetGfxThreadingMode(int mode) { s_ThreadingMode.store(mode, std::memory_order_relaxed); }
 int GetGfxThreadingMode() { return s_ThreadingMode.load(std::memory_order_relaxed); }
 
@@ -94,14 +127,14 @@ int GetRendererForRenderingAPI(int renderingAPI)
     }
 }
 
-bool InitializeGfxDevice(int renderingAPI)
+bool InitializeGfxDevice(int renderingAPI, int clientFlags)
 {
     GetCallbackListRegistry().beforeGraphicsDeviceCreation.Invoke();
     // Every renderer is created directly on this thread: the threaded bit travels with the
     // create-directly bit and changes nothing.
     const bool threaded = plat::GetProcessorCount() > 1 && IsInteractiveRun();
     const int renderer = GetRendererForRenderingAPI(renderingAPI);
-    const uint32_t flags = GetGfxDeviceCreationFlags(threaded);
+    const uint32_t flags = clientFlags >= 0 ? static_cast<uint32_t>(clientFlags) : GetGfxDeviceCreationFlags(threaded);
     GfxDevice* device = s_ClientDeviceCreator != nullptr ? s_ClientDeviceCreator(renderer, flags) : CreateRealGfxDevice(renderer, false);
     if (flags & kGfxClientCreateDirectly)
         SetGfxThreadingMode(0);

@@ -165,7 +165,12 @@ void GfxDeviceClient::BeginFrame()
         WriteBareCommand(kGfxCmdBeginFrame);
     }
     else
+    {
         m_RealDevice->BeginFrame();
+        // The shell may have given the real device other back buffers (a display's surfaces, a
+        // new size) since: the frame's cameras measure these records.
+        MirrorBackBuffers();
+    }
     if (m_RealDevice != nullptr)
         m_CachedFrameValue = m_RealDevice->GetFrameResourceKey();
 }
@@ -329,7 +334,11 @@ void GfxDeviceClient::AcquireContext()
 void GfxDeviceClient::ReleaseContext()
 {
     if (!m_Threaded)
+    {
+        // Whoever had the real device may have changed its back buffers.
+        MirrorBackBuffers();
         return;
+    }
     if (--m_ContextAcquireCount > 0)
         return;
     MirrorBackBuffers();

@@ -3,6 +3,7 @@
 #include <array>
 #include "Classes/ShellEngine.h"
 #include "Platform/Shell/DisplaySurface.h"
+#include "Platform/Shell/DisplaySurfaceGLES.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Camera/Camera.h"
@@ -231,6 +232,8 @@ const std::array kPlayerSeams = {
                      "the shaders module's start-up installs it"),
     ORLEN_HOOK_SEAM("ClientGfxDeviceCreator", "OrlenGfxDeviceThreaded", Stage::kDisplays, kShell, GetClientGfxDeviceCreator,
                     SetClientGfxDeviceCreator, &CreateClientGfxDevice),
+    ORLEN_HOOK_SEAM("GLContextBorrowHook", "OrlenGfxDevice", Stage::kDisplays, kShell, plat::GetGLContextBorrowHook, plat::SetGLContextBorrowHook,
+                    &LendRealGfxDeviceContext),
     ORLEN_HOOK_SEAM("GLESDeviceCreator", "OrlenGfxDeviceGLES", Stage::kDisplays, kShell, GetGLESDeviceCreator, SetGLESDeviceCreator,
                     &CreateGfxDeviceGLES),
     ORLEN_HOOK_SEAM("DerivedGraphicsCapsUpdater", "OrlenMaterials", Stage::kDisplays, kShell, GetDerivedGraphicsCapsUpdater,

@@ -17,7 +17,9 @@ void PlayerDeviceBridge::BeforePluginEvent() { GetGfxDevice().BeforePluginEvent(
 void PlayerDeviceBridge::AfterPluginEvent() { GetGfxDevice().AfterPluginEvent(); }
 bool PlayerDeviceBridge::ReadPixelsRGBA32(int x, int y, int width, int height, uint8_t* destination)
 {
-    return GetGfxDevice().ReadPixelsRGBA32(x, y, width, height, destination);
+    // On the render thread of a device client the pixels come from the real device itself.
+    GfxDevice& device = IsRealGfxDeviceThread() ? GetRealGfxDevice() : GetGfxDevice();
+    return device.ReadPixelsRGBA32(x, y, width, height, destination);
 }
 void PlayerDeviceBridge::InvalidateState() { GetGfxDevice().InvalidateState(); }
 bool PlayerDeviceBridge::IsValidState() { return GetGfxDevice().IsValidState(); }

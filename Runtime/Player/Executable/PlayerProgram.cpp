@@ -14,6 +14,7 @@
 #include "Runtime/Core/Foundation/Utilities/CommandLine.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/Scenes/LoadSceneOperation.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/Executable/FrameTimingReport.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Player/Executable/PlayerScripting.h"
@@ -124,6 +125,19 @@ bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
     options.realTime = HasCommandLineOption("realtime");
     options.wavPath = GetFirstCommandLineOptionValue("wav");
     options.trackingLogPath = GetFirstCommandLineOptionValue("arlog");
+    if (HasCommandLineOption("gfxclient"))
+    {
+        const std::string client = GetFirstCommandLineOptionValue("gfxclient");
+        if (client == "forward")
+            options.gfxClientFlags = 0;
+        else if (client == "threaded")
+            options.gfxClientFlags = kGfxClientThreaded;
+        else
+        {
+            error = "-gfxclient needs forward or threaded, not '" + client + "'";
+            return false;
+        }
+    }
     if (HasCommandLineOption("screenshotframes") &&
         !ReadScreenshotFrames(GetFirstCommandLineOptionValue("screenshotframes"), GetFirstCommandLineOptionValue("screenshots"),
                               options.screenshots, error))
@@ -214,6 +228,7 @@ int RunShellPlayerProgram(int argc, char** argv, const PlayerProgramOptions& opt
     engineOptions.fixedStep = !options.realTime && !options.window;
     engineOptions.screenshots = options.screenshots;
     engineOptions.wavPath = options.wavPath;
+    engineOptions.gfxClientFlags = options.gfxClientFlags;
     if (!options.trackingLogPath.empty() && !ark::GetKitSession().SetTrackingLog(options.trackingLogPath))
     {
         std::fprintf(stderr, "-arlog: cannot write %s\n", options.trackingLogPath.c_str());

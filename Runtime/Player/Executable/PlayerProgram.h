@@ -35,6 +35,9 @@ struct PlayerProgramOptions
     std::string wavPath;
     // "-arlog PATH": the AR kit's tracking results of every camera frame, as text
     std::string trackingLogPath;
+    // "-gfxclient forward|threaded": the graphics device behind a device client, which forwards
+    // each call on the main thread or queues it for its worker thread; -1 creates it directly
+    int gfxClientFlags = -1;
 };
 
 // The frame rate the shell's display link keeps: the target frame rate, 30 when it is not set,

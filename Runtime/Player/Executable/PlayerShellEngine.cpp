@@ -161,7 +161,7 @@ bool PlayerShellEngine::InitializeGfxDevice()
     m_DisplayGlue->SetFrameTimingsSource(&CopyPlayerLoopTimings);
     m_DisplayGlue->SetScreenshotHandlers(&IsScreenshotPending, &CaptureScreenshotFromFrame);
     ComposePlayer(PlayerSeamStage::kDisplays, PlayerCompositionContext{kPlayerStartShell});
-    if (!::InitializeGfxDevice(plat::OrlenSelectedRenderingAPI()))
+    if (!::InitializeGfxDevice(plat::OrlenSelectedRenderingAPI(), m_Options.gfxClientFlags))
         return false;
     m_Device = GetGfxDeviceUnchecked();
     ComposePlayer(PlayerSeamStage::kGraphics, PlayerCompositionContext{kPlayerStartShell});
@@ -420,7 +420,10 @@ void PlayerShellEngine::StartFrameOnSurface(RenderSurfaceBase* color, RenderSurf
     const RenderSurfaceBase* backBuffer = m_Device != nullptr ? m_Device->GetBackBufferColorSurface() : nullptr;
     const int32_t width = backBuffer != nullptr ? backBuffer->width : 0;
     const int32_t height = backBuffer != nullptr ? backBuffer->height : 0;
-    OrlenStartFrameOnSurface(color, depth);
+    {
+        RealGfxDeviceAccessScope access;
+        OrlenStartFrameOnSurface(color, depth);
+    }
     if (backBuffer != nullptr && (backBuffer->width != width || backBuffer->height != height))
     {
         if (CameraRegistry* registry = GetCameraRegistryPtr())
@@ -430,7 +433,10 @@ void PlayerShellEngine::StartFrameOnSurface(RenderSurfaceBase* color, RenderSurf
 
 void PlayerShellEngine::MainSurfaceRecreated(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    OrlenRegisterDefaultSurfaces(color, depth);
+    {
+        RealGfxDeviceAccessScope access;
+        OrlenRegisterDefaultSurfaces(color, depth);
+    }
     if (color != nullptr)
         SetScreenSize(color->width, color->height);
     SetActiveRenderTarget(color, depth);
@@ -440,6 +446,7 @@ void PlayerShellEngine::SetActiveRenderTarget(RenderSurfaceBase* color, RenderSu
 {
     if (m_Device == nullptr || color == nullptr || depth == nullptr)
         return;
+    RealGfxDeviceAccessScope access;
     SetRenderTargetsOnDevice(GetRealGfxDevice(), 1, &color, depth, 0, -1, 0);
 }
 

@@ -41,6 +41,9 @@ public:
         std::string wavPath;
         // Frames kept as pictures besides the last one.
         std::vector<PlayerScreenshot> screenshots;
+        // The device's creation flags in place of the usual ones (GfxClientCreationFlags); -1 keeps
+        // the usual, the device created directly.
+        int gfxClientFlags = -1;
     };
     explicit PlayerShellEngine(const Options& options);
     ~PlayerShellEngine() override;

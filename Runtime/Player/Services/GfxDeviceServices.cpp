@@ -2,3 +2,11 @@
 #include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 
 ORLEN_DEFINE_INTERFACE_SLOT(IGfxDeviceServices)
+
+bool IsMainOrRealDeviceThread()
+{
+    if (CurrentThreadIsMainThread())
+        return true;
+    IGfxDeviceServices* device = GetIGfxDeviceServices();
+    return device != nullptr && device->IsRealDeviceThread();
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 // What the player's services ask of the graphics device: the bracket around outside rendering,
 // the context of the real device and the read-back of the frame. The device layer installs it
@@ -24,3 +25,13 @@ public:
 
 IGfxDeviceServices* GetIGfxDeviceServices();
 void SetIGfxDeviceServices(IGfxDeviceServices* device);
+
+// Presents and frame captures run where the real device renders: on the main thread, or on the
+// render thread of a device client.
+bool IsMainOrRealDeviceThread();
+// Reports a call from any other thread as the main-thread check does.
+#define ORLEN_ASSERT_MAIN_OR_REAL_DEVICE_THREAD()                \
+    do {                                                         \
+        if (!IsMainOrRealDeviceThread())                         \
+            ReportNotOnMainThread(__func__, __FILE__, __LINE__); \
+    } while (0)

@@ -231,7 +231,7 @@ bool IsScreenshotPending()
 
 void CaptureScreenshotFromFrame()
 {
-    ORLEN_ASSERT_MAIN_THREAD();
+    ORLEN_ASSERT_MAIN_OR_REAL_DEVICE_THREAD();
     if (gScreenshotRequest.path == nullptr)
         return;
     ScreenshotImage* image = CaptureImage(gScreenshotRequest.superSize);

@@ -10,7 +10,7 @@ int main(int argc, char** argv)
     std::string error;
     if (!ReadPlayerProgramOptions(options, error))
     {
-        std::fprintf(stderr, "OrlenPlayer: %s\nusage: OrlenPlayer [-batchmode] -bundle <folder with Data> [-frames N] [-level N] [-screenshot <file.png>] [-window] [-seams] [-framestats] [-timings] [-touches <script>] [-realtime] [-screenshots <folder> -screenshotframes F:NAME,...] [-wav <file.wav>] [-arlog <file>]\n",
+        std::fprintf(stderr, "OrlenPlayer: %s\nusage: OrlenPlayer [-batchmode] -bundle <folder with Data> [-frames N] [-level N] [-screenshot <file.png>] [-window] [-seams] [-framestats] [-timings] [-touches <script>] [-realtime] [-screenshots <folder> -screenshotframes F:NAME,...] [-wav <file.wav>] [-arlog <file>] [-gfxclient forward|threaded]\n",
                      error.c_str());
         return 2;
     }

@@ -103,7 +103,7 @@ TEST(PlayerProgram, AskedForALevelItReplacesTheFirstSceneAfterTheFirstFrame)
 TEST(PlayerProgram, RefusesBadOptions)
 {
     for (const char* arguments : {"", "-batchmode", "-batchmode -bundle /tmp -frames many", "-bundle /tmp -frames -2",
-                                  "-batchmode -bundle /tmp -level first", "-bundle /tmp -level -1"})
+                                  "-batchmode -bundle /tmp -level first", "-bundle /tmp -level -1", "-bundle /tmp -gfxclient sideways"})
     {
         const ProgramRun run = RunPlayer(arguments);
         EXPECT_EQ(run.status, 2) << arguments;

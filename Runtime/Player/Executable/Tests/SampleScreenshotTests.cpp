@@ -228,6 +228,27 @@ TEST_F(SampleScreenshot, ABigEndianBuildOfTheSameFolderRendersTheSamePicture)
     EXPECT_EQ(ShareOfDifferentPixels(shot.picture, Reference().picture, 0, largest), 0.0) << "largest difference " << largest;
 }
 
+TEST_F(SampleScreenshot, ThroughADeviceClientThePictureIsTheSamePixelForPixel)
+{
+    // The same frames forwarded by a client on the main thread and queued for its worker thread;
+    // the shell's own GL work borrows the context from the worker.
+    const struct
+    {
+        const char* option;
+        const char* creation;
+    } clients[] = {{"-gfxclient forward", "GfxDevice: creating device client; threaded=0"}, {"-gfxclient threaded", "GfxDevice: creating device client; threaded=1"}};
+    for (const auto& client : clients)
+    {
+        SCOPED_TRACE(client.option);
+        const SampleShot shot = TakeSampleShot(std::string(), client.option);
+        ExpectCleanLog(shot.run);
+        EXPECT_NE(shot.run.output.find(client.creation), std::string::npos) << shot.run.output;
+        int largest = 0;
+        EXPECT_EQ(ShareOfDifferentPixels(shot.picture, Reference().picture, 0, largest), 0.0) << "largest difference " << largest;
+    }
+    EXPECT_EQ(Reference().run.output.find("creating device client"), std::string::npos) << "the player creates its device directly";
+}
+
 TEST_F(SampleScreenshot, ACameraClearingWithTheSkyboxShowsTheSkyMaterialBehindTheCube)
 {
     const SampleShot shot = TakeSampleShot("-skybox");
