@@ -5,6 +5,9 @@
 // first frame; both report the program's peak resident memory as "peak_MiB". "ArSceneFrame" is the
 // median frame of the sample AR app's AR scene (the kit tracking its camera feed, the content, the
 // sound and the UI), held against the 33.3 ms a frame has at 30 frames a second.
+// "SampleFrameMainThread" is the main thread's own processor time in a frame of the sample scene
+// (median) with the device behind a threaded client, against the same with the device created
+// directly: what the worker thread takes off the main thread.
 #include "Benchmarks/Common/RatioReporter.h"
 #include <fcntl.h>
 #include <spawn.h>
@@ -40,6 +43,7 @@ struct ProgramRun
     double startedAt = 0.0;     // monotonic seconds, just before the program was started
     double firstFrameAt = 0.0;  // monotonic seconds, from its "Timings:" line
     double medianFrame = 0.0;   // seconds
+    double mainThreadFrame = 0.0; // seconds of the main thread's processor time, median
     double peakMebibytes = 0.0; // resident
 };
 
@@ -73,19 +77,38 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
     char line[4096];
     int frames = 0;
     double medianMilliseconds = 0.0;
+    double mainThreadMilliseconds = 0.0;
     while (std::fgets(line, sizeof(line), output) != nullptr)
+    {
         if (std::sscanf(line, "Timings: first frame at %lf s on the monotonic clock, median frame %lf ms over %d frames", &run.firstFrameAt,
                         &medianMilliseconds, &frames) == 3)
             run.succeeded = frames > 0;
+        std::sscanf(line, "Timings: main thread %lf ms a frame (median)", &mainThreadMilliseconds);
+    }
     std::fclose(output);
     run.medianFrame = medianMilliseconds / 1000.0;
+    run.mainThreadFrame = mainThreadMilliseconds / 1000.0;
     return run;
+}
+
+// Runs a program to its end; true when it exited with status 0.
+bool RunToEnd(const std::vector<std::string>& arguments)
+{
+    pid_t child = 0;
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int status = 0;
+    return posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 struct PlayerBenchmarkData
 {
     std::filesystem::path folder;
-    std::string bundle;
+    std::string bundle;       // the sample data with 1,000 cubes
+    std::string sampleBundle; // the sample data as it is
     bool ready = false;
 
     PlayerBenchmarkData()
@@ -94,17 +117,9 @@ struct PlayerBenchmarkData
         folder = std::filesystem::temp_directory_path(error) / ("OrlenPlayerBenchmark." + std::to_string(getpid()));
         std::filesystem::create_directories(folder, error);
         bundle = (folder / "Cubes").string();
-        const std::string writerOutput = (folder / "SampleData.log").string();
-        const std::vector<std::string> writer = {ORLEN_SAMPLE_DATA_PATH, bundle, "-cubes", std::to_string(kCubes),
-                                                 "-assembly", ORLEN_ENGINE_ASSEMBLY_PATH};
-        pid_t child = 0;
-        std::vector<char*> argv;
-        for (const std::string& argument : writer)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        int status = 0;
-        ready = posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 && waitpid(child, &status, 0) == child &&
-                WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        sampleBundle = (folder / "Sample").string();
+        ready = RunToEnd({ORLEN_SAMPLE_DATA_PATH, bundle, "-cubes", std::to_string(kCubes), "-assembly", ORLEN_ENGINE_ASSEMBLY_PATH}) &&
+                RunToEnd({ORLEN_SAMPLE_DATA_PATH, sampleBundle, "-assembly", ORLEN_ENGINE_ASSEMBLY_PATH});
     }
     ~PlayerBenchmarkData()
     {
@@ -122,6 +137,14 @@ struct PlayerBenchmarkData
     {
         return RunProgram({ORLEN_PLAYER_PATH, "-bundle", ORLEN_SAMPLE_APP_PATH, "-level", "1", "-frames", std::to_string(kArFrames), "-timings"},
                           (folder / "ArScene.log").string());
+    }
+    // The sample scene, its device created directly or behind a threaded client.
+    ProgramRun RunSampleScene(bool threadedClient) const
+    {
+        std::vector<std::string> arguments = {ORLEN_PLAYER_PATH, "-bundle", sampleBundle, "-frames", std::to_string(kFrames), "-timings"};
+        if (threadedClient)
+            arguments.insert(arguments.end(), {"-gfxclient", "threaded"});
+        return RunProgram(arguments, (folder / (threadedClient ? "SampleThreaded.log" : "SampleDirect.log")).string());
     }
     ProgramRun RunPeer() const
     {
@@ -184,6 +207,26 @@ void MeasureArScene(benchmark::State& state, bool scene)
     }
 }
 
+void MeasureSampleMainThread(benchmark::State& state, bool threadedClient)
+{
+    PlayerBenchmarkData& data = GetPlayerBenchmarkData();
+    if (!data.ready)
+    {
+        state.SkipWithError("the sample data could not be written");
+        return;
+    }
+    for (auto _ : state)
+    {
+        const ProgramRun run = data.RunSampleScene(threadedClient);
+        if (!run.succeeded || run.mainThreadFrame <= 0.0)
+        {
+            state.SkipWithError("the player did not finish the sample scene's frames (see SampleThreaded.log, SampleDirect.log)");
+            return;
+        }
+        state.SetIterationTime(run.mainThreadFrame);
+    }
+}
+
 const bool s_Registered = [] {
     const auto add = [](const char* name, Figure figure, bool player) {
         benchmark::RegisterBenchmark(name, [figure, player](benchmark::State& state) { MeasureRun(state, figure, player); })
@@ -195,6 +238,12 @@ const bool s_Registered = [] {
     add("PlayerFrame/Peer:RawGLES", Figure::kMedianFrame, false);
     add("PlayerFirstFrame/Orlen", Figure::kFirstFrame, true);
     add("PlayerFirstFrame/Peer:RawGLES", Figure::kFirstFrame, false);
+    for (bool threaded : {true, false})
+        benchmark::RegisterBenchmark(threaded ? "SampleFrameMainThread/Orlen" : "SampleFrameMainThread/Peer:DirectDevice",
+                                     [threaded](benchmark::State& state) { MeasureSampleMainThread(state, threaded); })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     for (bool scene : {true, false})
         benchmark::RegisterBenchmark(scene ? "ArSceneFrame/Orlen" : "ArSceneFrame/Peer:Budget30fps",
                                      [scene](benchmark::State& state) { MeasureArScene(state, scene); })

@@ -21,6 +21,13 @@ double MonotonicTicksToSeconds(uint64_t ticks)
     return static_cast<double>(ticks) * base.numerator / base.denominator * 1e-9;
 }
 
+double GetCurrentThreadCPUSeconds()
+{
+    timespec used;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
+}
+
 namespace
 {
 struct StartupOrigin

@@ -23,6 +23,9 @@ inline int64_t WholeMillisecondsSince(uint64_t startTicks)
     return static_cast<int64_t>(MonotonicTicksToSeconds(GetMonotonicTicks() - startTicks) * 1000.0);
 }
 
+// The processor time the calling thread has used, in seconds (time it spent waiting does not count).
+double GetCurrentThreadCPUSeconds();
+
 // Seconds since the first call of this function in the process (that call returns 0).
 // Safe on any thread.
 double GetTimeSinceStartup();

@@ -11,15 +11,19 @@ public:
     // The frames before this many are not counted in the median.
     static constexpr int kWarmUpFrames = 10;
 
-    // At the end of every frame, after the GPU has finished it.
-    void FrameEnded(uint64_t monotonicTicks);
-    // "Timings: first frame at <s> s on the monotonic clock, median frame <ms> ms over <n> frames";
-    // nothing when no frame ended.
+    // At the end of every frame, after the GPU has finished it, with the processor time the main
+    // thread has used so far (seconds).
+    void FrameEnded(uint64_t monotonicTicks, double mainThreadSeconds);
+    // "Timings: first frame at <s> s on the monotonic clock, median frame <ms> ms over <n> frames",
+    // then "Timings: main thread <ms> ms a frame (median)": the main thread's own work, which a
+    // device client's worker takes off it; nothing when no frame ended.
     void Print() const;
 
     double MedianFrameMilliseconds() const;
+    double MedianMainThreadMilliseconds() const;
     int CountedFrames() const;
 
 private:
     std::vector<uint64_t> m_FrameEnds;
+    std::vector<double> m_MainThreadSeconds;
 };

@@ -192,7 +192,7 @@ bool RunPlayerFrames(const PlayerProgramOptions& options)
             LoadPlayerProgramLevel(options.level);
         if (options.reportTimings)
         {
-            timings.FrameEnded(plat::GetMonotonicTicks());
+            timings.FrameEnded(plat::GetMonotonicTicks(), plat::GetCurrentThreadCPUSeconds());
             continue;
         }
         const double remaining = 1.0 / ClampedTargetFrameRate() - plat::MonotonicTicksToSeconds(plat::GetMonotonicTicks() - start);

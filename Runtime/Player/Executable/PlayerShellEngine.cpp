@@ -256,9 +256,11 @@ void PlayerShellEngine::PlayerLoop()
         EndFixedStepFrame();
     if (m_Options.reportTimings)
     {
+        // The main thread's own work, before it waits for the GPU (and a client's worker).
+        const double mainThreadSeconds = plat::GetCurrentThreadCPUSeconds();
         if (m_Device != nullptr)
             m_Device->FinishRendering();
-        m_Timings.FrameEnded(plat::GetMonotonicTicks());
+        m_Timings.FrameEnded(plat::GetMonotonicTicks(), mainThreadSeconds);
     }
     // The start-up check, once everything the first frame needs has started.
     if (m_Frames == 1 && m_Options.reportSeams)

@@ -410,6 +410,13 @@ TEST_F(SampleScreenshot, ACubeGridIsOneDynamicBatchWithEveryCubeInItsCellAndTheR
     EXPECT_EQ(counted, kFrames - 10 - 1);
     EXPECT_GT(median, 0.0);
     EXPECT_GT(firstFrame, 0.0);
+    // Then the main thread's own share of a frame, which cannot exceed the frame.
+    double mainThread = 0.0;
+    const size_t mainLine = shot.run.output.find("Timings: main thread ");
+    ASSERT_NE(mainLine, std::string::npos) << shot.run.output;
+    ASSERT_EQ(std::sscanf(shot.run.output.c_str() + mainLine, "Timings: main thread %lf ms a frame (median)", &mainThread), 1);
+    EXPECT_GT(mainThread, 0.0);
+    EXPECT_LE(mainThread, median * 1.05);
 }
 
 TEST_F(SampleScreenshot, TheEmittersParticlesAreDrawnAsBillboardsAboveTheCube)
