@@ -1,7 +1,9 @@
 #include "Runtime/Player/Services/Screenshot.h"
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <utility>
 #include "Runtime/Core/Foundation/Containers/StaticObjectHolder.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
@@ -47,6 +49,8 @@ struct ScreenshotRequest
 };
 
 ScreenshotRequest gScreenshotRequest;
+// The main thread asks; behind a threaded device client the render thread captures.
+std::mutex gScreenshotRequestLock;
 
 StaticObjectHolder<Thread> s_ScreenshotWriter("ScreenshotWriter", "Player", kMemThread, 16,
                                              kStaticObjectCreateAtInitialization, 0);
@@ -213,6 +217,7 @@ ScreenshotImage* CaptureImage(int superSize)
 void RequestScreenshot(const char* path, int superSize)
 {
     ORLEN_ASSERT_MAIN_THREAD();
+    std::lock_guard<std::mutex> lock(gScreenshotRequestLock);
     delete[] gScreenshotRequest.path;
     gScreenshotRequest.path = nullptr;
     if (path != nullptr)
@@ -226,18 +231,25 @@ void RequestScreenshot(const char* path, int superSize)
 
 bool IsScreenshotPending()
 {
+    std::lock_guard<std::mutex> lock(gScreenshotRequestLock);
     return gScreenshotRequest.path != nullptr;
 }
 
 void CaptureScreenshotFromFrame()
 {
     ORLEN_ASSERT_MAIN_OR_REAL_DEVICE_THREAD();
-    if (gScreenshotRequest.path == nullptr)
+    // The request is taken whether or not the capture succeeds.
+    ScreenshotRequest request;
+    {
+        std::lock_guard<std::mutex> lock(gScreenshotRequestLock);
+        std::swap(request, gScreenshotRequest);
+    }
+    if (request.path == nullptr)
         return;
-    ScreenshotImage* image = CaptureImage(gScreenshotRequest.superSize);
+    ScreenshotImage* image = CaptureImage(request.superSize);
     if (image != nullptr)
     {
-        ScreenshotWriterJob* job = new ScreenshotWriterJob{gScreenshotRequest.path, image};
+        ScreenshotWriterJob* job = new ScreenshotWriterJob{request.path, image};
         Thread& writer = *s_ScreenshotWriter;
         writer.WaitForExit(true);
         if (!writer.Run(&ScreenshotWriterThread, job, 0, -1))
@@ -247,8 +259,7 @@ void CaptureScreenshotFromFrame()
     {
         ErrorString("Failed to capture screen shot");
     }
-    delete[] gScreenshotRequest.path;
-    gScreenshotRequest.path = nullptr;
+    delete[] request.path;
 }
 
 void WaitForScreenshotWriter()
