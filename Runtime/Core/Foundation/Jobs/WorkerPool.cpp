@@ -20,6 +20,10 @@ constexpr uint32_t kFirstJobWithQueueReference = kQueueReferenceBit + 1;
 inline void YieldProcessor() { sched_yield(); }
 
 constexpr int kIdleSpinRounds = 2000;
+// Only a few idle workers spin; the rest sleep at once. A trickle of small jobs is then not fought
+// over on the shared stack by every core, and a schedule wakes a sleeper only when no spinner is
+// there to take its jobs.
+constexpr int kMaximumSpinningWorkers = 2;
 
 inline void SpinPause()
 {
@@ -254,8 +258,14 @@ void WorkerPool::EnqueueGroupChain(JobQueueNode* first, JobQueueNode* last, int 
 
 void WorkerPool::WakeWorkers(int jobCount)
 {
-    if (m_WorkerCount > 0 && jobCount > 0)
-        m_Semaphore.Signal(std::min(jobCount, m_WorkerCount));
+    if (m_WorkerCount <= 0 || jobCount <= 0)
+        return;
+    // Ordered after the jobs' push: a spinner that stops spinning after this load looks at the
+    // stack and the queue once more before it sleeps (and sees the push).
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const int sleepersNeeded = jobCount - m_SpinningWorkers.load(std::memory_order_relaxed);
+    if (sleepersNeeded > 0)
+        m_Semaphore.Signal(std::min(sleepersNeeded, m_WorkerCount));
 }
 
 bool WorkerPool::ExecuteJob(JobInfo* job, int32_t completedVersion, uint32_t decrement)
@@ -357,16 +367,24 @@ void* WorkerPool::WorkerLoop(void* poolPointer)
 {
     WorkerPool* pool = static_cast<WorkerPool*>(poolPointer);
     int idleRounds = 0;
+    bool spinning = false;
+    auto stopSpinning = [&] {
+        if (spinning)
+            pool->m_SpinningWorkers.fetch_sub(1, std::memory_order_seq_cst);
+        spinning = false;
+    };
     while (pool->m_Quit.load(std::memory_order_acquire) != 1)
     {
         if (JobInfo* job = static_cast<JobInfo*>(pool->m_JobStack->Pop()))
         {
+            stopSpinning();
             pool->ExecuteJobFromStack(job);
             idleRounds = 0;
             continue;
         }
         if (pool->TakeGroupFromQueue(*pool->m_GroupQueue, true))
         {
+            stopSpinning();
             idleRounds = 0;
             continue;
         }
@@ -375,21 +393,36 @@ void* WorkerPool::WorkerLoop(void* poolPointer)
             YieldProcessor();
             continue;
         }
-        // Out of work: the records and groups this worker freed go back where the scheduling
-        // threads take them.
         if (idleRounds == 0)
+        {
+            // Out of work: the records and groups this worker freed go back where the scheduling
+            // threads take them.
             FlushThreadFreeCaches();
-        // Jobs tend to come in bursts: a short spin saves the sleep and wake-up system calls
-        // that would otherwise cost more than a small job.
-        if (idleRounds < kIdleSpinRounds)
+            // Jobs tend to come in bursts: a short spin saves the sleep and wake-up system calls
+            // that would otherwise cost more than a small job, when few others spin already.
+            if (!spinning && pool->m_SpinningWorkers.fetch_add(1, std::memory_order_seq_cst) < kMaximumSpinningWorkers)
+                spinning = true;
+            else if (!spinning)
+                pool->m_SpinningWorkers.fetch_sub(1, std::memory_order_seq_cst);
+        }
+        if (spinning && idleRounds < kIdleSpinRounds)
         {
             ++idleRounds;
             SpinPause();
             continue;
         }
         idleRounds = 0;
+        if (spinning)
+        {
+            // A schedule that counted this spinner did not wake a sleeper: look once more.
+            stopSpinning();
+            std::atomic_thread_fence(std::memory_order_seq_cst);
+            if (!pool->m_JobStack->IsEmpty() || !pool->m_GroupQueue->LooksEmpty())
+                continue;
+        }
         pool->m_Semaphore.WaitForSignal();
     }
+    stopSpinning();
     FlushThreadFreeCaches();
     return nullptr;
 }

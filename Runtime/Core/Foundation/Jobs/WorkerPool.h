@@ -90,6 +90,8 @@ private:
     LightweightSemaphore m_Semaphore;
     std::atomic<int32_t> m_Quit{0};
     std::atomic<int32_t> m_DequeuingThreads{0};
+    // Idle workers spinning for new work instead of sleeping; at most kMaximumSpinningWorkers.
+    std::atomic<int32_t> m_SpinningWorkers{0};
 };
 
 WorkerPool* GetWorkerPool();
