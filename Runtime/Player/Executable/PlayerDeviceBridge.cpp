@@ -1,5 +1,6 @@
 #include "Runtime/Player/Executable/PlayerDeviceBridge.h"
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/HardwareStatistics.h"
 #include "Platform/Shell/UserDefaults.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -90,3 +91,5 @@ void PlayerShellPlatform::ProcessPendingApplicationEvents() { OrlenDeliverShellE
 void PlayerShellPlatform::ResetPlatformInput() { ShutdownInputState(); }
 
 void PlayerShellPlatform::SynchronizeUserDefaults() { plat::GetStandardUserDefaults().Synchronize(); }
+void PlayerShellPlatform::SendHardwareStatistics() { ::SendHardwareStatistics(GetHardwareStatsRequest()); }
+void PlayerShellPlatform::ReleaseHardwareStatistics() { ReleaseHardwareStatsRequest(GetHardwareStatsRequest()); }

@@ -73,6 +73,7 @@ public:
     // The touch pool and table, at engine shutdown.
     void ResetPlatformInput() override;
     void SynchronizeUserDefaults() override;
-    void SendHardwareStatistics() override {}
-    void ReleaseHardwareStatistics() override {}
+    // The once-per-installation hardware report (Classes/HardwareStatistics).
+    void SendHardwareStatistics() override;
+    void ReleaseHardwareStatistics() override;
 };
