@@ -41,6 +41,7 @@ struct ShellEventFlags
     bool displaysChanged = false;
     bool willPause = false;
     bool willResume = false;
+    bool memoryWarning = false;
 };
 ShellEventFlags g_ShellEvents;
 
@@ -172,6 +173,7 @@ bool OrlenQueryPaused()
 void OrlenFlagWillPause() { g_ShellEvents.willPause = true; }
 void OrlenFlagWillResume() { g_ShellEvents.willResume = true; }
 void OrlenFlagDisplaysChanged() { g_ShellEvents.displaysChanged = true; }
+void OrlenFlagMemoryWarning() { g_ShellEvents.memoryWarning = true; }
 
 int OrlenBackgroundBehavior()
 {
@@ -196,6 +198,9 @@ void OrlenDeliverShellEvents()
         engine->SendMessageToActiveObjects("OnApplicationPause", true);
     if (TakeShellEventFlag(g_ShellEvents.willResume))
         engine->SendMessageToActiveObjects("OnApplicationPause", false);
+    // The system's memory warning: the engine's low-memory flag, for whoever frees caches on it.
+    if (TakeShellEventFlag(g_ShellEvents.memoryWarning))
+        OnLowMemoryWarning();
 }
 
 int OrlenGetRenderingAPIList(int capacity, int* apis)

@@ -27,6 +27,8 @@ void OrlenSetPaused(bool paused);
 bool OrlenQueryPaused();
 void OrlenFlagWillPause();
 void OrlenFlagWillResume();
+// The system warned of low memory: the next shell-event step sets the engine's low-memory flag.
+void OrlenFlagMemoryWarning();
 void OrlenFlagDisplaysChanged();
 int OrlenBackgroundBehavior();
 // Ends the full-screen movie, if one plays (nothing in this system starts one).

@@ -113,7 +113,7 @@ std::string BuildHardwareStatsForm()
 
     const std::string digestInput = GetHardwareStatsSalt() + uniqueIdentifier + os + cpu + renderer + vendor + version;
     uint8_t digest[plat::kMd5DigestLength];
-    plat::ComputeMd5(digestInput.data(), digestInput.size(), digest);
+    OrlenComputeMD5(digestInput.data(), digestInput.size(), digest);
 
     const ScreenManager* screen = GetScreenManagerPtr();
     const PlayerSettings* settings = GetPlayerSettingsPtr();

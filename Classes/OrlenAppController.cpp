@@ -203,7 +203,11 @@ void OrlenAppController::WillEnterForeground()
 
 void OrlenAppController::DidEnterBackground() { ShellPrintLine("-> applicationDidEnterBackground()"); }
 
-void OrlenAppController::DidReceiveMemoryWarning() { ShellPrintLine("WARNING -> applicationDidReceiveMemoryWarning()"); }
+void OrlenAppController::DidReceiveMemoryWarning()
+{
+    ShellPrintLine("WARNING -> applicationDidReceiveMemoryWarning()");
+    OrlenFlagMemoryWarning();
+}
 
 void OrlenAppController::WillTerminate()
 {

@@ -105,6 +105,21 @@ TEST_F(ShellTest, OtherLifeCycleHandlersPrintTheirNamesAndTerminationShutsDown)
     EXPECT_TRUE(RecordedShellExits().empty());
 }
 
+TEST_F(ShellTest, AMemoryWarningSetsTheLowMemoryFlagInTheNextShellEventStep)
+{
+    StartApp();
+    ClearLowMemoryFlag();
+    testing::internal::CaptureStdout();
+    plat::Application::Shared().ReceiveMemoryWarning();
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(IsLowMemoryFlagged()) << "the warning waits for the player loop's step";
+    OrlenDeliverShellEvents();
+    EXPECT_TRUE(IsLowMemoryFlagged());
+    ClearLowMemoryFlag();
+    OrlenDeliverShellEvents();
+    EXPECT_FALSE(IsLowMemoryFlagged()) << "delivered once";
+}
+
 TEST_F(ShellTest, NotificationsArePostedThenHandedToTheEngine)
 {
     ClearNotificationStores();

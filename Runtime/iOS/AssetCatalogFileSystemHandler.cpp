@@ -52,12 +52,19 @@ std::string AssetCatalogFileSystemHandler::StripPathPrefix(const char* path) con
     return std::string(p);
 }
 
+namespace
+{
+// An asset of no bytes has no data (as an empty data object has no bytes): it neither opens nor
+// exists.
+bool HasAssetData(const std::shared_ptr<const plat::DataAsset>& asset) { return asset && asset->GetLength() > 0 && asset->GetBytes() != nullptr; }
+}
+
 bool AssetCatalogFileSystemHandler::Open(FileEntry* entry, uint32_t mode, uint32_t)
 {
     if (mode != kFileOpenRead)
         return false;
     std::shared_ptr<const plat::DataAsset> asset = plat::Bundle::Main().LoadDataAsset(StripPathPrefix(entry->path));
-    if (!asset)
+    if (!HasAssetData(asset))
         return false;
     AssetCatalogStream* stream = ORLEN_NEW(AssetCatalogStream, kMemFile)();
     stream->asset = asset;
@@ -137,5 +144,5 @@ std::string AssetCatalogFileSystemHandler::ToAbsolutePath(const char* path) { re
 
 bool AssetCatalogFileSystemHandler::Exists(FileEntry* entry)
 {
-    return plat::Bundle::Main().LoadDataAsset(StripPathPrefix(entry->path)) != nullptr;
+    return HasAssetData(plat::Bundle::Main().LoadDataAsset(StripPathPrefix(entry->path)));
 }

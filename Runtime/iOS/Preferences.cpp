@@ -31,3 +31,19 @@ std::string GetPrefString(const std::string& key, const std::string& defaultValu
 }
 
 void SynchronizePrefs() { plat::GetStandardUserDefaults().Synchronize(); }
+
+namespace
+{
+class UserDefaultsPreferenceStore final : public IStringPreferenceStore
+{
+public:
+    std::string GetString(const std::string& key, const std::string& defaultValue) override { return GetPrefString(key, defaultValue); }
+    bool SetString(const std::string& key, const std::string& value) override { return SetPrefString(key, value); }
+};
+}
+
+IStringPreferenceStore& GetUserDefaultsPreferenceStore()
+{
+    static UserDefaultsPreferenceStore store;
+    return store;
+}

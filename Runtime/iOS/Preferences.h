@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "Runtime/Core/Foundation/Utilities/BoolPreferences.h"
 
 // The engine's preferences in the app's standard user defaults. Keys are made safe by PrefKeyFor.
 // Yes/no flags on top of the strings are GetBoolPreference / SetBoolPreference.
@@ -14,3 +15,7 @@ int GetPrefInt(const std::string& key, int defaultValue);
 // The stored value when it is text, else the default.
 std::string GetPrefString(const std::string& key, const std::string& defaultValue);
 void SynchronizePrefs();
+
+// The string store of the yes/no flags over these preferences, keys made safe the same way; the
+// player installs it (IStringPreferenceStore).
+IStringPreferenceStore& GetUserDefaultsPreferenceStore();

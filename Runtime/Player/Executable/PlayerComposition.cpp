@@ -94,6 +94,7 @@
 #include "Runtime/Shaders/Materials/RenderLoopServices.h"
 #include "Runtime/iOS/CameraPlatformIPhone.h"
 #include "Runtime/iOS/PluginMessageQueue.h"
+#include "Runtime/iOS/Preferences.h"
 #include "Runtime/iOS/PluginMessageScripting.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 
@@ -218,6 +219,7 @@ const std::array kPlayerSeams = {
                      "waits for the Command buffers subsystem"),
     ORLEN_CALL_SEAM("IImageBlitter", "OrlenTextures", Stage::kRuntime, kBoth, GetIImageBlitter() != nullptr,
                     InstallTextureImageBlitter(), UninstallTextureImageBlitter()),
+    ORLEN_SLOT_SEAM(IStringPreferenceStore, "OrlenIOS", Stage::kRuntime, kBoth, &GetUserDefaultsPreferenceStore()),
     ORLEN_SLOT_SEAM(IEffectiveColorSpace, "OrlenPlayerSettings", Stage::kRuntime, kBoth, &GetPlayerSettingsColorSpace()),
     // Managed stack traces for the log; the runtime's shutdown takes the hook out again.
     ORLEN_HOOK_SEAM("LogPreprocessHook", "OrlenMono", Stage::kScripting, kBoth, GetLogPreprocessHook, SetLogPreprocessHook,

@@ -116,3 +116,15 @@ TEST_F(AssetCatalogFileSystemTest, PathFormsNamesAndRefusedOperations)
     EXPECT_FALSE(m_Handler.Read(&entry, 1, &byte, &read));
     EXPECT_FALSE(m_Handler.Seek(&entry, 0, kFileSeekBegin));
 }
+
+TEST_F(AssetCatalogFileSystemTest, AnAssetOfNoBytesHasNoDataSoItNeitherOpensNorExists)
+{
+    plat::Bundle::Main().AddDataAssetForTesting("empty", {});
+    FileEntry entry("res:/empty");
+    EXPECT_FALSE(m_Handler.Open(&entry, kFileOpenRead, 0));
+    EXPECT_EQ(entry.handle, nullptr);
+    EXPECT_FALSE(m_Handler.Exists(&entry));
+    EXPECT_EQ(m_Handler.Size(&entry), 0u);
+    FileEntry ten("res:/ten");
+    EXPECT_TRUE(m_Handler.Exists(&ten));
+}

@@ -55,3 +55,15 @@ TEST_F(PreferencesTest, StatsMarkerIsAYesNoFlagAndSynchroniseWritesTheFile)
     EXPECT_NE(ReadFileDirectly(plat::UserDefaults::DefaultFilePath(m_Folder.Path())).find("\"StatsDone\": \"yes\""),
               std::string::npos);
 }
+
+TEST_F(PreferencesTest, YesNoFlagsGoThroughTheSafeKeysOnceTheStoreIsInstalled)
+{
+    SetIStringPreferenceStore(&GetUserDefaultsPreferenceStore());
+    EXPECT_TRUE(SetBoolPreference("Stats@Done", true));
+    EXPECT_EQ(GetPrefString("Stats_Done", "none"), "yes");
+    EXPECT_TRUE(GetBoolPreference("Stats_Done", false)) << "one entry for both spellings";
+    SetPrefString("Stats_Done", "maybe");
+    EXPECT_TRUE(GetBoolPreference("Stats@Done", true));
+    EXPECT_FALSE(GetBoolPreference("Stats@Done", false)) << "other text reads as the default";
+    SetIStringPreferenceStore(nullptr);
+}
