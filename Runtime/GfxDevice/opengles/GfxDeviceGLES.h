@@ -380,7 +380,8 @@ private:
     // The once-per-frame finish and the barrier before a texture's upload; answers its GL name.
     uint32_t PrepareTextureUpload(TextureID texture, int dimension);
     void ApplyGlslProgram(GlslGpuProgramGLES& program, const GpuProgramParameters& parameters, const uint8_t* stream);
-    // Random-write targets and storage buffers.
+    // Random-write targets and storage buffers. A slot holds a texture or a buffer.
+    void SetRandomWriteSlot(int index, TextureID texture, ComputeBufferID buffer);
     void BindRandomWriteTargets();
     void BindImageTarget(int unit, TextureID texture);
     void BindStorageBuffer(ComputeBufferID buffer, int binding, ComputeBufferCounter counter, bool resetCounter, bool markDrawn, bool markWritten);

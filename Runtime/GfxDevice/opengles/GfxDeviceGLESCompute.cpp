@@ -241,7 +241,10 @@ void GfxDeviceGLES::BindStorageBuffer(ComputeBufferID id, int binding, ComputeBu
 
 // Random-write targets.
 
-void GfxDeviceGLES::SetRandomWriteTargetTexture(int index, TextureID texture)
+void GfxDeviceGLES::SetRandomWriteTargetTexture(int index, TextureID texture) { SetRandomWriteSlot(index, texture, 0); }
+void GfxDeviceGLES::SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) { SetRandomWriteSlot(index, 0, buffer); }
+
+void GfxDeviceGLES::SetRandomWriteSlot(int index, TextureID texture, ComputeBufferID buffer)
 {
     if (static_cast<unsigned>(index) >= kRandomWriteSlots)
     {
@@ -250,19 +253,7 @@ void GfxDeviceGLES::SetRandomWriteTargetTexture(int index, TextureID texture)
     }
     m_State.highestRandomWriteSlot = std::max(m_State.highestRandomWriteSlot, index);
     m_State.randomWriteTextures[index] = texture;
-    m_State.randomWriteBuffers[index] = 0;
-}
-
-void GfxDeviceGLES::SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer)
-{
-    if (static_cast<unsigned>(index) >= kRandomWriteSlots)
-    {
-        WarningString("Random write target index out of bounds");
-        return;
-    }
-    m_State.highestRandomWriteSlot = std::max(m_State.highestRandomWriteSlot, index);
     m_State.randomWriteBuffers[index] = buffer;
-    m_State.randomWriteTextures[index] = 0;
 }
 
 void GfxDeviceGLES::ClearRandomWriteTargets()
