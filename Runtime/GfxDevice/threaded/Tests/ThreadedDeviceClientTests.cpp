@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Platform/Shell/DisplaySurfaceGLES.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
@@ -382,4 +383,38 @@ TEST_F(ThreadedDeviceClientTest, ListsCallingListsReturnToTheirCallerAndNestAtMo
     EXPECT_EQ(log.Count("Display lists nest deeper than 4 calls: the call is skipped"), 2);
     for (GfxDisplayList* list : lists)
         list->Release(kMemGfxDevice);
+}
+
+TEST_F(ThreadedDeviceClientTest, TheShellBorrowsTheContextOnlyFromAThreadedClientsWorker)
+{
+    GfxDeviceClient& threaded = Start(kGfxClientThreaded);
+    SetGfxDevice(&threaded);
+    EXPECT_TRUE(LendRealGfxDeviceContext(plat::GLContextRequest::kRendersElsewhere));
+    ASSERT_TRUE(LendRealGfxDeviceContext(plat::GLContextRequest::kBorrow));
+    EXPECT_FALSE(threaded.GetWorker()->HoldsContext());
+    EXPECT_FALSE(threaded.IsSerializing());
+    // This thread renders now: a nested scope borrows nothing, the frame's scope may make it current.
+    EXPECT_FALSE(LendRealGfxDeviceContext(plat::GLContextRequest::kRendersElsewhere));
+    EXPECT_FALSE(LendRealGfxDeviceContext(plat::GLContextRequest::kBorrow));
+    LendRealGfxDeviceContext(plat::GLContextRequest::kGiveBack);
+    EXPECT_TRUE(threaded.IsSerializing());
+    EXPECT_TRUE(threaded.GetWorker()->HoldsContext());
+    EXPECT_TRUE(LendRealGfxDeviceContext(plat::GLContextRequest::kRendersElsewhere));
+    SetGfxDevice(nullptr);
+    Stop();
+
+    // A forwarding client renders on this thread: nothing to lend. Its access scope mirrors the
+    // back buffers the real device has after the scope's work.
+    GfxDeviceClient& forwarding = Start(0);
+    SetGfxDevice(&forwarding);
+    EXPECT_FALSE(LendRealGfxDeviceContext(plat::GLContextRequest::kRendersElsewhere));
+    EXPECT_FALSE(LendRealGfxDeviceContext(plat::GLContextRequest::kBorrow));
+    {
+        RealGfxDeviceAccessScope access;
+        Real().GetBackBufferColorSurface()->width = 640;
+        Real().GetBackBufferColorSurface()->height = 360;
+    }
+    EXPECT_EQ(forwarding.GetBackBufferColorSurface()->width, 640);
+    EXPECT_EQ(forwarding.GetBackBufferColorSurface()->height, 360);
+    SetGfxDevice(nullptr);
 }
