@@ -120,6 +120,7 @@ void Application::Reset()
     m_State = State::kNotLaunched;
     m_IdleTimerDisabled = false;
     m_StatusBarOrientation = 0;
+    m_StatusBarHidden = false;
 }
 
 int Application::GetStatusBarOrientation() const

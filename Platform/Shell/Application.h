@@ -6,6 +6,7 @@
 
 namespace plat
 {
+class Window;
 // Launch-option keys.
 inline constexpr const char* kLaunchOptionsLocalNotificationKey = "UIApplicationLaunchOptionsLocalNotificationKey";
 inline constexpr const char* kLaunchOptionsRemoteNotificationKey = "UIApplicationLaunchOptionsRemoteNotificationKey";
@@ -81,6 +82,11 @@ public:
     // set it follows the main screen: the desktop's landscape screen starts in 3, a taller one in 1.
     int GetStatusBarOrientation() const;
     void SetStatusBarOrientation(int orientation) { m_StatusBarOrientation = orientation; }
+    bool IsStatusBarHidden() const { return m_StatusBarHidden; }
+    void SetStatusBarHidden(bool hidden) { m_StatusBarHidden = hidden; }
+    // The window made key last (Window::MakeKeyAndVisible), null before or once it is gone.
+    Window* GetKeyWindow() const { return m_KeyWindow; }
+    void SetKeyWindow(Window* window) { m_KeyWindow = window; }
 
     // Back to the state before launch, without a delegate (tests).
     void Reset();
@@ -92,6 +98,8 @@ private:
     State m_State = State::kNotLaunched;
     bool m_IdleTimerDisabled = false;
     int m_StatusBarOrientation = 0;
+    bool m_StatusBarHidden = false;
+    Window* m_KeyWindow = nullptr;
 };
 
 // The application main loop: makes the delegate of the named class, launches, becomes active on

@@ -1,5 +1,6 @@
 #include "Platform/Shell/View.h"
 #include <algorithm>
+#include "Platform/Shell/Application.h"
 #include "Platform/Shell/WindowLayer.h"
 
 namespace plat
@@ -74,11 +75,17 @@ View::Frame View::ConvertFromWindow(Frame rect) const
     return rect;
 }
 
-Window::~Window() { CloseDesktopWindow(*this); }
+Window::~Window()
+{
+    if (Application::Shared().GetKeyWindow() == this)
+        Application::Shared().SetKeyWindow(nullptr);
+    CloseDesktopWindow(*this);
+}
 
 void Window::MakeKeyAndVisible()
 {
     m_Visible = true;
+    Application::Shared().SetKeyWindow(this);
     if (IsWindowLayerUp() && !HasDesktopWindow(*this))
         OpenDesktopWindow(*this, "Orlen");
 }
