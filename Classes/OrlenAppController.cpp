@@ -203,6 +203,9 @@ void OrlenAppController::WillEnterForeground()
 
 void OrlenAppController::DidEnterBackground() { ShellPrintLine("-> applicationDidEnterBackground()"); }
 
+bool OrlenAppController::IsPaused() const { return OrlenQueryPaused(); }
+void OrlenAppController::SetPaused(bool paused) { OrlenSetPaused(paused); }
+
 void OrlenAppController::DidReceiveMemoryWarning()
 {
     ShellPrintLine("WARNING -> applicationDidReceiveMemoryWarning()");

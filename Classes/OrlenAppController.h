@@ -100,6 +100,10 @@ public:
     const std::shared_ptr<plat::View>& GetSnapshotView() const { return m_SnapshotView; }
     uint64_t GetPresentCount() const { return m_PresentCount; }
 
+    // The interface's paused property: the engine's pause state (OrlenQueryPaused / OrlenSetPaused).
+    bool IsPaused() const;
+    void SetPaused(bool paused);
+
     void SetRenderDelegate(std::shared_ptr<RenderPluginDelegate> renderDelegate) { m_RenderDelegate = std::move(renderDelegate); }
     const std::shared_ptr<RenderPluginDelegate>& GetRenderDelegate() const { return m_RenderDelegate; }
 

@@ -186,3 +186,14 @@ TEST_F(ShellTest, LaunchOptionsHandTheirNotificationsOverBeforeTheEngineStarts)
     EXPECT_EQ(m_Engine.calls.front(), "InitializeManagedRuntime /bundle/Data/Managed");
     ClearNotificationStores();
 }
+
+TEST_F(ShellTest, ThePausedPropertyIsTheEnginesPauseState)
+{
+    StartApp();
+    m_Engine.calls.clear();
+    m_Controller->SetPaused(true);
+    EXPECT_TRUE(m_Controller->IsPaused());
+    m_Controller->SetPaused(false);
+    EXPECT_FALSE(m_Controller->IsPaused());
+    EXPECT_EQ(m_Engine.calls, (std::vector<std::string>{"SetPause 2", "SetPause 0"}));
+}
