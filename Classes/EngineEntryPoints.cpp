@@ -39,6 +39,10 @@ AssetCatalogFileSystemHandler* g_ResourceHandler = nullptr;
 struct ShellEventFlags
 {
     bool displaysChanged = false;
+    bool bannerClicked = false;
+    bool bannerLoaded = false;
+    bool bannerFailed = false;
+    bool interstitialLoaded = false;
     bool willPause = false;
     bool willResume = false;
     bool memoryWarning = false;
@@ -174,6 +178,14 @@ void OrlenFlagWillPause() { g_ShellEvents.willPause = true; }
 void OrlenFlagWillResume() { g_ShellEvents.willResume = true; }
 void OrlenFlagDisplaysChanged() { g_ShellEvents.displaysChanged = true; }
 void OrlenFlagMemoryWarning() { g_ShellEvents.memoryWarning = true; }
+void OrlenSetBannerClickedFlag() { g_ShellEvents.bannerClicked = true; }
+void OrlenSetBannerLoadedFlag() { g_ShellEvents.bannerLoaded = true; }
+void OrlenSetBannerFailedFlag() { g_ShellEvents.bannerFailed = true; }
+void OrlenSetInterstitialLoadedFlag() { g_ShellEvents.interstitialLoaded = true; }
+void OrlenBannerWasClicked() { OrlenSetBannerClickedFlag(); }
+void OrlenBannerWasLoaded() { OrlenSetBannerLoadedFlag(); }
+void OrlenBannerFailedToLoad() { OrlenSetBannerFailedFlag(); }
+void OrlenInterstitialWasLoaded() { OrlenSetInterstitialLoadedFlag(); }
 
 int OrlenBackgroundBehavior()
 {
@@ -191,9 +203,17 @@ void OrlenDeliverShellEvents()
     ShellEngine* engine = GetShellEngine();
     if (engine == nullptr)
         return;
-    // The advert events of the same phase have no source here: nothing shows banners.
     if (TakeShellEventFlag(g_ShellEvents.displaysChanged))
         engine->InvokeManagedStaticMethod("Display", "FireDisplaysUpdated");
+    // The advertisement wrappers' events (nothing in the shell makes a banner or an interstitial).
+    if (TakeShellEventFlag(g_ShellEvents.bannerClicked))
+        engine->InvokeManagedStaticMethod("ADBannerView", "FireBannerWasClicked");
+    if (TakeShellEventFlag(g_ShellEvents.bannerLoaded))
+        engine->InvokeManagedStaticMethod("ADBannerView", "FireBannerWasLoaded");
+    if (TakeShellEventFlag(g_ShellEvents.bannerFailed))
+        engine->InvokeManagedStaticMethod("ADBannerView", "FireBannerFailedToLoad");
+    if (TakeShellEventFlag(g_ShellEvents.interstitialLoaded))
+        engine->InvokeManagedStaticMethod("ADInterstitialAd", "FireInterstitialWasLoaded");
     if (TakeShellEventFlag(g_ShellEvents.willPause))
         engine->SendMessageToActiveObjects("OnApplicationPause", true);
     if (TakeShellEventFlag(g_ShellEvents.willResume))

@@ -29,6 +29,17 @@ void OrlenFlagWillPause();
 void OrlenFlagWillResume();
 // The system warned of low memory: the next shell-event step sets the engine's low-memory flag.
 void OrlenFlagMemoryWarning();
+// The advertisement events, each a flag that the next shell-event step turns into its scripting
+// class's static event method (set by the banner and interstitial wrappers through the four
+// entry points).
+void OrlenSetBannerClickedFlag();
+void OrlenSetBannerLoadedFlag();
+void OrlenSetBannerFailedFlag();
+void OrlenSetInterstitialLoadedFlag();
+void OrlenBannerWasClicked();
+void OrlenBannerWasLoaded();
+void OrlenBannerFailedToLoad();
+void OrlenInterstitialWasLoaded();
 void OrlenFlagDisplaysChanged();
 int OrlenBackgroundBehavior();
 // Ends the full-screen movie, if one plays (nothing in this system starts one).

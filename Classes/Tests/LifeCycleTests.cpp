@@ -197,3 +197,22 @@ TEST_F(ShellTest, ThePausedPropertyIsTheEnginesPauseState)
     EXPECT_FALSE(m_Controller->IsPaused());
     EXPECT_EQ(m_Engine.calls, (std::vector<std::string>{"SetPause 2", "SetPause 0"}));
 }
+
+TEST_F(ShellTest, AdvertisementEventsReachTheirScriptsOnceInTheNextShellEventStep)
+{
+    StartApp();
+    OrlenDeliverShellEvents();
+    m_Engine.messages.clear();
+    OrlenInterstitialWasLoaded();
+    OrlenBannerFailedToLoad();
+    OrlenBannerWasLoaded();
+    OrlenBannerWasClicked();
+    OrlenBannerWasClicked(); // raised twice, delivered once
+    EXPECT_TRUE(m_Engine.messages.empty()) << "only flags until the step";
+    OrlenDeliverShellEvents();
+    EXPECT_EQ(m_Engine.messages, (std::vector<std::string>{"ADBannerView.FireBannerWasClicked", "ADBannerView.FireBannerWasLoaded",
+                                                           "ADBannerView.FireBannerFailedToLoad", "ADInterstitialAd.FireInterstitialWasLoaded"}));
+    m_Engine.messages.clear();
+    OrlenDeliverShellEvents();
+    EXPECT_TRUE(m_Engine.messages.empty());
+}
