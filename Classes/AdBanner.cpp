@@ -9,6 +9,19 @@ namespace
 constexpr int kManualLayout = -1;
 constexpr int kFlexibleWidthAndHeight = 18;
 constexpr int kTouchesInTheMainView = 1;
+
+// A centre coordinate by a layout field: 0 the near edge, 1 the far edge, 2 the middle, 3 the
+// manual coordinate.
+double PlaceAlong(int field, double parentExtent, double extent, double manual)
+{
+    switch (field)
+    {
+        case 0: return extent / 2.0;
+        case 1: return parentExtent - extent / 2.0;
+        case 2: return parentExtent / 2.0;
+        default: return manual;
+    }
+}
 }
 
 OrlenADBanner::OrlenADBanner(const std::shared_ptr<plat::View>& parent, int layout, int adType)
@@ -70,13 +83,7 @@ float OrlenADBanner::LayoutX(const plat::View& parent) const
         return static_cast<float>(mediumRectangle ? m_UserX : parentWidth / 2.0);
     if (!mediumRectangle)
         return static_cast<float>(parentWidth / 2.0);
-    switch ((m_Layout >> 2) & 3)
-    {
-        case 0: return static_cast<float>(width / 2.0);
-        case 1: return static_cast<float>(parentWidth - width / 2.0);
-        case 2: return static_cast<float>(parentWidth / 2.0);
-        default: return static_cast<float>(m_UserX);
-    }
+    return static_cast<float>(PlaceAlong((m_Layout >> 2) & 3, parentWidth, width, m_UserX));
 }
 
 float OrlenADBanner::LayoutY(const plat::View& parent) const
@@ -88,13 +95,7 @@ float OrlenADBanner::LayoutY(const plat::View& parent) const
     if (m_Layout == kManualLayout)
         return static_cast<float>(m_UserY);
     const bool mediumRectangle = m_View->GetAdType() == plat::AdBannerView::kAdTypeMediumRectangle;
-    switch (mediumRectangle ? (m_Layout & 3) : (m_Layout & 1))
-    {
-        case 0: return static_cast<float>(height / 2.0);
-        case 1: return static_cast<float>(parentHeight - height / 2.0);
-        case 2: return static_cast<float>(parentHeight / 2.0);
-        default: return static_cast<float>(m_UserY);
-    }
+    return static_cast<float>(PlaceAlong(mediumRectangle ? (m_Layout & 3) : (m_Layout & 1), parentHeight, height, m_UserY));
 }
 
 void OrlenADBanner::LayoutBannerImpl()

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <cstring>
 #include "Classes/EngineEntryPoints.h"
-#include "Platform/Shell/Md5.h"
 #include "Platform/Shell/PhysicalMemory.h"
 #include "Platform/Shell/ProcessorCount.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/Foundation/Strings/StringUtilities.h"
 #include "Runtime/Core/Foundation/Utilities/BoolPreferences.h"
 #include "Runtime/Core/Foundation/Utilities/CommandLine.h"
 #include "Runtime/Files/Bundles/WWW.h"
@@ -28,18 +28,6 @@ int32_t HardwareStatsFlags()
         flags |= 0x2000000u;
     flags |= 0xC0000000u;
     return static_cast<int32_t>(flags);
-}
-
-std::string LowerHex(const uint8_t* bytes, size_t count)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (size_t i = 0; i < count; ++i)
-    {
-        text += kDigits[bytes[i] >> 4];
-        text += kDigits[bytes[i] & 15];
-    }
-    return text;
 }
 
 std::string& StatsAddress()
@@ -112,7 +100,7 @@ std::string BuildHardwareStatsForm()
     const std::string uniqueIdentifier = TextOrEmpty(OrlenGetDeviceUniqueIdentifier());
 
     const std::string digestInput = GetHardwareStatsSalt() + uniqueIdentifier + os + cpu + renderer + vendor + version;
-    uint8_t digest[plat::kMd5DigestLength];
+    uint8_t digest[16];
     OrlenComputeMD5(digestInput.data(), digestInput.size(), digest);
 
     const ScreenManager* screen = GetScreenManagerPtr();
@@ -141,7 +129,7 @@ std::string BuildHardwareStatsForm()
     field("screen", Format("%u x %u", screen != nullptr ? unsigned(screen->GetWidth()) : 0u, screen != nullptr ? unsigned(screen->GetHeight()) : 0u));
     field("platform", Format("%i", GetRuntimePlatform()));
     field("flags", Format("%i", HardwareStatsFlags()));
-    field("hash", LowerHex(digest, sizeof(digest)));
+    field("hash", BytesToHexString(digest, sizeof(digest)));
     field("appId", settings != nullptr ? std::string(settings->m_BundleIdentifier.c_str()) : std::string());
     field("uuid", uniqueIdentifier);
     field("model", TextOrEmpty(OrlenGetDeviceModel()));

@@ -10,11 +10,11 @@
 #include "Platform/Shell/HttpTransport.h"
 #include "Platform/Shell/Md5.h"
 #include "Runtime/Core/Foundation/Utilities/BoolPreferences.h"
-#include "Runtime/Core/Foundation/Utilities/CommandLine.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
+#include "Runtime/Testing/Foundation/ScopedCommandLine.h"
 #include "Runtime/Testing/Platform/LoopbackHttpServer.h"
 
 namespace
@@ -35,24 +35,6 @@ public:
     std::map<std::string, std::string> values;
 };
 
-// The command line for the test's scope.
-class CommandLineScope
-{
-public:
-    explicit CommandLineScope(std::vector<const char*> arguments) : m_Arguments(std::move(arguments))
-    {
-        m_Arguments.insert(m_Arguments.begin(), "OrlenPlayer");
-        m_PreviousCount = GetCommandLineArgumentCount();
-        m_Previous = GetCommandLineArguments();
-        SetupCommandLine(static_cast<int>(m_Arguments.size()), m_Arguments.data());
-    }
-    ~CommandLineScope() { SetupCommandLine(m_PreviousCount, m_Previous); }
-
-private:
-    std::vector<const char*> m_Arguments;
-    int m_PreviousCount = 0;
-    const char* const* m_Previous = nullptr;
-};
 
 // The report against a loopback endpoint, with player settings, preferences and capability texts
 // of the test's own.
@@ -167,7 +149,7 @@ TEST(HardwareStatisticsText, TheDriverIsCutFromTheVersionWithTheCharacterBeforeI
 
 TEST_F(HardwareStatisticsTest, OnePostOfTheFieldsInOrderThenNeverAgain)
 {
-    CommandLineScope commandLine({});
+    ScopedCommandLine commandLine({"OrlenPlayer"});
     m_Settings->m_CloudProjectId = "project 7";
     SendHardwareStatistics(m_Request);
     ASSERT_NE(m_Request.download, nullptr);
@@ -226,13 +208,13 @@ TEST_F(HardwareStatisticsTest, OnePostOfTheFieldsInOrderThenNeverAgain)
 TEST_F(HardwareStatisticsTest, NothingInBatchModeOrWithoutAnalyticsAndNoProjectFieldWhenEmpty)
 {
     {
-        CommandLineScope commandLine({"-batchmode"});
+        ScopedCommandLine commandLine({"OrlenPlayer", "-batchmode"});
         SendHardwareStatistics(m_Request);
         EXPECT_EQ(m_Request.download, nullptr);
     }
     m_Settings->m_SubmitAnalytics = false;
     {
-        CommandLineScope commandLine({});
+        ScopedCommandLine commandLine({"OrlenPlayer"});
         SendHardwareStatistics(m_Request);
         EXPECT_EQ(m_Request.download, nullptr);
     }

@@ -280,13 +280,12 @@ struct ComputeUniform
     int32_t columns = 1;
 };
 
-// A texture a compute kernel samples: on its unit, with the texture dimension and the sampler mode
-// (0-3 sampler objects, 4 the texture's own parameters).
+// A texture a compute kernel samples: on its unit, with the sampler mode (0-3 sampler objects, 4
+// the texture's own parameters). The texture's dimension is the device's own record of it.
 struct ComputeTextureBinding
 {
     TextureID texture = 0;
     int32_t unit = 0;
-    int32_t dimension = 2;
     int32_t samplerMode = 4;
 };
 

@@ -21,6 +21,9 @@ constexpr int32_t kComputeBufferIndirectArguments = 0x100;
 // Each counter slot's buffer holds this many bytes of 4-byte counters.
 constexpr int kCounterBufferSize = 1024;
 
+// A pooled buffer of the class with storage of the size allocated (its contents undefined).
+DataBufferGLES* AcquireBufferWithStorageGLES(int size, uint32_t usageClass);
+
 // A compute program: its GL program name, kGLESNoObject after a failed link.
 struct ComputeProgramGLES
 {

@@ -271,9 +271,7 @@ void GfxDeviceGLES::CreateComputeConstantBuffers(int count, const uint32_t* size
             handles[i] = nullptr;
             continue;
         }
-        DataBufferGLES* buffer = GetBufferManagerGLES().Acquire(static_cast<int>(sizes[i]), kBufferUniform);
-        buffer->AllocateStorage(static_cast<int>(sizes[i]), nullptr);
-        handles[i] = buffer;
+        handles[i] = AcquireBufferWithStorageGLES(static_cast<int>(sizes[i]), kBufferUniform);
     }
 }
 
@@ -302,8 +300,7 @@ void GfxDeviceGLES::UpdateComputeConstantBuffers(int count, ConstantBufferHandle
             if (buffer->IsInFlight())
             {
                 GetBufferManagerGLES().Release(buffer);
-                buffer = GetBufferManagerGLES().Acquire(static_cast<int>(sizes[i]), kBufferUniform);
-                buffer->AllocateStorage(static_cast<int>(sizes[i]), nullptr);
+                buffer = AcquireBufferWithStorageGLES(static_cast<int>(sizes[i]), kBufferUniform);
                 handles[i] = buffer;
             }
             buffer->Upload(0, static_cast<int>(sizes[i]), data + offsets[i]);

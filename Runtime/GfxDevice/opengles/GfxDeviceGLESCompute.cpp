@@ -28,17 +28,10 @@ bool ComputeBufferByteSize(uint64_t count, uint64_t stride, int& size)
     return true;
 }
 
-DataBufferGLES* AcquireComputeStorage(int size)
-{
-    DataBufferGLES* buffer = GetBufferManagerGLES().Acquire(size, kBufferCompute);
-    buffer->AllocateStorage(size, nullptr);
-    return buffer;
-}
-
 // A new compute buffer starts out as zeros.
 DataBufferGLES* AcquireZeroedComputeStorage(int size)
 {
-    DataBufferGLES* buffer = AcquireComputeStorage(size);
+    DataBufferGLES* buffer = AcquireBufferWithStorageGLES(size, kBufferCompute);
     if (size <= 0)
         return buffer;
     if (void* mapped = buffer->Map(0, size, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT))
@@ -53,6 +46,13 @@ DataBufferGLES* AcquireZeroedComputeStorage(int size)
     }
     return buffer;
 }
+}
+
+DataBufferGLES* AcquireBufferWithStorageGLES(int size, uint32_t usageClass)
+{
+    DataBufferGLES* buffer = GetBufferManagerGLES().Acquire(size, usageClass);
+    buffer->AllocateStorage(size, nullptr);
+    return buffer;
 }
 
 // Barriers.
@@ -150,7 +150,7 @@ void GfxDeviceGLES::SetComputeBufferData(ComputeBufferID id, const void* data, s
     {
         if (record->buffer != nullptr)
             GetBufferManagerGLES().Release(record->buffer);
-        record->buffer = AcquireComputeStorage(bytes);
+        record->buffer = AcquireBufferWithStorageGLES(bytes, kBufferCompute);
     }
     else
         IssueBarrierNow(kBarrierBufferUpdate, record->lastWrite);

@@ -165,12 +165,7 @@ void GfxDeviceClient::BeginFrame()
         WriteBareCommand(kGfxCmdBeginFrame);
     }
     else
-    {
         m_RealDevice->BeginFrame();
-        // The shell may have given the real device other back buffers (a display's surfaces, a
-        // new size) since: the frame's cameras measure these records.
-        MirrorBackBuffers();
-    }
     if (m_RealDevice != nullptr)
         m_CachedFrameValue = m_RealDevice->GetFrameResourceKey();
 }

@@ -517,10 +517,7 @@ void GfxDeviceClient::UpdateComputeConstantBuffers(int count, ConstantBufferHand
     {
         std::vector<ConstantBufferHandle> realHandles = RealConstantBuffers(count, handles);
         m_RealDevice->UpdateComputeConstantBuffers(count, realHandles.data(), dirtyMask, dataSize, data, sizes, offsets, bindings);
-        // The device may have exchanged a buffer still in use for a fresh one.
-        for (int i = 0; i < count; ++i)
-            if (handles[i] != nullptr)
-                static_cast<ClientConstantBuffer*>(handles[i])->realBuffer = realHandles[static_cast<size_t>(i)];
+        StoreRealConstantBuffers(count, handles, realHandles);
         return;
     }
     if (!FitsCommandStream(dataSize))

@@ -643,25 +643,22 @@ bool GfxDeviceWorker::ExecuteDrawCommand(uint32_t command, ThreadedRingStream& s
             const uint32_t dirtyMask = gfxstream::ReadField<uint32_t>(stream);
             const GfxCmdComputeConstantBufferEntry* entries = gfxstream::ReadArray<GfxCmdComputeConstantBufferEntry>(stream, count);
             // Copied out: the streamed data that follows may reuse the ring bytes behind entries.
-            std::vector<ClientConstantBuffer*> holders;
-            std::vector<ConstantBufferHandle> real;
+            std::vector<ConstantBufferHandle> holders;
             std::vector<uint32_t> sizes, offsets;
             std::vector<int32_t> bindings;
             for (int i = 0; i < count; ++i)
             {
-                holders.push_back(static_cast<ClientConstantBuffer*>(entries[i].buffer));
-                real.push_back(holders.back() != nullptr ? holders.back()->realBuffer : nullptr);
+                holders.push_back(entries[i].buffer);
                 sizes.push_back(uint32_t(entries[i].size));
                 offsets.push_back(uint32_t(entries[i].offset));
                 bindings.push_back(entries[i].binding);
             }
+            std::vector<ConstantBufferHandle> real = RealConstantBuffers(count, holders.data());
             const uint64_t size = gfxstream::ReadField<uint64_t>(stream);
             m_TemporaryData.resize(size);
             gfxstream::ReadStreamed(stream, m_TemporaryData.data(), size);
             device.UpdateComputeConstantBuffers(count, real.data(), dirtyMask, size, m_TemporaryData.data(), sizes.data(), offsets.data(), bindings.data());
-            for (size_t i = 0; i < holders.size(); ++i)
-                if (holders[i] != nullptr)
-                    holders[i]->realBuffer = real[i];
+            StoreRealConstantBuffers(count, holders.data(), real);
             return true;
         }
         case kGfxCmdUpdateComputeResources:

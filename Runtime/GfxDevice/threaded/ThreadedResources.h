@@ -95,3 +95,10 @@ inline std::vector<ConstantBufferHandle> RealConstantBuffers(int count, const Co
         real.push_back(RealConstantBuffer(holders[i]));
     return real;
 }
+// The holders take back the real buffers, which the device may have exchanged for fresh ones.
+inline void StoreRealConstantBuffers(int count, const ConstantBufferHandle* holders, const std::vector<ConstantBufferHandle>& real)
+{
+    for (int i = 0; i < count; ++i)
+        if (holders[i] != nullptr)
+            static_cast<ClientConstantBuffer*>(holders[i])->realBuffer = real[static_cast<size_t>(i)];
+}

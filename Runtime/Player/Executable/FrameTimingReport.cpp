@@ -15,32 +15,32 @@ int FrameTimingReport::CountedFrames() const
     return std::max(0, static_cast<int>(m_FrameEnds.size()) - kWarmUpFrames - 1);
 }
 
+namespace
+{
+// The median of the last `counted` differences between successive samples.
+template<class T>
+T MedianStep(const std::vector<T>& samples, int counted)
+{
+    std::vector<T> steps;
+    steps.reserve(static_cast<size_t>(counted));
+    for (size_t i = samples.size() - static_cast<size_t>(counted); i < samples.size(); ++i)
+        steps.push_back(samples[i] - samples[i - 1]);
+    const auto middle = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
+    std::nth_element(steps.begin(), middle, steps.end());
+    return *middle;
+}
+}
+
 double FrameTimingReport::MedianFrameMilliseconds() const
 {
     const int counted = CountedFrames();
-    if (counted == 0)
-        return 0.0;
-    std::vector<uint64_t> durations;
-    durations.reserve(static_cast<size_t>(counted));
-    for (size_t i = m_FrameEnds.size() - static_cast<size_t>(counted); i < m_FrameEnds.size(); ++i)
-        durations.push_back(m_FrameEnds[i] - m_FrameEnds[i - 1]);
-    const auto middle = durations.begin() + static_cast<std::ptrdiff_t>(durations.size() / 2);
-    std::nth_element(durations.begin(), middle, durations.end());
-    return plat::MonotonicTicksToSeconds(*middle) * 1000.0;
+    return counted == 0 ? 0.0 : plat::MonotonicTicksToSeconds(MedianStep(m_FrameEnds, counted)) * 1000.0;
 }
 
 double FrameTimingReport::MedianMainThreadMilliseconds() const
 {
     const int counted = CountedFrames();
-    if (counted == 0)
-        return 0.0;
-    std::vector<double> used;
-    used.reserve(static_cast<size_t>(counted));
-    for (size_t i = m_MainThreadSeconds.size() - static_cast<size_t>(counted); i < m_MainThreadSeconds.size(); ++i)
-        used.push_back(m_MainThreadSeconds[i] - m_MainThreadSeconds[i - 1]);
-    const auto middle = used.begin() + static_cast<std::ptrdiff_t>(used.size() / 2);
-    std::nth_element(used.begin(), middle, used.end());
-    return *middle * 1000.0;
+    return counted == 0 ? 0.0 : MedianStep(m_MainThreadSeconds, counted) * 1000.0;
 }
 
 void FrameTimingReport::Print() const

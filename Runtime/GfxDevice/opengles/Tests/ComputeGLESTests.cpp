@@ -11,25 +11,6 @@
 
 namespace
 {
-class ComputeTestNames : public IShaderPropertyNames
-{
-public:
-    int GetPropertyNameID(const char* name) override
-    {
-        const int builtin = GetBuiltinShaderPropertyNameID(name);
-        if (builtin != -1)
-            return builtin;
-        for (size_t i = 0; i < m_Names.size(); ++i)
-            if (m_Names[i] == name)
-                return int(100 + i);
-        m_Names.push_back(name);
-        return int(100 + m_Names.size() - 1);
-    }
-
-private:
-    std::vector<std::string> m_Names;
-};
-
 // Every glMemoryBarrier the device issues, in order, passed on to the driver.
 std::vector<GLbitfield> s_Barriers;
 void* s_RealMemoryBarrier = nullptr;
@@ -75,7 +56,7 @@ protected:
     }
     int NameID(const char* name) { return GetShaderPropertyNameID(name); }
 
-    ComputeTestNames m_Names;
+    SequentialTestPropertyNames m_Names;
     std::vector<RenderSurfaceBase*> m_Surfaces;
 };
 

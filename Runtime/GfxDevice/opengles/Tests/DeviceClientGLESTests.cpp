@@ -30,22 +30,6 @@ private:
     plat::GLContext& m_Context;
 };
 
-class TestPropertyNames : public IShaderPropertyNames
-{
-public:
-    int GetPropertyNameID(const char* name) override
-    {
-        const int builtin = GetBuiltinShaderPropertyNameID(name);
-        if (builtin != -1)
-            return builtin;
-        auto [position, inserted] = m_Names.try_emplace(name, 100 + int(m_Names.size()));
-        return position->second;
-    }
-
-private:
-    std::map<std::string, int> m_Names;
-};
-
 // One vector property, "_Tint".
 class ClientTintSheet : public ShaderPropertySheet
 {
@@ -198,7 +182,7 @@ protected:
 
     std::unique_ptr<plat::GLContext> m_Context;
     std::unique_ptr<ContextHandingGlue> m_Glue;
-    TestPropertyNames m_Names;
+    SequentialTestPropertyNames m_Names;
     GfxDeviceCreator m_PreviousCreator = nullptr;
 };
 }

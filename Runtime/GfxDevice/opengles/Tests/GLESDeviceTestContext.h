@@ -1,13 +1,34 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 #include "Platform/Shell/GLContext.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+
+// The names the test programs use, numbered from 100 in the order first asked for; built-in names
+// keep their IDs.
+class SequentialTestPropertyNames : public IShaderPropertyNames
+{
+public:
+    int GetPropertyNameID(const char* name) override
+    {
+        const int builtin = GetBuiltinShaderPropertyNameID(name);
+        if (builtin != -1)
+            return builtin;
+        auto [position, inserted] = m_Names.try_emplace(name, 100 + int(m_Names.size()));
+        return position->second;
+    }
+
+private:
+    std::map<std::string, int> m_Names;
+};
 
 // A shell stand-in that answers one rendering API and leaves the current context alone.
 class FixedAPIShellGlue : public IGLESShellGlue

@@ -4,24 +4,6 @@
 
 namespace
 {
-// Names the test programs use, numbered from 100; built-in names keep their IDs.
-class GlslTestNames : public IShaderPropertyNames
-{
-public:
-    int GetPropertyNameID(const char* name) override
-    {
-        const int builtin = GetBuiltinShaderPropertyNameID(name);
-        if (builtin != -1)
-            return builtin;
-        for (size_t i = 0; i < m_Names.size(); ++i)
-            if (m_Names[i] == name)
-                return int(100 + i);
-        m_Names.push_back(name);
-        return int(100 + m_Names.size() - 1);
-    }
-    std::vector<std::string> m_Names;
-};
-
 class GlslProgramGLES : public GLESDrawTest
 {
 protected:
@@ -35,7 +17,7 @@ protected:
         GLESDrawTest::TearDown();
         SetIShaderPropertyNames(nullptr);
     }
-    GlslTestNames m_Names;
+    SequentialTestPropertyNames m_Names;
 };
 
 std::string VertexAndFragment(const std::string& vertexBody, const std::string& fragmentBody)

@@ -7,6 +7,7 @@
 #include "Platform/Shell/PhysicalMemory.h"
 #include "Runtime/GfxDevice/opengles/GraphicsCapsGLES.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Foundation/ScopedCommandLine.h"
 #include "Runtime/GfxDevice/opengles/Tests/GLESTestContext.h"
 
 namespace
@@ -42,22 +43,6 @@ void* ResolveFakeDriver(const char* name)
     return nullptr;
 }
 
-// Replaces the command line for one scope.
-class ScopedCommandLine
-{
-public:
-    explicit ScopedCommandLine(std::vector<const char*> arguments)
-        : m_Arguments(std::move(arguments)), m_PreviousCount(GetCommandLineArgumentCount()), m_Previous(GetCommandLineArguments())
-    {
-        SetupCommandLine(static_cast<int>(m_Arguments.size()), m_Arguments.data());
-    }
-    ~ScopedCommandLine() { SetupCommandLine(m_PreviousCount, m_Previous); }
-
-private:
-    std::vector<const char*> m_Arguments;
-    int m_PreviousCount;
-    const char* const* m_Previous;
-};
 
 GraphicsCaps FillCapsFromFakeDriver(FakeDriver& driver, int level)
 {
