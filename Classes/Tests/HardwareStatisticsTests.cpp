@@ -9,6 +9,7 @@
 #include "Classes/HardwareStatistics.h"
 #include "Platform/Shell/HttpTransport.h"
 #include "Platform/Shell/Md5.h"
+#include "Platform/Shell/RunLoop.h"
 #include "Runtime/Core/Foundation/Utilities/BoolPreferences.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
@@ -78,7 +79,9 @@ protected:
         {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
-            m_Transport->Pump(5); // as the player's frames do
+            // As the shell's run loop and the player's frames do.
+            plat::RunLoop::Main().RunPass();
+            m_Transport->Pump(5);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;

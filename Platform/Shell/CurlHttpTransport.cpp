@@ -17,6 +17,11 @@ public:
 
     const std::string& GetUrl() const override { return m_Url; }
     const std::vector<uint8_t>& GetData() const override { return m_Data; }
+    void SwapReceivedData(std::vector<uint8_t>& buffer) override
+    {
+        buffer.clear();
+        buffer.swap(m_Data);
+    }
     int64_t GetExpectedLength() const override { return m_Head.GetExpectedLength(); }
     uint64_t GetUploadedBytes() const override { return m_Uploaded; }
     uint64_t GetUploadSize() const override { return m_Body.size(); }
@@ -25,6 +30,7 @@ public:
     const std::string& GetResponseHeaders() const override { return m_Head.GetHeaders(); }
     bool IsDone() const override { return m_Done; }
     const std::string& GetError() const override { return m_Error; }
+    bool IsConnectionFailure() const override { return m_ConnectionFailure; }
     void Cancel() override;
 
     CURL* GetHandle() const { return m_Handle; }
@@ -34,6 +40,20 @@ public:
     // The transport is going away first: the transfer keeps what it has and ends.
     void Detach();
 
+    bool TakeResponseToReport()
+    {
+        if (!m_HasResponse || m_ResponseReported)
+            return false;
+        m_ResponseReported = true;
+        return true;
+    }
+    bool TakeBodySentToReport()
+    {
+        if (m_Uploaded == m_UploadReported)
+            return false;
+        m_UploadReported = m_Uploaded;
+        return true;
+    }
     bool TakeNewData()
     {
         const bool had = m_NewData;
@@ -53,7 +73,7 @@ private:
     static size_t OnHeader(char* data, size_t size, size_t count, void* user);
     static int OnProgress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
                           curl_off_t uploaded);
-    void Finish(const std::string& error);
+    void Finish(const std::string& error, bool connectionFailure);
 
     CurlHttpTransport* m_Transport;
     plat::HttpTransferObserver* m_Observer;
@@ -66,7 +86,10 @@ private:
     std::string m_Error;
     char m_ErrorBuffer[CURL_ERROR_SIZE] = {};
     uint64_t m_Uploaded = 0;
+    uint64_t m_UploadReported = 0;
     bool m_HasResponse = false;
+    bool m_ResponseReported = false;
+    bool m_ConnectionFailure = false;
     bool m_NewData = false;
     bool m_Done = false;
     bool m_FinishReported = false;
@@ -150,6 +173,10 @@ private:
         const std::vector<CurlHttpTransfer*> snapshot = m_Transfers;
         for (CurlHttpTransfer* transfer : snapshot)
         {
+            if (IsLive(transfer) && transfer->TakeBodySentToReport() && transfer->GetObserver() != nullptr)
+                transfer->GetObserver()->OnHttpBodySent(*transfer);
+            if (IsLive(transfer) && transfer->TakeResponseToReport() && transfer->GetObserver() != nullptr)
+                transfer->GetObserver()->OnHttpResponse(*transfer);
             if (IsLive(transfer) && transfer->TakeNewData() && transfer->GetObserver() != nullptr)
                 transfer->GetObserver()->OnHttpData(*transfer);
             if (IsLive(transfer) && transfer->TakeFinishToReport() && transfer->GetObserver() != nullptr)
@@ -168,7 +195,7 @@ CurlHttpTransfer::CurlHttpTransfer(CurlHttpTransport* transport, const plat::Htt
     m_Handle = curl_easy_init();
     if (m_Handle == nullptr)
     {
-        Finish("Could not create the connection");
+        Finish("Could not create the connection", true);
         return;
     }
     curl_easy_setopt(m_Handle, CURLOPT_URL, m_Url.c_str());
@@ -231,7 +258,7 @@ void CurlHttpTransfer::Cancel()
         return;
     if (m_Transport != nullptr && m_Handle != nullptr)
         m_Transport->Remove(m_Handle);
-    Finish("Cancelled");
+    Finish("Cancelled", true);
 }
 
 void CurlHttpTransfer::Detach()
@@ -240,10 +267,11 @@ void CurlHttpTransfer::Detach()
     m_Transport = nullptr;
 }
 
-void CurlHttpTransfer::Finish(const std::string& error)
+void CurlHttpTransfer::Finish(const std::string& error, bool connectionFailure)
 {
     m_Done = true;
     m_Error = error;
+    m_ConnectionFailure = connectionFailure;
 }
 
 void CurlHttpTransfer::Complete(CURLcode result)
@@ -251,12 +279,12 @@ void CurlHttpTransfer::Complete(CURLcode result)
     m_Transport->Remove(m_Handle);
     if (!m_Head.GetError().empty())
     {
-        Finish(m_Head.GetError());
+        Finish(m_Head.GetError(), true);
         return;
     }
     if (result != CURLE_OK)
     {
-        Finish(m_ErrorBuffer[0] != '\0' ? std::string(m_ErrorBuffer) : std::string(curl_easy_strerror(result)));
+        Finish(m_ErrorBuffer[0] != '\0' ? std::string(m_ErrorBuffer) : std::string(curl_easy_strerror(result)), true);
         return;
     }
     m_HasResponse = true;
@@ -269,10 +297,10 @@ void CurlHttpTransfer::Complete(CURLcode result)
         std::string error = std::to_string(status);
         if (!m_Head.GetStatusReason().empty())
             error += " " + m_Head.GetStatusReason();
-        Finish(error);
+        Finish(error, false);
         return;
     }
-    Finish(std::string());
+    Finish(std::string(), false);
 }
 
 size_t CurlHttpTransfer::OnWrite(char* data, size_t size, size_t count, void* user)

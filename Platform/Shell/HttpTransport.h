@@ -42,6 +42,10 @@ class HttpTransferObserver
 {
 public:
     virtual ~HttpTransferObserver() = default;
+    // Once, when the final response's status line and headers have arrived (before its data).
+    virtual void OnHttpResponse(HttpTransfer& transfer) {}
+    // Body bytes of the request went out since the previous call (GetUploadedBytes).
+    virtual void OnHttpBodySent(HttpTransfer& transfer) {}
     // Bytes arrived since the previous call.
     virtual void OnHttpData(HttpTransfer& transfer) = 0;
     // Once, when the transfer has ended (completed, failed or cancelled).
@@ -57,6 +61,9 @@ public:
     virtual const std::string& GetUrl() const = 0;
     // The response body received so far (of the final response after redirects).
     virtual const std::vector<uint8_t>& GetData() const = 0;
+    // Hands the bytes received so far over in `buffer` and takes the buffer's storage (emptied)
+    // for the next ones: a reader that keeps the body itself copies nothing twice.
+    virtual void SwapReceivedData(std::vector<uint8_t>& buffer) = 0;
     // The body length the response announced, -1 while none is known.
     virtual int64_t GetExpectedLength() const = 0;
     // Body bytes of the request sent so far, and their total.
@@ -72,6 +79,9 @@ public:
     // TLS failure, a limit reached, a malformed response head, or an error status as "404 Not
     // Found"; a redirect without a "Location" is one).
     virtual const std::string& GetError() const = 0;
+    // True when the error is the connection's (no response, or one cut short, a limit, a cancel),
+    // false while there is no error or when it only restates the server's status.
+    virtual bool IsConnectionFailure() const = 0;
     // Stops a transfer that has not ended; it ends with the error "Cancelled".
     virtual void Cancel() = 0;
 };

@@ -44,5 +44,12 @@ int ForwardConsoleToSystemLog(int channel, const char* format, va_list args)
     return 1;
 }
 
+void SystemLog(const char* text)
+{
+    SystemLogWriter writer = s_Writer.load();
+    (writer != nullptr ? writer : WriteToSyslog)(LOG_NOTICE, text);
+    std::fprintf(stderr, "%s\n", text);
+}
+
 bool StreamReportsPosition(FILE* stream) { return stream != nullptr && ftell(stream) >= 0; }
 }

@@ -16,6 +16,9 @@ int SystemLogPriorityForChannel(int channel);
 using SystemLogWriter = void (*)(int priority, const char* text);
 void SetSystemLogWriterForTesting(SystemLogWriter writer);
 
+// The platform's own log line (what the shell's code logs): the system log and standard error.
+void SystemLog(const char* text);
+
 // True when the stream can report a file position (a regular file); false for pipes, terminals
 // and closed streams. The shell installs the system-log hook when standard output cannot.
 bool StreamReportsPosition(FILE* stream);

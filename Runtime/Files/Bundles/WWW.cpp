@@ -4,7 +4,7 @@
 #include <strings.h>
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Core/ObjectModel/DelayedCalls/DelayedCallManager.h"
-#include "Runtime/Files/Bundles/PlatformWWW.h"
+#include "Runtime/Files/Bundles/iPhoneWWW.h"
 #include "Runtime/Files/Streams/WebStream.h"
 #include "Runtime/Files/Streams/WebStreamHeader.h"
 
@@ -71,7 +71,7 @@ WWW::HeaderMap WWW::RequestHeadersFor(const char* url, const HeaderMap& headers)
 WWW* WWW::Create(const char* url, const void* postData, int postLength, const HeaderMap& headers, bool cached,
                  uint64_t hashLow, uint64_t hashHigh, uint32_t expectedCRC)
 {
-    return new PlatformWWW(url, postData, postLength, RequestHeadersFor(url, headers), cached, hashLow, hashHigh,
+    return new iPhoneWWW(url, postData, postLength, RequestHeadersFor(url, headers), cached, hashLow, hashHigh,
                            expectedCRC);
 }
 

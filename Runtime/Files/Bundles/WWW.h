@@ -10,7 +10,7 @@ class WebStream;
 // The engine's HTTP download object. The engine side adds the engine version header to HTTP
 // requests, watches the incoming bytes for a web-stream container and, when it finds one, hands
 // the download to a WebStream that unpacks it while it arrives. The transfer itself is the
-// platform subclass's (PlatformWWW, over the platform's HTTP transport).
+// platform subclass's (iPhoneWWW, over the shell's download backend).
 //
 // Reference-counted: every holder (the creator, a waiting coroutine's record, an audio clip that
 // streams from it) takes a reference; the last Release deletes it. Main thread only.

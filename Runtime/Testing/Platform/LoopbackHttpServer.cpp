@@ -205,6 +205,19 @@ void LoopbackHttpServer::Answer(int connection)
             response = found->second;
         m_Requests.push_back(request);
     }
+    if (!response.requiredAuthorization.empty())
+    {
+        const std::vector<std::string> given = request.HeaderValues("Authorization");
+        if (given.size() != 1 || given[0] != response.requiredAuthorization)
+        {
+            Response challenge;
+            challenge.status = 401;
+            challenge.reason = "Unauthorized";
+            challenge.headers = {{"WWW-Authenticate", "Basic realm=\"loopback\""}};
+            challenge.body = "who are you?";
+            response = challenge;
+        }
+    }
 
     std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
     for (const auto& [name, value] : response.headers)

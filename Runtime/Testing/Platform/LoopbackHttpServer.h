@@ -35,6 +35,9 @@ public:
         bool announceLength = true;
         // When non-zero, the server sends this many body bytes, then waits for ReleaseHeldBodies.
         size_t holdAfter = 0;
+        // When set, a request without exactly this "Authorization" value is answered 401 with a
+        // Basic challenge of realm "loopback" instead.
+        std::string requiredAuthorization;
     };
 
     LoopbackHttpServer();

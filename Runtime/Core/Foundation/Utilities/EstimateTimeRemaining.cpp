@@ -1,7 +1,7 @@
 #include "Runtime/Core/Foundation/Utilities/EstimateTimeRemaining.h"
 #include "Platform/Shell/MonotonicClock.h"
 
-double EstimateTimeRemainingAt(int32_t received, int32_t total, double startTime, double now)
+double EstimateTimeRemainingAt(int64_t received, int64_t total, double startTime, double now)
 {
     double elapsed = now - startTime;
     if (elapsed < 0.1)
@@ -13,7 +13,7 @@ double EstimateTimeRemainingAt(int32_t received, int32_t total, double startTime
     return remaining / rate;
 }
 
-double EstimateTimeRemaining(int32_t received, int32_t total, double startTime)
+double EstimateTimeRemaining(int64_t received, int64_t total, double startTime)
 {
     return EstimateTimeRemainingAt(received, total, startTime, plat::GetTimeSinceStartup());
 }

@@ -5,6 +5,6 @@
 // by received / elapsed, where elapsed = now - startTime but at least 0.1 s. A total of 0 (no length
 // announced) gives 0 once bytes have arrived; before the first byte the result is +infinity (NaN
 // when nothing remains either). Times in seconds on the GetTimeSinceStartup clock.
-double EstimateTimeRemaining(int32_t received, int32_t total, double startTime);
+double EstimateTimeRemaining(int64_t received, int64_t total, double startTime);
 // The same at a given current time.
-double EstimateTimeRemainingAt(int32_t received, int32_t total, double startTime, double now);
+double EstimateTimeRemainingAt(int64_t received, int64_t total, double startTime, double now);

@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 #include "Platform/Shell/HttpTransport.h"
+#include "Platform/Shell/MonotonicClock.h"
+#include "Platform/Shell/RunLoop.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/DelayedCalls/DelayedCallManager.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
-#include "Runtime/Files/Bundles/PlatformWWW.h"
+#include "Runtime/Files/Bundles/iPhoneWWW.h"
 #include "Runtime/Files/Bundles/WWW.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/Files/Streams/FileStream.h"
@@ -86,6 +88,7 @@ protected:
     // One frame: the transport, the web streams and the delayed calls of the Update pass.
     void Frame()
     {
+        plat::RunLoop::Main().RunPass();
         m_Transport->Pump(5);
         WebStream::UpdateWebStreams();
         m_Time->SetFrameCount(++m_FrameCount);
@@ -197,7 +200,7 @@ TEST_F(WWWTest, ProgressFollowsTheArrivingBody)
     ASSERT_TRUE(FramesUntil([&] { return www->GetPartialSize() == 1000; }));
     EXPECT_FLOAT_EQ(www->GetProgress(), 0.25f);
     EXPECT_FALSE(www->IsDone());
-    EXPECT_EQ(static_cast<PlatformWWW*>(www)->GetTotalBytes(), 4000u);
+    EXPECT_EQ(static_cast<iPhoneWWW*>(www)->GetExpectedSize(), 4000u);
     EXPECT_GE(www->GetETA(), 0.0);
     m_Server.ReleaseHeldBodies();
     ASSERT_TRUE(FramesUntil([&] { return www->IsDone(); }));
@@ -220,7 +223,7 @@ TEST_F(WWWTest, ErrorsAreTheTransfersOrTheStreamsWithTheUrl)
     WWW* missing = Get("/missing");
     ASSERT_TRUE(FramesUntil([&] { return missing->IsDone(); }));
     ASSERT_NE(missing->GetError(), nullptr);
-    EXPECT_STREQ(missing->GetError(), "404 Not Found");
+    EXPECT_STREQ(missing->GetError(), "404: not found");
     missing->Release();
 
     // Its one level is complete before the thread finds the length wrong: the download may count
@@ -231,6 +234,123 @@ TEST_F(WWWTest, ErrorsAreTheTransfersOrTheStreamsWithTheUrl)
     ASSERT_NE(broken->GetWebStream(), nullptr);
     EXPECT_EQ(std::string(broken->GetError()), "Bad file length. URL: " + m_Server.Url("/short.bundle"));
     broken->Release();
+}
+
+TEST_F(WWWTest, AnErrorStatusEndsTheDownloadAtTheResponseWhileItsBodyKeepsArriving)
+{
+    LoopbackHttpServer::Response response;
+    response.status = 404;
+    response.reason = "Not Found";
+    response.body = std::string(2000, 'e');
+    response.holdAfter = 500;
+    m_Server.SetResponse("/gone", response);
+    WWW* www = Get("/gone");
+    ASSERT_TRUE(FramesUntil([&] { return www->GetPartialSize() == 500; }));
+    EXPECT_TRUE(www->IsDownloadFinished());
+    ASSERT_NE(www->GetError(), nullptr);
+    EXPECT_STREQ(www->GetError(), "404: not found");
+    EXPECT_EQ(www->GetUploadProgress(), 1.0f);
+    m_Server.ReleaseHeldBodies();
+    ASSERT_TRUE(FramesUntil([&] { return www->GetPartialSize() == 2000; }));
+    // Cancelling what is done changes nothing.
+    www->Cancel();
+    Frame();
+    EXPECT_EQ(www->GetSize(), 2000);
+    EXPECT_STREQ(www->GetError(), "404: not found");
+    www->Release();
+}
+
+TEST_F(WWWTest, AnEmptyBodySendsAGetAndAnUnannouncedLengthGivesNoProgressUntilDone)
+{
+    LoopbackHttpServer::Response response;
+    response.body = std::string(1500, 'u');
+    response.announceLength = false;
+    response.holdAfter = 700;
+    m_Server.SetResponse("/unsized", response);
+    const char body[] = "ignored";
+    WWW* www = WWW::Create(m_Server.Url("/unsized").c_str(), body, 0, {}, false, 0, 0, 0);
+    ASSERT_TRUE(FramesUntil([&] { return www->GetPartialSize() == 700; }));
+    EXPECT_EQ(www->GetProgress(), 0.0f);
+    EXPECT_EQ(static_cast<iPhoneWWW*>(www)->GetExpectedSize(), 0u);
+    EXPECT_EQ(www->GetETA(), 0.0); // nothing tells how much is left
+    m_Server.ReleaseHeldBodies();
+    ASSERT_TRUE(FramesUntil([&] { return www->IsDone(); }));
+    EXPECT_EQ(www->GetProgress(), 1.0f);
+    EXPECT_EQ(www->GetError(), nullptr);
+    www->Release();
+    ASSERT_EQ(m_Server.GetRequestCount(), 1u);
+    EXPECT_EQ(m_Server.GetRequests()[0].method, "GET");
+
+    // A container without an announced length: the expected size is the container's own.
+    WebStreamDescription description;
+    description.compressed = false;
+    const std::vector<uint8_t> container = WriteWebStream(description, std::vector<WebStreamFile>{{"CAB-unsized", std::vector<uint8_t>(4000, 1)}});
+    LoopbackHttpServer::Response unsizedContainer;
+    unsizedContainer.body = TextOf(container);
+    unsizedContainer.announceLength = false;
+    unsizedContainer.holdAfter = container.size() / 2;
+    m_Server.SetResponse("/unsized.bundle", unsizedContainer);
+    WWW* bundle = Get("/unsized.bundle");
+    ASSERT_TRUE(FramesUntil([&] { return bundle->GetWebStream() != nullptr && bundle->GetWebStream()->HasParsedHeader(); }));
+    EXPECT_EQ(static_cast<iPhoneWWW*>(bundle)->GetExpectedSize(), container.size());
+    m_Server.ReleaseHeldBodies();
+    ASSERT_TRUE(FramesUntil([&] { return bundle->IsDone(); }));
+    bundle->Release();
+}
+
+TEST_F(WWWTest, ADownloadReleasedWhileRunningLeavesTheLiveListAndHearsNothingMore)
+{
+    LoopbackHttpServer::Response response;
+    response.body = std::string(6000, 'r');
+    response.holdAfter = 100;
+    m_Server.SetResponse("/released", response);
+    const size_t liveBefore = iPhoneWWW::GetLiveDownloadCount();
+    WWW* www = Get("/released");
+    EXPECT_EQ(iPhoneWWW::GetLiveDownloadCount(), liveBefore + 1);
+    ASSERT_TRUE(FramesUntil([&] { return www->GetPartialSize() == 100; }));
+    www->Release();
+    EXPECT_EQ(iPhoneWWW::GetLiveDownloadCount(), liveBefore);
+    m_Server.ReleaseHeldBodies();
+    for (int frame = 0; frame < 5; ++frame)
+        Frame();
+    EXPECT_EQ(m_Transport->GetActiveTransferCount(), 0);
+
+    // Released before its connection even started: the connection still runs, unheard.
+    WWW* early = Get("/released");
+    early->Release();
+    ASSERT_TRUE(FramesUntil([&] { return m_Server.GetRequestCount() == 2; }));
+    ASSERT_TRUE(FramesUntil([&] { return m_Transport->GetActiveTransferCount() == 0; }));
+}
+
+TEST_F(WWWTest, AHeaderWithALineBreakIsRefusedAndNothingIsSent)
+{
+    const WWW::HeaderMap headers[] = {{{"X-Note", "one\r\nX-Injected: two"}}, {{"X-Bad\nName", "v"}}};
+    for (const WWW::HeaderMap& header : headers)
+    {
+        WWW* www = Get("/never", header);
+        EXPECT_TRUE(www->IsDone());
+        ASSERT_NE(www->GetError(), nullptr);
+        EXPECT_NE(std::string(www->GetError()).find("line break"), std::string::npos);
+        EXPECT_EQ(www->GetData(), nullptr);
+        EXPECT_EQ(www->GetSize(), 0);
+        www->Release();
+    }
+    for (int frame = 0; frame < 3; ++frame)
+        Frame();
+    EXPECT_EQ(m_Server.GetRequestCount(), 0u);
+}
+
+TEST(WWWEstimateTest, TheEstimateIsTheRemainderAtTheAverageRateAndStaysFinite)
+{
+    const double start = plat::GetTimeSinceStartup() - 2.0;
+    // 100 bytes in about two seconds, 300 to go: about six seconds.
+    EXPECT_NEAR(EstimateDownloadTime(100, 400, start), 6.0, 0.5);
+    EXPECT_EQ(EstimateDownloadTime(400, 400, start), 0.0);
+    EXPECT_EQ(EstimateDownloadTime(500, 400, start), 0.0);
+    EXPECT_EQ(EstimateDownloadTime(0, 400, start), 0.0);
+    EXPECT_EQ(EstimateDownloadTime(0, 0, start), 0.0);
+    // Sizes beyond 32 bits.
+    EXPECT_NEAR(EstimateDownloadTime(uint64_t(1) << 32, uint64_t(3) << 32, start), 4.0, 0.5);
 }
 
 TEST_F(WWWTest, CallWhenDoneCallsOnceAndKeepsTheDownloadAlive)

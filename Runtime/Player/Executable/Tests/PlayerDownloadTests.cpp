@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "Platform/Shell/RunLoop.h"
 #include "Runtime/Files/Bundles/WWW.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
@@ -33,7 +34,8 @@ void NoteDone(Object*, void* userData)
 
 void NoteCleanup(void* userData) { ++static_cast<DoneRecord*>(userData)->cleanups; }
 
-// Player frames until the condition holds; false after ten seconds without it.
+// Player frames until the condition holds, each after a pass of the main run loop as the shell
+// runs them (downloads start from the main queue); false after ten seconds without it.
 bool FramesUntil(const std::function<bool()>& condition)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -41,6 +43,7 @@ bool FramesUntil(const std::function<bool()>& condition)
     {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
+        plat::RunLoop::Main().RunPass();
         PlayerLoop(true, true);
     }
     return true;
