@@ -41,6 +41,26 @@ void ViewController::SetView(const std::shared_ptr<View>& view)
         m_View->m_ViewController = this;
 }
 
+void ViewController::PresentViewController(const std::shared_ptr<ViewController>& controller, bool animated)
+{
+    if (m_Presented)
+        DismissViewController(false);
+    m_Presented = controller;
+    controller->m_Presenting = weak_from_this();
+    controller->ViewWillAppear(animated);
+    controller->ViewDidAppear(animated);
+}
+
+void ViewController::DismissViewController(bool animated)
+{
+    const std::shared_ptr<ViewController> presented = std::move(m_Presented);
+    if (!presented)
+        return;
+    presented->ViewWillDisappear(animated);
+    presented->m_Presenting.reset();
+    presented->ViewDidDisappear(animated);
+}
+
 int ViewController::GetInterfaceOrientation() const
 {
     return Application::Shared().GetStatusBarOrientation();

@@ -60,8 +60,18 @@ public:
     virtual void WillRotateToInterfaceOrientation(int orientation, double duration) {}
     virtual void DidRotateFromInterfaceOrientation(int fromOrientation) {}
 
+    // Modal presentation: the controller shows over this one (told it appears) until this one
+    // dismisses it (told it disappears). One at a time: a second presentation replaces the first.
+    void PresentViewController(const std::shared_ptr<ViewController>& controller, bool animated);
+    void DismissViewController(bool animated);
+    const std::shared_ptr<ViewController>& GetPresentedViewController() const { return m_Presented; }
+    // The controller this one was presented on, null when it is not presented.
+    std::shared_ptr<ViewController> GetPresentingViewController() const { return m_Presenting.lock(); }
+
 private:
     std::shared_ptr<View> m_View;
+    std::shared_ptr<ViewController> m_Presented;
+    std::weak_ptr<ViewController> m_Presenting;
     bool m_WantsFullScreenLayout = false;
 };
 

@@ -1,3 +1,4 @@
+#include "Runtime/Mono/ScriptBindings/GameCenter.h"
 #include "Runtime/Player/Executable/PlayerDeviceBridge.h"
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/HardwareStatistics.h"
@@ -87,6 +88,8 @@ void PlayerScreenClear::RenderOffscreenCameras()
 }
 
 void PlayerShellPlatform::ProcessPendingApplicationEvents() { OrlenDeliverShellEvents(); }
+
+void PlayerShellPlatform::GameCenterQueueStep() { GameCenterDeliverQueuedCallback(); }
 
 void PlayerShellPlatform::ResetPlatformInput() { ShutdownInputState(); }
 

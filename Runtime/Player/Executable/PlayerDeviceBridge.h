@@ -69,7 +69,8 @@ class PlayerShellPlatform : public IPlayerPlatform
 {
 public:
     void ProcessPendingApplicationEvents() override;
-    void GameCenterQueueStep() override {}
+    // The oldest queued Game Center answer (Runtime/Mono/ScriptBindings/GameCenter.h).
+    void GameCenterQueueStep() override;
     // The touch pool and table, at engine shutdown.
     void ResetPlatformInput() override;
     void SynchronizeUserDefaults() override;

@@ -5,6 +5,7 @@
 #include "Runtime/Player/Executable/PlayerAppController.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/ScriptBindings/GLBindings.h"
+#include "Runtime/Mono/ScriptBindings/GameCenter.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Player/Services/RenderingPlugins.h"
 #include "Runtime/Player/Executable/PlayerDeviceBridge.h"
@@ -59,6 +60,23 @@ TEST(PlayerShellPlatform, EngineShutdownEmptiesTheTouchTable)
     PlayerShellPlatform platform;
     platform.ResetPlatformInput();
     EXPECT_EQ(GetTouchCount(), 0);
+}
+
+TEST(PlayerShellPlatform, TheGameCenterStepTakesOneQueuedAnswerAFrame)
+{
+    GameCenterCallbackQueue& queue = GetGameCenterCallbackQueue();
+    queue.Clear();
+    queue.Push("ProgressCallbackWrapper", 1);
+    queue.Push("TriggerUsersCallbackWrapper");
+    PlayerShellPlatform platform;
+    platform.GameCenterQueueStep();
+    EXPECT_EQ(queue.GetCount(), 1u);
+    GameCenterCallbackQueue::Entry left{};
+    ASSERT_TRUE(queue.TakeFront(left));
+    EXPECT_STREQ(left.method, "TriggerUsersCallbackWrapper");
+    EXPECT_EQ(left.value, GameCenterCallbackQueue::kNoArgument);
+    platform.GameCenterQueueStep(); // nothing queued: nothing happens
+    EXPECT_EQ(queue.GetCount(), 0u);
 }
 
 TEST(PlayerAppController, TheArKitJoinsAsARenderingPluginAndHearsTheSurfacesRecreation)
