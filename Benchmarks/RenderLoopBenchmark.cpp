@@ -42,7 +42,6 @@
 #include "Runtime/Graphics/Meshes/MeshDrawing.h"
 #include "Runtime/Graphics/Renderers/BatchInstance.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"

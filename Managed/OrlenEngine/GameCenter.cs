@@ -53,24 +53,24 @@ namespace OrlenEngine.SocialPlatforms.GameCenter
         {
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_Authenticate();
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern bool Internal_Authenticated();
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern string Internal_UserName();
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern string Internal_UserID();
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern bool Internal_Underage();
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern Texture2D Internal_UserImage();
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_LoadFriends();
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_LoadAchievementDescriptions();
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_LoadAchievements();
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_ReportProgress(string id, double progress);
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_ReportScore(long score, string category);
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_LoadScores(string category);
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_ShowAchievementsUI();
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_ShowLeaderboardUI();
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_LoadUsers(string[] userIds);
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_ResetAllAchievements();
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_ShowDefaultAchievementBanner(bool value);
-        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_ShowSpecificLeaderboardUI(string leaderboardID, int timeScope);
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern void Internal_Authenticate();
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern bool Internal_Authenticated();
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern string Internal_UserName();
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern string Internal_UserID();
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern bool Internal_Underage();
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern Texture2D Internal_UserImage();
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern void Internal_LoadFriends();
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern void Internal_LoadAchievementDescriptions();
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern void Internal_LoadAchievements();
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern void Internal_ReportProgress(string id, double progress);
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern void Internal_ReportScore(long score, string category);
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern void Internal_LoadScores(string category);
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern void Internal_ShowAchievementsUI();
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern void Internal_ShowLeaderboardUI();
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern void Internal_LoadUsers(string[] userIds);
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern void Internal_ResetAllAchievements();
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern void Internal_ShowDefaultAchievementBanner(bool value);
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker] internal static extern void Internal_ShowSpecificLeaderboardUI(string leaderboardID, int timeScope);
 
         public LocalUser localUser
         {
@@ -405,13 +405,13 @@ namespace OrlenEngine.SocialPlatforms.GameCenter
                 m_GenericLeaderboard.SetTitle(title);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         internal extern void Internal_LoadScores(string category, int from, int count, int userScope, int timeScope);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         internal extern void Internal_LoadScoresWithUsers(string category, int timeScope, string[] userIDs);
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         internal extern bool Loading();
-        [MethodImpl(MethodImplOptions.InternalCall)]
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
         internal extern void Dispose();
     }
 

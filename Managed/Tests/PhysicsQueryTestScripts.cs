@@ -130,15 +130,15 @@ namespace OrlenTests.Physics
             return c.Report();
         }
 
-        public static string CameraTexturesAskForTheDefaultDevice()
+        public static string CameraTexturesWithoutACamera()
         {
             Checks c = new Checks();
             WebCamTexture texture = new WebCamTexture();
-            c.Same("", texture.deviceName, "the default device");
+            c.Same("no camera available.", texture.deviceName, "without cameras the placeholder name");
             c.Same(0, texture.requestedWidth, "its own width");
             c.Same(0, texture.requestedHeight, "its own height");
             c.Same(0.0f, texture.requestedFPS, "its own rate");
-            c.Same(0, WebCamTexture.devices.Length, "this machine reports no camera");
+            c.Same(0, WebCamTexture.devices.Length, "no camera is listed");
             texture.requestedWidth = 640;
             texture.requestedHeight = 480;
             texture.requestedFPS = 30.0f;
@@ -146,10 +146,27 @@ namespace OrlenTests.Physics
             c.True(texture.requestedWidth == 640 && texture.requestedHeight == 480 && texture.requestedFPS == 30.0f &&
                    texture.deviceName == "Back Camera", "the requests are kept");
             texture.Play();
-            c.True(!texture.isPlaying && !texture.didUpdateThisFrame, "no feed starts without a camera");
+            c.True(texture.isPlaying && !texture.didUpdateThisFrame, "it plays without a camera but never updates");
             texture.Stop();
+            c.True(!texture.isPlaying, "stopped");
             Object.DestroyImmediate(texture);
             c.Same("NullReferenceException", Thrown(() => texture.Play()), "a destroyed texture");
+            return c.Report();
+        }
+
+        public static string CameraTexturesWithTwoCameras()
+        {
+            Checks c = new Checks();
+            WebCamDevice[] devices = WebCamTexture.devices;
+            c.Same(2, devices.Length, "both cameras");
+            if (devices.Length != 2)
+                return c.Report();
+            c.Same("Cam", devices[0].name, "the first keeps its name");
+            c.Same("Cam 1", devices[1].name, "the second gets a number");
+            c.True(!devices[0].isFrontFacing && devices[1].isFrontFacing, "the second faces the user");
+            WebCamTexture texture = new WebCamTexture();
+            c.Same("Cam", texture.deviceName, "the first camera by default");
+            Object.DestroyImmediate(texture);
             return c.Report();
         }
     }

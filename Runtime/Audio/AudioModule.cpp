@@ -9,7 +9,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/VideoTexture.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
 
 namespace
@@ -47,20 +47,12 @@ void AudioModule::Update()
         sounds->Update();
 }
 
-// The player's video textures are the camera textures; their playing side comes with the camera
-// texture class, so the walks below reach their device upload only.
-void AudioModule::RecreateVideoTextures()
-{
-    ForEachLiveObject<WebCamTexture>([](WebCamTexture& texture) {
-        texture.UnloadFromGfxDevice(false);
-        texture.UploadToGfxDevice();
-    });
-}
-
-void AudioModule::UpdateVideoTextures() {}
-void AudioModule::VideoTexturesBeforeLevelUnload() {}
-void AudioModule::VideoTexturesSuspend() {}
-void AudioModule::VideoTexturesResume() {}
+// The video textures' steps: every live video texture (the camera textures) in the list's order.
+void AudioModule::RecreateVideoTextures() { RecreateAllVideoTextures(); }
+void AudioModule::UpdateVideoTextures() { UpdateAllVideoTextures(); }
+void AudioModule::VideoTexturesBeforeLevelUnload() { PauseAllVideoTextures(); }
+void AudioModule::VideoTexturesSuspend() { CallVideoTexturesHookA(); }
+void AudioModule::VideoTexturesResume() { CallVideoTexturesHookB(); }
 
 Object* AudioModule::CreateAudioClipFromWWW(WWW& download, bool stream, bool compressed, int audioType)
 {

@@ -10,7 +10,7 @@
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Renderers/LODGroupManager.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 
 namespace

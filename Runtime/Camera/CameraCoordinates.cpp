@@ -5,7 +5,7 @@
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 
 // The camera's pixel rectangles and its conversions between world, viewport and screen points.
 

@@ -7,7 +7,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 
 namespace
 {

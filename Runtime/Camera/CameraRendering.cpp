@@ -13,7 +13,7 @@
 #include "Runtime/Graphics/Renderers/CullResultsLOD.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Shaders/Pipeform/PropertySheet.h"
 #include "Runtime/Shaders/Pipeform/ShaderTags.h"

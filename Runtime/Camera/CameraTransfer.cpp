@@ -1,7 +1,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Serialization/Transfer/Transfers/BitField.h"
 #include "Runtime/Serialization/Transfer/Transfers/TransferColor.h"
 #include "Runtime/Serialization/Transfer/Transfers/TransferMath.h"

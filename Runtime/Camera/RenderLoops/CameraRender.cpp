@@ -20,7 +20,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Shaders/Materials/Material.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Shaders/Materials/Material.h"

@@ -12,7 +12,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Graphics/Textures/Cubemap.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Shaders/Pipeform/PropertySheet.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"

@@ -4,7 +4,7 @@
 #include <vector>
 #include "Runtime/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 #include "Runtime/Testing/Transfer/StoredLayoutWalk.h"
 #include "Runtime/Testing/Transfer/TypeTreeDescription.h"

@@ -13,7 +13,7 @@
 #include "Runtime/Graphics/Renderers/LODGroupManager.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Foundation/MathTestHelpers.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/GfxDevice/opengles/Tests/DrawGLESTestContext.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 namespace

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Math/PowerOfTwo.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/Foundation/Threads/Mutex.h"
@@ -31,8 +32,6 @@ int NextPowerOfTwo(int value)
         result <<= 1;
     return result;
 }
-
-bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
 SharedTextureData* NewSharedTextureData(MemoryLabel label, int width, int height, TextureFormat format, int imageSize,
                                         int imageCount, int mipCount, bool initialise)

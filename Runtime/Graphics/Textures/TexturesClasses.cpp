@@ -3,7 +3,8 @@
 #include "Runtime/Files/Resources/ResourcesClasses.h"
 #include "Runtime/Files/Scenes/ScenesClasses.h"
 #include "Runtime/Graphics/Textures/Cubemap.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/WebCamTexture.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/Texture3D.h"
 

@@ -7,7 +7,7 @@
 #include "Runtime/Core/Foundation/Registration/IPhysics2D.h"
 #include "Runtime/Core/Foundation/Registration/IRaycast.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"

@@ -5,25 +5,33 @@
 
 ScriptingArrayPtr WebCamTexture_Get_Custom_PropDevices()
 {
-    return NewScriptingArray(GetCommonScriptingClasses().webCamDevice, sizeof(ScriptingWebCamDevice), 0);
+    const std::vector<WebCamDeviceEntry> devices = ListWebCamDevices();
+    ScriptingArrayPtr array = NewScriptingArray(GetCommonScriptingClasses().webCamDevice, sizeof(ScriptingWebCamDevice), int(devices.size()));
+    for (size_t i = 0; i < devices.size(); ++i)
+    {
+        auto& element = *static_cast<ScriptingWebCamDevice*>(GetScriptingArrayElementPtr(array, int(i), sizeof(ScriptingWebCamDevice)));
+        element.name = NewScriptingString(devices[i].name.c_str());
+        element.flags = devices[i].flags;
+    }
+    return array;
 }
 
-// Without a camera there is no default device whose name an empty request would take.
 void WebCamTexture_CUSTOM_Internal_CreateWebCamTexture(ScriptingObjectPtr wrapper, ScriptingStringPtr device, int32_t requestedWidth,
                                                        int32_t requestedHeight, int32_t requestedFPS)
 {
-    auto* texture = static_cast<WebCamTexture*>(CreateObjectOfClass(WebCamTexture::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const std::string name = ScriptingStringToUtf8(device);
+    auto* texture = static_cast<WebCamTexture*>(CreateObjectOfClass(WebCamTexture::kClassID, 0, kMemTexture, kCreateObjectDefault));
     texture->Reset();
-    texture->AwakeAfterLoad(kAwakeCreatedFromCode);
     BindScriptingWrapper(wrapper, *texture);
+    texture->AwakeAfterLoad(kAwakeCreatedFromCode);
     texture->SetRequestedWidth(requestedWidth);
     texture->SetRequestedHeight(requestedHeight);
     texture->SetRequestedFPS(static_cast<float>(requestedFPS));
-    texture->SetDeviceName(ScriptingStringToUtf8(device));
+    texture->SetDeviceName(name.empty() ? texture->DefaultDeviceName() : name);
 }
 
-void WebCamTexture_CUSTOM_INTERNAL_CALL_Play(ScriptingObjectArg<WebCamTexture> self) { self.GetNativeOrThrow(); }
-void WebCamTexture_CUSTOM_INTERNAL_CALL_Stop(ScriptingObjectArg<WebCamTexture> self) { self.GetNativeOrThrow(); }
+void WebCamTexture_CUSTOM_INTERNAL_CALL_Play(ScriptingObjectArg<WebCamTexture> self) { self.GetNativeOrThrow()->Play(); }
+void WebCamTexture_CUSTOM_INTERNAL_CALL_Stop(ScriptingObjectArg<WebCamTexture> self) { self.GetNativeOrThrow()->Stop(); }
 bool WebCamTexture_Get_Custom_PropIsPlaying(ScriptingObjectArg<WebCamTexture> self) { return self.GetNativeOrThrow()->IsPlaying(); }
 bool WebCamTexture_Get_Custom_PropDidUpdateThisFrame(ScriptingObjectArg<WebCamTexture> self)
 {

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/WebCamTexture.h"
 #include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
 
 // The managed WebCamDevice: its name and flags (bit 0: the camera faces the user).
@@ -10,8 +10,7 @@ struct ScriptingWebCamDevice
     int32_t flags = 0;
 };
 
-// The camera textures of scripts. This machine reports no camera: the device list is empty and a
-// feed never starts. Main thread.
+// The camera textures of scripts over the engine's WebCamTexture and the shell's capture. Main thread.
 ScriptingArrayPtr WebCamTexture_Get_Custom_PropDevices();
 void WebCamTexture_CUSTOM_Internal_CreateWebCamTexture(ScriptingObjectPtr wrapper, ScriptingStringPtr device, int32_t requestedWidth,
                                                        int32_t requestedHeight, int32_t requestedFPS);

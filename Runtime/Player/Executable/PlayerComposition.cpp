@@ -1,4 +1,6 @@
+#include "Platform/Shell/CameraCapture.h"
 #include "Runtime/Animation/Director/DirectorManager.h"
+#include "Runtime/Graphics/Textures/WebCamTexture.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include <array>
 #include "Classes/ShellEngine.h"
@@ -351,15 +353,14 @@ const std::array kPlayerSeams = {
     ORLEN_HOOK_SEAM("CameraDebugOverlayDraw", "OrlenGI", Stage::kRuntime, kBoth, GetCameraDebugOverlayDraw, SetCameraDebugOverlayDraw,
                     &DrawGIDebugViewAfterCameraRender),
 
-    // Audio: the player's pause state for the host state the effect plug-ins read. The audio
-    // module's video-texture walks reach only the camera textures' device upload until their
-    // playing side is built.
+    // Audio: the player's pause state for the host state the effect plug-ins read; the audio
+    // module walks the video textures (the camera textures) each frame and around unloads.
     ORLEN_HOOK_SEAM("AudioManager::PlayerPauseQuery", "OrlenPlayerLoop", Stage::kRuntime, kBoth, AudioManager::GetPlayerPauseQuery,
                     AudioManager::SetPlayerPauseQuery, &GetPlayerPause),
-    ORLEN_OTHER_SEAM("AudioModule video textures", "Camera textures", Stage::kRuntime, 0, false,
-                     "waits for the Camera textures subsystem"),
-    // Scripts' camera textures: no camera is reported and no feed starts.
-    ORLEN_OTHER_SEAM("WebCamTexture feed", "Camera textures", Stage::kRuntime, 0, false, "waits for the Camera textures subsystem"),
+    ORLEN_OTHER_SEAM("AudioModule video textures", "OrlenAudio", Stage::kRuntime, kBoth, GetIAudio() != nullptr, "set with IAudio"),
+    // Scripts' camera textures: the shell's capture hands each frame to the engine's texture.
+    ORLEN_HOOK_SEAM("WebCamTexture frames", "OrlenTextures", Stage::kRuntime, kBoth, plat::GetWebCamFrameArrivedCallback,
+                    plat::SetWebCamFrameArrivedCallback, &OrlenWebCamFrameArrived),
 
     // Scripting, culling groups and the player's libraries.
     ORLEN_CALL_SEAM("ICullingGroups", "OrlenCullingGroups", Stage::kRuntime, kBoth, GetICullingGroups() != nullptr, InstallCullingGroups(),

@@ -44,7 +44,7 @@
 #include "Runtime/Files/Scenes/PreloadData.h"
 #include "Runtime/Files/Scenes/SceneRegistry.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/Loop/PlayerGfxDevice.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Camera/RenderLoops/CubeMapRendering.h"
 #include "Runtime/Camera/RenderLoops/Tests/CameraRenderTestSupport.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Testing/GfxDevice/RenderTextureTestCaps.h"

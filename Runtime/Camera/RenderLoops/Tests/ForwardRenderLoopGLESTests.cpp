@@ -16,7 +16,7 @@
 #include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Lighting/ActiveLightList.h"
 #include "Runtime/Lighting/Light.h"

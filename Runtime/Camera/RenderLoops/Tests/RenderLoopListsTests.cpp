@@ -5,7 +5,6 @@
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopsTestSupport.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Shaders/Pipeform/ShaderTags.h"

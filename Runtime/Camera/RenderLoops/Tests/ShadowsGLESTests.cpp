@@ -29,7 +29,6 @@
 #include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Renderers/CullingGeometry.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"

@@ -7,7 +7,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Graphics/Textures/Decoding/LoadImageIntoTexture.h"
 #include "Runtime/Graphics/Textures/Image/OwnedImage.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/TexturesClasses.h"
 #include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"

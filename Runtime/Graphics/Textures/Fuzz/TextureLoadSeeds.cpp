@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/SharedTextureData.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/TexturesClasses.h"

@@ -13,7 +13,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
-#include "Runtime/Graphics/Textures/LeastFormTextures.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "Platform/Shell/CaptureDevice.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
@@ -100,12 +101,33 @@ TEST(PhysicsQueryBindings, ScriptsSetAMeshCollidersMeshAndEnabledState)
     DestroyObject(mesh);
 }
 
-TEST(PhysicsQueryBindings, WithoutPhysicsNothingIsHitAndCameraTexturesNeverPlay)
+TEST(PhysicsQueryBindings, WithoutPhysicsNothingIsHit)
 {
     ASSERT_EQ(GetIRaycast(), nullptr);
     LogCapture log;
     EXPECT_EQ(RunPhysicsQueryCase("NothingIsHitWithoutAPhysicsScene"), "") << log.Console();
-    EXPECT_EQ(RunPhysicsQueryCase("CameraTexturesAskForTheDefaultDevice"), "") << log.Console();
+}
+
+TEST(PhysicsQueryBindings, CameraTexturesWithoutACameraPlayButNeverUpdate)
+{
+    plat::SetSystemCaptureDevicesListed(false);
+    LogCapture log;
+    EXPECT_EQ(RunPhysicsQueryCase("CameraTexturesWithoutACamera"), "") << log.Console();
+    EXPECT_TRUE(log.Contains("Cannot find webcam device Back Camera.")) << log.Console();
+    plat::SetSystemCaptureDevicesListed(true);
+}
+
+TEST(PhysicsQueryBindings, CameraTexturesListTheCamerasAndTakeTheFirstByDefault)
+{
+    plat::SetSystemCaptureDevicesListed(false);
+    plat::AddCaptureDevice(std::make_shared<plat::CaptureDevice>("Cam", plat::CaptureDevicePosition::Back, 640, 480,
+                                                                 std::vector<plat::FrameRateRange>{{1.0, 30.0}}));
+    plat::AddCaptureDevice(std::make_shared<plat::CaptureDevice>("Cam", plat::CaptureDevicePosition::Front, 640, 480,
+                                                                 std::vector<plat::FrameRateRange>{{1.0, 30.0}}));
+    LogCapture log;
+    EXPECT_EQ(RunPhysicsQueryCase("CameraTexturesWithTwoCameras"), "") << log.Console();
+    plat::RemoveAddedCaptureDevices();
+    plat::SetSystemCaptureDevicesListed(true);
 }
 } // namespace
 
