@@ -10,12 +10,12 @@ namespace
 {
 plat::WebCamFrameArrived g_FrameArrived = nullptr;
 
-struct PresetRow
+struct CapturePresetRow
 {
     const char* preset;
     int width;
 };
-constexpr PresetRow kPresetTable[] = {
+constexpr CapturePresetRow kPresetTable[] = {
     {"AVCaptureSessionPreset352x288", 352},
     {"AVCaptureSessionPreset640x480", 640},
     {"AVCaptureSessionPreset1280x720", 1280},
@@ -27,7 +27,7 @@ CameraCaptureController& ControllerOf(void* capture)
     return *static_cast<CameraCaptureController*>(capture);
 }
 
-[[noreturn]] void FailAssertion(const char* condition)
+[[noreturn]] void FailCaptureAssertion(const char* condition)
 {
     std::fprintf(stderr, "Assertion failed: %s\n", condition);
     std::abort();
@@ -120,7 +120,7 @@ std::string CameraCaptureController::pickPresetFromWidth(int width, int)
 {
     int bestWidth = -10000;
     const char* best = nullptr;
-    for (const PresetRow& row : kPresetTable)
+    for (const CapturePresetRow& row : kPresetTable)
     {
         if (std::abs(width - row.width) >= std::abs(width - bestWidth))
             continue;
@@ -230,7 +230,7 @@ int OrlenCameraCaptureVideoRotationDeg(void* capture)
         case 2: return 270;
         case 3: return front ? 180 : 0;
         case 4: return front ? 0 : 180;
-        default: FailAssertion("false && \"bad orientation returned from OrlenCurrentOrientation()\"");
+        default: FailCaptureAssertion("false && \"bad orientation returned from OrlenCurrentOrientation()\"");
     }
 }
 

@@ -148,7 +148,7 @@ struct CaptureState
     bool authorizationQuery = true;
 };
 
-CaptureState& State()
+CaptureState& CaptureRegistry()
 {
     static CaptureState s_State;
     return s_State;
@@ -257,7 +257,7 @@ void SyntheticCaptureDevice::StopFrames()
 
 std::vector<std::shared_ptr<CaptureDevice>> CaptureDevicesWithMediaTypeVideo()
 {
-    CaptureState& state = State();
+    CaptureState& state = CaptureRegistry();
     std::lock_guard<std::mutex> guard(state.lock);
     if (state.systemListed && !state.systemSearched)
     {
@@ -271,44 +271,44 @@ std::vector<std::shared_ptr<CaptureDevice>> CaptureDevicesWithMediaTypeVideo()
 
 void AddCaptureDevice(std::shared_ptr<CaptureDevice> device)
 {
-    std::lock_guard<std::mutex> guard(State().lock);
-    State().added.push_back(std::move(device));
+    std::lock_guard<std::mutex> guard(CaptureRegistry().lock);
+    CaptureRegistry().added.push_back(std::move(device));
 }
 
 void RemoveAddedCaptureDevices()
 {
-    std::lock_guard<std::mutex> guard(State().lock);
-    State().added.clear();
+    std::lock_guard<std::mutex> guard(CaptureRegistry().lock);
+    CaptureRegistry().added.clear();
 }
 
 void SetSystemCaptureDevicesListed(bool listed)
 {
-    std::lock_guard<std::mutex> guard(State().lock);
-    State().systemListed = listed;
+    std::lock_guard<std::mutex> guard(CaptureRegistry().lock);
+    CaptureRegistry().systemListed = listed;
 }
 
 bool RespondsToAuthorizationStatusForMediaType()
 {
-    std::lock_guard<std::mutex> guard(State().lock);
-    return State().authorizationQuery;
+    std::lock_guard<std::mutex> guard(CaptureRegistry().lock);
+    return CaptureRegistry().authorizationQuery;
 }
 
 int AuthorizationStatusForMediaType(const std::string&)
 {
-    std::lock_guard<std::mutex> guard(State().lock);
-    return State().authorization;
+    std::lock_guard<std::mutex> guard(CaptureRegistry().lock);
+    return CaptureRegistry().authorization;
 }
 
 void SetCaptureAuthorizationStatus(int status)
 {
-    std::lock_guard<std::mutex> guard(State().lock);
-    State().authorization = status;
+    std::lock_guard<std::mutex> guard(CaptureRegistry().lock);
+    CaptureRegistry().authorization = status;
 }
 
 void SetCaptureAuthorizationQueryAvailable(bool available)
 {
-    std::lock_guard<std::mutex> guard(State().lock);
-    State().authorizationQuery = available;
+    std::lock_guard<std::mutex> guard(CaptureRegistry().lock);
+    CaptureRegistry().authorizationQuery = available;
 }
 
 CaptureSession::~CaptureSession()

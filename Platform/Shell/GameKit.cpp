@@ -18,7 +18,7 @@ struct GameKitState
     bool authenticated = false;
 };
 
-GameKitState& State()
+GameKitState& GameKit()
 {
     static GameKitState s_State;
     return s_State;
@@ -26,8 +26,8 @@ GameKitState& State()
 
 std::shared_ptr<GameCenterService> Service()
 {
-    std::lock_guard<std::mutex> guard(State().lock);
-    return State().service;
+    std::lock_guard<std::mutex> guard(GameKit().lock);
+    return GameKit().service;
 }
 
 // Runs the server's side of a request on the completion thread; nothing without a service.
@@ -36,9 +36,9 @@ void OnServiceThread(std::function<void(GameCenterService& service)> work)
     std::shared_ptr<GameCenterService> service;
     std::shared_ptr<OperationQueue> queue;
     {
-        std::lock_guard<std::mutex> guard(State().lock);
-        service = State().service;
-        queue = State().completions;
+        std::lock_guard<std::mutex> guard(GameKit().lock);
+        service = GameKit().service;
+        queue = GameKit().completions;
     }
     if (service == nullptr || queue == nullptr)
         return;
@@ -71,12 +71,12 @@ void InstallGameCenterService(std::shared_ptr<GameCenterService> service)
 {
     std::shared_ptr<OperationQueue> previous;
     {
-        std::lock_guard<std::mutex> guard(State().lock);
-        previous = std::move(State().completions);
-        State().service = service;
-        State().completions = service != nullptr ? std::make_shared<OperationQueue>() : nullptr;
-        State().localPlayer = service != nullptr ? std::make_shared<GKLocalPlayer>(GKPlayerRecord()) : nullptr;
-        State().authenticated = false;
+        std::lock_guard<std::mutex> guard(GameKit().lock);
+        previous = std::move(GameKit().completions);
+        GameKit().service = service;
+        GameKit().completions = service != nullptr ? std::make_shared<OperationQueue>() : nullptr;
+        GameKit().localPlayer = service != nullptr ? std::make_shared<GKLocalPlayer>(GKPlayerRecord()) : nullptr;
+        GameKit().authenticated = false;
     }
     // The old thread finishes what it has outside the lock.
     previous.reset();
@@ -88,8 +88,8 @@ void WaitForGameCenterService()
 {
     std::shared_ptr<OperationQueue> queue;
     {
-        std::lock_guard<std::mutex> guard(State().lock);
-        queue = State().completions;
+        std::lock_guard<std::mutex> guard(GameKit().lock);
+        queue = GameKit().completions;
     }
     if (queue != nullptr)
         queue->WaitUntilAllOperationsAreFinished();
@@ -162,14 +162,14 @@ void GKPlayer::loadPlayersForIdentifiers(const std::vector<std::string>& identif
 
 std::shared_ptr<GKLocalPlayer> GKLocalPlayer::localPlayer()
 {
-    std::lock_guard<std::mutex> guard(State().lock);
-    return State().localPlayer;
+    std::lock_guard<std::mutex> guard(GameKit().lock);
+    return GameKit().localPlayer;
 }
 
 bool GKLocalPlayer::isAuthenticated() const
 {
-    std::lock_guard<std::mutex> guard(State().lock);
-    return State().authenticated && State().localPlayer.get() == this;
+    std::lock_guard<std::mutex> guard(GameKit().lock);
+    return GameKit().authenticated && GameKit().localPlayer.get() == this;
 }
 
 bool GKLocalPlayer::isUnderage() const
@@ -208,8 +208,8 @@ void GKLocalPlayer::Authenticate()
         }
         if (!error)
         {
-            std::lock_guard<std::mutex> guard(State().lock);
-            State().authenticated = true;
+            std::lock_guard<std::mutex> guard(GameKit().lock);
+            GameKit().authenticated = true;
         }
         if (!error)
             self->SetRecord(service.localPlayer);
@@ -228,8 +228,8 @@ void FinishGameCenterLogin()
         if (service.signsIn)
         {
             {
-                std::lock_guard<std::mutex> guard(State().lock);
-                State().authenticated = true;
+                std::lock_guard<std::mutex> guard(GameKit().lock);
+                GameKit().authenticated = true;
             }
             player->SetRecord(service.localPlayer);
         }

@@ -18,7 +18,7 @@ constexpr int kCVReturnInvalidArgument = -6661;
 
 bool MetalSelected() { return OrlenSelectedRenderingAPI() == apiMetal; }
 
-void FailAssertion(const char* condition)
+void FailTextureCacheAssertion(const char* condition)
 {
     std::fprintf(stderr, "Assertion failed: %s\n", condition);
     std::abort();
@@ -139,14 +139,14 @@ CVTextureRef MakeTextureFromImage(const VideoTextureCacheRef& cache, const Pixel
 uint32_t GetGLTextureFromCVTextureCache(const CVTextureRef& texture)
 {
     if (MetalSelected())
-        FailAssertion("OrlenSelectedRenderingAPI() != apiMetal");
+        FailTextureCacheAssertion("OrlenSelectedRenderingAPI() != apiMetal");
     return texture != nullptr ? texture->GetGLName() : 0;
 }
 
 mtl::Texture* GetMetalTextureFromCVTextureCache(const CVTextureRef& texture)
 {
     if (!MetalSelected())
-        FailAssertion("OrlenSelectedRenderingAPI() == apiMetal");
+        FailTextureCacheAssertion("OrlenSelectedRenderingAPI() == apiMetal");
     return texture != nullptr ? texture->GetMetalTexture() : nullptr;
 }
 

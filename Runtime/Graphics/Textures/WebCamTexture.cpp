@@ -16,7 +16,7 @@ void AddWebCamDeviceUnique(void* userData, const char* name, bool frontFacing)
     for (int i = 0;; ++i)
     {
         if (i > 0)
-            candidate += " " + std::to_string(i);
+            candidate.append(" ").append(std::to_string(i));
         bool taken = false;
         for (const WebCamDeviceEntry& entry : devices)
             taken = taken || entry.name == candidate;

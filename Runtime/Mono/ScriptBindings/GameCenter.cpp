@@ -88,7 +88,7 @@ struct GameCenterState
     std::shared_ptr<plat::GKGameCenterViewController> leaderboardView;
 };
 
-GameCenterState& State()
+GameCenterState& GameCenterLayer()
 {
     static GameCenterState s_State;
     return s_State;
@@ -102,7 +102,7 @@ bool LoadGameKit()
 
 bool IsGameCenterAvailable()
 {
-    GameCenterState& state = State();
+    GameCenterState& state = GameCenterLayer();
     std::lock_guard<std::mutex> guard(state.lock);
     if (!state.created)
     {
@@ -261,10 +261,10 @@ private:
                 });
                 bool last = false;
                 {
-                    std::lock_guard<std::mutex> guard(State().lock);
-                    last = ++State().photoCount >= count;
+                    std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
+                    last = ++GameCenterLayer().photoCount >= count;
                     if (last)
-                        State().photoCount = 0;
+                        GameCenterLayer().photoCount = 0;
                 }
                 if (last)
                     triggerCallback(condition);
@@ -322,10 +322,10 @@ public:
                     description.loadImageWithCompletionHandler([i, count](std::optional<plat::GKImage> image, GKErrorText imageError) {
                         bool last = false;
                         {
-                            std::lock_guard<std::mutex> guard(State().lock);
-                            last = ++State().descriptionImageCount >= count;
+                            std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
+                            last = ++GameCenterLayer().descriptionImageCount >= count;
                             if (last)
-                                State().descriptionImageCount = 0;
+                                GameCenterLayer().descriptionImageCount = 0;
                         }
                         if (!imageError && image)
                         {
@@ -351,11 +351,11 @@ public:
             }
             else
             {
-                std::lock_guard<std::mutex> guard(State().lock);
-                State().achievementCache.clear();
+                std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
+                GameCenterLayer().achievementCache.clear();
                 for (const std::shared_ptr<plat::GKAchievement>& achievement : achievements)
-                    State().achievementCache[achievement->identifier()] = achievement;
-                State().hasAchievementCache = true;
+                    GameCenterLayer().achievementCache[achievement->identifier()] = achievement;
+                GameCenterLayer().hasAchievementCache = true;
             }
             InvokeGameCenterMethod("AchievementCallbackWrapper", [&](ScriptingArguments& arguments) {
                 ScriptingArrayPtr array = NewScriptingArray(GetCommonScriptingClasses().gcAchievementData, sizeof(ScriptingGcAchievementData),
@@ -381,8 +381,8 @@ public:
     {
         bool cached = false;
         {
-            std::lock_guard<std::mutex> guard(State().lock);
-            cached = State().hasAchievementCache;
+            std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
+            cached = GameCenterLayer().hasAchievementCache;
         }
         if (cached)
             reportProgressWithCache(percent, identifier);
@@ -391,12 +391,12 @@ public:
                 if (error)
                     return;
                 {
-                    std::lock_guard<std::mutex> guard(State().lock);
-                    if (!State().hasAchievementCache)
+                    std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
+                    if (!GameCenterLayer().hasAchievementCache)
                     {
                         for (const std::shared_ptr<plat::GKAchievement>& achievement : achievements)
-                            State().achievementCache[achievement->identifier()] = achievement;
-                        State().hasAchievementCache = true;
+                            GameCenterLayer().achievementCache[achievement->identifier()] = achievement;
+                        GameCenterLayer().hasAchievementCache = true;
                     }
                 }
                 reportProgressWithCache(percent, identifier);
@@ -408,8 +408,8 @@ public:
         auto controller = std::make_shared<plat::GKAchievementViewController>();
         controller->didFinish = [](plat::GKGameCenterViewController&) { achievementViewControllerDidFinish(); };
         {
-            std::lock_guard<std::mutex> guard(State().lock);
-            State().achievementsView = controller;
+            std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
+            GameCenterLayer().achievementsView = controller;
         }
         PresentOnRootViewController(controller);
     }
@@ -417,8 +417,8 @@ public:
     static void achievementViewControllerDidFinish()
     {
         {
-            std::lock_guard<std::mutex> guard(State().lock);
-            State().achievementsView.reset();
+            std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
+            GameCenterLayer().achievementsView.reset();
         }
         DismissFromRootViewController();
     }
@@ -444,8 +444,8 @@ private:
     {
         std::shared_ptr<plat::GKAchievement> toReport;
         {
-            std::unique_lock<std::mutex> guard(State().lock);
-            std::map<std::string, std::shared_ptr<plat::GKAchievement>>& cache = State().achievementCache;
+            std::unique_lock<std::mutex> guard(GameCenterLayer().lock);
+            std::map<std::string, std::shared_ptr<plat::GKAchievement>>& cache = GameCenterLayer().achievementCache;
             auto found = cache.find(identifier);
             if (found == cache.end())
             {
@@ -468,7 +468,7 @@ private:
                 toReport = std::make_shared<plat::GKAchievement>(identifier);
                 toReport->setPercentComplete(percent);
                 if (plat::IsSystemVersionAtLeast("5.0"))
-                    toReport->setShowsCompletionBanner(State().defaultBanner);
+                    toReport->setShowsCompletionBanner(GameCenterLayer().defaultBanner);
                 cache[identifier] = toReport;
             }
         }
@@ -552,8 +552,8 @@ public:
             controller->timeScope = timeScope;
         }
         {
-            std::lock_guard<std::mutex> guard(State().lock);
-            State().leaderboardView = controller;
+            std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
+            GameCenterLayer().leaderboardView = controller;
         }
         AchievementWrapper::PresentOnRootViewController(controller);
     }
@@ -561,8 +561,8 @@ public:
     static void leaderboardViewControllerDidFinish()
     {
         {
-            std::lock_guard<std::mutex> guard(State().lock);
-            State().leaderboardView.reset();
+            std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
+            GameCenterLayer().leaderboardView.reset();
         }
         AchievementWrapper::DismissFromRootViewController();
     }
@@ -586,8 +586,8 @@ void HandleAuthentication(const std::shared_ptr<plat::ViewController>& loginView
     player->loadPhotoForSize(0, [](std::optional<plat::GKImage> photo, GKErrorText error) {
         WithScriptingThread([&] {
             const int imageID = InstanceIDOfWrapper(TextureFromPlayerPhoto(photo, error));
-            std::lock_guard<std::mutex> guard(State().lock);
-            State().localUserImageID = imageID;
+            std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
+            GameCenterLayer().localUserImageID = imageID;
         });
         QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
     });
@@ -705,15 +705,15 @@ ScriptingObjectPtr GameCenterLocalPlayerImage()
 {
     int imageID = 0;
     {
-        std::lock_guard<std::mutex> guard(State().lock);
-        imageID = State().localUserImageID;
+        std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
+        imageID = GameCenterLayer().localUserImageID;
     }
     Object* kept = imageID != 0 ? FindInstanceIDInMap(imageID) : nullptr;
     if (GameCenterIsAuthenticated() && kept != nullptr)
         return GetOrCreateScriptingWrapper(kept);
     ScriptingObjectPtr image = MakeDefaultUserImage();
-    std::lock_guard<std::mutex> guard(State().lock);
-    State().localUserImageID = InstanceIDOfWrapper(image);
+    std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
+    GameCenterLayer().localUserImageID = InstanceIDOfWrapper(image);
     return image;
 }
 
@@ -818,8 +818,8 @@ void GameCenterResetAchievements()
 
 void GameCenterSetCompletionBanner(bool show)
 {
-    std::lock_guard<std::mutex> guard(State().lock);
-    State().defaultBanner = show;
+    std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
+    GameCenterLayer().defaultBanner = show;
 }
 
 GameCenterLeaderboardRequest* GameCenterCreateLeaderboardRequest(ScriptingObjectPtr managedLeaderboard, const std::vector<std::string>& playerIDs)
@@ -861,7 +861,7 @@ void GameCenterReleaseLeaderboardRequest(GameCenterLeaderboardRequest* request)
 void ResetGameCenterForTesting()
 {
     GetGameCenterCallbackQueue().Clear();
-    GameCenterState& state = State();
+    GameCenterState& state = GameCenterLayer();
     std::lock_guard<std::mutex> guard(state.lock);
     state.created = false;
     state.available = false;
