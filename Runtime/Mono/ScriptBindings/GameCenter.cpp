@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include "Platform/Shell/Application.h"
 #include "Platform/Shell/DeviceInformation.h"
 #include "Platform/Shell/GameKit.h"
@@ -86,6 +87,9 @@ struct GameCenterState
     int descriptionImageCount = 0;
     std::shared_ptr<plat::GKGameCenterViewController> achievementsView;
     std::shared_ptr<plat::GKGameCenterViewController> leaderboardView;
+    // Every request alive: the managed platform keeps its leaderboards for the program's life, so
+    // their requests live as long, held from here as well as from the managed objects.
+    std::set<GameCenterLeaderboardRequest*> requests;
 };
 
 GameCenterState& GameCenterLayer()
@@ -827,6 +831,8 @@ GameCenterLeaderboardRequest* GameCenterCreateLeaderboardRequest(ScriptingObject
     auto* request = new GameCenterLeaderboardRequest;
     request->leaderboard = playerIDs.empty() ? std::make_shared<plat::GKLeaderboard>() : std::make_shared<plat::GKLeaderboard>(playerIDs);
     request->managed = std::make_shared<GameCenterManagedHandle>(managedLeaderboard);
+    std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
+    GameCenterLayer().requests.insert(request);
     return request;
 }
 
@@ -846,6 +852,12 @@ void GameCenterLoadLeaderboardScores(GameCenterLeaderboardRequest& request, cons
     LoadScores(request.leaderboard, request.managed);
 }
 
+size_t GetGameCenterLeaderboardRequestCount()
+{
+    std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
+    return GameCenterLayer().requests.size();
+}
+
 bool GameCenterLeaderboardIsLoading(const GameCenterLeaderboardRequest& request)
 {
     return request.leaderboard != nullptr && request.leaderboard->isLoading();
@@ -855,6 +867,10 @@ void GameCenterReleaseLeaderboardRequest(GameCenterLeaderboardRequest* request)
 {
     if (request == nullptr)
         return;
+    {
+        std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
+        GameCenterLayer().requests.erase(request);
+    }
     delete request;
 }
 

@@ -97,6 +97,8 @@ void GameCenterLoadLeaderboardScores(GameCenterLeaderboardRequest& request, cons
                                      int playerScope, int timeScope);
 bool GameCenterLeaderboardIsLoading(const GameCenterLeaderboardRequest& request);
 void GameCenterReleaseLeaderboardRequest(GameCenterLeaderboardRequest* request);
+// The requests alive (made and not yet released).
+size_t GetGameCenterLeaderboardRequestCount();
 
 // Forgets the layer's state (kit classes, cache, counters, images, queue): a test starts afresh.
 void ResetGameCenterForTesting();

@@ -1,5 +1,6 @@
 #include "Platform/Shell/CameraCapture.h"
 #include "Runtime/Animation/Director/DirectorManager.h"
+#include "Runtime/Graphics/Renderers/SpeedTreeWind.h"
 #include "Runtime/Graphics/Textures/WebCamTexture.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include <array>
@@ -181,6 +182,8 @@ const std::array kPlayerSeams = {
     // The realtime GI's manager and frame step; its start-up registration makes both.
     ORLEN_OTHER_SEAM("IEnlighten", "OrlenGI", Stage::kRuntime, kBoth, GetIEnlighten() != nullptr && IsRealtimeGIAvailable(),
                      "the realtime-GI module's start-up registration installs it"),
+    ORLEN_OTHER_SEAM("SpeedTreeWindHook", "OrlenRenderers", Stage::kRuntime, kBoth,
+                     GetPlayerLoopHooks().slots[kSpeedTreeWindHook] == &SpeedTreeWindHook, "installed by the tree wind's start-up"),
     ORLEN_OTHER_SEAM("GIUpdateHook", "OrlenGI", Stage::kRuntime, kBoth, GetPlayerLoopHooks().slots[kGIUpdateHook] == &GIUpdateHook,
                      "the realtime-GI module's start-up registration sets it"),
     ORLEN_OTHER_SEAM("IIMGUI", "OrlenIMGUIModule", Stage::kRuntime, kBoth, GetIIMGUI() != nullptr,

@@ -275,6 +275,7 @@ TEST_F(GameCenterTest, ScoresKeepTheir64BitValuesAndDatesAndLeaderboardsTheirRan
 {
     ASSERT_EQ(Authenticate(), "authenticate True\n");
     EXPECT_EQ(Call("NeverLoadedBoardLoading"), "false");
+    const size_t requestsBefore = GetGameCenterLeaderboardRequestCount();
     Call("LoadTopScores", {"board"});
     Settle();
     EXPECT_EQ(Call("TakeLog"), "top 1 board/5000000000/G:2/1/5G/1971-01-01\n");
