@@ -92,10 +92,12 @@ struct GameCenterState
     std::set<GameCenterLeaderboardRequest*> requests;
 };
 
+// Lives for the process (never destroyed: kit completions and the managed platform's leaderboards
+// may outlast static destruction).
 GameCenterState& GameCenterLayer()
 {
-    static GameCenterState s_State;
-    return s_State;
+    static GameCenterState* const s_State = new GameCenterState;
+    return *s_State;
 }
 
 // The kit's classes load with the framework; an accessor tries again while they are missing.
