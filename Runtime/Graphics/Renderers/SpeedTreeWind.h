@@ -75,8 +75,6 @@ public:
     static constexpr int kOutputCount = 15;
     static constexpr int kPhaseCount = 10;
 
-    SpeedTreeWindParameters parameters;
-
     // A new target: its direction turns over up to R_d (a reversal R_d, no change R_d / 2), its
     // strength over R_s scaled by the change; a response time of 0 takes effect at once.
     void SetDirectionAndStrength(const Vector3f& direction, float strength);
@@ -139,6 +137,10 @@ private:
     std::array<float, kPhaseCount> m_PhaseIncrements = {};
     float m_GlobalMotion[2] = {0.0f, 0.0f};
     std::array<Vector4f, kOutputCount> m_Outputs = {};
+
+public:
+    // Set by the owner of the tree. After the state: an advance touches the state first.
+    SpeedTreeWindParameters parameters;
 };
 
 // A tree's own wind: its bounds take the spherical sources too. Made from the "SpeedTreeLocalWind" pool.
