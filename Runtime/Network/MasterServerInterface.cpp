@@ -1,3 +1,4 @@
+#include "Runtime/Core/Foundation/Math/SaturatingConversion.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include <cstdarg>
 #include <cstring>
@@ -451,13 +452,13 @@ void MasterServerInterface::ReadHostList(Packet& packet)
             continue;
         }
         HostRecord host;
-        host.useNat = int32_t(Number(row, table, kColumnNat));
+        host.useNat = SaturatingTruncateToInt(Number(row, table, kColumnNat));
         host.gameType = m_GameType;
         host.gameName = name->c;
-        host.connectedPlayers = int32_t(Number(row, table, kColumnConnectedPlayers));
-        host.playerLimit = int32_t(Number(row, table, kColumnPlayerLimit));
+        host.connectedPlayers = SaturatingTruncateToInt(Number(row, table, kColumnConnectedPlayers));
+        host.playerLimit = SaturatingTruncateToInt(Number(row, table, kColumnPlayerLimit));
         host.passwordProtected = Number(row, table, kColumnPasswordProtected) != 0.0;
-        host.port = int32_t(port);
+        host.port = SaturatingTruncateToInt(port);
         if (const Cell* extra = TextCell(row, table, kColumnExtra))
             host.extraText = extra->c;
         host.comment = comment->c;

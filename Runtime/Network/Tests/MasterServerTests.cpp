@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 #include <cstring>
 #include "Platform/NetKit/MasterServer.h"
 #include "Runtime/Network/MasterServerInterface.h"
@@ -169,6 +170,9 @@ TEST_F(MasterServerClient, AHostListArrivesWithItsRowsChecked)
     odd.rowId = 50;
     odd.cells[5] = Cell::Text("Odd");
     odd.cells[9] = Cell::Text(std::string("1.2.3.4\0\0\0\0\0\0\0\0\0\0\0\0\0", 20));
+    // Numbers beyond the counts' range saturate.
+    odd.cells[6] = Cell::Number(1e300);
+    odd.cells[7] = Cell::Number(-1e300);
     Row broken = table.rows.front();
     broken.rowId = 51;
     broken.cells[12] = Cell();
@@ -188,6 +192,8 @@ TEST_F(MasterServerClient, AHostListArrivesWithItsRowsChecked)
     EXPECT_EQ(hosts[0].extraText, "127.0.0.1") << "the master server's own column: the address it saw";
     EXPECT_EQ(hosts[1].gameName, "Odd");
     EXPECT_TRUE(hosts[1].addresses.empty());
+    EXPECT_EQ(hosts[1].connectedPlayers, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(hosts[1].playerLimit, std::numeric_limits<int32_t>::min());
     EXPECT_EQ(log.Count("Malformed data inside IP information packet. Size was 20.000000"), 1);
     EXPECT_EQ(log.Count("Received malformed data in the host list from the master server\n"), 1);
     EXPECT_TRUE(log.Contains("Message from master server: hi") == false);
