@@ -40,10 +40,42 @@ public:
 
     const dynamic_array<Entry>& GetEntries() const { return m_Entries; }
 
+    // Fades the camera's brightness of every used entry towards its visibility: on screen and not
+    // blocked for a ray from the camera (ignoring the entry's ignore layers). Fades out at half the
+    // speed of the fade in.
+    void Update(const Camera& camera);
+    // Every flare the current camera sees, drawn in view space after the update; nothing without
+    // the "Hidden/Internal-Flare" shader or a current camera.
+    void RenderFlares();
+
+    // The material of "Hidden/Internal-Flare", found when the manager is made (0: the shader was missing).
+    int32_t GetMaterialID() const { return m_MaterialID; }
+
 private:
+    friend FlareManager& GetFlareManager();
+    friend void DestroyFlareManager();
+
     std::map<const Camera*, dynamic_array<float>> m_Cameras;
     dynamic_array<Entry> m_Entries;
+    int32_t m_MaterialID = 0;
 };
+
+// A flare element's corner: position, colour, texture coordinate.
+struct FlareVertex
+{
+    Vector3f position;
+    ColorRGBA32 color;
+    float u = 0.0f;
+    float v = 0.0f;
+};
+static_assert(sizeof(FlareVertex) == 24, "the flare vertex of channel mask 13");
+
+// The texture rectangle of image k in the layout, inset by half a texel (hx, hy).
+void FlareElementTextureRect(int layout, int k, float hx, float hy, float& uMin, float& uMax, float& vMin, float& vMax);
+// The four corners of each element of the flare at view position p, as the drawing makes them;
+// out holds 4 per element. Answers the corner count.
+int MakeFlareElementVertices(const Flare& flare, const Vector3f& p, const FlareManager::Entry& entry, float brightness,
+                             bool linearColorSpace, float fogFactor, FlareVertex* out);
 
 // Created on first use; destroyed by DestroyFlareManager.
 FlareManager& GetFlareManager();

@@ -16,6 +16,7 @@
 #include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Lighting/ActiveLightList.h"
+#include "Runtime/Lighting/Flare.h"
 #include "Runtime/Lighting/FlareManager.h"
 #include "Runtime/Lighting/HaloManager.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
@@ -70,13 +71,20 @@ int32_t GetLightTextureProperty()
     return gLightTextureProperty;
 }
 
+namespace
+{
+FlareResolver g_FlareResolver = nullptr;
+}
+
+void SetFlareResolver(FlareResolver resolver) { g_FlareResolver = resolver; }
+FlareResolver GetFlareResolver() { return g_FlareResolver; }
+
+// No flare asset class is registered: only a resolver a process installs names flares.
 Flare* ResolveFlare(int instanceID)
 {
-    if (instanceID == 0)
+    if (instanceID == 0 || g_FlareResolver == nullptr)
         return nullptr;
-    // No flare asset class is registered, so whatever the ID names is not a flare.
-    (void)ResolveInstanceIDToObject(instanceID);
-    return nullptr;
+    return g_FlareResolver(instanceID);
 }
 
 Light::Light(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode)

@@ -7,20 +7,14 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
+#include "Runtime/Lighting/Flare.h"
 #include "Runtime/Lighting/LightCommandBuffers.h"
 #include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
 
 class Texture;
 
-// The lens-flare asset a light may carry. No flare asset class is registered in this engine, so a
-// reference to one never resolves (ResolveFlare); the type gives the stored reference its name.
-class Flare
-{
-public:
-    static constexpr const char* kClassName = "Flare";
-};
-// The live flare of an instance ID, else one the persistent manager loads; null for 0 and for
-// anything that is not a flare asset.
+// The lens-flare asset a light may carry (Flare.h): what the installed resolver names, null for 0
+// and whenever no resolver is installed (no flare asset class is registered in this engine).
 Flare* ResolveFlare(int instanceID);
 
 enum LightType : int32_t

@@ -1,6 +1,7 @@
 #include "Runtime/Lighting/LightingClasses.h"
 #include <utility>
 #include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/Lighting/FlareLayer.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Lighting/LightmapSettings.h"
@@ -13,6 +14,7 @@ void RegisterLightingClasses()
         return;
     RegisterCamerasClasses();
     RegisterClassCallbacks_Light();
+    RegisterClassCallbacks_FlareLayer();
     RegisterClassCallbacks_RenderSettings();
     RegisterClassCallbacks_LightmapSettings();
     RegisterClassCallbacks_LightProbes();

@@ -22,6 +22,8 @@
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
+#include "Runtime/Lighting/FlareLayer.h"
+#include "Runtime/Lighting/FlareManager.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
@@ -172,6 +174,9 @@ void CameraRender(Camera& camera, CullResults& results, Pipeform::GlobalShaderSt
 
     if (IsEnabledForRender(camera, flags))
     {
+        // The flares are part of the image the after-everything filters process.
+        if (results.replacementShader == nullptr && HasEnabledFlareLayer(camera))
+            GetFlareManager().RenderFlares();
         if (results.replacementShader == nullptr)
             if (CameraRegistry* registry = GetCameraRegistryPtr())
                 registry->InvokeOnRenderObject();

@@ -29,7 +29,7 @@ constexpr const char* kBuiltinShaderFiles[] = {"Internal-ErrorShader.shader", "I
                                                "Internal-GUITextureClipText.shader"};
 constexpr const char* kBuiltinSpriteMaterial = "Sprites-Default.mat";
 // Shaders kept beside the global managers and found by name through the script mapper: the UI's
-// default material, the blits' copy, the screen-space shadow collector, the camera's
+// default material, the lens flares' and halos' shaders, the blits' copy, the screen-space shadow collector, the camera's
 // depth-normals texture, the cube-map blend, copy and blur of reflection probes, the default
 // material's surface (with the realtime GI's Meta pass) and the realtime GI's debug view.
 constexpr struct
@@ -37,6 +37,8 @@ constexpr struct
     const char* file;
     const char* name;
 } kMappedShaders[] = {{"UI-Default.shader", "UI/Default"},
+                      {"Internal-Flare.shader", "Hidden/Internal-Flare"},
+                      {"Internal-Halo.shader", "Hidden/Internal-Halo"},
                       {"BlitCopy.shader", "Hidden/BlitCopy"},
                       {"Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows"},
                       {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"},
