@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include "Platform/Shell/Application.h"
+#include "Platform/Shell/ShellAssertion.h"
 
 namespace
 {
@@ -27,11 +28,6 @@ CameraCaptureController& ControllerOf(void* capture)
     return *static_cast<CameraCaptureController*>(capture);
 }
 
-[[noreturn]] void FailCaptureAssertion(const char* condition)
-{
-    std::fprintf(stderr, "Assertion failed: %s\n", condition);
-    std::abort();
-}
 } // namespace
 
 namespace plat
@@ -230,7 +226,7 @@ int OrlenCameraCaptureVideoRotationDeg(void* capture)
         case 2: return 270;
         case 3: return front ? 180 : 0;
         case 4: return front ? 0 : 180;
-        default: FailCaptureAssertion("false && \"bad orientation returned from OrlenCurrentOrientation()\"");
+        default: FailShellAssertion("false && \"bad orientation returned from OrlenCurrentOrientation()\"");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Platform/Shell/DisplaySurfaceGLES.h"
 #include "Platform/Shell/GLContext.h"
 #include "Platform/Shell/HeadlessGLLayer.h"
+#include "Platform/Shell/ShellAssertion.h"
 
 namespace plat
 {
@@ -16,7 +17,7 @@ int SelectRenderingAPI(const int* apis, int count, int osMajorVersion)
 {
     if (s_SelectedRenderingAPI != kRenderingAPINone)
     {
-        std::fprintf(stderr, "Assertion failed: [OrlenAppController selectRenderingApi] called twice\n");
+        ReportShellAssertion("[OrlenAppController selectRenderingApi] called twice");
         return s_SelectedRenderingAPI;
     }
     static const int kFallback[1] = {apiOpenGLES2};
@@ -76,7 +77,7 @@ DisplayConnection::~DisplayConnection()
 OrlenDisplaySurfaceGLES* DisplayConnection::GetSurfaceGLES() const
 {
     if (m_Surface != nullptr && m_Surface->api == apiMetal)
-        std::fprintf(stderr, "Assertion failed: _surface->api != apiMetal\n");
+        ReportShellAssertion("_surface->api != apiMetal");
     return m_Surface.get();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 #include "Platform/Shell/GLContext.h"
 #include "Platform/Shell/HeadlessGLLayer.h"
+#include "Platform/Shell/ShellAssertion.h"
 
 // glGetError waits for the driver to catch up: the surface code asks it in debug builds only.
 #if defined(NDEBUG)
@@ -159,7 +160,7 @@ void InitRenderingGLES(int api)
 {
     if (api != apiOpenGLES2 && api != apiOpenGLES3)
     {
-        std::fprintf(stderr, "Assertion failed: api == apiOpenGLES2 || api == apiOpenGLES3\n");
+        ReportShellAssertion("api == apiOpenGLES2 || api == apiOpenGLES3");
         return;
     }
     s_SurfaceAPI = api;
@@ -392,7 +393,7 @@ void PreparePresentGLES(OrlenDisplaySurfaceGLES& surface, GLContext* mainContext
     {
         CurrentContextScope scope(mainContext);
         if (surface.systemColorBuffer == nullptr || surface.systemDepthBuffer == nullptr)
-            std::fprintf(stderr, "Assertion failed: surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0\n");
+            ReportShellAssertion("surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0");
         else
             engine->BlitToSystemBuffers(surface.resolvedColorBuffer != nullptr ? surface.resolvedColorBuffer : surface.engineColorBuffer,
                                         surface.systemColorBuffer, surface.systemDepthBuffer);

@@ -1,6 +1,7 @@
 #include "Platform/Shell/DisplaySurfaceMTL.h"
 #include <cstdio>
 #include "Platform/Shell/DisplaySurfaceGLES.h"
+#include "Platform/Shell/ShellAssertion.h"
 
 namespace plat
 {
@@ -203,7 +204,7 @@ void PreparePresentMTL(OrlenDisplaySurfaceMTL& surface)
     if (surface.targetColorTexture != nullptr && engine != nullptr)
     {
         if (surface.systemColorBuffer == nullptr || surface.systemDepthBuffer == nullptr)
-            std::fprintf(stderr, "Assertion failed: surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0\n");
+            ReportShellAssertion("surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0");
         else
             engine->BlitToSystemBuffers(surface.engineColorBuffer, surface.systemColorBuffer, surface.systemDepthBuffer);
     }

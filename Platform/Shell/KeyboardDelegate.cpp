@@ -6,6 +6,7 @@
 #include "Platform/Shell/DeviceInformation.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/Screen.h"
+#include "Platform/Shell/ShellAssertion.h"
 
 namespace plat
 {
@@ -22,7 +23,7 @@ bool g_HideInputChanged = false;
 
 void KeyboardAssertionFailed(const char* message)
 {
-    std::fprintf(stderr, "%s: Assertion failed: %s\n", kAssertionSource, message);
+    ReportShellAssertion(message, kAssertionSource);
 }
 
 // The keyboard's end frame of a notification.

@@ -1,35 +1,13 @@
 #include "Platform/Shell/URLConnection.h"
 #include <openssl/evp.h>
-#include <strings.h>
 #include <chrono>
+#include "Platform/Shell/HttpText.h"
 #include "Platform/Shell/OperationQueue.h"
 
 namespace plat
 {
 namespace
 {
-bool SameFieldName(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
-}
-
-bool StartsWithIgnoringCase(const std::string& text, const char* prefix)
-{
-    const size_t length = std::char_traits<char>::length(prefix);
-    return text.size() >= length && strncasecmp(text.c_str(), prefix, length) == 0;
-}
-
-std::string Trimmed(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
-        ++begin;
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n'))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
 // "Name: value" lines after the status line of the transport's header block.
 std::vector<std::pair<std::string, std::string>> HeaderFieldsOf(const std::string& block)
 {
@@ -42,7 +20,7 @@ std::vector<std::pair<std::string, std::string>> HeaderFieldsOf(const std::strin
         const std::string line = block.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
         const size_t colon = line.find(':');
         if (colon != std::string::npos && colon > 0)
-            fields.emplace_back(Trimmed(line.substr(0, colon)), Trimmed(line.substr(colon + 1)));
+            fields.emplace_back(TrimHeaderValue(line.substr(0, colon)), TrimHeaderValue(line.substr(colon + 1)));
         lineStart = end;
     }
     return fields;
@@ -103,7 +81,7 @@ void URLRequest::SetValueForHTTPHeaderField(const std::string& value, const std:
 {
     for (auto& [name, existing] : headerFields)
     {
-        if (SameFieldName(name, field))
+        if (EqualsIgnoringAsciiCase(name, field))
         {
             existing = value;
             return;
@@ -116,7 +94,7 @@ const std::string* URLRequest::ValueForHTTPHeaderField(const std::string& field)
 {
     for (const auto& [name, value] : headerFields)
     {
-        if (SameFieldName(name, field))
+        if (EqualsIgnoringAsciiCase(name, field))
             return &value;
     }
     return nullptr;
@@ -342,7 +320,7 @@ void URLConnection::OnHttpResponse(HttpTransfer& transfer)
     const std::string* challengeText = nullptr;
     for (const auto& [name, value] : response->allHeaderFields)
     {
-        if (SameFieldName(name, "WWW-Authenticate") && StartsWithIgnoringCase(value, "Basic"))
+        if (EqualsIgnoringAsciiCase(name, "WWW-Authenticate") && StartsWithIgnoringAsciiCase(value, "Basic"))
             challengeText = &value;
     }
     if (response->isHTTP && response->statusCode == 401 && challengeText != nullptr)

@@ -8,6 +8,7 @@
 #include "Platform/Shell/DisplayConnection.h"
 #include "Platform/Shell/DisplaySurface.h"
 #include "Platform/Shell/GLContext.h"
+#include "Platform/Shell/ShellAssertion.h"
 
 namespace plat
 {
@@ -17,12 +18,6 @@ namespace
 constexpr int kCVReturnInvalidArgument = -6661;
 
 bool MetalSelected() { return OrlenSelectedRenderingAPI() == apiMetal; }
-
-void FailTextureCacheAssertion(const char* condition)
-{
-    std::fprintf(stderr, "Assertion failed: %s\n", condition);
-    std::abort();
-}
 
 bool HasBGRAUploads()
 {
@@ -139,14 +134,14 @@ CVTextureRef MakeTextureFromImage(const VideoTextureCacheRef& cache, const Pixel
 uint32_t GetGLTextureFromCVTextureCache(const CVTextureRef& texture)
 {
     if (MetalSelected())
-        FailTextureCacheAssertion("OrlenSelectedRenderingAPI() != apiMetal");
+        FailShellAssertion("OrlenSelectedRenderingAPI() != apiMetal");
     return texture != nullptr ? texture->GetGLName() : 0;
 }
 
 mtl::Texture* GetMetalTextureFromCVTextureCache(const CVTextureRef& texture)
 {
     if (!MetalSelected())
-        FailTextureCacheAssertion("OrlenSelectedRenderingAPI() == apiMetal");
+        FailShellAssertion("OrlenSelectedRenderingAPI() == apiMetal");
     return texture != nullptr ? texture->GetMetalTexture() : nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include "Platform/Shell/RunLoop.h"
+#include "Platform/Shell/ShellAssertion.h"
 #include "Platform/Shell/SystemLogConsole.h"
 
 namespace
@@ -15,13 +16,6 @@ constexpr const char* kAssertionSource = "Classes/Orlen/WWWConnection";
 constexpr int64_t kLargestInitialCapacity = int64_t(256) << 20;
 
 plat::DownloadEngineCallbacks g_EngineCallbacks;
-
-[[noreturn]] void FailShellAssertion(const char* message)
-{
-    std::fprintf(stderr, "*** Assertion failure in %s: %s\n", kAssertionSource, message);
-    std::fflush(stderr);
-    std::abort();
-}
 
 std::map<std::string, OrlenWWWConnectionDelegateFactory>& DelegateClasses()
 {
@@ -113,7 +107,7 @@ std::shared_ptr<OrlenWWWConnectionDelegate> OrlenWWWConnectionDelegate::newDeleg
 {
     const auto found = DelegateClasses().find(OrlenWWWConnectionDelegateClassName());
     if (found == DelegateClasses().end())
-        FailShellAssertion("You MUST subclass OrlenWWWConnectionDelegate");
+        FailShellAssertion("You MUST subclass OrlenWWWConnectionDelegate", kAssertionSource);
     std::shared_ptr<OrlenWWWConnectionDelegate> delegate = found->second();
     delegate->initWithURL(url, udata);
     return delegate;
@@ -124,7 +118,7 @@ plat::URLRequest OrlenWWWConnectionDelegate::newRequestForHTTPMethod(const std::
 {
     const auto found = RequestProviderClasses().find(OrlenWWWRequestProviderClassName());
     if (found == RequestProviderClasses().end())
-        FailShellAssertion("You MUST implement OrlenWWWRequestProvider protocol");
+        FailShellAssertion("You MUST implement OrlenWWWRequestProvider protocol", kAssertionSource);
     return found->second(httpMethod, url, headers);
 }
 
