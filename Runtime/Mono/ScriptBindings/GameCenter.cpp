@@ -208,6 +208,22 @@ int InstanceIDOfWrapper(ScriptingObjectPtr wrapper)
     return GetInstanceIDFromScriptingWrapper(wrapper);
 }
 
+// The Game Center screens and the login view show modally over the key window's root controller
+// (presented from the main queue: the kit may answer on its own thread).
+void PresentOnRootViewController(const std::shared_ptr<plat::ViewController>& controller)
+{
+    plat::RunLoop::Main().Post([controller] {
+        if (plat::Window* window = plat::Application::Shared().GetKeyWindow(); window != nullptr && window->GetRootViewController())
+            window->GetRootViewController()->PresentViewController(controller, true);
+    });
+}
+
+void DismissFromRootViewController()
+{
+    if (plat::Window* window = plat::Application::Shared().GetKeyWindow(); window != nullptr && window->GetRootViewController())
+        window->GetRootViewController()->DismissViewController(true);
+}
+
 // --- Friends and users --------------------------------------------------------------------------
 
 class PlayerWrapper
@@ -429,20 +445,6 @@ public:
         DismissFromRootViewController();
     }
 
-    static void PresentOnRootViewController(const std::shared_ptr<plat::ViewController>& controller)
-    {
-        plat::RunLoop::Main().Post([controller] {
-            if (plat::Window* window = plat::Application::Shared().GetKeyWindow(); window != nullptr && window->GetRootViewController())
-                window->GetRootViewController()->PresentViewController(controller, true);
-        });
-    }
-
-    static void DismissFromRootViewController()
-    {
-        if (plat::Window* window = plat::Application::Shared().GetKeyWindow(); window != nullptr && window->GetRootViewController())
-            window->GetRootViewController()->DismissViewController(true);
-    }
-
 private:
     // Reports the new percent of the cached achievement when it raises it (one the cache lacks is
     // made); "ProgressCallbackWrapper" is queued with the outcome.
@@ -561,7 +563,7 @@ public:
             std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
             GameCenterLayer().leaderboardView = controller;
         }
-        AchievementWrapper::PresentOnRootViewController(controller);
+        PresentOnRootViewController(controller);
     }
 
     static void leaderboardViewControllerDidFinish()
@@ -570,7 +572,7 @@ public:
             std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
             GameCenterLayer().leaderboardView.reset();
         }
-        AchievementWrapper::DismissFromRootViewController();
+        DismissFromRootViewController();
     }
 };
 
@@ -580,7 +582,7 @@ void HandleAuthentication(const std::shared_ptr<plat::ViewController>& loginView
 {
     if (loginView != nullptr)
     {
-        AchievementWrapper::PresentOnRootViewController(loginView);
+        PresentOnRootViewController(loginView);
         return;
     }
     const std::shared_ptr<plat::GKLocalPlayer> player = plat::GKLocalPlayer::localPlayer();
