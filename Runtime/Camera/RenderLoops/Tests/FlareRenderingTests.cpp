@@ -9,6 +9,7 @@
 #include "Runtime/Lighting/FlareLayer.h"
 #include "Runtime/Lighting/FlareManager.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
+#include "Runtime/Testing/Foundation/AnalyticRaycastWorld.h"
 
 namespace
 {
@@ -118,6 +119,31 @@ TEST_F(FlareRendering, FlaresFadeInAtTheirSpeedAndOutAtHalfOfIt)
     GetFlareManager().DeleteFlare(handle);
     EXPECT_EQ(AddFlareAt(Vector3f(0.0f, 0.0f, 10.0f)), handle);
     EXPECT_EQ(Brightness(handle), 0.0f);
+}
+
+TEST_F(FlareRendering, ARayFromTheCameraDecidesWhetherAFlareIsSeen)
+{
+    AnalyticRaycastWorld world;
+    // Between the camera and a flare at 10: blocked; beyond it: not in the way.
+    world.AddSphere(Vector3f(0.0f, 0.0f, 5.0f), 1.0f, 1, 1);
+    const int32_t blocked = AddFlareAt(Vector3f(0.0f, 0.0f, 10.0f));
+    const int32_t clear = AddFlareAt(Vector3f(0.0f, 3.0f, 10.0f));
+    world.AddSphere(Vector3f(0.0f, 3.0f, 12.0f), 1.0f, 2, 2);
+    QuadDraws();
+    EXPECT_EQ(Brightness(blocked), 0.0f);
+    EXPECT_FLOAT_EQ(Brightness(clear), 1.0f);
+
+    // A directional flare is tested along the opposite of its direction over 10,000 units.
+    world.shapes.clear();
+    FlareManager& flares = GetFlareManager();
+    const int32_t sun = flares.AddFlare();
+    flares.UpdateFlare(sun, kFlareAssetID, Vector3f(0.0f, 0.0f, 1.0f), true, ColorRGBAf(1, 1, 1, 1), 1u, 6u, 1.0f, 3.0f);
+    world.AddSphere(Vector3f(0.0f, 0.0f, -20000.0f), 1.0f, 3, 3);
+    QuadDraws();
+    EXPECT_FLOAT_EQ(Brightness(sun), 1.0f) << "beyond the ray's 10,000 units";
+    world.AddSphere(Vector3f(0.0f, 0.0f, -50.0f), 1.0f, 4, 4);
+    QuadDraws();
+    EXPECT_FLOAT_EQ(Brightness(sun), 0.0f) << "behind the camera, along the ray";
 }
 
 TEST_F(FlareRendering, WithoutTheFlareShaderNothingIsDrawnAndNothingFades)
