@@ -11,18 +11,6 @@ namespace
 {
 plat::WebCamFrameArrived g_FrameArrived = nullptr;
 
-struct CapturePresetRow
-{
-    const char* preset;
-    int width;
-};
-constexpr CapturePresetRow kPresetTable[] = {
-    {"AVCaptureSessionPreset352x288", 352},
-    {"AVCaptureSessionPreset640x480", 640},
-    {"AVCaptureSessionPreset1280x720", 1280},
-    {"AVCaptureSessionPreset1920x1080", 1920},
-};
-
 CameraCaptureController& ControllerOf(void* capture)
 {
     return *static_cast<CameraCaptureController*>(capture);
@@ -116,14 +104,14 @@ std::string CameraCaptureController::pickPresetFromWidth(int width, int)
 {
     int bestWidth = -10000;
     const char* best = nullptr;
-    for (const CapturePresetRow& row : kPresetTable)
+    for (const plat::CaptureSessionPreset& row : plat::kCaptureSessionPresets)
     {
         if (std::abs(width - row.width) >= std::abs(width - bestWidth))
             continue;
-        if (captureSession != nullptr && captureSession->CanSetSessionPreset(row.preset))
+        if (captureSession != nullptr && captureSession->CanSetSessionPreset(row.name))
         {
             bestWidth = row.width;
-            best = row.preset;
+            best = row.name;
         }
     }
     if (best == nullptr)
@@ -208,11 +196,11 @@ bool OrlenCameraCaptureReadToMemory(void* capture, void* destination, int width,
         std::fprintf(stderr, "Refused a camera read: w == controller->_width && h == controller->_height does not hold\n");
         return false;
     }
-    // The locked frame's rows copied out, then written bottom row first.
-    const std::vector<uint8_t> copy(frame->bytes.begin(), frame->bytes.begin() + static_cast<ptrdiff_t>(frame->bytesPerRow * size_t(height)));
+    // Bottom row first. A delivered frame's bytes never change: no locked copy is needed.
     auto* target = static_cast<uint8_t*>(destination);
     for (int row = 0; row < height; ++row)
-        std::memcpy(target + size_t(row) * size_t(width) * 4, copy.data() + size_t(height - 1 - row) * frame->bytesPerRow, size_t(width) * 4);
+        std::memcpy(target + size_t(row) * size_t(width) * 4, frame->bytes.data() + size_t(height - 1 - row) * frame->bytesPerRow,
+                    size_t(width) * 4);
     return true;
 }
 

@@ -14,19 +14,6 @@ namespace plat
 {
 namespace
 {
-struct PresetRow
-{
-    const char* name;
-    int width;
-    int height;
-};
-constexpr PresetRow kPresets[] = {
-    {"AVCaptureSessionPreset352x288", 352, 288},
-    {"AVCaptureSessionPreset640x480", 640, 480},
-    {"AVCaptureSessionPreset1280x720", 1280, 720},
-    {"AVCaptureSessionPreset1920x1080", 1920, 1080},
-};
-
 uint8_t ClampToByte(int value)
 {
     return static_cast<uint8_t>(std::clamp(value, 0, 255));
@@ -338,7 +325,7 @@ bool CaptureSession::CanSetSessionPreset(const std::string& preset) const
 {
     if (preset == "AVCaptureSessionPresetHigh")
         return true;
-    for (const PresetRow& size : kPresets)
+    for (const CaptureSessionPreset& size : kCaptureSessionPresets)
     {
         if (preset == size.name)
             return m_Input == nullptr || (size.width <= m_Input->MaxWidth() && size.height <= m_Input->MaxHeight());
@@ -350,7 +337,7 @@ void CaptureSession::PresetSize(int& width, int& height) const
 {
     width = m_Input != nullptr ? m_Input->MaxWidth() : 0;
     height = m_Input != nullptr ? m_Input->MaxHeight() : 0;
-    for (const PresetRow& size : kPresets)
+    for (const CaptureSessionPreset& size : kCaptureSessionPresets)
     {
         if (m_Preset == size.name)
         {

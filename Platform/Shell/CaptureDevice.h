@@ -147,8 +147,20 @@ public:
     std::function<void(const PixelBufferRef& frame)> sampleBufferDelegate;
 };
 
-// Session presets: "AVCaptureSessionPreset352x288", ... "AVCaptureSessionPreset1920x1080",
-// "AVCaptureSessionPresetHigh" (the device's largest).
+// The sized session presets, smallest first; "AVCaptureSessionPresetHigh" is the device's largest.
+struct CaptureSessionPreset
+{
+    const char* name;
+    int width;
+    int height;
+};
+inline constexpr CaptureSessionPreset kCaptureSessionPresets[] = {
+    {"AVCaptureSessionPreset352x288", 352, 288},
+    {"AVCaptureSessionPreset640x480", 640, 480},
+    {"AVCaptureSessionPreset1280x720", 1280, 720},
+    {"AVCaptureSessionPreset1920x1080", 1920, 1080},
+};
+
 class CaptureSession
 {
 public:

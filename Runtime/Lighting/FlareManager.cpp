@@ -48,11 +48,6 @@ int32_t FlareTextureProperty()
     static const int32_t s_Property = FastPropertyName::Init("_FlareTexture");
     return s_Property;
 }
-
-uint8_t LinearizeChannel(uint8_t channel)
-{
-    return ColorChannelToByte(GammaToLinearComponent(channel / 255.0f));
-}
 } // namespace
 
 int32_t FlareManager::AddFlare()
@@ -247,7 +242,7 @@ int MakeFlareElementVertices(const Flare& flare, const Vector3f& p, const FlareM
             color = ColorRGBAf(color.r * g, color.g * g, color.b * g, color.a * g);
         ColorRGBA32 packed = ToColorRGBA32(color);
         if (linearColorSpace)
-            packed = ColorRGBA32(LinearizeChannel(packed.r), LinearizeChannel(packed.g), LinearizeChannel(packed.b), packed.a);
+            packed = GammaToLinearColor32(packed);
         out[n++] = FlareVertex{Vector3f(cx - ax, cy - ay, p.z), packed, uMax, 1.0f - vMin};
         out[n++] = FlareVertex{Vector3f(cx + ay, cy - ax, p.z), packed, uMin, 1.0f - vMin};
         out[n++] = FlareVertex{Vector3f(cx + ax, cy + ay, p.z), packed, uMin, 1.0f - vMax};

@@ -44,11 +44,6 @@ Orlen::Material* HaloMaterial()
 
 uint8_t ScaleChannel(uint8_t channel, int scale) { return static_cast<uint8_t>((channel * scale) >> 8); }
 
-uint8_t SRGBChannelToLinear(uint8_t channel)
-{
-    const float linear = GammaToLinearComponent(channel / 255.0f);
-    return static_cast<uint8_t>(std::clamp(linear * 255.0f + 0.5f, 0.0f, 255.0f));
-}
 } // namespace
 
 int32_t HaloManager::AddHalo()
@@ -117,7 +112,7 @@ bool MakeHaloVertices(const HaloManager::Halo& halo, const Matrix4x4f& worldToCa
                             ScaleChannel(color.a, scale));
     }
     if (linearColorSpace)
-        color = ColorRGBA32(SRGBChannelToLinear(color.r), SRGBChannelToLinear(color.g), SRGBChannelToLinear(color.b), color.a);
+        color = GammaToLinearColor32(color);
 
     const HaloVertex centre{Vector3f(p.x, p.y, p.z + 0.333f * s), color, 0.5f, 0.5f};
     const HaloVertex rim[8] = {

@@ -92,7 +92,6 @@ void WebCamTexture::OpenCapture()
     m_Capture = new WebCamCaptureRecord;
     m_Capture->controller = OrlenOpenCameraCapture(index, m_RequestedWidth, m_RequestedHeight, static_cast<int>(m_RequestedFPS), m_Capture);
     m_Capture->textureID = GetTextureID();
-    m_Capture->newFrame = false;
     m_Capturing = m_Capture->controller != nullptr;
     if (!m_Capturing)
     {

@@ -17,6 +17,7 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptObjects/ScriptingThreadAttach.h"
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 
 namespace
@@ -128,15 +129,17 @@ void LogGameCenter(const std::string& text)
     plat::SystemLog(text.c_str());
 }
 
-// Managed code from any thread: a thread other than the main one is attached for the call.
+// Managed code from any thread: a thread other than the main one is attached for the call (counted,
+// so nested calls on the kit's thread attach once).
 template<class Call>
 void WithScriptingThread(Call call)
 {
     const bool attach = !CurrentThreadIsMainThread();
-    ScriptingThreadPtr thread = attach ? AttachScriptingThread(GetScriptingDomain()) : nullptr;
+    if (attach)
+        AttachScriptingThreadCounted(GetScriptingDomain());
     call();
     if (attach)
-        DetachScriptingThread(thread);
+        DetachScriptingThreadCounted();
 }
 
 // Invokes the named method of GameCenterPlatform (static), or of `target`, with the arguments the
@@ -203,10 +206,6 @@ ScriptingObjectPtr TextureFromPlayerPhoto(const std::optional<plat::GKImage>& ph
     return photo ? TextureFromImage(*photo) : MakeDefaultUserImage();
 }
 
-int InstanceIDOfWrapper(ScriptingObjectPtr wrapper)
-{
-    return GetInstanceIDFromScriptingWrapper(wrapper);
-}
 
 // The Game Center screens and the login view show modally over the key window's root controller
 // (presented from the main queue: the kit may answer on its own thread).
@@ -593,7 +592,7 @@ void HandleAuthentication(const std::shared_ptr<plat::ViewController>& loginView
     }
     player->loadPhotoForSize(0, [](std::optional<plat::GKImage> photo, GKErrorText error) {
         WithScriptingThread([&] {
-            const int imageID = InstanceIDOfWrapper(TextureFromPlayerPhoto(photo, error));
+            const int imageID = GetInstanceIDFromScriptingWrapper(TextureFromPlayerPhoto(photo, error));
             std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
             GameCenterLayer().localUserImageID = imageID;
         });
@@ -721,7 +720,7 @@ ScriptingObjectPtr GameCenterLocalPlayerImage()
         return GetOrCreateScriptingWrapper(kept);
     ScriptingObjectPtr image = MakeDefaultUserImage();
     std::lock_guard<std::mutex> guard(GameCenterLayer().lock);
-    GameCenterLayer().localUserImageID = InstanceIDOfWrapper(image);
+    GameCenterLayer().localUserImageID = GetInstanceIDFromScriptingWrapper(image);
     return image;
 }
 

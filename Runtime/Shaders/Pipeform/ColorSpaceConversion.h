@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 
 // sRGB transfer curves of one colour component, as shader property values use them.
 inline float GammaToLinearComponent(float value)
@@ -20,4 +21,12 @@ inline float LinearToGammaComponent(float value)
     if (value < 1.0f)
         return 1.055f * std::pow(value, 0.41666f) - 0.055f;
     return std::pow(value, 0.45454547f);
+}
+
+// A packed sRGB colour's red, green and blue turned linear (alpha as it is), as the halos and
+// flares of a linear-colour-space project are drawn.
+inline ColorRGBA32 GammaToLinearColor32(ColorRGBA32 color)
+{
+    const auto channel = [](uint8_t value) { return ColorChannelToByte(GammaToLinearComponent(value / 255.0f)); };
+    return ColorRGBA32(channel(color.r), channel(color.g), channel(color.b), color.a);
 }
