@@ -201,10 +201,12 @@ uint32_t substanceLinkerHandleLink(KitLinkerHandle* handle, const uint8_t** data
     *data = nullptr;
     *size = 0;
     KitLinkedData linked;
-    // Selected outputs by UID, then the variants selected themselves or through a source.
+    // Selected outputs by UID, then the variants selected themselves or through a source. Without
+    // a selection every output and variant is linked.
+    const bool everything = handle->selected.empty();
     for (const auto& [uid, base] : handle->baseOutputs)
     {
-        if (handle->selected.count(uid) == 0)
+        if (!everything && handle->selected.count(uid) == 0)
             continue;
         KitLinkedOutput output;
         output.uid = uid;
@@ -213,13 +215,13 @@ uint32_t substanceLinkerHandleLink(KitLinkerHandle* handle, const uint8_t** data
     }
     for (const OutputVariant& variant : handle->variants)
     {
-        bool selected = handle->selected.count(variant.output.uid) != 0;
+        bool selected = everything || handle->selected.count(variant.output.uid) != 0;
         for (uint32_t source : variant.sources)
             selected = selected || handle->selected.count(source) != 0;
         if (selected)
             linked.outputs.push_back(variant.output);
     }
-    if (handle->pushes.empty() || linked.outputs.empty())
+    if (handle->pushes.empty())
         return kKitErrorState;
     linked.pushes = handle->pushes;
     linked.frozen = handle->frozen;

@@ -17,7 +17,7 @@ enum KitError : uint32_t
     kKitErrorOutOfRange = 5,      // an input index past the last input
     kKitErrorUnsupportedFormat = 6,
     kKitErrorOutOfMemory = 7,     // the engine context's allocation failed
-    kKitErrorState = 8,           // nothing to link, or a link without any selected output
+    kKitErrorState = 8,           // nothing pushed to link
 };
 
 // The constants a linker context is opened with: the kit's interface version and the target
@@ -161,7 +161,8 @@ uint32_t KitLinkerAddOutputVariant(KitLinkerHandle* handle, uint32_t* newUID, ui
                                    uint32_t layout, const KitChannelDescription* description);
 // Freezes an input at a value: it leaves the linked data's inputs.
 uint32_t KitLinkerFixInput(KitLinkerHandle* handle, uint32_t inputUID, const int32_t value[4]);
-// The linked data, owned by the handle until it closes or links again.
+// The linked data, owned by the handle until it closes or links again. Without a selection every
+// output is linked.
 uint32_t substanceLinkerHandleLink(KitLinkerHandle* handle, const uint8_t** data, uint32_t* size);
 
 // Render handles.

@@ -390,7 +390,10 @@ TEST(KitEngine, RefusesWhatItCannotDo)
     EXPECT_EQ(uint32_t(kKitErrorState), substanceLinkerHandleLink(empty.handle, &data, &size)) << "nothing pushed";
     const std::vector<uint8_t> package = ExamplePackage();
     ASSERT_EQ(kKitOK, substanceLinkerHandlePushAssemblyMemory(empty.handle, package.data(), uint32_t(package.size())));
-    EXPECT_EQ(uint32_t(kKitErrorState), substanceLinkerHandleLink(empty.handle, &data, &size)) << "nothing selected";
+    ASSERT_EQ(kKitOK, substanceLinkerHandleLink(empty.handle, &data, &size)) << "nothing selected: everything";
+    KitLinkedData everything;
+    ASSERT_TRUE(ParseKitLinkedData(data, size, everything));
+    EXPECT_EQ(3u, everything.outputs.size());
     EXPECT_EQ(uint32_t(kKitErrorUnknownUID), substanceLinkerHandleSelectOutputs(empty.handle, kKitSelectOne, 12345));
     EXPECT_EQ(uint32_t(kKitErrorInvalidData), substanceLinkerHandlePushAssemblyMemory(empty.handle, package.data(), 10));
     KitLinkerContext* context = nullptr;

@@ -32,6 +32,8 @@ public:
     virtual void UpdateMainThread(bool stopping) = 0;
     // Preload thread: one more load is under way.
     virtual void CountLoad() = 0;
+    // After a resource load from scripts: until the loaded materials are generated.
+    virtual void WaitForPendingWork() = 0;
 };
 
 ILoadingScriptingDomain* GetILoadingScriptingDomain();

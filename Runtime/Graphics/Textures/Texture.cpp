@@ -21,7 +21,7 @@ int s_MasterTextureLimit = 0;
 // The 1×1 texel uploaded when no level of a 2D upload fits the device: ARGB32 (255, 128, 128, 255).
 constexpr uint8_t kTexturePlaceholderTexel[4] = {0xFF, 0x80, 0x80, 0xFF};
 // Procedural textures rebuild themselves through their materials.
-constexpr int kProceduralTextureClassID = 186;
+constexpr int kProceduralTextureClassID = kClassProceduralTexture;
 
 TextureRefreshHooks s_TextureRefreshHooks;
 

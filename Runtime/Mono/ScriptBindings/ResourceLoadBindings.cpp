@@ -1,6 +1,7 @@
 #include "Runtime/Mono/ScriptBindings/ResourceLoadBindings.h"
 #include <string>
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Files/Loading/LoadingHooks.h"
 #include "Runtime/Files/Resources/ResourceManager.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
@@ -51,7 +52,9 @@ ScriptingObjectPtr Resources_CUSTOM_Load(ScriptingStringArg path, ScriptingObjec
         return nullptr;
     ResourceLoadRequest request{systemType, klass, nullptr};
     const std::string text = path.ToUtf8();
-    if (resources->LoadResource(text.c_str(), &PickResourceOfManagedType, &request) == nullptr)
-        return nullptr;
-    return request.result;
+    Object* loaded = resources->LoadResource(text.c_str(), &PickResourceOfManagedType, &request);
+    // Procedural materials the load brought in are generated before the script sees them.
+    if (IProceduralMaterialLoading* materials = GetIProceduralMaterialLoading())
+        materials->WaitForPendingWork();
+    return loaded != nullptr ? request.result : nullptr;
 }

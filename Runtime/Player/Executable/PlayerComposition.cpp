@@ -1,6 +1,7 @@
 #include "Platform/Shell/CameraCapture.h"
 #include "Runtime/Animation/Director/DirectorManager.h"
 #include "Runtime/Graphics/Renderers/SpeedTreeWind.h"
+#include "Runtime/Shaders/Procedural/ProceduralHooks.h"
 #include "Runtime/Graphics/Textures/WebCamTexture.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include <array>
@@ -306,7 +307,10 @@ const std::array kPlayerSeams = {
     ORLEN_OTHER_SEAM("BoxColliderScanShortcut", "OrlenPhysics", Stage::kRuntime, kBoth, GetCollectorScanShortcut(kClassBoxCollider) != nullptr,
                      "the Collider class start-up registers it"),
     ORLEN_SLOT_SEAM(IPendingTextureUploads, "OrlenTextures", Stage::kRuntime, kBoth, &GetPlayerPendingTextureUploads()),
-    ORLEN_WAITING_SEAM(IProceduralMaterialLoading, "ProceduralMaterials"),
+    // The loading, texture-refresh and renderer-copy hooks of procedural materials; each does
+    // nothing while no procedural-material service exists (the player creates none).
+    ORLEN_CALL_SEAM("IProceduralMaterialLoading", "OrlenProcedural", Stage::kRuntime, kBoth, AreProceduralMaterialHooksInstalled(),
+                    InstallProceduralMaterialHooks(), UninstallProceduralMaterialHooks()),
 
     // Scenes and bundles.
     ORLEN_CALL_SEAM("ISceneRendering", "OrlenPlayerLoop", Stage::kRuntime, kBoth, GetISceneRendering() != nullptr,

@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Renderers/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
+#include "Runtime/Shaders/Procedural/ProceduralHooks.h"
 #include "Runtime/iOS/TouchInput.h"
 
 bool PlayerDeviceBridge::IsRealDeviceThread() { return IsRealGfxDeviceThread(); }
@@ -59,6 +60,8 @@ void PlayerScreenClear::UpdateSkinnedMeshes()
 {
     ::UpdateSkinnedMeshes(1, nullptr);
 }
+
+void PlayerScreenClear::UpdateProceduralMaterials() { ::UpdateProceduralMaterials(); }
 
 void PlayerScreenClear::ClearAllCameraIntermediateRenderers()
 {

@@ -56,7 +56,8 @@ public:
     void RenderOffscreenCameras() override;
     void RenderCameras() override;
     void ClearAllCameraIntermediateRenderers() override;
-    void UpdateProceduralMaterials() override {}
+    // The procedural-material service's frame step, when a service exists.
+    void UpdateProceduralMaterials() override;
     void ReleaseCullingVertexBuffers() override {}
 
 private:

@@ -18,6 +18,9 @@
 namespace
 {
 Orlen::Material* s_DefaultMaterial = nullptr;
+Orlen::ProceduralMaterialCloner s_ProceduralMaterialCloner = nullptr;
+// Procedural materials copy themselves through their own library.
+constexpr int kProceduralMaterialClassID = kClassProceduralMaterial;
 Orlen::Material* s_ErrorMaterial = nullptr;
 
 bool IsLinearSpace() { return GetActiveColorSpace() == kLinearColorSpace; }
@@ -497,7 +500,9 @@ Material* Material::GetInstanceForRenderer(Material* material, int rendererInsta
     if (material->m_OwnerRenderer == rendererInstanceID)
         return material;
     material->EnsurePropertySheet();
-    Material* copy = NewMaterialFromCode();
+    Material* copy = material->GetClassID() == kProceduralMaterialClassID && s_ProceduralMaterialCloner != nullptr
+                         ? s_ProceduralMaterialCloner(*material)
+                         : NewMaterialFromCode();
     copy->SetName((std::string(material->GetName()) + " (Instance)").c_str());
     copy->m_Shader = material->m_Shader;
     copy->m_OwnerRenderer = rendererInstanceID;
@@ -515,6 +520,9 @@ Material* Material::GetInstanceForRenderer(Material* material, int rendererInsta
     copy->m_StateKeysStale = material->m_StateKeysStale;
     return copy;
 }
+
+void SetProceduralMaterialCloner(ProceduralMaterialCloner cloner) { s_ProceduralMaterialCloner = cloner; }
+ProceduralMaterialCloner GetProceduralMaterialCloner() { return s_ProceduralMaterialCloner; }
 
 Material* GetDefaultMaterial()
 {

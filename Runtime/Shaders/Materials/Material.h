@@ -144,6 +144,12 @@ private:
 
 Material* GetDefaultMaterial();
 Material* GetErrorMaterial();
+
+// A renderer's own copy of a procedural material (class 185) is made by the procedural library,
+// which installs this at start-up; without it the copy is a plain material.
+using ProceduralMaterialCloner = Material* (*)(const Material& source);
+void SetProceduralMaterialCloner(ProceduralMaterialCloner cloner);
+ProceduralMaterialCloner GetProceduralMaterialCloner();
 }
 
 void RegisterClassCallbacks_Material();

@@ -260,3 +260,11 @@ void Material::Transfer(Kind& transfer)
 }
 
 ORLEN_IMPLEMENT_TRANSFER_SLOTS(Orlen::Material)
+
+// The procedural material transfers this part first.
+template void Orlen::Material::Transfer<LinearWrite>(LinearWrite&);
+template void Orlen::Material::Transfer<LinearRead>(LinearRead&);
+template void Orlen::Material::Transfer<LinearReadSwapped>(LinearReadSwapped&);
+template void Orlen::Material::Transfer<IdRemap>(IdRemap&);
+template void Orlen::Material::Transfer<TreeBuild>(TreeBuild&);
+template void Orlen::Material::Transfer<MatchingRead>(MatchingRead&);

@@ -169,6 +169,7 @@ public:
     bool HasPendingWork() override { return workPending; }
     void UpdateMainThread(bool) override {}
     void CountLoad() override {}
+    void WaitForPendingWork() override {}
     bool workPending = false;
 };
 
