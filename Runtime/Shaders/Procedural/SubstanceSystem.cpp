@@ -705,7 +705,11 @@ void SubstanceSystem::ApplyLinkResult(ProceduralMaterialData* data)
         for (size_t i = 0; i < textures.size() && i < own.outputs.size(); ++i)
         {
             if (ProceduralTexture* texture = textures[i])
+            {
                 texture->SetOutputRecord(own.outputs[i]);
+                if (texture->GetDataWidth() != 0)
+                    own.outputs[i].generatedBefore = 1;
+            }
         }
         if (newlyLinked && own.record->handle != nullptr)
             AppendRequest(SubstanceCommand{kSubstanceCommandAddHandleUser, own.record->handle, material->GetInstanceID()});

@@ -182,6 +182,7 @@ public:
     int32_t GetOutstandingFenceCount() const { return m_OutstandingFences.load(); }
     bool IsGenerationEnabled() const { return m_GenerationEnabled.load() != 0; }
     SubstanceHandleRecord* GetActiveRecord() const { return m_ActiveRecord.load(); }
+    bool IsGenerationThreadBusy() const { return m_ThreadBusy.load() != 0; }
 
 private:
     static void* GenerationThreadEntry(void* self);
