@@ -21,7 +21,7 @@
 
 // The example package: prototype "Tinted" blends a tint over a left-to-right grey gradient by
 // "mix" (outputs "diffuse" and "gradient") and shows the image input "picture" ("picture"); a
-// second prototype "Plain" is one uniform colour ("colour"). Output size 2^2 × 2^1.
+// second prototype "Plain" is one uniform colour ("colour") with a "$time" input. Output size 2^2 × 2^1.
 struct ExamplePackage
 {
     ProceduralPackageBuilder builder;
@@ -59,6 +59,7 @@ struct ExamplePackage
 
         builder.AddPrototype("Plain");
         builder.AddInput("$outputsize", kKitInputInteger2, 1, 1);
+        builder.AddInput("$time", kKitInputFloat1);
         KitNode uniform;
         const float green[4] = {0, 1, 0, 1};
         std::copy(green, green + 4, uniform.params);
