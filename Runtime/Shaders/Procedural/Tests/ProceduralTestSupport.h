@@ -150,7 +150,7 @@ protected:
         data.prototypeName = description.name;
         data.loadingBehavior = loadingBehavior;
         data.flags = flags;
-        data.hash = Hash128(0x0102030405060708ull + m_Objects.size(), 0xA0B0C0D0E0F00010ull);
+        data.hash = nextHash.IsValid() ? nextHash : Hash128(0x0102030405060708ull + m_Objects.size(), 0xA0B0C0D0E0F00010ull);
         for (const auto& in : description.inputs)
         {
             SubstanceInput input;
@@ -195,7 +195,15 @@ protected:
         return pixels;
     }
 
+    std::vector<uint8_t> FirstPixel(ProceduralMaterial* material, size_t output = 0)
+    {
+        const std::vector<uint8_t> pixels = PixelsOf(material, output);
+        return std::vector<uint8_t>(pixels.begin(), pixels.begin() + std::min<size_t>(4, pixels.size()));
+    }
+
     RecordingGfxDevice m_Device;
     SubstanceSystem* m_System = nullptr;
+    // The cache name of the next material made, when set.
+    Hash128 nextHash;
     std::vector<int> m_Objects;
 };
