@@ -5,6 +5,11 @@
 #include "Runtime/Files/Loading/LoadingHooks.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 
+// The service's tests, which run with its generation thread (also under ThreadSanitizer).
+class ProceduralThreadTest : public ProceduralTest
+{
+};
+
 namespace
 {
 constexpr size_t kDiffuse = 0, kGradient = 1, kPicture = 2;
@@ -18,7 +23,7 @@ size_t CountCalls(const RecordingGfxDevice& device, const std::string& name)
 }
 } // namespace
 
-TEST_F(ProceduralTest, GeneratedOutputsMatchTheNodesAndReachTheirTextures)
+TEST_F(ProceduralThreadTest, GeneratedOutputsMatchTheNodesAndReachTheirTextures)
 {
     ExamplePackage package;
     SubstanceArchive* archive = MakeArchive(package);
@@ -72,7 +77,7 @@ void UpdateThenWaitForThread(SubstanceSystem& system)
 }
 } // namespace
 
-TEST_F(ProceduralTest, ASecondRequestWhileTheFirstWaitsLowersTheCountInstead)
+TEST_F(ProceduralThreadTest, ASecondRequestWhileTheFirstWaitsLowersTheCountInstead)
 {
     ExamplePackage package;
     ProceduralMaterial* material = MakeMaterial(MakeArchive(package), package, 1, kProceduralLoadingGenerate);
@@ -91,7 +96,7 @@ TEST_F(ProceduralTest, ASecondRequestWhileTheFirstWaitsLowersTheCountInstead)
     EXPECT_EQ(0, material->GetGenerationRequests());
 }
 
-TEST_F(ProceduralTest, FortyMaterialsAFrameAndOutputsOfDestroyedOnesCountedOff)
+TEST_F(ProceduralThreadTest, FortyMaterialsAFrameAndOutputsOfDestroyedOnesCountedOff)
 {
     ExamplePackage package;
     SubstanceArchive* archive = MakeArchive(package);
@@ -115,7 +120,7 @@ TEST_F(ProceduralTest, FortyMaterialsAFrameAndOutputsOfDestroyedOnesCountedOff)
     EXPECT_EQ(0, m_System->GetOutstandingFenceCount());
 }
 
-TEST_F(ProceduralTest, ErrorReportsNameTheMaterialOrINVALID)
+TEST_F(ProceduralThreadTest, ErrorReportsNameTheMaterialOrINVALID)
 {
     ExamplePackage package;
     ProceduralMaterial* material = MakeMaterial(MakeArchive(package), package, 1, kProceduralLoadingNothing);
@@ -135,7 +140,7 @@ TEST_F(ProceduralTest, ErrorReportsNameTheMaterialOrINVALID)
     EXPECT_EQ(0, log.Entries()[1].instanceID);
 }
 
-TEST_F(ProceduralTest, ImageInputsComeFromTheMainThreadOrAreRed)
+TEST_F(ProceduralThreadTest, ImageInputsComeFromTheMainThreadOrAreRed)
 {
     ExamplePackage package;
     ProceduralMaterial* material = MakeMaterial(MakeArchive(package), package, 0, kProceduralLoadingGenerate);
@@ -175,7 +180,7 @@ TEST_F(ProceduralTest, ImageInputsComeFromTheMainThreadOrAreRed)
     EXPECT_EQ((std::vector<uint8_t>{40, 50, 60, 255}), std::vector<uint8_t>(shown.begin() + 28, shown.begin() + 32));
 }
 
-TEST_F(ProceduralTest, MemoryBudgetsByProcessingUnitsAndLevel)
+TEST_F(ProceduralThreadTest, MemoryBudgetsByProcessingUnitsAndLevel)
 {
     struct Level
     {
@@ -216,7 +221,7 @@ TEST_F(ProceduralTest, MemoryBudgetsByProcessingUnitsAndLevel)
     EXPECT_EQ(0x4000000u, resources.GetMemoryBudget()) << "level 4 gives 1, which an active record raises to 64 MiB";
 }
 
-TEST_F(ProceduralTest, QueuesKeepStorageForShortBatchesOnlyAndOnMallocReportsFailure)
+TEST_F(ProceduralThreadTest, QueuesKeepStorageForShortBatchesOnly)
 {
     // Commands of type 4 do nothing; the queues here are not the service's, so its pending
     // counter (lowered per executed command) is of no interest in this test.
@@ -236,12 +241,23 @@ TEST_F(ProceduralTest, QueuesKeepStorageForShortBatchesOnlyAndOnMallocReportsFai
         EXPECT_TRUE(queue.IsEmpty());
         EXPECT_EQ(row.capacityAfter, queue.GetCapacity()) << row.count;
     }
+}
+
+TEST(ProceduralMemory, OnMallocReportsAFailedAllocation)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' allocators stop the process on an impossible size";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "the sanitizers' allocators stop the process on an impossible size";
+#endif
+#endif
     LogCapture log;
     EXPECT_EQ(nullptr, OnMalloc(size_t(1) << 62, 16));
     EXPECT_EQ(1, log.Count("Could not allocate memory in OnMalloc (SubstanceSystem)"));
 }
 
-TEST_F(ProceduralTest, ReloadResetsGeneratedTexturesAndGeneratesThemAgain)
+TEST_F(ProceduralThreadTest, ReloadResetsGeneratedTexturesAndGeneratesThemAgain)
 {
     ExamplePackage package;
     ProceduralMaterial* material = MakeMaterial(MakeArchive(package), package, 1, kProceduralLoadingGenerate);
@@ -256,7 +272,7 @@ TEST_F(ProceduralTest, ReloadResetsGeneratedTexturesAndGeneratesThemAgain)
     EXPECT_EQ(2, texture->GetDataWidth());
 }
 
-TEST_F(ProceduralTest, WithoutAServiceTheHooksDoNothing)
+TEST_F(ProceduralThreadTest, WithoutAServiceTheHooksDoNothing)
 {
     DestroySubstanceSystem();
     m_System = nullptr;
