@@ -1,8 +1,20 @@
 #include "Platform/ProceduralKit/KitGraphEvaluation.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include "Platform/ProceduralKit/SubstanceKit.h"
+
+int32_t KitTruncateToInt(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0f)
+        return INT32_MAX;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
 
 float KitInputValue::Component(int component) const
 {
@@ -15,7 +27,7 @@ void KitInputValue::SetDefault(const KitGraphInput& input)
     for (int c = 0; c < 4; ++c)
     {
         floats[c] = input.defaultValue[c];
-        integers[c] = static_cast<int32_t>(input.defaultValue[c]);
+        integers[c] = KitTruncateToInt(input.defaultValue[c]);
     }
     image.clear();
     imageWidth = 0;
@@ -50,12 +62,12 @@ KitGraphEvaluator::KitGraphEvaluator(const KitGraph& graph, const std::vector<Ki
     {
         if (graph.inputs[i].identifier == kKitOutputSizeInput)
         {
-            widthLog2 = OutputSizeLog2(static_cast<int32_t>(values[i].Component(0)));
-            heightLog2 = OutputSizeLog2(static_cast<int32_t>(values[i].Component(1)));
+            widthLog2 = OutputSizeLog2(KitTruncateToInt(values[i].Component(0)));
+            heightLog2 = OutputSizeLog2(KitTruncateToInt(values[i].Component(1)));
         }
         else if (graph.inputs[i].identifier == kKitRandomSeedInput)
         {
-            m_Seed = static_cast<int32_t>(values[i].Component(0));
+            m_Seed = KitTruncateToInt(values[i].Component(0));
         }
     }
     m_Width = 1 << widthLog2;
@@ -134,10 +146,10 @@ void KitGraphEvaluator::Compute(const KitNode& node, KitImagePlane& plane)
         }
         case kKitNodeNoise:
         {
-            const int cells = std::clamp(static_cast<int>(Parameter(node, 0)), 1, 256);
-            const int octaves = std::clamp(static_cast<int>(Parameter(node, 1)), 1, 8);
+            const int cells = std::clamp(KitTruncateToInt(Parameter(node, 0)), 1, 256);
+            const int octaves = std::clamp(KitTruncateToInt(Parameter(node, 1)), 1, 8);
             const float persistence = Parameter(node, 2);
-            const int32_t seed = m_Seed + static_cast<int32_t>(Parameter(node, 3));
+            const int32_t seed = static_cast<int32_t>(static_cast<uint32_t>(m_Seed) + static_cast<uint32_t>(KitTruncateToInt(Parameter(node, 3))));
             std::vector<float> grey(pixels, 0.0f);
             float total = 0.0f;
             float amplitude = 1.0f;
@@ -186,7 +198,7 @@ void KitGraphEvaluator::Compute(const KitNode& node, KitImagePlane& plane)
             const float* b = Evaluate(node.sourceB).rgba.data();
             const float* mask = node.sourceMask != kKitNoNode ? Evaluate(node.sourceMask).rgba.data() : nullptr;
             const float opacity = Parameter(node, 0);
-            const int mode = static_cast<int>(Parameter(node, 1));
+            const int mode = KitTruncateToInt(Parameter(node, 1));
             for (size_t p = 0; p < pixels; ++p)
             {
                 const float f = mask != nullptr ? mask[4 * p] : opacity;

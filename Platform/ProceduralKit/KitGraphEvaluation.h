@@ -52,5 +52,8 @@ private:
     std::vector<bool> m_Done;
 };
 
+// A float as an integer, truncated toward zero; NaN gives 0 and values beyond the range its ends.
+int32_t KitTruncateToInt(float value);
+
 // The noise lattice's value at a cell, in [0, 1].
 float KitLatticeValue(uint32_t x, uint32_t y, uint32_t octave, int32_t seed);

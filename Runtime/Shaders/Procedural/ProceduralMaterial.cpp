@@ -1,3 +1,4 @@
+#include "Runtime/Core/Foundation/Math/SaturatingConversion.h"
 #include "Runtime/Shaders/Procedural/ProceduralMaterial.h"
 #include <cmath>
 #include <cstring>
@@ -149,7 +150,7 @@ void ProceduralMaterial::SetInputValue(SubstanceInput& input, const float value[
     const bool integer = IsIntegerInternalType(input.internalType);
     if (input.type == kSubstanceInputTypeEnumeration && !input.enumValues.empty())
     {
-        const int32_t chosen = static_cast<int32_t>(v[0]);
+        const int32_t chosen = SaturatingTruncateToInt(v[0]);
         const bool listed = std::any_of(input.enumValues.begin(), input.enumValues.end(),
                                         [chosen](const SubstanceEnumItem& item) { return item.value == chosen; });
         if (!listed)

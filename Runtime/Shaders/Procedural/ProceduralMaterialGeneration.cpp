@@ -1,6 +1,7 @@
 // One generation pass of a material's data copy (generation thread): inputs pushed, outputs
 // selected, rendered, and the cache read before and written after.
 #include <set>
+#include "Runtime/Core/Foundation/Math/SaturatingConversion.h"
 #include "Runtime/Shaders/Procedural/ProceduralMaterial.h"
 #include "Runtime/Shaders/Procedural/SubstanceCache.h"
 #include "Runtime/Shaders/Procedural/SubstanceSystem.h"
@@ -21,8 +22,8 @@ void PushValue(SubstanceSystem& system, ProceduralMaterialData& data, SubstanceI
     }
     else if (IsIntegerInternalType(type))
     {
-        const int32_t integers[4] = {static_cast<int32_t>(input.value.scalar[0]), static_cast<int32_t>(input.value.scalar[1]),
-                                     static_cast<int32_t>(input.value.scalar[2]), static_cast<int32_t>(input.value.scalar[3])};
+        const int32_t integers[4] = {SaturatingTruncateToInt(input.value.scalar[0]), SaturatingTruncateToInt(input.value.scalar[1]),
+                                     SaturatingTruncateToInt(input.value.scalar[2]), SaturatingTruncateToInt(input.value.scalar[3])};
         result = KitEnginePushInput(handle, kKitPushValue, input.internalIndex, static_cast<uint32_t>(type), integers, nullptr);
     }
     else if (type == kKitInputImage)

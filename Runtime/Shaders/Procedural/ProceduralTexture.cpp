@@ -12,7 +12,7 @@
 
 namespace
 {
-// The one texel shown until baked or generated pixels exist: ARGB32 FF 00 00 FF.
+// The one texel shown until baked or generated pixels exist: ARGB32 FF 00 00 FF, opaque blue.
 constexpr uint8_t kPlaceholderTexel[4] = {0xFF, 0x00, 0x00, 0xFF};
 constexpr int kMaximumBakedEdge = 16384;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/Foundation/Math/SaturatingConversion.h"
 #include "Runtime/Shaders/Procedural/SubstanceArchive.h"
 #include "Runtime/Shaders/Procedural/SubstanceSystem.h"
 
@@ -253,8 +254,8 @@ void SubstanceSystem::PackSubstances(std::vector<ProceduralMaterialData*>& list)
                 const SubstanceInput* input = data->FindInput(name);
                 if (input == nullptr)
                     continue;
-                const int32_t value[4] = {static_cast<int32_t>(input->value.scalar[0]), static_cast<int32_t>(input->value.scalar[1]),
-                                          static_cast<int32_t>(input->value.scalar[2]), static_cast<int32_t>(input->value.scalar[3])};
+                const int32_t value[4] = {SaturatingTruncateToInt(input->value.scalar[0]), SaturatingTruncateToInt(input->value.scalar[1]),
+                                          SaturatingTruncateToInt(input->value.scalar[2]), SaturatingTruncateToInt(input->value.scalar[3])};
                 if (KitLinkerFixInput(linker, input->linkedUID, value) != kKitOK)
                     break;
             }

@@ -81,20 +81,12 @@ struct ExamplePackage
     }
 };
 
-// A fresh service, file system, Library folder, caching manager and recording device per test;
-// the objects a test makes are destroyed after it.
-class ProceduralTest : public FilesTest
+// The objects and the service of one test: made by the helpers, destroyed when the test ends.
+class ProceduralObjects
 {
 protected:
-    void SetUp() override
-    {
-        FilesTest::SetUp();
-        DestroyCachingManager();
-        gGraphicsCaps.ResetToDefaults();
-        SetGfxDevice(&m_Device);
-        m_System = CreateSubstanceSystem();
-    }
-    void TearDown() override
+    void StartService() { m_System = CreateSubstanceSystem(); }
+    void StopService()
     {
         if (GetSubstanceSystem() != nullptr)
             Pump();
@@ -102,9 +94,6 @@ protected:
             DestroyObjectByInstanceID(*it);
         m_Objects.clear();
         DestroySubstanceSystem();
-        DestroyCachingManager();
-        SetGfxDevice(nullptr);
-        FilesTest::TearDown();
     }
 
     template<class T>
@@ -201,9 +190,31 @@ protected:
         return std::vector<uint8_t>(pixels.begin(), pixels.begin() + std::min<size_t>(4, pixels.size()));
     }
 
-    RecordingGfxDevice m_Device;
     SubstanceSystem* m_System = nullptr;
     // The cache name of the next material made, when set.
     Hash128 nextHash;
     std::vector<int> m_Objects;
+};
+
+// A fresh service, file system, Library folder, caching manager and recording device per test.
+class ProceduralTest : public FilesTest, protected ProceduralObjects
+{
+protected:
+    void SetUp() override
+    {
+        FilesTest::SetUp();
+        DestroyCachingManager();
+        gGraphicsCaps.ResetToDefaults();
+        SetGfxDevice(&m_Device);
+        StartService();
+    }
+    void TearDown() override
+    {
+        StopService();
+        DestroyCachingManager();
+        SetGfxDevice(nullptr);
+        FilesTest::TearDown();
+    }
+
+    RecordingGfxDevice m_Device;
 };
