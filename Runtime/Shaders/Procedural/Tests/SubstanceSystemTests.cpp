@@ -165,6 +165,16 @@ TEST_F(ProceduralThreadTest, ImageInputsComeFromTheMainThreadOrAreRed)
     shown = PixelsOf(material, kPicture);
     EXPECT_EQ(red, std::vector<uint8_t>(shown.begin(), shown.begin() + 4));
 
+    // A texture whose pixels cannot be decompressed (only PVRTC can): the other message.
+    auto* compressed = Make<Texture2D>();
+    ASSERT_TRUE(compressed->InitTexture(4, 4, kTextureFormatDXT1, 0, 1, 1, 0));
+    ASSERT_TRUE(material->SetInputByName("picture", unused, compressed->GetInstanceID()));
+    material->RequestGeneration();
+    ASSERT_TRUE(Pump());
+    EXPECT_EQ(1, log.Count("ProceduralMaterial(TintedMaterial): Texture input is compressed in undecompressable format, you should switch it to "
+                           "RAW, then reimport the material"));
+    EXPECT_EQ(red, FirstPixel(material, kPicture));
+
     // A readable texture: its pixels, rows top first for the kit (the texture's are bottom first).
     auto* picture = Make<Texture2D>();
     ASSERT_TRUE(picture->InitTexture(2, 2, kTextureFormatRGBA32, 0, 1, 1, 0));
