@@ -1,6 +1,7 @@
 #include "Runtime/Camera/CameraClasses.h"
 #include <utility>
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/SkyboxComponent.h"
@@ -18,4 +19,5 @@ void RegisterCamerasClasses()
     RegisterClassCallbacks_GraphicsSettings();
     RegisterClassCallbacks_QualitySettings();
     RegisterClassCallbacks_Skybox();
+    RegisterClassCallbacks_GUILayer();
 }

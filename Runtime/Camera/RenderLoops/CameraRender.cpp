@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
 #include "Runtime/Camera/ImmediateDrawing.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderSteps.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ReplacementDrawing.h"
@@ -184,6 +185,11 @@ void CameraRender(Camera& camera, CullResults& results, Pipeform::GlobalShaderSt
     }
     camera.SetCurrentTargetTexture(camera.GetTargetTexture());
     camera.SetIsRendering(false);
+    if (IsEnabledForRender(camera, flags) && (flags & kCameraRenderReplacementShader) == 0)
+    {
+        if (GUILayer* layer = FindEnabledGUILayer(camera))
+            layer->RenderGUILayer();
+    }
 
     results.WaitForJobs();
     if ((flags & kCameraRenderKeepIntermediateRenderers) == 0)

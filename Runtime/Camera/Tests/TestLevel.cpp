@@ -1,4 +1,5 @@
 #include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/Camera/Tests/GUILayerTests.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
@@ -8,6 +9,7 @@ namespace
 void EnsureCamerasTestEnvironment()
 {
     RegisterCamerasClasses();
+    RegisterTestGUIElementClass();
     EnsurePersistenceTestEnvironment();
 }
 } // namespace

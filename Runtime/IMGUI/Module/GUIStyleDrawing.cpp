@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/GUITextureDrawing.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
@@ -401,41 +402,10 @@ void DrawGUITexture(const Rectf& rect, Texture* texture, const ColorRGBAf& color
     Orlen::Material* material = GetGUITextureClipMaterial();
     if (texture == nullptr || material == nullptr || !IsGfxDeviceCreated())
         return;
-    material->SetTexture(FastPropertyName::Init("_MainTex"), texture);
-    const float width = float(std::max(texture->GetDataWidth(), 1));
-    const float height = float(std::max(texture->GetDataHeight(), 1));
-    // Three columns and three rows: the borders keep their pixel size, the middle stretches.
-    const float xs[4] = {rect.x, rect.x + float(left), rect.x + rect.width - float(right), rect.x + rect.width};
-    const float ys[4] = {rect.y, rect.y + float(top), rect.y + rect.height - float(bottom), rect.y + rect.height};
-    const float us[4] = {0.0f, float(left) / width, 1.0f - float(right) / width, 1.0f};
-    // Texture rows go upwards, GUI rows downwards.
-    const float vs[4] = {1.0f, 1.0f - float(top) / height, float(bottom) / height, 0.0f};
-    const ColorRGBA32 bytes = ToBytes(color);
-    const ColorRGBAf tint = ToFloats(bytes);
     GfxDevice& device = GetGfxDevice();
     SavedDeviceMatrices saved(device);
     device.SetWorldMatrix(Matrix4x4f::identity);
-    for (int pass = 0; pass < material->GetPassCount(); ++pass)
-    {
-        const ChannelBindingMap* channels = material->SetPass(pass);
-        device.ImmediateBegin(kPrimitiveQuads, channels);
-        for (int row = 0; row < 3; ++row)
-        {
-            for (int column = 0; column < 3; ++column)
-            {
-                if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row])
-                    continue;
-                const int corners[4][2] = {{column, row}, {column + 1, row}, {column + 1, row + 1}, {column, row + 1}};
-                for (const auto& corner : corners)
-                {
-                    device.ImmediateColor(tint.r, tint.g, tint.b, tint.a);
-                    device.ImmediateTexCoordAll(us[corner[0]], vs[corner[1]], 0.0f);
-                    device.ImmediateVertex(xs[corner[0]], ys[corner[1]], 0.0f);
-                }
-            }
-        }
-        device.ImmediateEnd();
-    }
+    DrawTextureFullSourceRect(rect, texture, left, right, top, bottom, ToBytes(color), material);
 }
 
 void DrawGUIText(const Rectf& textRect, CachedTextGenerator& generator, const ColorRGBAf& color, Font* font)

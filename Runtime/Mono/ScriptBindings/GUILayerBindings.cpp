@@ -1,7 +1,8 @@
 #include "Runtime/Mono/ScriptBindings/GUILayerBindings.h"
+#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 
-ScriptingObjectPtr GUILayer_CUSTOM_INTERNAL_CALL_HitTest(ScriptingObjectArg<GUILayer> self, const Vector3f& /*screenPosition*/)
+ScriptingObjectPtr GUILayer_CUSTOM_INTERNAL_CALL_HitTest(ScriptingObjectArg<GUILayer> self, const Vector3f& screenPosition)
 {
-    self.GetNativeOrThrow();
-    return nullptr;
+    GUILayerElement* element = self.GetNativeOrThrow()->HitTest(Vector2f(screenPosition.x, screenPosition.y));
+    return element != nullptr ? GetOrCreateScriptingWrapper(element) : nullptr;
 }

@@ -2,11 +2,11 @@
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Mono/Backend/ScriptingTypes.h"
 #include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
-#include "common/runtime/StandInClasses.gen.h"
+#include "Runtime/Camera/GUILayer.h"
 
 // The internal call of the managed GUILayer. Main thread.
 
 // The GUI element under the screen point (z is ignored) for the layer's camera, or null; a null or
 // destroyed layer raises NullReferenceException. No component class of this program registers
-// itself as a GUI element, so no element lies under any point.
+// itself as a GUI element, so in the player no element lies under any point.
 ScriptingObjectPtr GUILayer_CUSTOM_INTERNAL_CALL_HitTest(ScriptingObjectArg<GUILayer> self, const Vector3f& screenPosition);

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
 #include "Runtime/Camera/RenderLoops/Skybox.h"
 #include "Runtime/Camera/RenderLoops/Tests/CameraRenderTestSupport.h"
+#include "Runtime/Camera/RenderLoops/Tests/CountingGUIElement.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
@@ -350,6 +351,30 @@ TEST_F(CameraSequence, AReplacementRenderSendsNoRenderMessages)
     camera.Cull(results);
     camera.Render(results, kCameraRenderSetTargets | kCameraRenderReplacementShader);
     EXPECT_EQ(m_Events.log, (std::vector<std::string>{"PreCull"}));
+}
+
+TEST_F(CameraSequence, TheGUILayerDrawsAfterTheImageFiltersUnlessTheRenderReplaces)
+{
+    GUILayer::InitializeClass();
+    Camera& camera = MakeCamera("Main");
+    LabelledString error;
+    auto* layer = static_cast<GUILayer*>(AddComponentWithRequirements(camera.GetGameObject(), kClassGUILayer, nullptr, &error));
+    GameObject& holder = m_Scene->Create("Element");
+    auto* element = static_cast<CountingGUIElement*>(AddComponentWithRequirements(holder, CountingGUIElement::kClassID, nullptr, &error));
+    SceneBuilder::Activate(holder);
+
+    CullAndRender(camera);
+    EXPECT_EQ(1, element->draws);
+    CullAndRender(camera, kCameraRenderSetTargets | kCameraRenderReplacementShader);
+    EXPECT_EQ(1, element->draws) << "no GUI layer in a replacement render";
+    layer->SetEnabled(false);
+    CullAndRender(camera);
+    EXPECT_EQ(1, element->draws) << "nor with the layer disabled";
+    layer->SetEnabled(true);
+    camera.SetEnabled(false);
+    CullAndRender(camera);
+    EXPECT_EQ(1, element->draws) << "nor for a disabled camera";
+    GUILayer::CleanupClass();
 }
 
 TEST_F(CameraSequence, WithoutWorkersTheCullRunsItsJobsHereAndWithoutADeviceNothingIsDrawn)

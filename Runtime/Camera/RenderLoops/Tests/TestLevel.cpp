@@ -1,4 +1,6 @@
+#include "Runtime/Camera/RenderLoops/Tests/CountingGUIElement.h"
 #include "Runtime/Lighting/LightingClasses.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 
@@ -8,6 +10,7 @@ namespace
 void EnsureRenderLoopsTestEnvironment()
 {
     RegisterLightingClasses();
+    RegisterClassCallbacks(CountingGUIElement::kClassID, &RegisterObjectClass<CountingGUIElement>, nullptr, nullptr, nullptr);
     EnsurePersistenceTestEnvironment();
 }
 } // namespace
