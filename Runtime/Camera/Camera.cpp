@@ -118,6 +118,7 @@ void Camera::CleanupBeforeDestroy()
     if (RenderTexture* texture = GetTargetTexture())
         texture->Release();
     CleanupAfterRender();
+    m_CommandBuffers.RemoveAll();
     RemoveCameraFromLODManagers(this);
     Behaviour::CleanupBeforeDestroy();
 }

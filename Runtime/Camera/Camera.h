@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "Runtime/Camera/CommandBufferEventLists.h"
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/Core/Foundation/Containers/LabelledString.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
@@ -328,6 +329,8 @@ public:
     void CleanupAfterRender();
     // Renderers drawn by this camera only; emptied after each of its renders.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+    // The command buffers of the camera's 23 events, played back by the render loops.
+    CommandBufferEventLists& GetCommandBuffers() { return m_CommandBuffers; }
     RenderLoop* GetRenderLoop() const { return m_RenderLoop; }
     // Takes ownership; a loop the camera already holds is freed first.
     void SetRenderLoop(RenderLoop* loop, RenderLoopDestroyer destroyer, RenderLoopCleanup cleanup = nullptr);
@@ -394,6 +397,7 @@ private:
     bool m_ClearStencilAfterLightingPass = false;
     bool m_IsRenderingStereo = false;
     IntermediateRenderers m_IntermediateRenderers;
+    CommandBufferEventLists m_CommandBuffers{CommandBufferEventLists::kCameraEventCount};
     RenderLoop* m_RenderLoop = nullptr;
     bool m_HasAfterOpaqueImageFilters = false;
     RenderLoopDestroyer m_RenderLoopDestroyer = nullptr;

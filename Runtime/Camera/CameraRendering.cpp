@@ -227,6 +227,7 @@ void Camera::CleanupAfterRender()
     }
     m_DepthTexture = nullptr;
     m_DepthNormalsTexture = nullptr;
+    m_CommandBuffers.ReleaseTemporaryTextures();
 }
 
 CameraRenderingParams Camera::GetRenderingParams() const

@@ -94,6 +94,8 @@ public:
         if (index >= 0 && index < kMaxSupportedRenderTargets)
             m_ActiveRenderTextures[index] = texture;
     }
+    // The cube face the active targets were bound with (-1: none).
+    int GetActiveCubeFace() const { return m_ActiveCubeFace; }
     void ClearActiveRenderTextures()
     {
         for (void*& texture : m_ActiveRenderTextures)

@@ -8,7 +8,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
 #include "Runtime/Lighting/Flare.h"
-#include "Runtime/Lighting/LightCommandBuffers.h"
+#include "Runtime/Camera/CommandBufferEventLists.h"
 #include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
 
 class Texture;

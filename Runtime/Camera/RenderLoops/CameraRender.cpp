@@ -9,6 +9,7 @@
 #include "Runtime/Camera/RenderLoops/CameraRenderSteps.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
+#include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ReplacementDrawing.h"
 #include "Runtime/Camera/RenderLoops/Skybox.h"
@@ -185,10 +186,12 @@ void CameraRender(Camera& camera, CullResults& results, Pipeform::GlobalShaderSt
     }
     camera.SetCurrentTargetTexture(camera.GetTargetTexture());
     camera.SetIsRendering(false);
-    if (IsEnabledForRender(camera, flags) && (flags & kCameraRenderReplacementShader) == 0)
+    if (IsEnabledForRender(camera, flags))
     {
-        if (GUILayer* layer = FindEnabledGUILayer(camera))
-            layer->RenderGUILayer();
+        if ((flags & kCameraRenderReplacementShader) == 0)
+            if (GUILayer* layer = FindEnabledGUILayer(camera))
+                layer->RenderGUILayer();
+        ExecuteCommandBufferEvent(camera.GetCommandBuffers(), kCameraEventAfterEverything, shaderState);
     }
 
     results.WaitForJobs();
@@ -396,12 +399,14 @@ void RenderDepthTexture(Camera& camera, CullResults& results, Pipeform::GlobalSh
     GfxDevice& device = GetGfxDevice();
     device.Clear(7, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, 0);
     CameraSetupRender(camera, shaderState, camera.GetRenderingParams(), 0);
+    ExecuteCommandBufferEvent(camera.GetCommandBuffers(), kCameraEventBeforeDepthTexture, shaderState);
     // The caster passes draw the camera's own depth: no light's shadow bias.
     SetBuiltinVectorIfKnown(device.GetBuiltinParamValues(), GetCameraRenderNames().lightShadowBias, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
     DrawNodesShadowCasterDepth(results.visibleNodes, ReplacementShaderRef{results.replacementShader, results.replacementTagID}, false,
                                shaderState);
     device.SetMirroredTransform(false);
     SetDepthTextureProperty(shaderState, GetCameraRenderNames().depthTexture, *texture);
+    ExecuteCommandBufferEvent(camera.GetCommandBuffers(), kCameraEventAfterDepthTexture, shaderState);
 }
 
 // View-space normals and depth, drawn with the depth-normals shader picked by "RenderType".
@@ -418,9 +423,11 @@ void RenderDepthNormalsTexture(Camera& camera, CullResults& results, Pipeform::G
     ClearCurrentTarget(7, ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f), 1.0f, 0, nullptr);
     const CameraRenderingParams params = camera.GetRenderingParams();
     CameraSetupRender(camera, shaderState, params, 0);
+    ExecuteCommandBufferEvent(camera.GetCommandBuffers(), kCameraEventBeforeDepthNormalsTexture, shaderState);
     DrawNodesWithReplacementShader(results.visibleNodes, shader, "RenderType", shaderState);
     GetGfxDevice().SetMirroredTransform(false);
     SetDepthTextureProperty(shaderState, GetCameraRenderNames().depthNormalsTexture, *texture);
+    ExecuteCommandBufferEvent(camera.GetCommandBuffers(), kCameraEventAfterDepthNormalsTexture, shaderState);
 }
 } // namespace
 
@@ -480,7 +487,12 @@ void CameraRenderSkybox(Camera& camera)
     if (camera.GetClearFlags() != kCameraClearSkybox)
         return;
     if (Orlen::Material* material = CameraGetSkyboxMaterial(camera))
+    {
+        Pipeform::GlobalShaderState& context = Pipeform::GetGlobalShaderState();
+        ExecuteCommandBufferEvent(camera.GetCommandBuffers(), kCameraEventBeforeSkybox, context);
         RenderSkybox(material, camera);
+        ExecuteCommandBufferEvent(camera.GetCommandBuffers(), kCameraEventAfterSkybox, context);
+    }
 }
 
 void CameraClearWithSkybox(bool clearDepth, Camera* camera)

@@ -1,3 +1,4 @@
+#include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include <cmath>
 #include <cstddef>
@@ -699,6 +700,8 @@ void DrawForwardPasses(ForwardFrame& frame, bool clearFirst, JobGroupHandle sort
         device.ResetActiveRenderTargetFlags();
     if (const RenderSettings* settings = GetRenderSettings())
         settings->SetupAmbient();
+    ExecuteCommandBufferEvent(loop.camera->GetCommandBuffers(), frame.isOpaque ? kCameraEventBeforeForwardOpaque : kCameraEventBeforeForwardAlpha,
+                              Pipeform::GetGlobalShaderState());
 
     BatchRenderer batch(frame.arrays->batchInstances);
     ForwardObjectInputs inputs(batch, loop);
@@ -783,6 +786,9 @@ void DrawForwardPasses(ForwardFrame& frame, bool clearFirst, JobGroupHandle sort
     else
         device.DisableScissor();
     customRenderers.RunRemaining();
+    device.SetViewMatrix(loop.worldToCameraMatrix);
+    ExecuteCommandBufferEvent(loop.camera->GetCommandBuffers(), frame.isOpaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardAlpha,
+                              Pipeform::GetGlobalShaderState());
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
@@ -49,6 +50,8 @@ public:
 void RenderImageFilters(RenderLoop& loop, RenderTexture* finalDestination, bool afterOpaque)
 {
     Camera& camera = *loop.camera;
+    Pipeform::GlobalShaderState& context = Pipeform::GetGlobalShaderState();
+    ExecuteCommandBufferEvent(camera.GetCommandBuffers(), afterOpaque ? kCameraEventBeforeOpaqueImageEffects : kCameraEventBeforeImageEffects, context);
     ImageFilters& filters = loop.imageFilters;
     const bool forceIntoTexture = camera.GetForceIntoTexture();
     const bool compositesOnScreen = filters.HasFilters() && camera.GetCompositesOnScreen(forceIntoTexture);
@@ -64,6 +67,7 @@ void RenderImageFilters(RenderLoop& loop, RenderTexture* finalDestination, bool 
     if (afterOpaque && !compositesOnScreen)
         if (RenderTexture* output = filters.GetSourceTexture(forceIntoTexture, false))
             camera.SetCurrentTargetTexture(output);
+    ExecuteCommandBufferEvent(camera.GetCommandBuffers(), afterOpaque ? kCameraEventAfterOpaqueImageEffects : kCameraEventAfterImageEffects, context);
 }
 
 ICameraImageFilters& GetRenderLoopImageFilters()

@@ -1,6 +1,8 @@
 #include "Platform/Shell/CameraCapture.h"
 #include "Runtime/Animation/Director/DirectorManager.h"
 #include "Runtime/Graphics/Renderers/SpeedTreeWind.h"
+#include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
+#include "Runtime/Player/Services/RenderingPlugins.h"
 #include "Runtime/Shaders/Procedural/ProceduralHooks.h"
 #include "Runtime/Graphics/Textures/WebCamTexture.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
@@ -59,7 +61,6 @@
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/GI/EnlightenRuntimeManager.h"
 #include "Runtime/GI/GIDebugView.h"
-#include "Runtime/Lighting/LightCommandBuffers.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Lighting/RenderSettingsSceneInputs.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
@@ -87,7 +88,6 @@
 #include "Runtime/Player/Loop/PlayerSceneRendering.h"
 #include "Runtime/Player/Loop/PlayerShaders.h"
 #include "Runtime/Player/Loop/PlayerSubsystems.h"
-#include "Runtime/Player/Loop/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
 #include "Runtime/Player/Services/GfxDeviceServices.h"
 #include "Runtime/Player/Services/ScreenshotScene.h"
@@ -221,8 +221,11 @@ const std::array kPlayerSeams = {
     ORLEN_SLOT_SEAM(ICameraImageFilters, "OrlenRenderLoops", Stage::kRuntime, kBoth, &GetRenderLoopImageFilters()),
     // Around each run of the filters the camera's command buffers of events 12 and 13 (after-opaque
     // filters) or 18 and 19 (the rest) are to run; cameras have no command buffers yet.
-    ORLEN_OTHER_SEAM("Camera command buffers around the image filters", "Command buffers", Stage::kRuntime, 0, false,
-                     "waits for the Command buffers subsystem"),
+    ORLEN_OTHER_SEAM("Camera command buffers around the image filters", "OrlenRenderLoops", Stage::kRuntime, kBoth, true,
+                     "the image-filter hand-off runs the camera's events 12 and 13 or 18 and 19"),
+    // Command buffers call only the render-event callbacks of registered plug-ins.
+    ORLEN_HOOK_SEAM("CommandBufferPluginCallbackCheck", "OrlenPlayerServices", Stage::kRuntime, kBoth, GetCommandBufferPluginCallbackCheck,
+                    SetCommandBufferPluginCallbackCheck, &IsRegisteredRenderEventCallback),
     ORLEN_CALL_SEAM("IImageBlitter", "OrlenTextures", Stage::kRuntime, kBoth, GetIImageBlitter() != nullptr,
                     InstallTextureImageBlitter(), UninstallTextureImageBlitter()),
     ORLEN_SLOT_SEAM(IStringPreferenceStore, "OrlenIOS", Stage::kRuntime, kBoth, &GetUserDefaultsPreferenceStore()),
@@ -348,8 +351,6 @@ const std::array kPlayerSeams = {
     // Realtime reflection probes blur and deliver their cubes through the render loops' routines.
     ORLEN_CALL_SEAM("ReflectionProbeCubeRoutines", "OrlenRenderLoops", Stage::kRuntime, kBoth, AreReflectionProbeCubeRoutinesInstalled(),
                     InstallReflectionProbeCubeRoutines(), UninstallReflectionProbeCubeRoutines()),
-    ORLEN_HOOK_SEAM("CommandBufferEventLists::ReleaseFunction", "OrlenPlayerLoop", Stage::kRuntime, kBoth,
-                    CommandBufferEventLists::GetReleaseFunction, CommandBufferEventLists::SetReleaseFunction, &RenderingCommandBuffer::Release),
 
     // Render loops.
     ORLEN_CALL_SEAM("ICameraScriptEvents", "OrlenScriptBindings", Stage::kScripting, kBoth, GetICameraScriptEvents() != nullptr,

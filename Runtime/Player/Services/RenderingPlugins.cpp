@@ -64,6 +64,18 @@ void IssuePluginRenderEvent(int32_t eventId)
     }
 }
 
+bool IsRegisteredRenderEventCallback(void (*callback)(int32_t eventId))
+{
+    if (callback == nullptr)
+        return false;
+    for (const PluginRecord& record : s_RenderingPluginRegistry->records)
+    {
+        if (record.desc.renderEventCallback == callback)
+            return true;
+    }
+    return false;
+}
+
 uint64_t GetRenderingPluginCount()
 {
     return s_RenderingPluginRegistry->records.size();

@@ -36,5 +36,7 @@ void RegisterRenderingPlugin(void* handle, const RenderingPluginDesc& desc);
 // calls; nothing without a device.
 void IssuePluginRenderEvent(int32_t eventId);
 uint64_t GetRenderingPluginCount();
+// Whether a registered plug-in gave this render-event callback (what command buffers may call).
+bool IsRegisteredRenderEventCallback(void (*callback)(int32_t eventId));
 // The record's audio-effect query with the out pointer; 0 for an index past the end or no callback.
 int32_t QueryPluginAudioEffects(uint64_t index, void* effectDefinitionsOut);

@@ -9,7 +9,7 @@
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Player/Loop/Messages/SendMessageQueue.h"
-#include "Runtime/Player/Loop/Rendering/RenderingCommandBuffer.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -135,7 +135,9 @@ TEST_F(CommandBufferTest, NullAndForeignTexturesDoNotStopTheOthersReturning)
 TEST_F(CommandBufferTest, TheLastReleaseDestroysTheBufferWithItsCommandData)
 {
     RenderingCommandBuffer* buffer = new RenderingCommandBuffer("a name long enough to live on the heap of the engine");
-    buffer->SetCommandData(MallocWithLabel(64, 16, kMemUtility, kAllocateOptionNone, __FILE__, __LINE__));
+    const uint8_t commands[64] = {};
+    buffer->SetCommands(commands, sizeof(commands));
+    EXPECT_EQ(64u, buffer->GetCommandSize());
     buffer->Retain();
     RenderingCommandBuffer::Release(buffer);
     EXPECT_EQ(buffer->GetName(), "a name long enough to live on the heap of the engine"); // still referenced
