@@ -140,7 +140,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassMesh, "OrlenMeshes"}, {kClassRenderer, "OrlenRenderers"},
         {kClassSpriteRenderer, "OrlenSprites"}, {kClassSprite, "OrlenSprites"},
         {kClassCamera, "OrlenCameras"}, {kClassGraphicsSettings, "OrlenCameras"}, {kClassQualitySettings, "OrlenCameras"},
-        {kClassSkybox, "OrlenCameras"}, {kClassLight, "OrlenLighting"}, {kClassRenderSettings, "OrlenLighting"},
+        {kClassSkybox, "OrlenCameras"}, {kClassGUILayer, "OrlenCameras"}, {kClassLight, "OrlenLighting"}, {kClassRenderSettings, "OrlenLighting"},
         {kClassLightmapSettings, "OrlenLighting"}, {kClassLightProbes, "OrlenLighting"}, {kClassFlareLayer, "OrlenLighting"},
         {kClassFont, "OrlenTextRendering"}, {kClassCanvasRenderer, "OrlenUI"}, {kClassCanvas, "OrlenUI"},
         {kClassCanvasGroup, "OrlenUI"}, {kClassParticleSystem, "OrlenParticles"},
