@@ -1,3 +1,4 @@
+#include "Runtime/Camera/BillboardBatches.h"
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Camera/Tests/GUILayerTests.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
@@ -10,6 +11,7 @@ void EnsureCamerasTestEnvironment()
 {
     RegisterCamerasClasses();
     RegisterTestGUIElementClass();
+    RegisterClassCallbacks_BillboardSource();
     EnsurePersistenceTestEnvironment();
 }
 } // namespace

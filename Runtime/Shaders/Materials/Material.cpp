@@ -429,13 +429,15 @@ void Material::CopySettingsFrom(const Material& source)
     m_LightmapFlags = source.m_LightmapFlags;
 }
 
-uint32_t Material::ComputeCRC() const
+uint32_t Material::ComputeCRC() const { return ComputeCRCOf(m_SavedProperties); }
+
+uint32_t Material::ComputeCRCOf(const OrlenPropertySheet& properties) const
 {
     uint32_t crc = CRC32Begin();
     const int shaderID = m_Shader.GetInstanceID();
     crc = CRC32Update(crc, &shaderID, sizeof(shaderID));
     crc = CRC32Update(crc, &m_KeywordSet, sizeof(m_KeywordSet));
-    for (const auto& [name, env] : m_SavedProperties.m_TexEnvs)
+    for (const auto& [name, env] : properties.m_TexEnvs)
     {
         const int textureID = env.m_Texture.GetInstanceID();
         crc = CRC32Update(crc, &name, sizeof(name));
@@ -443,12 +445,12 @@ uint32_t Material::ComputeCRC() const
         crc = CRC32Update(crc, &env.m_Offset, sizeof(env.m_Offset));
         crc = CRC32Update(crc, &textureID, sizeof(textureID));
     }
-    for (const auto& [name, value] : m_SavedProperties.m_Floats)
+    for (const auto& [name, value] : properties.m_Floats)
     {
         crc = CRC32Update(crc, &name, sizeof(name));
         crc = CRC32Update(crc, &value, sizeof(value));
     }
-    for (const auto& [name, color] : m_SavedProperties.m_Colors)
+    for (const auto& [name, color] : properties.m_Colors)
     {
         crc = CRC32Update(crc, &name, sizeof(name));
         crc = CRC32Update(crc, &color, sizeof(color));

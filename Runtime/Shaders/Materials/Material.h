@@ -106,6 +106,8 @@ public:
     void ReleasePropertySheet();
     Pipeform::PropertySheet* GetPropertySheet() const { return m_Properties; }
     uint32_t ComputeCRC() const;
+    // The same hash over other saved properties (the shader and keywords are the material's).
+    uint32_t ComputeCRCOf(const OrlenPropertySheet& properties) const;
     void RecomputeStateKeys();
     void MarkStateKeysStale() { m_StateKeysStale = true; }
     bool AreStateKeysStale() const { return m_StateKeysStale; }
@@ -114,6 +116,7 @@ public:
     int GetOwnerRenderer() const { return m_OwnerRenderer; }
 
     OrlenPropertySheet& GetSavedProperties() { return m_SavedProperties; }
+    const OrlenPropertySheet& GetSavedProperties() const { return m_SavedProperties; }
     uint32_t m_LightmapFlags = 5;
 
 private:
