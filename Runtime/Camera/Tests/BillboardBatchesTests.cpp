@@ -2,7 +2,9 @@
 #include <cmath>
 #include <cstring>
 #include "Runtime/Camera/BillboardBatches.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/Tests/CameraTestSupport.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
@@ -184,4 +186,35 @@ TEST_F(CameraTest, EveryCameraRunsTheBillboardStepWhileTheManagerExists)
     EXPECT_EQ(3, batches.GetProperties().GetPropertyCount()) << "the camera's orientation";
     DestroyBillboardBatches();
     GetCallbackListRegistry().beforeCameraRender.Invoke(camera); // unregistered: nothing left to call
+}
+
+TEST_F(BillboardBatchesTest, ChangingTheFaceCameraOptionRebuildsALoneTreeInPlaceAndRebatchesOthers)
+{
+    auto* quality = static_cast<QualitySettings*>(CreateObjectOfClass(QualitySettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    quality->Reset();
+    SetManagerInSlot(kQualitySettingsSlot, quality);
+    Orlen::Material* alone = MakeMaterial();
+    Orlen::Material* shared = MakeMaterial();
+    alone->GetSavedProperties().m_Floats[FastPropertyName::Init("_Cutoff")] = 0.25f; // another key
+    const int32_t lone = AddTree(alone, 4);
+    const int32_t first = AddTree(shared, 4);
+    const int32_t second = AddTree(shared, 4);
+    BillboardBatches& batches = GetBillboardBatches();
+    batches.Update();
+    const int32_t loneBatch = BatchOf(lone);
+    ASSERT_EQ(BatchOf(first), BatchOf(second));
+    const int32_t sharedBatch = BatchOf(first);
+
+    quality->GetCurrent().billboardsFaceCameraPosition = true;
+    batches.Update();
+    EXPECT_EQ(loneBatch, BatchOf(lone)) << "rebuilt in place";
+    EXPECT_TRUE(batches.GetBatches()[size_t(loneBatch)].meshDirty);
+    // The first of the shared pair leaves and joins again; both stay in the batch they share.
+    EXPECT_EQ(sharedBatch, BatchOf(first));
+    EXPECT_EQ(sharedBatch, BatchOf(second));
+    const BillboardBatches::Batch& batch = batches.GetBatches()[size_t(sharedBatch)];
+    EXPECT_EQ(2, int(std::count_if(std::begin(batch.trees), std::end(batch.trees), [](int32_t tree) { return tree >= 0; })));
+
+    SetManagerInSlot(kQualitySettingsSlot, nullptr);
+    DestroyObject(quality);
 }
