@@ -279,6 +279,7 @@ TEST_F(GameCenterTest, ScoresKeepTheir64BitValuesAndDatesAndLeaderboardsTheirRan
     Call("LoadTopScores", {"board"});
     Settle();
     EXPECT_EQ(Call("TakeLog"), "top 1 board/5000000000/G:2/1/5G/1971-01-01\n");
+    EXPECT_EQ(GetGameCenterLeaderboardRequestCount(), requestsBefore) << "the top-scores request is released with its scores";
 
     Call("LoadBoard", {"board", ""}, {2, 2});
     Settle();
