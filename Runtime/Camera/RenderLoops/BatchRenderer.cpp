@@ -1,9 +1,9 @@
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
-#include "Runtime/Camera/RenderLoops/PropertyBlockSheet.h"
-#include "Runtime/Camera/RenderingProjectSettings.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "Runtime/Camera/RenderLoops/PropertyBlockSheet.h"
+#include "Runtime/Camera/RenderingProjectSettings.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/GfxDevice/ChannelBindingMap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Renderers/BatchInstance.h"
+#include "Runtime/Camera/RenderLoops/LightmapSTSetter.h"
 #include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
 
 class ChannelBindingMap;
@@ -55,4 +56,17 @@ private:
 void SetObjectLODFade(GfxDevice& device, Pipeform::GlobalShaderState& context, float fade);
 // Per-object winding sign: orlen_WorldTransformParams.w is -1 for a mirrored transform, else 1.
 void SetObjectMirrored(GfxDevice& device, bool mirrored);
+
+// The lightmap scale-offset setter works with the loop's batch through this view.
+class BatchRendererLightmapST final : public LightmapSTBatch
+{
+public:
+    explicit BatchRendererLightmapST(BatchRenderer& batch) : m_Batch(batch) {}
+    bool HasQueuedDraws() const override { return m_Batch.HasQueuedDraws(); }
+    void Flush() override { m_Batch.Flush(); }
+    ShaderPropertyBlock& GetPendingProperties() override { return m_Batch.GetPendingProperties(); }
+
+private:
+    BatchRenderer& m_Batch;
+};
 

@@ -1,4 +1,3 @@
-#include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include <cmath>
 #include <cstddef>
@@ -11,23 +10,25 @@
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoopSort.h"
 #include "Runtime/Camera/RenderLoops/LightmapSTSetter.h"
-#include "Runtime/Camera/RenderLoops/RenderObjectPassKey.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopCustomRenderers.h"
+#include "Runtime/Camera/RenderLoops/RenderObjectPassKey.h"
+#include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Renderers/CullingGeometry.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
-#include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Lighting/ShadowMapCache.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Pipeform/PropertySheet.h"
 #include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
 
@@ -52,18 +53,6 @@ struct ForwardDrawState
     bool valid = false;
 };
 
-// The lightmap scale-offset setter works with the loop's batch through this view.
-class ForwardLightmapSTBatch final : public LightmapSTBatch
-{
-public:
-    explicit ForwardLightmapSTBatch(BatchRenderer& batch) : m_Batch(batch) {}
-    bool HasQueuedDraws() const override { return m_Batch.HasQueuedDraws(); }
-    void Flush() override { m_Batch.Flush(); }
-    ShaderPropertyBlock& GetPendingProperties() override { return m_Batch.GetPendingProperties(); }
-
-private:
-    BatchRenderer& m_Batch;
-};
 
 bool SameLightBlocks(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
 {
@@ -94,37 +83,6 @@ uint32_t FloatBits(float value)
     return bits;
 }
 
-// Runs the registry's custom renderers of the loop's range, in ascending queue order, up to a queue.
-class ForwardCustomRenderers
-{
-public:
-    ForwardCustomRenderers(const RenderLoop& loop)
-        : m_Registry(loop.suppressCustomRenderers ? nullptr : GetCameraRegistryPtr()), m_Results(loop.cullResults),
-          m_Start(loop.queueStart), m_End(loop.queueEnd)
-    {
-        if (m_Registry != nullptr)
-            m_Next = m_Registry->GetCustomRenderers().lower_bound(m_Start);
-    }
-    void RunUpTo(int queue)
-    {
-        if (m_Registry == nullptr)
-            return;
-        const auto& renderers = m_Registry->GetCustomRenderers();
-        while (m_Next != renderers.end() && m_Next->first < m_End && m_Next->first <= queue)
-        {
-            m_Next->second->Render(m_Results, Pipeform::GetGlobalShaderState());
-            ++m_Next;
-        }
-    }
-    void RunRemaining() { RunUpTo(m_End); }
-
-private:
-    CameraRegistry* m_Registry;
-    const CullResults* m_Results;
-    int m_Start;
-    int m_End;
-    std::multimap<int, Renderable*>::const_iterator m_Next;
-};
 
 void SetupNoVertexLights() { s_ForwardLightingFunctions.setupVertexLights(0, nullptr); }
 
@@ -608,7 +566,7 @@ struct ForwardObjectInputs
         probeCache.Set(objectProbes);
     }
 
-    ForwardLightmapSTBatch lightmapSTBatch;
+    BatchRendererLightmapST lightmapSTBatch;
     LightmapSTSetter lightmapST;
     SHInputCache shCache;
     ReflectionProbeInputCache probeCache;
@@ -708,7 +666,7 @@ void DrawForwardPasses(ForwardFrame& frame, bool clearFirst, JobGroupHandle sort
     WaitForJobGroup(sortDone);
 
     Pipeform::GlobalShaderState& context = Pipeform::GetGlobalShaderState();
-    ForwardCustomRenderers customRenderers(loop);
+    RenderLoopCustomRenderers customRenderers(loop);
     int currentQueue = loop.queueStart;
     ForwardDrawState previous;
     const ChannelBindingMap* appliedPass = nullptr;

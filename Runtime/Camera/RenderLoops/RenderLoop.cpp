@@ -2,6 +2,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/VertexLitRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ObjectLighting.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -186,17 +187,23 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     // leftover step does for objects a deferred loop cannot take.
     loop.queueStart = kOpaqueQueueStart;
     loop.queueEnd = kOpaqueQueueEnd;
-    // The vertex-lit path too: the forward loop draws shaders without forward passes with their
-    // vertex-lit passes.
-    (void)renderingPath;
-    DoForwardLoop(loop, loop.opaqueObjects, true, false, results.visibleLights, true);
+    // The vertex-lit path has its own loop; the others draw through the forward loop (the forward
+    // loop draws shaders without forward passes with their vertex-lit passes).
+    const bool vertexLit = renderingPath == kRenderingPathVertexLit;
+    if (vertexLit)
+        RenderVertexLitLoop(loop, loop.opaqueObjects, true, results.visibleLights, true);
+    else
+        DoForwardLoop(loop, loop.opaqueObjects, true, false, results.visibleLights, true);
 
     CameraRenderSkybox(*loop.camera);
     RenderImageFilters(loop, loop.camera->GetTargetTexture(), true);
 
     loop.queueStart = kTransparentQueueStart;
     loop.queueEnd = kTransparentQueueEnd;
-    DoForwardLoop(loop, loop.transparentObjects, false, false, results.visibleLights, false);
+    if (vertexLit)
+        RenderVertexLitLoop(loop, loop.transparentObjects, false, results.visibleLights, false);
+    else
+        DoForwardLoop(loop, loop.transparentObjects, false, false, results.visibleLights, false);
 
     loop.cullResults = nullptr;
     loop.shadowCullData = nullptr;

@@ -58,12 +58,12 @@ private:
     int m_Queue;
 };
 
-class ForwardLoopTest : public CameraRenderLoopTest
+class ForwardLoopTest : public LoopDrawTest
 {
 protected:
     void SetUp() override
     {
-        CameraRenderLoopTest::SetUp();
+        LoopDrawTest::SetUp();
         ForwardLightingFunctions functions;
         functions.buildBlock = &BuildTestLightBlock;
         functions.setupBaseLights = &LogBaseLights;
@@ -78,42 +78,13 @@ protected:
     {
         SetForwardLightingFunctions(ForwardLightingFunctions());
         s_LightLog = nullptr;
-        CameraRenderLoopTest::TearDown();
+        LoopDrawTest::TearDown();
     }
-    LoggingRenderer& AddRenderer(const char* name, Orlen::Material* material, const Vector3f& position = Vector3f(0.0f, 0.0f, 5.0f))
-    {
-        m_Renderers.push_back(std::make_unique<LoggingRenderer>(name, m_DrawLog));
-        LoggingRenderer& renderer = *m_Renderers.back();
-        renderer.materials = {material};
-        renderer.SetBox(position);
-        return renderer;
-    }
-    // The camera's lists from the renderers, then one forward loop over the chosen list.
     void Draw(bool opaque)
     {
-        m_Results.visibleNodes.resize_uninitialized(0);
-        m_Results.visibleNodes.reserve(m_Renderers.size());
-        for (auto& renderer : m_Renderers)
-            AddVisibleNode(m_Results, *renderer);
-        m_Loop->cullResults = &m_Results;
-        m_Loop->PrepareForCamera(false, false);
-        BuildRenderObjectLists(*m_Loop, m_Results, RenderLoopReplacement());
-        m_Loop->queueStart = opaque ? kOpaqueQueueStart : kTransparentQueueStart;
-        m_Loop->queueEnd = opaque ? kOpaqueQueueEnd : kTransparentQueueEnd;
-        m_DrawLog.clear();
-        m_Device.ClearCalls();
+        PrepareLists(opaque);
         DoForwardLoop(*m_Loop, opaque ? m_Loop->opaqueObjects : m_Loop->transparentObjects, opaque, false, m_Results.visibleLights, opaque);
     }
-    std::vector<std::string> Draws() const
-    {
-        std::vector<std::string> draws;
-        for (const std::string& line : m_DrawLog)
-            if (line.rfind("base", 0) != 0 && line.rfind("add ", 0) != 0 && line.rfind("vertex", 0) != 0)
-                draws.push_back(line);
-        return draws;
-    }
-
-    std::vector<std::unique_ptr<LoggingRenderer>> m_Renderers;
 };
 
 } // namespace

@@ -158,3 +158,43 @@ protected:
     RenderLoop* m_Loop = nullptr;
     CullResults m_Results;
 };
+
+// Renderers of the test, the camera's lists built from them, and the draw log without the light
+// set-up lines.
+class LoopDrawTest : public CameraRenderLoopTest
+{
+protected:
+    LoggingRenderer& AddRenderer(const char* name, Orlen::Material* material, const Vector3f& position = Vector3f(0.0f, 0.0f, 5.0f))
+    {
+        m_Renderers.push_back(std::make_unique<LoggingRenderer>(name, m_DrawLog));
+        LoggingRenderer& renderer = *m_Renderers.back();
+        renderer.materials = {material};
+        renderer.SetBox(position);
+        return renderer;
+    }
+    // The camera's lists from the renderers, the queue range of the call, an empty log.
+    void PrepareLists(bool opaque)
+    {
+        m_Results.visibleNodes.resize_uninitialized(0);
+        m_Results.visibleNodes.reserve(m_Renderers.size());
+        for (auto& renderer : m_Renderers)
+            AddVisibleNode(m_Results, *renderer);
+        m_Loop->cullResults = &m_Results;
+        m_Loop->PrepareForCamera(false, false);
+        BuildRenderObjectLists(*m_Loop, m_Results, RenderLoopReplacement());
+        m_Loop->queueStart = opaque ? kOpaqueQueueStart : kTransparentQueueStart;
+        m_Loop->queueEnd = opaque ? kOpaqueQueueEnd : kTransparentQueueEnd;
+        m_DrawLog.clear();
+        m_Device.ClearCalls();
+    }
+    std::vector<std::string> Draws() const
+    {
+        std::vector<std::string> draws;
+        for (const std::string& line : m_DrawLog)
+            if (line.rfind("base", 0) != 0 && line.rfind("add ", 0) != 0 && line.rfind("vertex", 0) != 0)
+                draws.push_back(line);
+        return draws;
+    }
+
+    std::vector<std::unique_ptr<LoggingRenderer>> m_Renderers;
+};
