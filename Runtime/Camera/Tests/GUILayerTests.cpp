@@ -3,17 +3,12 @@
 #include "Runtime/Camera/CameraPlatform.h"
 #include "Runtime/Camera/GUITextureDrawing.h"
 #include "Runtime/Camera/Tests/CameraTestSupport.h"
-#include "Runtime/Camera/Tests/GUILayerTests.h"
+#include "Runtime/Camera/Tests/TestGUIElement.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
-
-void RegisterTestGUIElementClass()
-{
-    RegisterClassCallbacks(TestGUIElement::kClassID, &RegisterObjectClass<TestGUIElement>, nullptr, nullptr, nullptr);
-}
 
 namespace
 {

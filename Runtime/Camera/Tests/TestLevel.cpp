@@ -1,6 +1,6 @@
 #include "Runtime/Camera/BillboardBatches.h"
 #include "Runtime/Camera/CameraClasses.h"
-#include "Runtime/Camera/Tests/GUILayerTests.h"
+#include "Runtime/Camera/Tests/TestGUIElement.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 

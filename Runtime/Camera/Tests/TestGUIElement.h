@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 #include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 
 // A GUI element of the tests: registers itself while active, records its draws in order, and lies
 // where the test puts it.
@@ -29,4 +30,8 @@ protected:
     }
 };
 
-void RegisterTestGUIElementClass();
+// A class of the tests: registered before the class list runs.
+inline void RegisterTestGUIElementClass()
+{
+    RegisterClassCallbacks(TestGUIElement::kClassID, &RegisterObjectClass<TestGUIElement>, nullptr, nullptr, nullptr);
+}
