@@ -75,7 +75,7 @@ void CollectObjectLights(VertexLitFrame& frame, const RenderObjectData& object, 
             for (uint32_t i = results->perObjectLightOffsets[node]; i < results->perObjectLightOffsets[node + 1]; ++i)
             {
                 const int32_t index = results->perObjectLights[i].lightIndex;
-                if (index >= 0 && size_t(index) < visibleLights.size())
+                if (index >= 0 && size_t(index) < visibleLights.size() && visibleLights[size_t(index)].light != nullptr)
                     frame.lights.push_back(&visibleLights[size_t(index)]);
             }
         }
