@@ -26,7 +26,7 @@ namespace
 // The built-in resources the sample data provides, by the names the engine asks for.
 constexpr const char* kBuiltinShaderFiles[] = {"Internal-ErrorShader.shader", "Internal-Clear.shader", "Internal-Colored.shader",
                                                "Sprites-Default.shader", "Font.shader", "Internal-GUITextureClip.shader",
-                                               "Internal-GUITextureClipText.shader"};
+                                               "Internal-GUITextureClipText.shader", "Internal-GUITexture.shader"};
 constexpr const char* kBuiltinSpriteMaterial = "Sprites-Default.mat";
 // Shaders kept beside the global managers and found by name through the script mapper: the UI's
 // default material, the lens flares' and halos' shaders, the blits' copy, the screen-space shadow collector, the camera's
