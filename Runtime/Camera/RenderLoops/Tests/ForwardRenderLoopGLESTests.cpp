@@ -126,6 +126,7 @@ protected:
         texture->SetFilterMode(0);
         texture->SetWrapMode(1);
         texture->Apply(false, false);
+        m_CubeTexture = texture;
 
         Shader* shader = Keep(static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, kMemShader, kCreateObjectDefault)));
         shader->SetTextAndParse(ForwardBaseShaderText());
@@ -165,6 +166,7 @@ protected:
     Camera* m_Camera = nullptr;
     RenderTexture* m_Target = nullptr;
     MeshRenderer* m_CubeRenderer = nullptr;
+    Texture2D* m_CubeTexture = nullptr;
     GfxDeviceStats::DrawCounters m_Draws;
 };
 } // namespace
@@ -248,4 +250,51 @@ TEST_P(ForwardLoopOnMesa, ALightmappedRendererShowsItsLightmapThroughTheSettings
     // Decode values of an RGBA lightmap in gamma space scale by 1.
     EXPECT_TRUE(Near(left, 0, 0, 255)) << int(left[0]) << " " << int(left[1]) << " " << int(left[2]);
     EXPECT_TRUE(Near(right, 0, 0, 255)) << int(right[0]) << " " << int(right[1]) << " " << int(right[2]);
+}
+
+namespace
+{
+// A "Vertex" pass lit by the first vertex light: its colour times N·L, with the normal taken into
+// view space where the loop puts the light's direction.
+std::string VertexLitShaderText()
+{
+    const std::string program =
+        "!!GLES3#version 300 es\n#ifdef VERTEX\nuniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 glstate_matrix_modelview0;\n"
+        "uniform lowp vec4 orlen_LightColor0;\nuniform highp vec4 orlen_LightPosition0;\nin highp vec4 _glesVertex;\nin highp vec3 _glesNormal;\n"
+        "in highp vec4 _glesMultiTexCoord0;\nout highp vec2 uv;\nout lowp vec3 diffuse;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; highp vec3 n = normalize(mat3(glstate_matrix_modelview0) * _glesNormal);\n"
+        "diffuse = orlen_LightColor0.rgb * max(0.0, dot(n, orlen_LightPosition0.xyz)); uv = _glesMultiTexCoord0.xy; }\n"
+        "#endif\n#ifdef FRAGMENT\nprecision mediump float;\nuniform lowp sampler2D _MainTex;\nin highp vec2 uv;\nin lowp vec3 diffuse;\n"
+        "out lowp vec4 o;\nvoid main() { o = vec4(texture(_MainTex, uv).rgb * diffuse, 1.0); }\n#endif\n";
+    std::string stages;
+    for (const char* stage : {"vp", "fp"})
+        stages += std::string("Program \"") + stage + "\" { SubProgram \"gles3\" { \"" + program + "\" } } ";
+    return "Shader \"Test/VertexLitTextured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } SubShader { Pass { Tags { \"LightMode\" = "
+           "\"Vertex\" } Cull Off " + stages + "} } }";
+}
+} // namespace
+
+// The same lit cube through the vertex-lit path: the light reaches the pass as vertex light 0, so
+// the face shows the texel at the same 0.8 as the forward base pass.
+TEST_P(ForwardLoopOnMesa, TheVertexLitPathLightsTheCubeThroughTheVertexLights)
+{
+    if (GetParam() != 3)
+        GTEST_SKIP() << "the test shader is GLSL ES 3";
+    BuildScene();
+    m_Camera->SetRenderingPath(0);
+    Shader* shader = Keep(static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, kMemShader, kCreateObjectDefault)));
+    shader->SetTextAndParse(VertexLitShaderText());
+    ASSERT_TRUE(shader->IsSupported());
+    Orlen::Material* material = Keep(Orlen::Material::CreateMaterial(shader, 0));
+    material->SetTexture(FastPropertyName::Init("_MainTex"), m_CubeTexture);
+    m_CubeRenderer->SetMaterial(PPtr<Orlen::Material>(material), 0);
+
+    const std::vector<uint8_t> pixels = RenderFrame();
+    const std::vector<uint8_t> corner = PixelAt(pixels, kFrameSize, 1, 1);
+    const std::vector<uint8_t> left = PixelAt(pixels, kFrameSize, 13, 16);
+    const std::vector<uint8_t> right = PixelAt(pixels, kFrameSize, 19, 16);
+    EXPECT_TRUE(Near(corner, 0, 0, 255)) << int(corner[0]) << " " << int(corner[1]) << " " << int(corner[2]);
+    EXPECT_TRUE(Near(left, 204, 0, 0)) << int(left[0]) << " " << int(left[1]) << " " << int(left[2]);
+    EXPECT_TRUE(Near(right, 0, 204, 0)) << int(right[0]) << " " << int(right[1]) << " " << int(right[2]);
+    EXPECT_EQ(m_Draws.drawCalls, 1);
 }
