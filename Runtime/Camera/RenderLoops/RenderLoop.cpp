@@ -183,12 +183,11 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     BuildRenderObjectLists(loop, results, replacement);
     GetGfxDevice().SetSRGBWrite(GetActiveColorSpace() == kLinearColorSpace);
 
-    // Opaque objects. The deferred paths draw through the forward loop, which is what their
-    // leftover step does for objects a deferred loop cannot take.
+    // Opaque objects. The vertex-lit path has its own loop; the deferred paths draw through the
+    // forward loop, which is what their leftover step does for objects a deferred loop cannot take
+    // (and the forward loop draws shaders without forward passes with their vertex-lit passes).
     loop.queueStart = kOpaqueQueueStart;
     loop.queueEnd = kOpaqueQueueEnd;
-    // The vertex-lit path has its own loop; the others draw through the forward loop (the forward
-    // loop draws shaders without forward passes with their vertex-lit passes).
     const bool vertexLit = renderingPath == kRenderingPathVertexLit;
     if (vertexLit)
         RenderVertexLitLoop(loop, loop.opaqueObjects, true, results.visibleLights, true);
