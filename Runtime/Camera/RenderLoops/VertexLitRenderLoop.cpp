@@ -36,6 +36,30 @@ uint32_t TopByteOfDistance(float distance)
     return bits >> 24;
 }
 
+// The keys both orders share after their own leading ones: first passes first, the distance bucket
+// when asked, then what keeps consecutive draws in one state (lightmap, static batch, material,
+// pass). Negative, zero or positive as a sorts before, with or after b.
+int CompareFirstPassAndDrawState(const RenderObjectData& x, const VertexLitPassEntry& a, const RenderObjectData& y, const VertexLitPassEntry& b,
+                                 bool distanceBuckets)
+{
+    auto order = [](auto u, auto v) { return u < v ? -1 : 1; };
+    if (a.IsFirstPass() != b.IsFirstPass())
+        return a.IsFirstPass() ? -1 : 1;
+    if (distanceBuckets && TopByteOfDistance(x.distance) != TopByteOfDistance(y.distance))
+        return order(TopByteOfDistance(x.distance), TopByteOfDistance(y.distance));
+    if ((x.lightmapIndex & 0xFFFF) != (y.lightmapIndex & 0xFFFF))
+        return order(x.lightmapIndex & 0xFFFF, y.lightmapIndex & 0xFFFF);
+    if (x.staticBatchIndex != y.staticBatchIndex)
+        return order(x.staticBatchIndex, y.staticBatchIndex);
+    const int xMaterial = x.material != nullptr ? x.material->GetInstanceID() : 0;
+    const int yMaterial = y.material != nullptr ? y.material->GetInstanceID() : 0;
+    if (xMaterial != yMaterial)
+        return order(xMaterial, yMaterial);
+    if (a.GetPassIndex() != b.GetPassIndex())
+        return order(a.GetPassIndex(), b.GetPassIndex());
+    return 0;
+}
+
 // The lights the cull gave the object, as the vertex-light set-up takes them.
 struct ObjectVertexLights
 {
@@ -194,20 +218,8 @@ bool CompareVertexLitOpaque(const RenderObjectData* objects, bool flag, const Ve
         return x.sortingKey < y.sortingKey;
     if (x.queue != y.queue)
         return x.queue < y.queue;
-    if (a.IsFirstPass() != b.IsFirstPass())
-        return a.IsFirstPass();
-    if (flag && TopByteOfDistance(x.distance) != TopByteOfDistance(y.distance))
-        return TopByteOfDistance(x.distance) < TopByteOfDistance(y.distance);
-    if ((x.lightmapIndex & 0xFFFF) != (y.lightmapIndex & 0xFFFF))
-        return (x.lightmapIndex & 0xFFFF) < (y.lightmapIndex & 0xFFFF);
-    if (x.staticBatchIndex != y.staticBatchIndex)
-        return x.staticBatchIndex < y.staticBatchIndex;
-    const int xMaterial = x.material != nullptr ? x.material->GetInstanceID() : 0;
-    const int yMaterial = y.material != nullptr ? y.material->GetInstanceID() : 0;
-    if (xMaterial != yMaterial)
-        return xMaterial < yMaterial;
-    if (a.GetPassIndex() != b.GetPassIndex())
-        return a.GetPassIndex() < b.GetPassIndex();
+    if (const int order = CompareFirstPassAndDrawState(x, a, y, b, flag); order != 0)
+        return order < 0;
     if (x.distance != y.distance)
         return x.distance > y.distance;
     if (x.secondarySortIndex != y.secondarySortIndex)
@@ -229,20 +241,8 @@ bool CompareVertexLitTransparent(const RenderObjectData* objects, bool flag, con
         return x.secondarySortIndex < y.secondarySortIndex;
     if (x.materialIndex != y.materialIndex)
         return x.materialIndex < y.materialIndex;
-    if (a.IsFirstPass() != b.IsFirstPass())
-        return a.IsFirstPass();
-    if (flag && TopByteOfDistance(x.distance) != TopByteOfDistance(y.distance))
-        return TopByteOfDistance(x.distance) < TopByteOfDistance(y.distance);
-    if ((x.lightmapIndex & 0xFFFF) != (y.lightmapIndex & 0xFFFF))
-        return (x.lightmapIndex & 0xFFFF) < (y.lightmapIndex & 0xFFFF);
-    if (x.staticBatchIndex != y.staticBatchIndex)
-        return x.staticBatchIndex < y.staticBatchIndex;
-    const int xMaterial = x.material != nullptr ? x.material->GetInstanceID() : 0;
-    const int yMaterial = y.material != nullptr ? y.material->GetInstanceID() : 0;
-    if (xMaterial != yMaterial)
-        return xMaterial < yMaterial;
-    if (a.GetPassIndex() != b.GetPassIndex())
-        return a.GetPassIndex() < b.GetPassIndex();
+    if (const int order = CompareFirstPassAndDrawState(x, a, y, b, flag); order != 0)
+        return order < 0;
     return a.objectIndex < b.objectIndex;
 }
 
