@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include "Runtime/Camera/RenderLoops/PropertyBlockSheet.h"
+#include "Runtime/Graphics/Renderers/Meshes/PropertyBlockSheet.h"
 #include "Runtime/Camera/RenderingProjectSettings.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/GfxDevice/ChannelBindingMap.h"

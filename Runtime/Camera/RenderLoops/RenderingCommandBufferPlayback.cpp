@@ -5,7 +5,7 @@
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/CommandBufferEventLists.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
-#include "Runtime/Camera/RenderLoops/PropertyBlockSheet.h"
+#include "Runtime/Graphics/Renderers/Meshes/PropertyBlockSheet.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderingCommandBufferRecorder.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
