@@ -177,6 +177,8 @@ public:
     float GetStereoConvergence() const { return m_StereoConvergence; }
     bool GetStereoMirrorMode() const { return m_StereoMirrorMode; }
     uint32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
+    bool GetClearStencilAfterLightingPass() const { return m_ClearStencilAfterLightingPass; }
+    void SetClearStencilAfterLightingPass(bool clear) { m_ClearStencilAfterLightingPass = clear; }
     int GetOpaqueSortMode() const { return m_OpaqueSortMode; }
     int GetTransparencySortMode() const { return m_TransparencySortMode; }
     void SetOpaqueSortMode(int mode) { m_OpaqueSortMode = mode; }

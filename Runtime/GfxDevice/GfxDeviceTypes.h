@@ -158,6 +158,19 @@ struct GfxDepthState
     uint8_t depthFunc = kFuncLess;
 };
 
+// Stencil operations, as the state's operation fields hold them.
+enum StencilOperation : uint8_t
+{
+    kStencilOpKeep = 0,
+    kStencilOpZero = 1,
+    kStencilOpReplace = 2,
+    kStencilOpIncrementSaturate = 3,
+    kStencilOpDecrementSaturate = 4,
+    kStencilOpInvert = 5,
+    kStencilOpIncrementWrap = 6,
+    kStencilOpDecrementWrap = 7,
+};
+
 struct GfxStencilState
 {
     uint8_t stencilEnable = 0;

@@ -249,6 +249,9 @@ struct GraphicsCaps
     bool hasHalfFloatVertices = false;
     bool isES20 = false;
     bool hasShadowCollectorPass = false; // the further flag the constructor sets
+    // Objects added to a depth buffer drawn by other passes need a global depth bias of 1 (no
+    // device here asks for it).
+    bool needsDepthBiasForDepthDrawing = false;
     // The render paths the device can take, derived once it exists (ComputeRenderPathSupport);
     // cameras asking for either fall back to forward without it.
     bool hasPrePassRenderLoop = false;

@@ -1,4 +1,5 @@
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
+#include "Runtime/Camera/RenderLoops/DeferredMaterials.h"
 #include <cmath>
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/CameraUtility.h"
@@ -136,6 +137,7 @@ void UninstallCameraRenderSequence()
 {
     if (GetICameraRenderSequence() == &gCameraRenderSequence)
         SetICameraRenderSequence(nullptr);
+    ReleaseDeferredMaterials();
 }
 
 void CameraRender(Camera& camera, CullResults& results, Pipeform::GlobalShaderState& shaderState, const CameraRenderingParams* params,

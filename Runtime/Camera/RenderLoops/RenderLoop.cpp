@@ -3,6 +3,13 @@
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/VertexLitRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/DeferredShadingRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/LightPrePassRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ReplacementDrawing.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Shaders/Materials/ScriptMapper.h"
+#include "Runtime/Shaders/Pipeform/PropertySheet.h"
 #include "Runtime/Camera/RenderLoops/ObjectLighting.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -169,6 +176,55 @@ void BuildRenderObjectLists(RenderLoop& loop, CullResults& results, const Render
     }
 }
 
+namespace
+{
+RenderSurfaceBase* CurrentTargetDepthSurface(const Camera& camera)
+{
+    RenderTexture* target = camera.GetCurrentTargetTexture();
+    return target != nullptr ? target->GetDepthSurface() : GetGfxDevice().GetBackBufferDepthSurface();
+}
+
+void SetColorWithCurrentDepth(RenderTexture* texture, const Camera& camera)
+{
+    RenderSurfaceBase* colors[1] = {texture->GetColorSurface()};
+    RenderTexture* textures[1] = {texture};
+    RenderTexture::SetRenderTargets(1, colors, CurrentTargetDepthSurface(camera), textures, 0, -1, 0);
+}
+} // namespace
+
+void AddDeferredDepth(RenderLoop& loop, const DeferredDepthOutputs& outputs, const dynamic_array<RenderObjectData>& objects,
+                      const RenderLoopReplacement& replacement, bool leftovers)
+{
+    if (outputs.depthTexture == nullptr || objects.empty())
+        return;
+    Camera& camera = *loop.camera;
+    Pipeform::GlobalShaderState& context = Pipeform::GetGlobalShaderState();
+    const uint32_t mode = camera.GetDepthTextureMode();
+    if (gGraphicsCaps.hasDepthTexture && !leftovers && (mode & 1) != 0)
+    {
+        if (outputs.depthResolved)
+            RenderTexture::SetActive(outputs.depthTexture);
+        else
+            SetColorWithCurrentDepth(outputs.depthTexture, camera);
+        ReplacementShaderRef shader;
+        shader.shader = replacement.shader;
+        shader.tagID = replacement.tagID;
+        DrawObjectsShadowCasterDepth(objects, shader, false, context);
+        CameraSetupRender(camera, context, camera.GetRenderingParams(), kCameraRenderSetTargets | kCameraRenderUseLastFilterTarget);
+    }
+    if (outputs.depthNormalsTexture != nullptr && (mode & 2) != 0)
+    {
+        const ScriptMapper* mapper = GetScriptMapperPtr();
+        Shader* depthNormals = mapper != nullptr ? mapper->FindShader("Hidden/Camera-DepthNormalTexture") : nullptr;
+        if (depthNormals == nullptr)
+            return;
+        SetColorWithCurrentDepth(outputs.depthNormalsTexture, camera);
+        DrawObjectsWithReplacementShader(objects, depthNormals, "RenderType", context);
+        CameraSetupRender(camera, context, camera.GetRenderingParams(),
+                          leftovers ? kCameraRenderSetTargets : kCameraRenderSetTargets | kCameraRenderUseLastFilterTarget);
+    }
+}
+
 void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache* shadowCache, bool suppressCustomRenderers)
 {
     RenderLoopReplacement replacement;
@@ -183,29 +239,53 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     BuildRenderObjectLists(loop, results, replacement);
     GetGfxDevice().SetSRGBWrite(GetActiveColorSpace() == kLinearColorSpace);
 
-    // Opaque objects. The vertex-lit path has its own loop; the deferred paths draw through the
-    // forward loop, which is what their leftover step does for objects a deferred loop cannot take
-    // (and the forward loop draws shaders without forward passes with their vertex-lit passes).
+    // Opaque objects by the path's loop; the deferred loops hand back what they cannot draw, which
+    // the forward loop draws and the deferred depth takes in.
     loop.queueStart = kOpaqueQueueStart;
     loop.queueEnd = kOpaqueQueueEnd;
-    const bool vertexLit = renderingPath == kRenderingPathVertexLit;
-    if (vertexLit)
-        RenderVertexLitLoop(loop, loop.opaqueObjects, true, results.visibleLights, true);
-    else
+    DeferredDepthOutputs deferred;
+    if (renderingPath == kRenderLoopPathDeferred || renderingPath == kRenderLoopPathLightPrePass)
+    {
+        dynamic_array<RenderObjectData> leftovers(kMemDynamicArray);
+        if (renderingPath == kRenderLoopPathDeferred)
+            DoDeferredShadingLoop(loop, loop.opaqueObjects, leftovers, deferred.depthTexture, deferred.depthNormalsTexture, results.visibleLights,
+                                  deferred.depthResolved);
+        else
+            RenderLightPrePassLoop(loop, loop.opaqueObjects, leftovers, deferred.depthTexture, deferred.depthNormalsTexture, results.visibleLights,
+                                   deferred.depthResolved);
+        if (!leftovers.empty())
+        {
+            RenderSettings* settings = renderingPath == kRenderLoopPathDeferred ? GetRenderSettings() : nullptr;
+            const bool fog = settings != nullptr && settings->m_Fog;
+            if (fog)
+                settings->SetFogEnabled(false);
+            DoForwardLoop(loop, leftovers, true, true, results.visibleLights, false);
+            AddDeferredDepth(loop, deferred, leftovers, replacement, true);
+            if (fog)
+                settings->SetFogEnabled(true);
+        }
+    }
+    else if (renderingPath == kRenderLoopPathForward)
+    {
         DoForwardLoop(loop, loop.opaqueObjects, true, false, results.visibleLights, true);
+    }
+    else
+    {
+        RenderVertexLitLoop(loop, loop.opaqueObjects, true, results.visibleLights, true);
+    }
 
     CameraRenderSkybox(*loop.camera);
     RenderImageFilters(loop, loop.camera->GetTargetTexture(), true);
 
     loop.queueStart = kTransparentQueueStart;
     loop.queueEnd = kTransparentQueueEnd;
-    if (vertexLit)
+    if (renderingPath == kRenderLoopPathVertexLit)
         RenderVertexLitLoop(loop, loop.transparentObjects, false, results.visibleLights, false);
     else
         DoForwardLoop(loop, loop.transparentObjects, false, false, results.visibleLights, false);
+    AddDeferredDepth(loop, deferred, loop.transparentObjects, replacement, false);
 
     loop.cullResults = nullptr;
     loop.shadowCullData = nullptr;
     loop.shadowCache = nullptr;
 }
-

@@ -93,7 +93,20 @@ struct RenderLoopReplacement
 // Fills the loop's two lists from the visible nodes, one entry per drawn material slot, in node order.
 void BuildRenderObjectLists(RenderLoop& loop, CullResults& results, const RenderLoopReplacement& replacement);
 
+// What a deferred loop leaves for the objects the forward loop draws after it.
+struct DeferredDepthOutputs
+{
+    RenderTexture* depthTexture = nullptr;
+    RenderTexture* depthNormalsTexture = nullptr;
+    // The depth was resolved into the depth texture (which is then a target of its own).
+    bool depthResolved = false;
+};
+// Objects the forward loop drew inside a deferred camera, added to the deferred loop's depth
+// (unless they are its leftovers) and depth-normals textures.
+void AddDeferredDepth(RenderLoop& loop, const DeferredDepthOutputs& outputs, const dynamic_array<RenderObjectData>& objects,
+                      const RenderLoopReplacement& replacement, bool leftovers);
+
 // Builds the lists (with the cull's replacement shader) and runs the path's loops: the opaque
-// loop, the skybox, the transparent loop. Deferred and light pre-pass paths draw through the
-// forward loop here; the vertex-lit path through the forward loop's vertex-lit passes.
+// loop (deferred shading, light pre-pass, forward or vertex-lit, the deferred loops' leftovers by
+// the forward loop), the skybox, the transparent loop.
 void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache* shadowCache, bool suppressCustomRenderers);
