@@ -112,6 +112,8 @@ void RenderDeferredLight(const DeferredLightDrawing& drawing, const DeferredLigh
 
     if (drawing.bindLightBuffer != nullptr)
         drawing.bindLightBuffer(drawing.user);
+    // The lighting shaders pick their variant by the light's kind.
+    lightObject.SetLightKeyword();
     SetBuiltinMatrixByName("_LightMatrix0", GetDeferredLightMatrix(lightObject, type));
     Texture* cookie = SetLightAttenuationTexture(lightObject, *drawing.material);
     const float cookieBias = cookie != nullptr ? cookie->GetMipMapBias() : 0.0f;

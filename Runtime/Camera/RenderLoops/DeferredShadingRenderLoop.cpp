@@ -11,6 +11,7 @@
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoopSort.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
+#include "Runtime/Camera/RenderLoops/ObjectLighting.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderObjectPassKey.h"
 #include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
@@ -101,22 +102,25 @@ void SetGlobalTextureByID(const char* name, TextureID id, int width, int height)
     }
 }
 
-// One probe's cube and box as the reflections pass reads them.
-void SetProbeInputs(TextureID cube, const Vector4f& hdr, const Vector4f& boxMin, const Vector4f& boxMax, const Vector4f& position,
+// One probe's cube and box as the reflections pass reads them (the device's built-in inputs).
+void SetProbeInputs(const Texture* cube, const Vector4f& hdr, const Vector4f& boxMin, const Vector4f& boxMax, const Vector4f& position,
                     const Vector4f& blend)
 {
-    SetGlobalTextureByID("orlen_SpecCube0", cube, 1, 1);
-    SetGlobalVector("orlen_SpecCube0_HDR", hdr);
-    SetGlobalVector("orlen_SpecCube0_BoxMin", boxMin);
-    SetGlobalVector("orlen_SpecCube0_BoxMax", boxMax);
-    SetGlobalVector("orlen_SpecCube0_ProbePosition", position);
-    SetGlobalVector("orlen_SpecCube1_ProbePosition", blend);
+    if (cube != nullptr)
+    {
+        const TextureInfo info = cube->GetTextureInfo();
+        Pipeform::SetBuiltinTexture(kSpecCube0TextureIndex, &info);
+    }
+    SetBuiltinVectorByName("orlen_SpecCube0_HDR", hdr);
+    SetBuiltinVectorByName("orlen_SpecCube0_BoxMin", boxMin);
+    SetBuiltinVectorByName("orlen_SpecCube0_BoxMax", boxMax);
+    SetBuiltinVectorByName("orlen_SpecCube0_ProbePosition", position);
+    SetBuiltinVectorByName("orlen_SpecCube1_ProbePosition", blend);
 }
 
-TextureID TextureIDOfInstance(int32_t instanceID)
+const Texture* TextureOfInstance(int32_t instanceID)
 {
-    const Texture* texture = instanceID != 0 ? dynamic_cast<Texture*>(ResolveInstanceIDToObject(instanceID)) : nullptr;
-    return texture != nullptr ? texture->GetTextureID() : TextureID(0);
+    return instanceID != 0 ? dynamic_cast<Texture*>(ResolveInstanceIDToObject(instanceID)) : nullptr;
 }
 
 void SetDepthState(GfxDevice& device, int function)
@@ -327,7 +331,7 @@ RenderTexture* DeferredShading::RenderReflections(RenderLoop& loop, RenderTextur
     // The default reflection over the whole view.
     const ReflectionProbes* probes = GetReflectionProbes();
     const float inf = INFINITY;
-    SetProbeInputs(probes != nullptr ? TextureIDOfInstance(probes->GetDefaultReflectionTexture()) : TextureID(0),
+    SetProbeInputs(probes != nullptr ? TextureOfInstance(probes->GetDefaultReflectionTexture()) : nullptr,
                    probes != nullptr ? probes->GetDefaultReflectionHDRDecode() : Vector4f(1.0f, 0.01f, 0.0f, 0.0f), Vector4f(-inf, -inf, -inf, 1.0f),
                    Vector4f(inf, inf, inf, 1.0f), Vector4f(0.0f, 0.0f, 0.0f, 0.0f), Vector4f(0.0f, 0.0f, 0.0f, 1.0f));
     SetGlobalFloat("_LightAsQuad", 1.0f);
@@ -355,7 +359,7 @@ RenderTexture* DeferredShading::RenderReflections(RenderLoop& loop, RenderTextur
         matrix.SetTranslate(box.GetCenter());
         matrix.Scale(half * 2.0f);
         const Vector3f centre = box.GetCenter(), extents = box.GetExtent();
-        SetProbeInputs(TextureIDOfInstance(probe->GetTexture()), probe->GetHDRDecode(), Vector4f(centre - extents, 1.0f), Vector4f(centre + extents, 1.0f),
+        SetProbeInputs(TextureOfInstance(probe->GetTexture()), probe->GetHDRDecode(), Vector4f(centre - extents, 1.0f), Vector4f(centre + extents, 1.0f),
                        Vector4f(probe->GetWorldPosition(), probe->boxProjection ? 1.0f : 0.0f),
                        Vector4f(0.0f, 0.0f, 0.0f, std::max(probe->blendDistance, 0.001f)));
         const float d = ViewDepthOf(loop.worldToCameraMatrix, centre);

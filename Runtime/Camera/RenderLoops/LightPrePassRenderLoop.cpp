@@ -390,7 +390,7 @@ void RenderLightPrePassLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& o
                             outDepthTexture != nullptr ? outDepthTexture->GetDepthSurface() : GetTargetDepthSurface(target),
                             (camera.GetDepthTextureMode() & 1) != 0);
     }
-    if (renderer == kGfxRendererOpenGLES3x)
+    if (renderer == kGfxRendererOpenGLES3x && normals != nullptr)
     {
         SetColorTargetWithTargetDepth(normals, target, 0);
         CreateDeferredDepthTexture(device, loop, 2, outDepthTexture, depthTextureID, outDepthResolved);

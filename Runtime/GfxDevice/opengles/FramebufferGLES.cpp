@@ -182,6 +182,15 @@ uint32_t FramebufferGLES::CreateFramebuffer(const FramebufferKeyGLES& key)
         const GLenum none = GL_NONE;
         m_Api.DrawBuffers(1, &none);
     }
+    else if (key.colorCount > 1)
+    {
+        // A framebuffer draws into its first attachment only until it names the others; the draw
+        // buffers stay with the framebuffer.
+        GLenum buffers[kMaxSupportedRenderTargets];
+        for (int i = 0; i < key.colorCount; ++i)
+            buffers[i] = key.color[i] != nullptr ? GLenum(GL_COLOR_ATTACHMENT0 + i) : GLenum(GL_NONE);
+        m_Api.DrawBuffers(key.colorCount, buffers);
+    }
     m_Api.BindFramebuffer(0, previous);
     m_Cache[key] = framebuffer;
     return framebuffer;

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/RenderLoops/Tests/ForwardLoopOnMesa.h"
+#include "Runtime/Camera/RenderLoops/Tests/SampleShaderFiles.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
+#include "Runtime/Shaders/Materials/ScriptMapper.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
+
+namespace
+{
+// The object passes of both deferred paths in GLSL ES 3: the pre-pass base pass writes the world
+// normal, its final pass the texture times the decoded light buffer; the deferred pass writes the
+// texture as albedo, no specular colour, the normal and no emission (exp2(-0) for an LDR camera).
+std::string DeferredObjectShaderText()
+{
+    const std::string vertex = "#ifdef VERTEX\nuniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _Object2World;\n"
+                               "in highp vec4 _glesVertex;\nin highp vec3 _glesNormal;\nin highp vec4 _glesMultiTexCoord0;\n"
+                               "out highp vec2 uv;\nout highp vec3 normal;\nout highp vec4 clip;\n"
+                               "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; clip = gl_Position; uv = _glesMultiTexCoord0.xy;\n"
+                               "normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz); }\n#endif\n";
+    const std::string in = "in highp vec2 uv;\nin highp vec3 normal;\nin highp vec4 clip;\n";
+    const std::string base = "#version 300 es\n" + vertex + "#ifdef FRAGMENT\nprecision highp float;\n" + in +
+                             "out lowp vec4 o;\nvoid main() { o = vec4(normalize(normal) * 0.5 + 0.5, 0.0); }\n#endif\n";
+    const std::string final = "#version 300 es\n" + vertex + "#ifdef FRAGMENT\nprecision highp float;\nuniform lowp sampler2D _MainTex;\n"
+                              "uniform highp sampler2D _LightBuffer;\n" + in +
+                              "out lowp vec4 o;\nvoid main() { highp vec3 light = -log2(texture(_LightBuffer, clip.xy / clip.w * 0.5 + 0.5).rgb);\n"
+                              "o = vec4(texture(_MainTex, uv).rgb * light, 1.0); }\n#endif\n";
+    const std::string gbuffer = "#version 300 es\n" + vertex + "#ifdef FRAGMENT\nprecision highp float;\nuniform lowp sampler2D _MainTex;\n" + in +
+                                "layout(location = 0) out lowp vec4 o0;\nlayout(location = 1) out lowp vec4 o1;\n"
+                                "layout(location = 2) out lowp vec4 o2;\nlayout(location = 3) out lowp vec4 o3;\n"
+                                "void main() { o0 = vec4(texture(_MainTex, uv).rgb, 1.0); o1 = vec4(0.0); o2 = vec4(normalize(normal) * 0.5 + 0.5, 1.0);\n"
+                                "o3 = vec4(1.0); }\n#endif\n";
+    // An HDR camera's light buffer starts from no emission at 0.
+    std::string gbufferHDR = gbuffer;
+    gbufferHDR.replace(gbufferHDR.find("o3 = vec4(1.0);"), 15, "o3 = vec4(0.0);");
+    auto pass = [](const char* mode, const std::string& program, const std::string& hdrProgram = std::string()) {
+        std::string variants = "SubProgram \"gles3\" { \"!!GLES3" + program + "\" } ";
+        if (!hdrProgram.empty())
+            variants += "SubProgram \"gles3\" { Keywords { \"ORLEN_HDR_ON\" } \"!!GLES3" + hdrProgram + "\" } ";
+        return std::string("Pass { Tags { \"LightMode\" = \"") + mode + "\" } Cull Off Program \"vp\" { " + variants + "} Program \"fp\" { " +
+               variants + "} } ";
+    };
+    return "Shader \"Test/DeferredTextured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } SubShader { " + pass("PrePassBase", base) +
+           pass("PrePassFinal", final) + pass("Deferred", gbuffer, gbufferHDR) + "} }";
+}
+
+// The lit cube of the forward tests drawn by a deferred path with the sample data's lighting
+// shaders in the graphics settings; the device's caps allow the path asked for.
+class DeferredLoopsOnMesa : public ForwardLoopOnMesa
+{
+protected:
+    void SetUp() override
+    {
+        ForwardLoopOnMesa::SetUp();
+        m_Caps = gGraphicsCaps;
+        CreateTempTexturePool();
+        SetIRenderTextureCameras(&GetCameraRegistryRenderTextureAnswers());
+        if (GetParam() != 3)
+            GTEST_SKIP() << "the deferred shaders are GLSL ES 3";
+        m_Settings = Keep(static_cast<GraphicsSettings*>(CreateObjectOfClass(kClassGraphicsSettings, 0, kMemBaseObject, kCreateObjectDefault)));
+        m_Settings->m_LegacyDeferred.m_Shader = PPtr<Shader>(SampleShader("Internal-PrePassLighting.shader"));
+        m_Settings->m_Deferred.m_Shader = PPtr<Shader>(SampleShader("Internal-DeferredShading.shader"));
+        m_Settings->m_DeferredReflections.m_Shader = PPtr<Shader>(SampleShader("Internal-DeferredReflections.shader"));
+        SetManagerInSlot(kGraphicsSettingsSlot, m_Settings);
+        m_Mapper = Keep(static_cast<ScriptMapper*>(CreateObjectOfClass(ScriptMapper::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
+        m_Mapper->GetShaders().Assign({{SampleShader("BlitCopy.shader")->GetInstanceID(), "Hidden/BlitCopy"},
+                                       {SampleShader("Internal-CombineDepthNormals.shader")->GetInstanceID(), "Hidden/Internal-CombineDepthNormals"}});
+        SetManagerInSlot(kScriptMapperSlot, m_Mapper);
+    }
+    void TearDown() override
+    {
+        SetManagerInSlot(kGraphicsSettingsSlot, nullptr);
+        SetManagerInSlot(kScriptMapperSlot, nullptr);
+        gGraphicsCaps = m_Caps;
+        RenderTexture::SetActive(nullptr);
+        GetTempTexturePool()->ReleaseAll();
+        DestroyTempTexturePool();
+        SetIRenderTextureCameras(nullptr);
+        ForwardLoopOnMesa::TearDown();
+    }
+    Shader* SampleShader(const char* file)
+    {
+        Shader* shader = Keep(static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, kMemShader, kCreateObjectDefault)));
+        shader->SetTextAndParse(ReadSampleShaderFile(file));
+        EXPECT_TRUE(shader->IsSupported()) << file;
+        return shader;
+    }
+    void UseDeferredObjectShader()
+    {
+        Shader* shader = Keep(static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, kMemShader, kCreateObjectDefault)));
+        shader->SetTextAndParse(DeferredObjectShaderText());
+        ASSERT_TRUE(shader->IsSupported());
+        Orlen::Material* material = Keep(Orlen::Material::CreateMaterial(shader, 0));
+        material->SetTexture(FastPropertyName::Init("_MainTex"), m_CubeTexture);
+        m_CubeRenderer->SetMaterial(PPtr<Orlen::Material>(material), 0);
+    }
+    void ExpectLitCube(const std::vector<uint8_t>& pixels)
+    {
+        const std::vector<uint8_t> corner = PixelAt(pixels, kFrameSize, 1, 1);
+        const std::vector<uint8_t> left = PixelAt(pixels, kFrameSize, 13, 16);
+        const std::vector<uint8_t> right = PixelAt(pixels, kFrameSize, 19, 16);
+        EXPECT_TRUE(Near(corner, 0, 0, 255)) << int(corner[0]) << " " << int(corner[1]) << " " << int(corner[2]);
+        // 0.8 of the texel, as the forward base pass lights it; the light buffer's exp2 encoding
+        // rounds within a step.
+        EXPECT_TRUE(Near(left, 204, 0, 0)) << int(left[0]) << " " << int(left[1]) << " " << int(left[2]);
+        EXPECT_TRUE(Near(right, 0, 204, 0)) << int(right[0]) << " " << int(right[1]) << " " << int(right[2]);
+    }
+
+    GraphicsCaps m_Caps;
+    GraphicsSettings* m_Settings = nullptr;
+    ScriptMapper* m_Mapper = nullptr;
+};
+} // namespace
+
+TEST_P(DeferredLoopsOnMesa, TheLightPrePassLightsTheCubeThroughTheLightBuffer)
+{
+    BuildScene();
+    UseDeferredObjectShader();
+    gGraphicsCaps.hasPrePassRenderLoop = true;
+    m_Camera->SetRenderingPath(2);
+    ExpectLitCube(RenderFrame());
+}
+
+TEST_P(DeferredLoopsOnMesa, DeferredShadingLightsTheCubeThroughTheGBuffer)
+{
+    BuildScene();
+    UseDeferredObjectShader();
+    gGraphicsCaps.hasDeferredRenderLoop = true;
+    m_Camera->SetRenderingPath(3);
+    ExpectLitCube(RenderFrame());
+}
+
+// An HDR camera's light buffer is its target: the lights add into it and no final pass resolves it.
+TEST_P(DeferredLoopsOnMesa, AnHDRCameraLightsItsTargetWithoutAFinalPass)
+{
+    BuildScene();
+    UseDeferredObjectShader();
+    gGraphicsCaps.hasDeferredRenderLoop = true;
+    m_Camera->SetRenderingPath(3);
+    m_Camera->SetHDR(true);
+    ExpectLitCube(RenderFrame());
+    EXPECT_TRUE(m_Camera->IsUsingHDR());
+}
+
+// Without lights the 16 x 16 "Fake Light Buffer", white for an LDR camera, stands in: the pre-pass
+// objects show no light at all.
+TEST_P(DeferredLoopsOnMesa, WithoutLightsThePrePassReadsTheFakeLightBuffer)
+{
+    BuildScene();
+    UseDeferredObjectShader();
+    m_Light->SetEnabled(false);
+    gGraphicsCaps.hasPrePassRenderLoop = true;
+    m_Camera->SetRenderingPath(2);
+    const std::vector<uint8_t> pixels = RenderFrame();
+    const std::vector<uint8_t> left = PixelAt(pixels, kFrameSize, 13, 16);
+    EXPECT_TRUE(Near(left, 0, 0, 0)) << int(left[0]) << " " << int(left[1]) << " " << int(left[2]);
+    EXPECT_TRUE(Near(PixelAt(pixels, kFrameSize, 1, 1), 0, 0, 255));
+}
+
+// The reflections step needs its material: without it the warning, and the lights still draw.
+TEST_P(DeferredLoopsOnMesa, DeferredShadingWarnsWithoutTheReflectionsMaterial)
+{
+    BuildScene();
+    UseDeferredObjectShader();
+    m_Settings->m_DeferredReflections.m_Shader = PPtr<Shader>();
+    gGraphicsCaps.hasDeferredRenderLoop = true;
+    m_Camera->SetRenderingPath(3);
+    LogCapture capture;
+    ExpectLitCube(RenderFrame());
+    EXPECT_EQ(capture.Count("Failed to create deferred reflections materials"), 1);
+}
+
+// A shader without deferred passes comes back from both deferred loops and the forward loop draws
+// it, lit by its base pass as in the forward path.
+TEST_P(DeferredLoopsOnMesa, ObjectsWithoutDeferredPassesAreLeftToTheForwardLoop)
+{
+    BuildScene();
+    for (int path : {2, 3})
+    {
+        SCOPED_TRACE(path);
+        gGraphicsCaps.hasPrePassRenderLoop = gGraphicsCaps.hasDeferredRenderLoop = true;
+        m_Camera->SetRenderingPath(path);
+        ExpectLitCube(RenderFrame());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GLES, DeferredLoopsOnMesa, testing::Values(2, 3));
