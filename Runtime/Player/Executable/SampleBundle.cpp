@@ -444,6 +444,9 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
 
     const std::vector<std::string> externals = {kSampleSharedAssets};
     const SampleGeometryByteOrder byteOrder(*assets.mesh, files.IsBigEndian());
+    std::vector<std::unique_ptr<SampleGeometryByteOrder>> builtinByteOrders;
+    for (Mesh* mesh : builtinResources.meshes)
+        builtinByteOrders.push_back(std::make_unique<SampleGeometryByteOrder>(*mesh, files.IsBigEndian()));
     return files.Write(mainData, "mainData", mainDataExternals) && files.Write(sharedAssets, "sharedassets0.assets") &&
            files.Write(level0, "level0", externals) && files.Write(sharedAssets1, "sharedassets1.assets", externals) &&
            files.Write(builtinResourcesSet, "orlen default resources");

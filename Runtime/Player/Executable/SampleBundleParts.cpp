@@ -5,13 +5,16 @@
 #include <iterator>
 #include <system_error>
 #include "Platform/Shell/SystemFonts.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
 #include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Mono/ScriptingManager/MonoManager.h"
+#include "Runtime/Player/Executable/BuiltinMeshes.h"
 #include "Runtime/Player/Executable/SampleAssets.h"
 #include "Runtime/Player/Executable/SampleScene.h"
 #include "Runtime/Player/Executable/SampleShaderTexts.h"
@@ -41,6 +44,7 @@ constexpr struct
                       {"Internal-Halo.shader", "Hidden/Internal-Halo"},
                       {"BlitCopy.shader", "Hidden/BlitCopy"},
                       {"Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows"},
+                      {"Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals"},
                       {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"},
                       {"Internal-CubeBlend.shader", "Hidden/CubeBlend"},
                       {"Internal-CubeCopy.shader", "Hidden/CubeCopy"},
@@ -49,6 +53,14 @@ constexpr struct
                       {"Unlit-Color.shader", "Unlit/Color"},
                       {"GIDebug-TextureUV.shader", "Hidden/GIDebug/TextureUV"},
                       {"GIDebug-UV1sAsPositions.shader", "Hidden/GIDebug/UV1sAsPositions"}};
+// The shaders of the graphics settings' built-in render-path passes.
+constexpr struct
+{
+    const char* file;
+    BuiltinShaderSettings GraphicsSettings::*setting;
+} kRenderPathShaders[] = {{"Internal-DeferredShading.shader", &GraphicsSettings::m_Deferred},
+                          {"Internal-DeferredReflections.shader", &GraphicsSettings::m_DeferredReflections},
+                          {"Internal-PrePassLighting.shader", &GraphicsSettings::m_LegacyDeferred}};
 // The shaders of the app's image effects, every "ImageEffect-" file, each mapped by its own name.
 constexpr const char* kImageEffectShaderPrefix = "ImageEffect-";
 // The built-in font, its texture and its material share one name; DejaVu Sans stands behind it.
@@ -113,6 +125,15 @@ void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, SampleObjec
             settings.scenes.assign(std::begin(SampleScene::kScenePaths), std::end(SampleScene::kScenePaths));
             for (int api : options.graphicsAPIs)
                 settings.m_GraphicsAPIs.push_back(api);
+        }
+        if (classID == kClassGraphicsSettings)
+        {
+            for (const auto& path : kRenderPathShaders)
+                if (Shader* shader = objects.Keep(MakeSampleShader(path.file)))
+                {
+                    set.Add(localID++, *shader);
+                    (static_cast<GraphicsSettings*>(manager)->*path.setting).m_Shader = PPtr<Shader>(shader);
+                }
         }
         if (classID == kClassMonoManager)
             static_cast<MonoManager*>(manager)->SetAssemblyNames(assemblyNames);
@@ -187,6 +208,18 @@ bool SampleBuiltinResources::AddTo(ObjectSetWriter& set, SampleObjects& objects)
     }
     spriteMaterial->SetName("Sprites-Default");
     set.Add(spriteMaterialLocalID, *spriteMaterial);
+    for (const char* const* name = kBuiltinMeshNames; *name != nullptr; ++name)
+    {
+        const int64_t meshID = BuiltinResourceLocalID(table, kClassMesh, *name);
+        Mesh* mesh = objects.Keep(MakeBuiltinMesh(*name));
+        if (meshID == 0 || mesh == nullptr)
+        {
+            PrintfConsole("No built-in mesh %s\n", *name);
+            return false;
+        }
+        set.Add(meshID, *mesh);
+        meshes.push_back(mesh);
+    }
     return AddBuiltinFont(table, set, objects, fontShader);
 }
 

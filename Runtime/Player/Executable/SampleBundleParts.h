@@ -116,6 +116,8 @@ int64_t BuiltinResourceLocalID(const BuiltinResourceManager& table, int classID,
 
 // The built-in resources, each under the local ID the engine's table gives its name: the shaders,
 // then the default sprite material over its shader.
+class Mesh;
+
 struct SampleBuiltinResources
 {
     Orlen::Material* spriteMaterial = nullptr;
@@ -124,6 +126,9 @@ struct SampleBuiltinResources
     // The font the app's texts use by default (the built-in "Arial.ttf") and its local ID.
     Font* font = nullptr;
     int64_t fontLocalID = 0;
+
+    // The built-in meshes (their geometry goes into big-endian files byte-swapped).
+    std::vector<Mesh*> meshes;
 
     bool AddTo(ObjectSetWriter& set, SampleObjects& objects);
 

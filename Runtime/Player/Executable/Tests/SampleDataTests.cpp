@@ -21,6 +21,9 @@
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/RenderLoops/DeferredMaterials.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Files/Scenes/LoadSceneOperation.h"
 #include "Runtime/Files/Scenes/PreloadData.h"
@@ -341,6 +344,37 @@ TEST_P(SampleData, TheBuiltinResourcesHoldTheShadersTheEngineAsksForByName)
             EXPECT_EQ(shader->GetParsedShader()->subShaders[0]->passes.size(), row.passes);
         }
         EXPECT_EQ(Shader::GetErrorShader(), GetBuiltinResourceManager().GetResource(kClassShader, "Internal-ErrorShader.shader"));
+    });
+}
+
+// The deferred loops find their volume meshes among the built-in resources and their shaders in
+// the graphics settings and the script mapper.
+TEST_P(SampleData, TheBuiltinDataHoldsTheLightVolumesAndTheRenderPathShaders)
+{
+    ExpectInStartedPlayer([](const std::string&) {
+        for (const auto& [name, vertices] : {std::pair<const char*, int>{"Cube.fbx", 24}, {"icosahedron.fbx", 12}, {"icosphere.fbx", 42},
+                                             {"pyramid.fbx", 5}})
+        {
+            SCOPED_TRACE(name);
+            auto* mesh = dynamic_cast<Mesh*>(GetBuiltinResourceManager().GetResource(kClassMesh, name));
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_EQ(int(mesh->GetVertexCount()), vertices);
+        }
+        GraphicsSettings* settings = GetGraphicsSettings();
+        ASSERT_NE(settings, nullptr);
+        for (const auto& [setting, shaderName] : {std::pair<BuiltinShaderSettings*, const char*>{&settings->m_Deferred, "Hidden/Internal-DeferredShading"},
+                                                  {&settings->m_DeferredReflections, "Hidden/Internal-DeferredReflections"},
+                                                  {&settings->m_LegacyDeferred, "Hidden/Internal-PrePassLighting"}})
+        {
+            SCOPED_TRACE(shaderName);
+            Shader* shader = setting->m_Shader.Resolve();
+            ASSERT_NE(shader, nullptr);
+            EXPECT_STREQ(shader->GetName(), shaderName);
+            EXPECT_EQ(shader->GetParsedShader()->subShaders[0]->passes.size(), 2u);
+        }
+        EXPECT_NE(GetDeferredShadingMaterial(), nullptr);
+        EXPECT_NE(GetLegacyDeferredLightingMaterial(), nullptr);
+        EXPECT_NE(GetCombineDepthNormalsMaterial(), nullptr);
     });
 }
 
