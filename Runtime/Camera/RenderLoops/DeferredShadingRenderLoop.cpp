@@ -200,7 +200,13 @@ void DeferredShading::RenderGBuffer(RenderLoop& loop, dynamic_array<RenderObject
         ClearToBackground(camera);
     }
     if (out.textures[0] == nullptr || out.textures[1] == nullptr || out.textures[2] == nullptr || out.textures[3] == nullptr)
+    {
+        // Without the G-buffer nothing can be lit here: the forward loop draws everything.
+        for (const RenderObjectData& object : objects)
+            leftovers.push_back(object);
+        out = GBuffer();
         return;
+    }
     RenderSurfaceBase* colors[4];
     for (int i = 0; i < 4; ++i)
         colors[i] = out.textures[i]->GetColorSurface();
@@ -517,7 +523,7 @@ void DoDeferredShadingLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& ob
     DeferredShading::GBuffer gbuffer;
     DeferredShading::RenderGBuffer(loop, objects, target, layerTable, leftovers, leftoverReceivesShadows, receiverBox, gbuffer, hdr);
     outDepthTexture = gbuffer.textures[0];
-    if (gbuffer.textures[3] == nullptr || gbuffer.textures[0] == nullptr)
+    if (gbuffer.textures[0] == nullptr)
     {
         Pipeform::SetApplyPassStencilState(true);
         return;

@@ -186,7 +186,12 @@ RenderTexture* LightPrePass::RenderNormalsSpec(RenderLoop& loop, dynamic_array<R
     TempTexturePool* pool = GetTempTexturePool();
     RenderTexture* normals = pool != nullptr ? pool->GetTemporary(-1, -1, 0, 0, 0, kRTReadWriteLinear, 1) : nullptr;
     if (normals == nullptr)
+    {
+        // Without the normals texture nothing can be lit here: the forward loop draws everything.
+        for (const RenderObjectData& object : objects)
+            leftovers.push_back(object);
         return nullptr;
+    }
     normals->SetName("Deferred NormalsSpec");
     normals->SetFilterMode(0);
     normals->Create();
@@ -362,6 +367,11 @@ void RenderLightPrePassLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& o
     MinMaxAABB receiverBounds;
     bool leftoverReceivesShadows = false;
     RenderTexture* normals = LightPrePass::RenderNormalsSpec(loop, objects, target, layerTable, leftovers, leftoverReceivesShadows, receiverBounds);
+    if (normals == nullptr)
+    {
+        Pipeform::SetApplyPassStencilState(true);
+        return;
+    }
     if (receiverBounds.IsValid())
     {
         receiverBounds.m_Min -= Vector3f(0.01f, 0.01f, 0.01f);
@@ -383,14 +393,14 @@ void RenderLightPrePassLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& o
         outDepthResolved = outDepthTexture != nullptr;
     }
     const bool mainShadowed = lights.mainLight.light != nullptr && lights.mainLight.light->shadowCullRecord != nullptr;
-    if (gGraphicsCaps.hasDepthTexture && (mainShadowed || (camera.GetDepthTextureMode() & 1) != 0) && normals != nullptr)
+    if (gGraphicsCaps.hasDepthTexture && (mainShadowed || (camera.GetDepthTextureMode() & 1) != 0))
     {
         RenderTexture* depthTarget = outDepthTexture != nullptr ? outDepthTexture : target;
         RenderLeftoverDepth(loop, depthTarget, &leftovers, outDepthTexture != nullptr ? outDepthTexture->GetColorSurface() : normals->GetColorSurface(),
                             outDepthTexture != nullptr ? outDepthTexture->GetDepthSurface() : GetTargetDepthSurface(target),
                             (camera.GetDepthTextureMode() & 1) != 0);
     }
-    if (renderer == kGfxRendererOpenGLES3x && normals != nullptr)
+    if (renderer == kGfxRendererOpenGLES3x)
     {
         SetColorTargetWithTargetDepth(normals, target, 0);
         CreateDeferredDepthTexture(device, loop, 2, outDepthTexture, depthTextureID, outDepthResolved);
@@ -402,7 +412,7 @@ void RenderLightPrePassLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& o
         device.Clear(4, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
     LightPrePass::RenderFinalPass(loop, objects, target, lightBuffer, camera.IsUsingHDR());
 
-    if ((camera.GetDepthTextureMode() & 2) != 0 && normals != nullptr)
+    if ((camera.GetDepthTextureMode() & 2) != 0)
     {
         outDepthNormalsTexture = RenderDepthNormalsFromGBuffer(loop);
         RenderTexture::SetActive(target, 0, -1);

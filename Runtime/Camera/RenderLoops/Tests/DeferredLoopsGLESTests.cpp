@@ -56,8 +56,6 @@ protected:
         m_Caps = gGraphicsCaps;
         CreateTempTexturePool();
         SetIRenderTextureCameras(&GetCameraRegistryRenderTextureAnswers());
-        if (GetParam() != 3)
-            GTEST_SKIP() << "the deferred shaders are GLSL ES 3";
         m_Settings = Keep(static_cast<GraphicsSettings*>(CreateObjectOfClass(kClassGraphicsSettings, 0, kMemBaseObject, kCreateObjectDefault)));
         m_Settings->m_LegacyDeferred.m_Shader = PPtr<Shader>(SampleShader("Internal-PrePassLighting.shader"));
         m_Settings->m_Deferred.m_Shader = PPtr<Shader>(SampleShader("Internal-DeferredShading.shader"));
@@ -185,4 +183,5 @@ TEST_P(DeferredLoopsOnMesa, ObjectsWithoutDeferredPassesAreLeftToTheForwardLoop)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(GLES, DeferredLoopsOnMesa, testing::Values(2, 3));
+// The deferred shaders are GLSL ES 3.
+INSTANTIATE_TEST_SUITE_P(GLES3, DeferredLoopsOnMesa, testing::Values(3));

@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+#include "Runtime/Camera/RenderLoops/DeferredLightDrawing.h"
+#include "Runtime/Camera/RenderLoops/DeferredLighting.h"
+#include "Runtime/Camera/RenderLoops/DeferredShadingRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/LightPrePassRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/Tests/RenderLoopsTestSupport.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/TempTexturePool.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/ReflectionProbes.h"
+#include "Runtime/Shaders/Materials/Pipeform/PassState.h"
+
+namespace
+{
+const GfxStencilState& CurrentStencil(const NullGfxDevice& device) { return device.GetCurrentStencilState()->sourceState; }
+
+// The pool's textures take a 32 × 32 camera.
+class FixedCameraRect final : public IRenderTextureCameras
+{
+public:
+    void OnRenderSurfaceReleased(RenderSurfaceBase*) override {}
+    bool GetCurrentCameraRect(bool, RectInt& rect) override
+    {
+        rect = RectInt(0, 0, 32, 32);
+        return true;
+    }
+};
+} // namespace
+
+// Layers some light leaves out get the stencil bits 3, 2, 1, 0 in order; a fifth gets none, so a
+// light that excludes it still lights its objects.
+TEST(DeferredLightStencil, OnlyTheFirstFourExcludedLayersGetStencilBits)
+{
+    const uint32_t excluded = (1u << 3) | (1u << 5) | (1u << 8) | (1u << 9) | (1u << 12);
+    int32_t table[kLightLayerTableSize];
+    BuildLightLayerTable(table, excluded);
+    Light* light = static_cast<Light*>(CreateObjectOfClass(kClassLight, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(light, nullptr);
+    struct Row
+    {
+        uint32_t cullingMask;
+        uint8_t stencilMask;
+    };
+    for (const Row& row : {Row{0xFFFFFFFFu, 0}, Row{~(1u << 3), 8}, Row{~(1u << 9), 1}, Row{~((1u << 5) | (1u << 8)), 4 | 2},
+                           Row{~(1u << 12), 0}, Row{~(1u << 20), 0}})
+    {
+        light->SetCullingMask(row.cullingMask);
+        EXPECT_EQ(GetLightStencilLayerMask(*light, table), row.stencilMask) << std::hex << row.cullingMask;
+    }
+    EXPECT_EQ(GetLayerStencilBit(3, table), 8);
+    EXPECT_EQ(GetLayerStencilBit(12, table), 0);
+    EXPECT_EQ(GetLayerStencilBit(0, table), 0);
+    DestroyObject(light);
+}
+
+TEST(DeferredLightStencil, APointLightTallerThanAQuarterOfTheScreenTakesTheIcosphere)
+{
+    EXPECT_STREQ(GetPointLightVolumeMeshName(0.25f), "icosahedron.fbx");
+    EXPECT_STREQ(GetPointLightVolumeMeshName(0.2501f), "icosphere.fbx");
+    EXPECT_STREQ(GetPointLightVolumeMeshName(0.1f), "icosahedron.fbx");
+}
+
+// Realtime lights test bit 7, baked-only ones bits 7 and 6; mixed lights two passes, with and
+// without bit 6, each with the light's layer bits in the read mask.
+TEST(DeferredLightStencil, ThePassesOfEachLightmappingMode)
+{
+    struct Row
+    {
+        int mode, pass;
+        int reference, readMask;
+    };
+    for (const Row& row : {Row{0, 0, 128, 128 | 5}, Row{1, 0, 192, 192 | 5}, Row{2, 0, 192, 128 | 5}, Row{2, 1, 128, 128 | 5}})
+    {
+        const LightPassStencil stencil = GetLightPassStencil(row.mode, row.pass, 5);
+        EXPECT_EQ(stencil.reference, row.reference) << row.mode << " " << row.pass;
+        EXPECT_EQ(stencil.readMask, row.readMask) << row.mode << " " << row.pass;
+    }
+    EXPECT_EQ(GetLightPassCount(0), 1);
+    EXPECT_EQ(GetLightPassCount(1), 1);
+    EXPECT_EQ(GetLightPassCount(2), 2);
+}
+
+class DeferredLightStates : public CameraRenderLoopTest
+{
+};
+
+// Marking draws no colour over both faces, tests depth without writing and inverts bit 4 where a
+// face lies behind the scene; the light's passes then test and clear that bit.
+TEST_F(DeferredLightStates, MarkingInvertsBitFourOnDepthFailureAndTheLightClearsIt)
+{
+    MarkLightVolumeStencil(m_Device, Pipeform::GetGlobalShaderState(), 3, 192);
+    EXPECT_EQ(m_Device.GetCurrentBlendState()->sourceState.renderTargetWriteMask, 0u);
+    EXPECT_EQ(m_Device.GetCurrentRasterState()->sourceState.cullMode, kCullOff);
+    EXPECT_EQ(m_Device.GetCurrentDepthState()->sourceState.depthWrite, 0);
+    EXPECT_EQ(m_Device.GetCurrentDepthState()->sourceState.depthFunc, kFuncLEqual);
+    GfxStencilState marking = CurrentStencil(m_Device);
+    EXPECT_EQ(marking.stencilEnable, 1);
+    EXPECT_EQ(marking.readMask, 255);
+    EXPECT_EQ(marking.writeMask, 16);
+    EXPECT_EQ(marking.stencilFuncFront, kFuncNotEqual);
+    EXPECT_EQ(marking.stencilFuncBack, kFuncNotEqual);
+    EXPECT_EQ(marking.stencilZFailOpFront, kStencilOpInvert);
+    EXPECT_EQ(marking.stencilZFailOpBack, kStencilOpInvert);
+    EXPECT_EQ(marking.stencilPassOpFront, kStencilOpKeep);
+    EXPECT_EQ(m_Device.GetStencilRef(), 192 | 3);
+    MarkLightVolumeStencil(m_Device, Pipeform::GetGlobalShaderState(), 0, 192);
+    EXPECT_EQ(CurrentStencil(m_Device).stencilFuncFront, kFuncAlways);
+
+    LightPassStencil stencil;
+    stencil.reference = 128;
+    stencil.readMask = 128 | 3;
+    stencil.marked = true;
+    SetLightPassStates(m_Device, stencil, false);
+    const GfxStencilState lit = CurrentStencil(m_Device);
+    EXPECT_EQ(lit.stencilFuncFront, kFuncEqual);
+    EXPECT_EQ(lit.readMask, 128 | 3 | 16);
+    EXPECT_EQ(lit.writeMask, 16);
+    EXPECT_EQ(lit.stencilPassOpFront, kStencilOpZero);
+    EXPECT_EQ(lit.stencilZFailOpBack, kStencilOpZero);
+    EXPECT_EQ(m_Device.GetStencilRef(), 128 | 16);
+    EXPECT_EQ(m_Device.GetCurrentRasterState()->sourceState.cullMode, kCullBack);
+    EXPECT_EQ(m_Device.GetCurrentDepthState()->sourceState.depthFunc, kFuncLEqual);
+
+    // A volume around the camera: its far faces, where the scene lies in front of them.
+    stencil.marked = false;
+    SetLightPassStates(m_Device, stencil, true);
+    EXPECT_EQ(CurrentStencil(m_Device).writeMask, 255);
+    EXPECT_EQ(CurrentStencil(m_Device).stencilPassOpFront, kStencilOpKeep);
+    EXPECT_EQ(m_Device.GetStencilRef(), 128);
+    EXPECT_EQ(m_Device.GetCurrentRasterState()->sourceState.cullMode, kCullFront);
+    EXPECT_EQ(m_Device.GetCurrentDepthState()->sourceState.depthFunc, kFuncGreater);
+    EXPECT_EQ(m_Device.GetCurrentDepthState()->sourceState.depthWrite, 0);
+}
+
+// Only the OpenGL ES devices, which cannot sample their depth buffer, resolve it into a texture.
+TEST_F(DeferredLightStates, OnlyTheOpenGLESDevicesMakeADeferredDepthTexture)
+{
+    for (bool& supported : gGraphicsCaps.supportsRenderTextureFormat)
+        supported = true;
+    CreateTempTexturePool();
+    FixedCameraRect rect;
+    SetIRenderTextureCameras(&rect);
+    for (const auto& [renderer, made] : {std::pair<int, bool>{kGfxRendererMetal, false}, {kGfxRendererOpenGLES3x, true}, {kGfxRendererOpenGLES20, true}})
+    {
+        SCOPED_TRACE(renderer);
+        RecordingGfxDevice device(renderer);
+        SetGfxDevice(&device);
+        RenderLoop* loop = m_Loop;
+        RenderTexture* texture = nullptr;
+        TextureID id = 0;
+        bool flag = false;
+        CreateDeferredDepthTexture(device, *loop, 2, texture, id, flag);
+        EXPECT_EQ(flag, made);
+        EXPECT_EQ(texture != nullptr, made);
+        EXPECT_EQ(device.Count("ResolveDepthIntoTexture"), made ? 1 : 0);
+        if (made)
+        {
+            EXPECT_STREQ(texture->GetName(), "Deferred Depth");
+            EXPECT_EQ(loop->GetTemporaryTexture(5), texture);
+            EXPECT_EQ(id, texture->GetTextureID());
+            EXPECT_EQ(texture->GetColorFormat(), 1);
+        }
+        loop->ReleaseTemporaryTextures();
+        GetTempTexturePool()->ReleaseAll();
+        SetGfxDevice(&m_Device);
+    }
+    SetIRenderTextureCameras(nullptr);
+    DestroyTempTexturePool();
+}
+
+// The two orders share their leading keys and part where materials meet: the pre-pass order
+// groups by material and then takes the farther first, deferred shading takes distance only
+// within one material.
+class DeferredObjectOrder : public RenderLoopsTest
+{
+};
+
+TEST_F(DeferredObjectOrder, TheLeadingKeysThenMaterialAndDistance)
+{
+    Orlen::Material* const first = MakeMaterialWithShader("Test/A", "SubShader { " + LightModePass("PrePassBase") + " }");
+    auto entry = [](uint32_t sortingKey, int queue, uint32_t lightmap, int batch, float distance) {
+        RenderObjectData object;
+        object.sortingKey = sortingKey;
+        object.queue = static_cast<int16_t>(queue);
+        object.lightmapIndex = lightmap;
+        object.staticBatchIndex = batch;
+        object.distance = distance;
+        object.material = nullptr;
+        return object;
+    };
+    struct Row
+    {
+        RenderObjectData a, b;
+        bool prePass, deferred;
+    };
+    RenderObjectData near = entry(0, 2000, 0, 0, 1.0f), far = entry(0, 2000, 0, 0, 5.0f);
+    RenderObjectData sameMaterialNear = near, sameMaterialFar = far;
+    sameMaterialNear.material = sameMaterialFar.material = first;
+    const Row rows[] = {
+        {entry(1, 3000, 0, 0, 0), entry(2, 1000, 0, 0, 0), true, true},     // sorting key first, unsigned
+        {entry(0, 1000, 9, 0, 0), entry(0, 2000, 1, 0, 0), true, true},     // then the queue
+        {entry(0, 2000, 1, 0, 0), entry(0, 2000, 0xFFFF0000u, 0, 0), true, true}, // then the lightmap, unsigned
+        {entry(0, 2000, 0, 7, 0), entry(0, 2000, 0, 3, 0), true, true},     // static batch descending
+        {far, near, true, true},                                             // equal materials: greater distance first
+        {near, far, false, false},
+        {sameMaterialFar, sameMaterialNear, true, true},
+    };
+    for (const Row& row : rows)
+    {
+        EXPECT_EQ(CompareRenderObjectsForPrePass(false, row.a, row.b), row.prePass);
+        EXPECT_EQ(DeferredObjectLess(false, row.a, row.b), row.deferred);
+    }
+    // The distance bucket, when asked, before the lightmap.
+    RenderObjectData a = entry(0, 2000, 5, 0, 1.0f), b = entry(0, 2000, 1, 0, 1000.0f);
+    EXPECT_TRUE(CompareRenderObjectsForPrePass(true, a, b));
+    EXPECT_FALSE(CompareRenderObjectsForPrePass(false, a, b));
+    EXPECT_TRUE(DeferredObjectLess(true, a, b));
+}
+
+TEST_F(DeferredObjectOrder, ReflectionProbesByImportanceThenTheLargerBoxFirst)
+{
+    ReflectionProbe small, large, important;
+    small.boxSize = Vector3f(1, 1, 1);
+    large.boxSize = Vector3f(4, 4, 4);
+    important.importance = 2;
+    EXPECT_TRUE(ReflectionProbeLess(&large, &small));
+    EXPECT_FALSE(ReflectionProbeLess(&small, &large));
+    EXPECT_TRUE(ReflectionProbeLess(&large, &important));
+    // A missing probe is importance 1 of size 0: after every box of that importance.
+    EXPECT_TRUE(ReflectionProbeLess(&small, nullptr));
+    EXPECT_TRUE(ReflectionProbeLess(nullptr, &important));
+}
+
+namespace
+{
+class PrePassNormals : public LoopDrawTest
+{
+protected:
+    void SetUp() override
+    {
+        LoopDrawTest::SetUp();
+        for (bool& supported : gGraphicsCaps.supportsRenderTextureFormat)
+            supported = true;
+        CreateTempTexturePool();
+        SetIRenderTextureCameras(&m_Rect);
+        m_Results.shadowCullData.shadowDistance = 20.0f;
+    }
+    void TearDown() override
+    {
+        RenderTexture::SetActive(nullptr);
+        m_Loop->ReleaseTemporaryTextures();
+        GetTempTexturePool()->ReleaseAll();
+        DestroyTempTexturePool();
+        SetIRenderTextureCameras(nullptr);
+        LoopDrawTest::TearDown();
+    }
+    // The stencil reference of every pre-pass draw, in draw order.
+    std::vector<int> StencilReferences() const
+    {
+        std::vector<int> references;
+        for (const RecordedGfxCall& call : m_Device.Calls())
+            if (call.name == "SetStencilState")
+                references.push_back(std::stoi(call.arguments.substr(call.arguments.find(", ") + 2)));
+        return references;
+    }
+
+    FixedCameraRect m_Rect;
+};
+} // namespace
+
+// Each object's stencil value: 128 always, 64 unless lightmapped, 32 beyond the shadow distance,
+// its layer's bit; an object without pre-pass passes goes to the leftovers undrawn.
+TEST_F(PrePassNormals, TheStencilValueOfEachObjectAndTheLeftovers)
+{
+    Orlen::Material* prePass = MakeMaterialWithShader("Test/PrePass", "SubShader { " + LightModePass("PrePassBase") + " " + LightModePass("PrePassFinal") + " }");
+    Orlen::Material* forward = MakeMaterialWithShader("Test/Forward", "SubShader { " + LightModePass("ForwardBase") + " }");
+    AddRenderer("plain", prePass, Vector3f(0, 0, 5));
+    AddRenderer("baked", prePass, Vector3f(0, 0, 6)).SetLightmap(0);
+    AddRenderer("far", prePass, Vector3f(0, 0, 40));
+    AddRenderer("layered", prePass, Vector3f(0, 0, 7)).layer = 9;
+    AddRenderer("forward", forward, Vector3f(0, 0, 8));
+    PrepareLists(true);
+    int32_t table[kLightLayerTableSize];
+    BuildLightLayerTable(table, 1u << 9);
+    dynamic_array<RenderObjectData> leftovers(kMemTempAlloc);
+    bool leftoverReceivesShadows = false;
+    MinMaxAABB bounds;
+    // The loop turns the passes' own stencil states off around its passes.
+    Pipeform::SetApplyPassStencilState(false);
+    RenderTexture* normals =
+        LightPrePass::RenderNormalsSpec(*m_Loop, m_Loop->opaqueObjects, nullptr, table, leftovers, leftoverReceivesShadows, bounds);
+    Pipeform::SetApplyPassStencilState(true);
+    ASSERT_NE(normals, nullptr);
+    EXPECT_STREQ(normals->GetName(), "Deferred NormalsSpec");
+    EXPECT_EQ(m_Loop->GetTemporaryTexture(7), normals);
+    EXPECT_EQ(StencilReferences(), (std::vector<int>{128 | 64, 128, 128 | 64 | 32, 128 | 64 | 8}));
+    ASSERT_EQ(leftovers.size(), 1u);
+    EXPECT_EQ(static_cast<LoggingRenderer*>(leftovers[0].visibleNode->renderer)->GetName(), "forward");
+    EXPECT_TRUE(leftoverReceivesShadows);
+    EXPECT_TRUE(bounds.IsValid());
+    const std::vector<std::string> drawn = Draws();
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [](const std::string& d) { return d.find("forward") != std::string::npos; }), 0);
+}
+
+// Without a texture to draw the normals into, every object goes to the forward loop.
+TEST_F(PrePassNormals, WithoutTheNormalsTextureEveryObjectIsALeftover)
+{
+    Orlen::Material* prePass = MakeMaterialWithShader("Test/PrePass", "SubShader { " + LightModePass("PrePassBase") + " }");
+    AddRenderer("a", prePass);
+    AddRenderer("b", prePass);
+    PrepareLists(true);
+    SetIRenderTextureCameras(nullptr);
+    int32_t table[kLightLayerTableSize];
+    BuildLightLayerTable(table, 0);
+    dynamic_array<RenderObjectData> leftovers(kMemTempAlloc);
+    bool receives = false;
+    MinMaxAABB bounds;
+    EXPECT_EQ(LightPrePass::RenderNormalsSpec(*m_Loop, m_Loop->opaqueObjects, nullptr, table, leftovers, receives, bounds), nullptr);
+    EXPECT_EQ(leftovers.size(), 2u);
+    EXPECT_TRUE(Draws().empty());
+}
