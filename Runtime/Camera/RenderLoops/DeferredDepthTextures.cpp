@@ -41,8 +41,8 @@ void CreateDeferredDepthTexture(GfxDevice& device, RenderLoop& loop, int depthFo
     if (texture == nullptr)
         return;
     loop.SetTemporaryTexture(kDeferredDepthSlot, texture);
-    RenderTexture* current = loop.camera->GetCurrentTargetTexture();
-    device.ResolveDepthIntoTexture(texture->GetColorSurface(), current != nullptr ? current->GetDepthSurface() : device.GetBackBufferDepthSurface());
+    // The bound target's depth is copied into the texture's own.
+    device.ResolveDepthIntoTexture(texture->GetColorSurface(), texture->GetDepthSurface());
     outTexture = texture;
     outID = texture->GetTextureID();
     outFlag = true;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/Tests/ForwardLoopOnMesa.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
+#include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
+#include "Runtime/Camera/RenderLoops/RenderingCommandBufferRecorder.h"
 #include "Runtime/Camera/RenderLoops/Tests/SampleShaderFiles.h"
+#include "Runtime/Files/Resources/BuiltinResourceManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
@@ -9,6 +13,19 @@
 
 namespace
 {
+std::vector<int> s_Events;
+void RecordEvent(int eventID) { s_Events.push_back(eventID); }
+bool AnyCallback(GfxPluginEventCallback) { return true; }
+
+// The engine's falloff of a light over the squared distance in units of its range.
+float Attenuation(float t)
+{
+    if (t > 1.0f)
+        return 0.0f;
+    const float a = 1.0f / (1.0f + 25.0f * t);
+    return t < 0.64f ? a : a * (1.0f - (t - 0.64f) / 0.36f);
+}
+
 // The object passes of both deferred paths in GLSL ES 3: the pre-pass base pass writes the world
 // normal, its final pass the texture times the decoded light buffer; the deferred pass writes the
 // texture as albedo, no specular colour, the normal and no emission (exp2(-0) for an LDR camera).
@@ -65,11 +82,15 @@ protected:
         m_Mapper->GetShaders().Assign({{SampleShader("BlitCopy.shader")->GetInstanceID(), "Hidden/BlitCopy"},
                                        {SampleShader("Internal-CombineDepthNormals.shader")->GetInstanceID(), "Hidden/Internal-CombineDepthNormals"}});
         SetManagerInSlot(kScriptMapperSlot, m_Mapper);
+        // Light volumes are marked in the stencil with the default material's first pass.
+        Orlen::GetDefaultMaterial()->SetShader(SampleShader("Internal-Colored.shader"));
     }
     void TearDown() override
     {
         SetManagerInSlot(kGraphicsSettingsSlot, nullptr);
         SetManagerInSlot(kScriptMapperSlot, nullptr);
+        if (Shader* error = Shader::GetErrorShader())
+            Orlen::GetDefaultMaterial()->SetShader(error);
         gGraphicsCaps = m_Caps;
         RenderTexture::SetActive(nullptr);
         GetTempTexturePool()->ReleaseAll();
@@ -184,4 +205,102 @@ TEST_P(DeferredLoopsOnMesa, ObjectsWithoutDeferredPassesAreLeftToTheForwardLoop)
 }
 
 // The deferred shaders are GLSL ES 3.
+// A point light drawn as its volume: the scene position rebuilt from the depth under each pixel
+// gives the falloff and N·L of a CPU reference, whether the volume lies in front of the camera
+// (marked in the stencil first) or holds it (its far faces drawn with depth test Greater).
+TEST_P(DeferredLoopsOnMesa, PointLightsLightTheCubeThroughTheirVolumes)
+{
+    // Both point-light volumes stand in as the box around the unit sphere, faces wound outwards.
+    BuiltinResourceManager& builtins = GetBuiltinResourceManager();
+    builtins.RegisterBuiltinResources();
+    for (const char* name : {"icosahedron.fbx", "icosphere.fbx"})
+    {
+        // The table's unloading destroys them.
+        Mesh* mesh = static_cast<Mesh*>(
+            CreateObjectOfClass(kClassMesh, builtins.GetResourceInstanceID(kClassMesh, name), kMemBaseObject, kCreateObjectDefault));
+        std::vector<Vector3f> positions, normals;
+        std::vector<Vector2f> uvs;
+        std::vector<uint32_t> triangles;
+        BuildTexturedCube(positions, normals, uvs, triangles);
+        for (Vector3f& p : positions)
+            p = p * 2.0f;
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+            std::swap(triangles[i + 1], triangles[i + 2]);
+        mesh->SetVertices(positions.data(), uint32_t(positions.size()));
+        mesh->SetNormals(normals.data(), uint32_t(normals.size()));
+        mesh->SetTriangles(triangles.data(), uint32_t(triangles.size()), 0);
+    }
+    BuildScene();
+    UseDeferredObjectShader();
+    m_Light->SetType(kLightPoint);
+    struct Case
+    {
+        Vector3f position;
+        float range;
+    };
+    for (const Case& c : {Case{Vector3f(0.2f, 0.0f, -1.0f), 0.9f}, Case{Vector3f(0.3f, 0.1f, -1.2f), 1.5f}, Case{Vector3f(-0.2f, 0.0f, -1.8f), 4.0f}})
+    {
+        SCOPED_TRACE(c.range);
+        m_Light->GetGameObject().GetTransformComponent()->SetPosition(c.position);
+        m_Light->SetRange(c.range);
+        m_Light->AwakeAfterLoad(kAwakeCreatedFromCode);
+        for (int path : {2, 3})
+        {
+            SCOPED_TRACE(path);
+            gGraphicsCaps.hasPrePassRenderLoop = gGraphicsCaps.hasDeferredRenderLoop = true;
+            m_Camera->SetRenderingPath(path);
+            const std::vector<uint8_t> pixels = RenderFrame();
+            for (const auto& [x, y] : {std::pair<int, int>{13, 16}, {10, 20}, {19, 12}, {21, 18}, {16, 16}})
+            {
+                // The face at z = -0.5 lies 2.5 in front of the camera; red on the left half.
+                const Vector3f point = m_Camera->ViewportToWorldPoint(Vector3f((x + 0.5f) / kFrameSize, (y + 0.5f) / kFrameSize, 2.5f));
+                const Vector3f offset = c.position - point;
+                const float light = std::max(0.0f, -Normalize(offset).z) * Attenuation(SqrMagnitude(offset) / (c.range * c.range));
+                const int expected = int(std::lround(light * 255.0f));
+                const std::vector<uint8_t> pixel = PixelAt(pixels, kFrameSize, x, y);
+                const bool red = point.x < 0.0f;
+                EXPECT_TRUE(Near(pixel, red ? expected : 0, red ? 0 : expected, 0))
+                    << x << "," << y << ": " << int(pixel[0]) << " " << int(pixel[1]) << " " << int(pixel[2]) << " against " << expected;
+            }
+        }
+    }
+    builtins.UnloadAllResources();
+}
+
+// The camera's command buffers run at the deferred loops' events in the order of their steps.
+TEST_P(DeferredLoopsOnMesa, CommandBuffersRunAtTheDeferredEventsInOrder)
+{
+    BuildScene();
+    UseDeferredObjectShader();
+    SetCommandBufferPluginCallbackCheck(&AnyCallback);
+    std::vector<RenderingCommandBuffer*> buffers;
+    for (int event : {kCameraEventBeforeGBuffer, kCameraEventAfterGBuffer, kCameraEventBeforeLighting, kCameraEventAfterLighting,
+                      kCameraEventBeforeFinalPass, kCameraEventAfterFinalPass, kCameraEventBeforeReflections, kCameraEventAfterReflections})
+    {
+        RenderingCommandBufferRecorder recorder;
+        recorder.IssuePluginEvent(&RecordEvent, event);
+        buffers.push_back(new RenderingCommandBuffer("Event"));
+        recorder.ApplyTo(*buffers.back());
+        m_Camera->GetCommandBuffers().AddCommandBuffer(event, buffers.back());
+    }
+    struct Case
+    {
+        int path;
+        std::vector<int> events;
+    };
+    for (const Case& c : {Case{2, {4, 5, 6, 7, 8, 9}}, Case{3, {4, 5, 21, 22, 6, 7, 8, 9}}})
+    {
+        SCOPED_TRACE(c.path);
+        gGraphicsCaps.hasPrePassRenderLoop = gGraphicsCaps.hasDeferredRenderLoop = true;
+        m_Camera->SetRenderingPath(c.path);
+        s_Events.clear();
+        ExpectLitCube(RenderFrame());
+        EXPECT_EQ(s_Events, c.events);
+    }
+    m_Camera->GetCommandBuffers().RemoveAll();
+    for (RenderingCommandBuffer* buffer : buffers)
+        RenderingCommandBuffer::Release(buffer);
+    SetCommandBufferPluginCallbackCheck(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(GLES3, DeferredLoopsOnMesa, testing::Values(3));

@@ -45,7 +45,7 @@ void main()
     highp vec2 uv = v_Clip.xy / v_Clip.w * 0.5 + 0.5;
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     highp vec3 view = normalize(ray * (eyeDepth / dot(ray, forward)));
     highp vec3 normal = normalize(texture(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
     highp vec4 specular = texture(_CameraGBufferTexture1, uv);
@@ -91,7 +91,7 @@ void main()
     highp vec2 uv = v_Clip.xy / v_Clip.w * 0.5 + 0.5;
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     highp vec3 view = normalize(ray * (eyeDepth / dot(ray, forward)));
     highp vec3 normal = normalize(texture(_CameraGBufferTexture2, uv).xyz * 2.0 - 1.0);
     highp vec4 specular = texture(_CameraGBufferTexture1, uv);

@@ -51,7 +51,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -114,7 +114,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -176,7 +176,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -240,7 +240,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -303,7 +303,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -369,7 +369,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -436,7 +436,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -499,7 +499,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -561,7 +561,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -625,7 +625,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -688,7 +688,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -754,7 +754,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.

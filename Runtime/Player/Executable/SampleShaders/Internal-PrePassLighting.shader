@@ -47,7 +47,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -107,7 +107,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -168,7 +168,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -233,7 +233,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -293,7 +293,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -354,7 +354,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -422,7 +422,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -481,7 +481,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -541,7 +541,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -605,7 +605,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -664,7 +664,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
@@ -724,7 +724,7 @@ highp vec3 WorldPosition(highp vec2 uv)
 {
     highp float eyeDepth = 1.0 / (_ZBufferParams.z * texture(_CameraDepthTexture, uv).r + _ZBufferParams.w);
     highp vec3 ray = v_World - _WorldSpaceCameraPos;
-    highp vec3 forward = -normalize(_CameraToWorld[2].xyz);
+    highp vec3 forward = normalize(_CameraToWorld[2].xyz);
     return _WorldSpaceCameraPos + ray * (eyeDepth / dot(ray, forward));
 }
 // The engine's light falloff over the squared distance in units of the range.
