@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/Tests/ForwardLoopOnMesa.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
@@ -126,6 +127,20 @@ protected:
         EXPECT_TRUE(Near(right, 0, 204, 0)) << int(right[0]) << " " << int(right[1]) << " " << int(right[2]);
     }
 
+    // "name width x height" of every temporary given back to the pool but the camera's own
+    // intermediate targets, sorted.
+    static std::vector<std::string> ReleasedTemporaries()
+    {
+        std::vector<std::string> names;
+        TempTexturePool& pool = *GetTempTexturePool();
+        for (size_t i = 0; i < pool.GetFreeCount(); ++i)
+            if (auto* texture = dynamic_cast<RenderTexture*>(ResolveInstanceIDToObject(pool.GetFreeTexture(i).instanceID));
+                texture != nullptr && std::string(texture->GetName()) != "ImageEffects Temp")
+                names.push_back(Format("%s %dx%d", texture->GetName(), texture->GetWidth(), texture->GetHeight()));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     GraphicsCaps m_Caps;
     GraphicsSettings* m_Settings = nullptr;
     ScriptMapper* m_Mapper = nullptr;
@@ -139,6 +154,7 @@ TEST_P(DeferredLoopsOnMesa, TheLightPrePassLightsTheCubeThroughTheLightBuffer)
     gGraphicsCaps.hasPrePassRenderLoop = true;
     m_Camera->SetRenderingPath(2);
     ExpectLitCube(RenderFrame());
+    EXPECT_EQ(ReleasedTemporaries(), (std::vector<std::string>{"Deferred Depth 32x32", "Deferred NormalsSpec 32x32", "Light Buffer 32x32"}));
 }
 
 TEST_P(DeferredLoopsOnMesa, DeferredShadingLightsTheCubeThroughTheGBuffer)
@@ -148,6 +164,8 @@ TEST_P(DeferredLoopsOnMesa, DeferredShadingLightsTheCubeThroughTheGBuffer)
     gGraphicsCaps.hasDeferredRenderLoop = true;
     m_Camera->SetRenderingPath(3);
     ExpectLitCube(RenderFrame());
+    EXPECT_EQ(ReleasedTemporaries(), (std::vector<std::string>{"Deferred Depth 32x32", "Deferred GBuffer 32x32", "Deferred GBuffer 32x32",
+                                                               "Deferred GBuffer 32x32", "Deferred GBuffer 32x32", "Deferred Reflections 32x32"}));
 }
 
 // An HDR camera's light buffer is its target: the lights add into it and no final pass resolves it.
@@ -160,6 +178,8 @@ TEST_P(DeferredLoopsOnMesa, AnHDRCameraLightsItsTargetWithoutAFinalPass)
     m_Camera->SetHDR(true);
     ExpectLitCube(RenderFrame());
     EXPECT_TRUE(m_Camera->IsUsingHDR());
+    const std::vector<std::string> released = ReleasedTemporaries();
+    EXPECT_EQ(std::count(released.begin(), released.end(), "Deferred GBuffer 32x32"), 3) << "the target is the fourth";
 }
 
 // Without lights the 16 x 16 "Fake Light Buffer", white for an LDR camera, stands in: the pre-pass
@@ -175,6 +195,9 @@ TEST_P(DeferredLoopsOnMesa, WithoutLightsThePrePassReadsTheFakeLightBuffer)
     const std::vector<uint8_t> left = PixelAt(pixels, kFrameSize, 13, 16);
     EXPECT_TRUE(Near(left, 0, 0, 0)) << int(left[0]) << " " << int(left[1]) << " " << int(left[2]);
     EXPECT_TRUE(Near(PixelAt(pixels, kFrameSize, 1, 1), 0, 0, 255));
+    const std::vector<std::string> released = ReleasedTemporaries();
+    EXPECT_EQ(std::count(released.begin(), released.end(), "Fake Light Buffer 16x16"), 1);
+    EXPECT_EQ(std::count(released.begin(), released.end(), "Light Buffer 32x32"), 0);
 }
 
 // The reflections step needs its material: without it the warning, and the lights still draw.
@@ -205,6 +228,28 @@ TEST_P(DeferredLoopsOnMesa, ObjectsWithoutDeferredPassesAreLeftToTheForwardLoop)
 }
 
 // The deferred shaders are GLSL ES 3.
+// A light that leaves the cube's layer out does not light it: the layer's stencil bit keeps the
+// light's passes off the cube's pixels. Another light lighting every layer still does.
+TEST_P(DeferredLoopsOnMesa, ALightDoesNotLightTheLayersItsCullingMaskLeavesOut)
+{
+    BuildScene();
+    UseDeferredObjectShader();
+    m_CubeRenderer->GetGameObject().SetLayer(9);
+    m_Light->SetCullingMask(~(1u << 9));
+    for (int path : {2, 3})
+    {
+        SCOPED_TRACE(path);
+        gGraphicsCaps.hasPrePassRenderLoop = gGraphicsCaps.hasDeferredRenderLoop = true;
+        m_Camera->SetRenderingPath(path);
+        m_Light->SetCullingMask(~(1u << 9));
+        const std::vector<uint8_t> pixels = RenderFrame();
+        const std::vector<uint8_t> left = PixelAt(pixels, kFrameSize, 13, 16);
+        EXPECT_TRUE(Near(left, 0, 0, 0)) << int(left[0]) << " " << int(left[1]) << " " << int(left[2]);
+        m_Light->SetCullingMask(~(1u << 10));
+        ExpectLitCube(RenderFrame());
+    }
+}
+
 // A point light drawn as its volume: the scene position rebuilt from the depth under each pixel
 // gives the falloff and N·L of a CPU reference, whether the volume lies in front of the camera
 // (marked in the stencil first) or holds it (its far faces drawn with depth test Greater).

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Camera/RenderLoops/DeferredLightDrawing.h"
 #include "Runtime/Camera/RenderLoops/DeferredLighting.h"
+#include "Runtime/Camera/RenderLoops/DeferredMaterials.h"
 #include "Runtime/Camera/RenderLoops/DeferredShadingRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/LightPrePassRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopsTestSupport.h"
@@ -10,6 +11,8 @@
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Pipeform/PassState.h"
 
 namespace
@@ -320,4 +323,120 @@ TEST_F(PrePassNormals, WithoutTheNormalsTextureEveryObjectIsALeftover)
     EXPECT_EQ(LightPrePass::RenderNormalsSpec(*m_Loop, m_Loop->opaqueObjects, nullptr, table, leftovers, receives, bounds), nullptr);
     EXPECT_EQ(leftovers.size(), 2u);
     EXPECT_TRUE(Draws().empty());
+}
+
+// The base passes drawn once more into a depth texture of their own (the OpenGL ES 2 device, which
+// has no depth resolve): pre-pass objects only, with their base passes.
+TEST_F(PrePassNormals, TheBasePassDepthDrawsOnlyThePrePassBasePasses)
+{
+    Orlen::Material* prePass = MakeMaterialWithShader("Test/PrePass", "SubShader { " + LightModePass("PrePassBase") + " " + LightModePass("PrePassFinal") + " }");
+    Orlen::Material* forward = MakeMaterialWithShader("Test/Forward", "SubShader { " + LightModePass("ForwardBase") + " }");
+    AddRenderer("a", prePass);
+    AddRenderer("forward", forward);
+    AddRenderer("b", prePass, Vector3f(0, 0, 9));
+    PrepareLists(true);
+    dynamic_array<int32_t> order(kMemTempAlloc);
+    for (int32_t i = 0; i < int32_t(m_Loop->opaqueObjects.size()); ++i)
+        order.push_back(i);
+    RenderTexture* depth = RenderBasePassDepth(*m_Loop, m_Loop->opaqueObjects, order, Pipeform::GetGlobalShaderState());
+    ASSERT_NE(depth, nullptr);
+    EXPECT_STREQ(depth->GetName(), "Deferred BasePassDepth");
+    EXPECT_EQ(depth->GetColorFormat(), 1);
+    EXPECT_EQ(m_Loop->GetTemporaryTexture(6), depth);
+    EXPECT_EQ(m_DrawLog, (std::vector<std::string>{"a:0", "b:0"}));
+}
+
+// Leftovers join the deferred depth: all of them when the camera asked for a depth texture, else
+// only those that receive shadows and have forward passes.
+TEST_F(PrePassNormals, LeftoverDepthTakesTheShadowReceiversUnlessADepthTextureIsAsked)
+{
+    const std::string caster = "Pass { Tags { \"LightMode\" = \"ShadowCaster\" } " + NullDevicePrograms() + " }";
+    Orlen::Material* forward = MakeMaterialWithShader("Test/Forward", "SubShader { " + LightModePass("ForwardBase") + " " + caster + " }");
+    AddRenderer("receiver", forward);
+    AddRenderer("other", forward, Vector3f(0, 0, 6)).SetReceiveShadows(false);
+    PrepareLists(true);
+    RenderTexture* target = GetNamedCameraTemporary(0, 0, 0, 0, "Target");
+    ASSERT_NE(target, nullptr);
+    struct Case
+    {
+        bool wanted;
+        std::vector<std::string> draws;
+    };
+    for (const Case& c : {Case{false, {"receiver:0"}}, Case{true, {"receiver:0", "other:0"}}})
+    {
+        m_DrawLog.clear();
+        RenderLeftoverDepth(*m_Loop, target, &m_Loop->opaqueObjects, target->GetColorSurface(), target->GetDepthSurface(), c.wanted);
+        std::string joined;
+        for (const std::string& line : m_DrawLog)
+            joined += line + ";";
+        for (const std::string& expected : c.draws)
+            EXPECT_NE(joined.find(expected), std::string::npos) << joined;
+        if (!c.wanted)
+            EXPECT_EQ(joined.find("other"), std::string::npos) << joined;
+    }
+    m_DrawLog.clear();
+    RenderLeftoverDepth(*m_Loop, target, nullptr, target->GetColorSurface(), target->GetDepthSurface(), true);
+    EXPECT_TRUE(m_DrawLog.empty());
+    GetTempTexturePool()->ReleaseTemporary(target);
+}
+
+// The depth-normals texture comes from the combiner shader; without it nothing is made.
+TEST_F(PrePassNormals, DepthNormalsNeedTheCombinerShader)
+{
+    EXPECT_EQ(RenderDepthNormalsFromGBuffer(*m_Loop), nullptr);
+    ScriptMapper* mapper = static_cast<ScriptMapper*>(CreateObjectOfClass(ScriptMapper::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    Shader* combiner = MakeShader("Shader \"Hidden/Internal-CombineDepthNormals\" { SubShader { Pass { " + NullDevicePrograms() + " } } }");
+    mapper->GetShaders().Assign({{combiner->GetInstanceID(), "Hidden/Internal-CombineDepthNormals"}});
+    SetManagerInSlot(kScriptMapperSlot, mapper);
+    RenderTexture* texture = RenderDepthNormalsFromGBuffer(*m_Loop);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_STREQ(texture->GetName(), "Camera DepthNormals");
+    EXPECT_EQ(m_Loop->GetTemporaryTexture(4), texture);
+    EXPECT_GE(m_Device.Count("Clear"), 1);
+    ReleaseDeferredMaterials();
+    SetManagerInSlot(kScriptMapperSlot, nullptr);
+    DestroyObject(mapper);
+}
+
+// Four G-buffer textures of the camera's size in slots 10 to 13; the normals and the light buffer
+// in ARGB2101010 where the device renders it. In HDR the target is the fourth.
+TEST_F(PrePassNormals, TheGBufferTakesFourTexturesOrTheTargetInHDR)
+{
+    Orlen::Material* deferred = MakeMaterialWithShader("Test/Deferred", "SubShader { " + LightModePass("Deferred") + " }");
+    AddRenderer("a", deferred);
+    PrepareLists(true);
+    int32_t table[kLightLayerTableSize];
+    BuildLightLayerTable(table, 0);
+    for (bool hdr : {false, true})
+    {
+        SCOPED_TRACE(hdr);
+        dynamic_array<RenderObjectData> leftovers(kMemTempAlloc);
+        bool receives = false;
+        MinMaxAABB box;
+        DeferredShading::GBuffer gbuffer;
+        RenderTexture* target = hdr ? GetNamedCameraTemporary(0, 2, 0, 1, "Target") : nullptr;
+        DeferredShading::RenderGBuffer(*m_Loop, m_Loop->opaqueObjects, target, table, leftovers, receives, box, gbuffer, hdr);
+        for (int i = 0; i < 4; ++i)
+        {
+            ASSERT_NE(gbuffer.textures[i], nullptr) << i;
+            if (hdr && i == 3)
+            {
+                EXPECT_EQ(gbuffer.textures[3], target);
+                continue;
+            }
+            EXPECT_STREQ(gbuffer.textures[i]->GetName(), "Deferred GBuffer");
+            EXPECT_EQ(m_Loop->GetTemporaryTexture(10 + i), gbuffer.textures[i]);
+            EXPECT_EQ(gbuffer.textures[i]->GetColorFormat(), i < 2 ? 0 : 8) << i;
+        }
+        EXPECT_TRUE(leftovers.empty());
+        EXPECT_EQ(m_Device.GetRenderTargets().colorCount, 4);
+        m_Loop->ReleaseTemporaryTextures();
+        if (target != nullptr)
+            GetTempTexturePool()->ReleaseTemporary(target);
+    }
+    gGraphicsCaps.supportsRenderTextureFormat[8] = false;
+    EXPECT_EQ(DeferredShading::GetGBufferFormat(2), 0);
+    EXPECT_EQ(DeferredShading::GetReflectionsFormat(true), 2);
+    gGraphicsCaps.supportsRenderTextureFormat[2] = false;
+    EXPECT_EQ(DeferredShading::GetReflectionsFormat(true), 0);
 }
