@@ -116,6 +116,13 @@ void RenderDeferredLight(const DeferredLightDrawing& drawing, const DeferredLigh
     lightObject.SetLightKeyword();
     SetBuiltinMatrixByName("_LightMatrix0", GetDeferredLightMatrix(lightObject, type));
     Texture* cookie = SetLightAttenuationTexture(lightObject, *drawing.material);
+    if (cookie == nullptr)
+    {
+        // Neither the light nor the scene has a cookie: a white one leaves the spot light's shape
+        // to its volume instead of blacking it out.
+        static const int32_t lightTexture0 = FastPropertyName::Init("_LightTexture0");
+        drawing.material->SetTexture(lightTexture0, GetWhiteTexture());
+    }
     const float cookieBias = cookie != nullptr ? cookie->GetMipMapBias() : 0.0f;
     if (cookie != nullptr)
         cookie->SetMipMapBias(-8.0f);

@@ -7,9 +7,12 @@
 #include <vector>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/ScreenSpaceShadows.h"
+#include "Runtime/Camera/RenderLoops/Tests/DeferredTestShaders.h"
+#include "Runtime/Files/Resources/BuiltinResourceManager.h"
 #include "Runtime/Camera/RenderLoops/Tests/ForwardLoopTestScene.h"
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopsTestSupport.h"
 #include "Runtime/Camera/RenderLoops/Tests/SampleShaderFiles.h"
@@ -397,6 +400,122 @@ TEST_P(LocalShadowsOnMesa, TheCubesShadowFallsWhereTheRayTestPutsIt)
 
 INSTANTIATE_TEST_SUITE_P(SpotAndPoint, LocalShadowsOnMesa, testing::Values(int(kLightSpot), int(kLightPoint)),
                          [](const testing::TestParamInfo<int>& info) { return info.param == kLightSpot ? "Spot" : "Point"; });
+
+namespace
+{
+// The engine's falloff of a light over the squared distance in units of its range.
+float LightFalloff(float t)
+{
+    if (t > 1.0f)
+        return 0.0f;
+    const float a = 1.0f / (1.0f + 25.0f * t);
+    return t < 0.64f ? a : a * (1.0f - (t - 0.64f) / 0.36f);
+}
+
+struct DeferredShadowCase
+{
+    int path;
+    int lightType;
+};
+
+// The same scene through the deferred paths: the objects take the deferred and pre-pass passes
+// beside their own (whose shadow caster stays), and the sample data's lighting shaders draw the
+// lights with their shadows: a directional light's collected into screen space from the
+// deferred depth, a spot light's map and a point light's cube at each point rebuilt from that depth.
+class DeferredShadowsOnMesa : public ShadowsOnMesa, public testing::WithParamInterface<DeferredShadowCase>
+{
+protected:
+    void SetUp() override
+    {
+        ShadowsOnMesa::SetUp();
+        m_Caps = gGraphicsCaps;
+        gGraphicsCaps.hasPrePassRenderLoop = gGraphicsCaps.hasDeferredRenderLoop = true;
+        auto* settings = Keep(static_cast<GraphicsSettings*>(CreateObjectOfClass(kClassGraphicsSettings, 0, kMemBaseObject, kCreateObjectDefault)));
+        settings->m_LegacyDeferred.m_Shader = PPtr<Shader>(MakeShader(ReadSampleShaderFile("Internal-PrePassLighting.shader")));
+        settings->m_Deferred.m_Shader = PPtr<Shader>(MakeShader(ReadSampleShaderFile("Internal-DeferredShading.shader")));
+        settings->m_DeferredReflections.m_Shader = PPtr<Shader>(MakeShader(ReadSampleShaderFile("Internal-DeferredReflections.shader")));
+        SetManagerInSlot(kGraphicsSettingsSlot, settings);
+        m_Mapper->GetShaders().Assign({{MakeShader(ReadSampleShaderFile("Internal-PrePassCollectShadows.shader"))->GetInstanceID(),
+                                        "Hidden/Internal-PrePassCollectShadows"},
+                                       {MakeShader(ReadSampleShaderFile("BlitCopy.shader"))->GetInstanceID(), "Hidden/BlitCopy"}});
+        Orlen::GetDefaultMaterial()->SetShader(MakeShader(ReadSampleShaderFile("Internal-Colored.shader")));
+        // The spot light's volume: the pyramid from its apex to the square at depth 1.
+        BuiltinResourceManager& builtins = GetBuiltinResourceManager();
+        builtins.RegisterBuiltinResources();
+        Mesh* pyramid = static_cast<Mesh*>(
+            CreateObjectOfClass(kClassMesh, builtins.GetResourceInstanceID(kClassMesh, "pyramid.fbx"), kMemBaseObject, kCreateObjectDefault));
+        const Vector3f corners[5] = {Vector3f(0, 0, 0), Vector3f(-1, -1, 1), Vector3f(1, -1, 1), Vector3f(1, 1, 1), Vector3f(-1, 1, 1)};
+        const Vector3f normals[5] = {Vector3f(0, 0, -1), Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1)};
+        const uint32_t triangles[18] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1, 1, 3, 2, 1, 4, 3};
+        pyramid->SetVertices(corners, 5);
+        pyramid->SetNormals(normals, 5);
+        pyramid->SetTriangles(triangles, 18, 0);
+        // The point light's: the box around the unit sphere, faces wound outwards.
+        for (const char* name : {"icosahedron.fbx", "icosphere.fbx"})
+        {
+            Mesh* box = static_cast<Mesh*>(
+                CreateObjectOfClass(kClassMesh, builtins.GetResourceInstanceID(kClassMesh, name), kMemBaseObject, kCreateObjectDefault));
+            FillTexturedCube(*box, true);
+            std::vector<Vector3f> positions(box->GetVertexCount());
+            box->ExtractVertices(positions.data());
+            for (Vector3f& p : positions)
+                p = p * 2.0f;
+            box->SetVertices(positions.data(), uint32_t(positions.size()));
+        }
+    }
+    void TearDown() override
+    {
+        SetManagerInSlot(kGraphicsSettingsSlot, nullptr);
+        if (Shader* error = Shader::GetErrorShader())
+            Orlen::GetDefaultMaterial()->SetShader(error);
+        GetBuiltinResourceManager().UnloadAllResources();
+        gGraphicsCaps = m_Caps;
+        ShadowsOnMesa::TearDown();
+    }
+
+    GraphicsCaps m_Caps;
+};
+} // namespace
+
+TEST_P(DeferredShadowsOnMesa, TheCubesShadowFallsWhereTheRayTestPutsIt)
+{
+    BuildScene();
+    Texture* white = m_Material->GetTexture(FastPropertyName::Init("_MainTex"));
+    m_Material->SetShader(MakeShader(WithDeferredObjectPasses(ReadSampleShaderFile("SampleLitTextured.shader"))));
+    m_Material->SetTexture(FastPropertyName::Init("_MainTex"), white);
+    m_Camera->SetRenderingPath(GetParam().path);
+    if (GetParam().lightType == kLightDirectional)
+    {
+        Light& sun = AddLight(kLightDirectional, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.55f, 2.5f, 0.0f), kLightShadowsHard);
+        const Vector3f towardsLight = -SceneBuilder::TransformOf(*sun.GetGameObjectPtr()).TransformDirection(Vector3f(0.0f, 0.0f, 1.0f));
+        const std::vector<uint8_t> pixels = RenderFrame();
+        ExpectMatch(pixels, ExpectedShadows([&](const Vector3f& point) { return Shadowed(point, towardsLight, 1e9f); },
+                                            [&](const Vector3f&) { return int(255.0f * towardsLight.y + 0.5f); }));
+        return;
+    }
+    const Vector3f position(-2.0f, 3.5f, 1.5f);
+    const Vector3f towardsCube = Normalize(-position);
+    Light& spot = AddLight(GetParam().lightType, position, Vector3f(std::asin(-towardsCube.y), std::atan2(towardsCube.x, towardsCube.z), 0.0f), kLightShadowsHard);
+    spot.SetRange(40.0f);
+    spot.AwakeAfterLoad(kAwakeCreatedFromCode);
+    const std::vector<uint8_t> pixels = RenderFrame();
+    ExpectMatch(pixels, ExpectedShadows(
+                            [&](const Vector3f& point) { return Shadowed(point, Normalize(position - point), Magnitude(position - point)); },
+                            [&](const Vector3f& point) {
+                                const Vector3f offset = position - point;
+                                return int(255.0f * offset.y / Magnitude(offset) * LightFalloff(SqrMagnitude(offset) / (40.0f * 40.0f)) + 0.5f);
+                            }));
+}
+
+INSTANTIATE_TEST_SUITE_P(PathsAndLights, DeferredShadowsOnMesa,
+                         testing::Values(DeferredShadowCase{2, kLightDirectional}, DeferredShadowCase{3, kLightDirectional},
+                                         DeferredShadowCase{2, kLightSpot}, DeferredShadowCase{3, kLightSpot}, DeferredShadowCase{2, kLightPoint},
+                                         DeferredShadowCase{3, kLightPoint}),
+                         [](const testing::TestParamInfo<DeferredShadowCase>& info) {
+                             const int type = info.param.lightType;
+                             return std::string(info.param.path == 2 ? "PrePass" : "Deferred") +
+                                    (type == kLightSpot ? "Spot" : type == kLightPoint ? "Point" : "Directional");
+                         });
 
 namespace
 {
