@@ -3,6 +3,7 @@
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/VertexLitRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/DeferredLighting.h"
 #include "Runtime/Camera/RenderLoops/DeferredShadingRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/LightPrePassRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ReplacementDrawing.h"
@@ -176,22 +177,6 @@ void BuildRenderObjectLists(RenderLoop& loop, CullResults& results, const Render
     }
 }
 
-namespace
-{
-RenderSurfaceBase* CurrentTargetDepthSurface(const Camera& camera)
-{
-    RenderTexture* target = camera.GetCurrentTargetTexture();
-    return target != nullptr ? target->GetDepthSurface() : GetGfxDevice().GetBackBufferDepthSurface();
-}
-
-void SetColorWithCurrentDepth(RenderTexture* texture, const Camera& camera)
-{
-    RenderSurfaceBase* colors[1] = {texture->GetColorSurface()};
-    RenderTexture* textures[1] = {texture};
-    RenderTexture::SetRenderTargets(1, colors, CurrentTargetDepthSurface(camera), textures, 0, -1, 0);
-}
-} // namespace
-
 void AddDeferredDepth(RenderLoop& loop, const DeferredDepthOutputs& outputs, const dynamic_array<RenderObjectData>& objects,
                       const RenderLoopReplacement& replacement, bool leftovers)
 {
@@ -205,7 +190,7 @@ void AddDeferredDepth(RenderLoop& loop, const DeferredDepthOutputs& outputs, con
         if (outputs.depthResolved)
             RenderTexture::SetActive(outputs.depthTexture);
         else
-            SetColorWithCurrentDepth(outputs.depthTexture, camera);
+            SetColorTargetWithTargetDepth(outputs.depthTexture, camera.GetCurrentTargetTexture(), 0);
         ReplacementShaderRef shader;
         shader.shader = replacement.shader;
         shader.tagID = replacement.tagID;
@@ -218,7 +203,7 @@ void AddDeferredDepth(RenderLoop& loop, const DeferredDepthOutputs& outputs, con
         Shader* depthNormals = mapper != nullptr ? mapper->FindShader("Hidden/Camera-DepthNormalTexture") : nullptr;
         if (depthNormals == nullptr)
             return;
-        SetColorWithCurrentDepth(outputs.depthNormalsTexture, camera);
+        SetColorTargetWithTargetDepth(outputs.depthNormalsTexture, camera.GetCurrentTargetTexture(), 0);
         DrawObjectsWithReplacementShader(objects, depthNormals, "RenderType", context);
         CameraSetupRender(camera, context, camera.GetRenderingParams(),
                           leftovers ? kCameraRenderSetTargets : kCameraRenderSetTargets | kCameraRenderUseLastFilterTarget);

@@ -19,15 +19,6 @@ std::vector<int> s_Events;
 void RecordEvent(int eventID) { s_Events.push_back(eventID); }
 bool AnyCallback(GfxPluginEventCallback) { return true; }
 
-// The engine's falloff of a light over the squared distance in units of its range.
-float Attenuation(float t)
-{
-    if (t > 1.0f)
-        return 0.0f;
-    const float a = 1.0f / (1.0f + 25.0f * t);
-    return t < 0.64f ? a : a * (1.0f - (t - 0.64f) / 0.36f);
-}
-
 // The lit cube of the forward tests drawn by a deferred path with the sample data's lighting
 // shaders in the graphics settings; the device's caps allow the path asked for.
 class DeferredLoopsOnMesa : public ForwardLoopOnMesa
@@ -265,7 +256,7 @@ TEST_P(DeferredLoopsOnMesa, PointLightsLightTheCubeThroughTheirVolumes)
                 // The face at z = -0.5 lies 2.5 in front of the camera; red on the left half.
                 const Vector3f point = m_Camera->ViewportToWorldPoint(Vector3f((x + 0.5f) / kFrameSize, (y + 0.5f) / kFrameSize, 2.5f));
                 const Vector3f offset = c.position - point;
-                const float light = std::max(0.0f, -Normalize(offset).z) * Attenuation(SqrMagnitude(offset) / (c.range * c.range));
+                const float light = std::max(0.0f, -Normalize(offset).z) * DeferredLightFalloff(SqrMagnitude(offset) / (c.range * c.range));
                 const int expected = int(std::lround(light * 255.0f));
                 const std::vector<uint8_t> pixel = PixelAt(pixels, kFrameSize, x, y);
                 const bool red = point.x < 0.0f;

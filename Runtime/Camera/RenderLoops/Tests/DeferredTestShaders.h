@@ -1,6 +1,16 @@
 #pragma once
 #include <string>
 
+// The falloff the lighting shaders give a point or spot light over the squared distance in units
+// of its range (the engine's attenuation curve).
+inline float DeferredLightFalloff(float t)
+{
+    if (t > 1.0f)
+        return 0.0f;
+    const float a = 1.0f / (1.0f + 25.0f * t);
+    return t < 0.64f ? a : a * (1.0f - (t - 0.64f) / 0.36f);
+}
+
 // The object passes of both deferred paths in GLSL ES 3: the pre-pass base pass writes the world
 // normal, its final pass the texture times the decoded light buffer; the deferred pass writes the
 // texture as albedo, no specular colour, the normal and no emission (exp2(-0) for an LDR camera).

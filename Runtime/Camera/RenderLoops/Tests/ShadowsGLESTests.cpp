@@ -403,15 +403,6 @@ INSTANTIATE_TEST_SUITE_P(SpotAndPoint, LocalShadowsOnMesa, testing::Values(int(k
 
 namespace
 {
-// The engine's falloff of a light over the squared distance in units of its range.
-float LightFalloff(float t)
-{
-    if (t > 1.0f)
-        return 0.0f;
-    const float a = 1.0f / (1.0f + 25.0f * t);
-    return t < 0.64f ? a : a * (1.0f - (t - 0.64f) / 0.36f);
-}
-
 struct DeferredShadowCase
 {
     int path;
@@ -503,7 +494,7 @@ TEST_P(DeferredShadowsOnMesa, TheCubesShadowFallsWhereTheRayTestPutsIt)
                             [&](const Vector3f& point) { return Shadowed(point, Normalize(position - point), Magnitude(position - point)); },
                             [&](const Vector3f& point) {
                                 const Vector3f offset = position - point;
-                                return int(255.0f * offset.y / Magnitude(offset) * LightFalloff(SqrMagnitude(offset) / (40.0f * 40.0f)) + 0.5f);
+                                return int(255.0f * offset.y / Magnitude(offset) * DeferredLightFalloff(SqrMagnitude(offset) / (40.0f * 40.0f)) + 0.5f);
                             }));
 }
 
