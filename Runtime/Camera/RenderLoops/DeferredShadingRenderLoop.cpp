@@ -455,15 +455,17 @@ void DeferredShading::RenderLighting(RenderLoop& loop, DeferredLights& lights, R
         drawing.bindLightBuffer = &BindGBufferLightBuffer;
         drawing.user = &targets;
         for (const DeferredLightRecord& record : lights.records)
-            RenderDeferredLight(drawing, record);
+            RenderLight(drawing, record);
         if (lights.mainLight.light != nullptr)
-            RenderDeferredLight(drawing, lights.mainLight);
+            RenderLight(drawing, lights.mainLight);
         ResetShadowKeywords(context.keywords);
         device.SetStencilState(stencilOff, 0);
         ExecuteCommandBufferEvent(loop.camera->GetCommandBuffers(), kCameraEventAfterLighting, context);
     }
     device.SetWireframe(wireframe);
 }
+
+void DeferredShading::RenderLight(const DeferredLightDrawing& drawing, const DeferredLightRecord& record) { RenderDeferredLight(drawing, record); }
 
 void DeferredShading::RenderFinalPass(RenderLoop& loop, RenderTexture* target, RenderTexture* lightBuffer)
 {

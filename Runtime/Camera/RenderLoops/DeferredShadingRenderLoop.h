@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Camera/RenderLoops/DeferredLightDrawing.h"
 #include "Runtime/Camera/RenderLoops/DeferredLighting.h"
 #include "Runtime/Camera/RenderLoops/RenderObjectData.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
@@ -30,6 +31,8 @@ RenderTexture* RenderReflections(RenderLoop& loop, RenderTexture* target);
 void ComposeReflections(RenderLoop& loop, RenderTexture* reflections, RenderTexture* lightBuffer);
 void RenderLighting(RenderLoop& loop, DeferredLights& lights, RenderTexture* target, const GBuffer& gbuffer, const Vector4f& fade,
                     const int32_t* layerTable, bool leftoverReceivesShadows);
+// One light with the deferred material's pass 0, its blend factors by the camera's HDR state.
+void RenderLight(const DeferredLightDrawing& drawing, const DeferredLightRecord& record);
 void RenderFinalPass(RenderLoop& loop, RenderTexture* target, RenderTexture* lightBuffer);
 
 // The G-buffer formats: target 2 (normals) and 3 (light buffer) take ARGB2101010 where the device

@@ -98,9 +98,12 @@ void BindPrePassLightBuffer(void* user)
         SetColorTargetWithTargetDepth(state.lightBuffer, state.target, 0);
 }
 
-// Step 2: every light into the light buffer; the "Fake Light Buffer" when none drew.
-RenderTexture* RenderLighting(RenderLoop& loop, DeferredLights& lights, RenderTexture* target, TextureID depthTextureID, RenderTexture* normals,
-                              const Vector4f& fade, const int32_t* layerTable, bool leftoverReceivesShadows)
+} // namespace
+
+void LightPrePass::RenderLight(const DeferredLightDrawing& drawing, const DeferredLightRecord& record) { RenderDeferredLight(drawing, record); }
+
+RenderTexture* LightPrePass::RenderLighting(RenderLoop& loop, DeferredLights& lights, RenderTexture* target, TextureID depthTextureID,
+                                            RenderTexture* normals, const Vector4f& fade, const int32_t* layerTable, bool leftoverReceivesShadows)
 {
     Orlen::Material* material = GetLegacyDeferredLightingMaterial();
     if (material == nullptr)
@@ -140,9 +143,9 @@ RenderTexture* RenderLighting(RenderLoop& loop, DeferredLights& lights, RenderTe
         drawing.bindLightBuffer = &BindPrePassLightBuffer;
         drawing.user = &state;
         for (const DeferredLightRecord& record : lights.records)
-            RenderDeferredLight(drawing, record);
+            LightPrePass::RenderLight(drawing, record);
         if (lights.mainLight.light != nullptr)
-            RenderDeferredLight(drawing, lights.mainLight);
+            LightPrePass::RenderLight(drawing, lights.mainLight);
     }
     ResetShadowKeywords(context.keywords);
     SetBuiltinVectorByName("orlen_LightmapFade", Vector4f(fade.x, fade.y, 1.0f, 1.0f));
@@ -165,7 +168,6 @@ RenderTexture* RenderLighting(RenderLoop& loop, DeferredLights& lights, RenderTe
     device.SetWireframe(wireframe);
     return state.lightBuffer;
 }
-} // namespace
 
 RenderTexture* LightPrePass::RenderNormalsSpec(RenderLoop& loop, dynamic_array<RenderObjectData>& objects, RenderTexture* target,
                                                const int32_t* layerTable, dynamic_array<RenderObjectData>& leftovers,
@@ -406,7 +408,7 @@ void RenderLightPrePassLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& o
         CreateDeferredDepthTexture(device, loop, 2, outDepthTexture, depthTextureID, outDepthResolved);
     }
 
-    RenderTexture* lightBuffer = RenderLighting(loop, lights, target, depthTextureID, normals, fade, layerTable, leftoverReceivesShadows);
+    RenderTexture* lightBuffer = LightPrePass::RenderLighting(loop, lights, target, depthTextureID, normals, fade, layerTable, leftoverReceivesShadows);
     Pipeform::SetApplyPassStencilState(true);
     if (camera.GetClearStencilAfterLightingPass())
         device.Clear(4, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
