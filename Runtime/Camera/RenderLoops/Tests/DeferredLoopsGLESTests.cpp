@@ -5,6 +5,7 @@
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
 #include "Runtime/Camera/RenderLoops/RenderingCommandBufferRecorder.h"
+#include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/Tests/DeferredTestShaders.h"
 #include "Runtime/Camera/RenderLoops/Tests/SampleShaderFiles.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
@@ -44,6 +45,7 @@ protected:
     }
     void TearDown() override
     {
+        ImageFilters::DestroyBlitCopyMaterial();
         SetManagerInSlot(kGraphicsSettingsSlot, nullptr);
         SetManagerInSlot(kScriptMapperSlot, nullptr);
         if (Shader* error = Shader::GetErrorShader())

@@ -11,6 +11,7 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/ScreenSpaceShadows.h"
+#include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/Tests/DeferredTestShaders.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
 #include "Runtime/Camera/RenderLoops/Tests/ForwardLoopTestScene.h"
@@ -456,6 +457,7 @@ protected:
     }
     void TearDown() override
     {
+        ImageFilters::DestroyBlitCopyMaterial();
         SetManagerInSlot(kGraphicsSettingsSlot, nullptr);
         if (Shader* error = Shader::GetErrorShader())
             Orlen::GetDefaultMaterial()->SetShader(error);
