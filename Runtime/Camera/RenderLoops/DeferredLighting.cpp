@@ -348,12 +348,6 @@ void SetDeferredAmbient()
 
 namespace
 {
-uint32_t TopByteOfDistance(float distance)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &distance, sizeof(bits));
-    return bits >> 24;
-}
 int MaterialIDOf(const Orlen::Material* material) { return material != nullptr ? material->GetInstanceID() : 0; }
 
 // The keys both deferred orders lead with; negative, zero or positive.
@@ -364,8 +358,8 @@ int CompareDeferredLeadingKeys(bool distanceBuckets, const RenderObjectData& a, 
         return order(uint32_t(a.sortingKey), uint32_t(b.sortingKey));
     if (a.queue != b.queue)
         return order(a.queue, b.queue);
-    if (distanceBuckets && TopByteOfDistance(a.distance) != TopByteOfDistance(b.distance))
-        return order(TopByteOfDistance(a.distance), TopByteOfDistance(b.distance));
+    if (distanceBuckets && GetDistanceBucket(a.distance) != GetDistanceBucket(b.distance))
+        return order(GetDistanceBucket(a.distance), GetDistanceBucket(b.distance));
     if (a.lightmapIndex != b.lightmapIndex)
         return order(uint32_t(a.lightmapIndex), uint32_t(b.lightmapIndex));
     if (a.staticBatchIndex != b.staticBatchIndex)

@@ -87,12 +87,6 @@ void SetGlobalFloat(const char* name, float value)
         sheet->SetFloat(FastPropertyName::Init(name), value);
 }
 
-void SetGlobalVector(const char* name, const Vector4f& value)
-{
-    if (Pipeform::PropertySheet* sheet = Pipeform::GetGlobalShaderState().properties)
-        sheet->SetVector(FastPropertyName::Init(name), value);
-}
-
 void SetGlobalTextureByID(const char* name, TextureID id, int width, int height)
 {
     if (Pipeform::PropertySheet* sheet = Pipeform::GetGlobalShaderState().properties)

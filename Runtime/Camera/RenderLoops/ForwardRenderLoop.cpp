@@ -76,13 +76,6 @@ bool SameDrawState(const ForwardDrawState& a, const ForwardDrawState& b)
 int GetShaderInstanceIDForSort(const Shader* shader) { return shader != nullptr ? shader->GetInstanceID() : 0; }
 int GetMaterialInstanceIDForSort(const Orlen::Material* material) { return material != nullptr ? material->GetInstanceID() : 0; }
 
-uint32_t FloatBits(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
-}
-
 
 void SetupNoVertexLights() { s_ForwardLightingFunctions.setupVertexLights(0, nullptr); }
 
@@ -208,7 +201,7 @@ bool ForwardOpaqueLess::operator()(const ForwardPassEntry& a, const ForwardPassE
         return a.IsFirstPass();
     if (distanceBuckets)
     {
-        const uint32_t bucketX = FloatBits(x.distance) >> 24, bucketY = FloatBits(y.distance) >> 24;
+        const uint32_t bucketX = GetDistanceBucket(x.distance), bucketY = GetDistanceBucket(y.distance);
         if (bucketX != bucketY)
             return bucketX < bucketY;
     }

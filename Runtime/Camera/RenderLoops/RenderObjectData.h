@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 class Shader;
 struct VisibleNode;
@@ -35,6 +36,14 @@ struct RenderObjectData
     bool IsMirrored() const { return (subShaderIndex & kMirroredBit) != 0; }
     int GetSubShader() const { return subShaderIndex & kSubShaderIndexMask; }
 };
+
+// The distance bucket of the opaque orders: the top byte of the distance's bit pattern.
+inline uint32_t GetDistanceBucket(float distance)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &distance, sizeof(bits));
+    return bits >> 24;
+}
 
 // Render queues: up to 2500 opaque, above transparent.
 inline constexpr int kLastOpaqueQueue = 2500;

@@ -29,13 +29,6 @@ namespace
 constexpr int kVertexLitPath = 0;
 constexpr int kVertexLitLightmappedPath = 1;
 
-uint32_t TopByteOfDistance(float distance)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &distance, sizeof(bits));
-    return bits >> 24;
-}
-
 // The keys both orders share after their own leading ones: first passes first, the distance bucket
 // when asked, then what keeps consecutive draws in one state (lightmap, static batch, material,
 // pass). Negative, zero or positive as a sorts before, with or after b.
@@ -45,8 +38,8 @@ int CompareFirstPassAndDrawState(const RenderObjectData& x, const VertexLitPassE
     auto order = [](auto u, auto v) { return u < v ? -1 : 1; };
     if (a.IsFirstPass() != b.IsFirstPass())
         return a.IsFirstPass() ? -1 : 1;
-    if (distanceBuckets && TopByteOfDistance(x.distance) != TopByteOfDistance(y.distance))
-        return order(TopByteOfDistance(x.distance), TopByteOfDistance(y.distance));
+    if (distanceBuckets && GetDistanceBucket(x.distance) != GetDistanceBucket(y.distance))
+        return order(GetDistanceBucket(x.distance), GetDistanceBucket(y.distance));
     if ((x.lightmapIndex & 0xFFFF) != (y.lightmapIndex & 0xFFFF))
         return order(x.lightmapIndex & 0xFFFF, y.lightmapIndex & 0xFFFF);
     if (x.staticBatchIndex != y.staticBatchIndex)

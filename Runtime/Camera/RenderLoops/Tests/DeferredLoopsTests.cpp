@@ -19,17 +19,6 @@ namespace
 {
 const GfxStencilState& CurrentStencil(const NullGfxDevice& device) { return device.GetCurrentStencilState()->sourceState; }
 
-// The pool's textures take a 32 × 32 camera.
-class FixedCameraRect final : public IRenderTextureCameras
-{
-public:
-    void OnRenderSurfaceReleased(RenderSurfaceBase*) override {}
-    bool GetCurrentCameraRect(bool, RectInt& rect) override
-    {
-        rect = RectInt(0, 0, 32, 32);
-        return true;
-    }
-};
 } // namespace
 
 // Layers some light leaves out get the stencil bits 3, 2, 1, 0 in order; a fifth gets none, so a
@@ -143,7 +132,7 @@ TEST_F(DeferredLightStates, OnlyTheOpenGLESDevicesMakeADeferredDepthTexture)
     for (bool& supported : gGraphicsCaps.supportsRenderTextureFormat)
         supported = true;
     CreateTempTexturePool();
-    FixedCameraRect rect;
+    FixedCameraRect rect(32, 32);
     SetIRenderTextureCameras(&rect);
     for (const auto& [renderer, made] : {std::pair<int, bool>{kGfxRendererMetal, false}, {kGfxRendererOpenGLES3x, true}, {kGfxRendererOpenGLES20, true}})
     {
@@ -269,7 +258,7 @@ protected:
         return references;
     }
 
-    FixedCameraRect m_Rect;
+    FixedCameraRect m_Rect{32, 32};
 };
 } // namespace
 
@@ -372,7 +361,9 @@ TEST_F(PrePassNormals, LeftoverDepthTakesTheShadowReceiversUnlessADepthTextureIs
         for (const std::string& expected : c.draws)
             EXPECT_NE(joined.find(expected), std::string::npos) << joined;
         if (!c.wanted)
+        {
             EXPECT_EQ(joined.find("other"), std::string::npos) << joined;
+        }
     }
     m_DrawLog.clear();
     RenderLeftoverDepth(*m_Loop, target, nullptr, target->GetColorSurface(), target->GetDepthSurface(), true);

@@ -31,17 +31,6 @@ void RecordFilter(Object* component, Object* source, Object* destination)
 }
 void OtherFilter(Object*, Object*, Object*) {}
 
-// The pool's textures take the current camera's 64 × 32 pixels.
-class FixedCameraRect final : public IRenderTextureCameras
-{
-public:
-    void OnRenderSurfaceReleased(RenderSurfaceBase*) override {}
-    bool GetCurrentCameraRect(bool, RectInt& rect) override
-    {
-        rect = RectInt(0, 0, 64, 32);
-        return true;
-    }
-};
 
 // A game object whose light, camera and mesh filter (components 1, 2, 3) own the filters.
 class ImageFilterChain : public CameraRenderTest
@@ -76,7 +65,7 @@ protected:
     }
     ImageFilters& Filters() { return *m_Filters; }
 
-    FixedCameraRect m_Rect;
+    FixedCameraRect m_Rect{64, 32};
     std::unique_ptr<ImageFilters> m_Filters = std::make_unique<ImageFilters>();
 };
 } // namespace

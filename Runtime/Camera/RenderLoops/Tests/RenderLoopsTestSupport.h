@@ -16,6 +16,7 @@
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Renderers/BatchInstance.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Materials/Tests/MaterialTestObjects.h"
@@ -79,6 +80,23 @@ private:
     std::string m_Name;
     std::vector<std::string>& m_Log;
     bool m_SupportsBatches;
+};
+
+// The current camera's pixel size as the temporary pool asks for it.
+class FixedCameraRect final : public IRenderTextureCameras
+{
+public:
+    FixedCameraRect(int width, int height) : m_Width(width), m_Height(height) {}
+    void OnRenderSurfaceReleased(RenderSurfaceBase*) override {}
+    bool GetCurrentCameraRect(bool, RectInt& rect) override
+    {
+        rect = RectInt(0, 0, m_Width, m_Height);
+        return true;
+    }
+
+private:
+    int m_Width;
+    int m_Height;
 };
 
 // A program text every stage accepts on the null device.
