@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <utility>
 #include "Runtime/Camera/RenderLoops/DeferredLightDrawing.h"
 #include "Runtime/Camera/RenderLoops/DeferredLighting.h"
 #include "Runtime/Camera/RenderLoops/DeferredMaterials.h"
@@ -12,6 +13,10 @@
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/RenderLoops/Tests/ForwardLoopTestScene.h"
+#include "Runtime/Files/Resources/BuiltinResourceManager.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Pipeform/PassState.h"
 
@@ -430,4 +435,134 @@ TEST_F(PrePassNormals, TheGBufferTakesFourTexturesOrTheTargetInHDR)
     EXPECT_EQ(DeferredShading::GetReflectionsFormat(true), 2);
     gGraphicsCaps.supportsRenderTextureFormat[2] = false;
     EXPECT_EQ(DeferredShading::GetReflectionsFormat(true), 0);
+}
+
+namespace
+{
+// The deferred reflections with a probe material of two passes and the built-in cube, the
+// reflection-probe manager holding the probes a test registers.
+class DeferredReflections : public PrePassNormals
+{
+protected:
+    void SetUp() override
+    {
+        PrePassNormals::SetUp();
+        CreateReflectionProbes();
+        m_Settings = static_cast<GraphicsSettings*>(CreateObjectOfClass(kClassGraphicsSettings, 0, kMemBaseObject, kCreateObjectDefault));
+        const std::string pass = "Pass { " + NullDevicePrograms() + " }";
+        m_Settings->m_DeferredReflections.m_Shader = PPtr<Shader>(MakeShader("Shader \"Test/Reflections\" { SubShader { " + pass + " " + pass + " } }"));
+        SetManagerInSlot(kGraphicsSettingsSlot, m_Settings);
+        BuiltinResourceManager& builtins = GetBuiltinResourceManager();
+        builtins.RegisterBuiltinResources();
+        // The table's unloading destroys it.
+        Mesh* cube = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, builtins.GetResourceInstanceID(kClassMesh, "Cube.fbx"), kMemBaseObject,
+                                                            kCreateObjectDefault));
+        FillTexturedCube(*cube, true);
+    }
+    void TearDown() override
+    {
+        for (ReflectionProbe& probe : m_Probes)
+            GetReflectionProbes()->UnregisterProbe(&probe);
+        ReleaseDeferredMaterials();
+        GetBuiltinResourceManager().UnloadAllResources();
+        SetManagerInSlot(kGraphicsSettingsSlot, nullptr);
+        DestroyObject(m_Settings);
+        DestroyReflectionProbes();
+        PrePassNormals::TearDown();
+    }
+    // What drew, in order: "quad" for an immediate quad, "cube" for the cube mesh, each with the
+    // stencil and raster state objects then in force.
+    std::vector<std::string> Draws()
+    {
+        std::vector<std::string> draws;
+        std::string stencil, raster;
+        bool quadDraw = false;
+        for (const RecordedGfxCall& call : m_Device.Calls())
+        {
+            if (call.name == "SetStencilState")
+                stencil = call.arguments;
+            else if (call.name == "SetRasterState")
+                raster = call.arguments;
+            else if (call.name == "ImmediateEnd")
+            {
+                draws.push_back("quad");
+                quadDraw = true; // the quad's own draw follows
+            }
+            else if (call.name == "DrawBuffers" && !std::exchange(quadDraw, false))
+                draws.push_back("cube " + stencil + " " + raster);
+        }
+        return draws;
+    }
+    std::string Stencil(const GfxStencilState& state, int reference)
+    {
+        return Format("%p, %d", static_cast<const void*>(m_Device.CreateStencilState(state)), reference);
+    }
+    std::string Raster(int cull)
+    {
+        GfxRasterState state;
+        state.cullMode = cull;
+        return Format("%p", static_cast<const void*>(m_Device.CreateRasterState(state)));
+    }
+
+    GraphicsSettings* m_Settings = nullptr;
+    std::vector<ReflectionProbe> m_Probes = std::vector<ReflectionProbe>(3);
+};
+} // namespace
+
+// The default reflection over the view, then the probes least important and largest first: one
+// spanning both planes as a quad, one between them marked in the stencil and drawn where marked,
+// one across the near plane by its far faces.
+TEST_F(DeferredReflections, TheDefaultReflectionThenEachProbeByWhereItLies)
+{
+    ReflectionProbe& spanning = m_Probes[0];
+    spanning.boxOffset = Vector3f(0, 0, 10);
+    spanning.boxSize = Vector3f(3000, 3000, 3000);
+    ReflectionProbe& between = m_Probes[1];
+    between.boxOffset = Vector3f(0, 0, 10);
+    between.boxSize = Vector3f(2, 2, 2);
+    ReflectionProbe& acrossNear = m_Probes[2];
+    acrossNear.boxOffset = Vector3f(0, 0, 0.5f);
+    acrossNear.boxSize = Vector3f(2, 2, 2);
+    acrossNear.importance = 2;
+    for (ReflectionProbe* probe : {&acrossNear, &between, &spanning})
+        GetReflectionProbes()->RegisterProbe(probe);
+    m_Loop->PrepareForCamera(false, false);
+    m_Device.ClearCalls();
+
+    RenderTexture* reflections = DeferredShading::RenderReflections(*m_Loop, nullptr);
+    ASSERT_NE(reflections, nullptr);
+    EXPECT_STREQ(reflections->GetName(), "Deferred Reflections");
+    EXPECT_EQ(m_Loop->GetTemporaryTexture(14), reflections);
+
+    GfxStencilState marking;
+    marking.stencilEnable = 1;
+    marking.readMask = 255;
+    marking.writeMask = 16;
+    marking.stencilZFailOpFront = marking.stencilZFailOpBack = kStencilOpInvert;
+    GfxStencilState marked;
+    marked.stencilEnable = 1;
+    marked.stencilFuncFront = marked.stencilFuncBack = kFuncEqual;
+    marked.readMask = 144;
+    marked.writeMask = 16;
+    marked.stencilPassOpFront = marked.stencilPassOpBack = marked.stencilFailOpFront = marked.stencilFailOpBack = kStencilOpZero;
+    marked.stencilZFailOpFront = marked.stencilZFailOpBack = kStencilOpZero;
+    GfxStencilState unmarked;
+    unmarked.stencilEnable = 1;
+    unmarked.stencilFuncFront = unmarked.stencilFuncBack = kFuncEqual;
+    unmarked.readMask = 128;
+    unmarked.writeMask = 0;
+    EXPECT_EQ(Draws(), (std::vector<std::string>{"quad", "quad", "cube " + Stencil(marking, 128) + " " + Raster(kCullOff),
+                                                 "cube " + Stencil(marked, 144) + " " + Raster(kCullBack),
+                                                 "cube " + Stencil(unmarked, 128) + " " + Raster(kCullFront)}));
+}
+
+// The reflections material is the graphics settings': without it the step warns and makes nothing.
+TEST_F(DeferredReflections, WithoutItsMaterialTheStepWarnsAndMakesNothing)
+{
+    ReleaseDeferredMaterials();
+    m_Settings->m_DeferredReflections.m_Shader = PPtr<Shader>();
+    LogCapture capture;
+    EXPECT_EQ(DeferredShading::RenderReflections(*m_Loop, nullptr), nullptr);
+    EXPECT_EQ(capture.Count("Failed to create deferred reflections materials"), 1);
+    EXPECT_EQ(m_Loop->GetTemporaryTexture(14), nullptr);
 }
