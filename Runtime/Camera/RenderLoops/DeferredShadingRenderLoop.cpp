@@ -56,10 +56,9 @@ struct DeferredLess
 
 
 
-void ClearToBackground(const Camera& camera)
-{
-    GetGfxDevice().Clear(1, camera.GetBackgroundColor(), 1.0f, 0);
-}
+// The camera's own colour clear (its background, made linear in linear space; none for clear
+// flags that keep the colour), so a camera drawn over another keeps what lies beneath.
+void ClearToBackground(Camera& camera) { camera.ClearForRenderLoop(true); }
 
 
 int DeferredSubShader(const RenderObjectData& object)
