@@ -153,6 +153,12 @@ bool GetQualitySoftParticles()
     return settings != nullptr && settings->GetLevelCount() > 0 && settings->GetCurrent().softParticles;
 }
 
+int GetQualityShadows()
+{
+    const QualitySettings* settings = GetQualitySettingsPointer();
+    return settings != nullptr && settings->GetLevelCount() > 0 ? settings->GetCurrent().shadows : 0;
+}
+
 float GetQualityShadowDistance()
 {
     const QualitySettings* settings = GetQualitySettingsPointer();

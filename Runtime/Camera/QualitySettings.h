@@ -103,6 +103,8 @@ QualitySettings& GetQualitySettings();
 QualitySettings* GetQualitySettingsPointer();
 // The current level's shadow distance (0 without a manager); setting stores negatives as 0.
 float GetQualityShadowDistance();
+// The current level's shadows setting (0 none, 1 hard only, 2 all; 0 without levels).
+int GetQualityShadows();
 // The current level's anti-aliasing samples and soft particles (0 and off without levels).
 int GetQualityAntiAliasing();
 bool GetQualitySoftParticles();

@@ -1,7 +1,6 @@
 // The depth textures the deferred loops leave behind: the resolved "Deferred Depth" of the OpenGL
 // ES devices, the pre-pass base passes' own depth, the forward-drawn leftovers added to the depth,
 // and the depth-normals texture combined from the normals.
-#include <cstring>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ImmediateDrawing.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
@@ -27,9 +26,6 @@ constexpr int kDepthNormalsSlot = 4;
 constexpr int kDeferredDepthSlot = 5;
 constexpr int kBasePassDepthSlot = 6;
 constexpr int kDepthColorFormat = 1;
-constexpr int kLightPrePassSubShaderPath = 3;
-
-// A camera-sized temporary, named, point-filtered and created; null without a pool.
 } // namespace
 
 void CreateDeferredDepthTexture(GfxDevice& device, RenderLoop& loop, int depthFormat, RenderTexture*& outTexture, TextureID& outID, bool& outFlag)
@@ -62,14 +58,13 @@ RenderTexture* RenderBasePassDepth(RenderLoop& loop, dynamic_array<RenderObjectD
     for (int32_t index : order)
     {
         RenderObjectData& object = objects[size_t(index)];
-        const Pipeform::ParsedShader* parsed = object.shader != nullptr ? object.shader->GetParsedShader() : nullptr;
-        const int sub = parsed != nullptr ? parsed->subShaderForPath[kLightPrePassSubShaderPath] : -1;
+        const int sub = GetPathSubShader(object, Pipeform::kSubShaderPathPrePass);
         if (sub < 0 || object.visibleNode == nullptr)
             continue;
         const VisibleNode& node = *object.visibleNode;
         SetObjectLODFade(device, context, node.lodFade);
         SetObjectMirrored(device, object.IsMirrored());
-        const Pipeform::SubShader& subShader = *parsed->subShaders[size_t(sub)];
+        const Pipeform::SubShader& subShader = *object.shader->GetParsedShader()->subShaders[size_t(sub)];
         for (int p = 0; p < subShader.passCount; ++p)
         {
             Pipeform::Pass& pass = *subShader.passes[p];
@@ -85,7 +80,7 @@ RenderTexture* RenderBasePassDepth(RenderLoop& loop, dynamic_array<RenderObjectD
     return texture;
 }
 
-void RenderLeftoverDepth(RenderLoop& loop, RenderTexture* target, const dynamic_array<RenderObjectData>* leftovers, RenderSurfaceBase* color,
+void RenderLeftoverDepth(RenderLoop&, RenderTexture* target, const dynamic_array<RenderObjectData>* leftovers, RenderSurfaceBase* color,
                          RenderSurfaceBase* depth, bool depthTextureWanted)
 {
     if (leftovers == nullptr)
@@ -94,12 +89,11 @@ void RenderLeftoverDepth(RenderLoop& loop, RenderTexture* target, const dynamic_
     const dynamic_array<RenderObjectData>* drawn = leftovers;
     if (!depthTextureWanted)
     {
-        constexpr int kForwardSubShaderPath = 2;
         for (const RenderObjectData& object : *leftovers)
         {
             const Pipeform::ParsedShader* parsed = object.shader != nullptr ? object.shader->GetParsedShader() : nullptr;
             if (object.visibleNode != nullptr && object.visibleNode->renderer->GetReceiveShadows() && parsed != nullptr &&
-                parsed->subShaderForPath[kForwardSubShaderPath] != -1)
+                parsed->subShaderForPath[Pipeform::kSubShaderPathForward] != -1)
                 receivers.push_back(object);
         }
         if (receivers.empty())
@@ -110,7 +104,6 @@ void RenderLeftoverDepth(RenderLoop& loop, RenderTexture* target, const dynamic_
     RenderSurfaceBase* colors[1] = {color};
     RenderTexture* textures[1] = {target};
     RenderTexture::SetRenderTargets(1, colors, depth != nullptr ? depth : (target != nullptr ? target->GetDepthSurface() : nullptr), textures, 0, -1, 0);
-    (void)loop;
     const bool bias = gGraphicsCaps.needsDepthBiasForDepthDrawing;
     if (bias)
         device.SetGlobalDepthBias(1.0f, 0.0f);

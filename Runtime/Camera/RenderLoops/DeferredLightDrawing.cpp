@@ -44,16 +44,10 @@ void SetBuiltinMatrixByName(const char* name, const Matrix4x4f& value)
         GetGfxDevice().GetBuiltinParamValues().GetMatrix(id) = value;
 }
 
-int QualityShadows()
-{
-    const QualitySettings* quality = GetQualitySettingsPointer();
-    return quality != nullptr ? quality->GetCurrent().shadows : 0;
-}
-
 // The light's shadow for its passes; the record says whether its texture goes back afterwards.
 bool PrepareLightShadow(const DeferredLightDrawing& drawing, const VisibleLight& light, const DeferredLightRecord& source, ShadowLightRecord& shadow)
 {
-    const int qualityShadows = QualityShadows();
+    const int qualityShadows = GetQualityShadows();
     if (qualityShadows == 0 || (source.shadowJob == nullptr && source.cachedShadow == nullptr))
         return false;
     Camera& camera = *drawing.loop->camera;
@@ -92,8 +86,6 @@ LightPassStencil GetLightPassStencil(int mode, int passIndex, int layerMask)
     LightPassStencil stencil;
     stencil.readMask = (mode == 1 ? 192 : 128) | layerMask;
     stencil.reference = (mode == 1 || (mode == 2 && passIndex == 0)) ? 192 : 128;
-    if (mode == 2)
-        stencil.readMask = 128 | layerMask;
     return stencil;
 }
 

@@ -1,8 +1,8 @@
 // The lights of the deferred loops: their records and shadow jobs, stencil layer masks, the
 // shapes they are drawn as, the marking of light volumes and the states of their passes.
 #include "Runtime/Camera/RenderLoops/DeferredLighting.h"
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/ImmediateDrawing.h"
@@ -25,7 +25,12 @@
 #include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Lighting/ShadowMapJob.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Pipeform/ColorSpaceConversion.h"
 #include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "common/runtime/ClassIDs.gen.h"
 
 namespace
@@ -62,18 +67,12 @@ const ChannelBindingMap& VolumeMeshChannels()
     return channels;
 }
 
-bool ShadowsOnInQuality()
-{
-    const QualitySettings* quality = GetQualitySettingsPointer();
-    return quality != nullptr && quality->GetCurrent().shadows != 0;
-}
-
 void FillRecord(DeferredLightRecord& record, const VisibleLight& light, const CullResults& results, ShadowMapCache* cache, const MinMaxAABB& box)
 {
     record.light = &light;
     record.shadowJob = nullptr;
     record.cachedShadow = cache != nullptr ? cache->Find(light.light) : nullptr;
-    if (record.cachedShadow == nullptr && light.shadowCullRecord != nullptr && ShadowsOnInQuality())
+    if (record.cachedShadow == nullptr && light.shadowCullRecord != nullptr && GetQualityShadows() != 0)
         record.shadowJob = CreateShadowMapJob(results, light, box);
 }
 } // namespace
@@ -168,7 +167,9 @@ void DrawLightQuad(RenderLoop& loop, const ChannelBindingMap* pass, float x0, fl
     device.ImmediateEnd();
 }
 
-const char* GetPointLightVolumeMeshName(float screenHeight) { return screenHeight > 0.25f ? "icosphere.fbx" : "icosahedron.fbx"; }
+bool PointLightTakesIcosphere(float screenHeight) { return screenHeight > 0.25f; }
+
+const char* GetPointLightVolumeMeshName(float screenHeight) { return PointLightTakesIcosphere(screenHeight) ? "icosphere.fbx" : "icosahedron.fbx"; }
 
 Matrix4x4f GetSpotLightVolumeMatrix(const Light& light, float range)
 {
@@ -199,8 +200,7 @@ void DrawLightVolume(RenderLoop& loop, const VisibleLight& light, bool asQuad, c
     }
     else
     {
-        const bool large = std::strcmp(GetPointLightVolumeMeshName(light.screenRect[3]), "icosphere.fbx") == 0;
-        mesh = ResolveMesh(large ? s_VolumeMeshes.icosphere : s_VolumeMeshes.icosahedron);
+        mesh = ResolveMesh(PointLightTakesIcosphere(light.screenRect[3]) ? s_VolumeMeshes.icosphere : s_VolumeMeshes.icosahedron);
         matrix.SetTranslate(light.position);
         matrix.Scale(Vector3f(light.range, light.range, light.range));
     }
@@ -333,16 +333,7 @@ void SetDeferredAmbient()
     if (const RenderSettings* settings = GetRenderSettings())
         ambient = settings->GetScaledAmbientSkyColor();
     if (GetActiveColorSpace() == kLinearColorSpace)
-    {
-        auto toLinear = [](float c) {
-            if (c <= 0.04045f)
-                return c / 12.92f;
-            if (c < 1.0f)
-                return std::pow((c + 0.055f) / 1.055f, 2.4f);
-            return std::pow(c, 2.2f);
-        };
-        ambient = ColorRGBAf(toLinear(ambient.r), toLinear(ambient.g), toLinear(ambient.b), ambient.a);
-    }
+        ambient = ColorRGBAf(GammaToLinearComponent(ambient.r), GammaToLinearComponent(ambient.g), GammaToLinearComponent(ambient.b), ambient.a);
     SetBuiltinVectorByName("orlen_Ambient", Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
 }
 
@@ -395,6 +386,59 @@ float BoxExtentAlongView(const Matrix4x4f& view, const AABB& box)
 {
     const Vector3f& e = box.GetExtent();
     return std::fabs(view[2]) * e.x + std::fabs(view[6]) * e.y + std::fabs(view[10]) * e.z;
+}
+
+Vector4f PrepareDeferredFrame(Camera& camera, int32_t layerTable[kLightLayerTableSize])
+{
+    Vector4f fadeCenterAndType, fade;
+    float fadeDistance = 0.0f, fadeRadius = 0.0f;
+    GetShadowFadeCenterAndType(camera, fadeCenterAndType, fadeDistance, fadeRadius);
+    CalculateLightShadowFade(camera, fade, 1.0f, fadeDistance, fadeRadius);
+    SetBuiltinVectorByName("orlen_ShadowFadeCenterAndType", fadeCenterAndType);
+    SetDeferredAmbient();
+    if (RenderTexture* target = camera.GetCurrentTargetTexture())
+        target->Create();
+    BuildLightLayerTable(layerTable, GetLayersExcludedByLights());
+    return fade;
+}
+
+const DeviceStencilState* CreateGeometryStencilState(GfxDevice& device)
+{
+    GfxStencilState state;
+    state.stencilEnable = 1;
+    state.readMask = 255;
+    state.writeMask = kDeferredStencilGeometryWriteMask;
+    state.stencilFuncFront = state.stencilFuncBack = kFuncAlways;
+    state.stencilPassOpFront = state.stencilPassOpBack = kStencilOpReplace;
+    return device.CreateStencilState(state);
+}
+
+void GrowReceiverBox(MinMaxAABB& box)
+{
+    if (!box.IsValid())
+        return;
+    box.m_Min -= Vector3f(0.01f, 0.01f, 0.01f);
+    box.m_Max += Vector3f(0.01f, 0.01f, 0.01f);
+}
+
+void SetGlobalTextureByID(const char* name, TextureID id, int width, int height)
+{
+    if (Pipeform::PropertySheet* sheet = Pipeform::GetGlobalShaderState().properties)
+    {
+        const int w = std::max(width, 1), h = std::max(height, 1);
+        sheet->SetTextureByID(FastPropertyName::Init(name), id, w, h, 1.0f / float(w), 1.0f / float(h), 1.0f, 1.0f);
+    }
+}
+
+int GetPathSubShader(const RenderObjectData& object, int subShaderPath)
+{
+    const Pipeform::ParsedShader* parsed = object.shader != nullptr ? object.shader->GetParsedShader() : nullptr;
+    if (parsed == nullptr)
+        return -1;
+    int sub = object.GetSubShader();
+    if (sub == RenderObjectData::kSubShaderNotChosen)
+        sub = parsed->subShaderForPath[subShaderPath];
+    return sub >= 0 && size_t(sub) < parsed->subShaders.size() ? sub : -1;
 }
 
 RenderSurfaceBase* GetTargetDepthSurface(RenderTexture* target)

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Foundation/Math/Vector4.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
+class Camera;
 class ChannelBindingMap;
 class GfxDevice;
 class Light;
@@ -79,6 +80,7 @@ void DrawLightQuad(RenderLoop& loop, const ChannelBindingMap* pass, float x0, fl
 void DrawLightVolume(RenderLoop& loop, const VisibleLight& light, bool asQuad, const ChannelBindingMap* pass);
 // The point light's volume mesh by its screen height: "icosphere.fbx" above a quarter, else
 // "icosahedron.fbx".
+bool PointLightTakesIcosphere(float screenHeight);
 const char* GetPointLightVolumeMeshName(float screenHeight);
 // The spot light's pyramid spans its cone: range / cotangent across, range deep.
 Matrix4x4f GetSpotLightVolumeMatrix(const Light& light, float range);
@@ -140,6 +142,19 @@ RenderSurfaceBase* GetTargetDepthSurface(RenderTexture* target);
 void SetColorTargetWithTargetDepth(RenderTexture* texture, RenderTexture* target, uint32_t flags);
 // A camera-sized temporary without depth, named, point-filtered and created; null without a pool.
 RenderTexture* GetNamedCameraTemporary(int depthFormat, int colorFormat, uint32_t flags, int readWrite, const char* name);
+
+// What both loops set up while their sort runs: "orlen_ShadowFadeCenterAndType", "orlen_Ambient",
+// the camera's target created and the light-layer table. Answers the camera's lightmap fade vector.
+Vector4f PrepareDeferredFrame(Camera& camera, int32_t layerTable[kLightLayerTableSize]);
+// The geometry passes' stencil state: every bit but the volume mark replaced by the reference.
+const DeviceStencilState* CreateGeometryStencilState(GfxDevice& device);
+// A box that holds shadow receivers grows by 0.01 on every side; an empty one stays empty.
+void GrowReceiverBox(MinMaxAABB& box);
+// A texture by ID into the global properties, with its size and texel size.
+void SetGlobalTextureByID(const char* name, TextureID id, int width, int height);
+
+// The entry's sub-shader (the shader's one of the path when none was chosen), -1 without one.
+int GetPathSubShader(const RenderObjectData& object, int subShaderPath);
 
 // The view depth of a point and an object's extent along the view axis (for shadow range).
 float ViewDepthOf(const Matrix4x4f& worldToCamera, const Vector3f& point);

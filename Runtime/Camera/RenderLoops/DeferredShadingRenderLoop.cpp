@@ -39,7 +39,6 @@
 
 namespace
 {
-constexpr int kDeferredSubShaderPath = 4;
 constexpr int kGBufferFirstSlot = 10;
 constexpr int kReflectionsSlot = 14;
 constexpr int kFormatARGB32 = 0;
@@ -54,23 +53,9 @@ struct DeferredLess
     bool operator()(const RenderObjectData& a, const RenderObjectData& b) const { return DeferredObjectLess(distanceBuckets, a, b); }
 };
 
-
-
 // The camera's own colour clear (its background, made linear in linear space; none for clear
 // flags that keep the colour), so a camera drawn over another keeps what lies beneath.
 void ClearToBackground(Camera& camera) { camera.ClearForRenderLoop(true); }
-
-
-int DeferredSubShader(const RenderObjectData& object)
-{
-    const Pipeform::ParsedShader* parsed = object.shader != nullptr ? object.shader->GetParsedShader() : nullptr;
-    if (parsed == nullptr)
-        return -1;
-    int sub = object.GetSubShader();
-    if (sub == RenderObjectData::kSubShaderNotChosen)
-        sub = parsed->subShaderForPath[kDeferredSubShaderPath];
-    return sub >= 0 && size_t(sub) < parsed->subShaders.size() ? sub : -1;
-}
 
 void SetMaterialBlend(Orlen::Material& material, float source, float destination)
 {
@@ -84,15 +69,6 @@ void SetGlobalFloat(const char* name, float value)
 {
     if (Pipeform::PropertySheet* sheet = Pipeform::GetGlobalShaderState().properties)
         sheet->SetFloat(FastPropertyName::Init(name), value);
-}
-
-void SetGlobalTextureByID(const char* name, TextureID id, int width, int height)
-{
-    if (Pipeform::PropertySheet* sheet = Pipeform::GetGlobalShaderState().properties)
-    {
-        const int w = std::max(width, 1), h = std::max(height, 1);
-        sheet->SetTextureByID(FastPropertyName::Init(name), id, w, h, 1.0f / float(w), 1.0f / float(h), 1.0f, 1.0f);
-    }
 }
 
 // One probe's cube and box as the reflections pass reads them (the device's built-in inputs).
@@ -139,7 +115,6 @@ void BindGBufferLightBuffer(void* user)
 }
 } // namespace
 
-
 int DeferredShading::GetGBufferFormat(int target)
 {
     if (target < 2)
@@ -172,13 +147,7 @@ void DeferredShading::RenderGBuffer(RenderLoop& loop, dynamic_array<RenderObject
     Pipeform::GlobalShaderState& context = Pipeform::GetGlobalShaderState();
     Camera& camera = *loop.camera;
     device.SetMirroredTransform(false);
-    GfxStencilState stencilState;
-    stencilState.stencilEnable = 1;
-    stencilState.readMask = 255;
-    stencilState.writeMask = kDeferredStencilGeometryWriteMask;
-    stencilState.stencilFuncFront = stencilState.stencilFuncBack = kFuncAlways;
-    stencilState.stencilPassOpFront = stencilState.stencilPassOpBack = kStencilOpReplace;
-    const DeviceStencilState* stencil = device.CreateStencilState(stencilState);
+    const DeviceStencilState* stencil = CreateGeometryStencilState(device);
 
     const int createdCount = hdr ? 3 : 4;
     for (int i = 0; i < createdCount; ++i)
@@ -228,7 +197,7 @@ void DeferredShading::RenderGBuffer(RenderLoop& loop, dynamic_array<RenderObject
         const VisibleNode& node = *object.visibleNode;
         BaseRenderer* renderer = node.renderer;
         const AABB& box = node.transformInfo.worldAABB;
-        const int sub = DeferredSubShader(object);
+        const int sub = GetPathSubShader(object, Pipeform::kSubShaderPathDeferred);
         const bool inShadowRange = !(object.distanceAlongView > shadowDistance &&
                                      object.distanceAlongView - BoxExtentAlongView(loop.worldToCameraMatrix, box) > shadowDistance);
         const bool receives = inShadowRange && renderer->GetReceiveShadows();
@@ -244,15 +213,7 @@ void DeferredShading::RenderGBuffer(RenderLoop& loop, dynamic_array<RenderObject
         }
         object.subShaderIndex = static_cast<uint16_t>((object.subShaderIndex & RenderObjectData::kMirroredBit) | uint16_t(sub));
         const bool probeLit = inputs.UsesProbes(*renderer);
-        RenderObjectPassKeySource source;
-        source.material = object.material;
-        source.shader = object.shader;
-        source.propertyBlockID = PropertyBlockIdentity(renderer->GetCustomProperties());
-        source.subShaderIndex = object.subShaderIndex;
-        source.lightmapIndex = object.lightmapIndex;
-        source.lodFade = node.lodFade;
-        RenderObjectPassKey key;
-        MakeRenderObjectPassKey(key, source);
+        const RenderObjectPassKey key = MakeRenderObjectPassKey(object);
         if (RenderObjectPassKey::Differs(key, previousKey))
         {
             batch.Flush();
@@ -497,18 +458,10 @@ void DoDeferredShadingLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& ob
     JobGroupHandle sortDone;
     ParallelIntroSort(objects.data(), int(objects.size()), DeferredLess{UsesDistanceBuckets(camera.GetOpaqueSortMode())}, sortDone);
 
-    Vector4f fadeCenterAndType, fade;
-    float fadeDistance = 0.0f, fadeRadius = 0.0f;
-    GetShadowFadeCenterAndType(camera, fadeCenterAndType, fadeDistance, fadeRadius);
-    CalculateLightShadowFade(camera, fade, 1.0f, fadeDistance, fadeRadius);
-    SetBuiltinVectorByName("orlen_ShadowFadeCenterAndType", fadeCenterAndType);
-    SetBuiltinVectorByName("orlen_LightmapFade", Vector4f(fade.x, fade.y, 1.0f, 1.0f));
-    SetDeferredAmbient();
-    RenderTexture* target = camera.GetCurrentTargetTexture();
-    if (target != nullptr)
-        target->Create();
     int32_t layerTable[kLightLayerTableSize];
-    BuildLightLayerTable(layerTable, GetLayersExcludedByLights());
+    const Vector4f fade = PrepareDeferredFrame(camera, layerTable);
+    SetBuiltinVectorByName("orlen_LightmapFade", Vector4f(fade.x, fade.y, 1.0f, 1.0f));
+    RenderTexture* target = camera.GetCurrentTargetTexture();
     Pipeform::SetApplyPassStencilState(false);
     WaitForJobGroup(sortDone);
 
@@ -523,11 +476,7 @@ void DoDeferredShadingLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& ob
         Pipeform::SetApplyPassStencilState(true);
         return;
     }
-    if (receiverBox.IsValid())
-    {
-        receiverBox.m_Min -= Vector3f(0.01f, 0.01f, 0.01f);
-        receiverBox.m_Max += Vector3f(0.01f, 0.01f, 0.01f);
-    }
+    GrowReceiverBox(receiverBox);
     DeferredLights lights;
     static const CullResults emptyResults;
     const CullResults& results = loop.cullResults != nullptr ? *loop.cullResults : emptyResults;

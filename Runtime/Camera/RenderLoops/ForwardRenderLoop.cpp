@@ -39,8 +39,6 @@ namespace
 {
 ForwardLightingFunctions s_ForwardLightingFunctions;
 
-constexpr int kForwardSubShaderPath = 2;
-
 constexpr uint32_t kReceivesShadowsBit = 1u << 16;
 
 // The draw state compared between consecutive entries to skip redundant set-up: the pass key (with
@@ -317,10 +315,10 @@ bool ChooseForwardSubShader(RenderObjectData& object, const Pipeform::ParsedShad
     int sub = object.GetSubShader();
     if (sub == RenderObjectData::kSubShaderNotChosen)
     {
-        sub = parsed.subShaderForPath[kForwardSubShaderPath];
+        sub = parsed.subShaderForPath[Pipeform::kSubShaderPathForward];
         if (sub == -1)
         {
-            sub = parsed.subShaderForPath[choice.lightmapped ? 1 : 0];
+            sub = parsed.subShaderForPath[choice.lightmapped ? Pipeform::kSubShaderPathVertexLitLightmapped : Pipeform::kSubShaderPathVertexLit];
             choice.vertexLitMode = true;
         }
         if (sub == -1)
@@ -330,7 +328,7 @@ bool ChooseForwardSubShader(RenderObjectData& object, const Pipeform::ParsedShad
     if (sub < 0 || static_cast<size_t>(sub) >= parsed.subShaders.size())
         return false;
     choice.subShader = parsed.subShaders[static_cast<size_t>(sub)];
-    if (object.GetSubShader() != RenderObjectData::kSubShaderNotChosen && parsed.subShaderForPath[kForwardSubShaderPath] != sub)
+    if (object.GetSubShader() != RenderObjectData::kSubShaderNotChosen && parsed.subShaderForPath[Pipeform::kSubShaderPathForward] != sub)
     {
         // A sub-shader chosen before (a replacement) without base passes but with vertex-lit ones
         // is drawn in vertex-lit mode.

@@ -30,7 +30,6 @@
 
 namespace
 {
-constexpr int kPrePassSubShaderPath = 3;
 constexpr int kNormalsSlot = 7;
 constexpr int kLightBufferSlot = 8;
 
@@ -40,32 +39,11 @@ struct PrePassLess
     bool operator()(const RenderObjectData& a, const RenderObjectData& b) const { return CompareRenderObjectsForPrePass(distanceBuckets, a, b); }
 };
 
-
-
-// The pre-pass sub-shader of an entry (the shader's when none was chosen), -1 without one.
-int PrePassSubShader(const RenderObjectData& object)
+// The light buffer before any light: 1 for LDR cameras (the exp2 encoding of no light), 0 for HDR.
+ColorRGBAf LightBufferClearColor(bool hdr)
 {
-    const Pipeform::ParsedShader* parsed = object.shader != nullptr ? object.shader->GetParsedShader() : nullptr;
-    if (parsed == nullptr)
-        return -1;
-    int sub = object.GetSubShader();
-    if (sub == RenderObjectData::kSubShaderNotChosen)
-        sub = parsed->subShaderForPath[kPrePassSubShaderPath];
-    return sub >= 0 && size_t(sub) < parsed->subShaders.size() ? sub : -1;
-}
-
-RenderObjectPassKey PassKeyOf(const RenderObjectData& object)
-{
-    RenderObjectPassKeySource source;
-    source.material = object.material;
-    source.shader = object.shader;
-    source.propertyBlockID = PropertyBlockIdentity(object.visibleNode->renderer->GetCustomProperties());
-    source.subShaderIndex = object.subShaderIndex;
-    source.lightmapIndex = object.lightmapIndex;
-    source.lodFade = object.visibleNode->lodFade;
-    RenderObjectPassKey key;
-    MakeRenderObjectPassKey(key, source);
-    return key;
+    const float value = hdr ? 0.0f : 1.0f;
+    return ColorRGBAf(value, value, value, value);
 }
 
 // What the lighting step builds: the light buffer on the first light, with the target's depth.
@@ -81,17 +59,12 @@ void BindPrePassLightBuffer(void* user)
     LightBufferState& state = *static_cast<LightBufferState*>(user);
     if (state.lightBuffer == nullptr)
     {
-        TempTexturePool* pool = GetTempTexturePool();
         const int format = state.hdr ? GetGfxDevice().GetDefaultHDRRenderTextureFormat() : 0;
-        state.lightBuffer = pool != nullptr ? pool->GetTemporary(-1, -1, 0, format, 0, kRTReadWriteLinear, 1) : nullptr;
+        state.lightBuffer = GetNamedCameraTemporary(0, format, 0, kRTReadWriteLinear, "Light Buffer");
         if (state.lightBuffer == nullptr)
             return;
-        state.lightBuffer->SetName("Light Buffer");
-        state.lightBuffer->SetFilterMode(0);
-        state.lightBuffer->Create();
         SetColorTargetWithTargetDepth(state.lightBuffer, state.target, kRTBindDontLoadColor);
-        const float clear = state.hdr ? 0.0f : 1.0f;
-        ClearCurrentTarget(1, ColorRGBAf(clear, clear, clear, clear), 1.0f, 0, Pipeform::GetGlobalShaderState().properties);
+        ClearCurrentTarget(1, LightBufferClearColor(state.hdr), 1.0f, 0, Pipeform::GetGlobalShaderState().properties);
         return;
     }
     if (RenderTexture::GetActive() != state.lightBuffer)
@@ -111,15 +84,12 @@ RenderTexture* LightPrePass::RenderLighting(RenderLoop& loop, DeferredLights& li
     LoadLightVolumeMeshes();
     GfxDevice& device = GetGfxDevice();
     Pipeform::GlobalShaderState& context = Pipeform::GetGlobalShaderState();
-    static const int32_t depthName = FastPropertyName::Init("_CameraDepthTexture");
-    static const int32_t normalsName = FastPropertyName::Init("_CameraNormalsTexture");
-    if (context.properties != nullptr && normals != nullptr)
+    if (normals != nullptr)
     {
         const int width = normals->GetDataWidth(), height = normals->GetDataHeight();
         if (gGraphicsCaps.hasDepthTexture)
-            context.properties->SetTextureByID(depthName, depthTextureID, width, height, 1.0f / float(width), 1.0f / float(height), 1.0f, 1.0f);
-        context.properties->SetTextureByID(normalsName, normals->GetTextureID(), width, height, 1.0f / float(width), 1.0f / float(height), 1.0f,
-                                           1.0f);
+            SetGlobalTextureByID("_CameraDepthTexture", depthTextureID, width, height);
+        SetGlobalTextureByID("_CameraNormalsTexture", normals->GetTextureID(), width, height);
     }
     const bool wireframe = device.GetWireframe();
     device.SetWireframe(false);
@@ -158,8 +128,7 @@ RenderTexture* LightPrePass::RenderLighting(RenderLoop& loop, DeferredLights& li
         {
             state.lightBuffer->SetName("Fake Light Buffer");
             RenderTexture::SetActive(state.lightBuffer);
-            const float clear = state.hdr ? 0.0f : 1.0f;
-            ClearCurrentTarget(1, ColorRGBAf(clear, clear, clear, clear), 1.0f, 0, context.properties);
+            ClearCurrentTarget(1, LightBufferClearColor(state.hdr), 1.0f, 0, context.properties);
             device.ResetRenderSurfaceFlags(GetTargetDepthSurface(target));
         }
     }
@@ -177,16 +146,9 @@ RenderTexture* LightPrePass::RenderNormalsSpec(RenderLoop& loop, dynamic_array<R
     Pipeform::GlobalShaderState& context = Pipeform::GetGlobalShaderState();
     const float shadowDistance = loop.cullResults != nullptr ? loop.cullResults->shadowCullData.shadowDistance : 0.0f;
     device.SetMirroredTransform(false);
-    GfxStencilState stencilState;
-    stencilState.stencilEnable = 1;
-    stencilState.readMask = 255;
-    stencilState.writeMask = kDeferredStencilGeometryWriteMask;
-    stencilState.stencilFuncFront = stencilState.stencilFuncBack = kFuncAlways;
-    stencilState.stencilPassOpFront = stencilState.stencilPassOpBack = kStencilOpReplace;
-    const DeviceStencilState* stencil = device.CreateStencilState(stencilState);
+    const DeviceStencilState* stencil = CreateGeometryStencilState(device);
 
-    TempTexturePool* pool = GetTempTexturePool();
-    RenderTexture* normals = pool != nullptr ? pool->GetTemporary(-1, -1, 0, 0, 0, kRTReadWriteLinear, 1) : nullptr;
+    RenderTexture* normals = GetNamedCameraTemporary(0, 0, 0, kRTReadWriteLinear, "Deferred NormalsSpec");
     if (normals == nullptr)
     {
         // Without the normals texture nothing can be lit here: the forward loop draws everything.
@@ -194,9 +156,6 @@ RenderTexture* LightPrePass::RenderNormalsSpec(RenderLoop& loop, dynamic_array<R
             leftovers.push_back(object);
         return nullptr;
     }
-    normals->SetName("Deferred NormalsSpec");
-    normals->SetFilterMode(0);
-    normals->Create();
     const bool clearNothing = loop.camera->GetClearFlags() == kCameraClearNothing;
     SetColorTargetWithTargetDepth(normals, target, clearNothing ? kRTBindDontLoadColor : kRTBindDontLoadColor | kRTBindDontLoadDepth);
     loop.SetTemporaryTexture(kNormalsSlot, normals);
@@ -218,7 +177,7 @@ RenderTexture* LightPrePass::RenderNormalsSpec(RenderLoop& loop, dynamic_array<R
         BaseRenderer* renderer = node.renderer;
         const AABB& box = node.transformInfo.worldAABB;
         const bool inShadowRange = object.distanceAlongView - BoxExtentAlongView(loop.worldToCameraMatrix, box) <= shadowDistance;
-        const int sub = PrePassSubShader(object);
+        const int sub = GetPathSubShader(object, Pipeform::kSubShaderPathPrePass);
         if (sub < 0)
         {
             if (inShadowRange && renderer->GetReceiveShadows())
@@ -230,7 +189,7 @@ RenderTexture* LightPrePass::RenderNormalsSpec(RenderLoop& loop, dynamic_array<R
             continue;
         }
         object.subShaderIndex = static_cast<uint16_t>((object.subShaderIndex & RenderObjectData::kMirroredBit) | uint16_t(sub));
-        const RenderObjectPassKey key = PassKeyOf(object);
+        const RenderObjectPassKey key = MakeRenderObjectPassKey(object);
         if (RenderObjectPassKey::Differs(key, previousKey))
         {
             batch.Flush();
@@ -294,11 +253,11 @@ void LightPrePass::RenderFinalPass(RenderLoop& loop, dynamic_array<RenderObjectD
     {
         if (object.visibleNode == nullptr)
             continue;
-        const int sub = PrePassSubShader(object);
+        const int sub = GetPathSubShader(object, Pipeform::kSubShaderPathPrePass);
         if (sub < 0)
             continue;
         const VisibleNode& node = *object.visibleNode;
-        const RenderObjectPassKey key = PassKeyOf(object);
+        const RenderObjectPassKey key = MakeRenderObjectPassKey(object);
         bool stateChanged = false;
         if (RenderObjectPassKey::Differs(key, previousKey))
         {
@@ -351,18 +310,10 @@ void RenderLightPrePassLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& o
     ParallelIntroSort(objects.data(), int(objects.size()), PrePassLess{UsesDistanceBuckets(camera.GetOpaqueSortMode())}, sortDone);
 
     // While the workers sort: the fades, the ambient, the target and the light-layer table.
-    Vector4f fadeCenterAndType, fade;
-    float fadeDistance = 0.0f, fadeRadius = 0.0f;
-    GetShadowFadeCenterAndType(camera, fadeCenterAndType, fadeDistance, fadeRadius);
-    CalculateLightShadowFade(camera, fade, 1.0f, fadeDistance, fadeRadius);
-    SetBuiltinVectorByName("orlen_ShadowFadeCenterAndType", fadeCenterAndType);
-    SetBuiltinVectorByName("orlen_LightmapFade", fade);
-    SetDeferredAmbient();
-    RenderTexture* target = camera.GetCurrentTargetTexture();
-    if (target != nullptr)
-        target->Create();
     int32_t layerTable[kLightLayerTableSize];
-    BuildLightLayerTable(layerTable, GetLayersExcludedByLights());
+    const Vector4f fade = PrepareDeferredFrame(camera, layerTable);
+    SetBuiltinVectorByName("orlen_LightmapFade", fade);
+    RenderTexture* target = camera.GetCurrentTargetTexture();
     Pipeform::SetApplyPassStencilState(false);
     WaitForJobGroup(sortDone);
 
@@ -374,11 +325,7 @@ void RenderLightPrePassLoop(RenderLoop& loop, dynamic_array<RenderObjectData>& o
         Pipeform::SetApplyPassStencilState(true);
         return;
     }
-    if (receiverBounds.IsValid())
-    {
-        receiverBounds.m_Min -= Vector3f(0.01f, 0.01f, 0.01f);
-        receiverBounds.m_Max += Vector3f(0.01f, 0.01f, 0.01f);
-    }
+    GrowReceiverBox(receiverBounds);
     DeferredLights lights;
     static const CullResults emptyResults;
     const CullResults& results = loop.cullResults != nullptr ? *loop.cullResults : emptyResults;

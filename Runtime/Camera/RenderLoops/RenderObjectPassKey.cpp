@@ -1,5 +1,7 @@
 #include "Runtime/Camera/RenderLoops/RenderObjectPassKey.h"
 #include <cmath>
+#include "Runtime/Camera/RenderLoops/RenderObjectData.h"
+#include "Runtime/Graphics/Renderers/CullResults.h"
 
 namespace
 {
@@ -34,6 +36,21 @@ void MakeRenderObjectPassKey(RenderObjectPassKey& key, const RenderObjectPassKey
     key.subShaderAndMirror = entry.subShaderIndex & (kRenderObjectSubShaderMask | kRenderObjectMirroredBit);
     key.lightmapIndex = entry.lightmapIndex;
     key.lodFade = entry.lodFade;
+}
+
+RenderObjectPassKey MakeRenderObjectPassKey(const RenderObjectData& object)
+{
+    const VisibleNode& node = *object.visibleNode;
+    RenderObjectPassKeySource source;
+    source.material = object.material;
+    source.shader = object.shader;
+    source.propertyBlockID = PropertyBlockIdentity(node.renderer->GetCustomProperties());
+    source.subShaderIndex = object.subShaderIndex;
+    source.lightmapIndex = object.lightmapIndex;
+    source.lodFade = node.lodFade;
+    RenderObjectPassKey key;
+    MakeRenderObjectPassKey(key, source);
+    return key;
 }
 
 uint32_t PropertyBlockIdentity(const ShaderPropertyBlock* block)

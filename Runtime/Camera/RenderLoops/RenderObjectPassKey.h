@@ -39,6 +39,10 @@ struct RenderObjectPassKeySource
     float lodFade = 0.0f;
 };
 void MakeRenderObjectPassKey(RenderObjectPassKey& key, const RenderObjectPassKeySource& entry);
+struct RenderObjectData;
+// The key of a render-loop entry: its material, shader, sub-shader and lightmaps with its node's
+// property block and LOD fade.
+RenderObjectPassKey MakeRenderObjectPassKey(const RenderObjectData& object);
 
 // A renderer's own property block by what it holds (its hash, which every writer of a block
 // recomputes): renderers whose blocks hold the same values share draw state and may batch, as

@@ -25,10 +25,6 @@
 
 namespace
 {
-// The sub-shaders of the vertex-lit path without and with lightmaps.
-constexpr int kVertexLitPath = 0;
-constexpr int kVertexLitLightmappedPath = 1;
-
 // The keys both orders share after their own leading ones: first passes first, the distance bucket
 // when asked, then what keeps consecutive draws in one state (lightmap, static batch, material,
 // pass). Negative, zero or positive as a sorts before, with or after b.
@@ -141,14 +137,7 @@ void DrawPasses(VertexLitFrame& frame, bool clearFirst)
             currentQueue = object.queue;
         }
         VertexLitDrawState state;
-        RenderObjectPassKeySource source;
-        source.material = object.material;
-        source.shader = object.shader;
-        source.propertyBlockID = PropertyBlockIdentity(renderer->GetCustomProperties());
-        source.subShaderIndex = object.subShaderIndex;
-        source.lightmapIndex = object.lightmapIndex;
-        source.lodFade = node.lodFade;
-        MakeRenderObjectPassKey(state.key, source);
+        state.key = MakeRenderObjectPassKey(object);
         state.pass = entry.pass;
         state.objectIndex = entry.objectIndex;
         state.valid = true;
@@ -248,7 +237,7 @@ void AppendVertexLitPasses(RenderObjectData& object, uint32_t objectIndex, uint3
     const bool lightmapped = (object.lightmapIndex & 0xFFFF) < 0xFFFE;
     if (object.GetSubShader() == RenderObjectData::kSubShaderNotChosen)
     {
-        const int sub = parsed.subShaderForPath[lightmapped ? kVertexLitLightmappedPath : kVertexLitPath];
+        const int sub = parsed.subShaderForPath[lightmapped ? Pipeform::kSubShaderPathVertexLitLightmapped : Pipeform::kSubShaderPathVertexLit];
         if (sub < 0)
             return;
         object.subShaderIndex = static_cast<uint16_t>((object.subShaderIndex & RenderObjectData::kMirroredBit) | static_cast<uint16_t>(sub));

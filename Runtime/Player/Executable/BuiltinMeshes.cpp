@@ -21,16 +21,15 @@ void EncloseUnitSphere(BuiltinMeshGeometry& geometry)
         p = p / inradius;
 }
 
-// Turns every triangle so that its winding faces away from the origin.
-void OrientOutwards(BuiltinMeshGeometry& geometry)
+// Turns every triangle so that its winding faces away from a point inside the volume.
+void OrientOutwards(BuiltinMeshGeometry& geometry, const Vector3f& inside)
 {
     for (size_t t = 0; t + 2 < geometry.triangles.size(); t += 3)
     {
         const Vector3f& a = geometry.positions[geometry.triangles[t]];
         const Vector3f& b = geometry.positions[geometry.triangles[t + 1]];
         const Vector3f& c = geometry.positions[geometry.triangles[t + 2]];
-        const Vector3f centre = (a + b + c) / 3.0f;
-        if (Dot(Cross(b - a, c - a), centre) < 0.0f)
+        if (Dot(Cross(b - a, c - a), (a + b + c) / 3.0f - inside) < 0.0f)
             std::swap(geometry.triangles[t + 1], geometry.triangles[t + 2]);
     }
 }
@@ -66,7 +65,7 @@ float GetGeometryInradius(const BuiltinMeshGeometry& geometry)
 BuiltinMeshGeometry MakeIcosahedronGeometry()
 {
     BuiltinMeshGeometry geometry = MakeUnitIcosahedron();
-    OrientOutwards(geometry);
+    OrientOutwards(geometry, Vector3f(0, 0, 0));
     EncloseUnitSphere(geometry);
     return geometry;
 }
@@ -93,7 +92,7 @@ BuiltinMeshGeometry MakeIcosphereGeometry()
         const uint32_t ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
         geometry.triangles.insert(geometry.triangles.end(), {a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca});
     }
-    OrientOutwards(geometry);
+    OrientOutwards(geometry, Vector3f(0, 0, 0));
     EncloseUnitSphere(geometry);
     return geometry;
 }
@@ -102,17 +101,9 @@ BuiltinMeshGeometry MakePyramidGeometry()
 {
     BuiltinMeshGeometry geometry;
     geometry.positions = {Vector3f(0, 0, 0), Vector3f(-1, -1, 1), Vector3f(1, -1, 1), Vector3f(1, 1, 1), Vector3f(-1, 1, 1)};
-    // Four sides from the apex and the base in two triangles, each facing away from the inside
-    // point (0, 0, 0.5).
+    // Four sides from the apex and the base in two triangles.
     geometry.triangles = {0, 2, 1, 0, 3, 2, 0, 4, 3, 0, 1, 4, 1, 2, 3, 1, 3, 4};
-    for (size_t t = 0; t + 2 < geometry.triangles.size(); t += 3)
-    {
-        const Vector3f& a = geometry.positions[geometry.triangles[t]];
-        const Vector3f& b = geometry.positions[geometry.triangles[t + 1]];
-        const Vector3f& c = geometry.positions[geometry.triangles[t + 2]];
-        if (Dot(Cross(b - a, c - a), (a + b + c) / 3.0f - Vector3f(0, 0, 0.5f)) < 0.0f)
-            std::swap(geometry.triangles[t + 1], geometry.triangles[t + 2]);
-    }
+    OrientOutwards(geometry, Vector3f(0, 0, 0.5f));
     return geometry;
 }
 

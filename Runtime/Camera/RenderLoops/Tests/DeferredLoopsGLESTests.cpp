@@ -221,17 +221,7 @@ TEST_P(DeferredLoopsOnMesa, PointLightsLightTheCubeThroughTheirVolumes)
         // The table's unloading destroys them.
         Mesh* mesh = static_cast<Mesh*>(
             CreateObjectOfClass(kClassMesh, builtins.GetResourceInstanceID(kClassMesh, name), kMemBaseObject, kCreateObjectDefault));
-        std::vector<Vector3f> positions, normals;
-        std::vector<Vector2f> uvs;
-        std::vector<uint32_t> triangles;
-        BuildTexturedCube(positions, normals, uvs, triangles);
-        for (Vector3f& p : positions)
-            p = p * 2.0f;
-        for (size_t i = 0; i + 2 < triangles.size(); i += 3)
-            std::swap(triangles[i + 1], triangles[i + 2]);
-        mesh->SetVertices(positions.data(), uint32_t(positions.size()));
-        mesh->SetNormals(normals.data(), uint32_t(normals.size()));
-        mesh->SetTriangles(triangles.data(), uint32_t(triangles.size()), 0);
+        FillLightVolumeBox(*mesh);
     }
     BuildScene();
     UseDeferredObjectShader();

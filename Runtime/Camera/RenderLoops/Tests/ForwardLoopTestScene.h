@@ -86,3 +86,15 @@ inline void FillTexturedCube(Mesh& mesh, bool clockwise = false)
     mesh.SetUVs(0, uvs.data(), static_cast<uint32_t>(uvs.size()));
     mesh.SetTriangles(triangles.data(), static_cast<uint32_t>(triangles.size()), 0);
 }
+
+// The cube scaled to enclose the unit sphere (every face 1 from the centre), wound like the engine's
+// meshes: a point light's volume where the built-in meshes are not loaded.
+inline void FillLightVolumeBox(Mesh& mesh)
+{
+    FillTexturedCube(mesh, true);
+    std::vector<Vector3f> positions(mesh.GetVertexCount());
+    mesh.ExtractVertices(positions.data());
+    for (Vector3f& p : positions)
+        p = p * 2.0f;
+    mesh.SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
+}

@@ -447,12 +447,7 @@ protected:
         {
             Mesh* box = static_cast<Mesh*>(
                 CreateObjectOfClass(kClassMesh, builtins.GetResourceInstanceID(kClassMesh, name), kMemBaseObject, kCreateObjectDefault));
-            FillTexturedCube(*box, true);
-            std::vector<Vector3f> positions(box->GetVertexCount());
-            box->ExtractVertices(positions.data());
-            for (Vector3f& p : positions)
-                p = p * 2.0f;
-            box->SetVertices(positions.data(), uint32_t(positions.size()));
+            FillLightVolumeBox(*box);
         }
     }
     void TearDown() override

@@ -35,6 +35,15 @@ enum LightMode
 };
 inline constexpr int kRenderPathCount = 5; // vertex-lit, vertex-lit with lightmaps, forward, light pre-pass, deferred
 inline constexpr int kRenderPathNone = 5;
+// The slots of ParsedShader::subShaderForPath.
+enum SubShaderPath
+{
+    kSubShaderPathVertexLit = 0,
+    kSubShaderPathVertexLitLightmapped = 1,
+    kSubShaderPathForward = 2,
+    kSubShaderPathPrePass = 3,
+    kSubShaderPathDeferred = 4,
+};
 // The render path a light mode belongs to (kRenderPathNone for the path-less ones).
 int GetRenderPathOfLightMode(int lightMode);
 
