@@ -87,7 +87,11 @@ public:
             m_Cur += size;
             return;
         }
-        ReadLarge(destination, size);
+        // Less than a block cannot hold a whole block for the reader to copy directly.
+        if (size < m_BlockSize)
+            ReadSlow(destination, size);
+        else
+            ReadLarge(destination, size);
     }
 
     // The typed primitive family: inline fast path over ReadSlow.
@@ -97,7 +101,11 @@ public:
         // Compared as a distance: without a locked block both pointers are null.
         if (m_BlockEnd - m_Cur >= static_cast<std::ptrdiff_t>(sizeof(T)))
         {
-            std::memcpy(&value, m_Cur, sizeof(T));
+            // Stored as a T rather than copied as bytes: a byte copy may alias the cursor's own
+            // pointers, which would then be reloaded after every field of a record.
+            T read;
+            std::memcpy(&read, m_Cur, sizeof(T));
+            value = read;
             m_Cur += sizeof(T);
             return;
         }

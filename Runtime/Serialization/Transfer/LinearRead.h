@@ -105,10 +105,21 @@ public:
 
     static constexpr bool IsSwapped() { return false; }
 
+    // A record stored as its memory image (a vector, a quaternion) is one read rather than one a
+    // component; a small one takes the typed read, which no slow path of a block reader exceeds.
+    static constexpr size_t kSmallRecordSize = 64;
     template<class T>
-    void Transfer(T& data, const char* = nullptr, uint32_t = 0) { SerializeTraits<T>::Transfer(data, *this); }
+    void Transfer(T& data, const char* = nullptr, uint32_t = 0)
+    {
+        if constexpr (SerializeTraits<T>::kIsRawCopyable && !SerializeTraits<T>::kIsBasicType && sizeof(T) <= kSmallRecordSize)
+            m_Cursor.Read(data);
+        else if constexpr (SerializeTraits<T>::kIsRawCopyable && !SerializeTraits<T>::kIsBasicType)
+            m_Cursor.Read(static_cast<void*>(&data), sizeof(T));
+        else
+            SerializeTraits<T>::Transfer(data, *this);
+    }
     template<class T>
-    void TransferWithOwnFlags(T& data, const char*, uint32_t, uint32_t) { SerializeTraits<T>::Transfer(data, *this); }
+    void TransferWithOwnFlags(T& data, const char* name, uint32_t flags, uint32_t) { Transfer(data, name, flags); }
 
     template<class T>
     void TransferBasicData(T& data) { m_Cursor.Read(data); }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <string>
+#include "Runtime/Serialization/Transfer/Transfers/TransferMath.h"
 #include "Runtime/Serialization/Transfer/Transfers/TransferString.h"
 #include "Runtime/Serialization/Transfer/ValueSerialization.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Transfer/CorruptedStreamMessage.h"
 
 namespace
 {
@@ -27,7 +30,74 @@ struct TextAndNumbers
         TRANSFER(m_Numbers);
     }
 };
+// A byte, then vectors and quaternions read as whole records: with 29 bytes a row, rows start at
+// every offset of a 4-byte step into the reader's 256-byte blocks, so many records straddle one.
+struct MathRows
+{
+    struct Row
+    {
+        uint8_t tag;
+        Vector3f position;
+        Quaternionf rotation;
+        static const char* GetTypeString() { return "Row"; }
+        template<class Kind>
+        void Transfer(Kind& transfer)
+        {
+            TRANSFER(tag);
+            TRANSFER(position);
+            TRANSFER(rotation);
+        }
+    };
+    Row rows[40];
+    static const char* GetTypeString() { return "MathRows"; }
+    template<class Kind>
+    void Transfer(Kind& transfer)
+    {
+        for (Row& row : rows)
+            transfer.Transfer(row, "row");
+    }
+};
+
+MathRows SampleMathRows()
+{
+    MathRows value;
+    for (int i = 0; i < 40; ++i)
+        value.rows[i] = {static_cast<uint8_t>(i), Vector3f(i * 1.5f, -i, 0.25f), Quaternionf(i, 2, 3, -0.5f * i)};
+    return value;
+}
 } // namespace
+
+TEST(ValueSerialization, MathRecordsReadWholeAcrossBlockEdgesAndZeroPastTheEnd)
+{
+    MathRows value = SampleMathRows();
+    dynamic_array<uint8_t> bytes(kMemDefault);
+    ASSERT_TRUE(SaveValueToBytes(value, bytes));
+    ASSERT_EQ(bytes.size(), 40u * 29u);
+
+    MathRows read;
+    std::memset(static_cast<void*>(&read), 0xAB, sizeof(read));
+    EXPECT_EQ(LoadValueFromBytes(read, bytes), bytes.size());
+    for (int i = 0; i < 40; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read.rows[i].tag, value.rows[i].tag);
+        EXPECT_EQ(read.rows[i].position, value.rows[i].position);
+        EXPECT_EQ(read.rows[i].rotation, value.rows[i].rotation);
+    }
+
+    // Cut inside the tenth row's quaternion: what lies before the cut reads, the rest is zero and
+    // the stream is reported once.
+    LogCapture log;
+    const uint64_t cut = 9 * 29 + 1 + 12 + 6;
+    MathRows truncated;
+    std::memset(static_cast<void*>(&truncated), 0xAB, sizeof(truncated));
+    LoadValueFromMemory<LinearRead>(truncated, bytes.data(), cut);
+    EXPECT_EQ(log.Count(kCorruptedMemoryStream), 1);
+    EXPECT_EQ(truncated.rows[8].rotation, value.rows[8].rotation);
+    EXPECT_EQ(truncated.rows[9].position, value.rows[9].position);
+    EXPECT_EQ(truncated.rows[9].rotation, Quaternionf(0, 0, 0, 0));
+    EXPECT_EQ(truncated.rows[39].position, Vector3f(0, 0, 0));
+}
 
 TEST(ValueSerialization, SavingAnswersTrueAndTheArrayHoldsTheWholeStream)
 {
