@@ -263,9 +263,19 @@ void WorkerPool::WakeWorkers(int jobCount)
     // Ordered after the jobs' push: a spinner that stops spinning after this load looks at the
     // stack and the queue once more before it sleeps (and sees the push).
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    const int sleepersNeeded = jobCount - m_SpinningWorkers.load(std::memory_order_relaxed);
+    // Workers already woken but not yet looking count too: without them, every job scheduled
+    // while a woken worker is still getting up would wake another one.
+    const int sleepersNeeded = jobCount - m_SpinningWorkers.load(std::memory_order_relaxed) -
+                               m_WakingWorkers.load(std::memory_order_relaxed);
     if (sleepersNeeded > 0)
-        m_Semaphore.Signal(std::min(sleepersNeeded, m_WorkerCount));
+    {
+        // Counted before the signals, so that a woken worker never takes the count below zero.
+        const int wakes = std::min(sleepersNeeded, m_WorkerCount);
+        m_WakingWorkers.fetch_add(wakes, std::memory_order_relaxed);
+        const int added = m_Semaphore.Signal(wakes);
+        if (added < wakes)
+            m_WakingWorkers.fetch_sub(wakes - added, std::memory_order_relaxed);
+    }
 }
 
 bool WorkerPool::ExecuteJob(JobInfo* job, int32_t completedVersion, uint32_t decrement)
@@ -421,6 +431,9 @@ void* WorkerPool::WorkerLoop(void* poolPointer)
                 continue;
         }
         pool->m_Semaphore.WaitForSignal();
+        // Ordered before the next look for work: a schedule that still counted this worker as
+        // waking pushed its jobs before it read the count, and the look below sees them.
+        pool->m_WakingWorkers.fetch_sub(1, std::memory_order_seq_cst);
     }
     stopSpinning();
     FlushThreadFreeCaches();

@@ -92,6 +92,9 @@ private:
     std::atomic<int32_t> m_DequeuingThreads{0};
     // Idle workers spinning for new work instead of sleeping; at most kMaximumSpinningWorkers.
     std::atomic<int32_t> m_SpinningWorkers{0};
+    // Wake-ups given that no worker has taken yet: each such worker looks for work before it can
+    // sleep again, so a schedule counts it like a spinner.
+    std::atomic<int32_t> m_WakingWorkers{0};
 };
 
 WorkerPool* GetWorkerPool();

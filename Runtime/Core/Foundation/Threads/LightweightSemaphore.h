@@ -14,27 +14,31 @@ public:
     LightweightSemaphore(const LightweightSemaphore&) = delete;
     LightweightSemaphore& operator=(const LightweightSemaphore&) = delete;
 
-    // Adds one wake-up, or none when the maximum is reached; wakes one sleeper if there is one.
-    void Signal()
+    // Adds one wake-up, or none when the maximum is reached (false); wakes one sleeper if there is
+    // one.
+    bool Signal()
     {
         int count = m_Count.load(std::memory_order_relaxed);
         for (;;)
         {
             if (count >= m_Maximum)
-                return;
+                return false;
             if (m_Count.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel, std::memory_order_relaxed))
                 break;
         }
         if (count < 0)
             m_Semaphore.Signal();
+        return true;
     }
 
-    // Signals min(count, maximum) times.
-    void Signal(int count)
+    // Signals min(count, maximum) times; answers how many wake-ups were added.
+    int Signal(int count)
     {
         const int times = count < m_Maximum ? count : m_Maximum;
+        int added = 0;
         for (int i = 0; i < times; ++i)
-            Signal();
+            added += Signal() ? 1 : 0;
+        return added;
     }
 
     // Takes a wake-up, sleeping on the platform semaphore when none is pending.

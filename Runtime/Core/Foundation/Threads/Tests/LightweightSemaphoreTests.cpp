@@ -8,7 +8,7 @@ TEST(ThreadLightweightSemaphore, SignalsBeyondTheMaximumAreDropped)
 {
     LightweightSemaphore semaphore(2);
     for (int i = 0; i < 5; ++i)
-        semaphore.Signal();
+        EXPECT_EQ(semaphore.Signal(), i < 2) << "signal " << i;
     EXPECT_EQ(semaphore.GetCount(), 2);
     semaphore.WaitForSignal();
     semaphore.WaitForSignal();
@@ -42,7 +42,8 @@ TEST(ThreadLightweightSemaphore, SleepingWaitersCountNegativeAndWakeOnePerSignal
 TEST(ThreadLightweightSemaphore, WakingManySignalsAtMostTheMaximum)
 {
     LightweightSemaphore semaphore(3);
-    semaphore.Signal(10);
+    semaphore.Signal();
+    EXPECT_EQ(semaphore.Signal(10), 2) << "answers the wake-ups added, not those asked for";
     EXPECT_EQ(semaphore.GetCount(), 3);
     EXPECT_EQ(semaphore.GetMaximum(), 3);
 }
