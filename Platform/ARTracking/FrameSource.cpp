@@ -3,8 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/videoio.hpp>
+#include "Platform/ARTracking/FeedCodecs.h"
 
 namespace ark
 {
@@ -30,28 +29,29 @@ bool ImageSequenceSource::Open(std::string& error)
         return error = "image sequence: cannot read the folder '" + m_Folder + "'", false;
     if (m_Files.empty())
         return error = "image sequence: no images in '" + m_Folder + "'", false;
+    if ((m_Codecs = GetFeedCodecs(error)) == nullptr)
+        return false;
     std::sort(m_Files.begin(), m_Files.end());
     return true;
 }
 
 bool ImageSequenceSource::NextFrame(cv::Mat& bgr)
 {
-    while (m_Next < m_Files.size())
+    while (m_Codecs != nullptr && m_Next < m_Files.size())
     {
-        cv::Mat image = cv::imread(m_Files[m_Next++], cv::IMREAD_COLOR);
-        if (!image.empty())
-        {
-            bgr = std::move(image);
+        if (m_Codecs->readImage(m_Files[m_Next++], bgr))
             return true;
-        }
         // An unreadable file is skipped: the frame before it stays on.
     }
     return false;
 }
 
+// The module's capture, closed with the source.
 struct CaptureSource::Capture
 {
-    cv::VideoCapture capture;
+    const FeedCodecs* codecs;
+    void* capture;
+    ~Capture() { codecs->closeCapture(capture); }
 };
 
 CaptureSource::CaptureSource(int deviceIndex) : m_DeviceIndex(deviceIndex) {}
@@ -60,15 +60,18 @@ CaptureSource::~CaptureSource() = default;
 
 bool CaptureSource::Open(std::string& error)
 {
-    m_Capture = std::make_unique<Capture>();
-    const bool opened = m_VideoPath.empty() ? m_Capture->capture.open(m_DeviceIndex) : m_Capture->capture.open(m_VideoPath);
-    if (!opened)
+    m_Capture.reset();
+    const FeedCodecs* codecs = GetFeedCodecs(error);
+    if (codecs == nullptr)
+        return false;
+    void* capture = codecs->openCapture(m_DeviceIndex, m_VideoPath);
+    if (capture == nullptr)
     {
-        m_Capture.reset();
         error = m_VideoPath.empty() ? "camera " + std::to_string(m_DeviceIndex) + " cannot be opened"
                                     : "video '" + m_VideoPath + "' cannot be opened";
         return false;
     }
+    m_Capture.reset(new Capture{codecs, capture});
     return true;
 }
 
@@ -81,11 +84,7 @@ bool CaptureSource::NextFrame(cv::Mat& bgr)
 {
     if (!m_Capture)
         return false;
-    cv::Mat frame;
-    if (!m_Capture->capture.read(frame) || frame.empty())
-        return false;
-    bgr = std::move(frame);
-    return true;
+    return m_Capture->codecs->readCapture(m_Capture->capture, bgr);
 }
 
 bool ScriptedSource::NextFrame(cv::Mat& bgr)

@@ -7,6 +7,8 @@
 
 namespace ark
 {
+struct FeedCodecs;
+
 // Where the kit's camera frames come from. A source hands out BGR frames one at a time; when it
 // has no new frame (a sequence at its end, a scripted source with none queued) the kit keeps
 // showing the last one.
@@ -34,6 +36,7 @@ private:
     std::string m_Folder;
     std::vector<std::string> m_Files;
     size_t m_Next = 0;
+    const FeedCodecs* m_Codecs = nullptr;
 };
 
 // A camera device by index or a video file, through OpenCV's capture.

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 #include <opencv2/core/utility.hpp>
-#include <opencv2/videoio.hpp>
 #include "Platform/ARTracking/CameraModel.h"
 #include "Platform/ARTracking/Dataset.h"
+#include "Platform/ARTracking/FeedCodecs.h"
 #include "Platform/ARTracking/SyntheticFeed.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
@@ -72,9 +72,14 @@ bool WriteSampleAppFeed(const std::string& dataFolder)
     }
 
     const std::string feedPath = AppendPathName(dataFolder, SampleApp::kFeedFile);
-    cv::VideoWriter video(feedPath, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), SampleApp::kFramesPerSecond,
-                          cv::Size(SampleApp::kFeedWidth, SampleApp::kFeedHeight));
-    if (!video.isOpened())
+    const ark::FeedCodecs* codecs = ark::GetFeedCodecs(error);
+    if (codecs == nullptr)
+    {
+        PrintfConsole("Could not write the feed %s: %s\n", feedPath.c_str(), error.c_str());
+        return false;
+    }
+    void* video = codecs->openWriter(feedPath, "MJPG", SampleApp::kFramesPerSecond, SampleApp::kFeedWidth, SampleApp::kFeedHeight);
+    if (video == nullptr)
     {
         PrintfConsole("Could not write the feed %s\n", feedPath.c_str());
         return false;
@@ -89,7 +94,7 @@ bool WriteSampleAppFeed(const std::string& dataFolder)
     for (int frame = 0; frame < int(path.size()); ++frame)
     {
         const ark::TargetPose& pose = path[frame].pose;
-        video.write(ark::RenderTargetFrame(dataset.targets[0], pose, camera, background, {0.8, 3.0, uint32_t(frame + 1)}));
+        codecs->writeFrame(video, ark::RenderTargetFrame(dataset.targets[0], pose, camera, background, {0.8, 3.0, uint32_t(frame + 1)}));
         truth << frame << ',' << (path[frame].inView ? 1 : 0);
         for (double value : pose.rotation)
             truth << ',' << value;
@@ -97,7 +102,7 @@ bool WriteSampleAppFeed(const std::string& dataFolder)
             truth << ',' << value;
         truth << '\n';
     }
-    video.release();
+    codecs->closeWriter(video);
     const std::string truthPath = AppendPathName(dataFolder, SampleApp::kFeedTruthFile);
     std::ofstream file(truthPath);
     file << truth.str();
