@@ -1,7 +1,6 @@
 #include "Platform/ARTracking/FeedCodecs.h"
 #include <dlfcn.h>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 #include <vector>
 
