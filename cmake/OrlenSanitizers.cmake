@@ -1,4 +1,4 @@
-# ORLEN_SANITIZE=address,undefined or thread instruments every target of the build.
+# ORLEN_SANITIZE=address,undefined or thread instruments the build (test code: see below).
 if(ORLEN_SANITIZE)
     # Line tables (-g1) are enough for the sanitizers' stack traces and cost far less to build.
     set(_orlen_san_flags -fsanitize=${ORLEN_SANITIZE} -fno-omit-frame-pointer -g1)
@@ -17,6 +17,17 @@ if(ORLEN_SANITIZE)
         # the time (the dynamic loader has no relocations of the instrumented globals to apply).
         add_link_options(-no-pie)
     endif()
+endif()
+
+# Test code (test executables, the testing libraries, the test precompiled header) compiles with
+# these options. Under AddressSanitizer + UndefinedBehaviorSanitizer it is left uninstrumented: the
+# code the tests exercise is the libraries', which stay instrumented, and the sanitizer runtimes
+# linked into every test executable still check every allocation and every call into that code,
+# while the instrumentation made test code compile about a third slower. (Under ThreadSanitizer
+# test code stays instrumented: the threaded suites' own threads share memory with the libraries'.)
+set(ORLEN_TEST_COMPILE_OPTIONS ${ORLEN_TEST_OPTIMIZATION})
+if(ORLEN_SANITIZE MATCHES "address")
+    list(APPEND ORLEN_TEST_COMPILE_OPTIONS -fno-sanitize=${ORLEN_SANITIZE})
 endif()
 
 # ORLEN_FUZZ adds the libFuzzer targets to an AddressSanitizer build with clang: the engine's

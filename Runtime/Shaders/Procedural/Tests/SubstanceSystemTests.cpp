@@ -255,12 +255,9 @@ TEST_F(ProceduralThreadTest, QueuesKeepStorageForShortBatchesOnly)
 
 TEST(ProceduralMemory, OnMallocReportsAFailedAllocation)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(ORLEN_SANITIZER_BUILD)
+    // Asked of the build rather than of the compiler: test code itself may be left uninstrumented.
     GTEST_SKIP() << "the sanitizers' allocators stop the process on an impossible size";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    GTEST_SKIP() << "the sanitizers' allocators stop the process on an impossible size";
-#endif
 #endif
     LogCapture log;
     EXPECT_EQ(nullptr, OnMalloc(size_t(1) << 62, 16));
