@@ -23,7 +23,7 @@ endif()
 # these options. Under AddressSanitizer + UndefinedBehaviorSanitizer it is left uninstrumented: the
 # code the tests exercise is the libraries', which stay instrumented, and the sanitizer runtimes
 # linked into every test executable still check every allocation and every call into that code,
-# while the instrumentation made test code compile about a third slower. (Under ThreadSanitizer
+# while the instrumentation made test code compile about twice as slowly. (Under ThreadSanitizer
 # test code stays instrumented: the threaded suites' own threads share memory with the libraries'.)
 set(ORLEN_TEST_COMPILE_OPTIONS ${ORLEN_TEST_OPTIMIZATION})
 if(ORLEN_SANITIZE MATCHES "address")
