@@ -1,7 +1,6 @@
 #include "Runtime/Player/Executable/SampleBundleParts.h"
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 #include "Platform/Shell/SystemFonts.h"
@@ -228,10 +227,7 @@ bool SampleBuiltinResources::AddBuiltinFont(const BuiltinResourceManager& table,
     plat::InstalledFont installed;
     std::string data;
     if (plat::MatchInstalledFont(kBuiltinFontFamily, false, false, installed))
-    {
-        std::ifstream file(installed.path, std::ios::binary);
-        data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+        ReadStringFromFile(&data, installed.path.c_str());
     if (data.empty())
     {
         PrintfConsole("No installed %s for the built-in font\n", kBuiltinFontFamily);
