@@ -62,13 +62,15 @@ set(ORLEN_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h>)
 # compile time (unoptimised it compiles a third faster than at -O1 and the tests run as fast).
 set(ORLEN_TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation of test code")
 
-# orlen_precompile_headers(<target> PLATFORM|ENGINE|TEST [OWN]): the standard library, plus the
-# foundation's headers above the platform layer, plus GoogleTest for test code. Targets of one kind
-# share one precompiled header, made by the first of them (their compile flags agree); OWN makes a
-# target its own, for one with private compile options or definitions that the shared header was
-# not made with.
+# orlen_precompile_headers(<target> PLATFORM|ENGINE|TEST [OWN] [VARIANT <name>]): the standard
+# library, plus the foundation's headers above the platform layer, plus GoogleTest for test code.
+# Targets of one kind and variant share one precompiled header, made by the first of them (their
+# compile flags agree); a VARIANT names a set of targets whose flags differ from the kind's others
+# (the platform layer's test code, the fuzzed libraries' optimisation), since a precompiled header
+# only serves compiles made with the flags it was made with. OWN makes a target its own, for one
+# with private compile options or definitions that no shared header was made with.
 function(orlen_precompile_headers target kind)
-    cmake_parse_arguments(ARG "OWN" "" "" ${ARGN})
+    cmake_parse_arguments(ARG "OWN" "VARIANT" "" ${ARGN})
     if(NOT ORLEN_JUMBO)
         return()
     endif()
@@ -79,8 +81,9 @@ function(orlen_precompile_headers target kind)
     if(kind STREQUAL "TEST")
         list(APPEND _headers ${ORLEN_PCH_TESTS})
     endif()
-    get_property(_first GLOBAL PROPERTY ORLEN_PCH_OF_${kind})
-    if(NOT _first AND kind STREQUAL "TEST" AND NOT ARG_OWN)
+    set(_key ${kind}${ARG_VARIANT})
+    get_property(_first GLOBAL PROPERTY ORLEN_PCH_OF_${_key})
+    if(NOT _first AND _key STREQUAL "TEST" AND NOT ARG_OWN)
         # Test code's header is made by a target of its own: the first test executable comes before
         # the testing libraries, which would otherwise wait for it while it links them.
         set(_source ${PROJECT_BINARY_DIR}/OrlenTestPrecompiledHeader.cpp)
@@ -100,7 +103,7 @@ function(orlen_precompile_headers target kind)
     else()
         target_precompile_headers(${target} PRIVATE ${_headers})
         if(NOT _first)
-            set_property(GLOBAL PROPERTY ORLEN_PCH_OF_${kind} ${target})
+            set_property(GLOBAL PROPERTY ORLEN_PCH_OF_${_key} ${target})
         endif()
     endif()
 endfunction()

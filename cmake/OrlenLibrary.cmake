@@ -1,7 +1,7 @@
 # One static library per library folder and one GoogleTest executable beside it.
 #
 #   orlen_add_library(<library> LABEL <ctest label> [DEPS <libraries...>] [TEST_DEPS <libraries...>]
-#                     [PLAIN_TEST_MAIN] [SLOW_TESTS] [OWN_BATCH_FOLDER <sub-folder>])
+#                     [PLAIN_TEST_MAIN] [SLOW_TESTS] [HOT] [OWN_BATCH_FOLDER <sub-folder>])
 #
 # Called from the library folder's CMakeLists.txt. Sources are every .cpp/.c under the folder
 # except those in Tests/, Fuzz/ and Main/ folders; tests are every .cpp under any Tests/ folder of the
@@ -15,9 +15,13 @@
 # ORLEN_TEST_LEVEL. PLAIN_TEST_MAIN takes GoogleTest's own main instead, for the platform layer
 # below the foundation. SLOW_TESTS marks the executable whose tests take a large share of the test
 # stage (whole runs of the player): ctest starts its shards first and it has twice as many, so that
-# on few cores they do not run on alone at the end while the other cores idle.
+# on few cores they do not run on alone at the end while the other cores idle. HOT marks a library
+# whose code runs hot in the AddressSanitizer build: the fuzz targets feed it, or the tests run it
+# over whole bundles (the content builder). That build compiles unoptimised, which halves its
+# compiling; a HOT library keeps ORLEN_HOT_OPTIMIZATION there, so that the time-boxed fuzz runs
+# get through as many inputs and the tests do not wait on unoptimised decoders and writers.
 function(orlen_add_library library)
-    cmake_parse_arguments(ARG "PLAIN_TEST_MAIN;SLOW_TESTS" "LABEL;OWN_BATCH_FOLDER" "DEPS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "PLAIN_TEST_MAIN;SLOW_TESTS;HOT" "LABEL;OWN_BATCH_FOLDER" "DEPS;TEST_DEPS" ${ARGN})
     file(GLOB_RECURSE _all_sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
     # A sub-folder with a CMakeLists.txt of its own is a library stacked on this one.
@@ -86,7 +90,12 @@ function(orlen_add_library library)
     else()
         set(_kind ENGINE)
     endif()
-    orlen_precompile_headers(${library} ${_kind})
+    set(_variant "")
+    if(ARG_HOT AND ORLEN_HOT_OPTIMIZATION)
+        target_compile_options(${library} PRIVATE ${ORLEN_HOT_OPTIMIZATION})
+        set(_variant VARIANT HOT)
+    endif()
+    orlen_precompile_headers(${library} ${_kind} ${_variant})
 
     if(_tests)
         set(_test_exe ${library}Tests)
@@ -101,7 +110,7 @@ function(orlen_add_library library)
         orlen_set_warnings(${_test_exe})
         target_compile_options(${_test_exe} PRIVATE ${ORLEN_TEST_COMPILE_OPTIONS})
         if(ARG_PLAIN_TEST_MAIN)
-            orlen_precompile_headers(${_test_exe} PLATFORM OWN) # GoogleTest's main, no foundation
+            orlen_precompile_headers(${_test_exe} PLATFORM VARIANT TEST) # GoogleTest's main, no foundation
         else()
             orlen_precompile_headers(${_test_exe} TEST)
         endif()
@@ -234,7 +243,7 @@ function(orlen_add_fuzzer name source)
         return()
     endif()
     add_executable(${name} ${source})
-    target_compile_options(${name} PRIVATE ${ORLEN_COVERAGE_FLAGS})
+    target_compile_options(${name} PRIVATE ${ORLEN_COVERAGE_FLAGS} ${ORLEN_HOT_OPTIMIZATION})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)

@@ -30,6 +30,10 @@ if(ORLEN_SANITIZE MATCHES "address")
     list(APPEND ORLEN_TEST_COMPILE_OPTIONS -fno-sanitize=${ORLEN_SANITIZE})
 endif()
 
+# The optimisation of the HOT libraries (see orlen_add_library) and of the fuzz targets, where the
+# build's own is lower; empty: the build's own.
+set(ORLEN_HOT_OPTIMIZATION "" CACHE STRING "Optimisation of the HOT libraries and the fuzz targets")
+
 # ORLEN_FUZZ adds the libFuzzer targets to an AddressSanitizer build with clang: the engine's
 # libraries and the fuzz targets are instrumented for coverage (only the fuzz targets link libFuzzer
 # itself), so one build serves the sanitized tests and the fuzz runs. Test code is not instrumented:
