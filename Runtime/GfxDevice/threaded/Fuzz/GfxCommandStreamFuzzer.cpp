@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -103,14 +102,40 @@ void PlayOperations(GfxDevice& device, const uint8_t* data, size_t size)
     }
 }
 
+bool IsLowerHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+// The arguments with every pointer ("0x" and lower-case hex digits, or "null") replaced by "P".
+std::string BlankPointers(const std::string& arguments)
+{
+    std::string blanked;
+    blanked.reserve(arguments.size());
+    for (size_t i = 0; i < arguments.size();)
+    {
+        if (arguments.compare(i, 2, "0x") == 0 && i + 2 < arguments.size() && IsLowerHexDigit(arguments[i + 2]))
+        {
+            for (i += 2; i < arguments.size() && IsLowerHexDigit(arguments[i]); ++i)
+            {
+            }
+            blanked += 'P';
+        }
+        else if (arguments.compare(i, 4, "null") == 0)
+        {
+            i += 4;
+            blanked += 'P';
+        }
+        else
+            blanked += arguments[i++];
+    }
+    return blanked;
+}
+
 // The calls with every pointer argument blanked: arrays and data are read where they lie in the
 // stream, so only their addresses differ.
 std::vector<std::string> CallsOf(const RecordingGfxDevice& device)
 {
-    static const std::regex pointer("0x[0-9a-f]+|null");
     std::vector<std::string> calls;
     for (const RecordedGfxCall& call : device.Calls())
-        calls.push_back(call.name + "(" + std::regex_replace(call.arguments, pointer, "P") + ")");
+        calls.push_back(call.name + "(" + BlankPointers(call.arguments) + ")");
     return calls;
 }
 }
