@@ -91,9 +91,8 @@ function(orlen_add_library library)
         set(_kind ENGINE)
     endif()
     set(_variant "")
-    if(ARG_HOT AND ORLEN_HOT_OPTIMIZATION)
-        target_compile_options(${library} PRIVATE ${ORLEN_HOT_OPTIMIZATION})
-        set(_variant VARIANT HOT)
+    if(ARG_HOT)
+        orlen_compile_hot(${library} _variant)
     endif()
     orlen_precompile_headers(${library} ${_kind} ${_variant})
 
@@ -236,14 +235,39 @@ function(orlen_add_testing_library library)
     endif()
 endfunction()
 
+# orlen_compile_hot(<target> <variant-var>): the target compiles at ORLEN_HOT_OPTIMIZATION (when set);
+# <variant-var> receives the precompiled-header variant arguments that match.
+function(orlen_compile_hot target variant_var)
+    set(${variant_var} "" PARENT_SCOPE)
+    if(ORLEN_HOT_OPTIMIZATION)
+        target_compile_options(${target} PRIVATE ${ORLEN_HOT_OPTIMIZATION})
+        set(${variant_var} VARIANT HOT PARENT_SCOPE)
+    endif()
+endfunction()
+
+# The precompiled-header kind of a program in the current folder: the platform layer's, or the
+# engine's (with the foundation's headers).
+function(orlen_folder_header_kind kind_var)
+    string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/Platform/" _position)
+    if(_position EQUAL 0)
+        set(${kind_var} PLATFORM PARENT_SCOPE)
+    else()
+        set(${kind_var} ENGINE PARENT_SCOPE)
+    endif()
+endfunction()
+
 # A libFuzzer target: orlen_add_fuzzer(<name> <source> DEPS <libraries...>). Only in the fuzz build.
+# It compiles like the HOT libraries it feeds, and shares their precompiled header.
 function(orlen_add_fuzzer name source)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     if(NOT ORLEN_FUZZ)
         return()
     endif()
     add_executable(${name} ${source})
-    target_compile_options(${name} PRIVATE ${ORLEN_COVERAGE_FLAGS} ${ORLEN_HOT_OPTIMIZATION})
+    target_compile_options(${name} PRIVATE ${ORLEN_COVERAGE_FLAGS})
+    orlen_compile_hot(${name} _variant)
+    orlen_folder_header_kind(_kind)
+    orlen_precompile_headers(${name} ${_kind} ${_variant})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
