@@ -66,7 +66,7 @@ set(ORLEN_TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation of test code")
 # library, plus the foundation's headers above the platform layer, plus GoogleTest for test code.
 # Targets of one kind and variant share one precompiled header, made by the first of them (their
 # compile flags agree); a VARIANT names a set of targets whose flags differ from the kind's others
-# (the platform layer's test code, the fuzzed libraries' optimisation), since a precompiled header
+# (the platform layer's test code, the HOT libraries' optimisation), since a precompiled header
 # only serves compiles made with the flags it was made with. OWN makes a target its own, for one
 # with private compile options or definitions that no shared header was made with.
 function(orlen_precompile_headers target kind)
