@@ -1,4 +1,5 @@
 #include "Platform/Shell/SystemFonts.h"
+#include <cstdlib>
 #include <fontconfig/fontconfig.h>
 #include <mutex>
 #include <strings.h>
@@ -8,6 +9,25 @@ namespace plat
 namespace
 {
 std::mutex g_FontconfigLock; // fontconfig's configuration is not safe to initialise concurrently
+
+void ReleaseFontconfig()
+{
+    std::lock_guard<std::mutex> lock(g_FontconfigLock);
+    FcFini();
+}
+
+// Initialises fontconfig (the caller holds the lock) and, the first time, has its configuration and font cache
+// released when the process exits: a leak check then finds nothing of it, and a lookup after the
+// release initialises it again.
+bool InitialiseFontconfig()
+{
+    static bool releaseAtExit = false;
+    if (!FcInit())
+        return false;
+    if (!releaseAtExit)
+        releaseAtExit = std::atexit(ReleaseFontconfig) == 0;
+    return true;
+}
 
 std::string PatternText(FcPattern* pattern, const char* object)
 {
@@ -49,7 +69,7 @@ std::vector<InstalledFont> ListInstalledFonts()
 {
     std::lock_guard<std::mutex> lock(g_FontconfigLock);
     std::vector<InstalledFont> fonts;
-    if (!FcInit())
+    if (!InitialiseFontconfig())
         return fonts;
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_POSTSCRIPT_NAME, FC_FAMILY, FC_STYLE, FC_FILE, FC_WEIGHT, FC_SLANT, nullptr);
@@ -68,7 +88,7 @@ std::vector<InstalledFont> ListInstalledFonts()
 bool MatchInstalledFont(const std::string& family, bool bold, bool italic, InstalledFont& font)
 {
     std::lock_guard<std::mutex> lock(g_FontconfigLock);
-    if (family.empty() || !FcInit())
+    if (family.empty() || !InitialiseFontconfig())
         return false;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
