@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include "Runtime/Graphics/Textures/Decoding/ImageDecoder.h"
+#include "Runtime/Testing/FileSystem/FileTestSupport.h"
 
 void EndTestChild(const std::string& folder)
 {
@@ -65,15 +68,56 @@ std::string ShellPlayerCommand(const std::string& arguments)
     return std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '") + ORLEN_PLAYER_PROGRAM + "' " + arguments;
 }
 
+namespace
+{
+// The bundles the writer program has written in this process, by its options. What it writes
+// depends on the options alone, not on the folder, so a test asking for a bundle written before
+// gets a copy of it instead of another run of the program (most of a second under the sanitizers).
+// Only the process that wrote them removes them: a forked test child ends without destructors.
+class WrittenSampleBundles
+{
+public:
+    ~WrittenSampleBundles()
+    {
+        if (getpid() == m_Owner)
+            m_Folders.clear();
+    }
+    const TemporaryFolder* Find(const std::string& options) const
+    {
+        const auto found = m_Folders.find(options);
+        return found != m_Folders.end() ? found->second.get() : nullptr;
+    }
+    const TemporaryFolder& Add(const std::string& options, std::unique_ptr<TemporaryFolder> folder)
+    {
+        return *(m_Folders[options] = std::move(folder));
+    }
+
+private:
+    pid_t m_Owner = getpid();
+    std::map<std::string, std::unique_ptr<TemporaryFolder>> m_Folders;
+};
+} // namespace
+
 void WriteSampleBundleWithProgram(const std::string& folder, const std::string& omittedManager, const std::string& moreOptions)
 {
-    std::string command = std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + folder + "'";
+    std::string options;
     if (!omittedManager.empty())
-        command += " -omit " + omittedManager;
+        options += " -omit " + omittedManager;
     if (!moreOptions.empty())
-        command += " " + moreOptions;
-    const ProgramRun run = RunProgram(command);
-    ASSERT_EQ(run.status, 0) << run.output;
+        options += " " + moreOptions;
+    static WrittenSampleBundles written;
+    const TemporaryFolder* bundle = written.Find(options);
+    if (bundle == nullptr)
+    {
+        auto fresh = std::make_unique<TemporaryFolder>();
+        const ProgramRun run = RunProgram(std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + fresh->Path() + "'" + options);
+        ASSERT_EQ(run.status, 0) << run.output;
+        bundle = &written.Add(options, std::move(fresh));
+    }
+    std::error_code error;
+    std::filesystem::copy(bundle->Path(), folder, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          error);
+    ASSERT_FALSE(error) << "copying the written bundle into " << folder << ": " << error.message();
 }
 
 int CountEngineThreads()
