@@ -37,7 +37,7 @@ public:
     GraphicsSettings(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
 
     // The modes of the three settings back to 1; nothing else changes.
-    void ResetFromContext();
+    void ResetFromContext() override;
     void Reset() override;
     void AwakeAfterLoad(int) override {}
 
