@@ -18,6 +18,7 @@
 #include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Graphics/Textures/GLTextureSettings.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
@@ -636,6 +637,10 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const std::vector<std::
     ObjectSetWriter mainData;
     int64_t localID = 1;
     SampleBundleOptions managerOptions;
+    // A phone app: each texture keeps its own anisotropic level rather than the highest quality
+    // level's forced one (at least 9 taps on the full-screen camera image, a third of a software
+    // renderer's frame).
+    managerOptions.anisotropicTextures = kAnisoPerTexture;
     AddSampleGlobalManagers(mainData, localID, objects, managerOptions, assemblyNames);
     scripting.Reinstall();
     SceneBuilder menu(objects, mainData, localID);

@@ -38,6 +38,9 @@ struct SampleBundleOptions
     std::string cubeShader = "SampleLitTextured.shader";
     // Every quality level's multisampling (0 none, 2, 4, 8).
     int antiAliasing = 0;
+    // Every quality level's anisotropic filtering (0 off, 1 each texture's own, 2 at least 9 on
+    // every texture); negative keeps each level's own.
+    int anisotropicTextures = -1;
     // The first scene's sprites (SampleScene::SpriteCentre): sprite renderers of the checker sprite
     // with the built-in "Sprites-Default.mat", from the built-in resources.
     int spriteCount = 0;

@@ -162,7 +162,11 @@ void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, SampleObjec
         if (classID == kClassQualitySettings)
         {
             for (QualitySetting& level : static_cast<QualitySettings*>(manager)->GetLevels())
+            {
                 level.antiAliasing = options.antiAliasing;
+                if (options.anisotropicTextures >= 0)
+                    level.anisotropicTextures = options.anisotropicTextures;
+            }
         }
         set.Add(localID++, *manager);
     }
