@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <opencv2/core/utility.hpp>
 #include "Platform/ARTracking/Features.h"
 
@@ -37,32 +38,66 @@ std::vector<Descriptor> Pack(const cv::Mat& rows)
 #define ORLEN_NOT_TRACED
 #endif
 
+// The two smallest distances offered so far and the row of the smallest; a tie keeps the earlier row.
+struct NearestSoFar
+{
+    int best = std::numeric_limits<int>::max();
+    int second = std::numeric_limits<int>::max();
+    int bestRow = -1;
+
+    ORLEN_NOT_TRACED __attribute__((always_inline)) void Offer(int distance, size_t row)
+    {
+        if (distance >= second)
+            return;
+        if (distance < best)
+        {
+            second = best;
+            best = distance;
+            bestRow = int(row);
+        }
+        else
+            second = distance;
+    }
+};
+
+template<size_t... Word>
+ORLEN_NOT_TRACED __attribute__((always_inline)) inline int Distance(const Descriptor& a, const Descriptor& b, std::index_sequence<Word...>)
+{
+    return (__builtin_popcountll(a.words[Word] ^ b.words[Word]) + ...);
+}
+
+ORLEN_NOT_TRACED __attribute__((always_inline)) inline int Distance(const Descriptor& a, const Descriptor& b)
+{
+    return Distance(a, b, std::make_index_sequence<kWords>());
+}
+
+// Two query rows share each pass over the train rows: every train row is loaded once for both, and
+// the two distances are independent work for the processor.
 ORLEN_NOT_TRACED __attribute__((always_inline)) inline void SearchRows(const Descriptor* query, size_t queryCount, const Descriptor* train,
                                                                          size_t trainCount, NearestTwo* out)
 {
-    for (size_t q = 0; q < queryCount; ++q)
+    if (trainCount < 2)
+        return;
+    size_t q = 0;
+    for (; q + 2 <= queryCount; q += 2)
     {
-        const Descriptor a = query[q];
-        int best = std::numeric_limits<int>::max(), second = best, bestRow = -1;
+        const Descriptor a = query[q], b = query[q + 1];
+        NearestSoFar nearestA, nearestB;
         for (size_t t = 0; t < trainCount; ++t)
         {
-            int distance = 0;
-            for (int w = 0; w < kWords; ++w)
-                distance += __builtin_popcountll(a.words[w] ^ train[t].words[w]);
-            if (distance < second)
-            {
-                if (distance < best)
-                {
-                    second = best;
-                    best = distance;
-                    bestRow = int(t);
-                }
-                else
-                    second = distance;
-            }
+            nearestA.Offer(Distance(a, train[t]), t);
+            nearestB.Offer(Distance(b, train[t]), t);
         }
-        if (trainCount >= 2)
-            out[q] = NearestTwo{bestRow, best, second};
+        out[q] = NearestTwo{nearestA.bestRow, nearestA.best, nearestA.second};
+        out[q + 1] = NearestTwo{nearestB.bestRow, nearestB.best, nearestB.second};
+    }
+    for (; q < queryCount; ++q)
+    {
+        const Descriptor a = query[q];
+        NearestSoFar nearest;
+        for (size_t t = 0; t < trainCount; ++t)
+            nearest.Offer(Distance(a, train[t]), t);
+        out[q] = NearestTwo{nearest.bestRow, nearest.best, nearest.second};
     }
 }
 

@@ -27,6 +27,7 @@ TEST(DescriptorMatching, FindsWhatTheBruteForceHammingMatcherFinds)
     const Case cases[] = {
         {"one query, two train rows", 1, 2, 0},
         {"frame against target sizes", 300, 700, 0},
+        {"an odd number of queries", 7, 90, 0},
         {"train rows repeated", 50, 80, 40},
     };
     for (const Case& c : cases)
