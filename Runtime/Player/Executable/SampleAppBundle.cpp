@@ -638,8 +638,8 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const std::vector<std::
     int64_t localID = 1;
     SampleBundleOptions managerOptions;
     // A phone app: each texture keeps its own anisotropic level rather than the highest quality
-    // level's forced one (at least 9 taps on the full-screen camera image, a third of a software
-    // renderer's frame).
+    // level's forced one (at least 9 taps on the full-screen camera image: over a quarter of a
+    // software renderer's time).
     managerOptions.anisotropicTextures = kAnisoPerTexture;
     AddSampleGlobalManagers(mainData, localID, objects, managerOptions, assemblyNames);
     scripting.Reinstall();
