@@ -73,14 +73,17 @@ namespace
 // The bundles the writer program has written in this process, by its options. What it writes
 // depends on the options alone, not on the folder, so a test asking for a bundle written before
 // gets a copy of it instead of another run of the program (most of a second under the sanitizers).
-// Only the process that wrote them removes them: a forked test child ends without destructors.
+// Only the process that wrote them removes them: a forked test child that ran its destructors
+// would otherwise delete the folders its parent still copies from.
 class WrittenSampleBundles
 {
 public:
     ~WrittenSampleBundles()
     {
         if (getpid() == m_Owner)
-            m_Folders.clear();
+            return;
+        for (auto& entry : m_Folders)
+            static_cast<void>(entry.second.release());
     }
     const TemporaryFolder* Find(const std::string& options) const
     {
