@@ -45,18 +45,33 @@ inline size_t TableBytes(int level)
 
 AllocationPageTable::~AllocationPageTable()
 {
-    // The spare leaf is part of the tree: it goes with it.
+    // The spare leaves are part of the tree: they go with it.
     if (m_Root != nullptr)
         FreeTable(m_Root, 0);
 }
 
-void AllocationPageTable::DetachSpareLeaf()
+AllocationPageTable::Table* AllocationPageTable::DetachSpareLeaf(int index)
 {
+    const SpareLeaf spare = m_SpareLeaves[index];
+    m_SpareLeaves[index] = m_SpareLeaves[--m_SpareLeafCount];
     Table* parent = m_Root;
     for (int level = 0; level < kLeafLevel - 1; ++level)
-        parent = parent->Children()[EntryIndex(m_SpareLeafAddress, level)];
-    parent->Children()[EntryIndex(m_SpareLeafAddress, kLeafLevel - 1)] = nullptr;
-    ForgetLeaf(m_SpareLeafAddress);
+        parent = parent->Children()[EntryIndex(spare.address, level)];
+    parent->Children()[EntryIndex(spare.address, kLeafLevel - 1)] = nullptr;
+    ForgetLeaf(spare.address);
+    return spare.leaf;
+}
+
+// A spare leaf back in use where it already is.
+void AllocationPageTable::ReviveSpareLeaf(Table* leaf)
+{
+    for (int i = 0; i < m_SpareLeafCount; ++i)
+        if (m_SpareLeaves[i].leaf == leaf)
+        {
+            m_SpareLeaves[i] = m_SpareLeaves[--m_SpareLeafCount];
+            break;
+        }
+    m_BookKeepingBytes += TableBytes(kLeafLevel);
 }
 
 void AllocationPageTable::FreeTable(Table* table, int level)
@@ -77,12 +92,8 @@ AllocationPageTable::Table* AllocationPageTable::Child(Table* table, int level, 
     if (slot == nullptr && create)
     {
         const size_t bytes = TableBytes(level + 1);
-        if (level + 1 == kLeafLevel && m_SpareLeaf != nullptr)
-        {
-            DetachSpareLeaf();
-            slot = m_SpareLeaf; // all zero: its last bit was cleared
-            m_SpareLeaf = nullptr;
-        }
+        if (level + 1 == kLeafLevel && m_SpareLeafCount > 0)
+            slot = DetachSpareLeaf(m_SpareLeafCount - 1); // all zero: its last bit was cleared
         else
             slot = static_cast<Table*>(m_LowLevel.Calloc(1, bytes));
         if (slot != nullptr)
@@ -128,11 +139,8 @@ bool AllocationPageTable::Set(const void* ptr)
         m_BookKeepingBytes += TableBytes(0);
     }
     Table* table = FindLeaf(address);
-    if (table != nullptr && table == m_SpareLeaf)
-    {
-        m_SpareLeaf = nullptr; // back in use where it already is
-        m_BookKeepingBytes += TableBytes(kLeafLevel);
-    }
+    if (table != nullptr && table->count == 0)
+        ReviveSpareLeaf(table);
     if (table == nullptr)
     {
         table = m_Root;
@@ -152,25 +160,24 @@ bool AllocationPageTable::Set(const void* ptr)
     return true;
 }
 
-void AllocationPageTable::Clear(const void* ptr)
+bool AllocationPageTable::Clear(const void* ptr)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     Table* table = FindLeaf(address);
     if (table == nullptr)
-        return;
+        return false;
     uint32_t& word = table->Words()[(address >> 9) & (kLeafWords - 1)];
     const uint32_t bit = uint32_t(1) << ((address >> 4) & 31);
     if ((word & bit) == 0)
-        return;
+        return false;
     word &= ~bit;
     if (--table->count == 0)
     {
         m_BookKeepingBytes -= TableBytes(kLeafLevel);
-        if (m_SpareLeaf == nullptr)
+        if (m_SpareLeafCount < kSpareLeafCapacity)
         {
-            m_SpareLeaf = table; // left in place
-            m_SpareLeafAddress = address;
-            return;
+            m_SpareLeaves[m_SpareLeafCount++] = SpareLeaf{table, address}; // left in place
+            return true;
         }
         Table* parent = m_Root;
         for (int level = 0; level < kLeafLevel - 1; ++level)
@@ -179,6 +186,7 @@ void AllocationPageTable::Clear(const void* ptr)
         parent->Children()[EntryIndex(address, kLeafLevel - 1)] = nullptr;
         m_LowLevel.Free(table, TableBytes(kLeafLevel));
     }
+    return true;
 }
 
 bool AllocationPageTable::Contains(const void* ptr) const

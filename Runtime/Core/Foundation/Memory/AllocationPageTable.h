@@ -22,7 +22,8 @@ public:
 
     // False when the tables for the address could not be created (system memory refused).
     bool Set(const void* ptr);
-    void Clear(const void* ptr);
+    // True when the bit was set (the pointer was one of the owner's).
+    bool Clear(const void* ptr);
     bool Contains(const void* ptr) const;
 
     // Bytes of all tables currently held.
@@ -35,17 +36,25 @@ private:
     Table* Child(Table* table, int level, uintptr_t address, bool create);
     Table* FindLeaf(uintptr_t address) const;
     void FreeTable(Table* table, int level);
-    // Takes the spare leaf out of the tree, for reuse elsewhere or to be freed.
-    void DetachSpareLeaf();
+    // Takes the spare leaf at `index` out of the tree and out of the spare list, for reuse elsewhere.
+    Table* DetachSpareLeaf(int index);
+    void ReviveSpareLeaf(Table* leaf);
 
     LowLevelAllocator& m_LowLevel;
     Table* m_Root = nullptr;
-    // One emptied leaf is kept for the next Set, so a block that comes and goes alone in its
-    // 8 KiB does not cost a system allocation each time. It no longer counts as bookkeeping. It
-    // stays in the tree at m_SpareLeafAddress (all bits clear, so it owns nothing): a Set in the
-    // same 8 KiB, the common case, takes it back without walking the tree.
-    Table* m_SpareLeaf = nullptr;
-    uintptr_t m_SpareLeafAddress = 0;
+    // Emptied leaves are kept for the next Sets, so blocks that come and go alone in their 8 KiB do
+    // not cost a system allocation each time. They no longer count as bookkeeping. Each stays in the
+    // tree at its address (all bits clear, so it owns nothing): a Set in the same 8 KiB, the common
+    // case, takes it back without walking the tree; a leaf needed elsewhere is taken out first.
+    // A leaf in the tree with a zero count is always one of these.
+    static constexpr int kSpareLeafCapacity = 8;
+    struct SpareLeaf
+    {
+        Table* leaf;
+        uintptr_t address;
+    };
+    SpareLeaf m_SpareLeaves[kSpareLeafCapacity] = {};
+    int m_SpareLeafCount = 0;
     // Leaves last used, keyed by address bits 13 and up, one per slot of the low key bits: the
     // blocks of one size class lie in a few 8 KiB ranges, and blocks of mixed sizes in several,
     // which skip the walk as long as their ranges fall in different slots.

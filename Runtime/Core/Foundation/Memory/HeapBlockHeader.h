@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,7 +26,16 @@ inline void* Write(void* raw, size_t size, int align)
     unsigned char* bytes = static_cast<unsigned char*>(raw);
     const size_t padding = PaddingFor(raw, align);
     uint64_t word = static_cast<uint64_t>(size) * 2;
-    if (padding != 0)
+    if (padding == 8)
+    {
+        // The usual case (a 16-byte alignment over a 16-byte aligned system block): four bytes of
+        // 0xAA and the length, as one little-endian word.
+        static_assert(std::endian::native == std::endian::little, "the header words are written little-endian");
+        const uint64_t lead = 0xAAAAAAAAull | (uint64_t(8) << 32);
+        memcpy(bytes, &lead, sizeof(lead));
+        word |= 1;
+    }
+    else if (padding != 0)
     {
         memset(bytes, 0xAA, padding);
         const uint32_t padding32 = static_cast<uint32_t>(padding);

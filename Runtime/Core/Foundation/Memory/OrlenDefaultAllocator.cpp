@@ -33,15 +33,17 @@ bool OrlenDefaultAllocator::RegisterLocked(void* user, size_t size)
     return true;
 }
 
-void OrlenDefaultAllocator::UnregisterLocked(void* user)
+bool OrlenDefaultAllocator::UnregisterLocked(void* user)
 {
-    m_PageTable.Clear(user);
+    if (!m_PageTable.Clear(user))
+        return false;
     if (m_KeepsStatistics)
     {
         const size_t size = HeapBlockHeader::RequestedSize(user);
         UnregisterBlock(size, kBookKeepingPerBlock, size + kBookKeepingPerBlock);
         CountPageTableBookKeepingLocked();
     }
+    return true;
 }
 
 void* OrlenDefaultAllocator::Allocate(size_t size, int align)
@@ -55,7 +57,7 @@ void* OrlenDefaultAllocator::Allocate(size_t size, int align)
     void* user = HeapBlockHeader::Write(raw, size, align);
     bool registered;
     {
-        MutexGuard guard(m_Mutex);
+        LightweightMutexGuard guard(m_Mutex);
         registered = RegisterLocked(user, size);
     }
     if (!registered)
@@ -71,7 +73,7 @@ void OrlenDefaultAllocator::Deallocate(void* ptr)
     if (ptr == nullptr)
         return;
     {
-        MutexGuard guard(m_Mutex);
+        LightweightMutexGuard guard(m_Mutex);
         UnregisterLocked(ptr);
     }
     m_LowLevel.Free(HeapBlockHeader::SystemBlock(ptr), 0);
@@ -83,10 +85,9 @@ bool OrlenDefaultAllocator::TryDeallocate(void* ptr)
         return true;
     {
         // Ownership test and unregistration in one locked step, so two threads cannot both claim it.
-        MutexGuard guard(m_Mutex);
-        if (!m_PageTable.Contains(ptr))
+        LightweightMutexGuard guard(m_Mutex);
+        if (!UnregisterLocked(ptr))
             return false;
-        UnregisterLocked(ptr);
     }
     m_LowLevel.Free(HeapBlockHeader::SystemBlock(ptr), 0);
     return true;
@@ -100,7 +101,7 @@ void* OrlenDefaultAllocator::Reallocate(void* ptr, size_t size, int align)
     if (systemSize < size)
         return nullptr;
 
-    MutexGuard guard(m_Mutex);
+    LightweightMutexGuard guard(m_Mutex);
     const size_t oldSize = HeapBlockHeader::RequestedSize(ptr);
     const size_t oldPadding = HeapBlockHeader::Padding(ptr);
     void* oldRaw = HeapBlockHeader::SystemBlock(ptr);
@@ -129,7 +130,7 @@ void* OrlenDefaultAllocator::Reallocate(void* ptr, size_t size, int align)
 
 bool OrlenDefaultAllocator::Contains(const void* ptr) const
 {
-    MutexGuard guard(m_Mutex);
+    LightweightMutexGuard guard(m_Mutex);
     return m_PageTable.Contains(ptr);
 }
 

@@ -2,11 +2,13 @@
 #include "Runtime/Core/Foundation/Memory/AllocationPageTable.h"
 #include "Runtime/Core/Foundation/Memory/BaseAllocator.h"
 #include "Runtime/Core/Foundation/Memory/LowLevelAllocator.h"
-#include "Runtime/Core/Foundation/Threads/Mutex.h"
+#include "Runtime/Core/Foundation/Threads/LightweightMutex.h"
 
 // The general heap: one system block per request with a header in front (HeapBlockHeader.h), and
 // a page table so that Contains answers in constant time whether a pointer is one of its blocks.
-// One mutex guards the statistics and the page table.
+// One mutex guards the statistics and the page table. Allocations and releases hold it for a few
+// dozen instructions (blocks come from and go back to the system outside it), so a lightweight
+// one serves; waiters on a reallocation, which holds it across the system's realloc, sleep.
 class OrlenDefaultAllocator : public BaseAllocator
 {
 public:
@@ -28,13 +30,14 @@ protected:
     OrlenDefaultAllocator(const char* name, LowLevelAllocator& lowLevel, bool keepsStatistics);
 
 private:
-    // Both called under the mutex. Register fails only when the page table cannot grow.
+    // Called under the mutex. Register fails only when the page table cannot grow; Unregister
+    // answers whether the pointer was one of this heap's (and touches nothing when it was not).
     bool RegisterLocked(void* user, size_t size);
-    void UnregisterLocked(void* user);
+    bool UnregisterLocked(void* user);
     void CountPageTableBookKeepingLocked();
 
     LowLevelAllocator& m_LowLevel;
-    mutable Mutex m_Mutex;
+    mutable LightweightMutex m_Mutex;
     AllocationPageTable m_PageTable;
     size_t m_PageTableBytesCounted = 0;
     const bool m_KeepsStatistics;

@@ -67,6 +67,41 @@ TEST(AllocationPageTable, EmptiedLeafIsReusedInPlaceOrElsewhereWithoutASystemBlo
     EXPECT_EQ(bytesInUse + leafBytes, table.GetBookKeepingBytes());
 }
 
+// Up to eight emptied leaves are kept; the ninth and later go back to the system at once. Kept
+// leaves serve new leaves anywhere before the system is asked again.
+TEST(AllocationPageTable, EightEmptiedLeavesAreKeptAndTheRestFreed)
+{
+    TestLowLevelAllocator lowLevel;
+    AllocationPageTable table(lowLevel);
+    const uintptr_t base = 0x555500000120;
+    const uintptr_t leafSpan = 8192;
+    for (uintptr_t i = 0; i < 11; ++i)
+        ASSERT_TRUE(table.Set(reinterpret_cast<void*>(base + i * leafSpan)));
+    const size_t blocksWithLeaves = lowLevel.LiveBlocks();
+    const size_t bytesWithLeaves = table.GetBookKeepingBytes();
+    const size_t leafBytes = 8 + 16 * 4;
+
+    for (uintptr_t i = 0; i < 11; ++i)
+        table.Clear(reinterpret_cast<void*>(base + i * leafSpan));
+    EXPECT_EQ(blocksWithLeaves - 3, lowLevel.LiveBlocks());
+    EXPECT_EQ(bytesWithLeaves - 11 * leafBytes, table.GetBookKeepingBytes());
+    for (uintptr_t i = 0; i < 11; ++i)
+        EXPECT_FALSE(table.Contains(reinterpret_cast<void*>(base + i * leafSpan)));
+
+    // Eight leaves elsewhere come from the kept ones; the ninth needs a system block.
+    const uintptr_t elsewhere = base + 20 * leafSpan;
+    for (uintptr_t i = 0; i < 8; ++i)
+        ASSERT_TRUE(table.Set(reinterpret_cast<void*>(elsewhere + i * leafSpan)));
+    EXPECT_EQ(blocksWithLeaves - 3, lowLevel.LiveBlocks());
+    ASSERT_TRUE(table.Set(reinterpret_cast<void*>(elsewhere + 8 * leafSpan)));
+    EXPECT_EQ(blocksWithLeaves - 2, lowLevel.LiveBlocks());
+    EXPECT_EQ(bytesWithLeaves - 2 * leafBytes, table.GetBookKeepingBytes());
+    for (uintptr_t i = 0; i < 9; ++i)
+        EXPECT_TRUE(table.Contains(reinterpret_cast<void*>(elsewhere + i * leafSpan)));
+    for (uintptr_t i = 0; i < 11; ++i)
+        EXPECT_FALSE(table.Contains(reinterpret_cast<void*>(base + i * leafSpan)));
+}
+
 TEST(AllocationPageTable, LeafStaysWhileAnyGranuleInItIsSet)
 {
     TestLowLevelAllocator lowLevel;
@@ -121,6 +156,23 @@ TEST(OrlenDefaultAllocator, StatisticsFollowEveryBlock)
     EXPECT_EQ(0u, heap.GetReservedMemorySize());
     EXPECT_EQ(0, heap.GetNumberOfAllocations());
     EXPECT_EQ(150u, heap.GetPeakAllocatedMemorySize());
+}
+
+TEST(OrlenDefaultAllocator, TryDeallocateRefusesAForeignPointerAndTouchesNothing)
+{
+    TestLowLevelAllocator lowLevel;
+    OrlenDefaultAllocator heap("ALLOC_TEST", lowLevel);
+    OrlenDefaultAllocator other("ALLOC_OTHER", lowLevel);
+    void* own = heap.Allocate(64, 16);
+    void* foreign = other.Allocate(64, 16);
+    EXPECT_FALSE(heap.TryDeallocate(foreign));
+    EXPECT_EQ(64u, heap.GetAllocatedMemorySize());
+    EXPECT_EQ(1, heap.GetNumberOfAllocations());
+    EXPECT_TRUE(other.Contains(foreign));
+    EXPECT_TRUE(heap.TryDeallocate(own));
+    EXPECT_FALSE(heap.TryDeallocate(own)) << "released once already";
+    EXPECT_EQ(0, heap.GetNumberOfAllocations());
+    EXPECT_TRUE(other.TryDeallocate(foreign));
 }
 
 TEST(OrlenDefaultAllocator, HeaderRecordsSizeAndPadding)
