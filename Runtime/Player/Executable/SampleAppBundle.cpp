@@ -641,7 +641,7 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const std::vector<std::
     // level's forced one (at least 9 taps on the full-screen camera image: over a quarter of a
     // software renderer's time).
     managerOptions.anisotropicTextures = kAnisoPerTexture;
-    AddSampleGlobalManagers(mainData, localID, objects, managerOptions, assemblyNames);
+    AddSampleGlobalManagers(mainData, localID, builtinSet, objects, managerOptions, assemblyNames);
     scripting.Reinstall();
     SceneBuilder menu(objects, mainData, localID);
     MakeMenuScene(menu, ui, *click);

@@ -343,7 +343,7 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
     // "mainData": the global managers, then the first scene (with the requested behaviours).
     ObjectSetWriter mainData;
     int64_t localID = 1;
-    AddSampleGlobalManagers(mainData, localID, objects, options, assemblyNames);
+    AddSampleGlobalManagers(mainData, localID, builtinResourcesSet, objects, options, assemblyNames);
     std::vector<GameObject*> behaviours;
     // A script before the behaviours that reference it.
     auto addScript = [&](const SampleBundleScript& entry) {
@@ -387,14 +387,11 @@ bool WriteSampleBundle(const std::string& bundlePath, const SampleBundleOptions&
     for (int i = 0; i < options.spriteCount; ++i)
         behaviours.push_back(objects.KeepGameObject(MakeSampleSpriteObject(SampleScene::kFirstScene, *assets.sprite,
                                                                            *builtinResources.spriteMaterial, i, options.spriteCount)));
-    // The sprites' material is the built-in one: the file's second external.
-    const std::vector<std::string> mainDataExternals = options.spriteCount > 0
-                                                           ? std::vector<std::string>{kSampleSharedAssets, kBuiltinResourcesExternal}
-                                                           : std::vector<std::string>{kSampleSharedAssets};
+    // The built-in resources are the file's second external: the image effects' shaders, and the
+    // sprites' material.
+    const std::vector<std::string> mainDataExternals = {kSampleSharedAssets, kBuiltinResourcesExternal};
     if (options.spriteCount > 0)
-    {
         mainData.AddTarget(builtinResources.spriteMaterial->GetInstanceID(), 2, builtinResources.spriteMaterialLocalID);
-    }
     SampleScene::View firstView = SampleScene::kFirstScene;
     if (options.floor)
     {

@@ -104,9 +104,10 @@ bool CopySampleAssemblies(const std::vector<std::string>& assemblies, const std:
 }
 
 // The global managers of "mainData": every one this build has a class for.
-void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, SampleObjects& objects, const SampleBundleOptions& options,
-                             const std::vector<std::string>& assemblyNames)
+void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, ObjectSetWriter& builtinResources, SampleObjects& objects,
+                             const SampleBundleOptions& options, const std::vector<std::string>& assemblyNames)
 {
+    int64_t onDemandID = kSampleOnDemandShaderLocalID;
     for (int classID : {kClassPlayerSettings, kClassInputManager, kClassTagManager, kClassAudioManager,
                         kClassScriptMapper, kClassMonoManager, kClassGraphicsSettings, kClassTimeManager,
                         kClassDelayedCallManager, kClassPhysicsManager, kClassBuildSettings, kClassQualitySettings,
@@ -153,7 +154,8 @@ void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, SampleObjec
                     continue;
                 if (Shader* shader = objects.Keep(MakeSampleShader(*file)))
                 {
-                    set.Add(localID++, *shader);
+                    builtinResources.Add(onDemandID, *shader);
+                    set.AddTarget(shader->GetInstanceID(), 2, onDemandID++);
                     shaders.m_ObjectToName[PPtr<Shader>(shader)] = shader->GetName();
                 }
             }
