@@ -1,5 +1,6 @@
 #include "Runtime/Core/Foundation/Jobs/TaggedStack.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Threads/CpuRelax.h"
 
 namespace
 {
@@ -7,11 +8,7 @@ void BackOff(int failures)
 {
     const int pauses = 1 << (failures < 6 ? failures : 6);
     for (int i = 0; i < pauses; ++i)
-    {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-    }
+        CpuRelax();
 }
 }
 

@@ -1,6 +1,7 @@
 #include "Runtime/Core/Foundation/Jobs/WorkerPool.h"
 #include "Runtime/Core/Foundation/Jobs/ThreadFreeCache.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Threads/CpuRelax.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Platform/Shell/ProcessorCount.h"
 #include <algorithm>
@@ -24,15 +25,6 @@ constexpr int kIdleSpinRounds = 2000;
 // over on the shared stack by every core, and a schedule wakes a sleeper only when no spinner is
 // there to take its jobs.
 constexpr int kMaximumSpinningWorkers = 2;
-
-inline void SpinPause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    sched_yield();
-#endif
-}
 
 void FreeJobRecord(TaggedStackNode* link)
 {
@@ -418,7 +410,7 @@ void* WorkerPool::WorkerLoop(void* poolPointer)
         if (spinning && idleRounds < kIdleSpinRounds)
         {
             ++idleRounds;
-            SpinPause();
+            CpuRelax();
             continue;
         }
         idleRounds = 0;

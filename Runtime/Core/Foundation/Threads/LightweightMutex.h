@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include "Runtime/Core/Foundation/Threads/CpuRelax.h"
 
 // A mutex for short critical sections on hot paths: not recursive, and it stays in user space
 // unless a thread actually has to sleep. Uncontended, a lock is one compare-and-swap and an unlock
@@ -41,9 +42,7 @@ private:
         // The holder usually leaves within a few hundred cycles: look again before sleeping.
         for (int round = 0; round < kSpinRounds; ++round)
         {
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#endif
+            CpuRelax();
             uint32_t expected = kUnlocked;
             if (m_State.load(std::memory_order_relaxed) == kUnlocked &&
                 m_State.compare_exchange_weak(expected, kLocked, std::memory_order_acquire, std::memory_order_relaxed))

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Foundation/Memory/Alignment.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/Foundation/Threads/CpuRelax.h"
 #include <algorithm>
 #include <cstdlib>
 
@@ -17,16 +18,6 @@ int AlignUpToRecord(int value, int alignment)
 
 // The distance from base to position on the stream; never more than a buffer apart.
 int StreamDistance(uint32_t position, uint32_t base) { return static_cast<int>(position - base); }
-
-// Eases the core while spinning on the other side's position.
-inline void CpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
 
 // The alignment and per-chunk space of the streaming format: below 5 counts as 4.
 int StreamingAlignment(int alignment) { return alignment < 5 ? 4 : alignment; }
