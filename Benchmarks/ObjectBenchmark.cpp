@@ -9,6 +9,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Testing/ObjectModel/ObjectModelTestEnvironment.h"
+#include <bitset>
 #include <cstdint>
 #include <sparsehash/dense_hash_map>
 #include <unordered_map>
@@ -92,23 +93,26 @@ void DenseHashMapFind(benchmark::State& state)
     CycleThrough(state, set.lookupOrder, [&](int instanceID) { return FindInMap(set.denseMap, instanceID); });
 }
 
-// A typed reference resolves and tests the class; the fair peer finds and reads the class word.
+// A typed reference resolves and tests the class; the fair peer finds the object, reads its class
+// word and tests it against a set of the classes derived from Component made beforehand (one bit,
+// the cheapest form of the type test a hand-written typed look-up needs), giving null on a miss.
 void TypedPPtrResolve(benchmark::State& state)
 {
     CycleThrough(state, Objects().lookupOrder, [](int instanceID) { return PPtr<Component>(instanceID).Resolve(); });
 }
 
-void DenseHashMapFindAndClassWord(benchmark::State& state)
+void DenseHashMapFindAndClassTest(benchmark::State& state)
 {
     ObjectSet& set = Objects();
-    CycleThrough(state, set.lookupOrder, [&](int instanceID) {
+    std::bitset<kClassIDCount> componentClasses;
+    for (int classID = 0; classID < kClassIDCount; ++classID)
+        componentClasses[size_t(classID)] = IsDerivedFromClassID(classID, kClassComponent);
+    CycleThrough(state, set.lookupOrder, [&](int instanceID) -> Object* {
         Object* object = FindInMap(set.denseMap, instanceID);
-        if (object != nullptr)
-        {
-            int classID = object->GetClassID();
-            benchmark::DoNotOptimize(classID);
-        }
-        return object;
+        if (object == nullptr)
+            return nullptr;
+        const unsigned classID = unsigned(object->GetClassID());
+        return classID < kClassIDCount && componentClasses[classID] ? object : nullptr;
     });
 }
 
@@ -132,7 +136,7 @@ void DynamicCast(benchmark::State& state)
 BENCHMARK(PPtrResolve)->Name("PPtrResolveVsDenseHashMap/Orlen");
 BENCHMARK(DenseHashMapFind)->Name("PPtrResolveVsDenseHashMap/Peer:dense_hash_map::find");
 BENCHMARK(TypedPPtrResolve)->Name("TypedPPtrResolve/Orlen");
-BENCHMARK(DenseHashMapFindAndClassWord)->Name("TypedPPtrResolve/Peer:dense_hash_map::find+class word");
+BENCHMARK(DenseHashMapFindAndClassTest)->Name("TypedPPtrResolve/Peer:dense_hash_map::find+class test");
 BENCHMARK(PPtrResolve)->Name("PPtrResolveVsUnorderedMap/Orlen");
 BENCHMARK(UnorderedMapFind)->Name("PPtrResolveVsUnorderedMap/Peer:std::unordered_map::find");
 BENCHMARK(DerivedFromCast)->Name("DerivedFromCast/Orlen");
