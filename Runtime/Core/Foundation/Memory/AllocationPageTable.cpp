@@ -54,12 +54,18 @@ AllocationPageTable::Table* AllocationPageTable::DetachSpareLeaf(int index)
 {
     const SpareLeaf spare = m_SpareLeaves[index];
     m_SpareLeaves[index] = m_SpareLeaves[--m_SpareLeafCount];
+    UnlinkLeaf(spare.address);
+    return spare.leaf;
+}
+
+// Takes the leaf of the address out of its parent table and out of the cache of last used leaves.
+void AllocationPageTable::UnlinkLeaf(uintptr_t address)
+{
     Table* parent = m_Root;
     for (int level = 0; level < kLeafLevel - 1; ++level)
-        parent = parent->Children()[EntryIndex(spare.address, level)];
-    parent->Children()[EntryIndex(spare.address, kLeafLevel - 1)] = nullptr;
-    ForgetLeaf(spare.address);
-    return spare.leaf;
+        parent = parent->Children()[EntryIndex(address, level)];
+    parent->Children()[EntryIndex(address, kLeafLevel - 1)] = nullptr;
+    ForgetLeaf(address);
 }
 
 // A spare leaf back in use where it already is.
@@ -179,11 +185,7 @@ bool AllocationPageTable::Clear(const void* ptr)
             m_SpareLeaves[m_SpareLeafCount++] = SpareLeaf{table, address}; // left in place
             return true;
         }
-        Table* parent = m_Root;
-        for (int level = 0; level < kLeafLevel - 1; ++level)
-            parent = parent->Children()[EntryIndex(address, level)];
-        ForgetLeaf(address);
-        parent->Children()[EntryIndex(address, kLeafLevel - 1)] = nullptr;
+        UnlinkLeaf(address);
         m_LowLevel.Free(table, TableBytes(kLeafLevel));
     }
     return true;

@@ -39,6 +39,7 @@ private:
     // Takes the spare leaf at `index` out of the tree and out of the spare list, for reuse elsewhere.
     Table* DetachSpareLeaf(int index);
     void ReviveSpareLeaf(Table* leaf);
+    void UnlinkLeaf(uintptr_t address);
 
     LowLevelAllocator& m_LowLevel;
     Table* m_Root = nullptr;
