@@ -48,3 +48,22 @@ if(ORLEN_FUZZ)
     set(ORLEN_COVERAGE_FLAGS -fsanitize=fuzzer-no-link)
     add_custom_target(OrlenFuzzers)
 endif()
+
+# Every executable of an AddressSanitizer build links the runtime options it must start with
+# (orlen_sanitizer_defaults, called wherever an executable is made).
+if(ORLEN_SANITIZE MATCHES "address")
+    add_library(OrlenSanitizerDefaults OBJECT ${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp)
+endif()
+function(orlen_sanitizer_defaults target)
+    if(TARGET OrlenSanitizerDefaults)
+        target_link_libraries(${target} PRIVATE OrlenSanitizerDefaults)
+    endif()
+endfunction()
+
+# Programs the build itself runs (the sample data writers) run instrumented in a sanitizer build:
+# with the project's suppressions, so that what the libraries under them keep until exit (the
+# managed runtime's tables, oneTBB's and GDCM's) does not fail the build, as in the tests.
+set(ORLEN_BUILD_TOOL_LAUNCHER "")
+if(ORLEN_SANITIZE MATCHES "address")
+    set(ORLEN_BUILD_TOOL_LAUNCHER ${CMAKE_COMMAND} -E env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/.ci/lsan.supp:print_suppressions=0")
+endif()
