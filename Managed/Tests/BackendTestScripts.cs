@@ -133,6 +133,15 @@ namespace OrlenTests
     public static class Calls
     {
         public static int AddInts(int a, int b) { return a + b; }
+        // The sum worked out on a thread the runtime starts (and the caller waits for).
+        public static int AddIntsOnAManagedThread(int a, int b)
+        {
+            int sum = 0;
+            System.Threading.Thread thread = new System.Threading.Thread(() => sum = AddInts(a, b));
+            thread.Start();
+            thread.Join();
+            return sum;
+        }
         public static float Scale(float value, int factor) { return value * factor; }
         public static bool Negate(bool value) { return !value; }
         public static string Describe(object value) { return value == null ? "null" : value.GetType().FullName; }

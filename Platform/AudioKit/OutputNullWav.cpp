@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include "Platform/Threads/PlatformThread.h"
 #include "Platform/AudioKit/KitObjects.h"
 #include "Platform/AudioKit/Output.h"
 
@@ -100,15 +101,16 @@ public:
         if (!m_RealTime)
             return FMOD_OK;
         m_Quit.store(false);
-        m_Thread = std::thread([this, &system] { Run(system); });
+        // The mixer thread runs the scripts' custom filters.
+        if (m_Thread.Start([this, &system] { Run(system); }) != 0)
+            return FMOD_ERR_OUTPUT_INIT;
         return FMOD_OK;
     }
 
     void Stop() override
     {
         m_Quit.store(true);
-        if (m_Thread.joinable())
-            m_Thread.join();
+        m_Thread.Join();
         m_File.Close();
     }
 
@@ -152,7 +154,7 @@ private:
     std::string m_Path;
     WavFile m_File;
     std::vector<float> m_Block;
-    std::thread m_Thread;
+    plat::PlatformThread m_Thread;
     std::atomic<bool> m_Quit{false};
 };
 } // namespace

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include "Platform/Threads/PlatformThread.h"
 #include "Platform/AudioKit/KitObjects.h"
 #include "Platform/AudioKit/Output.h"
 
@@ -69,15 +70,16 @@ public:
             FillAndQueue(system, buffer);
         alSourcePlay(m_Source);
         m_Quit.store(false);
-        m_Thread = std::thread([this, &system] { Run(system); });
+        // The mixer thread runs the scripts' custom filters.
+        if (m_Thread.Start([this, &system] { Run(system); }) != 0)
+            return FMOD_ERR_OUTPUT_INIT;
         return FMOD_OK;
     }
 
     void Stop() override
     {
         m_Quit.store(true);
-        if (m_Thread.joinable())
-            m_Thread.join();
+        m_Thread.Join();
     }
 
     bool IsRealTime() const override { return true; }
@@ -159,7 +161,7 @@ private:
     std::vector<float> m_Mix;
     std::vector<int16_t> m_Pcm;
     int m_Channels = 2;
-    std::thread m_Thread;
+    plat::PlatformThread m_Thread;
     std::atomic<bool> m_Quit{false};
 };
 } // namespace

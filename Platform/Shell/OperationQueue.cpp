@@ -9,8 +9,7 @@ OperationQueue::~OperationQueue()
         m_Stopping = true;
     }
     m_Changed.notify_all();
-    if (m_Thread.joinable())
-        m_Thread.join();
+    m_Thread.Join();
 }
 
 void OperationQueue::AddOperation(std::function<void()> operation)
@@ -18,8 +17,9 @@ void OperationQueue::AddOperation(std::function<void()> operation)
     {
         std::lock_guard<std::mutex> guard(m_Mutex);
         m_Operations.push_back(std::move(operation));
-        if (!m_Thread.joinable())
-            m_Thread = std::thread(&OperationQueue::Run, this);
+        // The queue's thread may call scripts (the Game Center kit's answers do).
+        if (!m_Thread.Joinable())
+            m_Thread.Start([this] { Run(); });
     }
     m_Changed.notify_all();
 }

@@ -3,7 +3,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
+#include "Platform/Threads/PlatformThread.h"
 
 namespace plat
 {
@@ -21,7 +21,7 @@ public:
     // Returns once every operation added so far has run.
     void WaitUntilAllOperationsAreFinished();
     // True on the queue's thread while it runs an operation.
-    bool IsCurrentQueue() const { return std::this_thread::get_id() == m_Thread.get_id(); }
+    bool IsCurrentQueue() const { return m_Thread.Joinable() && pthread_equal(pthread_self(), m_Thread.GetHandle()) != 0; }
 
 private:
     void Run();
@@ -31,6 +31,6 @@ private:
     std::deque<std::function<void()>> m_Operations;
     bool m_Running = false; // an operation is between being taken and finishing
     bool m_Stopping = false;
-    std::thread m_Thread;
+    PlatformThread m_Thread;
 };
 }

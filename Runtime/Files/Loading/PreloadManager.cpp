@@ -61,6 +61,7 @@ void PreloadManager::StartThread()
 {
     ILoadingScriptingDomain* scripting = GetILoadingScriptingDomain();
     m_ScriptingDomain = scripting != nullptr ? scripting->GetScriptingDomain() : nullptr;
+    m_Thread.SetMayCallScripts(m_ScriptingDomain != nullptr);
     m_Thread.Run(&PreloadManager::ThreadEntry, this, kThreadStackSize);
 }
 

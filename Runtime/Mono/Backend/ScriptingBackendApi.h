@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "Platform/Threads/PlatformThread.h"
 #include "Runtime/Mono/Backend/ScriptingTypes.h"
 
 struct ScriptingArguments;
@@ -26,6 +27,10 @@ bool InitializeScriptingRuntime(const char* configDirectory, const char* dataDir
 // Releases the runtime; no managed code runs afterwards and the runtime cannot start again.
 void ShutdownScriptingRuntime();
 bool IsScriptingRuntimeRunning();
+// The runtime collector's own thread start and join: threads that may attach to the runtime start
+// through them (plat::SetThreadFunctions, installed once the runtime runs), so that the collector
+// forgets each when it ends.
+const plat::ThreadFunctions* GetScriptingThreadFunctions();
 // Counting of managed allocations, for the benchmarks that show a call allocates nothing. It slows
 // every allocation, so it is asked for explicitly, before the runtime starts; false when too late.
 bool EnableScriptingAllocationCounting();
@@ -268,8 +273,9 @@ inline ScriptingObjectPtr GetScriptingGCHandleTargetOrNull(ScriptingGCHandle han
 }
 // A full collection.
 void CollectScriptingGarbage();
-// A full collection whose finalizers run now, on the calling thread: the native records that
-// unreachable objects own are freed before the runtime stops.
+// A full collection whose finalizers run now, on the calling thread, and the runtime's finalizer
+// thread done with those it took: the native records that unreachable objects own are freed before
+// the runtime stops.
 void FinalizeUnreachableScriptingObjects();
 
 // --- Reachability pass ------------------------------------------------------------------------

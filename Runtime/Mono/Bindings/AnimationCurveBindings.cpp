@@ -3,6 +3,7 @@
 #include <cstring>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/NativePeers.h"
 #include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -21,29 +22,25 @@ void SetKeys(AnimationCurve& curve, ScriptingArrayPtr keys)
     std::sort(sorted.begin(), sorted.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     curve.Assign(sorted.data(), sorted.data() + sorted.size());
 }
+
+void DeleteCurve(void* curve) { ORLEN_DELETE(static_cast<AnimationCurve*>(curve), kMemAnimation); }
 } // namespace
 
 void AnimationCurve_CUSTOM_Init(ScriptingObjectPtr self, ScriptingArrayPtr keys)
 {
     // A second Init (by reflection) must not leak the first curve.
-    ORLEN_DELETE(static_cast<AnimationCurve*>(GetNativePointerFromScriptingWrapper(self)), kMemAnimation);
+    DeleteCurve(DetachNativePeer(self));
     auto* curve = ORLEN_NEW(AnimationCurve, kMemAnimation)();
     curve->SetPreInfinity(kWrapClamp);
     curve->SetPostInfinity(kWrapClamp);
-    SetNativePointerOnScriptingWrapper(self, curve);
+    AttachNativePeer(self, curve, &DeleteCurve);
     if (keys != nullptr)
         SetKeys(*curve, keys);
 }
 
 void AnimationCurve_CUSTOM_Cleanup(ScriptingObjectPtr self)
 {
-    if (self == nullptr)
-        return;
-    auto* curve = static_cast<AnimationCurve*>(GetNativePointerFromScriptingWrapper(self));
-    if (curve == nullptr)
-        return;
-    SetNativePointerOnScriptingWrapper(self, nullptr);
-    ORLEN_DELETE(curve, kMemAnimation);
+    DeleteCurve(DetachNativePeer(self));
 }
 
 float AnimationCurve_CUSTOM_Evaluate(ScriptingObjectPtr self, float time) { return CurveOf(self).Evaluate(time); }

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/Bindings/MonoBehaviourBindings.h"
 #include <string>
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/NativePeers.h"
 #include "Runtime/Mono/MonoBehaviour/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour/SendMessage.h"
 #include "Runtime/Mono/ScriptObjects/ScriptObjectServices.h"
@@ -58,9 +59,7 @@ void MonoBehaviour_CUSTOM_StopAllCoroutines(ScriptingObjectArg<MonoBehaviour> se
 
 void Coroutine_CUSTOM_ReleaseCoroutine(ScriptingObjectPtr self)
 {
-    CoroutineRecord* record = GetCoroutineRecordFromHandle(self);
-    SetNativePointerOnScriptingWrapper(self, nullptr);
-    CoroutineRecord::ReleaseFromManagedHandle(record);
+    CoroutineRecord::ReleaseFromManagedHandle(static_cast<CoroutineRecord*>(DetachNativePeer(self)));
 }
 
 void GameObject_CUSTOM_SendMessage(ScriptingObjectArg<GameObject> self, ScriptingStringPtr methodName,

@@ -1,25 +1,18 @@
 #include "Runtime/Mono/Bindings/RectOffsetBindings.h"
 
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/NativePeers.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 
 void RectOffset_CUSTOM_Init(ScriptingObjectPtr self)
 {
     if (self == nullptr)
         RaiseNullReferenceException("GetRef");
-    // A second Init (by reflection) must not leak the first record.
-    delete static_cast<RectOffset*>(GetNativePointerFromScriptingWrapper(self));
-    SetNativePointerOnScriptingWrapper(self, new RectOffset());
+    DeleteNativePeer<RectOffset>(self);
+    AttachNewNativePeer(self, new RectOffset());
 }
 
-void RectOffset_CUSTOM_Cleanup(ScriptingObjectPtr self)
-{
-    auto* offsets = static_cast<RectOffset*>(GetNativePointerFromScriptingWrapper(self));
-    if (offsets == nullptr)
-        return;
-    SetNativePointerOnScriptingWrapper(self, nullptr);
-    delete offsets;
-}
+void RectOffset_CUSTOM_Cleanup(ScriptingObjectPtr self) { DeleteNativePeer<RectOffset>(self); }
 
 int32_t RectOffset_Get_Custom_PropLeft(ScriptingPointerArg<RectOffset> self) { return self.GetRefOrThrow()->m_Left; }
 void RectOffset_Set_Custom_PropLeft(ScriptingPointerArg<RectOffset> self, int32_t value) { self.GetRefOrThrow()->m_Left = value; }

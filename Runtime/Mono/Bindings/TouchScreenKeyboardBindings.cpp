@@ -1,6 +1,7 @@
 #include "Runtime/Mono/Bindings/TouchScreenKeyboardBindings.h"
 
 #include "Platform/Shell/ShellKeyboard.h"
+#include "Runtime/Mono/Bindings/NativePeers.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 
 namespace
@@ -18,7 +19,7 @@ void TouchScreenKeyboard_CUSTOM_TouchScreenKeyboard_InternalConstructorHelper(
     if (self == nullptr)
         return;
     // A second construction (by reflection) must not leak the first record.
-    delete KeyboardRecordOf(self);
+    DeleteNativePeer<TouchKeyboardState>(self);
     auto* keyboard = new TouchKeyboardState();
     keyboard->keyboardType = static_cast<int32_t>(arguments.keyboardType);
     keyboard->placeholder = textPlaceholder.ToUtf8();
@@ -26,7 +27,7 @@ void TouchScreenKeyboard_CUSTOM_TouchScreenKeyboard_InternalConstructorHelper(
     keyboard->multiline = arguments.multiline != 0;
     keyboard->secure = arguments.secure != 0;
     keyboard->alert = arguments.alert != 0;
-    SetNativePointerOnScriptingWrapper(self, keyboard);
+    AttachNewNativePeer(self, keyboard);
     const std::string initialText = text.ToUtf8();
     OrlenKeyboardOpen(keyboard->keyboardType, keyboard->autocorrection, keyboard->multiline, keyboard->secure,
                       keyboard->alert, initialText.c_str(), keyboard->placeholder.c_str());
@@ -35,11 +36,8 @@ void TouchScreenKeyboard_CUSTOM_TouchScreenKeyboard_InternalConstructorHelper(
 
 void TouchScreenKeyboard_CUSTOM_Destroy(ScriptingObjectPtr self)
 {
-    TouchKeyboardState* keyboard = KeyboardRecordOf(self);
-    if (keyboard == nullptr)
-        return;
-    SetNativePointerOnScriptingWrapper(self, nullptr);
-    delete keyboard;
+    if (self != nullptr)
+        DeleteNativePeer<TouchKeyboardState>(self);
 }
 
 ScriptingStringPtr TouchScreenKeyboard_Get_Custom_PropText(ScriptingObjectPtr self)

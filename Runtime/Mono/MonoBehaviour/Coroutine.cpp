@@ -8,6 +8,7 @@
 #include "Runtime/Files/Bundles/WWW.h"
 #include "Runtime/Files/Loading/AsyncOperation.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/NativePeers.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
@@ -315,7 +316,7 @@ ScriptingObjectPtr CreateManagedCoroutineHandle(CoroutineRecord* record)
         return nullptr;
     record->heldByHandle = 1;
     ScriptingObjectPtr handle = NewScriptingObject(klass);
-    SetNativePointerOnScriptingWrapper(handle, record);
+    AttachNativePeer(handle, record, [](void* held) { CoroutineRecord::ReleaseFromManagedHandle(static_cast<CoroutineRecord*>(held)); });
     return handle;
 }
 

@@ -12,11 +12,12 @@
 namespace
 {
 // The records Event's constructors made. A wrapper may point only at one of these, and frees only
-// its own: pointers from scripts are never trusted to be records.
+// its own: pointers from scripts are never trusted to be records. Events are finalised while the
+// process exits too, after static destructors, so the set is never destroyed.
 std::set<const InputEvent*>& HandedOutRecords()
 {
-    static std::set<const InputEvent*> records;
-    return records;
+    static auto* const records = new std::set<const InputEvent*>();
+    return *records;
 }
 
 // The GUI's copy buffer: one string of the process, not the system clipboard.

@@ -6,6 +6,7 @@
 #include "Runtime/IMGUI/Module/GUIState.h"
 #include "Runtime/IMGUI/Module/GUIStyleDrawing.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/NativePeers.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/TextRendering/Font.h"
 
@@ -79,18 +80,11 @@ void GUIStyleState_CUSTOM_Init(ScriptingObjectPtr self)
 {
     if (self == nullptr)
         RaiseNullReferenceException("GetRef");
-    delete static_cast<GUIStyleState*>(GetNativePointerFromScriptingWrapper(self));
-    SetNativePointerOnScriptingWrapper(self, new GUIStyleState());
+    DeleteNativePeer<GUIStyleState>(self);
+    AttachNewNativePeer(self, new GUIStyleState());
 }
 
-void GUIStyleState_CUSTOM_Cleanup(ScriptingObjectPtr self)
-{
-    auto* state = static_cast<GUIStyleState*>(GetNativePointerFromScriptingWrapper(self));
-    if (state == nullptr)
-        return;
-    SetNativePointerOnScriptingWrapper(self, nullptr);
-    delete state;
-}
+void GUIStyleState_CUSTOM_Cleanup(ScriptingObjectPtr self) { DeleteNativePeer<GUIStyleState>(self); }
 
 ScriptingObjectPtr GUIStyleState_CUSTOM_GetBackgroundInternal(ScriptingPointerArg<GUIStyleState> self)
 {
@@ -107,18 +101,11 @@ void GUIStyle_CUSTOM_Init(ScriptingObjectPtr self)
 {
     if (self == nullptr)
         RaiseNullReferenceException("GetRef");
-    delete static_cast<GUIStyle*>(GetNativePointerFromScriptingWrapper(self));
-    SetNativePointerOnScriptingWrapper(self, new GUIStyle());
+    DeleteNativePeer<GUIStyle>(self);
+    AttachNewNativePeer(self, new GUIStyle());
 }
 
-void GUIStyle_CUSTOM_Cleanup(ScriptingObjectPtr self)
-{
-    auto* style = static_cast<GUIStyle*>(GetNativePointerFromScriptingWrapper(self));
-    if (style == nullptr)
-        return;
-    SetNativePointerOnScriptingWrapper(self, nullptr);
-    delete style;
-}
+void GUIStyle_CUSTOM_Cleanup(ScriptingObjectPtr self) { DeleteNativePeer<GUIStyle>(self); }
 
 ScriptingStringPtr GUIStyle_Get_Custom_PropName(ScriptingPointerArg<GUIStyle> self)
 {

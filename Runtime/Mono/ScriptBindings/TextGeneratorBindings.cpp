@@ -2,6 +2,7 @@
 #include <cstring>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Bindings/NativePeers.h"
 #include "Runtime/Mono/Bindings/ScriptingLists.h"
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/TextRendering/Font.h"
@@ -27,22 +28,21 @@ ScriptingArrayPtr NewResultArray(const NativeTextGenerator& generator, const dyn
         std::memcpy(GetScriptingArrayElementPtr(array, 0, sizeof(T)), records.data(), static_cast<size_t>(length) * sizeof(T));
     return array;
 }
+void DeleteGenerator(void* generator) { ORLEN_DELETE(static_cast<NativeTextGenerator*>(generator), kMemDynamicArray); }
 } // namespace
 
 void TextGenerator_CUSTOM_Init(ScriptingObjectPtr generator)
 {
     if (generator == nullptr)
         RaiseNullReferenceException("GetRef");
-    SetNativePointerOnScriptingWrapper(generator, ORLEN_NEW(NativeTextGenerator, kMemDynamicArray)());
+    DeleteGenerator(DetachNativePeer(generator));
+    AttachNativePeer(generator, ORLEN_NEW(NativeTextGenerator, kMemDynamicArray)(), &DeleteGenerator);
 }
 
 void TextGenerator_CUSTOM_Dispose_cpp(ScriptingObjectPtr generator)
 {
-    auto* native = static_cast<NativeTextGenerator*>(GetNativePointerFromScriptingWrapper(generator));
-    if (native == nullptr)
-        return;
-    SetNativePointerOnScriptingWrapper(generator, nullptr);
-    ORLEN_DELETE(native, kMemDynamicArray);
+    if (generator != nullptr)
+        DeleteGenerator(DetachNativePeer(generator));
 }
 
 bool TextGenerator_CUSTOM_INTERNAL_CALL_Populate_Internal_cpp(

@@ -10,6 +10,7 @@
 #include "Runtime/Mono/Tests/BindingTestNatives.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Platform/Threads/PlatformThread.h"
 
 namespace
 {
@@ -109,12 +110,13 @@ TEST_F(AsyncOperationBinding, AFinaliserOffTheMainThreadQueuesTheReleaseToIt)
     ASSERT_EQ(operation->GetReferenceCount(), 2);
 
     ScriptingExceptionPtr thrown = nullptr;
-    std::thread finaliser([&] {
+    plat::PlatformThread finaliser;
+    finaliser.Start([&] {
         ScriptingThreadPtr attached = AttachScriptingThread(GetScriptingDomain());
         thrown = InternalDestroy(GetScriptingGCHandleTarget(keep));
         DetachScriptingThread(attached);
     });
-    finaliser.join();
+    finaliser.Join();
     EXPECT_EQ(thrown, nullptr);
     EXPECT_EQ(GetNativePointerFromScriptingWrapper(wrapper), nullptr);
     EXPECT_EQ(operation->GetReferenceCount(), 2) << "released off the main thread";

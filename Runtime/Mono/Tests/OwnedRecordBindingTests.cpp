@@ -12,6 +12,7 @@
 #include "Runtime/Mono/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Bindings/CullingGroupBindings.h"
+#include "Runtime/Mono/Bindings/NativePeers.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/Mono/Tests/BindingTestNatives.h"
@@ -255,9 +256,11 @@ protected:
 
 TEST_F(GradientBinding, AManagedGradientOwnsOneNativeGradientUntilItsCleanup)
 {
+    const int attachedBefore = GetAttachedNativePeerCount();
     ScriptingArguments none;
     ScriptingObjectPtr gradient = CallCases("GradientCases", "Make", none);
     ASSERT_NE(gradient, nullptr);
+    EXPECT_EQ(GetAttachedNativePeerCount(), attachedBefore + 1) << "known, so the runtime's shutdown frees it if nothing else does";
     const ScriptingGCHandle keep = NewScriptingGCHandle(gradient);
     const auto* native = static_cast<const GradientNEW*>(GetNativePointerFromScriptingWrapper(gradient));
     ASSERT_NE(native, nullptr);
@@ -270,8 +273,16 @@ TEST_F(GradientBinding, AManagedGradientOwnsOneNativeGradientUntilItsCleanup)
         EXPECT_EQ(native->m_AlphaTimes[i], i == 0 ? 0 : 65535);
     }
     EXPECT_EQ(Cleanup(gradient), nullptr);
+    EXPECT_EQ(GetAttachedNativePeerCount(), attachedBefore);
     EXPECT_EQ(GetNativePointerFromScriptingWrapper(gradient), nullptr) << "cleared, so a second cleanup frees nothing";
     EXPECT_EQ(Cleanup(gradient), nullptr);
+
+    // A finaliser that runs after the shutdown let go of the record finds the record no longer
+    // attached: the field is cleared and nothing is freed twice (a stack record would crash here).
+    GradientNEW alreadyReleased;
+    SetNativePointerOnScriptingWrapper(gradient, &alreadyReleased);
+    EXPECT_EQ(Cleanup(gradient), nullptr);
+    EXPECT_EQ(GetNativePointerFromScriptingWrapper(gradient), nullptr);
     FreeScriptingGCHandle(keep);
 }
 

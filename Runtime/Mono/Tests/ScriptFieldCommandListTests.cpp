@@ -7,6 +7,7 @@
 #include "Runtime/Mono/Serialization/ScriptFieldLinearWrite.h"
 #include "Runtime/Mono/Tests/ScriptFieldTestFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Platform/Threads/PlatformThread.h"
 
 using ::testing::ElementsAre;
 
@@ -202,10 +203,11 @@ TEST_F(ScriptFieldCacheConcurrentTest, TwoThreadsRacingForTheFirstCacheUseOneIns
             seen[index] = GetCachedScriptFieldCommands(&scriptCache, {kScriptTransferLinearWrite, 0}, false);
             DetachScriptingThread(thread);
         };
-        std::thread first(race, 0);
-        std::thread second(race, 1);
-        first.join();
-        second.join();
+        plat::PlatformThread first, second;
+        first.Start([&] { race(0); });
+        second.Start([&] { race(1); });
+        first.Join();
+        second.Join();
         ASSERT_NE(seen[0], nullptr);
         EXPECT_EQ(seen[0], seen[1]);
         EXPECT_EQ(GetCachedScriptFieldCommands(&scriptCache, {kScriptTransferLinearWrite, 0}, false), seen[0]);

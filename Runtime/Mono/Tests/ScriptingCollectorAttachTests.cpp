@@ -1,4 +1,5 @@
 #include <thread>
+#include "Platform/Threads/PlatformThread.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
 
 namespace
@@ -65,7 +66,8 @@ TEST_F(ScriptingThreadAttach, ForeignWorkerIsAttachedAndDetached)
     int sumOnWorker = 0;
     ScriptingDomainPtr domain = GetScriptingDomain();
     ScriptingMethod addInts = FindScriptingMethod(TestClass("Calls"), "AddInts", 2);
-    std::thread worker([&] {
+    plat::PlatformThread worker;
+    worker.Start([&] {
         unattachedWasNull = GetCurrentScriptingThread() == nullptr;
         ScriptingThreadPtr thread = AttachScriptingThread(domain);
         attachedIsCurrent = thread != nullptr && GetCurrentScriptingThread() == thread;
@@ -78,10 +80,45 @@ TEST_F(ScriptingThreadAttach, ForeignWorkerIsAttachedAndDetached)
         DetachScriptingThread(thread);
         detachedIsNull = GetCurrentScriptingThread() == nullptr;
     });
-    worker.join();
+    worker.Join();
     EXPECT_TRUE(unattachedWasNull);
     EXPECT_TRUE(attachedIsCurrent);
     EXPECT_EQ(sumOnWorker, 42);
     EXPECT_TRUE(detachedIsNull);
+}
+
+// The collector never forgets a thread that only attached and detached: a later thread on the same
+// stack (the C library reuses a finished thread's) found that registration, and after a thread the
+// runtime started in between, attaching crashed in the collector's allocator. Threads that may call
+// scripts start through the runtime's own pair, which forgets each thread when it is joined.
+TEST_F(ScriptingThreadAttach, ThreadsCallingScriptsOneAfterAnotherEachAttachAndRunManagedCode)
+{
+    ASSERT_EQ(&plat::GetThreadFunctions(), GetScriptingThreadFunctions()) << "installed once the runtime runs";
+    ScriptingDomainPtr domain = GetScriptingDomain();
+    ScriptingMethod addInts = FindScriptingMethod(TestClass("Calls"), "AddInts", 2);
+    ScriptingMethod addOnManagedThread = FindScriptingMethod(TestClass("Calls"), "AddIntsOnAManagedThread", 2);
+    const auto sum = [](ScriptingMethod method, int a, int b) {
+        ScriptingArguments arguments;
+        arguments.AddInt(a);
+        arguments.AddInt(b);
+        ScriptingExceptionPtr exception = nullptr;
+        ScriptingObjectPtr result = InvokeScriptingMethod(method, nullptr, arguments, &exception, 0);
+        return result != nullptr && exception == nullptr ? UnboxInt(result) : -1;
+    };
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        int sumOnThread = 0;
+        plat::PlatformThread attaching;
+        ASSERT_EQ(attaching.Start([&] {
+                      ScriptingThreadPtr thread = AttachScriptingThread(domain);
+                      sumOnThread = sum(addInts, round, 40);
+                      DetachScriptingThread(thread);
+                  }),
+                  0);
+        ASSERT_EQ(attaching.Join(), 0);
+        EXPECT_EQ(sumOnThread, round + 40);
+        EXPECT_EQ(sum(addOnManagedThread, round, 2), round + 2);
+    }
 }
 } // namespace

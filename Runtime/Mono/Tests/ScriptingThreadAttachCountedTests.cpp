@@ -6,6 +6,8 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/ScriptObjects/ScriptingThreadAttach.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
+#include "Platform/Threads/PlatformThread.h"
+#include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
 namespace
 {
@@ -35,10 +37,10 @@ TEST_F(ScriptingThreadAttachCounted, FourThreadsHoldTheTableAndEachCountsItsUses
     int holding = 0;
     bool release = false;
     std::vector<CountedAttachHolder> seen(kHolders);
-    std::vector<std::thread> holders;
+    std::vector<plat::PlatformThread> holders(kHolders);
     for (int i = 0; i < kHolders; ++i)
     {
-        holders.emplace_back([&, i] {
+        holders[static_cast<size_t>(i)].Start([&, i] {
             CountedAttachHolder& mine = seen[static_cast<size_t>(i)];
             mine.first = AttachScriptingThreadCounted(domain);
             mine.second = AttachScriptingThreadCounted(domain);
@@ -62,10 +64,10 @@ TEST_F(ScriptingThreadAttachCounted, FourThreadsHoldTheTableAndEachCountsItsUses
     }
     ScriptingThreadPtr fifth = reinterpret_cast<ScriptingThreadPtr>(1);
     bool fifthDetachRefused = false;
-    std::thread([&] {
+    RunOnNewScriptingThread([&] {
         fifth = AttachScriptingThreadCounted(domain);
         fifthDetachRefused = !DetachScriptingThreadCounted();
-    }).join();
+    });
     EXPECT_EQ(fifth, nullptr) << "the table is full";
     EXPECT_TRUE(fifthDetachRefused);
     {
@@ -73,8 +75,8 @@ TEST_F(ScriptingThreadAttachCounted, FourThreadsHoldTheTableAndEachCountsItsUses
         release = true;
     }
     changed.notify_all();
-    for (std::thread& holder : holders)
-        holder.join();
+    for (plat::PlatformThread& holder : holders)
+        holder.Join();
     for (const CountedAttachHolder& mine : seen)
     {
         EXPECT_NE(mine.first, nullptr);
@@ -88,9 +90,9 @@ TEST_F(ScriptingThreadAttachCounted, FourThreadsHoldTheTableAndEachCountsItsUses
     }
     // The entries are free again.
     bool reattached = false;
-    std::thread([&] {
+    RunOnNewScriptingThread([&] {
         reattached = AttachScriptingThreadCounted(domain) != nullptr && DetachScriptingThreadCounted();
-    }).join();
+    });
     EXPECT_TRUE(reattached);
 }
 } // namespace

@@ -13,6 +13,7 @@
 #include "Runtime/Mono/ScriptingManager/MonoManager.h"
 #include "Runtime/Mono/Tests/BindingTestNatives.h"
 #include "Runtime/Mono/Tests/ScriptingRuntimeFixture.h"
+#include "Platform/Threads/PlatformThread.h"
 
 namespace
 {
@@ -196,17 +197,17 @@ TEST_F(ScriptingWrapperThreadTest, RacingThreadsBindOneWrapper)
         // A blocking wait, not a spin: an attached thread spinning in user code can hold off the
         // collector's stop-the-world signal (under ThreadSanitizer, for ever).
         std::latch ready(kThreads);
-        std::vector<std::thread> threads;
+        std::vector<plat::PlatformThread> threads(kThreads);
         for (int i = 0; i < kThreads; ++i)
-            threads.emplace_back([&, i] {
+            threads[static_cast<size_t>(i)].Start([&, i] {
                 ScriptingThreadPtr attached = AttachScriptingThread(GetScriptingDomain());
                 ready.arrive_and_wait();
                 // A handle keeps the wrapper alive past this thread's stack.
                 seen[i] = NewScriptingGCHandle(GetOrCreateScriptingWrapper(&object));
                 DetachScriptingThread(attached);
             });
-        for (std::thread& thread : threads)
-            thread.join();
+        for (plat::PlatformThread& thread : threads)
+            thread.Join();
         ScriptingObjectPtr bound = object.GetManagedWrapper();
         ASSERT_NE(bound, nullptr);
         for (ScriptingGCHandle handle : seen)

@@ -230,6 +230,10 @@ const std::array kPlayerSeams = {
                     InstallTextureImageBlitter(), UninstallTextureImageBlitter()),
     ORLEN_SLOT_SEAM(IStringPreferenceStore, "OrlenIOS", Stage::kRuntime, kBoth, &GetUserDefaultsPreferenceStore()),
     ORLEN_SLOT_SEAM(IEffectiveColorSpace, "OrlenPlayerSettings", Stage::kRuntime, kBoth, &GetPlayerSettingsColorSpace()),
+    // Platform: threads that may call scripts start through the runtime collector's pair once it
+    // runs, so that it forgets each when it ends.
+    ORLEN_CALL_SEAM("ThreadFunctions", "OrlenMono", Stage::kScripting, kBoth, &plat::GetThreadFunctions() == GetScriptingThreadFunctions(),
+                    plat::SetThreadFunctions(GetScriptingThreadFunctions()), plat::SetThreadFunctions(nullptr)),
     // Managed stack traces for the log; the runtime's shutdown takes the hook out again.
     ORLEN_HOOK_SEAM("LogPreprocessHook", "OrlenMono", Stage::kScripting, kBoth, GetLogPreprocessHook, SetLogPreprocessHook,
                     &AppendManagedStackTraceToLog),

@@ -9,7 +9,7 @@
 namespace
 {
 // One entry per level; a fixed table, since the last teardown shuts the allocators down.
-constexpr int kMaxTeardowns = 8;
+constexpr int kMaxTeardowns = 16;
 void (*gTeardowns[kMaxTeardowns])() = {};
 int gTeardownCount = 0;
 bool gFoundationUp = false;

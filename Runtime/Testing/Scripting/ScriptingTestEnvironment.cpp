@@ -25,6 +25,12 @@ ScriptingImagePtr gUITestScriptImage = nullptr;
 // mkdtemp fills in the X's.
 char gHome[] = "/tmp/orlen-mono-home-XXXXXX";
 
+void StopScriptingRuntime()
+{
+    plat::SetThreadFunctions(nullptr);
+    ShutdownScriptingRuntime();
+}
+
 void RemoveHome()
 {
     std::error_code ignored;
@@ -54,7 +60,11 @@ void EnsureScriptingTestEnvironment()
     const std::string managedFolder = std::filesystem::path(assemblyPath).parent_path().string();
     static const char* const kArguments[] = {""};
     InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, kArguments);
+    // As the player does at exit: what scripts own natively goes with the runtime, so a leak check
+    // at exit sees the same whichever tests ran in the process.
+    AddTestEnvironmentTeardown(&StopScriptingRuntime);
     // What the player's composition installs once its runtime runs.
+    plat::SetThreadFunctions(GetScriptingThreadFunctions());
     InstallScriptingWrapperHooks();
     InstallRectTransformManagedCall();
     InstallManagedUnloadScripting();
@@ -71,6 +81,13 @@ void EnsureScriptingTestEnvironment()
     manager->AwakeAfterLoad(kAwakeLoadedFromFile);
     gTestScriptImage = manager->GetImage(1);
     gUITestScriptImage = manager->GetImage(3);
+}
+
+void RunOnNewScriptingThread(const std::function<void()>& body)
+{
+    plat::PlatformThread thread;
+    if (thread.Start(body) == 0)
+        thread.Join();
 }
 
 std::vector<std::string> CollectEngineAssemblyInternalCalls()

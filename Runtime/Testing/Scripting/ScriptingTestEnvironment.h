@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
@@ -12,10 +13,16 @@
 // HOME pointed at a temporary folder. Internal calls registered before this are installed as the
 // runtime starts.
 //
-// The runtime stays up until the process exits: this Mono build's shutdown waits two seconds for
-// threads that never report, which every test process would pay. Under ThreadSanitizer it runs too,
-// with the runtime's own (uninstrumented) synchronisation suppressed by .ci/tsan.supp.
+// The runtime stays up until the process exits, where the engine's shutdown of it runs (what
+// scripts own natively is freed; Mono's own clean-up, which waits two seconds for threads that
+// never report, does not). Threads that may call scripts start through the runtime's thread pair
+// from then on, as in the player. Under ThreadSanitizer it runs too, with the runtime's own
+// (uninstrumented) synchronisation suppressed by .ci/tsan.supp.
 void EnsureScriptingTestEnvironment();
+
+// Runs `body` on a new thread started as the engine starts threads that may call scripts, and
+// waits for it to end.
+void RunOnNewScriptingThread(const std::function<void()>& body);
 
 // The opened test script assembly; null when the runtime did not start or the assembly did not open.
 ScriptingImagePtr GetTestScriptImage();

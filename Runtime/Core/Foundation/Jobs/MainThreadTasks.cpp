@@ -8,16 +8,18 @@ namespace
 {
 using TaskQueue = std::deque<MainThreadTask*, StlAllocator<MainThreadTask*, kMemThread>>;
 
+// Never destroyed: other threads (the managed runtime's finaliser among them) may post while the
+// process exits, after static destructors.
 Mutex& TaskQueueLock()
 {
-    static Mutex lock;
-    return lock;
+    static auto* const lock = new Mutex();
+    return *lock;
 }
 
 TaskQueue& PendingTasks()
 {
-    static TaskQueue tasks;
-    return tasks;
+    static auto* const tasks = new TaskQueue();
+    return *tasks;
 }
 }
 

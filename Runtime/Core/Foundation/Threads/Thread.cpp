@@ -84,14 +84,9 @@ bool Thread::Run(EntryFunction entry, void* userData, uint32_t stackSize, int pr
     m_Running.store(true, std::memory_order_seq_cst);
 
     MutexGuard startLock(m_StartLock);
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    int error = 0;
-    if (stackSize != 0)
-        error = pthread_attr_setstacksize(&attributes, stackSize);
-    if (error == 0)
-        error = pthread_create(&m_Thread, &attributes, &Thread::RunThreadWrapper, this);
-    pthread_attr_destroy(&attributes);
+    m_PlatformThread.SetRuntimeAccess(m_MayCallScripts ? plat::ThreadRuntimeAccess::kMayCallRuntime : plat::ThreadRuntimeAccess::kNone);
+    const int error = m_PlatformThread.Start(&Thread::RunThreadWrapper, this, stackSize);
+    m_Thread = m_PlatformThread.GetHandle();
 
     if (error != 0)
     {
@@ -130,7 +125,7 @@ void Thread::JoinPlatformThread()
         return;
     if (EqualsCurrentThreadID(m_Thread))
         ErrorString(Format("***Thread '%s' tried to join itself!***", NameForMessage(m_Name)));
-    const int error = pthread_join(m_Thread, nullptr);
+    const int error = m_PlatformThread.Join();
     if (error != 0)
         ErrorString(Format("Error joining threads: %d", error));
     m_Thread = pthread_t{};

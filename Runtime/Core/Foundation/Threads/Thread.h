@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <pthread.h>
+#include "Platform/Threads/PlatformThread.h"
 #include "Runtime/Core/Foundation/Threads/Mutex.h"
 
 // Every engine thread starts through Thread::Run: its routine gives the thread its temporary
@@ -38,6 +39,9 @@ public:
     // The engine keeps the full name; the operating system gets it cut to Linux's 15 bytes.
     void SetName(const char* name) { m_Name = name; }
     const char* GetName() const { return m_Name; }
+    // A thread that attaches to the scripting runtime starts so that the runtime's collector knows
+    // it for its whole life (plat::PlatformThread); for the next Run.
+    void SetMayCallScripts(bool mayCallScripts) { m_MayCallScripts = mayCallScripts; }
 
     // The scheduling priority the thread had right after creation.
     int GetDefaultPriority() const { return m_DefaultPriority; }
@@ -56,6 +60,8 @@ private:
     void ApplyPriority();
     void JoinPlatformThread();
 
+    plat::PlatformThread m_PlatformThread;
+    bool m_MayCallScripts = false;
     pthread_t m_Thread{};
     bool m_HasThread = false;
     // Held by Run until the handle is stored, so an entry that uses its own Thread (its priority,

@@ -73,6 +73,9 @@ inline ScriptingObjectPtr FromMono(MonoObject* object) { return reinterpret_cast
 inline ScriptingStringPtr FromMono(MonoString* string) { return reinterpret_cast<ScriptingStringPtr>(string); }
 inline ScriptingArrayPtr FromMono(MonoArray* array) { return reinterpret_cast<ScriptingArrayPtr>(array); }
 
+// The profiler's note that the runtime's finalizer thread finished a pass over the queue.
+void CountFinalizerThreadPass(MonoProfiler*);
+
 // The calling thread's domain, the root domain on a thread that has none.
 MonoDomain* CurrentDomain();
 // Reads a Boolean property of a managed object through its getter, resolved virtually. Used for

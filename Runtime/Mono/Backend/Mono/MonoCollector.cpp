@@ -1,5 +1,8 @@
 #include "Runtime/Mono/Backend/Mono/MonoBackend.h"
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <sparsehash/dense_hash_map>
 #include <sparsehash/dense_hash_set>
 #include "Runtime/Core/Foundation/Containers/DenseHashAllocator.h"
@@ -14,13 +17,36 @@ void FreeScriptingGCHandle(ScriptingGCHandle handle) { mono_gchandle_free(handle
 ScriptingObjectPtr GetScriptingGCHandleTarget(ScriptingGCHandle handle) { return FromMono(mono_gchandle_get_target(handle)); }
 void CollectScriptingGarbage() { mono_gc_collect(mono_gc_max_generation()); }
 
+namespace
+{
+std::atomic<uint64_t> gFinalizerThreadPasses{0};
+
+// The runtime's finalizer thread runs finalizers too, woken by every collection: returns once it
+// has finished the pass it may be in (or one more, when it was idle), so that no finalizer still
+// runs on it when the caller goes on. Gives up after a second (a runtime without that thread).
+void WaitForFinalizerThreadPass()
+{
+    const uint64_t passes = gFinalizerThreadPasses.load(std::memory_order_acquire);
+    mono_gc_finalize_notify();
+    for (int waited = 0; waited < 1000 && gFinalizerThreadPasses.load(std::memory_order_acquire) == passes; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+} // namespace
+
+void MonoBackend::CountFinalizerThreadPass(MonoProfiler*)
+{
+    gFinalizerThreadPasses.fetch_add(1, std::memory_order_acq_rel);
+}
+
 void FinalizeUnreachableScriptingObjects()
 {
     // A finalizer can let go of more objects; a few rounds settle what a shutdown leaves.
     for (int round = 0; round < 4; ++round)
     {
         mono_gc_collect(mono_gc_max_generation());
-        if (mono_gc_invoke_finalizers() == 0 && mono_gc_pending_finalizers() == 0)
+        const bool ranSome = mono_gc_invoke_finalizers() != 0;
+        WaitForFinalizerThreadPass();
+        if (!ranSome && mono_gc_pending_finalizers() == 0)
             break;
     }
 }

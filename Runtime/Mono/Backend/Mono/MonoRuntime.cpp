@@ -12,9 +12,11 @@
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Mono/Backend/AssemblyFileCheck.h"
 #include "Runtime/Mono/Bindings/AssetBundleBindings.h"
+#include "Runtime/Mono/Bindings/NativePeers.h"
 #include "Runtime/Mono/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ManagedLogCallback.h"
 #include "Runtime/Mono/MonoBehaviour/BehaviourScriptingServices.h"
+#include "Runtime/Mono/MonoBehaviour/Coroutine.h"
 #include "Runtime/Mono/ScriptObjects/PreloadThreadScripting.h"
 #include "Runtime/Mono/Unloading/ManagedUnloadScripting.h"
 
@@ -145,6 +147,7 @@ void InstallVTableRecord()
     gVTableRecord = ORLEN_NEW(MonoProfiler, kMemMono)();
     MonoProfilerHandle handle = mono_profiler_create(gVTableRecord);
     mono_profiler_set_vtable_loaded_callback(handle, &RecordLoadedVTable);
+    mono_profiler_set_gc_finalized_callback(handle, &CountFinalizerThreadPass);
     if (s_CountAllocations && mono_profiler_enable_allocations())
         mono_profiler_set_gc_allocation_callback(handle, &CountAllocation);
 }
@@ -197,8 +200,11 @@ void ShutdownScriptingRuntime()
     if (gState != RuntimeState::kRunning)
         return;
     // Finalizers free what script objects own natively (keyboard records, gradients); the runtime's
-    // own clean-up below never runs them.
+    // own clean-up below never runs them. What reachable objects own (the styles statics hold, the
+    // handles of running coroutines) goes with the runtime.
     FinalizeUnreachableScriptingObjects();
+    ReleaseRecordsOfFinalisedHandles();
+    ReleaseRemainingNativePeers();
     // Neither the log hook that appends managed stack traces nor any service over the managed side
     // may run once the runtime is gone, whoever installed it.
     SetLogPreprocessHook(nullptr);
@@ -228,6 +234,16 @@ bool EnableScriptingAllocationCounting()
 uint64_t GetScriptingAllocationCount()
 {
     return s_AllocationCount.load(std::memory_order_relaxed);
+}
+
+// The collector's wrappers over pthread's, exported by the runtime's library.
+extern "C" int GC_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*), void* argument);
+extern "C" int GC_pthread_join(pthread_t thread, void** result);
+
+const plat::ThreadFunctions* GetScriptingThreadFunctions()
+{
+    static const plat::ThreadFunctions functions{&GC_pthread_create, &GC_pthread_join};
+    return &functions;
 }
 
 bool IsScriptingRuntimeRunning()
