@@ -209,6 +209,12 @@ namespace OrlenTests.UI
     {
         private readonly List<GameObject> m_Made = new List<GameObject>();
 
+        // Every case starts with an empty event log, whatever ran before it in the process.
+        public TestScene()
+        {
+            EventLog.Take();
+        }
+
         public GameObject Make(string name, GameObject parent = null)
         {
             GameObject made = new GameObject(name);

@@ -1,6 +1,7 @@
 // Script behaviours of a scene the content builder wrote, loaded as scenes are: read on the
 // preload thread (attached to the managed runtime), then activated on the main thread.
 #include <gtest/gtest.h>
+#include <memory>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -25,6 +26,7 @@
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/ObjectModel/ManagerSlotsRestoredScope.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
@@ -56,6 +58,7 @@ protected:
     void SetUp() override
     {
         StoredBehaviourFixture::SetUp();
+        m_Managers = std::make_unique<ManagerSlotsRestoredScope>();
         if (IsSetUp())
             GetSceneRegistry().ResetForFirstScene();
     }
@@ -74,8 +77,11 @@ protected:
             registry.RemoveLoadedScenes();
             registry.ResetForFirstScene();
         }
+        m_Managers.reset();
         StoredBehaviourFixture::TearDown();
     }
+
+    std::unique_ptr<ManagerSlotsRestoredScope> m_Managers;
 
     // A game object "Stored" with its transform and a StoredFieldsScript behaviour whose target is
     // the game object itself, and the behaviour's MonoScript under scriptLocalID: before the game

@@ -144,6 +144,8 @@ TEST_F(StoredBehaviourTest, ALoadedBehaviourIsBoundToItsStoredScriptAndAwakesWit
         EXPECT_TRUE(capture.Entries().empty()) << capture.Entries().front().message;
         DestroyObjectImmediate(gameObject, false);
         EXPECT_EQ(TakeBehaviourLog(), "");
+        // Read as a scene object, the script is not the persistent scripts' to destroy.
+        DestroyObject(script);
     }
 }
 } // namespace

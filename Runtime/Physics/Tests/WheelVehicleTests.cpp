@@ -34,6 +34,13 @@ private:
 class WheelVehicleTest : public PhysicsSceneTest
 {
 protected:
+    // The kit scene lives for the process: its vehicle state starts as a new scene's would, whatever
+    // an earlier test grew the ray buffer to.
+    void SetUp() override
+    {
+        PhysicsSceneTest::SetUp();
+        CreateVehicleState(*GetPhysicsScene());
+    }
     void TearDown() override
     {
         ReleaseVehicle();

@@ -6,16 +6,20 @@
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Testing/Physics/TestBoxCollider2D.h"
 #include "Runtime/Testing/ObjectModel/MessageListener.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
-// The 2-D colliders' handlers in a fresh dispatch table; game objects destroyed with the test.
+// The 2-D colliders' handlers in a fresh dispatch table and a fresh Box2D world (which of two
+// fixtures Box2D names A follows its proxy IDs, which a reused world hands out in the order earlier
+// tests freed them); game objects destroyed with the test.
 class Physics2DSceneTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        ResetPhysics2DWorldIfEmpty();
         SceneTestEnvironment::BuildDispatchTable({MessageListener::kClassID}, &Collider2D::InitializeClass);
         ClearMessageListenerLog();
     }

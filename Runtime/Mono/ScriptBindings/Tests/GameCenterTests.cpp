@@ -16,6 +16,7 @@
 #include "Runtime/Mono/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptBindings/GameCenter.h"
+#include "Runtime/Mono/ScriptingManager/MonoManager.h"
 #include "Runtime/Testing/ObjectModel/ObjectsMadeInScope.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
@@ -39,6 +40,17 @@ protected:
         m_Script = GetScriptingClassFromName(GetTestScriptImage(), "OrlenTests.Social", "GameCenterScript");
         ASSERT_NE(m_Script, nullptr);
         ResetGameCenterForTesting();
+        // The platform's user and friend lists outlive a test (a failed or empty request keeps them):
+        // every test starts from none.
+        ScriptingClassPtr platform = GetScriptingClassFromName(GetScriptingAssemblyImage(0), "OrlenEngine.SocialPlatforms.GameCenter",
+                                                               "GameCenterPlatform");
+        ASSERT_NE(platform, nullptr);
+        for (const char* clear : {"ClearUsers", "ClearFriends"})
+        {
+            ScriptingInvocation invocation(platform, clear);
+            invocation.arguments.AddInt(0);
+            invocation.Invoke();
+        }
         plat::RunLoop::Main().Reset();
         m_Window = std::make_shared<plat::Window>("main", plat::View::Frame{0, 0, 320, 480});
         m_Root = std::make_shared<plat::ViewController>();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "Platform/ARTracking/PluginLayer.h"
@@ -42,7 +43,16 @@ TEST(PlayerPluginEvents, AScriptsRenderEventReachesThePluginBetweenTheDevicesPlu
     s_PluginLog.clear();
     // The native side of OrlenEngine.GL.IssuePluginEvent.
     GL_CUSTOM_IssuePluginEvent(101);
-    EXPECT_EQ(s_PluginLog, (std::vector<std::string>{"before", "event 101", "after"}));
+    // Plug-ins stay registered for the process (another test's AR kit among them): each one's call
+    // sits between the device's two steps, and only this one notes the event.
+    const auto event = std::find(s_PluginLog.begin(), s_PluginLog.end(), "event 101");
+    ASSERT_NE(event, s_PluginLog.end());
+    EXPECT_EQ(std::count(s_PluginLog.begin(), s_PluginLog.end(), "event 101"), 1);
+    ASSERT_NE(event, s_PluginLog.begin());
+    ASSERT_NE(event + 1, s_PluginLog.end());
+    EXPECT_EQ(*(event - 1), "before");
+    EXPECT_EQ(*(event + 1), "after");
+    EXPECT_EQ(std::count(s_PluginLog.begin(), s_PluginLog.end(), "before"), std::count(s_PluginLog.begin(), s_PluginLog.end(), "after"));
 
     SetGfxDevice(previous);
     DecomposePlayer(PlayerSeamStage::kGraphics);
