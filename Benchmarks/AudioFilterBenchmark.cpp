@@ -16,8 +16,8 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 

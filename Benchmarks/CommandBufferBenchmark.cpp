@@ -5,10 +5,10 @@
 #include "Benchmarks/Common/RatioReporter.h"
 #include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
 #include "Runtime/Camera/RenderLoops/RenderingCommandBufferRecorder.h"
-#include "Runtime/Camera/RenderingCommandBuffer.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Camera/Core/RenderingCommandBuffer.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 #include "Runtime/Testing/GfxDevice/NullGfxDevice.h"
 
 namespace

@@ -12,7 +12,7 @@
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Pipeform/ShaderProgram.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 #include "Runtime/Testing/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 

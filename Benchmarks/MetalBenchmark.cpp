@@ -3,9 +3,9 @@
 // same vertex and index buffers), against a frame of 1,000 bare draw records on the stand-in's
 // encoder; both open, end and commit their command buffer the same way.
 #include "Benchmarks/Common/RatioReporter.h"
-#include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/Core/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/TextureIdMap.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/metal/MetalDisplayGlue.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"

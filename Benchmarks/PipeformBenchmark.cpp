@@ -1,9 +1,9 @@
 // Shader text: the engine's scanner and parser over a generated 1 MB text against a plain tokenizer
 // (words, numbers, strings and single characters) over the same bytes, in the same run.
 #include "Benchmarks/Common/RatioReporter.h"
-#include "Runtime/Shaders/Pipeform/ParserTypes.h"
-#include "Runtime/Shaders/Pipeform/PipeformParser.h"
-#include "Runtime/Shaders/Pipeform/ShaderErrors.h"
+#include "Runtime/Shaders/Core/Pipeform/ParserTypes.h"
+#include "Runtime/Shaders/Core/Pipeform/PipeformParser.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderErrors.h"
 #include <cctype>
 #include <cstdint>
 #include <string>

@@ -13,8 +13,8 @@
 #include "Benchmarks/Common/RatioReporter.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
-#include "Runtime/Mono/Backend/ScriptingArguments.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
 namespace

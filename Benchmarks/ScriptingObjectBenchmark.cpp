@@ -11,8 +11,8 @@
 #include "Benchmarks/Common/ManagedLoop.h"
 #include "Benchmarks/Common/RatioReporter.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
-#include "Runtime/Mono/Backend/ScriptingArguments.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-#include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/Core/CameraUtility.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"

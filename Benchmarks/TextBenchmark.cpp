@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Core/Foundation/Strings/UTF16String.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Testing/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 #include "Runtime/TextRendering/Font.h"

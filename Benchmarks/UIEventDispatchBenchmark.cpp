@@ -8,8 +8,8 @@
 
 #include "Benchmarks/Common/ManagedLoop.h"
 #include "Benchmarks/Common/RatioReporter.h"
-#include "Runtime/Mono/Backend/ScriptingArguments.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingsRegistration.h"
 #include "Runtime/Player/Loop/PlayerLoopClasses.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"

@@ -9,7 +9,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Player/Services/GfxDeviceServices.h"
-#include "Runtime/Mono/Bindings/DisplayBindings.h"
+#include "Runtime/Mono/Core/Bindings/DisplayBindings.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 
 namespace

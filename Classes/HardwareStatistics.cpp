@@ -10,7 +10,7 @@
 #include "Runtime/Core/Foundation/Utilities/CommandLine.h"
 #include "Runtime/Files/Bundles/WWW.h"
 #include "Runtime/Files/Scenes/BuildSettings.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 

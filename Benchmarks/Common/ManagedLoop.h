@@ -1,8 +1,8 @@
 #pragma once
 // For the benchmarks that link the scripting test environment.
 #include <benchmark/benchmark.h>
-#include "Runtime/Mono/Backend/ScriptingArguments.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
 
 // Each iteration is one call of a static managed method that runs its loop of loopLength steps,
 // so a figure compares the loops, not the cost of entering managed code. A missing class or a

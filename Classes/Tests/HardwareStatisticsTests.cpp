@@ -13,7 +13,7 @@
 #include "Runtime/Core/Foundation/Utilities/BoolPreferences.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Testing/Foundation/ScopedCommandLine.h"
 #include "Runtime/Testing/Platform/LoopbackHttpServer.h"

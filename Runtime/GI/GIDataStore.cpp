@@ -3,7 +3,7 @@
 #include "Platform/GIKit/AlbedoWorkspace.h"
 #include "Platform/GIKit/GeoMemory.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Shaders/Pipeform/ColorSpaceConversion.h"
+#include "Runtime/Shaders/Core/Pipeform/ColorSpaceConversion.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 #include "Platform/GIKit/GeoMemory.h"
-#include "Runtime/Camera/CameraPlatform.h"
+#include "Runtime/Camera/Core/CameraPlatform.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Math/AABB.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
@@ -11,15 +11,15 @@
 #include "Runtime/GI/GIAtlasTextures.h"
 #include "Runtime/GI/GICommands.h"
 #include "Runtime/GI/GISceneMapping.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Meshes/MeshDrawing.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/TextureFormat.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 
 namespace
 {

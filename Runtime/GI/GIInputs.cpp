@@ -2,22 +2,22 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-#include "Runtime/Camera/CameraStandaloneRender.h"
+#include "Runtime/Camera/Core/CameraStandaloneRender.h"
 #include "Runtime/Camera/RenderLoops/Skybox.h"
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Image/ImageReference.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/Pipeform/ColorSpaceConversion.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/ColorSpaceConversion.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include "Runtime/GI/EnlightenRuntimeManager.h"
 #include "Runtime/GI/GIDataFiles.h"
 #include "Runtime/GI/GISceneMapping.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Meshes/MeshDrawing.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
@@ -18,8 +18,8 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "Runtime/Lighting/FlareLayer.h"
-#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Lighting/FlareManager.h"

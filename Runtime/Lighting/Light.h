@@ -8,8 +8,8 @@
 #include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
 #include "Runtime/Lighting/Flare.h"
-#include "Runtime/Camera/CommandBufferEventLists.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+#include "Runtime/Camera/Core/CommandBufferEventLists.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 
 class Texture;
 

@@ -1,7 +1,7 @@
 #include "Runtime/Lighting/LightProbes.h"
 #include <algorithm>
 #include <cmath>
-#include "Runtime/Camera/TriangleBarycentricWeights.h"
+#include "Runtime/Camera/Core/TriangleBarycentricWeights.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Lighting/LightmapSettings.h"

@@ -1,10 +1,10 @@
 #include "Runtime/Lighting/LightSetup.h"
 #include <cmath>
-#include "Runtime/Camera/CameraUtility.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Camera/Core/CameraUtility.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 
 namespace
 {

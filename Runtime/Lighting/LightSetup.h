@@ -5,7 +5,7 @@
 #include "Runtime/Lighting/ForwardLightsBlock.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightShaderParams.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 
 class GfxDevice;
 struct VisibleLight;

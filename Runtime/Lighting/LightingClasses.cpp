@@ -1,6 +1,6 @@
 #include "Runtime/Lighting/LightingClasses.h"
 #include <utility>
-#include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/Camera/Core/CameraClasses.h"
 #include "Runtime/Lighting/FlareLayer.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightProbes.h"

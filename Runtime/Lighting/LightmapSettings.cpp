@@ -17,7 +17,7 @@
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Lighting/Lightmaps.h"
-#include "Runtime/Shaders/Textures/TextureDecodeValues.h"
+#include "Runtime/Shaders/Core/Textures/TextureDecodeValues.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Graphics/Renderers/GI/EnlightenSceneMapping.h"
 #include "Runtime/Lighting/LightProbes.h"
-#include "Runtime/Shaders/Textures/TextureInfo.h"
+#include "Runtime/Shaders/Core/Textures/TextureInfo.h"
 
 class AwakeAfterLoadQueue;
 class BaseRenderer;

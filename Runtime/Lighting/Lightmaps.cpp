@@ -3,7 +3,7 @@
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Lighting/LightmapSettings.h"
-#include "Runtime/Shaders/Textures/TextureDecodeValues.h"
+#include "Runtime/Shaders/Core/Textures/TextureDecodeValues.h"
 
 int GetLightmapCount()
 {

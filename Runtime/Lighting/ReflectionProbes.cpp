@@ -15,7 +15,7 @@
 #include "Runtime/Graphics/Textures/Image/TextureImageOperations.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/Texture.h"
-#include "Runtime/Shaders/Textures/TextureDecodeValues.h"
+#include "Runtime/Shaders/Core/Textures/TextureDecodeValues.h"
 
 namespace
 {

@@ -1,15 +1,15 @@
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include <cmath>
 #include <limits>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/QualitySettings.h"
-#include "Runtime/Camera/RenderingProjectSettings.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
+#include "Runtime/Camera/Core/RenderingProjectSettings.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Lighting/Light.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 
 namespace
 {

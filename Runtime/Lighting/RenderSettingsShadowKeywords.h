@@ -2,7 +2,7 @@
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Core/Foundation/Math/Vector4.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 
 class Camera;
 class GfxDevice;

@@ -9,7 +9,7 @@
 #include "Runtime/Lighting/SphericalHarmonicsL2Transfer.h"
 #include "Runtime/Serialization/Transfer/Transfers/TransferColor.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/Pipeform/ColorSpaceConversion.h"
+#include "Runtime/Shaders/Core/Pipeform/ColorSpaceConversion.h"
 
 namespace
 {

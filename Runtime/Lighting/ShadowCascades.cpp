@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Graphics/Renderers/CullingGeometry.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"

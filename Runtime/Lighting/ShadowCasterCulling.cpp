@@ -1,8 +1,8 @@
 #include "Runtime/Lighting/ShadowCasterCulling.h"
 #include <algorithm>
 #include <cmath>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraUtility.h"
 #include "Runtime/Core/Foundation/Jobs/WorkSplitting.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "Platform/NetKit/NetClock.h"
 #include "Platform/NetKit/SystemAddress.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
 #include "Runtime/Network/NetworkViewID.h"
 
 namespace RakNet

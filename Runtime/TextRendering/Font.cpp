@@ -7,7 +7,7 @@
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/TextRendering/FontFaces.h"
 #include "Runtime/TextRendering/FreeTypeLibrary.h"

@@ -11,7 +11,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"

@@ -1,6 +1,6 @@
 #include "Runtime/TextRendering/TextRenderingClasses.h"
 #include <utility>
-#include "Runtime/Mono/MonoClasses.h"
+#include "Runtime/Mono/Core/MonoClasses.h"
 #include "Runtime/Shaders/Materials/MaterialsClasses.h"
 #include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
 #include "Runtime/TextRendering/Font.h"

@@ -5,7 +5,7 @@
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
-#include "Runtime/GfxDevice/GfxDeviceCallbacks.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceCallbacks.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextGeneratorCache.h"
 

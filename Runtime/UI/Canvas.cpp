@@ -1,8 +1,8 @@
 #include "Runtime/UI/Canvas.h"
 #include <cmath>
 #include <numbers>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraPlatform.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraPlatform.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"

@@ -7,11 +7,11 @@
 #include "Runtime/Core/Foundation/Jobs/VersionedIndexAllocator.h"
 #include "Runtime/Core/Foundation/Jobs/WorkSplitting.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
-#include "Runtime/GfxDevice/GeometryJobs.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GeometryJobs.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Meshes/VertexFormat.h"
-#include "Runtime/Shaders/Pipeform/ColorSpaceConversion.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/ColorSpaceConversion.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 
 namespace UI
 {

@@ -7,7 +7,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasBatchBuild.h"
 #include "Runtime/UI/CanvasGroup.h"

@@ -2,7 +2,7 @@
 // and the release of every canvas's batches when the graphics device's resources go.
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
-#include "Runtime/GfxDevice/GfxDeviceCallbacks.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceCallbacks.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasRegistry.h"
 

@@ -1,11 +1,11 @@
 // Turning a canvas's batches into draws: overlays straight through the device after every camera,
 // in screen pixels; camera and world canvases as intermediate renderers of the render loops, one
 // per batch, culled and sorted among the scene's renderers.
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraPlatform.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraPlatform.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Renderers/IntermediateRenderer.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/UI/Canvas.h"

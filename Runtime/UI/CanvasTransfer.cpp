@@ -1,4 +1,4 @@
-#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 #include "Runtime/UI/Canvas.h"

@@ -1,7 +1,7 @@
 #include "Runtime/UI/RectTransformUtility.h"
 #include <algorithm>
 #include <cmath>
-#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Ray.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"

@@ -1,6 +1,6 @@
 #include "Runtime/iOS/CameraPlatformIPhone.h"
 #include "Platform/Shell/Screen.h"
-#include "Runtime/Camera/CameraPlatform.h"
+#include "Runtime/Camera/Core/CameraPlatform.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
 #include "Runtime/iOS/Preferences.h"
 

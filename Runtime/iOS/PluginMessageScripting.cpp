@@ -1,6 +1,6 @@
 #include "Runtime/iOS/PluginMessageScripting.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/MonoBehaviour/SendMessage.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/MonoBehaviour/SendMessage.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
 #include "Runtime/iOS/PluginMessageQueue.h"
 
 // The scripting side of plug-in messages: the argument becomes a managed value and the method is

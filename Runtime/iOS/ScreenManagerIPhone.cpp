@@ -1,7 +1,7 @@
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include <utility>
 #include "Platform/Shell/DeviceInformation.h"
-#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 #include "Runtime/Core/Foundation/Registration/IAnimation.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
 
 class Object;
 class Transform;

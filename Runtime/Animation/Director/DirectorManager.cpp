@@ -9,8 +9,8 @@
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/ScriptingManager/CommonScriptingClasses.h"
 
 namespace
 {

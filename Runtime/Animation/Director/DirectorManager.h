@@ -4,7 +4,7 @@
 #include <vector>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Jobs/TaggedStack.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
 
 class DirectorPlayer;
 class Playable;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include "Runtime/Animation/Director/FrameData.h"
 #include "Runtime/Animation/Director/PlayableConnections.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
 
 class Playable;
 class DirectorPlayer;

@@ -12,8 +12,8 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/Cloning/ObjectCloning.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
-#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
-#include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
+#include "Runtime/Mono/Core/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/Core/MonoScriptCache/MonoScriptCache.h"
 
 using namespace kinetra;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 #include "Runtime/Audio/Clips/SampleClip.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
 
 class WWW;
 

@@ -6,10 +6,10 @@
 #include "Runtime/Audio/Clips/SampleClip.h"
 #include "Runtime/Audio/Filters/CustomFilterBuffers.h"
 #include "Runtime/Audio/Sources/AudioSource.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
-#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
-#include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/Core/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/Core/MonoScriptCache/MonoScriptCache.h"
 
 namespace
 {

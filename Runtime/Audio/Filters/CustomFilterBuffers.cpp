@@ -2,8 +2,8 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/Clips/SampleClip.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/ScriptingManager/CommonScriptingClasses.h"
 
 CustomFilterBuffers::CustomFilterBuffers()
 {

@@ -5,7 +5,7 @@
 // clip-read lock does the same for the clip readers.
 #include "Runtime/Core/Foundation/Threads/Mutex.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ScriptingWrapperHooks.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
 
 class CustomFilterBuffers
 {

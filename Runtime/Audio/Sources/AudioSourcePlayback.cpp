@@ -10,7 +10,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
-#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/Core/MonoBehaviour/MonoBehaviour.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
-#include "Runtime/Mono/Backend/ScriptingArguments.h"
-#include "Runtime/Mono/ScriptingExceptionLog.h"
-#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Mono/Core/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Core/ScriptingExceptionLog.h"
+#include "Runtime/Mono/Core/ScriptingManager/CommonScriptingClasses.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Graphics/Renderers/CullingParameters.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Bindings/CullingGroupBindings.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Bindings/CullingGroupBindings.h"
 
 class Transform;
 

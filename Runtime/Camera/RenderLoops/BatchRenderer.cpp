@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstring>
 #include "Runtime/Graphics/Renderers/Meshes/PropertyBlockSheet.h"
-#include "Runtime/Camera/RenderingProjectSettings.h"
+#include "Runtime/Camera/Core/RenderingProjectSettings.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/ShaderPropertySheet.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 
 namespace
 {

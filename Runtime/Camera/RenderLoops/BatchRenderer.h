@@ -4,7 +4,7 @@
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Renderers/BatchInstance.h"
 #include "Runtime/Camera/RenderLoops/LightmapSTSetter.h"
-#include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderPropertyBlock.h"
 
 class ChannelBindingMap;
 class GfxDevice;

@@ -1,5 +1,5 @@
 #include <cmath>
-#include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/Core/CameraUtility.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderSteps.h"
@@ -12,7 +12,7 @@
 #include "Runtime/Graphics/Renderers/CullResultsLOD.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
-#include "Runtime/Shaders/Pipeform/ShaderTags.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderTags.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Core/Camera.h"
 
 namespace Orlen { class Material; }
 namespace Pipeform { struct GlobalShaderState; }

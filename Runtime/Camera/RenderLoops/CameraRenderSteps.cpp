@@ -1,5 +1,5 @@
 #include "Runtime/Camera/RenderLoops/CameraRenderSteps.h"
-#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/LightCullingStep.h"
 #include "Runtime/Camera/RenderLoops/PerObjectLightLists.h"

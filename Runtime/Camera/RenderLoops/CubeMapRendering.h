@@ -1,6 +1,6 @@
 #pragma once
-#include "Runtime/GfxDevice/ShaderPropertySheet.h"
-#include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/Core/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderPropertyBlock.h"
 
 class GfxDevice;
 class ChannelBindingMap;

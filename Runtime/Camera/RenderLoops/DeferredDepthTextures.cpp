@@ -1,8 +1,8 @@
 // The depth textures the deferred loops leave behind: the resolved "Deferred Depth" of the OpenGL
 // ES devices, the pre-pass base passes' own depth, the forward-drawn leftovers added to the depth,
 // and the depth-normals texture combined from the normals.
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/ImmediateDrawing.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/ImmediateDrawing.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/DeferredLighting.h"
 #include "Runtime/Camera/RenderLoops/DeferredMaterials.h"
@@ -10,15 +10,15 @@
 #include "Runtime/Camera/RenderLoops/ObjectLighting.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ReplacementDrawing.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 
 namespace
 {

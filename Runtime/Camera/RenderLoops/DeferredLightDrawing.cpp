@@ -1,13 +1,13 @@
 #include "Runtime/Camera/RenderLoops/DeferredLightDrawing.h"
 #include <algorithm>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraUtility.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraUtility.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
@@ -17,8 +17,8 @@
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 
 namespace
 {

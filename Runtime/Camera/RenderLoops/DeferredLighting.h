@@ -6,7 +6,7 @@
 #include "Runtime/Core/Foundation/Math/AABB.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Vector4.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 
 class Camera;
 class ChannelBindingMap;

@@ -1,5 +1,5 @@
 #include "Runtime/Camera/RenderLoops/DeferredMaterials.h"
-#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Core/GraphicsSettings.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"

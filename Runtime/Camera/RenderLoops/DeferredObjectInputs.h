@@ -8,7 +8,7 @@
 #include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 
 // The per-object inputs of the deferred loops' geometry passes, kept across objects so that a
 // value equal to the last one sets nothing: lightmap scale-offsets, spherical harmonics (the

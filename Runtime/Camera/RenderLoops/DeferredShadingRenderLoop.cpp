@@ -1,9 +1,9 @@
 #include "Runtime/Camera/RenderLoops/DeferredShadingRenderLoop.h"
 #include <algorithm>
 #include <cmath>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraUtility.h"
-#include "Runtime/Camera/ImmediateDrawing.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraUtility.h"
+#include "Runtime/Camera/Core/ImmediateDrawing.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/DeferredLightDrawing.h"
 #include "Runtime/Camera/RenderLoops/DeferredMaterials.h"
@@ -19,8 +19,8 @@
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
@@ -33,8 +33,8 @@
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Pipeform/PassState.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 #include "common/runtime/ClassIDs.gen.h"
 
 namespace

@@ -2,14 +2,14 @@
 // drawing or fetching the maps (and collecting a directional light's into screen space), the
 // receiving passes' inputs, and giving everything back when the loop ends.
 #include <algorithm>
-#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ScreenSpaceShadows.h"
 #include "Runtime/Camera/RenderLoops/ShadowMapRendering.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
@@ -17,8 +17,8 @@
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Lighting/ShadowMapJob.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 
 void ForwardLoop::AddShadowReceiver(const AABB& box, const VisibleLight& light, const Matrix4x4f& worldToCamera,
                                     dynamic_array<ShadowLightRecord>& records, float shadowDistance)

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRegistry.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoopSort.h"
@@ -14,8 +14,8 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopCustomRenderers.h"
 #include "Runtime/Camera/RenderLoops/RenderObjectPassKey.h"
 #include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Renderers/CullingGeometry.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
@@ -28,9 +28,9 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 
 static_assert(sizeof(PerObjectLight) == sizeof(ForwardLightEntry) && offsetof(PerObjectLight, importance) == offsetof(ForwardLightEntry, importance),
               "the cull's light lists are read as the lighting library's entries");

@@ -1,6 +1,6 @@
 #include "Runtime/Camera/RenderLoops/LightCullingStep.h"
 #include <algorithm>
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightCulling.h"

@@ -1,9 +1,9 @@
 #include "Runtime/Camera/RenderLoops/LightmapSTSetter.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderPropertyBlock.h"
 
 namespace
 {

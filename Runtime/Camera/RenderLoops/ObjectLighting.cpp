@@ -1,18 +1,18 @@
 #include "Runtime/Camera/RenderLoops/ObjectLighting.h"
 #include <cstring>
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/RenderLoopServices.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
-#include "Runtime/Shaders/Textures/TextureInfo.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
+#include "Runtime/Shaders/Core/Textures/TextureInfo.h"
 
 namespace
 {

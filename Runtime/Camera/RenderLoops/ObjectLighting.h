@@ -3,7 +3,7 @@
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Core/Foundation/Math/Vector4.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Shaders/Materials/ReplacementSubShader.h"
 

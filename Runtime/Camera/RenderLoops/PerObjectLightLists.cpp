@@ -1,7 +1,7 @@
 #include "Runtime/Camera/RenderLoops/PerObjectLightLists.h"
 #include <algorithm>
 #include <vector>
-#include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/Core/CameraUtility.h"
 #include "Runtime/Core/Foundation/Jobs/WorkSplitting.h"
 #include "Runtime/Core/Foundation/Math/Plane.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"

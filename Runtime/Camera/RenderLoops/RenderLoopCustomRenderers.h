@@ -1,8 +1,8 @@
 #pragma once
 #include <map>
-#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 
 // Runs the registry's custom renderers of the loop's range, in ascending queue order, up to a queue.
 class RenderLoopCustomRenderers

@@ -1,9 +1,9 @@
 #include <algorithm>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraUtility.h"
 #include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopPassState.h"
 #include <vector>
 #include "Runtime/Camera/RenderLoops/LightmapSTSetter.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Lighting/ActiveLightList.h"
 

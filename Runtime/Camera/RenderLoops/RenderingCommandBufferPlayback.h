@@ -1,5 +1,5 @@
 #pragma once
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 
 class Camera;
 class CommandBufferEventLists;

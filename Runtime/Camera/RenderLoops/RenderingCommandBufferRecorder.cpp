@@ -1,7 +1,7 @@
 #include "Runtime/Camera/RenderLoops/RenderingCommandBufferRecorder.h"
 #include <cstring>
-#include "Runtime/Camera/RenderingCommandBuffer.h"
-#include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
+#include "Runtime/Camera/Core/RenderingCommandBuffer.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderPropertyBlock.h"
 
 void RenderingCommandBufferRecorder::AlignTo(size_t alignment)
 {

@@ -1,9 +1,9 @@
 #include "Runtime/Camera/RenderLoops/ScreenSpaceShadows.h"
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraUtility.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Lighting/Light.h"
@@ -11,9 +11,9 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
-#include "Runtime/Shaders/Pipeform/ShaderTags.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderTags.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 #include "Runtime/Camera/RenderLoops/ShadowMapRendering.h"
 #include <algorithm>
 #include <cmath>
-#include "Runtime/Camera/CameraUtility.h"
-#include "Runtime/Camera/ImmediateDrawing.h"
+#include "Runtime/Camera/Core/CameraUtility.h"
+#include "Runtime/Camera/Core/ImmediateDrawing.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/RenderObjectPassKey.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Renderers/CullingGeometry.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
@@ -16,8 +16,8 @@
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 
 namespace
 {

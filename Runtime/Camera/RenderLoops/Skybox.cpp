@@ -3,12 +3,12 @@
 #include <array>
 #include <cmath>
 #include <vector>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraUtility.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
@@ -19,7 +19,7 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 
 namespace
 {

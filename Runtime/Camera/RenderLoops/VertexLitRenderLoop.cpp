@@ -1,7 +1,7 @@
 #include "Runtime/Camera/RenderLoops/VertexLitRenderLoop.h"
 #include <algorithm>
 #include <cstring>
-#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/LightmapSTSetter.h"
@@ -12,8 +12,8 @@
 #include "Runtime/Camera/RenderLoops/RenderObjectPassKey.h"
 #include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Lighting/LightSetup.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
@@ -21,7 +21,7 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include <memory>
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/GI/GICubemaps.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Textures/Cubemap.h"
 #include "Runtime/Graphics/Textures/SharedTextureData.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"

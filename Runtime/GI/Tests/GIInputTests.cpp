@@ -7,8 +7,8 @@
 #include "Runtime/GI/GIInputs.h"
 #include "Runtime/GI/Tests/RealtimeGITestSupport.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/Pipeform/ColorSpaceConversion.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/ColorSpaceConversion.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace

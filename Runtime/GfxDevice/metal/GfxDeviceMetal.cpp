@@ -2,8 +2,8 @@
 #include <cstring>
 #include "Platform/Shell/PhysicalMemory.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/TextureIdMap.h"
 #include "Runtime/GfxDevice/metal/MetalShellGlue.h"
 
 namespace

@@ -2,7 +2,7 @@
 #include <array>
 #include <map>
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/metal/MetalBuffers.h"
 #include "Runtime/GfxDevice/metal/MetalContext.h"

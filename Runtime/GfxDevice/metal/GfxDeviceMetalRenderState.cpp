@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
-#include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/metal/MetalShellGlue.h"
 

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/Foundation/Image/ImageReference.h"
-#include "Runtime/GfxDevice/TextureFormatSizes.h"
-#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/Core/TextureFormatSizes.h"
+#include "Runtime/GfxDevice/Core/TextureIdMap.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 
 namespace

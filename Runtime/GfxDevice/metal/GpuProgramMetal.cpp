@@ -4,8 +4,8 @@
 #include <cstring>
 #include "Runtime/Core/Foundation/Color/HalfFloat.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
-#include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/GfxDevice/Core/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/Core/ShaderPropertySheet.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 
 namespace

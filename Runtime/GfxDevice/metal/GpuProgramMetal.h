@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 #include "Platform/Metal/Commands.h"
-#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/Core/GpuProgram.h"
 
 // A program compiled at run time from a "metal_vs" or "metal_fs" text: a Metal library whose entry
 // point "xlatMtlMain" is kept. Failed when the text does not compile or has no entry point.

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 #include "Platform/Metal/Resources.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/GfxDevice/VertexDeclaration.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/VertexDeclaration.h"
 
 // A new buffer: with the bytes when given, else uninitialised.
 mtl::BufferRef MetalNewBuffer(const void* bytes, size_t length);

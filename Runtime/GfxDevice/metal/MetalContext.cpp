@@ -1,7 +1,7 @@
 #include <algorithm>
 #include "Runtime/GfxDevice/metal/MetalContext.h"
 #include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/metal/MetalShellGlue.h"
 

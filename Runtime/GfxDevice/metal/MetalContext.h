@@ -3,7 +3,7 @@
 #include <cstdint>
 #include "Platform/Metal/Device.h"
 #include "Runtime/Core/Foundation/Math/Rect.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/metal/RenderSurfaceMetal.h"
 
 // The render-pass state of the active targets.

@@ -1,5 +1,5 @@
 #include "Runtime/GfxDevice/metal/MetalDisplayGlue.h"
-#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/Core/TextureIdMap.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 
 MetalDisplayGlue::MetalDisplayGlue(uint32_t width, uint32_t height, bool withDevice)

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <map>
 #include "Platform/Metal/States.h"
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 
 class GpuProgramMetal;
 class VertexDeclarationMetal;

@@ -3,7 +3,7 @@
 #include "Platform/Metal/Device.h"
 #include "Platform/Shell/DisplaySurfaceMTL.h"
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
-#include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceStats.h"
 
 // What the Metal device asks of the shell: its main display, the system device and queue, the
 // frame's drawable and the present. The shell's Metal side installs it; without one no Metal

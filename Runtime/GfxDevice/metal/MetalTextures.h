@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <map>
 #include "Platform/Metal/Device.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 
 // A TextureID's native texture and its sampling settings, one 16-byte cell. The eight settings
 // bytes are also the sampler cache's key.

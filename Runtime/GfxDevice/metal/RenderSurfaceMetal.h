@@ -1,6 +1,6 @@
 #pragma once
 #include "Platform/Metal/Resources.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 
 // The Metal device's render-surface record: the shared part, then its texture and a second one
 // (a colour surface's single-sampled resolve texture, a depth surface's stencil texture).

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLESEntryPointNames.h"
 
 // The one place where the OpenGL ES device calls OpenGL: the GL entry points, the translation of

@@ -1,5 +1,5 @@
 #include <algorithm>
-#include "Runtime/GfxDevice/TextureFormatSizes.h"
+#include "Runtime/GfxDevice/Core/TextureFormatSizes.h"
 #include "Runtime/GfxDevice/opengles/ApiLayerGLES.h"
 
 namespace

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <map>
 #include <vector>
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/GfxDevice/VertexDeclaration.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/VertexDeclaration.h"
 
 class BufferManagerGLES;
 

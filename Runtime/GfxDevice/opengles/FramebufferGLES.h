@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <map>
 #include "Runtime/Core/Foundation/Math/Rect.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/opengles/QuadBlitterGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/TextureFormatSizes.h"
-#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/TextureFormatSizes.h"
+#include "Runtime/GfxDevice/Core/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureUploadGLES.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include <string>
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 
 class ApiLayerGLES;
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 #include "Runtime/Core/Foundation/Math/Rect.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 
 class GfxDeviceGLES;
 struct DeviceBlendState;

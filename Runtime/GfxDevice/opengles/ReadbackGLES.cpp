@@ -3,7 +3,7 @@
 #include "Runtime/Core/Foundation/Image/ImageReference.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/QuadBlitterGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureUploadGLES.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 
 // The OpenGL ES device's render-surface record: the shared part, then the GL objects behind it.
 // A surface with a TextureID renders into that texture (TextureEntryGLES); one without renders

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/opengles/ApiLayerGLES.h"
 
 class DataBufferGLES;

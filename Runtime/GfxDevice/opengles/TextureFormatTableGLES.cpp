@@ -1,4 +1,4 @@
-#include "Runtime/GfxDevice/TextureFormatSizes.h"
+#include "Runtime/GfxDevice/Core/TextureFormatSizes.h"
 #include "Runtime/GfxDevice/opengles/ApiLayerGLES.h"
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 
 // The payload records of the commands that do not carry their arguments field by field. Sizes are
 // part of the stream format.

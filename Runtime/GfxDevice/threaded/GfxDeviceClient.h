@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 #include "Runtime/Core/Foundation/Threads/ThreadedRingStream.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/threaded/GfxCommandArguments.h"
 #include "Runtime/GfxDevice/threaded/GfxCommandRecords.h"
 #include "Runtime/GfxDevice/threaded/ThreadedResources.h"

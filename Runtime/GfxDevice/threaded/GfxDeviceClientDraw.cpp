@@ -1,9 +1,9 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/GfxDevice/DynamicBatching.h"
-#include "Runtime/GfxDevice/GeometryJobs.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/DynamicBatching.h"
+#include "Runtime/GfxDevice/Core/GeometryJobs.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Core/Foundation/Jobs/VersionedIndexAllocator.h"
 #include "Runtime/GfxDevice/threaded/GfxCommandRecords.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"

@@ -6,7 +6,7 @@
 #include "Platform/Shell/Semaphore.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Core/Foundation/Threads/ThreadedRingStream.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/GfxDevice/threaded/GfxCommands.h"
 
 class ThreadedDisplayList;

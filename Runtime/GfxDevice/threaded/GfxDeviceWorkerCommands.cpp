@@ -2,9 +2,9 @@
 #include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/GfxDevice/DynamicBatching.h"
-#include "Runtime/GfxDevice/GeometryJobs.h"
-#include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/GfxDevice/Core/DynamicBatching.h"
+#include "Runtime/GfxDevice/Core/GeometryJobs.h"
+#include "Runtime/GfxDevice/Core/ShaderPropertySheet.h"
 #include "Runtime/GfxDevice/threaded/GfxCommandRecords.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDynamicVBO.h"

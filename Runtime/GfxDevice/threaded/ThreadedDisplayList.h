@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 #include "Runtime/Core/Foundation/Containers/ThreadSharedObject.h"
-#include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 
 class GfxDeviceClient;
 class ShaderPropertySheet;

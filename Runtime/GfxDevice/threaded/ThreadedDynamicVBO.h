@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
-#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/DynamicVBO.h"
 
 class GfxDeviceClient;
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/GfxDevice/VertexDeclaration.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/VertexDeclaration.h"
 
 // The objects a device client hands out in place of the real device's: each holds the real object
 // once it exists (created at once when the client forwards, later by the worker when it records).

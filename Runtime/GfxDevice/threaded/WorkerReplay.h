@@ -1,6 +1,6 @@
 #pragma once
 #include <tuple>
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/GfxDevice/threaded/GfxCommandArguments.h"
 
 // The worker's side of a command whose payload is its operation's arguments in order.

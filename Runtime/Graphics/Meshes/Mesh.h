@@ -7,7 +7,7 @@
 #include "Runtime/Core/Foundation/Math/Vector4.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/NamedObject.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Meshes/BlendShapeData.h"
 #include "Runtime/Graphics/Meshes/MeshUsers.h"
 #include "Runtime/Graphics/Meshes/SharedMeshData.h"

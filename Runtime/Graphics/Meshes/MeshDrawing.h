@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 
 class ChannelBindingMap;
 class GfxDevice;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Meshes/TriangleStrips.h"
 
 // Bounds, normals and transformed copies computed from the mesh's vertices.

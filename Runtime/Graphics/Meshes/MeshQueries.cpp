@@ -1,7 +1,7 @@
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include <cstring>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
-#include "Runtime/GfxDevice/DynamicBatching.h"
+#include "Runtime/GfxDevice/Core/DynamicBatching.h"
 #include "Runtime/Graphics/Meshes/TriangleStrips.h"
 
 // What readers take out of a mesh: channel iterators and copies, indices and triangles, the

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/TriangleStrips.h"
 #include "Runtime/Graphics/Meshes/VertexFormat.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
 
 // A mesh's vertex attributes: up to eight channels interleaved into up to four streams of one
 // data block. Inside a stream the channels follow each other in channel order without gaps; each

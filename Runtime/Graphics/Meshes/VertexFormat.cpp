@@ -1,8 +1,8 @@
 #include "Runtime/Graphics/Meshes/VertexFormat.h"
 #include <algorithm>
 #include <cstring>
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Meshes/VertexData.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
 
 class VertexDeclaration;
 struct DrawBuffersRange;

@@ -1,6 +1,6 @@
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderPropertyBlock.h"
 
 BaseRenderer::~BaseRenderer()
 {

@@ -1,7 +1,7 @@
 #include "Runtime/Graphics/Renderers/IntermediateRenderer.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 
 namespace

@@ -1,10 +1,10 @@
 #pragma once
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Containers/MemoryPool.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Renderers/SceneNode.h"
-#include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderPropertyBlock.h"
 
 struct IndexBuffer;
 class ShaderPropertySheet;

@@ -13,7 +13,7 @@
 #include "Runtime/Graphics/Renderers/RendererAnimationBindings.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderPropertyBlock.h"
 
 namespace
 {

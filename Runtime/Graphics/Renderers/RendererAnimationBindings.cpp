@@ -8,8 +8,8 @@
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderPropertyBlock.h"
 
 namespace
 {

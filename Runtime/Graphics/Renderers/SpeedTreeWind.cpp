@@ -10,7 +10,7 @@
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Graphics/Renderers/WindSources.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
-#include "Runtime/GfxDevice/ShaderPropertySheet.h"
-#include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/Core/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderPropertyBlock.h"
 
 // A renderer's property block as the device reads property sheets: floats and vectors as vectors,
 // 4x4 values as matrices, texture entries as textures.

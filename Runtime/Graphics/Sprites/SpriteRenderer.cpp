@@ -10,16 +10,16 @@
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
-#include "Runtime/GfxDevice/DynamicVBO.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/DynamicVBO.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Meshes/VertexFormat.h"
 #include "Runtime/Graphics/Meshes/VertexTransforms.h"
 #include "Runtime/Graphics/Sprites/SpritePropertySheet.h"
 #include "Runtime/Graphics/Sprites/SpriteRendererAnimationBinding.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderPropertyBlock.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 #include "Runtime/Serialization/Transfer/TransferKinds.h"
 
 enum TextureFilterMode : int32_t

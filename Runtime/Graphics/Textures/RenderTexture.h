@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Core/Foundation/Math/Rect.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Texture.h"
 
 // Render-texture formats past the named ones of the device header.

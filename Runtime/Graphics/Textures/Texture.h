@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <type_traits>
 #include "Runtime/Core/ObjectModel/BaseClasses/NamedObject.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Textures/GLTextureSettings.h"
 #include "Runtime/Graphics/Textures/TextureFormat.h"
-#include "Runtime/Shaders/Textures/TextureInfo.h"
+#include "Runtime/Shaders/Core/Textures/TextureInfo.h"
 
 class ImageReference;
 class SharedTextureData;

@@ -1,6 +1,6 @@
 #include "Runtime/Graphics/Textures/TextureFormat.h"
 #include <algorithm>
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 
 namespace
 {

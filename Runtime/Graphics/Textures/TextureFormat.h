@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "Runtime/GfxDevice/TextureFormatSizes.h"
+#include "Runtime/GfxDevice/Core/TextureFormatSizes.h"
 
 // The texture formats by code (0 to 61; 1000 names an image-view-only layout). Codes without a
 // name are kept as numbers: 22, 60 and 61 are valid but have no storage rule.

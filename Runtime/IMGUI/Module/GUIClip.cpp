@@ -1,20 +1,20 @@
 #include "Runtime/IMGUI/Module/GUIClip.h"
 #include <algorithm>
 #include <cmath>
-#include "Runtime/Camera/CameraPlatform.h"
-#include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/Core/CameraPlatform.h"
+#include "Runtime/Camera/Core/CameraUtility.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Player/Input/InputEvent.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 
 namespace
 {

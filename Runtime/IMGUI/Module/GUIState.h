@@ -4,7 +4,7 @@
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Math/Rect.h"
-#include "Runtime/IMGUI/ControlIDList.h"
+#include "Runtime/IMGUI/Core/ControlIDList.h"
 #include "Runtime/IMGUI/Module/GUIClip.h"
 #include "Runtime/Player/Input/InputEvent.h"
 

@@ -4,7 +4,7 @@
 #include "Runtime/Core/Foundation/Math/Rect.h"
 #include "Runtime/Core/Foundation/Math/Vector2.h"
 #include "Runtime/Core/Foundation/Strings/UTF16String.h"
-#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/Core/GUIStyle.h"
 
 struct CachedTextGenerator;
 class Font;

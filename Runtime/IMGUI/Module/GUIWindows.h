@@ -4,9 +4,9 @@
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Rect.h"
-#include "Runtime/IMGUI/ControlIDList.h"
+#include "Runtime/IMGUI/Core/ControlIDList.h"
 #include "Runtime/IMGUI/Module/GUIStyleDrawing.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
 
 struct GUIState;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Runtime/Mono/MonoBehaviour/IIMGUI.h"
+#include "Runtime/Mono/Core/MonoBehaviour/IIMGUI.h"
 
 // The immediate-mode GUI as the engine's module: behaviours with OnGUI hand it their GUI node, the
 // player loop's input hook sends it the queued events and its repaint hook one repaint a frame.

@@ -2,7 +2,7 @@
 #include <utility>
 #include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
 #include "Runtime/IMGUI/Module/IMGUIModule.h"
-#include "Runtime/Mono/MonoClasses.h"
+#include "Runtime/Mono/Core/MonoClasses.h"
 #include "Runtime/Player/Input/InputClasses.h"
 #include "Runtime/TextRendering/TextRenderingClasses.h"
 

@@ -1,10 +1,10 @@
 #include "Runtime/IMGUI/Module/IMGUIScripting.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/IMGUI/Module/GUIState.h"
-#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
-#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
-#include "Runtime/Mono/ScriptingExceptionLog.h"
-#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Mono/Core/Invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/Core/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/Core/ScriptingExceptionLog.h"
+#include "Runtime/Mono/Core/ScriptingManager/ScriptingManager.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
 
 class InputEvent;
 struct ControlIDList;

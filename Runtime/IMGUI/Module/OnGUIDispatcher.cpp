@@ -6,7 +6,7 @@
 #include "Runtime/IMGUI/Module/GUIState.h"
 #include "Runtime/IMGUI/Module/GUIWindows.h"
 #include "Runtime/IMGUI/Module/IMGUIScripting.h"
-#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/Core/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Player/Input/GUIEventManager.h"
 #include "Runtime/Player/Input/InputManager.h"
 

@@ -4,9 +4,9 @@
 #include <tuple>
 #include <vector>
 #include "Platform/Shell/ProcessorCount.h"
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRegistry.h"
-#include "Runtime/Camera/CameraUtility.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
+#include "Runtime/Camera/Core/CameraUtility.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Lighting/LightCulling.h"
 #include "Runtime/Lighting/ShadowCasterCulling.h"

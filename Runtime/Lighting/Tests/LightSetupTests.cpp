@@ -4,7 +4,7 @@
 #include "Runtime/Graphics/Textures/Cubemap.h"
 #include "Runtime/Lighting/LightSetup.h"
 #include "Runtime/Lighting/Tests/LightTestSupport.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 
 namespace
 {

@@ -15,7 +15,7 @@
 #include "Runtime/Lighting/HaloManager.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 

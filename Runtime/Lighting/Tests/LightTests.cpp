@@ -1,6 +1,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/Cubemap.h"

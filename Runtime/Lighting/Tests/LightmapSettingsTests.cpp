@@ -14,7 +14,7 @@
 #include "Runtime/Lighting/Lightmaps.h"
 #include "Runtime/Lighting/Tests/RenderSettingsTestSupport.h"
 #include "Runtime/Lighting/Tests/StoredTreeTestSupport.h"
-#include "Runtime/Shaders/Textures/TextureDecodeValues.h"
+#include "Runtime/Shaders/Core/Textures/TextureDecodeValues.h"
 #include "Runtime/Serialization/Transfer/TreeBuild.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Foundation/RecordingModules.h"

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
-#include "Runtime/Camera/Tests/CameraTestSupport.h"
-#include "Runtime/Camera/QualitySettings.h"
-#include "Runtime/Camera/RenderingProjectSettings.h"
+#include "Runtime/Camera/Core/Tests/CameraTestSupport.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
+#include "Runtime/Camera/Core/RenderingProjectSettings.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 

@@ -9,7 +9,7 @@
 #include "Runtime/Lighting/Tests/RenderSettingsTestSupport.h"
 #include "Runtime/Serialization/Transfer/TreeBuild.h"
 #include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/Pipeform/ColorSpaceConversion.h"
+#include "Runtime/Shaders/Core/Pipeform/ColorSpaceConversion.h"
 #include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 #include "Runtime/Testing/Transfer/StoredLayoutWalk.h"
 #include "Runtime/Testing/Transfer/TypeTreeDescription.h"

@@ -5,7 +5,7 @@
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Lighting/ReflectionProbes.h"

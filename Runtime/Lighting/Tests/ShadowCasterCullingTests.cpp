@@ -3,10 +3,10 @@
 #include <memory>
 #include <random>
 #include <vector>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRegistry.h"
-#include "Runtime/Camera/CameraUtility.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
+#include "Runtime/Camera/Core/CameraUtility.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Lighting/ShadowCasterCulling.h"

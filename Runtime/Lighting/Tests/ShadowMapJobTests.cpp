@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Lighting/ShadowCascades.h"
 #include "Runtime/Lighting/ShadowCasterCulling.h"

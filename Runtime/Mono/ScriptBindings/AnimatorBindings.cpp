@@ -3,7 +3,7 @@
 #include "Runtime/Animation/Playables/RuntimeAnimatorController.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Animation/Animator/Animator.h"
-#include "Runtime/Mono/Backend/ScriptingStringArg.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Core/Backend/ScriptingStringArg.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 
 // The Animator's internal calls: its controller, the name hash and triggers by name. A trigger
 // name that is no trigger parameter is reported in the log; without a controller nothing is.

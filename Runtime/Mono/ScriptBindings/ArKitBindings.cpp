@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 #include "Platform/ARTracking/PluginLayer.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Mono/Backend/ScriptingStringArg.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Backend/ScriptingStringArg.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
 
 // The internal calls of the AR kit's managed side (ArKit.PluginLayer): the kit's plug-in
 // functions with managed strings and arrays turned into what they take. The calls that pass only

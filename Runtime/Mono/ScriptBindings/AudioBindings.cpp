@@ -1,6 +1,6 @@
 #include "Runtime/Mono/ScriptBindings/AudioBindings.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
 
 float AudioSource_Get_Custom_PropVolume(ScriptingObjectArg<AudioSource> self)
 {

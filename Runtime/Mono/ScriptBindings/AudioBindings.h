@@ -2,8 +2,8 @@
 #include <cstdint>
 #include "Runtime/Audio/Clips/AudioClip.h"
 #include "Runtime/Audio/Sources/AudioSource.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 
 // The internal calls of the managed AudioSource. A null or destroyed source raises
 // NullReferenceException. Main thread.

@@ -1,13 +1,13 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Ray.h"
 #include "Runtime/Core/Foundation/Math/Rect.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
-#include "Runtime/Mono/Backend/ScriptingStringArg.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Core/Backend/ScriptingStringArg.h"
 
 // The internal calls of the managed Camera and QualitySettings. A null or destroyed `this` raises
 // NullReferenceException; other object arguments are read without raising. Main thread.

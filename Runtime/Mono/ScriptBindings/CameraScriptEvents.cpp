@@ -1,10 +1,10 @@
 #include "Runtime/Mono/ScriptBindings/CameraScriptEvents.h"
-#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
-#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
-#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/Core/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Mono/Core/ScriptingManager/ScriptingManager.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 #include "Runtime/Shaders/Materials/ComputeBuffer.h"
 
 // The internal calls of the managed ComputeBuffer, which holds its native buffer in its first

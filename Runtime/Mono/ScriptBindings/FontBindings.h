@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Core/Foundation/Math/Rect.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 #include "Runtime/TextRendering/Font.h"
 
 // The managed CharacterInfo (56 bytes): the native glyph's fields up to its style, the rotation

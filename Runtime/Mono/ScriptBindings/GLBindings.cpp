@@ -1,11 +1,11 @@
 #include "Runtime/Mono/ScriptBindings/GLBindings.h"
-#include "Runtime/Camera/CameraUtility.h"
-#include "Runtime/Camera/MatrixStack.h"
+#include "Runtime/Camera/Core/CameraUtility.h"
+#include "Runtime/Camera/Core/MatrixStack.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
+#include "Runtime/Mono/Core/ScriptingExceptions.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 
 namespace

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 
 class Camera;
 

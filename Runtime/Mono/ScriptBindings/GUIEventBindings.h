@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Core/Foundation/Math/Vector2.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 #include "Runtime/Player/Input/InputEvent.h"
 
 // Whether the record was made by Event's constructors and is still alive.

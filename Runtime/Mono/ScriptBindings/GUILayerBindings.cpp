@@ -1,5 +1,5 @@
 #include "Runtime/Mono/ScriptBindings/GUILayerBindings.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
 
 ScriptingObjectPtr GUILayer_CUSTOM_INTERNAL_CALL_HitTest(ScriptingObjectArg<GUILayer> self, const Vector3f& screenPosition)
 {

@@ -1,8 +1,8 @@
 #pragma once
 #include "Runtime/Core/Foundation/Math/Vector3.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
-#include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Camera/Core/GUILayer.h"
 
 // The internal call of the managed GUILayer. Main thread.
 

@@ -5,9 +5,9 @@
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/IMGUI/Module/GUIState.h"
 #include "Runtime/IMGUI/Module/GUIStyleDrawing.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Bindings/NativePeers.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Bindings/NativePeers.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
 #include "Runtime/TextRendering/Font.h"
 
 namespace

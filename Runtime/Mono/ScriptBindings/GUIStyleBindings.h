@@ -2,9 +2,9 @@
 #include <cstdint>
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/Core/Foundation/Math/Rect.h"
-#include "Runtime/IMGUI/GUIStyle.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/IMGUI/Core/GUIStyle.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 
 class Font;
 struct GUIContent;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Core/Foundation/Math/Rect.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
 
 // The internal calls of GUI.Window and of the layout's window rectangles. Main thread, inside a
 // GUI pass (outside one a window is neither registered nor found).

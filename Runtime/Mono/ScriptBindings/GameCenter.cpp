@@ -14,11 +14,11 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Graphics/Textures/Decoding/LoadImageIntoTexture.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
-#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
-#include "Runtime/Mono/ScriptObjects/ScriptingThreadAttach.h"
-#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/Invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/Core/ScriptObjects/ScriptingThreadAttach.h"
+#include "Runtime/Mono/Core/ScriptingManager/CommonScriptingClasses.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/ScriptingWrapperHooks.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
 
 // The shell's Game Center layer: the native half of the managed GameCenterPlatform and
 // GcLeaderboard. It drives the Game Center kit (Platform/Shell/GameKit.h), loaded on the first

@@ -1,8 +1,8 @@
 #include "Runtime/Mono/ScriptBindings/GameCenterBindings.h"
 #include <string>
 #include <vector>
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptBindings/GameCenter.h"
 
 namespace

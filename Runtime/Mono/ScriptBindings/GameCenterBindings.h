@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
 
 // The internal calls of the managed Game Center platform (GameCenterPlatform, static) and its
 // leaderboard wrapper (GcLeaderboard, whose first field holds its GameCenterLeaderboardRequest).

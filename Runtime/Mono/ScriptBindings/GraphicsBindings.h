@@ -3,8 +3,8 @@
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
-#include "Runtime/Mono/Bindings/DisplayBindings.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Core/Bindings/DisplayBindings.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Shaders/Materials/Material.h"
 

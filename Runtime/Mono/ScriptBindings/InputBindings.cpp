@@ -1,7 +1,7 @@
 #include "Runtime/Mono/ScriptBindings/InputBindings.h"
 #include <string>
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/ScriptingExceptions.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Input/InputScriptingCalls.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "Runtime/Core/Foundation/Math/Vector2.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
-#include "Runtime/Mono/Backend/ScriptingStringArg.h"
+#include "Runtime/Mono/Core/Backend/ScriptingStringArg.h"
 #include "Runtime/iOS/TouchInput.h"
 
 // The internal calls of the managed Input, over the input manager of slot 1 and the frame's touch

@@ -8,10 +8,10 @@
 #include "Runtime/Core/Foundation/Math/Vector4.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Bindings/ScriptingLists.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
-#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingLists.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/ScriptingManager/CommonScriptingClasses.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #pragma once
 #include "Runtime/Core/Foundation/Math/AABB.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 
 // The internal calls of the managed Mesh. Geometry is copied between the mesh's channels and
 // managed arrays read and written in place; the list forms read a generic list's backing array

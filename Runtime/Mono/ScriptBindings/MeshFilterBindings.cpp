@@ -1,5 +1,5 @@
 #include "Runtime/Mono/ScriptBindings/MeshFilterBindings.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
 
 ScriptingObjectPtr MeshFilter_Get_Custom_PropSharedMesh(ScriptingObjectArg<MeshFilter> self)
 {

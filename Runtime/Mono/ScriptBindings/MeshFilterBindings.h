@@ -1,8 +1,8 @@
 #pragma once
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 
 // The internal calls of the managed MeshFilter. A null or destroyed `this` raises
 // NullReferenceException. Main thread.

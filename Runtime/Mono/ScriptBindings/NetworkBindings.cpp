@@ -1,5 +1,5 @@
 #include "Runtime/Mono/ScriptBindings/NetworkBindings.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
 #include "Runtime/Network/NetworkViewID.h"
 
 // The networking types' internal calls. A BitStream's calls reach the value packer its m_Ptr

@@ -1,7 +1,7 @@
 #include "Runtime/Mono/ScriptBindings/ParticleSystemBindings.h"
 #include "Runtime/Core/Foundation/Registration/IParticleSystem.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
 
 namespace
 {

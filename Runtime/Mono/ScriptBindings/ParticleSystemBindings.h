@@ -1,5 +1,5 @@
 #pragma once
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 #include "Runtime/Particles/ParticleSystem.h"
 
 // The internal calls of the managed ParticleSystem: they wait for the frame's particle jobs before

@@ -3,8 +3,8 @@
 #include "Runtime/Core/Foundation/Registration/IRaycast.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Physics2D/Physics2DQueries.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/ScriptingManager/CommonScriptingClasses.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "Runtime/Core/Foundation/Math/Vector2.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 #include "Runtime/Physics/Colliders/MeshCollider.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Mono/Backend/ScriptingStringArg.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Backend/ScriptingStringArg.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
 
 // The internal calls of the managed Application class over the player: quitting, level loading,
 // the platform, running in the background and the device language. Main thread.

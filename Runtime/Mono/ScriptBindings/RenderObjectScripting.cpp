@@ -1,7 +1,7 @@
 #include "Runtime/Mono/ScriptBindings/RenderObjectScripting.h"
-#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/BehaviourManager.h"
-#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/Core/MonoBehaviour/MonoBehaviour.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "Runtime/Mono/ScriptBindings/RendererBindings.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/ScriptingExceptions.h"
+#include "Runtime/Mono/Core/ScriptingManager/ScriptingManager.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Graphics/Renderers/Renderer.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 #include "Runtime/Shaders/Materials/Material.h"
 
 // The internal calls of the managed Renderer. A null or destroyed `this`, or one that is not a

@@ -3,10 +3,10 @@
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Files/Loading/LoadingHooks.h"
 #include "Runtime/Files/Resources/ResourceManager.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
-#include "Runtime/Mono/ScriptObjects/ComponentSearch.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/ScriptObjects/ComponentSearch.h"
+#include "Runtime/Mono/Core/ScriptingExceptions.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
-#include "Runtime/Mono/Backend/ScriptingStringArg.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Backend/ScriptingStringArg.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
 
 // Resources.Load: the entries of the path (ASCII letters in any case) in order; the first object
 // whose wrapper is of the type, or the first component of the type on a game object stored there.

@@ -1,7 +1,7 @@
 #include "Runtime/Mono/ScriptBindings/SceneObjectBindings.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Files/Scenes/SceneRegistry.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
 #include "Runtime/Player/Loop/Primitives/Primitives.h"
 
 ScriptingObjectPtr GameObject_CUSTOM_CreatePrimitive(int type)

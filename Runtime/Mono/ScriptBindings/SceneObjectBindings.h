@@ -1,5 +1,5 @@
 #pragma once
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
 
 // The internal calls of Object and GameObject whose engine side lies above the scripting library.
 // Main thread.

@@ -1,7 +1,7 @@
 #include "Runtime/Mono/ScriptBindings/SpriteBindings.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/ScriptingExceptions.h"
 
 void Sprite_CUSTOM_INTERNAL_get_rect(ScriptingObjectArg<Sprite> self, Rectf& value)
 {

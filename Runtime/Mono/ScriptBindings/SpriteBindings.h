@@ -3,8 +3,8 @@
 #include "Runtime/Core/Foundation/Math/Vector2.h"
 #include "Runtime/Core/Foundation/Math/Vector4.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 
 // The internal calls of the managed Sprite and of OrlenEngine.Sprites.DataUtility. A null or
 // destroyed sprite raises NullReferenceException.

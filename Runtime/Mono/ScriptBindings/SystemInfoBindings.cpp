@@ -1,6 +1,6 @@
 #include "Runtime/Mono/ScriptBindings/SystemInfoBindings.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
+#include "Runtime/Mono/Core/ScriptingExceptions.h"
 
 namespace
 {

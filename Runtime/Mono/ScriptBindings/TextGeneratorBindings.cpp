@@ -1,10 +1,10 @@
 #include "Runtime/Mono/ScriptBindings/TextGeneratorBindings.h"
 #include <cstring>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Bindings/NativePeers.h"
-#include "Runtime/Mono/Bindings/ScriptingLists.h"
-#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Bindings/NativePeers.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingLists.h"
+#include "Runtime/Mono/Core/ScriptingManager/CommonScriptingClasses.h"
 #include "Runtime/TextRendering/Font.h"
 
 namespace

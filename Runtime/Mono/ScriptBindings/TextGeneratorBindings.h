@@ -2,7 +2,7 @@
 #include <cstdint>
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/Core/Foundation/Math/Rect.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 #include "Runtime/TextRendering/NativeTextGenerator.h"
 
 // The internal calls of the managed TextGenerator over its native record (the generator's first

@@ -7,9 +7,9 @@
 #include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/Texture3D.h"
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
-#include "Runtime/Mono/Bindings/DisplayBindings.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Bindings/DisplayBindings.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 
 // The internal calls of the managed Texture, Texture2D and Texture3D. A null or destroyed `this`
 // raises NullReferenceException. The pixel calls of Texture2D marked "gated" first require a

@@ -1,7 +1,7 @@
 #include "Runtime/Mono/ScriptBindings/WebCamTextureBindings.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/ScriptingManager/CommonScriptingClasses.h"
 
 ScriptingArrayPtr WebCamTexture_Get_Custom_PropDevices()
 {

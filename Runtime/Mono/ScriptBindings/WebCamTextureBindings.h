@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Graphics/Textures/WebCamTexture.h"
-#include "Runtime/Mono/Bindings/ScriptingObjectArg.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 
 // The managed WebCamDevice: its name and flags (bit 0: the camera faces the user).
 struct ScriptingWebCamDevice

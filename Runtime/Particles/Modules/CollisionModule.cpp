@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Core/Foundation/Registration/IRaycast.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"

@@ -1,12 +1,12 @@
 #include "Runtime/Particles/Rendering/ParticleRenderPass.h"
 #include <algorithm>
 #include <cmath>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
-#include "Runtime/GfxDevice/DynamicVBO.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/DynamicVBO.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Meshes/VertexFormat.h"
 #include "Runtime/Graphics/Renderers/BatchInstance.h"
 #include "Runtime/Graphics/Renderers/Meshes/PropertyBlockSheet.h"

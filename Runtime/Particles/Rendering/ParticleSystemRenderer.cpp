@@ -8,7 +8,7 @@
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferPPtr.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Renderers/Meshes/PropertyBlockSheet.h"
 #include "Runtime/Particles/ParticleMeshTriangles.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/Tests/CameraRegistryTestSupport.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/Tests/CameraRegistryTestSupport.h"
 #include "Runtime/Core/Foundation/Memory/BaseAllocator.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Renderers/BatchInstance.h"

@@ -14,7 +14,7 @@
 #include "Runtime/Core/Foundation/Utilities/CommandLine.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/Scenes/LoadSceneOperation.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Player/Executable/FrameTimingReport.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Player/Executable/PlayerScripting.h"

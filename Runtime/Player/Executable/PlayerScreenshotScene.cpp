@@ -1,6 +1,6 @@
 #include "Runtime/Player/Executable/PlayerScreenshotScene.h"
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Graphics/Textures/GLTextureSettings.h"
 #include "Runtime/Graphics/Textures/Texture.h"

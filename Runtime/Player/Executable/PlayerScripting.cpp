@@ -2,11 +2,11 @@
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptBindings/ScriptBindingsRegistration.h"
-#include "Runtime/Mono/ScriptingManager/CommonScriptingClasses.h"
-#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Mono/Core/ScriptingManager/CommonScriptingClasses.h"
+#include "Runtime/Mono/Core/ScriptingManager/ScriptingManager.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 #include "Runtime/Audio/Clips/AudioClip.h"
-#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Math/MatrixQuaternionConversion.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
@@ -22,8 +22,8 @@
 #include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/RenderSettings.h"
-#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
-#include "Runtime/Mono/MonoScript/MonoScript.h"
+#include "Runtime/Mono/Core/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/Core/MonoScript/MonoScript.h"
 #include "Runtime/Player/Executable/SampleAssets.h"
 #include "Runtime/Player/Executable/SampleBundleParts.h"
 #include "Runtime/Player/Executable/SampleRealtimeGI.h"
@@ -32,7 +32,7 @@
 #include "Runtime/Player/Executable/SampleShaderTexts.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Tools/ContentBuilder/ObjectSetWriter.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
 

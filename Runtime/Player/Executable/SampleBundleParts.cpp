@@ -4,15 +4,15 @@
 #include <iterator>
 #include <system_error>
 #include "Platform/Shell/SystemFonts.h"
-#include "Runtime/Camera/GraphicsSettings.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Core/GraphicsSettings.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
 #include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
-#include "Runtime/Mono/ScriptingManager/MonoManager.h"
+#include "Runtime/Mono/Core/ScriptingManager/MonoManager.h"
 #include "Runtime/Player/Executable/BuiltinMeshes.h"
 #include "Runtime/Player/Executable/SampleAssets.h"
 #include "Runtime/Player/Executable/SampleScene.h"
@@ -20,7 +20,7 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/TextRendering/Font.h"
 
 namespace

@@ -2,11 +2,11 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
-#include "Runtime/Mono/Backend/ScriptingArguments.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
-#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
-#include "Runtime/Mono/ScriptingManager/MonoManager.h"
+#include "Runtime/Mono/Core/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/Core/ScriptingManager/MonoManager.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
-#include "Runtime/Mono/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
 
 class GameObject;
 class MonoBehaviour;

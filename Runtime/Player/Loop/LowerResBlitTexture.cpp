@@ -1,6 +1,6 @@
 #include "Runtime/Player/Loop/LowerResBlitTexture.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
 
 void LowerResBlitTexture::CleanupBeforeDestroy()

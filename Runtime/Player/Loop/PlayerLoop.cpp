@@ -2,7 +2,7 @@
 #include <cmath>
 #include "Platform/Shell/HttpTransport.h"
 #include "Platform/Shell/MonotonicClock.h"
-#include "Runtime/Camera/CameraStandaloneRender.h"
+#include "Runtime/Camera/Core/CameraStandaloneRender.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Jobs/MainThreadTasks.h"

@@ -5,7 +5,7 @@
 #include "Runtime/Graphics/Sprites/SpritesClasses.h"
 #include "Runtime/IMGUI/Module/IMGUIModuleRegistration.h"
 #include "Runtime/Lighting/LightingClasses.h"
-#include "Runtime/Mono/MonoClasses.h"
+#include "Runtime/Mono/Core/MonoClasses.h"
 #include "Runtime/Network/NetworkClasses.h"
 #include "Runtime/Particles/ParticlesClasses.h"
 #include "Runtime/Physics2D/Physics2DClasses.h"

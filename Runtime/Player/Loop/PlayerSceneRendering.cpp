@@ -1,5 +1,5 @@
 #include "Runtime/Player/Loop/PlayerSceneRendering.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Core/Foundation/Registration/IParticleSystem.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"

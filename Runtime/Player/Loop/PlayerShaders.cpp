@@ -1,16 +1,16 @@
 #include "Runtime/Player/Loop/PlayerShaders.h"
-#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Core/GraphicsSettings.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Shaders/Materials/GPUSupportCheck.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/BuiltinShaderTime.h"
-#include "Runtime/Shaders/Pipeform/PipeformParser.h"
-#include "Runtime/Shaders/Pipeform/ShaderPropertyLookup.h"
+#include "Runtime/Shaders/Core/Pipeform/BuiltinShaderTime.h"
+#include "Runtime/Shaders/Core/Pipeform/PipeformParser.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderPropertyLookup.h"
 
 std::string PlayerShaders::CheckGPUSupport()
 {

@@ -2,7 +2,7 @@
 #include <iterator>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Player/Loop/LowerResBlitTexture.h"
 
 namespace

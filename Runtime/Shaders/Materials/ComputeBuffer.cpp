@@ -1,7 +1,7 @@
 #include "Runtime/Shaders/Materials/ComputeBuffer.h"
 #include <algorithm>
 #include <cstdint>
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 
 // A GPU buffer a script made: its elements' count and stride, the kind the script asked for and
 // the device buffer behind it. Scripts own it through the managed ComputeBuffer, which holds a

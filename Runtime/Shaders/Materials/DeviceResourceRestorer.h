@@ -1,5 +1,5 @@
 #pragma once
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 
 // What comes back after the device lost its context: every texture is unloaded and uploaded again,
 // every mesh uploads its geometry again, the error shader and every other shader rebuild their GPU

@@ -1,7 +1,7 @@
 #include "Runtime/Shaders/Materials/GPUSupportCheck.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Platform/Shell/PhysicalMemory.h"
 
 std::string GetGPUSupportError(const GraphicsCaps& caps, int renderer)

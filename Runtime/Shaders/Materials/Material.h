@@ -8,9 +8,9 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/NamedObject.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
-#include "Runtime/Shaders/Pipeform/ShaderTags.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderTags.h"
 
 class Shader;
 class Texture;

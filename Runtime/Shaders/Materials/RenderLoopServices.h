@@ -1,6 +1,6 @@
 #pragma once
 #include "Runtime/Core/Foundation/Math/Rect.h"
-#include "Runtime/Shaders/Textures/TextureInfo.h"
+#include "Runtime/Shaders/Core/Textures/TextureInfo.h"
 
 namespace Orlen { class Material; }
 

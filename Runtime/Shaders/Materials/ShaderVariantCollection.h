@@ -2,7 +2,7 @@
 #include <map>
 #include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 
 class Shader;
 

@@ -7,7 +7,7 @@
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/Streams/DownloadCache.h"
-#include "Runtime/GfxDevice/TextureFormatSizes.h"
+#include "Runtime/GfxDevice/Core/TextureFormatSizes.h"
 #include "Runtime/Graphics/Textures/TextureFormat.h"
 #include "Runtime/Shaders/Procedural/SubstanceSystem.h"
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include "Runtime/GfxDevice/TextureFormatSizes.h"
+#include "Runtime/GfxDevice/Core/TextureFormatSizes.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/VertexDeclaration.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/VertexDeclaration.h"
 #include "Runtime/Testing/GfxDevice/RecordingDynamicVBO.h"
 
 // Clear flags of GfxDevice::Clear.

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/Core/DynamicVBO.h"
 
 // One chunk of the dynamic buffer as its producer released it: what was asked, the bytes and
 // indices written (quads before their conversion to triangles) and how often it was drawn.

@@ -1,5 +1,5 @@
 #pragma once
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 
 // The capabilities of a device that renders into textures, for tests on the null and recording
 // devices (whose default capability record has no render textures): render textures of every

@@ -1,8 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
-#include "Runtime/Mono/Backend/ScriptingArguments.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
 // Runs a case table of the test scripts: a static method without arguments that returns its failed

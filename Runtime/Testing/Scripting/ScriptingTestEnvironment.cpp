@@ -1,4 +1,4 @@
-#include "Runtime/Mono/MonoClasses.h"
+#include "Runtime/Mono/Core/MonoClasses.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 #include <cstdlib>
 #include <filesystem>
@@ -8,14 +8,14 @@
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
-#include "Runtime/Mono/Bindings/AssetBundleBindings.h"
-#include "Runtime/Mono/Bindings/RectTransformBindings.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
-#include "Runtime/Mono/MonoBehaviour/BehaviourScriptingServices.h"
-#include "Runtime/Mono/ScriptObjects/PreloadThreadScripting.h"
-#include "Runtime/Mono/ScriptingExceptionLog.h"
-#include "Runtime/Mono/Unloading/ManagedUnloadScripting.h"
-#include "Runtime/Mono/ScriptingManager/MonoManager.h"
+#include "Runtime/Mono/Core/Bindings/AssetBundleBindings.h"
+#include "Runtime/Mono/Core/Bindings/RectTransformBindings.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/MonoBehaviour/BehaviourScriptingServices.h"
+#include "Runtime/Mono/Core/ScriptObjects/PreloadThreadScripting.h"
+#include "Runtime/Mono/Core/ScriptingExceptionLog.h"
+#include "Runtime/Mono/Core/Unloading/ManagedUnloadScripting.h"
+#include "Runtime/Mono/Core/ScriptingManager/MonoManager.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
 
 // The scripting level of the test environment (Runtime/Testing/Foundation/TestEnvironment.h): the
 // persistence level, then the embedded runtime started as the app starts it (one argument, the

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Mono/MonoScript/MonoScript.h"
-#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Mono/Core/MonoScript/MonoScript.h"
+#include "Runtime/Mono/Core/ScriptingManager/ScriptingManager.h"
 
 // A test's span during which AddComponent may make a script object for each script class it has
 // none for; when the scope ends those objects are destroyed, like every other object the test

@@ -6,7 +6,7 @@
 #include "Runtime/Serialization/Transfer/MemoryCacheReader.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/TextRendering/FontStoredPairs.h"
 #include "Runtime/TextRendering/Tests/FontTestSupport.h"
 

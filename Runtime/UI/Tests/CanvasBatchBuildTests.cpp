@@ -4,7 +4,7 @@
 #include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Shaders/Pipeform/ColorSpaceConversion.h"
+#include "Runtime/Shaders/Core/Pipeform/ColorSpaceConversion.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasBatchBuild.h"

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Graphics/Renderers/IntermediateRenderer.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Testing/Foundation/WorkerPoolScope.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <gtest/gtest.h>
-#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Testing/Scripting/ManagedCaseTables.h"
 #include "Runtime/UI/Tests/UISceneTestSupport.h"
 

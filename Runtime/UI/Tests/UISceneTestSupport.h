@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-#include "Runtime/Camera/CameraPlatform.h"
+#include "Runtime/Camera/Core/CameraPlatform.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/VertexFormat.h"
 #include "Runtime/Shaders/Materials/Material.h"

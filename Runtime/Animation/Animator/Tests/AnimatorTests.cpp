@@ -54,7 +54,7 @@ TEST_F(AnimatorTest, WithoutAControllerTheAnimatorNeverBinds)
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
-#include "Runtime/Mono/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Core/Backend/ScriptingArguments.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/ObjectModel/SteppedTimeManager.h"
 #include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"

@@ -2,7 +2,7 @@
 #include "Runtime/Animation/Animator/AnimatorClasses.h"
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
-#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/Core/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 

@@ -2,8 +2,8 @@
 #include <string>
 #include "Runtime/Animation/Director/Playable.h"
 #include "Runtime/Animation/Director/Tests/DirectorTestFixture.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Invocation/ScriptingInvocation.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
 namespace

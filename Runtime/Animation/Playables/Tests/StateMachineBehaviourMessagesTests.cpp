@@ -6,9 +6,9 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
-#include "Runtime/Mono/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/Core/MonoBehaviour/MonoBehaviour.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 #include "Platform/Shell/ProcessorCount.h"
 #include "Runtime/Camera/CullingGroups/CullingGroup.h"
-#include "Runtime/Mono/Backend/ScriptingArguments.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
-#include "Runtime/Camera/RenderingProjectSettings.h"
+#include "Runtime/Camera/Core/RenderingProjectSettings.h"
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopsTestSupport.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 
 namespace
 {

@@ -4,20 +4,20 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "Runtime/Camera/QualitySettings.h"
-#include "Runtime/Camera/RenderingProjectSettings.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
+#include "Runtime/Camera/Core/RenderingProjectSettings.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
 #include "Runtime/Camera/RenderLoops/Skybox.h"
 #include "Runtime/Camera/RenderLoops/Tests/CameraRenderTestSupport.h"
 #include "Runtime/Camera/RenderLoops/Tests/CountingGUIElement.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Renderers/IntermediateRenderer.h"
 #include "Runtime/Shaders/Materials/GPUSupportCheck.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace

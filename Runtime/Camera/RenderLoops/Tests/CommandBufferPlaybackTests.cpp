@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 #include <cstring>
-#include "Runtime/Camera/CommandBufferEventLists.h"
+#include "Runtime/Camera/Core/CommandBufferEventLists.h"
 #include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
 #include "Runtime/Camera/RenderLoops/RenderingCommandBufferRecorder.h"
 #include "Runtime/Camera/RenderLoops/Tests/CameraRenderTestSupport.h"
-#include "Runtime/Camera/RenderingCommandBuffer.h"
+#include "Runtime/Camera/Core/RenderingCommandBuffer.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace

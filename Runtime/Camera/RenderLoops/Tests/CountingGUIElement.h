@@ -1,5 +1,5 @@
 #pragma once
-#include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/Core/GUILayer.h"
 
 // A GUI element that counts its draws and registers itself while active.
 class CountingGUIElement : public GUILayerElement

@@ -10,7 +10,7 @@
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/PipeformParser.h"
+#include "Runtime/Shaders/Core/Pipeform/PipeformParser.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/Testing/GfxDevice/RenderTextureTestCaps.h"
 
 namespace

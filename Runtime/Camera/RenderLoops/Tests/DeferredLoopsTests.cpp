@@ -13,7 +13,7 @@
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
-#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Core/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/Tests/ForwardLoopTestScene.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 #include <vector>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/Tests/ForwardLoopTestScene.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
@@ -27,9 +27,9 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PipeformParser.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PipeformParser.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 

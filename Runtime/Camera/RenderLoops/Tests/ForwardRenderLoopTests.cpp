@@ -3,8 +3,8 @@
 #include <cstring>
 #include <random>
 #include "Platform/Shell/ProcessorCount.h"
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoopSort.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <vector>
-#include "Runtime/Camera/GUITextureDrawing.h"
+#include "Runtime/Camera/Core/GUITextureDrawing.h"
 #include "Runtime/Camera/RenderLoops/Tests/SampleShaderFiles.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
@@ -8,7 +8,7 @@
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/PipeformParser.h"
+#include "Runtime/Shaders/Core/Pipeform/PipeformParser.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
-#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
 #include "Runtime/Camera/RenderLoops/Tests/CameraRenderTestSupport.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"

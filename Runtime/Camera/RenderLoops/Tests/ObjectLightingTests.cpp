@@ -2,8 +2,8 @@
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/ObjectLighting.h"
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopsTestSupport.h"
-#include "Runtime/Shaders/Pipeform/ShaderTags.h"
-#include "Runtime/Shaders/Textures/TextureInfo.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderTags.h"
+#include "Runtime/Shaders/Core/Textures/TextureInfo.h"
 
 namespace
 {

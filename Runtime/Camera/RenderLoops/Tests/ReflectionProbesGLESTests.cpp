@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRegistry.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/CubeMapRendering.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
@@ -18,7 +18,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/Tests/DrawGLESTestContext.h"
 #include "Runtime/Graphics/Meshes/VertexFormat.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
@@ -32,9 +32,9 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PipeformParser.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PipeformParser.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 namespace

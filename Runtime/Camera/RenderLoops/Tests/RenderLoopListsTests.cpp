@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopsTestSupport.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
-#include "Runtime/Shaders/Pipeform/ShaderTags.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderTags.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 namespace

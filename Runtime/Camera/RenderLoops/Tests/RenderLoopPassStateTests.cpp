@@ -4,11 +4,11 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopPassState.h"
 #include "Runtime/Camera/RenderLoops/RenderObjectPassKey.h"
 #include "Runtime/Camera/RenderLoops/Tests/CameraRenderTestSupport.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
-#include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderPropertyBlock.h"
 
 namespace
 {

@@ -3,16 +3,16 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
-#include "Runtime/Camera/RenderingProjectSettings.h"
-#include "Runtime/Camera/Tests/CameraRegistryTestSupport.h"
+#include "Runtime/Camera/Core/RenderingProjectSettings.h"
+#include "Runtime/Camera/Core/Tests/CameraRegistryTestSupport.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Renderers/BaseRenderer.h"
 #include "Runtime/Graphics/Renderers/BatchInstance.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
@@ -20,7 +20,7 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Materials/Tests/MaterialTestObjects.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 

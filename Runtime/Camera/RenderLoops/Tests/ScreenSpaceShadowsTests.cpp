@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Runtime/Camera/CameraRegistry.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/ScreenSpaceShadows.h"
 #include "Runtime/Camera/RenderLoops/Tests/CameraRenderTestSupport.h"
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopsTestSupport.h"
-#include "Runtime/Camera/RenderingProjectSettings.h"
+#include "Runtime/Camera/Core/RenderingProjectSettings.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 
 namespace
 {

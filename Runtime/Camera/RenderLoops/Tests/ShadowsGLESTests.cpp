@@ -5,10 +5,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRegistry.h"
-#include "Runtime/Camera/GraphicsSettings.h"
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
+#include "Runtime/Camera/Core/GraphicsSettings.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/ScreenSpaceShadows.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
@@ -17,7 +17,7 @@
 #include "Runtime/Camera/RenderLoops/Tests/ForwardLoopTestScene.h"
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopsTestSupport.h"
 #include "Runtime/Camera/RenderLoops/Tests/SampleShaderFiles.h"
-#include "Runtime/Camera/RenderingProjectSettings.h"
+#include "Runtime/Camera/Core/RenderingProjectSettings.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Math/RayIntersection.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -25,8 +25,8 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/Tests/DrawGLESTestContext.h"
 #include "Runtime/Graphics/Meshes/VertexFormat.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
@@ -41,9 +41,9 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PipeformParser.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PipeformParser.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 namespace

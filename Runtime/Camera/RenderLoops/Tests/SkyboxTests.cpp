@@ -6,11 +6,11 @@
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/Skybox.h"
 #include "Runtime/Camera/RenderLoops/Tests/CameraRenderTestSupport.h"
-#include "Runtime/Camera/SkyboxComponent.h"
+#include "Runtime/Camera/Core/SkyboxComponent.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
 
 namespace
 {

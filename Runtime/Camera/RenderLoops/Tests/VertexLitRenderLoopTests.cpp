@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/VertexLitRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopsTestSupport.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 
 namespace
 {

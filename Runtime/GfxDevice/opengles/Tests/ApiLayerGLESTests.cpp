@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 #include "Runtime/Testing/Foundation/LogCapture.h"
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
 #include "Runtime/GfxDevice/opengles/Tests/GLESTestContext.h"
 
 namespace

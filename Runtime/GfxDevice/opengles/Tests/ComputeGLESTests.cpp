@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "Runtime/GfxDevice/ComputeResources.h"
+#include "Runtime/GfxDevice/Core/ComputeResources.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/ComputeGLES.h"
 #include "Runtime/GfxDevice/opengles/Tests/ComputeKernelGLES.h"

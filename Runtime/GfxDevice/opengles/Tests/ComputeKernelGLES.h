@@ -1,9 +1,9 @@
 #pragma once
 #include <cstring>
 #include <vector>
-#include "Runtime/GfxDevice/ComputeResources.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/GfxDevice/Core/ComputeResources.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/ShaderPropertySheet.h"
 
 // A kernel of four-wide groups that writes i * multiplier into element i of "Output" and counts
 // its invocations in the buffer's counter; the multiplier comes from the "Params" block.

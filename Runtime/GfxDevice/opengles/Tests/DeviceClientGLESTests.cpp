@@ -5,9 +5,9 @@
 #include <vector>
 #include "Platform/Shell/GLContext.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/ShaderPropertySheet.h"
-#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/ShaderPropertySheet.h"
+#include "Runtime/GfxDevice/Core/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/Tests/ComputeKernelGLES.h"
 #include "Runtime/GfxDevice/opengles/Tests/DrawGLESTestContext.h"

@@ -4,8 +4,8 @@
 #include "Platform/Shell/GLContext.h"
 #include "Platform/Shell/HeadlessGLLayer.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/DisplayGlueGLES.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 #include <vector>
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
-#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/Tests/GLESDeviceTestContext.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "Runtime/Core/Foundation/Image/ImageReference.h"
-#include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/GfxDevice/Core/ShaderPropertySheet.h"
 #include "Runtime/GfxDevice/opengles/Tests/DrawGLESTestContext.h"
 
 namespace

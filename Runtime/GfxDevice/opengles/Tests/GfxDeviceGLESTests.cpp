@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 #include "Runtime/Testing/Foundation/LogCapture.h"
-#include "Runtime/GfxDevice/TextureFormatSizes.h"
+#include "Runtime/GfxDevice/Core/TextureFormatSizes.h"
 #include "Runtime/GfxDevice/opengles/Tests/GLESDeviceTestContext.h"
 
 namespace

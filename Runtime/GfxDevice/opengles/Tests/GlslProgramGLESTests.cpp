@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/GfxDevice/Core/ShaderPropertySheet.h"
 #include "Runtime/GfxDevice/opengles/Tests/DrawGLESTestContext.h"
 
 namespace

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "Runtime/GfxDevice/TextureFormatSizes.h"
+#include "Runtime/GfxDevice/Core/TextureFormatSizes.h"
 #include "Runtime/GfxDevice/opengles/QuadBlitterGLES.h"
 #include "Runtime/GfxDevice/opengles/Tests/DrawGLESTestContext.h"
 

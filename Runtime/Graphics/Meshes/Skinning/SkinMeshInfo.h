@@ -2,7 +2,7 @@
 #include <cstdint>
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
-#include "Runtime/GfxDevice/GeometryJobs.h"
+#include "Runtime/GfxDevice/Core/GeometryJobs.h"
 
 struct BlendShapeData;
 class ThreadSharedObject;

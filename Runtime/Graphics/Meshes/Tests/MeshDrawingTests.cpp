@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Meshes/MeshDrawing.h"
 #include "Runtime/Graphics/Meshes/Tests/MeshTestSupport.h"
 #include "Runtime/Graphics/Meshes/VertexFormat.h"

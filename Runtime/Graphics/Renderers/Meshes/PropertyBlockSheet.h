@@ -1,7 +1,7 @@
 #pragma once
 #include <cstring>
-#include "Runtime/GfxDevice/ShaderPropertySheet.h"
-#include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
+#include "Runtime/GfxDevice/Core/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderPropertyBlock.h"
 
 // A renderer's per-draw property block as the device reads property sheets: floats and vectors
 // (a float reads as (value, 0, 0, 0)), 4x4 matrices and textures by name ID. Lives for one draw.

@@ -15,9 +15,9 @@
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Core/ObjectModel/Transform/TransformPaths.h"
 #include "Runtime/Files/Loading/Unloading/GarbageCollector.h"
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Meshes/MeshDrawing.h"
 #include "Runtime/Graphics/Renderers/Meshes/PropertyBlockSheet.h"
 

@@ -5,7 +5,7 @@
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshUsers.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"

@@ -13,8 +13,8 @@
 #include "Runtime/Core/Foundation/Registration/IPhysics.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Meshes/Skinning/SkinMeshInfo.h"
 #include "Runtime/Graphics/Renderers/Meshes/SkinnedMeshRenderer.h"
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include "Platform/Shell/ProcessorCount.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Graphics/Renderers/IntermediateRenderer.h"
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"

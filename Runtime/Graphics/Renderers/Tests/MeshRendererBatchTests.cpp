@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 #include "Runtime/Core/Foundation/Strings/Format.h"
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
-#include "Runtime/GfxDevice/DynamicBatching.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/DynamicBatching.h"
 #include "Runtime/Graphics/Renderers/Tests/MeshRendererTestSupport.h"
 
 namespace

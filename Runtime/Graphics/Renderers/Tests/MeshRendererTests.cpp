@@ -5,13 +5,13 @@
 #include <cstring>
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Files/Loading/Unloading/GarbageCollector.h"
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Renderers/Tests/MeshRendererTestSupport.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderPropertyBlock.h"
 
 TEST_F(MeshRendererTest, TheSameMeshAgainChangesNothingAndAnotherDropsTheSubsets)
 {

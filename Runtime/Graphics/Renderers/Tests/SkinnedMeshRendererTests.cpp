@@ -4,8 +4,8 @@
 #include <vector>
 #include "Runtime/Core/Foundation/Jobs/VersionedIndexAllocator.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Meshes/Skinning/SkinMeshInfo.h"
 #include "Runtime/Graphics/Renderers/Tests/MeshRendererTestSupport.h"
 #include "Runtime/Graphics/Renderers/Tests/SkinnedMeshTestSupport.h"

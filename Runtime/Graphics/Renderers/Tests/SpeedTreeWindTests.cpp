@@ -6,7 +6,7 @@
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Graphics/Renderers/SpeedTreeWind.h"
 #include "Runtime/Graphics/Renderers/WindSources.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 namespace

@@ -11,12 +11,12 @@
 #include "Runtime/Core/ObjectModel/Transform/RectTransformSprite.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/ShaderPropertyBlock.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderPropertyBlock.h"
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Core/ObjectModel/Serialization/MatchingReadObject.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <limits>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Decoding/ImageDecoder.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 

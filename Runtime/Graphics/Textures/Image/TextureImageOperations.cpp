@@ -6,9 +6,9 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
-#include "Runtime/GfxDevice/PVRTCDecoder.h"
+#include "Runtime/GfxDevice/Core/PVRTCDecoder.h"
 #include "Runtime/Graphics/Textures/Image/TextureImageBlitter.h"
-#include "Runtime/Shaders/Textures/TextureDecodeValues.h"
+#include "Runtime/Shaders/Core/Textures/TextureDecodeValues.h"
 
 namespace
 {

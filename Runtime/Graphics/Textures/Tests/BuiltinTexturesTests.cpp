@@ -2,13 +2,13 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/Cubemap.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/Texture3D.h"
 #include "Runtime/Graphics/Textures/Tests/TextureTestSupport.h"
-#include "Runtime/Shaders/Textures/DefaultTextures.h"
+#include "Runtime/Shaders/Core/Textures/DefaultTextures.h"
 
 namespace
 {

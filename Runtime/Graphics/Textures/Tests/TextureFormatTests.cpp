@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/TextureFormat.h"
 
 namespace

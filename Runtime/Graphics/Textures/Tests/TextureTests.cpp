@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Textures/Tests/TextureTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <cmath>
-#include "Runtime/Camera/CameraPlatform.h"
+#include "Runtime/Camera/Core/CameraPlatform.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/IMGUI/Module/GUIClip.h"
 #include "Runtime/Player/Input/InputEvent.h"

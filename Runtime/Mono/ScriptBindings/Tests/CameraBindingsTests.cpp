@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/Core/CameraRegistry.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Graphics/Renderers/CullResults.h"
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
@@ -14,16 +14,16 @@
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
-#include "Runtime/Mono/Backend/ScriptingArguments.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/ScriptBindings/CameraBindings.h"
 #include "Runtime/Mono/ScriptBindings/CameraScriptEvents.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/ShaderTags.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderTags.h"
 #include "Runtime/Testing/GfxDevice/RenderTextureTestCaps.h"
 
 namespace

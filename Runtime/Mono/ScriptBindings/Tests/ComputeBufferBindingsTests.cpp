@@ -2,7 +2,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "Runtime/Core/Foundation/Jobs/MainThreadTasks.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Shaders/Materials/ComputeBuffer.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"

@@ -13,10 +13,10 @@
 #include "Runtime/Core/Foundation/Image/ImageReference.h"
 #include "Runtime/Graphics/Textures/Decoding/ImageDecoder.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptBindings/GameCenter.h"
-#include "Runtime/Mono/ScriptingManager/MonoManager.h"
+#include "Runtime/Mono/Core/ScriptingManager/MonoManager.h"
 #include "Runtime/Testing/ObjectModel/ObjectsMadeInScope.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraPlatform.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraPlatform.h"
 #include "Runtime/Core/Foundation/Registration/IPhysics2D.h"
 #include "Runtime/Core/Foundation/Registration/IRaycast.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
@@ -12,11 +12,11 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
-#include "Runtime/Mono/Backend/ScriptingArguments.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/Bindings/ScriptingWrapper.h"
-#include "Runtime/Mono/Invocation/ScriptingInvocation.h"
-#include "Runtime/Mono/ScriptingManager/ScriptingManager.h"
+#include "Runtime/Mono/Core/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/Invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/Core/ScriptingManager/ScriptingManager.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Scripting/ManagedCaseTables.h"

@@ -3,10 +3,10 @@
 #include <thread>
 #include <vector>
 #include <gtest/gtest.h>
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Mono/Backend/ScriptingArguments.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
-#include "Runtime/Mono/ManagedLogCallback.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
+#include "Runtime/Mono/Core/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/ManagedLogCallback.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 

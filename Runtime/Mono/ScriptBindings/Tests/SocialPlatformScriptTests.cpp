@@ -1,8 +1,8 @@
 #include <string>
 #include <gtest/gtest.h>
 #include "Runtime/Graphics/Textures/Texture2D.h"
-#include "Runtime/Mono/Backend/ScriptingArguments.h"
-#include "Runtime/Mono/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
 #include "Runtime/Testing/ObjectModel/ObjectsMadeInScope.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 

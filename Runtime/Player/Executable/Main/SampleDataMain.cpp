@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Player/Executable/SampleAppBundle.h"
 #include "Runtime/Player/Executable/SampleBundle.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"

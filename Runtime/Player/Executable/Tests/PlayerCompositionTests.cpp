@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Graphics/Renderers/LODGroupManager.h"
 #include "Runtime/Lighting/Lightmaps.h"

@@ -4,7 +4,7 @@
 #include <vector>
 #include "Platform/ARTracking/PluginLayer.h"
 #include "Runtime/Player/Executable/PlayerAppController.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Mono/ScriptBindings/GLBindings.h"
 #include "Runtime/Mono/ScriptBindings/GameCenter.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"

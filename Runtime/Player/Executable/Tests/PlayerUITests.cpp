@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "Runtime/Camera/CameraPlatform.h"
+#include "Runtime/Camera/Core/CameraPlatform.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -22,7 +22,7 @@
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/PipeformParser.h"
+#include "Runtime/Shaders/Core/Pipeform/PipeformParser.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasRenderer.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Player/Executable/PlayerComposition.h"
-#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Math/Vector2.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
@@ -21,7 +21,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
-#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Core/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/DeferredMaterials.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Files/Scenes/BuildSettings.h"
@@ -42,7 +42,7 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "common/runtime/ClassIDs.gen.h"

@@ -10,7 +10,7 @@
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Core/Foundation/Math/Vector4.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/opengles/Tests/DrawGLESTestContext.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/VertexFormat.h"
@@ -23,8 +23,8 @@
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PipeformParser.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PipeformParser.h"
 
 // The sample data's lit shader on Mesa, without the render loops: the cube's -Z face drawn by
 // each pass with the light inputs set by hand shows the checker times the light's N.L (and the

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Player/Loop/LowerResBlitTexture.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
 #include <vector>

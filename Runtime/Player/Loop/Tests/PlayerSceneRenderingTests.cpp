@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <vector>
-#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Graphics/Renderers/Tests/RendererTestSupport.h"

@@ -2,15 +2,15 @@
 #include <string>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include "Runtime/Player/Loop/PlayerShaders.h"
 #include "Runtime/Player/Loop/PlayerSubsystems.h"
 #include "Runtime/Player/Loop/Tests/PlayerLoopTestFixture.h"
 #include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Pipeform/PipeformParser.h"
+#include "Runtime/Shaders/Core/Pipeform/PipeformParser.h"
 #include "Runtime/Testing/GfxDevice/NullGfxDevice.h"
 
 namespace

@@ -9,9 +9,9 @@
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Player/Loop/Messages/SendMessageQueue.h"
-#include "Runtime/Camera/RenderingCommandBuffer.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Camera/Core/RenderingCommandBuffer.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace

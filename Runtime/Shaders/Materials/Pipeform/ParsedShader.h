@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
-#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/Core/GpuProgramParameters.h"
 #include "Runtime/Shaders/Materials/Pipeform/PassState.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
-#include "Runtime/Shaders/Pipeform/ShaderTags.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderTags.h"
 
 class Shader;
 class ChannelBindingMap;

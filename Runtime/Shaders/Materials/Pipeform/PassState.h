@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/Shaders/Pipeform/ParserTypes.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GpuProgramParameters.h"
+#include "Runtime/Shaders/Core/Pipeform/ParserTypes.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 
 class Shader;
 class ChannelBindingMap;

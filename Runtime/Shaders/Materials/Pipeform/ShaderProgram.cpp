@@ -1,9 +1,9 @@
 #include "Runtime/Shaders/Materials/Pipeform/ShaderProgram.h"
 #include <atomic>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GpuProgram.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
+#include "Runtime/GfxDevice/Core/GpuProgram.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include <sparsehash/dense_hash_map>
 #include "Runtime/Core/Foundation/Containers/ThreadSharedObject.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
-#include "Runtime/GfxDevice/ChannelBindingMap.h"
-#include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+#include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
+#include "Runtime/GfxDevice/Core/GpuProgramParameters.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 
 class GpuProgram;
 class Shader;

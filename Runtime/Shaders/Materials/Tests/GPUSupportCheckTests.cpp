@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Shaders/Materials/GPUSupportCheck.h"
 
 TEST(GPUSupportCheck, EachRendererAndLevelNeedsItsVersion)

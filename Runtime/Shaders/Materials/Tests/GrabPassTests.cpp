@@ -3,8 +3,8 @@
 #include <vector>
 #include "Runtime/Shaders/Materials/RenderLoopServices.h"
 #include "Runtime/Shaders/Materials/Tests/MaterialsTestSupport.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 
 namespace
 {

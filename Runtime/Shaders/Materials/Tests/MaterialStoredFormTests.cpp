@@ -3,7 +3,7 @@
 #include <vector>
 #include "Runtime/Core/ObjectModel/Tags/TransferStringVector.h"
 #include "Runtime/Shaders/Materials/Tests/MaterialsTestSupport.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 #include "Runtime/Testing/Transfer/ByteBuilder.h"
 #include "Runtime/Testing/Transfer/CorruptedStreamMessage.h"

@@ -16,8 +16,8 @@
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Materials/ShaderVariantCollection.h"
 #include "Runtime/Shaders/Materials/Tests/MaterialTestObjects.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PipeformParser.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PipeformParser.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 
 namespace

@@ -4,9 +4,9 @@
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Pipeform/ShaderProgram.h"
 #include "Runtime/Shaders/Materials/Tests/MaterialsTestSupport.h"
-#include "Runtime/Shaders/Pipeform/FastPropertyName.h"
-#include "Runtime/Shaders/Pipeform/PropertySheet.h"
-#include "Runtime/Shaders/Pipeform/ShaderErrors.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderErrors.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <string>
-#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/Core/GpuProgram.h"
 #include "Runtime/Shaders/Materials/Pipeform/ShaderProgram.h"
 #include "Runtime/Shaders/Materials/Tests/MaterialsTestSupport.h"
-#include "Runtime/Shaders/Pipeform/PipeformParser.h"
-#include "Runtime/Shaders/Pipeform/ShaderKeywords.h"
+#include "Runtime/Shaders/Core/Pipeform/PipeformParser.h"
+#include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 
 namespace
 {

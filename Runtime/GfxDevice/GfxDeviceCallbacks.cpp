@@ -1,7 +1,0 @@
-#include "Runtime/GfxDevice/GfxDeviceCallbacks.h"
-
-GfxDeviceCallbacks& GetGfxDeviceCallbacks()
-{
-    static GfxDeviceCallbacks callbacks;
-    return callbacks;
-}

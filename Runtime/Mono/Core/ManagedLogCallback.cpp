@@ -1,0 +1,35 @@
+#include "Runtime/Mono/Core/ManagedLogCallback.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/Core/ScriptingManager/CommonScriptingClasses.h"
+
+namespace
+{
+void CallManagedLogCallback(const char* message, const char* stackTrace, LogType type, bool onMainThread)
+{
+    ScriptingMethod callback = GetCommonScriptingClasses().callLogCallback;
+    if (callback.IsNull() || !IsScriptingRuntimeRunning() || GetCurrentScriptingThread() == nullptr)
+        return;
+    ScriptingInvocation invocation(callback);
+    invocation.arguments.AddString(message);
+    invocation.arguments.AddString(stackTrace);
+    invocation.arguments.AddInt(static_cast<int>(type));
+    invocation.arguments.AddBoolean(onMainThread);
+    // A handler's exception could only be reported through the log that is delivering right now,
+    // which drops it; it is not reported twice.
+    invocation.logExceptions = false;
+    invocation.Invoke();
+}
+} // namespace
+
+void InstallManagedLogCallback()
+{
+    SetLogCallbackHook(&CallManagedLogCallback, false);
+}
+
+void RemoveManagedLogCallback()
+{
+    if (GetLogCallbackHook() == &CallManagedLogCallback)
+        SetLogCallbackHook(nullptr, false);
+}

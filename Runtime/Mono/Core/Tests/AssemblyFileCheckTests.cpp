@@ -1,0 +1,183 @@
+// The layout check that stands before the runtime: whole assemblies pass, damaged ones are refused
+// with what is wrong, and no damage makes it read outside the file.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+#include "Runtime/Mono/Core/Backend/AssemblyFileCheck.h"
+#include "Runtime/Testing/FileSystem/FileTestSupport.h"
+#include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
+
+namespace
+{
+std::vector<uint8_t> ReadAssembly(const std::string& path)
+{
+    const std::string text = ReadFileDirectly(path);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+std::string Check(const std::vector<uint8_t>& bytes)
+{
+    return CheckAssemblyFileLayout(bytes.data(), bytes.size());
+}
+
+uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t at)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, &bytes[at], 4);
+    return value;
+}
+
+void WriteU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    std::memcpy(&bytes[at], &value, 4);
+}
+
+size_t Find(const std::vector<uint8_t>& bytes, const char* text, size_t from = 0)
+{
+    const size_t length = std::strlen(text) + 1; // with its NUL
+    for (size_t at = from; at + length <= bytes.size(); ++at)
+        if (std::memcmp(&bytes[at], text, length) == 0)
+            return at;
+    return std::string::npos;
+}
+
+// Where the metadata root starts, and the offset field of the named stream's header.
+struct MetadataLandmarks
+{
+    size_t root = 0;
+    size_t tablesHeader = 0;
+    size_t stringsHeader = 0;
+};
+
+MetadataLandmarks FindLandmarks(const std::vector<uint8_t>& bytes)
+{
+    MetadataLandmarks marks;
+    for (size_t at = 0; at + 4 <= bytes.size(); ++at)
+        if (std::memcmp(&bytes[at], "BSJB", 4) == 0)
+        {
+            marks.root = at;
+            break;
+        }
+    marks.tablesHeader = Find(bytes, "#~", marks.root) - 8;
+    marks.stringsHeader = Find(bytes, "#Strings", marks.root) - 8;
+    return marks;
+}
+} // namespace
+
+TEST(AssemblyFileCheck, WholeAssembliesPass)
+{
+    const std::string paths[] = {GetEngineAssemblyPathForTests(), GetTestScriptAssemblyPath(), "/usr/lib/mono/4.5/mscorlib.dll",
+                                 "/usr/lib/mono/4.5/System.dll"};
+    for (const std::string& path : paths)
+    {
+        SCOPED_TRACE(path);
+        const std::vector<uint8_t> bytes = ReadAssembly(path);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(Check(bytes), "");
+    }
+}
+
+TEST(AssemblyFileCheck, DamagedHeadersAreRefusedWithWhatIsWrong)
+{
+    const std::vector<uint8_t> whole = ReadAssembly(GetEngineAssemblyPathForTests());
+    const MetadataLandmarks marks = FindLandmarks(whole);
+    ASSERT_GT(marks.root, 0u);
+    const uint32_t peOffset = ReadU32(whole, 0x3C);
+    const size_t tablesStream = marks.root + ReadU32(whole, marks.tablesHeader);
+    const struct
+    {
+        const char* label;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        const char* problem;
+    } cases[] = {
+        {"empty", [](std::vector<uint8_t>& b) { b.clear(); }, "not a PE file (no MZ header)"},
+        {"no MZ", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, "not a PE file (no MZ header)"},
+        {"PE offset past the end", [](std::vector<uint8_t>& b) { WriteU32(b, 0x3C, 0xFFFFFFF0u); }, "not a PE file (no PE signature)"},
+        {"no PE signature", [&](std::vector<uint8_t>& b) { b[peOffset] = 'X'; }, "not a PE file (no PE signature)"},
+        {"unknown optional header", [&](std::vector<uint8_t>& b) { b[peOffset + 24] = 0; }, "unknown optional header"},
+        {"cut inside the section table", [&](std::vector<uint8_t>& b) { b.resize(peOffset + 24 + 224 + 20); }, "truncated section table"},
+        {"cut in the middle", [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); }, "a section lies outside the file"},
+        {"no metadata signature", [&](std::vector<uint8_t>& b) { b[marks.root] = 'X'; }, "no metadata signature"},
+        {"huge version length", [&](std::vector<uint8_t>& b) { WriteU32(b, marks.root + 12, 0x7FFFFFFFu); }, "damaged metadata root"},
+        {"a stream outside the metadata", [&](std::vector<uint8_t>& b) { WriteU32(b, marks.stringsHeader, 0xFFFFFF00u); },
+         "a metadata stream lies outside the metadata"},
+        {"an unterminated stream name", [&](std::vector<uint8_t>& b) { std::memset(&b[marks.tablesHeader + 8], 'x', 40); }, "damaged stream name"},
+        {"a table nobody knows", [&](std::vector<uint8_t>& b) { b[tablesStream + 15] |= 0x80; }, "unknown metadata tables"},
+        // The module table's one row claims sixteen million.
+        {"a table past its stream", [&](std::vector<uint8_t>& b) { WriteU32(b, tablesStream + 24, 0x00FFFFFFu); },
+         "a metadata table runs past its stream"},
+        {"a shrunken string heap", [&](std::vector<uint8_t>& b) { WriteU32(b, marks.stringsHeader + 4, 4); }, "a name lies outside the string heap"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        std::vector<uint8_t> bytes = whole;
+        test.damage(bytes);
+        EXPECT_EQ(Check(bytes), test.problem);
+    }
+}
+
+// Random damage either passes or is refused, never read past: under AddressSanitizer a copy of
+// the bytes at the exact size catches a read one byte out.
+TEST(AssemblyFileCheck, RandomDamageNeverReadsOutsideTheFile)
+{
+    const std::vector<uint8_t> whole = ReadAssembly(GetTestScriptAssemblyPath());
+    const MetadataLandmarks marks = FindLandmarks(whole);
+    std::mt19937 random(49);
+    int refused = 0;
+    for (int copy = 0; copy < 200; ++copy)
+    {
+        std::vector<uint8_t> bytes = whole;
+        // Damage lands in the metadata, where most of the checks are.
+        for (int i = 0; i < 16; ++i)
+            bytes[marks.root + random() % (bytes.size() - marks.root)] = static_cast<uint8_t>(random());
+        if (copy % 4 == 0)
+            bytes.resize(random() % bytes.size());
+        const std::vector<uint8_t> exact(bytes.begin(), bytes.end());
+        refused += Check(exact).empty() ? 0 : 1;
+    }
+    EXPECT_GT(refused, 50);
+}
+
+TEST(AssemblyFileCheck, WhatAnAssemblyNeedsBesideItIsCheckedToo)
+{
+    const std::vector<uint8_t> bytes = ReadAssembly(GetTestScriptAssemblyPath());
+    std::vector<std::string> references;
+    EXPECT_EQ(CheckAssemblyFileLayout(bytes.data(), bytes.size(), &references), "");
+    EXPECT_NE(std::find(references.begin(), references.end(), "OrlenEngine"), references.end());
+    EXPECT_NE(std::find(references.begin(), references.end(), "mscorlib"), references.end());
+
+    // The scripts beside a damaged engine assembly: the engine's file is the one named. What
+    // lies elsewhere (mscorlib) is the runtime's own and is not looked for here.
+    TemporaryFolder folder;
+    const std::string scripts = folder.Path() + "/Scripts.dll";
+    const std::string engine = folder.Path() + "/OrlenEngine.dll";
+    WriteFileDirectly(scripts, ReadFileDirectly(GetTestScriptAssemblyPath()));
+    std::string damaged = ReadFileDirectly(GetEngineAssemblyPathForTests());
+    damaged[damaged.find("BSJB")] = 'X';
+    WriteFileDirectly(engine, damaged);
+    std::vector<std::string> opened;
+    const auto recordOpen = [&](const std::string& path) {
+        opened.push_back(path);
+        return std::string();
+    };
+    AssemblyFileProblem found = CheckAssemblyFileWithReferences(scripts, recordOpen);
+    EXPECT_EQ(found.path, engine);
+    EXPECT_EQ(found.problem, "no metadata signature");
+    EXPECT_EQ(opened, std::vector<std::string>{scripts});
+
+    // Whole, both files pass and each is opened once; the open check's refusal is reported as is.
+    WriteFileDirectly(engine, ReadFileDirectly(GetEngineAssemblyPathForTests()));
+    opened.clear();
+    found = CheckAssemblyFileWithReferences(scripts, recordOpen);
+    EXPECT_EQ(found.problem, "");
+    EXPECT_EQ(opened, (std::vector<std::string>{scripts, engine}));
+    found = CheckAssemblyFileWithReferences(scripts, [&](const std::string& path) { return path == engine ? std::string("refused") : std::string(); });
+    EXPECT_EQ(found.path, engine);
+    EXPECT_EQ(found.problem, "refused");
+    EXPECT_EQ(CheckAssemblyFileWithReferences(folder.Path() + "/Missing.dll", recordOpen).problem, "it cannot be read");
+}
