@@ -42,9 +42,12 @@ namespace
 constexpr int kWidth = 1136;
 constexpr int kHeight = 640;
 
+// An image effect's shader, else one of the engine's.
 std::string ReadShaderFile(const char* name)
 {
-    std::ifstream file(std::string(ORLEN_SAMPLE_SHADER_DIR) + "/" + name);
+    std::ifstream file(std::string(ORLEN_IMAGE_EFFECT_SHADER_DIR) + "/" + name);
+    if (!file)
+        file.open(std::string(ORLEN_BUILTIN_SHADER_DIR) + "/" + name);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 

@@ -294,3 +294,21 @@ function(orlen_add_fuzz_seeds fuzzer source)
     add_dependencies(OrlenFuzzers ${fuzzer}Seeds)
 endfunction()
 
+
+# Embeds text files in a library as string constants, so that a program carries them without
+# reading a source tree at run time (cmake/EmbedTextSources.cmake):
+#   orlen_embed_texts(<library> HEADER <include path> FUNCTION <name> FILES <files...>)
+# The header declares `const char* <FUNCTION>(const char* fileName)` and `<FUNCTION>Names`; the files
+# are embedded in the order given. Files another target writes are named as that target's outputs.
+function(orlen_embed_texts library)
+    cmake_parse_arguments(ARG "" "HEADER;FUNCTION" "FILES" ${ARGN})
+    list(JOIN ARG_FILES "|" _file_list)
+    set(_source ${CMAKE_CURRENT_BINARY_DIR}/${ARG_FUNCTION}.gen.cpp)
+    add_custom_command(
+        OUTPUT ${_source}
+        COMMAND ${CMAKE_COMMAND} -DOUTPUT=${_source} -DHEADER=${ARG_HEADER} -DFUNCTION=${ARG_FUNCTION} "-DFILES=${_file_list}"
+                -P ${PROJECT_SOURCE_DIR}/cmake/EmbedTextSources.cmake
+        DEPENDS ${ARG_FILES} ${PROJECT_SOURCE_DIR}/cmake/EmbedTextSources.cmake
+        COMMENT "Embedding the texts of ${ARG_FUNCTION}" VERBATIM)
+    target_sources(${library} PRIVATE ${_source})
+endfunction()

@@ -20,7 +20,7 @@ SOURCE_SUFFIXES = (".cpp", ".c", ".h", ".hpp", ".inl")
 # Folders whose sources sit above every library and may use any of them.
 TOP_FOLDERS = ("Benchmarks",)
 # Folders the check reads for sources that must belong to a library.
-SOURCE_ROOTS = ("Runtime", "Platform", "Tools", "Classes")
+SOURCE_ROOTS = ("Runtime", "Platform", "Tools", "Classes", "Samples")
 
 # Quoted and angled includes alike: a project header may be named either way.
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+(?:"([^"]+)"|<([^>]+)>)', re.M)

@@ -21,7 +21,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "Runtime/Player/Executable/SampleScene.h"
+#include "Samples/SampleApp/SampleScene.h"
 
 namespace
 {

@@ -1,6 +1,8 @@
 #include "Platform/ARTracking/SyntheticFeed.h"
+#include "Platform/ARTracking/FeedCodecs.h"
 #include <cmath>
 #include <opencv2/calib3d.hpp>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace ark
@@ -123,5 +125,25 @@ cv::Mat RenderTargetFrame(const DatasetTarget& target, const TargetPose& pose, c
         sum.convertTo(frame, CV_8UC3);
     }
     return frame;
+}
+void ProcessImagesOnCallingThread() { cv::setNumThreads(0); }
+
+bool WriteSyntheticFeedVideo(const std::string& path, const DatasetTarget& target, const std::vector<TargetPose>& poses,
+                             const CameraModel& camera, uint32_t backgroundSeed, double framesPerSecond, std::string& error)
+{
+    const FeedCodecs* codecs = GetFeedCodecs(error);
+    if (codecs == nullptr)
+        return false;
+    void* video = codecs->openWriter(path, "MJPG", framesPerSecond, camera.width, camera.height);
+    if (video == nullptr)
+    {
+        error = "the video cannot be written";
+        return false;
+    }
+    const cv::Mat background = MakeBackground(backgroundSeed, camera.width, camera.height);
+    for (size_t frame = 0; frame < poses.size(); ++frame)
+        codecs->writeFrame(video, RenderTargetFrame(target, poses[frame], camera, background, {0.8, 3.0, uint32_t(frame + 1)}));
+    codecs->closeWriter(video);
+    return true;
 }
 } // namespace ark

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 #include <opencv2/core.hpp>
 #include "Platform/ARTracking/CameraModel.h"
 #include "Platform/ARTracking/Dataset.h"
@@ -34,4 +36,15 @@ struct FrameNoise
 // The camera's BGR frame of the target at that pose over the background (resized to the frame).
 cv::Mat RenderTargetFrame(const DatasetTarget& target, const TargetPose& pose, const CameraModel& camera, const cv::Mat& background,
                           const FrameNoise& noise);
+
+// Image processing on the calling thread alone, for the rest of the process: a program that makes
+// a dataset or a feed gains little from OpenCV's parallel loops, and their worker pool would
+// outlive the engine's memory manager, which it allocates through, at the program's exit.
+void ProcessImagesOnCallingThread();
+
+// A video file (MJPG at the rate) of the camera's frames of the target at each pose in turn, over
+// the background of the seed, each with the default blur and noise (frame i's noise seeded i + 1):
+// a feed whose ground truth is the poses. False with the reason.
+bool WriteSyntheticFeedVideo(const std::string& path, const DatasetTarget& target, const std::vector<TargetPose>& poses,
+                             const CameraModel& camera, uint32_t backgroundSeed, double framesPerSecond, std::string& error);
 } // namespace ark

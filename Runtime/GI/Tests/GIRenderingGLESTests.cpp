@@ -44,7 +44,7 @@ const char* const kGIAcceptedFragments[] = {"gles"};
 
 std::string ReadGIShaderFile(const char* file)
 {
-    std::ifstream stream(std::string(ORLEN_SAMPLE_SHADER_DIR) + "/" + file, std::ios::binary);
+    std::ifstream stream(std::string(ORLEN_BUILTIN_SHADER_DIR) + "/" + file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
 }
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Camera/RenderLoops/CubeMapRendering.h"
-#include "Runtime/Camera/RenderLoops/Tests/SampleShaderFiles.h"
+#include "Runtime/Camera/RenderLoops/Tests/BuiltinShaderFiles.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
@@ -34,7 +34,7 @@ protected:
                                          {"Internal-CubeBlur.shader", "Hidden/CubeBlur"}})
         {
             Shader* shader = Keep(static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, kMemShader, kCreateObjectDefault)));
-            shader->SetTextAndParse(ReadSampleShaderFile(file));
+            shader->SetTextAndParse(ReadBuiltinShaderFile(file));
             EXPECT_TRUE(shader->IsSupported()) << name;
             mapped.push_back({shader->GetInstanceID(), name});
         }

@@ -7,7 +7,7 @@
 #include "Runtime/Camera/RenderLoops/RenderingCommandBufferRecorder.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/Tests/DeferredTestShaders.h"
-#include "Runtime/Camera/RenderLoops/Tests/SampleShaderFiles.h"
+#include "Runtime/Camera/RenderLoops/Tests/BuiltinShaderFiles.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
 #include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
@@ -60,7 +60,7 @@ protected:
     Shader* SampleShader(const char* file)
     {
         Shader* shader = Keep(static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, kMemShader, kCreateObjectDefault)));
-        shader->SetTextAndParse(ReadSampleShaderFile(file));
+        shader->SetTextAndParse(ReadBuiltinShaderFile(file));
         EXPECT_TRUE(shader->IsSupported()) << file;
         return shader;
     }

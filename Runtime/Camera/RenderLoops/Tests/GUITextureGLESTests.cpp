@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "Runtime/Camera/Core/GUITextureDrawing.h"
-#include "Runtime/Camera/RenderLoops/Tests/SampleShaderFiles.h"
+#include "Runtime/Camera/RenderLoops/Tests/BuiltinShaderFiles.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/GfxDevice/opengles/Tests/DrawGLESTestContext.h"
@@ -25,7 +25,7 @@ protected:
         StartDrawing(3, kTargetSize);
         Pipeform::SetAcceptedGLESProgramFragments(kGUIAcceptedFragments, 1);
         m_Shader = static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, kMemShader, kCreateObjectDefault));
-        m_Shader->SetTextAndParse(ReadSampleShaderFile("Internal-GUITexture.shader"));
+        m_Shader->SetTextAndParse(ReadBuiltinShaderFile("Internal-GUITexture.shader"));
         m_Material = Orlen::Material::CreateMaterial(m_Shader, 0);
         Matrix4x4f projection;
         projection.SetOrtho(0.0f, float(kTargetSize), float(kTargetSize), 0.0f, -1.0f, 100.0f);

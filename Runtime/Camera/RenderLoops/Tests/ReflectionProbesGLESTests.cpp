@@ -10,7 +10,7 @@
 #include "Runtime/Camera/RenderLoops/CubeMapRendering.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/Tests/ForwardLoopTestScene.h"
-#include "Runtime/Camera/RenderLoops/Tests/SampleShaderFiles.h"
+#include "Runtime/Camera/RenderLoops/Tests/BuiltinShaderFiles.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
@@ -100,7 +100,7 @@ protected:
                                          {"Internal-CubeCopy.shader", "Hidden/CubeCopy"},
                                          {"Internal-CubeBlur.shader", "Hidden/CubeBlur"}})
         {
-            Shader* shader = MakeShader(ReadSampleShaderFile(file));
+            Shader* shader = MakeShader(ReadBuiltinShaderFile(file));
             EXPECT_TRUE(shader->IsSupported()) << name;
             mapped.push_back({shader->GetInstanceID(), name});
         }

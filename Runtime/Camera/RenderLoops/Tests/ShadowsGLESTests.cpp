@@ -16,7 +16,7 @@
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
 #include "Runtime/Camera/RenderLoops/Tests/ForwardLoopTestScene.h"
 #include "Runtime/Camera/RenderLoops/Tests/RenderLoopsTestSupport.h"
-#include "Runtime/Camera/RenderLoops/Tests/SampleShaderFiles.h"
+#include "Runtime/Camera/RenderLoops/Tests/BuiltinShaderFiles.h"
 #include "Runtime/Camera/Core/RenderingProjectSettings.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/Foundation/Math/RayIntersection.h"
@@ -103,7 +103,7 @@ protected:
         level.shadowCascades = 1;
         m_Mapper = Keep(static_cast<ScriptMapper*>(CreateObjectOfClass(ScriptMapper::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
         SetManagerInSlot(kScriptMapperSlot, m_Mapper);
-        Shader* collector = MakeShader(ReadSampleShaderFile("Internal-PrePassCollectShadows.shader"));
+        Shader* collector = MakeShader(ReadBuiltinShaderFile("Internal-PrePassCollectShadows.shader"));
         m_Mapper->GetShaders().Assign({{collector->GetInstanceID(), "Hidden/Internal-PrePassCollectShadows"}});
         m_SavedCascades = gGraphicsCaps.supportsShadowCascades;
     }
@@ -182,7 +182,7 @@ protected:
         m_Camera->SetFarClipPlane(30.0f);
         SceneBuilder::Activate(cameraObject);
 
-        Shader* lit = MakeShader(ReadSampleShaderFile("SampleLitTextured.shader"));
+        Shader* lit = MakeShader(ReadSampleAppShaderFile("SampleLitTextured.shader"));
         ASSERT_TRUE(lit->IsSupported());
         m_Material = Keep(Orlen::Material::CreateMaterial(lit, 0));
         Texture2D* white = Keep(CreateTexture2DObject(kAwakeCreatedFromCode, kMemTexture));
@@ -423,14 +423,14 @@ protected:
         m_Caps = gGraphicsCaps;
         gGraphicsCaps.hasPrePassRenderLoop = gGraphicsCaps.hasDeferredRenderLoop = true;
         auto* settings = Keep(static_cast<GraphicsSettings*>(CreateObjectOfClass(kClassGraphicsSettings, 0, kMemBaseObject, kCreateObjectDefault)));
-        settings->m_LegacyDeferred.m_Shader = PPtr<Shader>(MakeShader(ReadSampleShaderFile("Internal-PrePassLighting.shader")));
-        settings->m_Deferred.m_Shader = PPtr<Shader>(MakeShader(ReadSampleShaderFile("Internal-DeferredShading.shader")));
-        settings->m_DeferredReflections.m_Shader = PPtr<Shader>(MakeShader(ReadSampleShaderFile("Internal-DeferredReflections.shader")));
+        settings->m_LegacyDeferred.m_Shader = PPtr<Shader>(MakeShader(ReadBuiltinShaderFile("Internal-PrePassLighting.shader")));
+        settings->m_Deferred.m_Shader = PPtr<Shader>(MakeShader(ReadBuiltinShaderFile("Internal-DeferredShading.shader")));
+        settings->m_DeferredReflections.m_Shader = PPtr<Shader>(MakeShader(ReadBuiltinShaderFile("Internal-DeferredReflections.shader")));
         SetManagerInSlot(kGraphicsSettingsSlot, settings);
-        m_Mapper->GetShaders().Assign({{MakeShader(ReadSampleShaderFile("Internal-PrePassCollectShadows.shader"))->GetInstanceID(),
+        m_Mapper->GetShaders().Assign({{MakeShader(ReadBuiltinShaderFile("Internal-PrePassCollectShadows.shader"))->GetInstanceID(),
                                         "Hidden/Internal-PrePassCollectShadows"},
-                                       {MakeShader(ReadSampleShaderFile("BlitCopy.shader"))->GetInstanceID(), "Hidden/BlitCopy"}});
-        Orlen::GetDefaultMaterial()->SetShader(MakeShader(ReadSampleShaderFile("Internal-Colored.shader")));
+                                       {MakeShader(ReadBuiltinShaderFile("BlitCopy.shader"))->GetInstanceID(), "Hidden/BlitCopy"}});
+        Orlen::GetDefaultMaterial()->SetShader(MakeShader(ReadBuiltinShaderFile("Internal-Colored.shader")));
         // The spot light's volume: the pyramid from its apex to the square at depth 1.
         BuiltinResourceManager& builtins = GetBuiltinResourceManager();
         builtins.RegisterBuiltinResources();
@@ -469,7 +469,7 @@ TEST_P(DeferredShadowsOnMesa, TheCubesShadowFallsWhereTheRayTestPutsIt)
 {
     BuildScene();
     Texture* white = m_Material->GetTexture(FastPropertyName::Init("_MainTex"));
-    m_Material->SetShader(MakeShader(WithDeferredObjectPasses(ReadSampleShaderFile("SampleLitTextured.shader"))));
+    m_Material->SetShader(MakeShader(WithDeferredObjectPasses(ReadSampleAppShaderFile("SampleLitTextured.shader"))));
     m_Material->SetTexture(FastPropertyName::Init("_MainTex"), white);
     m_Camera->SetRenderingPath(GetParam().path);
     if (GetParam().lightType == kLightDirectional)
@@ -539,7 +539,7 @@ private:
 // normal (stereographic in red and green) and its 0-1 view depth (blue + alpha / 255).
 TEST_F(ShadowsOnMesa, TheDepthNormalsTextureHoldsTheFloorsViewNormalAndDepth)
 {
-    Shader* depthNormals = MakeShader(ReadSampleShaderFile("Camera-DepthNormalTexture.shader"));
+    Shader* depthNormals = MakeShader(ReadBuiltinShaderFile("Camera-DepthNormalTexture.shader"));
     ASSERT_TRUE(depthNormals->IsSupported());
     m_Mapper->GetShaders().Assign({{depthNormals->GetInstanceID(), "Hidden/Camera-DepthNormalTexture"}});
     BuildScene();

@@ -16,7 +16,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
-#include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
+#include "Runtime/Testing/Player/ProgramTestSupport.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"

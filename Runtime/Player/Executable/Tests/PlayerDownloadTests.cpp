@@ -8,7 +8,7 @@
 #include "Platform/Shell/RunLoop.h"
 #include "Runtime/Files/Bundles/WWW.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
-#include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
+#include "Runtime/Testing/Player/ProgramTestSupport.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"

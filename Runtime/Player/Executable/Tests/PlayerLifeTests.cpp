@@ -23,7 +23,7 @@
 #include "Runtime/Files/Loading/PreloadManager.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Player/Executable/PlayerShellEngine.h"
-#include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
+#include "Runtime/Testing/Player/ProgramTestSupport.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Input/KeyCodes.h"
 #include "Runtime/Player/Loop/PlayerGfxDevice.h"

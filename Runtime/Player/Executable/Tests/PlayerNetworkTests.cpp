@@ -5,7 +5,7 @@
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
-#include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
+#include "Runtime/Testing/Player/ProgramTestSupport.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"

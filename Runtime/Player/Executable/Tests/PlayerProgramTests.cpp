@@ -2,8 +2,8 @@
 #include <utility>
 #include <string>
 #include "Runtime/Player/Executable/PlayerShellEngine.h"
-#include "Runtime/Player/Executable/SampleScene.h"
-#include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
+#include "Samples/SampleApp/SampleScene.h"
+#include "Runtime/Testing/Player/ProgramTestSupport.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 
 namespace

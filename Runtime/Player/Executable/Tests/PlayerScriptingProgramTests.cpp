@@ -11,8 +11,8 @@
 #include "Platform/ARTracking/Dataset.h"
 #include "Platform/ARTracking/SyntheticFeed.h"
 #include "Runtime/Core/Foundation/Math/Rect.h"
-#include "Runtime/Player/Executable/SampleScene.h"
-#include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
+#include "Samples/SampleApp/SampleScene.h"
+#include "Runtime/Testing/Player/ProgramTestSupport.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 
 namespace

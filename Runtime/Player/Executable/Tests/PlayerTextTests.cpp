@@ -9,7 +9,7 @@
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
-#include "Runtime/Player/Executable/Tests/ProgramTestSupport.h"
+#include "Runtime/Testing/Player/ProgramTestSupport.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"

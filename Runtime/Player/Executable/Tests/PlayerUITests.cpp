@@ -17,7 +17,7 @@
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
-#include "Runtime/Player/Executable/SampleAssets.h"
+#include "Samples/SampleApp/SampleAssets.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Shaders/Materials/Material.h"

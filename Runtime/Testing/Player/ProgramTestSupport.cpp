@@ -1,0 +1,187 @@
+#include "Runtime/Testing/Player/ProgramTestSupport.h"
+#include <regex>
+#include "Platform/Shell/ProcessorCount.h"
+#include "Runtime/GI/EnlightenRuntimeManager.h"
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include "Runtime/Graphics/Textures/Decoding/ImageDecoder.h"
+#include "Runtime/Testing/FileSystem/FileTestSupport.h"
+
+void EndTestChild(const std::string& folder)
+{
+    std::filesystem::remove_all(folder);
+    if (testing::Test::HasFailure())
+    {
+        const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+        for (int i = 0; i < result->total_part_count(); ++i)
+        {
+            const testing::TestPartResult& part = result->GetTestPartResult(i);
+            if (part.failed())
+                std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.summary());
+        }
+        std::_Exit(1);
+    }
+    std::_Exit(0);
+}
+
+std::string PlayerStartupOutput()
+{
+    const int workers = EnlightenRuntimeManager::GetWantedWorkerThreadCount(GetProcessorCount());
+    std::string output = "Initialize engine version: 5.2.2p3 (0a7f3c51d2e9)\n";
+    output += "Setting up " + std::to_string(workers) + " worker threads for Enlighten.\n";
+    for (int i = 0; i < workers; ++i)
+        output += "  Thread -> id: X -> priority: 1 \n";
+    return output;
+}
+
+std::string MaskThreadIDs(const std::string& output)
+{
+    static const std::regex threadLine("  Thread -> id: [0-9a-f]+ -> ");
+    return std::regex_replace(output, threadLine, "  Thread -> id: X -> ");
+}
+
+ProgramRun RunProgram(const std::string& command)
+{
+    ProgramRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        run.output.append(buffer, read);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ShellPlayerCommand(const std::string& arguments)
+{
+    return std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '") + ORLEN_PLAYER_PROGRAM + "' " + arguments;
+}
+
+namespace
+{
+// The bundles the writer program has written in this process, by its options. What it writes
+// depends on the options alone, not on the folder, so a test asking for a bundle written before
+// gets a copy of it instead of another run of the program (most of a second under the sanitizers).
+// Only the process that wrote them removes them: a forked test child that ran its destructors
+// would otherwise delete the folders its parent still copies from.
+class WrittenSampleBundles
+{
+public:
+    ~WrittenSampleBundles()
+    {
+        if (getpid() == m_Owner)
+            return;
+        for (auto& entry : m_Folders)
+            static_cast<void>(entry.second.release());
+    }
+    const TemporaryFolder* Find(const std::string& options) const
+    {
+        const auto found = m_Folders.find(options);
+        return found != m_Folders.end() ? found->second.get() : nullptr;
+    }
+    const TemporaryFolder& Add(const std::string& options, std::unique_ptr<TemporaryFolder> folder)
+    {
+        return *(m_Folders[options] = std::move(folder));
+    }
+
+private:
+    pid_t m_Owner = getpid();
+    std::map<std::string, std::unique_ptr<TemporaryFolder>> m_Folders;
+};
+} // namespace
+
+void WriteSampleBundleWithProgram(const std::string& folder, const std::string& omittedManager, const std::string& moreOptions)
+{
+    std::string options;
+    if (!omittedManager.empty())
+        options += " -omit " + omittedManager;
+    if (!moreOptions.empty())
+        options += " " + moreOptions;
+    static WrittenSampleBundles written;
+    const TemporaryFolder* bundle = written.Find(options);
+    if (bundle == nullptr)
+    {
+        auto fresh = std::make_unique<TemporaryFolder>();
+        const ProgramRun run = RunProgram(std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + fresh->Path() + "'" + options);
+        ASSERT_EQ(run.status, 0) << run.output;
+        bundle = &written.Add(options, std::move(fresh));
+    }
+    std::error_code error;
+    std::filesystem::copy(bundle->Path(), folder, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          error);
+    ASSERT_FALSE(error) << "copying the written bundle into " << folder << ": " << error.message();
+}
+
+int CountEngineThreads()
+{
+    int count = 0;
+    const std::string mainThread = std::to_string(getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        // The main thread carries the program's name.
+        if (entry.path().filename() == mainThread)
+            continue;
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        // The platform keeps the first 15 characters of a name.
+        for (const char* engineName : {"OrlenWorker", "OrlenPreload", "BatchDeleteObjects", "AsyncReadManager"})
+        {
+            if (!name.empty() && std::string(engineName).rfind(name, 0) == 0)
+            {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+bool ReadProgramPicture(const std::string& path, ProgramPicture& picture)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty())
+        return false;
+    PngDecoder decoder;
+    decoder.SetMemorySource(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (decoder.IsFailed())
+        return false;
+    picture.width = decoder.GetWidth();
+    picture.height = decoder.GetHeight();
+    picture.storedChannels = decoder.GetStoredChannelCount();
+    picture.pixels.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4, 0);
+    decoder.Decode(picture.pixels.data(), picture.width * 4, true, kTextureFormatRGBA32);
+    return !decoder.IsFailed();
+}
+
+SampleShot TakeSampleShot(const std::string& writerOptions, const std::string& playerOptions, int frames)
+{
+    SampleShot shot;
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), writerOptions);
+    const std::string png = folder.Path() + "/shot.png";
+    shot.run = RunProgram(ShellPlayerCommand(playerOptions + " -frames " + std::to_string(frames) + " -bundle '" + folder.Path() +
+                                             "' -screenshot '" + png + "'"));
+    EXPECT_EQ(shot.run.status, 0) << shot.run.output;
+    EXPECT_TRUE(ReadProgramPicture(png, shot.picture)) << shot.run.output;
+    return shot;
+}
+
+void ExpectCleanLog(const ProgramRun& run)
+{
+    for (const char* fault : {"(Filename:", "OpenGLES error", "could not be loaded", "No frame was written"})
+        EXPECT_EQ(run.output.find(fault), std::string::npos) << fault << "\n" << run.output;
+    EXPECT_NE(run.output.find("Last frame written to "), std::string::npos) << run.output;
+}

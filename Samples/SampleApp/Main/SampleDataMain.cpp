@@ -1,0 +1,117 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
+#include "Samples/SampleApp/SampleAppBundle.h"
+#include "Samples/SampleApp/SampleBundle.h"
+#include "Runtime/Player/Loop/PlayerStartup.h"
+#include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
+
+namespace
+{
+// The options after the bundle folder; false for one it does not know or one short of values.
+bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
+{
+    for (int i = 2; i < argc; ++i)
+    {
+        const int left = argc - i - 1;
+        if (std::strcmp(argv[i], "-omit") == 0 && left >= 1)
+            options.omittedManager = argv[++i];
+        else if (std::strcmp(argv[i], "-bigendian") == 0)
+            options.bigEndian = true;
+        else if (std::strcmp(argv[i], "-skybox") == 0)
+            options.skybox = true;
+        else if (std::strcmp(argv[i], "-cameraskybox") == 0)
+            options.skybox = options.cameraSkybox = true;
+        else if (std::strcmp(argv[i], "-audio") == 0)
+            options.audio = true;
+        else if (std::strcmp(argv[i], "-particles") == 0)
+            options.particles = true;
+        else if (std::strcmp(argv[i], "-skinned") == 0)
+            options.skinned = true;
+        else if (std::strcmp(argv[i], "-uievents") == 0)
+            options.uiEvents = true;
+        else if (std::strcmp(argv[i], "-uicanvas") == 0)
+            options.uiCanvas = true;
+        else if (std::strcmp(argv[i], "-grabpass") == 0)
+            options.cubeShader = "SampleGrab.shader";
+        else if (std::strcmp(argv[i], "-timeshader") == 0)
+            options.cubeShader = "SampleTime.shader";
+        else if (std::strcmp(argv[i], "-antialiasing") == 0 && left >= 1)
+            options.antiAliasing = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "-sprites") == 0 && left >= 1)
+            options.spriteCount = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "-cubes") == 0 && left >= 1)
+            options.cubeCount = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "-graphicsapis") == 0 && left >= 1)
+        {
+            // A comma-separated list of renderer identifiers, "8" for OpenGL ES 2 alone.
+            options.graphicsAPIs.clear();
+            for (char* code = std::strtok(argv[++i], ","); code != nullptr; code = std::strtok(nullptr, ","))
+                options.graphicsAPIs.push_back(std::atoi(code));
+        }
+        else if (std::strcmp(argv[i], "-floor") == 0)
+            options.floor = true;
+        else if (std::strcmp(argv[i], "-shadows") == 0)
+            options.floor = options.shadows = true;
+        else if (std::strcmp(argv[i], "-bakedlighting") == 0)
+            options.bakedLighting = true;
+        else if (std::strcmp(argv[i], "-realtimegi") == 0)
+            options.realtimeGI = true;
+        else if (std::strcmp(argv[i], "-fog") == 0)
+            options.linearFog = true;
+        else if (std::strcmp(argv[i], "-app") == 0)
+            options.app = true;
+        else if (std::strcmp(argv[i], "-assembly") == 0 && left >= 1)
+            options.assemblies.push_back(argv[++i]);
+        else if (std::strcmp(argv[i], "-script") == 0 && left >= 3)
+        {
+            options.scripts.push_back({argv[i + 1], argv[i + 2], argv[i + 3]});
+            i += 3;
+        }
+        else
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+// OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>]
+// [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
+// bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
+// first scene's camera clear with a skybox, -cameraskybox with the camera's own Skybox component
+// besides the scene's; -grabpass draws the cube with a grab pass; -timeshader shows the shaders'
+// time inputs on the cube;
+// -antialiasing sets every quality level's multisampling; -sprites adds sprites with the default
+// sprite material; -cubes shows a grid of that many smaller cubes instead of the one; -audio has
+// the camera listen to a speaker looping a tone; -particles adds a particle emitter; -skinned
+// makes the cube a skinned one whose top follows a bone above it; -uievents adds the UI library's
+// event system with the touch module, -uicanvas an overlay canvas with the graphic
+// raycaster and a raw image badge (the UI assembly among the -assembly files for both);
+// -bakedlighting adds a lightmapped and a probe-lit cube with the scene's lightmap and probes;
+// -realtimegi adds two cubes of the default surface, one showing the realtime GI of the scene's
+// one system (its data written into the scene's GI folder), one without; -fog gives the first
+// scene's render settings linear fog for the global fog effect (the scene's own fog stays off);
+// -graphicsapis sets the build settings' renderer list,
+// "11,8" by default). With -app the bundle is the sample AR app instead (SampleAppBundle.h), from
+// the -assembly files alone.
+int main(int argc, char** argv)
+{
+    SampleBundleOptions options;
+    if (argc < 2 || !ReadSampleDataOptions(argc, argv, options))
+    {
+        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
+                             "[-script <assembly file name> <namespace> <class>]...\n");
+        return 2;
+    }
+    PlayerInitRuntime();
+    InitPersistentManager();
+    InitializeEngine();
+    // No device here: the shaders are checked as on the devices the player makes, which render
+    // into textures (a grab pass needs that).
+    gGraphicsCaps.hasRenderToTexture = true;
+    const bool written = options.app ? WriteSampleAppBundle(argv[1], options.assemblies) : WriteSampleBundle(argv[1], options);
+    PlayerCleanup(true);
+    PlayerCleanupRuntime();
+    return written ? 0 : 1;
+}

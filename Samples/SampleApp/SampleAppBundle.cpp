@@ -1,0 +1,699 @@
+#include "Samples/SampleApp/SampleAppBundle.h"
+#include <cmath>
+#include <fstream>
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include "Runtime/Audio/Clips/AudioClip.h"
+#include "Runtime/Audio/Sources/AudioSource.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Core/Foundation/Math/Quaternion.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
+#include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
+#include "Runtime/Files/FileSystem/FileFunctions.h"
+#include "Runtime/Files/Scenes/PreloadData.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
+#include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Graphics/Textures/GLTextureSettings.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/Core/MonoScript/MonoScript.h"
+#include "Runtime/Mono/Core/ScriptingManager/MonoManager.h"
+#include "Runtime/Player/Executable/PlayerComposition.h"
+#include "Runtime/Player/Executable/PlayerScripting.h"
+#include "Samples/SampleApp/SampleApp.h"
+#include "Samples/SampleApp/SampleAppFeed.h"
+#include "Samples/SampleApp/SampleAssets.h"
+#include "Samples/SampleApp/SampleBundleParts.h"
+#include "Samples/SampleApp/SampleScene.h"
+#include "Samples/SampleApp/SampleSceneObjects.h"
+#include "Samples/SampleApp/SampleScriptFields.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
+#include "Runtime/TextRendering/Font.h"
+#include "Runtime/UI/Canvas.h"
+
+namespace
+{
+constexpr const char* kEngineAssembly = "OrlenEngine.dll";
+constexpr const char* kUIAssembly = "OrlenEngine.UI.dll";
+constexpr const char* kArKitAssembly = "ArKit.dll";
+constexpr const char* kAppAssembly = "AppScripts.dll";
+constexpr const char* kMenuResource = "sharedassets0.resource";
+constexpr const char* kArResource = "sharedassets1.resource";
+// The scripted run's frames after its last touch: the menu again, shown for a moment.
+constexpr int kRunTailFrames = SampleApp::kMenuAgainFrames;
+
+// The AR scene's first frame: the start button's tap ends a frame after it begins and clicks; the
+// menu's panel fades in over a second of frames, the load is asked for in the frame the panel is
+// whole and the AR scene runs from the next.
+constexpr int kArSceneFirstFrame = SampleApp::kStartTapFrame + 1 + SampleApp::kFramesPerSecond + 2;
+
+// The ranks of behaviours that reference others: the menu references its panel and spinner, a
+// button calls the menu.
+constexpr int kReferencesBehaviours = 1;
+constexpr int kCallsBehaviours = 2;
+
+// The AR camera's clip planes, in metres.
+constexpr float kArNearClipPlane = 0.05f;
+constexpr float kArFarClipPlane = 100.0f;
+
+// The model's side in scene units (metres of the print).
+constexpr float kModelSize = 0.05f;
+
+// A tone's WAV file appended to a resource file's bytes; the clip names its place there.
+AudioClip* AppendToneClip(WriterObjects& objects, std::vector<uint8_t>& resource, const char* resourceName, const char* name,
+                          int frequency, float seconds)
+{
+    const std::vector<uint8_t> wav =
+        MakeToneWav(frequency, seconds, SampleApp::kSoundRate, int16_t(32767.0f * SampleApp::kSoundAmplitude));
+    AudioClip* clip = objects.Keep(MakeToneClip(name, SampleApp::kSoundRate, seconds, resourceName, resource.size(), wav.size()));
+    resource.insert(resource.end(), wav.begin(), wav.end());
+    return clip;
+}
+
+// One scene file being made: its objects in order, the scripts its behaviours use (stored in the
+// scene before them) and the game objects made inactive so that no script wakes in the writer.
+class SceneBuilder
+{
+public:
+    SceneBuilder(WriterObjects& objects, ObjectSetWriter& set, int64_t& localID) : m_Objects(objects), m_Set(set), m_LocalID(localID) {}
+
+    // An inactive game object with the native components, under the parent when given.
+    GameObject& Make(const char* name, std::initializer_list<const char*> components, GameObject* parent = nullptr)
+    {
+        const char* names[8] = {};
+        int i = 0;
+        for (const char* component : components)
+            names[i++] = component;
+        GameObject* made = CreateGameObjectWithHideFlags(name, false, 0, names[0], names[1], names[2], names[3], names[4], names[5],
+                                                          names[6], names[7]);
+        Adopt(*made, parent);
+        m_Inactive.push_back(made);
+        return *made;
+    }
+    // A game object made elsewhere (active, without scripts) joins the scene under the parent.
+    GameObject& Adopt(GameObject& gameObject, GameObject* parent)
+    {
+        if (parent != nullptr)
+            gameObject.GetTransformComponent()->SetParent(parent->GetTransformComponent(), Transform::kKeepLocalValues);
+        m_Objects.KeepGameObject(&gameObject);
+        m_Order.push_back(&gameObject);
+        return gameObject;
+    }
+    // A behaviour of the script; its MonoScript is made once a scene. A behaviour whose fields
+    // reference other behaviours is stored after them (a higher rank): a reference to a behaviour is
+    // only read once that behaviour has been.
+    MonoBehaviour* Script(GameObject& gameObject, const char* assembly, const char* nameSpace, const char* className, int rank = 0)
+    {
+        const std::string key = std::string(nameSpace) + "." + className;
+        int& script = m_Scripts[key];
+        if (script == 0)
+        {
+            auto* made = static_cast<MonoScript*>(m_Objects.New(MonoScript::kClassID));
+            made->Init(std::string(), className, nameSpace, assembly, false);
+            made->AwakeAfterLoad(kAwakeCreatedFromCode);
+            m_Set.Add(m_LocalID++, *made);
+            script = made->GetInstanceID();
+        }
+        MonoBehaviour* behaviour = AddScriptBehaviour(gameObject, script);
+        if (behaviour == nullptr)
+            m_Failed = true;
+        else
+            m_Ranks[behaviour] = rank;
+        return behaviour;
+    }
+    // Written active unless listed here.
+    void StartsInactive(GameObject& gameObject) { m_StayInactive.push_back(&gameObject); }
+    void Fail() { m_Failed = true; }
+    bool Failed() const { return m_Failed; }
+
+    // Into the set, stored active where the scene starts them so: every native component, then
+    // the behaviours by rank, then the game objects (after all their components). The flags go
+    // back with RestoreFlags, so that the writer's objects are destroyed as the inactive ones they are.
+    void AddAll()
+    {
+        for (GameObject* gameObject : m_Inactive)
+            if (std::find(m_StayInactive.begin(), m_StayInactive.end(), gameObject) == m_StayInactive.end())
+                gameObject->SetSelfActiveInternal(true);
+        std::vector<std::pair<int, Component*>> components;
+        for (GameObject* gameObject : m_Order)
+            for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+            {
+                Component* component = gameObject->GetComponentAt(i);
+                const auto rank = m_Ranks.find(component);
+                components.emplace_back(rank != m_Ranks.end() ? 1 + rank->second : 0, component);
+            }
+        std::stable_sort(components.begin(), components.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& entry : components)
+            m_Set.Add(m_LocalID++, *entry.second);
+        for (GameObject* gameObject : m_Order)
+            m_Set.Add(m_LocalID++, *gameObject);
+    }
+    void RestoreFlags()
+    {
+        for (GameObject* gameObject : m_Inactive)
+            gameObject->SetSelfActiveInternal(false);
+    }
+
+private:
+    WriterObjects& m_Objects;
+    ObjectSetWriter& m_Set;
+    int64_t& m_LocalID;
+    std::map<std::string, int> m_Scripts;
+    std::map<const Component*, int> m_Ranks;
+    std::vector<GameObject*> m_Order;
+    std::vector<GameObject*> m_Inactive;
+    std::vector<GameObject*> m_StayInactive;
+    bool m_Failed = false;
+};
+
+RectTransform& Rect(GameObject& gameObject)
+{
+    return *static_cast<RectTransform*>(gameObject.GetTransformComponent());
+}
+
+// Anchored at (ax, ay) of the parent (0 to 1 from the lower left), centred there plus the offset.
+void Place(GameObject& gameObject, float ax, float ay, float x, float y, float width, float height)
+{
+    RectTransform& rect = Rect(gameObject);
+    rect.SetAnchorMin(Vector2f(ax, ay));
+    rect.SetAnchorMax(Vector2f(ax, ay));
+    rect.SetPivot(Vector2f(0.5f, 0.5f));
+    rect.SetAnchoredPosition(Vector2f(x, y));
+    rect.SetSizeDelta(Vector2f(width, height));
+}
+
+void FillParent(GameObject& gameObject)
+{
+    RectTransform& rect = Rect(gameObject);
+    rect.SetAnchorMin(Vector2f(0.0f, 0.0f));
+    rect.SetAnchorMax(Vector2f(1.0f, 1.0f));
+    rect.SetPivot(Vector2f(0.5f, 0.5f));
+    rect.SetAnchoredPosition(Vector2f(0.0f, 0.0f));
+    rect.SetSizeDelta(Vector2f(0.0f, 0.0f));
+}
+
+// The scripts and assets both scenes' UI draws with.
+struct AppUI
+{
+    Font* font = nullptr;
+};
+
+class AppSceneWriter
+{
+public:
+    AppSceneWriter(SceneBuilder& scene, const AppUI& ui) : m_Scene(scene), m_UI(ui) {}
+
+    // An overlay canvas with the raycaster and the scaler.
+    GameObject& Canvas(const char* name, int sortingOrder)
+    {
+        GameObject& canvas = m_Scene.Make(name, {"RectTransform", "Canvas"});
+        auto& component = *static_cast<UI::Canvas*>(canvas.FindComponentByExactClass(kClassCanvas));
+        component.SetRenderMode(UI::kScreenSpaceOverlay);
+        component.SetSortingOrder(sortingOrder);
+        m_Scene.Script(canvas, kUIAssembly, "OrlenEngine.UI", "GraphicRaycaster");
+        m_Scene.Script(canvas, kUIAssembly, "OrlenEngine.UI", "CanvasScaler");
+        return canvas;
+    }
+    MonoBehaviour* Image(GameObject& parent, const char* name, std::initializer_list<float> color)
+    {
+        GameObject& made = m_Scene.Make(name, {"RectTransform", "CanvasRenderer"}, &parent);
+        MonoBehaviour* image = m_Scene.Script(made, kUIAssembly, "OrlenEngine.UI", "Image");
+        if (image != nullptr)
+            Check(ScriptFields(*image).Floats("m_Color", color));
+        return image;
+    }
+    MonoBehaviour* Text(GameObject& parent, const char* name, const std::string& text, int size, std::initializer_list<float> color)
+    {
+        GameObject& made = m_Scene.Make(name, {"RectTransform", "CanvasRenderer"}, &parent);
+        MonoBehaviour* label = m_Scene.Script(made, kUIAssembly, "OrlenEngine.UI", "Text");
+        if (label == nullptr)
+            return nullptr;
+        ScriptFields fields(*label);
+        fields.String("m_Text", text).Floats("m_Color", color);
+        ScriptFields font(fields.Get("m_FontSettings"));
+        // TextAnchor.MiddleCenter is 4.
+        font.Reference("m_Font", m_UI.font).Int("m_FontSize", size).Int("m_Alignment", 4);
+        Check(fields);
+        Check(font);
+        FillParent(made);
+        return label;
+    }
+    // A button (an image and the Button script) with a centred label; its click event.
+    MonoBehaviour* Button(GameObject& parent, const char* name, const std::string& label, MonoBehaviour** labelText)
+    {
+        MonoBehaviour* image = Image(parent, name, {0.15f, 0.35f, 0.6f, 1.0f});
+        if (image == nullptr)
+            return nullptr;
+        GameObject& button = image->GetGameObject();
+        MonoBehaviour* behaviour = m_Scene.Script(button, kUIAssembly, "OrlenEngine.UI", "Button", kCallsBehaviours);
+        MonoBehaviour* text = Text(button, "Label", label, 28, {1, 1, 1, 1});
+        if (labelText != nullptr)
+            *labelText = text;
+        return behaviour;
+    }
+    void OnClick(MonoBehaviour* button, MonoBehaviour* target, const char* method, const int* intArgument = nullptr,
+                 const std::string& stringArgument = std::string())
+    {
+        if (button == nullptr || target == nullptr ||
+            !AddPersistentCall(ScriptFields(*button).Get("m_OnClick"), *target, method, intArgument, stringArgument))
+            m_Scene.Fail();
+    }
+    // The menu's black panel over the canvas, the spinner of its loads over that, and the menu's
+    // fields for both with its back button's mode (a BackButtonMode value); the caller checks them.
+    ScriptFields MenuOverlay(GameObject& canvas, const char* panelName, MonoBehaviour* menu, int backButtonMode)
+    {
+        MonoBehaviour* panel = Image(canvas, panelName, {0, 0, 0, 1});
+        MonoBehaviour* spinner = Image(canvas, "Spinner", {1, 0.8f, 0.2f, 1});
+        if (menu == nullptr || panel == nullptr || spinner == nullptr)
+            return ScriptFields(nullptr);
+        FillParent(panel->GetGameObject());
+        Place(spinner->GetGameObject(), 1.0f, 0.0f, -90.0f, 90.0f, 64.0f, 64.0f);
+        ScriptFields fields(*menu);
+        fields.Int("backButtonMode", backButtonMode).Reference("fadePanel", panel).Reference(
+            "loadingSpinner", spinner->GetGameObject().GetTransformComponent());
+        return fields;
+    }
+    // The UI event system with the touch and the standalone modules.
+    void EventSystem()
+    {
+        GameObject& events = m_Scene.Make("EventSystem", {"Transform"});
+        m_Scene.Script(events, kUIAssembly, "OrlenEngine.UI", "EventSystem");
+        m_Scene.Script(events, kUIAssembly, "OrlenEngine.UI", "TouchInputModule");
+        m_Scene.Script(events, kUIAssembly, "OrlenEngine.UI", "StandaloneInputModule");
+    }
+    // A source that plays only when asked, everywhere alike (no distance, no panning).
+    AudioSource& Source(GameObject& gameObject, AudioClip* clip, bool loop)
+    {
+        auto* source = static_cast<AudioSource*>(gameObject.FindComponentByExactClass(kClassAudioSource));
+        source->SetAudioClip(clip);
+        source->SetLoop(loop);
+        source->m_PlayOnAwake = false;
+        Keyframe flat(0.0f, 0.0f);
+        source->panLevelCustomCurve.Assign(&flat, &flat + 1);
+        return *source;
+    }
+    void Check(const ScriptFields& fields)
+    {
+        if (!fields.Ok())
+            m_Scene.Fail();
+    }
+
+    SceneBuilder& m_Scene;
+    const AppUI& m_UI;
+};
+
+// The menu: the splash panel fading out over the labels and buttons, the spinner of the load, the
+// click, the Hungarian labels with their language switch, the event system.
+void MakeMenuScene(SceneBuilder& scene, const AppUI& ui, AudioClip& click)
+{
+    AppSceneWriter app(scene, ui);
+    GameObject& cameraObject = scene.Make("Main Camera", {"Transform", "Camera", "AudioListener"});
+    cameraObject.SetTagInternal(kMainCameraTag);
+    auto& camera = *static_cast<Camera*>(cameraObject.FindComponentByExactClass(kClassCamera));
+    camera.SetClearFlags(kCameraClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf{0.08f, 0.1f, 0.16f, 1.0f});
+
+    GameObject& menuObject = scene.Make("Menu", {"Transform", "AudioSource"});
+    app.Source(menuObject, &click, false);
+    MonoBehaviour* menu = scene.Script(menuObject, kAppAssembly, "", "MenuController", kReferencesBehaviours);
+
+    GameObject& canvas = app.Canvas("Canvas", 0);
+    MonoBehaviour* heading = app.Text(canvas, "Heading", "Üdvözöljük", 56, {1, 1, 1, 1});
+    if (heading != nullptr)
+        Place(heading->GetGameObject(), 0.5f, 1.0f, 0.0f, -110.0f, 900.0f, 90.0f);
+    MonoBehaviour *startLabel = nullptr, *aboutLabel = nullptr, *quitLabel = nullptr;
+    MonoBehaviour* start = app.Button(canvas, "Start", "Indítás", &startLabel);
+    MonoBehaviour* about = app.Button(canvas, "About", "Névjegy", &aboutLabel);
+    MonoBehaviour* quit = app.Button(canvas, "Quit", "Kilépés", &quitLabel);
+    const float buttonY[] = {SampleApp::kStartButtonY, SampleApp::kStartButtonY + 100.0f, SampleApp::kStartButtonY + 200.0f};
+    int row = 0;
+    for (MonoBehaviour* button : {start, about, quit})
+        if (button != nullptr)
+            Place(button->GetGameObject(), 0.5f, 1.0f, 0.0f, -buttonY[row++], 320.0f, 72.0f);
+    MonoBehaviour* footer = app.Text(canvas, "Footer", "Kiterjesztett valóság útmutató", 30, {0.8f, 0.85f, 0.9f, 1});
+    if (footer != nullptr)
+        Place(footer->GetGameObject(), 0.5f, 0.0f, 0.0f, 50.0f, 900.0f, 50.0f);
+    // BackButtonMode.Quit in the menu.
+    app.Check(app.MenuOverlay(canvas, "Splash", menu, 2).Reference("clickSound", &click));
+
+    const int arScene = 1;
+    app.OnClick(start, menu, "PlayClick");
+    app.OnClick(start, menu, "LoadScene", &arScene);
+    app.OnClick(about, menu, "OpenURL", nullptr, "https://www.debian.org/");
+    app.OnClick(quit, menu, "Quit");
+    if (MonoBehaviour* language = scene.Script(canvas, kAppAssembly, "", "LanguageSwitch", kReferencesBehaviours))
+        app.Check(ScriptFields(*language).Reference("headingText", heading).Reference("secondaryText", startLabel).Reference(
+            "tertiaryText", aboutLabel).Reference("footerText", footer));
+    app.EventSystem();
+}
+
+// The AR scene's assets in "sharedassets1.assets".
+struct ArAssets
+{
+    Shader* shader = nullptr;
+    Texture2D* texture = nullptr;
+    Orlen::Material* material = nullptr;
+    Mesh* mesh = nullptr;
+    Shader* particleShader = nullptr;
+    Orlen::Material* particleMaterial = nullptr;
+    AudioClip* music = nullptr;
+    AudioClip* narration = nullptr;
+
+    std::vector<Object*> All() const
+    {
+        return {shader, texture, material, mesh, particleShader, particleMaterial, music, narration};
+    }
+};
+
+// Small golden sparks rising from a ball above the model.
+void ConfigureSparkles(ParticleSystem& system)
+{
+    system.GetEmissionModule().rate.scalar = 25.0f;
+    InitialModule& initial = system.GetInitialModule();
+    initial.startLifetime.scalar = 1.5f;
+    initial.startSize.scalar = 0.12f * kModelSize;
+    initial.startSpeed.scalar = 0.5f * kModelSize;
+    initial.startColor.maxColor = ColorRGBA32(255, 210, 60, 255);
+    ShapeModule& shape = system.GetShapeModule();
+    shape.enabled = true;
+    shape.type = ShapeModule::kSphere;
+    shape.radius = 0.6f * kModelSize;
+}
+
+// The AR scene: the kit's camera on the feed, the two targets, the shared content (the model, its
+// music, narration and sparkles, the touch orbit), the scan hint, the content manager and the back
+// button.
+void MakeArScene(SceneBuilder& scene, const AppUI& ui, const ArAssets& assets)
+{
+    AppSceneWriter app(scene, ui);
+    GameObject& cameraObject = scene.Make("AR Camera", {"Transform", "Camera", "AudioListener"});
+    cameraObject.SetTagInternal(kMainCameraTag);
+    auto& camera = *static_cast<Camera*>(cameraObject.FindComponentByExactClass(kClassCamera));
+    camera.SetClearFlags(kCameraClearDepthOnly);
+    // The kit's projection has the AR behaviour's clip planes; culling takes the camera's own, so
+    // they must agree, or a model nearer than the default 0.3 would be culled.
+    camera.SetNearClipPlane(kArNearClipPlane);
+    camera.SetFarClipPlane(kArFarClipPlane);
+    if (MonoBehaviour* main = scene.Script(cameraObject, kAppAssembly, "", "ArMainBehaviour"))
+        app.Check(ScriptFields(*main)
+                      .String("feed", std::string("video:") + SampleApp::kFeedFile)
+                      .Strings("dataSets", {SampleApp::kDataset})
+                      .Float("cameraFieldOfView", float(SampleApp::kFeedFieldOfView))
+                      .Float("nearClipPlane", kArNearClipPlane)
+                      .Float("farClipPlane", kArFarClipPlane));
+    scene.Script(cameraObject, kAppAssembly, "", "ArCameraOptions");
+    scene.Script(scene.Make("Start-up Errors", {"Transform"}), kAppAssembly, "", "ArInitErrorHandler");
+    scene.Adopt(*MakeSampleLight(SampleScene::kFirstScene), nullptr);
+
+    std::vector<Object*> targets;
+    GameObject* poster = nullptr;
+    for (const auto& [name, width, height] : {std::tuple{SampleApp::kPosterName, SampleApp::kPosterWidth, SampleApp::kPosterHeight},
+                                              std::tuple{SampleApp::kLeafletName, SampleApp::kLeafletWidth, SampleApp::kLeafletHeight}})
+    {
+        GameObject& target = scene.Make(name, {"Transform"});
+        if (poster == nullptr)
+            poster = &target;
+        if (MonoBehaviour* image = scene.Script(target, kArKitAssembly, "ArKit", "ImageTargetBehaviour"))
+        {
+            app.Check(ScriptFields(*image).String("trackableName", name).Floats("size", {width, height}));
+            targets.push_back(image);
+        }
+        scene.Script(target, kAppAssembly, "", "ArTrackableEventHandler");
+    }
+
+    // The content starts on the poster: the manager moves it to a found target keeping its world
+    // pose, so on the poster it stays where the poster is.
+    GameObject& content = scene.Make("Content", {"Transform"}, poster);
+    GameObject& model = scene.Make("Model", {"Transform", "MeshFilter", "MeshRenderer"}, &content);
+    static_cast<MeshFilter*>(model.FindComponentByExactClass(kClassMeshFilter))->SetSharedMesh(PPtr<Mesh>(assets.mesh));
+    auto& renderer = *static_cast<Renderer*>(model.FindComponentByExactClass(kClassMeshRenderer));
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(PPtr<Orlen::Material>(assets.material), 0);
+    // The print lies in its target's x-z plane: the model stands on it.
+    model.GetTransformComponent()->SetLocalScale(Vector3f(kModelSize, kModelSize, kModelSize));
+    model.GetTransformComponent()->SetLocalPosition(Vector3f(0.0f, 0.5f * kModelSize, 0.0f));
+    GameObject& music = scene.Make("Music", {"Transform", "AudioSource"}, &content);
+    app.Source(music, assets.music, true);
+    GameObject& narration = scene.Make("Narration", {"Transform", "AudioSource"}, &content);
+    app.Source(narration, nullptr, false);
+    GameObject& sparkles = scene.Adopt(*MakeSampleParticleEmitter(*assets.particleMaterial), &content);
+    sparkles.SetName("Sparkles");
+    sparkles.GetTransformComponent()->SetLocalPosition(Vector3f(0.0f, 1.5f * kModelSize, 0.0f));
+    ConfigureSparkles(*static_cast<ParticleSystem*>(sparkles.FindComponentByExactClass(kClassParticleSystem)));
+    scene.Script(content, kAppAssembly, "", "TouchOrbit");
+    if (MonoBehaviour* audio = scene.Script(content, kAppAssembly, "", "TargetAudioController"))
+        app.Check(ScriptFields(*audio)
+                      .References("narrationClips", {assets.narration, assets.narration})
+                      .Reference("music", music.FindComponentByExactClass(kClassAudioSource))
+                      .Reference("narration", narration.FindComponentByExactClass(kClassAudioSource))
+                      .Reference("effect", sparkles.FindComponentByExactClass(kClassParticleSystem)));
+
+    GameObject& canvas = app.Canvas("Canvas", 0);
+    MonoBehaviour* hint = app.Text(canvas, "Scan Hint", "Irányítsa a kamerát egy képre", 40, {1, 1, 1, 1});
+    if (hint != nullptr)
+        Place(hint->GetGameObject(), 0.5f, 0.0f, 0.0f, 80.0f, 1000.0f, 70.0f);
+    MonoBehaviour* footer = app.Text(canvas, "Footer", "Kiterjesztett valóság útmutató", 24, {0.9f, 0.9f, 0.9f, 1});
+    if (footer != nullptr)
+        Place(footer->GetGameObject(), 0.5f, 1.0f, 0.0f, -30.0f, 900.0f, 40.0f);
+    MonoBehaviour* back = app.Button(canvas, "Back", "Vissza", nullptr);
+    if (back != nullptr)
+        Place(back->GetGameObject(), 0.0f, 0.0f, SampleApp::kBackButtonX, SampleApp::kScreenHeight - SampleApp::kBackButtonY, 140.0f, 60.0f);
+    GameObject& menuObject = scene.Make("Menu", {"Transform"});
+    MonoBehaviour* menu = scene.Script(menuObject, kAppAssembly, "", "MenuController", kReferencesBehaviours);
+    // BackButtonMode.LoadFirstScene.
+    app.Check(app.MenuOverlay(canvas, "Fade", menu, 0));
+    const int menuScene = 0;
+    app.OnClick(back, menu, "LoadScene", &menuScene);
+    if (hint == nullptr)
+        return scene.Fail();
+    if (MonoBehaviour* language = scene.Script(canvas, kAppAssembly, "", "LanguageSwitch", kReferencesBehaviours))
+        app.Check(ScriptFields(*language).Reference("headingText", hint).Reference("footerText", footer));
+
+    GameObject& managerObject = scene.Make("Content Manager", {"Transform"});
+    if (MonoBehaviour* manager = scene.Script(managerObject, kAppAssembly, "", "TargetContentManager", kReferencesBehaviours))
+        app.Check(ScriptFields(*manager).References("targets", targets).Reference("content", &content).Reference(
+            "scanHint", &hint->GetGameObject()));
+    app.EventSystem();
+}
+
+// The touches: a tap on the start button, a horizontal drag across the model, the back button.
+std::string MakeTouchScript()
+{
+    std::ostringstream script;
+    script << "# the sample app's scripted run: start, a drag on the model, back\n";
+    script << SampleApp::kStartTapFrame << " 1 began " << SampleApp::kStartButtonX << ' ' << SampleApp::kStartButtonY << '\n';
+    script << SampleApp::kStartTapFrame + 1 << " 1 ended " << SampleApp::kStartButtonX << ' ' << SampleApp::kStartButtonY << '\n';
+    const int dragStart = kArSceneFirstFrame + SampleApp::kDragStartFrame;
+    float x = 560.0f;
+    const float y = 360.0f;
+    script << dragStart << " 2 began " << x << ' ' << y << '\n';
+    for (int i = 1; i <= SampleApp::kDragFrames; ++i)
+    {
+        x += SampleApp::kDragStepPoints;
+        script << dragStart + i << " 2 moved " << x << ' ' << y << '\n';
+    }
+    script << dragStart + SampleApp::kDragFrames + 1 << " 2 ended " << x << ' ' << y << '\n';
+    const int back = kArSceneFirstFrame + SampleApp::kBackTapFrame;
+    script << back << " 3 began " << SampleApp::kBackButtonX << ' ' << SampleApp::kBackButtonY << '\n';
+    script << back + 1 << " 3 ended " << SampleApp::kBackButtonX << ' ' << SampleApp::kBackButtonY << '\n';
+    return script.str();
+}
+
+// The scene's render settings and lightmap settings after its objects.
+void AddSceneSettings(ObjectSetWriter& set, int64_t& localID, WriterObjects& objects)
+{
+    if (Object* settings = objects.New(kClassRenderSettings))
+    {
+        ConfigureSampleRenderSettings(*static_cast<RenderSettings*>(settings), SampleScene::kFirstScene);
+        set.Add(localID++, *settings);
+    }
+    if (Object* lightmaps = objects.New(kClassLightmapSettings))
+        set.Add(localID++, *lightmaps);
+}
+
+// The managed runtime over the bundle's assemblies, with a script manager that has opened them;
+// stopped again when the writer is done.
+class WriterScripting
+{
+public:
+    bool Start(const std::string& managedFolder, const std::vector<std::string>& assemblyNames)
+    {
+        if (!StartPlayerManagedRuntime(managedFolder))
+        {
+            PrintfConsole("The managed runtime did not start over %s\n", managedFolder.c_str());
+            return false;
+        }
+        // The scripting seams as the player has them: the script-field writer asks them which
+        // classes are the scripts' own.
+        ComposePlayer(PlayerSeamStage::kScripting, PlayerCompositionContext{kPlayerStartBatchMode});
+        m_Manager = static_cast<MonoManager*>(CreateObjectOfClass(kClassMonoManager, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Manager->Reset();
+        m_Manager->SetAssemblyNames(assemblyNames);
+        m_Previous = GetManagerFromSlot(kMonoManagerSlot);
+        SetManagerInSlot(kMonoManagerSlot, m_Manager);
+        m_Manager->AwakeAfterLoad(0);
+        for (int i = 0; i < m_Manager->GetImageCount(); ++i)
+            if (m_Manager->GetImage(i) == nullptr)
+            {
+                PrintfConsole("The assembly %s did not open\n", assemblyNames[i].c_str());
+                return false;
+            }
+        return true;
+    }
+    // A script manager made since (the one "mainData" stores) takes the slot as it is made; the
+    // writer's own goes back in, with the assemblies it opened.
+    void Reinstall() { SetManagerInSlot(kMonoManagerSlot, m_Manager); }
+    ~WriterScripting()
+    {
+        if (m_Manager == nullptr)
+            return;
+        SetManagerInSlot(kMonoManagerSlot, m_Previous);
+        DestroyObject(m_Manager);
+        DecomposePlayer(PlayerSeamStage::kScripting);
+    }
+
+private:
+    MonoManager* m_Manager = nullptr;
+    GameManager* m_Previous = nullptr;
+};
+} // namespace
+
+int SampleAppArSceneFirstFrame()
+{
+    return kArSceneFirstFrame;
+}
+
+int SampleAppRunFrames()
+{
+    return kArSceneFirstFrame + SampleApp::kBackTapFrame + 2 + SampleApp::kFramesPerSecond + kRunTailFrames;
+}
+
+std::vector<SampleAppShot> SampleAppShots()
+{
+    return {{15, "menu.png"},
+            {kArSceneFirstFrame - 1, "loading.png"},
+            {kArSceneFirstFrame + 8 * SampleApp::kFramesPerSecond, "content.png"},
+            {kArSceneFirstFrame + SampleApp::kDragStartFrame + SampleApp::kDragFrames + 2, "turned.png"},
+            {kArSceneFirstFrame + SampleApp::kFeedInViewFrames + SampleApp::kFramesPerSecond, "scan-hint.png"},
+            {SampleAppRunFrames(), "menu-again.png"}};
+}
+
+bool WriteSampleAppBundle(const std::string& bundlePath, const std::vector<std::string>& assemblies)
+{
+    const std::string dataFolder = AppendPathName(bundlePath, "Data");
+    const std::string managedFolder = AppendPathName(dataFolder, "Managed");
+    std::vector<std::string> assemblyNames;
+    if (!CreateDirectoryRecursive(dataFolder.c_str()) || !CopySampleAssemblies(assemblies, managedFolder, assemblyNames))
+        return false;
+    for (const char* needed : {kEngineAssembly, kUIAssembly, kArKitAssembly, kAppAssembly})
+        if (std::find(assemblyNames.begin(), assemblyNames.end(), needed) == assemblyNames.end())
+        {
+            PrintfConsole("The sample app needs %s among the assemblies\n", needed);
+            return false;
+        }
+    WriterScripting scripting;
+    if (!scripting.Start(managedFolder, assemblyNames) || !WriteSampleAppFeed(dataFolder))
+        return false;
+
+    WriterObjects objects;
+    const SampleFileSet files(false, dataFolder);
+    ObjectSetWriter builtinSet;
+    BuiltinResources builtin;
+    if (!builtin.AddTo(builtinSet, objects))
+        return false;
+    AppUI ui{builtin.font};
+
+    // The menu's click in "sharedassets0.assets", the AR scene's assets in "sharedassets1.assets".
+    std::vector<uint8_t> menuResource, arResource;
+    AudioClip* click = AppendToneClip(objects, menuResource, kMenuResource, "Click", SampleApp::kClickFrequency, SampleApp::kClickSeconds);
+    ArAssets ar;
+    ar.music = AppendToneClip(objects, arResource, kArResource, "Music", SampleApp::kMusicFrequency, 1.0f);
+    ar.narration =
+        AppendToneClip(objects, arResource, kArResource, "Narration", SampleApp::kNarrationFrequency, SampleApp::kNarrationSeconds);
+    ar.shader = objects.Keep(MakeSampleShader("SampleLitTextured.shader"));
+    ar.texture = objects.Keep(MakeSampleCheckerTexture());
+    ar.mesh = objects.Keep(MakeSampleCubeMesh());
+    ar.particleShader = objects.Keep(MakeSampleShader("SampleParticles.shader"));
+    if (ar.shader == nullptr || ar.texture == nullptr || ar.mesh == nullptr || ar.particleShader == nullptr)
+        return false;
+    ar.material = objects.Keep(Orlen::Material::CreateMaterial(ar.shader, 0));
+    ar.material->SetName("Checker");
+    ar.material->SetTexture(FastPropertyName::Init("_MainTex"), ar.texture);
+    ar.material->SetColor(FastPropertyName::Init("_Color"), ColorRGBAf{1, 1, 1, 1});
+    ar.particleMaterial = objects.Keep(Orlen::Material::CreateMaterial(ar.particleShader, 0));
+    ar.particleMaterial->SetName("Sparkles");
+    // "mainData": the global managers, then the menu; the click is the first external's, the font
+    // the built-in resources'.
+    ObjectSetWriter mainData;
+    int64_t localID = 1;
+    SampleBundleOptions managerOptions;
+    // A phone app: each texture keeps its own anisotropic level rather than the highest quality
+    // level's forced one (at least 9 taps on the full-screen camera image: over a quarter of a
+    // software renderer's time).
+    managerOptions.anisotropicTextures = kAnisoPerTexture;
+    AddSampleGlobalManagers(mainData, localID, builtinSet, objects, managerOptions, assemblyNames);
+    scripting.Reinstall();
+    SceneBuilder menu(objects, mainData, localID);
+    MakeMenuScene(menu, ui, *click);
+    menu.AddAll();
+    AddSceneSettings(mainData, localID, objects);
+    mainData.AddTarget(click->GetInstanceID(), 1, 2);
+    mainData.AddTarget(builtin.font->GetInstanceID(), 2, builtin.fontLocalID);
+    ObjectSetWriter sharedAssets0;
+    auto* preload0 = static_cast<PreloadData*>(objects.New(PreloadData::kClassID));
+    preload0->m_Assets.push_back(PPtr<Object>(click));
+    sharedAssets0.Add(PreloadData::kLocalIDInSharedAssets, *preload0);
+    sharedAssets0.Add(2, *click);
+
+    // "level0": the AR scene over "sharedassets1.assets".
+    ObjectSetWriter level0;
+    int64_t levelLocalID = 1;
+    SceneBuilder arScene(objects, level0, levelLocalID);
+    MakeArScene(arScene, ui, ar);
+    arScene.AddAll();
+    AddSceneSettings(level0, levelLocalID, objects);
+    ObjectSetWriter sharedAssets1;
+    auto* preload1 = static_cast<PreloadData*>(objects.New(PreloadData::kClassID));
+    sharedAssets1.Add(PreloadData::kLocalIDInSharedAssets, *preload1);
+    int64_t assetID = 2;
+    for (Object* asset : ar.All())
+    {
+        preload1->m_Assets.push_back(PPtr<Object>(asset));
+        level0.AddTarget(asset->GetInstanceID(), 1, assetID);
+        sharedAssets1.Add(assetID++, *asset);
+    }
+    level0.AddTarget(builtin.font->GetInstanceID(), 2, builtin.fontLocalID);
+
+    const bool written = !menu.Failed() && !arScene.Failed() &&
+                         files.Write(mainData, "mainData", {"sharedassets0.assets", kBuiltinResourcesExternal}) &&
+                         files.Write(sharedAssets0, "sharedassets0.assets") &&
+                         files.Write(level0, "level0", {"sharedassets1.assets", kBuiltinResourcesExternal}) &&
+                         files.Write(sharedAssets1, "sharedassets1.assets") && files.Write(builtinSet, kBuiltinResourcesFile) &&
+                         WriteSampleFile(menuResource, AppendPathName(dataFolder, kMenuResource)) &&
+                         WriteSampleFile(arResource, AppendPathName(dataFolder, kArResource));
+    menu.RestoreFlags();
+    arScene.RestoreFlags();
+    if (!written)
+        return false;
+
+    const std::string touches = MakeTouchScript();
+    std::ostringstream args;
+    args << "-frames " << SampleAppRunFrames() << " -touches " << AppendPathName(bundlePath, "touches.txt") << " -screenshotframes ";
+    const std::vector<SampleAppShot> shots = SampleAppShots();
+    for (size_t i = 0; i < shots.size(); ++i)
+        args << (i > 0 ? "," : "") << shots[i].frame << ':' << shots[i].name;
+    args << '\n';
+    const std::string argsText = args.str();
+    return WriteSampleFile(std::vector<uint8_t>(touches.begin(), touches.end()), AppendPathName(bundlePath, "touches.txt")) &&
+           WriteSampleFile(std::vector<uint8_t>(argsText.begin(), argsText.end()), AppendPathName(bundlePath, "run.args"));
+}
