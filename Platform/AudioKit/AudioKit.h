@@ -62,7 +62,8 @@ enum : int
 };
 
 // The output the autodetected type stands for in this process, and the WAV file of the WAV writers
-// (empty: "orlen-audio.wav" in the working folder). Set before System::init.
+// (empty: "orlen-audio.wav" in the working folder); with the OpenAL output a non-empty path gets
+// what OpenAL is handed, as 16-bit stereo. Set before System::init.
 void FMOD_Kit_SetDefaultOutput(int outputType, const char* wavPath);
 // The next System::update of every system reports a changed device list (FMOD_SYSTEM_CALLBACKTYPE_DEVICELISTCHANGED).
 void FMOD_Kit_SimulateDeviceListChange();

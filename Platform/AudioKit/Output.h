@@ -24,7 +24,7 @@ public:
 // Discards the mix (nosound) or writes it to a WAV file (wavwriter), in real time or on request.
 std::unique_ptr<Output> CreateNullOrWavOutput(bool wav, bool realTime, const std::string& path);
 // The default OpenAL device; null when OpenAL has none.
-std::unique_ptr<Output> CreateOpenALOutput();
+std::unique_ptr<Output> CreateOpenALOutput(const std::string& wavPath);
 int CountOpenALDevices();
 
 // The process default of FMOD_OUTPUTTYPE_AUTODETECT and the WAV writers' file.

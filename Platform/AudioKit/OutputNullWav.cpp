@@ -8,6 +8,7 @@
 #include "Platform/Threads/PlatformThread.h"
 #include "Platform/AudioKit/KitObjects.h"
 #include "Platform/AudioKit/Output.h"
+#include "Platform/AudioKit/WavFile.h"
 
 namespace audiokit
 {
@@ -17,73 +18,6 @@ std::mutex g_DefaultsMutex;
 int g_DefaultOutput = FMOD_OUTPUTTYPE_AUTODETECT;
 std::string g_DefaultWavPath;
 std::atomic<uint64_t> g_DeviceListGeneration{0};
-
-void PutWord(FILE* file, uint32_t value)
-{
-    const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
-    std::fwrite(bytes, 1, 4, file);
-}
-
-void PutHalf(FILE* file, uint16_t value)
-{
-    const uint8_t bytes[2] = {uint8_t(value), uint8_t(value >> 8)};
-    std::fwrite(bytes, 1, 2, file);
-}
-
-// A 32-bit float WAV file whose sizes are written when it is closed.
-class WavFile
-{
-public:
-    bool Open(const std::string& path, int channels, int rate)
-    {
-        m_File = std::fopen(path.c_str(), "wb");
-        if (m_File == nullptr)
-            return false;
-        m_Channels = channels;
-        m_Rate = rate;
-        WriteHeader();
-        return true;
-    }
-    void Write(const float* samples, size_t frames)
-    {
-        if (m_File == nullptr)
-            return;
-        std::fwrite(samples, sizeof(float), frames * size_t(m_Channels), m_File);
-        m_DataBytes += uint32_t(frames * size_t(m_Channels) * sizeof(float));
-    }
-    void Close()
-    {
-        if (m_File == nullptr)
-            return;
-        std::fseek(m_File, 0, SEEK_SET);
-        WriteHeader();
-        std::fclose(m_File);
-        m_File = nullptr;
-    }
-    ~WavFile() { Close(); }
-
-private:
-    void WriteHeader()
-    {
-        std::fwrite("RIFF", 1, 4, m_File);
-        PutWord(m_File, 36 + m_DataBytes);
-        std::fwrite("WAVEfmt ", 1, 8, m_File);
-        PutWord(m_File, 16);
-        PutHalf(m_File, 3); // IEEE float
-        PutHalf(m_File, uint16_t(m_Channels));
-        PutWord(m_File, uint32_t(m_Rate));
-        PutWord(m_File, uint32_t(m_Rate * m_Channels * 4));
-        PutHalf(m_File, uint16_t(m_Channels * 4));
-        PutHalf(m_File, 32);
-        std::fwrite("data", 1, 4, m_File);
-        PutWord(m_File, m_DataBytes);
-    }
-
-    FILE* m_File = nullptr;
-    int m_Channels = 2;
-    int m_Rate = 48000;
-    uint32_t m_DataBytes = 0;
-};
 
 class NullOrWavOutput : public Output
 {
@@ -95,7 +29,7 @@ public:
 
     FMOD_RESULT Start(SystemImpl& system) override
     {
-        if (m_Wav && !m_File.Open(m_Path.empty() ? "orlen-audio.wav" : m_Path, system.outputChannels, system.sampleRate))
+        if (m_Wav && !m_File.Open(m_Path.empty() ? "orlen-audio.wav" : m_Path, system.outputChannels, system.sampleRate, WavFile::kFloat32))
             return FMOD_ERR_OUTPUT_INIT;
         m_Block.assign(size_t(system.bufferLength) * size_t(system.outputChannels), 0.0f);
         if (!m_RealTime)
@@ -125,7 +59,7 @@ public:
             const unsigned int count = frames < system.bufferLength ? frames : system.bufferLength;
             system.MixBlock(m_Block.data(), count);
             if (m_Wav)
-                m_File.Write(m_Block.data(), count);
+                m_File.WriteFloat(m_Block.data(), count);
             frames -= count;
         }
         return FMOD_OK;
@@ -143,7 +77,7 @@ private:
         {
             system.MixBlock(m_Block.data(), system.bufferLength);
             if (m_Wav)
-                m_File.Write(m_Block.data(), system.bufferLength);
+                m_File.WriteFloat(m_Block.data(), system.bufferLength);
             due += std::chrono::duration_cast<Clock::duration>(blockTime);
             std::this_thread::sleep_until(due);
         }

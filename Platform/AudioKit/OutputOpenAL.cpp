@@ -1,5 +1,7 @@
-// The default OpenAL device: the mixer thread keeps a few blocks queued on one streaming source.
-// Only this file includes OpenAL's headers.
+// The default OpenAL device: the mixer thread keeps a few blocks queued on one streaming source,
+// whose channels go to the device's as they are (the mix is final). With a WAV path, every block
+// handed to OpenAL is written to that file too, as OpenAL took it. Only this file includes
+// OpenAL's headers.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <alsa/asoundlib.h>
@@ -14,6 +16,7 @@
 #include "Platform/Threads/PlatformThread.h"
 #include "Platform/AudioKit/KitObjects.h"
 #include "Platform/AudioKit/Output.h"
+#include "Platform/AudioKit/WavFile.h"
 
 namespace audiokit
 {
@@ -36,6 +39,7 @@ void QuietSoundBackends()
 class OpenALOutput : public Output
 {
 public:
+    explicit OpenALOutput(std::string wavPath) : m_WavPath(std::move(wavPath)) {}
     ~OpenALOutput() override
     {
         Stop();
@@ -60,6 +64,14 @@ public:
         alGenSources(1, &m_Source);
         alGenBuffers(ALsizei(m_Buffers.size()), m_Buffers.data());
         if (alGetError() != AL_NO_ERROR)
+        {
+            Close();
+            return FMOD_ERR_OUTPUT_INIT;
+        }
+        // No panning of the mix's two channels over virtual speakers: left to left, right to right.
+        if (alIsExtensionPresent("AL_SOFT_direct_channels"))
+            alSourcei(m_Source, kDirectChannelsSoft, AL_TRUE);
+        if (!m_WavPath.empty() && !m_Wav.Open(m_WavPath, 2, system.sampleRate, WavFile::kPcm16))
         {
             Close();
             return FMOD_ERR_OUTPUT_INIT;
@@ -99,6 +111,7 @@ private:
         }
         alBufferData(buffer, AL_FORMAT_STEREO16, m_Pcm.data(), ALsizei(m_Pcm.size() * sizeof(int16_t)),
                      ALsizei(system.sampleRate));
+        m_Wav.WritePcm16(m_Pcm.data(), frames);
         alSourceQueueBuffers(m_Source, 1, &buffer);
     }
 
@@ -152,8 +165,14 @@ private:
             alcCloseDevice(m_Device);
             m_Device = nullptr;
         }
+        m_Wav.Close();
     }
 
+    // AL_DIRECT_CHANNELS_SOFT, of OpenAL Soft's extension header.
+    static constexpr ALenum kDirectChannelsSoft = 0x1033;
+
+    std::string m_WavPath;
+    WavFile m_Wav;
     ALCdevice* m_Device = nullptr;
     ALCcontext* m_Context = nullptr;
     ALuint m_Source = 0;
@@ -166,9 +185,9 @@ private:
 };
 } // namespace
 
-std::unique_ptr<Output> CreateOpenALOutput()
+std::unique_ptr<Output> CreateOpenALOutput(const std::string& wavPath)
 {
-    return std::make_unique<OpenALOutput>();
+    return std::make_unique<OpenALOutput>(wavPath);
 }
 
 int CountOpenALDevices()

@@ -611,7 +611,7 @@ FMOD_RESULT System::init(int maxChannels, unsigned int, void*)
     switch (type)
     {
         case FMOD_OUTPUTTYPE_OPENAL:
-            self.output = CreateOpenALOutput();
+            self.output = CreateOpenALOutput(wavPath);
             break;
         case FMOD_OUTPUTTYPE_WAVWRITER:
         case FMOD_OUTPUTTYPE_WAVWRITER_NRT:

@@ -121,12 +121,16 @@ CVTextureRef MakeTextureFromImage(const VideoTextureCacheRef& cache, const Pixel
     const std::vector<uint8_t> rows = TightRows(*image, !bgra);
     GLuint name = 0;
     glGenTextures(1, &name);
+    // The context is the engine's: what is bound and how rows are read go back as they were.
     GLint previous = 0;
+    GLint previousAlignment = 4;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, bgra ? GL_BGRA_EXT : GL_RGBA, width, height, 0, bgra ? GL_BGRA_EXT : GL_RGBA, GL_UNSIGNED_BYTE,
                  rows.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     return std::make_shared<CVTexture>(cache, name, mtl::TextureRef(), true);
 }

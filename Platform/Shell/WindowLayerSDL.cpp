@@ -137,6 +137,9 @@ bool OpenWindowLayer(std::string* error)
         return true;
     // The application handles SIGINT and SIGTERM itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window's surface is the video driver's own (shared memory on X11): by default SDL backs
+    // a software surface with a renderer of its own, whose desktop GL context it makes current.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
     {
         if (error != nullptr)
@@ -181,10 +184,10 @@ bool OpenDesktopWindow(Window& window, const std::string& title)
                                       static_cast<int>(frame.height), SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (desktop.window == nullptr)
         return false;
-    // The window's GL surface where there is one; drivers without GL draw through software.
-    desktop.renderer = SDL_CreateRenderer(desktop.window, -1, SDL_RENDERER_ACCELERATED);
-    if (desktop.renderer == nullptr)
-        desktop.renderer = SDL_CreateRenderer(desktop.window, -1, SDL_RENDERER_SOFTWARE);
+    // Frames are the engine's, read back from its OpenGL ES context: the window only shows them,
+    // through SDL's software renderer. An accelerated renderer would make a desktop GL context of
+    // its own current on this thread, and the engine's GL calls would then go to that context.
+    desktop.renderer = SDL_CreateRenderer(desktop.window, -1, SDL_RENDERER_SOFTWARE);
     if (desktop.renderer == nullptr)
     {
         DestroyDesktopWindow(desktop);

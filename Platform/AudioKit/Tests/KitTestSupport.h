@@ -58,16 +58,24 @@ inline std::vector<uint8_t> WavBytes(const std::vector<int16_t>& samples, int ch
 }
 
 // The float WAV file the WAV writer leaves: its channel count, rate and samples.
+// A WAV file's samples: float files as they are, 16-bit files both as read and scaled to -1..1.
 struct WavContents
 {
+    int format = 0; // the format chunk's tag: 1 PCM, 3 IEEE float, 0xFFFE extensible
     int channels = 0;
     int rate = 0;
+    int bits = 0;
+    bool hasFact = false;
+    uint32_t factFrames = 0;
     std::vector<float> samples;
+    std::vector<int16_t> pcm16;
     size_t Frames() const { return channels > 0 ? samples.size() / size_t(channels) : 0; }
     float At(size_t frame, int channel) const { return samples[frame * size_t(channels) + size_t(channel)]; }
 };
 
-inline WavContents ReadFloatWav(const std::string& path)
+// Walks the file's chunks; an empty record (no channels) when it is not a WAV file of 32-bit float
+// or 16-bit samples.
+inline WavContents ReadWav(const std::string& path)
 {
     WavContents contents;
     FILE* file = std::fopen(path.c_str(), "rb");
@@ -79,21 +87,67 @@ inline WavContents ReadFloatWav(const std::string& path)
     while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
         bytes.insert(bytes.end(), buffer, buffer + read);
     std::fclose(file);
-    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(&bytes[8], "WAVE", 4) != 0)
         return contents;
-    uint16_t format, channels;
-    uint32_t rate, dataBytes;
-    std::memcpy(&format, &bytes[20], 2);
-    std::memcpy(&channels, &bytes[22], 2);
-    std::memcpy(&rate, &bytes[24], 4);
-    std::memcpy(&dataBytes, &bytes[40], 4);
-    if (format != 3 || 44 + size_t(dataBytes) > bytes.size())
+    WavContents found;
+    const uint8_t* data = nullptr;
+    uint32_t dataBytes = 0;
+    for (size_t at = 12; at + 8 <= bytes.size();)
+    {
+        uint32_t size = 0;
+        std::memcpy(&size, &bytes[at + 4], 4);
+        if (at + 8 + size_t(size) > bytes.size())
+            return contents;
+        const uint8_t* chunk = &bytes[at + 8];
+        if (std::memcmp(&bytes[at], "fmt ", 4) == 0 && size >= 16)
+        {
+            uint16_t tag, channels, bits;
+            uint32_t rate;
+            std::memcpy(&tag, chunk, 2);
+            std::memcpy(&channels, chunk + 2, 2);
+            std::memcpy(&rate, chunk + 4, 4);
+            std::memcpy(&bits, chunk + 14, 2);
+            found.format = tag;
+            found.channels = channels;
+            found.rate = int(rate);
+            found.bits = bits;
+        }
+        else if (std::memcmp(&bytes[at], "fact", 4) == 0 && size >= 4)
+        {
+            found.hasFact = true;
+            std::memcpy(&found.factFrames, chunk, 4);
+        }
+        else if (std::memcmp(&bytes[at], "data", 4) == 0)
+        {
+            data = chunk;
+            dataBytes = size;
+        }
+        at += 8 + size_t(size) + (size & 1u);
+    }
+    if (data == nullptr || found.channels == 0)
         return contents;
-    contents.channels = channels;
-    contents.rate = int(rate);
-    contents.samples.resize(dataBytes / 4);
-    std::memcpy(contents.samples.data(), &bytes[44], dataBytes);
-    return contents;
+    if (found.bits == 32 && (found.format == 3 || found.format == 0xFFFE))
+    {
+        found.samples.resize(dataBytes / 4);
+        std::memcpy(found.samples.data(), data, found.samples.size() * 4);
+    }
+    else if (found.bits == 16)
+    {
+        found.pcm16.resize(dataBytes / 2);
+        std::memcpy(found.pcm16.data(), data, found.pcm16.size() * 2);
+        for (int16_t sample : found.pcm16)
+            found.samples.push_back(float(sample) / 32768.0f);
+    }
+    else
+        return contents;
+    return found;
+}
+
+// The float mix the kit's WAV writer wrote.
+inline WavContents ReadFloatWav(const std::string& path)
+{
+    WavContents contents = ReadWav(path);
+    return contents.format == 3 ? contents : WavContents();
 }
 
 inline std::string TemporaryPath(const std::string& name)

@@ -238,10 +238,17 @@ public:
     // On the texture bound to the active unit. filter: 0 point, 1 bilinear, 2 trilinear; wrap: 0 repeat, 1 clamp.
     void SetTextureSampling(int dimension, int filter, int wrap, int anisoLevel, bool mipmapped, float lodBias);
     void SetTextureSwizzle(int dimension, int swizzle);
-    void UploadTextureImage(int dimension, GLenum target, int format, bool sRGB, int level, int width, int height, int depth, const void* data);
+    // Uploads read tightly packed rows from the data's start whatever other code left in the
+    // context's unpack state (the shell's camera textures set their own alignment), and never more
+    // than the data holds: a size short of the image is refused with an error and nothing is read.
+    void UploadTextureImage(int dimension, GLenum target, int format, bool sRGB, int level, int width, int height, int depth, const void* data,
+                            size_t dataSize);
     void UploadTextureSubData(GLuint texture, int dimension, int level, int format, bool sRGB, int x, int y, int z, int width, int height,
                               int depth, size_t byteSize, const void* data);
     void GenerateMipmap(GLuint texture, int dimension);
+    // The unpack state an upload of the image reads with (alignment 1, no row length or skips), and
+    // whether `dataSize` holds it; false after the error.
+    bool PrepareUnpack(int width, int height, int depth, int format, size_t dataSize);
     void DeleteTexture(GLuint& texture);
     GLuint CreateSampler(int filter, int wrap, int anisoLevel);
     void DeleteSampler(GLuint& sampler);

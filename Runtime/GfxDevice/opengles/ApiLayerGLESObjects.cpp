@@ -1,4 +1,6 @@
 #include <algorithm>
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/GfxDevice/Core/TextureFormatSizes.h"
 #include "Runtime/GfxDevice/opengles/ApiLayerGLES.h"
 
@@ -270,8 +272,32 @@ void ApiLayerGLES::SetTextureSwizzle(int dimension, int swizzle)
         GLES_CALL(*this, glTexParameteri)(target, names[i], sources[i]);
 }
 
-void ApiLayerGLES::UploadTextureImage(int dimension, GLenum target, int format, bool sRGB, int level, int width, int height, int depth, const void* data)
+bool ApiLayerGLES::PrepareUnpack(int width, int height, int depth, int format, size_t dataSize)
 {
+    const size_t needed = CalculateImageSize(width, height, format) * size_t(std::max(depth, 1));
+    if (dataSize < needed)
+    {
+        ErrorString(Format("Texture upload of %dx%dx%d (format %d) refused: it needs %zu bytes, the data holds %zu", width, height, depth, format,
+                           needed, dataSize));
+        return false;
+    }
+    GLES_CALL(*this, glPixelStorei)(GL_UNPACK_ALIGNMENT, 1);
+    if (m_Level != kGLLevelES20)
+    {
+        GLES_CALL(*this, glPixelStorei)(GL_UNPACK_ROW_LENGTH, 0);
+        GLES_CALL(*this, glPixelStorei)(GL_UNPACK_SKIP_ROWS, 0);
+        GLES_CALL(*this, glPixelStorei)(GL_UNPACK_SKIP_PIXELS, 0);
+        GLES_CALL(*this, glPixelStorei)(GL_UNPACK_IMAGE_HEIGHT, 0);
+        GLES_CALL(*this, glPixelStorei)(GL_UNPACK_SKIP_IMAGES, 0);
+    }
+    return true;
+}
+
+void ApiLayerGLES::UploadTextureImage(int dimension, GLenum target, int format, bool sRGB, int level, int width, int height, int depth, const void* data,
+                                      size_t dataSize)
+{
+    if (data != nullptr && !PrepareUnpack(width, height, dimension == kTexDim3D ? depth : 1, format, dataSize))
+        return;
     const GraphicsCaps& caps = gGraphicsCaps;
     const GLenum* row = m_EnumTables->textureFormats[std::clamp(format, 0, kTextureFormatCount - 1)];
     const GLenum internal = sRGB ? row[kGLESTextureSRGBInternal] : row[kGLESTextureInternal];
@@ -298,6 +324,8 @@ void ApiLayerGLES::UploadTextureImage(int dimension, GLenum target, int format, 
 void ApiLayerGLES::UploadTextureSubData(GLuint texture, int dimension, int level, int format, bool sRGB, int x, int y, int z, int width, int height,
                                         int depth, size_t byteSize, const void* data)
 {
+    if (data != nullptr && !PrepareUnpack(width, height, dimension == kTexDim3D ? depth : 1, format, byteSize))
+        return;
     const GLenum* row = m_EnumTables->textureFormats[std::clamp(format, 0, kTextureFormatCount - 1)];
     const GLenum internal = sRGB ? row[kGLESTextureSRGBInternal] : row[kGLESTextureInternal];
     const int unit = std::clamp(m_ActiveUnit, 0, kMaxTextureUnits - 1);

@@ -203,6 +203,16 @@ void GLESCapsProbe::InitVersionsAndShaderLevel()
         gl.majorVersion = api.GetInteger(GL_MAJOR_VERSION);
         gl.minorVersion = api.GetInteger(GL_MINOR_VERSION);
     }
+    // The OpenGL ES levels need an OpenGL ES context: any other kind current here (a desktop one)
+    // reads as no OpenGL ES version at all, which the GPU check refuses, rather than a device
+    // running on a context it was not built for.
+    const char* versionText = api.GetDriverString(2);
+    if (!desktop && ParseGLVersionString(versionText != nullptr ? versionText : "").esMajorVersion == 0)
+    {
+        PrintfConsole("OPENGL LOG: the current context is not an OpenGL ES context (%s)\n", versionText != nullptr ? versionText : "");
+        gl.majorVersion = 0;
+        gl.minorVersion = 0;
+    }
     caps.alwaysPresentVertexChannels = 4;
     if (level == kGLLevelES20 || level == 5)
         caps.shaderLevel = 30;

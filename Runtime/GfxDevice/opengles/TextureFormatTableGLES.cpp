@@ -93,7 +93,8 @@ void BuildTextureFormatTableGLES(const GraphicsCaps& caps, int level, GLenum (&t
         entry[kGLESTextureFormat] = bgraTransfer ? GLenum(GL_BGRA_EXT) : GLenum(GL_RGBA);
         entry[kGLESTextureType] = GL_UNSIGNED_BYTE;
         entry[kGLESTextureFlags] = storageFlag;
-        entry[kGLESTextureSized] = GL_BGRA8_EXT;
+        // Stored as what goes in: BGRA only with the BGRA transfer, else RGBA read through the swizzle.
+        entry[kGLESTextureSized] = bgraTransfer ? GLenum(GL_BGRA8_EXT) : table[kTexFormatRGBA32][kGLESTextureSized];
         entry[kGLESTextureChannels] = 6;
     }
 

@@ -236,7 +236,8 @@ size_t UploadTextureGLES(GfxDeviceGLES& device, uint32_t texture, int dimension,
                 ConvertImage(format, uploadFormat, w, h, d, levelData, scratch);
                 levelData = scratch;
             }
-            api.UploadTextureImage(dimension, target, uploadFormat, sRGB, level, w, h, d, levelData);
+            api.UploadTextureImage(dimension, target, uploadFormat, sRGB, level, w, h, d, levelData,
+                                   levelData == scratch ? CalculateImageSize(w, h, uploadFormat) * size_t(d) : levelSize);
             offset += levelSize;
             uploaded += levelSize;
         }

@@ -82,6 +82,34 @@ bool ReadScreenshotFrames(const std::string& list, const std::string& folder, st
 }
 } // namespace
 
+const char* GetPlayerProgramHelp()
+{
+    return "usage: OrlenPlayer [-batchmode] -bundle <folder with Data> [options]\n"
+           "  -bundle <folder>        the app bundle: the folder that holds its Data folder\n"
+           "  -batchmode              no graphics device and no windows: the engine's frames alone\n"
+           "  -frames N               stop after N frames (default: run until a script quits)\n"
+           "  -level N                after the first frame, the scene of build index N replaces the first\n"
+           "  -window                 show the app in a desktop window (SDL2), the mouse as one finger;\n"
+           "                          the run is in real time and the sound plays through OpenAL\n"
+           "  -fixedstep              in a window too, every frame advances a fixed 1/30 s and the sound\n"
+           "                          is mixed a frame at a time (the headless default)\n"
+           "  -realtime               a headless run on the display clock, in real time, sound through OpenAL\n"
+           "  -touches <script>       play a touch script into the app's window (not with -batchmode)\n"
+           "  -screenshot <file.png>  the last presented frame as a picture\n"
+           "  -screenshots <folder> -screenshotframes F:NAME,...\n"
+           "                          frame F as <folder>/NAME (PNG), for each entry\n"
+           "  -wav <file.wav>         the whole mix: with the fixed step what the mixer made (32-bit float),\n"
+           "                          in real time what the OpenAL device was handed (16-bit)\n"
+           "  -arlog <file>           the AR kit's tracking results of every camera frame, as text\n"
+           "  -gfxclient forward|threaded\n"
+           "                          the graphics device behind a device client, on the main thread or a\n"
+           "                          worker thread of its own\n"
+           "  -seams                  after the first frame, every seam of the composition and its state\n"
+           "  -framestats             at the end, the last presented frame's draw counters\n"
+           "  -timings                frames back to back, each finished by the GPU, and the frame-time report\n"
+           "  --help                  this text\n";
+}
+
 bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
 {
     options.batchMode = HasCommandLineOption("batchmode");
@@ -122,7 +150,19 @@ bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
             return false;
         }
     }
+    // Batch mode has no window for touches to reach: a script given with it would be ignored.
+    if (options.batchMode && HasCommandLineOption("touches"))
+    {
+        error = "-touches plays into the app's window, which -batchmode has none of: give one of them";
+        return false;
+    }
     options.realTime = HasCommandLineOption("realtime");
+    options.fixedStep = HasCommandLineOption("fixedstep");
+    if (options.realTime && options.fixedStep)
+    {
+        error = "-realtime and -fixedstep ask for two different clocks: give one";
+        return false;
+    }
     options.wavPath = GetFirstCommandLineOptionValue("wav");
     options.trackingLogPath = GetFirstCommandLineOptionValue("arlog");
     if (HasCommandLineOption("gfxclient"))
@@ -225,7 +265,7 @@ int RunShellPlayerProgram(int argc, char** argv, const PlayerProgramOptions& opt
     engineOptions.reportFrameStats = options.reportFrameStats;
     engineOptions.reportTimings = options.reportTimings;
     engineOptions.touches = options.touches;
-    engineOptions.fixedStep = !options.realTime && !options.window;
+    engineOptions.fixedStep = options.fixedStep || (!options.realTime && !options.window);
     engineOptions.screenshots = options.screenshots;
     engineOptions.wavPath = options.wavPath;
     engineOptions.gfxClientFlags = options.gfxClientFlags;

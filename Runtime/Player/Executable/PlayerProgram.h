@@ -29,9 +29,13 @@ struct PlayerProgramOptions
     // "-realtime": a headless run on the display clock in real time; without it each frame of a
     // headless run advances a fixed 1/30 s, and the sound is mixed a frame at a time with it
     bool realTime = false;
+    // "-fixedstep": a run in a window advances the fixed step too (a window plays in real time
+    // otherwise), so that it shows the same frames and mixes the same sound as a headless run
+    bool fixedStep = false;
     // "-screenshots FOLDER" with "-screenshotframes F:NAME,...": frame F as FOLDER/NAME (PNG)
     std::vector<PlayerScreenshot> screenshots;
-    // "-wav PATH": with the fixed step, the whole mix as a WAV file
+    // "-wav PATH": the whole mix as a WAV file: with the fixed step what the mixer made frame by
+    // frame, in real time what the OpenAL output was handed (16-bit stereo, as OpenAL took it)
     std::string wavPath;
     // "-arlog PATH": the AR kit's tracking results of every camera frame, as text
     std::string trackingLogPath;
@@ -48,9 +52,13 @@ int ClampedTargetFrameRate();
 // complete in the next frame, as a script's level load does; the lookup logs a missing scene.
 void LoadPlayerProgramLevel(int buildIndex);
 
+// What `OrlenPlayer --help` prints: the usage line and one line per option.
+const char* GetPlayerProgramHelp();
+
 // Reads the options of the recorded command line (SetupCommandLine). False, with the reason, for a
 // frame count or build index that is not a whole number, a missing bundle path, a touch script
-// that cannot be read or breaks its rules, or a screenshot list that does not read "F:NAME,...".
+// that cannot be read or breaks its rules, a screenshot list that does not read "F:NAME,...", or
+// options that cannot go together (a touch script in batch mode, two clocks).
 bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error);
 
 // The player as the app shell's program: the shell's launch, life cycle and display-link frames

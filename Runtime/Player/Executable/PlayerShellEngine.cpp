@@ -69,10 +69,13 @@ void PresentAndKeepStats(const plat::OrlenFrameStats* stats)
 
 PlayerShellEngine::PlayerShellEngine(const Options& options) : m_Options(options), m_TouchScript(options.touches)
 {
-    // Chosen before the audio manager starts the kit: the mix is taken a frame at a time.
+    // Chosen before the audio manager starts the kit: with the fixed step the mix is taken a frame
+    // at a time; in real time the device plays it, and a WAV file gets what it was handed.
     if (m_Options.fixedStep)
         FMOD_Kit_SetDefaultOutput(m_Options.wavPath.empty() ? FMOD_OUTPUTTYPE_NOSOUND_NRT : FMOD_OUTPUTTYPE_WAVWRITER_NRT,
                                   m_Options.wavPath.c_str());
+    else if (!m_Options.wavPath.empty())
+        FMOD_Kit_SetDefaultOutput(FMOD_OUTPUTTYPE_AUTODETECT, m_Options.wavPath.c_str());
 }
 
 PlayerShellEngine::~PlayerShellEngine()

@@ -135,6 +135,31 @@ TEST(GraphicsCapsGLESFake, LimitsAreClampedToWhatTheDeviceTracks)
               std::string::npos) << log.Console();
 }
 
+// A desktop context current where an OpenGL ES level is asked for (a window toolkit's own, made
+// current on the engine's thread) reads as no OpenGL ES version, which the GPU check refuses.
+TEST(GraphicsCapsGLESFake, ADesktopContextUnderAnOpenGLESLevelHasNoVersion)
+{
+    struct Case
+    {
+        const char* version;
+        int level;
+        int major;
+    };
+    for (const Case& c : {Case{"4.5 (Compatibility Profile) Mesa 22.3.6", kGLLevelES30, 0}, Case{"4.5 (Core Profile) Mesa 22.3.6", kGLLevelES20, 0},
+                          Case{"OpenGL ES 3.2 Mesa 22.3.6", kGLLevelES30, 3}, Case{"OpenGL ES 2.0 fake", kGLLevelES20, 2}})
+    {
+        FakeDriver driver;
+        driver.version = c.version;
+        driver.integers = {{GL_MAJOR_VERSION, 4}, {GL_MINOR_VERSION, 5}};
+        if (c.major == 3)
+            driver.integers = {{GL_MAJOR_VERSION, 3}, {GL_MINOR_VERSION, 2}};
+        LogCapture log;
+        const GraphicsCaps caps = FillCapsFromFakeDriver(driver, c.level);
+        EXPECT_EQ(caps.gl.majorVersion, c.major) << c.version;
+        EXPECT_EQ(log.Console().find("the current context is not an OpenGL ES context") != std::string::npos, c.major == 0) << c.version;
+    }
+}
+
 TEST(GraphicsCapsGLESFake, ForceClampedAndNoExtensionsGiveWhatTheLevelAloneGrants)
 {
     FakeDriver driver;

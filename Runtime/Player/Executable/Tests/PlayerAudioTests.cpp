@@ -69,3 +69,49 @@ TEST(PlayerAudioDeathTest, TheFirstScenesSpeakerIsHeardThroughTheCamerasListener
         },
         testing::ExitedWithCode(0), "");
 }
+
+// In real time the player's sound goes to the OpenAL device. OpenAL Soft's own file-writing back
+// end stands for the sound card: what it records is what the device played, and it matches, sample
+// for sample, the copy of the mix the player's -wav keeps of what it handed OpenAL.
+TEST(PlayerAudioProgram, TheOpenALDevicePlaysTheMixTheWavFileKeeps)
+{
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), "-audio");
+    const std::string played = folder.Join("openal-device.wav");
+    const std::string kept = folder.Join("mix.wav");
+    // The device at the mix's rate and sample type, nothing of OpenAL's own processing in between.
+    const std::string config = folder.Join("alsoft.conf");
+    {
+        std::FILE* file = std::fopen(config.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fprintf(file, "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 48000\ndither = false\n"
+                           "output-limiter = false\n[wave]\nfile = %s\n", played.c_str());
+        std::fclose(file);
+    }
+    const ProgramRun run = RunProgram("ALSOFT_CONF='" + config + "' " +
+                                      ShellPlayerCommand("-bundle '" + folder.Path() + "' -realtime -frames 60 -wav '" + kept + "'"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const kittest::WavContents device = kittest::ReadWav(played);
+    const kittest::WavContents mix = kittest::ReadWav(kept);
+    ASSERT_EQ(mix.format, 1) << "what OpenAL was handed: 16-bit PCM";
+    ASSERT_EQ(device.channels, 2);
+    ASSERT_EQ(mix.channels, 2);
+    ASSERT_EQ(device.rate, mix.rate);
+    // The device starts playing silence before the first block arrives: both are compared from
+    // their first audible sample on.
+    const auto firstAudible = [](const std::vector<int16_t>& samples) {
+        for (size_t i = 0; i < samples.size(); ++i)
+            if (std::abs(samples[i]) > 50)
+                return i - i % 2;
+        return samples.size();
+    };
+    const size_t deviceStart = firstAudible(device.pcm16), mixStart = firstAudible(mix.pcm16);
+    ASSERT_LT(mixStart, mix.pcm16.size()) << "the speaker's tone is in the mix";
+    ASSERT_LT(deviceStart, device.pcm16.size()) << "and the device played it";
+    const size_t compared = std::min(device.pcm16.size() - deviceStart, mix.pcm16.size() - mixStart);
+    EXPECT_GT(compared, size_t(2 * mix.rate / 2)) << "half a second or more of both";
+    size_t different = 0;
+    for (size_t i = 0; i < compared; ++i)
+        different += std::abs(int(device.pcm16[deviceStart + i]) - int(mix.pcm16[mixStart + i])) > 1 ? 1 : 0;
+    EXPECT_EQ(different, 0u) << "of " << compared << " samples";
+}

@@ -108,7 +108,24 @@ TEST(PlayerProgram, RefusesBadOptions)
         const ProgramRun run = RunPlayer(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.output.find("OrlenPlayer: "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("usage: OrlenPlayer"), std::string::npos) << run.output;
     }
+    // Pairs that cannot go together are refused, not half obeyed.
+    const struct
+    {
+        const char* arguments;
+        const char* message;
+    } pairs[] = {{"-batchmode -bundle /tmp -touches /dev/null", "-touches plays into the app's window, which -batchmode has none of"},
+                 {"-bundle /tmp -realtime -fixedstep", "-realtime and -fixedstep ask for two different clocks"}};
+    for (const auto& pair : pairs)
+    {
+        const ProgramRun run = RunPlayer(pair.arguments);
+        EXPECT_EQ(run.status, 2) << pair.arguments;
+        EXPECT_NE(run.output.find(pair.message), std::string::npos) << run.output;
+    }
+    const ProgramRun help = RunPlayer("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("  -fixedstep "), std::string::npos) << help.output;
     // Screenshot lists: a frame number, a colon and a plain file name, each entry.
     const struct
     {

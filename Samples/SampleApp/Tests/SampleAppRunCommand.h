@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include "Runtime/Testing/FileSystem/FileTestSupport.h"
+#include "Runtime/Testing/Player/ProgramTestSupport.h"
+
+// The scripted run's options as the bundle states them, with the outputs into the folder; a
+// positive frame count replaces the run's own.
+inline std::string AppRunCommand(const std::string& folder, int frames = 0)
+{
+    std::string options = ReadFileDirectly(std::string(ORLEN_SAMPLE_APP_PATH) + "/run.args");
+    while (!options.empty() && (options.back() == '\n' || options.back() == '\r'))
+        options.pop_back();
+    // The player takes an option's first value: a shorter run replaces the bundle's count.
+    const size_t count = options.find("-frames ");
+    if (frames > 0 && count != std::string::npos)
+    {
+        const size_t end = options.find(' ', count + 8);
+        options.replace(count, end - count, "-frames " + std::to_string(frames));
+    }
+    return ShellPlayerCommand("-bundle '" + std::string(ORLEN_SAMPLE_APP_PATH) + "' " + options + " -screenshots '" + folder + "' -wav '" +
+                              folder + "/mix.wav' -arlog '" + folder + "/tracking.txt'");
+}
