@@ -201,7 +201,7 @@ namespace OrlenEngine.SocialPlatforms.GameCenter
             Internal_ResetAllAchievements();
         }
 
-        public static void ShowDefaultAchievementCompletionBanner(bool value) { Internal_ShowDefaultAchievementBanner(value); }
+        public static void ShowDefaultAchievementBanner(bool show) { Internal_ShowDefaultAchievementBanner(show); }
 
         public static void ShowLeaderboardUI(string leaderboardID, TimeScope timeScope)
         {

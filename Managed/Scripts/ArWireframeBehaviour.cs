@@ -22,6 +22,8 @@ public class ArWireframeBehaviour : MonoBehaviour
                                "void main() { gl_FragColor = _Color; }\n" +
                                "#endif\n";
 
+    // Made on the first draw from the line colour; never stored with the behaviour.
+    [System.NonSerialized]
     public Material lineMaterial;
     public bool showLines;
     public Color lineColor;

@@ -60,6 +60,8 @@ namespace OrlenTests.Social
 
         public static void ReportProgress(string id, double percent) { s_Platform.ReportProgress(id, percent, ok => Note("progress " + ok)); }
 
+        public static void ShowBanner(bool show) { GameCenterPlatform.ShowDefaultAchievementBanner(show); }
+
         public static void ResetAll() { GameCenterPlatform.ResetAllAchievements(ok => Note("reset " + ok)); }
 
         public static void LoadAchievements()

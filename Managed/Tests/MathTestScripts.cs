@@ -702,6 +702,50 @@ namespace OrlenTests.MathTypes
         }
     }
 
+    public static class BoneWeightCases
+    {
+        static BoneWeight Make(float w0, int b0, float w1 = 0.0f, int b1 = 0)
+        {
+            BoneWeight weight = new BoneWeight();
+            weight.weight0 = w0;
+            weight.boneIndex0 = b0;
+            weight.weight1 = w1;
+            weight.boneIndex1 = b1;
+            return weight;
+        }
+
+        public static string FieldsEqualityAndHashes()
+        {
+            Checks c = new Checks();
+            BoneWeight a = Make(0.75f, 3, 0.25f, 7);
+            a.weight2 = 0.5f;
+            a.boneIndex2 = -2;
+            a.weight3 = 2.0f;
+            a.boneIndex3 = 9;
+            c.Same(0.75f, a.weight0, "weight0");
+            c.Same(7, a.boneIndex1, "boneIndex1");
+            c.Same(0.5f, a.weight2, "weight2");
+            c.Same(9, a.boneIndex3, "boneIndex3");
+            int expected = 3 ^ (7 << 2) ^ (-2 >> 2) ^ (9 >> 1) ^ (0.75f.GetHashCode() << 5) ^ (0.25f.GetHashCode() << 4) ^
+                           (0.5f.GetHashCode() >> 4) ^ (2.0f.GetHashCode() >> 3);
+            c.Same(expected, a.GetHashCode(), "each field's hash shifted apart");
+
+            BoneWeight near = Make(0.75f + 1e-6f, 3, 0.25f, 7);
+            near.weight2 = 0.5f;
+            near.boneIndex2 = -2;
+            near.weight3 = 2.0f;
+            near.boneIndex3 = 9;
+            c.True(a == near && !(a != near), "weights within the tolerance are equal under ==");
+            c.True(!a.Equals(near), "but not under Equals");
+            c.True(a.Equals((object)a) && !a.Equals(null) && !a.Equals("a") && !a.Equals(new Vector4(0.75f, 0.25f, 0.5f, 2.0f)), "Equals of others");
+            BoneWeight otherBone = Make(0.75f, 4, 0.25f, 7);
+            c.True(otherBone != Make(0.75f, 3, 0.25f, 7) && !otherBone.Equals(Make(0.75f, 3, 0.25f, 7)), "other bones, whatever the weights");
+            BoneWeight nan = Make(float.NaN, 1);
+            c.True(nan.Equals(Make(float.NaN, 1)), "NaN equals NaN under Equals");
+            return c.Report();
+        }
+    }
+
     public static class HarmonicsCases
     {
         public static string ArithmeticAndLights()

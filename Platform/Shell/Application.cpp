@@ -1,4 +1,5 @@
 #include "Platform/Shell/Application.h"
+#include "Platform/Shell/DeviceInformation.h"
 #include "Platform/Shell/Screen.h"
 #include <atomic>
 #include <csignal>
@@ -59,6 +60,7 @@ void Application::PostLifeCycle(const char* name) { NotificationCenter::Default(
 bool Application::FinishLaunching(const PropertyValue& options)
 {
     m_State = State::kInactive;
+    BeginGeneratingDeviceOrientationNotifications();
     bool launched = true;
     if (m_Delegate)
         launched = m_Delegate->WillFinishLaunching(options) && m_Delegate->DidFinishLaunching(options);

@@ -286,4 +286,17 @@ void ResetDeviceInformation()
     g_Generation = 0;
     g_Dpi = -1.0f;
 }
+
+namespace
+{
+int g_OrientationNotificationBegins = 0;
+}
+
+bool IsGeneratingDeviceOrientationNotifications() { return g_OrientationNotificationBegins > 0; }
+void BeginGeneratingDeviceOrientationNotifications() { ++g_OrientationNotificationBegins; }
+void EndGeneratingDeviceOrientationNotifications()
+{
+    if (g_OrientationNotificationBegins > 0)
+        --g_OrientationNotificationBegins;
+}
 }

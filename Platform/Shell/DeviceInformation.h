@@ -52,4 +52,11 @@ void SetUserInterfaceIdiom(int idiom);
 
 // Forgets every kept answer and the idiom set (tests).
 void ResetDeviceInformation();
+
+// The current device's orientation notifications: begun by the application as it finishes
+// launching (as the platform does for an app whose interface turns), ended by the engine's input
+// shutdown. Begins and ends nest; notifications are generated while more have begun than ended.
+bool IsGeneratingDeviceOrientationNotifications();
+void BeginGeneratingDeviceOrientationNotifications();
+void EndGeneratingDeviceOrientationNotifications();
 }

@@ -273,8 +273,10 @@ void GKAchievement::reportAchievementWithCompletionHandler(std::function<void(GK
 {
     m_Record.lastReportedDate = SecondsSince1970();
     const GKAchievementRecord record = m_Record;
-    OnServiceThread([record, completion = std::move(completion)](GameCenterService& service) {
-        const GKErrorText error = Request(service, "reportAchievement", record.identifier + " " + PercentText(record.percentComplete));
+    // The request names the completion banner when the achievement asks for one.
+    const std::string details = record.identifier + " " + PercentText(record.percentComplete) + (m_ShowsCompletionBanner ? " banner" : "");
+    OnServiceThread([record, details, completion = std::move(completion)](GameCenterService& service) {
+        const GKErrorText error = Request(service, "reportAchievement", details);
         if (!error)
         {
             std::lock_guard<std::mutex> guard(service.lock);

@@ -279,10 +279,17 @@ void InitInputState()
     ClearAccelerationSamples();
 }
 
+void StopOrientationNotifications()
+{
+    if (plat::IsGeneratingDeviceOrientationNotifications())
+        plat::EndGeneratingDeviceOrientationNotifications();
+}
+
 void ShutdownInputState()
 {
     ResetTouchPool();
     ClearAccelerationSamples();
+    StopOrientationNotifications();
     gIgnoredTouchViews.clear();
     gMainTouchViews.clear();
     gPreviousActiveTouchCount = 0;

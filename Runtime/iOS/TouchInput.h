@@ -41,8 +41,11 @@ inline constexpr int kTouchTableCapacity = 128;
 
 // Graphics start: input frame 1, an empty pool (finger IDs by slot, every slot cancelled) and table.
 void InitInputState();
-// Engine shutdown: the pool and the table are emptied.
+// Engine shutdown: the pool and the table are emptied, the acceleration samples cleared and the
+// device's orientation notifications stopped (StopOrientationNotifications).
 void ShutdownInputState();
+// Ends the current device's orientation notifications when it is generating them.
+void StopOrientationNotifications();
 
 // The main view's force-touch capability that gives touches their force as pressure.
 inline constexpr int kForceTouchAvailable = 2;

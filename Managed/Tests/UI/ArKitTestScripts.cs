@@ -428,6 +428,10 @@ namespace OrlenTests.UI
             ArWireframeBehaviour behaviour = wire.AddComponent<ArWireframeBehaviour>();
             c.True(behaviour.showLines, "lines shown by default");
             c.True(behaviour.lineColor.Equals(Color.green), "green by default");
+            // The engine's serialisation leaves out the fields marked not serialised.
+            c.True(typeof(ArWireframeBehaviour).GetField("lineMaterial").IsNotSerialized, "the line material is never stored");
+            c.True(!typeof(ArWireframeBehaviour).GetField("lineColor").IsNotSerialized && !typeof(ArWireframeBehaviour).GetField("showLines").IsNotSerialized,
+                   "the colour and the switch are");
             behaviour.CreateLineMaterial();
             c.True(behaviour.lineMaterial != null, "the material is made from the text");
             c.Same(61, (int)behaviour.lineMaterial.hideFlags, "hidden and not saved");

@@ -166,9 +166,10 @@ void Animator::MatchTargets(float deltaTime)
             part = pose->rootTransform;
         else if (input.m_TargetIndex >= 2 && input.m_TargetIndex <= 5 && pose != nullptr)
             part = pose->goals[input.m_TargetIndex - 2].transform;
+        // The current pose's goal carries the goal's fixed offset; the clip's target pose does not.
+        if (input.m_TargetIndex >= 2 && input.m_TargetIndex <= 5)
+            part.q = QuatMul(part.q, GoalOffsetRotation(input.m_TargetIndex - 2));
     }
-    if (input.m_TargetIndex >= 2 && input.m_TargetIndex <= 5)
-        part.q = QuatMul(part.q, GoalOffsetRotation(input.m_TargetIndex - 2));
     const xform x = AvatarX();
     const float h = m_AvatarState.constant->HasHuman() ? m_AvatarState.constant->m_Human->scale : 1.0f;
     xform delta = motion.GetDeltaX();

@@ -352,17 +352,25 @@ bool GfxDeviceMetal::ReadbackSurface(const RenderSurfaceMetal* surface, int x, i
         context.commandBuffer->WaitUntilCompleted();
         context.commandBuffer = nullptr;
     }
-    if (surface == nullptr || SourceTexture(*surface) == nullptr || width <= 0 || height <= 0 || x < 0 || y < 0)
+    if (surface == nullptr || SourceTexture(*surface) == nullptr || width <= 0 || height <= 0)
         return false;
     const mtl::TextureRef& texture = SourceTexture(*surface);
-    if (uint64_t(x + width) > texture->GetWidth() || uint64_t(y + height) > texture->GetHeight() || y + height > surface->height)
-        return false;
     format = GetReadbackTextureFormat(texture->GetPixelFormat());
     rowBytes = int(GetRowBytesFromWidthAndFormat(width, format));
     pixels.assign(size_t(rowBytes) * size_t(height), 0);
-    // The engine's rectangle has its origin at the bottom.
+    // The engine's rectangle has its origin at the bottom; only what lies on the surface is read,
+    // the rest of the image stays zero.
+    const int surfaceWidth = int(std::min<uint64_t>(texture->GetWidth(), uint64_t(INT32_MAX)));
+    const int surfaceHeight = std::min(surface->height, int(std::min<uint64_t>(texture->GetHeight(), uint64_t(INT32_MAX))));
     const int top = surface->height - y - height;
-    return texture->GetBytes(pixels.data(), size_t(rowBytes), mtl::Region::Make2D(uint64_t(x), uint64_t(top), uint64_t(width), uint64_t(height)), 0);
+    const int left = std::max(x, 0), right = std::min(x + width, surfaceWidth);
+    const int first = std::max(top, 0), last = std::min(top + height, surfaceHeight);
+    if (left >= right || first >= last)
+        return true;
+    const size_t bytesPerPixel = size_t(rowBytes) / size_t(width);
+    uint8_t* inside = pixels.data() + size_t(first - top) * size_t(rowBytes) + size_t(left - x) * bytesPerPixel;
+    return texture->GetBytes(inside, size_t(rowBytes),
+                             mtl::Region::Make2D(uint64_t(left), uint64_t(first), uint64_t(right - left), uint64_t(last - first)), 0);
 }
 
 void GfxDeviceMetal::AfterReadback()

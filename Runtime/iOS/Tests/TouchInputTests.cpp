@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "Platform/Shell/DeviceInformation.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,20 @@ protected:
     InputManager* m_Input = nullptr;
     GameManager* m_PreviousInput = nullptr;
 };
+
+// The input's shutdown stops the device's orientation notifications, once: the launch's begin is
+// ended, a device that generates none is left alone.
+TEST_F(TouchInputTest, ShutdownStopsTheDevicesOrientationNotifications)
+{
+    while (plat::IsGeneratingDeviceOrientationNotifications())
+        plat::EndGeneratingDeviceOrientationNotifications();
+    plat::BeginGeneratingDeviceOrientationNotifications();
+    ShutdownInputState();
+    EXPECT_FALSE(plat::IsGeneratingDeviceOrientationNotifications());
+    ShutdownInputState();
+    EXPECT_FALSE(plat::IsGeneratingDeviceOrientationNotifications());
+    InitInputState();
+}
 
 TEST_F(TouchInputTest, ATapInOneFrameShowsBeganThenEndedAndFreesItsSlot)
 {

@@ -2,6 +2,7 @@
 #include <zlib.h>
 #include <cstring>
 #include "Runtime/Animation/Animator/Tests/AnimatorTestScene.h"
+#include "Runtime/Animation/Kinetra/MotionOutput.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 
 namespace
@@ -351,6 +352,41 @@ TEST_F(AnimatorTest, AHumanoidMatchEndingNowCompletesInOneUpdate)
     Frame(0.1f, {&animator});
     EXPECT_LT(animator.m_MatchStartTime, 0.0f) << "the request ended";
     EXPECT_EQ(animator.m_Velocity, animator.m_Velocity) << "no division by the time step left a NaN";
+}
+
+// While a goal's match is under way the part's pose is the clip's pose at the end time as it is:
+// a target rotation equal to that pose needs no correction, so the Animator turns as it would
+// without the match. (The goal's fixed offset belongs to the current pose a finishing match uses.)
+TEST_F(AnimatorTest, AGoalMatchUnderWayCorrectsFromTheClipsPoseWithoutTheGoalsOffset)
+{
+    GenericClipDescription still;
+    still.length = 2.0f;
+    AnimatorController& controller = MakeController(MakeClip(still));
+    TestHumanAvatar& avatar = MakeHumanAvatar();
+    const auto start = [&](GameObject& hero) -> Animator& {
+        Animator& animator = MakeAnimator(hero);
+        animator.SetAvatar(&avatar);
+        animator.SetRuntimeAnimatorController(&controller);
+        Frame(0.1f, {&animator});
+        return animator;
+    };
+    constexpr int kLeftFoot = 2;
+    // Without a rotation weight the match leaves the rotation alone; it makes the clip's pose of
+    // the foot at the end time.
+    Animator& reference = start(MakeHero());
+    reference.MatchTarget(Vector3f(0, 0, 0), Quaternionf::identity, kLeftFoot, Vector3f::zero, 0.0f, 0.0f, 0.9f);
+    Frame(0.1f, {&reference});
+    ASSERT_GE(reference.m_MatchStartTime, 0.0f) << "still under way";
+    const kinetra::float4 clipPose = reference.GetAvatarState().output->m_MotionOutput->m_TargetX.q;
+
+    Animator& matched = start(MakeHero());
+    matched.MatchTarget(Vector3f(0, 0, 0), Quaternionf(clipPose.x, clipPose.y, clipPose.z, clipPose.w), kLeftFoot, Vector3f::zero, 1.0f,
+                        0.0f, 0.9f);
+    Frame(0.1f, {&matched});
+    ASSERT_GE(matched.m_MatchStartTime, 0.0f);
+    EXPECT_NEAR(matched.m_AngularVelocity.x, reference.m_AngularVelocity.x, 1e-4f);
+    EXPECT_NEAR(matched.m_AngularVelocity.y, reference.m_AngularVelocity.y, 1e-4f);
+    EXPECT_NEAR(matched.m_AngularVelocity.z, reference.m_AngularVelocity.z, 1e-4f);
 }
 
 TEST_F(AnimatorTest, AZeroTimeStepGivesZeroVelocities)

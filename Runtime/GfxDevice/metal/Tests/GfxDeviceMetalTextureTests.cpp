@@ -170,7 +170,12 @@ TEST_F(MetalDeviceTest, ReadBackCommitsWaitsAndReturnsRowsBottomFirst)
     EXPECT_EQ(pixels[1], 100) << "row 98 from the bottom is the second row from the top, first";
     EXPECT_EQ(pixels[16 + 0], 200) << "then the top row";
     EXPECT_EQ(pixels[16 + 3], 0) << "alpha as stored";
-    EXPECT_FALSE(m_Device->ReadPixelsRGBA32(0, 99, 4, 2, pixels)) << "past the top";
+    // A rectangle past the top reads what lies on the surface, the rest zero.
+    std::memset(pixels, 0xAB, sizeof(pixels));
+    ASSERT_TRUE(m_Device->ReadPixelsRGBA32(0, 99, 4, 2, pixels)) << "past the top";
+    EXPECT_EQ(pixels[0], 200) << "row 99, the top row, comes first";
+    EXPECT_EQ(pixels[16 + 0], 0) << "row 100 lies above the surface";
+    EXPECT_EQ(pixels[16 + 1], 0);
     EXPECT_NE(GetMetalContext().commandBuffer, nullptr) << "a new command buffer for the rest of the frame";
     EXPECT_EQ(GetMetalContext().passState, kMetalPassTargetsSet);
     m_Device->Clear(1, ColorRGBAf(), 1.0f, 0);

@@ -41,6 +41,7 @@ TEST_F(MathScripting, VectorsAndScalarFunctions)
         {"MathfCases", "ScalarFunctions"},
         {"MathfCases", "ApproximatelyScalesItsTolerance"},
         {"MathfCases", "SmoothDampApproachesTheTarget"},
+        {"BoneWeightCases", "FieldsEqualityAndHashes"},
     });
 }
 

@@ -214,6 +214,29 @@ TEST_F(GameCenterTest, QueuedAnswersArriveOneAFrameInTheirOrder)
     EXPECT_EQ(requests[2], "resetAchievements");
 }
 
+// A script's choice of the default completion banner reaches the achievements it reports next.
+TEST_F(GameCenterTest, TheDefaultAchievementBannerGoesWithTheNextNewAchievement)
+{
+    ASSERT_EQ(Authenticate(), "authenticate True\n");
+    for (const bool show : {true, false})
+    {
+        ScriptingInvocation banner(m_Script, "ShowBanner");
+        banner.arguments.AddBoolean(show);
+        banner.Invoke();
+        const std::string identifier = show ? "ach.shown" : "ach.quiet";
+        ScriptingInvocation progress(m_Script, "ReportProgress");
+        double percent = 10.0;
+        progress.arguments.AddString(identifier.c_str());
+        progress.arguments.AddStruct(&percent);
+        progress.Invoke();
+        Settle();
+        const std::vector<std::string> requests = Requests();
+        EXPECT_EQ(std::count(requests.begin(), requests.end(), "reportAchievement " + identifier + " 10" + (show ? " banner" : "")), 1)
+            << identifier;
+        Call("TakeLog");
+    }
+}
+
 TEST_F(GameCenterTest, ProgressIsReportedOnlyWhenItRaisesTheCachedAchievement)
 {
     ASSERT_EQ(Authenticate(), "authenticate True\n");
