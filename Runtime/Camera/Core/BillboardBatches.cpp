@@ -8,9 +8,11 @@
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/Foundation/Utilities/CRC32.h"
+#include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/GfxDevice/Core/DynamicBatching.h"
 #include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
@@ -52,6 +54,22 @@ const BillboardNames& Names()
 
 void CameraStep(Camera& camera) { GetBillboardBatches().OnCameraRender(camera); }
 void PurgeStep() { GetBillboardBatches().Purge(); }
+
+// The manager lives from the runtime-static start-up to its clean-up.
+const InitCleanupRegistration s_BillboardBatchesRegistration([](void*) { GetBillboardBatches(); }, [](void*) { DestroyBillboardBatches(); }, 1);
+
+// Dynamic batching's side: the device hands over instance lists whose templates are billboard
+// descriptions.
+class BillboardInstanceExpander final : public IBatchInstanceExpander
+{
+public:
+    int ExpandInstances(uint8_t* vertices, uint16_t* indices, uint32_t firstVertex, const void* templates, const uint32_t* instances,
+                        uint32_t instanceWords) override
+    {
+        return BillboardBatches::ExpandInstances(vertices, indices, firstVertex, static_cast<const BillboardDescription*>(templates), instances,
+                                                 instanceWords);
+    }
+};
 
 bool CurrentFaceCameraPosition()
 {
@@ -113,6 +131,14 @@ void DestroyBillboardBatches()
 {
     delete s_BillboardBatches;
     s_BillboardBatches = nullptr;
+}
+
+bool BillboardBatchesExist() { return s_BillboardBatches != nullptr; }
+
+IBatchInstanceExpander& GetBillboardInstanceExpander()
+{
+    static BillboardInstanceExpander s_Expander;
+    return s_Expander;
 }
 
 int32_t BillboardBatches::AddSource(int32_t sourceInstanceID)

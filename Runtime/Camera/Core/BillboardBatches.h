@@ -119,6 +119,12 @@ private:
     bool m_FaceCameraPosition = false;
 };
 
-// Made on first use; its camera and shutdown steps are registered while it exists.
+// Made by the runtime-static start-up (or on first use) and destroyed by its clean-up; its camera
+// and shutdown steps are registered while it exists.
 BillboardBatches& GetBillboardBatches();
 void DestroyBillboardBatches();
+bool BillboardBatchesExist();
+
+// What dynamic batching installs to expand billboard instance lists (templates: BillboardDescription).
+class IBatchInstanceExpander;
+IBatchInstanceExpander& GetBillboardInstanceExpander();

@@ -4,8 +4,11 @@
 #include <cstring>
 #include <vector>
 #include "Platform/Shell/MonotonicClock.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/Foundation/Math/BatchTransformKernels.h"
 #include "Runtime/GfxDevice/Core/GfxDevice.h"
+
+ORLEN_DEFINE_INTERFACE_SLOT(IBatchInstanceExpander)
 
 namespace
 {
@@ -183,12 +186,30 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const void* vertexDat
     batch.meshes += 1;
 }
 
-void GfxDevice::DynamicBatchMeshList(const Matrix4x4f& matrix, const void* vertexData, const DrawBuffersRange* subMeshes, int count, uint32_t, uint32_t)
+void GfxDevice::DynamicBatchMeshList(const Matrix4x4f& matrix, const void* vertexData, const DrawBuffersRange* subMeshes, int count, uint32_t vertexCount,
+                                     uint32_t indexCount)
 {
     DynamicBatchState& batch = s_DynamicBatch;
     if (!batch.hasChunk || vertexData == nullptr)
         return;
     const BatchVertexSource& source = *static_cast<const BatchVertexSource*>(vertexData);
+    if (source.instances != nullptr)
+    {
+        // The list's vertex and index totals come with it; a batch of another layout, or one they
+        // would overflow, takes nothing.
+        IBatchInstanceExpander* expander = GetIBatchInstanceExpander();
+        if (expander == nullptr || batch.stride != kBatchInstanceVertexSize || batch.vertices + vertexCount > batch.vertexCapacity ||
+            batch.indices + indexCount > batch.indexCapacity)
+            return;
+        const int instances = expander->ExpandInstances(batch.vertexWrite, batch.indexWrite, batch.vertices, source.instanceTemplates,
+                                                        source.instances, source.instanceWords);
+        batch.vertexWrite += size_t(vertexCount) * kBatchInstanceVertexSize;
+        batch.indexWrite += indexCount;
+        batch.vertices += vertexCount;
+        batch.indices += indexCount;
+        batch.meshes += uint32_t(instances);
+        return;
+    }
     const uint32_t meshes = batch.meshes;
     for (int piece = 0; piece < count; ++piece)
     {

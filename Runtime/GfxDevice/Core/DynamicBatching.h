@@ -3,14 +3,35 @@
 #include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
 
 // The vertices a dynamic batch reads from one mesh: its channel layout over up to four streams.
-// DynamicBatchMeshList also reads its pieces' indices from here.
+// DynamicBatchMeshList also reads its pieces' indices from here, or, for an instance list, the
+// instances the installed expander turns into vertices of its templates.
 struct BatchVertexSource
 {
     VertexChannelLayout layout;
     const uint8_t* streams[4] = {};
     uint32_t strides[4] = {};
     const uint16_t* indices = nullptr;
+    const void* instanceTemplates = nullptr;
+    const uint32_t* instances = nullptr;
+    uint32_t instanceWords = 0;
 };
+
+// Instances of a list: 32 bytes each (position, an info word whose top byte picks the template,
+// four parameters), expanded to 40-byte vertices (position, info word, texture coordinate, the
+// parameters) and 16-bit indices. Set by the layer that owns the templates (tree billboards).
+inline constexpr uint32_t kBatchInstanceSize = 32;
+inline constexpr uint32_t kBatchInstanceVertexSize = 40;
+class IBatchInstanceExpander
+{
+public:
+    virtual ~IBatchInstanceExpander() = default;
+    // Writes every instance's template vertices and indices (rebased from firstVertex); answers
+    // the number of instances.
+    virtual int ExpandInstances(uint8_t* vertices, uint16_t* indices, uint32_t firstVertex, const void* templates, const uint32_t* instances,
+                                uint32_t instanceWords) = 0;
+};
+IBatchInstanceExpander* GetIBatchInstanceExpander();
+void SetIBatchInstanceExpander(IBatchInstanceExpander* expander);
 
 // A vertex of raw sprite geometry: position, then texture coordinate.
 inline constexpr uint32_t kBatchRawVertexSize = 20;

@@ -152,6 +152,8 @@ struct GraphicsCaps
     GraphicsCaps();
     // Back to the constructor's state (tests that fill the record more than once).
     void ResetToDefaults() { *this = GraphicsCaps(); }
+    // Image effects need render textures of any size: the scripting API and grab passes ask this.
+    bool SupportsImageEffects() const { return hasRenderToTexture && npotRenderTextures > 0; }
 
     std::string rendererString;
     std::string vendorString;
@@ -218,6 +220,8 @@ struct GraphicsCaps
     // Pixel-exact orthographic set-ups shift by half a texel (never on OpenGL ES).
     bool needsHalfTexelOffset = false;
     bool hasRenderToTexture = false;
+    // The device can copy its current target into a texture (grab passes).
+    bool hasGrabPass = false;
     bool hasRenderToCubemap = false;
     bool hasRenderTo3D = false;
     bool hasPackedDepthStencil = false;

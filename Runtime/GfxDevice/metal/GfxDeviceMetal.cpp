@@ -69,6 +69,7 @@ void InitMetalGraphicsCaps(GraphicsCaps& caps)
     caps.hasBlendMinMax = caps.hasBlendColorFactors = caps.hasSeparateAlphaBlend = caps.hasBlendSubtract = true;
     caps.has3DTexture = true;
     caps.hasRenderToTexture = caps.hasRenderToCubemap = caps.hasRenderTargetMipMaps = true;
+    caps.hasGrabPass = true;
     caps.hasSRGBReadWrite = true;
     caps.clearRespectsViewport = false;
     caps.npotSupport = caps.npotRenderTextures = 2;

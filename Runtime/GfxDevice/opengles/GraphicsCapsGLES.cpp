@@ -374,6 +374,7 @@ void GLESCapsProbe::InitTextures()
     caps.hasAnisoFilter = caps.maxAnisoLevel > 1;
     gl.backBufferFormat = ReadBackBufferFormat(api, level);
     caps.hasRenderToTexture = true;
+    caps.hasGrabPass = true;
     caps.hasRenderTargetMipMaps = true;
     caps.hasRenderToCubemap = true;
     caps.hasRenderTo3D = caps.has3DTexture && caps.hasComputeShaders;

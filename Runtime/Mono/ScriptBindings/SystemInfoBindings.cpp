@@ -13,7 +13,7 @@ bool SystemInfo_Get_Custom_PropSupportsRenderTextures() { return SystemInfoRende
 
 bool SystemInfo_Get_Custom_PropSupportsImageEffects()
 {
-    return SystemInfoRenderTexturesSupported() && gGraphicsCaps.npotRenderTextures > 0;
+    return gGraphicsCaps.SupportsImageEffects();
 }
 
 bool SystemInfo_Get_Custom_PropSupports3DTextures() { return gGraphicsCaps.has3DTexture; }

@@ -12,6 +12,7 @@
 #include "Platform/Shell/DisplaySurfaceGLES.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
+#include "Runtime/Camera/Core/BillboardBatches.h"
 #include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Camera/Core/CameraPlatform.h"
 #include "Runtime/Camera/Core/CameraRegistry.h"
@@ -61,6 +62,7 @@
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/GI/EnlightenRuntimeManager.h"
 #include "Runtime/GI/GIDebugView.h"
+#include "Runtime/GfxDevice/Core/DynamicBatching.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Lighting/RenderSettingsSceneInputs.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
@@ -345,6 +347,11 @@ const std::array kPlayerSeams = {
     ORLEN_CALL_SEAM("ICameraPlatform", "OrlenIOS", Stage::kRuntime, kShell, GetICameraPlatform() != nullptr, InstallCameraPlatform(),
                     UninstallCameraPlatform()),
     ORLEN_WAITING_SEAM(ICameraVRDevice, "VR"),
+    // Tree billboards: the batches publish each camera's billboard orientation before it renders,
+    // and dynamic batching expands their instance lists.
+    ORLEN_OTHER_SEAM("Tree billboard batches", "OrlenCameras", Stage::kRuntime, kBoth, BillboardBatchesExist(),
+                     "the runtime-static start-up makes them"),
+    ORLEN_SLOT_SEAM(IBatchInstanceExpander, "OrlenCameras", Stage::kRuntime, kBoth, &GetBillboardInstanceExpander()),
     ORLEN_CALL_SEAM("IRenderObjectCallbacks", "OrlenScriptBindings", Stage::kScripting, kBoth, GetIRenderObjectCallbacks() != nullptr,
                     InstallRenderObjectScripting(), UninstallRenderObjectScripting()),
 

@@ -8,9 +8,11 @@
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
+#include "Runtime/GfxDevice/Core/DynamicBatching.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/GfxDevice/NullGfxDevice.h"
 
 namespace
 {
@@ -177,9 +179,54 @@ TEST_F(BillboardBatchesTest, InstancesExpandIntoTemplateVerticesAndIndices)
     EXPECT_EQ(103u, vertex[9]);
 }
 
+TEST_F(BillboardBatchesTest, DynamicBatchingExpandsInstanceListsThroughTheInstalledExpander)
+{
+    BillboardDescription shapes[2];
+    shapes[0].vertices = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1)};
+    shapes[0].indices = {0, 1, 2, 2}; // taken in pairs: a strip's padding stays
+    shapes[1].vertices = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)};
+    shapes[1].indices = {0, 1, 2, 0, 2, 3};
+    uint32_t instances[16] = {};
+    instances[3] = 0x01000000u; // the second template first
+    instances[8 + 3] = 0x00000000u;
+    const float x = 7.0f;
+    std::memcpy(&instances[8], &x, sizeof(x));
+    BatchVertexSource list;
+    list.instanceTemplates = shapes;
+    list.instances = instances;
+    list.instanceWords = 16;
+
+    NullGfxDevice device;
+    ChannelBindingMap channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    const auto batchList = [&] {
+        device.BeginDynamicBatching(&channels, 1u, kBatchInstanceVertexSize, nullptr, 16, 24, kPrimitiveTriangles);
+        device.DynamicBatchMeshList(Matrix4x4f(), &list, nullptr, 0, 7, 10);
+        device.EndDynamicBatching(0);
+    };
+    batchList();
+    EXPECT_EQ(device.GetFrameStats().Draws().dynamicBatchedObjects, 0) << "without an expander the list is left out";
+
+    SetIBatchInstanceExpander(&GetBillboardInstanceExpander());
+    batchList();
+    SetIBatchInstanceExpander(nullptr);
+    ASSERT_EQ(device.GetDraws().size(), 1u);
+    const NullDrawRecord& draw = device.GetDraws()[0];
+    ASSERT_EQ(draw.ranges[0].indexCount, 10);
+    uint16_t drawn[10];
+    std::memcpy(drawn, draw.indexBytes.data() + draw.ranges[0].firstIndex, sizeof(drawn));
+    EXPECT_EQ((std::vector<uint16_t>(drawn, drawn + 10)), (std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 6}));
+    float position;
+    std::memcpy(&position, draw.vertexBytes.data() + 4 * kBatchInstanceVertexSize, sizeof(position));
+    EXPECT_EQ(position, 7.0f) << "the second instance's first vertex";
+    EXPECT_EQ(device.GetFrameStats().Draws().dynamicBatchedObjects, 2);
+    EXPECT_EQ(device.GetFrameStats().Draws().dynamicBatchedVertices, 7);
+}
+
 TEST_F(CameraTest, EveryCameraRunsTheBillboardStepWhileTheManagerExists)
 {
     Camera& camera = MakeCamera("Main");
+    DestroyBillboardBatches(); // the runtime-static start-up's, whatever earlier tests published
     BillboardBatches& batches = GetBillboardBatches();
     EXPECT_EQ(0, batches.GetProperties().GetPropertyCount());
     GetCallbackListRegistry().beforeCameraRender.Invoke(camera);

@@ -181,7 +181,7 @@ bool Pass::IsSupported(const char* shaderName) const
     switch (kind)
     {
         case kUse: return false;
-        case kGrab: return gGraphicsCaps.hasRenderToTexture;
+        case kGrab: return gGraphicsCaps.SupportsImageEffects() && gGraphicsCaps.hasGrabPass;
         default: break;
     }
     if (state.GetProgram(1) == nullptr)

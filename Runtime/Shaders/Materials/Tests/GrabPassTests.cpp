@@ -114,12 +114,29 @@ TEST_F(GrabPass, WithoutACameraOrRenderTexturesNothingIsGrabbed)
     EXPECT_EQ(material->SetPass(0), nullptr);
     EXPECT_TRUE(m_Services.log.empty());
     EXPECT_EQ(m_Device.Count("SetBlendState"), 0);
+}
 
-    // A device without render textures cannot grab; a pass without a light mode that cannot run
-    // takes its sub-shader along.
-    gGraphicsCaps.hasRenderToTexture = false;
-    LogCapture log;
-    Shader* withoutTargets = MakeShader(kGrabShader);
-    gGraphicsCaps.hasRenderToTexture = true;
-    EXPECT_FALSE(withoutTargets->IsSupported());
+TEST_F(GrabPass, ADeviceThatCannotRunImageEffectsOrGrabLosesTheGrabPass)
+{
+    // A grab pass has no light mode, so the pass that cannot run takes its sub-shader along.
+    struct Case
+    {
+        const char* missing;
+        void (*remove)(GraphicsCaps&);
+    };
+    const Case cases[] = {
+        {"render textures", [](GraphicsCaps& caps) { caps.hasRenderToTexture = false; }},
+        {"render textures of any size", [](GraphicsCaps& caps) { caps.npotRenderTextures = 0; }},
+        {"the grab capability", [](GraphicsCaps& caps) { caps.hasGrabPass = false; }},
+    };
+    EXPECT_TRUE(MakeShader(kGrabShader)->IsSupported());
+    for (const Case& c : cases)
+    {
+        const GraphicsCaps saved = gGraphicsCaps;
+        c.remove(gGraphicsCaps);
+        LogCapture log;
+        Shader* shader = MakeShader(kGrabShader);
+        gGraphicsCaps = saved;
+        EXPECT_FALSE(shader->IsSupported()) << "without " << c.missing;
+    }
 }

@@ -46,6 +46,8 @@ protected:
     {
         gGraphicsCaps.ResetToDefaults();
         gGraphicsCaps.hasRenderToTexture = true;
+        gGraphicsCaps.npotRenderTextures = 2;
+        gGraphicsCaps.hasGrabPass = true;
         gGraphicsCaps.hasBlendSubtract = true;
         gGraphicsCaps.hasSeparateAlphaBlend = true;
         gGraphicsCaps.maxMRTs = 4;
