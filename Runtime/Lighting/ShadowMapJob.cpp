@@ -108,7 +108,8 @@ int ChooseShadowMapFormat(ShadowMapJobHeader& job)
 bool FitShadowMapIntoMemory(ShadowMapJobHeader& job)
 {
     GfxDevice* device = GetGfxDeviceUnchecked();
-    const int64_t usedKiB = device != nullptr ? int64_t(device->GetFrameStats().GetRenderTextureBytes() / 1024) : 0;
+    const int64_t usedKiB =
+        device != nullptr ? int64_t((device->GetFrameStats().GetTextureBytes() + device->GetFrameStats().GetRenderTextureBytes()) / 1024) : 0;
     const int64_t budgetKiB = int64_t(kShadowMemoryShare * float(int64_t(gGraphicsCaps.videoMemoryMB * 1024.0f) - usedKiB));
     for (;;)
     {

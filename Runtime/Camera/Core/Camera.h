@@ -118,8 +118,10 @@ ICameraRenderSequence* GetICameraRenderSequence();
 // render and handed to the camera with the function that frees it when the camera goes.
 struct RenderLoop;
 using RenderLoopDestroyer = void (*)(RenderLoop* loop);
-// Gives back what the loop kept for one render; run by CleanupAfterRender.
-using RenderLoopCleanup = void (*)(RenderLoop* loop);
+// Gives back what the loop and the lights of the render's cull (null: none) kept for one
+// render; run by CleanupAfterRender.
+struct CullResults;
+using RenderLoopCleanup = void (*)(RenderLoop* loop, const CullResults* results);
 
 
 // The component through which the scene is seen: the stored viewing settings, the view,
@@ -328,7 +330,9 @@ public:
     void SetOcclusionCulling(bool value) { m_OcclusionCulling = value; }
     // Clears the render rectangle as the clear flags say (colour only when colorOnly).
     void ClearForRenderLoop(bool colorOnly);
-    void CleanupAfterRender();
+    // After a render with its cull (or null): what the render's command buffers, its loop and
+    // its depth textures held goes back to the temporary pool.
+    void CleanupAfterRender(const CullResults* results = nullptr);
     // Renderers drawn by this camera only; emptied after each of its renders.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     // The command buffers of the camera's 23 events, played back by the render loops.

@@ -166,7 +166,7 @@ void Camera::RenderLeast(CullResults& results, uint32_t flags)
     results.WaitForJobs();
     if ((flags & kCameraRenderKeepIntermediateRenderers) == 0)
         m_IntermediateRenderers.ClearFrom(0);
-    CleanupAfterRender();
+    CleanupAfterRender(&results);
 }
 
 void Camera::SetupRenderLeast()
@@ -216,10 +216,10 @@ void Camera::ClearForRenderLoop(bool colorOnly)
     device.DisableScissor();
 }
 
-void Camera::CleanupAfterRender()
+void Camera::CleanupAfterRender(const CullResults* results)
 {
     if (m_RenderLoop != nullptr && m_RenderLoopCleanup != nullptr)
-        m_RenderLoopCleanup(m_RenderLoop);
+        m_RenderLoopCleanup(m_RenderLoop, results);
     if (TempTexturePool* pool = GetTempTexturePool())
     {
         pool->ReleaseTemporary(m_DepthTexture);

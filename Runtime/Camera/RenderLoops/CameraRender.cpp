@@ -199,7 +199,7 @@ void CameraRender(Camera& camera, CullResults& results, Pipeform::GlobalShaderSt
     results.WaitForJobs();
     if ((flags & kCameraRenderKeepIntermediateRenderers) == 0)
         camera.GetIntermediateRenderers().ClearFrom(0);
-    camera.CleanupAfterRender();
+    camera.CleanupAfterRender(&results);
 }
 
 void CameraSetupRender(Camera& camera, Pipeform::GlobalShaderState& shaderState, const CameraRenderingParams& params, uint32_t flags)

@@ -3,7 +3,6 @@
 // receiving passes' inputs, and giving everything back when the loop ends.
 #include <algorithm>
 #include "Runtime/Camera/Core/Camera.h"
-#include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ScreenSpaceShadows.h"
 #include "Runtime/Camera/RenderLoops/ShadowMapRendering.h"
@@ -131,10 +130,7 @@ void ForwardLoop::RenderShadowMaps(ShadowLightRecord& record, Camera& camera, Sh
         ShadowMapJobHeader* job = static_cast<ShadowMapJobHeader*>(record.shadowJob);
         if (job == nullptr)
             return;
-        CommandBufferEventLists& lightBuffers = light.light->GetCommandBuffers();
-        ExecuteCommandBufferEvent(lightBuffers, kLightEventBeforeShadowMap, context);
         data = ShadowDataOfJob(*job, RenderShadowMap(*job, context));
-        ExecuteCommandBufferEvent(lightBuffers, kLightEventAfterShadowMap, context);
     }
     record.shadowMatrix = data.worldToShadow[0];
     record.shadowTexture = dynamic_cast<RenderTexture*>(data.texture);
@@ -148,9 +144,7 @@ void ForwardLoop::RenderShadowMaps(ShadowLightRecord& record, Camera& camera, Sh
         SetCascadeShadowInputs(data, context);
         SetLightShadowData(record.lightShadowData);
         RenderTexture* shadowMap = dynamic_cast<RenderTexture*>(data.texture);
-        ExecuteCommandBufferEvent(light.light->GetCommandBuffers(), kLightEventBeforeScreenspaceMask, context);
         RenderTexture* screen = CollectScreenSpaceShadows(camera, *light.light, shadowMap, shadowType, context);
-        ExecuteCommandBufferEvent(light.light->GetCommandBuffers(), kLightEventAfterScreenspaceMask, context);
         record.shadowTexture = screen;
         record.screenSpace = screen != nullptr;
         if (stereo)

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/RenderLoops/LightPrePassRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ReplacementDrawing.h"
 #include "Runtime/GfxDevice/Core/GraphicsCaps.h"
+#include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
@@ -59,8 +60,12 @@ RenderLoop::RenderLoop(Camera& owner)
 // The camera gave the cached maps back when it was cleaned up; the nodes go with the loop.
 RenderLoop::~RenderLoop() { ShadowMapCache::Destroy(cameraShadowCache); }
 
-void RenderLoop::CleanupAfterRender()
+void RenderLoop::CleanupAfterRender(const CullResults* results)
 {
+    if (results != nullptr)
+        for (const ShadowCasterCullRecord& record : results->shadowCullRecords)
+            if (Light* light = results->visibleLights[size_t(record.visibleLightIndex)].light)
+                light->GetCommandBuffers().ReleaseTemporaryTextures();
     ReleaseTemporaryTextures();
     if (!camera->IsRenderingStereo())
         cameraShadowCache->Clear();
@@ -119,7 +124,7 @@ void DeleteRenderLoop(RenderLoop* loop) { delete loop; }
 RenderLoop& GetCameraRenderLoop(Camera& camera)
 {
     if (camera.GetRenderLoop() == nullptr)
-        camera.SetRenderLoop(CreateRenderLoop(camera), &DeleteRenderLoop, [](RenderLoop* loop) { loop->CleanupAfterRender(); });
+        camera.SetRenderLoop(CreateRenderLoop(camera), &DeleteRenderLoop, [](RenderLoop* loop, const CullResults* results) { loop->CleanupAfterRender(results); });
     return *camera.GetRenderLoop();
 }
 

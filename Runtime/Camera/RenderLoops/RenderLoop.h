@@ -42,9 +42,10 @@ struct RenderLoop
     RenderTexture* GetTemporaryTexture(int slot) const;
     // Every stored slot goes back to the temporary pool and is cleared; then the grab-pass textures.
     void ReleaseTemporaryTextures();
-    // After a render: the temporary textures and, unless the camera renders in stereo (whose
-    // second eye reuses them), the cached shadow maps go back to the pool.
-    void CleanupAfterRender();
+    // After a render: the temporaries of the command buffers of the cull's shadow-casting lights
+    // (results may be null), the loop's temporary textures and, unless the camera renders in
+    // stereo (whose second eye reuses them), the cached shadow maps go back to the pool.
+    void CleanupAfterRender(const CullResults* results);
 
     Camera* camera;
     CullResults* cullResults = nullptr;

@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
+#include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -51,7 +52,7 @@ int FindShadowCollectorSubShader(const Orlen::Material& material, int shadowType
     return found < 1 ? 0 : found;
 }
 
-RenderTexture* CollectScreenSpaceShadows(Camera& camera, const Light&, RenderTexture* shadowMap, int shadowType,
+RenderTexture* CollectScreenSpaceShadows(Camera& camera, Light& light, RenderTexture* shadowMap, int shadowType,
                                          Pipeform::GlobalShaderState& passContext)
 {
     Orlen::Material* material = CollectorMaterial();
@@ -67,10 +68,13 @@ RenderTexture* CollectScreenSpaceShadows(Camera& camera, const Light&, RenderTex
         RenderTexture::SetActive(screen, 0, -1, 0);
         device.Clear(1, ColorRGBAf(1.0f, 0.0f, 1.0f, 0.0f), 1.0f, 0);
         LoadFullScreenOrthoMatrix(0, device, -1.0f, 100.0f);
+        static const int32_t shadowMapTexture = FastPropertyName::Init("_ShadowMapTexture");
+        if (material != nullptr)
+            material->SetTexture(shadowMapTexture, shadowMap);
+        // With the mask as the target, before the collector draws into it.
+        ExecuteCommandBufferEvent(light.GetCommandBuffers(), kLightEventBeforeScreenspaceMask, passContext);
         if (material != nullptr)
         {
-            static const int32_t shadowMapTexture = FastPropertyName::Init("_ShadowMapTexture");
-            material->SetTexture(shadowMapTexture, shadowMap);
             const ChannelBindingMap* pass = material->SetPass(0, FindShadowCollectorSubShader(*material, shadowType));
             if (pass != nullptr)
             {
@@ -95,5 +99,6 @@ RenderTexture* CollectScreenSpaceShadows(Camera& camera, const Light&, RenderTex
     if (!camera.RendersInStereo() && shadowMap != nullptr && pool != nullptr)
         pool->ReleaseTemporary(shadowMap);
     SetLightShadowKeywords(passContext.keywords, kLightDirectional, shadowType, true, 1);
+    ExecuteCommandBufferEvent(light.GetCommandBuffers(), kLightEventAfterScreenspaceMask, passContext);
     return screen;
 }

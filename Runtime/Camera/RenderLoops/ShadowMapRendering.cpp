@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/Renderers/CullingGeometry.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
+#include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -225,6 +226,14 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& job, Pipeform::GlobalShaderSt
     const bool revertBackfacing = device.GetRevertBackfacing();
     device.SetRevertBackfacing(job.lightType == kLightPoint);
     const Vector3f& position = job.lightPosition;
+    // The light's own command buffers run with the shadow map as the target: before it is drawn
+    // (point lights: on face 0 only) and after.
+    CommandBufferEventLists* lightBuffers =
+        job.visibleLight != nullptr && job.visibleLight->light != nullptr ? &job.visibleLight->light->GetCommandBuffers() : nullptr;
+    const auto runLightEvent = [&](int event) {
+        if (lightBuffers != nullptr)
+            ExecuteCommandBufferEvent(*lightBuffers, event, passContext);
+    };
 
     if (job.lightType == kLightPoint)
     {
@@ -234,6 +243,8 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& job, Pipeform::GlobalShaderSt
         {
             RenderTexture::SetActive(texture, 0, face, kShadowTargetFlags);
             ClearShadowTarget(passContext);
+            if (face == 0)
+                runLightEvent(kLightEventBeforeShadowMap);
             SetMatrices(device, job.pointProjections[face], job.pointViews[face]);
             // A caster outside the face's four side planes stays out of it.
             Plane planes[6];
@@ -249,6 +260,7 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& job, Pipeform::GlobalShaderSt
         SetBuiltinVector(device, builtins.lightPosition, Vector4f(job.lightDirection.x, job.lightDirection.y, job.lightDirection.z, 0.0f));
         RenderTexture::SetActive(texture, 0, -1, kShadowTargetFlags);
         ClearShadowTarget(passContext);
+        runLightEvent(kLightEventBeforeShadowMap);
         const bool softNormalBias = job.shadowType == kLightShadowsSoft && gGraphicsCaps.shaderLevel >= 30 && gGraphicsCaps.supportsShadowCascades &&
                                     AreSoftShadowsEnabled();
         const float normalBias = job.normalBias * (softNormalBias ? 2.5f : 1.0f);
@@ -277,6 +289,7 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& job, Pipeform::GlobalShaderSt
         SetBuiltinVector(device, builtins.lightPosition, Vector4f(position.x, position.y, position.z, 1.0f));
         RenderTexture::SetActive(texture, 0, -1, kShadowTargetFlags);
         ClearShadowTarget(passContext);
+        runLightEvent(kLightEventBeforeShadowMap);
         SetMatrices(device, job.spotProjection, job.spotView);
         SetBuiltinVector(device, builtins.shadowBias, Vector4f(job.bias * (gGraphicsCaps.doubleSpotShadowBias ? 2.0f : 1.0f), 0.0f, 0.0f, 0.0f));
         SetProjectionParams(passContext, job.range * 0.04f, job.range);
@@ -284,6 +297,7 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& job, Pipeform::GlobalShaderSt
     }
 
     device.SetRevertBackfacing(revertBackfacing);
+    runLightEvent(kLightEventAfterShadowMap);
     device.SetWireframe(wireframe);
     return texture;
 }

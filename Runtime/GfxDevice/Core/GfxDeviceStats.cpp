@@ -46,6 +46,22 @@ void GfxDeviceStats::EndFrame(double now)
     m_FrameTime = static_cast<float>(static_cast<double>(m_FrameTime) + (now - m_FrameStartTime));
 }
 
+void GfxDeviceStats::SetTextureBytes(uint32_t texture, uint64_t bytes)
+{
+    uint64_t& held = m_TextureBytesByTexture[texture];
+    m_TextureBytes += bytes - held;
+    held = bytes;
+}
+
+void GfxDeviceStats::ForgetTextureBytes(uint32_t texture)
+{
+    const auto found = m_TextureBytesByTexture.find(texture);
+    if (found == m_TextureBytesByTexture.end())
+        return;
+    m_TextureBytes -= found->second;
+    m_TextureBytesByTexture.erase(found);
+}
+
 void GfxDeviceStats::CopyFrameCounters(const GfxDeviceStats& from)
 {
     m_Draws = from.m_Draws;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 
 // What a device did in one frame. Per-frame members are cleared by Reset; the screen parameters,
 // the frame timing, the worker's counter and the recording flag survive it. Main thread.
@@ -72,6 +73,11 @@ public:
     // Render textures add their memory when created and subtract it when released.
     void ChangeRenderTextureBytes(int64_t delta) { m_RenderTextureBytes += static_cast<uint64_t>(delta); }
     uint64_t GetRenderTextureBytes() const { return m_RenderTextureBytes; }
+    // Textures' memory on the device: an upload replaces what the texture held before, a deletion
+    // takes it out.
+    void SetTextureBytes(uint32_t texture, uint64_t bytes);
+    void ForgetTextureBytes(uint32_t texture);
+    uint64_t GetTextureBytes() const { return m_TextureBytes; }
     // Screen bytes plus render-texture bytes in KiB, a remainder counting as a whole KiB.
     uint64_t GetRenderTargetMemoryKB() const { return (m_ScreenBytes + m_RenderTextureBytes + 1023) / 1024; }
 
@@ -92,6 +98,8 @@ private:
     int32_t m_ScreenSamples = 0;
     uint64_t m_ScreenBytes = 0;
     uint64_t m_RenderTextureBytes = 0;
+    std::unordered_map<uint32_t, uint64_t> m_TextureBytesByTexture;
+    uint64_t m_TextureBytes = 0;
     uint8_t m_FurtherCounters[64] = {};
     double m_FrameStartTime = 0.0;
     float m_FrameTime = 0.0f;

@@ -35,6 +35,7 @@ void MetalSetRenderTargets(const RenderTargetSetup& setup)
 
 void GfxDeviceMetal::SetRenderTargets(const RenderTargetSetup& setup)
 {
+    m_ActiveCubeFace = setup.cubeFace;
     if (SameTargets(setup, GetMetalContext().activeSetup))
         return;
     ++m_Stats.Draws().renderTargetChanges;

@@ -65,7 +65,11 @@ void* GfxDeviceMetal::GetNativeTexturePointer(TextureID texture)
     return record != nullptr ? record->texture.get() : nullptr;
 }
 
-void GfxDeviceMetal::DeleteTexture(TextureID texture) { MetalFreeTextureRecord(texture); }
+void GfxDeviceMetal::DeleteTexture(TextureID texture)
+{
+    m_Stats.ForgetTextureBytes(texture);
+    MetalFreeTextureRecord(texture);
+}
 
 void GfxDeviceMetal::SetTextureParams(TextureID texture, int, int filterMode, int wrapMode, int anisoLevel, bool hasMipMap, int, float)
 {
@@ -195,6 +199,7 @@ void GfxDeviceMetal::UploadTexture(TextureID texture, int kind, const uint8_t* d
 void GfxDeviceMetal::UploadTexture2D(TextureID texture, int, const uint8_t* data, size_t dataSize, int width, int height, int format, int mipCount, uint32_t,
                                      int, int colorSpace)
 {
+    m_Stats.SetTextureBytes(texture, dataSize);
     if (width == 0 || height == 0)
         return;
     UploadTexture(texture, kTextureKind2D, data, dataSize, 0, width, height, 1, format, mipCount, colorSpace == 1);
@@ -203,12 +208,14 @@ void GfxDeviceMetal::UploadTexture2D(TextureID texture, int, const uint8_t* data
 void GfxDeviceMetal::UploadTextureCube(TextureID texture, const uint8_t* data, size_t dataSize, int faceSize, int mipCount, int format, uint32_t,
                                        int colorSpace)
 {
+    m_Stats.SetTextureBytes(texture, dataSize);
     UploadTexture(texture, kTextureKindCube, data, dataSize, dataSize / 6, faceSize, faceSize, 1, format, mipCount, colorSpace == 1);
 }
 
 void GfxDeviceMetal::UploadTexture3D(TextureID texture, const uint8_t* data, size_t dataSize, int width, int height, int depth, int format, int mipCount,
                                      uint32_t)
 {
+    m_Stats.SetTextureBytes(texture, dataSize);
     UploadTexture(texture, kTextureKind3D, data, dataSize, 0, width, height, depth, format, mipCount, false);
 }
 

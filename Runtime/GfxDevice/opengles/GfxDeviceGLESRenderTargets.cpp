@@ -13,6 +13,7 @@ void GfxDeviceGLES::SetRenderTargets(const RenderTargetSetup& setup)
     value.depth = setup.depth;
     value.mipLevel = setup.mipLevel;
     value.cubeFace = setup.cubeFace;
+    m_ActiveCubeFace = setup.cubeFace;
     FramebufferGLES& framebuffer = GetFramebuffer();
     if (std::memcmp(&value, &framebuffer.GetPendingSetup(), sizeof(value)) == 0)
         return;

@@ -127,6 +127,7 @@ uint32_t GfxDeviceGLES::PrepareTextureUpload(TextureID texture, int dimension)
 void GfxDeviceGLES::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, size_t dataSize, int width, int height, int format, int mipCount,
                                     uint32_t, int, int colorSpace)
 {
+    m_Stats.SetTextureBytes(texture, dataSize);
     const uint32_t name = PrepareTextureUpload(texture, dimension);
     UploadTextureGLES(*this, name, kTexDim2D, format, data, dataSize, 0, width, height, 1, mipCount, colorSpace == 1);
 }
@@ -141,6 +142,7 @@ void GfxDeviceGLES::UploadTextureSubData2D(TextureID texture, const uint8_t* dat
 void GfxDeviceGLES::UploadTextureCube(TextureID texture, const uint8_t* data, size_t dataSize, int faceSize, int mipCount, int format, uint32_t,
                                       int colorSpace)
 {
+    m_Stats.SetTextureBytes(texture, dataSize);
     const uint32_t name = PrepareTextureUpload(texture, kTexDimCube);
     size_t faceStride = 0;
     for (int level = 0; level < std::max(mipCount, 1); ++level)
@@ -151,12 +153,14 @@ void GfxDeviceGLES::UploadTextureCube(TextureID texture, const uint8_t* data, si
 void GfxDeviceGLES::UploadTexture3D(TextureID texture, const uint8_t* data, size_t dataSize, int width, int height, int depth, int format, int mipCount,
                                     uint32_t)
 {
+    m_Stats.SetTextureBytes(texture, dataSize);
     const uint32_t name = PrepareTextureUpload(texture, kTexDim3D);
     UploadTextureGLES(*this, name, kTexDim3D, format, data, dataSize, 0, width, height, depth, mipCount, false);
 }
 
 void GfxDeviceGLES::DeleteTexture(TextureID texture)
 {
+    m_Stats.ForgetTextureBytes(texture);
     TextureEntryGLES* entry = FindTextureEntryGLES(texture);
     if (entry == nullptr)
         return;

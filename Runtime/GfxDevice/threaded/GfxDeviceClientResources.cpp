@@ -490,6 +490,7 @@ void GfxDeviceClient::UnregisterNativeTexture(TextureID texture)
 void GfxDeviceClient::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, size_t dataSize, int width, int height, int format, int mipCount,
                                       uint32_t uploadFlags, int usageMode, int colorSpace)
 {
+    m_Stats.SetTextureBytes(texture, dataSize);
     if (!m_Threaded && !m_Serialize)
     {
         m_RealDevice->UploadTexture2D(texture, dimension, data, dataSize, width, height, format, mipCount, uploadFlags, usageMode, colorSpace);
@@ -520,6 +521,7 @@ void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const uint8_t* d
 
 void GfxDeviceClient::UploadTextureCube(TextureID texture, const uint8_t* data, size_t dataSize, int faceSize, int mipCount, int format, uint32_t uploadFlags, int colorSpace)
 {
+    m_Stats.SetTextureBytes(texture, dataSize);
     if (!m_Threaded && !m_Serialize)
     {
         m_RealDevice->UploadTextureCube(texture, data, dataSize, faceSize, mipCount, format, uploadFlags, colorSpace);
@@ -535,6 +537,7 @@ void GfxDeviceClient::UploadTextureCube(TextureID texture, const uint8_t* data, 
 
 void GfxDeviceClient::UploadTexture3D(TextureID texture, const uint8_t* data, size_t dataSize, int width, int height, int depth, int format, int mipCount, uint32_t uploadFlags)
 {
+    m_Stats.SetTextureBytes(texture, dataSize);
     if (!m_Threaded && !m_Serialize)
     {
         m_RealDevice->UploadTexture3D(texture, data, dataSize, width, height, depth, format, mipCount, uploadFlags);
@@ -550,6 +553,7 @@ void GfxDeviceClient::UploadTexture3D(TextureID texture, const uint8_t* data, si
 
 void GfxDeviceClient::DeleteTexture(TextureID texture)
 {
+    m_Stats.ForgetTextureBytes(texture);
     if (m_Serialize)
         WriteCommand<&GfxDevice::DeleteTexture>(kGfxCmdDeleteTexture, texture);
     else

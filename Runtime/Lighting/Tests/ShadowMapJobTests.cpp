@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
+#include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Lighting/ShadowCascades.h"
@@ -200,6 +201,19 @@ TEST_F(ShadowMapJobTest, TheMapHalvesToFitTheMemoryAndATinyOneIsRefused)
     ASSERT_NE(MakeJob(kLightSpot), nullptr);
     EXPECT_LT(EstimateRenderTextureMemory(m_Job->width, m_Job->height, 1, m_Job->format, 1, 2, false) / 1024, 307);
     EXPECT_GE(EstimateRenderTextureMemory(m_Job->width * 2, m_Job->height * 2, 1, m_Job->format, 1, 2, false) / 1024, 307);
+    const int fitWidth = m_Job->width;
+    // Textures take their share first: 4 MB (which holds a map twice as wide) with 3 MiB of
+    // textures leaves what 1 MB did.
+    gGraphicsCaps.videoMemoryMB = 4.0f;
+    ReleaseShadowMapJob(m_Job);
+    ASSERT_NE(MakeJob(kLightSpot), nullptr);
+    EXPECT_EQ(m_Job->width, 2 * fitWidth);
+    GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    stats.SetTextureBytes(12345, 3 * 1024 * 1024);
+    ReleaseShadowMapJob(m_Job);
+    ASSERT_NE(MakeJob(kLightSpot), nullptr);
+    EXPECT_EQ(m_Job->width, fitWidth);
+    stats.ForgetTextureBytes(12345);
     // Nothing left: the map shrinks to 4 pixels or less and the job is refused.
     gGraphicsCaps.videoMemoryMB = 0.0f;
     ReleaseShadowMapJob(m_Job);

@@ -339,6 +339,7 @@ void NullGfxDevice::DeallocRenderSurface(RenderSurfaceBase* surface)
 
 void NullGfxDevice::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, size_t dataSize, int width, int height, int format, int mipCount, uint32_t, int, int)
 {
+    m_Stats.SetTextureBytes(texture, dataSize);
     UploadedTexture& uploaded = m_Textures[texture];
     uploaded = UploadedTexture{dimension, width, height, 1, format, mipCount, {}};
     if (data != nullptr)
@@ -372,6 +373,7 @@ void NullGfxDevice::UploadTextureSubData2D(TextureID texture, const uint8_t* dat
 
 void NullGfxDevice::UploadTextureCube(TextureID texture, const uint8_t* data, size_t dataSize, int faceSize, int mipCount, int format, uint32_t, int)
 {
+    m_Stats.SetTextureBytes(texture, dataSize);
     UploadedTexture& uploaded = m_Textures[texture];
     uploaded = UploadedTexture{kTexDimCube, faceSize, faceSize, 1, format, mipCount, {}};
     if (data != nullptr)
@@ -380,6 +382,7 @@ void NullGfxDevice::UploadTextureCube(TextureID texture, const uint8_t* data, si
 
 void NullGfxDevice::UploadTexture3D(TextureID texture, const uint8_t* data, size_t dataSize, int width, int height, int depth, int format, int mipCount, uint32_t)
 {
+    m_Stats.SetTextureBytes(texture, dataSize);
     UploadedTexture& uploaded = m_Textures[texture];
     uploaded = UploadedTexture{kTexDim3D, width, height, depth, format, mipCount, {}};
     if (data != nullptr)

@@ -168,7 +168,11 @@ public:
     void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y, int width, int height, int format, int colorSpace) override;
     void UploadTextureCube(TextureID texture, const uint8_t* data, size_t dataSize, int faceSize, int mipCount, int format, uint32_t uploadFlags, int colorSpace) override;
     void UploadTexture3D(TextureID texture, const uint8_t* data, size_t dataSize, int width, int height, int depth, int format, int mipCount, uint32_t uploadFlags) override;
-    void DeleteTexture(TextureID texture) override { m_Textures.erase(texture); }
+    void DeleteTexture(TextureID texture) override
+    {
+        m_Stats.ForgetTextureBytes(texture);
+        m_Textures.erase(texture);
+    }
     bool PresentsAtEndOfFrame() override { return true; }
     void BeginFrame() override { m_InsideFrame = true; }
     void EndFrame() override { m_InsideFrame = false; }

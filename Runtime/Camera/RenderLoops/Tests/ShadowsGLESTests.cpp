@@ -10,6 +10,9 @@
 #include "Runtime/Camera/Core/GraphicsSettings.h"
 #include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
+#include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
+#include "Runtime/Camera/RenderLoops/RenderingCommandBufferRecorder.h"
+#include "Runtime/Camera/Core/RenderingCommandBuffer.h"
 #include "Runtime/Camera/RenderLoops/ScreenSpaceShadows.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/Tests/DeferredTestShaders.h"
@@ -401,6 +404,72 @@ TEST_P(LocalShadowsOnMesa, TheCubesShadowFallsWhereTheRayTestPutsIt)
 
 INSTANTIATE_TEST_SUITE_P(SpotAndPoint, LocalShadowsOnMesa, testing::Values(int(kLightSpot), int(kLightPoint)),
                          [](const testing::TestParamInfo<int>& info) { return info.param == kLightSpot ? "Spot" : "Point"; });
+
+namespace
+{
+// Where a light's command buffer found itself: its event, the active render texture, the face.
+struct LightEventSight
+{
+    int event;
+    std::string target;
+    int face;
+    bool operator==(const LightEventSight&) const = default;
+};
+std::vector<LightEventSight> s_LightEventSights;
+void RecordLightEvent(int event)
+{
+    const RenderTexture* active = RenderTexture::GetActive();
+    s_LightEventSights.push_back({event, active != nullptr ? active->GetName() : std::string("(none)"), GetGfxDevice().GetActiveCubeFace()});
+}
+bool OnlyTheRecorder(GfxPluginEventCallback callback) { return callback == &RecordLightEvent; }
+
+class LightCommandBuffersOnMesa : public ShadowsOnMesa, public testing::WithParamInterface<int>
+{
+};
+
+// Each of the light's four events takes a temporary texture and says where it runs.
+TEST_P(LightCommandBuffersOnMesa, RunOnTheShadowTargetsAndGiveTheirTemporariesBackAfterTheRender)
+{
+    BuildScene();
+    const Vector3f position(-2.0f, 3.5f, 1.5f);
+    const Vector3f towardsCube = Normalize(-position);
+    Light& light = GetParam() == kLightDirectional
+                       ? AddLight(kLightDirectional, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.55f, 2.5f, 0.0f), kLightShadowsHard)
+                       : AddLight(GetParam(), position, Vector3f(std::asin(-towardsCube.y), std::atan2(towardsCube.x, towardsCube.z), 0.0f),
+                                  kLightShadowsHard);
+    std::vector<RenderingCommandBuffer*> buffers;
+    for (int event = kLightEventBeforeShadowMap; event <= kLightEventAfterScreenspaceMask; ++event)
+    {
+        RenderingCommandBufferRecorder recorder;
+        recorder.GetTemporaryTexture(FastPropertyName::Init(("_LightEvent" + std::to_string(event)).c_str()), 16, 16, 0, 0, 0, 0, 1);
+        recorder.IssuePluginEvent(&RecordLightEvent, event);
+        buffers.push_back(new RenderingCommandBuffer("Light events"));
+        recorder.ApplyTo(*buffers.back());
+        ASSERT_TRUE(light.GetCommandBuffers().AddCommandBuffer(event, buffers.back()));
+    }
+    SetCommandBufferPluginCallbackCheck(&OnlyTheRecorder);
+    s_LightEventSights.clear();
+    RenderFrame(); // every temporary texture, the buffers' too, is back in the pool
+    SetCommandBufferPluginCallbackCheck(nullptr);
+    light.GetCommandBuffers().RemoveAll();
+    for (RenderingCommandBuffer* buffer : buffers)
+        RenderingCommandBuffer::Release(buffer);
+
+    std::vector<LightEventSight> expected;
+    if (GetParam() == kLightDirectional)
+        expected = {{0, "Shadowmap", -1}, {1, "Shadowmap", -1}, {2, "Screenspace ShadowMap", -1}, {3, "Screenspace ShadowMap", -1}};
+    else if (GetParam() == kLightPoint)
+        expected = {{0, "Shadowmap", 0}, {1, "Shadowmap", 5}};
+    else
+        expected = {{0, "Shadowmap", -1}, {1, "Shadowmap", -1}};
+    EXPECT_EQ(s_LightEventSights, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLightType, LightCommandBuffersOnMesa, testing::Values(int(kLightDirectional), int(kLightSpot), int(kLightPoint)),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == kLightDirectional ? "Directional" : info.param == kLightSpot ? "Spot" : "Point";
+                         });
+} // namespace
 
 namespace
 {

@@ -264,6 +264,25 @@ TEST_F(GfxDeviceGLES3, UploadsStopAtTheFirstLevelTheDataDoesNotHold)
     m_Device->DeleteTexture(texture);
 }
 
+TEST_F(GfxDeviceGLES3, TexturesCountTheirMemoryUntilTheyAreDeleted)
+{
+    const GfxDeviceStats& stats = m_Device->GetFrameStats();
+    const uint64_t before = stats.GetTextureBytes();
+    const TextureID flat = m_Device->CreateTextureID();
+    const TextureID cube = m_Device->CreateTextureID();
+    std::vector<uint8_t> data(6 * 4 * 4 * 4, 7);
+    m_Device->UploadTexture2D(flat, kTexDim2D, data.data(), 4 * 4 * 4, 4, 4, kTexFormatRGBA32, 1, 0, 0, 0);
+    EXPECT_EQ(stats.GetTextureBytes() - before, 64u);
+    m_Device->UploadTexture2D(flat, kTexDim2D, data.data(), 2 * 2 * 4, 2, 2, kTexFormatRGBA32, 1, 0, 0, 0);
+    EXPECT_EQ(stats.GetTextureBytes() - before, 16u) << "a new upload replaces what the texture held";
+    m_Device->UploadTextureCube(cube, data.data(), 6 * 2 * 2 * 4, 2, 1, kTexFormatRGBA32, 0, 0);
+    EXPECT_EQ(stats.GetTextureBytes() - before, 16u + 96u);
+    m_Device->DeleteTexture(flat);
+    m_Device->DeleteTexture(cube);
+    m_Device->DeleteTexture(cube);
+    EXPECT_EQ(stats.GetTextureBytes(), before);
+}
+
 TEST_F(GfxDeviceGLES3, UnsupportedPVRTCIsDecodedInSoftwareWithTheWarning)
 {
     ASSERT_FALSE(gGraphicsCaps.supportsTextureFormat[kTexFormatPVRTC_RGBA4]);
