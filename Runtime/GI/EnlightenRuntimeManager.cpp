@@ -1,6 +1,7 @@
 #include "Runtime/GI/EnlightenRuntimeManager.h"
 #include <algorithm>
 #include "Platform/GIKit/GeoMemory.h"
+#include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
 #include "Platform/Shell/ProcessorCount.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -176,6 +177,16 @@ void EnlightenRuntimeManager::Update()
     ReleaseUnusedAtlases();
 }
 
+bool EnlightenRuntimeManager::UpdateForCamera()
+{
+    if (m_UpdateManager == nullptr)
+        return false;
+    const auto uploadedBefore = m_OutputTextureVersion;
+    m_UpdateManager->PublishOutputs();
+    UploadDirtyOutputTextures();
+    return m_OutputTextureVersion != uploadedBefore;
+}
+
 void EnlightenRuntimeManager::RefreshQueuedSystems()
 {
     for (const Hash128& guid : m_RefreshQueue)
@@ -253,6 +264,17 @@ EnlightenRuntimeManager* GetEnlightenRuntimeManager()
 bool IsRealtimeGIAvailable()
 {
     return gManager != nullptr;
+}
+
+RealtimeGIUpdater& GetEnlightenCameraUpdater()
+{
+    class CameraUpdater final : public RealtimeGIUpdater
+    {
+    public:
+        bool UpdateRealtimeGIForCamera(Camera&) override { return gManager != nullptr && gManager->UpdateForCamera(); }
+    };
+    static CameraUpdater s_Updater;
+    return s_Updater;
 }
 
 namespace

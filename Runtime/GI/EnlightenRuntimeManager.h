@@ -38,6 +38,9 @@ public:
 
     // The per-frame step (GIUpdateHook).
     void Update();
+    // After a camera rendered: what the worker finished since the frame step goes into the atlases
+    // and up to the device, so the cameras that follow light with it. Answers whether any did.
+    bool UpdateForCamera();
 
     void RecreateUpdateManager();
     void ApplyWorkerProperties(bool force);
@@ -133,6 +136,9 @@ void CleanupRealtimeGIModule();
 void GIUpdateHook();
 EnlightenRuntimeManager* GetEnlightenRuntimeManager();
 bool IsRealtimeGIAvailable();
+// The cameras' per-camera step (the manager's UpdateForCamera while it exists).
+class RealtimeGIUpdater;
+RealtimeGIUpdater& GetEnlightenCameraUpdater();
 
 // The GI settings of the current lightmap settings; null without them.
 const GISettings* GetCurrentGISettings();

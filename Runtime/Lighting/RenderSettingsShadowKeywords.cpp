@@ -73,6 +73,14 @@ bool AreShadowsEnabled(int requireDistance)
     return true;
 }
 
+namespace
+{
+bool gShadowsServeDepthTexture = false;
+}
+
+bool ShadowsServeDepthTexture() { return gShadowsServeDepthTexture; }
+void SetShadowsServeDepthTexture(bool serves) { gShadowsServeDepthTexture = serves; }
+
 bool AreSoftShadowsEnabled()
 {
     const ShadowBuildFlags build = GetShadowBuildFlags();

@@ -19,6 +19,10 @@ void InitializeShadowPropertyNames();
 // the argument the quality level's shadow distance must be above 0 as well.
 bool AreShadowsEnabled(int requireDistance);
 bool AreSoftShadowsEnabled();
+// Set while a camera's depth texture is drawn for the screen-space shadows of its directional
+// lights.
+bool ShadowsServeDepthTexture();
+void SetShadowsServeDepthTexture(bool serves);
 
 // Light types and shadow types as the light stores them (0 spot, 1 directional, 2 point; shadow
 // type 0 none, 1 hard, 2 soft).

@@ -293,7 +293,12 @@ bool Camera::GetCompositesOnScreen(bool forceIntoTexture) const
 
 int Camera::GetIntermediateAntiAliasing() const
 {
-    // Render textures carry no sample count yet: their intermediate copies are single-sampled.
+    // The filters' intermediates match a multisampled target texture; the deferred paths resolve
+    // before the filters run.
+    const RenderTexture* target = GetTargetTexture();
+    const int path = GetRenderingPath();
+    if (target != nullptr && gGraphicsCaps.hasMultiSample && path != kRenderingPathPrePass && path != kRenderingPathDeferred)
+        return target->GetAntiAliasing();
     return 1;
 }
 

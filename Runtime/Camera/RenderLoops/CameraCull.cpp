@@ -33,6 +33,7 @@ private:
 } // namespace
 
 ORLEN_DEFINE_INTERFACE_SLOT(ICameraScriptEvents)
+ORLEN_DEFINE_INTERFACE_SLOT(RealtimeGIUpdater)
 
 void SetCameraCullingGroupStep(CullingGroupStep step)
 {

@@ -28,6 +28,7 @@
 #include "Runtime/Lighting/FlareLayer.h"
 #include "Runtime/Lighting/FlareManager.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
+#include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
@@ -357,6 +358,9 @@ void CameraDoRender(Camera& camera, CullResults& results, CameraRenderFunction f
         if (CameraDebugOverlayDraw draw = GetCameraDebugOverlayDraw())
             draw();
     }
+    if ((flags & kCameraRenderEvenIfDisabled) != 0 || camera.GetEnabled())
+        if (RealtimeGIUpdater* realtimeGI = GetRealtimeGIUpdater())
+            realtimeGI->UpdateRealtimeGIForCamera(camera);
     GetGfxDevice().SetMirroredTransform(false);
     Shader::FinalizePendingShaders();
 }
@@ -465,6 +469,7 @@ uint32_t CameraUpdateDepthTextures(Camera& camera, CullResults& results, Pipefor
         return 0;
     if (!RenderTexturesSupported())
         return 0;
+    SetShadowsServeDepthTexture(needsShadowDepth);
     if ((mode & 1) != 0 && softParticles)
         global.keywords.Enable(names.softParticlesKeyword);
     if ((mode & 1) != 0)
@@ -474,6 +479,7 @@ uint32_t CameraUpdateDepthTextures(Camera& camera, CullResults& results, Pipefor
     // The OpenGL devices draw on into the camera's own target afterwards.
     if ((mode & 3) != 0 && IsOpenGLRenderer(GetGfxDevice().GetRenderer()))
         RenderTexture::SetActive(camera.GetCurrentTargetTexture());
+    SetShadowsServeDepthTexture(false);
     return mode;
 }
 

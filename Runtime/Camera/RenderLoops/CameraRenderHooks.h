@@ -25,6 +25,17 @@ using CameraDebugOverlayDraw = void (*)();
 void SetCameraDebugOverlayDraw(CameraDebugOverlayDraw draw);
 CameraDebugOverlayDraw GetCameraDebugOverlayDraw();
 
+// The realtime GI's per-camera step, after the camera's render loop (its answer is not used);
+// installed by the realtime-GI layer, absent without it.
+class RealtimeGIUpdater
+{
+public:
+    virtual ~RealtimeGIUpdater() = default;
+    virtual bool UpdateRealtimeGIForCamera(Camera& camera) = 0;
+};
+void SetRealtimeGIUpdater(RealtimeGIUpdater* updater);
+RealtimeGIUpdater* GetRealtimeGIUpdater();
+
 // Classifies the culling groups against the camera and sends their changes (waits for its jobs).
 using CullingGroupStep = void (*)(const CullingParameters& parameters, int cameraInstanceID, JobGroupHandle dependency);
 void SetCameraCullingGroupStep(CullingGroupStep step);

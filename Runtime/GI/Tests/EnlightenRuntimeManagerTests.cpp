@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
+#include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/RenderLoops/CameraRenderHooks.h"
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -205,6 +208,24 @@ TEST_F(RealtimeGITest, FramesWriteTheKitsSolveIntoTheAtlas)
     Frame();
     ASSERT_EQ(Manager().GetLights().size(), 1u);
     EXPECT_NE(Manager().GetLights()[0].key, before);
+}
+
+// What the worker finished after the frame step reaches the atlases with the next camera.
+TEST_F(RealtimeGITest, TheCameraStepUploadsWhatTheWorkerFinishedSinceTheFrameStep)
+{
+    UseGlobalManager(); // the one the cameras' step reaches
+    WriteRoomFiles();
+    MapRoom(2, 3);
+    MakeLight("Sun", kLightDirectional, Vector3f(1, 5, 1), kPointingDown);
+    Manager().ApplySceneMapping(m_Folder);
+    auto* camera = static_cast<Camera*>(AddComponentWithRequirements(m_Scene->Create("Camera"), kClassCamera, nullptr, nullptr));
+    ASSERT_NE(camera, nullptr);
+    // The frame step queues the first solve; the worker finishes it after the step has uploaded.
+    Frame();
+    const int32_t versionAfterFrame = Manager().GetOutputTextureVersion();
+    EXPECT_TRUE(GetEnlightenCameraUpdater().UpdateRealtimeGIForCamera(*camera));
+    EXPECT_GT(Manager().GetOutputTextureVersion(), versionAfterFrame);
+    EXPECT_FALSE(GetEnlightenCameraUpdater().UpdateRealtimeGIForCamera(*camera)) << "nothing new since";
 }
 
 TEST_F(RealtimeGITest, WorkerPropertiesAreSentWhenTheSettingsChange)

@@ -368,6 +368,8 @@ const std::array kPlayerSeams = {
                     InstallCameraScriptEvents(), UninstallCameraScriptEvents()),
     ORLEN_HOOK_SEAM("CameraCullingGroupStep", "OrlenCullingGroups", Stage::kRuntime, kBoth, GetCameraCullingGroupStep, SetCameraCullingGroupStep,
                     &CullPlayerCullingGroups),
+    // The realtime GI's per-camera step: what its worker finished reaches the cameras that follow.
+    ORLEN_SLOT_SEAM(RealtimeGIUpdater, "OrlenGI", Stage::kRuntime, kBoth, &GetEnlightenCameraUpdater()),
     // The realtime GI's debug view over each camera's image.
     ORLEN_HOOK_SEAM("CameraDebugOverlayDraw", "OrlenGI", Stage::kRuntime, kBoth, GetCameraDebugOverlayDraw, SetCameraDebugOverlayDraw,
                     &DrawGIDebugViewAfterCameraRender),

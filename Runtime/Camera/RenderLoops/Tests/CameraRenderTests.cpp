@@ -377,6 +377,35 @@ TEST_F(CameraSequence, TheGUILayerDrawsAfterTheImageFiltersUnlessTheRenderReplac
     GUILayer::CleanupClass();
 }
 
+TEST_F(CameraSequence, TheRealtimeGIStepRunsAfterTheLoopOfAnEnabledOrExplicitRender)
+{
+    struct CountingGIUpdater final : RealtimeGIUpdater
+    {
+        bool UpdateRealtimeGIForCamera(Camera& camera) override
+        {
+            cameras.push_back(&camera);
+            return false;
+        }
+        std::vector<Camera*> cameras;
+    } updater;
+    Camera& camera = MakeCamera("Main");
+    CullAndRender(camera);
+    SetRealtimeGIUpdater(&updater);
+    CullAndRender(camera);
+    EXPECT_EQ(updater.cameras, std::vector<Camera*>{&camera});
+    // A camera disabled between its cull and its render takes the step only when drawn as enabled.
+    for (const uint32_t flags : {uint32_t(kCameraRenderSetTargets), uint32_t(kCameraRenderSetTargets | kCameraRenderEvenIfDisabled)})
+    {
+        CullResults results;
+        camera.Cull(results);
+        camera.SetEnabled(false);
+        camera.Render(results, flags);
+        camera.SetEnabled(true);
+    }
+    SetRealtimeGIUpdater(nullptr);
+    EXPECT_EQ(updater.cameras.size(), 2u);
+}
+
 TEST_F(CameraSequence, WithoutWorkersTheCullRunsItsJobsHereAndWithoutADeviceNothingIsDrawn)
 {
     // A player without graphics has neither worker threads nor a device.

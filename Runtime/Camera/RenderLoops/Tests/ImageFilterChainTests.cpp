@@ -244,3 +244,38 @@ TEST_F(ImageFilterChain, CamerasRunTheirFiltersAroundTheirRender)
     cameras.RemoveImageFilter(camera, Filter(2, true));
     EXPECT_FALSE(camera.HasAfterOpaqueImageFilters());
 }
+
+TEST_F(ImageFilterChain, TheFiltersIntermediatesTakeAMultisampledTargetsSamplesOnTheForwardPath)
+{
+    auto* target = static_cast<RenderTexture*>(CreateObjectOfClass(kClassRenderTexture, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Objects.push_back(target);
+    target->SetWidth(64);
+    target->SetHeight(32);
+    target->SetAntiAliasing(4);
+    Camera& camera = MakeCamera("Camera");
+    camera.SetTargetTexture(target);
+    camera.SetRenderingPath(kRenderingPathForward);
+    const bool savedMultiSample = gGraphicsCaps.hasMultiSample, savedPrePass = gGraphicsCaps.hasPrePassRenderLoop;
+    gGraphicsCaps.hasMultiSample = true;
+    gGraphicsCaps.hasPrePassRenderLoop = true;
+    EXPECT_EQ(camera.GetIntermediateAntiAliasing(), 4);
+    GetRenderLoopImageFilters().AddImageFilter(camera, Filter(1));
+    CullResults results;
+    camera.Cull(results);
+    camera.Render(results, kCameraRenderSetTargets);
+    ASSERT_EQ(gFilterCalls.size(), 1u);
+    ASSERT_NE(gFilterCalls[0].source, nullptr);
+    EXPECT_EQ(gFilterCalls[0].source->GetAntiAliasing(), 4) << "the scene's intermediate";
+    GetRenderLoopImageFilters().RemoveImageFilter(camera, Filter(1));
+
+    camera.SetRenderingPath(kRenderingPathPrePass);
+    EXPECT_EQ(camera.GetIntermediateAntiAliasing(), 1) << "the pre-pass resolves before the filters";
+    camera.SetRenderingPath(kRenderingPathForward);
+    gGraphicsCaps.hasMultiSample = false;
+    EXPECT_EQ(camera.GetIntermediateAntiAliasing(), 1) << "a device without multisampling";
+    gGraphicsCaps.hasMultiSample = true;
+    camera.SetTargetTexture(nullptr);
+    EXPECT_EQ(camera.GetIntermediateAntiAliasing(), 1) << "no target texture";
+    gGraphicsCaps.hasMultiSample = savedMultiSample;
+    gGraphicsCaps.hasPrePassRenderLoop = savedPrePass;
+}

@@ -41,6 +41,7 @@
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Lighting/ActiveLightList.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
@@ -463,6 +464,31 @@ TEST_P(LightCommandBuffersOnMesa, RunOnTheShadowTargetsAndGiveTheirTemporariesBa
     else
         expected = {{0, "Shadowmap", -1}, {1, "Shadowmap", -1}};
     EXPECT_EQ(s_LightEventSights, expected);
+}
+
+std::vector<bool> s_ServesShadowsSights;
+void RecordServesShadows(int) { s_ServesShadowsSights.push_back(ShadowsServeDepthTexture()); }
+bool OnlyTheShadowRecorder(GfxPluginEventCallback callback) { return callback == &RecordServesShadows; }
+
+// The camera's depth texture is drawn for the sun's screen-space shadows: the flag says so while
+// it is drawn, and only then.
+TEST_F(ShadowsOnMesa, TheDepthTextureServesTheScreenSpaceShadowsWhileItIsDrawn)
+{
+    BuildScene();
+    AddLight(kLightDirectional, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.55f, 2.5f, 0.0f), kLightShadowsHard);
+    RenderingCommandBufferRecorder recorder;
+    recorder.IssuePluginEvent(&RecordServesShadows, 0);
+    RenderingCommandBuffer* buffer = new RenderingCommandBuffer("Depth events");
+    recorder.ApplyTo(*buffer);
+    m_Camera->GetCommandBuffers().AddCommandBuffer(kCameraEventBeforeDepthTexture, buffer);
+    m_Camera->GetCommandBuffers().AddCommandBuffer(kCameraEventAfterEverything, buffer);
+    SetCommandBufferPluginCallbackCheck(&OnlyTheShadowRecorder);
+    s_ServesShadowsSights.clear();
+    RenderFrame();
+    SetCommandBufferPluginCallbackCheck(nullptr);
+    m_Camera->GetCommandBuffers().RemoveAll();
+    RenderingCommandBuffer::Release(buffer);
+    EXPECT_EQ(s_ServesShadowsSights, (std::vector<bool>{true, false}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLightType, LightCommandBuffersOnMesa, testing::Values(int(kLightDirectional), int(kLightSpot), int(kLightPoint)),
