@@ -5,6 +5,8 @@
 #include <vector>
 #include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Camera/Core/CameraUtility.h"
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/Camera/RenderLoops/ObjectLighting.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
@@ -15,6 +17,7 @@
 #include "Runtime/Graphics/Meshes/VertexFormat.h"
 #include "Runtime/Lighting/ActiveLightList.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightSetup.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
@@ -305,14 +308,13 @@ void SetupSkyboxLighting(GfxDevice& device)
         block.GetVector(lightPosition) = Vector4f(direction.x, direction.y, direction.z, 0.0f);
     if (lightColor >= 0)
         block.GetVector(lightColor) = Vector4f(color.r, color.g, color.b, color.a);
-    // No per-object lights, and no ambient: the sky is its own light.
-    static const char* const kHarmonics[] = {"orlen_SHAr", "orlen_SHAg", "orlen_SHAb", "orlen_SHBr", "orlen_SHBg", "orlen_SHBb", "orlen_SHC"};
-    for (const char* name : kHarmonics)
-    {
-        const int id = GetBuiltinVectorID(name);
-        if (id >= 0)
-            block.GetVector(id) = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
-    }
+    // No per-object lights, and no ambient: the sky is its own light. The zero harmonics go
+    // through a pending property block of their own, as every object's inputs do.
+    SetupVertexLights(0, nullptr, Pipeform::GetGlobalShaderState().keywords);
+    BatchRenderer batch;
+    SetSHInputs(batch, SHCoefficients());
+    if (batch.GetPendingProperties().GetPropertyCount() > 0)
+        batch.ApplyPendingProperties();
 }
 
 void DrawSkyboxFace(Orlen::Material* material, int face)
@@ -338,8 +340,12 @@ void DrawSkyboxSphere(Orlen::Material* material)
     for (size_t i = 0; i < subShader->passes.size(); ++i)
     {
         const Pipeform::Pass* pass = subShader->passes[i];
-        // Grab passes read the screen: they have nothing to draw over the sphere.
+        // Grab passes read the screen: they have nothing to draw over the sphere. Of the lit
+        // passes only the base ones draw the sky (ALWAYS, VERTEX, FORWARDBASE).
         if (pass == nullptr || pass->kind == Pipeform::Pass::kGrab)
+            continue;
+        const int lightMode = pass->state.lightMode;
+        if (lightMode != 0 && lightMode != 1 && lightMode != 4)
             continue;
         const ChannelBindingMap* channels = material->SetPass(int(i));
         if (channels == nullptr)
@@ -391,7 +397,11 @@ void RenderSkybox(Orlen::Material* material, Camera& camera)
 
     SetupSkyboxLighting(device);
     Pipeform::SubShader* subShader = ActiveSkyboxSubShader(material);
-    if (material->GetPassCount() == 6 && subShader != nullptr)
+    // A six-pass shader with lighting passes is no six-sided sky: it goes over the sphere.
+    const Shader* shader = material->GetShader();
+    const Pipeform::ParsedShader* parsed = shader != nullptr ? shader->GetParsedShader() : nullptr;
+    const bool sixSided = parsed != nullptr && !parsed->hasLightingPasses;
+    if (material->GetPassCount() == 6 && subShader != nullptr && sixSided)
     {
         for (int face = 0; face < 6; ++face)
             DrawSkyboxFace(material, face);

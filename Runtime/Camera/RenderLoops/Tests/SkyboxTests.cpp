@@ -123,6 +123,24 @@ TEST_F(SkyboxDrawing, OtherMaterialsDrawTheSpherePassByPass)
     EXPECT_EQ(m_Device.drawRanges.size(), 2u);
 }
 
+TEST_F(SkyboxDrawing, ASixPassShaderWithLightingPassesGoesOverTheSphereWithItsBasePassesOnly)
+{
+    Camera& camera = MakeCamera("Main");
+    const std::string program = "Program \"vp\" { SubProgram { \"!!GLESvp\" } } Program \"fp\" { SubProgram { \"!!GLESfp\" } }";
+    std::string passes;
+    for (int i = 0; i < 5; ++i)
+        passes += "Pass { Tags { \"LightMode\" = \"ForwardBase\" } " + program + " } ";
+    passes += "Pass { Tags { \"LightMode\" = \"ForwardAdd\" } " + program + " }";
+    Shader* shader = MakeShader("Shader \"Test/LitSix\" { SubShader { " + passes + " } }");
+    Orlen::Material* material = Orlen::Material::CreateMaterial(shader, 0);
+    m_Objects.push_back(material);
+    ASSERT_EQ(material->GetPassCount(), 6);
+    RenderSkybox(material, camera);
+    ASSERT_EQ(m_Device.drawRanges.size(), 5u) << "the additive pass draws no sky";
+    for (const DrawBuffersRange& range : m_Device.drawRanges)
+        EXPECT_EQ(range.vertexCount, GetSkyboxSphereVertexCount());
+}
+
 TEST_F(SkyboxDrawing, ThePerspectiveSkyIsScaledByTenFarPlanesWithAnInfiniteFarPlane)
 {
     Camera& camera = MakeCamera("Main");
@@ -215,12 +233,21 @@ TEST_F(SkyboxDrawing, TheSkyIsLitByTheBrightestDirectionalLightWithoutAmbient)
     ASSERT_TRUE(FindBuiltinVector("orlen_SHAr", &harmonics));
     m_Device.GetBuiltinParamValues().GetVector(harmonics) = Vector4f(1, 2, 3, 4);
 
-    // Without lights: black, pointing down -z.
+    builtin("orlen_VertexLightParams"); // interned before the device is asked
+    int vertexLights = -1;
+    ASSERT_TRUE(FindBuiltinVector("orlen_VertexLightParams", &vertexLights));
+    m_Device.GetBuiltinParamValues().GetVector(vertexLights) = Vector4f(3, 0, 1, 0);
+
+    // Without lights: black, pointing down -z; no vertex lights, and zero harmonics handed to the
+    // device as one object's pending properties.
+    m_Device.ClearCalls();
     SetupSkyboxLighting(m_Device);
     const Vector4f none = builtin("_WorldSpaceLightPos0");
     EXPECT_FLOAT_EQ(none.z, -1.0f);
     EXPECT_FLOAT_EQ(builtin("_LightColor0").x, 0.0f);
     EXPECT_FLOAT_EQ(builtin("orlen_SHAr").y, 0.0f);
+    EXPECT_FLOAT_EQ(builtin("orlen_VertexLightParams").x, 0.0f);
+    EXPECT_EQ(m_Device.Count("SetShaderProperties"), 1);
 
     MakeDirectionalLight("Dim", ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
     // Turned half a turn about y: (0, 0, -1) becomes (0, 0, 1).
