@@ -775,6 +775,42 @@ namespace OrlenTests.UI
         }
     }
 
+    public static class ScatterEffectCases
+    {
+        // The scatter method on a compute device: at full size and at half size the passes of the
+        // two paths in their order, the sprites drawn by the bokeh shader's passes 2 and 1, and every
+        // temporary back.
+        public static string DepthOfFieldScattersItsBokehAtFullAndHalfSize()
+        {
+            Checks c = new Checks();
+            EffectTrace.SetCaps(true, true, true, true);
+            DepthOfFieldScatter dof = EffectKit.Effect<DepthOfFieldScatter>();
+            dof.focusShader = EffectKit.PassShader("Test/Focus", 22);
+            dof.bokehShader = EffectKit.PassShader("Test/Bokeh", 3);
+            dof.blurMethod = 1;
+            dof.fullResolution = true;
+            c.Same(EffectKit.Lines("source>64x32:0 Hidden/BlitCopy#-1", "64x32:0>source Test/Focus#0",
+                                   "source>32x16:0 Test/Focus#15", "32x16:0>32x16:0 Test/Focus#19 _SampleOffsets=(0,1.5,0,1.5)",
+                                   "32x16:0>32x16:0 Test/Focus#19 _SampleOffsets=(1.5,0,0,1.5)",
+                                   "source>64x32:0 Test/Bokeh#0 _BokehParams=(1.2,2.5,0.5,2)",
+                                   "64x32:0>64x32:0 Test/Focus#20 _SampleOffsets=(1.5,0,0,1.5)",
+                                   "64x32:0>source Test/Focus#5 _SampleOffsets=(2,0,0,2)", "source>64x32:0 Test/Focus#21 _SampleOffsets=(0,2,0,2)",
+                                   "64x32:0>destination Hidden/BlitCopy#-1"),
+                   EffectKit.Render(dof, "_BokehParams,_SampleOffsets", 64, 32, RenderTextureFormat.ARGB32),
+                   "full size: the blur amount in place, the reduced bokeh source, the points appended while the source is copied, the composite");
+            dof.fullResolution = false;
+            c.Same(EffectKit.Lines("source>64x32:0 Hidden/BlitCopy#-1", "64x32:0>source Test/Focus#0 _SampleOffsets=(0,2,0,2)",
+                                   "source>32x16:0 Test/Focus#6 _SampleOffsets=(0,2,0,2)", "32x16:0>16x8:0 Test/Focus#15 _SampleOffsets=(0,2,0,2)",
+                                   "16x8:0>16x8:0 Test/Focus#19 _SampleOffsets=(0,1.5,0,1.5)", "16x8:0>16x8:0 Test/Focus#19 _SampleOffsets=(1.5,0,0,1.5)",
+                                   "32x16:0>32x16:0 Test/Bokeh#0 _BokehParams=(1.2,2.5,0.5,2)", "32x16:0>32x16:0 Test/Focus#5 _SampleOffsets=(2,0,0,2)",
+                                   "32x16:0>32x16:0 Test/Focus#5 _SampleOffsets=(0,2,0,2)", "source>destination Test/Focus#9 _SampleOffsets=(4,4,4,4)"),
+                   EffectKit.Render(dof, "_BokehParams,_SampleOffsets", 64, 32, RenderTextureFormat.ARGB32),
+                   "half size: the same at half and quarter size, composited with the half-size blur");
+            c.Same(0, EffectTrace.LentTemporaries(), "every temporary back");
+            return c.Report();
+        }
+    }
+
     // The second set of effects: their camera textures, clamps and written-back settings, the passes
     // that decide their output, and every temporary back in the pool by the end of the frame.
     public static class SecondEffectCases

@@ -446,3 +446,4 @@ TEST_F(SampleImageEffects, DistanceFogBlendsTheCubeTowardsTheFogColourByItsDista
     EXPECT_GT(background, 1000);
     EXPECT_GT(fogged, 100);
 }
+

@@ -28,11 +28,15 @@ void main()
 #endif
 """
 
-def program(common, body, vertex=VERTEX):
-    text = "!!GLES3#version 300 es\n" + vertex + "#ifdef FRAGMENT\nprecision highp float;\nin highp vec2 v_UV;\nout lowp vec4 o_Color;\n" + common + body + "#endif\n"
+# OpenGL ES 3.0 programs, or 3.1 ones (storage buffers and atomic counters) for compute devices.
+MARKERS = {"300 es": "!!GLES3", "310 es": "!!GLES31"}
+
+def program(common, body, vertex=VERTEX, version="300 es"):
+    text = (MARKERS[version] + "#version " + version + "\n" + vertex + "#ifdef FRAGMENT\nprecision highp float;\nin highp vec2 v_UV;\nout lowp vec4 o_Color;\n" +
+            common + body + "#endif\n")
     return text
 
-def shader(file, name, comment, properties, common, passes, blend=None, vertex=VERTEX):
+def shader(file, name, comment, properties, common, passes, blend=None, vertex=VERTEX, version="300 es"):
     lines = ["// " + c for c in comment.split("\n")]
     lines.append('Shader "%s" {' % name)
     lines.append("  Properties {")
@@ -46,7 +50,7 @@ def shader(file, name, comment, properties, common, passes, blend=None, vertex=V
         lines.append("      ZTest Always Cull Off ZWrite Off")
         if blend and i in blend:
             lines.append("      " + blend[i])
-        text = program(common, body, vertex)
+        text = program(common, body, vertex[i] if isinstance(vertex, list) else vertex, version)
         for kind in ("vp", "fp"):
             lines.append('      Program "%s" {' % kind)
             lines.append('        SubProgram "gles3" { "' + text + '" }')
@@ -729,6 +733,90 @@ shader("ImageEffect-DofBokeh.shader", "Hidden/ImageEffects/DofBokeh",
        "uniform sampler2D _EffectSource;\nuniform highp vec4 _BlendIntensity;\nin lowp vec4 v_Color;\n",
        ["void main() { o_Color = texture(_EffectSource, v_UV) * v_Color * _BlendIntensity.x; }\n"],
        blend={0: ADDITIVE}, vertex=BOKEH_VERTEX)
+
+# The scatter depth of field's sprites (compute devices): pass 0 copies its source and appends a
+# point for each bright, defocused pixel of a grid as sparse as the spawn rate asks; passes 1 and 2
+# draw the points, one sprite each, into the half-size and the full-size composite.
+SCATTER_POINT = """struct BokehPoint
+{
+    float x, y, r, g, b, size, energy;
+};
+"""
+SCATTER_POINTS_VERTEX = """#ifdef VERTEX
+""" + SCATTER_POINT + """layout(std430, binding = 0) readonly buffer _BokehPoints
+{
+    BokehPoint _BokehPointsData[];
+};
+uniform highp vec4 _ScreenStep;
+out highp vec2 v_UV;
+out lowp vec4 v_Color;
+void main()
+{
+    // Points past the buffer's end (more bright pixels than it holds) draw nothing.
+    if (gl_VertexID >= _BokehPointsData.length())
+    {
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+        gl_PointSize = 1.0;
+        v_UV = vec2(0.0);
+        v_Color = vec4(0.0);
+        return;
+    }
+    BokehPoint point = _BokehPointsData[gl_VertexID];
+    float size = clamp(point.size * _ScreenStep.z * 2.0, 1.0, 64.0);
+    gl_Position = vec4(point.x * 2.0 - 1.0, point.y * 2.0 - 1.0, 0.0, 1.0);
+    gl_PointSize = size;
+    v_UV = vec2(point.x, point.y);
+    // The point's light spread over its sprite's area.
+    v_Color = vec4(vec3(point.r, point.g, point.b) * point.energy / max(size * size * 0.785, 1.0), 1.0);
+}
+#endif
+"""
+SCATTER_SPAWN = """uniform sampler2D _MainTex;
+uniform sampler2D _BokehSourceImage;
+uniform highp vec4 _BokehParams;
+uniform highp float _SpawnRate;
+""" + SCATTER_POINT + """layout(std430, binding = 1) writeonly buffer BokehPointsAppended
+{
+    BokehPoint appended[];
+};
+layout(binding = 1, offset = 0) uniform atomic_uint BokehPointsAppended_counter;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+"""
+scatter_spawn = """void main()
+{
+    vec4 c = texture(_MainTex, v_UV);
+    o_Color = c;
+    float blur = min(abs(c.a), 1.0);
+    float excess = Luma(c.rgb) - Luma(texture(_BokehSourceImage, v_UV).rgb);
+    int spacing = max(int(floor(inversesqrt(max(_SpawnRate, 1e-4)) + 0.5)), 1);
+    ivec2 cell = ivec2(gl_FragCoord.xy) % spacing;
+    if (Luma(c.rgb) < _BokehParams.z || excess <= 0.0 || blur < 0.1 || cell.x != 0 || cell.y != 0)
+        return;
+    uint index = atomicCounterIncrement(BokehPointsAppended_counter);
+    if (index >= uint(appended.length()))
+        return;
+    float energy = excess * _BokehParams.y * float(spacing * spacing);
+    appended[index] = BokehPoint(v_UV.x, v_UV.y, c.r, c.g, c.b, blur * _BokehParams.x, energy);
+}
+"""
+scatter_sprite = """void main()
+{
+    vec2 corner = gl_PointCoord;
+    o_Color = texture(_EffectSource, corner) * v_Color;
+}
+"""
+shader("ImageEffect-DofScatterBokeh.shader", "Hidden/ImageEffects/DofScatterBokeh",
+       "The scatter depth of field's bokeh (OpenGL ES 3.1): pass 0 copies _MainTex and appends a point\n"
+       "(position, colour, size and light) for each pixel of the spawn grid brighter than _BokehParams.z and\n"
+       "than _BokehSourceImage there, and out of focus; passes 1 and 2 draw the points of _BokehPoints as\n"
+       "sprites of _EffectSource sized by the blur and _ScreenStep.z, added over the target.",
+       ['_MainTex ("", 2D) = "white" { }', '_BokehSourceImage ("", 2D) = "black" { }', '_EffectSource ("", 2D) = "white" { }',
+        '_BokehParams ("", Vector) = (1.2, 2.5, 0.5, 1)', '_SpawnRate ("", Float) = 0.0875', '_ScreenStep ("", Vector) = (0.01, 0.01, 1, 0)'],
+       "",
+       [SCATTER_SPAWN + scatter_spawn,
+        "uniform sampler2D _EffectSource;\nin lowp vec4 v_Color;\n" + scatter_sprite,
+        "uniform sampler2D _EffectSource;\nin lowp vec4 v_Color;\n" + scatter_sprite],
+       blend={1: ADDITIVE, 2: ADDITIVE}, vertex=[VERTEX, SCATTER_POINTS_VERTEX, SCATTER_POINTS_VERTEX], version="310 es")
 
 EDGE_COMMON = """uniform sampler2D _MainTex;
 uniform highp vec4 _EdgeSensitivity;

@@ -121,6 +121,9 @@ void TestTraceSetCaps(bool imageEffects, bool halfFloat, bool compute, bool volu
     gGraphicsCaps.supportsRenderTextureFormat[kRTFormatARGBHalf] = halfFloat;
     gGraphicsCaps.supportsRenderTextureFormat[kRTFormatRGHalf] = halfFloat;
     gGraphicsCaps.hasComputeShaders = compute;
+    // A compute device draws indirectly as well.
+    gGraphicsCaps.hasInstancing = compute;
+    gGraphicsCaps.gl.hasDrawIndirect = compute;
     gGraphicsCaps.shaderLevel = compute ? 50 : 30;
     gGraphicsCaps.has3DTexture = volumes;
 }
@@ -293,6 +296,20 @@ TEST_F(ImageEffectScripts, TheLargerEffectsKeepTheirSettingsInRangeAndRunTheirPa
         TestTraceSetCaps(true, true, false, true);
         EXPECT_EQ(RunCase("LargerEffectCases", method), "");
     }
+}
+
+// The scatter method needs compute shaders; the recording device takes its buffers and draws.
+TEST_F(ImageEffectScripts, TheDepthOfFieldScattersItsBokehAtFullAndHalfSizeOnAComputeDevice)
+{
+    LogCapture log;
+    m_Device.ClearCalls();
+    EXPECT_EQ(RunCase("ScatterEffectCases", "DepthOfFieldScattersItsBokehAtFullAndHalfSize"), "");
+    // Each frame appends through random-write target 1, counts the points into the draw arguments
+    // and draws them as sprites with one indirect draw.
+    EXPECT_EQ(m_Device.Count("SetRandomWriteTargetBuffer"), 2);
+    EXPECT_EQ(m_Device.Count("ClearRandomWriteTargets"), 2);
+    EXPECT_EQ(m_Device.Count("CopyComputeBufferCount"), 2);
+    EXPECT_EQ(m_Device.Count("DrawNullGeometryIndirect"), 2);
 }
 
 TEST_F(ImageEffectScripts, TheSecondSetOfEffectsKeepTheirSettingsInRangeAndRunTheirPasses)
