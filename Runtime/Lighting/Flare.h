@@ -1,18 +1,17 @@
 #pragma once
 #include <cstdint>
-#include <vector>
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Math/Vector2.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/NamedObject.h"
+#include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
 
-// A lens-flare asset as the drawing reads it: its elements, its texture and how the texture is
-// laid out. This program registers no flare asset class, so lights' flares never resolve; a
-// process that has flare assets hands them over through SetFlareResolver.
-class Flare
+// A lens-flare asset (class 121): its elements, its texture and how the texture is laid out. A
+// light's stored flare resolves to one through the instance-ID map or a load.
+class Flare : public NamedObject
 {
+    ORLEN_DECLARE_OBJECT_CLASS(Flare, NamedObject, false)
 public:
-    // The stored reference's type name.
-    static constexpr const char* kClassName = "Flare";
-
     struct Element
     {
         int32_t imageIndex = 0;
@@ -23,9 +22,19 @@ public:
         bool rotate = false;
         bool zoom = false;
         bool fade = false;
+
+        static const char* GetTypeString() { return "FlareElement"; }
+        template<class Kind>
+        void Transfer(Kind& transfer);
     };
 
-    std::vector<Element> elements;
+    Flare(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+
+    template<class Kind>
+    void Transfer(Kind& transfer);
+    ORLEN_DECLARE_TRANSFER_SLOTS;
+
+    dynamic_array<Element> elements{kMemRenderer};
     int32_t textureID = 0; // the texture's instance ID
     // 0 and 1 are the two fixed layouts; n >= 2 a grid of (n - 1) x (n - 1) cells.
     int32_t textureLayout = 0;
@@ -34,6 +43,4 @@ public:
     Vector2f halfTexel{-1.0f, -1.0f};
 };
 
-using FlareResolver = Flare* (*)(int32_t instanceID);
-void SetFlareResolver(FlareResolver resolver);
-FlareResolver GetFlareResolver();
+void RegisterClassCallbacks_Flare();

@@ -71,21 +71,7 @@ int32_t GetLightTextureProperty()
     return gLightTextureProperty;
 }
 
-namespace
-{
-FlareResolver g_FlareResolver = nullptr;
-}
-
-void SetFlareResolver(FlareResolver resolver) { g_FlareResolver = resolver; }
-FlareResolver GetFlareResolver() { return g_FlareResolver; }
-
-// No flare asset class is registered: only a resolver a process installs names flares.
-Flare* ResolveFlare(int instanceID)
-{
-    if (instanceID == 0 || g_FlareResolver == nullptr)
-        return nullptr;
-    return g_FlareResolver(instanceID);
-}
+Flare* ResolveFlare(int instanceID) { return PPtr<Flare>(instanceID).Resolve(); }
 
 Light::Light(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode)
 {

@@ -13,8 +13,8 @@
 
 class Texture;
 
-// The lens-flare asset a light may carry (Flare.h): what the installed resolver names, null for 0
-// and whenever no resolver is installed (no flare asset class is registered in this engine).
+// The lens-flare asset a light may carry: the instance-ID map's object, else a load through the
+// persistent manager; null for 0 and for an object of another class.
 Flare* ResolveFlare(int instanceID);
 
 enum LightType : int32_t

@@ -1,6 +1,7 @@
 #include "Runtime/Lighting/LightingClasses.h"
 #include <utility>
 #include "Runtime/Camera/Core/CameraClasses.h"
+#include "Runtime/Lighting/Flare.h"
 #include "Runtime/Lighting/FlareLayer.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightProbes.h"
@@ -14,6 +15,7 @@ void RegisterLightingClasses()
         return;
     RegisterCamerasClasses();
     RegisterClassCallbacks_Light();
+    RegisterClassCallbacks_Flare();
     RegisterClassCallbacks_FlareLayer();
     RegisterClassCallbacks_RenderSettings();
     RegisterClassCallbacks_LightmapSettings();

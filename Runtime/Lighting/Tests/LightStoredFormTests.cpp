@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 #include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Lighting/Flare.h"
 #include "Runtime/Lighting/Tests/LightTestSupport.h"
+#include "Runtime/Lighting/Tests/StoredTreeTestSupport.h"
 #include "Runtime/Serialization/Transfer/TreeBuild.h"
 #include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 #include "Runtime/Testing/Transfer/StoredLayoutWalk.h"
@@ -200,4 +202,65 @@ TEST_F(LightTest, AFieldMissingFromTheStoredTreeKeepsItsValue)
     ReadStoredObject(target, stored.tree, stored.bytes);
     EXPECT_EQ(target.GetLightmapping(), 1);
     EXPECT_FLOAT_EQ(target.GetRange(), 4.0f);
+}
+
+// A flare asset: its texture reference, its layout, its elements and the fog switch, through every
+// read kind, and its texture reference through the remap pass.
+TEST_F(LightTest, AFlareStoresItsTextureLayoutElementsAndFog)
+{
+    Texture2D& texture = MakeTexture<Texture2D>(kClassTexture2D, 8, 8, 1);
+    const auto makeFlare = [this]() -> Flare& {
+        auto* flare = static_cast<Flare*>(CreateObjectOfClass(Flare::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Textures.push_back(flare); // destroyed with the fixture's objects
+        return *flare;
+    };
+    Flare& source = makeFlare();
+    source.SetName("Sun flare");
+    source.textureID = texture.GetInstanceID();
+    source.textureLayout = 3;
+    source.useFog = true;
+    source.elements.resize_initialized(2);
+    source.elements[1] = Flare::Element{2, 0.75f, 12.5f, ColorRGBAf(0.1f, 0.2f, 0.3f, 0.4f), true, false, true, true};
+
+    TypeTree tree;
+    BuildTypeTreeOfObject(source, tree, 0);
+    EXPECT_STREQ(tree.Root().Type(), "Flare");
+    EXPECT_EQ(StoredChildrenOf(tree.Root()), (std::vector<std::string>{"m_Name string", "m_FlareTexture PPtr<Texture>", "m_TextureLayout int",
+                                                                       "m_Elements vector", "m_UseFog bool"}));
+    EXPECT_EQ(StoredChildrenOf(StoredElementOf(StoredChildNamed(tree.Root(), "m_Elements"))),
+              (std::vector<std::string>{"m_ImageIndex int", "m_Position float", "m_Size float", "m_Color ColorRGBA", "m_UseLightColor bool",
+                                        "m_Rotate bool", "m_Zoom bool", "m_Fade bool"}));
+
+    const StoredObject stored = StoreObject(source);
+    const std::vector<uint8_t> swapped = SwapStreamByteOrder(stored.tree, stored.bytes.data(), stored.bytes.size());
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        SCOPED_TRACE(kind);
+        Flare& target = makeFlare();
+        target.halfTexel = Vector2f(0.5f, 0.5f);
+        if (kind == 0)
+            EXPECT_EQ(ReadObjectStream<LinearRead>(target, stored.bytes), stored.bytes.size());
+        else if (kind == 1)
+            EXPECT_EQ(ReadObjectStream<LinearReadSwapped>(target, swapped, kTransferSwapByteOrder), swapped.size());
+        else
+            ReadStoredObject(target, stored.tree, stored.bytes);
+        EXPECT_STREQ(target.GetName(), "Sun flare");
+        EXPECT_EQ(target.textureID, texture.GetInstanceID());
+        EXPECT_EQ(target.textureLayout, 3);
+        EXPECT_TRUE(target.useFog);
+        ASSERT_EQ(target.elements.size(), 2u);
+        const Flare::Element& element = target.elements[1];
+        EXPECT_EQ(element.imageIndex, 2);
+        EXPECT_FLOAT_EQ(element.position, 0.75f);
+        EXPECT_FLOAT_EQ(element.size, 12.5f);
+        EXPECT_EQ(element.color, ColorRGBAf(0.1f, 0.2f, 0.3f, 0.4f));
+        EXPECT_TRUE(element.useLightColor && !element.rotate && element.zoom && element.fade);
+        EXPECT_EQ(target.halfTexel.x, -1.0f) << "measured again for the texture just read";
+        EXPECT_EQ(WriteObjectStream(target), stored.bytes);
+    }
+
+    RecordingRemapFunctor functor;
+    functor.mapping = {{texture.GetInstanceID(), 555}};
+    RemapObject(source, functor, true);
+    EXPECT_EQ(source.textureID, 555);
 }

@@ -13,10 +13,6 @@
 
 namespace
 {
-constexpr int32_t kFlareAssetID = 4242;
-Flare g_Flare;
-Flare* ResolveTestFlare(int32_t instanceID) { return instanceID == kFlareAssetID ? &g_Flare : nullptr; }
-
 // A camera at the origin looking down +z with a flare layer, the flare shader known by name, and a
 // flare asset of two elements over a 4 x 4 texture.
 class FlareRendering : public CameraRenderTest
@@ -35,18 +31,18 @@ protected:
         texture->InitTexture(4, 4, static_cast<TextureFormat>(kTexFormatRGBA32), 0, 1, -1, 0);
         texture->AwakeAfterLoad(kAwakeCreatedFromCode);
         m_Objects.push_back(texture);
-        g_Flare = Flare();
-        g_Flare.textureID = texture->GetInstanceID();
-        g_Flare.elements.resize(2);
-        g_Flare.elements[1].position = 1.0f;
-        SetFlareResolver(&ResolveTestFlare);
+        m_Flare = static_cast<Flare*>(CreateObjectOfClass(Flare::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(m_Flare);
+        m_Flare->textureID = texture->GetInstanceID();
+        m_Flare->elements.resize_initialized(2);
+        m_Flare->elements[1].position = 1.0f;
+        m_FlareID = m_Flare->GetInstanceID();
         m_Camera = &MakeCamera("Main");
         LabelledString error;
         m_Layer = static_cast<FlareLayer*>(AddComponentWithRequirements(m_Camera->GetGameObject(), kClassFlareLayer, nullptr, &error));
     }
     void TearDown() override
     {
-        SetFlareResolver(nullptr);
         SetManagerInSlot(kScriptMapperSlot, nullptr);
         CameraRenderTest::TearDown();
     }
@@ -54,7 +50,7 @@ protected:
     {
         FlareManager& flares = GetFlareManager();
         const int32_t handle = flares.AddFlare();
-        flares.UpdateFlare(handle, kFlareAssetID, position, false, ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f), 1u, 6u, 1.0f, fadeSpeed);
+        flares.UpdateFlare(handle, m_FlareID, position, false, ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f), 1u, 6u, 1.0f, fadeSpeed);
         return handle;
     }
     // The draws of one render of the camera (the scene holds nothing else; the device has no native
@@ -79,6 +75,8 @@ protected:
     float Brightness(int32_t handle) const { return (*GetFlareManager().GetBrightness(m_Camera))[size_t(handle)]; }
 
     ScriptMapper* m_Mapper = nullptr;
+    Flare* m_Flare = nullptr;
+    int32_t m_FlareID = 0;
     Camera* m_Camera = nullptr;
     FlareLayer* m_Layer = nullptr;
     int m_QuadVertices = 0;
@@ -111,7 +109,7 @@ TEST_F(FlareRendering, FlaresFadeInAtTheirSpeedAndOutAtHalfOfIt)
     QuadDraws();
     EXPECT_FLOAT_EQ(Brightness(handle), 1.0f);
     // Off screen: down by half the speed.
-    GetFlareManager().UpdateFlare(handle, kFlareAssetID, Vector3f(100.0f, 0.0f, 10.0f), false, ColorRGBAf(1, 1, 1, 1), 1u, 6u, 1.0f, 0.5f);
+    GetFlareManager().UpdateFlare(handle, m_FlareID, Vector3f(100.0f, 0.0f, 10.0f), false, ColorRGBAf(1, 1, 1, 1), 1u, 6u, 1.0f, 0.5f);
     QuadDraws();
     EXPECT_FLOAT_EQ(Brightness(handle), 0.75f);
 
@@ -137,7 +135,7 @@ TEST_F(FlareRendering, ARayFromTheCameraDecidesWhetherAFlareIsSeen)
     world.shapes.clear();
     FlareManager& flares = GetFlareManager();
     const int32_t sun = flares.AddFlare();
-    flares.UpdateFlare(sun, kFlareAssetID, Vector3f(0.0f, 0.0f, 1.0f), true, ColorRGBAf(1, 1, 1, 1), 1u, 6u, 1.0f, 3.0f);
+    flares.UpdateFlare(sun, m_FlareID, Vector3f(0.0f, 0.0f, 1.0f), true, ColorRGBAf(1, 1, 1, 1), 1u, 6u, 1.0f, 3.0f);
     world.AddSphere(Vector3f(0.0f, 0.0f, -20000.0f), 1.0f, 3, 3);
     QuadDraws();
     EXPECT_FLOAT_EQ(Brightness(sun), 1.0f) << "beyond the ray's 10,000 units";
@@ -188,11 +186,11 @@ TEST(FlareElements, TextureRectanglesFollowTheLayoutAndTheHalfTexelInset)
     }
 }
 
-TEST(FlareElements, ElementsSitAlongTheLineThroughTheScreenCentre)
+TEST_F(FlareRendering, ElementsSitAlongTheLineThroughTheScreenCentre)
 {
-    Flare flare;
+    Flare& flare = *m_Flare;
     flare.halfTexel = Vector2f(0.0f, 0.0f);
-    flare.elements.resize(3);
+    flare.elements.resize_initialized(3);
     flare.elements[0].position = 0.0f;
     flare.elements[1].position = 1.0f;
     flare.elements[2].position = 2.0f;
@@ -214,4 +212,21 @@ TEST(FlareElements, ElementsSitAlongTheLineThroughTheScreenCentre)
     flare.useFog = true;
     MakeFlareElementVertices(flare, light, entry, 1.0f, false, 1.0f, vertices);
     EXPECT_EQ(vertices[0].color, ColorRGBA32(0, 0, 0, 0));
+}
+
+// A light's stored flare is a flare asset: it resolves by instance ID, the light enters the
+// manager with it and the layer's camera draws it; a reference to another kind of object does not.
+TEST_F(FlareRendering, ALightsStoredFlareResolvesAndIsDrawn)
+{
+    Light& sun = MakeDirectionalLight("Sun", ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+    sun.SetFlareInstanceID(m_Mapper->GetInstanceID());
+    sun.UpdateDerivedValues();
+    EXPECT_EQ(ResolveFlare(m_Mapper->GetInstanceID()), nullptr);
+    EXPECT_EQ(sun.GetFlareHandle(), -1) << "not a flare";
+    sun.SetFlareInstanceID(m_FlareID);
+    sun.UpdateDerivedValues();
+    EXPECT_EQ(ResolveFlare(m_FlareID), m_Flare);
+    ASSERT_NE(sun.GetFlareHandle(), -1);
+    EXPECT_EQ(QuadDraws(), 1);
+    EXPECT_EQ(m_QuadVertices, 4 * 2);
 }

@@ -45,7 +45,7 @@ const ExpectedClass kExpectedClasses[] = {
     {92, "GUILayer", 8, false}, {93, "RuntimeAnimatorController", 130, true}, {94, "ScriptMapper", 6, false},
     {95, "Animator", 320, false}, {98, "DelayedCallManager", 6, false}, {104, "RenderSettings", 3, false},
     {108, "Light", 8, false}, {114, "MonoBehaviour", 8, false}, {115, "MonoScript", 49, false},
-    {116, "MonoManager", 6, false}, {117, "Texture3D", 27, false}, {124, "FlareLayer", 8, false},
+    {116, "MonoManager", 6, false}, {117, "Texture3D", 27, false}, {121, "Flare", 130, false}, {124, "FlareLayer", 8, false},
     {128, "Font", 130, false}, {129, "PlayerSettings", 6, false}, {130, "NamedObject", 18, true},
     {137, "SkinnedMeshRenderer", 25, false}, {141, "BuildSettings", 6, false}, {142, "AssetBundle", 130, false}, {147, "ResourceManager", 6, false},
     {149, "NetworkManager", 6, false}, {150, "PreloadData", 130, false}, {155, "MasterServerInterface", 6, false},
@@ -83,8 +83,8 @@ void ExpectClassIDFromTheTable()
 
 TEST_F(ClassRegistryTest, RegistersExactlyTheClassesOfTheTableWithTheirBases)
 {
-    ASSERT_EQ(std::size(kExpectedClasses), 74u);
-    EXPECT_EQ(GetRegisteredClassCount(), 74);
+    ASSERT_EQ(std::size(kExpectedClasses), 75u);
+    EXPECT_EQ(GetRegisteredClassCount(), 75);
     for (const ExpectedClass& expected : kExpectedClasses)
     {
         SCOPED_TRACE(expected.name);
@@ -141,7 +141,8 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassSpriteRenderer, "OrlenSprites"}, {kClassSprite, "OrlenSprites"},
         {kClassCamera, "OrlenCameras"}, {kClassGraphicsSettings, "OrlenCameras"}, {kClassQualitySettings, "OrlenCameras"},
         {kClassSkybox, "OrlenCameras"}, {kClassGUILayer, "OrlenCameras"}, {kClassLight, "OrlenLighting"}, {kClassRenderSettings, "OrlenLighting"},
-        {kClassLightmapSettings, "OrlenLighting"}, {kClassLightProbes, "OrlenLighting"}, {kClassFlareLayer, "OrlenLighting"},
+        {kClassLightmapSettings, "OrlenLighting"}, {kClassLightProbes, "OrlenLighting"}, {kClassFlare, "OrlenLighting"},
+        {kClassFlareLayer, "OrlenLighting"},
         {kClassFont, "OrlenTextRendering"}, {kClassCanvasRenderer, "OrlenUI"}, {kClassCanvas, "OrlenUI"},
         {kClassCanvasGroup, "OrlenUI"}, {kClassParticleSystem, "OrlenParticles"},
         {kClassParticleSystemRenderer, "OrlenParticles"}, {kClassDirectorPlayer, "OrlenDirector"},
@@ -357,7 +358,7 @@ TEST_F(ClassRegistryTest, RunningTheClassListTwiceLogsOnceForEveryClass)
 {
     LogCapture capture;
     RegisterClassList();
-    EXPECT_EQ(capture.Entries().size(), 73u);
+    EXPECT_EQ(capture.Entries().size(), 74u);
     for (const ExpectedClass& expected : kExpectedClasses)
     {
         if (expected.classID == 0)
