@@ -9,6 +9,7 @@
 #include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysicsKitSetup.h"
+#include "Runtime/Physics/Queries/PhysXRaycast.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
 
 namespace
@@ -271,6 +272,7 @@ void PhysicsResetInterpolationHook()
 void PhysicsManager::InitializeClass()
 {
     RegisterFieldRename("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
+    CreatePhysXRaycast();
     BringUpPhysicsKit();
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.slots[kPhysicsFixedUpdateHook] = &PhysicsFixedUpdateHook;
@@ -288,6 +290,7 @@ void PhysicsManager::CleanupClass()
                                     kPhysicsResetInterpolationHook})
         hooks.slots[slot] = nullptr;
     GetCallbackListRegistry().afterSceneObjectsUnloaded.Unregister(&PhysicsSceneUnloadCallback);
+    DestroyPhysXRaycast();
     ShutDownPhysicsKit();
 }
 

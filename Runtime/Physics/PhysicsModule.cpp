@@ -17,7 +17,6 @@
 #include "Runtime/Physics/PhysicsEvents.h"
 #include "Runtime/Physics/PhysicsKitSetup.h"
 #include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Physics/Queries/PhysXRaycast.h"
 
 namespace
 {
@@ -180,12 +179,10 @@ void InitializePhysicsModule()
     if (gModule == nullptr)
         gModule = new (AllocateForNew(sizeof(PhysicsModule), kMemPhysics, 16, __FILE__, __LINE__)) PhysicsModule();
     SetIPhysics(gModule);
-    CreatePhysXRaycast();
 }
 
 void CleanupPhysicsModule()
 {
-    DestroyPhysXRaycast();
     if (GetIPhysics() == gModule)
         SetIPhysics(nullptr);
     ORLEN_DELETE(gModule, kMemPhysics);

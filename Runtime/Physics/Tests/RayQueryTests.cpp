@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Queries/PhysXRaycast.h"
 #include "Runtime/Physics/Tests/PhysicsSceneFixture.h"
 
@@ -17,7 +18,7 @@ TEST_F(RayQueryTest, ARayFromInsideABoxReportsTheNextColliderAlongIt)
     BoxCollider& inside = MakeBox("Inside", Vector3f(0, 0, 0), Vector3f(2, 2, 2));
     BoxCollider& next = MakeBox("Next", Vector3f(5, 0, 0));
     IRaycast* raycast = GetIRaycast();
-    ASSERT_NE(raycast, nullptr) << "the physics module installs the ray queries";
+    ASSERT_NE(raycast, nullptr) << "the PhysicsManager class start-up installs the ray queries";
     RaycastHit hit;
     ASSERT_TRUE(raycast->Raycast(kAlongX, kAllLayers, 0, hit, std::numeric_limits<float>::infinity()));
     EXPECT_EQ(hit.collider, &next);
@@ -139,3 +140,19 @@ TEST_F(RayQueryTest, ABatchFindsTheNearestSolidColliderPerSegmentAndSkipsTrigger
     EXPECT_EQ(raycast.BatchQuery(segments, 0, hits, kAllLayers, false, kQueryTriggerCollide), 0);
 }
 } // namespace
+
+// The ray queries belong to the manager's class start-up: a process without the physics module
+// still has them, and the module's clean-up leaves them in place.
+TEST_F(RayQueryTest, TheRayQueriesOutliveThePhysicsModule)
+{
+    IRaycast* raycast = GetIRaycast();
+    ASSERT_NE(raycast, nullptr);
+    CleanupPhysicsModule();
+    EXPECT_EQ(GetIPhysics(), nullptr);
+    EXPECT_EQ(GetIRaycast(), raycast);
+    MakeBox("Wall", Vector3f(3, 0, 0), Vector3f(1, 1, 1));
+    RaycastHit hit;
+    EXPECT_TRUE(GetIRaycast()->Raycast(kAlongX, kAllLayers, 0, hit, 100.0f));
+    InitializePhysicsModule();
+    EXPECT_EQ(GetIRaycast(), raycast);
+}

@@ -201,7 +201,7 @@ const std::array kPlayerSeams = {
     ORLEN_OTHER_SEAM("ITextRendering", "OrlenTextRendering", Stage::kRuntime, kBoth, GetITextRendering() != nullptr,
                      "the text module's initialisation installs it"),
     ORLEN_OTHER_SEAM("IRaycast", "OrlenPhysics", Stage::kRuntime, kBoth, GetIRaycast() != nullptr,
-                     "the physics module's initialisation installs it"),
+                     "the PhysicsManager class start-up installs it"),
     // The physics manager's fixed step, interpolation, frame time and interpolation reset.
     ORLEN_OTHER_SEAM("Physics loop hooks", "OrlenPhysics", Stage::kRuntime, kBoth,
                      GetPlayerLoopHooks().slots[kPhysicsFixedUpdateHook] != nullptr && GetPlayerLoopHooks().slots[kPhysicsUpdateHook] != nullptr,
@@ -209,7 +209,7 @@ const std::array kPlayerSeams = {
     // Scripts' physics: 3-D queries and all hits of a ray go through IRaycast, colliders' enabled
     // state to the colliders; the 2-D queries and bodies to the 2-D world.
     ORLEN_OTHER_SEAM("Scripts' collider state and all-hits queries", "OrlenPhysics", Stage::kRuntime, kBoth, GetIRaycast() != nullptr,
-                     "the physics module's initialisation installs the queries they use"),
+                     "the PhysicsManager class start-up installs the queries they use"),
     ORLEN_OTHER_SEAM("Scripts' 2-D queries and bodies", "OrlenPhysics2D", Stage::kRuntime, kBoth, GetIPhysics2D() != nullptr,
                      "the 2-D queries ask the world the 2-D physics module steps"),
     ORLEN_OTHER_SEAM("IAudio", "OrlenAudio", Stage::kRuntime, kBoth, GetIAudio() != nullptr,
