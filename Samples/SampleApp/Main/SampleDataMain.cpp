@@ -108,8 +108,10 @@ int main(int argc, char** argv)
     InitPersistentManager();
     InitializeEngine();
     // No device here: the shaders are checked as on the devices the player makes, which render
-    // into textures (a grab pass needs that).
+    // into textures of any size and copy their target into one (a grab pass needs both).
     gGraphicsCaps.hasRenderToTexture = true;
+    gGraphicsCaps.npotRenderTextures = 2;
+    gGraphicsCaps.hasGrabPass = true;
     const bool written = options.app ? WriteSampleAppBundle(argv[1], options.assemblies) : WriteSampleBundle(argv[1], options);
     PlayerCleanup(true);
     PlayerCleanupRuntime();
