@@ -80,8 +80,8 @@ ScriptingClassPtr GUILoops()
         ScriptingClassPtr klass = image != nullptr ? GetScriptingClassFromName(image, "OrlenBenchmarks", "IMGUILoops") : nullptr;
         if (klass == nullptr || font == nullptr || material == nullptr || SetUpLabels(klass, *font) == nullptr)
             return nullptr;
-        SetGUITextureClipMaterialForTesting(material);
-        SetGUITextMaterialForTesting(material);
+        SetGUITextureClipMaterialOverrideForTesting(material);
+        SetGUITextMaterialOverrideForTesting(material);
         GetOnGUIDispatcherPtr()->SendRepaint();
         if (GetTextGeneratorCount() < 200)
             return nullptr;

@@ -231,13 +231,12 @@ void InitializeRealtimeGIModule()
     CallbackArray<CallbackListRegistry::NoArguments>& shutdown = GetCallbackListRegistry().beforeShutdownDestroyObjects;
     if (!shutdown.IsRegistered(&CleanupRealtimeGIModule))
         shutdown.Register(&CleanupRealtimeGIModule);
-    GetPlayerLoopHooks()[kGIUpdateHook] = &GIUpdateHook;
+    SetPlayerLoopHook(kGIUpdateHook, &GIUpdateHook);
 }
 
 void CleanupRealtimeGIModule()
 {
-    if (GetPlayerLoopHooks()[kGIUpdateHook] == &GIUpdateHook)
-        GetPlayerLoopHooks()[kGIUpdateHook] = nullptr;
+    ClearPlayerLoopHook(kGIUpdateHook, &GIUpdateHook);
     if (GetIEnlighten() == gManager)
         SetIEnlighten(nullptr);
     if (gManager != nullptr)

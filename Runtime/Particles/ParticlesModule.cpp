@@ -32,16 +32,16 @@ void InitializeParticlesModule()
     if (gParticlesModule == nullptr)
         gParticlesModule = ORLEN_NEW(ParticlesModule, kMemParticles)();
     SetIParticleSystem(gParticlesModule);
-    GetPlayerLoopHooks()[kParticlesBeginUpdateHook] = &ParticleSystemManagerBeginUpdate;
-    GetPlayerLoopHooks()[kParticlesEndUpdateHook] = &ParticleSystemManagerEndUpdate;
+    SetPlayerLoopHook(kParticlesBeginUpdateHook, &ParticleSystemManagerBeginUpdate);
+    SetPlayerLoopHook(kParticlesEndUpdateHook, &ParticleSystemManagerEndUpdate);
     GetCallbackListRegistry().afterSceneLoadIntegrated.Register(&UpdateParticlesAfterSceneLoad);
 }
 
 void CleanupParticlesModule()
 {
     SetIParticleSystem(nullptr);
-    GetPlayerLoopHooks()[kParticlesBeginUpdateHook] = nullptr;
-    GetPlayerLoopHooks()[kParticlesEndUpdateHook] = nullptr;
+    SetPlayerLoopHook(kParticlesBeginUpdateHook, nullptr);
+    SetPlayerLoopHook(kParticlesEndUpdateHook, nullptr);
     GetCallbackListRegistry().afterSceneLoadIntegrated.Unregister(&UpdateParticlesAfterSceneLoad);
     if (gParticlesModule != nullptr)
     {

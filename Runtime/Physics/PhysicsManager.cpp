@@ -274,21 +274,19 @@ void PhysicsManager::InitializeClass()
     RegisterFieldRename("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
     CreatePhysXRaycast();
     BringUpPhysicsKit();
-    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
-    hooks.slots[kPhysicsFixedUpdateHook] = &PhysicsFixedUpdateHook;
-    hooks.slots[kPhysicsUpdateHook] = &PhysicsUpdateHook;
-    hooks.slots[kPhysicsZeroTimeScaleHook] = &PhysicsZeroTimeScaleHook;
-    hooks.slots[kPhysicsFrameEndHook] = &PhysicsFrameEndHook;
-    hooks.slots[kPhysicsResetInterpolationHook] = &PhysicsResetInterpolationHook;
+    SetPlayerLoopHook(kPhysicsFixedUpdateHook, &PhysicsFixedUpdateHook);
+    SetPlayerLoopHook(kPhysicsUpdateHook, &PhysicsUpdateHook);
+    SetPlayerLoopHook(kPhysicsZeroTimeScaleHook, &PhysicsZeroTimeScaleHook);
+    SetPlayerLoopHook(kPhysicsFrameEndHook, &PhysicsFrameEndHook);
+    SetPlayerLoopHook(kPhysicsResetInterpolationHook, &PhysicsResetInterpolationHook);
     GetCallbackListRegistry().afterSceneObjectsUnloaded.Register(&PhysicsSceneUnloadCallback);
 }
 
 void PhysicsManager::CleanupClass()
 {
-    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     for (PlayerLoopHookSlot slot : {kPhysicsFixedUpdateHook, kPhysicsUpdateHook, kPhysicsZeroTimeScaleHook, kPhysicsFrameEndHook,
                                     kPhysicsResetInterpolationHook})
-        hooks.slots[slot] = nullptr;
+        SetPlayerLoopHook(slot, nullptr);
     GetCallbackListRegistry().afterSceneObjectsUnloaded.Unregister(&PhysicsSceneUnloadCallback);
     DestroyPhysXRaycast();
     ShutDownPhysicsKit();

@@ -83,18 +83,16 @@ void CreatePhysics2DWorldState()
     gState->listener = ORLEN_NEW(CollisionListener2D, kMemPhysics2D)();
     gState->filter = ORLEN_NEW(ContactFilter2D, kMemPhysics2D)();
     gState->CreateWorld(0.0f, -9.81f);
-    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
-    hooks.slots[kPhysics2DFixedUpdateHook] = &Physics2DFixedUpdateHook;
-    hooks.slots[kPhysics2DUpdateHook] = &Physics2DUpdateHook;
+    SetPlayerLoopHook(kPhysics2DFixedUpdateHook, &Physics2DFixedUpdateHook);
+    SetPlayerLoopHook(kPhysics2DUpdateHook, &Physics2DUpdateHook);
 }
 
 void DestroyPhysics2DWorldState()
 {
     if (gState == nullptr)
         return;
-    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
-    hooks.slots[kPhysics2DFixedUpdateHook] = nullptr;
-    hooks.slots[kPhysics2DUpdateHook] = nullptr;
+    SetPlayerLoopHook(kPhysics2DFixedUpdateHook, nullptr);
+    SetPlayerLoopHook(kPhysics2DUpdateHook, nullptr);
     gState->DestroyWorld();
     gState->physics = nullptr;
     ORLEN_DELETE(gState->listener, kMemPhysics2D);

@@ -61,7 +61,7 @@ void InitializeTextRenderingModule()
     void* memory = ORLEN_MALLOC(kMemFont, sizeof(TextRenderingModule));
     gTextRenderingModule = new (memory) TextRenderingModule;
     SetITextRendering(gTextRenderingModule);
-    GetPlayerLoopHooks()[kTextFrameStartHook] = &ExpireTextGenerators;
+    SetPlayerLoopHook(kTextFrameStartHook, &ExpireTextGenerators);
     GetCallbackListRegistry().afterSceneLoadIntegrated.Register(&ReleaseTextGeneratorsAfterSceneLoad);
     GetGfxDeviceCallbacks().releaseTextLayouts.Register(&::ReleaseAllTextGenerators);
     GetGfxDeviceCallbacks().rebuildFontTextures.Register(&RebuildAllFontTextures);
@@ -76,7 +76,7 @@ void CleanupTextRenderingModule()
         gTextRenderingModule = nullptr;
     }
     SetITextRendering(nullptr);
-    GetPlayerLoopHooks()[kTextFrameStartHook] = nullptr;
+    SetPlayerLoopHook(kTextFrameStartHook, nullptr);
     ::ReleaseAllTextGenerators();
 }
 

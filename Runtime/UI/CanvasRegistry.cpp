@@ -233,7 +233,7 @@ void CreateCanvasRegistry()
         return;
     gCanvasRegistry = new CanvasRegistry();
     for (const HookSlot& hook : kUIHooks)
-        GetPlayerLoopHooks()[hook.slot] = hook.hook;
+        SetPlayerLoopHook(hook.slot, hook.hook);
     GetCallbackListRegistry().standaloneCameraRender.Register(&SubmitCanvasesForCamera);
 }
 
@@ -242,7 +242,7 @@ void DestroyCanvasRegistry()
     if (gCanvasRegistry == nullptr)
         return;
     for (const HookSlot& hook : kUIHooks)
-        GetPlayerLoopHooks()[hook.slot] = nullptr;
+        SetPlayerLoopHook(hook.slot, nullptr);
     GetCallbackListRegistry().standaloneCameraRender.Unregister(&SubmitCanvasesForCamera);
     delete gCanvasRegistry;
     gCanvasRegistry = nullptr;

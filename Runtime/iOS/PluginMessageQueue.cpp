@@ -1,4 +1,5 @@
 #include "Runtime/iOS/PluginMessageQueue.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include <algorithm>
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
@@ -6,9 +7,10 @@
 #include "Runtime/Core/ObjectModel/Transform/TransformPaths.h"
 #include "Runtime/Player/Loop/Messages/SendMessageQueue.h"
 
+ORLEN_DEFINE_INTERFACE_SLOT(IPluginMessageReceiver)
+
 namespace
 {
-IPluginMessageReceiver* g_PluginMessageReceiver = nullptr;
 
 void AssignPluginText(QueuedMessageText& text, const std::string& value)
 {
@@ -60,9 +62,9 @@ PluginMessageArgument PluginArgumentFromQueue(const QueuedMessageArgument& queue
 
 bool SendPluginMessageToGameObject(GameObject& target, const std::string& methodName, const PluginMessageArgument& argument)
 {
-    if (!target.IsActive() || target.GetComponentCount() == 0 || g_PluginMessageReceiver == nullptr)
+    if (!target.IsActive() || target.GetComponentCount() == 0 || GetIPluginMessageReceiver() == nullptr)
         return false;
-    return g_PluginMessageReceiver->SendToScripts(target, methodName, argument);
+    return GetIPluginMessageReceiver()->SendToScripts(target, methodName, argument);
 }
 
 // The player loop queue's receiver while a plug-in receiver is installed.
@@ -105,13 +107,13 @@ PluginMessageQueue& GetPluginMessageQueue()
     return *queue;
 }
 
-void SetIPluginMessageReceiver(IPluginMessageReceiver* receiver)
+IQueuedMessageReceiver& GetPluginMessageDelivery() { return g_PluginMessageDelivery; }
+
+void InstallPluginMessageReceiver(IPluginMessageReceiver* receiver)
 {
-    ORLEN_ASSERT_MAIN_THREAD();
-    g_PluginMessageReceiver = receiver;
+    SetIPluginMessageReceiver(receiver);
     SetIQueuedMessageReceiver(receiver != nullptr ? &g_PluginMessageDelivery : nullptr);
 }
-IPluginMessageReceiver* GetIPluginMessageReceiver() { return g_PluginMessageReceiver; }
 
 PluginMessageArgument LimitPluginMessageArgumentDepth(const PluginMessageArgument& argument)
 {

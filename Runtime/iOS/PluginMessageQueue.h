@@ -53,7 +53,8 @@ PluginMessageQueue& GetPluginMessageQueue();
 // The scripting layer's side of delivery: sends the method with the argument (already cut to the
 // nesting limit) to the game object's scripts, which boxes it for the managed side. Answers
 // whether at least one script had the method. Without one installed, no object has a receiver.
-// Installing one makes plug-in delivery the player loop queue's receiver; clearing it removes that.
+// The player loop queue's receiver is then plug-in delivery (GetPluginMessageDelivery);
+// InstallPluginMessageReceiver sets (or clears) both.
 class IPluginMessageReceiver
 {
 public:
@@ -62,6 +63,9 @@ public:
 };
 void SetIPluginMessageReceiver(IPluginMessageReceiver* receiver);
 IPluginMessageReceiver* GetIPluginMessageReceiver();
+class IQueuedMessageReceiver;
+IQueuedMessageReceiver& GetPluginMessageDelivery();
+void InstallPluginMessageReceiver(IPluginMessageReceiver* receiver);
 
 // Arguments nest at most this deep; deeper levels arrive as no argument (null).
 inline constexpr int kPluginMessageMaxArgumentDepth = 10;

@@ -53,6 +53,6 @@ ScriptingObjectPtr PluginMessageArgToManaged(const PluginMessageArgument& argume
     }
 }
 
-void InstallPluginMessageScripting() { SetIPluginMessageReceiver(&g_PluginMessageScripting); }
+void InstallPluginMessageScripting() { InstallPluginMessageReceiver(&g_PluginMessageScripting); }
 
-void RemovePluginMessageScripting() { SetIPluginMessageReceiver(nullptr); }
+void RemovePluginMessageScripting() { InstallPluginMessageReceiver(nullptr); }

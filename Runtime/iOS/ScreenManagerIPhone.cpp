@@ -1,4 +1,5 @@
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include <utility>
 #include "Platform/Shell/DeviceInformation.h"
 #include "Runtime/Camera/Core/CameraRegistry.h"
@@ -6,6 +7,8 @@
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/iOS/PlatformUtilities.h"
+
+ORLEN_DEFINE_HOOK_SLOT(QualityAntiAliasingGetter, QualityAntiAliasingGetter)
 
 namespace
 {
@@ -151,17 +154,10 @@ bool OrlenDisableDepthAndStencil()
 
 int ClampQualityMSAASamples(int samples) { return samples < 0 ? 0 : (samples > 4 ? 4 : samples); }
 
-namespace
-{
-int (*s_QualityAntiAliasingGetter)() = nullptr;
-}
-
-void SetQualityAntiAliasingGetter(int (*getter)()) { s_QualityAntiAliasingGetter = getter; }
-QualityAntiAliasingGetter GetQualityAntiAliasingGetter() { return s_QualityAntiAliasingGetter; }
-
 int OrlenQualityMSAASamples(int defaultSamples)
 {
-    return ClampQualityMSAASamples(s_QualityAntiAliasingGetter != nullptr ? s_QualityAntiAliasingGetter() : defaultSamples);
+    const QualityAntiAliasingGetter getter = GetQualityAntiAliasingGetter();
+    return ClampQualityMSAASamples(getter != nullptr ? getter() : defaultSamples);
 }
 
 bool OrlenIsLinearColorSpace()

@@ -353,16 +353,15 @@ void DestroyDirectorManager()
 
 void InitializeDirectorHooks()
 {
-    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
-    hooks[kDirectorPrepareFrameHook] = &PrepareFrameHook;
-    hooks[kDirectorFixedStepHook] = &FixedStepHook;
-    hooks[kDirectorStage0Hook] = &StageHook<0>;
-    hooks[kDirectorStage1Hook] = &StageHook<1>;
-    hooks[kDirectorStage2Hook] = &StageHook<2>;
-    hooks[kDirectorStage3Hook] = &StageHook<3>;
-    hooks[kDirectorStage4Hook] = &StageHook<4>;
-    hooks[kDirectorStage5Hook] = &StageHook<5>;
-    hooks[kDirectorStage6Hook] = &StageHook<6>;
+    SetPlayerLoopHook(kDirectorPrepareFrameHook, &PrepareFrameHook);
+    SetPlayerLoopHook(kDirectorFixedStepHook, &FixedStepHook);
+    SetPlayerLoopHook(kDirectorStage0Hook, &StageHook<0>);
+    SetPlayerLoopHook(kDirectorStage1Hook, &StageHook<1>);
+    SetPlayerLoopHook(kDirectorStage2Hook, &StageHook<2>);
+    SetPlayerLoopHook(kDirectorStage3Hook, &StageHook<3>);
+    SetPlayerLoopHook(kDirectorStage4Hook, &StageHook<4>);
+    SetPlayerLoopHook(kDirectorStage5Hook, &StageHook<5>);
+    SetPlayerLoopHook(kDirectorStage6Hook, &StageHook<6>);
     CallbackListRegistry& lists = GetCallbackListRegistry();
     lists.afterSceneObjectsUnloaded.Register(&ClearAllDirectorPlayables);
     lists.endOfPlayMode.Register(&ClearAllDirectorPlayables);
@@ -370,11 +369,10 @@ void InitializeDirectorHooks()
 
 void CleanupDirectorHooks()
 {
-    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     for (PlayerLoopHookSlot slot : {kDirectorPrepareFrameHook, kDirectorFixedStepHook, kDirectorStage0Hook, kDirectorStage1Hook,
                                     kDirectorStage2Hook, kDirectorStage3Hook, kDirectorStage4Hook, kDirectorStage5Hook,
                                     kDirectorStage6Hook})
-        hooks[slot] = nullptr;
+        SetPlayerLoopHook(slot, nullptr);
     CallbackListRegistry& lists = GetCallbackListRegistry();
     lists.afterSceneObjectsUnloaded.Unregister(&ClearAllDirectorPlayables);
     lists.endOfPlayMode.Unregister(&ClearAllDirectorPlayables);

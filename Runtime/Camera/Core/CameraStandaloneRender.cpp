@@ -15,14 +15,13 @@
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Graphics/Textures/Cubemap.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/Graphics/Textures/TextureFormat.h"
 #include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 
 namespace
 {
-StandaloneRenderHooks gStandaloneRenderHooks;
-
 // Rows of the rotation that turns the camera towards each cube face (+X, -X, +Y, -Y, +Z, -Z); the
 // faces are seen mirrored, which the reverted backfacing makes up for.
 const float kCubeFaceRotationRows[6][3][3] = {
@@ -63,11 +62,6 @@ Matrix4x4f CubeFaceWorldToCamera(int face, const Vector3f& position)
     Matrix4x4f translation;
     translation.SetTranslate(-position);
     return rotation * translation;
-}
-
-StandaloneRenderHooks& GetStandaloneRenderHooks()
-{
-    return gStandaloneRenderHooks;
 }
 
 ORLEN_DEFINE_INTERFACE_SLOT(ICameraVRDevice)
@@ -117,10 +111,10 @@ void Camera::StandaloneRender(uint32_t flags, Shader* replacementShader, const s
 {
     ORLEN_ASSERT_MAIN_THREAD();
     UpdateAllRenderersForExplicitRender();
-    if (gStandaloneRenderHooks.uiScreenSpaceCameraUpdate != nullptr)
-        gStandaloneRenderHooks.uiScreenSpaceCameraUpdate();
-    if (gStandaloneRenderHooks.uiWillRenderCanvases != nullptr)
-        gStandaloneRenderHooks.uiWillRenderCanvases();
+    // The screen-space canvases are laid out for the camera first, by the loop's canvas steps.
+    const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.Call(kUIScreenSpaceCameraUpdateHook);
+    hooks.Call(kUIWillRenderCanvasesHook);
     GetCallbackListRegistry().standaloneCameraRender.Invoke(*this);
 
     const bool restoreState = (flags & kCameraRenderDontRestoreRenderState) == 0;

@@ -29,15 +29,6 @@ struct SavedRenderState
 // a move of the position to the origin.
 Matrix4x4f CubeFaceWorldToCamera(int face, const Vector3f& position);
 
-// The canvas steps an explicit render runs first, so that screen-space canvases are laid out for
-// the camera. The player fills them from its loop hooks at start-up; an empty one is skipped.
-struct StandaloneRenderHooks
-{
-    void (*uiScreenSpaceCameraUpdate)() = nullptr;
-    void (*uiWillRenderCanvases)() = nullptr;
-};
-StandaloneRenderHooks& GetStandaloneRenderHooks();
-
 // The VR device an active headset would install; none does on this platform, so cameras never
 // render in stereo.
 class ICameraVRDevice

@@ -14,9 +14,10 @@
 #include "Runtime/Graphics/Renderers/RendererSceneRegistry.h"
 #include "Runtime/Shaders/Core/Pipeform/ShaderTags.h"
 
+ORLEN_DEFINE_HOOK_SLOT(CullingGroupStep, CameraCullingGroupStep)
+
 namespace
 {
-CullingGroupStep gCameraCullingGroupStep = nullptr;
 
 // Clears the culling flag on every way out of the cull core.
 class CameraCullingScope
@@ -34,16 +35,6 @@ private:
 
 ORLEN_DEFINE_INTERFACE_SLOT(ICameraScriptEvents)
 ORLEN_DEFINE_INTERFACE_SLOT(RealtimeGIUpdater)
-
-void SetCameraCullingGroupStep(CullingGroupStep step)
-{
-    gCameraCullingGroupStep = step;
-}
-
-CullingGroupStep GetCameraCullingGroupStep()
-{
-    return gCameraCullingGroupStep;
-}
 
 void PrepareCameraCullingParameters(const Camera& camera, const CullRequest& request, int renderingPath, CullingParameters& parameters)
 {

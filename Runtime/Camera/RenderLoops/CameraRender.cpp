@@ -1,4 +1,5 @@
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Camera/RenderLoops/DeferredMaterials.h"
 #include <cmath>
 #include "Runtime/Camera/Core/CameraRegistry.h"
@@ -36,6 +37,8 @@
 #include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 #include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
+
+ORLEN_DEFINE_HOOK_SLOT(CameraDebugOverlayDraw, CameraDebugOverlayDraw)
 
 namespace
 {
@@ -328,17 +331,6 @@ void SetCameraShaderInputs(Camera& camera, Pipeform::GlobalShaderState& shaderSt
 
 namespace
 {
-CameraDebugOverlayDraw gCameraDebugOverlayDraw = nullptr;
-}
-
-void SetCameraDebugOverlayDraw(CameraDebugOverlayDraw draw)
-{
-    gCameraDebugOverlayDraw = draw;
-}
-
-CameraDebugOverlayDraw GetCameraDebugOverlayDraw()
-{
-    return gCameraDebugOverlayDraw;
 }
 
 void CameraDoRender(Camera& camera, CullResults& results, CameraRenderFunction function, void* userData, uint32_t flags)

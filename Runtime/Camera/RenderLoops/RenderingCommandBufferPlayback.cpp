@@ -1,4 +1,5 @@
 #include "Runtime/Camera/RenderLoops/RenderingCommandBufferPlayback.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include <cstring>
 #include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Camera/Core/CameraRegistry.h"
@@ -23,9 +24,10 @@
 #include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 
+ORLEN_DEFINE_HOOK_SLOT(CommandBufferPluginCallbackCheck, CommandBufferPluginCallbackCheck)
+
 namespace
 {
-CommandBufferPluginCallbackCheck s_PluginCallbackCheck = nullptr;
 
 constexpr int kMaxColorTargets = 8;
 constexpr uint32_t kFirstPreviousCommand = 15;
@@ -487,7 +489,7 @@ bool Playback::Execute(uint32_t command, CommandReader& reader)
             reader.Skip(4);
             auto callback = reinterpret_cast<GfxPluginEventCallback>(pointer);
             // Only a registered plug-in's callback is called: the stream is data, not code.
-            if (s_PluginCallbackCheck != nullptr && s_PluginCallbackCheck(callback))
+            if (GetCommandBufferPluginCallbackCheck() != nullptr && GetCommandBufferPluginCallbackCheck()(callback))
                 m_Device.IssuePluginEventWithCallback(callback, eventID);
             else
                 Fail(Format("RenderingCommandBuffer: IssuePluginEvent callback is not a registered plugin's in %s", m_Buffer.GetName().c_str()));
@@ -514,9 +516,6 @@ void ExecuteCommandBufferEvent(CommandBufferEventLists& lists, int event, Pipefo
     for (size_t i = 0; i < buffers.size(); ++i)
         ExecuteRenderingCommandBuffer(*buffers[i], context);
 }
-
-void SetCommandBufferPluginCallbackCheck(CommandBufferPluginCallbackCheck check) { s_PluginCallbackCheck = check; }
-CommandBufferPluginCallbackCheck GetCommandBufferPluginCallbackCheck() { return s_PluginCallbackCheck; }
 
 RenderTexture* GetCameraBuiltinTargetTexture(Camera& camera, int type)
 {

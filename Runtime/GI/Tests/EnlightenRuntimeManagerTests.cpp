@@ -320,7 +320,7 @@ TEST(RealtimeGIModule, StartUpPublishesTheManagerAndTheFrameHook)
     // The test environment ran the engine's initialisers, as the player does.
     ASSERT_TRUE(IsRealtimeGIAvailable());
     EXPECT_EQ(GetIEnlighten(), GetEnlightenRuntimeManager());
-    EXPECT_EQ(GetPlayerLoopHooks().slots[kGIUpdateHook], &GIUpdateHook);
+    EXPECT_EQ(GetPlayerLoopHook(kGIUpdateHook), &GIUpdateHook);
 }
 
 // Frames run while the kit's worker solves: the main thread reads the atlas the whole time, and

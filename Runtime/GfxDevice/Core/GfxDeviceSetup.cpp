@@ -8,6 +8,16 @@
 #include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/GfxDevice/Core/TextureIdMap.h"
 
+ORLEN_DEFINE_HOOK_SLOT(LowerResBlitTextureBinder, LowerResBlitTextureBinder)
+
+ORLEN_DEFINE_HOOK_SLOT(DerivedGraphicsCapsUpdater, DerivedGraphicsCapsUpdater)
+
+ORLEN_DEFINE_HOOK_SLOT(ClientGfxDeviceCreator, ClientGfxDeviceCreator)
+
+ORLEN_DEFINE_HOOK_SLOT(GfxDeviceCreator, MetalDeviceCreator)
+
+ORLEN_DEFINE_HOOK_SLOT(GfxDeviceCreator, GLESDeviceCreator)
+
 ORLEN_DEFINE_INTERFACE_SLOT(IGfxDeviceResourceRestorer)
 ORLEN_DEFINE_INTERFACE_SLOT(IRenderPluginEvents)
 
@@ -17,10 +27,6 @@ std::atomic<GfxDevice*> s_CurrentDevice{nullptr};
 std::atomic<GfxDevice*> s_RealDevice{nullptr};
 std::atomic<std::thread::id> s_RenderThread{};
 std::atomic<int> s_ThreadingMode{0};
-GfxDeviceCreator s_GLESDeviceCreator = nullptr;
-GfxDeviceCreator s_MetalDeviceCreator = nullptr;
-ClientGfxDeviceCreator s_ClientDeviceCreator = nullptr;
-DerivedGraphicsCapsUpdater s_DerivedGraphicsCapsUpdater = nullptr;
 
 // The level argument that tells the GL device to derive its level from the shell's rendering API.
 constexpr int kGLLevelFromRenderingAPI = 4;
@@ -95,24 +101,14 @@ bool LendRealGfxDeviceContext(plat::GLContextRequest request)
 void SetGfxThreadingMode(int mode) { s_ThreadingMode.store(mode, std::memory_order_relaxed); }
 int GetGfxThreadingMode() { return s_ThreadingMode.load(std::memory_order_relaxed); }
 
-void SetGLESDeviceCreator(GfxDeviceCreator creator) { s_GLESDeviceCreator = creator; }
-GfxDeviceCreator GetGLESDeviceCreator() { return s_GLESDeviceCreator; }
-void SetMetalDeviceCreator(GfxDeviceCreator creator) { s_MetalDeviceCreator = creator; }
-GfxDeviceCreator GetMetalDeviceCreator() { return s_MetalDeviceCreator; }
-void SetClientGfxDeviceCreator(ClientGfxDeviceCreator creator) { s_ClientDeviceCreator = creator; }
-ClientGfxDeviceCreator GetClientGfxDeviceCreator() { return s_ClientDeviceCreator; }
-
 uint32_t GetGfxDeviceCreationFlags(bool threaded) { return (threaded ? kGfxClientThreaded : 0u) | kGfxClientCreateDirectly; }
-
-void SetDerivedGraphicsCapsUpdater(DerivedGraphicsCapsUpdater updater) { s_DerivedGraphicsCapsUpdater = updater; }
-DerivedGraphicsCapsUpdater GetDerivedGraphicsCapsUpdater() { return s_DerivedGraphicsCapsUpdater; }
 
 GfxDevice* CreateRealGfxDevice(int renderer, bool)
 {
     if (IsOpenGLRenderer(renderer))
-        return s_GLESDeviceCreator != nullptr ? s_GLESDeviceCreator(kGLLevelFromRenderingAPI) : nullptr;
+        return GetGLESDeviceCreator() != nullptr ? GetGLESDeviceCreator()(kGLLevelFromRenderingAPI) : nullptr;
     if (renderer == kGfxRendererMetal)
-        return s_MetalDeviceCreator != nullptr ? s_MetalDeviceCreator(0) : nullptr;
+        return GetMetalDeviceCreator() != nullptr ? GetMetalDeviceCreator()(0) : nullptr;
     return nullptr;
 }
 
@@ -135,12 +131,12 @@ bool InitializeGfxDevice(int renderingAPI, int clientFlags)
     const bool threaded = plat::GetProcessorCount() > 1 && IsInteractiveRun();
     const int renderer = GetRendererForRenderingAPI(renderingAPI);
     const uint32_t flags = clientFlags >= 0 ? static_cast<uint32_t>(clientFlags) : GetGfxDeviceCreationFlags(threaded);
-    GfxDevice* device = s_ClientDeviceCreator != nullptr ? s_ClientDeviceCreator(renderer, flags) : CreateRealGfxDevice(renderer, false);
+    GfxDevice* device = GetClientGfxDeviceCreator() != nullptr ? GetClientGfxDeviceCreator()(renderer, flags) : CreateRealGfxDevice(renderer, false);
     if (flags & kGfxClientCreateDirectly)
         SetGfxThreadingMode(0);
     SetGfxDevice(device);
-    if (s_DerivedGraphicsCapsUpdater != nullptr)
-        s_DerivedGraphicsCapsUpdater();
+    if (GetDerivedGraphicsCapsUpdater() != nullptr)
+        GetDerivedGraphicsCapsUpdater()();
     TextureIdMap::Initialize();
     if (device != nullptr)
         GetCallbackListRegistry().graphicsDeviceEvents.Invoke(kGfxDeviceEventInitialize);
@@ -160,11 +156,7 @@ void ShutdownGfxDevice()
 
 namespace
 {
-LowerResBlitTextureBinder s_LowerResBlitTextureBinder = nullptr;
 }
-
-void SetLowerResBlitTextureBinder(LowerResBlitTextureBinder binder) { s_LowerResBlitTextureBinder = binder; }
-LowerResBlitTextureBinder GetLowerResBlitTextureBinder() { return s_LowerResBlitTextureBinder; }
 
 void RestoreResourcesAfterDeviceLoss(uint32_t flags)
 {

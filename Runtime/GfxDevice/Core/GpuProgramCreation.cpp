@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/Core/GpuProgram.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include <cstring>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
@@ -7,10 +8,12 @@
 #include "Runtime/GfxDevice/Core/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 
+ORLEN_DEFINE_HOOK_SLOT(GpuProgramFactory, MetalGpuProgramFactory)
+
+ORLEN_DEFINE_HOOK_SLOT(GpuProgramFactory, GLSLGpuProgramFactory)
+
 namespace
 {
-GpuProgramFactory s_GLSLProgramFactory = nullptr;
-GpuProgramFactory s_MetalProgramFactory = nullptr;
 
 constexpr const char* kDirect3DProgramMarkers[] = {
     "vs_2_0", "vs_3_0", "ps_2_0", "ps_3_0", "vs_4_0_level_9", "ps_4_0_level_9", "vs_dx11", "vs_4_0",
@@ -47,16 +50,11 @@ ProgramTargetLevel GetProgramTargetLevel(const GfxDevice* device)
 
 GpuProgram* CreateGLSLProgram(const std::string& source, size_t markerLength, CreateGpuProgramOutput& output)
 {
-    if (s_GLSLProgramFactory == nullptr)
+    if (GetGLSLGpuProgramFactory() == nullptr)
         return nullptr;
-    return s_GLSLProgramFactory(source.substr(markerLength), output);
+    return GetGLSLGpuProgramFactory()(source.substr(markerLength), output);
 }
 }
-
-void SetGLSLGpuProgramFactory(GpuProgramFactory factory) { s_GLSLProgramFactory = factory; }
-GpuProgramFactory GetGLSLGpuProgramFactory() { return s_GLSLProgramFactory; }
-void SetMetalGpuProgramFactory(GpuProgramFactory factory) { s_MetalProgramFactory = factory; }
-GpuProgramFactory GetMetalGpuProgramFactory() { return s_MetalProgramFactory; }
 
 bool IsProgramTypeUnsupported(const char* source)
 {
@@ -154,9 +152,9 @@ GpuProgram* CreateGpuProgramFromSource(const std::string& source, CreateGpuProgr
         return nullptr;
     if (IsMetalProgramText(text))
     {
-        if (renderer != kGfxRendererMetal || s_MetalProgramFactory == nullptr)
+        if (renderer != kGfxRendererMetal || GetMetalGpuProgramFactory() == nullptr)
             return nullptr;
-        return s_MetalProgramFactory(source, output);
+        return GetMetalGpuProgramFactory()(source, output);
     }
     if (source == "!!error")
         PrintfConsole("Shader had programs with errors, disabling subshader\n");

@@ -5,12 +5,13 @@
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/metal/MetalShellGlue.h"
 
+ORLEN_DEFINE_HOOK_SLOT(MetalClearQuadDrawer, MetalClearQuadDrawer)
+
 ORLEN_DEFINE_INTERFACE_SLOT(IMetalShellGlue)
 
 namespace
 {
 MetalContext* s_Context = nullptr;
-MetalClearQuadDrawer s_ClearQuadDrawer = nullptr;
 }
 
 const char* const kMetalDescriptorClassNames[kMetalDescriptorClassCount] = {
@@ -49,9 +50,6 @@ void ResetMetalContext()
     context.backBufferColor = RenderSurfaceMetal();
     context.backBufferDepth = RenderSurfaceMetal();
 }
-
-void SetMetalClearQuadDrawer(MetalClearQuadDrawer drawer) { s_ClearQuadDrawer = drawer; }
-MetalClearQuadDrawer GetMetalClearQuadDrawer() { return s_ClearQuadDrawer; }
 
 void MetalForgetActiveSurface(const RenderSurfaceBase* surface)
 {

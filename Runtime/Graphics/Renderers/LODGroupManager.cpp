@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Renderers/LODGroupManager.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -6,6 +7,8 @@
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
+
+ORLEN_DEFINE_HOOK_SLOT(CollectTerrainLODManagersFunction, CollectTerrainLODManagersFunction)
 
 namespace
 {
@@ -15,7 +18,6 @@ LODGroupManager* gLODGroupManager = nullptr;
 // Made on first use; the engine's cleanup frees it once no index is handed out, so nothing of it
 // outlives the memory manager.
 VersionedIndexAllocator* gLODManagerIndices = nullptr;
-CollectTerrainLODManagersFunction gCollectTerrainLODManagers = nullptr;
 
 uint32_t LODFloatBits(float value)
 {
@@ -435,11 +437,6 @@ int GetLODManagerSlotCount()
     return static_cast<int>(GetLODManagerIndexAllocator().GetEntryCount()) - 1;
 }
 
-void SetCollectTerrainLODManagersFunction(CollectTerrainLODManagersFunction function)
-{
-    gCollectTerrainLODManagers = function;
-}
-
 void CollectLODManagers(const Camera* camera, dynamic_array<LODGroupManager*>& managers, uint32_t flags)
 {
     ORLEN_ASSERT_MAIN_THREAD();
@@ -448,8 +445,8 @@ void CollectLODManagers(const Camera* camera, dynamic_array<LODGroupManager*>& m
     managers.resize_initialized(static_cast<size_t>(GetLODManagerSlotCount()), nullptr);
     std::fill(managers.begin(), managers.end(), nullptr);
     managers[global.managerIndex] = &global;
-    if ((flags & kCollectLODManagersSkipTerrain) == 0 && gCollectTerrainLODManagers != nullptr)
-        gCollectTerrainLODManagers(camera, managers);
+    if ((flags & kCollectLODManagersSkipTerrain) == 0 && GetCollectTerrainLODManagersFunction() != nullptr)
+        GetCollectTerrainLODManagersFunction()(camera, managers);
 }
 
 void RemoveCameraFromLODManagers(const Camera* camera)

@@ -359,13 +359,12 @@ void InitializeSpeedTreeWind()
     SeedRandomState(g_GustRandom, 0x53545744u);
     g_LocalWindPool = new MemoryPool(false, "SpeedTreeLocalWind", int(sizeof(SpeedTreeLocalWind)), 64 * int(sizeof(SpeedTreeLocalWind)));
     g_Manager = new SpeedTreeWindManager;
-    GetPlayerLoopHooks()[kSpeedTreeWindHook] = &SpeedTreeWindHook;
+    SetPlayerLoopHook(kSpeedTreeWindHook, &SpeedTreeWindHook);
 }
 
 void CleanupSpeedTreeWind()
 {
-    if (GetPlayerLoopHooks()[kSpeedTreeWindHook] == &SpeedTreeWindHook)
-        GetPlayerLoopHooks()[kSpeedTreeWindHook] = nullptr;
+    ClearPlayerLoopHook(kSpeedTreeWindHook, &SpeedTreeWindHook);
     if (g_Manager != nullptr)
     {
         for (SpeedTreeLocalWind* local : std::vector<SpeedTreeLocalWind*>(g_Manager->GetLocalWinds()))

@@ -1,6 +1,7 @@
 #include "Runtime/IMGUI/Module/GUIClip.h"
 #include <algorithm>
 #include <cmath>
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Camera/Core/CameraPlatform.h"
 #include "Runtime/Camera/Core/CameraUtility.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -269,8 +270,12 @@ Texture2D* GetGUIClipTexture()
     return gClipTexture;
 }
 
+ORLEN_DEFINE_TEST_HOOK(Orlen::Material*, GUITextureClipMaterialOverride)
+
 Orlen::Material* GetGUITextureClipMaterial()
 {
+    if (Orlen::Material* material = GetGUITextureClipMaterialOverride())
+        return material;
     if (gClipMaterial != nullptr)
         return gClipMaterial;
     Object* found = GetBuiltinResourceManager().GetResource(Shader::kClassID, "Internal-GUITextureClip.shader");
@@ -288,4 +293,3 @@ void ForgetGUIClipResources()
     gClipMaterial = nullptr;
 }
 
-void SetGUITextureClipMaterialForTesting(Orlen::Material* material) { gClipMaterial = material; }

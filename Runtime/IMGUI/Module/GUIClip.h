@@ -79,5 +79,6 @@ class Texture2D* GetGUIClipTexture();
 Orlen::Material* GetGUITextureClipMaterial();
 // The process forgets both (they are destroyed with every other object).
 void ForgetGUIClipResources();
-// A clip material for processes without the built-in resources (benchmarks).
-void SetGUITextureClipMaterialForTesting(Orlen::Material* material);
+// A clip material for processes without the built-in resources (benchmarks); null: the built-in one.
+Orlen::Material* GetGUITextureClipMaterialOverride();
+void SetGUITextureClipMaterialOverrideForTesting(Orlen::Material* material);

@@ -1,6 +1,7 @@
 #include "Runtime/IMGUI/Module/GUIStyleDrawing.h"
 #include <algorithm>
 #include <cmath>
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Camera/Core/CameraUtility.h"
 #include "Runtime/Camera/Core/GUITextureDrawing.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -21,6 +22,8 @@
 #include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextGeneratorCache.h"
+
+ORLEN_DEFINE_TEST_HOOK(Orlen::Material*, GUITextMaterialOverride)
 
 namespace
 {
@@ -71,6 +74,8 @@ Texture* TextureOf(int32_t instanceID) { return dynamic_cast<Texture*>(FindInsta
 
 Orlen::Material* GetGUITextMaterial()
 {
+    if (Orlen::Material* material = GetGUITextMaterialOverride())
+        return material;
     if (gTextMaterial != nullptr)
         return gTextMaterial;
     Shader* shader = dynamic_cast<Shader*>(GetBuiltinResourceManager().GetResource(Shader::kClassID, "Internal-GUITextureClipText.shader"));
@@ -435,7 +440,6 @@ void DrawGUIText(const Rectf& textRect, CachedTextGenerator& generator, const Co
     }
 }
 
-void SetGUITextMaterialForTesting(Orlen::Material* material) { gTextMaterial = material; }
 
 int32_t GetBuiltinGUISkin()
 {

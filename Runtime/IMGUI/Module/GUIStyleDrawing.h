@@ -71,8 +71,9 @@ void DrawGUITexture(const Rectf& rect, Texture* texture, const ColorRGBAf& color
 // The generator's mesh at its aligned place in the text rectangle through the GUI text material.
 void DrawGUIText(const Rectf& textRect, CachedTextGenerator& generator, const ColorRGBAf& color, Font* font);
 
-// A text material for processes without the built-in resources (benchmarks).
-void SetGUITextMaterialForTesting(Orlen::Material* material);
+// A text material for processes without the built-in resources (benchmarks); null: the built-in one.
+Orlen::Material* GetGUITextMaterialOverride();
+void SetGUITextMaterialOverrideForTesting(Orlen::Material* material);
 
 // The built-in skin resource's instance ID, 0 while it cannot be found.
 int32_t GetBuiltinGUISkin();

@@ -44,16 +44,16 @@ void InitializeIMGUIModule()
     SetIIMGUI(gModule);
     CreateOnGUIDispatcher();
     CreateGUIState();
-    GetPlayerLoopHooks()[kGUIRepaintHook] = &SendRepaintHook;
-    GetPlayerLoopHooks()[kGUIInputEventsHook] = &SendQueuedInputEventsHook;
+    SetPlayerLoopHook(kGUIRepaintHook, &SendRepaintHook);
+    SetPlayerLoopHook(kGUIInputEventsHook, &SendQueuedInputEventsHook);
 }
 
 void CleanupIMGUIModule()
 {
     if (gModule == nullptr)
         return;
-    GetPlayerLoopHooks()[kGUIRepaintHook] = nullptr;
-    GetPlayerLoopHooks()[kGUIInputEventsHook] = nullptr;
+    SetPlayerLoopHook(kGUIRepaintHook, nullptr);
+    SetPlayerLoopHook(kGUIInputEventsHook, nullptr);
     DestroyGUIState();
     DestroyOnGUIDispatcher();
     SetIIMGUI(nullptr);

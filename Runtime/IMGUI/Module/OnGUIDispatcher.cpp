@@ -1,4 +1,5 @@
 #include "Runtime/IMGUI/Module/OnGUIDispatcher.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include <algorithm>
 #include "Runtime/Core/Foundation/Containers/MemoryPool.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -10,6 +11,8 @@
 #include "Runtime/Player/Input/GUIEventManager.h"
 #include "Runtime/Player/Input/InputManager.h"
 
+ORLEN_DEFINE_TEST_HOOK(MonoBehaviour*, UserAuthorizationDialogBehaviour)
+
 namespace
 {
 constexpr int kLayerPoolBubbleSize = 0x8000;
@@ -18,7 +21,6 @@ constexpr int kBackTabCharacter = 25;
 constexpr int kShiftModifier = 1;
 
 OnGUIDispatcher* gDispatcher = nullptr;
-MonoBehaviour* gAuthorizationDialog = nullptr;
 
 bool RunBehaviourGUI(MonoBehaviour& behaviour, int layoutKind, int skinMode) { return behaviour.DoGUI(layoutKind, skinMode); }
 ControlIDList* BehaviourIDList(MonoBehaviour& behaviour) { return &behaviour.GetOrCreateGUIState(); }
@@ -354,5 +356,3 @@ void DestroyOnGUIDispatcher()
     gDispatcher = nullptr;
 }
 
-MonoBehaviour* GetUserAuthorizationDialogBehaviour() { return gAuthorizationDialog; }
-void SetUserAuthorizationDialogBehaviourForTesting(MonoBehaviour* behaviour) { gAuthorizationDialog = behaviour; }

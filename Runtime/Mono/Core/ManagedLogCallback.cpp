@@ -25,11 +25,12 @@ void CallManagedLogCallback(const char* message, const char* stackTrace, LogType
 
 void InstallManagedLogCallback()
 {
-    SetLogCallbackHook(&CallManagedLogCallback, false);
+    SetLogCallbackOnAnyThread(false);
+    SetLogCallbackHook(&CallManagedLogCallback);
 }
 
 void RemoveManagedLogCallback()
 {
     if (GetLogCallbackHook() == &CallManagedLogCallback)
-        SetLogCallbackHook(nullptr, false);
+        SetLogCallbackHook(nullptr);
 }

@@ -119,14 +119,6 @@ void CullPlayerCullingGroups(const CullingParameters& parameters, int cameraInst
     CullAndSendCullingGroupEvents(parameters, cameraInstanceID, dependency);
 }
 
-// The screenshot hooks are a record of function pointers; its canvas slot tells whether they are in.
-bool AreScreenshotRenderHooksSet() { return GetScreenshotRenderHooks().uiWillRenderCanvases != nullptr; }
-void ClearScreenshotRenderHooks()
-{
-    GetScreenshotRenderHooks() = ScreenshotRenderHooks();
-    GetStandaloneRenderHooks() = StandaloneRenderHooks();
-}
-
 using Context = PlayerCompositionContext;
 using Stage = PlayerSeamStage;
 
@@ -180,21 +172,21 @@ const std::array kPlayerSeams = {
     // The cloth variant of skinning (UpdateSkinnedMeshes pass 0, FinishClothSkinning) is the cloth
     // step's, which the physics frame-end hook runs; the cloth writes back through IPhysics.
     ORLEN_OTHER_SEAM("Skinned cloth", "OrlenPhysics", Stage::kRuntime, kBoth,
-                     GetPlayerLoopHooks().slots[kPhysicsFrameEndHook] != nullptr && GetIPhysics() != nullptr,
+                     GetPlayerLoopHook(kPhysicsFrameEndHook) != nullptr && GetIPhysics() != nullptr,
                      "the PhysicsManager class start-up sets the frame-end hook that steps the cloth scene"),
     // The realtime GI's manager and frame step; its start-up registration makes both.
     ORLEN_OTHER_SEAM("IEnlighten", "OrlenGI", Stage::kRuntime, kBoth, GetIEnlighten() != nullptr && IsRealtimeGIAvailable(),
                      "the realtime-GI module's start-up registration installs it"),
     ORLEN_OTHER_SEAM("SpeedTreeWindHook", "OrlenRenderers", Stage::kRuntime, kBoth,
-                     GetPlayerLoopHooks().slots[kSpeedTreeWindHook] == &SpeedTreeWindHook, "installed by the tree wind's start-up"),
-    ORLEN_OTHER_SEAM("GIUpdateHook", "OrlenGI", Stage::kRuntime, kBoth, GetPlayerLoopHooks().slots[kGIUpdateHook] == &GIUpdateHook,
+                     GetPlayerLoopHook(kSpeedTreeWindHook) == &SpeedTreeWindHook, "installed by the tree wind's start-up"),
+    ORLEN_OTHER_SEAM("GIUpdateHook", "OrlenGI", Stage::kRuntime, kBoth, GetPlayerLoopHook(kGIUpdateHook) == &GIUpdateHook,
                      "the realtime-GI module's start-up registration sets it"),
     ORLEN_OTHER_SEAM("IIMGUI", "OrlenIMGUIModule", Stage::kRuntime, kBoth, GetIIMGUI() != nullptr,
                      "the GUI module's initialisation installs it"),
     ORLEN_OTHER_SEAM("IPhysics2D", "OrlenPhysics2D", Stage::kRuntime, kBoth, GetIPhysics2D() != nullptr,
                      "the 2-D physics module's initialisation installs it"),
     ORLEN_OTHER_SEAM("Physics2D loop hooks", "OrlenPhysics2D", Stage::kRuntime, kBoth,
-                     GetPlayerLoopHooks().slots[kPhysics2DFixedUpdateHook] != nullptr && GetPlayerLoopHooks().slots[kPhysics2DUpdateHook] != nullptr,
+                     GetPlayerLoopHook(kPhysics2DFixedUpdateHook) != nullptr && GetPlayerLoopHook(kPhysics2DUpdateHook) != nullptr,
                      "the Physics2DSettings class start-up sets them"),
     ORLEN_OTHER_SEAM("IPhysics", "OrlenPhysics", Stage::kRuntime, kBoth, GetIPhysics() != nullptr,
                      "the physics module's initialisation installs it"),
@@ -204,10 +196,10 @@ const std::array kPlayerSeams = {
                      "the PhysicsManager class start-up installs it"),
     // The physics manager's fixed step, interpolation, frame time and interpolation reset.
     ORLEN_OTHER_SEAM("Physics loop hooks", "OrlenPhysics", Stage::kRuntime, kBoth,
-                     GetPlayerLoopHooks().slots[kPhysicsFixedUpdateHook] != nullptr && GetPlayerLoopHooks().slots[kPhysicsUpdateHook] != nullptr,
+                     GetPlayerLoopHook(kPhysicsFixedUpdateHook) != nullptr && GetPlayerLoopHook(kPhysicsUpdateHook) != nullptr,
                      "the PhysicsManager class start-up sets them"),
     // Scripts' physics: 3-D queries and all hits of a ray go through IRaycast, colliders' enabled
-    // state to the colliders; the 2-D queries and bodies to the 2-D world.
+    // state to the colliders); the 2-D queries and bodies to the 2-D world.
     ORLEN_OTHER_SEAM("Scripts' collider state and all-hits queries", "OrlenPhysics", Stage::kRuntime, kBoth, GetIRaycast() != nullptr,
                      "the PhysicsManager class start-up installs the queries they use"),
     ORLEN_OTHER_SEAM("Scripts' 2-D queries and bodies", "OrlenPhysics2D", Stage::kRuntime, kBoth, GetIPhysics2D() != nullptr,
@@ -399,15 +391,14 @@ const std::array kPlayerSeams = {
     // director stages from the first frame, as an animator's first Play would otherwise make it.
     ORLEN_CALL_SEAM("DirectorLoopHooks", "OrlenDirector", Stage::kRuntime, kBoth, DirectorManagerExists(), GetDirectorManager(),
                     DestroyDirectorManager()),
-    PlayerSeam{"ScreenshotRenderHooks", "OrlenPlayerLoop", Stage::kRuntime, kBoth, &AreScreenshotRenderHooksSet,
-               [](const Context&) { InstallScreenshotRenderHooks(); }, &ClearScreenshotRenderHooks, nullptr},
     ORLEN_HOOK_SEAM("ScreenManagerFactory", "OrlenIOS", Stage::kRuntime, kShell, GetScreenManagerFactory, SetScreenManagerFactory,
                     &CreateScreenManagerIPhone),
     ORLEN_HOOK_SEAM("AttemptDeviceRotationCallback", "OrlenShell", Stage::kRuntime, kShell, GetAttemptDeviceRotationCallback,
                     SetAttemptDeviceRotationCallback, &PlayerAttemptDeviceRotation),
     ORLEN_SLOT_SEAM(IPlayerShaders, "OrlenPlayerLoop", Stage::kRuntime, kShell, &gPlayerShaders),
     ORLEN_SLOT_SEAM(IPlayerScripting, "OrlenPlayerExecutable", Stage::kScripting, kBoth, &gPlayerScripting),
-    ORLEN_SLOT_SEAM(IPlayerGfxDevice, "OrlenPlayerExecutable", Stage::kGraphics, kShell, &gPlayerDeviceBridge),
+    ORLEN_CALL_SEAM("IPlayerGfxDevice", "OrlenPlayerExecutable", Stage::kGraphics, kShell, GetIPlayerGfxDevice() != nullptr,
+                    InstallPlayerGfxDevice(&gPlayerDeviceBridge), InstallPlayerGfxDevice(nullptr)),
     ORLEN_SLOT_SEAM(IPlayerRendering, "OrlenPlayerExecutable", Stage::kGraphics, kShell, &gPlayerScreenClear),
     ORLEN_SLOT_SEAM(IPlayerPlatform, "OrlenPlayerExecutable", Stage::kGraphics, kShell, &gPlayerShellPlatform),
 

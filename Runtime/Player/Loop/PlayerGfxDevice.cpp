@@ -1,21 +1,11 @@
 #include "Runtime/Player/Loop/PlayerGfxDevice.h"
-#include <atomic>
-#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 
-namespace
-{
-constinit std::atomic<IPlayerGfxDevice*> gPlayerGfxDevice{nullptr};
-}
+ORLEN_DEFINE_INTERFACE_SLOT(IPlayerGfxDevice)
 
-IPlayerGfxDevice* GetIPlayerGfxDevice()
+void InstallPlayerGfxDevice(IPlayerGfxDevice* device)
 {
-    return gPlayerGfxDevice.load(std::memory_order_acquire);
-}
-
-void SetIPlayerGfxDevice(IPlayerGfxDevice* device)
-{
-    ORLEN_ASSERT_MAIN_THREAD();
-    gPlayerGfxDevice.store(device, std::memory_order_release);
+    SetIPlayerGfxDevice(device);
     SetIGfxDeviceServices(device);
     SetISceneGfxDevice(device);
 }

@@ -4,7 +4,7 @@
 
 // The graphics device as the player drives it: frame brackets, present, validity after a lost
 // device and frame statistics, on top of what scene loading and the player's services ask of it.
-// One device serves all three, so installing it sets their slots together.
+// One device serves all three: InstallPlayerGfxDevice sets their slots together.
 class IPlayerGfxDevice : public IGfxDeviceServices, public ISceneGfxDevice
 {
 public:
@@ -31,5 +31,7 @@ public:
 
 // Null while no device exists (in batch mode for the whole run).
 IPlayerGfxDevice* GetIPlayerGfxDevice();
-// Also installs (or, with null, removes) the device for scene loading and the player's services.
 void SetIPlayerGfxDevice(IPlayerGfxDevice* device);
+// Sets (or, with null, clears) the player's device with the device of scene loading and of the
+// player's services.
+void InstallPlayerGfxDevice(IPlayerGfxDevice* device);

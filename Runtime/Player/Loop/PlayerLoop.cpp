@@ -191,11 +191,6 @@ void RunModuleSteps(bool performRendering)
     ExecuteOneJobQueueJob();
     CallLoopHook(kUIScreenSpaceCameraRenderHook);
 }
-template<PlayerLoopHookSlot Slot>
-void CallLoopHookForScreenshot()
-{
-    CallLoopHook(Slot);
-}
 } // namespace
 
 PlayerLoopTimings& GetPlayerLoopTimings()
@@ -394,20 +389,6 @@ void UpdateCursorInsideScreen()
     const bool inside = x >= 0.0f && y >= 0.0f && x <= static_cast<float>(screen->GetWidth()) &&
                         y <= static_cast<float>(screen->GetHeight());
     screen->SetCursorInsideScreen(inside);
-}
-
-void InstallScreenshotRenderHooks()
-{
-    ScreenshotRenderHooks& hooks = GetScreenshotRenderHooks();
-    hooks.uiScreenSpaceCameraUpdate = &CallLoopHookForScreenshot<kUIScreenSpaceCameraUpdateHook>;
-    hooks.uiWillRenderCanvases = &CallLoopHookForScreenshot<kUIWillRenderCanvasesHook>;
-    hooks.uiScreenSpaceCameraRender = &CallLoopHookForScreenshot<kUIScreenSpaceCameraRenderHook>;
-    hooks.guiRepaint = &CallLoopHookForScreenshot<kGUIRepaintHook>;
-    hooks.uiRenderOverlays = &CallLoopHookForScreenshot<kUIRenderOverlaysHook>;
-    // A camera rendered on request lays out the screen-space canvases through the same slots.
-    StandaloneRenderHooks& standalone = GetStandaloneRenderHooks();
-    standalone.uiScreenSpaceCameraUpdate = &CallLoopHookForScreenshot<kUIScreenSpaceCameraUpdateHook>;
-    standalone.uiWillRenderCanvases = &CallLoopHookForScreenshot<kUIWillRenderCanvasesHook>;
 }
 
 void ResetPlayerPresentState()

@@ -18,9 +18,5 @@ void PlayerPresentFrame();
 void PlayerPresentIfPending(bool presentsAtEnd);
 // Tells the screen whether the mouse position lies on it.
 void UpdateCursorInsideScreen();
-// Hands the screenshot path the canvas and GUI hooks it runs around each tile's cameras; they
-// call the loop's slots when they run, so hooks set later take part too. The canvas hooks of the
-// cameras' explicit renders are filled the same way. Engine initialisation.
-void InstallScreenshotRenderHooks();
 // After a screen resolution change the first frame is presented right after rendering again.
 void ResetPlayerPresentState();

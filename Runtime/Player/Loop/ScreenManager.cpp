@@ -1,17 +1,19 @@
 #include "Runtime/Player/Loop/ScreenManager.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include <iterator>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Player/Loop/LowerResBlitTexture.h"
 
+ORLEN_DEFINE_HOOK_SLOT(ScreenManagerFactory, ScreenManagerFactory)
+ORLEN_DEFINE_HOOK_SLOT(AttemptDeviceRotationCallback, AttemptDeviceRotationCallback)
+
 namespace
 {
-ScreenManagerFactory gScreenManagerFactory = nullptr;
 ScreenManager* gScreenManager = nullptr;
 // The factory's object is the factory's to allocate; ours comes from the memory manager.
 bool gScreenManagerIsOwnLeastForm = false;
-void (*gAttemptDeviceRotation)() = nullptr;
 } // namespace
 
 TextureID BindNativeToScreenBlitTexture(intptr_t nativeTexture, int width, int height, int renderingAPI)
@@ -62,15 +64,10 @@ void ScreenManager::SetAllowedAutorotation(int bit, bool allowed)
         m_AllowedOrientations |= bit;
     else
         m_AllowedOrientations &= ~bit;
-    if (gAttemptDeviceRotation != nullptr)
-        gAttemptDeviceRotation();
+    if (AttemptDeviceRotationCallback attempt = GetAttemptDeviceRotationCallback())
+        attempt();
 }
 
-void SetAttemptDeviceRotationCallback(void (*callback)())
-{
-    gAttemptDeviceRotation = callback;
-}
-AttemptDeviceRotationCallback GetAttemptDeviceRotationCallback() { return gAttemptDeviceRotation; }
 
 void ReleaseCursorState(ScreenManager& manager, bool flag)
 {
@@ -79,19 +76,13 @@ void ReleaseCursorState(ScreenManager& manager, bool flag)
         manager.SetPlatformFlag1(false);
 }
 
-void SetScreenManagerFactory(ScreenManagerFactory factory)
-{
-    gScreenManagerFactory = factory;
-}
-ScreenManagerFactory GetScreenManagerFactory() { return gScreenManagerFactory; }
-
 void CreateScreenManager()
 {
     if (gScreenManager != nullptr)
         return;
-    if (gScreenManagerFactory != nullptr)
+    if (GetScreenManagerFactory() != nullptr)
     {
-        gScreenManager = gScreenManagerFactory();
+        gScreenManager = GetScreenManagerFactory()();
         gScreenManagerIsOwnLeastForm = false;
         return;
     }

@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Textures/Decoding/ImageDecoder.h"
 #include "Runtime/Graphics/Textures/Image/OwnedImage.h"
 #include "Runtime/Player/Services/GfxDeviceServices.h"
+#include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include "Runtime/Player/Services/ScreenshotScene.h"
 
 namespace
@@ -87,12 +88,6 @@ bool TextureStillExists(int instanceID)
     return FindInstanceIDInMap(instanceID) != nullptr;
 }
 
-void RunScreenshotHook(void (*hook)())
-{
-    if (hook != nullptr)
-        hook();
-}
-
 // s × s renders, each with the cameras shifted by a sub-pixel offset, interleaved into one image.
 ScreenshotImage* CaptureSuperSized(IScreenshotScene& scene, IGfxDeviceServices& device, int width, int height, int superSize)
 {
@@ -124,7 +119,7 @@ ScreenshotImage* CaptureSuperSized(IScreenshotScene& scene, IGfxDeviceServices& 
     scene.GetGlobalAnisoLimits(anisoMinimum, anisoMaximum);
     scene.SetGlobalAnisoLimits(16, 16);
 
-    const ScreenshotRenderHooks& hooks = GetScreenshotRenderHooks();
+    const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     for (int j = 0; j < superSize; ++j)
     {
         for (int k = 0; k < superSize; ++k)
@@ -152,12 +147,12 @@ ScreenshotImage* CaptureSuperSized(IScreenshotScene& scene, IGfxDeviceServices& 
                 }
                 scene.SetProjectionMatrix(camera.instanceID, projection);
             }
-            RunScreenshotHook(hooks.uiScreenSpaceCameraUpdate);
-            RunScreenshotHook(hooks.uiWillRenderCanvases);
-            RunScreenshotHook(hooks.uiScreenSpaceCameraRender);
+            hooks.Call(kUIScreenSpaceCameraUpdateHook);
+            hooks.Call(kUIWillRenderCanvasesHook);
+            hooks.Call(kUIScreenSpaceCameraRenderHook);
             scene.RenderCameras();
-            RunScreenshotHook(hooks.guiRepaint);
-            RunScreenshotHook(hooks.uiRenderOverlays);
+            hooks.Call(kGUIRepaintHook);
+            hooks.Call(kUIRenderOverlaysHook);
 
             device.ReadPixelsRGBA32(0, 0, width, height, tile.pixels.data());
             for (int y = 0; y < height; ++y)

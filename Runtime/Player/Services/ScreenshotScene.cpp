@@ -3,8 +3,3 @@
 
 ORLEN_DEFINE_INTERFACE_SLOT(IScreenshotScene)
 
-ScreenshotRenderHooks& GetScreenshotRenderHooks()
-{
-    static constinit ScreenshotRenderHooks hooks;
-    return hooks;
-}

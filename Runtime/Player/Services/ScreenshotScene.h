@@ -41,15 +41,3 @@ public:
 IScreenshotScene* GetIScreenshotScene();
 void SetIScreenshotScene(IScreenshotScene* scene);
 
-// The canvas and GUI steps that a supersized capture runs around each tile's cameras, as the
-// frame's render step does; the player loop hands over its hooks. Unset ones are skipped.
-struct ScreenshotRenderHooks
-{
-    void (*uiScreenSpaceCameraUpdate)() = nullptr;
-    void (*uiWillRenderCanvases)() = nullptr;
-    void (*uiScreenSpaceCameraRender)() = nullptr;
-    void (*guiRepaint)() = nullptr;
-    void (*uiRenderOverlays)() = nullptr;
-};
-
-ScreenshotRenderHooks& GetScreenshotRenderHooks();

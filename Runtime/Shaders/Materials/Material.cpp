@@ -1,4 +1,5 @@
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Files/Loading/Unloading/GarbageCollector.h"
 #include <cstring>
 #include <string>
@@ -18,7 +19,6 @@
 namespace
 {
 Orlen::Material* s_DefaultMaterial = nullptr;
-Orlen::ProceduralMaterialCloner s_ProceduralMaterialCloner = nullptr;
 // Procedural materials copy themselves through their own library.
 constexpr int kProceduralMaterialClassID = kClassProceduralMaterial;
 Orlen::Material* s_ErrorMaterial = nullptr;
@@ -74,6 +74,8 @@ struct SavedGlobalKeywords
 
 namespace Orlen
 {
+ORLEN_DEFINE_HOOK_SLOT(ProceduralMaterialCloner, ProceduralMaterialCloner)
+
 Material::Material(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
 
 Material::~Material()
@@ -502,8 +504,8 @@ Material* Material::GetInstanceForRenderer(Material* material, int rendererInsta
     if (material->m_OwnerRenderer == rendererInstanceID)
         return material;
     material->EnsurePropertySheet();
-    Material* copy = material->GetClassID() == kProceduralMaterialClassID && s_ProceduralMaterialCloner != nullptr
-                         ? s_ProceduralMaterialCloner(*material)
+    Material* copy = material->GetClassID() == kProceduralMaterialClassID && GetProceduralMaterialCloner() != nullptr
+                         ? GetProceduralMaterialCloner()(*material)
                          : NewMaterialFromCode();
     copy->SetName((std::string(material->GetName()) + " (Instance)").c_str());
     copy->m_Shader = material->m_Shader;
@@ -522,9 +524,6 @@ Material* Material::GetInstanceForRenderer(Material* material, int rendererInsta
     copy->m_StateKeysStale = material->m_StateKeysStale;
     return copy;
 }
-
-void SetProceduralMaterialCloner(ProceduralMaterialCloner cloner) { s_ProceduralMaterialCloner = cloner; }
-ProceduralMaterialCloner GetProceduralMaterialCloner() { return s_ProceduralMaterialCloner; }
 
 Material* GetDefaultMaterial()
 {

@@ -1,17 +1,15 @@
 #include "Runtime/Shaders/Materials/RenderLoopServices.h"
 #include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 
+ORLEN_DEFINE_HOOK_SLOT(ShaderPassQualityFilter, ShaderPassQualityFilter)
+
 namespace
 {
-ShaderPassQualityFilter s_QualityFilter = nullptr;
 }
 
 ORLEN_DEFINE_INTERFACE_SLOT(IGrabPassServices)
 
-void SetShaderPassQualityFilter(ShaderPassQualityFilter filter) { s_QualityFilter = filter; }
-ShaderPassQualityFilter GetShaderPassQualityFilter() { return s_QualityFilter; }
-
 bool IsShaderPassAllowedByQuality(int passIndex, const Orlen::Material* material)
 {
-    return s_QualityFilter == nullptr || s_QualityFilter(passIndex, material);
+    return GetShaderPassQualityFilter() == nullptr || GetShaderPassQualityFilter()(passIndex, material);
 }

@@ -38,11 +38,11 @@ protected:
         GameObject& root = m_Scene->Create("Root");
         m_Scene->Create("Deaf", &root);
         SceneBuilder::Activate(root);
-        SetIPluginMessageReceiver(&m_Receiver);
+        InstallPluginMessageReceiver(&m_Receiver);
     }
     void TearDown() override
     {
-        SetIPluginMessageReceiver(nullptr);
+        InstallPluginMessageReceiver(nullptr);
         m_Scene.reset();
         SceneTestEnvironment::DestroyDispatchTable();
     }
@@ -91,7 +91,7 @@ TEST_F(PluginMessageQueueTest, MessagesAddedDuringThePassAreDeliveredInIt)
 
 TEST_F(PluginMessageQueueTest, InactiveObjectsAndNoReceiverMeanNoDelivery)
 {
-    SetIPluginMessageReceiver(nullptr);
+    InstallPluginMessageReceiver(nullptr);
     m_Queue.Add(Message("Root", "OnAnything"));
     LogCapture log;
     DeliverPluginMessages(m_Queue);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -490,19 +491,18 @@ TEST_F(StandaloneRenderTest, TheCanvasHooksAndTheBeforeExplicitRenderListRunFirs
 {
     Camera& camera = MakeCamera("Explicit");
     gExplicitRenderSteps.clear();
-    StandaloneRenderHooks& hooks = GetStandaloneRenderHooks();
-    hooks.uiScreenSpaceCameraUpdate = &NoteCanvasUpdate;
-    hooks.uiWillRenderCanvases = &NoteCanvasWillRender;
+    SetPlayerLoopHook(kUIScreenSpaceCameraUpdateHook, &NoteCanvasUpdate);
+    SetPlayerLoopHook(kUIWillRenderCanvasesHook, &NoteCanvasWillRender);
     CallbackListRegistry& lists = GetCallbackListRegistry();
     lists.standaloneCameraRender.Register(&NoteBeforeExplicitRender);
     lists.beforeCameraRender.Register(&NoteCameraRender);
     camera.StandaloneRender(kCameraRenderSetTargets, nullptr, std::string());
     // An empty slot is skipped.
-    hooks.uiScreenSpaceCameraUpdate = nullptr;
+    SetPlayerLoopHook(kUIScreenSpaceCameraUpdateHook, nullptr);
     camera.StandaloneRender(kCameraRenderSetTargets, nullptr, std::string());
     lists.standaloneCameraRender.Unregister(&NoteBeforeExplicitRender);
     lists.beforeCameraRender.Unregister(&NoteCameraRender);
-    hooks = StandaloneRenderHooks();
+    SetPlayerLoopHook(kUIWillRenderCanvasesHook, nullptr);
 
     EXPECT_EQ(gExplicitRenderSteps, (std::vector<std::string>{"screen-space canvases", "will render canvases",
                                                                "before explicit render Explicit", "render Explicit",

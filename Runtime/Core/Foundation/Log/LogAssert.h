@@ -81,11 +81,14 @@ LogPreprocessHook GetLogPreprocessHook();
 using LogEntryListener = void (*)(const char* message, const char* text1, const char* text2, int errorNumber,
                                   const char* file, int line, uint32_t mode, int instanceID);
 void SetLogEntryListener(LogEntryListener listener);
+LogEntryListener GetLogEntryListener();
 // The scripts' log callback: (message, processed stack trace, log type, logged on the main thread).
 // It sees every entry before the listener and the console, on the main thread only unless it is
 // installed for any thread; anything it logs itself is dropped.
 using LogCallbackHook = void (*)(const char* message, const char* stackTrace, LogType type, bool onMainThread);
-void SetLogCallbackHook(LogCallbackHook hook, bool anyThread);
+void SetLogCallbackHook(LogCallbackHook hook);
+// Whether the callback hears entries logged on other threads too (default: the main thread's only).
+void SetLogCallbackOnAnyThread(bool anyThread);
 LogCallbackHook GetLogCallbackHook();
 void SetConsoleOutputHook(ConsoleOutputHook hook);
 ConsoleOutputHook GetConsoleOutputHook();

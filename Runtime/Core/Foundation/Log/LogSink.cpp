@@ -1,17 +1,18 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
-#include "Runtime/Core/Foundation/Threads/Thread.h"
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
+
+// Installed on the main thread before other threads log; other threads read them.
+ORLEN_DEFINE_HOOK_SLOT(LogPreprocessHook, LogPreprocessHook)
+ORLEN_DEFINE_HOOK_SLOT(ConsoleOutputHook, ConsoleOutputHook)
+ORLEN_DEFINE_HOOK_SLOT(LogEntryListener, LogEntryListener)
+ORLEN_DEFINE_HOOK_SLOT(LogCallbackHook, LogCallbackHook)
 
 namespace
 {
-// Installed on the main thread before other threads log; relaxed atomics keep the unsynchronised
-// reads from other threads well-defined without costing anything.
-std::atomic<LogPreprocessHook> s_PreprocessHook{nullptr};
-std::atomic<ConsoleOutputHook> s_ConsoleHook{nullptr};
-std::atomic<LogEntryListener> s_EntryListener{nullptr};
-std::atomic<LogCallbackHook> s_CallbackHook{nullptr};
 std::atomic<bool> s_CallbackOnAnyThread{false};
 
 // Set while this thread formats an entry: anything logged meanwhile (from a hook, or from an
@@ -61,11 +62,6 @@ int ConsoleChannelForMode(uint32_t mode)
     return 0;
 }
 
-void SetLogPreprocessHook(LogPreprocessHook hook) { s_PreprocessHook.store(hook, std::memory_order_relaxed); }
-LogPreprocessHook GetLogPreprocessHook() { return s_PreprocessHook.load(std::memory_order_relaxed); }
-void SetConsoleOutputHook(ConsoleOutputHook hook) { s_ConsoleHook.store(hook, std::memory_order_relaxed); }
-ConsoleOutputHook GetConsoleOutputHook() { return s_ConsoleHook.load(std::memory_order_relaxed); }
-void SetLogEntryListener(LogEntryListener listener) { s_EntryListener.store(listener, std::memory_order_relaxed); }
 
 void LogMessageSink(const char* message, int errorNumber, const char* file, int line, uint32_t mode,
                     int instanceID, int identifier, uint64_t /*extra*/)
@@ -77,7 +73,7 @@ void LogMessageSink(const char* message, int errorNumber, const char* file, int 
 
     const char* messageText = message ? message : "";
     const char* fileName = file ? file : "";
-    LogPreprocessHook hook = s_PreprocessHook.load(std::memory_order_relaxed);
+    LogPreprocessHook hook = GetLogPreprocessHook();
     if (hook == nullptr)
     {
         LogMessageFormatAndDispatch(messageText, "", "", errorNumber, fileName, line, mode, instanceID, identifier);
@@ -101,13 +97,13 @@ void LogMessageFormatAndDispatch(const char* message, const char* text1, const c
     if (t_InsideFormatter)
         return;
     ReentryGuard guard;
-    if (LogCallbackHook callback = s_CallbackHook.load(std::memory_order_relaxed))
+    if (LogCallbackHook callback = GetLogCallbackHook())
     {
         const bool onMainThread = CurrentThreadIsMainThread();
         if (onMainThread || s_CallbackOnAnyThread.load(std::memory_order_relaxed))
             callback(message ? message : "", text1 ? text1 : "", LogTypeForMode(mode), onMainThread);
     }
-    if (LogEntryListener listener = s_EntryListener.load(std::memory_order_relaxed))
+    if (LogEntryListener listener = GetLogEntryListener())
         listener(message ? message : "", text1 ? text1 : "", text2 ? text2 : "", errorNumber, file ? file : "", line, mode,
                  instanceID);
 
@@ -125,7 +121,7 @@ void LogMessageFormatAndDispatch(const char* message, const char* text1, const c
 
 void ConsoleOutput(int channel, const char* format, va_list args)
 {
-    if (ConsoleOutputHook hook = s_ConsoleHook.load(std::memory_order_relaxed))
+    if (ConsoleOutputHook hook = GetConsoleOutputHook())
     {
         va_list hookArgs;
         va_copy(hookArgs, args);
@@ -150,16 +146,7 @@ void PrintfConsole(const char* format, ...)
     va_end(args);
 }
 
-void SetLogCallbackHook(LogCallbackHook hook, bool anyThread)
-{
-    s_CallbackOnAnyThread.store(anyThread, std::memory_order_relaxed);
-    s_CallbackHook.store(hook, std::memory_order_relaxed);
-}
-
-LogCallbackHook GetLogCallbackHook()
-{
-    return s_CallbackHook.load(std::memory_order_relaxed);
-}
+void SetLogCallbackOnAnyThread(bool anyThread) { s_CallbackOnAnyThread.store(anyThread, std::memory_order_relaxed); }
 
 void CleanupLogSink()
 {

@@ -14,10 +14,9 @@ ORLEN_DEFINE_INTERFACE_SLOT(ICameraImageFilters)
 
 #include "Runtime/Core/Foundation/Registration/IAnimation.h"
 
+ORLEN_DEFINE_HOOK_SLOT(SkinMeshJobFunction, SkinMeshJobHook)
+
 namespace
 {
-SkinMeshJobFunction gSkinMeshJobHook = nullptr;
 }
 
-SkinMeshJobFunction GetSkinMeshJobHook() { return gSkinMeshJobHook; }
-void SetSkinMeshJobHook(SkinMeshJobFunction function) { gSkinMeshJobHook = function; }

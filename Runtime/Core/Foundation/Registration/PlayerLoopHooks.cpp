@@ -1,11 +1,31 @@
 #include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
+#include "Runtime/Core/Foundation/Registration/SeamCensus.h"
+#include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
 {
 constinit PlayerLoopHooks gPlayerLoopHooks;
+const SeamCensusRegistration gPlayerLoopHooksCensus("PlayerLoopHooks", __FILE__, SeamKind::kRegistry);
+} // namespace
+
+const PlayerLoopHooks& GetPlayerLoopHooks() { return gPlayerLoopHooks; }
+
+PlayerLoopHook GetPlayerLoopHook(PlayerLoopHookSlot slot) { return gPlayerLoopHooks.slots[slot]; }
+
+void SetPlayerLoopHook(PlayerLoopHookSlot slot, PlayerLoopHook hook)
+{
+    ORLEN_ASSERT_MAIN_THREAD();
+    gPlayerLoopHooks.slots[slot] = hook;
 }
 
-PlayerLoopHooks& GetPlayerLoopHooks()
+void ClearPlayerLoopHook(PlayerLoopHookSlot slot, PlayerLoopHook hook)
 {
-    return gPlayerLoopHooks;
+    if (GetPlayerLoopHook(slot) == hook)
+        SetPlayerLoopHook(slot, nullptr);
+}
+
+void ClearPlayerLoopHooksForTesting()
+{
+    ORLEN_ASSERT_MAIN_THREAD();
+    gPlayerLoopHooks = PlayerLoopHooks();
 }

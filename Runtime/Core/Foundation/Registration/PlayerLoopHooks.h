@@ -1,9 +1,10 @@
 #pragma once
 
-// The optional steps that modules plug into the frame: 42 plain function slots, all empty until a
-// module's class initialiser, static-module initialiser or start-up initialiser fills its own on
-// the main thread during start-up. The frame reads a slot when it reaches it and skips an empty
-// one, so an absent module costs one load and test.
+// The optional steps that modules plug into the frame: 42 plain function slots, all empty until the
+// player's composition (or a module's own initialiser) fills them on the main thread during
+// start-up, through SetPlayerLoopHook only. The frame reads a slot when it reaches it and skips an
+// empty one, so an absent module costs one load and test. The array is one registry seam of the
+// seam census ("PlayerLoopHooks"), with a composition row for every slot that is filled.
 using PlayerLoopHook = void (*)();
 
 enum PlayerLoopHookSlot : int
@@ -58,7 +59,7 @@ struct PlayerLoopHooks
 {
     PlayerLoopHook slots[kPlayerLoopHookCount] = {};
 
-    PlayerLoopHook& operator[](PlayerLoopHookSlot slot) { return slots[slot]; }
+    PlayerLoopHook operator[](PlayerLoopHookSlot slot) const { return slots[slot]; }
     // Calls the slot's function when it is set.
     void Call(PlayerLoopHookSlot slot) const
     {
@@ -67,4 +68,11 @@ struct PlayerLoopHooks
     }
 };
 
-PlayerLoopHooks& GetPlayerLoopHooks();
+const PlayerLoopHooks& GetPlayerLoopHooks();
+PlayerLoopHook GetPlayerLoopHook(PlayerLoopHookSlot slot);
+// The one way to fill or clear a slot: main thread only (checked).
+void SetPlayerLoopHook(PlayerLoopHookSlot slot, PlayerLoopHook hook);
+// Clears the slot only while it still holds this function.
+void ClearPlayerLoopHook(PlayerLoopHookSlot slot, PlayerLoopHook hook);
+// Every slot empty again (tests).
+void ClearPlayerLoopHooksForTesting();

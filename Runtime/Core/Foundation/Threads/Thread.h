@@ -81,6 +81,8 @@ private:
 void RecordMainThreadID();
 pthread_t GetCurrentThreadID();
 bool CurrentThreadIsMainThread();
+// Whether RecordMainThreadID has run (before it, start-up code runs on the one thread there is).
+bool IsMainThreadRecorded();
 // The engine-side name of the calling thread ("" when it has none): the full name, not the cut one.
 const char* GetCurrentThreadName();
 // Names the calling thread after thread (the thread routine calls it): the engine keeps the full

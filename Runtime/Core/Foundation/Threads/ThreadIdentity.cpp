@@ -14,6 +14,8 @@ void RecordMainThreadID()
 
 pthread_t GetCurrentThreadID() { return pthread_self(); }
 
+bool IsMainThreadRecorded() { return s_MainThreadRecorded; }
+
 bool CurrentThreadIsMainThread()
 {
     return s_MainThreadRecorded && pthread_equal(s_MainThread, pthread_self()) != 0;

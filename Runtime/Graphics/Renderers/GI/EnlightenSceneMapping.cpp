@@ -1,10 +1,12 @@
 #include "Runtime/Graphics/Renderers/GI/EnlightenSceneMapping.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include <algorithm>
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
+ORLEN_DEFINE_HOOK_SLOT(EnlightenSceneMapping*, LightmapSettingsGIData)
+
 namespace
 {
-EnlightenSceneMapping* gLightmapSettingsGIData = nullptr;
 } // namespace
 
 EnlightenSceneMapping::EnlightenSceneMapping()
@@ -279,13 +281,3 @@ GISettings::GISettings()
 {
 }
 
-EnlightenSceneMapping* GetLightmapSettingsGIData()
-{
-    return gLightmapSettingsGIData;
-}
-
-void SetLightmapSettingsGIData(EnlightenSceneMapping* mapping)
-{
-    ORLEN_ASSERT_MAIN_THREAD();
-    gLightmapSettingsGIData = mapping;
-}

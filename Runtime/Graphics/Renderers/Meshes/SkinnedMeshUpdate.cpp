@@ -2,6 +2,7 @@
 // then skinned on the device or by a geometry job writing the output vertex buffer; and the cloth
 // variant, whose CPU result the physics module's cloth overwrites.
 #include <algorithm>
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -18,6 +19,8 @@
 #include "Runtime/Graphics/Meshes/Skinning/SkinMeshInfo.h"
 #include "Runtime/Graphics/Renderers/Meshes/SkinnedMeshRenderer.h"
 
+ORLEN_DEFINE_INTERFACE_SLOT(ISkinnedMeshSettings)
+
 static_assert(offsetof(SkinMeshInfo, output) == 0, "the device writes a geometry job's output at the start of its user data");
 
 namespace
@@ -30,7 +33,6 @@ constexpr int kDefaultBonesPerVertex = 4;
 constexpr size_t kStackJobRecordBytes = 1984;
 static_assert(sizeof(GeometryJobInstruction) == 80, "a geometry job record is 80 bytes");
 
-ISkinnedMeshSettings* gSkinnedMeshSettings = nullptr;
 
 SkinnedMeshListNode& SkinnedMeshRendererListHead()
 {
@@ -44,7 +46,7 @@ SkinnedMeshListNode& SkinnedMeshRendererListHead()
 int BonesPerVertexOf(int quality)
 {
     if (quality == 0)
-        quality = gSkinnedMeshSettings != nullptr ? gSkinnedMeshSettings->GetQualityBlendWeights() : kDefaultBonesPerVertex;
+        quality = GetISkinnedMeshSettings() != nullptr ? GetISkinnedMeshSettings()->GetQualityBlendWeights() : kDefaultBonesPerVertex;
     return quality <= 1 ? 1 : quality < 4 ? 2 : 4;
 }
 
@@ -72,16 +74,6 @@ SkinnedMeshListNode& GetSkinnedMeshRendererList()
 int CountSkinnedMeshRenderers()
 {
     return CountInList(SkinnedMeshRendererListHead());
-}
-
-void SetISkinnedMeshSettings(ISkinnedMeshSettings* settings)
-{
-    gSkinnedMeshSettings = settings;
-}
-
-ISkinnedMeshSettings* GetISkinnedMeshSettings()
-{
-    return gSkinnedMeshSettings;
 }
 
 // Preparing -------------------------------------------------------------------------------------

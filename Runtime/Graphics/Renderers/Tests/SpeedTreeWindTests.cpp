@@ -59,13 +59,13 @@ TEST_F(SpeedTreeWindTest, StartUpRegistersTheSeventeenNamesInOrderAndInstallsThe
     const auto& ids = GetSpeedTreeWindPropertyIDs();
     for (int i = 0; i < kSpeedTreeWindPropertyCount; ++i)
         EXPECT_EQ(ids[size_t(i)], FastPropertyName::Init(expected[i])) << expected[i];
-    EXPECT_EQ(GetPlayerLoopHooks().slots[kSpeedTreeWindHook], &SpeedTreeWindHook);
+    EXPECT_EQ(GetPlayerLoopHook(kSpeedTreeWindHook), &SpeedTreeWindHook);
     ASSERT_NE(GetSpeedTreeWindManager(), nullptr);
     // Over empty lists the hook only samples the sources.
     GetPlayerLoopHooks().Call(kSpeedTreeWindHook);
     EXPECT_TRUE(GetSpeedTreeWindManager()->GetGlobalWinds().empty());
     CleanupSpeedTreeWind();
-    EXPECT_EQ(GetPlayerLoopHooks().slots[kSpeedTreeWindHook], nullptr);
+    EXPECT_EQ(GetPlayerLoopHook(kSpeedTreeWindHook), nullptr);
     EXPECT_EQ(GetSpeedTreeWindManager(), nullptr);
 }
 

@@ -175,7 +175,7 @@ void NoteModuleCleanup() { NoteLife("modules:cleanup"); }
 
 void InstallLifeRecorders()
 {
-    SetIPlayerGfxDevice(&gLifeDevice);
+    InstallPlayerGfxDevice(&gLifeDevice);
     SetIPlayerRendering(&gLifeRendering);
     SetIPlayerShaders(&gLifeShaders);
     SetIPlayerPlatform(&gLifePlatform);

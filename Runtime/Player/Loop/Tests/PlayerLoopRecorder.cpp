@@ -14,7 +14,7 @@ void RecordHookCall()
 template<int... Slots>
 void SetRecordingHooks(std::integer_sequence<int, Slots...>)
 {
-    ((GetPlayerLoopHooks().slots[Slots] = &RecordHookCall<Slots>), ...);
+    (SetPlayerLoopHook(PlayerLoopHookSlot(Slots), &RecordHookCall<Slots>), ...);
 }
 } // namespace
 
@@ -36,7 +36,7 @@ void SetRecordingPlayerLoopHooks()
 
 void ClearPlayerLoopHooks()
 {
-    GetPlayerLoopHooks() = PlayerLoopHooks();
+    ClearPlayerLoopHooksForTesting();
 }
 
 bool RecordingGfxDevice::HandleInvalidState()

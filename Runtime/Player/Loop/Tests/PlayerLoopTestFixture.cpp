@@ -48,7 +48,7 @@ void PlayerLoopTest::SetUp()
     Object::AllocateInstanceIDAndRegister(m_DelayedCalls);
     SetManagerInSlot(kDelayedCallManagerSlot, m_DelayedCalls);
 
-    SetIPlayerGfxDevice(&m_Device);
+    InstallPlayerGfxDevice(&m_Device);
     SetIPlayerRendering(&m_Rendering);
     SetISceneRendering(&m_SceneRendering);
     SetIPlayerShaders(&m_Shaders);
@@ -77,7 +77,7 @@ void PlayerLoopTest::TearDown()
     SetIPlayerShaders(nullptr);
     SetISceneRendering(nullptr);
     SetIPlayerRendering(nullptr);
-    SetIPlayerGfxDevice(nullptr);
+    InstallPlayerGfxDevice(nullptr);
     for (Object* manager : {static_cast<Object*>(m_DelayedCalls), static_cast<Object*>(m_BuildSettings),
                             static_cast<Object*>(m_Input), static_cast<Object*>(m_Time)})
         DestroyObject(manager);

@@ -135,7 +135,7 @@ TEST_F(PlayerLoopTest, AStoppedTimeScaleRunsTheZeroTimeScaleHookAndNoFixedSteps)
 TEST_F(PlayerLoopTest, ARecursiveCallIsRefusedAndLeavesTheOuterFrameRunning)
 {
     WarmUp();
-    GetPlayerLoopHooks()[kLoopEnteredHook] = &EnterPlayerLoopAgain;
+    SetPlayerLoopHook(kLoopEnteredHook, &EnterPlayerLoopAgain);
     gRecursionsLeft = 1;
     LogCapture capture;
     RunFrame(0.05);
@@ -280,17 +280,3 @@ TEST_F(PlayerLoopTest, AStereoscopicScreenDrawsTheGUIForEachEye)
     EXPECT_EQ(PlayerEventLog(), expected);
 }
 
-TEST_F(PlayerLoopTest, TheScreenshotPathCallsTheLoopsCanvasAndGUIHooks)
-{
-    InstallScreenshotRenderHooks();
-    const ScreenshotRenderHooks& hooks = GetScreenshotRenderHooks();
-    for (void (*hook)() : {hooks.uiScreenSpaceCameraUpdate, hooks.uiWillRenderCanvases, hooks.uiScreenSpaceCameraRender,
-                           hooks.guiRepaint, hooks.uiRenderOverlays})
-        hook();
-    EXPECT_EQ(PlayerEventLog(), (Events{"hook:15", "hook:16", "hook:12", "hook:40", "hook:13"}));
-    // An empty slot is skipped.
-    ClearPlayerLoopHooks();
-    hooks.guiRepaint();
-    EXPECT_EQ(PlayerEventLog().size(), 5u);
-    GetScreenshotRenderHooks() = ScreenshotRenderHooks();
-}

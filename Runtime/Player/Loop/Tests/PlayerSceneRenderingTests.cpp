@@ -80,8 +80,8 @@ TEST_F(PlayerSceneRenderingTest, ARendererEnabledInOneFrameJoinsTheRegistryInThe
     gSceneRenderingTestRenderer->SetEnabled(false);
     SceneBuilder::Activate(gameObject);
     WarmUp();
-    GetPlayerLoopHooks()[kPhysicsFrameEndHook] = &RecordBeforeRendererUpdate;
-    GetPlayerLoopHooks()[kGIUpdateHook] = &RecordAfterRendererUpdateAndEnable;
+    SetPlayerLoopHook(kPhysicsFrameEndHook, &RecordBeforeRendererUpdate);
+    SetPlayerLoopHook(kGIUpdateHook, &RecordAfterRendererUpdateAndEnable);
 
     gSceneRenderingEnableInGIHook = true;
     RunFrame();

@@ -64,8 +64,8 @@ TEST_F(PlayerShadersFrame, AShaderQueuedDuringTheFrameIsRepairedAtItsEnd)
     m_Shader = MakePlainShader("Queued");
     ASSERT_TRUE(m_Shader->IsSupported());
     s_QueuedDuringFrame = m_Shader;
-    GetPlayerLoopHooks()[kDirectorStage0Hook] = &QueueShaderForTheErrorShader;
-    GetPlayerLoopHooks()[kAfterEndOfFrameCallsHook] = &NoteSupportBeforeFrameEnd;
+    SetPlayerLoopHook(kDirectorStage0Hook, &QueueShaderForTheErrorShader);
+    SetPlayerLoopHook(kAfterEndOfFrameCallsHook, &NoteSupportBeforeFrameEnd);
     RunFrame();
     // Queued in the update, still itself when the frame's end-of-frame calls ran, switched after.
     EXPECT_TRUE(s_SupportedBeforeFrameEnd);
@@ -73,7 +73,7 @@ TEST_F(PlayerShadersFrame, AShaderQueuedDuringTheFrameIsRepairedAtItsEnd)
     EXPECT_EQ(m_Shader->GetParsedShader(), Shader::GetSharedErrorParsedShader());
 
     // Nothing queued: the next frame leaves a new shader alone.
-    GetPlayerLoopHooks()[kDirectorStage0Hook] = nullptr;
+    SetPlayerLoopHook(kDirectorStage0Hook, nullptr);
     Shader* untouched = MakePlainShader("Untouched");
     s_QueuedDuringFrame = untouched;
     RunFrame();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -152,7 +153,9 @@ protected:
     void TearDown() override
     {
         WaitForScreenshotWriter();
-        GetScreenshotRenderHooks() = ScreenshotRenderHooks();
+        for (PlayerLoopHookSlot slot : {kUIScreenSpaceCameraUpdateHook, kUIWillRenderCanvasesHook, kUIScreenSpaceCameraRenderHook,
+                                        kGUIRepaintHook, kUIRenderOverlaysHook})
+            SetPlayerLoopHook(slot, nullptr);
         FilesTest::TearDown();
     }
     std::string Capture(const char* name, int superSize)
@@ -231,12 +234,12 @@ TEST_F(ScreenshotTest, SupersizeTwoInterleavesFourShiftedPassesAndPutsEverything
     scene.m_Textures[mipMapped->GetInstanceID()].mipMaps = true;
     scene.m_Textures[mipMapped->GetInstanceID()].bias = 0.5f;
     scene.m_Textures[plain->GetInstanceID()].bias = 0.25f;
-    ScreenshotRenderHooks& hooks = GetScreenshotRenderHooks();
-    hooks.uiScreenSpaceCameraUpdate = [] { RecordHook("update"); };
-    hooks.uiWillRenderCanvases = [] { RecordHook("will render"); };
-    hooks.uiScreenSpaceCameraRender = [] { RecordHook("canvas render"); };
-    hooks.guiRepaint = [] { RecordHook("repaint"); };
-    hooks.uiRenderOverlays = [] { RecordHook("overlays"); };
+    // The loop's canvas and GUI steps run around each tile's cameras.
+    SetPlayerLoopHook(kUIScreenSpaceCameraUpdateHook, [] { RecordHook("update"); });
+    SetPlayerLoopHook(kUIWillRenderCanvasesHook, [] { RecordHook("will render"); });
+    SetPlayerLoopHook(kUIScreenSpaceCameraRenderHook, [] { RecordHook("canvas render"); });
+    SetPlayerLoopHook(kGUIRepaintHook, [] { RecordHook("repaint"); });
+    SetPlayerLoopHook(kUIRenderOverlaysHook, [] { RecordHook("overlays"); });
 
     const std::string path = Capture("super.png", 2);
 
