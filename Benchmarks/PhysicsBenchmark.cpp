@@ -48,7 +48,7 @@ struct PhysicsBench
         manager = static_cast<PhysicsManager*>(CreateObjectOfClass(kClassPhysicsManager, 0, kMemDefault, kCreateObjectDefault));
         SetManagerInSlot(kPhysicsManagerSlot, manager);
         manager->AwakeAfterLoad(0);
-        CreatePhysXRaycast();
+        SetIRaycast(GetPhysXRaycast());
         time = std::make_unique<SteppedTimeManager>();
     }
 

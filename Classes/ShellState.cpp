@@ -2,12 +2,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include "Classes/ShellEngine.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
+
+// Tests end the shell without ending their process.
+ORLEN_DEFINE_TEST_HOOK(ShellExitHandler, ShellExitHandler)
+// The engine the shell drives, set by the player program around the shell's main.
+ORLEN_DEFINE_HOOK_SLOT(ShellEngine*, ShellEngine)
 
 namespace
 {
 ShellState g_ShellState;
-ShellExitHandler g_ShellExitHandler = nullptr;
-ShellEngine* g_ShellEngine = nullptr;
 }
 
 ShellState& GetShellState() { return g_ShellState; }
@@ -19,13 +23,12 @@ std::string& OrlenAppControllerClassName()
     return name;
 }
 
-void SetShellExitHandlerForTesting(ShellExitHandler handler) { g_ShellExitHandler = handler; }
 
 void OrlenShellExit(int status)
 {
     std::fflush(stdout);
-    if (g_ShellExitHandler != nullptr)
-        g_ShellExitHandler(status);
+    if (ShellExitHandler handler = GetShellExitHandler())
+        handler(status);
     else
         std::exit(status);
 }
@@ -37,5 +40,3 @@ void ShellPrintLine(const char* text)
     std::fflush(stdout);
 }
 
-void SetShellEngine(ShellEngine* engine) { g_ShellEngine = engine; }
-ShellEngine* GetShellEngine() { return g_ShellEngine; }

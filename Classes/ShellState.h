@@ -27,6 +27,7 @@ std::string& OrlenAppControllerClassName();
 
 // Ends the process with the status. Tests install a recorder; the default is std::exit.
 using ShellExitHandler = void (*)(int status);
+ShellExitHandler GetShellExitHandler();
 void SetShellExitHandlerForTesting(ShellExitHandler handler);
 void OrlenShellExit(int status);
 

@@ -26,7 +26,7 @@ void RakSleep(uint32_t milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-void SetTimeSourceForTests(TimeSource source)
+void SetTimeSourceForTesting(TimeSource source)
 {
     g_TimeSource.store(source, std::memory_order_release);
 }

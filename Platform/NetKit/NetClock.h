@@ -12,5 +12,5 @@ void RakSleep(uint32_t milliseconds);
 
 // Test hook: the clock reads this function instead (null restores the monotonic clock).
 using TimeSource = Time (*)();
-void SetTimeSourceForTests(TimeSource source);
+void SetTimeSourceForTesting(TimeSource source);
 } // namespace RakNet

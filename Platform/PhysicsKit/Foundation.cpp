@@ -76,7 +76,7 @@ bool CheckPose(const PxTransform& pose, const char* call)
     return false;
 }
 
-void SetKitFaultsForTests(const KitFaults& faults) { gFaults = faults; }
+void SetKitFaultsForTesting(const KitFaults& faults) { gFaults = faults; }
 } // namespace physicskit
 
 namespace physx

@@ -11,5 +11,5 @@ struct KitFaults
     bool failCooking = false;
 };
 
-void SetKitFaultsForTests(const KitFaults& faults);
+void SetKitFaultsForTesting(const KitFaults& faults);
 } // namespace physicskit

@@ -1,4 +1,5 @@
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,9 @@
 #include "Runtime/Mono/Core/Invocation/ScriptingInvocation.h"
 #include "Runtime/Player/Settings/PlayerSettings.h"
 
+ORLEN_DEFINE_HOOK_SLOT(PlayerPauseQuery, PlayerPauseQuery)
+ORLEN_DEFINE_TEST_HOOK(AudioManager::ConfigurationChangedHandler, ConfigurationChangedTestHandler)
+
 namespace
 {
 constexpr const char* kAudioManagerFile = "Runtime/Audio/AudioManager";
@@ -34,8 +38,6 @@ constexpr int kMaxNestedConfigurationChanges = 2;
 constexpr uint32_t kHostFlagRunning = 1u << 0;
 constexpr uint32_t kHostFlagPlayerPaused = 1u << 1;
 
-AudioManager::ConfigurationChangedHandler g_ConfigurationChangedHandler = &AudioManager::InvokeManagedConfigurationChanged;
-AudioManager::PlayerPauseQuery g_PlayerPauseQuery = nullptr;
 
 // The 8-byte record the iOS output takes as driver data: the audio session's category and
 // whether other apps' audio may mix in.
@@ -336,7 +338,8 @@ void AudioManager::Update()
     HostState& host = GetAudioHostState();
     host.sampleRate = uint32_t(SoftwareRate(m_System));
     uint32_t flags = host.flags.load() | kHostFlagRunning;
-    const bool playerPaused = g_PlayerPauseQuery != nullptr && g_PlayerPauseQuery() != 0;
+    const PlayerPauseQuery pauseQuery = GetPlayerPauseQuery();
+    const bool playerPaused = pauseQuery != nullptr && pauseQuery() != 0;
     flags = playerPaused ? (flags | kHostFlagPlayerPaused) : (flags & ~kHostFlagPlayerPaused);
     host.flags = flags;
 
@@ -604,9 +607,15 @@ void AudioManager::ReloadAudioSystem()
     DeliverConfigurationChanged();
 }
 
-void AudioManager::SetConfigurationChangedHandler(ConfigurationChangedHandler handler)
+void AudioManager::SetConfigurationChangedHandlerForTesting(ConfigurationChangedHandler handler)
 {
-    g_ConfigurationChangedHandler = handler != nullptr ? handler : &AudioManager::InvokeManagedConfigurationChanged;
+    SetConfigurationChangedTestHandlerForTesting(handler);
+}
+
+AudioManager::ConfigurationChangedHandler AudioManager::GetConfigurationChangedHandler()
+{
+    ConfigurationChangedHandler handler = GetConfigurationChangedTestHandler();
+    return handler != nullptr ? handler : &AudioManager::InvokeManagedConfigurationChanged;
 }
 
 void AudioManager::InvokeManagedConfigurationChanged(bool deviceWasChanged)
@@ -621,15 +630,6 @@ void AudioManager::InvokeManagedConfigurationChanged(bool deviceWasChanged)
     invocation.InvokeWithOptions(&exception, 0);
 }
 
-void AudioManager::SetPlayerPauseQuery(PlayerPauseQuery query)
-{
-    g_PlayerPauseQuery = query;
-}
-
-AudioManager::PlayerPauseQuery AudioManager::GetPlayerPauseQuery()
-{
-    return g_PlayerPauseQuery;
-}
 
 void AudioManager::DeliverConfigurationChanged()
 {
@@ -639,7 +639,7 @@ void AudioManager::DeliverConfigurationChanged()
     const bool deviceWasChanged = m_DeviceWasChanged != 0;
     m_DeviceWasChanged = 0;
     if (m_ConfigurationChangedDepth++ < kMaxNestedConfigurationChanges)
-        g_ConfigurationChangedHandler(deviceWasChanged);
+        GetConfigurationChangedHandler()(deviceWasChanged);
     else
         ErrorString("It appears that OnAudioConfigurationChanged is being called recursively and therefore the calls have been "
                     "aborted after two recursions. Use the deviceWasChanged argument to only call AudioSettings.SetConfiguration "

@@ -149,12 +149,9 @@ public:
     // Scripts hear of a reconfigured audio system through this; the managed AudioSettings class by
     // default.
     using ConfigurationChangedHandler = void (*)(bool deviceWasChanged);
-    static void SetConfigurationChangedHandler(ConfigurationChangedHandler handler);
+    static ConfigurationChangedHandler GetConfigurationChangedHandler();
+    static void SetConfigurationChangedHandlerForTesting(ConfigurationChangedHandler handler);
     static void InvokeManagedConfigurationChanged(bool deviceWasChanged);
-    // The player's pause state (0 running), read into the host state each frame; set by the player.
-    using PlayerPauseQuery = int (*)();
-    static void SetPlayerPauseQuery(PlayerPauseQuery query);
-    static PlayerPauseQuery GetPlayerPauseQuery();
 
     static void InitializeClass();
     // Sizes the script arrays again for the current kit format and managed domain.
@@ -213,6 +210,11 @@ private:
     CustomFilterBuffers* m_CustomFilterBuffers = nullptr;
     EffectDefinitionList m_EffectDefinitions;
 };
+
+// The player's pause state (0 running), read into the audio host state each frame; set by the player.
+using PlayerPauseQuery = int (*)();
+PlayerPauseQuery GetPlayerPauseQuery();
+void SetPlayerPauseQuery(PlayerPauseQuery query);
 
 // The manager of slot 3; null before the global managers exist.
 AudioManager* GetAudioManagerPtr();

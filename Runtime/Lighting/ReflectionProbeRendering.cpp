@@ -6,6 +6,7 @@
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Hashes/SpookyHash.h"
 #include "Runtime/Core/Foundation/Math/MatrixQuaternionConversion.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -24,6 +25,8 @@
 // Rendering realtime probes: the request queues, the hidden camera, the pooled work textures, the
 // face renders, the blurred mip chain and the delivery into the probe's texture.
 
+ORLEN_DEFINE_INTERFACE_SLOT(IReflectionProbeCubeRoutines)
+
 namespace
 {
 constexpr uint32_t kProbeObjectHideFlags = 61;
@@ -32,7 +35,6 @@ constexpr int32_t kAllCubeFaces = 63;
 constexpr int kMipMappedProbeShaderLevel = 20;
 
 int gProbeRenderingCount = 0;
-ReflectionProbeCubeRoutines gCubeRoutines;
 
 int32_t CurrentFrame()
 {
@@ -78,15 +80,6 @@ int GetReflectionProbeRenderingCount()
     return gProbeRenderingCount;
 }
 
-void SetReflectionProbeCubeRoutines(const ReflectionProbeCubeRoutines& routines)
-{
-    gCubeRoutines = routines;
-}
-
-const ReflectionProbeCubeRoutines& GetReflectionProbeCubeRoutines()
-{
-    return gCubeRoutines;
-}
 
 void ComputeProbeWorkTextureKey(const ReflectionProbe& probe, uint64_t key[2])
 {
@@ -406,12 +399,13 @@ void ReflectionProbes::BlurProbe(ReflectionProbe& probe, bool secondStep)
 {
     EnsureWorkTextures(probe);
     ProbeWorkTextures* work = probe.workTextures;
-    if (work == nullptr || work->first == nullptr || !work->first->HasMipMap() || gCubeRoutines.copyOrBlur == nullptr)
+    IReflectionProbeCubeRoutines* routines = GetIReflectionProbeCubeRoutines();
+    if (work == nullptr || work->first == nullptr || !work->first->HasMipMap() || routines == nullptr)
         return;
     if (secondStep)
-        gCubeRoutines.copyOrBlur(work->first, work->second, true, kAllCubeFaces, 2, -1, true);
+        routines->CopyOrBlur(work->first, work->second, true, kAllCubeFaces, 2, -1, true);
     else
-        gCubeRoutines.copyOrBlur(work->first, work->second, true, kAllCubeFaces, 1, 1, false);
+        routines->CopyOrBlur(work->first, work->second, true, kAllCubeFaces, 1, 1, false);
 }
 
 void ReflectionProbes::FinishProbe(ReflectionProbe& probe)
@@ -430,8 +424,8 @@ void ReflectionProbes::DeliverProbeResult(ReflectionProbe& probe, ProbeWorkTextu
         return;
     if (RenderTexture* target = ObjectCast<RenderTexture>(probe.targetTexture.Resolve()))
     {
-        if (gCubeRoutines.blend != nullptr)
-            gCubeRoutines.blend(work.first, work.first, target, 1.0f);
+        if (IReflectionProbeCubeRoutines* routines = GetIReflectionProbeCubeRoutines())
+            routines->Blend(work.first, work.first, target, 1.0f);
         if (probe.ownTexture != nullptr)
         {
             DestroyObjectImmediate(probe.ownTexture, true);
@@ -446,8 +440,8 @@ void ReflectionProbes::DeliverProbeResult(ReflectionProbe& probe, ProbeWorkTextu
         probe.ownTexture = CreateProbeRenderTexture(probe, ProbeTexturesHaveMipMaps());
     if (probe.ownTexture == nullptr)
         return;
-    if (gCubeRoutines.blend != nullptr)
-        gCubeRoutines.blend(work.first, work.first, probe.ownTexture, 1.0f);
+    if (IReflectionProbeCubeRoutines* routines = GetIReflectionProbeCubeRoutines())
+        routines->Blend(work.first, work.first, probe.ownTexture, 1.0f);
     probe.ownTextureValid = true;
     probe.queued = false;
     probe.lastFinishedFrame = CurrentFrame();

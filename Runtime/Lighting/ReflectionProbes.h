@@ -253,14 +253,19 @@ RenderTexture* CreateProbeRenderTexture(const ReflectionProbe& probe, bool mipMa
 int GetReflectionProbeRenderingCount();
 
 // The cube-map routines of the render loops above, through which probe renders blur their mip
-// chain and deliver their result; the player installs them at start-up.
-struct ReflectionProbeCubeRoutines
+// chain and deliver their result; the player sets them at start-up. Without them a probe's
+// render is neither blurred nor delivered.
+class IReflectionProbeCubeRoutines
 {
-    int (*copyOrBlur)(Texture* a, Texture* b, bool keepCopy, int faceMask, int firstBlurLevel, int lastLevel, bool finishChain) = nullptr;
-    bool (*blend)(Texture* a, Texture* b, RenderTexture* destination, float t) = nullptr;
+public:
+    virtual int CopyOrBlur(Texture* a, Texture* b, bool keepCopy, int faceMask, int firstBlurLevel, int lastLevel, bool finishChain) = 0;
+    virtual bool Blend(Texture* a, Texture* b, RenderTexture* destination, float t) = 0;
+
+protected:
+    ~IReflectionProbeCubeRoutines() = default;
 };
-void SetReflectionProbeCubeRoutines(const ReflectionProbeCubeRoutines& routines);
-const ReflectionProbeCubeRoutines& GetReflectionProbeCubeRoutines();
+IReflectionProbeCubeRoutines* GetIReflectionProbeCubeRoutines();
+void SetIReflectionProbeCubeRoutines(IReflectionProbeCubeRoutines* routines);
 
 void CreateReflectionProbes();
 void DestroyReflectionProbes();

@@ -421,7 +421,7 @@ void NetworkManager::SendState()
     m_LastSendTime = now;
 }
 
-void NetworkManager::ProcessPacketForTests(RakNet::Packet& packet)
+void NetworkManager::ProcessPacketForTesting(RakNet::Packet& packet)
 {
     m_CurrentPacket = &packet;
     ProcessPacket(RakNet::GetPacketIdentifier(packet.data, packet.length));

@@ -278,7 +278,7 @@ public:
 
     // Test hook: dispatches the packet as the step would one from the peer (not a master
     // server's), without a socket.
-    void ProcessPacketForTests(RakNet::Packet& packet);
+    void ProcessPacketForTesting(RakNet::Packet& packet);
     RakNet::BitStream& GetMessageStream() { return m_Stream; }
 
     // Sends a message to a player: through the proxy, wrapped in a relay, when it is relayed.

@@ -272,24 +272,48 @@ void PhysicsResetInterpolationHook()
 void PhysicsManager::InitializeClass()
 {
     RegisterFieldRename("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
-    CreatePhysXRaycast();
     BringUpPhysicsKit();
-    SetPlayerLoopHook(kPhysicsFixedUpdateHook, &PhysicsFixedUpdateHook);
-    SetPlayerLoopHook(kPhysicsUpdateHook, &PhysicsUpdateHook);
-    SetPlayerLoopHook(kPhysicsZeroTimeScaleHook, &PhysicsZeroTimeScaleHook);
-    SetPlayerLoopHook(kPhysicsFrameEndHook, &PhysicsFrameEndHook);
-    SetPlayerLoopHook(kPhysicsResetInterpolationHook, &PhysicsResetInterpolationHook);
     GetCallbackListRegistry().afterSceneObjectsUnloaded.Register(&PhysicsSceneUnloadCallback);
 }
 
 void PhysicsManager::CleanupClass()
 {
-    for (PlayerLoopHookSlot slot : {kPhysicsFixedUpdateHook, kPhysicsUpdateHook, kPhysicsZeroTimeScaleHook, kPhysicsFrameEndHook,
-                                    kPhysicsResetInterpolationHook})
-        SetPlayerLoopHook(slot, nullptr);
     GetCallbackListRegistry().afterSceneObjectsUnloaded.Unregister(&PhysicsSceneUnloadCallback);
-    DestroyPhysXRaycast();
     ShutDownPhysicsKit();
+}
+
+namespace
+{
+struct PhysicsLoopHook
+{
+    PlayerLoopHookSlot slot;
+    PlayerLoopHook hook;
+};
+constexpr PhysicsLoopHook kPhysicsLoopHooks[] = {
+    {kPhysicsFixedUpdateHook, &PhysicsFixedUpdateHook}, {kPhysicsUpdateHook, &PhysicsUpdateHook},
+    {kPhysicsZeroTimeScaleHook, &PhysicsZeroTimeScaleHook}, {kPhysicsFrameEndHook, &PhysicsFrameEndHook},
+    {kPhysicsResetInterpolationHook, &PhysicsResetInterpolationHook},
+};
+} // namespace
+
+void InstallPhysicsLoopHooks()
+{
+    for (const PhysicsLoopHook& entry : kPhysicsLoopHooks)
+        SetPlayerLoopHook(entry.slot, entry.hook);
+}
+
+void UninstallPhysicsLoopHooks()
+{
+    for (const PhysicsLoopHook& entry : kPhysicsLoopHooks)
+        ClearPlayerLoopHook(entry.slot, entry.hook);
+}
+
+bool ArePhysicsLoopHooksInstalled()
+{
+    for (const PhysicsLoopHook& entry : kPhysicsLoopHooks)
+        if (GetPlayerLoopHook(entry.slot) != entry.hook)
+            return false;
+    return true;
 }
 
 PhysicsManager* GetPhysicsManagerPtr() { return ObjectCast<PhysicsManager>(GetManagerFromSlot(kPhysicsManagerSlot)); }

@@ -184,6 +184,13 @@ private:
 // meshes (-1 for other shapes).
 void ConvertKitRaycastHit(const physx::PxRaycastHit& kitHit, RaycastHit& hit);
 
+// The player loop's five physics steps (fixed step, interpolation, zero time scale, frame end with
+// the cloth, interpolation reset), run on the manager while it exists; the player's composition
+// sets and clears them.
+void InstallPhysicsLoopHooks();
+void UninstallPhysicsLoopHooks();
+bool ArePhysicsLoopHooksInstalled();
+
 // The manager in slot 9, or null.
 PhysicsManager* GetPhysicsManagerPtr();
 PhysicsManager& GetPhysicsManager();

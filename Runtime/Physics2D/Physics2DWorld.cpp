@@ -83,16 +83,30 @@ void CreatePhysics2DWorldState()
     gState->listener = ORLEN_NEW(CollisionListener2D, kMemPhysics2D)();
     gState->filter = ORLEN_NEW(ContactFilter2D, kMemPhysics2D)();
     gState->CreateWorld(0.0f, -9.81f);
+}
+
+void InstallPhysics2DLoopHooks()
+{
     SetPlayerLoopHook(kPhysics2DFixedUpdateHook, &Physics2DFixedUpdateHook);
     SetPlayerLoopHook(kPhysics2DUpdateHook, &Physics2DUpdateHook);
+}
+
+void UninstallPhysics2DLoopHooks()
+{
+    ClearPlayerLoopHook(kPhysics2DFixedUpdateHook, &Physics2DFixedUpdateHook);
+    ClearPlayerLoopHook(kPhysics2DUpdateHook, &Physics2DUpdateHook);
+}
+
+bool ArePhysics2DLoopHooksInstalled()
+{
+    return GetPlayerLoopHook(kPhysics2DFixedUpdateHook) == &Physics2DFixedUpdateHook &&
+           GetPlayerLoopHook(kPhysics2DUpdateHook) == &Physics2DUpdateHook;
 }
 
 void DestroyPhysics2DWorldState()
 {
     if (gState == nullptr)
         return;
-    SetPlayerLoopHook(kPhysics2DFixedUpdateHook, nullptr);
-    SetPlayerLoopHook(kPhysics2DUpdateHook, nullptr);
     gState->DestroyWorld();
     gState->physics = nullptr;
     ORLEN_DELETE(gState->listener, kMemPhysics2D);

@@ -24,10 +24,14 @@ struct Physics2DWorldState
     void ResetWorldIfEmpty();
 };
 
-// Makes the state and its world (gravity (0, -9.81)), records the current 2-D physics module and
-// sets the player loop's two 2-D physics hooks.
+// Makes the state and its world (gravity (0, -9.81)) and records the current 2-D physics module.
 void CreatePhysics2DWorldState();
 void DestroyPhysics2DWorldState();
+// The player loop's two 2-D physics steps, run on the state while it exists; the player's
+// composition sets and clears them.
+void InstallPhysics2DLoopHooks();
+void UninstallPhysics2DLoopHooks();
+bool ArePhysics2DLoopHooksInstalled();
 Physics2DWorldState* GetPhysics2DWorldState();
 // Null without a state.
 b2World* GetPhysics2DWorld();

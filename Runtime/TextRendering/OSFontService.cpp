@@ -1,27 +1,25 @@
 #include "Runtime/TextRendering/OSFontService.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 
 namespace TextRenderingPrivate
 {
-namespace
-{
-OSFontService g_OSFontService;
-}
-
-void SetOSFontService(const OSFontService& service) { g_OSFontService = service; }
-const OSFontService& GetOSFontService() { return g_OSFontService; }
+ORLEN_DEFINE_INTERFACE_SLOT(IOSFontService)
 
 OSFontRecord FindOSFont(const std::string& family, bool bold, bool italic)
 {
-    return g_OSFontService.findFont != nullptr ? g_OSFontService.findFont(family, bold, italic) : OSFontRecord();
+    IOSFontService* service = GetIOSFontService();
+    return service != nullptr ? service->FindFont(family, bold, italic) : OSFontRecord();
 }
 
 std::vector<OSFontRecord> EnumerateOSFonts()
 {
-    return g_OSFontService.enumerateFonts != nullptr ? g_OSFontService.enumerateFonts() : std::vector<OSFontRecord>();
+    IOSFontService* service = GetIOSFontService();
+    return service != nullptr ? service->EnumerateFonts() : std::vector<OSFontRecord>();
 }
 
 std::vector<std::string> GetPlatformFallbackFontNames()
 {
-    return g_OSFontService.fallbackFontNames != nullptr ? g_OSFontService.fallbackFontNames() : std::vector<std::string>();
+    IOSFontService* service = GetIOSFontService();
+    return service != nullptr ? service->FallbackFontNames() : std::vector<std::string>();
 }
 }

@@ -31,12 +31,36 @@ void SetGUIZTestMode(float mode)
         globals->SetFloat(s_ZTestMode, mode);
 }
 
-void UpdateCanvasRectsHook() { gCanvasRegistry->UpdateCanvasRects(); }
-void ScreenSpaceCameraUpdateHook() { gCanvasRegistry->UpdateCameraCanvases(); }
-void WillRenderCanvasesHook() { gCanvasRegistry->WillRenderCanvases(); }
-void WorldSpaceCanvasHook() { gCanvasRegistry->SubmitWorldCanvases(); }
-void ScreenSpaceCameraRenderHook() { gCanvasRegistry->SubmitCameraCanvases(); }
-void RenderOverlaysHook() { gCanvasRegistry->DrawOverlays(); }
+void UpdateCanvasRectsHook()
+{
+    if (gCanvasRegistry != nullptr)
+        gCanvasRegistry->UpdateCanvasRects();
+}
+void ScreenSpaceCameraUpdateHook()
+{
+    if (gCanvasRegistry != nullptr)
+        gCanvasRegistry->UpdateCameraCanvases();
+}
+void WillRenderCanvasesHook()
+{
+    if (gCanvasRegistry != nullptr)
+        gCanvasRegistry->WillRenderCanvases();
+}
+void WorldSpaceCanvasHook()
+{
+    if (gCanvasRegistry != nullptr)
+        gCanvasRegistry->SubmitWorldCanvases();
+}
+void ScreenSpaceCameraRenderHook()
+{
+    if (gCanvasRegistry != nullptr)
+        gCanvasRegistry->SubmitCameraCanvases();
+}
+void RenderOverlaysHook()
+{
+    if (gCanvasRegistry != nullptr)
+        gCanvasRegistry->DrawOverlays();
+}
 void SubmitCanvasesForCamera(Camera& camera) { gCanvasRegistry->SubmitForCamera(camera); }
 
 struct HookSlot
@@ -232,8 +256,6 @@ void CreateCanvasRegistry()
     if (gCanvasRegistry != nullptr)
         return;
     gCanvasRegistry = new CanvasRegistry();
-    for (const HookSlot& hook : kUIHooks)
-        SetPlayerLoopHook(hook.slot, hook.hook);
     GetCallbackListRegistry().standaloneCameraRender.Register(&SubmitCanvasesForCamera);
 }
 
@@ -241,11 +263,29 @@ void DestroyCanvasRegistry()
 {
     if (gCanvasRegistry == nullptr)
         return;
-    for (const HookSlot& hook : kUIHooks)
-        SetPlayerLoopHook(hook.slot, nullptr);
     GetCallbackListRegistry().standaloneCameraRender.Unregister(&SubmitCanvasesForCamera);
     delete gCanvasRegistry;
     gCanvasRegistry = nullptr;
+}
+
+void InstallCanvasLoopHooks()
+{
+    for (const HookSlot& hook : kUIHooks)
+        SetPlayerLoopHook(hook.slot, hook.hook);
+}
+
+void UninstallCanvasLoopHooks()
+{
+    for (const HookSlot& hook : kUIHooks)
+        ClearPlayerLoopHook(hook.slot, hook.hook);
+}
+
+bool AreCanvasLoopHooksInstalled()
+{
+    for (const HookSlot& hook : kUIHooks)
+        if (GetPlayerLoopHook(hook.slot) != hook.hook)
+            return false;
+    return true;
 }
 
 CanvasRegistry* GetCanvasRegistryPtr()

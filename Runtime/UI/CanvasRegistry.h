@@ -49,10 +49,15 @@ private:
     std::map<Canvas*, std::set<CanvasRenderer*>> m_DirtyRenderers;
 };
 
-// Creates the registry, fills the six UI hooks and registers the per-camera callback.
+// Creates the registry and registers the per-camera callback.
 void CreateCanvasRegistry();
-// Empties the hooks, removes the callback and destroys the registry.
+// Removes the callback and destroys the registry.
 void DestroyCanvasRegistry();
+// The six UI steps of the player loop, run on the registry while it exists; the player's
+// composition sets and clears them.
+void InstallCanvasLoopHooks();
+void UninstallCanvasLoopHooks();
+bool AreCanvasLoopHooksInstalled();
 // Null outside the Canvas class's lifetime.
 CanvasRegistry* GetCanvasRegistryPtr();
 } // namespace UI

@@ -29,13 +29,6 @@ int32_t EffectiveLoadType(const SampleClip& clip)
     return clip.m_LoadType == kAudioClipStreaming && clip.m_Length < 0.5f ? kAudioClipCompressedInMemory : clip.m_LoadType;
 }
 
-bool ClipFormatOf(const SampleClip* clip, SoundClipFormat& format)
-{
-    format.compressionFormat = clip->m_CompressionFormat;
-    format.length = clip->m_Length;
-    format.frequency = float(clip->m_Frequency);
-    return true;
-}
 } // namespace
 
 bool IsAudioDisabled()
@@ -172,13 +165,16 @@ void SampleClip::Transfer(Kind& transfer)
 
 ORLEN_IMPLEMENT_TRANSFER_SLOTS(SampleClip)
 
-void SampleClip::InitializeClass()
+bool GetSampleClipSoundFormat(const SampleClip* clip, SoundClipFormat& format)
 {
-    SoundManager::SetClipFormatQuery(&ClipFormatOf);
+    format.compressionFormat = clip->GetCompressionFormat();
+    format.length = clip->GetLength();
+    format.frequency = float(clip->GetFrequency());
+    return true;
 }
 
 void RegisterClassCallbacks_SampleClip()
 {
-    RegisterClassCallbacks(SampleClip::kClassID, &RegisterObjectClass<SampleClip>, &SampleClip::InitializeClass, nullptr,
+    RegisterClassCallbacks(SampleClip::kClassID, &RegisterObjectClass<SampleClip>, nullptr, nullptr,
                            &SampleClip::CleanupClass);
 }

@@ -29,7 +29,6 @@ public:
     SampleClip(MemoryLabel label, ObjectCreationMode mode);
     ~SampleClip() override;
 
-    static void InitializeClass();
     static void CleanupClass() {}
 
     void CleanupBeforeDestroy() override;
@@ -83,5 +82,8 @@ protected:
 
 // Whether the audio manager exists and has audio switched off ("m_DisableAudio").
 bool IsAudioDisabled();
+
+// The clip's loop-point format, as the sound layer sets loop points on a sound made for it.
+bool GetSampleClipSoundFormat(const SampleClip* clip, SoundClipFormat& format);
 
 void RegisterClassCallbacks_SampleClip();

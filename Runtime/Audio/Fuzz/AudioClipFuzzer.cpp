@@ -30,7 +30,7 @@ AudioManager* StartAudio()
 {
     RegisterAudioClasses();
     EnsurePersistenceTestEnvironment();
-    SetConsoleOutputHook(&SwallowAudioFuzzConsole);
+    SetConsoleOutputHookForTesting(&SwallowAudioFuzzConsole);
     GetFileSystem().MountMemoryFileSystem();
     FMOD_Kit_SetDefaultOutput(FMOD_OUTPUTTYPE_NOSOUND_NRT, nullptr);
     auto* manager = ObjectCast<AudioManager>(CreateObjectOfClass(AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

@@ -1,4 +1,5 @@
 #include "Runtime/Audio/Sound/SoundManager.h"
+#include "Runtime/Audio/Clips/SampleClip.h"
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -11,7 +12,6 @@ namespace
 constexpr uint32_t kLoopPointStartFrame = 2112;
 constexpr int32_t kLoopPointCompressionFormat = 7;
 
-SoundManager::ClipFormatQuery g_ClipFormatQuery = nullptr;
 
 // Walks a sound list with the watchdog guarding every pass; the handler may unlink or destroy the
 // owner it is given.
@@ -72,11 +72,6 @@ int32_t SoundManager::GetChannelCount() const
     return CountInList(m_Channels);
 }
 
-void SoundManager::SetClipFormatQuery(ClipFormatQuery query)
-{
-    g_ClipFormatQuery = query;
-}
-
 void SoundManager::ApplyLoopPoints(const SoundClipFormat& clip, FMOD::Sound* sound)
 {
     if (clip.compressionFormat != kLoopPointCompressionFormat || sound == nullptr)
@@ -88,7 +83,7 @@ void SoundManager::ApplyLoopPoints(const SoundClipFormat& clip, FMOD::Sound* sou
 void SoundManager::ApplyClipLoopPoints(const SoundHandle::Instance& instance, FMOD::Sound* sound) const
 {
     SoundClipFormat format;
-    if (instance.m_ClipCache != nullptr && g_ClipFormatQuery != nullptr && g_ClipFormatQuery(instance.m_ClipCache, format))
+    if (instance.m_ClipCache != nullptr && GetSampleClipSoundFormat(instance.m_ClipCache, format))
         ApplyLoopPoints(format, sound);
 }
 

@@ -60,9 +60,6 @@ public:
 
     // Format 7 clips loop from frame 2112 to length × frequency + 2112.
     static void ApplyLoopPoints(const SoundClipFormat& clip, FMOD::Sound* sound);
-    // The loop-point format of the clip a sound is made for; set by the clip class above.
-    using ClipFormatQuery = bool (*)(const SampleClip* clip, SoundClipFormat& format);
-    static void SetClipFormatQuery(ClipFormatQuery query);
 
     FMOD::System* GetSystem() const { return m_System; }
     int32_t GetLoadingCount() const { return CountInList(m_Loading); }

@@ -32,14 +32,14 @@ protected:
     void SetUp() override
     {
         g_Notifications.clear();
-        AudioManager::SetConfigurationChangedHandler(&RecordNotification);
+        AudioManager::SetConfigurationChangedHandlerForTesting(&RecordNotification);
         audiotest::AudioManagerTest::SetUp();
     }
 
     void TearDown() override
     {
         audiotest::AudioManagerTest::TearDown();
-        AudioManager::SetConfigurationChangedHandler(nullptr);
+        AudioManager::SetConfigurationChangedHandlerForTesting(nullptr);
     }
 };
 
@@ -297,7 +297,7 @@ TEST_F(AudioManagerTest, ReloadsNotifyScriptsAtMostTwiceNested)
 
     // A handler that reconfigures audio each time it hears of it.
     g_Notifications.clear();
-    AudioManager::SetConfigurationChangedHandler([](bool deviceWasChanged) {
+    AudioManager::SetConfigurationChangedHandlerForTesting([](bool deviceWasChanged) {
         g_Notifications.push_back(deviceWasChanged);
         GetAudioManager().ReloadAudioSystem();
     });

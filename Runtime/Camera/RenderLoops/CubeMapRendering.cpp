@@ -341,20 +341,18 @@ int CopyOrBlurCubemap(Texture* a, Texture* b, bool keepCopy, int faceMask, int f
     return result;
 }
 
-void InstallReflectionProbeCubeRoutines()
+namespace
 {
-    ReflectionProbeCubeRoutines routines;
-    routines.copyOrBlur = &CopyOrBlurCubemap;
-    routines.blend = &BlendCubemap;
-    SetReflectionProbeCubeRoutines(routines);
-}
+class RenderLoopCubeRoutines final : public IReflectionProbeCubeRoutines
+{
+public:
+    int CopyOrBlur(Texture* a, Texture* b, bool keepCopy, int faceMask, int firstBlurLevel, int lastLevel, bool finishChain) override
+    {
+        return CopyOrBlurCubemap(a, b, keepCopy, faceMask, firstBlurLevel, lastLevel, finishChain);
+    }
+    bool Blend(Texture* a, Texture* b, RenderTexture* destination, float t) override { return BlendCubemap(a, b, destination, t); }
+};
+RenderLoopCubeRoutines gRenderLoopCubeRoutines;
+} // namespace
 
-void UninstallReflectionProbeCubeRoutines()
-{
-    SetReflectionProbeCubeRoutines(ReflectionProbeCubeRoutines());
-}
-
-bool AreReflectionProbeCubeRoutinesInstalled()
-{
-    return GetReflectionProbeCubeRoutines().blend == &BlendCubemap;
-}
+IReflectionProbeCubeRoutines& GetRenderLoopCubeRoutines() { return gRenderLoopCubeRoutines; }

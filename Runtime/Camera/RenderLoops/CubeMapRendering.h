@@ -6,6 +6,7 @@ class GfxDevice;
 class ChannelBindingMap;
 class RenderTexture;
 class Texture;
+class IReflectionProbeCubeRoutines;
 namespace Orlen { class Material; }
 
 // Drawing into the faces and mip levels of a cube-map render texture: blending two cube maps,
@@ -49,10 +50,8 @@ bool BlendCubemap(Texture* a, Texture* b, RenderTexture* destination, float t);
 // -1 without A or B or while "Hidden/CubeCopy" or "Hidden/CubeBlur" is missing; otherwise 1 when
 // the chain was finished with face 5 in the mask, else 0.
 int CopyOrBlurCubemap(Texture* a, Texture* b, bool keepCopy, int faceMask, int firstBlurLevel, int lastLevel, bool finishChain);
-// Hands the two routines above to the reflection-probe renders of the lighting library (the
-// player does so at start-up).
-void InstallReflectionProbeCubeRoutines();
-void UninstallReflectionProbeCubeRoutines();
-bool AreReflectionProbeCubeRoutinesInstalled();
+// The two routines above as the reflection-probe renders of the lighting library call them (the
+// player sets them at start-up).
+IReflectionProbeCubeRoutines& GetRenderLoopCubeRoutines();
 // Destroys the cached cube materials (graphics shutdown); the next routine makes them again.
 void DestroyCubeMapMaterials();

@@ -27,6 +27,7 @@
 #include "Runtime/Lighting/ShadowMapCache.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
@@ -35,9 +36,11 @@
 static_assert(sizeof(PerObjectLight) == sizeof(ForwardLightEntry) && offsetof(PerObjectLight, importance) == offsetof(ForwardLightEntry, importance),
               "the cull's light lists are read as the lighting library's entries");
 
+ORLEN_DEFINE_TEST_HOOK(const ForwardLightingFunctions*, ForwardLightingOverride)
+
 namespace
 {
-ForwardLightingFunctions s_ForwardLightingFunctions;
+constexpr ForwardLightingFunctions kLibraryLighting;
 
 constexpr uint32_t kReceivesShadowsBit = 1u << 16;
 
@@ -75,7 +78,7 @@ int GetShaderInstanceIDForSort(const Shader* shader) { return shader != nullptr 
 int GetMaterialInstanceIDForSort(const Orlen::Material* material) { return material != nullptr ? material->GetInstanceID() : 0; }
 
 
-void SetupNoVertexLights() { s_ForwardLightingFunctions.setupVertexLights(0, nullptr); }
+void SetupNoVertexLights() { GetForwardLightingFunctions().setupVertexLights(0, nullptr); }
 
 // The loop's working arrays, kept from run to run: a frame that allocates and frees them again
 // hands large blocks back to the heap each time, and the heap gives the pages back to the system
@@ -121,9 +124,11 @@ private:
 };
 } // namespace
 
-void SetForwardLightingFunctions(const ForwardLightingFunctions& functions) { s_ForwardLightingFunctions = functions; }
-
-const ForwardLightingFunctions& GetForwardLightingFunctions() { return s_ForwardLightingFunctions; }
+const ForwardLightingFunctions& GetForwardLightingFunctions()
+{
+    const ForwardLightingFunctions* override = GetForwardLightingOverride();
+    return override != nullptr ? *override : kLibraryLighting;
+}
 
 void SetupForwardAdditiveLight(const VisibleLight& light, float weight)
 {
@@ -280,7 +285,7 @@ struct ForwardFrame
     CullResults* results;
     const bool isOpaque;
     const bool forceUnbatched;
-    const ForwardLightingFunctions& lighting = s_ForwardLightingFunctions;
+    const ForwardLightingFunctions& lighting = GetForwardLightingFunctions();
     const uint32_t qualityOptions = GetQualityPassOptions();
     const bool rgbmLightmaps = gGraphicsCaps.maxTexUnits >= 3 && gGraphicsCaps.shaderLevel >= 30;
     int pixelLightCount = 0;

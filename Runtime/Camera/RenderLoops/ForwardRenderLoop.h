@@ -54,8 +54,8 @@ struct ForwardPassEntry
     bool IsFirstPass() const { return (flags & kFirstPassBit) != 0; }
 };
 
-// The lighting library's routines the forward loop calls. They are the library's own unless a
-// caller replaces them (tests that feed the loop blocks of their own).
+// The lighting library's routines the forward loop calls: the library's own unless a test feeds the
+// loop blocks of its own through the override.
 struct ForwardLightingFunctions
 {
     // Appends one block for the node's light list to the buffer; answers its offset.
@@ -68,7 +68,9 @@ struct ForwardLightingFunctions
     // Up to eight vertex lights for the vertex-lit passes; count 0 clears the slots.
     void (*setupVertexLights)(int count, const VisibleLight* const* lights) = &SetupForwardVertexLights;
 };
-void SetForwardLightingFunctions(const ForwardLightingFunctions& functions);
+const ForwardLightingFunctions* GetForwardLightingOverride();
+void SetForwardLightingOverrideForTesting(const ForwardLightingFunctions* functions);
+// The override while one is set, else the library's routines.
 const ForwardLightingFunctions& GetForwardLightingFunctions();
 
 // The pass filter: quality options, then the passes vertex-lit mode or forward mode may use.

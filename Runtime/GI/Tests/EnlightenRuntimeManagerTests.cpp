@@ -220,9 +220,14 @@ TEST_F(RealtimeGITest, TheCameraStepUploadsWhatTheWorkerFinishedSinceTheFrameSte
     Manager().ApplySceneMapping(m_Folder);
     auto* camera = static_cast<Camera*>(AddComponentWithRequirements(m_Scene->Create("Camera"), kClassCamera, nullptr, nullptr));
     ASSERT_NE(camera, nullptr);
-    // The frame step queues the first solve; the worker finishes it after the step has uploaded.
+    // The frame step queues the first solve, which the worker may finish before or after the step
+    // uploads; a camera takes what is left. A further solve, queued and finished on the worker
+    // without a frame step, is then what the worker finished after the step had uploaded.
     Frame();
+    GetEnlightenCameraUpdater().UpdateRealtimeGIForCamera(*camera);
     const int32_t versionAfterFrame = Manager().GetOutputTextureVersion();
+    Manager().GetUpdateManager()->Update();
+    Manager().GetUpdateManager()->Flush();
     EXPECT_TRUE(GetEnlightenCameraUpdater().UpdateRealtimeGIForCamera(*camera));
     EXPECT_GT(Manager().GetOutputTextureVersion(), versionAfterFrame);
     EXPECT_FALSE(GetEnlightenCameraUpdater().UpdateRealtimeGIForCamera(*camera)) << "nothing new since";

@@ -91,6 +91,7 @@ enum CollectLODManagersFlags : uint32_t
 // A module above with its own LOD managers (the terrain) installs this; it puts each manager into
 // the array at its managerIndex.
 using CollectTerrainLODManagersFunction = void (*)(const Camera* camera, dynamic_array<LODGroupManager*>& managers);
+CollectTerrainLODManagersFunction GetCollectTerrainLODManagersFunction();
 void SetCollectTerrainLODManagersFunction(CollectTerrainLODManagersFunction function);
 
 // One slot per manager index, null where no manager lives; the global manager at 0.

@@ -180,8 +180,4 @@ ISpriteLayoutQuery& GetSpriteLayoutQuery() { return gSpriteLayoutQuery; }
 void RegisterClassCallbacks_Sprite()
 {
     RegisterClassCallbacks(Sprite::kClassID, &RegisterObjectClass<Sprite>, nullptr, nullptr, nullptr);
-    // The device size of a texture can change when textures go up again: the UVs follow.
-    TextureRefreshHooks hooks = GetTextureRefreshHooks();
-    hooks.refreshAllSprites = &MarkAllSpritesForUVUpdate;
-    SetTextureRefreshHooks(hooks);
 }

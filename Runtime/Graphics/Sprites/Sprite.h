@@ -143,7 +143,8 @@ private:
     SpriteUserNode m_Users;
 };
 
-// Sets the UV-dirty flag of every live sprite (after all textures were uploaded again).
+// Sets the UV-dirty flag of every live sprite: the device size of a texture can change when all
+// textures go up again, and the UVs follow (the texture library's sprite-refresh hook).
 void MarkAllSpritesForUVUpdate();
 
 // The class's entry in the class list; runs before the class list where this library is linked.

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include <algorithm>
 #include <map>
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
@@ -10,6 +11,9 @@
 #include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/Image/TextureImageBlitter.h"
+
+ORLEN_DEFINE_HOOK_SLOT(ProceduralTextureRebuildFunction, ProceduralTextureRebuild)
+ORLEN_DEFINE_HOOK_SLOT(SpriteUVRefreshFunction, SpriteUVRefresh)
 
 namespace
 {
@@ -23,14 +27,12 @@ constexpr uint8_t kTexturePlaceholderTexel[4] = {0xFF, 0x80, 0x80, 0xFF};
 // Procedural textures rebuild themselves through their materials.
 constexpr int kProceduralTextureClassID = kClassProceduralTexture;
 
-TextureRefreshHooks s_TextureRefreshHooks;
-
 void RunTextureRefreshHooks(bool unload, bool upload)
 {
-    if (s_TextureRefreshHooks.rebuildProceduralMaterials != nullptr)
-        s_TextureRefreshHooks.rebuildProceduralMaterials(unload, upload);
-    if (s_TextureRefreshHooks.refreshAllSprites != nullptr)
-        s_TextureRefreshHooks.refreshAllSprites();
+    if (ProceduralTextureRebuildFunction rebuild = GetProceduralTextureRebuild())
+        rebuild(unload, upload);
+    if (SpriteUVRefreshFunction refresh = GetSpriteUVRefresh())
+        refresh();
 }
 
 // A lost device's textures come back through the texture classes; the mesh, shader and
@@ -255,8 +257,6 @@ void ReuploadAllTextures(bool unload, bool upload, bool unloadArgument)
     RunTextureRefreshHooks(unload, upload);
 }
 
-void SetTextureRefreshHooks(const TextureRefreshHooks& hooks) { s_TextureRefreshHooks = hooks; }
-const TextureRefreshHooks& GetTextureRefreshHooks() { return s_TextureRefreshHooks; }
 
 void InstallTextureResourceRestorer()
 {

@@ -131,15 +131,13 @@ void ReuploadAllTextures(bool unload, bool upload, bool unloadArgument);
 
 // What re-uploads ask of the classes above this library: procedural materials rebuild and re-upload
 // their textures (with the re-upload's unload and upload flags), sprites are marked for refresh.
-// Either may be absent; installed once at start-up by the layer that has them.
-struct TextureRefreshHooks
-{
-    void (*rebuildProceduralMaterials)(bool unload, bool upload) = nullptr;
-    void (*refreshAllSprites)() = nullptr;
-};
-void SetTextureRefreshHooks(const TextureRefreshHooks& hooks);
-// The installed hooks, so one layer can add its own and keep the other.
-const TextureRefreshHooks& GetTextureRefreshHooks();
+// Either may be absent; set at start-up by the layer that has them.
+using ProceduralTextureRebuildFunction = void (*)(bool unload, bool upload);
+ProceduralTextureRebuildFunction GetProceduralTextureRebuild();
+void SetProceduralTextureRebuild(ProceduralTextureRebuildFunction function);
+using SpriteUVRefreshFunction = void (*)();
+SpriteUVRefreshFunction GetSpriteUVRefresh();
+void SetSpriteUVRefresh(SpriteUVRefreshFunction function);
 
 // The device's restore hook after a lost context: textures are unloaded and uploaded again, the
 // shader and render-texture steps go to the restorer installed before. The class start-up installs

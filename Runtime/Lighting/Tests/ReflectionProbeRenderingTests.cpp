@@ -30,17 +30,20 @@ struct CubeRoutineCall
 };
 std::vector<CubeRoutineCall> gProbeCubeCalls;
 
-int NoteCopyOrBlur(Texture* a, Texture* b, bool, int, int firstBlurLevel, int lastLevel, bool finishChain)
+class NotedCubeRoutines final : public IReflectionProbeCubeRoutines
 {
-    gProbeCubeCalls.push_back({"blur", a, b, firstBlurLevel, lastLevel, finishChain});
-    return 1;
-}
-
-bool NoteBlend(Texture* a, Texture*, RenderTexture* destination, float)
-{
-    gProbeCubeCalls.push_back({"deliver", a, destination, 0, 0, false});
-    return true;
-}
+public:
+    int CopyOrBlur(Texture* a, Texture* b, bool, int, int firstBlurLevel, int lastLevel, bool finishChain) override
+    {
+        gProbeCubeCalls.push_back({"blur", a, b, firstBlurLevel, lastLevel, finishChain});
+        return 1;
+    }
+    bool Blend(Texture* a, Texture*, RenderTexture* destination, float) override
+    {
+        gProbeCubeCalls.push_back({"deliver", a, destination, 0, 0, false});
+        return true;
+    }
+};
 
 // Render settings, a quality level that allows realtime probes, a recording device that makes
 // cube render textures with mip maps, and the cube routines noted. No render sequence is
@@ -60,10 +63,7 @@ protected:
         m_Quality->GetCurrent().realtimeReflectionProbes = true;
         SetManagerInSlot(kQualitySettingsSlot, m_Quality);
         gProbeCubeCalls.clear();
-        ReflectionProbeCubeRoutines routines;
-        routines.copyOrBlur = &NoteCopyOrBlur;
-        routines.blend = &NoteBlend;
-        SetReflectionProbeCubeRoutines(routines);
+        SetIReflectionProbeCubeRoutines(&m_NotedRoutines);
     }
     void TearDown() override
     {
@@ -81,7 +81,7 @@ protected:
         }
         if (Camera* camera = probes.GetRenderCameraIfMade())
             DestroyObjectImmediate(camera->GetGameObjectPtr(), true);
-        SetReflectionProbeCubeRoutines(ReflectionProbeCubeRoutines());
+        SetIReflectionProbeCubeRoutines(nullptr);
         SetManagerInSlot(kQualitySettingsSlot, nullptr);
         DestroyObject(m_Quality);
         GetTempTexturePool()->ReleaseAll();
@@ -109,6 +109,7 @@ protected:
     }
 
     std::unique_ptr<ScopedRenderTextureCaps> m_Caps;
+    NotedCubeRoutines m_NotedRoutines;
     QualitySettings* m_Quality = nullptr;
     std::vector<std::unique_ptr<ReflectionProbe>> m_OwnedProbes;
     std::vector<ReflectionProbe*> m_Probes;

@@ -37,7 +37,7 @@ void DispatchAsPacket(NetworkManager& manager, const uint8_t* data, size_t size)
     packet.Assign(data, size);
     packet.systemAddress = kSender;
     SetManagerInSlot(kNetworkManagerSlot, &manager);
-    manager.ProcessPacketForTests(packet);
+    manager.ProcessPacketForTesting(packet);
 }
 
 void ReadPackedState(const uint8_t* data, size_t size)
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterNetworkClasses();
     RegisterNetworkViewClass();
     EnsureObjectModelTestEnvironment();
-    SetConsoleOutputHook(&SwallowConsole);
+    SetConsoleOutputHookForTesting(&SwallowConsole);
     g_Server = MakeManager();
     g_Server->InitializeServer(8, 0);
     g_Server->SetDebugLevel(2);

@@ -74,7 +74,7 @@ protected:
         RakNet::Packet packet;
         packet.Assign(bytes.data(), bytes.size());
         packet.systemAddress = from;
-        manager.ProcessPacketForTests(packet);
+        manager.ProcessPacketForTesting(packet);
     }
     // A server on a free port and a client connected to it through the handshake.
     void Join(NetworkManager& server, NetworkManager& client, const std::string& password = "")

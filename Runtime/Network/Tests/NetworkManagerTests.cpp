@@ -217,10 +217,10 @@ TEST_F(NetworkLoopback, BufferedRPCsReplayInOrderToAJoiner)
         stamps.push_back(p.remoteTimestamp);
     });
     // Replayed calls carry the kit's time of the replay.
-    SetTimeSourceForTests([]() -> Time { return 777000; });
+    SetTimeSourceForTesting([]() -> Time { return 777000; });
     Join(server, client);
     const bool replayed = StepUntil([&] { return order.size() == 3; });
-    SetTimeSourceForTests(nullptr);
+    SetTimeSourceForTesting(nullptr);
     ASSERT_TRUE(replayed);
     EXPECT_EQ(order, (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(stamps, (std::vector<Time>{777000, 777000, 777000}));

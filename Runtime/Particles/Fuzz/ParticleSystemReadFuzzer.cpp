@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     RegisterParticlesClasses();
     EnsureObjectModelTestEnvironment();
-    SetConsoleOutputHook(&SwallowParticleReadConsole);
+    SetConsoleOutputHookForTesting(&SwallowParticleReadConsole);
     RegisterBasicTypeConversions();
     CollectStoredSystemSamples();
     return 0;

@@ -95,8 +95,6 @@ void Collider::InitializeClass()
     RegisterClassMessageHandler(kClassID, kOnLayersChanged, &HandleLayersChanged, kMessageParameterNone);
     RegisterClassMessageHandler(kClassID, kForceRecreateCollider, &HandleForceRecreateCollider, kMessageParameterNone);
     RegisterClassMessageHandler(kClassID, kOnTransformChanged, &HandleTransformChanged, kMessageParameterInt);
-    // The box collider has no class start-up of its own.
-    SetCollectorScanShortcut(kClassBoxCollider, &MarkBoxColliderReferences);
 }
 
 template<class Kind>
@@ -498,3 +496,5 @@ void RegisterClassCallbacks_Collider()
 {
     RegisterClassCallbacks(Collider::kClassID, &RegisterObjectClass<Collider>, &Collider::InitializeClass, nullptr, nullptr);
 }
+
+CollectorScanShortcut GetBoxColliderScanShortcut() { return &MarkBoxColliderReferences; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Files/Loading/Unloading/CollectorScanShortcut.h"
 #include <cstdint>
 #include <string>
 #include "Platform/PhysicsKit/PhysicsKit.h"
@@ -114,5 +115,9 @@ inline Collider* GetColliderOfShape(const physx::PxShape* shape)
 {
     return shape != nullptr ? static_cast<Collider*>(shape->userData) : nullptr;
 }
+
+// Unloading's own scan of a BoxCollider, quicker than the reference transfer; the player's composition
+// registers it with the collector.
+CollectorScanShortcut GetBoxColliderScanShortcut();
 
 void RegisterClassCallbacks_Collider();

@@ -65,7 +65,6 @@ MeshCollider::~MeshCollider() { ReleaseOwnKitMesh(); }
 void MeshCollider::InitializeClass()
 {
     RegisterClassMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleMeshDeleted, kClassMesh);
-    SetCollectorScanShortcut(kClassID, &MarkMeshColliderReferences);
 }
 
 template<class Kind>
@@ -266,3 +265,5 @@ void RegisterClassCallbacks_MeshCollider()
 {
     RegisterClassCallbacks(MeshCollider::kClassID, &RegisterObjectClass<MeshCollider>, &MeshCollider::InitializeClass, nullptr, nullptr);
 }
+
+CollectorScanShortcut GetMeshColliderScanShortcut() { return &MarkMeshColliderReferences; }

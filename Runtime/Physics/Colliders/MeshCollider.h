@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Files/Loading/Unloading/CollectorScanShortcut.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshUsers.h"
@@ -57,5 +58,9 @@ private:
     MeshUserNode m_MeshNode{this};
     PendingColliderMessage m_PendingMessage{this};
 };
+
+// Unloading's own scan of a MeshCollider, quicker than the reference transfer; the player's composition
+// registers it with the collector.
+CollectorScanShortcut GetMeshColliderScanShortcut();
 
 void RegisterClassCallbacks_MeshCollider();

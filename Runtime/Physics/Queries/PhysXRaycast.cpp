@@ -54,7 +54,7 @@ struct FirstShapesCallback final : physx::PxOverlapCallback
     bool full = false;
 };
 
-PhysXRaycast* gRaycast = nullptr;
+PhysXRaycast gRaycast;
 } // namespace
 
 bool PhysXRaycast::Raycast(const Ray& ray, uint32_t layerMask, int queryTriggerMode, RaycastHit& hit, float distance)
@@ -183,17 +183,4 @@ int PhysXRaycast::BatchQuery(const BatchQuerySegment* segments, int segmentCount
     return written;
 }
 
-void CreatePhysXRaycast()
-{
-    if (gRaycast == nullptr)
-        gRaycast = ORLEN_NEW(PhysXRaycast, kMemPhysics)();
-    SetIRaycast(gRaycast);
-}
-
-void DestroyPhysXRaycast()
-{
-    if (GetIRaycast() == gRaycast)
-        SetIRaycast(nullptr);
-    ORLEN_DELETE(gRaycast, kMemPhysics);
-    gRaycast = nullptr;
-}
+IRaycast* GetPhysXRaycast() { return &gRaycast; }

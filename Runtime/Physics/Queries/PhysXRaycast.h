@@ -13,6 +13,6 @@ public:
     Object* GetHitGameObject(const RaycastHit& hit) override;
 };
 
-// Made and stored in the engine's IRaycast slot; destroyed with the slot cleared.
-void CreatePhysXRaycast();
-void DestroyPhysXRaycast();
+// The one set of queries, for the engine's IRaycast slot, which the player's composition sets.
+// Without a physics manager every query misses.
+IRaycast* GetPhysXRaycast();

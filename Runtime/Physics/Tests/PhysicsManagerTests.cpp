@@ -52,7 +52,7 @@ TEST(PhysicsManagerSetUp, AFailedFoundationOrSdkLogsCouldNotLoadPhysicsAndLeaves
         physicskit::KitFaults faults;
         faults.failFoundation = foundation;
         faults.failPhysics = !foundation;
-        physicskit::SetKitFaultsForTests(faults);
+        physicskit::SetKitFaultsForTesting(faults);
         {
             LogCapture capture;
             PhysicsManager::InitializeClass();
@@ -66,17 +66,17 @@ TEST(PhysicsManagerSetUp, AFailedFoundationOrSdkLogsCouldNotLoadPhysicsAndLeaves
             manager->AwakeAfterLoad(0);
             EXPECT_FALSE(manager->GetIgnoreLayerCollision(0, 1)) << "the settings still answer";
         }
-        physicskit::SetKitFaultsForTests(physicskit::KitFaults());
+        physicskit::SetKitFaultsForTesting(physicskit::KitFaults());
         PhysicsManager::CleanupClass();
         PhysicsManager::InitializeClass();
     }
     physicskit::KitFaults faults;
     faults.failExtensions = true;
     PhysicsManager::CleanupClass();
-    physicskit::SetKitFaultsForTests(faults);
+    physicskit::SetKitFaultsForTesting(faults);
     LogCapture capture;
     PhysicsManager::InitializeClass();
-    physicskit::SetKitFaultsForTests(physicskit::KitFaults());
+    physicskit::SetKitFaultsForTesting(physicskit::KitFaults());
     EXPECT_EQ(capture.Count("PxInitExtensions failed!"), 1);
     EXPECT_NE(GetPhysicsSDK(), nullptr) << "the kit works on without its extensions";
 }

@@ -141,8 +141,8 @@ TEST_F(RayQueryTest, ABatchFindsTheNearestSolidColliderPerSegmentAndSkipsTrigger
 }
 } // namespace
 
-// The ray queries belong to the manager's class start-up: a process without the physics module
-// still has them, and the module's clean-up leaves them in place.
+// The ray queries are the physics library's own, not the module's: a process without the physics
+// module still has them, and the module's clean-up leaves them in place.
 TEST_F(RayQueryTest, TheRayQueriesOutliveThePhysicsModule)
 {
     IRaycast* raycast = GetIRaycast();

@@ -1,3 +1,4 @@
+#include "Runtime/Physics/Queries/PhysXRaycast.h"
 #include "Runtime/Graphics/Meshes/MeshesClasses.h"
 #include "Runtime/Graphics/Renderers/RenderersClasses.h"
 #include "Runtime/Particles/ParticlesClasses.h"
@@ -35,6 +36,10 @@ void EnsurePhysicsTestEnvironment()
     EnsurePersistenceTestEnvironment();
     PhysicsManager::InitializeClass();
     InitializePhysicsModule();
+    // What the player's composition sets: the ray queries and the loop's physics steps.
+    SetIRaycast(GetPhysXRaycast());
+    InstallPhysicsLoopHooks();
+    AddTestEnvironmentTeardown(&UninstallPhysicsLoopHooks);
     AddTestEnvironmentTeardown(&PhysicsManager::CleanupClass);
     AddTestEnvironmentTeardown(&CleanupPhysicsModule);
 }

@@ -1,3 +1,4 @@
+#include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Physics2D/Physics2DClasses.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -20,6 +21,9 @@ void EnsurePhysics2DTestEnvironment()
     EnsurePersistenceTestEnvironment();
     InitializePhysics2DModule();
     Physics2DSettings::InitializeClass();
+    // The loop's 2-D physics steps, as the player's composition sets them.
+    InstallPhysics2DLoopHooks();
+    AddTestEnvironmentTeardown(&UninstallPhysics2DLoopHooks);
     AddTestEnvironmentTeardown(&CleanupPhysics2DModule);
     AddTestEnvironmentTeardown(&Physics2DSettings::CleanupClass);
 }

@@ -7,11 +7,18 @@
 #include "Runtime/Graphics/Textures/WebCamTexture.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include <array>
+#include <cstring>
+#include <string>
+#include "Runtime/Core/Foundation/Registration/SeamCensus.h"
 #include "Classes/ShellEngine.h"
 #include "Platform/Shell/DisplaySurface.h"
 #include "Platform/Shell/DisplaySurfaceGLES.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Queries/PhysXRaycast.h"
+#include "Runtime/Physics2D/Physics2DWorld.h"
+#include "Runtime/UI/CanvasRegistry.h"
 #include "Runtime/Camera/Core/BillboardBatches.h"
 #include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Camera/Core/CameraPlatform.h"
@@ -50,6 +57,8 @@
 #include "Runtime/GfxDevice/Core/GpuProgram.h"
 #include "Runtime/GfxDevice/Core/ShaderPropertySheet.h"
 #include "Runtime/Graphics/Renderers/Meshes/SkinnedMeshRenderer.h"
+#include "Runtime/Graphics/Renderers/GI/EnlightenSceneMapping.h"
+#include "Runtime/Graphics/Renderers/LODGroupManager.h"
 #include "Runtime/GfxDevice/opengles/DisplayGlueGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
@@ -59,11 +68,13 @@
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Textures/Image/TextureImageBlitter.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
 #include "Runtime/GI/EnlightenRuntimeManager.h"
 #include "Runtime/GI/GIDebugView.h"
 #include "Runtime/GfxDevice/Core/DynamicBatching.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
+#include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Lighting/RenderSettingsSceneInputs.h"
 #include "Runtime/Lighting/RenderSettingsShadowKeywords.h"
 #include "Runtime/Mono/Core/ManagedLogCallback.h"
@@ -97,12 +108,14 @@
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Shaders/Materials/DeviceResourceRestorer.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/RenderLoopServices.h"
 #include "Runtime/iOS/CameraPlatformIPhone.h"
 #include "Runtime/iOS/PluginMessageQueue.h"
 #include "Runtime/iOS/Preferences.h"
 #include "Runtime/iOS/PluginMessageScripting.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "Runtime/TextRendering/OSFontService.h"
 
 namespace
 {
@@ -126,28 +139,42 @@ using Stage = PlayerSeamStage;
 #define ORLEN_SLOT_SEAM(Interface, provider, stage, paths, object)                                    \
     PlayerSeam                                                                                       \
     {                                                                                                \
-        #Interface, provider, stage, paths, [] { return Get##Interface() != nullptr; },              \
+        #Interface, #Interface, provider, stage, paths, [] { return Get##Interface() != nullptr; },  \
             [](const Context&) { Set##Interface(object); }, [] { Set##Interface(nullptr); }, nullptr \
     }
 // A function-pointer hook, filled with the function.
 #define ORLEN_HOOK_SEAM(name, provider, stage, paths, getter, setter, function)                     \
     PlayerSeam                                                                                     \
     {                                                                                              \
-        name, provider, stage, paths, [] { return getter() != nullptr; },                          \
+        name, name, provider, stage, paths, [] { return getter() != nullptr; },                    \
             [](const Context&) { setter(function); }, [] { setter(nullptr); }, nullptr              \
     }
 // A seam filled through its provider's own install and uninstall functions.
 #define ORLEN_CALL_SEAM(name, provider, stage, paths, isSetExpression, installCall, uninstallCall)       \
     PlayerSeam                                                                                       \
     {                                                                                                \
-        name, provider, stage, paths, [] { return isSetExpression; }, [](const Context&) { installCall; }, \
+        name, name, provider, stage, paths, [] { return isSetExpression; }, [](const Context&) { installCall; }, \
             [] { uninstallCall; }, nullptr                                                           \
     }
 // A seam the composition does not fill (yet): the note says why, or who fills it instead.
 #define ORLEN_OTHER_SEAM(name, provider, stage, paths, isSetExpression, note)                   \
     PlayerSeam                                                                                 \
     {                                                                                          \
-        name, provider, stage, paths, [] { return isSetExpression; }, nullptr, nullptr, note   \
+        name, name, provider, stage, paths, [] { return isSetExpression; }, nullptr, nullptr, note \
+    }
+// Entries of a registry (the loop hooks, the collector's scan shortcuts) filled through their
+// provider's install and uninstall functions.
+#define ORLEN_REGISTRY_SEAM(name, registry, provider, stage, paths, isSetExpression, installCall, uninstallCall) \
+    PlayerSeam                                                                                                \
+    {                                                                                                         \
+        name, registry, provider, stage, paths, [] { return isSetExpression; }, [](const Context&) { installCall; }, \
+            [] { uninstallCall; }, nullptr                                                                    \
+    }
+// Registry entries the composition does not fill: the note says who does.
+#define ORLEN_REGISTRY_NOTE(name, registry, provider, stage, paths, isSetExpression, note)              \
+    PlayerSeam                                                                                         \
+    {                                                                                                  \
+        name, registry, provider, stage, paths, [] { return isSetExpression; }, nullptr, nullptr, note \
     }
 // A seam whose subsystem is not built: nothing fills it on any path.
 #define ORLEN_WAITING_SEAM(Interface, subsystem)                                                      \
@@ -165,58 +192,35 @@ const std::array kPlayerSeams = {
                      "the animation module's initialisation installs it"),
     ORLEN_OTHER_SEAM("SkinMeshJobHook", "OrlenAnimator", Stage::kRuntime, kBoth, GetSkinMeshJobHook() != nullptr,
                      "the animation module's initialisation installs it"),
-    // Skinned renderers bind to their Animator through IAnimation and take their bone matrices from
-    // the skinning job; the player's rendering step skins them each frame.
-    ORLEN_OTHER_SEAM("Skinned meshes following an Animator", "OrlenRenderers", Stage::kRuntime, kBoth,
-                     GetIAnimation() != nullptr && GetSkinMeshJobHook() != nullptr, "the rendering step calls UpdateSkinnedMeshes"),
-    // The cloth variant of skinning (UpdateSkinnedMeshes pass 0, FinishClothSkinning) is the cloth
-    // step's, which the physics frame-end hook runs; the cloth writes back through IPhysics.
-    ORLEN_OTHER_SEAM("Skinned cloth", "OrlenPhysics", Stage::kRuntime, kBoth,
-                     GetPlayerLoopHook(kPhysicsFrameEndHook) != nullptr && GetIPhysics() != nullptr,
-                     "the PhysicsManager class start-up sets the frame-end hook that steps the cloth scene"),
     // The realtime GI's manager and frame step; its start-up registration makes both.
     ORLEN_OTHER_SEAM("IEnlighten", "OrlenGI", Stage::kRuntime, kBoth, GetIEnlighten() != nullptr && IsRealtimeGIAvailable(),
                      "the realtime-GI module's start-up registration installs it"),
-    ORLEN_OTHER_SEAM("SpeedTreeWindHook", "OrlenRenderers", Stage::kRuntime, kBoth,
-                     GetPlayerLoopHook(kSpeedTreeWindHook) == &SpeedTreeWindHook, "installed by the tree wind's start-up"),
-    ORLEN_OTHER_SEAM("GIUpdateHook", "OrlenGI", Stage::kRuntime, kBoth, GetPlayerLoopHook(kGIUpdateHook) == &GIUpdateHook,
-                     "the realtime-GI module's start-up registration sets it"),
+    ORLEN_REGISTRY_NOTE("Tree wind loop hook", "PlayerLoopHooks", "OrlenRenderers", Stage::kRuntime, kBoth,
+                        GetPlayerLoopHook(kSpeedTreeWindHook) == &SpeedTreeWindHook, "installed by the tree wind's start-up"),
+    ORLEN_REGISTRY_NOTE("Realtime GI loop hook", "PlayerLoopHooks", "OrlenGI", Stage::kRuntime, kBoth,
+                        GetPlayerLoopHook(kGIUpdateHook) == &GIUpdateHook, "the realtime-GI module's start-up registration sets it"),
     ORLEN_OTHER_SEAM("IIMGUI", "OrlenIMGUIModule", Stage::kRuntime, kBoth, GetIIMGUI() != nullptr,
                      "the GUI module's initialisation installs it"),
     ORLEN_OTHER_SEAM("IPhysics2D", "OrlenPhysics2D", Stage::kRuntime, kBoth, GetIPhysics2D() != nullptr,
                      "the 2-D physics module's initialisation installs it"),
-    ORLEN_OTHER_SEAM("Physics2D loop hooks", "OrlenPhysics2D", Stage::kRuntime, kBoth,
-                     GetPlayerLoopHook(kPhysics2DFixedUpdateHook) != nullptr && GetPlayerLoopHook(kPhysics2DUpdateHook) != nullptr,
-                     "the Physics2DSettings class start-up sets them"),
+    ORLEN_REGISTRY_SEAM("Physics2D loop hooks", "PlayerLoopHooks", "OrlenPhysics2D", Stage::kRuntime, kBoth, ArePhysics2DLoopHooksInstalled(),
+                    InstallPhysics2DLoopHooks(), UninstallPhysics2DLoopHooks()),
     ORLEN_OTHER_SEAM("IPhysics", "OrlenPhysics", Stage::kRuntime, kBoth, GetIPhysics() != nullptr,
                      "the physics module's initialisation installs it"),
     ORLEN_OTHER_SEAM("ITextRendering", "OrlenTextRendering", Stage::kRuntime, kBoth, GetITextRendering() != nullptr,
                      "the text module's initialisation installs it"),
-    ORLEN_OTHER_SEAM("IRaycast", "OrlenPhysics", Stage::kRuntime, kBoth, GetIRaycast() != nullptr,
-                     "the PhysicsManager class start-up installs it"),
+    // The ray queries the PhysicsManager's class start-up makes.
+    ORLEN_CALL_SEAM("IRaycast", "OrlenPhysics", Stage::kRuntime, kBoth, GetIRaycast() != nullptr, SetIRaycast(GetPhysXRaycast()),
+                    SetIRaycast(nullptr)),
     // The physics manager's fixed step, interpolation, frame time and interpolation reset.
-    ORLEN_OTHER_SEAM("Physics loop hooks", "OrlenPhysics", Stage::kRuntime, kBoth,
-                     GetPlayerLoopHook(kPhysicsFixedUpdateHook) != nullptr && GetPlayerLoopHook(kPhysicsUpdateHook) != nullptr,
-                     "the PhysicsManager class start-up sets them"),
-    // Scripts' physics: 3-D queries and all hits of a ray go through IRaycast, colliders' enabled
-    // state to the colliders); the 2-D queries and bodies to the 2-D world.
-    ORLEN_OTHER_SEAM("Scripts' collider state and all-hits queries", "OrlenPhysics", Stage::kRuntime, kBoth, GetIRaycast() != nullptr,
-                     "the PhysicsManager class start-up installs the queries they use"),
-    ORLEN_OTHER_SEAM("Scripts' 2-D queries and bodies", "OrlenPhysics2D", Stage::kRuntime, kBoth, GetIPhysics2D() != nullptr,
-                     "the 2-D queries ask the world the 2-D physics module steps"),
+    ORLEN_REGISTRY_SEAM("Physics loop hooks", "PlayerLoopHooks", "OrlenPhysics", Stage::kRuntime, kBoth, ArePhysicsLoopHooksInstalled(), InstallPhysicsLoopHooks(),
+                    UninstallPhysicsLoopHooks()),
     ORLEN_OTHER_SEAM("IAudio", "OrlenAudio", Stage::kRuntime, kBoth, GetIAudio() != nullptr,
                      "the audio module's initialisation installs it"),
     ORLEN_OTHER_SEAM("IParticleSystem", "OrlenParticles", Stage::kRuntime, kBoth, GetIParticleSystem() != nullptr,
                      "the particle module's initialisation installs it"),
-    // Particles read the scene's wind sources from the renderers' list; the wind-zone component
-    // that fills it is not built, so the list stays empty in the player.
-    ORLEN_OTHER_SEAM("WindSource list", "Wind zones", Stage::kRuntime, 0, false, "waits for the Wind zones subsystem"),
     // Script behaviours with OnRenderImage become their camera's image filters.
     ORLEN_SLOT_SEAM(ICameraImageFilters, "OrlenRenderLoops", Stage::kRuntime, kBoth, &GetRenderLoopImageFilters()),
-    // Around each run of the filters the camera's command buffers of events 12 and 13 (after-opaque
-    // filters) or 18 and 19 (the rest) are to run; cameras have no command buffers yet.
-    ORLEN_OTHER_SEAM("Camera command buffers around the image filters", "OrlenRenderLoops", Stage::kRuntime, kBoth, true,
-                     "the image-filter hand-off runs the camera's events 12 and 13 or 18 and 19"),
     // Command buffers call only the render-event callbacks of registered plug-ins.
     ORLEN_HOOK_SEAM("CommandBufferPluginCallbackCheck", "OrlenPlayerServices", Stage::kRuntime, kBoth, GetCommandBufferPluginCallbackCheck,
                     SetCommandBufferPluginCallbackCheck, &IsRegisteredRenderEventCallback),
@@ -226,7 +230,7 @@ const std::array kPlayerSeams = {
     ORLEN_SLOT_SEAM(IEffectiveColorSpace, "OrlenPlayerSettings", Stage::kRuntime, kBoth, &GetPlayerSettingsColorSpace()),
     // Platform: threads that may call scripts start through the runtime collector's pair once it
     // runs, so that it forgets each when it ends.
-    ORLEN_CALL_SEAM("ThreadFunctions", "OrlenMono", Stage::kScripting, kBoth, &plat::GetThreadFunctions() == GetScriptingThreadFunctions(),
+    ORLEN_CALL_SEAM("plat::ThreadFunctions", "OrlenMono", Stage::kScripting, kBoth, &plat::GetThreadFunctions() == GetScriptingThreadFunctions(),
                     plat::SetThreadFunctions(GetScriptingThreadFunctions()), plat::SetThreadFunctions(nullptr)),
     // Managed stack traces for the log; the runtime's shutdown takes the hook out again.
     ORLEN_HOOK_SEAM("LogPreprocessHook", "OrlenMono", Stage::kScripting, kBoth, GetLogPreprocessHook, SetLogPreprocessHook,
@@ -241,7 +245,7 @@ const std::array kPlayerSeams = {
                      "the shaders module's start-up installs it"),
     ORLEN_HOOK_SEAM("ClientGfxDeviceCreator", "OrlenGfxDeviceThreaded", Stage::kDisplays, kShell, GetClientGfxDeviceCreator,
                     SetClientGfxDeviceCreator, &CreateClientGfxDevice),
-    ORLEN_HOOK_SEAM("GLContextBorrowHook", "OrlenGfxDevice", Stage::kDisplays, kShell, plat::GetGLContextBorrowHook, plat::SetGLContextBorrowHook,
+    ORLEN_HOOK_SEAM("plat::GLContextBorrowHook", "OrlenGfxDevice", Stage::kDisplays, kShell, plat::GetGLContextBorrowHook, plat::SetGLContextBorrowHook,
                     &LendRealGfxDeviceContext),
     ORLEN_HOOK_SEAM("GLESDeviceCreator", "OrlenGfxDeviceGLES", Stage::kDisplays, kShell, GetGLESDeviceCreator, SetGLESDeviceCreator,
                     &CreateGfxDeviceGLES),
@@ -277,6 +281,8 @@ const std::array kPlayerSeams = {
     ORLEN_OTHER_SEAM("IImmediateDestroy", "OrlenObjectModel", Stage::kRuntime, kBoth, GetIImmediateDestroy() != nullptr,
                      "the object model's class start-up installs it"),
     ORLEN_SLOT_SEAM(ISpriteLayoutQuery, "OrlenSprites", Stage::kRuntime, kBoth, &GetSpriteLayoutQuery()),
+    ORLEN_HOOK_SEAM("SpriteUVRefresh", "OrlenSprites", Stage::kRuntime, kBoth, GetSpriteUVRefresh, SetSpriteUVRefresh,
+                    &MarkAllSpritesForUVUpdate),
     ORLEN_CALL_SEAM("IRectTransformManagedCall", "OrlenMono", Stage::kScripting, kBoth, GetIRectTransformManagedCall() != nullptr,
                     InstallRectTransformManagedCall(), RemoveRectTransformManagedCall()),
     ORLEN_CALL_SEAM("IScriptingWrapperHooks", "OrlenMono", Stage::kScripting, kBoth, GetIScriptingWrapperHooks() != nullptr,
@@ -298,20 +304,17 @@ const std::array kPlayerSeams = {
     ORLEN_CALL_SEAM("IUnloadScripting", "OrlenMono", Stage::kScripting, kBoth, GetIUnloadScripting() != nullptr,
                     InstallManagedUnloadScripting(), RemoveManagedUnloadScripting()),
     // Unloading scans the most common classes with their own shortcuts instead of the reference transfer.
-    ORLEN_OTHER_SEAM("MaterialScanShortcut", "OrlenMaterials", Stage::kRuntime, kBoth, GetCollectorScanShortcut(kClassMaterial) != nullptr,
-                     "the Material class start-up registers it"),
-    ORLEN_OTHER_SEAM("RendererScanShortcuts", "OrlenRenderers", Stage::kRuntime, kBoth,
-                     GetCollectorScanShortcut(kClassMeshRenderer) != nullptr && GetCollectorScanShortcut(kClassMeshFilter) != nullptr,
-                     "the MeshRenderer and MeshFilter class start-ups register them"),
-    ORLEN_OTHER_SEAM("MeshColliderScanShortcut", "OrlenPhysics", Stage::kRuntime, kBoth,
-                     GetCollectorScanShortcut(kClassMeshCollider) != nullptr, "the MeshCollider class start-up registers it"),
-    ORLEN_OTHER_SEAM("BoxColliderScanShortcut", "OrlenPhysics", Stage::kRuntime, kBoth, GetCollectorScanShortcut(kClassBoxCollider) != nullptr,
-                     "the Collider class start-up registers it"),
+    ORLEN_REGISTRY_SEAM("Collector scan shortcuts", "CollectorScanShortcuts", "OrlenMaterials, OrlenRenderers, OrlenPhysics", Stage::kRuntime, kBoth,
+                    AreCollectorScanShortcutsInstalled(), InstallCollectorScanShortcuts(), UninstallCollectorScanShortcuts()),
     ORLEN_SLOT_SEAM(IPendingTextureUploads, "OrlenTextures", Stage::kRuntime, kBoth, &GetPlayerPendingTextureUploads()),
     // The loading, texture-refresh and renderer-copy hooks of procedural materials; each does
     // nothing while no procedural-material service exists (the player creates none).
     ORLEN_CALL_SEAM("IProceduralMaterialLoading", "OrlenProcedural", Stage::kRuntime, kBoth, AreProceduralMaterialHooksInstalled(),
                     InstallProceduralMaterialHooks(), UninstallProceduralMaterialHooks()),
+    ORLEN_OTHER_SEAM("ProceduralTextureRebuild", "OrlenProcedural", Stage::kRuntime, kBoth, GetProceduralTextureRebuild() != nullptr,
+                     "set with IProceduralMaterialLoading"),
+    ORLEN_OTHER_SEAM("ProceduralMaterialCloner", "OrlenProcedural", Stage::kRuntime, kBoth, Orlen::GetProceduralMaterialCloner() != nullptr,
+                     "set with IProceduralMaterialLoading"),
 
     // Scenes and bundles.
     ORLEN_CALL_SEAM("ISceneRendering", "OrlenPlayerLoop", Stage::kRuntime, kBoth, GetISceneRendering() != nullptr,
@@ -339,10 +342,11 @@ const std::array kPlayerSeams = {
     ORLEN_CALL_SEAM("ICameraPlatform", "OrlenIOS", Stage::kRuntime, kShell, GetICameraPlatform() != nullptr, InstallCameraPlatform(),
                     UninstallCameraPlatform()),
     ORLEN_WAITING_SEAM(ICameraVRDevice, "VR"),
-    // Tree billboards: the batches publish each camera's billboard orientation before it renders,
-    // and dynamic batching expands their instance lists.
-    ORLEN_OTHER_SEAM("Tree billboard batches", "OrlenCameras", Stage::kRuntime, kBoth, BillboardBatchesExist(),
-                     "the runtime-static start-up makes them"),
+    // LOD groups also collect the terrains' LOD managers.
+    ORLEN_WAITING_SEAM(CollectTerrainLODManagersFunction, "Terrain"),
+    // The scene mapping of the lightmap settings' realtime GI data, for the renderers' GI lookups.
+    ORLEN_WAITING_SEAM(LightmapSettingsGIData, "Lightmap GI data"),
+    // Dynamic batching expands the tree billboard batches' instance lists.
     ORLEN_SLOT_SEAM(IBatchInstanceExpander, "OrlenCameras", Stage::kRuntime, kBoth, &GetBillboardInstanceExpander()),
     ORLEN_CALL_SEAM("IRenderObjectCallbacks", "OrlenScriptBindings", Stage::kScripting, kBoth, GetIRenderObjectCallbacks() != nullptr,
                     InstallRenderObjectScripting(), UninstallRenderObjectScripting()),
@@ -352,8 +356,7 @@ const std::array kPlayerSeams = {
     // light blocks and the render loops.
     ORLEN_SLOT_SEAM(ILightingSceneInputs, "OrlenLighting", Stage::kRuntime, kBoth, &GetRenderSettingsSceneInputs()),
     // Realtime reflection probes blur and deliver their cubes through the render loops' routines.
-    ORLEN_CALL_SEAM("ReflectionProbeCubeRoutines", "OrlenRenderLoops", Stage::kRuntime, kBoth, AreReflectionProbeCubeRoutinesInstalled(),
-                    InstallReflectionProbeCubeRoutines(), UninstallReflectionProbeCubeRoutines()),
+    ORLEN_SLOT_SEAM(IReflectionProbeCubeRoutines, "OrlenRenderLoops", Stage::kRuntime, kBoth, &GetRenderLoopCubeRoutines()),
 
     // Render loops.
     ORLEN_CALL_SEAM("ICameraScriptEvents", "OrlenScriptBindings", Stage::kScripting, kBoth, GetICameraScriptEvents() != nullptr,
@@ -368,14 +371,16 @@ const std::array kPlayerSeams = {
 
     // Audio: the player's pause state for the host state the effect plug-ins read; the audio
     // module walks the video textures (the camera textures) each frame and around unloads.
-    ORLEN_HOOK_SEAM("AudioManager::PlayerPauseQuery", "OrlenPlayerLoop", Stage::kRuntime, kBoth, AudioManager::GetPlayerPauseQuery,
-                    AudioManager::SetPlayerPauseQuery, &GetPlayerPause),
-    ORLEN_OTHER_SEAM("AudioModule video textures", "OrlenAudio", Stage::kRuntime, kBoth, GetIAudio() != nullptr, "set with IAudio"),
+    ORLEN_HOOK_SEAM("PlayerPauseQuery", "OrlenPlayerLoop", Stage::kRuntime, kBoth, GetPlayerPauseQuery, SetPlayerPauseQuery,
+                    &GetPlayerPause),
     // Scripts' camera textures: the shell's capture hands each frame to the engine's texture.
-    ORLEN_HOOK_SEAM("WebCamTexture frames", "OrlenTextures", Stage::kRuntime, kBoth, plat::GetWebCamFrameArrivedCallback,
+    ORLEN_HOOK_SEAM("plat::WebCamFrameArrivedCallback", "OrlenTextures", Stage::kRuntime, kBoth, plat::GetWebCamFrameArrivedCallback,
                     plat::SetWebCamFrameArrivedCallback, &OrlenWebCamFrameArrived),
 
     // Scripting, culling groups and the player's libraries.
+    // The canvases' rect, camera, will-render, world-space, camera-render and overlay steps.
+    ORLEN_REGISTRY_SEAM("UI loop hooks", "PlayerLoopHooks", "OrlenUI", Stage::kRuntime, kBoth, UI::AreCanvasLoopHooksInstalled(), UI::InstallCanvasLoopHooks(),
+                    UI::UninstallCanvasLoopHooks()),
     ORLEN_CALL_SEAM("ICullingGroups", "OrlenCullingGroups", Stage::kRuntime, kBoth, GetICullingGroups() != nullptr, InstallCullingGroups(),
                     UninstallCullingGroups()),
     ORLEN_OTHER_SEAM("IScriptFieldServices", "OrlenMono", Stage::kScripting, kBoth, GetIScriptFieldServices() != nullptr,
@@ -389,7 +394,7 @@ const std::array kPlayerSeams = {
     ORLEN_SLOT_SEAM(IScreenshotScene, "OrlenPlayerExecutable", Stage::kGraphics, kShell, &gPlayerScreenshotScene),
     // The director's manager sets its nine loop hooks when made; made here so the loop runs the
     // director stages from the first frame, as an animator's first Play would otherwise make it.
-    ORLEN_CALL_SEAM("DirectorLoopHooks", "OrlenDirector", Stage::kRuntime, kBoth, DirectorManagerExists(), GetDirectorManager(),
+    ORLEN_REGISTRY_SEAM("Director loop hooks", "PlayerLoopHooks", "OrlenDirector", Stage::kRuntime, kBoth, DirectorManagerExists(), GetDirectorManager(),
                     DestroyDirectorManager()),
     ORLEN_HOOK_SEAM("ScreenManagerFactory", "OrlenIOS", Stage::kRuntime, kShell, GetScreenManagerFactory, SetScreenManagerFactory,
                     &CreateScreenManagerIPhone),
@@ -407,12 +412,41 @@ const std::array kPlayerSeams = {
                     InstallPluginMessageScripting(), RemovePluginMessageScripting()),
     ORLEN_OTHER_SEAM("IQueuedMessageReceiver", "OrlenIOS", Stage::kRuntime, kShell, GetIQueuedMessageReceiver() != nullptr,
                      "set with IPluginMessageReceiver"),
-    ORLEN_CALL_SEAM("OSFontService", "OrlenIOS", Stage::kRuntime, kBoth, IsSystemFontServiceInstalled(), InstallSystemFontService(),
-                    UninstallSystemFontService()),
+    ORLEN_CALL_SEAM("IOSFontService", "OrlenIOS", Stage::kRuntime, kBoth, TextRenderingPrivate::GetIOSFontService() != nullptr,
+                    TextRenderingPrivate::SetIOSFontService(&GetShellFontService()), TextRenderingPrivate::SetIOSFontService(nullptr)),
     ORLEN_HOOK_SEAM("QualityAntiAliasingGetter", "OrlenCameras", Stage::kRuntime, kShell, GetQualityAntiAliasingGetter,
                     SetQualityAntiAliasingGetter, &PlayerQualityAntiAliasing),
     ORLEN_OTHER_SEAM("ShellEngine", "OrlenPlayerExecutable", Stage::kRuntime, kShell, GetShellEngine() != nullptr,
                      "the shell program sets the player's engine around the shell's main"),
+};
+
+// Features the player's start-up is checked for that are no seam of their own: what they need of
+// several seams or of a library's own start-up.
+const std::array kPlayerStartupChecks = {
+    // Skinned renderers bind to their Animator through IAnimation and take their bone matrices from
+    // the skinning job; the player's rendering step skins them each frame.
+    PlayerStartupCheck{"Skinned meshes following an Animator", "OrlenRenderers", kBoth,
+                       [] { return GetIAnimation() != nullptr && GetSkinMeshJobHook() != nullptr; },
+                       "the rendering step calls UpdateSkinnedMeshes"},
+    // The cloth variant of skinning (UpdateSkinnedMeshes pass 0, FinishClothSkinning) is the cloth
+    // step's, which the physics frame-end hook runs; the cloth writes back through IPhysics.
+    PlayerStartupCheck{"Skinned cloth", "OrlenPhysics", kBoth,
+                       [] { return GetPlayerLoopHook(kPhysicsFrameEndHook) != nullptr && GetIPhysics() != nullptr; },
+                       "the physics loop hooks' frame end steps the cloth scene"},
+    // Scripts' physics: 3-D queries and all hits of a ray go through IRaycast, colliders' enabled
+    // state to the colliders; the 2-D queries and bodies to the 2-D world.
+    PlayerStartupCheck{"Scripts' collider state and all-hits queries", "OrlenPhysics", kBoth, [] { return GetIRaycast() != nullptr; },
+                       "the queries they use are IRaycast's"},
+    PlayerStartupCheck{"Scripts' 2-D queries and bodies", "OrlenPhysics2D", kBoth, [] { return GetIPhysics2D() != nullptr; },
+                       "the 2-D queries ask the world the 2-D physics module steps"},
+    // Particles read the scene's wind sources from the renderers' list; the wind-zone component
+    // that fills it is not built, so the list stays empty in the player.
+    PlayerStartupCheck{"WindSource list", "Wind zones", 0, [] { return false; }, "waits for the Wind zones subsystem"},
+    // Tree billboards: the batches publish each camera's billboard orientation before it renders.
+    PlayerStartupCheck{"Tree billboard batches", "OrlenCameras", kBoth, [] { return BillboardBatchesExist(); },
+                       "the runtime-static start-up makes them"},
+    // The audio module walks the video textures (the camera textures) each frame and around unloads.
+    PlayerStartupCheck{"AudioModule video textures", "OrlenAudio", kBoth, [] { return GetIAudio() != nullptr; }, "set with IAudio"},
 };
 
 #undef ORLEN_SLOT_SEAM
@@ -420,6 +454,8 @@ const std::array kPlayerSeams = {
 #undef ORLEN_CALL_SEAM
 #undef ORLEN_OTHER_SEAM
 #undef ORLEN_WAITING_SEAM
+#undef ORLEN_REGISTRY_SEAM
+#undef ORLEN_REGISTRY_NOTE
 
 constexpr int kStageCount = 4;
 bool gStageComposed[kStageCount] = {};
@@ -427,6 +463,8 @@ PlayerStartPath gStagePath[kStageCount] = {};
 } // namespace
 
 std::span<const PlayerSeam> GetPlayerSeams() { return kPlayerSeams; }
+
+std::span<const PlayerStartupCheck> GetPlayerStartupChecks() { return kPlayerStartupChecks; }
 
 void ComposePlayer(PlayerSeamStage stage, const PlayerCompositionContext& context)
 {
@@ -465,4 +503,21 @@ void ReportPlayerSeams()
 {
     for (const PlayerSeam& seam : kPlayerSeams)
         PrintfConsole("seam %s %s %s\n", seam.name, seam.provider, seam.isSet() ? "set" : "unset");
+    for (const PlayerStartupCheck& check : kPlayerStartupChecks)
+        PrintfConsole("check %s %s %s\n", check.name, check.provider, check.isSet() ? "set" : "unset");
+    // The census: every seam the linked libraries define, with the rows that fill it.
+    for (int i = 0; i < GetSeamCensusCount(); ++i)
+    {
+        const SeamCensusEntry& entry = GetSeamCensusEntry(i);
+        std::string rows;
+        for (const PlayerSeam& seam : kPlayerSeams)
+        {
+            if (seam.seam != nullptr && std::strcmp(seam.seam, entry.name) == 0)
+                rows += std::string(rows.empty() ? "" : ", ") + seam.name;
+        }
+        if (entry.kind == SeamKind::kTestHook)
+            rows = "(tests only)";
+        PrintfConsole("census %s %s %s: %s\n", entry.name, GetSeamLibrary(entry), GetSeamKindName(entry.kind),
+                      rows.empty() ? "(no row)" : rows.c_str());
+    }
 }

@@ -40,7 +40,10 @@ struct PlayerCompositionContext
 // One seam of the player.
 struct PlayerSeam
 {
-    const char* name;     // the interface or hook as its header names it
+    const char* name;     // the interface or hook as its header names it, or the registry entries' name
+    // The seam-census entry the row fills (SeamCensus.h): the name itself for a slot or hook, the
+    // registry for registry entries. Platform stand-ins' seams ("plat::…") lie outside the census.
+    const char* seam;
     const char* provider; // the library that fills it; for a subsystem not built yet, that subsystem
     PlayerSeamStage stage;
     unsigned paths;       // the start paths that fill it (PlayerStartPath bits); 0 for none yet
@@ -56,6 +59,18 @@ struct PlayerSeam
 // Every seam, bottom layer first.
 std::span<const PlayerSeam> GetPlayerSeams();
 
+// A feature the start-up check looks for that is no seam of its own: what it needs of several
+// seams, or of a library's own start-up.
+struct PlayerStartupCheck
+{
+    const char* name;
+    const char* provider; // the library whose feature it is; for a subsystem not built yet, that subsystem
+    unsigned paths;       // the start paths that have it (PlayerStartPath bits); 0 for none yet
+    bool (*isSet)();
+    const char* note;     // what provides it, or which subsystem it waits for
+};
+std::span<const PlayerStartupCheck> GetPlayerStartupChecks();
+
 // Fills the stage's seams of the context's path in list order (main thread); a stage composed
 // twice is filled once.
 void ComposePlayer(PlayerSeamStage stage, const PlayerCompositionContext& context);
@@ -67,5 +82,7 @@ bool IsPlayerStageComposed(PlayerSeamStage stage);
 // for a subsystem and for seams the path leaves out.
 bool IsPlayerSeamExpectedSet(const PlayerSeam& seam, PlayerStartPath path);
 
-// The start-up check: one line per seam, "seam <name> <provider> set|unset", on the console.
+// The start-up check on the console: one line per seam, "seam <name> <provider> set|unset", one
+// per feature check, "check <name> <provider> set|unset", then the seam census, one line per
+// entry, "census <name> <library> <kind>: <rows>".
 void ReportPlayerSeams();

@@ -27,6 +27,11 @@
 #include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Player/Settings/GfxDeviceFeatures.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Files/Loading/Unloading/GarbageCollector.h"
+#include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
+#include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
+#include "Runtime/Physics/Colliders/Collider.h"
+#include "Runtime/Physics/Colliders/MeshCollider.h"
 #include "Runtime/Shaders/Materials/GPUSupportCheck.h"
 #include "Runtime/Shaders/Materials/RenderLoopServices.h"
 
@@ -285,11 +290,42 @@ std::vector<std::string> ShellFallbackFontNames()
         names.emplace_back(*name);
     return names;
 }
+TextRenderingPrivate::OSFontFunctions gShellFontService{&FindShellSystemFont, &EnumerateShellSystemFonts, &ShellFallbackFontNames};
 } // namespace
 
-void InstallSystemFontService()
+TextRenderingPrivate::IOSFontService& GetShellFontService() { return gShellFontService; }
+
+namespace
 {
-    TextRenderingPrivate::SetOSFontService({&FindShellSystemFont, &EnumerateShellSystemFonts, &ShellFallbackFontNames});
+struct ScanShortcutEntry
+{
+    int classID;
+    CollectorScanShortcut (*shortcut)();
+};
+constexpr ScanShortcutEntry kScanShortcuts[] = {
+    {kClassMaterial, &GetMaterialScanShortcut},       {kClassMeshFilter, &GetMeshFilterScanShortcut},
+    {kClassMeshRenderer, &GetMeshRendererScanShortcut}, {kClassSkinnedMeshRenderer, &GetSkinnedMeshRendererScanShortcut},
+    {kClassBoxCollider, &GetBoxColliderScanShortcut}, {kClassMeshCollider, &GetMeshColliderScanShortcut},
+};
+} // namespace
+
+void InstallCollectorScanShortcuts()
+{
+    for (const ScanShortcutEntry& entry : kScanShortcuts)
+        SetCollectorScanShortcut(entry.classID, entry.shortcut());
 }
-void UninstallSystemFontService() { TextRenderingPrivate::SetOSFontService({}); }
-bool IsSystemFontServiceInstalled() { return TextRenderingPrivate::GetOSFontService().findFont != nullptr; }
+
+void UninstallCollectorScanShortcuts()
+{
+    for (const ScanShortcutEntry& entry : kScanShortcuts)
+        if (GetCollectorScanShortcut(entry.classID) == entry.shortcut())
+            SetCollectorScanShortcut(entry.classID, nullptr);
+}
+
+bool AreCollectorScanShortcutsInstalled()
+{
+    for (const ScanShortcutEntry& entry : kScanShortcuts)
+        if (GetCollectorScanShortcut(entry.classID) != entry.shortcut())
+            return false;
+    return true;
+}

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 
 class IGrabPassServices;
+namespace TextRenderingPrivate { class IOSFontService; }
 class IQualityLODTarget;
 class IRenderingProjectSettings;
 class ISkinnedMeshSettings;
@@ -41,10 +42,14 @@ IPendingTextureUploads& GetPlayerPendingTextureUploads();
 // The input calls' bad arguments raise the managed ArgumentException.
 IScriptingArgumentErrors& GetPlayerScriptingArgumentErrors();
 
+// The collector's own scans of materials, mesh filters, mesh and skinned-mesh renderers, box and
+// mesh colliders, registered (and removed) together.
+void InstallCollectorScanShortcuts();
+void UninstallCollectorScanShortcuts();
+bool AreCollectorScanShortcutsInstalled();
+
 // The app shell's system fonts and fallback names as the text code's font service.
-void InstallSystemFontService();
-void UninstallSystemFontService();
-bool IsSystemFontServiceInstalled();
+TextRenderingPrivate::IOSFontService& GetShellFontService();
 
 // The current quality level's anti-aliasing count; 0 without quality settings.
 int PlayerQualityAntiAliasing();

@@ -560,19 +560,15 @@ void MarkMaterialReferences(Object& object, bool, GarbageCollectorMarkingContext
 
 void CleanupMaterialClass()
 {
-    SetCollectorScanShortcut(Orlen::Material::kClassID, nullptr);
     s_DefaultMaterial = nullptr;
     s_ErrorMaterial = nullptr;
 }
 }
 
-void Orlen::Material::InitializeClass()
-{
-    SetCollectorScanShortcut(kClassID, &MarkMaterialReferences);
-}
-
 void RegisterClassCallbacks_Material()
 {
-    RegisterClassCallbacks(Orlen::Material::kClassID, &RegisterObjectClass<Orlen::Material>, &Orlen::Material::InitializeClass, nullptr,
+    RegisterClassCallbacks(Orlen::Material::kClassID, &RegisterObjectClass<Orlen::Material>, nullptr, nullptr,
                            &CleanupMaterialClass);
 }
+
+CollectorScanShortcut GetMaterialScanShortcut() { return &MarkMaterialReferences; }

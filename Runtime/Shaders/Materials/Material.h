@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Files/Loading/Unloading/CollectorScanShortcut.h"
 #include <cstdint>
 #include <map>
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
@@ -60,7 +61,6 @@ public:
     size_t GetMemorySize() const override;
 
     // Class start-up: unloading unused assets scans materials with their own shortcut.
-    static void InitializeClass();
 
     static Material* CreateMaterial(Shader* shader, uint32_t hideFlags);
     static Material* CreateMaterialWithShaderText(const std::string& text, uint32_t hideFlags);
@@ -154,5 +154,9 @@ using ProceduralMaterialCloner = Material* (*)(const Material& source);
 void SetProceduralMaterialCloner(ProceduralMaterialCloner cloner);
 ProceduralMaterialCloner GetProceduralMaterialCloner();
 }
+
+// Unloading's own scan of a Material, quicker than the reference transfer; the player's composition
+// registers it with the collector.
+CollectorScanShortcut GetMaterialScanShortcut();
 
 void RegisterClassCallbacks_Material();

@@ -41,9 +41,7 @@ Orlen::Material* CloneProceduralMaterial(const Orlen::Material& source)
 void InstallProceduralMaterialHooks()
 {
     SetIProceduralMaterialLoading(&s_Loading);
-    TextureRefreshHooks hooks = GetTextureRefreshHooks();
-    hooks.rebuildProceduralMaterials = &ReloadProceduralMaterials;
-    SetTextureRefreshHooks(hooks);
+    SetProceduralTextureRebuild(&ReloadProceduralMaterials);
     Orlen::SetProceduralMaterialCloner(&CloneProceduralMaterial);
 }
 
@@ -51,19 +49,15 @@ void UninstallProceduralMaterialHooks()
 {
     if (GetIProceduralMaterialLoading() == &s_Loading)
         SetIProceduralMaterialLoading(nullptr);
-    TextureRefreshHooks hooks = GetTextureRefreshHooks();
-    if (hooks.rebuildProceduralMaterials == &ReloadProceduralMaterials)
-    {
-        hooks.rebuildProceduralMaterials = nullptr;
-        SetTextureRefreshHooks(hooks);
-    }
+    if (GetProceduralTextureRebuild() == &ReloadProceduralMaterials)
+        SetProceduralTextureRebuild(nullptr);
     if (Orlen::GetProceduralMaterialCloner() == &CloneProceduralMaterial)
         Orlen::SetProceduralMaterialCloner(nullptr);
 }
 
 bool AreProceduralMaterialHooksInstalled()
 {
-    return GetIProceduralMaterialLoading() == &s_Loading && GetTextureRefreshHooks().rebuildProceduralMaterials == &ReloadProceduralMaterials &&
+    return GetIProceduralMaterialLoading() == &s_Loading && GetProceduralTextureRebuild() == &ReloadProceduralMaterials &&
            Orlen::GetProceduralMaterialCloner() == &CloneProceduralMaterial;
 }
 

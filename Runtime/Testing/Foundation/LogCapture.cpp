@@ -34,14 +34,14 @@ LogCapture::LogCapture()
         std::lock_guard<std::mutex> lock(s_ActiveLock);
         s_ActiveCapture = this;
     }
-    SetLogEntryListener(RecordEntry);
-    SetConsoleOutputHook(SwallowConsole);
+    SetLogEntryListenerForTesting(RecordEntry);
+    SetConsoleOutputHookForTesting(SwallowConsole);
 }
 
 LogCapture::~LogCapture()
 {
-    SetConsoleOutputHook(nullptr);
-    SetLogEntryListener(nullptr);
+    SetConsoleOutputHookForTesting(nullptr);
+    SetLogEntryListenerForTesting(nullptr);
     std::lock_guard<std::mutex> lock(s_ActiveLock);
     if (s_ActiveCapture == this)
         s_ActiveCapture = nullptr;

@@ -57,7 +57,7 @@ protected:
         gGraphicsCaps.maxTextureSize = 4096;
         m_SavedDevice = GetGfxDeviceUnchecked();
         SetGfxDevice(&m_Device);
-        TextRenderingPrivate::SetOSFontService({&FontTestService::Find, &FontTestService::Enumerate, &FontTestService::FallbackNames});
+        TextRenderingPrivate::SetIOSFontService(&m_TestFonts);
         TextRenderingPrivate::CleanupFreeType();
         TextRenderingPrivate::InitializeFreeType();
         m_Objects = std::make_unique<ObjectsMadeInScope>(Object::kClassID);
@@ -70,7 +70,7 @@ protected:
     {
         SetManagerInSlot(kTimeManagerSlot, m_PreviousTime);
         m_Objects.reset();
-        TextRenderingPrivate::SetOSFontService({});
+        TextRenderingPrivate::SetIOSFontService(nullptr);
         SetGfxDevice(m_SavedDevice);
         gGraphicsCaps = m_SavedCaps;
     }
@@ -99,6 +99,7 @@ protected:
     GfxDevice* m_SavedDevice = nullptr;
     GraphicsCaps m_SavedCaps;
     std::unique_ptr<ObjectsMadeInScope> m_Objects;
+    TextRenderingPrivate::OSFontFunctions m_TestFonts{&FontTestService::Find, &FontTestService::Enumerate, &FontTestService::FallbackNames};
     GameManager* m_PreviousTime = nullptr;
     TimeManager* m_Time = nullptr;
 };

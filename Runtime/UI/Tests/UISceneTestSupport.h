@@ -55,7 +55,6 @@ protected:
             UI::Canvas::RegisterMessageHandlers();
             UI::CanvasRenderer::InitializeClass();
             UI::CanvasGroup::InitializeClass();
-            Orlen::Material::InitializeClass();
         });
         SetICameraPlatform(&m_Screen);
         m_PreviousDevice = GetGfxDeviceUnchecked();

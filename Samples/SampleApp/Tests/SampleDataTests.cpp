@@ -286,7 +286,7 @@ TEST_P(SampleData, TheAudioManagerStartsTheKitWithItsGroupTreeAndSoundManager)
         EXPECT_NE(audio->GetChannelGroup_FX_UseVolume(), nullptr);
         EXPECT_NE(audio->GetChannelGroup_NoFX_UseVolume(), nullptr);
         EXPECT_NE(audio->GetMasterDSP(), nullptr);
-        EXPECT_EQ(AudioManager::GetPlayerPauseQuery(), &GetPlayerPause);
+        EXPECT_EQ(GetPlayerPauseQuery(), &GetPlayerPause);
         // Without a sound device the null output keeps the audio clock running.
         const uint64_t before = audio->GetDSPClock();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

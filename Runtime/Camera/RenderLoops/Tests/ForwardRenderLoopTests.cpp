@@ -64,19 +64,15 @@ protected:
     void SetUp() override
     {
         LoopDrawTest::SetUp();
-        ForwardLightingFunctions functions;
-        functions.buildBlock = &BuildTestLightBlock;
-        functions.setupBaseLights = &LogBaseLights;
-        functions.setupAdditiveLight = &LogAdditiveLight;
-        functions.setupVertexLights = &LogVertexLights;
-        SetForwardLightingFunctions(functions);
+        static const ForwardLightingFunctions kLoggingLighting{&BuildTestLightBlock, &LogBaseLights, &LogAdditiveLight, &LogVertexLights};
+        SetForwardLightingOverrideForTesting(&kLoggingLighting);
         s_LightLog = &m_DrawLog;
         s_TestAddLights.clear();
         s_TestLastAddFade = 1.0f;
     }
     void TearDown() override
     {
-        SetForwardLightingFunctions(ForwardLightingFunctions());
+        SetForwardLightingOverrideForTesting(nullptr);
         s_LightLog = nullptr;
         LoopDrawTest::TearDown();
     }

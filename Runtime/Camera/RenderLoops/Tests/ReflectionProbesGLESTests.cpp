@@ -85,7 +85,7 @@ protected:
         CreateRendererSceneRegistryIfNeeded();
         SceneTestEnvironment::BuildDispatchTable({}, &RegisterProbeSceneHandlers);
         InstallCameraRenderSequence();
-        InstallReflectionProbeCubeRoutines();
+        SetIReflectionProbeCubeRoutines(&GetRenderLoopCubeRoutines());
         CreateReflectionProbes();
         Pipeform::GetGlobalShaderState().keywords.Reset();
         m_Quality = Keep(static_cast<QualitySettings*>(CreateObjectOfClass(kClassQualitySettings, 0, kMemBaseObject, kCreateObjectDefault)));
@@ -122,7 +122,7 @@ protected:
         if (Camera* camera = probes->GetRenderCameraIfMade())
             DestroyObjectImmediate(camera->GetGameObjectPtr(), true);
         DestroyReflectionProbes();
-        UninstallReflectionProbeCubeRoutines();
+        SetIReflectionProbeCubeRoutines(nullptr);
         UninstallCameraRenderSequence();
         RenderTexture::SetActive(nullptr);
         DestroyCubeMapMaterials();

@@ -80,7 +80,7 @@ LogPreprocessHook GetLogPreprocessHook();
 // every entry the formatter dispatches, hooked or not, just before it reaches the console.
 using LogEntryListener = void (*)(const char* message, const char* text1, const char* text2, int errorNumber,
                                   const char* file, int line, uint32_t mode, int instanceID);
-void SetLogEntryListener(LogEntryListener listener);
+void SetLogEntryListenerForTesting(LogEntryListener listener);
 LogEntryListener GetLogEntryListener();
 // The scripts' log callback: (message, processed stack trace, log type, logged on the main thread).
 // It sees every entry before the listener and the console, on the main thread only unless it is
@@ -90,7 +90,7 @@ void SetLogCallbackHook(LogCallbackHook hook);
 // Whether the callback hears entries logged on other threads too (default: the main thread's only).
 void SetLogCallbackOnAnyThread(bool anyThread);
 LogCallbackHook GetLogCallbackHook();
-void SetConsoleOutputHook(ConsoleOutputHook hook);
+void SetConsoleOutputHookForTesting(ConsoleOutputHook hook);
 ConsoleOutputHook GetConsoleOutputHook();
 void CleanupLogSink();
 

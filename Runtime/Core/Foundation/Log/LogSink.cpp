@@ -7,8 +7,8 @@
 
 // Installed on the main thread before other threads log; other threads read them.
 ORLEN_DEFINE_HOOK_SLOT(LogPreprocessHook, LogPreprocessHook)
-ORLEN_DEFINE_HOOK_SLOT(ConsoleOutputHook, ConsoleOutputHook)
-ORLEN_DEFINE_HOOK_SLOT(LogEntryListener, LogEntryListener)
+ORLEN_DEFINE_TEST_HOOK(ConsoleOutputHook, ConsoleOutputHook)
+ORLEN_DEFINE_TEST_HOOK(LogEntryListener, LogEntryListener)
 ORLEN_DEFINE_HOOK_SLOT(LogCallbackHook, LogCallbackHook)
 
 namespace

@@ -193,4 +193,4 @@ uint64_t GetCommittedBatchDeleteCount()
     return gCommittedBatches.load(std::memory_order_relaxed);
 }
 
-ORLEN_DEFINE_INTERFACE_SLOT(IBatchDeleteRecordObserver)
+ORLEN_DEFINE_TEST_HOOK(IBatchDeleteRecordObserver*, IBatchDeleteRecordObserver)

@@ -56,4 +56,4 @@ public:
 };
 
 IBatchDeleteRecordObserver* GetIBatchDeleteRecordObserver();
-void SetIBatchDeleteRecordObserver(IBatchDeleteRecordObserver* observer);
+void SetIBatchDeleteRecordObserverForTesting(IBatchDeleteRecordObserver* observer);

@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // Before the class list, which then leaves the stand-in out.
     RegisterAssetBundlesClasses();
     EnsurePersistenceTestEnvironment();
-    SetConsoleOutputHook(&SwallowBundleConsole);
-    SetIBlockFileReadService(&gBundleFileService);
+    SetConsoleOutputHookForTesting(&SwallowBundleConsole);
+    SetIBlockFileReadServiceForTesting(&gBundleFileService);
     return 0;
 }
 

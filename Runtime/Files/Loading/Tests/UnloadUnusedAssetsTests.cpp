@@ -359,9 +359,9 @@ TEST_F(UnloadUnusedAssetsTest, SixHundredObjectsAreDeletedInRecordsOf256_256And8
     for (int i = 0; i < 600; ++i)
         instanceIDs.push_back(Make(28).GetInstanceID());
     RecordSlotCounts observer;
-    SetIBatchDeleteRecordObserver(&observer);
+    SetIBatchDeleteRecordObserverForTesting(&observer);
     Collect();
-    SetIBatchDeleteRecordObserver(nullptr);
+    SetIBatchDeleteRecordObserverForTesting(nullptr);
 
     EXPECT_EQ(observer.records, (std::vector<int>{256, 256, 88}));
     for (int instanceID : instanceIDs)

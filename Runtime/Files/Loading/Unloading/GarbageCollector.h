@@ -6,6 +6,7 @@
 #include "Runtime/Core/Foundation/Containers/DenseHashAllocator.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
+#include "Runtime/Files/Loading/Unloading/CollectorScanShortcut.h"
 #include "Runtime/Serialization/Transfer/GenerateIDFunctor.h"
 #include "Runtime/Serialization/Transfer/IdRemap.h"
 
@@ -101,10 +102,7 @@ void MarkEntryAsRoot(uint32_t entryIndex, GarbageCollectorState& state);
 // The callback of the managed pass: every reported engine object is reachable.
 void MarkScriptingLiveObjects(const int* instanceIDs, size_t count, void* userData);
 
-// A class's own scan in place of the reference transfer, for the most common objects: it marks
-// what the object refers to (MarkObjectReachable) by instance ID, loading nothing. The libraries
-// of those classes register theirs at class start-up; at most kMaxCollectorScanShortcuts.
-using CollectorScanShortcut = void (*)(Object& object, bool loadedFromFile, GarbageCollectorMarkingContext& context);
+// At most kMaxCollectorScanShortcuts classes have a scan shortcut (CollectorScanShortcut.h).
 inline constexpr int kMaxCollectorScanShortcuts = 8;
 // Registers (or, with null, removes) the class's shortcut; the class ID's objects only, not its
 // subclasses'.

@@ -1,5 +1,6 @@
 #include "Runtime/Files/Loading/Unloading/GarbageCollector.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Registration/SeamCensus.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectCasts.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
@@ -12,8 +13,9 @@ struct ScanShortcutEntry
     int classID;
     CollectorScanShortcut scan;
 };
-// Written at class start-up and clean-up, read while marking; both on the main thread.
+// Written by the player's composition, read while marking; both on the main thread.
 ScanShortcutEntry s_ScanShortcuts[kMaxCollectorScanShortcuts];
+const SeamCensusRegistration gScanShortcutsCensus("CollectorScanShortcuts", __FILE__, SeamKind::kRegistry);
 
 // The index of an unmarked entry, or -1.
 int FindUnmarkedEntry(const GarbageCollectorState& state, int instanceID)

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterScenesClasses();
     EnsurePersistenceTestEnvironment();
     SceneTestEnvironment::BuildDispatchTable({});
-    SetConsoleOutputHook(&SwallowSceneConsole);
+    SetConsoleOutputHookForTesting(&SwallowSceneConsole);
     DestroyFileSystem();
     CreateFileSystem();
     SetCurrentDirectory(FuzzDataFolder().Path().c_str());

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     RegisterMeshesClasses();
     EnsureObjectModelTestEnvironment();
-    SetConsoleOutputHook(&SwallowMeshReadConsole);
+    SetConsoleOutputHookForTesting(&SwallowMeshReadConsole);
     RegisterBasicTypeConversions();
     CollectStoredMeshSamples();
     return 0;

@@ -38,7 +38,6 @@ void MarkMeshFilterReferences(Object& object, bool loadedFromFile, GarbageCollec
 
 void MeshFilter::InitializeClass()
 {
-    SetCollectorScanShortcut(kClassID, &MarkMeshFilterReferences);
     RegisterFieldRename("MeshFilter", "m_LodMesh", "m_Mesh");
     RegisterClassMessageHandler(kClassID, kOnDidAddComponent, &HandleMeshFilterComponentAdded, kClassComponent);
 }
@@ -85,3 +84,5 @@ void RegisterClassCallbacks_MeshFilter()
     RegisterClassCallbacks(MeshFilter::kClassID, &RegisterObjectClass<MeshFilter>, &MeshFilter::InitializeClass, nullptr,
                            nullptr);
 }
+
+CollectorScanShortcut GetMeshFilterScanShortcut() { return &MarkMeshFilterReferences; }

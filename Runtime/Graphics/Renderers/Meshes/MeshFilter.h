@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Files/Loading/Unloading/CollectorScanShortcut.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Component.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
@@ -34,5 +35,9 @@ public:
 private:
     PPtr<Mesh> m_Mesh;
 };
+
+// Unloading's own scan of a MeshFilter, quicker than the reference transfer; the player's composition
+// registers it with the collector.
+CollectorScanShortcut GetMeshFilterScanShortcut();
 
 void RegisterClassCallbacks_MeshFilter();

@@ -54,7 +54,6 @@ void MarkMeshRendererReferences(Object& object, bool loadedFromFile, GarbageColl
 
 void MeshRenderer::InitializeClass()
 {
-    SetCollectorScanShortcut(kClassID, &MarkMeshRendererReferences);
     RegisterClassMessageHandler(kClassID, kOnDidModifyMeshBounds, &HandleMeshRendererMeshModified, kMessageParameterNone);
     RegisterClassMessageHandler(kClassID, kOnDidModifyMesh, &HandleMeshRendererMeshModified, kMessageParameterNone);
     RegisterClassMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleMeshRendererMeshDeleted, kClassMesh);
@@ -503,3 +502,5 @@ void RegisterClassCallbacks_MeshRenderer()
     RegisterClassCallbacks(MeshRenderer::kClassID, &RegisterObjectClass<MeshRenderer>, &MeshRenderer::InitializeClass,
                            nullptr, nullptr);
 }
+
+CollectorScanShortcut GetMeshRendererScanShortcut() { return &MarkMeshRendererReferences; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Files/Loading/Unloading/CollectorScanShortcut.h"
 #include <cstdint>
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
@@ -93,5 +94,9 @@ bool CanDynamicBatchMesh(const Mesh& mesh, uint32_t channelMask, uint32_t vertex
 // The colour and texture-coordinate channels (bits 2-6) of the mask, gaps between the lowest and
 // the highest filled: the channels merged meshes must store alike.
 uint32_t GetDynamicBatchTexCoordMask(uint32_t channelMask);
+
+// Unloading's own scan of a MeshRenderer, quicker than the reference transfer; the player's composition
+// registers it with the collector.
+CollectorScanShortcut GetMeshRendererScanShortcut();
 
 void RegisterClassCallbacks_MeshRenderer();

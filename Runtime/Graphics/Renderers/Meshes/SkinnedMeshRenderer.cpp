@@ -57,7 +57,6 @@ SkinnedMeshRenderer::~SkinnedMeshRenderer() = default;
 
 void SkinnedMeshRenderer::InitializeClass()
 {
-    SetCollectorScanShortcut(kClassID, &MarkSkinnedMeshRendererReferences);
     RegisterClassMessageHandler(kClassID, kOnDidModifyMeshBounds, &HandleSkinnedMeshModified, kMessageParameterNone);
     RegisterClassMessageHandler(kClassID, kOnDidModifyMesh, &HandleSkinnedMeshModified, kMessageParameterNone);
     RegisterClassMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleSkinnedMeshDeleted, kClassMesh);
@@ -375,3 +374,5 @@ void RegisterClassCallbacks_SkinnedMeshRenderer()
     RegisterClassCallbacks(SkinnedMeshRenderer::kClassID, &RegisterObjectClass<SkinnedMeshRenderer>, &SkinnedMeshRenderer::InitializeClass,
                            nullptr, &SkinnedMeshRenderer::CleanupClass);
 }
+
+CollectorScanShortcut GetSkinnedMeshRendererScanShortcut() { return &MarkSkinnedMeshRendererReferences; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Files/Loading/Unloading/CollectorScanShortcut.h"
 #include <cstdint>
 #include "Runtime/Core/Foundation/Containers/IntrusiveListNode.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
@@ -184,5 +185,9 @@ public:
 };
 void SetISkinnedMeshSettings(ISkinnedMeshSettings* settings);
 ISkinnedMeshSettings* GetISkinnedMeshSettings();
+
+// Unloading's own scan of a SkinnedMeshRenderer, quicker than the reference transfer; the player's composition
+// registers it with the collector.
+CollectorScanShortcut GetSkinnedMeshRendererScanShortcut();
 
 void RegisterClassCallbacks_SkinnedMeshRenderer();

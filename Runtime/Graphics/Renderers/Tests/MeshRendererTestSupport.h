@@ -53,7 +53,6 @@ protected:
             MeshRenderer::InitializeClass();
             SkinnedMeshRenderer::InitializeClass();
             MeshFilter::InitializeClass();
-            Orlen::Material::InitializeClass();
         });
         m_Previous = GetGfxDeviceUnchecked();
         SetGfxDevice(&m_Device);

@@ -332,8 +332,21 @@ std::vector<bool> ReachedFrom(Object& root, const std::vector<Object*>& others)
 
 TEST_F(MeshRendererTest, UnloadingFollowsARendererToItsMaterialsShaderTexturesAndMeshes)
 {
-    for (int classID : {MeshRenderer::kClassID, MeshFilter::kClassID, Orlen::Material::kClassID})
-        EXPECT_NE(GetCollectorScanShortcut(classID), nullptr) << "class " << classID;
+    // The classes' own scans, as the player registers them.
+    const std::pair<int, CollectorScanShortcut> shortcuts[] = {{MeshRenderer::kClassID, GetMeshRendererScanShortcut()},
+                                                              {MeshFilter::kClassID, GetMeshFilterScanShortcut()},
+                                                              {Orlen::Material::kClassID, GetMaterialScanShortcut()}};
+    for (const auto& [classID, shortcut] : shortcuts)
+        SetCollectorScanShortcut(classID, shortcut);
+    struct ClearShortcuts
+    {
+        const std::pair<int, CollectorScanShortcut> (&shortcuts)[3];
+        ~ClearShortcuts()
+        {
+            for (const auto& [classID, shortcut] : shortcuts)
+                SetCollectorScanShortcut(classID, nullptr);
+        }
+    } clearShortcuts{shortcuts};
 
     GameObject& gameObject = Create("A");
     auto* renderer = Add<MeshRenderer>(gameObject);

@@ -265,7 +265,9 @@ TEST_F(SpriteTest, MarkingAllSpritesSetsEveryUVDirtyFlag)
         sprite->GenerateUVs(false, Vector2f(0.5f, 0.5f), sprite->GetRect());
     ASSERT_FALSE(first.IsUVDirty());
     const int limit = GetMasterTextureLimit();
+    SetSpriteUVRefresh(&MarkAllSpritesForUVUpdate); // as the player's composition sets it
     SetMasterTextureLimit(limit + 1, true);
+    SetSpriteUVRefresh(nullptr);
     EXPECT_TRUE(first.IsUVDirty());
     EXPECT_TRUE(second.IsUVDirty());
     SetMasterTextureLimit(limit, false);

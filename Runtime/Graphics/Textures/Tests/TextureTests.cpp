@@ -229,12 +229,14 @@ struct RecordingRestorer final : IGfxDeviceResourceRestorer
 TEST_F(TextureBaseTest, ReloadsAskProceduralMaterialsAndSpritesThroughTheirHooks)
 {
     s_TextureRefreshCalls.clear();
-    SetTextureRefreshHooks({&RecordProceduralRebuild, &RecordSpriteRefresh});
+    SetProceduralTextureRebuild(&RecordProceduralRebuild);
+    SetSpriteUVRefresh(&RecordSpriteRefresh);
     SetMasterTextureLimit(1, false);
     EXPECT_TRUE(s_TextureRefreshCalls.empty()) << "no reload asked for";
     SetMasterTextureLimit(2, true);
     ReuploadAllTextures(false, true, false);
-    SetTextureRefreshHooks({});
+    SetProceduralTextureRebuild(nullptr);
+    SetSpriteUVRefresh(nullptr);
     ReuploadAllTextures(true, true, false);
     SetMasterTextureLimit(0, false);
     EXPECT_EQ(s_TextureRefreshCalls,

@@ -54,6 +54,8 @@ InterfaceSlotRow MakeRow(const char* setterName, void (*startUpInstaller)())
 
 #define ORLEN_INTERFACE_ROW(Interface, startUpInstaller) \
     MakeRow<Interface, &Get##Interface, &Set##Interface>("Set" #Interface, startUpInstaller)
+#define ORLEN_TEST_INTERFACE_ROW(Interface) \
+    MakeRow<Interface, &Get##Interface, &Set##Interface##ForTesting>("Set" #Interface "ForTesting", nullptr)
 
 // The scripting test environment starts the persistent manager, which installs itself.
 void ReinstallThePersistentManager()
@@ -75,9 +77,9 @@ std::vector<InterfaceSlotRow> InterfaceSlots()
         ORLEN_INTERFACE_ROW(IRectTransformManagedCall, IsScriptingRuntimeRunning() ? &InstallRectTransformManagedCall : nullptr),
         ORLEN_INTERFACE_ROW(ICloneScriptSetup, IsScriptingRuntimeRunning() ? &InstallBehaviourScriptingServices : nullptr),
         ORLEN_INTERFACE_ROW(IScriptingWrapperHooks, IsScriptingRuntimeRunning() ? &InstallScriptingWrapperHooks : nullptr),
-        ORLEN_INTERFACE_ROW(IBatchDeleteRecordObserver, nullptr),
+        ORLEN_TEST_INTERFACE_ROW(IBatchDeleteRecordObserver),
         ORLEN_INTERFACE_ROW(ILoadedBehaviourScriptBinder, IsScriptingRuntimeRunning() ? &InstallBehaviourScriptingServices : nullptr),
-        ORLEN_INTERFACE_ROW(IBlockFileReadService, nullptr),
+        ORLEN_TEST_INTERFACE_ROW(IBlockFileReadService),
         ORLEN_INTERFACE_ROW(ILoadingScriptingDomain, IsScriptingRuntimeRunning() ? &InstallPreloadThreadScripting : nullptr),
         ORLEN_INTERFACE_ROW(IPendingTextureUploads, nullptr),
         ORLEN_INTERFACE_ROW(IProceduralMaterialLoading, nullptr),
@@ -87,6 +89,7 @@ std::vector<InterfaceSlotRow> InterfaceSlots()
 }
 
 #undef ORLEN_INTERFACE_ROW
+#undef ORLEN_TEST_INTERFACE_ROW
 
 // Only stored and compared, never called through.
 int gStandInImplementation = 0;

@@ -47,14 +47,14 @@ TEST(PhysicsQueryBindings, ScriptsRayQueriesHitTheCollidersOfThePhysicsScene)
     ASSERT_NE(GetPhysicsScene(), nullptr);
     auto* manager = static_cast<PhysicsManager*>(CreateObjectOfClass(kClassPhysicsManager, 0, kMemBaseObject, kCreateObjectDefault));
     SetManagerInSlot(kPhysicsManagerSlot, manager);
-    CreatePhysXRaycast();
+    SetIRaycast(GetPhysXRaycast());
     GameObject* ground = CreateGameObject("Ground", "Transform", "BoxCollider", nullptr);
     auto* box = static_cast<BoxCollider*>(ground->FindComponentByExactClass(kClassBoxCollider));
     box->SetSize(Vector3f(100, 1, 100));
     box->SetCenter(Vector3f(0, -0.5f, 0));
     EXPECT_EQ(RunPhysicsQueryCase("RaysHitTheGroundCollider"), "");
     DestroyObjectImmediate(ground, true);
-    DestroyPhysXRaycast();
+    SetIRaycast(nullptr);
     SetManagerInSlot(kPhysicsManagerSlot, nullptr);
     DestroyObject(manager);
     PhysicsManager::CleanupClass();

@@ -43,18 +43,19 @@ protected:
         // again, while the statics it reads at its stop are still alive.
         Font::InitializeClass();
         ASSERT_NE(TextRenderingPrivate::GetFreeTypeLibrary(), nullptr);
-        m_Previous = TextRenderingPrivate::GetOSFontService();
-        TextRenderingPrivate::SetOSFontService({&FindInstalled, &EnumerateInstalled, &NoFallbacks});
+        m_Previous = TextRenderingPrivate::GetIOSFontService();
+        TextRenderingPrivate::SetIOSFontService(&m_InstalledFonts);
     }
     void TearDown() override
     {
-        TextRenderingPrivate::SetOSFontService(m_Previous);
+        TextRenderingPrivate::SetIOSFontService(m_Previous);
         Font::CleanupClass();
     }
 
     static std::string RunCase(const char* method) { return RunManagedCaseTable("OrlenTests.Text", "TextCases", method); }
 
-    TextRenderingPrivate::OSFontService m_Previous;
+    TextRenderingPrivate::IOSFontService* m_Previous = nullptr;
+    TextRenderingPrivate::OSFontFunctions m_InstalledFonts{&FindInstalled, &EnumerateInstalled, &NoFallbacks};
 };
 
 TEST_F(TextBindingsTest, FontsCallbacksAndVertexDefaults)

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
 #include <set>
+#include <vector>
 #include <string>
 #include "Runtime/Camera/Core/QualitySettings.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
+#include "Runtime/Core/Foundation/Registration/SeamCensus.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Graphics/Renderers/LODGroupManager.h"
 #include "Runtime/Lighting/Lightmaps.h"
@@ -34,6 +39,85 @@ void ExpectEverySeamAsComposed(const std::string& report, PlayerStartPath path)
         const std::string line = std::string("seam ") + seam.name + " " + seam.provider + (expected ? " set\n" : " unset\n");
         EXPECT_NE(report.find(line), std::string::npos) << "expected \"" << line << "\" in\n" << report;
     }
+    for (const PlayerStartupCheck& check : GetPlayerStartupChecks())
+    {
+        SCOPED_TRACE(check.name);
+        const bool expected = (check.paths & path) != 0;
+        const std::string line = std::string("check ") + check.name + " " + check.provider + (expected ? " set\n" : " unset\n");
+        EXPECT_NE(report.find(line), std::string::npos) << "expected \"" << line << "\" in\n" << report;
+    }
+    EXPECT_NE(report.find("census IRaycast OrlenFoundation interface: IRaycast\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("census PlayerLoopHooks OrlenFoundation registry: "), std::string::npos) << report;
+}
+
+bool IsTestSource(const SeamCensusEntry& entry)
+{
+    const std::string file = entry.file;
+    return file.find("/Tests/") != std::string::npos || file.find("/Testing/") != std::string::npos;
+}
+
+bool IsPlatformRow(const PlayerSeam& seam) { return std::string(seam.name).rfind("plat::", 0) == 0; }
+
+// The census entries that break the rule "one row for a slot or hook, at least one for a
+// registry, none for a test hook", with what is wrong; seams defined by test sources count only
+// when asked for.
+std::vector<std::string> CensusFaults(bool withTestSources)
+{
+    std::vector<std::string> faults;
+    for (int i = 0; i < GetSeamCensusCount(); ++i)
+    {
+        const SeamCensusEntry& entry = GetSeamCensusEntry(i);
+        if (!withTestSources && IsTestSource(entry))
+            continue;
+        int rows = 0;
+        for (const PlayerSeam& seam : GetPlayerSeams())
+            rows += seam.seam != nullptr && std::string(seam.seam) == entry.name ? 1 : 0;
+        const bool fine = entry.kind == SeamKind::kTestHook ? rows == 0 : entry.kind == SeamKind::kRegistry ? rows >= 1 : rows == 1;
+        if (!fine)
+            faults.push_back(std::string(entry.name) + " (" + GetSeamKindName(entry.kind) + ", " + std::to_string(rows) + " rows)");
+    }
+    return faults;
+}
+} // namespace
+
+// A hook and a test hook this test file defines for itself: in the census, with no row.
+using ThrowawayFunction = void (*)();
+ThrowawayFunction GetThrowawayCensusProbe();
+void SetThrowawayCensusProbeForTesting(ThrowawayFunction function);
+ThrowawayFunction GetThrowawayCensusSlot();
+void SetThrowawayCensusSlot(ThrowawayFunction function);
+ORLEN_DEFINE_TEST_HOOK(ThrowawayFunction, ThrowawayCensusProbe)
+ORLEN_DEFINE_HOOK_SLOT(ThrowawayFunction, ThrowawayCensusSlot)
+
+namespace
+{
+TEST(PlayerComposition, TheTableAndTheSeamCensusNameEachOther)
+{
+    ASSERT_GT(GetSeamCensusCount(), 50);
+    EXPECT_EQ(CensusFaults(false), std::vector<std::string>());
+    for (const PlayerSeam& seam : GetPlayerSeams())
+    {
+        SCOPED_TRACE(seam.name);
+        if (IsPlatformRow(seam))
+            continue; // the platform stand-ins' own hooks lie below the census
+        ASSERT_NE(seam.seam, nullptr);
+        const SeamCensusEntry* entry = FindSeamCensusEntry(seam.seam);
+        ASSERT_NE(entry, nullptr) << "a row for no defined seam: " << seam.seam;
+        EXPECT_NE(entry->kind, SeamKind::kTestHook);
+        EXPECT_NE(std::string(GetSeamLibrary(*entry)), "") << entry->file;
+    }
+}
+
+TEST(PlayerComposition, TheCensusTestFaultsASeamWithoutItsRow)
+{
+    const std::vector<std::string> faults = CensusFaults(true);
+    EXPECT_NE(std::find(faults.begin(), faults.end(), "ThrowawayCensusSlot (hook, 0 rows)"), faults.end());
+    EXPECT_EQ(std::find(faults.begin(), faults.end(), "ThrowawayCensusProbe (test hook, 0 rows)"), faults.end()) << "test hooks have no row";
+    const SeamCensusEntry* probe = FindSeamCensusEntry("ThrowawayCensusSlot");
+    ASSERT_NE(probe, nullptr);
+    EXPECT_STREQ(GetSeamLibrary(*probe), "OrlenPlayerExecutable");
+    SetThrowawayCensusSlot(nullptr);
+    SetThrowawayCensusProbeForTesting(nullptr);
 }
 } // namespace
 
@@ -140,3 +224,4 @@ TEST(PlayerSeamProviders, EachAnswersFromItsProviderAndStaysQuietWithoutIt)
     EXPECT_EQ(source->lightmapDecodeValues, GetLightmapDecodeValues());
     EXPECT_EQ(source->dynamicLightmapDecodeValues, GetDynamicLightmapDecodeValues());
 }
+

@@ -55,8 +55,8 @@ void LoadWholeFile(bool preallocate)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     EnsurePersistenceTestEnvironment();
-    SetConsoleOutputHook(&SwallowWholeFileConsole);
-    SetIBlockFileReadService(&gWholeFileService);
+    SetConsoleOutputHookForTesting(&SwallowWholeFileConsole);
+    SetIBlockFileReadServiceForTesting(&gWholeFileService);
     return 0;
 }
 

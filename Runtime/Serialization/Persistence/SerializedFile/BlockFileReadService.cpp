@@ -52,7 +52,7 @@ void AsyncReadManagerService::CloseCachedFile(const char* path)
     ReadManager().CloseCachedFile(path);
 }
 
-ORLEN_DEFINE_INTERFACE_SLOT(IBlockFileReadService)
+ORLEN_DEFINE_TEST_HOOK(IBlockFileReadService*, IBlockFileReadService)
 
 IBlockFileReadService& GetActiveBlockFileReadService()
 {

@@ -38,6 +38,6 @@ public:
 
 // Null restores the read manager's service. Set before any cacher is created.
 IBlockFileReadService* GetIBlockFileReadService();
-void SetIBlockFileReadService(IBlockFileReadService* service);
+void SetIBlockFileReadServiceForTesting(IBlockFileReadService* service);
 // The service FileCacherRead uses when none is given: the one set, else the read manager's.
 IBlockFileReadService& GetActiveBlockFileReadService();

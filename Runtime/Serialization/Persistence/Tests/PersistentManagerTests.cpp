@@ -305,11 +305,11 @@ TEST_F(PersistentManagerTest, AnUnreadableFileIsNotTreatedAsLoaded)
 {
     const std::string path = WriteSampleFile("unreadable.assets");
     FailingReadService failing;
-    SetIBlockFileReadService(&failing);
+    SetIBlockFileReadServiceForTesting(&failing);
     LogCapture log;
     const int id = Manager().InstanceIDFromPathAndLocalID(path.c_str(), 1);
     EXPECT_EQ(Manager().LoadObject(id), nullptr);
-    SetIBlockFileReadService(nullptr);
+    SetIBlockFileReadServiceForTesting(nullptr);
     EXPECT_FALSE(Manager().HasOpenStream(path.c_str()));
     EXPECT_EQ(Manager().GetLoadErrorMessage(path.c_str()), "Unknown error occurred while loading '" + path + "'.");
     EXPECT_GE(log.CountContaining("Could not read the serialized file"), 1);
