@@ -98,11 +98,13 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 int main(int argc, char** argv)
 {
     SampleBundleOptions options;
-    if (argc < 2 || !ReadSampleDataOptions(argc, argv, options))
+    // The bundle folder comes first: an option in its place is a request for the usage.
+    const bool askedForHelp = argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+    if (argc < 2 || argv[1][0] == '-' || !ReadSampleDataOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
+        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-floor] [-shadows] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
-        return 2;
+        return askedForHelp ? 0 : 2;
     }
     PlayerInitRuntime();
     InitPersistentManager();
