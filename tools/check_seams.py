@@ -7,7 +7,8 @@ enter the seam census themselves), and only the player's composition fills them.
   - a hand-written slot or hook: a Set<Name> function, outside the macros, that stores its argument
     when the argument is an interface pointer (I<Name>*), a function-pointer hook or a struct of hooks;
   - an install inside a class initialiser or a Create... function: a call of a seam's setter (one the
-    macros define, or a registry's) in the body of InitializeClass or of a function named Create...;
+    macros define, or a registry's) in the body of InitializeClass, of a class registration
+    (Register...Classes, RegisterClassCallbacks_...) or of a function named Create...;
   - a library folder inside another library's folder.
 Production sources only: tests and fuzz targets set seams for themselves. Runs as part of every
 build beside the layer check; exit status 1 with one line per fault.
@@ -33,8 +34,9 @@ SEAM_TYPE = re.compile(
     r"^(?:const\s+)?(?:\w+::)*(?:I[A-Z]\w*\s*\*"
     r"|\w*(?:Function|Hook|Callback|Factory|Creator|Check|Query|Getter|Drawer|Binder|Updater|Step|Filter|Cloner|Listener|Handler)"
     r"|\w*(?:Hooks|Functions|Routines|Service)\s*&?)$")
-# A class initialiser or Create... function definition (the name, then its body's opening brace).
-INSTALLER = re.compile(r"\b(?:\w+::)*(InitializeClass|Create\w*)\(([^;{}()]*)\)\s*(?:const\s*)?\{")
+# A class initialiser, class registration or Create... function definition (the name, then its
+# body's opening brace).
+INSTALLER = re.compile(r"\b(?:\w+::)*(InitializeClass|Create\w*|Register\w*Classes|RegisterClassCallbacks_\w+)\(([^;{}()]*)\)\s*(?:const\s*)?\{")
 
 
 def read(path):

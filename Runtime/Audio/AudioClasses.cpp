@@ -19,6 +19,4 @@ void RegisterAudioClasses()
     RegisterClassCallbacks_AudioClip();
     RegisterClassCallbacks_AudioSource();
     RegisterClassCallbacks_AudioListener();
-    // The engine's module list runs the real audio module in place of its stand-in.
-    SetLibraryModuleRegistration("Audio", &RegisterAudioModule);
 }

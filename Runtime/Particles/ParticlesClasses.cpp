@@ -14,6 +14,4 @@ void RegisterParticlesClasses()
     RegisterLightingClasses();
     RegisterClassCallbacks_ParticleSystem();
     RegisterClassCallbacks_ParticleSystemRenderer();
-    // The engine's module list runs the real particle module in place of its stand-in.
-    SetLibraryModuleRegistration("Particles", &RegisterParticlesModule);
 }

@@ -19,5 +19,4 @@ void RegisterPhysicsClasses()
     RegisterClassCallbacks_Collider();
     RegisterClassCallbacks_MeshCollider();
     RegisterClassCallbacks_BoxCollider();
-    SetLibraryModuleRegistration("Physics", &RegisterPhysicsModule);
 }

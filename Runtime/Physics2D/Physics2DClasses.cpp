@@ -12,5 +12,4 @@ void RegisterPhysics2DClasses()
         return;
     RegisterClassCallbacks_Physics2DSettings();
     RegisterClassCallbacks_Collider2D();
-    SetLibraryModuleRegistration("Physics2D", &RegisterPhysics2DModule);
 }

@@ -14,6 +14,4 @@ void RegisterTextRenderingClasses()
     RegisterMaterialsClasses();
     RegisterMonoClasses();
     RegisterClassCallbacks_Font();
-    // The engine's module list runs the real text module in place of its stand-in.
-    SetLibraryModuleRegistration("TextRendering", &RegisterTextRenderingModule);
 }

@@ -20,5 +20,4 @@ void RegisterUIClasses()
     RegisterClassCallbacks_CanvasRenderer();
     RegisterClassCallbacks_Canvas();
     RegisterClassCallbacks_CanvasGroup();
-    SetLibraryModuleRegistration("UI", &RegisterUIModule);
 }

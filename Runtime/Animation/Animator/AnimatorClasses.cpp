@@ -14,5 +14,4 @@ void RegisterAnimatorClasses()
     RegisterRenderersClasses();
     RegisterAnimationPlayablesClasses();
     RegisterClassCallbacks_Animator();
-    SetLibraryModuleRegistration("Animation", &RegisterAnimationModule);
 }

@@ -14,5 +14,4 @@ void RegisterIMGUIModuleLibrary()
     RegisterMonoClasses();
     RegisterInputClasses();
     RegisterTextRenderingClasses();
-    SetLibraryModuleRegistration("IMGUI", &RegisterIMGUIModule);
 }

@@ -7,6 +7,15 @@
 #include "Runtime/Graphics/Textures/WebCamTexture.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include <array>
+#include "Runtime/Animation/Animator/AnimationModule.h"
+#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
+#include "Runtime/IMGUI/Module/IMGUIModule.h"
+#include "Runtime/Particles/ParticlesModule.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/TextRendering/TextRenderingModule.h"
+#include "Runtime/UI/UIModule.h"
 #include <cstring>
 #include <string>
 #include "Runtime/Core/Foundation/Registration/SeamCensus.h"
@@ -176,6 +185,12 @@ using Stage = PlayerSeamStage;
     {                                                                                                  \
         name, registry, provider, stage, paths, [] { return isSetExpression; }, nullptr, nullptr, note \
     }
+// A static module's registration, handed to the module list with the runtime (before the engine
+// initialises its modules).
+#define ORLEN_MODULE_SEAM(module, provider, registration)                                                              \
+    ORLEN_REGISTRY_SEAM(module " module", "LibraryModuleRegistrations", provider, Stage::kRuntime, kBoth,                 \
+                        GetLibraryModuleRegistration(module) == &registration, SetLibraryModuleRegistration(module, &registration), \
+                        SetLibraryModuleRegistration(module, nullptr))
 // A seam whose subsystem is not built: nothing fills it on any path.
 #define ORLEN_WAITING_SEAM(Interface, subsystem)                                                      \
     ORLEN_OTHER_SEAM(#Interface, subsystem, Stage::kRuntime, 0, Get##Interface() != nullptr,            \
@@ -186,6 +201,16 @@ constexpr unsigned kShell = kPlayerStartShell;
 
 // Bottom layer first; within a stage the list order is the install order.
 const std::array kPlayerSeams = {
+    // The engine modules that libraries above build, run by the module list in place of their
+    // stand-ins when the engine initialises.
+    ORLEN_MODULE_SEAM("Animation", "OrlenAnimator", RegisterAnimationModule),
+    ORLEN_MODULE_SEAM("Physics", "OrlenPhysics", RegisterPhysicsModule),
+    ORLEN_MODULE_SEAM("Physics2D", "OrlenPhysics2D", RegisterPhysics2DModule),
+    ORLEN_MODULE_SEAM("TextRendering", "OrlenTextRendering", RegisterTextRenderingModule),
+    ORLEN_MODULE_SEAM("UI", "OrlenUI", RegisterUIModule),
+    ORLEN_MODULE_SEAM("Audio", "OrlenAudio", RegisterAudioModule),
+    ORLEN_MODULE_SEAM("Particles", "OrlenParticles", RegisterParticlesModule),
+    ORLEN_MODULE_SEAM("IMGUI", "OrlenIMGUIModule", RegisterIMGUIModule),
     // Foundation: the module interfaces of subsystems still to come, and the services the
     // libraries above give it.
     ORLEN_OTHER_SEAM("IAnimation", "OrlenAnimator", Stage::kRuntime, kBoth, GetIAnimation() != nullptr,
@@ -456,6 +481,7 @@ const std::array kPlayerStartupChecks = {
 #undef ORLEN_WAITING_SEAM
 #undef ORLEN_REGISTRY_SEAM
 #undef ORLEN_REGISTRY_NOTE
+#undef ORLEN_MODULE_SEAM
 
 constexpr int kStageCount = 4;
 bool gStageComposed[kStageCount] = {};

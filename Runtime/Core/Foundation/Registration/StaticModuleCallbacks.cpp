@@ -3,10 +3,13 @@
 #include <iterator>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Registration/RegistrationLists.h"
+#include "Runtime/Core/Foundation/Registration/SeamCensus.h"
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
 
 namespace
 {
+// The modules that libraries above build, handed over by the player's composition.
+const SeamCensusRegistration gLibraryModulesCensus("LibraryModuleRegistrations", __FILE__, SeamKind::kRegistry);
 StaticModuleCallbacks* gStaticModuleCallbacks = nullptr;
 
 struct LibraryModule
@@ -36,6 +39,12 @@ void SetLibraryModuleRegistration(const char* moduleName, StaticModuleCallbacks:
     }
     if (gLibraryModuleCount < int(std::size(gLibraryModules)))
         gLibraryModules[gLibraryModuleCount++] = LibraryModule{moduleName, registration};
+}
+
+StaticModuleCallbacks::ModuleFunction GetLibraryModuleRegistration(const char* moduleName)
+{
+    const LibraryModule* module = FindLibraryModule(moduleName);
+    return module != nullptr ? module->registration : nullptr;
 }
 
 bool RunLibraryModuleRegistration(const char* moduleName)

@@ -22,10 +22,12 @@ StaticModuleCallbacks& GetStaticModuleCallbacks();
 // then the registered flag.
 void EnsureStaticModulesRegistered(StaticModuleCallbacks& record);
 
-// A library above that builds a module of the list hands its registration function over before
-// the modules are first ensured; the list then runs it in place of the module's stand-in. Names
-// are the module list's; a second hand-over for a name replaces the first.
+// A library above that builds a module of the list has its registration function handed over (by
+// the player's composition, or a test level) before the modules are first ensured; the list then
+// runs it in place of the module's stand-in. Names are the module list's; a second hand-over for a
+// name replaces the first, and null takes it back.
 void SetLibraryModuleRegistration(const char* moduleName, StaticModuleCallbacks::ModuleFunction registration);
+StaticModuleCallbacks::ModuleFunction GetLibraryModuleRegistration(const char* moduleName);
 // Runs the handed-over registration of the module; false when there is none.
 bool RunLibraryModuleRegistration(const char* moduleName);
 
