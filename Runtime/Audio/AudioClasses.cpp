@@ -6,7 +6,6 @@
 #include "Runtime/Audio/Clips/AudioClip.h"
 #include "Runtime/Audio/Listeners/AudioListener.h"
 #include "Runtime/Audio/Sources/AudioSource.h"
-#include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
 
 void RegisterAudioClasses()
 {

@@ -1,6 +1,5 @@
 #include "Runtime/Particles/ParticlesClasses.h"
 #include <utility>
-#include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
 #include "Runtime/Lighting/LightingClasses.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticlesModule.h"

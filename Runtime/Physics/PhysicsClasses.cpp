@@ -1,6 +1,5 @@
 #include "Runtime/Physics/PhysicsClasses.h"
 #include <utility>
-#include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
 #include "Runtime/Graphics/Meshes/MeshesClasses.h"
 #include "Runtime/Graphics/Renderers/RenderersClasses.h"
 #include "Runtime/Physics/Colliders/BoxCollider.h"

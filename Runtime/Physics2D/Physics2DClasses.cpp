@@ -1,6 +1,5 @@
 #include "Runtime/Physics2D/Physics2DClasses.h"
 #include <utility>
-#include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"

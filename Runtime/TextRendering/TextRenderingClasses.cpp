@@ -2,7 +2,6 @@
 #include <utility>
 #include "Runtime/Mono/Core/MonoClasses.h"
 #include "Runtime/Shaders/Materials/MaterialsClasses.h"
-#include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
 

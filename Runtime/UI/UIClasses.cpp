@@ -2,7 +2,6 @@
 #include <utility>
 #include "Runtime/Graphics/Sprites/SpritesClasses.h"
 #include "Runtime/Lighting/LightingClasses.h"
-#include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
 #include "Runtime/TextRendering/TextRenderingClasses.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"

@@ -4,7 +4,6 @@
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/Playables/AnimationPlayablesClasses.h"
 #include "Runtime/Graphics/Renderers/RenderersClasses.h"
-#include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
 
 void RegisterAnimatorClasses()
 {

@@ -1,6 +1,5 @@
 #include "Runtime/IMGUI/Module/IMGUIModuleRegistration.h"
 #include <utility>
-#include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
 #include "Runtime/IMGUI/Module/IMGUIModule.h"
 #include "Runtime/Mono/Core/MonoClasses.h"
 #include "Runtime/Player/Input/InputClasses.h"
