@@ -226,6 +226,10 @@ bool ParseSize(const std::string& text, float& width, float& height)
         return false;
     if (!std::isfinite(w) || !std::isfinite(h) || w <= 0 || h <= 0 || w > 1e6 || h > 1e6)
         return false;
+    // The sizes are kept as floats: one that a float holds only as a denormal or as zero
+    // (1e-46) is no size.
+    if (!std::isnormal(float(w)) || !std::isnormal(float(h)))
+        return false;
     width = float(w);
     height = float(h);
     return true;

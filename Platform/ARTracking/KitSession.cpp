@@ -1,7 +1,9 @@
 #include "Platform/ARTracking/KitSession.h"
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <opencv2/imgproc.hpp>
 
 namespace ark
@@ -16,6 +18,13 @@ bool KnownFrameFormat(int format)
     return format == AR_FRAME_FORMAT_GRAYSCALE || format == AR_FRAME_FORMAT_RGB888 || format == AR_FRAME_FORMAT_RGBA8888;
 }
 } // namespace
+
+void KitSession::ReportSkippedFrame(const cv::Mat& frame, const std::string& reason)
+{
+    m_LastError = "camera frame " + std::to_string(m_FrameNumber + 1) + " (" + std::to_string(frame.cols) + "x" +
+                  std::to_string(frame.rows) + ") skipped: " + reason;
+    std::fprintf(stderr, "AR kit: %s\n", m_LastError.c_str());
+}
 
 int KitSession::Fail(int code, std::string message)
 {
@@ -254,6 +263,13 @@ bool KitSession::TakeFrame()
     cv::Mat frame;
     if (!m_Source || !m_Source->NextFrame(frame) || frame.empty())
         return false;
+    // Every frame is checked, not only the first: a feed can change its size on the way, and a
+    // frame too small to find features in is skipped (the last good one stays).
+    if (m_Initialized && (frame.cols < kMinFrameSide || frame.rows < kMinFrameSide))
+    {
+        ReportSkippedFrame(frame, "below 64 pixels a side");
+        return false;
+    }
     if (frame.type() == CV_8UC1)
         cv::cvtColor(frame, m_Frame, cv::COLOR_GRAY2BGR);
     else if (frame.type() == CV_8UC4)
@@ -277,12 +293,20 @@ int KitSession::Update(ArTargetState* states, int capacity)
         KeepCameraImages();
     if (m_TrackerRunning && newFrame && !m_Frame.empty())
     {
-        cv::Mat grey;
-        cv::cvtColor(m_Frame, grey, cv::COLOR_BGR2GRAY);
-        m_Tracker.SetCamera(m_Camera);
-        m_Tracker.Track(grey);
-        if (m_TrackingLog)
-            LogTracking();
+        // No OpenCV failure leaves the kit: a frame the tracker cannot use is skipped.
+        try
+        {
+            cv::Mat grey;
+            cv::cvtColor(m_Frame, grey, cv::COLOR_BGR2GRAY);
+            m_Tracker.SetCamera(m_Camera);
+            m_Tracker.Track(grey);
+            if (m_TrackingLog)
+                LogTracking();
+        }
+        catch (const cv::Exception& e)
+        {
+            ReportSkippedFrame(m_Frame, e.what());
+        }
     }
     const std::vector<TargetResult>& results = m_Tracker.Results();
     const int count = int(results.size());

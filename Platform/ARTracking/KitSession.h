@@ -75,6 +75,8 @@ private:
         const DatasetTarget* data;
     };
     int Fail(int code, std::string message);
+    // Keeps the reason as the last error and prints it: one line per skipped frame.
+    void ReportSkippedFrame(const cv::Mat& frame, const std::string& reason);
     bool TakeFrame();
     void RebuildTracker();
     void KeepCameraImages();

@@ -75,8 +75,11 @@ bool Table::Deserialize(BitStream& stream)
         columns.push_back(std::move(column));
     }
     uint32_t rowCount = 0;
-    // Every row takes at least its identifier and one bit per cell.
-    if (!stream.Read(rowCount) || uint64_t(rowCount) * (32 + columnCount) > stream.GetNumberOfUnreadBits())
+    // Every row takes at least its identifier and one bit per cell; and a table holds no more
+    // cells than the reply has bytes left, so that a reply of empty cells cannot grow a hundred
+    // times over in memory.
+    if (!stream.Read(rowCount) || uint64_t(rowCount) * (32 + columnCount) > stream.GetNumberOfUnreadBits() ||
+        uint64_t(rowCount) * columnCount > stream.GetNumberOfUnreadBits() / 8)
         return false;
     for (uint32_t r = 0; r < rowCount; ++r)
     {

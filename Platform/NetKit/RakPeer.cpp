@@ -18,6 +18,11 @@ constexpr uint32_t kGoodbye = 1;
 // Connections accepted at the transport beyond the peer's own, so that a full peer can still
 // answer a request with its refusal.
 constexpr size_t kRefusalSlots = 4;
+// The largest datagram payload the protocol needs (a master server's host list is the largest);
+// ENet's own limit is 32 MB.
+constexpr size_t kMaximumPacketBytes = size_t(1) << 20;
+// Past this many systems with wrong passwords the ones whose lock-out ended are forgotten.
+constexpr size_t kMaximumRememberedFailures = 256;
 
 enum ControlMessage : uint8_t
 {
@@ -78,6 +83,7 @@ struct RakPeer::Remote
     RakNetGUID guid;
     State state = State::Requesting;
     bool incoming = false;
+    Time arrivedAt = 0;   // an incoming one: when the transport connected
     std::string password; // what we send with our request
 };
 
@@ -105,6 +111,8 @@ bool RakPeer::Startup(uint16_t maxConnections, int, const SocketDescriptor* desc
             return false;
     }
     m_Host = enet_host_create(&address, maxConnections + kRefusalSlots, kChannelCount, 0, 0);
+    if (m_Host != nullptr)
+        m_Host->maximumPacketSize = kMaximumPacketBytes;
     if (m_Host == nullptr)
         return false;
     m_MaxConnections = maxConnections;
@@ -436,6 +444,8 @@ void RakPeer::DetachPlugin(PluginInterface* plugin)
 
 void RakPeer::Pump()
 {
+    if (m_Host != nullptr)
+        DropSilentIncoming();
     ENetEvent event;
     while (m_Host != nullptr && enet_host_service(m_Host, &event, 0) > 0)
     {
@@ -459,9 +469,11 @@ void RakPeer::Pump()
                 incoming->address = ToSystemAddress(event.peer->address);
                 incoming->state = Remote::State::AwaitingHello;
                 incoming->incoming = true;
+                incoming->arrivedAt = GetTime();
                 event.peer->data = incoming.get();
                 enet_peer_timeout(event.peer, 0, m_TimeoutMs, m_TimeoutMs);
                 m_Remotes.push_back(std::move(incoming));
+                KeepATransportSlotFree();
             }
             break;
         case ENET_EVENT_TYPE_RECEIVE:
@@ -490,6 +502,54 @@ void RakPeer::Pump()
     }
 }
 
+void RakPeer::DropSilentIncoming()
+{
+    const Time now = GetTime();
+    std::vector<ENetPeer*> silent;
+    for (auto& remote : m_Remotes)
+    {
+        if (remote->state == Remote::State::AwaitingHello && now - remote->arrivedAt >= m_RequestTimeoutMs)
+            silent.push_back(remote->peer);
+    }
+    for (ENetPeer* peer : silent)
+    {
+        enet_peer_reset(peer);
+        Forget(peer);
+    }
+}
+
+void RakPeer::KeepATransportSlotFree()
+{
+    // Systems that connected at the transport and sent no request may take every transport slot;
+    // the longest silent one then goes, so that the next system can still connect and ask.
+    if (m_Remotes.size() < m_Host->peerCount)
+        return;
+    Remote* oldest = nullptr;
+    for (auto& remote : m_Remotes)
+    {
+        if (remote->state == Remote::State::AwaitingHello && (oldest == nullptr || remote->arrivedAt < oldest->arrivedAt))
+            oldest = remote.get();
+    }
+    if (oldest == nullptr || oldest == m_Remotes.back().get())
+        return;
+    ENetPeer* peer = oldest->peer;
+    enet_peer_reset(peer);
+    Forget(peer);
+}
+
+bool RakPeer::IsLockedOut(const SystemAddress& address, Time now)
+{
+    auto found = m_PasswordFailures.find(address);
+    if (found == m_PasswordFailures.end())
+        return false;
+    if (now - found->second.lastFailure >= m_PasswordLockoutMs)
+    {
+        m_PasswordFailures.erase(found);
+        return false;
+    }
+    return found->second.count >= m_PasswordFailuresAllowed;
+}
+
 void RakPeer::HandleControl(Remote& remote, const uint8_t* data, size_t length)
 {
     BitStream message(data, length);
@@ -504,8 +564,20 @@ void RakPeer::HandleControl(Remote& remote, const uint8_t* data, size_t length)
             return r->incoming && r->state == Remote::State::Connected;
         }));
         uint8_t refusal = 0;
-        if (password != m_IncomingPassword)
+        const Time now = GetTime();
+        // A system that gave wrong passwords a few times is refused for a while, right password
+        // or not, so that passwords cannot be tried at the line's speed.
+        if (IsLockedOut(remote.address, now))
             refusal = ID_INVALID_PASSWORD;
+        else if (password != m_IncomingPassword)
+        {
+            refusal = ID_INVALID_PASSWORD;
+            if (m_PasswordFailures.size() >= kMaximumRememberedFailures)
+                std::erase_if(m_PasswordFailures, [&](const auto& entry) { return now - entry.second.lastFailure >= m_PasswordLockoutMs; });
+            PasswordFailures& failures = m_PasswordFailures[remote.address];
+            ++failures.count;
+            failures.lastFailure = now;
+        }
         else if (incomingCount >= m_MaxIncoming || NumberOfConnections() >= m_MaxConnections)
             refusal = ID_NO_FREE_INCOMING_CONNECTIONS;
         BitStream answer;

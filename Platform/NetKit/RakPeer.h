@@ -114,6 +114,16 @@ public:
     bool GetOccasionalPing() const { return m_OccasionalPing; }
     // Silence after which a connection counts as lost (ID_CONNECTION_LOST); 10 s by default.
     void SetTimeoutTime(uint32_t milliseconds);
+    // How long a system that connected at the transport has to send its connection request
+    // before it is dropped; 3 s by default.
+    void SetConnectionRequestTimeout(uint32_t milliseconds) { m_RequestTimeoutMs = milliseconds; }
+    // After this many wrong passwords a system's requests are refused for the lock-out time
+    // (counted from its last wrong one); 3 and 10 s by default.
+    void SetPasswordLockout(uint32_t failuresAllowed, uint32_t milliseconds)
+    {
+        m_PasswordFailuresAllowed = failuresAllowed;
+        m_PasswordLockoutMs = milliseconds;
+    }
     // The bound address (the loopback address when bound to every interface) and port.
     SystemAddress GetInternalID() const;
     RakNetGUID GetGuid() const { return m_Guid; }
@@ -158,12 +168,25 @@ private:
     Remote* FindRemote(const SystemAddress& address) const;
     void SendControl(Remote& remote, const BitStream& message);
     void Forget(_ENetPeer* peer);
+    void DropSilentIncoming();
+    void KeepATransportSlotFree();
+    bool IsLockedOut(const SystemAddress& address, Time now);
+
+    struct PasswordFailures
+    {
+        uint32_t count = 0;
+        Time lastFailure = 0;
+    };
 
     _ENetHost* m_Host = nullptr;
     RakNetGUID m_Guid;
     uint16_t m_MaxConnections = 0;
     uint16_t m_MaxIncoming = 0;
     uint32_t m_TimeoutMs = 10000;
+    uint32_t m_RequestTimeoutMs = 3000;
+    uint32_t m_PasswordFailuresAllowed = 3;
+    uint32_t m_PasswordLockoutMs = 10000;
+    std::map<SystemAddress, PasswordFailures> m_PasswordFailures;
     bool m_OccasionalPing = false;
     std::string m_IncomingPassword;
     std::vector<std::unique_ptr<Remote>> m_Remotes;

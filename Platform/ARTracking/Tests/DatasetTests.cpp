@@ -45,6 +45,8 @@ TEST(DatasetDescription, ReadsTargetsAndRefusesWhatIsNotOurs)
         {"<ArDataset version=\"1\"><Tracking><ImageTarget name=\"A\" size=\"1\"/></Tracking></ArDataset>", "size of two"},
         {"<ArDataset version=\"1\"><Tracking><ImageTarget name=\"A\" size=\"-1 1\"/></Tracking></ArDataset>", "size of two"},
         {"<ArDataset version=\"1\"><Tracking><ImageTarget name=\"A\" size=\"nan 1\"/></Tracking></ArDataset>", "size of two"},
+        {"<ArDataset version=\"1\"><Tracking><ImageTarget name=\"A\" size=\"1 1e-46\"/></Tracking></ArDataset>", "size of two"},
+        {"<ArDataset version=\"1\"><Tracking><ImageTarget name=\"A\" size=\"1e-40 1\"/></Tracking></ArDataset>", "size of two"},
         {"<ArDataset version=\"1\"><Tracking><ImageTarget name=\"A\" size=\"1 1 1\"/></Tracking></ArDataset>", "size of two"},
         {"<ArDataset version=\"1\"><Tracking><ImageTarget name=\"A\" size=\"1 1\"/><ImageTarget name=\"A\" size=\"1 1\"/></Tracking></ArDataset>", "twice"},
         {"<ArDataset version=\"1\"><Tracking><Cylinder name=\"A\"/></Tracking></ArDataset>", "unknown trackable"},

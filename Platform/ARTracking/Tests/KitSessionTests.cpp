@@ -163,6 +163,35 @@ TEST_F(KitFixture, AnImageSequenceGivesAFrameAnUpdateAndHoldsItsLast)
     }
 }
 
+// A feed whose frames change on the way: every frame is checked, and one the tracker cannot use
+// is skipped with a message while the last good one stays (a 1 x 1 image made ORB throw).
+TEST_F(KitFixture, AnUnusableFrameAfterAGoodOneIsSkippedWithAMessage)
+{
+    std::filesystem::create_directories(folder / "feed");
+    const TargetPose truth = MakeViewPose(0.3, 15, -20, 30, 0.01, 0);
+    cv::imwrite((folder / "feed" / "frame0.png").string(), FrameAt(truth, 1));
+    cv::imwrite((folder / "feed" / "frame1.png").string(), cv::Mat(1, 1, CV_8UC3, cv::Scalar(9, 9, 9)));
+    cv::imwrite((folder / "feed" / "frame2.png").string(), cv::Mat(40, 300, CV_8UC3, cv::Scalar(9, 9, 9)));
+    cv::imwrite((folder / "feed" / "frame3.png").string(), FrameAt(truth, 2));
+    kit.ConfigureFeed("images:" + (folder / "feed").string());
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS); // takes frame0
+    kit.SetDatasetActive(kit.LoadDataset(datasetPath), true);
+    kit.StartCamera();
+    kit.StartTracker();
+    ArTargetState states[2];
+    for (const char* skipped : {"camera frame 2 (1x1) skipped", "camera frame 2 (300x40) skipped"})
+    {
+        testing::internal::CaptureStderr();
+        kit.Update(states, 2);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find(skipped), std::string::npos) << printed;
+        EXPECT_NE(kit.LastError().find(skipped), std::string::npos) << kit.LastError();
+        EXPECT_EQ(kit.Camera().width, 640) << "the last good frame stays";
+    }
+    ASSERT_EQ(kit.Update(states, 2), 2);
+    EXPECT_EQ(states[0].status, int(TrackingStatus::Detected)) << "the next good frame is tracked";
+}
+
 TEST_F(KitFixture, FramesHandedInAreCheckedBeforeUse)
 {
     std::vector<unsigned char> pixels(200 * 100 * 4, 7);
