@@ -2,6 +2,7 @@
 #include "Platform/Shell/DeviceInformation.h"
 #include "Platform/Shell/View.h"
 #include <algorithm>
+#include <utility>
 #include <atomic>
 #include <cfloat>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -26,6 +27,8 @@ TouchRecord gFrameTouches[kTouchTableCapacity];
 int gFrameTouchCount = 0;
 // Written on the main thread only; the accelerometer's queue reads it under the input mutex.
 std::atomic<uint32_t> gInputFrame{0};
+// The input frame that last said it was out of touches (0: none yet; frames count from 1).
+uint32_t gOutOfTouchesFrame = 0;
 
 plat::View* gMainTouchView = nullptr;
 std::vector<std::shared_ptr<plat::View>> gIgnoredTouchViews;
@@ -275,6 +278,7 @@ void EmulateMouseFromTouches()
 void InitInputState()
 {
     gInputFrame = 1;
+    gOutOfTouchesFrame = 0;
     ResetTouchPool();
     ClearAccelerationSamples();
 }
@@ -335,7 +339,9 @@ void ProcessTouches(const std::vector<std::shared_ptr<plat::Touch>>& touches,
         TouchRecord* slot = FindTouchSlot(touch, frame);
         if (slot == nullptr)
         {
-            ErrorString("Out of free touches!");
+            // Said once a frame however many touches it drops: a flood of events is one fault.
+            if (std::exchange(gOutOfTouchesFrame, frame) != frame)
+                ErrorString("Out of free touches!");
             continue;
         }
         ApplyTouchEvent(*slot, *touch, frame);

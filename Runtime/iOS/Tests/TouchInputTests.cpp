@@ -206,11 +206,18 @@ TEST_F(TouchInputTest, ALostEndIsPublishedAsCancelledAndFullPoolsRefuse)
     TouchList fingers;
     for (int i = 0; i < kTouchTableCapacity; ++i)
         fingers.push_back(Finger());
+    // Two more than fit, in one frame's events, then again in the next frame's.
+    fingers.push_back(Finger());
+    fingers.push_back(Finger());
     for (const TouchPtr& finger : fingers)
         Event(finger, plat::Touch::kBegan, 0, 0, 2.0, fingers);
+    EXPECT_EQ(full.Count("Out of free touches!"), 1) << "once a frame, not once a dropped touch";
     UpdateTouchFrame();
     EXPECT_EQ(GetTouchCount(), kTouchTableCapacity) << "the one left from before and 127 new ones";
-    EXPECT_EQ(full.Count("Out of free touches!"), 1);
+    TouchList more{Finger(), Finger()};
+    for (const TouchPtr& finger : more)
+        Event(finger, plat::Touch::kBegan, 0, 0, 2.1, fingers);
+    EXPECT_EQ(full.Count("Out of free touches!"), 2) << "the next frame says it again";
 }
 
 TEST_F(TouchInputTest, FingersDriveTheMouseButtonsPositionAndGUIEvents)
