@@ -1,5 +1,6 @@
 #include "Runtime/Player/Executable/PlayerScripting.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
@@ -62,8 +63,15 @@ bool StartPlayerManagedRuntime(const std::string& managedFolder)
         registered = true;
         RegisterScriptBindingsInternalCallList();
     }
-    if (!FileExists(AppendPathName(managedFolder, kEngineAssemblyFileName).c_str()))
+    // A bundle without a managed folder has no scripts; one whose folder lacks the engine's
+    // assembly has scripts that cannot run, which the player says, naming the file.
+    const std::string engineAssembly = AppendPathName(managedFolder, kEngineAssemblyFileName);
+    if (!FileExists(engineAssembly.c_str()))
+    {
+        if (DirectoryExists(managedFolder.c_str()))
+            ErrorString("The engine's assembly " + engineAssembly + " is missing: the scripts of this player will not run.");
         return false;
+    }
     static const char* const kArguments[] = {""};
     InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, kArguments);
     return IsScriptingRuntimeRunning();

@@ -142,6 +142,20 @@ TEST(PlayerScriptingProgram, WithoutTheScriptingAPIABundleRunsWithoutScriptsAndS
     EXPECT_EQ(MaskThreadIDs(run.output), PlayerStartupOutput() + "Player ran 2 frames\n");
 }
 
+// A bundle whose scripts lost the engine's assembly says so, naming the file, and runs on.
+TEST(PlayerScriptingProgram, AMissingEngineAssemblyIsNamedAndThePlayerRunsOnWithoutScripts)
+{
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), ScriptedBundleOptions("PlayerLifeScript"));
+    const std::string engine = folder.Path() + "/Data/Managed/OrlenEngine.dll";
+    ASSERT_TRUE(std::filesystem::remove(engine));
+    const ProgramRun run = RunProgram(std::string("'") + ORLEN_PLAYER_PROGRAM + "' -batchmode -frames 2 -bundle '" + folder.Path() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("The engine's assembly " + engine + " is missing: the scripts of this player will not run."), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Player ran 2 frames\n"), std::string::npos) << run.output;
+}
+
 TEST(PlayerScriptingProgram, ADamagedEngineAssemblyIsRefusedAndThePlayerRunsOnWithoutScripts)
 {
     // The scripting API's string heap made four bytes long: every name in its tables lies outside
