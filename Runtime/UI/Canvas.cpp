@@ -458,6 +458,8 @@ void Canvas::LeaveManagerLists()
     Detach(m_ParentCanvas);
     BroadcastToHierarchy(kOnCanvasHierarchyChanged);
     m_ParentCanvas = nullptr;
+    // The batch job of this frame may still read the entry list on the workers.
+    WaitForBatches(m_BatchData);
     m_RenderData.Clear();
 }
 
@@ -509,6 +511,7 @@ void Canvas::CheckConsistency()
 
 void Canvas::CleanupBeforeDestroy()
 {
+    WaitForBatches(m_BatchData);
     m_RenderData.Clear();
     Canvas::ReleaseBatchData(m_BatchData);
     Behaviour::CleanupBeforeDestroy();

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
+#include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Testing/Foundation/WorkerPoolScope.h"
 #include "Runtime/TextRendering/TextGeneratorTypes.h"
 #include "Runtime/UI/Tests/UISceneTestSupport.h"
@@ -126,4 +127,26 @@ TEST_F(CanvasBatchJobTest, ReleasingTheDevicesResourcesDropsTheBuffersAndRebuild
     EXPECT_EQ(canvas.GetBatchData().batches.size(), 1u);
     EXPECT_EQ(Vertices(canvas, 4).size(), 4u);
 }
+// A script that hides or destroys UI after the will-render step (an OnPostRender, a late coroutine)
+// frees the canvas's entry list: the batch job still reading it on the workers is waited for first.
+TEST_F(CanvasBatchJobTest, DisablingOrDestroyingACanvasWaitsForItsBatchJob)
+{
+    Orlen::Material* material = MakeMaterial();
+    for (bool destroy : {false, true})
+    {
+        SCOPED_TRACE(destroy ? "destroyed" : "disabled");
+        Canvas& canvas = MakeOverlayCanvas("Root");
+        for (int i = 0; i < 200; ++i)
+            MakeImage("Image", *canvas.GetGameObjectPtr(), Vector2f(float(i), 0), 10, material);
+        GetCanvasRegistryPtr()->WillRenderCanvases(); // schedules the batch job, does not wait
+        const JobGroupHandle job = canvas.GetBatchData().batchJob;
+        ASSERT_FALSE(job.IsEmpty());
+        if (destroy)
+            DestroyObjectImmediate(&canvas, true); // the component; the scene builder owns its object
+        else
+            canvas.SetEnabled(false);
+        EXPECT_TRUE(IsJobGroupFinished(job)) << "the entries went while the job could still read them";
+    }
+}
+
 } // namespace UI
