@@ -52,7 +52,13 @@ struct WWW::DoneWait
     bool boundToBehaviour;
     void* userData;
     DoneCleanup cleanup;
+    uint64_t serial; // tells this wait from a later one made at the same address
 };
+
+namespace
+{
+uint64_t gNextDoneWaitSerial = 1; // main thread
+}
 
 WWW::HeaderMap WWW::RequestHeadersFor(const char* url, const HeaderMap& headers)
 {
@@ -187,7 +193,7 @@ void WWW::CallWhenDone(DoneCallback callback, Object* behaviour, void* userData,
     // instance ID 0 would be dropped unanswered at its first pass. The callback still gets null.
     DelayedCallManager& calls = GetDelayedCallManager();
     const int boundID = behaviour != nullptr ? behaviour->GetInstanceID() : calls.GetInstanceID();
-    DoneWait* wait = new DoneWait{this, callback, boundID, behaviour != nullptr, userData, cleanup};
+    DoneWait* wait = new DoneWait{this, callback, boundID, behaviour != nullptr, userData, cleanup, gNextDoneWaitSerial++};
     Retain();
     // Polled every frame from the next one on.
     calls.Schedule(&WWW::PollDoneWait, wait->boundID, wait, &WWW::DisposeDoneWait,
@@ -199,14 +205,19 @@ void WWW::PollDoneWait(Object* boundObject, void* userData)
     DoneWait* wait = static_cast<DoneWait*>(userData);
     if (!wait->www->IsDone())
         return;
+    // The callback resumes the script, which may stop its coroutines or destroy its object: that
+    // cancels this call and frees the wait. What the cancel below needs is read before.
+    const int boundID = wait->boundID;
+    uint64_t serial = wait->serial;
     wait->callback(wait->boundToBehaviour ? boundObject : nullptr, wait->userData);
-    // Runs the disposal, which releases the download.
-    GetDelayedCallManager().CancelMatching(wait->boundID, &WWW::PollDoneWait, &WWW::IsSameDoneWait, wait);
+    // Runs the disposal, which releases the download (nothing, when the script cancelled it).
+    GetDelayedCallManager().CancelMatching(boundID, &WWW::PollDoneWait, &WWW::IsSameDoneWait, &serial);
 }
 
 bool WWW::IsSameDoneWait(void* userData, void* matchData)
 {
-    return userData == matchData;
+    // The call is still scheduled, so its wait is alive; the match is the serial, not an address.
+    return static_cast<const DoneWait*>(userData)->serial == *static_cast<const uint64_t*>(matchData);
 }
 
 void WWW::DisposeDoneWait(void* userData)

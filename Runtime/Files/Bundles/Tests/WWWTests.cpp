@@ -55,6 +55,13 @@ void RecordDoneCleanup(void* userData)
 {
     ++static_cast<DoneRecord*>(userData)->cleanups;
 }
+
+// A resumed script that destroys its own object: the wait is cancelled, and freed, inside the call.
+void RecordDoneAndDestroyTheBehaviour(Object* boundObject, void* userData)
+{
+    RecordDone(boundObject, userData);
+    DestroyObject(boundObject);
+}
 } // namespace
 
 // Downloads from a loopback server, with the time and delayed-call managers a frame needs.
@@ -402,6 +409,23 @@ TEST_F(WWWTest, AWaitWithoutABehaviourStillCallsBackOnceWithNoObject)
     EXPECT_EQ(record.cleanups, 1);
     Frame();
     EXPECT_EQ(record.calls, 1);
+    EXPECT_EQ(m_Calls->GetQueuedCallCount(), 0u);
+}
+
+TEST_F(WWWTest, ACallbackThatDestroysItsBehaviourEndsTheWaitOnce)
+{
+    m_Server.SetResponse("/self", LoopbackHttpServer::Response());
+    Object* behaviour = CreateObjectOfClass(kClassTextAsset, 0, kMemBaseObject, kCreateObjectDefault);
+    WWW* www = Get("/self");
+    DoneRecord record;
+    record.www = www;
+    www->CallWhenDone(&RecordDoneAndDestroyTheBehaviour, behaviour, &record, &RecordDoneCleanup);
+    www->Release();
+    ASSERT_TRUE(FramesUntil([&] { return record.calls > 0; }));
+    EXPECT_EQ(record.cleanups, 1);
+    Frame();
+    EXPECT_EQ(record.calls, 1);
+    EXPECT_EQ(record.cleanups, 1);
     EXPECT_EQ(m_Calls->GetQueuedCallCount(), 0u);
 }
 
