@@ -34,6 +34,12 @@ bool HttpResponseHead::AddLine(const char* line, size_t length)
             m_Error = "Invalid Content-Length: " + value;
             return false;
         }
+        // A second length that disagrees leaves the body's end to whichever reader guesses.
+        if (m_BlockLength >= 0 && m_BlockLength != parsed)
+        {
+            m_Error = "Conflicting Content-Length: " + std::to_string(m_BlockLength) + " and " + value;
+            return false;
+        }
         m_BlockLength = parsed;
     }
     else if (StartsWithIgnoringAsciiCase(std::string_view(line, length), "location:"))

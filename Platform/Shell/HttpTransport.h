@@ -13,12 +13,14 @@ namespace plat
 {
 // What ends a transfer whose server stops or trickles: a connection not made within
 // connectSeconds, fewer than lowSpeedBytesPerSecond for lowSpeedSeconds on end, or the whole
-// transfer taking longer than totalSeconds. A zero turns that limit off.
+// transfer taking longer than totalSeconds. A zero turns that limit off. The low-speed floor is
+// far above a trickle that would hold a transfer for the hour of the total limit, and far below a
+// slow mobile link.
 struct HttpTransferLimits
 {
     long connectSeconds = 60;
-    long lowSpeedBytesPerSecond = 1;
-    long lowSpeedSeconds = 60;
+    long lowSpeedBytesPerSecond = 256;
+    long lowSpeedSeconds = 30;
     long totalSeconds = 3600;
 };
 // The limits new requests start with (the process's setting).

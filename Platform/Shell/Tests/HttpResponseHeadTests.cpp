@@ -71,3 +71,17 @@ TEST(HttpResponseHead, ALengthThatIsNotAnExactCountIsRefused)
         EXPECT_FALSE(head.IsComplete());
     }
 }
+
+TEST(HttpResponseHead, TwoLengthsMustAgree)
+{
+    plat::HttpResponseHead same;
+    EXPECT_TRUE(Feed(same, {"HTTP/1.1 200 OK", "Content-Length: 12", "content-length: 12", ""}));
+    EXPECT_EQ(same.GetExpectedLength(), 12);
+    plat::HttpResponseHead conflicting;
+    EXPECT_FALSE(Feed(conflicting, {"HTTP/1.1 200 OK", "Content-Length: 12", "Content-Length: 4000"}));
+    EXPECT_EQ(conflicting.GetError(), "Conflicting Content-Length: 12 and 4000");
+    // A new block (after a redirect) starts its lengths anew.
+    plat::HttpResponseHead redirected;
+    EXPECT_TRUE(Feed(redirected, {"HTTP/1.1 301 Moved", "Location: /b", "Content-Length: 3", "", "HTTP/1.1 200 OK", "Content-Length: 9", ""}));
+    EXPECT_EQ(redirected.GetExpectedLength(), 9);
+}

@@ -285,6 +285,8 @@ TEST_F(HttpTransportTest, StalledServersAndMalformedHeadsEndWithAnError)
         {"overall time", response(200, "OK", {}, true, 8), overall, "Operation timed out"},
         {"length past 2^53", response(200, "OK", {{"Content-Length", "9007199254740993"}}, false, 0), {}, "Invalid Content-Length: 9007199254740993"},
         {"negative length", response(200, "OK", {{"Content-Length", "-5"}}, false, 0), {}, "Invalid Content-Length"},
+        {"two lengths", response(200, "OK", {{"Content-Length", "64"}, {"Content-Length", "640"}}, false, 0), {},
+         "Conflicting Content-Length: 64 and 640"},
         {"redirect without Location", response(302, "Found", {}, true, 0), {}, "302 Found"},
     };
     for (const Case& c : cases)
