@@ -155,6 +155,7 @@ void ParticleSystem::Clear(bool updateBounds)
     }
     if (updateBounds)
     {
+        CaptureRendererFacts();
         UpdateBounds(m_Particles);
         FinishUpdate();
     }

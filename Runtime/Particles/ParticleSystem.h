@@ -169,7 +169,11 @@ public:
     void EmitAtEmitter(ParticleStorage& storage, uint64_t rate, uint64_t total, float cycleTime, float step, float offset);
     void StartParticles(const Matrix4x4f& emitter, ParticleStorage& storage, uint64_t first, float interval, float carry,
                         const Vector3f& inheritedVelocity, float step, float cycleTime, float offset, uint64_t rate);
+    // Reads the state's renderer facts (CaptureRendererFacts), not the components: it runs on the
+    // update job too.
     void UpdateBounds(const ParticleStorage& storage);
+    // On the main thread, before anything that may run UpdateBounds.
+    void CaptureRendererFacts();
     void MergeStagedParticles();
     // Prewarm and catch-up (ParticleSystemPrewarm.cpp).
     bool PrewarmSetup(float time, float& simulationLength);

@@ -108,6 +108,11 @@ struct ParticleSystemState
     dynamic_array<EmissionRecord> emissionRecords{kMemDynamicArray};
     float emitInterval = 0.0f;    // the emission accumulator of the rate
     float emitCarry = 0.0f;
+    // The renderer as the update saw it on the main thread before the job: the job reads these
+    // instead of the object's components, which a script may change while it runs.
+    bool stretchedRenderer = false; // stretched along velocity
+    float stretchVelocityScale = 0.0f;
+    float stretchLengthScale = 0.0f;
 
     // Per-frame buffers, from PrepareUpdate to FinishUpdate.
     dynamic_array<WindRecord> windRecords{kMemTempAlloc};

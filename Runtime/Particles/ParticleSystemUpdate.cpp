@@ -71,9 +71,18 @@ uint64_t ParticleSystem::EstimateMaxParticles()
     return estimate + largestBurstRun;
 }
 
+void ParticleSystem::CaptureRendererFacts()
+{
+    const ParticleSystemRenderer* renderer = GetRenderer();
+    m_State.stretchedRenderer = renderer != nullptr && renderer->GetRenderMode() == kParticleRenderStretchedAlongVelocity;
+    m_State.stretchVelocityScale = renderer != nullptr ? renderer->GetVelocityScale() : 0.0f;
+    m_State.stretchLengthScale = renderer != nullptr ? renderer->GetLengthScale() : 0.0f;
+}
+
 void ParticleSystem::PrepareUpdate(bool fixedStep, float dt)
 {
     ParticleSystemState& state = m_State;
+    CaptureRendererFacts();
     Vector3f previous = state.localToWorld.GetPosition();
     if (Transform* transform = IsAttached() ? GetGameObject().GetTransformComponent() : nullptr)
     {
@@ -348,7 +357,7 @@ void ParticleSystem::UpdateBounds(const ParticleStorage& storage)
     }
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
     Vector3f minimum(kInfinity, kInfinity, kInfinity), maximum(-kInfinity, -kInfinity, -kInfinity);
-    if (IsProcedural())
+    if (!state.stretchedRenderer && state.supportsProcedural && !state.proceduralInvalid)
     {
         // From the curves' extremes, without looking at the particles.
         const float lifetime = m_InitialModule.startLifetime.ValueRange().highest;
@@ -385,8 +394,7 @@ void ParticleSystem::UpdateBounds(const ParticleStorage& storage)
     }
     else
     {
-        const ParticleSystemRenderer* renderer = GetRenderer();
-        const bool stretched = renderer != nullptr && renderer->GetRenderMode() == kParticleRenderStretchedAlongVelocity;
+        const bool stretched = state.stretchedRenderer;
         for (uint64_t i = 0; i < count; ++i)
         {
             Extend(minimum, maximum, storage.position[i]);
@@ -396,7 +404,7 @@ void ParticleSystem::UpdateBounds(const ParticleStorage& storage)
             const float speedSquared = SqrMagnitude(total);
             if (speedSquared > 1e-5f)
             {
-                const float tail = renderer->GetVelocityScale() + renderer->GetLengthScale() * storage.size[i] / std::sqrt(speedSquared);
+                const float tail = state.stretchVelocityScale + state.stretchLengthScale * storage.size[i] / std::sqrt(speedSquared);
                 Extend(minimum, maximum, storage.position[i] - storage.velocity[i] * tail);
             }
         }

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <vector>
 #include <gtest/gtest.h>
+#include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Particles/Tests/ParticleTestSupport.h"
@@ -264,4 +265,33 @@ TEST_F(ParticleSystemTest, AnInactiveSystemLeavesTheListAndTheOneInItsSlotIsStil
     Manager().BeginUpdate();
     Manager().EndUpdate();
     EXPECT_EQ(second.GetState().cycleTime, cycle);
+}
+
+// A LateUpdate script may destroy a system's renderer while the update jobs run on: the job
+// takes the renderer as the update found it before the job started, not from the components.
+TEST_F(ParticleSystemTest, TheUpdateJobReadsTheRendererAsItWasBeforeTheJobStarted)
+{
+    SteppedTimeManager time;
+    WorkerPoolScope pool(4);
+    ParticleSystem& system = MakeSystem("Streaks");
+    SetRate(system, 200.0f);
+    system.GetInitialModule().startSpeed.scalar = 10.0f;
+    system.GetInitialModule().startSize.scalar = 0.0f;
+    ParticleSystemRenderer* renderer = system.GetRenderer();
+    ASSERT_NE(renderer, nullptr);
+    renderer->SetRenderMode(kParticleRenderStretchedAlongVelocity);
+    renderer->SetVelocityScale(1.0f);
+    renderer->SetLengthScale(0.0f);
+    time.Frame(0.1);
+    Manager().BeginUpdate();
+    Manager().EndUpdate();
+    ASSERT_GT(system.GetParticleCount(), 0u);
+
+    time.Frame(0.1);
+    Manager().BeginUpdate(); // the jobs run on the workers from here
+    DestroyObjectImmediate(renderer, true);
+    Manager().EndUpdate();
+    // Every particle moves along +z at 10 per second: a tail of one second's velocity reaches
+    // 10 behind it, below the emitter.
+    EXPECT_LT(system.GetState().boundsMin.z, -5.0f) << "the bounds of the stretched renderer of the job's start";
 }
