@@ -5,6 +5,8 @@
 #include <string>
 #include "Runtime/Audio/AudioKitCalls.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/Filters/CustomFilterBuffers.h"
+#include "Runtime/Audio/Sound/SoundManager.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
@@ -56,6 +58,16 @@ AudioClip::~AudioClip()
 
 void AudioClip::CleanupBeforeDestroy()
 {
+    // The mixer thread reads a script-fed clip through its sounds under the clip-read lock: once
+    // this returns, none of them leads here.
+    if (AudioManager* manager = GetAudioManagerPtr())
+    {
+        if (SoundManager* sounds = manager->GetSoundManager())
+        {
+            MutexGuard guard(manager->GetCustomFilterBuffers().GetClipReadLock());
+            sounds->ForgetClip(*this);
+        }
+    }
     m_Sound.Release();
     if (m_LegacyData != nullptr && m_LegacyData->download != nullptr)
     {

@@ -165,17 +165,18 @@ FMOD_RESULT AudioClip::pcmread(FMOD::Sound* sound, void* data, unsigned int leng
 
 FMOD_RESULT AudioClip::ScriptPCMReadCallback(FMOD::Sound* sound, void* data, unsigned int length)
 {
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr)
+        return FMOD_OK;
+    CustomFilterBuffers& buffers = manager->GetCustomFilterBuffers();
+    // Held from the clip's lookup to the script's end: a clip destroyed meanwhile waits for it.
+    MutexGuard guard(buffers.GetClipReadLock());
     AudioClip* clip = ClipOfSound(sound);
     if (clip == nullptr)
         return FMOD_ERR_FILE_EOF;
     if (!clip->LegacyCheck("static FMOD_RESULT AudioClip::ScriptPCMReadCallback(FMOD_SOUND *, void *, unsigned int)"))
         return FMOD_ERR_FILE_EOF;
-    AudioManager* manager = GetAudioManagerPtr();
-    if (manager == nullptr)
-        return FMOD_OK;
-    CustomFilterBuffers& buffers = manager->GetCustomFilterBuffers();
     buffers.AttachMixerThread();
-    MutexGuard guard(buffers.GetClipReadLock());
     const int count = int(length / sizeof(float));
     ScriptingArrayPtr array = buffers.GetClipReadArray(count);
     if (array == nullptr || !IsScriptingRuntimeRunning())
@@ -199,14 +200,17 @@ FMOD_RESULT AudioClip::ScriptPCMReadCallback(FMOD::Sound* sound, void* data, uns
 
 FMOD_RESULT AudioClip::ScriptPCMSetPositionCallback(FMOD::Sound* sound, int, unsigned int position, FMOD_TIMEUNIT)
 {
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr)
+        return FMOD_OK;
+    MutexGuard guard(manager->GetCustomFilterBuffers().GetClipReadLock());
     AudioClip* clip = ClipOfSound(sound);
     if (clip == nullptr)
         return FMOD_ERR_FILE_COULDNOTSEEK;
     if (!clip->LegacyCheck("static FMOD_RESULT AudioClip::ScriptPCMSetPositionCallback(FMOD_SOUND *, int, unsigned int, "
                            "FMOD_TIMEUNIT)"))
         return FMOD_ERR_FILE_COULDNOTSEEK;
-    AudioManager* manager = GetAudioManagerPtr();
-    if (manager == nullptr || !IsScriptingRuntimeRunning())
+    if (!IsScriptingRuntimeRunning())
         return FMOD_OK;
     manager->GetCustomFilterBuffers().AttachMixerThread();
     ScriptingInvocation invocation(clip->m_LegacyData->pcmSetPosition);

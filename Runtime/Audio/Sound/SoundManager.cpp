@@ -67,6 +67,15 @@ void SoundManager::MoveTo(SoundHandle::ListNode& list, SoundHandle::Instance& in
     instance.m_ManagerNode.InsertBefore(list);
 }
 
+void SoundManager::ForgetClip(const SampleClip& clip)
+{
+    for (SoundHandle::ListNode* list : {&m_Loading, &m_Loaded, &m_Disposed})
+        ForEachNode(*list, __LINE__, [&](SoundHandle::Instance& instance) {
+            if (instance.m_ClipCache == &clip)
+                instance.m_ClipCache = nullptr;
+        });
+}
+
 int32_t SoundManager::GetChannelCount() const
 {
     return CountInList(m_Channels);

@@ -62,6 +62,9 @@ public:
     static void ApplyLoopPoints(const SoundClipFormat& clip, FMOD::Sound* sound);
 
     FMOD::System* GetSystem() const { return m_System; }
+    // A clip going away: no sound made for it names it any more (its sounds may play on in
+    // clones). The caller holds the lock the mixer thread's clip callbacks read the clip under.
+    void ForgetClip(const SampleClip& clip);
     int32_t GetLoadingCount() const { return CountInList(m_Loading); }
     int32_t GetLoadedCount() const { return CountInList(m_Loaded); }
     int32_t GetDisposedCount() const { return CountInList(m_Disposed); }

@@ -301,4 +301,33 @@ TEST_F(ScriptFilterTest, AScriptFedClipIsReadThroughTheScriptInWholeSamples)
     EXPECT_EQ(AudioClip::ScriptPCMReadCallback(nullptr, block, 4), FMOD_ERR_FILE_EOF);
     EXPECT_EQ(AudioClip::ScriptPCMSetPositionCallback(nullptr, 0, 0, FMOD_TIMEUNIT_PCM), FMOD_ERR_FILE_COULDNOTSEEK);
 }
+// The mixer thread reaches a script-fed clip through its sound: once the clip is destroyed, a sound
+// of it that lives on (a clone playing, a handle kept) no longer leads to it.
+TEST_F(ScriptFilterTest, ASoundOutlivingItsScriptFedClipNoLongerReachesIt)
+{
+    // Made here, not through Make: the test destroys it itself.
+    AudioClip* clip = ObjectCast<AudioClip>(CreateObjectOfClass(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->m_Channels = 1;
+    clip->m_Frequency = 48000;
+    AudioClipLegacyData& legacy = clip->GetOrCreateLegacyData();
+    legacy.scriptFed = true;
+    legacy.scriptFedStreams = false;
+    legacy.sampleFormat = FMOD_SOUND_FORMAT_PCMFLOAT;
+    legacy.sampleFrames = 4800;
+    ScriptingClassPtr logClass = GetScriptingClassFromName(GetTestScriptImage(), "OrlenTests", "AudioFilterLog");
+    legacy.pcmReader = FindScriptingMethod(logClass, "FillClip", 1);
+    legacy.pcmSetPosition = FindScriptingMethod(logClass, "MoveClip", 1);
+    ASSERT_TRUE(clip->ReloadSound());
+    SoundHandle kept = clip->GetSoundHandle();
+    ASSERT_NE(kept.GetInstance(), nullptr);
+    FMOD::Sound* sound = kept.GetInstance()->GetSound();
+    float block[4] = {};
+    EXPECT_EQ(AudioClip::ScriptPCMReadCallback(sound, block, sizeof(block)), FMOD_OK) << "read through the script while it lives";
+
+    DestroyObjectImmediate(clip, true);
+    ASSERT_NE(kept.GetInstance(), nullptr) << "the kept handle holds the sound";
+    EXPECT_EQ(AudioClip::ScriptPCMReadCallback(sound, block, sizeof(block)), FMOD_ERR_FILE_EOF);
+    EXPECT_EQ(AudioClip::ScriptPCMSetPositionCallback(sound, 0, 0, FMOD_TIMEUNIT_PCM), FMOD_ERR_FILE_COULDNOTSEEK);
+    kept.Release();
+}
 } // namespace
