@@ -1,3 +1,4 @@
+#include <cmath>
 #include <algorithm>
 #include <cstring>
 #include "Platform/AudioKit/KitObjects.h"
@@ -149,7 +150,7 @@ FMOD_RESULT Channel::getPaused(bool* paused)
 FMOD_RESULT Channel::setVolume(float volume)
 {
     KIT_CHANNEL
-    self.volume = std::clamp(volume, 0.0f, 1.0f);
+    self.volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); // NaN would spread through the mix
     return FMOD_OK;
 }
 
@@ -181,7 +182,7 @@ FMOD_RESULT Channel::getFrequency(float* frequency)
 FMOD_RESULT Channel::setPan(float pan)
 {
     KIT_CHANNEL
-    self.pan = std::clamp(pan, -1.0f, 1.0f);
+    self.pan = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
     return FMOD_OK;
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "Runtime/UI/Canvas.h"
 #include <cmath>
 #include <numbers>
@@ -120,7 +121,8 @@ void Canvas::BroadcastToHierarchy(const MessageDefinition& message)
 
 void Canvas::SetRenderMode(int mode)
 {
-    m_RenderMode = mode;
+    // Only the three modes exist: a value beyond them (a script's cast) takes the nearest one.
+    m_RenderMode = std::clamp(mode, int(kScreenSpaceOverlay), int(kWorldSpace));
     m_RenderData.SetFlags(kCanvasRebuildAll);
 }
 
@@ -480,6 +482,7 @@ void Canvas::CheckConsistency()
 {
     Behaviour::CheckConsistency();
     m_ScaleFactor = std::max(m_ScaleFactor, kMinimumLoadedScaleFactor);
+    m_RenderMode = std::clamp(m_RenderMode, int32_t(kScreenSpaceOverlay), int32_t(kWorldSpace));
     CanvasRegistry* registry = GetCanvasRegistryPtr();
     if (m_ParentCanvas != nullptr && registry != nullptr)
     {

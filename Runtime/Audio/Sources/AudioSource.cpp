@@ -1,4 +1,5 @@
 // The audio source's settings: construction, defaults, limits and its class registration.
+#include <cmath>
 #include "Runtime/Audio/Sources/AudioSource.h"
 #include <algorithm>
 #include "Runtime/Audio/Clips/AudioClip.h"
@@ -102,12 +103,13 @@ void AudioSource::Reset()
 void AudioSource::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_Volume = std::clamp(m_Volume, 0.0f, 1.0f);
+    // Stored NaNs take the defaults: clamped, a NaN would stay NaN and spread through the mix.
+    m_Volume = std::isnan(m_Volume) ? 1.0f : std::clamp(m_Volume, 0.0f, 1.0f);
     Priority = std::clamp(Priority, 0, 256);
-    m_Pitch = std::clamp(m_Pitch, -3.0f, 3.0f);
-    DopplerLevel = std::clamp(DopplerLevel, 0.0f, 5.0f);
-    MinDistance = std::max(MinDistance, 0.0f);
-    if (MaxDistance < MinDistance + 0.000001f)
+    m_Pitch = std::isnan(m_Pitch) ? 1.0f : std::clamp(m_Pitch, -3.0f, 3.0f);
+    DopplerLevel = std::isnan(DopplerLevel) ? 1.0f : std::clamp(DopplerLevel, 0.0f, 5.0f);
+    MinDistance = std::isnan(MinDistance) ? 1.0f : std::max(MinDistance, 0.0f);
+    if (!(MaxDistance >= MinDistance + 0.000001f))
         MaxDistance = MinDistance + 0.000001f;
 
     CheckCurve(rolloffCustomCurve, {Keyframe(0.0f, 1.0f), Keyframe(1.0f, 0.0f)}, 1.0f);

@@ -348,7 +348,7 @@ void AudioSource::ApplySettings()
     SetPriority(Priority);
     SetMinDistance(MinDistance);
     SetMaxDistance(MaxDistance);
-    Pan2D = std::clamp(Pan2D, -1.0f, 1.0f);
+    Pan2D = std::isnan(Pan2D) ? 0.0f : std::clamp(Pan2D, -1.0f, 1.0f);
     UpdateChannels();
     SetVolume(m_Volume);
     SetLoop(Loop);
@@ -356,8 +356,11 @@ void AudioSource::ApplySettings()
     SetSpatialize(Spatialize);
 }
 
+// A NaN a script hands in is ignored: clamped, it would stay NaN and spread through the whole mix.
 void AudioSource::SetDopplerLevel(float level)
 {
+    if (std::isnan(level))
+        return;
     DopplerLevel = std::clamp(level, 0.0f, 5.0f);
     if (SoundChannelInstance* channel = m_Channel.Get())
         channel->set3DDopplerLevel(DopplerLevel);
@@ -372,6 +375,8 @@ void AudioSource::SetPriority(int priority)
 
 void AudioSource::SetMinDistance(float distance)
 {
+    if (std::isnan(distance))
+        return;
     MinDistance = std::max(distance, 0.0f);
     if (SoundChannelInstance* channel = m_Channel.Get())
         channel->set3DMinMaxDistance(MinDistance, MaxDistance);
@@ -379,6 +384,8 @@ void AudioSource::SetMinDistance(float distance)
 
 void AudioSource::SetMaxDistance(float distance)
 {
+    if (std::isnan(distance))
+        return;
     MaxDistance = std::max(distance, MinDistance);
     if (SoundChannelInstance* channel = m_Channel.Get())
         channel->set3DMinMaxDistance(MinDistance, MaxDistance);
@@ -407,6 +414,8 @@ void AudioSource::SetSpatialize(bool spatialize)
 
 void AudioSource::SetVolume(float volume)
 {
+    if (std::isnan(volume))
+        return;
     m_Volume = std::clamp(volume, 0.0f, 1.0f);
     ApplyVolume();
 }

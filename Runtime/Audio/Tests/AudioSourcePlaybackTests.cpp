@@ -234,6 +234,31 @@ TEST_F(AudioSourcePlaybackTest, TheSourcesVolumeIsClampedAndReachesTheChannel)
     EXPECT_FLOAT_EQ(source.m_Volume, 1.0f);
     source.SetVolume(0.25f);
     EXPECT_FLOAT_EQ(source.GetChannel()->volume, 0.25f);
+    // A script's NaN once turned every later sample of the whole mix into NaN: it is ignored, by
+    // the source's setters and by the kit's channel.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    source.SetVolume(nan);
+    source.SetMinDistance(nan);
+    source.SetMaxDistance(nan);
+    source.SetDopplerLevel(nan);
+    EXPECT_FLOAT_EQ(source.m_Volume, 0.25f);
+    EXPECT_FLOAT_EQ(source.GetChannel()->volume, 0.25f);
+    EXPECT_FALSE(std::isnan(source.MinDistance) || std::isnan(source.MaxDistance) || std::isnan(source.DopplerLevel));
+    FMOD::Channel* kitChannel = source.GetChannel()->GetFMODChannel();
+    ASSERT_NE(kitChannel, nullptr);
+    kitChannel->setVolume(nan);
+    float kitVolume = 1.0f;
+    kitChannel->getVolume(&kitVolume);
+    EXPECT_EQ(kitVolume, 0.0f);
+    kitChannel->setVolume(0.25f);
+    // Stored NaNs take the defaults.
+    source.m_Volume = nan;
+    source.MinDistance = nan;
+    source.CheckConsistency();
+    EXPECT_FLOAT_EQ(source.m_Volume, 1.0f);
+    EXPECT_FLOAT_EQ(source.MinDistance, 1.0f);
+    EXPECT_GT(source.MaxDistance, source.MinDistance);
+    source.SetVolume(0.25f);
     // Another clip stops the source; the same clip changes nothing.
     source.SetAudioClip(m_Clip);
     EXPECT_TRUE(source.GetChannel().IsValid());

@@ -50,6 +50,26 @@ TEST_F(UISceneTest, TheScaleFactorHasAFloorAndIgnoresNaN)
     EXPECT_EQ(RectOf(canvas).GetSizeDelta(), Vector2f(160.0f, 284.0f));
 }
 
+// A script's cast (canvas.renderMode = (RenderMode)(-1)) or a stored value beyond the three modes
+// once made the rect update follow a camera that was never there.
+TEST_F(UISceneTest, ARenderModeBeyondTheThreeTakesTheNearestOne)
+{
+    GameObject& gameObject = MakeUIObject("Root");
+    Canvas& canvas = Add<Canvas>(gameObject);
+    SceneBuilder::Activate(gameObject);
+    const struct
+    {
+        int given, kept;
+    } cases[] = {{-1, kScreenSpaceOverlay}, {int(0x80000000), kScreenSpaceOverlay}, {3, kWorldSpace}, {1, kScreenSpaceCamera}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.given);
+        canvas.SetRenderMode(c.given);
+        EXPECT_EQ(canvas.GetStoredRenderMode(), c.kept);
+        GetCanvasRegistryPtr()->UpdateCanvasRects();
+    }
+}
+
 TEST_F(UISceneTest, ACameraCanvasWithoutACameraIsDrawnAsAnOverlay)
 {
     GameObject& gameObject = MakeUIObject("Root");
