@@ -308,7 +308,7 @@ void ParticleSystem::EnableRotationAxes()
 uint64_t ParticleSystem::AddParticles(ParticleStorage& storage, uint64_t n)
 {
     const uint64_t count = storage.GetCount();
-    const uint64_t budget = uint64_t(std::max(m_InitialModule.maxNumParticles, 0));
+    const uint64_t budget = m_InitialModule.GetParticleBudget();
     // 64-bit throughout: count + n cannot wrap for any count a storage can hold.
     const uint64_t length = std::min(budget, count + std::min(n, budget));
     storage.Reserve((length + kReservationStep - 1) / kReservationStep * kReservationStep);

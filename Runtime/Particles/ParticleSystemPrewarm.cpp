@@ -58,7 +58,7 @@ void ParticleSystem::QueueEmissionRecord(uint64_t rate, uint64_t total, float cy
     uint64_t recorded = 0;
     for (const EmissionRecord& record : records)
         recorded += uint64_t(std::max(record.count, 0));
-    const uint64_t budget = uint64_t(std::max(m_InitialModule.maxNumParticles, 0));
+    const uint64_t budget = m_InitialModule.GetParticleBudget();
     const uint64_t n = std::min(budget, total + recorded);
     if (n <= recorded)
         return;

@@ -44,7 +44,7 @@ void ParticleSystem::AddToManager()
     if (manager == nullptr || IsInManager())
         return;
     manager->Add(*this);
-    const uint64_t budget = uint64_t(std::max(m_InitialModule.maxNumParticles, 0));
+    const uint64_t budget = m_InitialModule.GetParticleBudget();
     m_Particles.Reserve(std::min(budget, std::min(EstimateMaxParticles(), kLargestReservation)));
 }
 

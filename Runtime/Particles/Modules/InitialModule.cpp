@@ -36,7 +36,7 @@ void InitialModule::CheckConsistency()
     // The flags depend on the keys only, which did not change.
     startLifetime.BuildPolynomials();
     startSize.BuildPolynomials();
-    maxNumParticles = std::max(maxNumParticles, 0);
+    maxNumParticles = std::clamp(maxNumParticles, 0, kMaxParticleBudget);
 }
 
 void InitialModule::Reseed(const ParticleSystemSettings& settings)

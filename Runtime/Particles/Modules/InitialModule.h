@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include "Runtime/Core/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Particles/Modules/MinMaxTransfer.h"
@@ -64,6 +65,10 @@ public:
     float gravityModifier = 0.0f;
     float inheritVelocity = 0.0f;
     int32_t maxNumParticles = 1000;
+    // The most particles a system holds, whatever is stored: two billion would reserve some
+    // 180 GB in the first step.
+    static constexpr int32_t kMaxParticleBudget = 1000000;
+    uint64_t GetParticleBudget() const { return uint64_t(std::clamp(maxNumParticles, 0, kMaxParticleBudget)); }
 
 private:
     struct StartValues

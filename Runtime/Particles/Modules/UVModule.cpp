@@ -8,8 +8,9 @@
 void UVModule::CheckConsistency()
 {
     animationType = std::clamp(animationType, int32_t(kWholeSheet), int32_t(kSingleRow));
-    tilesX = std::max(tilesX, 1);
-    tilesY = std::max(tilesY, 1);
+    // A sheet of more than 4096 tiles a side has tiles below a texel; the product stays in 32 bits.
+    tilesX = std::clamp(tilesX, 1, kMaxTilesPerSide);
+    tilesY = std::clamp(tilesY, 1, kMaxTilesPerSide);
     // Truncated to a whole number; the clamp keeps the truncation defined for stored garbage.
     const float whole = std::trunc(ClampStored(cycles, 0.0f, 1e9f));
     cycles = whole > 1.0f ? whole : 1.0f;

@@ -44,6 +44,7 @@ public:
     }
 
     MinMaxCurve frameOverTime;
+    static constexpr int32_t kMaxTilesPerSide = 4096;
     int32_t tilesX = 1;
     int32_t tilesY = 1;
     int32_t animationType = kWholeSheet;

@@ -126,7 +126,7 @@ void ComputePassParameters(ParticleSystem& system, const ParticleSystemRenderer&
         params.meshCount = i + 1;
     }
     system.GetTileCounts(params.tilesX, params.tilesY);
-    params.tileCount = float(params.tilesX * params.tilesY);
+    params.tileCount = float(params.tilesX) * float(params.tilesY);
     params.invTilesX = 1.0f / float(params.tilesX);
     params.invTilesY = 1.0f / float(params.tilesY);
     params.hasSheet = hasSheet;

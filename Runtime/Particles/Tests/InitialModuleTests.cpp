@@ -85,6 +85,8 @@ TEST(InitialModule, ConsistencyClampsLifetimeSizeAndBudget)
         {0.01f, -1.0f, -5, 0.05f, 0.0f, 0},
         {200000.0f, 2.0f, 12, 100000.0f, 2.0f, 12},
         {NAN, NAN, 0, 0.05f, 0.0f, 0},
+        // Two billion particles would reserve some 180 GB in the first step.
+        {1.0f, 1.0f, 0x7FFFFFFF, 1.0f, 1.0f, InitialModule::kMaxParticleBudget},
     };
     for (const Case& c : cases)
     {

@@ -134,7 +134,9 @@ TEST(ModuleSettings, ConsistencyChecksKeepFieldsInRange)
         int32_t expectedRow, expectedTilesX, expectedType;
     };
     for (const UVCase& c : {UVCase{2.7f, 7, 0, 4, 5, 2.0f, 3, 1, 1}, UVCase{0.5f, -2, 3, 1, -1, 1.0f, 0, 3, 0},
-                            UVCase{-3.0f, 0, 1, 1, 0, 1.0f, 0, 1, 0}, UVCase{NAN, 0, 1, 1, 0, 1.0f, 0, 1, 0}})
+                            UVCase{-3.0f, 0, 1, 1, 0, 1.0f, 0, 1, 0}, UVCase{NAN, 0, 1, 1, 0, 1.0f, 0, 1, 0},
+                            // Tiles whose product overflowed 32 bits are bounded.
+                            UVCase{1.0f, 0, 70000, 70000, 0, 1.0f, 0, UVModule::kMaxTilesPerSide, 0}})
     {
         UVModule uv;
         uv.cycles = c.cycles;
