@@ -1,4 +1,5 @@
 #include "Runtime/UI/CanvasRenderer.h"
+#include <string>
 #include <algorithm>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -93,9 +94,22 @@ void CanvasRenderer::SetMesh(Mesh* mesh)
     MarkDirty(kDirtyRebatch | kDirtyMesh | kDirtyLocalBounds | kDirtyCanvasBounds);
 }
 
+namespace
+{
+// Scripts hand the counts in: int.MaxValue would allocate some 8 GB of material slots.
+bool IsMaterialCountAllowed(int count, const char* property)
+{
+    if (count <= CanvasRenderer::kMaxMaterialCount)
+        return true;
+    ErrorString(std::string("CanvasRenderer.") + property + " " + std::to_string(count) + " is more than the " +
+                std::to_string(CanvasRenderer::kMaxMaterialCount) + " materials a canvas renderer holds; it is left as it was.");
+    return false;
+}
+} // namespace
+
 void CanvasRenderer::SetMaterialCount(int count)
 {
-    if (count < 0 || static_cast<size_t>(count) == m_Materials.size())
+    if (count < 0 || static_cast<size_t>(count) == m_Materials.size() || !IsMaterialCountAllowed(count, "materialCount"))
         return;
     m_Materials.resize_initialized(static_cast<size_t>(count), 0);
     MarkDirty(kDirtyRebatch | kDirtyMaterials);
@@ -103,7 +117,7 @@ void CanvasRenderer::SetMaterialCount(int count)
 
 void CanvasRenderer::SetPopMaterialCount(int count)
 {
-    if (count < 0 || static_cast<size_t>(count) == m_PopMaterials.size())
+    if (count < 0 || static_cast<size_t>(count) == m_PopMaterials.size() || !IsMaterialCountAllowed(count, "popMaterialCount"))
         return;
     m_PopMaterials.resize_initialized(static_cast<size_t>(count), 0);
     MarkDirty(kDirtyRebatch | kDirtyMaterials);

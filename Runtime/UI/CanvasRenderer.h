@@ -63,6 +63,7 @@ public:
 
     // --- Setters; each that changes something raises its bits and records the renderer.
     void SetMesh(Mesh* mesh);
+    static constexpr int kMaxMaterialCount = 1024;
     void SetMaterialCount(int count);
     void SetPopMaterialCount(int count);
     void SetMaterial(Orlen::Material* material, int index);

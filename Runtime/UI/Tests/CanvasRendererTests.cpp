@@ -115,6 +115,22 @@ TEST_F(UISceneTest, AnEntryTakesOneSubmeshPerMaterialUpToTheSubmeshes)
     EXPECT_EQ(canvas.GetRenderData().entries[0].submeshCount, 2);
 }
 
+// A script's materialCount = int.MaxValue once allocated some 8 GB of material slots.
+TEST_F(UISceneTest, AMaterialCountAboveTheLimitIsRefusedWithAMessage)
+{
+    Canvas& canvas = MakeOverlayCanvas("Root");
+    CanvasRenderer& renderer = MakeImage("Image", *canvas.GetGameObjectPtr(), Vector2f(0, 0), 10, MakeMaterial());
+    renderer.SetMaterialCount(3);
+    LogCapture log;
+    renderer.SetMaterialCount(0x7FFFFFFF);
+    renderer.SetPopMaterialCount(CanvasRenderer::kMaxMaterialCount + 1);
+    EXPECT_EQ(renderer.GetMaterialCount(), 3);
+    EXPECT_EQ(log.Count("CanvasRenderer.materialCount 2147483647 is more than the 1024 materials a canvas renderer holds; it is left as it was."), 1);
+    EXPECT_EQ(log.Count("CanvasRenderer.popMaterialCount 1025 is more than the 1024 materials a canvas renderer holds; it is left as it was."), 1);
+    renderer.SetMaterialCount(CanvasRenderer::kMaxMaterialCount);
+    EXPECT_EQ(renderer.GetMaterialCount(), CanvasRenderer::kMaxMaterialCount);
+}
+
 TEST_F(UISceneTest, EntriesFollowTheHierarchyWithPopPassesAfterTheChildrenAndNestedCanvasesAsPlaceholders)
 {
     Canvas& canvas = MakeOverlayCanvas("Root");
