@@ -119,6 +119,7 @@ void Ping::Run(Ping* ping)
     if (ip.empty())
     {
         ErrorString("No IP present in PingTime structure.");
+        ping->SetResult(-1, true); // a script waiting on it finishes with time -1
         ping->Release();
         return;
     }
@@ -126,6 +127,7 @@ void Ping::Run(Ping* ping)
     if (socketHandle < 0)
     {
         ReportSocketError("Ping: Error creating socket");
+        ping->SetResult(-1, true); // a script waiting on it finishes with time -1
         ping->Release();
         return;
     }
@@ -136,6 +138,7 @@ void Ping::Run(Ping* ping)
     {
         ReportSocketError("Ping: Error setting socket options");
         close(socketHandle);
+        ping->SetResult(-1, true); // a script waiting on it finishes with time -1
         ping->Release();
         return;
     }
@@ -144,6 +147,7 @@ void Ping::Run(Ping* ping)
     {
         ReportSocketError("Ping: Error during connect");
         close(socketHandle);
+        ping->SetResult(-1, true); // a script waiting on it finishes with time -1
         ping->Release();
         return;
     }
@@ -154,6 +158,7 @@ void Ping::Run(Ping* ping)
     {
         ReportSocketError("Ping: Error sending ICMP packet");
         close(socketHandle);
+        ping->SetResult(-1, true); // a script waiting on it finishes with time -1
         ping->Release();
         return;
     }
@@ -166,6 +171,7 @@ void Ping::Run(Ping* ping)
     {
         PrintfConsole("Ping: Nothing to receive\n");
         close(socketHandle);
+        ping->SetResult(-1, true); // a script waiting on it finishes with time -1
         ping->Release();
         return;
     }

@@ -43,7 +43,7 @@ TEST(NetworkPing, TheEchoRequestAndItsChecksum)
     EXPECT_EQ(Ping::Checksum(words, sizeof(words)), uint16_t(~0xF2DDu & 0xFFFF));
 }
 
-TEST(NetworkPing, AnAnsweredPingRecordsItsTimeAndAnEmptyOneNeverEnds)
+TEST(NetworkPing, AnAnsweredPingRecordsItsTime)
 {
     if (!CanOpenIcmpSocket())
         GTEST_SKIP() << "this user may open no ICMP socket";
@@ -55,15 +55,24 @@ TEST(NetworkPing, AnAnsweredPingRecordsItsTimeAndAnEmptyOneNeverEnds)
     EXPECT_LT(ping->GetTime(), 1000);
     EXPECT_EQ(ping->GetReferenceCount(), 1) << "the run released its reference";
     ping->Release();
+}
 
+// A script waiting on a ping that cannot be sent once waited for ever: it finishes with time -1.
+TEST(NetworkPing, APingThatCannotBeSentFinishesWithTimeMinusOne)
+{
     LogCapture log;
-    Ping* empty = new Ping("");
-    empty->Retain();
-    Ping::Run(empty);
-    EXPECT_FALSE(empty->GetIsDone());
-    EXPECT_EQ(empty->GetTime(), -1);
+    for (const char* address : {"", "not an address"})
+    {
+        SCOPED_TRACE(address);
+        Ping* ping = new Ping(address);
+        ping->Retain();
+        Ping::Run(ping);
+        EXPECT_TRUE(ping->GetIsDone());
+        EXPECT_EQ(ping->GetTime(), -1);
+        EXPECT_EQ(ping->GetReferenceCount(), 1) << "the run released its reference";
+        ping->Release();
+    }
     EXPECT_TRUE(log.Contains("No IP present in PingTime structure."));
-    empty->Release();
 }
 
 TEST(NetworkPing, InterfaceAddressesSkipTheLoopbackAndFitTheirSlots)
