@@ -243,7 +243,9 @@ TEST_F(CullingGroupJobs, DisposingFromScriptsUnlistsTheGroupAndMovesTheLastIntoI
     ScriptingArguments finalise;
     finalise.AddObject(ManagedOf(*second));
     CallCullingCases("Finalise", finalise);
-    EXPECT_EQ(capture.Count("Culling group was not disposed. You have to call Dispose explicitly from the main thread. "
+    // At least this group's complaint: the collector may finalise an earlier test's group meanwhile,
+    // which says the same.
+    EXPECT_GE(capture.Count("Culling group was not disposed. You have to call Dispose explicitly from the main thread. "
                             "This will likely result in a crash."), 1);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0], third);
