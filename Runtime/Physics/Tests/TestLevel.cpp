@@ -1,4 +1,4 @@
-#include "Runtime/Physics/Queries/PhysXRaycast.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Graphics/Meshes/MeshesClasses.h"
 #include "Runtime/Graphics/Renderers/RenderersClasses.h"
 #include "Runtime/Particles/ParticlesClasses.h"
@@ -9,6 +9,7 @@
 #include "Runtime/Physics/PhysicsClasses.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Queries/PhysXRaycast.h"
 #include "Runtime/Physics/Tests/TestController.h"
 #include "Runtime/Physics/Tests/TestJoint.h"
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
