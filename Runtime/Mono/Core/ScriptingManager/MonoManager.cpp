@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Core/ScriptingManager/MonoManager.h"
+#include "Runtime/Files/FileSystem/FileFunctions.h"
 #include <cstring>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
@@ -46,6 +47,8 @@ void MonoManager::LoadAssemblies()
         // Without the engine's assembly no script can run: that is said, not left to show as silence.
         if (m_AssemblyImages[i] == nullptr && IsEngineAssemblyName(m_AssemblyNames[i].c_str()))
             ErrorString(Format("The engine assembly '%s' could not be loaded: scripts will not run.", m_AssemblyNames[i].c_str()));
+        else if (m_AssemblyImages[i] == nullptr && !FileExists(m_AssemblyNames[i].c_str()))
+            ErrorString(Format("The assembly '%s' is missing: its scripts will not run.", m_AssemblyNames[i].c_str()));
     }
     // The scripting API's handler for unhandled managed exceptions; a throw is logged.
     ScriptingInvocation registerCatcher("OrlenEngine.dll", "OrlenEngine", "UnhandledExceptionHandler", "RegisterUECatcher");

@@ -314,4 +314,13 @@ TEST_F(MonoManagerTest, ADamagedAssemblyIsRefusedWithAMessageAndAMissingEngineAs
         EXPECT_EQ(manager.GetImage(0), nullptr);
         EXPECT_EQ(capture.Count("The engine assembly '" + missingEngine + "' could not be loaded: scripts will not run."), 1) << capture.Console();
     }
+    {
+        // Any other assembly that is not there is named too (a bundle without its ArKit.dll).
+        ScopedScriptManager scope;
+        LogCapture capture;
+        const std::string missing = folder.Path() + "/ArKit.dll";
+        MonoManager& manager = scope.CreateAndAwake({GetEngineAssemblyPathForTests(), missing});
+        EXPECT_EQ(manager.GetImage(1), nullptr);
+        EXPECT_EQ(capture.Messages(), std::vector<std::string>{"The assembly '" + missing + "' is missing: its scripts will not run."});
+    }
 }

@@ -202,7 +202,12 @@ void ShutdownScriptingRuntime()
     // Finalizers free what script objects own natively (keyboard records, gradients); the runtime's
     // own clean-up below never runs them. What reachable objects own (the styles statics hold, the
     // handles of running coroutines) goes with the runtime.
+#if defined(__SANITIZE_THREAD__)
+    // Not under ThreadSanitizer: there the collector's stop-the-world signal can wait for ever on the
+    // finalizer thread, whose delivery the sanitizer defers, and no leak check runs to free for.
+#else
     FinalizeUnreachableScriptingObjects();
+#endif
     ReleaseRecordsOfFinalisedHandles();
     ReleaseRemainingNativePeers();
     // Neither the log hook that appends managed stack traces nor any service over the managed side
