@@ -241,6 +241,12 @@ struct GpuSkinData
     int32_t bonesPerVertex = 0;
     uint32_t channelMask = 0;
     bool lastOfPass = false;
+    // The source stream as the mesh lays it out: its stride and where normal and tangent lie (a
+    // mesh of one stream carries its other channels among them). A zero stride: the skinned
+    // channels packed (position, normal, tangent).
+    uint32_t sourceStride = 0;
+    uint8_t normalOffset = 12;
+    uint8_t tangentOffset = 24;
 };
 
 // Bit 0 of the buffer-update flags: the data outlives the call (only a recording client cares).

@@ -35,9 +35,13 @@ void GfxDeviceGLES::SkinOnGPU(VertexBuffer* sourceBuffer, const GpuSkinData* ski
 {
     if (sourceBuffer == nullptr || skinData == nullptr || poseBuffer == nullptr || destinationBuffer == nullptr)
         return;
-    // The source stream holds the skinned channels packed: position, then normal, then tangent.
+    // The stream as the mesh lays it out; without a layout, the skinned channels packed: position,
+    // then normal, then tangent.
     const uint32_t mask = skinData->channelMask;
-    const uint32_t stride = 12u + ((mask & (1u << kShaderChannelNormal)) != 0 ? 12u : 0u) + ((mask & (1u << kShaderChannelTangent)) != 0 ? 16u : 0u);
-    GetSkinning().SkinOnGPU(sourceBuffer, stride, skinData->skinWeights, *static_cast<TransformFeedbackSkinPoseBuffer*>(poseBuffer), destinationBuffer,
+    const bool normals = (mask & (1u << kShaderChannelNormal)) != 0;
+    SkinSourceLayout source{skinData->sourceStride, skinData->normalOffset, skinData->tangentOffset};
+    if (source.stride == 0)
+        source = {12u + (normals ? 12u : 0u) + ((mask & (1u << kShaderChannelTangent)) != 0 ? 16u : 0u), 12, uint8_t(normals ? 24 : 12)};
+    GetSkinning().SkinOnGPU(sourceBuffer, source, skinData->skinWeights, *static_cast<TransformFeedbackSkinPoseBuffer*>(poseBuffer), destinationBuffer,
                             static_cast<int>(skinData->vertexCount), skinData->bonesPerVertex, mask, skinData->lastOfPass);
 }

@@ -302,14 +302,14 @@ const SkinningGLES::ProgramEntry* SkinningGLES::FindOrBuildProgram(int shaderBon
     return &m_Programs.emplace(key, entry).first->second;
 }
 
-void SkinningGLES::SkinOnGPU(VertexBuffer* source, uint32_t sourceStride, VertexBuffer* boneInfluences, TransformFeedbackSkinPoseBuffer& pose,
+void SkinningGLES::SkinOnGPU(VertexBuffer* source, const SkinSourceLayout& sourceLayout, VertexBuffer* boneInfluences, TransformFeedbackSkinPoseBuffer& pose,
                              VertexBuffer* destination, int vertexCount, int bonesPerVertex, uint32_t channelMask, bool flush)
 {
     if (pose.m_Method != nullptr)
     {
         const ProgramEntry* entry = FindOrBuildProgram(static_cast<int>(pose.m_BoneCount), bonesPerVertex, channelMask, pose.m_Method->GetKind());
         if (entry != nullptr)
-            m_Queue.push_back({entry, source, sourceStride, boneInfluences, &pose, destination, vertexCount, bonesPerVertex, channelMask});
+            m_Queue.push_back({entry, source, sourceLayout, boneInfluences, &pose, destination, vertexCount, bonesPerVertex, channelMask});
     }
     if (flush)
         Flush();
@@ -359,9 +359,9 @@ void SkinningGLES::RunJob(const Job& job)
     VertexChannelLayout layout{};
     layout.channels[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
     if (normals)
-        layout.channels[kShaderChannelNormal] = ChannelInfo{0, 12, kChannelFormatFloat, 3};
+        layout.channels[kShaderChannelNormal] = ChannelInfo{0, job.sourceLayout.normalOffset, kChannelFormatFloat, 3};
     if (tangents)
-        layout.channels[kShaderChannelTangent] = ChannelInfo{0, static_cast<uint8_t>(normals ? 24 : 12), kChannelFormatFloat, 4};
+        layout.channels[kShaderChannelTangent] = ChannelInfo{0, job.sourceLayout.tangentOffset, kChannelFormatFloat, 4};
     uint32_t influenceStride = 4;
     if (job.bonesPerVertex == 4)
     {
@@ -377,7 +377,7 @@ void SkinningGLES::RunJob(const Job& job)
     }
     else
         layout.channels[kShaderChannelTexCoord1] = ChannelInfo{1, 0, kChannelFormatUInt32, 1};
-    const VertexStreamSource streams[2] = {{job.source, job.sourceStride}, {job.boneInfluences, influenceStride}};
+    const VertexStreamSource streams[2] = {{job.source, job.sourceLayout.stride}, {job.boneInfluences, influenceStride}};
     m_Device.SetupVertexAttributes(channels, layout, streams, 0, 2, false, job.vertexCount);
     m_Api.DrawCapture(kPrimitivePoints, job.vertexCount);
     method->Unbind();

@@ -114,6 +114,14 @@ std::string GenerateSkinningVertexShader(int shaderBoneCount, int bonesPerVertex
 uint64_t GetSkinningProgramKey(int bonesPerVertex, uint32_t channelMask, int shaderBoneCount, TFMethod::Kind kind);
 
 // Transform-feedback skinning: the bone uploads, the program cache, the job queue and its flush.
+// Where the skinned channels lie in the source stream.
+struct SkinSourceLayout
+{
+    uint32_t stride;
+    uint8_t normalOffset;
+    uint8_t tangentOffset;
+};
+
 class SkinningGLES
 {
 public:
@@ -124,7 +132,7 @@ public:
 
     void UploadSkinPose(TransformFeedbackSkinPoseBuffer& pose, const Matrix4x4f* matrices, int boneCount);
     // Queues one job (dropped when its program cannot be built) and, with flush, runs the queue.
-    void SkinOnGPU(VertexBuffer* source, uint32_t sourceStride, VertexBuffer* boneInfluences, TransformFeedbackSkinPoseBuffer& pose,
+    void SkinOnGPU(VertexBuffer* source, const SkinSourceLayout& sourceLayout, VertexBuffer* boneInfluences, TransformFeedbackSkinPoseBuffer& pose,
                    VertexBuffer* destination, int vertexCount, int bonesPerVertex, uint32_t channelMask, bool flush);
     // Deletes the shared fragment shader and every cached program and vertex shader.
     void ReleaseSkinningPrograms();
@@ -145,7 +153,7 @@ private:
     {
         const ProgramEntry* entry;
         VertexBuffer* source;
-        uint32_t sourceStride;
+        SkinSourceLayout sourceLayout;
         VertexBuffer* boneInfluences;
         TransformFeedbackSkinPoseBuffer* pose;
         VertexBuffer* destination;

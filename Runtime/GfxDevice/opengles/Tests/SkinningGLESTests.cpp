@@ -182,3 +182,33 @@ TEST_F(SkinningGLESTest, AProgramThatCannotBeBuiltLeavesTheDestinationAsItWas)
     EXPECT_TRUE(reported) << log.Console();
     EXPECT_EQ(m_Device->GetSkinning().GetProgramCount(), 0u);
 }
+
+// A mesh of one stream carries its UVs among the skinned channels: the device reads the stream with
+// the layout the renderer hands it, not the packed one.
+TEST_F(SkinningGLESTest, TheSourceIsReadWithTheMeshsOwnStrideAndOffsets)
+{
+    // position, normal, then a UV pair: 32 bytes a vertex.
+    const float vertices[] = {1.0f, 2.0f, 3.0f, 0.0f, 1.0f, 0.0f, 7.0f, 7.0f, -1.0f, 0.0f, 0.5f, 0.0f, 0.0f, 1.0f, 7.0f, 7.0f};
+    const int32_t bones[] = {0, 1};
+    VertexBuffer* source = MakeBuffer(0, sizeof(vertices), vertices);
+    VertexBuffer* influences = MakeBuffer(0, sizeof(bones), bones);
+    std::vector<float> cleared(12, -9.0f);
+    VertexBuffer* destination = MakeBuffer(3, int(cleared.size() * sizeof(float)), cleared.data());
+    GpuSkinPoseBuffer* pose = m_Device->CreateSkinPoseBuffer();
+    std::vector<Matrix4x4f> matrices(8);
+    matrices[0] = Translation(10.0f, 0.0f, 0.0f);
+    matrices[1] = Translation(0.0f, 20.0f, 0.0f);
+    m_Device->UpdateSkinPoseBuffer(pose, matrices.data(), 8);
+    GpuSkinData data;
+    data.skinWeights = influences;
+    data.vertexCount = 2;
+    data.bonesPerVertex = 1;
+    data.channelMask = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelTexCoord0);
+    data.lastOfPass = true;
+    data.sourceStride = 32;
+    data.normalOffset = 12;
+    m_Device->SkinOnGPU(source, &data, pose, destination);
+    const std::vector<float> expected = {11.0f, 2.0f, 3.0f, 0.0f, 1.0f, 0.0f, -1.0f, 20.0f, 0.5f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(ReadFloats(destination, 12), expected);
+    m_Device->DeleteSkinPoseBuffer(pose);
+}

@@ -275,6 +275,11 @@ void SkinnedMeshRenderer::DispatchSkinning(SkinMeshInfo* info, bool lastDeviceSk
         data.bonesPerVertex = info->bonesPerVertex;
         data.channelMask = streamChannels;
         data.lastOfPass = lastDeviceSkinned;
+        // Stream 0 as the stored mesh lays it out: one stream may carry colours and UVs too.
+        const VertexData& vertices = m_CachedMesh->GetVertexData();
+        data.sourceStride = vertices.GetStream(0).stride;
+        data.normalOffset = vertices.GetChannel(kShaderChannelNormal).offset;
+        data.tangentOffset = vertices.GetChannel(kShaderChannelTangent).offset;
         device.SkinOnGPU(buffers.vertexStreamCount > 0 ? buffers.vertexStreams[0].buffer : nullptr, &data, m_PoseBuffer, m_OutputVertexBuffer);
         GfxDeviceStats::DrawCounters& stats = device.GetFrameStats().Draws();
         stats.skinningOperations += 1;

@@ -257,6 +257,14 @@ TEST_F(SkinnedMeshRendererTest, DeviceSkinningNeedsThePlayerSettingThePoseBuffer
     EXPECT_EQ(skinned[0].data.skinWeights, first->GetMesh()->GetSkinWeightsBuffer(2));
     EXPECT_EQ(skinned[0].data.vertexCount, 3u);
     EXPECT_FALSE(skinned[0].data.lastOfPass);
+    // The device reads stream 0 as the mesh lays it out, whatever other channels it carries.
+    const VertexData& vertices = first->GetMesh()->GetVertexData();
+    EXPECT_EQ(skinned[0].data.sourceStride, vertices.GetStream(0).stride);
+    EXPECT_NE(skinned[0].data.sourceStride, 0u);
+    if (vertices.HasChannel(kShaderChannelNormal))
+    {
+        EXPECT_EQ(skinned[0].data.normalOffset, vertices.GetChannel(kShaderChannelNormal).offset);
+    }
     EXPECT_EQ(skinned[1].destination, last->GetOutputVertexBuffer());
     EXPECT_TRUE(skinned[1].data.lastOfPass);
     EXPECT_EQ(first->GetOutputVertexBuffer()->usage, 3u);

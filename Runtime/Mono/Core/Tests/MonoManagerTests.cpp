@@ -73,8 +73,8 @@ TEST_F(MonoManagerTest, AwakingOpensTheListedAssembliesAndAnEmptyOrMissingNameKe
     ScopedScriptManager scope;
     LogCapture capture;
     MonoManager& manager = scope.CreateAndAwake({GetEngineAssemblyPathForTests(), "", "NoSuchAssembly.dll", GetTestScriptAssemblyPath()});
-    // A missing assembly is silent.
-    EXPECT_TRUE(capture.Entries().empty()) << capture.Console();
+    // A missing assembly is named, and the others load.
+    EXPECT_EQ(capture.Messages(), std::vector<std::string>{"The assembly 'NoSuchAssembly.dll' is missing: its scripts will not run."});
     EXPECT_EQ(GetScriptingManager(), &manager);
 
     ASSERT_EQ(manager.GetImageCount(), 4);
