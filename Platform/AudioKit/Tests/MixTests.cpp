@@ -1,6 +1,12 @@
 // What the manual WAV output records of channels: tones, pause, pan, volume, start and end clocks,
 // groups and the virtual voices.
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <thread>
 #include "Platform/AudioKit/Tests/KitTestSupport.h"
 
 namespace
@@ -367,5 +373,93 @@ TEST(AudioKitOutputThreads, OpenALPlaysThroughItsNullBackendInRealTime)
     EXPECT_GE(low, 4096u) << "the mixer thread keeps OpenAL's queue full";
     system->release();
     ::unsetenv("ALSOFT_DRIVERS");
+}
+// Plays a second of a 440 Hz tone through OpenAL for 0.7 s in real time, the kit keeping what it
+// handed OpenAL in `handed`. OpenAL Soft reads its configuration once a process, so this runs in a
+// process of its own (the test below starts it); elsewhere it does nothing.
+TEST(AudioKitOutputThreads, OpenALWaveBackendRunOfItsOwnProcess)
+{
+    const char* handed = std::getenv("ORLEN_OPENAL_HANDED");
+    if (handed == nullptr)
+        GTEST_SKIP() << "started by OpenALPlaysWhatTheKitHandedItSampleForSample";
+    FMOD_Kit_SetDefaultOutput(FMOD_OUTPUTTYPE_AUTODETECT, handed);
+    FMOD::System* system = nullptr;
+    ASSERT_EQ(FMOD::System_Create(&system), FMOD_OK);
+    ASSERT_EQ(system->setOutput(FMOD_OUTPUTTYPE_OPENAL), FMOD_OK);
+    ASSERT_EQ(system->setDSPBufferSize(512, 4), FMOD_OK);
+    if (system->init(8, 0, nullptr) != FMOD_OK)
+    {
+        system->release();
+        GTEST_SKIP() << "OpenAL Soft has no wave backend here";
+    }
+    const std::vector<int16_t> tone = SineTone(440.0, 48000, 48000);
+    FMOD_CREATESOUNDEXINFO info = kittest::RawInfo(tone, 1, 48000);
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(system->createSound(reinterpret_cast<const char*>(tone.data()), FMOD_OPENMEMORY | FMOD_OPENRAW | FMOD_SOFTWARE | FMOD_LOOP_OFF,
+                                  &info, &sound),
+              FMOD_OK);
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        system->update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    sound->release();
+    system->release();
+    FMOD_Kit_SetDefaultOutput(FMOD_OUTPUTTYPE_AUTODETECT, nullptr);
+}
+
+// What the sound card hears: OpenAL Soft's wave-file backend records what OpenAL played, and that
+// is what the kit handed it, which the kit's own recording of a real-time run (-wav) keeps.
+TEST(AudioKitOutputThreads, OpenALPlaysWhatTheKitHandedItSampleForSample)
+{
+    const std::string played = kittest::TemporaryPath("openal-played") + ".wav";
+    const std::string handed = kittest::TemporaryPath("openal-handed") + ".wav";
+    const std::string config = kittest::TemporaryPath("openal") + ".conf";
+    {
+        FILE* file = std::fopen(config.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        // Its own format and no dithering or limiting: OpenAL's output is then its input.
+        std::fprintf(file, "[general]\nfrequency = 48000\nchannels = stereo\nsample-type = int16\ndither = false\n"
+                           "output-limiter = false\n[wave]\nfile = %s\n",
+                     played.c_str());
+        std::fclose(file);
+    }
+    // This test binary again, alone (no shard or shuffle of the outer run), on the wave backend.
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
+    const std::string run = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_SHUFFLE ALSOFT_CONF='" + config +
+                            "' ALSOFT_DRIVERS=wave ORLEN_OPENAL_HANDED='" + handed + "' '" + self +
+                            "' --gtest_filter=AudioKitOutputThreads.OpenALWaveBackendRunOfItsOwnProcess > /dev/null 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0) << run;
+
+    const WavContents heard = kittest::ReadWav(played);
+    const WavContents kept = kittest::ReadWav(handed);
+    if (heard.channels == 0 && kept.channels == 0)
+        GTEST_SKIP() << "OpenAL Soft has no wave backend here";
+    ASSERT_EQ(heard.channels, 2);
+    ASSERT_EQ(kept.channels, 2);
+    EXPECT_EQ(heard.rate, 48000);
+    // OpenAL plays silence until the kit's first buffer: line the two up at the tone's first sample.
+    auto firstSound = [](const std::vector<int16_t>& pcm) {
+        size_t at = 0;
+        while (at < pcm.size() && pcm[at] == 0)
+            ++at;
+        return at & ~size_t(1);
+    };
+    const size_t heardStart = firstSound(heard.pcm16), keptStart = firstSound(kept.pcm16);
+    ASSERT_LT(keptStart, kept.pcm16.size());
+    ASSERT_LT(heardStart, heard.pcm16.size()) << "OpenAL played the tone";
+    const size_t compared = std::min({heard.pcm16.size() - heardStart, kept.pcm16.size() - keptStart, size_t(2 * 9600)});
+    ASSERT_GE(compared, size_t(2 * 4800)) << "a tenth of a second at least";
+    int worst = 0;
+    for (size_t i = 0; i < compared; ++i)
+        worst = std::max(worst, std::abs(int(heard.pcm16[heardStart + i]) - int(kept.pcm16[keptStart + i])));
+    EXPECT_LE(worst, 1) << "OpenAL's output differs from what the kit handed it";
+    std::remove(played.c_str());
+    std::remove(handed.c_str());
+    std::remove(config.c_str());
 }
 } // namespace
