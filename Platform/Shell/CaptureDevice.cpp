@@ -9,16 +9,12 @@
 #include <cstring>
 #include "Platform/Shell/MonotonicClock.h"
 #include "Platform/Shell/RunLoop.h"
+#include "Platform/Shell/YuyvFrameReader.h"
 
 namespace plat
 {
 namespace
 {
-uint8_t ClampToByte(int value)
-{
-    return static_cast<uint8_t>(std::clamp(value, 0, 255));
-}
-
 // A V4L2 camera read with read() as YUYV, each frame turned into BGRA on the reading thread.
 class V4L2CaptureDevice : public CaptureDevice
 {
@@ -32,7 +28,8 @@ public:
     void StartFrames(int width, int height, double frameDuration) override
     {
         StopFrames();
-        const int file = open(m_Path.c_str(), O_RDWR);
+        // Non-blocking: the reader waits for frames with a time-out, so a stop never hangs.
+        const int file = open(m_Path.c_str(), O_RDWR | O_NONBLOCK);
         if (file < 0)
             return;
         v4l2_format format{};
@@ -47,62 +44,15 @@ public:
             close(file);
             return;
         }
-        m_Running = true;
-        m_Thread = std::thread([this, file, format, frameDuration] { ReadFrames(file, format.fmt.pix, frameDuration); });
+        m_Reader.Start(file, format.fmt.pix.width, format.fmt.pix.height, format.fmt.pix.bytesperline, frameDuration,
+                       [this](const PixelBufferRef& frame) { DeliverFrame(frame); });
     }
 
-    void StopFrames() override
-    {
-        m_Running = false;
-        if (m_Thread.joinable())
-            m_Thread.join();
-    }
+    void StopFrames() override { m_Reader.Stop(); }
 
 private:
-    void ReadFrames(int file, v4l2_pix_format pix, double frameDuration)
-    {
-        const size_t frameBytes = std::max<size_t>(pix.sizeimage, size_t(pix.bytesperline) * pix.height);
-        std::vector<uint8_t> yuyv(frameBytes);
-        while (m_Running)
-        {
-            const ssize_t got = read(file, yuyv.data(), yuyv.size());
-            if (got < static_cast<ssize_t>(size_t(pix.width) * 2 * pix.height))
-            {
-                std::this_thread::sleep_for(std::chrono::duration<double>(frameDuration > 0.0 ? frameDuration : 0.033));
-                continue;
-            }
-            auto frame = std::make_shared<PixelBuffer>();
-            frame->width = static_cast<int>(pix.width);
-            frame->height = static_cast<int>(pix.height);
-            frame->bytesPerRow = size_t(pix.width) * 4;
-            frame->bytes.resize(frame->bytesPerRow * pix.height);
-            frame->presentationTime = GetTimeSinceStartup();
-            for (uint32_t y = 0; y < pix.height; ++y)
-            {
-                const uint8_t* source = yuyv.data() + size_t(y) * pix.bytesperline;
-                uint8_t* target = frame->bytes.data() + size_t(y) * frame->bytesPerRow;
-                for (uint32_t x = 0; x + 1 < pix.width; x += 2, source += 4, target += 8)
-                {
-                    const int u = source[1] - 128;
-                    const int v = source[3] - 128;
-                    for (int half = 0; half < 2; ++half)
-                    {
-                        const int luma = source[half * 2];
-                        target[half * 4 + 0] = ClampToByte(luma + (1814 * u) / 1000);
-                        target[half * 4 + 1] = ClampToByte(luma - (344 * u + 714 * v) / 1000);
-                        target[half * 4 + 2] = ClampToByte(luma + (1402 * v) / 1000);
-                        target[half * 4 + 3] = 255;
-                    }
-                }
-            }
-            DeliverFrame(frame);
-        }
-        close(file);
-    }
-
     std::string m_Path;
-    std::thread m_Thread;
-    std::atomic<bool> m_Running{false};
+    YuyvFrameReader m_Reader;
 };
 
 std::vector<std::shared_ptr<CaptureDevice>> FindV4L2Devices()
