@@ -71,10 +71,7 @@ void LoadSceneOperation::ReadPreloadData(PersistentManager& manager, const std::
     const PreloadData* preloadData = ObjectCast<PreloadData>(object);
     if (preloadData == nullptr)
     {
-        // Every built player has the first scene's shared assets: without them the scene comes up
-        // without its assets, which must not pass silently.
-        if (m_LoadMode == kLoadFirstScene && !manager.HasOpenStream(sharedAssetsPath.c_str()))
-            ReportUnreadableFile(manager, "shared assets file", sharedAssetsPath);
+        m_SharedAssetsMissing = !manager.HasOpenStream(sharedAssetsPath.c_str());
         return;
     }
     m_PreloadList.reserve(preloadData->m_Assets.size());
@@ -139,6 +136,12 @@ void LoadSceneOperation::Perform()
         SetProgress(kSceneReadingProgress);
         return;
     }
+    // Without its shared assets the scene comes up without its assets, which must not pass
+    // silently: every built player has the first scene's, and a later scene that refers to its
+    // file needs it as much.
+    if (m_SharedAssetsMissing &&
+        (m_LoadMode == kLoadFirstScene || manager.ListsExternalFile(m_ScenePath.c_str(), sharedAssetsPath.c_str())))
+        ReportUnreadableFile(manager, "shared assets file", sharedAssetsPath);
 
     LoadProgress progress;
     progress.progress = GetProgressTarget();

@@ -64,6 +64,7 @@ private:
 
     SceneEntry* m_Scene;
     std::string m_ScenePath;
+    bool m_SharedAssetsMissing = false; // set by the read of the preload data
     dynamic_array<int32_t> m_PreloadList{kMemDynamicArray};
     AwakeAfterLoadQueue m_AwakeQueue{kMemSerialization};
     int32_t m_LoadMode;

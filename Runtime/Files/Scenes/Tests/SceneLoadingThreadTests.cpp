@@ -382,6 +382,20 @@ TEST_F(SceneLoadThreadTest, TheFirstSceneReplacesTheLevelManagersAndIsActiveWhen
     EXPECT_EQ(SceneEventLog(), std::vector<std::string>({"awake:Title:3"}));
 }
 
+// A later scene that names its shared-assets file among its externals needs it: coming up without
+// its assets is said, as for the first scene. One that names none loads quietly without.
+TEST_F(SceneLoadThreadTest, ALaterSceneWithoutTheSharedAssetsItNamesSaysSo)
+{
+    WriteScene("level0", {{"Hero", -1, false}});
+    WriteScene("level1", {{"Bonus", -1, false}}, {}, StoredSceneOrder::kGameObjectsFirst, {"sharedassets2.assets"});
+    LogCapture capture;
+    ASSERT_TRUE(LoadAndWait("Game"));
+    EXPECT_EQ(capture.Count("could not be read."), 0) << capture.Console();
+    ASSERT_TRUE(LoadAndWait("Bonus"));
+    EXPECT_EQ(capture.Count("The shared assets file 'sharedassets2.assets' could not be read."), 1) << capture.Console();
+    EXPECT_TRUE(FindLiveGameObject("Bonus") != nullptr) << "the scene still loads";
+}
+
 TEST_F(SceneLoadThreadTest, ASceneWhoseFileCannotBeReadFailsAndActivatesNothing)
 {
     WriteScene("level0", {{"Hero", -1, true}});

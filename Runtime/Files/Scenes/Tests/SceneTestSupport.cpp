@@ -105,9 +105,12 @@ void SceneLoadingThreadTest::TearDown()
 }
 
 void SceneLoadingThreadTest::WriteScene(const std::string& name, const std::vector<StoredGameObject>& gameObjects,
-                                        const std::vector<int>& extraClassIDs, StoredSceneOrder order)
+                                        const std::vector<int>& extraClassIDs, StoredSceneOrder order,
+                                        const std::vector<std::string>& externals)
 {
     SerializedFileWriter writer;
+    for (const std::string& external : externals)
+        writer.AddExternal(external);
     ObjectSetWriter set;
     std::vector<Object*> extras;
     {

@@ -61,7 +61,8 @@ protected:
     // default).
     void WriteScene(const std::string& name, const std::vector<StoredGameObject>& gameObjects,
                     const std::vector<int>& extraClassIDs = {},
-                    StoredSceneOrder order = StoredSceneOrder::kGameObjectsFirst);
+                    StoredSceneOrder order = StoredSceneOrder::kGameObjectsFirst,
+                    const std::vector<std::string>& externals = {});
     // Writes a shared-assets file whose preload data (local ID 1) lists the assets at the local IDs
     // preloaded (all of them by default); the assets are default objects of their classes at
     // local IDs 2, 3, ...

@@ -1,4 +1,5 @@
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
+#include <string_view>
 #include <algorithm>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
@@ -206,6 +207,25 @@ bool PersistentManager::HasOpenStream(const char* path)
     MutexGuard lock(m_MainMutex);
     const int32_t streamIndex = InsertPathName(path, false);
     return streamIndex >= 0 && m_Streams[streamIndex].file != nullptr;
+}
+
+bool PersistentManager::ListsExternalFile(const char* path, const char* externalName)
+{
+    MutexGuard lock(m_MainMutex);
+    const int32_t streamIndex = InsertPathName(path, false);
+    if (streamIndex < 0 || m_Streams[streamIndex].file == nullptr)
+        return false;
+    const auto lastPart = [](std::string_view name) {
+        const size_t slash = name.find_last_of('/');
+        return slash == std::string_view::npos ? name : name.substr(slash + 1);
+    };
+    const ObjectFile& file = *m_Streams[streamIndex].file;
+    for (uint64_t i = 0; i < file.GetExternalCount(); ++i)
+    {
+        if (lastPart(file.GetExternal(i).pathName.c_str()) == lastPart(externalName))
+            return true;
+    }
+    return false;
 }
 
 std::string PersistentManager::GetLoadErrorMessage(const char* path)

@@ -108,6 +108,9 @@ public:
     int UnloadUnusedStreams();
     bool IsStreamLoaded(const char* streamName);
     bool HasOpenStream(const char* path);
+    // Whether the open file at path lists a file of that name (its last path part) among its
+    // externals; false while it is not open. Loads nothing.
+    bool ListsExternalFile(const char* path, const char* externalName);
     // Empty for a path whose last open succeeded or that was never opened.
     std::string GetLoadErrorMessage(const char* path);
 
