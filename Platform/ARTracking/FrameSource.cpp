@@ -40,10 +40,20 @@ bool ImageSequenceSource::NextFrame(cv::Mat& bgr)
     while (m_Codecs != nullptr && m_Next < m_Files.size())
     {
         if (m_Codecs->readImage(m_Files[m_Next++], bgr))
+        {
+            ++m_FramesGiven;
             return true;
+        }
         // An unreadable file is skipped: the frame before it stays on.
     }
     return false;
+}
+
+std::string ImageSequenceSource::WhyNoFrame() const
+{
+    if (m_Next < m_Files.size() || m_FramesGiven > 0)
+        return std::string();
+    return "image sequence: none of the " + std::to_string(m_Files.size()) + " images in '" + m_Folder + "' can be read";
 }
 
 // The module's capture, closed with the source.

@@ -21,6 +21,9 @@ public:
     virtual void Close() {}
     // The next frame, or false when there is none yet.
     virtual bool NextFrame(cv::Mat& bgr) = 0;
+    // Why the source will never give a frame (every image of a sequence unreadable); empty while
+    // it may still give one.
+    virtual std::string WhyNoFrame() const { return std::string(); }
 };
 
 // The image files of a folder (.png, .jpg, .jpeg, in name order), one a frame.
@@ -30,12 +33,14 @@ public:
     explicit ImageSequenceSource(std::string folder) : m_Folder(std::move(folder)) {}
     bool Open(std::string& error) override;
     bool NextFrame(cv::Mat& bgr) override;
+    std::string WhyNoFrame() const override;
     size_t FrameCount() const { return m_Files.size(); }
 
 private:
     std::string m_Folder;
     std::vector<std::string> m_Files;
     size_t m_Next = 0;
+    size_t m_FramesGiven = 0;
     const FeedCodecs* m_Codecs = nullptr;
 };
 

@@ -60,11 +60,22 @@ int KitSession::Initialize()
             return Fail(AR_INIT_ERROR_NO_CAMERA_ACCESS, error);
         }
         // The first frame fixes the camera's size; a scripted feed may start without one.
-        if (TakeFrame() && (m_Frame.cols < kMinFrameSide || m_Frame.rows < kMinFrameSide))
+        const bool firstFrame = TakeFrame();
+        if (firstFrame && (m_Frame.cols < kMinFrameSide || m_Frame.rows < kMinFrameSide))
         {
             m_Source.reset();
             m_Frame.release();
             return Fail(AR_INIT_ERROR_DEVICE_NOT_SUPPORTED, "camera frames below 64 pixels a side cannot be tracked in");
+        }
+        // A feed that can never give a frame is no camera: said at start-up, not left as a black view.
+        if (!firstFrame)
+        {
+            const std::string why = m_Source->WhyNoFrame();
+            if (!why.empty())
+            {
+                m_Source.reset();
+                return Fail(AR_INIT_ERROR_INVALID_FEED, why);
+            }
         }
         m_Initialized = true;
         m_LastError.clear();

@@ -1,6 +1,7 @@
 // The kit's session as the plug-in functions drive it: start-up codes, datasets, the camera's
 // settings, frames from the feeds and the targets' states.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <filesystem>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -50,6 +51,20 @@ TEST_F(KitFixture, StartUpReportsEachFailureByItsCode)
     cv::imwrite((folder / "tiny" / "0.png").string(), cv::Mat(32, 32, CV_8UC3, cv::Scalar(1, 2, 3)));
     kit.ConfigureFeed("images:" + (folder / "tiny").string());
     EXPECT_EQ(kit.Initialize(), AR_INIT_ERROR_DEVICE_NOT_SUPPORTED);
+    EXPECT_FALSE(kit.IsInitialized());
+
+    // A folder of images none of which can be read once started a session with no frame, silently.
+    std::filesystem::create_directories(folder / "unreadable");
+    for (const char* name : {"0.png", "1.jpg"})
+    {
+        FILE* file = std::fopen((folder / "unreadable" / name).string().c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs("not an image", file);
+        std::fclose(file);
+    }
+    kit.ConfigureFeed("images:" + (folder / "unreadable").string());
+    EXPECT_EQ(kit.Initialize(), AR_INIT_ERROR_INVALID_FEED);
+    EXPECT_NE(kit.LastError().find("none of the 2 images"), std::string::npos) << kit.LastError();
     EXPECT_FALSE(kit.IsInitialized());
 
     kit.ConfigureFeed("scripted");
