@@ -26,7 +26,7 @@ SLOT_MACROS = "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 INTERFACE_SLOT = re.compile(r"ORLEN_DEFINE_INTERFACE_SLOT\(\s*(\w+)\s*\)")
 HOOK_SLOT = re.compile(r"ORLEN_DEFINE_HOOK_SLOT\(\s*[^,]+,\s*(\w+)\s*\)")
 # The registries' own setters: loop hooks, collector scan shortcuts and the static modules' entries.
-REGISTRY_SETTERS = ("SetPlayerLoopHook", "SetCollectorScanShortcut", "SetLibraryModuleRegistration")
+REGISTRY_SETTERS = ("SetPlayerLoopHook", "SetPlayerLoopHooks", "SetCollectorScanShortcut", "SetLibraryModuleRegistration")
 # A setter definition: `void [Class::]SetName(Type param) {`.
 SETTER = re.compile(r"\bvoid[ \t]+(?:\w+::)*(Set\w+)\(\s*([^(),]*?)\s*&?\s*(\w+)\s*\)\s*(?:noexcept\s*)?\{")
 # The types a seam's setter takes: an interface pointer, a hook, a struct of hooks.

@@ -231,10 +231,13 @@ void ParticleSystem::BecameVisible()
 
 bool ParticleSystem::IsProcedural() const
 {
-    if (const ParticleSystemRenderer* renderer = GetRenderer())
-        if (renderer->GetRenderMode() == kParticleRenderStretchedAlongVelocity)
-            return false;
-    return m_State.supportsProcedural && !m_State.proceduralInvalid;
+    const ParticleSystemRenderer* renderer = GetRenderer();
+    return IsProceduralFor(renderer != nullptr && renderer->GetRenderMode() == kParticleRenderStretchedAlongVelocity);
+}
+
+bool ParticleSystem::IsProceduralFor(bool stretchedRenderer) const
+{
+    return !stretchedRenderer && m_State.supportsProcedural && !m_State.proceduralInvalid;
 }
 
 bool ParticleSystem::ComputeSupportsProcedural() const

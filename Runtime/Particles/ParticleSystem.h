@@ -60,6 +60,8 @@ public:
     void Cull();
     // The system may be culled and later recomputed from its age alone.
     bool IsProcedural() const;
+    // The same with the renderer's stretch given (the update job passes the facts it was handed).
+    bool IsProceduralFor(bool stretchedRenderer) const;
     // The settings-and-modules part of that test.
     bool ComputeSupportsProcedural() const;
 

@@ -357,7 +357,7 @@ void ParticleSystem::UpdateBounds(const ParticleStorage& storage)
     }
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
     Vector3f minimum(kInfinity, kInfinity, kInfinity), maximum(-kInfinity, -kInfinity, -kInfinity);
-    if (!state.stretchedRenderer && state.supportsProcedural && !state.proceduralInvalid)
+    if (IsProceduralFor(state.stretchedRenderer))
     {
         // From the curves' extremes, without looking at the particles.
         const float lifetime = m_InitialModule.startLifetime.ValueRange().highest;

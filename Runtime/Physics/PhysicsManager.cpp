@@ -284,37 +284,16 @@ void PhysicsManager::CleanupClass()
 
 namespace
 {
-struct PhysicsLoopHook
-{
-    PlayerLoopHookSlot slot;
-    PlayerLoopHook hook;
-};
-constexpr PhysicsLoopHook kPhysicsLoopHooks[] = {
+constexpr PlayerLoopHookEntry kPhysicsLoopHooks[] = {
     {kPhysicsFixedUpdateHook, &PhysicsFixedUpdateHook}, {kPhysicsUpdateHook, &PhysicsUpdateHook},
     {kPhysicsZeroTimeScaleHook, &PhysicsZeroTimeScaleHook}, {kPhysicsFrameEndHook, &PhysicsFrameEndHook},
     {kPhysicsResetInterpolationHook, &PhysicsResetInterpolationHook},
 };
 } // namespace
 
-void InstallPhysicsLoopHooks()
-{
-    for (const PhysicsLoopHook& entry : kPhysicsLoopHooks)
-        SetPlayerLoopHook(entry.slot, entry.hook);
-}
-
-void UninstallPhysicsLoopHooks()
-{
-    for (const PhysicsLoopHook& entry : kPhysicsLoopHooks)
-        ClearPlayerLoopHook(entry.slot, entry.hook);
-}
-
-bool ArePhysicsLoopHooksInstalled()
-{
-    for (const PhysicsLoopHook& entry : kPhysicsLoopHooks)
-        if (GetPlayerLoopHook(entry.slot) != entry.hook)
-            return false;
-    return true;
-}
+void InstallPhysicsLoopHooks() { SetPlayerLoopHooks(kPhysicsLoopHooks); }
+void UninstallPhysicsLoopHooks() { ClearPlayerLoopHooks(kPhysicsLoopHooks); }
+bool ArePhysicsLoopHooksInstalled() { return ArePlayerLoopHooksSet(kPhysicsLoopHooks); }
 
 PhysicsManager* GetPhysicsManagerPtr() { return ObjectCast<PhysicsManager>(GetManagerFromSlot(kPhysicsManagerSlot)); }
 

@@ -85,23 +85,17 @@ void CreatePhysics2DWorldState()
     gState->CreateWorld(0.0f, -9.81f);
 }
 
-void InstallPhysics2DLoopHooks()
+namespace
 {
-    SetPlayerLoopHook(kPhysics2DFixedUpdateHook, &Physics2DFixedUpdateHook);
-    SetPlayerLoopHook(kPhysics2DUpdateHook, &Physics2DUpdateHook);
-}
+constexpr PlayerLoopHookEntry kPhysics2DLoopHooks[] = {
+    {kPhysics2DFixedUpdateHook, &Physics2DFixedUpdateHook},
+    {kPhysics2DUpdateHook, &Physics2DUpdateHook},
+};
+} // namespace
 
-void UninstallPhysics2DLoopHooks()
-{
-    ClearPlayerLoopHook(kPhysics2DFixedUpdateHook, &Physics2DFixedUpdateHook);
-    ClearPlayerLoopHook(kPhysics2DUpdateHook, &Physics2DUpdateHook);
-}
-
-bool ArePhysics2DLoopHooksInstalled()
-{
-    return GetPlayerLoopHook(kPhysics2DFixedUpdateHook) == &Physics2DFixedUpdateHook &&
-           GetPlayerLoopHook(kPhysics2DUpdateHook) == &Physics2DUpdateHook;
-}
+void InstallPhysics2DLoopHooks() { SetPlayerLoopHooks(kPhysics2DLoopHooks); }
+void UninstallPhysics2DLoopHooks() { ClearPlayerLoopHooks(kPhysics2DLoopHooks); }
+bool ArePhysics2DLoopHooksInstalled() { return ArePlayerLoopHooksSet(kPhysics2DLoopHooks); }
 
 void DestroyPhysics2DWorldState()
 {

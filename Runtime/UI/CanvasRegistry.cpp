@@ -63,12 +63,7 @@ void RenderOverlaysHook()
 }
 void SubmitCanvasesForCamera(Camera& camera) { gCanvasRegistry->SubmitForCamera(camera); }
 
-struct HookSlot
-{
-    PlayerLoopHookSlot slot;
-    PlayerLoopHook hook;
-};
-constexpr HookSlot kUIHooks[] = {
+constexpr PlayerLoopHookEntry kUIHooks[] = {
     {kUIUpdateCanvasRectsHook, &UpdateCanvasRectsHook},       {kUIScreenSpaceCameraUpdateHook, &ScreenSpaceCameraUpdateHook},
     {kUIWillRenderCanvasesHook, &WillRenderCanvasesHook},     {kUIWorldSpaceCanvasHook, &WorldSpaceCanvasHook},
     {kUIScreenSpaceCameraRenderHook, &ScreenSpaceCameraRenderHook}, {kUIRenderOverlaysHook, &RenderOverlaysHook},
@@ -268,25 +263,11 @@ void DestroyCanvasRegistry()
     gCanvasRegistry = nullptr;
 }
 
-void InstallCanvasLoopHooks()
-{
-    for (const HookSlot& hook : kUIHooks)
-        SetPlayerLoopHook(hook.slot, hook.hook);
-}
+void InstallCanvasLoopHooks() { SetPlayerLoopHooks(kUIHooks); }
 
-void UninstallCanvasLoopHooks()
-{
-    for (const HookSlot& hook : kUIHooks)
-        ClearPlayerLoopHook(hook.slot, hook.hook);
-}
+void UninstallCanvasLoopHooks() { ClearPlayerLoopHooks(kUIHooks); }
 
-bool AreCanvasLoopHooksInstalled()
-{
-    for (const HookSlot& hook : kUIHooks)
-        if (GetPlayerLoopHook(hook.slot) != hook.hook)
-            return false;
-    return true;
-}
+bool AreCanvasLoopHooksInstalled() { return ArePlayerLoopHooksSet(kUIHooks); }
 
 CanvasRegistry* GetCanvasRegistryPtr()
 {

@@ -24,6 +24,26 @@ void ClearPlayerLoopHook(PlayerLoopHookSlot slot, PlayerLoopHook hook)
         SetPlayerLoopHook(slot, nullptr);
 }
 
+void SetPlayerLoopHooks(std::span<const PlayerLoopHookEntry> entries)
+{
+    for (const PlayerLoopHookEntry& entry : entries)
+        SetPlayerLoopHook(entry.slot, entry.hook);
+}
+
+void ClearPlayerLoopHooks(std::span<const PlayerLoopHookEntry> entries)
+{
+    for (const PlayerLoopHookEntry& entry : entries)
+        ClearPlayerLoopHook(entry.slot, entry.hook);
+}
+
+bool ArePlayerLoopHooksSet(std::span<const PlayerLoopHookEntry> entries)
+{
+    for (const PlayerLoopHookEntry& entry : entries)
+        if (GetPlayerLoopHook(entry.slot) != entry.hook)
+            return false;
+    return true;
+}
+
 void ClearPlayerLoopHooksForTesting()
 {
     ORLEN_ASSERT_MAIN_THREAD();

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 
 // The optional steps that modules plug into the frame: 42 plain function slots, all empty until the
 // player's composition (or a module's own initialiser) fills them on the main thread during
@@ -74,5 +75,15 @@ PlayerLoopHook GetPlayerLoopHook(PlayerLoopHookSlot slot);
 void SetPlayerLoopHook(PlayerLoopHookSlot slot, PlayerLoopHook hook);
 // Clears the slot only while it still holds this function.
 void ClearPlayerLoopHook(PlayerLoopHookSlot slot, PlayerLoopHook hook);
+
+// A library's group of loop steps, set and cleared together by the player's composition.
+struct PlayerLoopHookEntry
+{
+    PlayerLoopHookSlot slot;
+    PlayerLoopHook hook;
+};
+void SetPlayerLoopHooks(std::span<const PlayerLoopHookEntry> entries);
+void ClearPlayerLoopHooks(std::span<const PlayerLoopHookEntry> entries);
+bool ArePlayerLoopHooksSet(std::span<const PlayerLoopHookEntry> entries);
 // Every slot empty again (tests).
 void ClearPlayerLoopHooksForTesting();
