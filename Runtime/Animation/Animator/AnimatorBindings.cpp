@@ -114,24 +114,32 @@ float4 SceneValue(const Transform& transform, int32_t kind)
 
 float4 PoseValue(const xform& x, int32_t kind) { return kind == kBindPosition ? x.t : kind == kBindRotation ? x.q : x.s; }
 
-void WriteOneTransform(Transform& target, int32_t kind, const ValueArray& values, uint32_t index, bool notify)
+// Hierarchies with a RectTransform take the notifying setters' rules (exact comparison), the
+// others the deferred ones; either way the announcement waits for SendPendingChanges on the main
+// thread, as the write job runs on the workers and the listeners (canvases, UI scripts) are not
+// safe there.
+void WriteOneTransform(Transform& target, int32_t kind, const ValueArray& values, uint32_t index, bool rectRules)
 {
     switch (kind)
     {
         case kBindPosition:
-            notify ? target.SetLocalPosition(ToVector3(values.m_PositionValues[index]))
-                   : target.SetLocalPositionDeferred(ToVector3(values.m_PositionValues[index]));
+        {
+            const Vector3f position = ToVector3(values.m_PositionValues[index]);
+            rectRules ? target.SetLocalPositionQueued(position) : target.SetLocalPositionDeferred(position);
             break;
+        }
         case kBindRotation:
         {
             const Quaternionf q = ToQuaternion(QuatNormalize(values.m_QuaternionValues[index]));
-            notify ? target.SetLocalRotation(q) : target.SetLocalRotationDeferred(q);
+            rectRules ? target.SetLocalRotationQueued(q) : target.SetLocalRotationDeferred(q);
             break;
         }
         default:
-            notify ? target.SetLocalScale(ToVector3(values.m_ScaleValues[index]))
-                   : target.SetLocalScaleDeferred(ToVector3(values.m_ScaleValues[index]));
+        {
+            const Vector3f scale = ToVector3(values.m_ScaleValues[index]);
+            rectRules ? target.SetLocalScaleQueued(scale) : target.SetLocalScaleDeferred(scale);
             break;
+        }
     }
 }
 
@@ -423,13 +431,13 @@ void WriteTransformBindings(const AnimatorGenericBindings& bindings, const Value
 
 void WriteRootTransformBindings(const AnimatorGenericBindings& bindings, const ValueArray& values, Transform& root, bool applyRootMotion)
 {
-    const bool notify = bindings.usesRectTransform;
+    const bool rectRules = bindings.usesRectTransform;
     if (!applyRootMotion && bindings.rootPositionIndex >= 0)
-        WriteOneTransform(root, kBindPosition, values, uint32_t(bindings.rootPositionIndex), notify);
+        WriteOneTransform(root, kBindPosition, values, uint32_t(bindings.rootPositionIndex), rectRules);
     if (!applyRootMotion && bindings.rootRotationIndex >= 0)
-        WriteOneTransform(root, kBindRotation, values, uint32_t(bindings.rootRotationIndex), notify);
+        WriteOneTransform(root, kBindRotation, values, uint32_t(bindings.rootRotationIndex), rectRules);
     if (bindings.rootScaleIndex >= 0)
-        WriteOneTransform(root, kBindScale, values, uint32_t(bindings.rootScaleIndex), notify);
+        WriteOneTransform(root, kBindScale, values, uint32_t(bindings.rootScaleIndex), rectRules);
     root.SendPendingChanges();
 }
 

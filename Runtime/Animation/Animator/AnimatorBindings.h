@@ -99,7 +99,8 @@ AnimatorGenericBindings* CreateAnimatorGenericBindings(const ::AnimationSetBindi
                                                        bool hasTransformHierarchy, kinetra::memory::Allocator& allocator);
 void DestroyAnimatorGenericBindings(AnimatorGenericBindings* bindings, kinetra::memory::Allocator& allocator);
 
-// Writes of evaluated values into the hierarchy.
+// Writes of evaluated values into the hierarchy. The transform writes leave their announcements
+// pending; the caller sends them (Transform::SendPendingChanges) on the main thread.
 void WriteTransformBindings(const AnimatorGenericBindings& bindings, const kinetra::ValueArray& values, const Transform* excluded);
 void WriteRootTransformBindings(const AnimatorGenericBindings& bindings, const kinetra::ValueArray& values, Transform& root,
                                 bool applyRootMotion);

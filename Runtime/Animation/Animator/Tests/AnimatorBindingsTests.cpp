@@ -117,7 +117,7 @@ TEST_F(AnimatorBindingsTest, ConstantCurvesThatMatchTheSceneAreLeftOut)
     EXPECT_NEAR(SceneBuilder::TransformOf(other).GetLocalPosition().x, 3.0f, 1e-5f) << "written every frame without the optimisation";
 }
 
-TEST_F(AnimatorBindingsTest, RectTransformsAreWrittenThroughTheirNotifyingSetters)
+TEST_F(AnimatorBindingsTest, RectTransformsAreAnnouncedOnceTheFrameIsWritten)
 {
     GameObject& hero = MakeHero();
     RectTransform& rect = SceneBuilder::ReplaceTransformByRect(*Child(hero, 0).GetGameObjectPtr());
@@ -125,7 +125,7 @@ TEST_F(AnimatorBindingsTest, RectTransformsAreWrittenThroughTheirNotifyingSetter
     EXPECT_TRUE(animator.GetControllerState().genericBindings->usesRectTransform);
     Frame(0.5f, {&animator});
     EXPECT_NEAR(rect.GetLocalPosition().x, 1.0f, 1e-4f);
-    EXPECT_EQ(rect.GetPendingChanges(), 0) << "announced at once, nothing left pending";
+    EXPECT_EQ(rect.GetPendingChanges(), 0) << "announced after the write, nothing left pending";
 }
 
 TEST(GenericAnimationBindingCache, PropertyListsSortedByHashAndFoundByBinarySearch)

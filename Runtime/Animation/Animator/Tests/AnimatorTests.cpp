@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include "Runtime/Animation/Animator/Tests/AnimatorTestScene.h"
 #include "Runtime/Animation/Kinetra/MotionOutput.h"
@@ -52,11 +54,15 @@ TEST_F(AnimatorTest, WithoutAControllerTheAnimatorNeverBinds)
 #include "Runtime/Animation/Animator/AnimationEvents.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
+#include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
+#include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Mono/Core/Backend/ScriptingArguments.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/ObjectModel/MessageListener.h"
 #include "Runtime/Testing/ObjectModel/SteppedTimeManager.h"
 #include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 
@@ -205,6 +211,74 @@ TEST_F(AnimatorJobTest, PassesGiveTheSamePoseOnAnyNumberOfWorkers)
     EXPECT_FLOAT_EQ(results[0], results[1]);
     EXPECT_FLOAT_EQ(results[0], results[2]);
     EXPECT_GT(results[0], 0.0f);
+}
+
+// The level's message table with recording listeners added, for the scope's lifetime.
+class ListeningMessageTable
+{
+public:
+    ListeningMessageTable() { Rebuild(true); }
+    ~ListeningMessageTable() { Rebuild(false); }
+
+private:
+    static void Rebuild(bool listeners)
+    {
+        DestroyMessageDispatchTable();
+        CreateMessageDispatchTable();
+        MonoBehaviour::RegisterEngineMessageHandler();
+        Animator::RegisterMessageHandlers();
+        if (listeners)
+            RegisterMessageListenerHandlers();
+        BuildMessageDispatchTable();
+    }
+};
+
+// The write job moves UI objects on the workers; their change announcements (which reach canvas
+// registries and UI scripts) come on the main thread after it, once a frame with the exact value.
+TEST_F(AnimatorJobTest, RectTransformsMovedByTheWriteJobAnnounceOnTheMainThread)
+{
+    ListeningMessageTable table;
+    CreateWorkerPool(4);
+    std::atomic<int> offMainThread{0};
+    int announcements = 0;
+    std::vector<Animator*> animators;
+    std::vector<RectTransform*> images;
+    for (int i = 0; i < 2; ++i)
+    {
+        GameObject& hero = m_Scene->Create("Hero");
+        GameObject& image = m_Scene->Create("Cube", &hero);
+        images.push_back(&SceneBuilder::ReplaceTransformByRect(image));
+        images.back()->Reset();
+        MessageListener& listener = m_Scene->AddListener(image);
+        listener.recordLifecycle = false;
+        listener.onMessage = [&](MessageListener&, int, MessageData*) {
+            if (CurrentThreadIsMainThread())
+                ++announcements;
+            else
+                ++offMainThread;
+        };
+        SceneBuilder::Activate(hero);
+        animators.push_back(&Play(hero, {PositionX("Cube", {{0, 0}, {1, 10.0f * float(i + 1)}})}, true));
+    }
+    auto frame = [&] {
+        for (Animator* animator : animators)
+            animator->GetPlayState()->Advance(0.125f);
+        GetDirectorManager().RunStage(3);
+        GetDirectorManager().RunStage(4);
+    };
+    // The first frame also announces what the new hierarchy had pending.
+    frame();
+    ClearMessageListenerLog();
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(offMainThread.load(), 0);
+    EXPECT_EQ(announcements, 8) << "each image, once a frame";
+    EXPECT_EQ(MessageListenerLog(), std::vector<std::string>(6, "Cube.OnTransformChanged(0x1)"));
+    EXPECT_FLOAT_EQ(images[0]->GetLocalPosition().x, 5.0f);
+    EXPECT_FLOAT_EQ(images[1]->GetLocalPosition().x, 10.0f);
+    for (Animator* animator : animators)
+        animator->Stop();
+    DestroyWorkerPool();
 }
 
 TEST_F(AnimatorTest, AScriptWithOnAnimatorMoveTakesRootMotionOver)

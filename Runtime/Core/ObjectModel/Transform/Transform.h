@@ -81,6 +81,12 @@ public:
     // q and -q are the same rotation: neither counts as a change.
     void SetLocalRotationDeferred(const Quaternionf& rotation);
     void SetLocalScaleDeferred(const Vector3f& scale);
+    // The notifying setters' rules (an exact comparison; a scale change stands for position,
+    // rotation and scale) with the announcement left pending for SendPendingChanges: for writes
+    // made where the listeners must not run, such as the animation jobs' workers.
+    void SetLocalPositionQueued(const Vector3f& position);
+    void SetLocalRotationQueued(const Quaternionf& rotation);
+    void SetLocalScaleQueued(const Vector3f& scale);
     // Announces the pending changes of this subtree, each pending transform once with its subtree.
     void SendPendingChanges();
 

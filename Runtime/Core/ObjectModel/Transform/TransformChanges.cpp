@@ -114,6 +114,31 @@ void Transform::SetLocalScaleDeferred(const Vector3f& scale)
     }
 }
 
+void Transform::SetLocalPositionQueued(const Vector3f& position)
+{
+    if (position == m_LocalPosition)
+        return;
+    m_LocalPosition = position;
+    m_PendingChanges |= kPositionChanged;
+}
+
+void Transform::SetLocalRotationQueued(const Quaternionf& rotation)
+{
+    if (rotation == m_LocalRotation)
+        return;
+    m_LocalRotation = rotation;
+    m_PendingChanges |= kRotationChanged;
+}
+
+void Transform::SetLocalScaleQueued(const Vector3f& scale)
+{
+    if (scale == m_LocalScale)
+        return;
+    m_LocalScale = scale;
+    UpdateScaleKind();
+    m_PendingChanges |= kPositionRotationAndScaleChanged;
+}
+
 void Transform::SendPendingChanges()
 {
     // The first pending transform on each path announces for its whole subtree, which folds in
