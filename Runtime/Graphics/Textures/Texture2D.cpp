@@ -231,8 +231,9 @@ bool Texture2D::ExtractFromStore(const SharedTextureData& store, int imageIndex,
     const int decodedWidth = (levelWidth + 3) / 4 * 4;
     const int decodedHeight = (levelHeight + 3) / 4 * 4;
     OwnedImage decoded(decodedWidth, decodedHeight, kTextureFormatRGBA32);
-    if (!DecompressImage(levelData, CalculateStoredImageSize(levelWidth, levelHeight, format), levelWidth, levelHeight, format,
-                         decoded.GetImageData(), decodedWidth))
+    if (!DecompressImageForBlit(levelData, CalculateStoredImageSize(levelWidth, levelHeight, format), levelWidth, levelHeight, format,
+                                destination.GetWidth(), destination.GetHeight(), scale ? kImageBlitBilinearScale : kImageBlitCopy,
+                                decoded.GetImageData(), decodedWidth))
         return false;
     blit(ClipImage(decoded, 0, 0, levelWidth, levelHeight));
     return true;

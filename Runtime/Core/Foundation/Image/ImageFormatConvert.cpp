@@ -211,6 +211,10 @@ void BlendPixels(const ConvertedPixel& a, const ConvertedPixel& b, uint32_t weig
     }
 }
 
+// The first and second source lines a scale reads for the destination line at position (16.16).
+uint64_t FirstSourceLine(uint64_t position, uint64_t sourceSize) { return std::min(position >> 16, sourceSize - 1); }
+uint64_t SecondSourceLine(uint64_t first, uint64_t sourceSize) { return std::min(first + 1, sourceSize - 1); }
+
 void ScaleImage(BlitterImage& destination, const ImageFormatInfo& to, const BlitterImage& source,
                 const ImageFormatInfo& from, bool bilinear)
 {
@@ -220,28 +224,26 @@ void ScaleImage(BlitterImage& destination, const ImageFormatInfo& to, const Blit
                                       : PointStepper(source.height, destination.height);
     const uint32_t fromBytes = from.GetBytesPerPixel();
     const uint32_t toBytes = to.GetBytesPerPixel();
-    const uint64_t lastColumn = source.width - 1;
-    const uint64_t lastRow = source.height - 1;
     ConvertedPixel p00, p01, p10, p11, top, bottom, result;
     for (uint64_t y = 0; y < destination.height; ++y)
     {
         const uint64_t rowPosition = rows.PositionOf(y);
-        const uint64_t r0 = std::min(rowPosition >> 16, lastRow);
-        const uint64_t r1 = std::min(r0 + 1, lastRow);
+        const uint64_t r0 = FirstSourceLine(rowPosition, source.height);
+        const uint64_t r1 = SecondSourceLine(r0, source.height);
         const uint8_t* row0 = ImageRowStart(source, r0);
         const uint8_t* row1 = ImageRowStart(source, r1);
         uint8_t* out = ImageRowStart(destination, y);
         for (uint64_t x = 0; x < destination.width; ++x)
         {
             const uint64_t columnPosition = columns.PositionOf(x);
-            const uint64_t c0 = std::min(columnPosition >> 16, lastColumn);
+            const uint64_t c0 = FirstSourceLine(columnPosition, source.width);
             if (!bilinear)
             {
                 ReadPixel(from, row0 + c0 * fromBytes, result);
             }
             else
             {
-                const uint64_t c1 = std::min(c0 + 1, lastColumn);
+                const uint64_t c1 = SecondSourceLine(c0, source.width);
                 ReadPixel(from, row0 + c0 * fromBytes, p00);
                 ReadPixel(from, row0 + c1 * fromBytes, p01);
                 ReadPixel(from, row1 + c0 * fromBytes, p10);
@@ -255,6 +257,35 @@ void ScaleImage(BlitterImage& destination, const ImageFormatInfo& to, const Blit
     }
 }
 } // namespace
+
+void CollectBlitSourceLines(uint64_t sourceSize, uint64_t destinationSize, int mode, std::vector<uint64_t>& lines)
+{
+    lines.clear();
+    if (sourceSize == 0 || destinationSize == 0)
+        return;
+    const bool scaling = mode != kImageBlitCopy && sourceSize != destinationSize;
+    if (!scaling || mode > kImageBlitBilinearScale)
+    {
+        const uint64_t count = scaling ? sourceSize : std::min(sourceSize, destinationSize);
+        for (uint64_t line = 0; line < count; ++line)
+            lines.push_back(line);
+        return;
+    }
+    const bool bilinear = mode == kImageBlitBilinearScale;
+    const AxisStepper stepper = bilinear ? BilinearStepper(sourceSize, destinationSize) : PointStepper(sourceSize, destinationSize);
+    // Positions only grow, so each line is new unless it repeats the last one.
+    auto add = [&](uint64_t line) {
+        if (lines.empty() || lines.back() < line)
+            lines.push_back(line);
+    };
+    for (uint64_t index = 0; index < destinationSize; ++index)
+    {
+        const uint64_t first = FirstSourceLine(stepper.PositionOf(index), sourceSize);
+        add(first);
+        if (bilinear)
+            add(SecondSourceLine(first, sourceSize));
+    }
+}
 
 void BlitImageFormatConvert(BlitterImage& destination, const BlitterImage& source, int mode)
 {

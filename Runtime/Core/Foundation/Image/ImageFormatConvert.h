@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <vector>
 #include "Runtime/Core/Foundation/Image/BlitterImage.h"
 
 enum ImageBlitMode : int
@@ -20,3 +22,9 @@ enum ImageBlitMode : int
 // 255. Float channels read byte / 255 from packed ones and write round(clamp(value, 0, 1) · 255);
 // a float source lacking a channel reads 1.
 void BlitImageFormatConvert(BlitterImage& destination, const BlitterImage& source, int mode);
+
+// The source lines (columns, or rows) that BlitImageFormatConvert in mode reads along one axis of
+// sourceSize pixels for a destination of destinationSize, ascending and each once: for callers that
+// decode their source on demand. Without scaling (mode 0, or equal sizes) the first min(sizes); a
+// mode above 2 reads every line.
+void CollectBlitSourceLines(uint64_t sourceSize, uint64_t destinationSize, int mode, std::vector<uint64_t>& lines);

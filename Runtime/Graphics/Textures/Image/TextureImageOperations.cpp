@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 #include "Runtime/Core/Foundation/Color/HalfFloat.h"
+#include "Runtime/Core/Foundation/Image/ImageFormatConvert.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
@@ -517,6 +519,33 @@ bool DecompressImage(const uint8_t* data, int dataSize, int width, int height, T
     if (data == nullptr || dataSize <= 0 || width <= 0 || height <= 0)
         return false;
     return DecompressPVRTC(format, width, height, data, size_t(dataSize), destinationWidth, rgba32) != 0;
+}
+
+bool DecompressImageForBlit(const uint8_t* data, int dataSize, int width, int height, TextureFormat format, int destinationWidth,
+                            int destinationHeight, int mode, uint8_t* rgba32, int rgba32Pitch)
+{
+    if (data == nullptr || dataSize <= 0 || width <= 0 || height <= 0)
+        return false;
+    std::vector<uint64_t> columns, rows;
+    CollectBlitSourceLines(uint64_t(width), uint64_t(std::max(destinationWidth, 0)), mode, columns);
+    CollectBlitSourceLines(uint64_t(height), uint64_t(std::max(destinationHeight, 0)), mode, rows);
+    // Past a quarter of the level, decoding it whole costs less than picking pixels.
+    if (columns.size() * rows.size() * 4 >= size_t(width) * size_t(height))
+        return DecompressImage(data, dataSize, width, height, format, rgba32, rgba32Pitch);
+    for (uint64_t row : rows)
+        for (size_t first = 0; first < columns.size();)
+        {
+            // Consecutive columns decode as one run.
+            size_t last = first;
+            while (last + 1 < columns.size() && columns[last + 1] == columns[last] + 1)
+                ++last;
+            uint8_t* out = rgba32 + (size_t(row) * size_t(rgba32Pitch) + size_t(columns[first])) * 4;
+            if (DecompressPVRTCRect(format, width, height, data, size_t(dataSize), int(columns[first]), int(row), int(last - first + 1), 1,
+                                    rgba32Pitch, out) == 0)
+                return false;
+            first = last + 1;
+        }
+    return true;
 }
 
 void CopyCompressedBlocksPadded(TextureFormat format, const uint8_t* source, int sourceWidth, int sourceHeight,

@@ -40,6 +40,12 @@ bool GetImagePixelBlock32(const uint8_t* data, int width, int height, TextureFor
 // False for a format the device's software decoder does not know (it decodes PVRTC).
 bool DecompressImage(const uint8_t* data, int dataSize, int width, int height, TextureFormat format, uint8_t* rgba32,
                      int destinationWidth);
+// The pixels of a compressed level that a blit of it in mode onto a destination of
+// destinationWidth × destinationHeight reads, decoded into rgba32 (rows rgba32Pitch pixels apart);
+// the others are left as they were, so a small view of a large level costs its own samples. False
+// where DecompressImage is.
+bool DecompressImageForBlit(const uint8_t* data, int dataSize, int width, int height, TextureFormat format, int destinationWidth,
+                            int destinationHeight, int mode, uint8_t* rgba32, int rgba32Pitch);
 
 // Copies rows of blocks into a larger block grid; with zeroPad the rest is zeroed.
 void CopyCompressedBlocksPadded(TextureFormat format, const uint8_t* source, int sourceWidth, int sourceHeight,

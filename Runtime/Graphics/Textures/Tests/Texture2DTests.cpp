@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Image/ImageFormatConvert.h"
 #include "Runtime/Graphics/Textures/Image/OwnedImage.h"
+#include "Runtime/Graphics/Textures/Image/TextureImageBlitter.h"
 #include "Runtime/Graphics/Textures/Image/TextureImageOperations.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/Tests/TextureTestSupport.h"
@@ -352,4 +355,33 @@ TEST_F(Texture2DTest, ReadPixelsChecksAndClipsBeforeTheDeviceReads)
     alpha->ReadPixels(0, RectInt(0, 0, 4, 4), 0, 0, 0);
     SetGfxDevice(&fixture.device);
     EXPECT_EQ(gles.Count("ReadbackImage"), 1);
+}
+
+// A small view of a large compressed level decodes only the pixels its filter samples and comes
+// out as the whole level decoded and scaled would.
+TEST_F(Texture2DTest, ASmallViewOfACompressedLevelDecodesOnlyWhatItSamples)
+{
+    constexpr int kSize = 256;
+    Texture2D* texture = Make(kSize, kSize, kTextureFormatPVRTC_RGBA_4BPP, false);
+    ASSERT_NE(texture->GetTextureData(), nullptr);
+    uint8_t* blocks = texture->GetTextureDataForWriting()->GetData();
+    const int dataSize = CalculateStoredImageSize(kSize, kSize, kTextureFormatPVRTC_RGBA_4BPP);
+    for (int i = 0; i < dataSize; ++i)
+        blocks[i] = uint8_t(i * 131 + (i >> 7));
+
+    OwnedImage whole(kSize, kSize, kTextureFormatRGBA32);
+    ASSERT_TRUE(DecompressImage(blocks, dataSize, kSize, kSize, kTextureFormatPVRTC_RGBA_4BPP, whole.GetImageData(), kSize));
+    for (const auto& [width, height] : {std::pair{5, 3}, std::pair{64, 1}, std::pair{200, 200}})
+    {
+        OwnedImage expected(width, height, kTextureFormatRGBA32), view(width, height, kTextureFormatRGBA32);
+        BlitTextureImage(expected, whole, kImageBlitBilinearScale);
+        ASSERT_TRUE(texture->ExtractImage(view, 0));
+        EXPECT_EQ(0, std::memcmp(view.GetImageData(), expected.GetImageData(), size_t(width) * height * 4)) << width << "x" << height;
+    }
+
+    std::vector<uint8_t> sampled(size_t(kSize) * kSize * 4, 0xCD);
+    ASSERT_TRUE(DecompressImageForBlit(blocks, dataSize, kSize, kSize, kTextureFormatPVRTC_RGBA_4BPP, 5, 3, kImageBlitBilinearScale,
+                                       sampled.data(), kSize));
+    const size_t untouched = size_t(std::count(sampled.begin(), sampled.end(), uint8_t(0xCD)));
+    EXPECT_GE(untouched, sampled.size() - 10 * 6 * 4) << "ten columns by six rows decoded";
 }

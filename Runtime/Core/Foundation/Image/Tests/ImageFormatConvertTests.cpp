@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include "Runtime/Core/Foundation/Color/HalfFloat.h"
@@ -283,4 +284,41 @@ TEST(BlitImageFormatConvert, ScalingAlsoConvertsAndWorksOnBothAxes)
     BlitterImage floatDestination(1, 3, 4, kBlitterFormatRFloat, scaled.data());
     BlitImageFormatConvert(floatDestination, floatSource, kImageBlitBilinearScale);
     EXPECT_EQ(scaled, (std::vector<float>{0.0f, 0.5f, 1.0f}));
+}
+
+// The listed lines are all a blit reads: a source whose other lines are spoiled blits the same.
+TEST(BlitImageFormatConvert, TheCollectedSourceLinesAreAllABlitReads)
+{
+    struct Row
+    {
+        uint64_t sourceWidth, sourceHeight, destinationWidth, destinationHeight;
+    };
+    const Row rows[] = {{8, 8, 2, 2}, {64, 48, 5, 3}, {17, 9, 4, 9}, {6, 6, 13, 4}, {7, 5, 7, 5}, {3, 40, 3, 1}};
+    for (const Row& row : rows)
+        for (int mode : {kImageBlitCopy, kImageBlitPointScale, kImageBlitBilinearScale})
+        {
+            std::vector<uint64_t> columns, rowsRead;
+            CollectBlitSourceLines(row.sourceWidth, row.destinationWidth, mode, columns);
+            CollectBlitSourceLines(row.sourceHeight, row.destinationHeight, mode, rowsRead);
+            EXPECT_TRUE(std::is_sorted(columns.begin(), columns.end()) && std::adjacent_find(columns.begin(), columns.end()) == columns.end());
+            std::vector<uint8_t> pixels(row.sourceWidth * row.sourceHeight * 4), spoiled(pixels.size(), 0xAB);
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = uint8_t(i * 37 + 11);
+            for (uint64_t y : rowsRead)
+                for (uint64_t x : columns)
+                    std::memcpy(&spoiled[(y * row.sourceWidth + x) * 4], &pixels[(y * row.sourceWidth + x) * 4], 4);
+            const int64_t sourcePitch = int64_t(row.sourceWidth * 4);
+            std::vector<uint8_t> expected(row.destinationWidth * row.destinationHeight * 4), actual(expected.size());
+            BlitterImage toExpected(row.destinationWidth, row.destinationHeight, int64_t(row.destinationWidth * 4), kBlitterFormatRGBA32, expected.data());
+            BlitterImage toActual(row.destinationWidth, row.destinationHeight, int64_t(row.destinationWidth * 4), kBlitterFormatRGBA32, actual.data());
+            BlitImageFormatConvert(toExpected, BlitterImage(row.sourceWidth, row.sourceHeight, sourcePitch, kBlitterFormatRGBA32, pixels.data()), mode);
+            BlitImageFormatConvert(toActual, BlitterImage(row.sourceWidth, row.sourceHeight, sourcePitch, kBlitterFormatRGBA32, spoiled.data()), mode);
+            EXPECT_EQ(actual, expected) << row.sourceWidth << "x" << row.sourceHeight << " to " << row.destinationWidth << "x"
+                                        << row.destinationHeight << " in mode " << mode;
+        }
+    std::vector<uint64_t> lines;
+    CollectBlitSourceLines(8, 2, kImageBlitBilinearScale, lines);
+    EXPECT_EQ(lines, (std::vector<uint64_t>{1, 2, 5, 6})) << "each destination pixel's middle, between two source lines";
+    CollectBlitSourceLines(1024, 5, kImageBlitBilinearScale, lines);
+    EXPECT_EQ(lines.size(), 10u);
 }
