@@ -37,6 +37,9 @@ inline constexpr size_t kMaxDatasetTargets = 64;
 inline constexpr size_t kMaxTargetNameLength = 64;
 inline constexpr int kMaxTargetImageSide = 4096;
 inline constexpr size_t kMaxTargetKeypoints = 20000;
+// Over all targets of a dataset: each frame is matched against all of them (two targets at their
+// most track at a few frames a second on one core; sixty-four took 1.7 s a frame).
+inline constexpr size_t kMaxDatasetKeypoints = 40000;
 
 // The description: an XML file of our own,
 //   <ArDataset version="1"><Tracking><ImageTarget name="Poster" size="0.2 0.15"/></Tracking></ArDataset>

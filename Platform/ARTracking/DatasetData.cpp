@@ -154,12 +154,18 @@ bool ParseDatasetData(const uint8_t* data, size_t size, std::vector<DatasetTarge
     if (!in.U32(count) || count > kMaxDatasetTargets)
         return error = "dataset data: at most 64 targets", false;
     std::vector<DatasetTarget> read(count);
+    size_t keypoints = 0;
     for (DatasetTarget& target : read)
+    {
         if (!ReadTarget(in, target, error))
         {
             error = "dataset data: " + error;
             return false;
         }
+        // Every frame is matched against every key point of the dataset.
+        if ((keypoints += target.keypoints.size()) > kMaxDatasetKeypoints)
+            return error = "dataset data: at most 40000 key points over all targets", false;
+    }
     if (!in.AtEnd())
         return error = "dataset data: bytes after the last target", false;
     targets = std::move(read);

@@ -1,7 +1,9 @@
 #pragma once
 #include <deque>
+#include <istream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include <opencv2/core.hpp>
 
@@ -24,7 +26,26 @@ public:
     // Why the source will never give a frame (every image of a sequence unreadable); empty while
     // it may still give one.
     virtual std::string WhyNoFrame() const { return std::string(); }
+    // Frames larger than this a side are not decoded where the source can tell before (image
+    // files); the kit skips any that still come.
+    void SetMaxFrameSide(int side) { m_MaxFrameSide = side; }
+    // Why the files skipped since the last call were not read; empty when none was.
+    std::string TakeSkipReason() { return std::exchange(m_SkipReason, std::string()); }
+
+protected:
+    int m_MaxFrameSide = kDefaultMaxFrameSide;
+    std::string m_SkipReason;
+
+public:
+    // Tracking finds nothing more in a larger frame than in a 4096-pixel one, and an 8000-pixel
+    // frame takes seconds and a gigabyte to decode.
+    static constexpr int kDefaultMaxFrameSide = 4096;
 };
+
+// The pixel size an image file's header gives (PNG, JPEG), without decoding it; false when the
+// header cannot be read.
+bool ReadImageFileSize(const std::string& path, int& width, int& height);
+bool ReadImageSize(std::istream& in, int& width, int& height);
 
 // The image files of a folder (.png, .jpg, .jpeg, in name order), one a frame.
 class ImageSequenceSource : public FrameSource

@@ -21,9 +21,21 @@ bool KnownFrameFormat(int format)
 
 void KitSession::ReportSkippedFrame(const cv::Mat& frame, const std::string& reason)
 {
-    m_LastError = "camera frame " + std::to_string(m_FrameNumber + 1) + " (" + std::to_string(frame.cols) + "x" +
-                  std::to_string(frame.rows) + ") skipped: " + reason;
+    ReportSkipped("camera frame " + std::to_string(m_FrameNumber + 1) + " (" + std::to_string(frame.cols) + "x" +
+                  std::to_string(frame.rows) + ") skipped: " + reason);
+}
+
+void KitSession::ReportSkipped(const std::string& what)
+{
+    m_LastError = what;
     std::fprintf(stderr, "AR kit: %s\n", m_LastError.c_str());
+}
+
+void KitSession::SetMaxFrameSide(int side)
+{
+    m_MaxFrameSide = std::max(side, kMinFrameSide);
+    if (m_Source)
+        m_Source->SetMaxFrameSide(m_MaxFrameSide);
 }
 
 int KitSession::Fail(int code, std::string message)
@@ -54,6 +66,7 @@ int KitSession::Initialize()
         m_Source = MakeFrameSource(m_FeedSpec, error);
         if (!m_Source)
             return Fail(AR_INIT_ERROR_INVALID_FEED, error);
+        m_Source->SetMaxFrameSide(m_MaxFrameSide);
         if (!m_Source->Open(error))
         {
             m_Source.reset();
@@ -272,8 +285,17 @@ const TargetDescription* KitSession::Target(int targetId) const
 bool KitSession::TakeFrame()
 {
     cv::Mat frame;
-    if (!m_Source || !m_Source->NextFrame(frame) || frame.empty())
+    const bool given = m_Source && m_Source->NextFrame(frame) && !frame.empty();
+    if (m_Source)
+        if (const std::string skipped = m_Source->TakeSkipReason(); !skipped.empty())
+            ReportSkipped("camera feed: " + skipped + ", skipped");
+    if (!given)
         return false;
+    if (frame.cols > m_MaxFrameSide || frame.rows > m_MaxFrameSide)
+    {
+        ReportSkippedFrame(frame, "above " + std::to_string(m_MaxFrameSide) + " pixels a side");
+        return false;
+    }
     // Every frame is checked, not only the first: a feed can change its size on the way, and a
     // frame too small to find features in is skipped (the last good one stays).
     if (m_Initialized && (frame.cols < kMinFrameSide || frame.rows < kMinFrameSide))

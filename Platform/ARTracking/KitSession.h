@@ -22,6 +22,9 @@ class KitSession
 public:
     bool ConfigureFeed(const std::string& spec);
     void SetFieldOfView(float degrees) { m_FieldOfView = degrees; }
+    // Frames larger than this a side are skipped (image files are not even decoded).
+    void SetMaxFrameSide(int side);
+    int MaxFrameSide() const { return m_MaxFrameSide; }
     int Initialize();
     void Deinitialize();
     bool IsInitialized() const { return m_Initialized; }
@@ -77,6 +80,7 @@ private:
     int Fail(int code, std::string message);
     // Keeps the reason as the last error and prints it: one line per skipped frame.
     void ReportSkippedFrame(const cv::Mat& frame, const std::string& reason);
+    void ReportSkipped(const std::string& what);
     bool TakeFrame();
     void RebuildTracker();
     void KeepCameraImages();
@@ -84,6 +88,7 @@ private:
 
     std::string m_FeedSpec;
     float m_FieldOfView = 50.0f;
+    int m_MaxFrameSide = FrameSource::kDefaultMaxFrameSide;
     std::unique_ptr<FrameSource> m_Source;
     bool m_Initialized = false;
     std::string m_LastError;

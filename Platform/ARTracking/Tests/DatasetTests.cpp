@@ -167,5 +167,26 @@ TEST(DatasetData, CutOrCorruptFilesAreRefusedBeforeAnythingIsAllocated)
     EXPECT_FALSE(ParseDatasetData(longer.data(), longer.size(), read, error));
     EXPECT_NE(error.find("bytes after"), std::string::npos);
 }
+
+// Each frame is matched against every key point of a dataset: their number over all targets is
+// bounded, not only each target's.
+TEST(DatasetData, TheKeyPointsOfAllTargetsTogetherAreBounded)
+{
+    auto target = [](const char* name) {
+        DatasetTarget made = MakeDatasetTarget({name, 1, 1}, MakeTargetImage(1, 128, 96));
+        made.keypoints.assign(15000, cv::KeyPoint(cv::Point2f(10.0f, 20.0f), 7.0f));
+        made.descriptors = cv::Mat(15000, 32, CV_8U, cv::Scalar(3));
+        return made;
+    };
+    std::vector<DatasetTarget> read;
+    std::string error;
+    const std::vector<uint8_t> two = WriteDatasetData({target("A"), target("B")});
+    EXPECT_TRUE(ParseDatasetData(two.data(), two.size(), read, error)) << error;
+    EXPECT_EQ(read.size(), 2u);
+    const std::vector<uint8_t> three = WriteDatasetData({target("A"), target("B"), target("C")});
+    EXPECT_FALSE(ParseDatasetData(three.data(), three.size(), read, error));
+    EXPECT_NE(error.find("at most 40000 key points over all targets"), std::string::npos) << error;
+    EXPECT_TRUE(read.empty());
+}
 } // namespace
 } // namespace ark

@@ -228,6 +228,60 @@ TEST_F(KitFixture, FramesHandedInAreCheckedBeforeUse)
     EXPECT_EQ(kit.Camera().width, 200) << "grey, BGR and BGRA frames all become camera frames";
 }
 
+// Frames larger than the kit's setting are skipped with a message; image files are judged by their
+// headers, so a file that only claims 9000 x 9000 pixels is never decoded.
+TEST_F(KitFixture, FramesLargerThanTheSettingAreSkippedBeforeDecoding)
+{
+    const std::filesystem::path feed = folder / "feed";
+    std::filesystem::create_directories(feed);
+    cv::imwrite((feed / "frame0.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(1, 0, 0)));
+    cv::imwrite((feed / "frame1.jpg").string(), cv::Mat(200, 300, CV_8UC3, cv::Scalar(2, 0, 0)));
+    std::vector<unsigned char> claimed;
+    cv::imencode(".png", cv::Mat(8, 8, CV_8UC3, cv::Scalar(3, 0, 0)), claimed);
+    for (int i = 0; i < 2; ++i) // the IHDR chunk's width and height: 9000 each
+    {
+        const unsigned char side[4] = {0, 0, 0x23, 0x28};
+        std::copy(side, side + 4, claimed.begin() + 16 + 4 * i);
+    }
+    std::FILE* file = std::fopen((feed / "frame2.png").string().c_str(), "wb");
+    std::fwrite(claimed.data(), 1, claimed.size(), file);
+    std::fclose(file);
+    cv::imwrite((feed / "frame3.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(4, 0, 0)));
+
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadImageFileSize((feed / "frame1.jpg").string(), width, height));
+    EXPECT_EQ(std::pair(width, height), std::pair(300, 200));
+    ASSERT_TRUE(ReadImageFileSize((feed / "frame2.png").string(), width, height));
+    EXPECT_EQ(std::pair(width, height), std::pair(9000, 9000));
+    EXPECT_FALSE(ReadImageFileSize(datasetPath, width, height)) << "an XML file is no image";
+
+    kit.SetMaxFrameSide(256);
+    kit.ConfigureFeed("images:" + feed.string());
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS); // takes frame0
+    kit.StartCamera();
+    kit.SetFrameFormat(AR_FRAME_FORMAT_RGB888, true);
+    testing::internal::CaptureStderr();
+    kit.Update(nullptr, 0);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("frame1.jpg' (300x200) is larger than 256 pixels a side"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("frame2.png' (9000x9000) is larger than 256 pixels a side"), std::string::npos) << printed;
+    std::vector<unsigned char> pixels(160 * 120 * 3);
+    kit.CameraImage(AR_FRAME_FORMAT_RGB888, pixels.data(), int(pixels.size()), width, height);
+    EXPECT_EQ(pixels[2], 4) << "the next frame within the bound is the one shown";
+
+    // A frame that only shows its size once decoded (a camera, a video, a program) is skipped after.
+    kit.Deinitialize();
+    kit.ConfigureFeed("scripted");
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS);
+    kit.StartCamera();
+    std::vector<unsigned char> wide(300 * 100 * 3, 9);
+    ASSERT_TRUE(kit.PushScriptedFrame(300, 100, 3, wide.data()));
+    testing::internal::CaptureStderr();
+    kit.Update(nullptr, 0);
+    const std::string skipped = testing::internal::GetCapturedStderr();
+    EXPECT_NE(skipped.find("(300x100) skipped: above 256 pixels a side"), std::string::npos) << skipped;
+}
+
 TEST(KitSurface, ARecreatedSurfaceIsReportedOnceAndDropsTheRenderer)
 {
     KitSession kit;

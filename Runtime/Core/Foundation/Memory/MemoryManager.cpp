@@ -1,4 +1,7 @@
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#if defined(ORLEN_ADDRESS_SANITIZER)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include "Platform/Shell/HeapPolicy.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/BuiltInAllocators.h"
@@ -208,11 +211,18 @@ void MemoryManager::DeallocateByOwner(void* ptr, MemoryLabel label)
         owner->Deallocate(ptr);
         return;
     }
-    // Inactive: the block belonged to an allocator that has shut down; it goes with the process.
     // Active: no allocator ever handed it out, so the C library cannot be trusted with it either.
     if (m_Active.load(std::memory_order_acquire))
+    {
         ErrorString(Format("Releasing %p under memory label %s: no allocator owns this pointer, so it is left alone",
                            ptr, GetMemoryLabelName(label)));
+        return;
+    }
+    // Inactive: the block belonged to an allocator that has shut down; it goes with the process.
+    // It was released, so the leak check at exit does not count it (what is never released still is).
+#if defined(ORLEN_ADDRESS_SANITIZER)
+    __lsan_ignore_object(ptr);
+#endif
 }
 
 BaseAllocator* MemoryManager::GetAllocatorContainingPtr(const void* ptr)

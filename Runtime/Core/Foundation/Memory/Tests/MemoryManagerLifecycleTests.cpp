@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <cstdlib>
+#if defined(ORLEN_ADDRESS_SANITIZER)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include "Runtime/Core/Foundation/Memory/StackAllocator.h"
 #include "Runtime/Core/Foundation/Memory/Tests/TestLowLevelAllocator.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
@@ -197,3 +201,42 @@ TEST_F(MemoryManagerLifecycle, FrameMaintenanceRegrowsTheMainThreadStackAfterOve
     EXPECT_TRUE(stack->InBuffer(again));
     Manager().Deallocate(again, kMemTempAlloc);
 }
+
+#if defined(ORLEN_ADDRESS_SANITIZER)
+namespace
+{
+constexpr int kLateBlocks = 64;
+
+[[gnu::noinline]] void AllocateLateBlocks(void** blocks)
+{
+    for (int i = 0; i < kLateBlocks; ++i)
+        blocks[i] = GetMemoryManager().Allocate(48, 16, kMemDefault, 0, __FILE__, __LINE__);
+}
+
+[[gnu::noinline]] void ReleaseLateBlocks(void** blocks)
+{
+    for (int i = 0; i < kLateBlocks; ++i)
+    {
+        GetMemoryManager().Deallocate(blocks[i], kMemDefault);
+        blocks[i] = nullptr;
+    }
+}
+} // namespace
+
+// Objects destroyed after the process's manager shut down (statics, the shell's last steps) release
+// blocks that stay with the process by design: the leak check at exit does not report them.
+TEST(MemoryManagerLifecycleDeathTest, BlocksReleasedAfterShutdownAreNoLeaks)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            void** blocks = static_cast<void**>(std::calloc(kLateBlocks, sizeof(void*)));
+            AllocateLateBlocks(blocks);
+            GetMemoryManager().ThreadCleanup();
+            ReleaseLateBlocks(blocks);
+            std::free(blocks);
+            std::_Exit(__lsan_do_recoverable_leak_check() == 0 ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+}
+#endif
