@@ -55,9 +55,15 @@ void FileStream::AddEntry(const std::string& name, uint64_t start, uint64_t end)
 
 bool FileStream::ReadDirectory(const uint8_t* data, uint64_t size)
 {
+    DirectoryProgress progress;
+    return ReadDirectoryFrom(data, size, progress);
+}
+
+bool FileStream::ReadDirectoryFrom(const uint8_t* data, uint64_t size, DirectoryProgress& progress)
+{
     MutexGuard guard(m_Mutex);
     m_Entries.clear();
-    switch (ParseDirectory(data, size))
+    switch (ParseDirectory(data, size, progress))
     {
         case kDirectoryComplete:
             return true;
@@ -72,28 +78,25 @@ bool FileStream::ReadDirectory(const uint8_t* data, uint64_t size)
     return false;
 }
 
-FileStream::DirectoryResult FileStream::ParseDirectory(const uint8_t* data, uint64_t size)
+FileStream::DirectoryResult FileStream::ParseDirectory(const uint8_t* data, uint64_t size, DirectoryProgress& progress)
 {
-    if (data == nullptr)
+    if (data == nullptr || size < progress.offset)
         return kDirectoryIncomplete;
-    ContainerCursor cursor{data, data + size};
-    uint32_t fileCount = 0;
-    if (!cursor.ReadWord(fileCount))
-        return kDirectoryIncomplete;
-    // Each entry takes at least nine bytes (an empty name's zero, offset, size): a count the data
-    // stream cannot hold is refused before anything is read for it.
+    ContainerCursor cursor{data + progress.offset, data + size};
     const uint64_t limit = DataStreamLimit();
-    if (limit != UINT64_MAX && 4 + uint64_t(fileCount) * 9 > limit)
-        return kDirectoryInvalid;
-
-    struct ReadEntry
+    if (!progress.haveCount)
     {
-        std::string name;
-        uint64_t start;
-        uint64_t end;
-    };
-    std::vector<ReadEntry> read;
-    for (uint32_t index = 0; index < fileCount; ++index)
+        if (!cursor.ReadWord(progress.fileCount))
+            return kDirectoryIncomplete;
+        // Each entry takes at least nine bytes (an empty name's zero, offset, size): a count the
+        // data stream cannot hold is refused before anything is read for it.
+        if (limit != UINT64_MAX && 4 + uint64_t(progress.fileCount) * 9 > limit)
+            return kDirectoryInvalid;
+        progress.haveCount = true;
+        progress.offset = 4;
+    }
+    std::vector<ParsedEntry>& read = progress.read;
+    while (read.size() < progress.fileCount)
     {
         std::string name;
         uint32_t offset = 0;
@@ -104,13 +107,14 @@ FileStream::DirectoryResult FileStream::ParseDirectory(const uint8_t* data, uint
         if (normalized.empty())
             return kDirectoryInvalid;
         read.push_back({normalized, offset, uint64_t(offset) + length});
+        progress.offset = uint64_t(cursor.position - data);
     }
 
     // Files follow the directory in ascending order without overlapping, inside the data stream,
     // each end within 32 bits; every name once (the memory file system ignores letter case).
     uint64_t previousEnd = uint64_t(cursor.position - data);
     std::vector<std::string> keys;
-    for (const ReadEntry& entry : read)
+    for (const ParsedEntry& entry : read)
     {
         if (entry.start < previousEnd || entry.end > UINT32_MAX || entry.end > limit)
             return kDirectoryInvalid;
@@ -121,7 +125,7 @@ FileStream::DirectoryResult FileStream::ParseDirectory(const uint8_t* data, uint
     if (std::adjacent_find(keys.begin(), keys.end()) != keys.end())
         return kDirectoryInvalid;
 
-    for (const ReadEntry& entry : read)
+    for (const ParsedEntry& entry : read)
         AddEntry(entry.name, entry.start, entry.end);
     return kDirectoryComplete;
 }
@@ -260,7 +264,7 @@ void FileStream::WriteStreamData(uint64_t position, const uint8_t* piece, uint64
     {
         m_DirectoryBuffer.insert(m_DirectoryBuffer.end(), piece, piece + size);
         const bool hadError = HasError();
-        if (!ReadDirectory(m_DirectoryBuffer.data(), m_DirectoryBuffer.size()))
+        if (!ReadDirectoryFrom(m_DirectoryBuffer.data(), m_DirectoryBuffer.size(), m_DirectoryProgress))
         {
             // An incomplete directory waits for more data; a refused one stays refused.
             if (!hadError && !m_DirectoryRefused)
@@ -269,6 +273,7 @@ void FileStream::WriteStreamData(uint64_t position, const uint8_t* piece, uint64
         }
         m_DirectoryRead = true;
         std::vector<uint8_t>().swap(m_DirectoryBuffer);
+        m_DirectoryProgress = DirectoryProgress();
         if (!PrepareDestination())
             return;
         const std::string folder = GetDestinationFolder();
@@ -288,8 +293,12 @@ void FileStream::WriteIntoEntries(uint64_t position, const uint8_t* piece, uint6
     // one file is open at a time and the entries are written in directory order.
     const uint64_t pieceEnd = position + size;
     const std::string folder = GetDestinationFolder();
-    const size_t count = GetEntries().size();
-    for (size_t index = 0; index < count; ++index)
+    size_t count = 0;
+    {
+        MutexGuard guard(m_Mutex);
+        count = m_Entries.size();
+    }
+    for (size_t index = m_FirstOpenEntry; index < count; ++index)
     {
         DirectoryEntry entry;
         {
@@ -341,6 +350,8 @@ void FileStream::WriteIntoEntries(uint64_t position, const uint8_t* piece, uint6
             m_OpenFileName.clear();
             MutexGuard guard(m_Mutex);
             m_Entries[index].path = AppendPathName(folder, entry.name);
+            if (index == m_FirstOpenEntry)
+                ++m_FirstOpenEntry;
         }
     }
 }

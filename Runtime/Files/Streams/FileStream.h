@@ -144,7 +144,23 @@ protected:
 
 private:
     enum DirectoryResult { kDirectoryComplete, kDirectoryIncomplete, kDirectoryInvalid };
-    DirectoryResult ParseDirectory(const uint8_t* data, uint64_t size);
+    struct ParsedEntry
+    {
+        std::string name;
+        uint64_t start;
+        uint64_t end;
+    };
+    // How far a directory arriving in pieces has been read, so that each entry is parsed once
+    // however many pieces the directory takes.
+    struct DirectoryProgress
+    {
+        bool haveCount = false;
+        uint32_t fileCount = 0;
+        uint64_t offset = 0; // the bytes read up to the first entry not yet complete
+        std::vector<ParsedEntry> read;
+    };
+    DirectoryResult ParseDirectory(const uint8_t* data, uint64_t size, DirectoryProgress& progress);
+    bool ReadDirectoryFrom(const uint8_t* data, uint64_t size, DirectoryProgress& progress);
     void WriteIntoEntries(uint64_t position, const uint8_t* piece, uint64_t size);
 
     mutable Mutex m_Mutex; // guards the entries, the error and the destination folder name
@@ -158,6 +174,9 @@ private:
 
     bool m_DirectoryRead = false;
     std::vector<uint8_t> m_DirectoryBuffer;
+    DirectoryProgress m_DirectoryProgress;
+    // Entries complete in directory order: those before this one are done.
+    size_t m_FirstOpenEntry = 0;
     std::string m_OpenFileName;
     File m_OpenFile;
     File m_LockFile;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <chrono>
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/Foundation/Utilities/CRC32.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
@@ -179,4 +180,27 @@ TEST_F(FileStreamWritingTest, MoreThanExpectedIsLoggedAndDropped)
                                         int(fixture.stream.bytes.size()))));
     EXPECT_EQ(stream.GetAvailableBytes(), fixture.stream.bytes.size());
 }
+}
+
+// A directory of thousands of one-byte files arriving a few bytes at a time: each entry is parsed
+// once and each piece looks at the files it holds, not at the whole directory again.
+TEST_F(FileStreamWritingTest, ManyFilesInSmallPiecesCostTheirOwnBytes)
+{
+    Fixture fixture;
+    for (int i = 0; i < 5000; ++i)
+        fixture.files.push_back({Format("archive/file%05d.bin", i), StreamsTest::Pattern(1, uint8_t(i))});
+    fixture.stream = BuildWebStreamDataStream(fixture.files, 7);
+    UncompressedFileStream stream(fixture.stream.bytes.size());
+    stream.SetExpectedCRC(CRCOfFiles(fixture.files));
+    const auto start = std::chrono::steady_clock::now();
+    FeedInPieces(stream, fixture.stream.bytes, {7});
+    stream.FinishedFeeding();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(stream.GetError(), "");
+    const std::vector<FileStream::DirectoryEntry> entries = stream.GetEntries();
+    ASSERT_EQ(entries.size(), fixture.files.size());
+    EXPECT_EQ(entries.back().path, stream.GetDestinationFolder() + "/archive/file04999.bin");
+    EXPECT_EQ(StreamsTest::ReadThroughFileLayer(entries[1234].path), std::string(1, char(fixture.files[1234].bytes[0])));
+    // Re-reading the directory for every piece took minutes here.
+    EXPECT_LT(seconds, 10.0);
 }
