@@ -133,7 +133,21 @@ bool AssetBundle::GetPreloadDataForAsset(int assetInstanceID, dynamic_array<int>
     return found;
 }
 
-std::unordered_map<int, std::vector<int>> AssetBundle::GetPreloadDataByAsset() const
+std::shared_ptr<const AssetBundle::PreloadByAsset> AssetBundle::GetPreloadIndex() const
+{
+    MutexGuard guard(m_PreloadIndexMutex);
+    if (m_PreloadIndex == nullptr)
+        m_PreloadIndex = std::make_shared<const PreloadByAsset>(GetPreloadDataByAsset());
+    return m_PreloadIndex;
+}
+
+void AssetBundle::ForgetPreloadIndex()
+{
+    MutexGuard guard(m_PreloadIndexMutex);
+    m_PreloadIndex.reset();
+}
+
+AssetBundle::PreloadByAsset AssetBundle::GetPreloadDataByAsset() const
 {
     std::unordered_map<int, std::vector<int>> byAsset;
     for (const auto& [key, info] : m_Container)

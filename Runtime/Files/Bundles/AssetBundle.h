@@ -2,11 +2,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Names/SharedNameString.h"
+#include "Runtime/Core/Foundation/Threads/Mutex.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/NamedObject.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
@@ -56,7 +58,11 @@ public:
     // Appends the preload slice of every container entry that holds the asset; true when any does.
     bool GetPreloadDataForAsset(int assetInstanceID, dynamic_array<int>& preloadIDs) const;
     // The same for every asset at once, in one pass over the container: asset ID → its preload IDs.
-    std::unordered_map<int, std::vector<int>> GetPreloadDataByAsset() const;
+    using PreloadByAsset = std::unordered_map<int, std::vector<int>>;
+    PreloadByAsset GetPreloadDataByAsset() const;
+    // That index, made at the first call and kept until the table or the container changes (a
+    // read, a remap, a writer): loading asks for it for every asset it loads.
+    std::shared_ptr<const PreloadByAsset> GetPreloadIndex() const;
 
     // Loading by name and managed type (AssetBundleLoading.cpp): each entry of the name's range in
     // turn has its script objects preloaded, its asset resolved and its type checked; a match has
@@ -65,8 +71,10 @@ public:
     static Object* LoadAsset(AssetBundle& bundle, const std::string& name, ScriptingClass* type);
     static void LoadAssetWithSubAssets(AssetBundle& bundle, const std::string& name, ScriptingClass* type,
                                        std::vector<Object*>& assets);
-    // Loads the entry's preload slice in load order, through the bundle's dependencies.
-    void PreloadEntry(const AssetInfo& entry, bool scriptsOnly) const;
+    // Loads the entry's preload slice in load order, through the bundle's dependencies. With
+    // loaded, the objects an earlier entry of the same load brought in are passed over, and a full
+    // preload (not scriptsOnly) adds its own.
+    void PreloadEntry(const AssetInfo& entry, bool scriptsOnly, std::set<int>* loaded = nullptr) const;
 
     const dynamic_array<PPtr<Object>>& GetPreloadTable() const { return m_PreloadTable; }
     const AssetMap& GetContainer() const { return m_Container; }
@@ -77,8 +85,16 @@ public:
     bool IsStreamedSceneAssetBundle() const { return m_IsStreamedSceneAssetBundle; }
 
     // The loader's side (a bundle is otherwise only read from its file).
-    dynamic_array<PPtr<Object>>& GetPreloadTableForWriting() { return m_PreloadTable; }
-    AssetMap& GetContainerForWriting() { return m_Container; }
+    dynamic_array<PPtr<Object>>& GetPreloadTableForWriting()
+    {
+        ForgetPreloadIndex();
+        return m_PreloadTable;
+    }
+    AssetMap& GetContainerForWriting()
+    {
+        ForgetPreloadIndex();
+        return m_Container;
+    }
     void SetMainAsset(const AssetInfo& info) { m_MainAsset = info; }
     void SetAssetBundleName(const char* name) { m_AssetBundleName.Assign(name, kMemString); }
     void AddDependency(const char* name);
@@ -94,6 +110,8 @@ public:
     void ReleaseHeldResources();
 
 private:
+    void ForgetPreloadIndex();
+
     dynamic_array<PPtr<Object>> m_PreloadTable;
     AssetMap m_Container;
     AssetInfo m_MainAsset;
@@ -104,6 +122,9 @@ private:
 
     WebStream* m_Stream = nullptr;
     std::unique_ptr<CachedFolderLock> m_CacheLock;
+
+    mutable Mutex m_PreloadIndexMutex;
+    mutable std::shared_ptr<const PreloadByAsset> m_PreloadIndex;
 };
 
 // Registers class 142 (and NamedObject first when missing); before the classes are initialised.

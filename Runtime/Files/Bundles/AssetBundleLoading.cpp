@@ -18,15 +18,17 @@ bool IsAssetOfType(Object& asset, ScriptingClassPtr type)
 void LoadMatchingAssets(AssetBundle& bundle, AssetBundle::Range range, ScriptingClassPtr type, bool firstOnly,
                         std::vector<Object*>& assets)
 {
+    // What one entry brought in with everything it needs is not gathered again for the next.
+    std::set<int> loaded;
     for (auto it = range.first; it != range.second; ++it)
     {
         const AssetInfo& entry = it->second;
         // Scripts first, so that the asset's managed type can be examined.
-        bundle.PreloadEntry(entry, true);
+        bundle.PreloadEntry(entry, true, &loaded);
         Object* asset = entry.asset.Resolve();
         if (asset == nullptr || !IsAssetOfType(*asset, type))
             continue;
-        bundle.PreloadEntry(entry, false);
+        bundle.PreloadEntry(entry, false, &loaded);
         assets.push_back(asset);
         if (firstOnly)
             return;
@@ -34,7 +36,7 @@ void LoadMatchingAssets(AssetBundle& bundle, AssetBundle::Range range, Scripting
 }
 } // namespace
 
-void AssetBundle::PreloadEntry(const AssetInfo& entry, bool scriptsOnly) const
+void AssetBundle::PreloadEntry(const AssetInfo& entry, bool scriptsOnly, std::set<int>* loaded) const
 {
     dynamic_array<int> instanceIDs(kMemTempAlloc);
     const int64_t first = entry.preloadIndex;
@@ -44,10 +46,12 @@ void AssetBundle::PreloadEntry(const AssetInfo& entry, bool scriptsOnly) const
         return;
     for (int64_t i = first; i < end; ++i)
         instanceIDs.push_back(m_PreloadTable[static_cast<size_t>(i)].GetInstanceID());
-    GetAssetBundleManager().PrepareLoadList(m_Dependencies, instanceIDs, scriptsOnly);
+    GetAssetBundleManager().PrepareLoadList(m_Dependencies, instanceIDs, scriptsOnly, loaded);
     // An ID that no longer resolves is passed over.
     for (int instanceID : instanceIDs)
         PPtr<Object>(instanceID).Resolve();
+    if (loaded != nullptr && !scriptsOnly)
+        loaded->insert(instanceIDs.begin(), instanceIDs.end());
 }
 
 Object* AssetBundle::LoadAsset(AssetBundle& bundle, const std::string& name, ScriptingClass* type)

@@ -96,20 +96,20 @@ void AssetBundleManager::PrepareLoadList(const std::vector<std::string>& bundleN
     std::vector<const char*> names;
     for (const std::string& name : bundleNames)
         names.push_back(name.c_str());
-    PrepareLoadListOfNames(names, instanceIDs, scriptsOnly);
+    PrepareLoadListOfNames(names, instanceIDs, scriptsOnly, nullptr);
 }
 
 void AssetBundleManager::PrepareLoadList(const std::vector<SharedNameString>& bundleNames,
-                                         dynamic_array<int>& instanceIDs, bool scriptsOnly) const
+                                         dynamic_array<int>& instanceIDs, bool scriptsOnly, const std::set<int>* loaded) const
 {
     std::vector<const char*> names;
     for (const SharedNameString& name : bundleNames)
         names.push_back(name.c_str());
-    PrepareLoadListOfNames(names, instanceIDs, scriptsOnly);
+    PrepareLoadListOfNames(names, instanceIDs, scriptsOnly, loaded);
 }
 
 void AssetBundleManager::PrepareLoadListOfNames(const std::vector<const char*>& bundleNames,
-                                                dynamic_array<int>& instanceIDs, bool scriptsOnly) const
+                                                dynamic_array<int>& instanceIDs, bool scriptsOnly, const std::set<int>* loaded) const
 {
     PersistentManager* persistentManager = GetPersistentManagerPtr();
     std::vector<LoadRecord> records;
@@ -125,7 +125,7 @@ void AssetBundleManager::PrepareLoadListOfNames(const std::vector<const char*>& 
     else
     {
         std::set<int> collected;
-        CollectDependencies(bundleNames, instanceIDs, collected);
+        CollectDependencies(bundleNames, instanceIDs, collected, loaded);
         for (int instanceID : collected)
         {
             if (!scriptsOnly || IsStoredScript(persistentManager, instanceID))
@@ -145,15 +145,16 @@ void AssetBundleManager::PrepareLoadListOfNames(const std::vector<const char*>& 
 }
 
 void AssetBundleManager::CollectDependencies(const std::vector<const char*>& bundleNames,
-                                             const dynamic_array<int>& instanceIDs, std::set<int>& collected) const
+                                             const dynamic_array<int>& instanceIDs, std::set<int>& collected,
+                                             const std::set<int>* loaded) const
 {
     // A work list, not recursion: a bundle's data decides how long a chain of dependencies is.
-    // Each bundle's dependency list and preload index are made once per call.
+    // Each bundle's dependency list is resolved once per call; its preload index it keeps itself.
     using BundleList = std::vector<const AssetBundle*>;
     struct BundleFacts
     {
         BundleList dependencies;
-        std::unordered_map<int, std::vector<int>> preloadByAsset;
+        std::shared_ptr<const AssetBundle::PreloadByAsset> preloadByAsset;
     };
     std::map<const AssetBundle*, BundleFacts> facts;
     auto resolve = [this](auto&& names, auto&& nameOf) {
@@ -168,7 +169,7 @@ void AssetBundleManager::CollectDependencies(const std::vector<const char*>& bun
         if (made)
         {
             entry->second.dependencies = resolve(bundle->GetDependencies(), [](const SharedNameString& name) { return name.c_str(); });
-            entry->second.preloadByAsset = bundle->GetPreloadDataByAsset();
+            entry->second.preloadByAsset = bundle->GetPreloadIndex();
         }
         return entry->second;
     };
@@ -187,15 +188,15 @@ void AssetBundleManager::CollectDependencies(const std::vector<const char*>& bun
         const Work item = work.back();
         work.pop_back();
         // Each ID is expanded once, which also ends cycles between bundles.
-        if (!collected.insert(item.instanceID).second)
+        if ((loaded != nullptr && loaded->count(item.instanceID) != 0) || !collected.insert(item.instanceID).second)
             continue;
         // The first listed bundle that holds the asset gives its preload objects, expanded through
         // that bundle's dependencies.
         for (const AssetBundle* bundle : *item.bundles)
         {
             BundleFacts& bundleFacts = factsOf(bundle);
-            auto found = bundleFacts.preloadByAsset.find(item.instanceID);
-            if (found == bundleFacts.preloadByAsset.end())
+            auto found = bundleFacts.preloadByAsset->find(item.instanceID);
+            if (found == bundleFacts.preloadByAsset->end())
                 continue;
             for (auto id = found->second.rbegin(); id != found->second.rend(); ++id)
                 work.push_back({*id, &bundleFacts.dependencies});

@@ -29,12 +29,15 @@ public:
     // first drops every other object); with them each ID appears once, and the objects that the
     // named bundles' preload tables hold for it are added, through their dependencies in turn.
     void PrepareLoadList(const std::vector<std::string>& bundleNames, dynamic_array<int>& instanceIDs, bool scriptsOnly) const;
+    // With loaded (the objects an earlier list of the same load brought in with everything they
+    // need), those are left out and not expanded again: a load of many assets gathers each once.
     void PrepareLoadList(const std::vector<SharedNameString>& bundleNames, dynamic_array<int>& instanceIDs,
-                         bool scriptsOnly) const;
+                         bool scriptsOnly, const std::set<int>* loaded = nullptr) const;
     // Adds every ID of instanceIDs not yet in the set, then, for each, the preload objects that the
-    // first named bundle holding it lists for it, expanded through that bundle's dependencies.
+    // first named bundle holding it lists for it, expanded through that bundle's dependencies; IDs
+    // in loaded are passed over.
     void CollectDependencies(const std::vector<const char*>& bundleNames, const dynamic_array<int>& instanceIDs,
-                             std::set<int>& collected) const;
+                             std::set<int>& collected, const std::set<int>* loaded = nullptr) const;
 
     // The path of a streamed scene's serialised file inside its bundle; empty when unknown.
     std::string GetStreamedScenePath(const std::string& sceneName) const;
@@ -47,7 +50,7 @@ private:
     };
 
     void PrepareLoadListOfNames(const std::vector<const char*>& bundleNames, dynamic_array<int>& instanceIDs,
-                                bool scriptsOnly) const;
+                                bool scriptsOnly, const std::set<int>* loaded) const;
 
     std::vector<NamedBundle> m_BundlesByName; // sorted by name, byte-wise
     std::map<std::string, AssetBundle*> m_SceneBundles;

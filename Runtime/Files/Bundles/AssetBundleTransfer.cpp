@@ -89,6 +89,8 @@ void AssetBundle::Transfer(Kind& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(kStoredVersion);
+    if constexpr (Kind::IsReading() || Kind::IsRemapping())
+        ForgetPreloadIndex();
 
     if constexpr (Kind::IsRemapping())
     {

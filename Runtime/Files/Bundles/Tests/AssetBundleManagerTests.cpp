@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -245,6 +246,38 @@ TEST_F(AssetBundleManagerTest, ALongSelfDependentChainIsWalkedWhole)
     ASSERT_EQ(collected.size(), size_t(kLinks) + 1);
     EXPECT_EQ(*collected.begin(), 1000);
     EXPECT_EQ(*collected.rbegin(), 1000 + kLinks);
+}
+
+// Loading every asset of a bundle whose assets chain through each other: each asset's objects are
+// gathered once for the whole load, not once for every asset that reaches them (3,000 links took
+// 110 s that way).
+TEST_F(AssetBundleManagerTest, LoadingEveryAssetOfAChainedBundleCostsItsObjectsOnce)
+{
+    ClassIDScripting scripting;
+    SetIAssetBundleScripting(&scripting);
+    AssetBundle& chain = MakeBundle("chain");
+    chain.AddDependency("chain");
+    constexpr int kLinks = 3000;
+    std::vector<Object*> objects;
+    for (int link = 0; link < kLinks; ++link)
+    {
+        objects.push_back(CreateObjectOfClass(kClassTextAsset, 0, kMemBaseObject, kCreateObjectDefault));
+        m_FileObjects.push_back(objects.back()->GetInstanceID());
+    }
+    for (int link = 0; link < kLinks; ++link)
+    {
+        std::vector<int> preload = {objects[size_t(link)]->GetInstanceID()};
+        if (link + 1 < kLinks)
+            preload.push_back(objects[size_t(link) + 1]->GetInstanceID());
+        AddAsset(chain, "assets/link" + std::to_string(link), objects[size_t(link)]->GetInstanceID(), preload);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<Object*> all;
+    AssetBundle::LoadAssetWithSubAssets(chain, "", ClassIDScripting::Type(kClassTextAsset), all);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(all.size(), size_t(kLinks));
+    EXPECT_EQ(std::set<Object*>(all.begin(), all.end()), std::set<Object*>(objects.begin(), objects.end()));
+    EXPECT_LT(seconds, 1.0) << "gathering each asset's whole chain again took 2.5 s";
 }
 
 TEST_F(AssetBundleManagerTest, LoadAssetTakesTheFirstEntryOfTheRequestedType)
