@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Core/Backend/AssemblyFileCheck.h"
+#include "Runtime/Mono/Core/Backend/AssemblyMethodBodyCheck.h"
 #include <sys/stat.h>
 #include <algorithm>
 #include <bit>
@@ -186,6 +187,7 @@ struct Heaps
     uint64_t stringsOffset = 0, stringsSize = 0;
     uint64_t blobOffset = 0, blobSize = 0;
     uint64_t guidSize = 0;
+    uint64_t userStringsOffset = 0, userStringsSize = 0;
 };
 
 
@@ -337,13 +339,18 @@ const char* CheckColumnValue(const FileBytes& file, const Column& column, uint32
 
 // Every row of every table: its heap indices inside their heaps (a blob's length too) and its
 // table indices inside their tables, coded tags known.
-std::string CheckTables(const FileBytes& file, uint64_t stream, uint64_t streamSize, const Heaps& heaps, std::vector<std::string>* references)
+// The MethodDef rows' first column: where each method's body lies (0 for none).
+constexpr int kMethodDefTable = 0x06;
+constexpr int kMethodDefRvaColumn = 0;
+
+std::string CheckTables(const FileBytes& file, uint64_t stream, uint64_t streamSize, const Heaps& heaps, std::vector<std::string>* references,
+                        TableLayout& layout, std::vector<uint32_t>& methodBodies)
 {
     uint64_t present = 0;
     file.Read(stream + 8, present);
     if ((present >> kTableCount) != 0)
         return "unknown metadata tables";
-    const TableLayout layout = ReadTableLayout(file, stream, present);
+    layout = ReadTableLayout(file, stream, present);
     const uint64_t end = stream + streamSize;
     uint64_t at = layout.firstRow;
     for (int table = 0; table < kTableCount; ++table)
@@ -365,6 +372,8 @@ std::string CheckTables(const FileBytes& file, uint64_t stream, uint64_t streamS
                     return problem;
                 if (table == kAssemblyRefTable && c == kAssemblyRefNameColumn && references != nullptr)
                     references->push_back(ReadHeapString(file, heaps, value));
+                if (table == kMethodDefTable && c == kMethodDefRvaColumn && value != 0)
+                    methodBodies.push_back(value);
                 at += uint64_t(bytes);
             }
         }
@@ -377,7 +386,7 @@ constexpr int kCliHeaderDirectory = 14;
 constexpr uint32_t kCliHeaderSize = 72;
 
 // The PE container down to the metadata: DOS and PE headers, the section table, the CLI header.
-std::string LocateMetadata(const FileBytes& file, uint64_t& metadata, uint32_t& metadataSize)
+std::string LocateMetadata(const FileBytes& file, uint64_t& metadata, uint32_t& metadataSize, std::vector<Section>& sections)
 {
     uint16_t dosMagic = 0;
     uint32_t peOffset = 0;
@@ -410,7 +419,7 @@ std::string LocateMetadata(const FileBytes& file, uint64_t& metadata, uint32_t& 
     const uint64_t sectionTable = optional + optionalSize;
     if (sectionCount == 0 || !file.Has(sectionTable, uint64_t(sectionCount) * 40))
         return "truncated section table";
-    std::vector<Section> sections(sectionCount);
+    sections.assign(sectionCount, Section{});
     for (uint16_t i = 0; i < sectionCount; ++i)
     {
         const uint64_t at = sectionTable + uint64_t(i) * 40;
@@ -438,8 +447,29 @@ std::string LocateMetadata(const FileBytes& file, uint64_t& metadata, uint32_t& 
     return std::string();
 }
 
-// The metadata root (ECMA-335 II.24.2.1) and its stream headers, then the tables against the heaps.
-std::string CheckMetadata(const FileBytes& file, uint64_t metadata, uint32_t metadataSize, std::vector<std::string>* references)
+// Every method's body, each once (methods may share one).
+std::string CheckMethodBodies(const FileBytes& file, const std::vector<Section>& sections, const TableLayout& layout, const Heaps& heaps,
+                              std::vector<uint32_t>& bodies)
+{
+    MethodBodyContext context;
+    context.data = file.At(0);
+    context.size = file.Size();
+    context.mapRange = [&](uint32_t rva, uint32_t size, uint64_t& offset) { return MapRange(sections, rva, size, offset); };
+    context.rows = layout.rows;
+    context.userStringsOffset = heaps.userStringsOffset;
+    context.userStringsSize = heaps.userStringsSize;
+    std::sort(bodies.begin(), bodies.end());
+    bodies.erase(std::unique(bodies.begin(), bodies.end()), bodies.end());
+    for (uint32_t rva : bodies)
+        if (std::string problem = CheckMethodBody(context, rva); !problem.empty())
+            return problem;
+    return std::string();
+}
+
+// The metadata root (ECMA-335 II.24.2.1) and its stream headers, then the tables against the heaps
+// and the method bodies against the tables.
+std::string CheckMetadata(const FileBytes& file, uint64_t metadata, uint32_t metadataSize, const std::vector<Section>& sections,
+                          std::vector<std::string>* references)
 {
     uint32_t signature = 0;
     uint32_t versionLength = 0;
@@ -482,6 +512,11 @@ std::string CheckMetadata(const FileBytes& file, uint64_t metadata, uint32_t met
         }
         else if (name == "#GUID")
             heaps.guidSize = streamSize;
+        else if (name == "#US")
+        {
+            heaps.userStringsOffset = metadata + offset;
+            heaps.userStringsSize = streamSize;
+        }
         else if (name == "#~" || name == "#-")
         {
             // The table stream's row counts, one per present table, follow its 24-byte header.
@@ -497,7 +532,10 @@ std::string CheckMetadata(const FileBytes& file, uint64_t metadata, uint32_t met
     }
     if (!hasTables)
         return "no metadata tables";
-    return CheckTables(file, tablesOffset, tablesSize, heaps, references);
+    TableLayout layout;
+    std::vector<uint32_t> bodies;
+    std::string problem = CheckTables(file, tablesOffset, tablesSize, heaps, references, layout, bodies);
+    return problem.empty() ? CheckMethodBodies(file, sections, layout, heaps, bodies) : problem;
 }
 } // namespace
 
@@ -506,8 +544,9 @@ std::string CheckAssemblyFileLayout(const uint8_t* data, size_t size, std::vecto
     const FileBytes file(data, size);
     uint64_t metadata = 0;
     uint32_t metadataSize = 0;
-    std::string problem = LocateMetadata(file, metadata, metadataSize);
-    return problem.empty() ? CheckMetadata(file, metadata, metadataSize, references) : problem;
+    std::vector<Section> sections;
+    std::string problem = LocateMetadata(file, metadata, metadataSize, sections);
+    return problem.empty() ? CheckMetadata(file, metadata, metadataSize, sections, references) : problem;
 }
 
 AssemblyFileProblem CheckAssemblyFileWithReferences(const std::string& path, const std::function<std::string(const std::string&)>& openCheck)

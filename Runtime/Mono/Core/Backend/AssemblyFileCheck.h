@@ -7,8 +7,9 @@
 
 // A managed assembly file is checked before the runtime sees it: the runtime trusts the layout of
 // what it opens and stops the process on many damaged files. The check walks the PE container,
-// the CLI header, the metadata root with its stream headers and every row of the metadata tables,
-// each against the file's size and the heaps it points into.
+// the CLI header, the metadata root with its stream headers, every row of the metadata tables and
+// every method body (AssemblyMethodBodyCheck.h), each against the file's size and the heaps and
+// tables it points into.
 // Empty when the layout holds; otherwise what is wrong, as text. The names of the assemblies it
 // needs are added to the references when given.
 std::string CheckAssemblyFileLayout(const uint8_t* data, size_t size, std::vector<std::string>* references = nullptr);

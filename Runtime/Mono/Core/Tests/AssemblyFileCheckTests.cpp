@@ -121,6 +121,48 @@ TEST(AssemblyFileCheck, DamagedHeadersAreRefusedWithWhatIsWrong)
     }
 }
 
+// An instruction with a token operand of the table, found as the first of a tiny method body (its
+// header byte: the code size above the low bits 10); the byte pattern can also match inside a
+// longer body, so only the instruction is damaged, never the header. Where the token starts.
+size_t FindTinyBodyStartingWith(const std::vector<uint8_t>& bytes, uint8_t opcode, uint8_t table)
+{
+    for (size_t at = 0; at + 6 <= bytes.size(); ++at)
+        if ((bytes[at] & 3) == 2 && (bytes[at] >> 2) >= 6 && bytes[at + 1] == opcode && bytes[at + 5] == table)
+            return at + 2;
+    return std::string::npos;
+}
+
+// The runtime resolves the tokens inside a method only when it compiles the method, and stops the
+// process on a bad one: the check reads every body first.
+TEST(AssemblyFileCheck, DamagedMethodBodiesAreRefusedWithWhatIsWrong)
+{
+    const std::vector<uint8_t> whole = ReadAssembly(GetEngineAssemblyPathForTests());
+    const size_t string = FindTinyBodyStartingWith(whole, 0x72, 0x70); // ldstr "…"
+    const size_t call = FindTinyBodyStartingWith(whole, 0x28, 0x06);   // call <MethodDef>
+    ASSERT_NE(string, std::string::npos);
+    ASSERT_NE(call, std::string::npos);
+    const struct
+    {
+        const char* label;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        const char* problem;
+    } cases[] = {
+        {"a string past the heap", [&](std::vector<uint8_t>& b) { WriteU32(b, string, 0x70FFFFF0u); },
+         "a method body's string lies outside the user-string heap"},
+        {"a call past its table", [&](std::vector<uint8_t>& b) { WriteU32(b, call, 0x06FFFFF0u); }, "a method body refers past its table"},
+        {"a call into a table calls cannot name", [&](std::vector<uint8_t>& b) { b[call + 3] = 0x02; }, "a method body refers past its table"},
+        {"a call of row 0", [&](std::vector<uint8_t>& b) { WriteU32(b, call, 0x06000000u); }, "a method body refers past its table"},
+        {"an unknown instruction", [&](std::vector<uint8_t>& b) { b[call + 4] = 0x24; }, "a method body holds an unknown instruction"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        std::vector<uint8_t> bytes = whole;
+        test.damage(bytes);
+        EXPECT_EQ(Check(bytes), test.problem);
+    }
+}
+
 // Random damage either passes or is refused, never read past: under AddressSanitizer a copy of
 // the bytes at the exact size catches a read one byte out.
 TEST(AssemblyFileCheck, RandomDamageNeverReadsOutsideTheFile)
