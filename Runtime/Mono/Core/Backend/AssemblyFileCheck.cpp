@@ -1,5 +1,6 @@
 #include "Runtime/Mono/Core/Backend/AssemblyFileCheck.h"
 #include "Runtime/Mono/Core/Backend/AssemblyMethodBodyCheck.h"
+#include "Runtime/Mono/Core/Backend/AssemblySignatureCheck.h"
 #include <sys/stat.h>
 #include <algorithm>
 #include <bit>
@@ -87,7 +88,8 @@ enum ColumnKind : uint8_t
 struct Column
 {
     ColumnKind kind;
-    uint8_t target; // the table of a table index, the coding of a coded one
+    uint8_t target;        // the table of a table index, the coding of a coded one
+    bool nullable = false; // a coded index that may name no row (table indices always name one)
 };
 
 // Coded index codings: tag bit count and the tables by tag (0xFF: a tag no table has).
@@ -133,11 +135,12 @@ struct TableSchema
 constexpr Column U1{kU1, 0}, U2{kU2, 0}, U4{kU4, 0}, Str{kString, 0}, Guid{kGuid, 0}, Blob{kBlob, 0};
 constexpr Column T(uint8_t table) { return {kTable, table}; }
 constexpr Column C(CodingId coding) { return {kCoded, coding}; }
+constexpr Column OrNull(CodingId coding) { return {kCoded, coding, true}; }
 
 const TableSchema kTables[kTableCount] = {
     {{U2, Str, Guid, Guid, Guid}, 5},                                   // Module
     {{C(kResolutionScope), Str, Str}, 3},                               // TypeRef
-    {{U4, Str, Str, C(kTypeDefOrRef), T(0x04), T(0x06)}, 6},            // TypeDef
+    {{U4, Str, Str, OrNull(kTypeDefOrRef), T(0x04), T(0x06)}, 6},       // TypeDef
     {{T(0x04)}, 1},                                                     // FieldPtr
     {{U2, Str, Blob}, 3},                                               // Field
     {{T(0x06)}, 1},                                                     // MethodPtr
@@ -155,7 +158,7 @@ const TableSchema kTables[kTableCount] = {
     {{Blob}, 1},                                                        // StandAloneSig
     {{T(0x02), T(0x14)}, 2},                                            // EventMap
     {{T(0x14)}, 1},                                                     // EventPtr
-    {{U2, Str, C(kTypeDefOrRef)}, 3},                                   // Event
+    {{U2, Str, OrNull(kTypeDefOrRef)}, 3},                              // Event
     {{T(0x02), T(0x17)}, 2},                                            // PropertyMap
     {{T(0x17)}, 1},                                                     // PropertyPtr
     {{U2, Str, Blob}, 3},                                               // Property
@@ -175,7 +178,7 @@ const TableSchema kTables[kTableCount] = {
     {{U4, U4, U4, T(0x23)}, 4},                                         // AssemblyRefOS
     {{U4, Str, Blob}, 3},                                               // File
     {{U4, U4, Str, Str, C(kImplementation)}, 5},                        // ExportedType
-    {{U4, U4, Str, C(kImplementation)}, 4},                             // ManifestResource
+    {{U4, U4, Str, OrNull(kImplementation)}, 4},                        // ManifestResource
     {{T(0x02), T(0x02)}, 2},                                            // NestedClass
     {{U2, U2, C(kTypeOrMethodDef), Str}, 4},                            // GenericParam
     {{C(kMethodDefOrRef), Blob}, 2},                                    // MethodSpec
@@ -319,7 +322,10 @@ const char* CheckColumnValue(const FileBytes& file, const Column& column, uint32
             return uint64_t(value) + prefix + length > heaps.blobSize ? "a value runs past the blob heap" : nullptr;
         }
         case kTable:
-            // List columns may point one past the target's last row, where their run ends.
+            // Rows count from 1; list columns may point one past the target's last row, where their
+            // run ends (1 for an empty table).
+            if (value == 0)
+                return "a row refers to no row";
             return value > uint64_t(layout.rows[column.target]) + 1 ? "a row refers past its table" : nullptr;
         case kCoded:
         {
@@ -330,6 +336,8 @@ const char* CheckColumnValue(const FileBytes& file, const Column& column, uint32
                 return "a row refers to an unknown table";
             if (coding.tables[tag] != kNone && index > layout.rows[coding.tables[tag]])
                 return "a row refers past its table";
+            if (index == 0 && !column.nullable)
+                return "a row refers to no row";
             return nullptr;
         }
         default:
@@ -339,12 +347,39 @@ const char* CheckColumnValue(const FileBytes& file, const Column& column, uint32
 
 // Every row of every table: its heap indices inside their heaps (a blob's length too) and its
 // table indices inside their tables, coded tags known.
+// The columns that start a run of rows of another table (a type's fields and methods, a method's
+// parameters, a map's events or properties).
+bool IsListColumn(int table, int column)
+{
+    return (table == 0x02 && (column == 4 || column == 5)) || (table == 0x06 && column == 5) ||
+           ((table == 0x12 || table == 0x15) && column == 1);
+}
+
 // The MethodDef rows' first column: where each method's body lies (0 for none).
 constexpr int kMethodDefTable = 0x06;
 constexpr int kMethodDefRvaColumn = 0;
 
+// The blob columns that hold signatures, by table and column.
+struct SignatureColumn
+{
+    uint8_t table;
+    uint8_t column;
+    SignatureKind kind;
+};
+constexpr SignatureColumn kSignatureColumns[] = {
+    {0x04, 2, SignatureKind::kField},      {0x06, 4, SignatureKind::kMethod},   {0x0A, 2, SignatureKind::kMember},
+    {0x11, 0, SignatureKind::kStandAlone}, {0x17, 2, SignatureKind::kProperty}, {0x1B, 0, SignatureKind::kTypeSpec},
+    {0x2B, 1, SignatureKind::kMethodSpec},
+};
+
+struct FoundSignature
+{
+    SignatureKind kind;
+    uint32_t blob;
+};
+
 std::string CheckTables(const FileBytes& file, uint64_t stream, uint64_t streamSize, const Heaps& heaps, std::vector<std::string>* references,
-                        TableLayout& layout, std::vector<uint32_t>& methodBodies)
+                        TableLayout& layout, std::vector<uint32_t>& methodBodies, std::vector<FoundSignature>& signatures)
 {
     uint64_t present = 0;
     file.Read(stream + 8, present);
@@ -356,6 +391,7 @@ std::string CheckTables(const FileBytes& file, uint64_t stream, uint64_t streamS
     for (int table = 0; table < kTableCount; ++table)
     {
         const TableSchema& schema = kTables[table];
+        uint32_t listStarts[kMaxColumns] = {};
         uint64_t rowBytes = 0;
         for (uint8_t c = 0; c < schema.count; ++c)
             rowBytes += uint64_t(layout.ColumnBytes(schema.columns[c]));
@@ -370,10 +406,20 @@ std::string CheckTables(const FileBytes& file, uint64_t stream, uint64_t streamS
                 const uint32_t value = ReadColumnValue(file, at, bytes);
                 if (const char* problem = CheckColumnValue(file, column, value, layout, heaps))
                     return problem;
+                // A run of rows ends where the next row's begins: the starts never go back.
+                if (IsListColumn(table, c))
+                {
+                    if (value < listStarts[c])
+                        return "a list of rows runs backwards";
+                    listStarts[c] = value;
+                }
                 if (table == kAssemblyRefTable && c == kAssemblyRefNameColumn && references != nullptr)
                     references->push_back(ReadHeapString(file, heaps, value));
                 if (table == kMethodDefTable && c == kMethodDefRvaColumn && value != 0)
                     methodBodies.push_back(value);
+                for (const SignatureColumn& signature : kSignatureColumns)
+                    if (signature.table == table && signature.column == c)
+                        signatures.push_back({signature.kind, value});
                 at += uint64_t(bytes);
             }
         }
@@ -444,6 +490,19 @@ std::string LocateMetadata(const FileBytes& file, uint64_t& metadata, uint32_t& 
         return "damaged CLI header";
     if (metadataSize < 20 || !MapRange(sections, metadataRva, metadataSize, metadata))
         return "the metadata lies outside the file";
+    return std::string();
+}
+
+// Every signature the tables name, by the kind its column holds.
+std::string CheckSignatures(const FileBytes& file, const TableLayout& layout, const Heaps& heaps, const std::vector<FoundSignature>& signatures)
+{
+    SignatureContext context;
+    context.blobHeap = file.At(heaps.blobOffset);
+    context.blobSize = heaps.blobSize;
+    context.rows = layout.rows;
+    for (const FoundSignature& signature : signatures)
+        if (std::string problem = CheckSignature(context, signature.kind, signature.blob); !problem.empty())
+            return problem;
     return std::string();
 }
 
@@ -534,7 +593,10 @@ std::string CheckMetadata(const FileBytes& file, uint64_t metadata, uint32_t met
         return "no metadata tables";
     TableLayout layout;
     std::vector<uint32_t> bodies;
-    std::string problem = CheckTables(file, tablesOffset, tablesSize, heaps, references, layout, bodies);
+    std::vector<FoundSignature> signatures;
+    std::string problem = CheckTables(file, tablesOffset, tablesSize, heaps, references, layout, bodies, signatures);
+    if (problem.empty())
+        problem = CheckSignatures(file, layout, heaps, signatures);
     return problem.empty() ? CheckMethodBodies(file, sections, layout, heaps, bodies) : problem;
 }
 } // namespace

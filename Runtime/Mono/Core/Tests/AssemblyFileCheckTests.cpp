@@ -51,6 +51,7 @@ struct MetadataLandmarks
     size_t root = 0;
     size_t tablesHeader = 0;
     size_t stringsHeader = 0;
+    size_t blobHeader = 0;
 };
 
 MetadataLandmarks FindLandmarks(const std::vector<uint8_t>& bytes)
@@ -64,6 +65,7 @@ MetadataLandmarks FindLandmarks(const std::vector<uint8_t>& bytes)
         }
     marks.tablesHeader = Find(bytes, "#~", marks.root) - 8;
     marks.stringsHeader = Find(bytes, "#Strings", marks.root) - 8;
+    marks.blobHeader = Find(bytes, "#Blob", marks.root) - 8;
     return marks;
 }
 } // namespace
@@ -160,6 +162,41 @@ TEST(AssemblyFileCheck, DamagedMethodBodiesAreRefusedWithWhatIsWrong)
         std::vector<uint8_t> bytes = whole;
         test.damage(bytes);
         EXPECT_EQ(Check(bytes), test.problem);
+    }
+}
+
+// Signatures are decoded by the runtime when it first needs the member: the check reads them all.
+TEST(AssemblyFileCheck, DamagedSignaturesAreRefused)
+{
+    const std::vector<uint8_t> whole = ReadAssembly(GetEngineAssemblyPathForTests());
+    const MetadataLandmarks marks = FindLandmarks(whole);
+    const size_t heap = marks.root + ReadU32(whole, marks.blobHeader);
+    const size_t heapEnd = heap + ReadU32(whole, marks.blobHeader + 4);
+    auto findInHeap = [&](std::initializer_list<uint8_t> pattern) {
+        const auto found = std::search(whole.begin() + long(heap), whole.begin() + long(heapEnd), pattern.begin(), pattern.end());
+        return found == whole.begin() + long(heapEnd) ? std::string::npos : size_t(found - whole.begin());
+    };
+    const size_t intField = findInHeap({0x02, 0x06, 0x08});   // length 2: field, int32
+    const size_t classField = findInHeap({0x03, 0x06, 0x12}); // length 3: field, class <token>
+    ASSERT_NE(intField, std::string::npos);
+    ASSERT_NE(classField, std::string::npos);
+    const struct
+    {
+        const char* label;
+        std::function<void(std::vector<uint8_t>&)> damage;
+    } cases[] = {
+        {"a field signature of another kind", [&](std::vector<uint8_t>& b) { b[intField + 1] = 0x05; }},
+        {"an unknown element type", [&](std::vector<uint8_t>& b) { b[intField + 2] = 0x17; }},
+        {"a type token of no table", [&](std::vector<uint8_t>& b) { b[classField + 3] |= 3; }},
+        {"a type token of row 0", [&](std::vector<uint8_t>& b) { b[classField + 3] &= 3; }},
+        {"a signature cut short", [&](std::vector<uint8_t>& b) { b[classField] = 2; }},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        std::vector<uint8_t> bytes = whole;
+        test.damage(bytes);
+        EXPECT_EQ(Check(bytes), "a signature is damaged");
     }
 }
 
