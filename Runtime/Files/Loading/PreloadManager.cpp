@@ -2,9 +2,12 @@
 #include "Platform/Shell/MonotonicClock.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Files/Loading/LoadingHooks.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
+
+ORLEN_DEFINE_TEST_HOOK(PreloadWaitNap, PreloadWaitNap)
 
 namespace
 {
@@ -207,8 +210,15 @@ void PreloadManager::WaitForAll()
     while (IsLoadingOrQueued())
     {
         UpdatePreloadingSingleStep(kStepWaitingForAll, kUnlimitedBudgetMs);
-        Thread::Sleep(0.010);
-        Thread::Sleep(0.001);
+        if (PreloadWaitNap nap = GetPreloadWaitNap())
+        {
+            nap();
+        }
+        else
+        {
+            Thread::Sleep(0.010);
+            Thread::Sleep(0.001);
+        }
     }
     m_Thread.SetPriority(savedPriority);
 }

@@ -71,3 +71,9 @@ PreloadManager& GetPreloadManager();
 void StopPreloadManager();
 // Deletes the manager (which stops it first) and forgets it (at shutdown).
 void ReleasePreloadManager();
+
+// What WaitForAll does between its steps: while null, it sleeps 10 ms and then 1 ms, as the player
+// does; the fuzz targets, which load thousands of scenes, make it yield instead.
+using PreloadWaitNap = void (*)();
+PreloadWaitNap GetPreloadWaitNap();
+void SetPreloadWaitNapForTesting(PreloadWaitNap nap);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
@@ -41,6 +42,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     EnsurePersistenceTestEnvironment();
     SceneTestEnvironment::BuildDispatchTable({});
     SetConsoleOutputHookForTesting(&SwallowSceneConsole);
+    // The load waits for the preload thread by yielding, not by the player's 11 ms naps.
+    SetPreloadWaitNapForTesting([] { Thread::Sleep(0.0001); });
     DestroyFileSystem();
     CreateFileSystem();
     SetCurrentDirectory(FuzzDataFolder().Path().c_str());
