@@ -108,7 +108,14 @@ TEST(PlayerAudioProgram, TheOpenALDevicePlaysTheMixTheWavFileKeeps)
     const size_t deviceStart = firstAudible(device.pcm16), mixStart = firstAudible(mix.pcm16);
     ASSERT_LT(mixStart, mix.pcm16.size()) << "the speaker's tone is in the mix";
     ASSERT_LT(deviceStart, device.pcm16.size()) << "and the device played it";
-    const size_t compared = std::min(device.pcm16.size() - deviceStart, mix.pcm16.size() - mixStart);
+    // At exit the source stops with blocks still queued: the file keeps them, the device plays
+    // silence instead until it closes. How many depends on how far ahead the mixer thread was,
+    // so the device's recording is compared up to its last audible sample.
+    size_t deviceEnd = device.pcm16.size();
+    while (deviceEnd > deviceStart && std::abs(device.pcm16[deviceEnd - 1]) <= 50)
+        --deviceEnd;
+    deviceEnd += deviceEnd % 2;
+    const size_t compared = std::min(deviceEnd - deviceStart, mix.pcm16.size() - mixStart);
     EXPECT_GT(compared, size_t(2 * mix.rate / 2)) << "half a second or more of both";
     size_t different = 0;
     for (size_t i = 0; i < compared; ++i)
