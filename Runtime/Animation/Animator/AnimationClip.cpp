@@ -1,7 +1,12 @@
 #include "Runtime/Animation/Animator/AnimationClip.h"
 #include <algorithm>
+#include <cmath>
 #include "Runtime/Animation/Kinetra/ClipBuilder.h"
+#include "Runtime/Animation/Playables/AnimationSetBindings.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 
 using namespace kinetra;
@@ -23,7 +28,45 @@ std::vector<ClipCurveSegment> SegmentsOf(const std::vector<ClipKey>& keys)
     segments.push_back(ClipCurveSegment::Constant(last.time, last.value));
     return segments;
 }
+
+// What the clip builder takes on trust: curves shaped as their bindings say, keys at finite,
+// increasing times with finite values, a finite positive length. Null when the description is
+// sound.
+const char* DescriptionFault(const GenericClipDescription& description)
+{
+    if (!std::isfinite(description.length) || description.length <= 0.0f)
+        return "a length that is not a positive number";
+    for (const GenericClipCurve& curve : description.curves)
+    {
+        const GenericBinding& binding = curve.binding;
+        if (binding.classID == kTransformBindingClassID && (binding.attribute < kBindPosition || binding.attribute > kBindScale))
+            return "a transform curve of no transform property";
+        if (curve.components.size() != BindingCurveCount(binding))
+            return "a curve whose component count does not match its property";
+        for (const std::vector<ClipKey>& keys : curve.components)
+        {
+            if (keys.empty())
+                return "a curve without keys";
+            for (size_t i = 0; i < keys.size(); ++i)
+            {
+                if (!std::isfinite(keys[i].time) || !std::isfinite(keys[i].value))
+                    return "a key that is not a finite number";
+                if (i > 0 && !(keys[i].time > keys[i - 1].time))
+                    return "keys out of time order";
+            }
+        }
+    }
+    for (const AnimationEvent& event : description.events)
+        if (!std::isfinite(event.time))
+            return "an event at a time that is not a finite number";
+    return nullptr;
+}
 } // namespace
+
+void RegisterClassCallbacks_AnimationClip()
+{
+    RegisterClassCallbacks(AnimationClip::kClassID, &RegisterObjectClass<AnimationClip>, nullptr, nullptr, nullptr);
+}
 
 AnimationClip::AnimationClip(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode), m_UserList(this) {}
 
@@ -51,7 +94,38 @@ AnimationClip* AnimationClip::Create(const GenericClipDescription& description, 
 
 bool AnimationClip::Build(const GenericClipDescription& description, const char** fault)
 {
+    m_Description = description;
+    return BuildConstant(fault);
+}
+
+void AnimationClip::BuildFromStoredDescription()
+{
+    if (m_BuildTried)
+        return;
+    const char* fault = nullptr;
+    if (!BuildConstant(&fault))
+        ErrorStringObject(Format("AnimationClip '%s' has corrupt stored data (%s); it is left empty.", GetName(),
+                                 fault != nullptr ? fault : "no sound clip"),
+                          GetInstanceID());
+}
+
+void AnimationClip::AwakeAfterLoad(int awakeMode)
+{
+    Super::AwakeAfterLoad(awakeMode);
+    BuildFromStoredDescription();
+}
+
+bool AnimationClip::BuildConstant(const char** fault)
+{
     Free();
+    m_BuildTried = true;
+    const GenericClipDescription& description = m_Description;
+    if (const char* problem = DescriptionFault(description))
+    {
+        if (fault != nullptr)
+            *fault = problem;
+        return false;
+    }
     ClipDescription clip;
     clip.stopTime = description.length;
     clip.loopTime = description.loop;

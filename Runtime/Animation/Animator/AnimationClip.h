@@ -4,6 +4,7 @@
 #include "Runtime/Animation/Kinetra/KinetraMemory.h"
 #include "Runtime/Animation/Playables/AnimationEvaluation.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/NamedObject.h"
+#include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
 #include "Runtime/Player/Services/UserList.h"
 
 namespace kinetra
@@ -35,11 +36,14 @@ struct GenericClipDescription
     std::vector<AnimationEvent> events;
 };
 
-// A generic clip as the Animator plays it. Clips have no stored class in this engine: they are
-// made in memory from a description. Values whose keys all hold one value become the clip's
-// constants (after the varying curves), so the Animator can leave out those its scene already has.
+// A generic clip as the Animator plays it (class 74), made from a description in memory or loaded
+// from its stored form, which is that description; either way the clip's constant is built from it
+// by the runtime's clip builder. Values whose keys all hold one value become the clip's constants
+// (after the varying curves), so the Animator can leave out those its scene already has. A stored
+// clip whose description does not make a sound clip is reported and left empty (no constant).
 class AnimationClip final : public NamedObject, public IAnimationClip
 {
+    ORLEN_DECLARE_OBJECT_CLASS(AnimationClip, NamedObject, false)
 public:
     AnimationClip(MemoryLabel label, ObjectCreationMode mode);
     ~AnimationClip() override;
@@ -48,6 +52,14 @@ public:
     // make a sound clip.
     static AnimationClip* Create(const GenericClipDescription& description, const char** fault = nullptr);
     bool Build(const GenericClipDescription& description, const char** fault = nullptr);
+    // Builds the constant from the stored description unless it is built (or was refused) already:
+    // a controller loaded beside its clips may need them before their own awakening.
+    void BuildFromStoredDescription();
+
+    void AwakeAfterLoad(int awakeMode) override;
+    template<class Kind>
+    void Transfer(Kind& transfer);
+    ORLEN_DECLARE_TRANSFER_SLOTS;
 
     const kinetra::ClipConstant* GetClipConstant() const override { return m_Constant; }
     float GetLength() const override { return m_Length; }
@@ -58,14 +70,20 @@ public:
     const AnimationEvent* GetEvents(uint32_t& count) const override;
     Object* GetClipObject() const override { return const_cast<AnimationClip*>(this); }
     UserList& GetUserList() { return m_UserList; }
+    const GenericClipDescription& GetDescription() const { return m_Description; }
 
 private:
     void Free();
+    bool BuildConstant(const char** fault);
 
     kinetra::memory::KinetraAllocator m_Allocator{kMemAnimation};
+    GenericClipDescription m_Description;
     kinetra::ClipConstant* m_Constant = nullptr;
+    bool m_BuildTried = false;
     std::vector<GenericBinding> m_Bindings;
     std::vector<AnimationEvent> m_Events;
     float m_Length = 1.0f;
     UserList m_UserList;
 };
+
+void RegisterClassCallbacks_AnimationClip();

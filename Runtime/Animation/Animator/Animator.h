@@ -20,14 +20,8 @@ class Transform;
 struct AnimationSetBindings;
 struct MessageData;
 
-// The avatar asset m_Avatar names. No class registers under this name: an avatar is an object
-// made in memory that implements IAvatarAsset.
+// The avatar asset m_Avatar names (Avatar.h); any object that implements IAvatarAsset serves.
 class Avatar;
-template<>
-struct LibraryClassName<Avatar>
-{
-    static constexpr const char* kName = "Avatar";
-};
 
 // What the Animator asks of its avatar: the runtime constant, a name for messages, and the list
 // its users link into so that the avatar's changes reach them.

@@ -1,7 +1,10 @@
 #include "Runtime/Animation/Animator/AnimatorClasses.h"
 #include <utility>
+#include "Runtime/Animation/Animator/AnimationClip.h"
 #include "Runtime/Animation/Animator/AnimationModule.h"
 #include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Animator/AnimatorController.h"
+#include "Runtime/Animation/Animator/Avatar.h"
 #include "Runtime/Animation/Playables/AnimationPlayablesClasses.h"
 #include "Runtime/Graphics/Renderers/RenderersClasses.h"
 
@@ -12,5 +15,8 @@ void RegisterAnimatorClasses()
         return;
     RegisterRenderersClasses();
     RegisterAnimationPlayablesClasses();
+    RegisterClassCallbacks_AnimationClip();
+    RegisterClassCallbacks_Avatar();
+    RegisterClassCallbacks_AnimatorController();
     RegisterClassCallbacks_Animator();
 }

@@ -9,8 +9,8 @@
 
 namespace
 {
-// Integrated as soon as read, like textures and meshes; no class of this player has the ID.
-constexpr int kEarlyIntegratedClassID = 74;
+// Integrated as soon as read, like textures and meshes.
+constexpr int kEarlyIntegratedClassID = kClassAnimationClip;
 // The share of the progress bar that reading fills; integration fills the rest.
 constexpr float kLoadingProgressScale = 0.9f;
 

@@ -34,7 +34,9 @@ void LoadOperationThreadTest::SetUp()
     if (!IsClassRegistered(LoadProbeEarlyAsset::kClassID))
     {
         RegisterObjectClass<LoadProbeAsset>();
-        RegisterObjectClass<LoadProbeEarlyAsset>();
+        // In the registry it derives from the animation clip (its C++ base is the plain probe).
+        RegisterClass(LoadProbeEarlyAsset::kClassID, kClassAnimationClip, LoadProbeEarlyAsset::kClassName,
+                      static_cast<int>(sizeof(LoadProbeEarlyAsset)), &ProduceObjectOfClass<LoadProbeEarlyAsset>, false);
         InitializeAllClasses();
     }
 }

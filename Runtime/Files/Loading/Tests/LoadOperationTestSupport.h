@@ -8,9 +8,9 @@
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 
-// Stored assets for the load tests (class IDs no engine class uses; 74 is the ID the load
-// operation integrates early and that no class of this build has). Each counts its after-load
-// steps; the main-thread one records its mode.
+// Stored assets for the load tests (class IDs no engine class uses; the early one registers as a
+// kind of animation clip, which the load operation integrates as soon as it is read). Each counts
+// its after-load steps; the main-thread one records its mode.
 class LoadProbeAsset : public NamedObject
 {
     ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(LoadProbeAsset, NamedObject, 305, false)
@@ -34,7 +34,7 @@ public:
 
 class LoadProbeEarlyAsset : public LoadProbeAsset
 {
-    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(LoadProbeEarlyAsset, LoadProbeAsset, 74, false)
+    ORLEN_DECLARE_OBJECT_CLASS_WITH_ID(LoadProbeEarlyAsset, LoadProbeAsset, 306, false)
 public:
     using LoadProbeAsset::LoadProbeAsset;
 };

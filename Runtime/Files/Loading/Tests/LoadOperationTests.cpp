@@ -41,7 +41,8 @@ TEST_F(LoadOperationThreadTest, ClassFilters)
         bool early;
         bool integratedAsset;
     } rows[] = {
-        {LoadProbeEarlyAsset::kClassID, true, true}, // 74
+        {kClassAnimationClip, true, true},           // 74
+        {LoadProbeEarlyAsset::kClassID, true, true}, // derived from 74
         {27, true, true},                            // Texture
         {28, true, true},                            // Texture2D, derived from Texture
         {43, true, true},                            // Mesh

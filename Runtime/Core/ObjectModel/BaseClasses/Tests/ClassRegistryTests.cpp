@@ -40,9 +40,9 @@ const ExpectedClass kExpectedClasses[] = {
     {43, "Mesh", 130, false}, {45, "Skybox", 8, false}, {47, "QualitySettings", 6, false}, {48, "Shader", 49, false},
     {49, "TextAsset", 130, false}, {53, "Collider2D", 8, true}, {55, "PhysicsManager", 6, false},
     {56, "Collider", 2, true}, {64, "MeshCollider", 56, false}, {65, "BoxCollider", 56, false},
-    {78, "TagManager", 6, false}, {81, "AudioListener", 180, false}, {82, "AudioSource", 180, false},
+    {74, "AnimationClip", 130, false}, {78, "TagManager", 6, false}, {81, "AudioListener", 180, false}, {82, "AudioSource", 180, false},
     {83, "AudioClip", 271, false}, {84, "RenderTexture", 27, false}, {89, "Cubemap", 28, false},
-    {92, "GUILayer", 8, false}, {93, "RuntimeAnimatorController", 130, true}, {94, "ScriptMapper", 6, false},
+    {90, "Avatar", 130, false}, {91, "AnimatorController", 93, false}, {92, "GUILayer", 8, false}, {93, "RuntimeAnimatorController", 130, true}, {94, "ScriptMapper", 6, false},
     {95, "Animator", 320, false}, {98, "DelayedCallManager", 6, false}, {104, "RenderSettings", 3, false},
     {108, "Light", 8, false}, {114, "MonoBehaviour", 8, false}, {115, "MonoScript", 49, false},
     {116, "MonoManager", 6, false}, {117, "Texture3D", 27, false}, {121, "Flare", 130, false}, {124, "FlareLayer", 8, false},
@@ -83,8 +83,8 @@ void ExpectClassIDFromTheTable()
 
 TEST_F(ClassRegistryTest, RegistersExactlyTheClassesOfTheTableWithTheirBases)
 {
-    ASSERT_EQ(std::size(kExpectedClasses), 75u);
-    EXPECT_EQ(GetRegisteredClassCount(), 75);
+    ASSERT_EQ(std::size(kExpectedClasses), 78u);
+    EXPECT_EQ(GetRegisteredClassCount(), 78);
     for (const ExpectedClass& expected : kExpectedClasses)
     {
         SCOPED_TRACE(expected.name);
@@ -147,6 +147,7 @@ TEST_F(ClassRegistryTest, GeneratedClassIDsAgreeWithTheClassTable)
         {kClassCanvasGroup, "OrlenUI"}, {kClassParticleSystem, "OrlenParticles"},
         {kClassParticleSystemRenderer, "OrlenParticles"}, {kClassDirectorPlayer, "OrlenDirector"},
         {kClassRuntimeAnimatorController, "OrlenAnimationPlayables"}, {kClassAnimator, "OrlenAnimator"},
+        {kClassAnimationClip, "OrlenAnimator"}, {kClassAvatar, "OrlenAnimator"}, {kClassAnimatorController, "OrlenAnimator"},
         {kClassPhysicsManager, "OrlenPhysics"}, {kClassCollider, "OrlenPhysics"}, {kClassBoxCollider, "OrlenPhysics"},
         {kClassPhysics2DSettings, "OrlenPhysics2D"}, {kClassCollider2D, "OrlenPhysics2D"},
         {kClassNetworkManager, "OrlenNetwork"}, {kClassMasterServerInterface, "OrlenNetwork"}};
@@ -358,7 +359,7 @@ TEST_F(ClassRegistryTest, RunningTheClassListTwiceLogsOnceForEveryClass)
 {
     LogCapture capture;
     RegisterClassList();
-    EXPECT_EQ(capture.Entries().size(), 74u);
+    EXPECT_EQ(capture.Entries().size(), 77u);
     for (const ExpectedClass& expected : kExpectedClasses)
     {
         if (expected.classID == 0)
