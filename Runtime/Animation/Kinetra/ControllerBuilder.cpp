@@ -1,4 +1,5 @@
 #include "Runtime/Animation/Kinetra/ControllerBuilder.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -267,6 +268,14 @@ LayerConstant* BuildLayer(memory::Allocator& a, const LayerDescription& d)
     return layer;
 }
 
+// The nearest int, 0 for NaN: a float outside the int range has no defined conversion.
+int32_t IntOf(float value)
+{
+    if (!(value == value))
+        return 0;
+    return static_cast<int32_t>(std::clamp(value, -2147483648.0f, 2147483520.0f));
+}
+
 // The parameter table, each type's values numbered in order (triggers share the bools), with the
 // defaults in a value array.
 void BuildParameters(memory::Allocator& a, const std::vector<ParameterDescription>& parameters, ControllerConstant& controller)
@@ -278,18 +287,20 @@ void BuildParameters(memory::Allocator& a, const std::vector<ParameterDescriptio
     {
         const ParameterDescription& p = parameters[i];
         const bool isBool = p.type == kBoolType || p.type == kTriggerType;
-        table->entries[i] = {p.id, 0, p.type, isBool ? bools++ : p.type == kIntType ? ints++ : floats++};
+        const uint32_t index = isBool ? bools++ : p.type == kIntType ? ints++ : p.type == kFloatType ? floats++ : 0;
+        table->entries[i] = {p.id, 0, p.type, index};
     }
     ValueArray* defaults = CreateValueArray(*table, a);
     for (uint32_t i = 0; i < count; ++i)
     {
         const ParameterDescription& p = parameters[i];
         const uint32_t index = table->entries[i].index;
+        // A parameter of no known type has no value array to write to: the validator refuses it.
         if (p.type == kBoolType || p.type == kTriggerType)
             defaults->m_BoolValues[index] = p.defaultValue != 0.0f;
         else if (p.type == kIntType)
-            defaults->m_IntValues[index] = static_cast<int32_t>(p.defaultValue);
-        else
+            defaults->m_IntValues[index] = IntOf(p.defaultValue);
+        else if (p.type == kFloatType)
             defaults->m_FloatValues[index] = p.defaultValue;
     }
     controller.m_Values.Set(table);

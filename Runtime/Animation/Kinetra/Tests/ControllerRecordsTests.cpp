@@ -109,6 +109,8 @@ TEST(ControllerRecords, ValidatorRefusesIndicesOutOfRange)
         {"the default state", [](ControllerDescription& d) { d.stateMachines[0].defaultState = 5; }},
         {"a motion set's blend tree", [](ControllerDescription& d) { d.stateMachines[0].states[1].blendTreeIndices[1] = 1; }},
         {"a blend-tree clip", [](ControllerDescription& d) { d.stateMachines[0].states[1].blendTrees[0].nodes[2].clipIndex = 9; }},
+        // No value array holds a parameter of no known type: refused, nothing written past one.
+        {"a parameter's type", [](ControllerDescription& d) { d.parameters.insert(d.parameters.begin(), {77, 6, 1.0f}); }},
     };
     for (const auto& c : cases)
     {
@@ -119,6 +121,18 @@ TEST(ControllerRecords, ValidatorRefusesIndicesOutOfRange)
         EXPECT_NE(fault, nullptr) << c.what;
     }
     EXPECT_EQ(allocator.LiveBlocks(), 0u);
+
+    // An int parameter's default far outside the int range is held at its end.
+    ControllerDescription wide = TwoLayers();
+    wide.parameters.push_back({78, kIntType, 1e30f});
+    wide.parameters.push_back({79, kIntType, -1e30f});
+    ControllerConstant* clamped = BuildControllerConstant(wide, 2, allocator);
+    ASSERT_NE(clamped, nullptr);
+    const ValueArray& defaults = *clamped->m_DefaultValues;
+    ASSERT_GE(defaults.m_IntCount, 2u);
+    EXPECT_EQ(defaults.m_IntValues[defaults.m_IntCount - 2], 2147483520);
+    EXPECT_EQ(defaults.m_IntValues[defaults.m_IntCount - 1], INT32_MIN);
+    DestroyBuiltConstant(clamped, allocator);
 
     // A damaged stored constant is caught the same way.
     ControllerConstant* constant = BuildControllerConstant(TwoLayers(), 2, allocator);
