@@ -37,6 +37,16 @@ namespace OrlenEngine
     {
     }
 
+    // A clip of keyframed curves that Animators play through their controllers.
+    public sealed class AnimationClip : Object
+    {
+    }
+
+    // The skeleton an Animator poses: a transform hierarchy with its default pose.
+    public sealed class Avatar : Object
+    {
+    }
+
     // Which clip fired an animation event, and with what weight.
     [StructLayout(LayoutKind.Sequential)]
     public struct AnimatorClipInfo

@@ -119,6 +119,29 @@ namespace OrlenTests.Animation
             return c.Report();
         }
 
+        // The clip "Raise", the avatar "Hero Avatar" and the controller "Idle and Wave" of the
+        // Animator on "Hero", as the scripts find them.
+        public static string AnimationAssetsAreObjectsOfTheirClasses()
+        {
+            Checks c = new Checks();
+            c.True(Named(OrlenEngine.Object.FindObjectsOfType<AnimationClip>(), "Raise"), "the clip among the clips");
+            c.True(Named(OrlenEngine.Object.FindObjectsOfType<Avatar>(), "Hero Avatar"), "the avatar among the avatars");
+            c.True(Named(OrlenEngine.Object.FindObjectsOfType<RuntimeAnimatorController>(), "Idle and Wave"), "the controller among the controllers");
+            RuntimeAnimatorController controller = GameObject.Find("Hero").GetComponent<Animator>().runtimeAnimatorController;
+            c.True(controller != null, "the Animator's controller");
+            if (controller != null)
+                c.Same("Idle and Wave", controller.name, "the controller's name");
+            return c.Report();
+        }
+
+        private static bool Named<T>(T[] objects, string name) where T : OrlenEngine.Object
+        {
+            foreach (T found in objects)
+                if (found.name == name)
+                    return true;
+            return false;
+        }
+
         public static string AnimationEventRecords()
         {
             Checks c = new Checks();

@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Animator/AnimationClip.h"
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/Animator/AnimatorController.h"
+#include "Runtime/Animation/Animator/Avatar.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
@@ -72,6 +73,34 @@ TEST(AnimatorBindings, TriggersByNameReportParameterErrors)
     ASSERT_NE(controller, nullptr);
     ExpectTriggerReports(*controller);
     DestroyObject(controller);
+    DestroyObject(clip);
+}
+// A clip, an avatar and a controller resolve from scripts as objects of their classes (the
+// controller as its asset base).
+TEST(AnimatorBindings, ClipsAvatarsAndControllersAreScriptObjects)
+{
+    AnimationClip* clip = AnimationClip::Create(GenericClipDescription());
+    clip->SetName("Raise");
+    AnimatorController* controller = MakeTriggerController(*clip);
+    ASSERT_NE(controller, nullptr);
+    controller->SetName("Idle and Wave");
+    Avatar* avatar = nullptr;
+    {
+        SceneBuilder scene;
+        GameObject& hero = scene.Create("Hero");
+        scene.Create("Bone", &hero);
+        SceneBuilder::Activate(hero);
+        avatar = Avatar::CreateFromHierarchy(SceneBuilder::TransformOf(hero), "Hero Avatar");
+        ASSERT_NE(avatar, nullptr);
+        LabelledString error;
+        auto* animator = static_cast<Animator*>(AddComponentWithRequirements(hero, kClassAnimator, nullptr, &error));
+        ASSERT_NE(animator, nullptr) << error.c_str();
+        animator->SetAvatar(avatar);
+        animator->SetRuntimeAnimatorController(controller);
+        EXPECT_EQ(RunAnimatorCase("AnimationAssetsAreObjectsOfTheirClasses"), "");
+    }
+    DestroyObject(controller);
+    DestroyObject(avatar);
     DestroyObject(clip);
 }
 } // namespace
