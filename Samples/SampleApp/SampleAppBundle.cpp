@@ -14,7 +14,9 @@
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/Files/Scenes/PreloadData.h"
+#include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Renderers/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshRenderer.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -31,6 +33,7 @@
 #include "Samples/SampleApp/SampleAppFeed.h"
 #include "Samples/SampleApp/SampleAssets.h"
 #include "Samples/SampleApp/SampleBundleParts.h"
+#include "Samples/SampleApp/SampleFigure.h"
 #include "Samples/SampleApp/SampleScene.h"
 #include "Samples/SampleApp/SampleSceneObjects.h"
 #include "Samples/SampleApp/SampleScriptFields.h"
@@ -65,8 +68,10 @@ constexpr int kCallsBehaviours = 2;
 constexpr float kArNearClipPlane = 0.05f;
 constexpr float kArFarClipPlane = 100.0f;
 
-// The model's side in scene units (metres of the print).
+// The sparkles' scale in scene units (metres of the print).
 constexpr float kModelSize = 0.05f;
+// The figure's height: it stands twice as tall, so that its limbs read from the camera's height.
+constexpr float kFigureSize = 2.0f * kModelSize;
 
 // A tone's WAV file appended to a resource file's bytes; the clip names its place there.
 AudioClip* AppendToneClip(WriterObjects& objects, std::vector<uint8_t>& resource, const char* resourceName, const char* name,
@@ -363,17 +368,60 @@ struct ArAssets
     Shader* shader = nullptr;
     Texture2D* texture = nullptr;
     Orlen::Material* material = nullptr;
-    Mesh* mesh = nullptr;
     Shader* particleShader = nullptr;
     Orlen::Material* particleMaterial = nullptr;
     AudioClip* music = nullptr;
     AudioClip* narration = nullptr;
+    // The figure: its skinned mesh, clips and controller, and the avatar of its hierarchy, which
+    // the scene's writer makes.
+    Mesh* figureMesh = nullptr;
+    AnimationClip* idle = nullptr;
+    AnimationClip* wave = nullptr;
+    AnimatorController* controller = nullptr;
+    Avatar* avatar = nullptr;
 
     std::vector<Object*> All() const
     {
-        return {shader, texture, material, mesh, particleShader, particleMaterial, music, narration};
+        return {shader, texture, material, particleShader, particleMaterial, music, narration, figureMesh, idle, wave, controller, avatar};
     }
 };
+
+// The figure below the content: the model object with its Animator and collider, the bones below
+// it, and the skinned mesh last (a stored reference resolves only to an object read before it).
+// The avatar is made from the bones' hierarchy.
+bool MakeFigure(SceneBuilder& scene, GameObject& content, ArAssets& assets, WriterObjects& objects)
+{
+    GameObject& model = scene.Make("Model", {"Transform", "Animator", "BoxCollider"}, &content);
+    // The print lies in its target's x-z plane: the model stands on it.
+    model.GetTransformComponent()->SetLocalScale(Vector3f(kFigureSize, kFigureSize, kFigureSize));
+    model.GetTransformComponent()->SetLocalPosition(Vector3f(0.0f, 0.5f * kFigureSize, 0.0f));
+    std::vector<GameObject*> bones;
+    for (int i = 0; i < SampleFigure::kBoneCount; ++i)
+    {
+        const SampleFigure::Bone& bone = SampleFigure::BoneAt(i);
+        GameObject& made = scene.Make(bone.name, {"Transform"}, bone.parent < 0 ? &model : bones[size_t(bone.parent)]);
+        made.GetTransformComponent()->SetLocalPosition(bone.position);
+        bones.push_back(&made);
+    }
+    assets.avatar = BuildAvatar(objects, *model.GetTransformComponent(), "Figure");
+    if (assets.avatar == nullptr)
+        return false;
+    auto& animator = *static_cast<Animator*>(model.FindComponentByExactClass(kClassAnimator));
+    animator.SetAvatar(assets.avatar);
+    animator.SetRuntimeAnimatorController(assets.controller);
+
+    GameObject& skin = scene.Make("Figure Mesh", {"Transform", "SkinnedMeshRenderer"}, &model);
+    auto& renderer = *static_cast<SkinnedMeshRenderer*>(skin.FindComponentByExactClass(kClassSkinnedMeshRenderer));
+    std::vector<PPtr<Transform>> boneTransforms;
+    for (GameObject* bone : bones)
+        boneTransforms.emplace_back(bone->GetTransformComponent());
+    renderer.SetSharedMesh(PPtr<Mesh>(assets.figureMesh));
+    renderer.SetBones(boneTransforms.data(), boneTransforms.size());
+    renderer.SetRootBone(boneTransforms[0]);
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(PPtr<Orlen::Material>(assets.material), 0);
+    return true;
+}
 
 // Small golden sparks rising from a ball above the model.
 void ConfigureSparkles(ParticleSystem& system)
@@ -393,7 +441,7 @@ void ConfigureSparkles(ParticleSystem& system)
 // The AR scene: the kit's camera on the feed, the two targets, the shared content (the model, its
 // music, narration and sparkles, the touch orbit), the scan hint, the content manager and the back
 // button.
-void MakeArScene(SceneBuilder& scene, const AppUI& ui, const ArAssets& assets)
+void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterObjects& objects)
 {
     AppSceneWriter app(scene, ui);
     GameObject& cameraObject = scene.Make("AR Camera", {"Transform", "Camera", "AudioListener"});
@@ -434,21 +482,15 @@ void MakeArScene(SceneBuilder& scene, const AppUI& ui, const ArAssets& assets)
     // The content starts on the poster: the manager moves it to a found target keeping its world
     // pose, so on the poster it stays where the poster is.
     GameObject& content = scene.Make("Content", {"Transform"}, poster);
-    GameObject& model = scene.Make("Model", {"Transform", "MeshFilter", "MeshRenderer"}, &content);
-    static_cast<MeshFilter*>(model.FindComponentByExactClass(kClassMeshFilter))->SetSharedMesh(PPtr<Mesh>(assets.mesh));
-    auto& renderer = *static_cast<Renderer*>(model.FindComponentByExactClass(kClassMeshRenderer));
-    renderer.SetMaterialCount(1);
-    renderer.SetMaterial(PPtr<Orlen::Material>(assets.material), 0);
-    // The print lies in its target's x-z plane: the model stands on it.
-    model.GetTransformComponent()->SetLocalScale(Vector3f(kModelSize, kModelSize, kModelSize));
-    model.GetTransformComponent()->SetLocalPosition(Vector3f(0.0f, 0.5f * kModelSize, 0.0f));
+    if (!MakeFigure(scene, content, assets, objects))
+        return scene.Fail();
     GameObject& music = scene.Make("Music", {"Transform", "AudioSource"}, &content);
     app.Source(music, assets.music, true);
     GameObject& narration = scene.Make("Narration", {"Transform", "AudioSource"}, &content);
     app.Source(narration, nullptr, false);
     GameObject& sparkles = scene.Adopt(*MakeSampleParticleEmitter(*assets.particleMaterial), &content);
     sparkles.SetName("Sparkles");
-    sparkles.GetTransformComponent()->SetLocalPosition(Vector3f(0.0f, 1.5f * kModelSize, 0.0f));
+    sparkles.GetTransformComponent()->SetLocalPosition(Vector3f(0.0f, 1.2f * kFigureSize, 0.0f));
     ConfigureSparkles(*static_cast<ParticleSystem*>(sparkles.FindComponentByExactClass(kClassParticleSystem)));
     scene.Script(content, kAppAssembly, "", "TouchOrbit");
     if (MonoBehaviour* audio = scene.Script(content, kAppAssembly, "", "TargetAudioController"))
@@ -622,9 +664,15 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const std::vector<std::
         AppendToneClip(objects, arResource, kArResource, "Narration", SampleApp::kNarrationFrequency, SampleApp::kNarrationSeconds);
     ar.shader = objects.Keep(MakeSampleShader("SampleLitTextured.shader"));
     ar.texture = objects.Keep(MakeSampleCheckerTexture());
-    ar.mesh = objects.Keep(MakeSampleCubeMesh());
     ar.particleShader = objects.Keep(MakeSampleShader("SampleParticles.shader"));
-    if (ar.shader == nullptr || ar.texture == nullptr || ar.mesh == nullptr || ar.particleShader == nullptr)
+    ar.figureMesh = objects.Keep(SampleFigure::MakeMesh());
+    ar.idle = BuildAnimationClip(objects, SampleFigure::kIdleState, SampleFigure::IdleClip());
+    ar.wave = BuildAnimationClip(objects, SampleFigure::kWaveState, SampleFigure::WaveClip());
+    if (ar.shader == nullptr || ar.texture == nullptr || ar.figureMesh == nullptr || ar.particleShader == nullptr || ar.idle == nullptr ||
+        ar.wave == nullptr)
+        return false;
+    ar.controller = BuildAnimatorController(objects, "Figure", SampleFigure::Controller(), {ar.idle, ar.wave});
+    if (ar.controller == nullptr)
         return false;
     ar.material = objects.Keep(Orlen::Material::CreateMaterial(ar.shader, 0));
     ar.material->SetName("Checker");
@@ -659,7 +707,7 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const std::vector<std::
     ObjectSetWriter level0;
     int64_t levelLocalID = 1;
     SceneBuilder arScene(objects, level0, levelLocalID);
-    MakeArScene(arScene, ui, ar);
+    MakeArScene(arScene, ui, ar, objects);
     arScene.AddAll();
     AddSceneSettings(level0, levelLocalID, objects);
     ObjectSetWriter sharedAssets1;

@@ -208,15 +208,16 @@ int CountPixels(const ProgramPicture& picture, Test test, int left = 0, int top 
     return count;
 }
 
-// The model's eight corners in the poster's frame, turned by `yawDegrees` about the content's up
-// axis (out of the print) as the touch orbit turns it.
+// The eight corners of a box about the model in every pose of its clips (the figure with its arm
+// raised: 9 cm across, 12 cm tall, 2.8 cm deep) in the poster's frame, turned by `yawDegrees` about
+// the content's up axis (out of the print) as the touch orbit turns it.
 std::vector<std::array<double, 3>> ModelCorners(double yawDegrees)
 {
-    const double half = 0.025, yaw = yawDegrees * M_PI / 180.0;
+    const double halfWidth = 0.045, height = 0.12, halfDepth = 0.014, yaw = yawDegrees * M_PI / 180.0;
     std::vector<std::array<double, 3>> corners;
-    for (double cx : {-half, half})
-        for (double cy : {0.0, 2 * half})
-            for (double cz : {-half, half})
+    for (double cx : {-halfWidth, halfWidth})
+        for (double cy : {0.0, height})
+            for (double cz : {-halfDepth, halfDepth})
             {
                 // The content's frame: x along the rows, y out of the print, z up the columns;
                 // its turn about y takes z towards x.
@@ -352,9 +353,10 @@ void ExpectTheContentOnThePoster(const std::string& folder, const std::vector<Sa
     // The checker's red cells reach the model's edges: with hardly a red pixel more than a pixel
     // outside the outline and the outline filled, the model lies where the ground truth puts it.
     const int red = CountPixels(content, IsCheckerRed);
-    EXPECT_GT(RedShareInside(content, outline), 0.97) << "within the outline of its corners";
-    EXPECT_GT(red, 0.3 * OutlineArea(outline)) << "and filling it";
-    const std::array<double, 2> emitter = ScreenPointOf(pose, {0, 0, -0.075});
+    EXPECT_GT(RedShareInside(content, outline), 0.97) << "within the outline of its box";
+    // Seen from above, the standing figure covers a small part of its box's outline.
+    EXPECT_GT(red, 0.025 * OutlineArea(outline)) << "and drawn there";
+    const std::array<double, 2> emitter = ScreenPointOf(pose, {0, 0, -0.12});
     const int sparkles = CountPixels(content, IsSparkle, int(emitter[0]) - 200, int(emitter[1]) - 200, int(emitter[0]) + 200,
                                             int(emitter[1]) + 200);
     EXPECT_GT(sparkles, 500) << "sparkles around the emitter above the model";
@@ -371,8 +373,9 @@ void ExpectTheDragTurnedTheModel(const std::string& folder, const std::vector<Sa
     const double yaw = SampleApp::kDragFrames * SampleApp::kDragStepPoints / SampleApp::kScreenWidth * 30000.0 / SampleApp::kFramesPerSecond;
     const double turnedShare = RedShareInside(turned, ModelOutline(pose, yaw));
     EXPECT_GT(turnedShare, 0.97) << "the model lies turned by the drag's " << yaw << " degrees";
-    EXPECT_LT(RedShareInside(turned, ModelOutline(pose, 0.0)), turnedShare - 0.03) << "and not as it lay before";
-    EXPECT_LT(RedShareInside(turned, ModelOutline(pose, -yaw)), turnedShare - 0.03) << "nor turned the other way";
+    // Seen from above, the standing figure's box turned by the drag's 31 degrees still holds it
+    // unturned; the box turned as far the other way does not: the drag turned it, and this way.
+    EXPECT_LT(RedShareInside(turned, ModelOutline(pose, -yaw)), turnedShare - 0.03) << "not turned the other way";
 }
 
 void ExpectTheScanHintAndTheMenuAgain(const std::string& folder)
