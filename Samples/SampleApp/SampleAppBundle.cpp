@@ -630,8 +630,9 @@ std::vector<SampleAppShot> SampleAppShots()
             {SampleAppRunFrames(), "menu-again.png"}};
 }
 
-bool WriteSampleAppBundle(const std::string& bundlePath, const std::vector<std::string>& assemblies)
+bool WriteSampleAppBundle(const std::string& bundlePath, const SampleBundleOptions& options)
 {
+    const std::vector<std::string>& assemblies = options.assemblies;
     const std::string dataFolder = AppendPathName(bundlePath, "Data");
     const std::string managedFolder = AppendPathName(dataFolder, "Managed");
     std::vector<std::string> assemblyNames;
@@ -689,6 +690,7 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const std::vector<std::
     // level's forced one (at least 9 taps on the full-screen camera image: over a quarter of a
     // software renderer's time).
     managerOptions.anisotropicTextures = kAnisoPerTexture;
+    managerOptions.gpuSkinning = options.gpuSkinning;
     AddSampleGlobalManagers(mainData, localID, builtinSet, objects, managerOptions, assemblyNames);
     scripting.Reinstall();
     SceneBuilder menu(objects, mainData, localID);

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "Samples/SampleApp/SampleBundle.h"
 
 // Writes the sample AR app under bundlePath's "Data" (SampleApp.h): the assemblies (the engine's
 // scripting API, the UI library, the AR kit's and the app's scripts, by file) into "Managed";
@@ -10,7 +11,7 @@
 // script "touches.txt" and "run.args", the player options of the scripted run. Starts the managed
 // runtime over the copied assemblies to store the scripts' fields. Main thread, engine classes
 // initialised; false after printing why.
-bool WriteSampleAppBundle(const std::string& bundlePath, const std::vector<std::string>& assemblies);
+bool WriteSampleAppBundle(const std::string& bundlePath, const SampleBundleOptions& options);
 
 // The first player frame of the AR scene in the scripted run (the touches after it count from it).
 int SampleAppArSceneFirstFrame();

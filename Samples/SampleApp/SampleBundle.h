@@ -83,7 +83,11 @@ struct SampleBundleOptions
     // The first scene's render settings hold linear fog from SampleScene::kFogStart to kFogEnd (the
     // scene's own fog stays off; the global fog effect reads the settings).
     bool linearFog = false;
-    // The sample AR app (SampleAppBundle.h) rather than the cube scenes; only the assemblies count.
+    // The player settings turn GPU skinning on: skinned meshes skin on the device where it can
+    // (by default they skin on the CPU).
+    bool gpuSkinning = false;
+    // The sample AR app (SampleAppBundle.h) rather than the cube scenes; only the assemblies and
+    // GPU skinning count.
     bool app = false;
 };
 

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <system_error>
 #include "Platform/Shell/SystemFonts.h"
+#include "Runtime/Player/Settings/PlayerSettings.h"
 #include "Runtime/Camera/Core/GraphicsSettings.h"
 #include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -127,6 +128,8 @@ void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, ObjectSetWr
         }
         if (classID == kClassMonoManager)
             static_cast<MonoManager*>(manager)->SetAssemblyNames(assemblyNames);
+        if (classID == kClassPlayerSettings)
+            static_cast<PlayerSettings*>(manager)->m_GpuSkinning = options.gpuSkinning;
         if (classID == kClassScriptMapper)
         {
             NameToObjectMap& shaders = static_cast<ScriptMapper*>(manager)->GetShaders();

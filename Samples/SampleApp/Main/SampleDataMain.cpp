@@ -62,6 +62,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.linearFog = true;
         else if (std::strcmp(argv[i], "-app") == 0)
             options.app = true;
+        else if (std::strcmp(argv[i], "-gpuskinning") == 0)
+            options.gpuSkinning = true;
         else if (std::strcmp(argv[i], "-assembly") == 0 && left >= 1)
             options.assemblies.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "-script") == 0 && left >= 3)
@@ -76,7 +78,7 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 }
 } // namespace
 
-// OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>]
+// OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning]
 // [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
 // bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
 // first scene's camera clear with a skybox, -cameraskybox with the camera's own Skybox component
@@ -93,8 +95,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 // one system (its data written into the scene's GI folder), one without; -fog gives the first
 // scene's render settings linear fog for the global fog effect (the scene's own fog stays off);
 // -graphicsapis sets the build settings' renderer list,
-// "11,8" by default). With -app the bundle is the sample AR app instead (SampleAppBundle.h), from
-// the -assembly files alone.
+// "11,8" by default; -gpuskinning has skinned meshes skin on the device). With -app the bundle is
+// the sample AR app instead (SampleAppBundle.h), from the -assembly files (and -gpuskinning) alone.
 int main(int argc, char** argv)
 {
     SampleBundleOptions options;
@@ -102,7 +104,7 @@ int main(int argc, char** argv)
     const bool askedForHelp = argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
     if (argc < 2 || argv[1][0] == '-' || !ReadSampleDataOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-floor] [-shadows] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-assembly <file.dll>]... "
+        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-floor] [-shadows] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return askedForHelp ? 0 : 2;
     }
@@ -114,7 +116,7 @@ int main(int argc, char** argv)
     gGraphicsCaps.hasRenderToTexture = true;
     gGraphicsCaps.npotRenderTextures = 2;
     gGraphicsCaps.hasGrabPass = true;
-    const bool written = options.app ? WriteSampleAppBundle(argv[1], options.assemblies) : WriteSampleBundle(argv[1], options);
+    const bool written = options.app ? WriteSampleAppBundle(argv[1], options) : WriteSampleBundle(argv[1], options);
     PlayerCleanup(true);
     PlayerCleanupRuntime();
     return written ? 0 : 1;

@@ -4,10 +4,10 @@
 #include "Runtime/Testing/Player/ProgramTestSupport.h"
 
 // The scripted run's options as the bundle states them, with the outputs into the folder; a
-// positive frame count replaces the run's own.
-inline std::string AppRunCommand(const std::string& folder, int frames = 0)
+// positive frame count replaces the run's own. The build's app bundle unless another is given.
+inline std::string AppRunCommand(const std::string& folder, int frames = 0, const std::string& bundle = ORLEN_SAMPLE_APP_PATH)
 {
-    std::string options = ReadFileDirectly(std::string(ORLEN_SAMPLE_APP_PATH) + "/run.args");
+    std::string options = ReadFileDirectly(bundle + "/run.args");
     while (!options.empty() && (options.back() == '\n' || options.back() == '\r'))
         options.pop_back();
     // The player takes an option's first value: a shorter run replaces the bundle's count.
@@ -17,6 +17,6 @@ inline std::string AppRunCommand(const std::string& folder, int frames = 0)
         const size_t end = options.find(' ', count + 8);
         options.replace(count, end - count, "-frames " + std::to_string(frames));
     }
-    return ShellPlayerCommand("-bundle '" + std::string(ORLEN_SAMPLE_APP_PATH) + "' " + options + " -screenshots '" + folder + "' -wav '" +
+    return ShellPlayerCommand("-bundle '" + bundle + "' " + options + " -screenshots '" + folder + "' -wav '" +
                               folder + "/mix.wav' -arlog '" + folder + "/tracking.txt'");
 }

@@ -455,3 +455,48 @@ TEST(SampleAppRun, ARunRepeatsExactlyAndTheMenuSpeaksTheSystemsLanguage)
     EXPECT_GT(HeadingWidth(english), 200) << "the English heading";
     EXPECT_GT(HeadingWidth(magyar), HeadingWidth(english) + 30) << "the Hungarian heading stays";
 }
+
+// The app written with GPU skinning: the figure skins on the device (OpenGL ES transform feedback)
+// and shows in the same pose as on the CPU. Both runs are deterministic, so the pictures differ
+// only where the device's arithmetic does: on a handful of pixels by a level or two, and they do
+// differ, which shows that the device skinned.
+TEST(SampleAppRun, WithGpuSkinningTheFigureShowsInTheSamePose)
+{
+    if (!kWholeRun)
+        GTEST_SKIP() << "instrumented, writing the app and two runs take minutes; the plain build compares the two skinnings";
+    TemporaryFolder gpuBundle, cpuShots, gpuShots;
+    const std::string managed = std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/Managed/";
+    std::string writer = std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + gpuBundle.Path() + "' -app -gpuskinning";
+    for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
+        writer += " -assembly '" + managed + assembly + "'";
+    const ProgramRun written = RunProgram(writer);
+    ASSERT_EQ(written.status, 0) << written.output;
+    // The first picture of the figure is enough, and keeps the two runs short.
+    const std::vector<const char*> shots = {"content.png"};
+    const int frames = ShotFrame(shots.back()) + 1;
+    const ProgramRun cpu = RunProgram(AppRunCommand(cpuShots.Path(), frames));
+    ASSERT_EQ(cpu.status, 0) << cpu.output;
+    const ProgramRun gpu = RunProgram(AppRunCommand(gpuShots.Path(), frames, gpuBundle.Path()));
+    ASSERT_EQ(gpu.status, 0) << gpu.output;
+    int differing = 0;
+    for (const char* shot : shots)
+    {
+        ProgramPicture onCpu, onGpu;
+        if (!ReadShot(cpuShots.Path(), shot, onCpu) || !ReadShot(gpuShots.Path(), shot, onGpu))
+            return;
+        ASSERT_EQ(onCpu.pixels.size(), onGpu.pixels.size());
+        int largest = 0, here = 0;
+        for (size_t i = 0; i < onCpu.pixels.size(); i += 4)
+        {
+            int difference = 0;
+            for (size_t c = 0; c < 3; ++c)
+                difference = std::max(difference, std::abs(int(onCpu.pixels[i + c]) - int(onGpu.pixels[i + c])));
+            largest = std::max(largest, difference);
+            here += difference > 0 ? 1 : 0;
+        }
+        EXPECT_LE(largest, 8) << shot;
+        EXPECT_LT(here, onCpu.width * onCpu.height / 1000) << shot << ": the same pose";
+        differing += here;
+    }
+    EXPECT_GT(differing, 0) << "the device skinned the figure";
+}
