@@ -3,6 +3,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Core/Foundation/Threads/Mutex.h"
+#include "Runtime/Core/Foundation/Utilities/FuzzCoverage.h"
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
 
 namespace
@@ -156,8 +157,9 @@ InstanceIDMapBucket* FindBucketLocked(int instanceID)
     return nullptr;
 }
 
+// Every bucket, in order: the table keeps its initial size however few objects live.
 template<class Visit>
-void ForEachLiveObjectLocked(Visit visit)
+ORLEN_NO_FUZZ_COVERAGE void ForEachLiveObjectLocked(Visit visit)
 {
     const InstanceIDMapBuckets* table = gInstanceIDMapBuckets.load(std::memory_order_relaxed);
     if (table == nullptr)
