@@ -4,11 +4,17 @@
 #include "Runtime/Animation/Animator/AnimatorHash.h"
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
 #include "Runtime/Animation/Playables/AnimationSetBindings.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ObjectCreation.h"
+#include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
+#include "Runtime/Testing/FileSystem/FileTestSupport.h"
+#include "Runtime/Testing/Persistence/LoadedObjectCleanup.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Foundation/TestLevel.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
 #include "Tools/AnimationContent/AnimationContent.h"
+#include "Tools/ContentBuilder/ObjectSetWriter.h"
+#include "Tools/ContentBuilder/SerializedFileWriter.h"
 
 namespace
 {
@@ -99,6 +105,49 @@ TEST(AnimationContent, AnAvatarOfAHierarchyIsNamedAndKept)
     EXPECT_STREQ(avatar->GetName(), "Figure");
     ASSERT_EQ(avatar->GetBones().size(), 2u);
     EXPECT_EQ(avatar->GetBones()[1].pathHash, AnimatorStringToHash("Hips"));
+}
+
+// A file holding a damaged clip beside a sound avatar and a controller that plays the clip: the
+// clip is reported and left empty, and the rest of the file loads and builds.
+TEST(AnimationContent, ADamagedClipInAFileIsReportedAndTheRestLoads)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Join("animation.assets");
+    {
+        WriterObjects objects;
+        GameObject& root = *objects.KeepGameObject(CreateGameObject("Root", "Transform", nullptr));
+        Avatar* avatar = BuildAvatar(objects, *root.GetTransformComponent(), "Figure");
+        GenericClipDescription clip;
+        clip.curves = {PositionKeys("Hips", {0.0f, 1.0f}, {{0, 0, 0}, {0, 1, 0}})};
+        AnimationClip* idle = BuildAnimationClip(objects, "Idle", clip);
+        ControllerSpec spec;
+        spec.states = {{"Idle", 0, true, 1.0f}};
+        AnimatorController* controller = BuildAnimatorController(objects, "Figure", spec, {idle});
+        ASSERT_TRUE(avatar != nullptr && idle != nullptr && controller != nullptr);
+        // What a damaged file would hold: keys out of time order.
+        clip.curves[0].components[1] = {{1.0f, 1.0f}, {0.0f, 0.0f}};
+        EXPECT_FALSE(idle->Build(clip));
+        ObjectSetWriter set;
+        set.Add(1, *avatar);
+        set.Add(2, *idle);
+        set.Add(3, *controller);
+        SerializedFileWriter writer;
+        set.WriteTo(writer);
+        ASSERT_TRUE(writer.WriteToFile(path));
+    }
+    LogCapture log;
+    auto* controller =
+        ObjectCast<AnimatorController>(ResolveInstanceIDToObject(GetPersistentManager().InstanceIDFromPathAndLocalID(path.c_str(), 3)));
+    ASSERT_NE(controller, nullptr);
+    EXPECT_NE(controller->GetControllerConstant(), nullptr) << "a controller over an empty clip still has its states";
+    auto* clip = ObjectCast<AnimationClip>(ResolveInstanceIDToObject(GetPersistentManager().InstanceIDFromPathAndLocalID(path.c_str(), 2)));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->GetClipConstant(), nullptr);
+    auto* avatar = ObjectCast<Avatar>(ResolveInstanceIDToObject(GetPersistentManager().InstanceIDFromPathAndLocalID(path.c_str(), 1)));
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_NE(avatar->GetAvatarConstant(), nullptr);
+    EXPECT_EQ(log.Count("AnimationClip 'Idle' has corrupt stored data (keys out of time order); it is left empty."), 1);
+    DestroyObjectsReadFromFiles();
 }
 } // namespace
 
