@@ -9,7 +9,7 @@
 #include "Runtime/Animation/Animator/AnimatorHash.h"
 #include "Runtime/Animation/Playables/AnimationSetBindings.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
-#include "Runtime/Core/Foundation/Threads/Thread.h"
+#include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
@@ -17,6 +17,7 @@
 #include "Runtime/Files/Scenes/SceneLookup.h"
 #include "Runtime/Files/Scenes/SceneRegistry.h"
 #include "Runtime/Graphics/Renderers/Meshes/SkinnedMeshRenderer.h"
+#include "Runtime/Player/Executable/FixedStepClock.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Player/Loop/PlayerLoop.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
@@ -118,7 +119,11 @@ void PlayTheFigure(const std::string& bundle)
         ASSERT_EQ(renderer->GetBones().size(), bones.size());
         for (size_t bone = 0; bone < bones.size(); ++bone)
             EXPECT_EQ(renderer->GetBones()[bone].Resolve(), bones[bone]) << SampleFigure::BoneAt(int(bone)).name;
-        // Four times as fast: the idle loops take a second and a half of the test's time.
+        // Every frame a thirtieth of a second, as in the headless run, whatever the machine's load;
+        // the Animator four times as fast: the idle loops take 45 frames.
+        FixedStepClock clock;
+        GetTimeManager().SetRealtimeClock(&clock);
+        GetTimeManager().ResetTime(false);
         animator->m_Speed = 4.0f;
         const uint32_t idle = AnimatorStringToHash("Base Layer.Idle"), wave = AnimatorStringToHash("Base Layer.Wave");
         const GenericClipDescription idleClip = SampleFigure::IdleClip(), waveClip = SampleFigure::WaveClip();
@@ -126,8 +131,8 @@ void PlayTheFigure(const std::string& bundle)
         uint32_t last = idle;
         for (int frame = 0; frame < 200 && wavesStarted < 2; ++frame)
         {
+            clock.Advance(1.0 / 30.0);
             PlayerLoop(true, true);
-            Thread::Sleep(0.02);
             AnimatorControllerPlayable* playable = animator->GetOwnedControllerPlayable();
             ASSERT_NE(playable, nullptr);
             AnimatorStateInfo state;
@@ -156,6 +161,7 @@ void PlayTheFigure(const std::string& bundle)
         EXPECT_GT(comparedIdle, 10);
         EXPECT_GT(comparedWave, 3);
         EXPECT_GE(frameOfTrigger, 0) << "idle again after the wave";
+        GetTimeManager().SetRealtimeClock(nullptr);
     }
     else
         ADD_FAILURE() << "the player did not start";
