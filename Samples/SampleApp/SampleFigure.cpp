@@ -8,6 +8,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/SharedMeshData.h"
+#include "Runtime/Shaders/Builtin/BuiltinMeshes.h"
 
 namespace SampleFigure
 {
@@ -119,7 +120,7 @@ std::string BonePath(int index)
 
 Mesh* MakeMesh()
 {
-    const Vector3f normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const BuiltinCubeGeometry cube = MakeBuiltinCubeGeometry();
     std::vector<Vector3f> positions, vertexNormals;
     std::vector<Vector2f> uvs;
     std::vector<uint32_t> triangles;
@@ -130,28 +131,20 @@ Mesh* MakeMesh()
     mesh->SetName("Figure");
     for (int bone = 0; bone < kBoneCount; ++bone)
     {
+        // The built-in unit cube, sized and placed as the bone's box, every vertex on the bone.
         const Vector3f centre = ModelPosition(bone) + kBones[bone].boxCentre;
-        const Vector3f half = kBones[bone].boxSize * 0.5f;
-        for (const Vector3f& n : normals)
-        {
-            // u x v = n, as the built-in cube's faces: (0, 1, 2) and (0, 2, 3) face outwards.
-            const Vector3f u(n.y, n.z, n.x);
-            const Vector3f v = Cross(n, u);
-            const uint32_t first = static_cast<uint32_t>(positions.size());
-            for (const auto& corner : {Vector2f(-1, -1), Vector2f(1, -1), Vector2f(1, 1), Vector2f(-1, 1)})
-            {
-                const Vector3f unit = n + u * corner.x + v * corner.y;
-                positions.push_back(centre + Vector3f(unit.x * half.x, unit.y * half.y, unit.z * half.z));
-                vertexNormals.push_back(n);
-                uvs.push_back(Vector2f((corner.x + 1.0f) * 0.5f, (corner.y + 1.0f) * 0.5f));
-                BoneInfluence influence;
-                influence.weight[0] = 1.0f;
-                influence.boneIndex[0] = bone;
-                influences.push_back(influence);
-            }
-            for (uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u})
-                triangles.push_back(first + index);
-        }
+        const Vector3f& size = kBones[bone].boxSize;
+        const uint32_t first = static_cast<uint32_t>(positions.size());
+        for (const Vector3f& corner : cube.positions)
+            positions.push_back(centre + Vector3f(corner.x * size.x, corner.y * size.y, corner.z * size.z));
+        vertexNormals.insert(vertexNormals.end(), cube.normals.begin(), cube.normals.end());
+        uvs.insert(uvs.end(), cube.uvs.begin(), cube.uvs.end());
+        for (uint32_t index : cube.triangles)
+            triangles.push_back(first + index);
+        BoneInfluence influence;
+        influence.weight[0] = 1.0f;
+        influence.boneIndex[0] = bone;
+        influences.insert(influences.end(), cube.positions.size(), influence);
         // From the model's space into the bone's, where nothing turns in the bind pose.
         Matrix4x4f bindPose;
         bindPose.SetTranslate(ModelPosition(bone) * -1.0f);

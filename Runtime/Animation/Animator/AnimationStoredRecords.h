@@ -38,13 +38,6 @@ void TransferInstanceIDAsReference(Kind& transfer, int32_t& instanceID, const ch
     instanceID = reference.GetInstanceID();
 }
 
-// A bool stored as one byte; the caller aligns after a run of them.
-template<class Kind>
-void TransferFlag(Kind& transfer, bool& flag, const char* name)
-{
-    transfer.Transfer(flag, name);
-}
-
 // Clips ---------------------------------------------------------------------------------------
 
 template<>
@@ -148,10 +141,10 @@ struct SerializeTraits<kinetra::TransitionDescription> : StoredAnimationRecordTr
         transfer.Transfer(data.offset, "m_TransitionOffset");
         transfer.Transfer(data.exitTime, "m_ExitTime");
         transfer.Transfer(data.interruptionSource, "m_InterruptionSource");
-        TransferFlag(transfer, data.hasExitTime, "m_HasExitTime");
-        TransferFlag(transfer, data.hasFixedDuration, "m_HasFixedDuration");
-        TransferFlag(transfer, data.orderedInterruption, "m_OrderedInterruption");
-        TransferFlag(transfer, data.canTransitionToSelf, "m_CanTransitionToSelf");
+        transfer.Transfer(data.hasExitTime, "m_HasExitTime");
+        transfer.Transfer(data.hasFixedDuration, "m_HasFixedDuration");
+        transfer.Transfer(data.orderedInterruption, "m_OrderedInterruption");
+        transfer.Transfer(data.canTransitionToSelf, "m_CanTransitionToSelf");
         transfer.Align();
     }
 };
@@ -178,8 +171,8 @@ struct SerializeTraits<kinetra::BlendNodeDescription> : StoredAnimationRecordTra
         transfer.Transfer(data.clipIndex, "m_ClipID");
         transfer.Transfer(data.durationFactor, "m_Duration");
         transfer.Transfer(data.cycleOffset, "m_CycleOffset");
-        TransferFlag(transfer, data.normalize, "m_NormalizedBlendValues");
-        TransferFlag(transfer, data.mirror, "m_Mirror");
+        transfer.Transfer(data.normalize, "m_NormalizedBlendValues");
+        transfer.Transfer(data.mirror, "m_Mirror");
         transfer.Align();
     }
 };
@@ -214,10 +207,10 @@ struct SerializeTraits<kinetra::StateDescription> : StoredAnimationRecordTraits<
         transfer.Transfer(data.cycleOffsetParameter, "m_CycleOffsetParamID");
         transfer.Transfer(data.speed, "m_Speed");
         transfer.Transfer(data.cycleOffset, "m_CycleOffset");
-        TransferFlag(transfer, data.footIK, "m_IKOnFeet");
-        TransferFlag(transfer, data.writeDefaultValues, "m_WriteDefaultValues");
-        TransferFlag(transfer, data.loop, "m_Loop");
-        TransferFlag(transfer, data.mirror, "m_Mirror");
+        transfer.Transfer(data.footIK, "m_IKOnFeet");
+        transfer.Transfer(data.writeDefaultValues, "m_WriteDefaultValues");
+        transfer.Transfer(data.loop, "m_Loop");
+        transfer.Transfer(data.mirror, "m_Mirror");
         transfer.Align();
     }
 };
@@ -243,7 +236,7 @@ struct SerializeTraits<kinetra::SelectorDescription> : StoredAnimationRecordTrai
     static void Transfer(kinetra::SelectorDescription& data, Kind& transfer)
     {
         transfer.Transfer(data.fullPathID, "m_FullPathID");
-        TransferFlag(transfer, data.isEntry, "m_IsEntry");
+        transfer.Transfer(data.isEntry, "m_IsEntry");
         transfer.Align();
         TransferListField(transfer, data.transitions, "m_TransitionConstantArray", 0);
     }
@@ -295,8 +288,8 @@ struct SerializeTraits<kinetra::LayerDescription> : StoredAnimationRecordTraits<
         TransferListField(transfer, data.skeletonMask, "m_SkeletonMask", 0);
         transfer.Transfer(data.blendingMode, "m_LayerBlendingMode");
         transfer.Transfer(data.defaultWeight, "m_DefaultWeight");
-        TransferFlag(transfer, data.ikPass, "m_IKPass");
-        TransferFlag(transfer, data.syncedLayerAffectsTiming, "m_SyncedLayerAffectsTiming");
+        transfer.Transfer(data.ikPass, "m_IKPass");
+        transfer.Transfer(data.syncedLayerAffectsTiming, "m_SyncedLayerAffectsTiming");
         transfer.Align();
     }
 };

@@ -1,6 +1,6 @@
 #include "Runtime/Animation/Animator/Avatar.h"
 #include <cmath>
-#include <string>
+#include "Runtime/Animation/Animator/AnimatorBindings.h"
 #include "Runtime/Animation/Animator/AnimatorHash.h"
 #include "Runtime/Animation/Animator/AnimatorMath.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -8,7 +8,6 @@
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
-#include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 
 namespace
@@ -39,11 +38,13 @@ const char* BonesFault(const std::vector<AvatarBone>& bones)
     return nullptr;
 }
 
-void CollectBones(const Transform& transform, int32_t parent, const std::string& path, std::vector<AvatarBone>& bones)
+// The running hash is the one the Animator's bindings continue down the hierarchy, so the
+// bones' path hashes are the ones it looks for.
+void CollectBones(const Transform& transform, int32_t parent, uint32_t runningPathHash, std::vector<AvatarBone>& bones)
 {
     AvatarBone bone;
     bone.parentIndex = parent;
-    bone.pathHash = AnimatorStringToHash(path.c_str());
+    bone.pathHash = PathHashOfRunning(runningPathHash);
     bone.position = transform.GetLocalPosition();
     bone.rotation = transform.GetLocalRotation();
     bone.scale = transform.GetLocalScale();
@@ -52,9 +53,7 @@ void CollectBones(const Transform& transform, int32_t parent, const std::string&
     for (int i = 0; i < transform.GetChildrenCount(); ++i)
     {
         const Transform& child = transform.GetChild(i);
-        const GameObject* gameObject = child.GetGameObjectPtr();
-        const std::string name = gameObject != nullptr ? gameObject->GetName() : "";
-        CollectBones(child, index, path.empty() ? name : path + "/" + name, bones);
+        CollectBones(child, index, ContinuePathHash(runningPathHash, child.GetName(), parent < 0), bones);
     }
 }
 } // namespace
@@ -77,7 +76,7 @@ void Avatar::Free()
 Avatar* Avatar::CreateFromHierarchy(const Transform& root, const char* name)
 {
     std::vector<AvatarBone> bones;
-    CollectBones(root, -1, std::string(), bones);
+    CollectBones(root, -1, kStringHashSeed, bones);
     auto* avatar = ORLEN_NEW(Avatar, kMemBaseObject)(kMemBaseObject, kCreateObjectDefault);
     Object::AllocateInstanceIDAndRegister(avatar);
     avatar->SetName(name);

@@ -106,37 +106,40 @@ BuiltinMeshGeometry MakePyramidGeometry()
     return geometry;
 }
 
-Mesh* MakeBuiltinCubeMesh()
+BuiltinCubeGeometry MakeBuiltinCubeGeometry()
 {
     const Vector3f normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    std::vector<Vector3f> positions;
-    std::vector<Vector3f> vertexNormals;
-    std::vector<Vector2f> uvs;
-    std::vector<uint32_t> triangles;
+    BuiltinCubeGeometry cube;
     for (const Vector3f& n : normals)
     {
         // u x v = n, so corners in the order -u-v, +u-v, +u+v, -u+v turn about n and the
         // triangles (0, 1, 2) and (0, 2, 3) face outwards.
         const Vector3f u(n.y, n.z, n.x);
         const Vector3f v = Cross(n, u);
-        const uint32_t first = static_cast<uint32_t>(positions.size());
+        const uint32_t first = static_cast<uint32_t>(cube.positions.size());
         const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (const auto& corner : corners)
         {
-            positions.push_back((n + u * corner[0] + v * corner[1]) * 0.5f);
-            vertexNormals.push_back(n);
-            uvs.push_back(Vector2f((corner[0] + 1.0f) * 0.5f, (corner[1] + 1.0f) * 0.5f));
+            cube.positions.push_back((n + u * corner[0] + v * corner[1]) * 0.5f);
+            cube.normals.push_back(n);
+            cube.uvs.push_back(Vector2f((corner[0] + 1.0f) * 0.5f, (corner[1] + 1.0f) * 0.5f));
         }
         for (uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u})
-            triangles.push_back(first + index);
+            cube.triangles.push_back(first + index);
     }
+    return cube;
+}
+
+Mesh* MakeBuiltinCubeMesh()
+{
+    const BuiltinCubeGeometry cube = MakeBuiltinCubeGeometry();
     auto* mesh = static_cast<Mesh*>(CreateObjectOfClass(kClassMesh, 0, kMemBaseObject, kCreateObjectDefault));
     mesh->Reset();
     mesh->SetName("Cube.fbx");
-    mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
-    mesh->SetNormals(vertexNormals.data(), static_cast<uint32_t>(vertexNormals.size()));
-    mesh->SetUVs(0, uvs.data(), static_cast<uint32_t>(uvs.size()));
-    mesh->SetTriangles(triangles.data(), static_cast<uint32_t>(triangles.size()), 0);
+    mesh->SetVertices(cube.positions.data(), static_cast<uint32_t>(cube.positions.size()));
+    mesh->SetNormals(cube.normals.data(), static_cast<uint32_t>(cube.normals.size()));
+    mesh->SetUVs(0, cube.uvs.data(), static_cast<uint32_t>(cube.uvs.size()));
+    mesh->SetTriangles(cube.triangles.data(), static_cast<uint32_t>(cube.triangles.size()), 0);
     mesh->RecalculateBounds();
     return mesh;
 }

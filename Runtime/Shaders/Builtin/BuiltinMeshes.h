@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "Runtime/Core/Foundation/Math/Vector2.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 
 class Mesh;
@@ -30,5 +31,14 @@ Mesh* MakeBuiltinMesh(const char* name);
 // and the texture's corners as UVs) and 12 triangles, each wound so that the cross product of its
 // edges (b - a) x (c - a) points along the face's normal. A fresh object owned by the caller.
 Mesh* MakeBuiltinCubeMesh();
+// The cube's vertices and triangles, for meshes made of boxes.
+struct BuiltinCubeGeometry
+{
+    std::vector<Vector3f> positions;
+    std::vector<Vector3f> normals;
+    std::vector<Vector2f> uvs;
+    std::vector<uint32_t> triangles;
+};
+BuiltinCubeGeometry MakeBuiltinCubeGeometry();
 // The names MakeBuiltinMesh knows, ending with null.
 extern const char* const kBuiltinMeshNames[];

@@ -33,6 +33,7 @@
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Samples/SampleApp/SampleScene.h"
+#include "Samples/SampleApp/Tests/SampleTestObjects.h"
 #include "Runtime/Testing/Player/ProgramTestSupport.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Graphics/Renderers/Meshes/MeshFilter.h"
@@ -62,22 +63,6 @@ std::vector<std::string> ErrorLines(const LogCapture& capture)
     return errors;
 }
 
-// The live game object of that name, null when there is none (or more than one).
-GameObject* FindSampleGameObject(const char* name)
-{
-    dynamic_array<Object*> gameObjects(kMemTempAlloc);
-    CollectLiveObjectsOfClass(kClassGameObject, gameObjects, false);
-    GameObject* found = nullptr;
-    for (Object* object : gameObjects)
-    {
-        if (std::string(static_cast<GameObject*>(object)->GetName()) != name)
-            continue;
-        if (found != nullptr)
-            return nullptr;
-        found = static_cast<GameObject*>(object);
-    }
-    return found;
-}
 
 template<class T>
 T* FindSampleComponent(const char* gameObjectName)

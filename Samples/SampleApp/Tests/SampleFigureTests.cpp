@@ -10,7 +10,6 @@
 #include "Runtime/Animation/Playables/AnimationSetBindings.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Files/Scenes/LoadSceneOperation.h"
@@ -24,19 +23,10 @@
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/Player/ProgramTestSupport.h"
 #include "Samples/SampleApp/SampleFigure.h"
+#include "Samples/SampleApp/Tests/SampleTestObjects.h"
 
 namespace
 {
-// The live game object of that name (the first found).
-GameObject* FindGameObject(const char* name)
-{
-    dynamic_array<Object*> gameObjects(kMemTempAlloc);
-    CollectLiveObjectsOfClass(kClassGameObject, gameObjects, false);
-    for (Object* object : gameObjects)
-        if (std::string(static_cast<GameObject*>(object)->GetName()) == name)
-            return static_cast<GameObject*>(object);
-    return nullptr;
-}
 
 // A key list at time t: linear between keys, held at the ends.
 float Sample(const std::vector<ClipKey>& keys, float t)
@@ -100,18 +90,18 @@ void PlayTheFigure(const std::string& bundle)
         int index = -1;
         ASSERT_TRUE(ResolveSceneToLoad(std::string(), 1, scenePath, sharedAssetsPath, index));
         ASSERT_NE(LoadSceneSynchronously(GetSceneRegistry(), scenePath, sharedAssetsPath, index, 0), nullptr);
-        GameObject* model = FindGameObject("Model");
+        GameObject* model = FindSampleGameObject("Model");
         ASSERT_NE(model, nullptr);
         auto* animator = static_cast<Animator*>(model->FindComponentByExactClass(kClassAnimator));
         ASSERT_NE(animator, nullptr);
         std::vector<Transform*> bones;
         for (int bone = 0; bone < SampleFigure::kBoneCount; ++bone)
         {
-            GameObject* found = FindGameObject(SampleFigure::BoneAt(bone).name);
+            GameObject* found = FindSampleGameObject(SampleFigure::BoneAt(bone).name);
             ASSERT_NE(found, nullptr) << SampleFigure::BoneAt(bone).name;
             bones.push_back(found->GetTransformComponent());
         }
-        GameObject* skin = FindGameObject("Figure Mesh");
+        GameObject* skin = FindSampleGameObject("Figure Mesh");
         ASSERT_NE(skin, nullptr);
         auto* renderer = static_cast<SkinnedMeshRenderer*>(skin->FindComponentByExactClass(kClassSkinnedMeshRenderer));
         ASSERT_NE(renderer, nullptr);

@@ -39,10 +39,9 @@ T* ReadFuzzedAsset(const uint8_t* data, size_t size)
     }
     else
     {
-        T* layout = static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        // The layout the class stores, taken from the fresh asset before the read.
         TypeTree tree;
-        BuildTypeTreeOfObject(*layout, tree, 0);
-        DestroyObject(layout);
+        BuildTypeTreeOfObject(*asset, tree, 0);
         ReadStoredObject(*asset, tree, bytes);
     }
     asset->AwakeAfterLoad(0);
