@@ -10,6 +10,7 @@
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/Clips/AudioClip.h"
+#include "Runtime/Audio/Sound/SoundManager.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
@@ -114,5 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     PlayBriefly(*s_Manager, *clip);
     DestroyObject(clip);
+    // Whatever the input made goes before the next one: a sound released by the clip waits for
+    // the next frame, and the file would stay in memory. An input that leaves nothing behind is
+    // not leak-checked again, which would cost more than the input itself.
+    if (SoundManager* sounds = s_Manager->GetSoundManager())
+        sounds->FlushDisposedSounds();
+    DeleteFileOrDirectory(kFuzzClipPath);
     return 0;
 }

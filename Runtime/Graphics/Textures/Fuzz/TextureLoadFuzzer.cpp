@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Graphics/Textures/Decoding/LoadImageIntoTexture.h"
 #include "Runtime/Graphics/Textures/Image/OwnedImage.h"
@@ -52,5 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     ReadEveryWay(*texture);
     DestroyObject(texture);
+    // Each input's texture has a new instance ID, so its once-only messages would pile up; an
+    // input that leaves memory behind is leak-checked again, which costs more than the input.
+    ClearLogMessagesOnce();
     return 0;
 }
