@@ -174,7 +174,14 @@ bool KitOverlapFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroa
     // verdict is taken once per pair, when the dispatcher first meets it.
     const btCollisionObject& o0 = *static_cast<btCollisionObject*>(proxy0->m_clientObject);
     const btCollisionObject& o1 = *static_cast<btCollisionObject*>(proxy1->m_clientObject);
-    return ActorOf(o0) != ActorOf(o1) && !HasNoParts(o0) && !HasNoParts(o1);
+    const PxRigidActor* a0 = ActorOf(o0);
+    const PxRigidActor* a1 = ActorOf(o1);
+    // Two static actors never meet: nothing moves them into each other, and neither contacts nor
+    // trigger reports are made for such a pair. Keeping their pairs would make every static
+    // collider added, reshaped or removed walk a pair cache that grows with the static scene.
+    if (a0->getType() == PxActorType::eRIGID_STATIC && a1->getType() == PxActorType::eRIGID_STATIC)
+        return false;
+    return a0 != a1 && !HasNoParts(o0) && !HasNoParts(o1);
 }
 
 void KitDispatcher::FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <set>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include "Platform/PhysicsKit/SceneState.h"
 #include "Platform/PhysicsKit/Tests/KitFixture.h"
 
 namespace physicskit_test
@@ -297,6 +299,42 @@ TEST_F(RefilteredSimulation, NewFilterWordsReachAPairThatWasNearLongBeforeItTouc
             found += (e & PxPairFlag::eNOTIFY_TOUCH_FOUND) != 0;
     }
     EXPECT_EQ(found, 1);
+}
+
+int OverlappingPairsInTheBroadphase(const PxScene& scene)
+{
+    return scene.state().world->getPairCache()->getNumOverlappingPairs();
+}
+
+TEST_F(SceneSimulation, TouchingStaticActorsKeepNoBroadphasePairsWhileABodyAmongThemHasIts)
+{
+    // Ten overlapping static boxes in a row, one of them a trigger, each reshaped as a loader
+    // does: pairs between them would have to be walked whenever any static collider changes.
+    const PxShapeFlags triggerFlags = PxShapeFlag::eTRIGGER_SHAPE | PxShapeFlag::eSCENE_QUERY_SHAPE;
+    std::vector<PxRigidStatic*> row;
+    for (int i = 0; i < 10; ++i)
+    {
+        row.push_back(AddStaticBox(PxVec3(float(i), 0.0f, 0.0f), PxVec3(0.5f), i == 0 ? triggerFlags : kDefaultFlags));
+        OnlyShape(*row.back())->setGeometry(PxBoxGeometry(PxVec3(0.75f)));
+    }
+    Step();
+    EXPECT_EQ(OverlappingPairsInTheBroadphase(*scene), 0);
+
+    // A body falling into the trigger and onto the next box meets both.
+    PxRigidDynamic* body = AddDynamic(PxVec3(0.5f, 1.0f, 0.0f), PxBoxGeometry(PxVec3(0.25f)));
+    bool entered = false;
+    for (int i = 0; i < 5; ++i)
+    {
+        events.clear();
+        Step();
+        for (const PxTriggerPair& pair : events.triggers)
+        {
+            EXPECT_EQ(pair.otherShape, OnlyShape(*body)) << "no static collider is reported inside the static trigger";
+            entered |= pair.triggerShape == OnlyShape(*row[0]);
+        }
+    }
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(OverlappingPairsInTheBroadphase(*scene), 2);
 }
 
 TEST_F(SceneSimulation, DetachingAShapeWithItsOwnObjectTakesThatObjectOutOfTheWorld)
