@@ -270,7 +270,7 @@ DatasetTarget MakeDatasetTarget(const TargetDescription& description, const cv::
         cv::cvtColor(image, target.image, cv::COLOR_BGRA2GRAY);
     else
         target.image = image.clone();
-    FeatureSet features = DetectFeatures(target.image, kTargetFeatureCount);
+    FeatureSet features = FeatureDetector(kTargetFeatureCount).Detect(target.image);
     target.keypoints = std::move(features.keypoints);
     target.descriptors = std::move(features.descriptors);
     return target;

@@ -149,7 +149,7 @@ bool TargetTracker::FindTarget(const Target& target, const FeatureSet& frame, Ta
 
 const std::vector<TargetResult>& TargetTracker::Track(const cv::Mat& grey)
 {
-    FeatureSet frame = DetectFeatures(grey, kFrameFeatureCount);
+    FeatureSet frame = m_Detector.Detect(grey);
     for (size_t i = 0; i < m_Targets.size(); ++i)
     {
         TargetResult& result = m_Results[i];

@@ -44,6 +44,7 @@ private:
     };
     bool FindTarget(const Target& target, const FeatureSet& frame, TargetResult& result) const;
 
+    FeatureDetector m_Detector{kFrameFeatureCount};
     std::vector<Target> m_Targets;
     std::vector<TargetResult> m_Results;
     CameraModel m_Camera;
