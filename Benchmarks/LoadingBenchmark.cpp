@@ -2,10 +2,12 @@
 // metadata, blocks read on the read manager's thread, objects created, read, registered and
 // awoken; the file is closed again between loads, so every load opens it as a real one does)
 // against pread of the same file's bytes into memory, and against the loop a hand-written loader
-// would run: pread the file, allocate plain objects of the same fields from the system heap, copy
-// their fields, insert them into a pre-sized dense_hash_map and call a virtual awake. The file is written at start by
+// would run: pread the file, allocate plain objects of the same fields from the C library's heap
+// (their strings, arrays and the map's table too), copy their fields, insert them into a pre-sized
+// dense_hash_map and call a virtual awake. The file is written at start by
 // the content builder. Two figures with the pread pair: objects per second and bytes per second
 // (the table's items/s and bytes/s); the ratio is time per load over the peer's time either way.
+#include "Benchmarks/Common/CLibraryAllocator.h"
 #include "Benchmarks/Common/RatioReporter.h"
 #include <cerrno>
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 #include <sparsehash/dense_hash_map>
+#include <sparsehash/internal/libc_allocator_with_realloc.h>
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
@@ -135,7 +138,7 @@ const uint8_t* AlignStored(const uint8_t* in, const uint8_t* base)
 }
 
 // What a hand-written loader would make of a stored sample: the same fields in standard types,
-// allocated from the system heap, with a virtual awake.
+// allocated from the C library's heap, with a virtual awake.
 struct PlainSample
 {
     virtual ~PlainSample() = default;
@@ -143,8 +146,8 @@ struct PlainSample
     int32_t number = 0;
     float ratio = 0;
     int64_t wide = 0;
-    std::string label;
-    std::vector<int32_t> values;
+    std::basic_string<char, std::char_traits<char>, CLibraryAllocator<char>> label;
+    std::vector<int32_t, CLibraryAllocator<int32_t>> values;
     uint8_t flag = 0;
     int32_t target = 0;
     int awakeCount = 0;
@@ -153,7 +156,8 @@ struct PlainSample
 void HandWrittenLoader(benchmark::State& state)
 {
     LoadingFixture& fixture = Fixture();
-    using ObjectMap = google::dense_hash_map<int, PlainSample*, InstanceIDHash>;
+    using ObjectMap = google::dense_hash_map<int, PlainSample*, InstanceIDHash, std::equal_to<int>,
+                                             google::libc_allocator_with_realloc<std::pair<const int, PlainSample*>>>;
     ObjectMap objects(fixture.entries.size());
     objects.set_empty_key(kInstanceIDMapEmptyKey);
     objects.set_deleted_key(kInstanceIDMapDeletedKey);
@@ -169,7 +173,7 @@ void HandWrittenLoader(benchmark::State& state)
         close(file);
         for (const ObjectEntry& entry : fixture.entries)
         {
-            PlainSample* object = new PlainSample();
+            PlainSample* object = NewInCLibrary<PlainSample>();
             const uint8_t* base = bytes.data() + entry.byteStart;
             const uint8_t* in = base;
             CopyStored(in, object->number);
@@ -197,7 +201,7 @@ void HandWrittenLoader(benchmark::State& state)
 
         state.PauseTiming();
         for (auto& [instanceID, object] : objects)
-            delete object;
+            DeleteFromCLibrary(object);
         objects.clear_no_resize();
         state.ResumeTiming();
     }
