@@ -30,6 +30,10 @@ struct DynamicBatchState
     uint32_t vertices = 0;
     uint32_t indices = 0;
     uint32_t meshes = 0;
+    // The batch layout of the last mesh's layout: a batch's meshes almost always share one.
+    bool hasLayout = false;
+    VertexChannelLayout sourceLayout;
+    VertexChannelLayout batchLayout;
 };
 DynamicBatchState s_DynamicBatch;
 
@@ -51,42 +55,124 @@ Vector3f MultiplyBatchDirection(const Matrix4x4f& m, const Vector3f& v)
     return Vector3f(m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z, m[2] * v.x + m[6] * v.y + m[10] * v.z);
 }
 
-// Positions, normals and tangents (float, at least three components) go through the matrix; every
-// other channel is copied.
+// What one channel of a mesh becomes in the batch: positions, normals and tangents (float, at least
+// three components) go through the matrix, every other channel is copied.
+enum class BatchChannelWork
+{
+    Copy,
+    Point,
+    Direction,
+    NormalizedDirection,
+};
+
+struct BatchChannelCopy
+{
+    BatchChannelWork work;
+    const uint8_t* source; // the channel of the first vertex
+    uint32_t sourceStride;
+    uint32_t destinationOffset;
+    uint32_t bytes;
+};
+
+// The channels of one mesh, worked out once for all its vertices.
+int PlanBatchChannels(const BatchVertexSource& source, const VertexChannelLayout& batchLayout, uint32_t firstVertex, uint32_t transformFlags,
+                      BatchChannelCopy (&plan)[kShaderChannelCount])
+{
+    int count = 0;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        const ChannelInfo& to = batchLayout.channels[channel];
+        if (!to.IsValid())
+            continue;
+        const ChannelInfo& from = source.layout.channels[channel];
+        const uint32_t stride = source.strides[from.stream];
+        const bool transformable = from.format == kChannelFormatFloat && from.dimension >= 3;
+        BatchChannelWork work = BatchChannelWork::Copy;
+        if (transformable && channel == kShaderChannelVertex)
+            work = BatchChannelWork::Point;
+        else if (transformable && channel == kShaderChannelNormal && (transformFlags & kBatchNormalizeNormals) != 0)
+            work = BatchChannelWork::NormalizedDirection;
+        else if (transformable && (channel == kShaderChannelNormal || channel == kShaderChannelTangent))
+            work = BatchChannelWork::Direction;
+        plan[count++] = BatchChannelCopy{work, source.streams[from.stream] + size_t(firstVertex) * stride + from.offset, stride, to.offset,
+                                         uint32_t(GetVertexChannelFormatSize(from.format)) * from.dimension};
+    }
+    return count;
+}
+
+// One channel over all vertices: a loop per kind of work, so that the per-vertex body is straight.
+template <uint32_t kBytes>
+void CopyBatchChannel(const BatchChannelCopy& copy, uint32_t stride, uint32_t vertexCount, uint8_t* destination)
+{
+    const uint8_t* in = copy.source;
+    uint8_t* out = destination + copy.destinationOffset;
+    for (uint32_t vertex = 0; vertex < vertexCount; ++vertex, in += copy.sourceStride, out += stride)
+        std::memcpy(out, in, kBytes);
+}
+
+void CopyBatchChannelOfAnySize(const BatchChannelCopy& copy, uint32_t stride, uint32_t vertexCount, uint8_t* destination)
+{
+    const uint8_t* in = copy.source;
+    uint8_t* out = destination + copy.destinationOffset;
+    for (uint32_t vertex = 0; vertex < vertexCount; ++vertex, in += copy.sourceStride, out += stride)
+        std::memcpy(out, in, copy.bytes);
+}
+
+template <BatchChannelWork kWork>
+void TransformBatchChannel(const Matrix4x4f& matrix, const BatchChannelCopy& copy, uint32_t stride, uint32_t vertexCount, uint8_t* destination)
+{
+    const uint8_t* in = copy.source;
+    uint8_t* out = destination + copy.destinationOffset;
+    const uint32_t rest = copy.bytes - 12; // a fourth component (a tangent's sign) is copied
+    for (uint32_t vertex = 0; vertex < vertexCount; ++vertex, in += copy.sourceStride, out += stride)
+    {
+        const Vector3f value = ReadBatchVector3(in);
+        Vector3f result;
+        if constexpr (kWork == BatchChannelWork::Point)
+            result = matrix.MultiplyPoint3(value);
+        else
+            result = MultiplyBatchDirection(matrix, value);
+        if constexpr (kWork == BatchChannelWork::NormalizedDirection)
+        {
+            const float length = std::sqrt(result.x * result.x + result.y * result.y + result.z * result.z);
+            if (length > 0.0f)
+                result = Vector3f(result.x / length, result.y / length, result.z / length);
+        }
+        WriteBatchVector3(out, result);
+        if (rest != 0)
+            std::memcpy(out + 12, in + 12, rest);
+    }
+}
+
 void AppendBatchVertices(const Matrix4x4f& matrix, const BatchVertexSource& source, const VertexChannelLayout& batchLayout, uint32_t stride,
                          uint32_t firstVertex, uint32_t vertexCount, uint32_t transformFlags, uint8_t* destination)
 {
-    for (uint32_t vertex = 0; vertex < vertexCount; ++vertex)
+    BatchChannelCopy plan[kShaderChannelCount];
+    const int channels = PlanBatchChannels(source, batchLayout, firstVertex, transformFlags, plan);
+    for (int i = 0; i < channels; ++i)
     {
-        uint8_t* out = destination + size_t(vertex) * stride;
-        for (int channel = 0; channel < kShaderChannelCount; ++channel)
+        const BatchChannelCopy& copy = plan[i];
+        switch (copy.work)
         {
-            const ChannelInfo& to = batchLayout.channels[channel];
-            if (!to.IsValid())
-                continue;
-            const ChannelInfo& from = source.layout.channels[channel];
-            const uint8_t* in = source.streams[from.stream] + size_t(firstVertex + vertex) * source.strides[from.stream] + from.offset;
-            const size_t bytes = size_t(GetVertexChannelFormatSize(from.format)) * from.dimension;
-            const bool transformable = from.format == kChannelFormatFloat && from.dimension >= 3;
-            if (channel == kShaderChannelVertex && transformable)
+        case BatchChannelWork::Point:
+            TransformBatchChannel<BatchChannelWork::Point>(matrix, copy, stride, vertexCount, destination);
+            break;
+        case BatchChannelWork::Direction:
+            TransformBatchChannel<BatchChannelWork::Direction>(matrix, copy, stride, vertexCount, destination);
+            break;
+        case BatchChannelWork::NormalizedDirection:
+            TransformBatchChannel<BatchChannelWork::NormalizedDirection>(matrix, copy, stride, vertexCount, destination);
+            break;
+        case BatchChannelWork::Copy:
+            switch (copy.bytes)
             {
-                WriteBatchVector3(out + to.offset, matrix.MultiplyPoint3(ReadBatchVector3(in)));
-                std::memcpy(out + to.offset + 12, in + 12, bytes - 12);
+            case 4: CopyBatchChannel<4>(copy, stride, vertexCount, destination); break;
+            case 8: CopyBatchChannel<8>(copy, stride, vertexCount, destination); break;
+            case 12: CopyBatchChannel<12>(copy, stride, vertexCount, destination); break;
+            case 16: CopyBatchChannel<16>(copy, stride, vertexCount, destination); break;
+            default: CopyBatchChannelOfAnySize(copy, stride, vertexCount, destination); break;
             }
-            else if ((channel == kShaderChannelNormal || channel == kShaderChannelTangent) && transformable)
-            {
-                Vector3f direction = MultiplyBatchDirection(matrix, ReadBatchVector3(in));
-                if ((transformFlags & kBatchNormalizeNormals) != 0 && channel == kShaderChannelNormal)
-                {
-                    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
-                    if (length > 0.0f)
-                        direction = Vector3f(direction.x / length, direction.y / length, direction.z / length);
-                }
-                WriteBatchVector3(out + to.offset, direction);
-                std::memcpy(out + to.offset + 12, in + 12, bytes - 12);
-            }
-            else
-                std::memcpy(out + to.offset, in, bytes);
+            break;
         }
     }
 }
@@ -148,6 +234,7 @@ void GfxDevice::BeginDynamicBatching(const ChannelBindingMap* channels, uint32_t
     batch.indexCapacity = static_cast<uint32_t>(primitiveType == kPrimitiveQuads ? vertexCapacity / 4 * 6 : indexCapacity);
     batch.primitiveType = primitiveType;
     batch.vertices = batch.indices = batch.meshes = 0;
+    batch.hasLayout = false; // the channel mask may differ from the last batch's
     batch.chunk = DynamicVBOChunkHandle();
     const int chunkType = primitiveType == kPrimitiveQuads ? int(kPrimitiveTriangles) : primitiveType;
     batch.hasChunk = GetDynamicVBO().GetChunk(stride, batch.vertexCapacity, batch.indexCapacity, chunkType, batch.chunk);
@@ -176,9 +263,13 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const void* vertexDat
     }
     else
         written = CopyBatchIndices(batch.indexWrite, indices, indexCount, int(firstVertex), int(batch.vertices), batch.primitiveType == kPrimitiveTriangleStrip);
-    VertexChannelLayout batchLayout;
-    BuildBatchVertexLayout(source.layout, batch.channelMask, batchLayout);
-    AppendBatchVertices(matrix, source, batchLayout, batch.stride, firstVertex, vertexCount, transformFlags, batch.vertexWrite);
+    if (!batch.hasLayout || !(batch.sourceLayout == source.layout))
+    {
+        BuildBatchVertexLayout(source.layout, batch.channelMask, batch.batchLayout);
+        batch.sourceLayout = source.layout;
+        batch.hasLayout = true;
+    }
+    AppendBatchVertices(matrix, source, batch.batchLayout, batch.stride, firstVertex, vertexCount, transformFlags, batch.vertexWrite);
     batch.vertexWrite += size_t(vertexCount) * batch.stride;
     batch.indexWrite += written;
     batch.vertices += vertexCount;

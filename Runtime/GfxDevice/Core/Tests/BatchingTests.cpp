@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstddef>
 #include <cstring>
 #include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
 #include "Runtime/GfxDevice/Core/DynamicBatching.h"
@@ -90,6 +91,118 @@ TEST(DynamicBatching, MeshesAreTransformedIntoOneDrawWithTheirStatistics)
     EXPECT_EQ(counters.dynamicBatchedObjects, 2);
     EXPECT_EQ(counters.dynamicBatchedPrimitives, 4);
     EXPECT_EQ(counters.dynamicBatchedVertices, 8);
+}
+
+// A vertex of every kind of channel: transformed points, normalised normals, tangents whose sign
+// is kept, a colour and a texture coordinate copied.
+struct FullBatchVertex
+{
+    float position[3];
+    float normal[3];
+    uint8_t color[4];
+    float uv[2];
+    float tangent[4];
+};
+
+TEST(DynamicBatching, EveryChannelIsTransformedOrCopiedAndEachMeshIsReadWithItsOwnLayout)
+{
+    NullGfxDevice device;
+    const FullBatchVertex interleaved[2] = {{{1, 0, 0}, {0, 1, 0}, {10, 20, 30, 40}, {0.25f, 0.5f}, {1, 0, 0, -1}},
+                                            {{0, 1, 0}, {1, 0, 0}, {50, 60, 70, 80}, {0.75f, 1.0f}, {0, 0, 1, 1}}};
+    BatchVertexSource first;
+    first.layout.channels[kShaderChannelVertex] = ChannelInfo{0, offsetof(FullBatchVertex, position), kChannelFormatFloat, 3};
+    first.layout.channels[kShaderChannelNormal] = ChannelInfo{0, offsetof(FullBatchVertex, normal), kChannelFormatFloat, 3};
+    first.layout.channels[kShaderChannelColor] = ChannelInfo{0, offsetof(FullBatchVertex, color), kChannelFormatColor, 4};
+    first.layout.channels[kShaderChannelTexCoord0] = ChannelInfo{0, offsetof(FullBatchVertex, uv), kChannelFormatFloat, 2};
+    first.layout.channels[kShaderChannelTangent] = ChannelInfo{0, offsetof(FullBatchVertex, tangent), kChannelFormatFloat, 4};
+    first.streams[0] = reinterpret_cast<const uint8_t*>(interleaved);
+    first.strides[0] = sizeof(FullBatchVertex);
+    // The same vertices in two streams: positions alone, the rest after them.
+    const float positions[2][3] = {{1, 0, 0}, {0, 1, 0}};
+    struct Rest
+    {
+        float normal[3];
+        uint8_t color[4];
+        float uv[2];
+        float tangent[4];
+    } rest[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        std::memcpy(rest[i].normal, interleaved[i].normal, sizeof(rest[i].normal));
+        std::memcpy(rest[i].color, interleaved[i].color, sizeof(rest[i].color));
+        std::memcpy(rest[i].uv, interleaved[i].uv, sizeof(rest[i].uv));
+        std::memcpy(rest[i].tangent, interleaved[i].tangent, sizeof(rest[i].tangent));
+    }
+    BatchVertexSource second;
+    second.layout.channels[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+    second.layout.channels[kShaderChannelNormal] = ChannelInfo{1, offsetof(Rest, normal), kChannelFormatFloat, 3};
+    second.layout.channels[kShaderChannelColor] = ChannelInfo{1, offsetof(Rest, color), kChannelFormatColor, 4};
+    second.layout.channels[kShaderChannelTexCoord0] = ChannelInfo{1, offsetof(Rest, uv), kChannelFormatFloat, 2};
+    second.layout.channels[kShaderChannelTangent] = ChannelInfo{1, offsetof(Rest, tangent), kChannelFormatFloat, 4};
+    second.streams[0] = reinterpret_cast<const uint8_t*>(positions);
+    second.strides[0] = sizeof(positions[0]);
+    second.streams[1] = reinterpret_cast<const uint8_t*>(rest);
+    second.strides[1] = sizeof(Rest);
+
+    const uint32_t mask = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelColor) |
+                          (1u << kShaderChannelTexCoord0) | (1u << kShaderChannelTangent);
+    VertexChannelLayout batchLayout;
+    const uint32_t stride = BuildBatchVertexLayout(first.layout, mask, batchLayout);
+    ASSERT_EQ(stride, 52u);
+    ChannelBindingMap channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    // Scaled by 2 and turned a quarter about z: (x, y, z) -> (-2y, 2x, 2z), then moved by (5, 0, 0).
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    matrix[0] = 0;
+    matrix[1] = 2;
+    matrix[4] = -2;
+    matrix[5] = 0;
+    matrix[10] = 2;
+    matrix[12] = 5;
+    const uint16_t indices[3] = {0, 1, 1};
+    device.BeginDynamicBatching(&channels, mask, stride, device.GetVertexDeclaration(batchLayout.channels), 8, 12, kPrimitiveTriangles);
+    device.DynamicBatchMesh(matrix, &first, 0, 2, indices, 3, kBatchNormalizeNormals);
+    device.DynamicBatchMesh(matrix, &second, 1, 1, indices + 1, 1, kBatchNormalizeNormals);
+    device.EndDynamicBatching(0);
+    ASSERT_EQ(device.GetDraws().size(), 1u);
+    const std::vector<uint8_t>& bytes = device.GetDraws()[0].vertexBytes;
+
+    struct Expected
+    {
+        float position[3], normal[3];
+        uint8_t color[4];
+        float uv[2], tangent[4];
+    };
+    // The first mesh's two vertices, then the second mesh's vertex 1 (the first mesh's second).
+    const Expected expected[3] = {{{5, 2, 0}, {-1, 0, 0}, {10, 20, 30, 40}, {0.25f, 0.5f}, {0, 2, 0, -1}},
+                                  {{3, 0, 0}, {0, 1, 0}, {50, 60, 70, 80}, {0.75f, 1.0f}, {0, 0, 2, 1}},
+                                  {{3, 0, 0}, {0, 1, 0}, {50, 60, 70, 80}, {0.75f, 1.0f}, {0, 0, 2, 1}}};
+    ASSERT_GE(bytes.size(), 3 * size_t(stride));
+    for (int vertex = 0; vertex < 3; ++vertex)
+    {
+        SCOPED_TRACE(vertex);
+        const uint8_t* out = bytes.data() + vertex * stride;
+        float position[3], normal[3], uv[2], tangent[4];
+        uint8_t color[4];
+        std::memcpy(position, out + batchLayout.channels[kShaderChannelVertex].offset, sizeof(position));
+        std::memcpy(normal, out + batchLayout.channels[kShaderChannelNormal].offset, sizeof(normal));
+        std::memcpy(color, out + batchLayout.channels[kShaderChannelColor].offset, sizeof(color));
+        std::memcpy(uv, out + batchLayout.channels[kShaderChannelTexCoord0].offset, sizeof(uv));
+        std::memcpy(tangent, out + batchLayout.channels[kShaderChannelTangent].offset, sizeof(tangent));
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_FLOAT_EQ(position[i], expected[vertex].position[i]);
+            EXPECT_NEAR(normal[i], expected[vertex].normal[i], 1e-6f) << "normals come out of unit length";
+        }
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(color[i], expected[vertex].color[i]);
+            EXPECT_FLOAT_EQ(tangent[i], expected[vertex].tangent[i]) << "tangents are turned and scaled, their sign kept";
+        }
+        EXPECT_FLOAT_EQ(uv[0], expected[vertex].uv[0]);
+        EXPECT_FLOAT_EQ(uv[1], expected[vertex].uv[1]);
+    }
 }
 
 TEST(DefaultVertexStreams, GrowToPowersOfTwo)
