@@ -258,7 +258,7 @@ void MusclePoseAccumulatePlain(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ClipSampleAllOrlen)->Name("ClipSampleAll300Curves/Orlen");
-BENCHMARK(ClipSampleAllMemcpy)->Name("ClipSampleAll300Curves/Peer:memcpy of values and keys read");
+BENCHMARK(ClipSampleAllMemcpy)->Name("ClipSampleAll300Curves/Floor:memcpy of values and keys read");
 BENCHMARK(MusclePoseAccumulateOrlen)->Name("MusclePoseAccumulate8Poses/Orlen");
 BENCHMARK(MusclePoseAccumulatePlain)->Name("MusclePoseAccumulate8Poses/Peer:plain loop");
 BENCHMARK(SkeletonLocalToGlobalOrlen)->Name("SkeletonLocalToGlobal100Nodes/Orlen");

@@ -101,5 +101,5 @@ void MemcpyBlock(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ScriptFilterBlock)->Name("ScriptFilterBlock1024Stereo/Orlen");
-BENCHMARK(MemcpyBlock)->Name("ScriptFilterBlock1024Stereo/Peer:memcpy");
+BENCHMARK(MemcpyBlock)->Name("ScriptFilterBlock1024Stereo/Floor:memcpy");
 ORLEN_BENCHMARK_MAIN()

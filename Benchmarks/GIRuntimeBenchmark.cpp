@@ -177,8 +177,8 @@ void MemcpyPeer(benchmark::State& state)
 } // namespace
 
 BENCHMARK(UnchangedUpdateOrlen)->Name("RealtimeGIUpdate100UnchangedSystems/Orlen");
-BENCHMARK(HashComparisonsPeer)->Name("RealtimeGIUpdate100UnchangedSystems/Peer:a loop of the same hash comparisons");
+BENCHMARK(HashComparisonsPeer)->Name("RealtimeGIUpdate100UnchangedSystems/Floor:a loop of the same hash comparisons");
 BENCHMARK(PostProcessOrlen)->Name("MetaPostProcess256/Orlen");
-BENCHMARK(MemcpyPeer)->Name("MetaPostProcess256/Peer:memcpy of the image");
+BENCHMARK(MemcpyPeer)->Name("MetaPostProcess256/Floor:memcpy of the image");
 
 ORLEN_BENCHMARK_MAIN();

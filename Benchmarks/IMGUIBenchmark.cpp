@@ -112,6 +112,6 @@ void FrameBudget(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Repaint200Labels)->Name("IMGUIRepaint200Labels/Orlen")->Unit(benchmark::kMillisecond);
-BENCHMARK(FrameBudget)->Name("IMGUIRepaint200Labels/Peer:33.3 ms frame budget at 30 fps")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameBudget)->Name("IMGUIRepaint200Labels/Budget:33.3 ms frame budget at 30 fps")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 ORLEN_BENCHMARK_MAIN()

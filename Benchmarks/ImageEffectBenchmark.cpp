@@ -521,9 +521,9 @@ void TonemappingFrameMipmaps(benchmark::State& state)
 BENCHMARK(TiltShiftFrameOrlen)->Name("TiltShift1136x640/Orlen")->Unit(benchmark::kMillisecond);
 BENCHMARK(TiltShiftFramePlainGLES)->Name("TiltShift1136x640/Peer:one plain GLES pass of as many taps")->Unit(benchmark::kMillisecond);
 BENCHMARK(TonemappingFrameOrlen)->Name("AdaptiveTonemapping1136x640/Orlen")->Unit(benchmark::kMillisecond);
-BENCHMARK(TonemappingFrameMipmaps)->Name("AdaptiveTonemapping1136x640/Peer:glGenerateMipmap of the square")->Unit(benchmark::kMillisecond);
+BENCHMARK(TonemappingFrameMipmaps)->Name("AdaptiveTonemapping1136x640/Floor:glGenerateMipmap of the square")->Unit(benchmark::kMillisecond);
 BENCHMARK(BlurFrameOrlen)->Name("BlurOptimized1136x640/Orlen")->Unit(benchmark::kMillisecond);
 BENCHMARK(BlurFramePlainGLES)->Name("BlurOptimized1136x640/Peer:plain GLES passes")->Unit(benchmark::kMillisecond);
 BENCHMARK(BloomFrameOrlen)->Name("Bloom1136x640/Orlen")->Unit(benchmark::kMillisecond);
-BENCHMARK(BloomFrameBlitCopies)->Name("Bloom1136x640/Peer:glBlitFramebuffer of equal area")->Unit(benchmark::kMillisecond);
+BENCHMARK(BloomFrameBlitCopies)->Name("Bloom1136x640/Floor:glBlitFramebuffer of equal area")->Unit(benchmark::kMillisecond);
 ORLEN_BENCHMARK_MAIN()

@@ -238,8 +238,8 @@ void PreadWholeFile(benchmark::State& state)
 BENCHMARK(LoadFileCompletelyOrlen)->Name("LoadObjects/Orlen")->Unit(benchmark::kMillisecond);
 BENCHMARK(HandWrittenLoader)->Name("LoadObjects/Peer:hand-written loader")->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFileCompletelyOrlen)->Name("LoadObjectsPerSecond/Orlen")->Unit(benchmark::kMillisecond);
-BENCHMARK(PreadWholeFile)->Name("LoadObjectsPerSecond/Peer:pread")->Unit(benchmark::kMillisecond);
+BENCHMARK(PreadWholeFile)->Name("LoadObjectsPerSecond/Floor:pread")->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFileCompletelyOrlen)->Name("LoadBytesPerSecond/Orlen")->Unit(benchmark::kMillisecond);
-BENCHMARK(PreadWholeFile)->Name("LoadBytesPerSecond/Peer:pread")->Unit(benchmark::kMillisecond);
+BENCHMARK(PreadWholeFile)->Name("LoadBytesPerSecond/Floor:pread")->Unit(benchmark::kMillisecond);
 
 ORLEN_BENCHMARK_MAIN()

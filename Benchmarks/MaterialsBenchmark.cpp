@@ -160,7 +160,7 @@ void UnorderedMapLookup(benchmark::State& state)
 
 const bool s_Registered = [] {
     benchmark::RegisterBenchmark("ApplyPassUnchangedMaterial/Orlen", ApplyUnchangedMaterial);
-    benchmark::RegisterBenchmark("ApplyPassUnchangedMaterial/Peer:TheDeviceCallsAlone", DeviceCallsOfThePass);
+    benchmark::RegisterBenchmark("ApplyPassUnchangedMaterial/Floor:TheDeviceCallsAlone", DeviceCallsOfThePass);
     benchmark::RegisterBenchmark("VariantLookup/Orlen", VariantLookup);
     benchmark::RegisterBenchmark("VariantLookup/Peer:StdUnorderedMapOn128Bits", UnorderedMapLookup);
     return true;

@@ -160,7 +160,7 @@ void TransformBatchVertices(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ReadLargeMeshOrlen)->Name("ReadMesh65535Vertices/Orlen");
-BENCHMARK(ReadLargeMeshMemcpy)->Name("ReadMesh65535Vertices/Peer:memcpy");
+BENCHMARK(ReadLargeMeshMemcpy)->Name("ReadMesh65535Vertices/Floor:memcpy");
 BENCHMARK(UnpackOrlen<6>)->Name("UnpackFloats6Bits/Orlen");
 BENCHMARK(UnpackMemcpyFloats)->Name("UnpackFloats6Bits/Peer:memcpy of the floats");
 BENCHMARK(UnpackOrlen<10>)->Name("UnpackFloats10Bits/Orlen");

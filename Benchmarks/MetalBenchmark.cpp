@@ -104,5 +104,5 @@ void BareDrawRecords(benchmark::State& state)
 } // namespace
 
 BENCHMARK(DrawBuffersMetal)->Name("DrawBuffers1000/Orlen")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareDrawRecords)->Name("DrawBuffers1000/Peer:the stand-in's bare draw records")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareDrawRecords)->Name("DrawBuffers1000/Floor:the stand-in's bare draw records")->Unit(benchmark::kMicrosecond);
 ORLEN_BENCHMARK_MAIN()

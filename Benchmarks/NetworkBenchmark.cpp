@@ -166,7 +166,7 @@ void RoundTripsEnet(benchmark::State& state)
 } // namespace
 
 BENCHMARK(PackStates)->Name("Packer1000Transforms/Orlen")->Unit(benchmark::kMicrosecond);
-BENCHMARK(CopyStates)->Name("Packer1000Transforms/Peer:memcpy of the same state")->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopyStates)->Name("Packer1000Transforms/Floor:memcpy of the same state")->Unit(benchmark::kMicrosecond);
 BENCHMARK(RoundTripsKit)->Name("ReliableRoundTrips10000/Orlen")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(RoundTripsEnet)->Name("ReliableRoundTrips10000/Peer:plain ENet hosts, same sends and receives")->Unit(benchmark::kMillisecond)->Iterations(3);
 ORLEN_BENCHMARK_MAIN()

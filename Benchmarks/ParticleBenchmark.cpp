@@ -445,9 +445,9 @@ BENCHMARK(UpdatePlainArrays)->Name("ParticleUpdate100000/Peer:plain loop over pa
 BENCHMARK(UpdateSystemsOnEveryWorker)->Name("ParticleJobs64x5000/Orlen")->Unit(benchmark::kMicrosecond);
 BENCHMARK(UpdateSystemsOnOneWorker)->Name("ParticleJobs64x5000/Peer:the same jobs on one worker")->Unit(benchmark::kMicrosecond);
 BENCHMARK(WriteBillboards)->Name("ParticleBillboards100000/Orlen")->Unit(benchmark::kMicrosecond);
-BENCHMARK(CopyBillboardBytes)->Name("ParticleBillboards100000/Peer:memcpy of the same bytes")->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopyBillboardBytes)->Name("ParticleBillboards100000/Floor:memcpy of the same bytes")->Unit(benchmark::kMicrosecond);
 BENCHMARK(SortByPlaneDistance)->Name("SortParticles100000/Orlen")->Unit(benchmark::kMicrosecond);
-BENCHMARK(SortPlainRecords)->Name("SortParticles100000/Peer:std::sort of the same 8-byte records")->Unit(benchmark::kMicrosecond);
+BENCHMARK(SortPlainRecords)->Name("SortParticles100000/Floor:std::sort of the same 8-byte records")->Unit(benchmark::kMicrosecond);
 BENCHMARK(FillAndReadVoxelCache)->Name("VoxelCache50000x3/Orlen")->Unit(benchmark::kMicrosecond);
 BENCHMARK(FillAndReadUnorderedMap)->Name("VoxelCache50000x3/Peer:std::unordered_map with the same keys")->Unit(benchmark::kMicrosecond);
 BENCHMARK(CollideWithPlanes)->Name("PlaneCollision100000/Orlen")->Unit(benchmark::kMicrosecond);

@@ -96,7 +96,7 @@ void TokenizeForComparison(benchmark::State& state)
 
 const bool s_Registered = [] {
     benchmark::RegisterBenchmark("PipeformParse_1MB/Orlen", ParsePipeform)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PipeformParse_1MB/Peer:PlainTokenizer", TokenizeForComparison)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PipeformParse_1MB/Floor:PlainTokenizer", TokenizeForComparison)->Unit(benchmark::kMillisecond);
     return true;
 }();
 }

@@ -245,7 +245,7 @@ const bool s_Registered = [] {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     for (bool scene : {true, false})
-        benchmark::RegisterBenchmark(scene ? "ArSceneFrame/Orlen" : "ArSceneFrame/Peer:Budget30fps",
+        benchmark::RegisterBenchmark(scene ? "ArSceneFrame/Orlen" : "ArSceneFrame/Budget:33.3 ms frame at 30 fps",
                                      [scene](benchmark::State& state) { MeasureArScene(state, scene); })
             ->Iterations(1)
             ->UseManualTime()

@@ -94,12 +94,12 @@ void Pixels32Peer(benchmark::State& state) { CopyBytesPeer(state, std::vector<ui
 } // namespace
 
 BENCHMARK(MeshVertices)->Name("MeshVertices65000/Orlen");
-BENCHMARK(MeshVerticesPeer)->Name("MeshVertices65000/Peer:memcpy");
+BENCHMARK(MeshVerticesPeer)->Name("MeshVertices65000/Floor:memcpy");
 BENCHMARK(Pixels32)->Name("GetPixels32_65000/Orlen");
-BENCHMARK(Pixels32Peer)->Name("GetPixels32_65000/Peer:memcpy");
+BENCHMARK(Pixels32Peer)->Name("GetPixels32_65000/Floor:memcpy");
 BENCHMARK(UnchangedPopulate)->Name("TextGeneratorUnchangedPopulate1000/Orlen");
-BENCHMARK(DirectDelegate)->Name("TextGeneratorUnchangedPopulate1000/Peer:delegate call");
+BENCHMARK(DirectDelegate)->Name("TextGeneratorUnchangedPopulate1000/Floor:delegate call");
 BENCHMARK(EventInvoke)->Name("EventInvoke1000/Orlen");
-BENCHMARK(DirectDelegate)->Name("EventInvoke1000/Peer:delegate call");
+BENCHMARK(DirectDelegate)->Name("EventInvoke1000/Floor:delegate call");
 
 ORLEN_BENCHMARK_MAIN()

@@ -98,9 +98,9 @@ void TypedGetComponentPeer(benchmark::State& state) { RunLoop(state, "GetCompone
 } // namespace
 
 BENCHMARK(PositionGet)->Name("TransformPositionGetLoop/Orlen");
-BENCHMARK(PositionGetPeer)->Name("TransformPositionGetLoop/Peer:NoOpInternalCall");
+BENCHMARK(PositionGetPeer)->Name("TransformPositionGetLoop/Floor:NoOpInternalCall");
 BENCHMARK(PositionSet)->Name("TransformPositionSetLoop/Orlen");
-BENCHMARK(PositionSetPeer)->Name("TransformPositionSetLoop/Peer:NoOpInternalCall");
+BENCHMARK(PositionSetPeer)->Name("TransformPositionSetLoop/Floor:NoOpInternalCall");
 BENCHMARK(TypedGetComponent)->Name("TypedGetComponentLoop/Orlen");
 BENCHMARK(TypedGetComponentPeer)->Name("TypedGetComponentLoop/Peer:NoOpInternalCall");
 

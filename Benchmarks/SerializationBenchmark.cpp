@@ -169,10 +169,10 @@ void LinearReadManyFieldsMemcpy(benchmark::State& state) { CopyBytesPeer(state, 
 } // namespace
 
 BENCHMARK(LinearReadPlainArraysOrlen)->Name("LinearReadPlainArrays/Orlen");
-BENCHMARK(LinearReadPlainArraysMemcpy)->Name("LinearReadPlainArrays/Peer:memcpy");
+BENCHMARK(LinearReadPlainArraysMemcpy)->Name("LinearReadPlainArrays/Floor:memcpy");
 BENCHMARK(LinearReadManyFieldsOrlen)->Name("LinearReadManyFields/Orlen");
 BENCHMARK(LinearReadManyFieldsHandWritten)->Name("LinearReadManyFields/Peer:memcpy-per-field");
 BENCHMARK(LinearReadManyFieldsOrlen)->Name("LinearReadManyFieldsBulk/Orlen");
-BENCHMARK(LinearReadManyFieldsMemcpy)->Name("LinearReadManyFieldsBulk/Peer:memcpy");
+BENCHMARK(LinearReadManyFieldsMemcpy)->Name("LinearReadManyFieldsBulk/Floor:memcpy");
 
 ORLEN_BENCHMARK_MAIN()

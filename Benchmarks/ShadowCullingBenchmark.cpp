@@ -126,6 +126,6 @@ void CopyBoundsPeer(benchmark::State& state)
 } // namespace
 
 BENCHMARK(CullCastersOrlen)->Name("ShadowCasterCull100k/Orlen");
-BENCHMARK(CopyBoundsPeer)->Name("ShadowCasterCull100k/Peer:memcpy of the bounds");
+BENCHMARK(CopyBoundsPeer)->Name("ShadowCasterCull100k/Floor:memcpy of the bounds");
 
 ORLEN_BENCHMARK_MAIN();

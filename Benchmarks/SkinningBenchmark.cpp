@@ -136,5 +136,5 @@ void TransformSpriteVerticesMemcpy(benchmark::State& state)
 BENCHMARK(SkinFourBonesOrlen)->Name("SkinFourBones65000Vertices/Orlen");
 BENCHMARK(SkinFourBonesPlainLoop)->Name("SkinFourBones65000Vertices/Peer:plain loop");
 BENCHMARK(TransformSpriteVerticesOrlen)->Name("TransformVerticesStrided65536Sprites/Orlen");
-BENCHMARK(TransformSpriteVerticesMemcpy)->Name("TransformVerticesStrided65536Sprites/Peer:memcpy");
+BENCHMARK(TransformSpriteVerticesMemcpy)->Name("TransformVerticesStrided65536Sprites/Floor:memcpy");
 ORLEN_BENCHMARK_MAIN()

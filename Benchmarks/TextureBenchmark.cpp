@@ -201,7 +201,7 @@ BENCHMARK(LoadPngPeer)->Name("LoadPNG/Peer:libpng")->Unit(benchmark::kMillisecon
 BENCHMARK(LoadJpegOrlen)->Name("LoadJPEG/Orlen")->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadJpegPeer)->Name("LoadJPEG/Peer:libjpeg-turbo")->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertOrlen)->Name("RGBA32ToRGB565/Orlen")->Unit(benchmark::kMillisecond);
-BENCHMARK(ConvertPeer)->Name("RGBA32ToRGB565/Peer:memcpy")->Unit(benchmark::kMillisecond);
+BENCHMARK(ConvertPeer)->Name("RGBA32ToRGB565/Floor:memcpy")->Unit(benchmark::kMillisecond);
 BENCHMARK(ScaleOrlen)->Name("HighQualityScale/Orlen")->Unit(benchmark::kMillisecond);
 BENCHMARK(ScalePeer)->Name("HighQualityScale/Peer:stb_image_resize")->Unit(benchmark::kMillisecond);
 

@@ -154,5 +154,5 @@ void StdSortRecords(benchmark::State& state)
 BENCHMARK(BatchQuads)->Name("UIBatch10000Quads/Orlen")->Unit(benchmark::kMicrosecond);
 BENCHMARK(CopyQuadBytes)->Name("UIBatch10000Quads/Peer:memcpy of the output")->Unit(benchmark::kMicrosecond);
 BENCHMARK(SortQuads)->Name("UISort10000Quads/Orlen")->Unit(benchmark::kMicrosecond);
-BENCHMARK(StdSortRecords)->Name("UISort10000Quads/Peer:std::sort of the records")->Unit(benchmark::kMicrosecond);
+BENCHMARK(StdSortRecords)->Name("UISort10000Quads/Floor:std::sort of the records")->Unit(benchmark::kMicrosecond);
 ORLEN_BENCHMARK_MAIN()

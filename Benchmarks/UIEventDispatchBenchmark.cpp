@@ -44,6 +44,6 @@ void DirectPress(benchmark::State& state) { RunManagedLoop(state, DispatchLoops(
 } // namespace
 
 BENCHMARK(DispatchPress)->Name("UIPressDispatch1000/Orlen");
-BENCHMARK(DirectPress)->Name("UIPressDispatch1000/Peer:interface call");
+BENCHMARK(DirectPress)->Name("UIPressDispatch1000/Floor:interface call");
 
 ORLEN_BENCHMARK_MAIN()

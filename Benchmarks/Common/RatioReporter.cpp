@@ -3,6 +3,21 @@
 #include <cstdio>
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 
+namespace
+{
+// What a side other than Orlen's is called on the ratio line; empty for a side of no known kind.
+std::string OtherSideName(const std::string& side)
+{
+    if (side.rfind("Peer:", 0) == 0)
+        return side.substr(5);
+    if (side.rfind("Floor:", 0) == 0)
+        return "floor: " + side.substr(6);
+    if (side.rfind("Budget:", 0) == 0)
+        return "budget: " + side.substr(7);
+    return std::string();
+}
+} // namespace
+
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
@@ -25,10 +40,10 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
                                    benchmark::GetTimeUnitMultiplier(run.time_unit);
         if (side == "Orlen")
             figure.orlenNanoseconds.push_back(nanoseconds);
-        else if (side.rfind("Peer:", 0) == 0)
+        else if (const std::string other = OtherSideName(side); !other.empty())
         {
             figure.peerNanoseconds.push_back(nanoseconds);
-            figure.peerName = side.substr(5);
+            figure.peerName = other;
         }
     }
 }
@@ -47,7 +62,8 @@ void RatioReporter::Finalize()
 {
     ConsoleReporter::Finalize();
     std::printf("\nRatios (median Orlen time / median peer time, same run; below 1.00 means Orlen is faster;\n"
-                "range: the lowest and highest ratio of the repetitions paired in order):\n");
+                "range: the lowest and highest ratio of the repetitions paired in order; a floor is less than\n"
+                "the same work, a budget a time to keep within, neither a peer):\n");
     for (const std::string& name : m_Order)
     {
         const Figure& figure = m_Figures[name];

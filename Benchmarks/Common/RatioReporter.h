@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
-// Benchmarks come in pairs named "<figure>/Orlen" and "<figure>/Peer:<peer name>". The reporter prints
-// Google Benchmark's usual table, then one line per figure: the median of Orlen's times per
-// iteration divided by the median of the peer's (below 1 means Orlen is faster), and the lowest and
-// highest ratio of the repetitions paired in order, all measured in this run.
+// Benchmarks come in pairs named "<figure>/Orlen" and "<figure>/<kind>:<name>", where the kind says
+// what Orlen is measured against: "Peer" (other code doing the same work), "Floor" (less than the
+// same work, such as copying the bytes the work produces: a bound no implementation reaches) or
+// "Budget" (a time to keep within, such as a frame at 30 fps). The reporter prints Google
+// Benchmark's usual table, then one line per figure: the median of Orlen's times per iteration
+// divided by the median of the other side's (below 1 means Orlen is faster), and the lowest and
+// highest ratio of the repetitions paired in order, all measured in this run; floors and budgets
+// are named as such on the line.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -19,7 +23,7 @@ private:
     {
         std::vector<double> orlenNanoseconds;
         std::vector<double> peerNanoseconds;
-        std::string peerName;
+        std::string peerName; // with "floor: " or "budget: " before it when it is no peer
     };
     std::map<std::string, Figure> m_Figures;
     std::vector<std::string> m_Order;
