@@ -75,6 +75,8 @@ protected:
         if (delta > 0 && inUse > m_PeakBytesInUse.load(std::memory_order_relaxed))
             m_PeakBytesInUse.store(inUse, std::memory_order_relaxed);
     }
+    // For an allocator that keeps more blocks than these counts cover and reads them lock-free.
+    const std::atomic<uint64_t>& BytesInUseCounter() const { return m_BytesInUse; }
     void AddReserved(int64_t delta) { Add(m_BytesReserved, delta); }
     void AddBookKeeping(int64_t delta) { Add(m_BookKeepingBytes, delta); }
     void AddLiveBlocks(int delta)

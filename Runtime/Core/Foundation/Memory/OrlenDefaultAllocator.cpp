@@ -9,7 +9,7 @@ OrlenDefaultAllocator::OrlenDefaultAllocator(const char* name, LowLevelAllocator
 }
 
 OrlenDefaultAllocator::OrlenDefaultAllocator(const char* name, LowLevelAllocator& lowLevel, bool keepsStatistics)
-    : BaseAllocator(name), m_LowLevel(lowLevel), m_PageTable(lowLevel), m_KeepsStatistics(keepsStatistics)
+    : BaseAllocator(name), m_LowLevel(lowLevel), m_PageTable(lowLevel), m_KeepsStatistics(keepsStatistics), m_Small(lowLevel)
 {
 }
 
@@ -48,6 +48,20 @@ bool OrlenDefaultAllocator::UnregisterLocked(void* user)
 
 void* OrlenDefaultAllocator::Allocate(size_t size, int align)
 {
+    // Without statistics (the new/delete heap) every block is the system's, as its users expect.
+    if (m_KeepsStatistics && m_Small.Serves(size, align))
+    {
+        if (void* block = m_Small.Allocate(size, BytesInUseCounter(), m_PeakBytesInUse))
+            return block;
+    }
+    void* block = AllocateSystemBlock(size, align);
+    if (block != nullptr && m_KeepsStatistics)
+        NotePeak();
+    return block;
+}
+
+void* OrlenDefaultAllocator::AllocateSystemBlock(size_t size, int align)
+{
     const size_t systemSize = HeapBlockHeader::SystemSizeFor(size, align);
     if (systemSize < size)
         return nullptr; // the request wraps the address space
@@ -68,10 +82,19 @@ void* OrlenDefaultAllocator::Allocate(size_t size, int align)
     return user;
 }
 
+void OrlenDefaultAllocator::NotePeak()
+{
+    const uint64_t inUse = BytesInUseCounter().load(std::memory_order_relaxed) + static_cast<uint64_t>(m_Small.BytesSeenByThisThread());
+    if (inUse > m_PeakBytesInUse.load(std::memory_order_relaxed))
+        m_PeakBytesInUse.store(inUse, std::memory_order_relaxed);
+}
+
 void OrlenDefaultAllocator::Deallocate(void* ptr)
 {
-    if (ptr == nullptr)
+    if (ptr == nullptr || m_Small.TryRelease(ptr))
         return;
+    if (m_Small.InSpan(ptr))
+        return; // a small block released before: its place is no system block
     {
         LightweightMutexGuard guard(m_Mutex);
         UnregisterLocked(ptr);
@@ -81,8 +104,10 @@ void OrlenDefaultAllocator::Deallocate(void* ptr)
 
 bool OrlenDefaultAllocator::TryDeallocate(void* ptr)
 {
-    if (ptr == nullptr)
+    if (ptr == nullptr || m_Small.TryRelease(ptr))
         return true;
+    if (m_Small.InSpan(ptr))
+        return false; // released before
     {
         // Ownership test and unregistration in one locked step, so two threads cannot both claim it.
         LightweightMutexGuard guard(m_Mutex);
@@ -97,6 +122,15 @@ void* OrlenDefaultAllocator::Reallocate(void* ptr, size_t size, int align)
 {
     if (ptr == nullptr)
         return Allocate(size, align);
+    if (m_Small.OwnsLiveBlock(ptr))
+    {
+        if (align <= 16 && m_Small.Resize(ptr, size))
+        {
+            NotePeak();
+            return ptr;
+        }
+        return MoveSmallBlock(ptr, size, align);
+    }
     const size_t systemSize = HeapBlockHeader::SystemSizeFor(size, align);
     if (systemSize < size)
         return nullptr;
@@ -128,10 +162,49 @@ void* OrlenDefaultAllocator::Reallocate(void* ptr, size_t size, int align)
     return user;
 }
 
+void* OrlenDefaultAllocator::MoveSmallBlock(void* ptr, size_t size, int align)
+{
+    void* moved = Allocate(size, align);
+    if (moved == nullptr)
+        return nullptr; // the old block stays
+    memcpy(moved, ptr, std::min(size, HeapBlockHeader::RequestedSize(ptr)));
+    m_Small.TryRelease(ptr);
+    return moved;
+}
+
 bool OrlenDefaultAllocator::Contains(const void* ptr) const
 {
+    if (m_Small.OwnsLiveBlock(ptr))
+        return true;
     LightweightMutexGuard guard(m_Mutex);
     return m_PageTable.Contains(ptr);
+}
+
+size_t OrlenDefaultAllocator::GetAllocatedMemorySize() const
+{
+    return BaseAllocator::GetAllocatedMemorySize() + static_cast<size_t>(m_Small.TotalUsage().bytes);
+}
+
+size_t OrlenDefaultAllocator::GetReservedMemorySize() const
+{
+    const SmallBlockHeap::Usage small = m_Small.TotalUsage();
+    return BaseAllocator::GetReservedMemorySize() + static_cast<size_t>(small.bytes + small.blocks * int64_t(kBookKeepingPerBlock));
+}
+
+size_t OrlenDefaultAllocator::GetBookKeepingMemorySize() const
+{
+    return BaseAllocator::GetBookKeepingMemorySize() + static_cast<size_t>(m_Small.TotalUsage().blocks * int64_t(kBookKeepingPerBlock));
+}
+
+int OrlenDefaultAllocator::GetNumberOfAllocations() const
+{
+    return BaseAllocator::GetNumberOfAllocations() + static_cast<int>(m_Small.TotalUsage().blocks);
+}
+
+size_t OrlenDefaultAllocator::GetPeakAllocatedMemorySize() const
+{
+    // Each thread records the peak it sees; what is in use now is never above the peak.
+    return std::max<size_t>({m_PeakBytesInUse.load(std::memory_order_relaxed), BaseAllocator::GetPeakAllocatedMemorySize(), GetAllocatedMemorySize()});
 }
 
 size_t OrlenDefaultAllocator::GetPtrSize(const void* ptr) const { return HeapBlockHeader::RequestedSize(ptr); }

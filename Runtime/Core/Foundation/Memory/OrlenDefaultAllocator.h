@@ -2,13 +2,17 @@
 #include "Runtime/Core/Foundation/Memory/AllocationPageTable.h"
 #include "Runtime/Core/Foundation/Memory/BaseAllocator.h"
 #include "Runtime/Core/Foundation/Memory/LowLevelAllocator.h"
+#include "Runtime/Core/Foundation/Memory/SmallBlockHeap.h"
 #include "Runtime/Core/Foundation/Threads/LightweightMutex.h"
 
-// The general heap: one system block per request with a header in front (HeapBlockHeader.h), and
-// a page table so that Contains answers in constant time whether a pointer is one of its blocks.
-// One mutex guards the statistics and the page table. Allocations and releases hold it for a few
-// dozen instructions (blocks come from and go back to the system outside it), so a lightweight
-// one serves; waiters on a reallocation, which holds it across the system's realloc, sleep.
+// The general heap. Small requests (up to 256 bytes, aligned to at most 16) are served by the
+// heap's own size-class spans through per-thread caches (SmallBlockHeap.h); every other block is
+// one system block with a header in front (HeapBlockHeader.h), recorded in a page table so that
+// Contains answers in constant time whether a pointer is one of its blocks. One mutex guards the
+// system blocks' statistics and the page table. Allocations and releases hold it for a few dozen
+// instructions (blocks come from and go back to the system outside it), so a lightweight one
+// serves; waiters on a reallocation, which holds it across the system's realloc, sleep.
+// Every block counts alike in the statistics: its size in use, 23 bytes of bookkeeping.
 class OrlenDefaultAllocator : public BaseAllocator
 {
 public:
@@ -21,6 +25,13 @@ public:
     bool TryDeallocate(void* ptr) override;
     bool Contains(const void* ptr) const override;
     size_t GetPtrSize(const void* ptr) const override;
+
+    // The system blocks' counts and the small blocks' together.
+    size_t GetAllocatedMemorySize() const override;
+    size_t GetReservedMemorySize() const override;
+    size_t GetPeakAllocatedMemorySize() const override;
+    size_t GetBookKeepingMemorySize() const override;
+    int GetNumberOfAllocations() const override;
 
     // Statistics of one block: 23 bytes of bookkeeping per block on top of the request.
     static constexpr size_t kBookKeepingPerBlock = 23;
@@ -35,10 +46,16 @@ private:
     bool RegisterLocked(void* user, size_t size);
     bool UnregisterLocked(void* user);
     void CountPageTableBookKeepingLocked();
+    // The peak as the calling thread sees the bytes in use, after it allocated.
+    void NotePeak();
+    void* AllocateSystemBlock(size_t size, int align);
+    void* MoveSmallBlock(void* ptr, size_t size, int align);
 
     LowLevelAllocator& m_LowLevel;
     mutable LightweightMutex m_Mutex;
     AllocationPageTable m_PageTable;
     size_t m_PageTableBytesCounted = 0;
     const bool m_KeepsStatistics;
+    SmallBlockHeap m_Small;
+    std::atomic<uint64_t> m_PeakBytesInUse{0};
 };

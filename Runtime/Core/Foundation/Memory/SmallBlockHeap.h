@@ -1,0 +1,197 @@
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include "Runtime/Core/Foundation/Threads/LightweightMutex.h"
+
+class LowLevelAllocator;
+
+// 16-byte steps of slot size: 16 (requests up to 8 bytes) ... 272 (256 bytes).
+inline constexpr int kSmallBlockClassCount = 17;
+
+// One thread's free blocks of one heap, per size class. Plain storage of the thread (constant
+// initialised, so reaching it costs no guard); the heap links it while the thread lives.
+struct ThreadBlockCache
+{
+    std::atomic<uint64_t> serial{0}; // the heap it serves; 0 none
+    void* free[kSmallBlockClassCount] = {};
+    uint32_t count[kSmallBlockClassCount] = {};
+    std::atomic<int64_t> bytes{0};
+    std::atomic<int64_t> blocks{0};
+    ThreadBlockCache* next = nullptr;
+    ThreadBlockCache* previous = nullptr;
+};
+
+// Each thread's caches, one per heap slot, and whether they have gone back as the thread ends.
+inline constexpr int kSmallBlockHeapSlots = 16;
+extern constinit thread_local ThreadBlockCache t_SmallBlockCaches[kSmallBlockHeapSlots];
+extern constinit thread_local bool t_SmallBlockCachesRetired;
+
+// The small blocks of a general heap: requests of up to 256 bytes at an alignment of at most 16,
+// carved from spans of 64 KiB the heap owns (one size class a span) and handed out through a cache
+// of free blocks per thread and class. An allocation or release that its thread's cache can serve
+// takes no lock and makes no atomic read-modify-write; the heap's mutex is taken when a cache runs
+// dry or overflows (every few dozen blocks) and when a span is added.
+//
+// A block keeps the general heap's header word, (requested size * 2) with no padding, so sizes and
+// reallocation read the same for every block. A released block's header holds a word no request
+// can produce; that is how ownership tests and a second release tell it from a live one. Spans are
+// found from an address through a radix map of their 4 KiB pages, read without the lock.
+//
+// Usage (bytes and blocks in use) is counted per thread and summed when asked for: exact whenever
+// the threads are quiet, as the overview reads it. A thread's cache goes back to the heap when the
+// thread ends. Under AddressSanitizer every block stays a system block, so that it is checked.
+class SmallBlockHeap
+{
+public:
+#if defined(ORLEN_ADDRESS_SANITIZER)
+    static constexpr bool kEnabled = false;
+#else
+    static constexpr bool kEnabled = true;
+#endif
+    static constexpr size_t kLargestBlock = 256;
+
+    explicit SmallBlockHeap(LowLevelAllocator& lowLevel);
+    ~SmallBlockHeap();
+    SmallBlockHeap(const SmallBlockHeap&) = delete;
+    SmallBlockHeap& operator=(const SmallBlockHeap&) = delete;
+
+    // Whether a request goes to this heap: small enough, and a cache slot was free for the heap.
+    bool Serves(size_t size, int align) const { return kEnabled && m_Slot >= 0 && size <= kLargestBlock && align <= 16; }
+
+    // Null when no span could be had (the system refused, or the address is beyond the map).
+    // peak is raised to what the calling thread sees in use: otherBytes (the owner's other blocks)
+    // with this heap's bytes as the thread sees them.
+    void* Allocate(size_t size, const std::atomic<uint64_t>& otherBytes, std::atomic<uint64_t>& peak)
+    {
+        ThreadBlockCache* cache = CacheOfThisThread();
+        const int sizeClass = ClassOf(size);
+        void* block = cache != nullptr ? cache->free[sizeClass] : nullptr;
+        if (block == nullptr)
+            return AllocateSlow(size, otherBytes, peak);
+        cache->free[sizeClass] = NextFree(block);
+        --cache->count[sizeClass];
+        WriteWord(block, static_cast<uint64_t>(size) * 2);
+        const int64_t bytes = cache->bytes.load(std::memory_order_relaxed) + static_cast<int64_t>(size);
+        cache->bytes.store(bytes, std::memory_order_relaxed);
+        cache->blocks.store(cache->blocks.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        RaisePeak(bytes, otherBytes, peak);
+        return block;
+    }
+    // Whether ptr is a live block of this heap; lock-free.
+    bool OwnsLiveBlock(const void* ptr) const;
+    // Whether ptr lies in one of this heap's spans, live block or not; lock-free.
+    bool InSpan(const void* ptr) const { return SpanOf(ptr) != nullptr; }
+    // Releases ptr when it is a live block of this heap; false (nothing done) otherwise.
+    bool TryRelease(void* ptr)
+    {
+        const Span* span = SpanOfLiveBlock(ptr);
+        if (span == nullptr)
+            return false;
+        ThreadBlockCache* cache = CacheOfThisThread();
+        const int sizeClass = SpanClass(*span);
+        if (cache == nullptr || cache->count[sizeClass] >= kCacheLimit)
+        {
+            ReleaseSlow(ptr, sizeClass);
+            return true;
+        }
+        const size_t size = RequestedSizeOf(ptr);
+        WriteWord(ptr, kReleasedWord);
+        NextFree(ptr) = cache->free[sizeClass];
+        cache->free[sizeClass] = ptr;
+        ++cache->count[sizeClass];
+        cache->bytes.store(cache->bytes.load(std::memory_order_relaxed) - static_cast<int64_t>(size), std::memory_order_relaxed);
+        cache->blocks.store(cache->blocks.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        return true;
+    }
+    // Gives a live block a new requested size when that keeps its class; false (nothing changed)
+    // otherwise.
+    bool Resize(void* ptr, size_t size);
+
+    struct Usage
+    {
+        int64_t bytes = 0;
+        int64_t blocks = 0;
+    };
+    // Every thread's blocks in use.
+    Usage TotalUsage() const;
+    // What the calling thread can see without a lock: its own cache's and the ended threads'
+    // counts. The peak is taken from it on each allocation.
+    int64_t BytesSeenByThisThread() const;
+
+    // The system bytes the spans hold.
+    size_t SpanBytes() const { return m_SpanBytes.load(std::memory_order_relaxed); }
+
+    // Called once per thread as it ends, for each heap whose cache it has: the cache's blocks and
+    // counts go back to the heap.
+    void RetireCache(ThreadBlockCache& cache);
+
+    static constexpr int kClassCount = kSmallBlockClassCount;
+    struct Span;
+
+private:
+    static constexpr uint32_t kRefillBlocks = 32;
+    static constexpr uint32_t kCacheLimit = 64;
+    // No request of at most 256 bytes writes this header word.
+    static constexpr uint64_t kReleasedWord = ~uint64_t(0);
+
+    static int ClassOf(size_t size) { return static_cast<int>((size + 8 + 15) / 16) - 1; }
+    static size_t SlotBytes(int sizeClass) { return static_cast<size_t>(sizeClass + 1) * 16; }
+    static void*& NextFree(void* block) { return *static_cast<void**>(block); }
+    static void WriteWord(void* user, uint64_t word) { std::memcpy(static_cast<char*>(user) - 8, &word, sizeof(word)); }
+    static uint64_t ReadWord(const void* user)
+    {
+        uint64_t word;
+        std::memcpy(&word, static_cast<const char*>(user) - 8, sizeof(word));
+        return word;
+    }
+    static size_t RequestedSizeOf(const void* user) { return static_cast<size_t>(ReadWord(user) / 2); }
+    static int SpanClass(const Span& span);
+    void RaisePeak(int64_t cacheBytes, const std::atomic<uint64_t>& otherBytes, std::atomic<uint64_t>& peak) const
+    {
+        const uint64_t inUse = otherBytes.load(std::memory_order_relaxed) + static_cast<uint64_t>(m_RetiredBytes.load(std::memory_order_relaxed) +
+                                                                                              m_EndingThreadsCache.bytes.load(std::memory_order_relaxed) + cacheBytes);
+        if (inUse > peak.load(std::memory_order_relaxed))
+            peak.store(inUse, std::memory_order_relaxed);
+    }
+
+    // The calling thread's cache of this heap, attached on first use; null once the thread's
+    // caches have gone back (it is ending), when the heap is worked under its mutex instead.
+    ThreadBlockCache* CacheOfThisThread()
+    {
+        if (t_SmallBlockCachesRetired)
+            return nullptr;
+        ThreadBlockCache& cache = t_SmallBlockCaches[m_Slot];
+        if (cache.serial.load(std::memory_order_relaxed) != m_Serial)
+            AttachCache(cache);
+        return &cache;
+    }
+    Span* SpanOf(const void* ptr) const;
+    // The span of a live block, or null.
+    const Span* SpanOfLiveBlock(const void* ptr) const;
+    void AttachCache(ThreadBlockCache& cache);
+    void* AllocateSlow(size_t size, const std::atomic<uint64_t>& otherBytes, std::atomic<uint64_t>& peak);
+    void ReleaseSlow(void* ptr, int sizeClass);
+    // Under the mutex: blocks from the heap's free list, else newly carved. False when none.
+    bool RefillLocked(ThreadBlockCache& cache, int sizeClass);
+    void DrainLocked(ThreadBlockCache& cache, int sizeClass, uint32_t keep);
+    Span* NewSpanLocked(int sizeClass);
+    bool MapSpanLocked(Span& span);
+
+    LowLevelAllocator& m_LowLevel;
+    mutable LightweightMutex m_Mutex;
+    int m_Slot = -1;          // index of this heap's cache in every thread's cache table
+    uint64_t m_Serial = 0;    // tells this heap's caches from those of a heap that had the slot before
+    void* m_FreeBlocks[kClassCount] = {};
+    Span* m_CarvingSpan[kClassCount] = {};
+    Span* m_Spans = nullptr; // every span, for the destructor
+    ThreadBlockCache* m_Caches = nullptr; // the live threads' caches of this heap
+    ThreadBlockCache m_EndingThreadsCache; // for threads past their cache's retirement; under the mutex
+    std::atomic<int64_t> m_RetiredBytes{0};
+    std::atomic<int64_t> m_RetiredBlocks{0};
+    std::atomic<size_t> m_SpanBytes{0};
+    // Page number (address >> 12) to span, three levels of 4,096 entries: the 48-bit user space.
+    // Tables are added under the mutex and kept for the heap's life, so readers take no lock.
+    std::atomic<std::atomic<void*>*> m_Map{nullptr};
+};
