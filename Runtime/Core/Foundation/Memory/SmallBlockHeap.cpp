@@ -4,30 +4,19 @@
 #include "Runtime/Core/Foundation/Memory/HeapBlockHeader.h"
 #include "Runtime/Core/Foundation/Memory/LowLevelAllocator.h"
 
-struct SmallBlockHeap::Span
-{
-    void* systemBlock;
-    Span* next; // in the heap's list of every span
-    int sizeClass;
-    uint32_t slotBytes;
-    uint32_t slotReciprocal; // 2^32 / slotBytes rounded up: offsets in a span divide by multiplying
-    char* firstSlot;
-    char* end;
-    std::atomic<char*> carved; // slots below this have been handed out at least once
-};
 
 namespace
 {
-constexpr size_t kPageShift = 12;
-constexpr size_t kPageBytes = size_t(1) << kPageShift;
+constexpr size_t kPageBytes = size_t(1) << SmallBlockHeap::kPageShift;
 constexpr size_t kSpanDataBytes = 32 * 1024;
 // The span's pages must be its own: the system block has room to start it on a page.
 constexpr size_t kSpanSystemBytes = kSpanDataBytes + kPageBytes;
-constexpr size_t kMapBits = 12;
+constexpr size_t kMapBits = SmallBlockHeap::kMapBits;
 constexpr size_t kMapEntries = size_t(1) << kMapBits;
+constexpr size_t kPageShift = SmallBlockHeap::kPageShift;
 constexpr int kCacheSlots = kSmallBlockHeapSlots;
 
-using MapEntry = std::atomic<void*>;
+using MapEntry = SmallBlockHeap::MapEntry;
 
 std::mutex g_HeapSlotsMutex;
 SmallBlockHeap* g_HeapsBySlot[kCacheSlots];
@@ -65,8 +54,6 @@ void AddUsage(ThreadBlockCache& cache, int64_t bytes, int64_t blocks)
 
 constinit thread_local ThreadBlockCache t_SmallBlockCaches[kSmallBlockHeapSlots];
 constinit thread_local bool t_SmallBlockCachesRetired = false;
-
-int SmallBlockHeap::SpanClass(const Span& span) { return span.sizeClass; }
 
 SmallBlockHeap::SmallBlockHeap(LowLevelAllocator& lowLevel) : m_LowLevel(lowLevel)
 {
@@ -117,39 +104,6 @@ SmallBlockHeap::~SmallBlockHeap()
             }
         m_LowLevel.Free(root, kMapEntries * sizeof(MapEntry));
     }
-}
-
-SmallBlockHeap::Span* SmallBlockHeap::SpanOf(const void* ptr) const
-{
-    const uintptr_t page = reinterpret_cast<uintptr_t>(ptr) >> kPageShift;
-    if ((page >> (3 * kMapBits)) != 0)
-        return nullptr;
-    MapEntry* root = m_Map.load(std::memory_order_acquire);
-    if (root == nullptr)
-        return nullptr;
-    MapEntry* middle = static_cast<MapEntry*>(root[page >> (2 * kMapBits)].load(std::memory_order_acquire));
-    if (middle == nullptr)
-        return nullptr;
-    MapEntry* leaf = static_cast<MapEntry*>(middle[(page >> kMapBits) & (kMapEntries - 1)].load(std::memory_order_acquire));
-    if (leaf == nullptr)
-        return nullptr;
-    return static_cast<Span*>(leaf[page & (kMapEntries - 1)].load(std::memory_order_acquire));
-}
-
-const SmallBlockHeap::Span* SmallBlockHeap::SpanOfLiveBlock(const void* ptr) const
-{
-    const Span* span = SpanOf(ptr);
-    if (span == nullptr)
-        return nullptr;
-    const char* slot = static_cast<const char*>(ptr) - HeapBlockHeader::kHeaderSize;
-    if (slot < span->firstSlot || slot + span->slotBytes > span->carved.load(std::memory_order_acquire))
-        return nullptr;
-    // A block starts a slot: the offset is a whole number of slots (exact for span-sized offsets).
-    const uint32_t offset = static_cast<uint32_t>(slot - span->firstSlot);
-    const uint32_t index = static_cast<uint32_t>((uint64_t(offset) * span->slotReciprocal) >> 32);
-    if (index * span->slotBytes != offset)
-        return nullptr;
-    return ReadWord(ptr) != kReleasedWord ? span : nullptr;
 }
 
 bool SmallBlockHeap::OwnsLiveBlock(const void* ptr) const { return SpanOfLiveBlock(ptr) != nullptr; }

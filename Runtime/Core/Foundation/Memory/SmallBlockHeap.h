@@ -128,7 +128,20 @@ public:
     void RetireCache(ThreadBlockCache& cache);
 
     static constexpr int kClassCount = kSmallBlockClassCount;
-    struct Span;
+    static constexpr size_t kPageShift = 12;
+    static constexpr size_t kMapBits = 12;
+    using MapEntry = std::atomic<void*>;
+    struct Span
+    {
+        void* systemBlock;
+        Span* next; // in the heap's list of every span
+        int sizeClass;
+        uint32_t slotBytes;
+        uint32_t slotReciprocal; // 2^32 / slotBytes rounded up: offsets in a span divide by multiplying
+        char* firstSlot;
+        char* end;
+        std::atomic<char*> carved; // slots below this have been handed out at least once
+    };
 
 private:
     static constexpr uint32_t kRefillBlocks = 32;
@@ -147,7 +160,7 @@ private:
         return word;
     }
     static size_t RequestedSizeOf(const void* user) { return static_cast<size_t>(ReadWord(user) / 2); }
-    static int SpanClass(const Span& span);
+    static int SpanClass(const Span& span) { return span.sizeClass; }
     void RaisePeak(int64_t cacheBytes, const std::atomic<uint64_t>& otherBytes, std::atomic<uint64_t>& peak) const
     {
         const uint64_t inUse = otherBytes.load(std::memory_order_relaxed) + static_cast<uint64_t>(m_RetiredBytes.load(std::memory_order_relaxed) +
@@ -167,12 +180,42 @@ private:
             AttachCache(cache);
         return &cache;
     }
-    Span* SpanOf(const void* ptr) const;
+    Span* SpanOf(const void* ptr) const
+    {
+        const uintptr_t page = reinterpret_cast<uintptr_t>(ptr) >> kPageShift;
+        constexpr uintptr_t kLast = (uintptr_t(1) << kMapBits) - 1;
+        if ((page >> (3 * kMapBits)) != 0)
+            return nullptr;
+        MapEntry* root = m_Map.load(std::memory_order_acquire);
+        if (root == nullptr)
+            return nullptr;
+        MapEntry* middle = static_cast<MapEntry*>(root[page >> (2 * kMapBits)].load(std::memory_order_acquire));
+        if (middle == nullptr)
+            return nullptr;
+        MapEntry* leaf = static_cast<MapEntry*>(middle[(page >> kMapBits) & kLast].load(std::memory_order_acquire));
+        if (leaf == nullptr)
+            return nullptr;
+        return static_cast<Span*>(leaf[page & kLast].load(std::memory_order_acquire));
+    }
     // The span of a live block, or null.
-    const Span* SpanOfLiveBlock(const void* ptr) const;
-    void AttachCache(ThreadBlockCache& cache);
-    void* AllocateSlow(size_t size, const std::atomic<uint64_t>& otherBytes, std::atomic<uint64_t>& peak);
-    void ReleaseSlow(void* ptr, int sizeClass);
+    const Span* SpanOfLiveBlock(const void* ptr) const
+    {
+        const Span* span = SpanOf(ptr);
+        if (span == nullptr)
+            return nullptr;
+        const char* slot = static_cast<const char*>(ptr) - 8;
+        if (slot < span->firstSlot || slot + span->slotBytes > span->carved.load(std::memory_order_acquire))
+            return nullptr;
+        // A block starts a slot: the offset is a whole number of slots (exact for span-sized offsets).
+        const uint32_t offset = static_cast<uint32_t>(slot - span->firstSlot);
+        const uint32_t index = static_cast<uint32_t>((uint64_t(offset) * span->slotReciprocal) >> 32);
+        if (index * span->slotBytes != offset)
+            return nullptr;
+        return ReadWord(ptr) != kReleasedWord ? span : nullptr;
+    }
+    [[gnu::cold, gnu::noinline]] void AttachCache(ThreadBlockCache& cache);
+    [[gnu::noinline]] void* AllocateSlow(size_t size, const std::atomic<uint64_t>& otherBytes, std::atomic<uint64_t>& peak);
+    [[gnu::noinline]] void ReleaseSlow(void* ptr, int sizeClass);
     // Under the mutex: blocks from the heap's free list, else newly carved. False when none.
     bool RefillLocked(ThreadBlockCache& cache, int sizeClass);
     void DrainLocked(ThreadBlockCache& cache, int sizeClass, uint32_t keep);
