@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Core/Backend/AssemblyFileCheck.h"
+#include "Runtime/Mono/Core/Backend/AssemblyCompressedInteger.h"
 #include "Runtime/Mono/Core/Backend/AssemblyMethodBodyCheck.h"
 #include "Runtime/Mono/Core/Backend/AssemblySignatureCheck.h"
 #include <sys/stat.h>
@@ -268,25 +269,6 @@ uint32_t ReadColumnValue(const FileBytes& file, uint64_t at, int bytes)
     return value;
 }
 
-// A blob's compressed length prefix (ECMA-335 II.24.2.4): its value and how many bytes it takes.
-void ReadBlobLength(const FileBytes& file, uint64_t blob, uint64_t& length, uint64_t& prefix)
-{
-    uint8_t bytes[4] = {};
-    file.Read(blob, bytes[0]);
-    if ((bytes[0] & 0x80) == 0)
-    {
-        length = bytes[0];
-        prefix = 1;
-        return;
-    }
-    const bool twoBytes = (bytes[0] & 0xC0) == 0x80;
-    prefix = twoBytes ? 2 : 4;
-    for (uint64_t i = 1; i < prefix; ++i)
-        file.Read(blob + i, bytes[i]);
-    length = twoBytes ? (uint64_t(bytes[0] & 0x3F) << 8) | bytes[1]
-                      : (uint64_t(bytes[0] & 0x1F) << 24) | (uint64_t(bytes[1]) << 16) | (uint64_t(bytes[2]) << 8) | bytes[3];
-}
-
 constexpr int kAssemblyRefTable = 0x23;
 constexpr int kAssemblyRefNameColumn = 6;
 
@@ -316,9 +298,10 @@ const char* CheckColumnValue(const FileBytes& file, const Column& column, uint32
                 return nullptr;
             if (value >= heaps.blobSize)
                 return "a value lies outside the blob heap";
-            uint64_t length = 0;
-            uint64_t prefix = 0;
-            ReadBlobLength(file, heaps.blobOffset + value, length, prefix);
+            uint32_t length = 0;
+            size_t prefix = 0;
+            if (!DecodeCompressedUnsigned(file.At(heaps.blobOffset + value), heaps.blobSize - value, length, prefix))
+                return "a value's length is damaged";
             return uint64_t(value) + prefix + length > heaps.blobSize ? "a value runs past the blob heap" : nullptr;
         }
         case kTable:

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Core/Backend/AssemblyMethodBodyCheck.h"
+#include "Runtime/Mono/Core/Backend/AssemblyCompressedInteger.h"
 #include <array>
 
 namespace
@@ -131,21 +132,11 @@ public:
         const uint64_t index = token & 0xFFFFFF;
         if ((token >> 24) != kUserStringTable || index >= m_Context.userStringsSize)
             return false;
-        const uint64_t at = m_Context.userStringsOffset + index;
         const uint64_t left = m_Context.userStringsSize - index;
-        const uint32_t first = U8(at);
-        uint64_t prefix = 1, length = first;
-        if ((first & 0xC0) == 0x80)
-        {
-            prefix = 2;
-            length = left >= 2 ? ((first & 0x3F) << 8 | U8(at + 1)) : ~uint64_t(0);
-        }
-        else if ((first & 0xE0) == 0xC0)
-        {
-            prefix = 4;
-            length = left >= 4 ? ((first & 0x1F) << 24 | U8(at + 1) << 16 | U8(at + 2) << 8 | U8(at + 3)) : ~uint64_t(0);
-        }
-        return length != ~uint64_t(0) && prefix + length <= left;
+        uint32_t length = 0;
+        size_t prefix = 0;
+        return DecodeCompressedUnsigned(m_Context.data + m_Context.userStringsOffset + index, left, length, prefix) &&
+               prefix + length <= left;
     }
 
     const MethodBodyContext& m_Context;

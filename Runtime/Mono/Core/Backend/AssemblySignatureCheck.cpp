@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Core/Backend/AssemblySignatureCheck.h"
+#include "Runtime/Mono/Core/Backend/AssemblyCompressedInteger.h"
 
 namespace
 {
@@ -48,20 +49,10 @@ public:
     // A compressed unsigned integer (II.23.2): one, two or four bytes by its leading bits.
     bool Compressed(uint32_t& value)
     {
-        uint8_t first = 0;
-        if (!Byte(first))
+        size_t length = 0;
+        if (!DecodeCompressedUnsigned(m_At, size_t(m_End - m_At), value, length))
             return false;
-        if ((first & 0x80) == 0)
-        {
-            value = first;
-            return true;
-        }
-        const int more = (first & 0xC0) == 0x80 ? 1 : (first & 0xE0) == 0xC0 ? 3 : -1;
-        if (more < 0 || m_End - m_At < more)
-            return false;
-        value = first & (more == 1 ? 0x3F : 0x1F);
-        for (int i = 0; i < more; ++i)
-            value = value << 8 | *m_At++;
+        m_At += length;
         return true;
     }
     // A TypeDefOrRef coded token: the tag names TypeDef, TypeRef or TypeSpec, the row one of theirs.

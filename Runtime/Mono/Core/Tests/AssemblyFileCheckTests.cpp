@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "Runtime/Mono/Core/Backend/AssemblyCompressedInteger.h"
 #include "Runtime/Mono/Core/Backend/AssemblyFileCheck.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
@@ -69,6 +70,42 @@ MetadataLandmarks FindLandmarks(const std::vector<uint8_t>& bytes)
     return marks;
 }
 } // namespace
+
+TEST(AssemblyFileCheck, CompressedIntegersDecodeInOneTwoOrFourBytesAndRefuseTheRest)
+{
+    struct Case
+    {
+        std::vector<uint8_t> bytes;
+        size_t available;
+        bool decodes;
+        uint32_t value;
+        size_t length;
+    };
+    const Case cases[] = {
+        {{0x03}, 1, true, 0x03, 1},
+        {{0x7F}, 1, true, 0x7F, 1},
+        {{0x80, 0x80}, 2, true, 0x80, 2},
+        {{0xBF, 0xFF}, 2, true, 0x3FFF, 2},
+        {{0xC0, 0x00, 0x40, 0x00}, 4, true, 0x4000, 4},
+        {{0xDF, 0xFF, 0xFF, 0xFF}, 4, true, 0x1FFFFFFF, 4},
+        {{0x80, 0x80}, 1, false, 0, 0},       // cut short
+        {{0xC0, 0x00, 0x40, 0x00}, 3, false, 0, 0},
+        {{0xE0, 0x00, 0x00, 0x00}, 4, false, 0, 0}, // no integer starts 111
+        {{}, 0, false, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        uint32_t value = 0;
+        size_t length = 0;
+        const bool decodes = DecodeCompressedUnsigned(c.bytes.data(), c.available, value, length);
+        EXPECT_EQ(c.decodes, decodes) << int(c.bytes.empty() ? 0 : c.bytes[0]) << " of " << c.available;
+        if (c.decodes && decodes)
+        {
+            EXPECT_EQ(c.value, value);
+            EXPECT_EQ(c.length, length);
+        }
+    }
+}
 
 TEST(AssemblyFileCheck, WholeAssembliesPass)
 {
