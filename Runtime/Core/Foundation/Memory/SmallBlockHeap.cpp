@@ -4,7 +4,6 @@
 #include "Runtime/Core/Foundation/Memory/HeapBlockHeader.h"
 #include "Runtime/Core/Foundation/Memory/LowLevelAllocator.h"
 
-
 namespace
 {
 constexpr size_t kPageBytes = size_t(1) << SmallBlockHeap::kPageShift;

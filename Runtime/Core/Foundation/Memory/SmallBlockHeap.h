@@ -29,7 +29,7 @@ extern constinit thread_local ThreadBlockCache t_SmallBlockCaches[kSmallBlockHea
 extern constinit thread_local bool t_SmallBlockCachesRetired;
 
 // The small blocks of a general heap: requests of up to 256 bytes at an alignment of at most 16,
-// carved from spans of 64 KiB the heap owns (one size class a span) and handed out through a cache
+// carved from spans of 32 KiB the heap owns (one size class a span) and handed out through a cache
 // of free blocks per thread and class. An allocation or release that its thread's cache can serve
 // takes no lock and makes no atomic read-modify-write; the heap's mutex is taken when a cache runs
 // dry or overflows (every few dozen blocks) and when a span is added.
