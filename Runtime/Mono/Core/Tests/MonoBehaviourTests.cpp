@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "Runtime/Mono/Core/Tests/BindingTestNatives.h"
 #include "Runtime/Testing/Foundation/RecordingModules.h"
 #include "Runtime/Core/Foundation/Registration/IAnimation.h"
 #include "Runtime/Core/Foundation/Registration/IAudio.h"
@@ -483,6 +484,12 @@ TEST_F(BehaviourLifeCycleTest, AKeptHandleHoldsAFinishedRecordUntilItIsFinalised
 {
     GameObject& hero = MakeGameObject();
     MonoBehaviour* behaviour = AddScript(hero, "CoroutineHandleScript");
+    // Handles earlier tests dropped are finalised first: the finaliser thread would otherwise free
+    // their records at any moment of this test and move the count under it.
+    ScriptingArguments none;
+    ScriptingExceptionPtr thrown = nullptr;
+    CallBindingStatic("Operations", "CollectAndFinalize", none, &thrown);
+    ASSERT_EQ(thrown, nullptr);
     const int before = GetLiveCoroutineRecordCount();
     const auto finaliseKept = [&] {
         ScriptingObjectPtr text = CallOn(*behaviour, "FinaliseKeptTwice");
