@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/Shaders/Materials/ComputeBuffer.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Scripting/CollectorHeldOff.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Testing/Scripting/ManagedCaseTables.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
@@ -89,7 +90,10 @@ TEST_F(ComputeBufferBindings, OnlyAppendAndCounterBuffersCopyTheirCounter)
 
 TEST_F(ComputeBufferBindings, ABufferReleasedOffTheMainThreadIsFreedOnIt)
 {
-    Run("ReleaseOffTheMainThread");
+    {
+        const CollectorHeldOffUnderThreadSanitizer heldOff; // the case starts a managed thread
+        Run("ReleaseOffTheMainThread");
+    }
     EXPECT_EQ(m_Device.Count("DestroyComputeBuffer"), 0) << "the device was reached from another thread";
     EXPECT_EQ(ComputeBuffer::GetLiveCount(), m_LiveBefore + 1);
     ExecuteMainThreadTasks();

@@ -8,6 +8,7 @@
 #include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Core/ManagedLogCallback.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Scripting/CollectorHeldOff.h"
 #include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 
 namespace
@@ -136,7 +137,10 @@ TEST_F(ScriptServices, SystemInformationReadsTheCapabilityRecord)
 TEST_F(ScriptServices, AnUnhandledExceptionOnAWorkerLogsItsChainAndTheThreadGoesOn)
 {
     LogCapture capture;
-    EXPECT_EQ(CallText("UnhandledOnWorker"), "");
+    {
+        const CollectorHeldOffUnderThreadSanitizer heldOff; // the case starts a managed thread
+        EXPECT_EQ(CallText("UnhandledOnWorker"), "");
+    }
     const std::vector<CapturedLogEntry>& entries = capture.Entries();
     ASSERT_EQ(entries.size(), 3u) << capture.Console();
     const char* expected[3] = {"Unhandled Exception: System.InvalidOperationException: outer",

@@ -245,11 +245,38 @@ uint64_t GetScriptingAllocationCount()
 extern "C" int GC_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*), void* argument);
 extern "C" int GC_pthread_join(pthread_t thread, void** result);
 
+#if defined(ORLEN_THREAD_SANITIZER)
+extern "C" void GC_disable(void);
+extern "C" void GC_enable(void);
+
+namespace
+{
+// Under ThreadSanitizer a collection that the new thread's registration starts can hang: the
+// collector stops the world with signals, and the sanitizer holds back their delivery to the
+// creating thread, which waits inside GC_pthread_create for that registration. In that build the
+// collector is held off while a thread starts (the heap grows instead); elsewhere threads start
+// as the collector does it.
+int CreateThreadWithCollectorHeldOff(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*), void* argument)
+{
+    GC_disable();
+    const int result = GC_pthread_create(thread, attributes, routine, argument);
+    GC_enable();
+    return result;
+}
+} // namespace
+
+const plat::ThreadFunctions* GetScriptingThreadFunctions()
+{
+    static const plat::ThreadFunctions functions{&CreateThreadWithCollectorHeldOff, &GC_pthread_join};
+    return &functions;
+}
+#else
 const plat::ThreadFunctions* GetScriptingThreadFunctions()
 {
     static const plat::ThreadFunctions functions{&GC_pthread_create, &GC_pthread_join};
     return &functions;
 }
+#endif
 
 bool IsScriptingRuntimeRunning()
 {
