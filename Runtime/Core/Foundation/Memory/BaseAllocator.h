@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include "Runtime/Core/Foundation/Memory/PeakCounter.h"
 
 // The interface of every allocator behind the memory manager, with its usage statistics.
 // Sizes are bytes; alignments are powers of two (the manager never passes less than 16).
@@ -72,8 +73,8 @@ protected:
         // a release is a store and nothing more on every block.
         const uint64_t inUse = m_BytesInUse.load(std::memory_order_relaxed) + static_cast<uint64_t>(delta);
         m_BytesInUse.store(inUse, std::memory_order_relaxed);
-        if (delta > 0 && inUse > m_PeakBytesInUse.load(std::memory_order_relaxed))
-            m_PeakBytesInUse.store(inUse, std::memory_order_relaxed);
+        if (delta > 0)
+            RaisePeak(m_PeakBytesInUse, inUse);
     }
     // For an allocator that keeps more blocks than these counts cover and reads them lock-free.
     const std::atomic<uint64_t>& BytesInUseCounter() const { return m_BytesInUse; }

@@ -53,6 +53,8 @@ inline uint64_t Word(const void* user)
     return word;
 }
 
+inline void WriteWord(void* user, uint64_t word) { memcpy(static_cast<unsigned char*>(user) - kHeaderSize, &word, sizeof(word)); }
+
 inline size_t RequestedSize(const void* user) { return static_cast<size_t>(Word(user) / 2); }
 
 inline size_t Padding(const void* user)

@@ -84,9 +84,7 @@ void* OrlenDefaultAllocator::AllocateSystemBlock(size_t size, int align)
 
 void OrlenDefaultAllocator::NotePeak()
 {
-    const uint64_t inUse = BytesInUseCounter().load(std::memory_order_relaxed) + static_cast<uint64_t>(m_Small.BytesSeenByThisThread());
-    if (inUse > m_PeakBytesInUse.load(std::memory_order_relaxed))
-        m_PeakBytesInUse.store(inUse, std::memory_order_relaxed);
+    RaisePeak(m_PeakBytesInUse, BytesInUseCounter().load(std::memory_order_relaxed) + static_cast<uint64_t>(m_Small.BytesSeenByThisThread()));
 }
 
 void OrlenDefaultAllocator::Deallocate(void* ptr)

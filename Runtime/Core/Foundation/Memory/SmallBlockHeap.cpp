@@ -42,13 +42,6 @@ ThreadCacheReaper::~ThreadCacheReaper()
     }
     t_SmallBlockCachesRetired = true;
 }
-
-void AddUsage(ThreadBlockCache& cache, int64_t bytes, int64_t blocks)
-{
-    // Only the owning thread (or the heap under its mutex) writes; others only read.
-    cache.bytes.store(cache.bytes.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
-    cache.blocks.store(cache.blocks.load(std::memory_order_relaxed) + blocks, std::memory_order_relaxed);
-}
 } // namespace
 
 constinit thread_local ThreadBlockCache t_SmallBlockCaches[kSmallBlockHeapSlots];
@@ -193,7 +186,7 @@ bool SmallBlockHeap::RefillLocked(ThreadBlockCache& cache, int sizeClass)
             carved = span->carved.load(std::memory_order_relaxed);
         }
         void* block = carved + HeapBlockHeader::kHeaderSize;
-        WriteWord(block, kReleasedWord);
+        HeapBlockHeader::WriteWord(block, kReleasedWord);
         NextFree(block) = cache.free[sizeClass];
         cache.free[sizeClass] = block;
         span->carved.store(carved + span->slotBytes, std::memory_order_release);
@@ -264,9 +257,11 @@ void* SmallBlockHeap::AllocateSlow(size_t size, const std::atomic<uint64_t>& oth
     void* block = cache.free[sizeClass];
     cache.free[sizeClass] = NextFree(block);
     --cache.count[sizeClass];
-    WriteWord(block, static_cast<uint64_t>(size) * 2);
-    AddUsage(cache, static_cast<int64_t>(size), 1);
-    RaisePeak(own != nullptr ? cache.bytes.load(std::memory_order_relaxed) : 0, otherBytes, peak);
+    HeapBlockHeader::WriteWord(block, static_cast<uint64_t>(size) * 2);
+    cache.AddUsage(static_cast<int64_t>(size), 1);
+    // The ending threads' cache is counted once, whichever cache served.
+    static constexpr std::atomic<int64_t> kNone{0};
+    RaisePeak(peak, otherBytes.load(std::memory_order_relaxed) + static_cast<uint64_t>(BytesSeenWith(own != nullptr ? cache.bytes : kNone)));
     return block;
 }
 
@@ -275,8 +270,8 @@ void SmallBlockHeap::ReleaseSlow(void* ptr, int sizeClass)
     ThreadBlockCache* own = CacheOfThisThread();
     LightweightMutexGuard guard(m_Mutex);
     ThreadBlockCache& cache = own != nullptr ? *own : m_EndingThreadsCache;
-    AddUsage(cache, -static_cast<int64_t>(RequestedSizeOf(ptr)), -1);
-    WriteWord(ptr, kReleasedWord);
+    cache.AddUsage(-static_cast<int64_t>(HeapBlockHeader::RequestedSize(ptr)), -1);
+    HeapBlockHeader::WriteWord(ptr, kReleasedWord);
     NextFree(ptr) = cache.free[sizeClass];
     cache.free[sizeClass] = ptr;
     ++cache.count[sizeClass];
@@ -288,15 +283,15 @@ bool SmallBlockHeap::Resize(void* ptr, size_t size)
     const Span* span = SpanOfLiveBlock(ptr);
     if (span == nullptr || size > kLargestBlock || ClassOf(size) != span->sizeClass)
         return false;
-    const int64_t grown = static_cast<int64_t>(size) - static_cast<int64_t>(RequestedSizeOf(ptr));
-    WriteWord(ptr, static_cast<uint64_t>(size) * 2);
+    const int64_t grown = static_cast<int64_t>(size) - static_cast<int64_t>(HeapBlockHeader::RequestedSize(ptr));
+    HeapBlockHeader::WriteWord(ptr, static_cast<uint64_t>(size) * 2);
     if (ThreadBlockCache* cache = CacheOfThisThread())
     {
-        AddUsage(*cache, grown, 0);
+        cache->AddUsage(grown, 0);
         return true;
     }
     LightweightMutexGuard guard(m_Mutex);
-    AddUsage(m_EndingThreadsCache, grown, 0);
+    m_EndingThreadsCache.AddUsage(grown, 0);
     return true;
 }
 
@@ -320,8 +315,8 @@ int64_t SmallBlockHeap::BytesSeenByThisThread() const
 {
     if (m_Slot < 0)
         return 0;
-    int64_t bytes = m_RetiredBytes.load(std::memory_order_relaxed) + m_EndingThreadsCache.bytes.load(std::memory_order_relaxed);
-    if (!t_SmallBlockCachesRetired && t_SmallBlockCaches[m_Slot].serial.load(std::memory_order_relaxed) == m_Serial)
-        bytes += t_SmallBlockCaches[m_Slot].bytes.load(std::memory_order_relaxed);
-    return bytes;
+    static constexpr std::atomic<int64_t> kNone{0};
+    const ThreadBlockCache& own = t_SmallBlockCaches[m_Slot];
+    const bool attached = !t_SmallBlockCachesRetired && own.serial.load(std::memory_order_relaxed) == m_Serial;
+    return BytesSeenWith(attached ? own.bytes : kNone);
 }

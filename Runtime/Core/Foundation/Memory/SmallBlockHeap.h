@@ -2,7 +2,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include "Runtime/Core/Foundation/Memory/HeapBlockHeader.h"
+#include "Runtime/Core/Foundation/Memory/PeakCounter.h"
 #include "Runtime/Core/Foundation/Threads/LightweightMutex.h"
 
 class LowLevelAllocator;
@@ -21,6 +22,13 @@ struct ThreadBlockCache
     std::atomic<int64_t> blocks{0};
     ThreadBlockCache* next = nullptr;
     ThreadBlockCache* previous = nullptr;
+
+    // Only the owning thread (or the heap under its mutex) writes the counts; others only read.
+    void AddUsage(int64_t byteChange, int64_t blockChange)
+    {
+        bytes.store(bytes.load(std::memory_order_relaxed) + byteChange, std::memory_order_relaxed);
+        blocks.store(blocks.load(std::memory_order_relaxed) + blockChange, std::memory_order_relaxed);
+    }
 };
 
 // Each thread's caches, one per heap slot, and whether they have gone back as the thread ends.
@@ -72,11 +80,9 @@ public:
             return AllocateSlow(size, otherBytes, peak);
         cache->free[sizeClass] = NextFree(block);
         --cache->count[sizeClass];
-        WriteWord(block, static_cast<uint64_t>(size) * 2);
-        const int64_t bytes = cache->bytes.load(std::memory_order_relaxed) + static_cast<int64_t>(size);
-        cache->bytes.store(bytes, std::memory_order_relaxed);
-        cache->blocks.store(cache->blocks.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-        RaisePeak(bytes, otherBytes, peak);
+        HeapBlockHeader::WriteWord(block, static_cast<uint64_t>(size) * 2);
+        cache->AddUsage(static_cast<int64_t>(size), 1);
+        RaisePeak(peak, otherBytes.load(std::memory_order_relaxed) + static_cast<uint64_t>(BytesSeenWith(cache->bytes)));
         return block;
     }
     // Whether ptr is a live block of this heap; lock-free.
@@ -90,19 +96,17 @@ public:
         if (span == nullptr)
             return false;
         ThreadBlockCache* cache = CacheOfThisThread();
-        const int sizeClass = SpanClass(*span);
+        const int sizeClass = span->sizeClass;
         if (cache == nullptr || cache->count[sizeClass] >= kCacheLimit)
         {
             ReleaseSlow(ptr, sizeClass);
             return true;
         }
-        const size_t size = RequestedSizeOf(ptr);
-        WriteWord(ptr, kReleasedWord);
+        cache->AddUsage(-static_cast<int64_t>(HeapBlockHeader::RequestedSize(ptr)), -1);
+        HeapBlockHeader::WriteWord(ptr, kReleasedWord);
         NextFree(ptr) = cache->free[sizeClass];
         cache->free[sizeClass] = ptr;
         ++cache->count[sizeClass];
-        cache->bytes.store(cache->bytes.load(std::memory_order_relaxed) - static_cast<int64_t>(size), std::memory_order_relaxed);
-        cache->blocks.store(cache->blocks.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
         return true;
     }
     // Gives a live block a new requested size when that keeps its class; false (nothing changed)
@@ -152,21 +156,11 @@ private:
     static int ClassOf(size_t size) { return static_cast<int>((size + 8 + 15) / 16) - 1; }
     static size_t SlotBytes(int sizeClass) { return static_cast<size_t>(sizeClass + 1) * 16; }
     static void*& NextFree(void* block) { return *static_cast<void**>(block); }
-    static void WriteWord(void* user, uint64_t word) { std::memcpy(static_cast<char*>(user) - 8, &word, sizeof(word)); }
-    static uint64_t ReadWord(const void* user)
+    // This heap's bytes in use as a thread whose own cache counts cacheBytes sees them, lock-free.
+    int64_t BytesSeenWith(const std::atomic<int64_t>& cacheBytes) const
     {
-        uint64_t word;
-        std::memcpy(&word, static_cast<const char*>(user) - 8, sizeof(word));
-        return word;
-    }
-    static size_t RequestedSizeOf(const void* user) { return static_cast<size_t>(ReadWord(user) / 2); }
-    static int SpanClass(const Span& span) { return span.sizeClass; }
-    void RaisePeak(int64_t cacheBytes, const std::atomic<uint64_t>& otherBytes, std::atomic<uint64_t>& peak) const
-    {
-        const uint64_t inUse = otherBytes.load(std::memory_order_relaxed) + static_cast<uint64_t>(m_RetiredBytes.load(std::memory_order_relaxed) +
-                                                                                              m_EndingThreadsCache.bytes.load(std::memory_order_relaxed) + cacheBytes);
-        if (inUse > peak.load(std::memory_order_relaxed))
-            peak.store(inUse, std::memory_order_relaxed);
+        return m_RetiredBytes.load(std::memory_order_relaxed) + m_EndingThreadsCache.bytes.load(std::memory_order_relaxed) +
+               cacheBytes.load(std::memory_order_relaxed);
     }
 
     // The calling thread's cache of this heap, attached on first use; null once the thread's
@@ -211,7 +205,7 @@ private:
         const uint32_t index = static_cast<uint32_t>((uint64_t(offset) * span->slotReciprocal) >> 32);
         if (index * span->slotBytes != offset)
             return nullptr;
-        return ReadWord(ptr) != kReleasedWord ? span : nullptr;
+        return HeapBlockHeader::Word(ptr) != kReleasedWord ? span : nullptr;
     }
     [[gnu::cold, gnu::noinline]] void AttachCache(ThreadBlockCache& cache);
     [[gnu::noinline]] void* AllocateSlow(size_t size, const std::atomic<uint64_t>& otherBytes, std::atomic<uint64_t>& peak);
