@@ -49,6 +49,7 @@ LogCapture::~LogCapture()
 
 std::vector<std::string> LogCapture::Messages() const
 {
+    std::lock_guard<std::mutex> lock(m_Lock);
     std::vector<std::string> messages;
     for (const CapturedLogEntry& entry : m_Entries)
         messages.push_back(entry.message);
@@ -57,6 +58,7 @@ std::vector<std::string> LogCapture::Messages() const
 
 int LogCapture::Count(const std::string& message) const
 {
+    std::lock_guard<std::mutex> lock(m_Lock);
     int count = 0;
     for (const CapturedLogEntry& entry : m_Entries)
         count += entry.message == message ? 1 : 0;
@@ -65,6 +67,7 @@ int LogCapture::Count(const std::string& message) const
 
 int LogCapture::CountContaining(const std::string& fragment) const
 {
+    std::lock_guard<std::mutex> lock(m_Lock);
     int count = 0;
     for (const CapturedLogEntry& entry : m_Entries)
         count += entry.message.find(fragment) != std::string::npos ? 1 : 0;
@@ -73,6 +76,7 @@ int LogCapture::CountContaining(const std::string& fragment) const
 
 void LogCapture::Clear()
 {
+    std::lock_guard<std::mutex> lock(m_Lock);
     m_Entries.clear();
     m_Console.clear();
 }

@@ -29,9 +29,12 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
+    // The entries and the console as they stand; read them after the threads that log are done.
     const std::vector<CapturedLogEntry>& Entries() const { return m_Entries; }
     // Everything written to the console, entries and plain prints alike, in order.
     const std::string& Console() const { return m_Console; }
+    // These read under the capture's lock, so that a thread still logging (the runtime's finalizer)
+    // may add entries meanwhile.
     std::vector<std::string> Messages() const;
 
     // Entries whose message equals the text exactly.
@@ -54,7 +57,7 @@ public:
     }
 
 private:
-    std::mutex m_Lock; // entries may arrive from any thread; read them after those threads are done
+    mutable std::mutex m_Lock; // entries may arrive from any thread
     std::vector<CapturedLogEntry> m_Entries;
     std::string m_Console;
 };

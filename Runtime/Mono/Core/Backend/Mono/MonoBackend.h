@@ -20,10 +20,16 @@
 #include <mono/metadata/row-indexes.h>
 #include <mono/metadata/threads.h>
 #include <mono/metadata/tokentype.h>
+#include <pthread.h>
 #include <mono/utils/mono-publib.h>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Threads/Mutex.h"
 #include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+
+// The collector's wrappers over pthread's, exported by the runtime's library: threads that run
+// managed code start through them so that the collector knows their stacks.
+extern "C" int GC_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*), void* argument);
+extern "C" int GC_pthread_join(pthread_t thread, void** result);
 
 // Mono's profiler interface leaves this structure to the embedder. Ours records every vtable the
 // runtime creates: a class has static storage from the moment its vtable exists, so these are the
@@ -75,6 +81,11 @@ inline ScriptingArrayPtr FromMono(MonoArray* array) { return reinterpret_cast<Sc
 
 // The profiler's note that the runtime's finalizer thread finished a pass over the queue.
 void CountFinalizerThreadPass(MonoProfiler*);
+#if defined(ORLEN_THREAD_SANITIZER)
+// Finds the collector's lock, so that waits for it are made where the sanitizer delivers signals
+// (ThreadSanitizerCollector.cpp). Before the runtime starts.
+void FindCollectorLock();
+#endif
 
 // The calling thread's domain, the root domain on a thread that has none.
 MonoDomain* CurrentDomain();

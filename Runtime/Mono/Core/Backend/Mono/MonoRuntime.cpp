@@ -180,6 +180,9 @@ bool InitializeScriptingRuntime(const char* configDirectory, const char* dataDir
     // Scripts' heaps are small: one marking thread instead of one per core (the collector's default
     // of seven here), which start-up would otherwise create and park.
     setenv("GC_MARKERS", "1", /*overwrite*/ 0);
+#if defined(ORLEN_THREAD_SANITIZER)
+    FindCollectorLock();
+#endif
     gRootDomain = mono_jit_init_version(kRootDomainName, kRuntimeVersion);
     if (gRootDomain == nullptr)
         return true;
@@ -241,36 +244,7 @@ uint64_t GetScriptingAllocationCount()
     return s_AllocationCount.load(std::memory_order_relaxed);
 }
 
-// The collector's wrappers over pthread's, exported by the runtime's library.
-extern "C" int GC_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*), void* argument);
-extern "C" int GC_pthread_join(pthread_t thread, void** result);
-
-#if defined(ORLEN_THREAD_SANITIZER)
-extern "C" void GC_disable(void);
-extern "C" void GC_enable(void);
-
-namespace
-{
-// Under ThreadSanitizer a collection that the new thread's registration starts can hang: the
-// collector stops the world with signals, and the sanitizer holds back their delivery to the
-// creating thread, which waits inside GC_pthread_create for that registration. In that build the
-// collector is held off while a thread starts (the heap grows instead); elsewhere threads start
-// as the collector does it.
-int CreateThreadWithCollectorHeldOff(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*), void* argument)
-{
-    GC_disable();
-    const int result = GC_pthread_create(thread, attributes, routine, argument);
-    GC_enable();
-    return result;
-}
-} // namespace
-
-const plat::ThreadFunctions* GetScriptingThreadFunctions()
-{
-    static const plat::ThreadFunctions functions{&CreateThreadWithCollectorHeldOff, &GC_pthread_join};
-    return &functions;
-}
-#else
+#if !defined(ORLEN_THREAD_SANITIZER) // that build starts threads its own way (ThreadSanitizerCollector.cpp)
 const plat::ThreadFunctions* GetScriptingThreadFunctions()
 {
     static const plat::ThreadFunctions functions{&GC_pthread_create, &GC_pthread_join};
