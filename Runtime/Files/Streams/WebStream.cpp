@@ -72,6 +72,7 @@ public:
             for (WebStream* stream = s_Head; stream != nullptr; stream = stream->m_Next)
             {
                 stream->m_Quit.store(true);
+                stream->m_Wake.Signal();
                 stopping.push_back(stream);
             }
             while (s_Head != nullptr)
@@ -102,6 +103,7 @@ WebStream::WebStream(const char* cacheURL, uint64_t hashLow, uint64_t hashHigh, 
 WebStream::~WebStream()
 {
     m_Quit.store(true);
+    m_Wake.Signal();
     m_Thread.WaitForExit(true);
     delete m_FileStream.exchange(nullptr);
     MutexGuard guard(m_QueueMutex);
@@ -158,6 +160,7 @@ void WebStream::FeedData(const uint8_t* data, uint64_t size, bool isLast)
                 m_ProcessedOnCaller = true;
             }
             m_FinishedFeeding.store(true);
+            m_Wake.Signal();
             ProcessChunk(data, size);
             CheckFileLength();
             if (!IsFailed())
@@ -190,12 +193,19 @@ void WebStream::FeedData(const uint8_t* data, uint64_t size, bool isLast)
         chunk.size += count;
         data += count;
         size -= count;
-        MutexGuard guard(m_QueueMutex);
-        m_Chunks.push_back(chunk);
-        m_AnythingQueued = true;
+        {
+            MutexGuard guard(m_QueueMutex);
+            m_Chunks.push_back(chunk);
+            m_AnythingQueued = true;
+        }
+        if (chunk.size == kChunkSize)
+            m_Wake.Signal();
     }
     if (isLast)
+    {
         m_FinishedFeeding.store(true);
+        m_Wake.Signal();
+    }
 }
 
 std::vector<uint32_t> WebStream::GetQueuedChunkSizes() const
@@ -250,7 +260,7 @@ void WebStream::RunDecompression()
                 return;
             continue;
         }
-        Thread::Sleep(0.05);
+        m_Wake.WaitForSignal(0.05);
     }
     {
         MutexGuard guard(m_QueueMutex);
@@ -390,6 +400,7 @@ bool WebStream::IsDone() const
 void WebStream::WaitForThread()
 {
     m_Quit.store(true);
+    m_Wake.Signal();
     m_Thread.WaitForExit(true);
     Update();
 }

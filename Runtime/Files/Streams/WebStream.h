@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include "Platform/Shell/Semaphore.h"
 #include "Runtime/Core/Foundation/Threads/Mutex.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Files/Streams/FileStream.h"
@@ -121,4 +122,7 @@ private:
     std::atomic<FileStream*> m_FileStream{nullptr};
     mutable Mutex m_QueueMutex;
     std::deque<Chunk> m_Chunks;
+    // Signalled when the decompressor has something new to look at (a full chunk, the end of the
+    // feed, the order to quit): its 50 ms poll ends early instead of sleeping through it.
+    plat::Semaphore m_Wake;
 };

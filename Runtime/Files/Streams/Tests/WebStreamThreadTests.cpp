@@ -198,6 +198,29 @@ TEST_F(WebStreamThreadTest, ACompressedDownloadUnpacksIntoMemoryAndIntoTheCache)
     }
 }
 
+TEST_F(WebStreamThreadTest, TheEndOfTheFeedWakesTheDecompressorInsteadOfWaitingOutItsPoll)
+{
+    const std::vector<WebStreamFile> files = {{"archive/CAB-small", Pattern(3000, 3)}};
+    WebStreamDescription description;
+    description.lzmaPreset = 0;
+    const std::vector<uint8_t> container = WriteWebStream(description, files);
+    // Each stream's thread has found nothing yet and waits out its 50 ms poll when the download
+    // arrives: told of the end, ten streams finish in much less than the ten polls.
+    constexpr int kStreams = 10;
+    std::chrono::steady_clock::duration fed{};
+    for (int i = 0; i < kStreams; ++i)
+    {
+        StreamHolder stream{new WebStream(nullptr, 0, 0, 0)};
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto start = std::chrono::steady_clock::now();
+        FeedInPieces(*stream.stream, container, 500, true);
+        ASSERT_TRUE(WaitUntil([&] { return stream->IsFinished() || stream->IsFailed(); }));
+        fed += std::chrono::steady_clock::now() - start;
+        EXPECT_TRUE(stream->IsFinished()) << stream->GetError();
+    }
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(fed).count(), kStreams * 50 / 2);
+}
+
 TEST_F(WebStreamThreadTest, ACacheWithoutSpaceOnTheFirstChunkFallsBackToMemory)
 {
     const std::vector<WebStreamFile> files = {{"CAB-f", Pattern(5000, 9)}};
