@@ -71,8 +71,7 @@ public:
             MutexGuard guard(GetMutex());
             for (WebStream* stream = s_Head; stream != nullptr; stream = stream->m_Next)
             {
-                stream->m_Quit.store(true);
-                stream->m_Wake.Signal();
+                stream->TellThreadToQuit();
                 stopping.push_back(stream);
             }
             while (s_Head != nullptr)
@@ -102,8 +101,7 @@ WebStream::WebStream(const char* cacheURL, uint64_t hashLow, uint64_t hashHigh, 
 
 WebStream::~WebStream()
 {
-    m_Quit.store(true);
-    m_Wake.Signal();
+    TellThreadToQuit();
     m_Thread.WaitForExit(true);
     delete m_FileStream.exchange(nullptr);
     MutexGuard guard(m_QueueMutex);
@@ -397,10 +395,15 @@ bool WebStream::IsDone() const
     return IsFailed() || ((m_ExpectedCRC == 0 || IsFinished()) && IsUsable());
 }
 
-void WebStream::WaitForThread()
+void WebStream::TellThreadToQuit()
 {
     m_Quit.store(true);
     m_Wake.Signal();
+}
+
+void WebStream::WaitForThread()
+{
+    TellThreadToQuit();
     m_Thread.WaitForExit(true);
     Update();
 }

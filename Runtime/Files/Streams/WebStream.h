@@ -82,6 +82,8 @@ private:
     ~WebStream();
     static void* DecompressionThreadEntry(void* userData);
     void RunDecompression();
+    // Sets the quit flag and wakes the thread from its poll.
+    void TellThreadToQuit();
     bool ProcessChunk(const uint8_t* data, uint64_t size);
     FileStream* CreateFileStream();
     void CheckFileLength();

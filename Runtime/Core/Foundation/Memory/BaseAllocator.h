@@ -78,6 +78,7 @@ protected:
     }
     // For an allocator that keeps more blocks than these counts cover and reads them lock-free.
     const std::atomic<uint64_t>& BytesInUseCounter() const { return m_BytesInUse; }
+    std::atomic<uint64_t>& PeakBytesInUseCounter() { return m_PeakBytesInUse; }
     void AddReserved(int64_t delta) { Add(m_BytesReserved, delta); }
     void AddBookKeeping(int64_t delta) { Add(m_BookKeepingBytes, delta); }
     void AddLiveBlocks(int delta)

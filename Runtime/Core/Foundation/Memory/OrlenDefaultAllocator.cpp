@@ -51,7 +51,7 @@ void* OrlenDefaultAllocator::Allocate(size_t size, int align)
     // Without statistics (the new/delete heap) every block is the system's, as its users expect.
     if (m_KeepsStatistics && m_Small.Serves(size, align))
     {
-        if (void* block = m_Small.Allocate(size, BytesInUseCounter(), m_PeakBytesInUse))
+        if (void* block = m_Small.Allocate(size, BytesInUseCounter(), PeakBytesInUseCounter()))
             return block;
     }
     void* block = AllocateSystemBlock(size, align);
@@ -84,7 +84,7 @@ void* OrlenDefaultAllocator::AllocateSystemBlock(size_t size, int align)
 
 void OrlenDefaultAllocator::NotePeak()
 {
-    RaisePeak(m_PeakBytesInUse, BytesInUseCounter().load(std::memory_order_relaxed) + static_cast<uint64_t>(m_Small.BytesSeenByThisThread()));
+    RaisePeak(PeakBytesInUseCounter(), BytesInUseCounter().load(std::memory_order_relaxed) + static_cast<uint64_t>(m_Small.BytesSeenByThisThread()));
 }
 
 void OrlenDefaultAllocator::Deallocate(void* ptr)
@@ -202,7 +202,7 @@ int OrlenDefaultAllocator::GetNumberOfAllocations() const
 size_t OrlenDefaultAllocator::GetPeakAllocatedMemorySize() const
 {
     // Each thread records the peak it sees; what is in use now is never above the peak.
-    return std::max<size_t>({m_PeakBytesInUse.load(std::memory_order_relaxed), BaseAllocator::GetPeakAllocatedMemorySize(), GetAllocatedMemorySize()});
+    return std::max(BaseAllocator::GetPeakAllocatedMemorySize(), GetAllocatedMemorySize());
 }
 
 size_t OrlenDefaultAllocator::GetPtrSize(const void* ptr) const { return HeapBlockHeader::RequestedSize(ptr); }

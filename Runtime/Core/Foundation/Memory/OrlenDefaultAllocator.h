@@ -57,5 +57,4 @@ private:
     size_t m_PageTableBytesCounted = 0;
     const bool m_KeepsStatistics;
     SmallBlockHeap m_Small;
-    std::atomic<uint64_t> m_PeakBytesInUse{0};
 };

@@ -155,7 +155,6 @@ SmallBlockHeap::Span* SmallBlockHeap::NewSpanLocked(int sizeClass)
         return nullptr;
     }
     m_Spans = span;
-    m_SpanBytes.store(m_SpanBytes.load(std::memory_order_relaxed) + kSpanSystemBytes, std::memory_order_relaxed);
     return span;
 }
 

@@ -124,9 +124,6 @@ public:
     // counts. The peak is taken from it on each allocation.
     int64_t BytesSeenByThisThread() const;
 
-    // The system bytes the spans hold.
-    size_t SpanBytes() const { return m_SpanBytes.load(std::memory_order_relaxed); }
-
     // Called once per thread as it ends, for each heap whose cache it has: the cache's blocks and
     // counts go back to the heap.
     void RetireCache(ThreadBlockCache& cache);
@@ -227,7 +224,6 @@ private:
     ThreadBlockCache m_EndingThreadsCache; // for threads past their cache's retirement; under the mutex
     std::atomic<int64_t> m_RetiredBytes{0};
     std::atomic<int64_t> m_RetiredBlocks{0};
-    std::atomic<size_t> m_SpanBytes{0};
     // Page number (address >> 12) to span, three levels of 4,096 entries: the 48-bit user space.
     // Tables are added under the mutex and kept for the heap's life, so readers take no lock.
     std::atomic<std::atomic<void*>*> m_Map{nullptr};
