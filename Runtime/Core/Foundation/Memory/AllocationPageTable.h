@@ -30,6 +30,10 @@ public:
     size_t GetBookKeepingBytes() const { return m_BookKeepingBytes; }
 
     static constexpr int kLevelCount = 8; // seven table levels and the leaves
+    // Emptied leaves kept at most (4.5 KiB). A program whose blocks move between a few dozen 8 KiB
+    // ranges from one task to the next (a loader run again and again) reuses them instead of
+    // freeing and making leaves each time.
+    static constexpr int kSpareLeafCapacity = 64;
 
 private:
     struct Table;
@@ -48,7 +52,6 @@ private:
     // tree at its address (all bits clear, so it owns nothing): a Set in the same 8 KiB, the common
     // case, takes it back without walking the tree; a leaf needed elsewhere is taken out first.
     // A leaf in the tree with a zero count is always one of these.
-    static constexpr int kSpareLeafCapacity = 8;
     struct SpareLeaf
     {
         Table* leaf;

@@ -34,6 +34,18 @@ int SizeClassOf(size_t bucketCount)
     return sizeClass;
 }
 
+size_t GroupSummaryWords(size_t bucketCount)
+{
+    const size_t groups = (bucketCount + kInstanceIDMapGroupBuckets - 1) / kInstanceIDMapGroupBuckets;
+    return (groups + 63) / 64;
+}
+
+void MarkGroupOccupied(InstanceIDMapBuckets& table, size_t bucketIndex)
+{
+    const size_t group = bucketIndex / kInstanceIDMapGroupBuckets;
+    table.occupiedGroups[group / 64] |= uint64_t(1) << (group % 64);
+}
+
 InstanceIDMapBuckets* TakeBucketArray(size_t bucketCount)
 {
     for (InstanceIDMapBuckets*& retired : gRetiredBuckets[SizeClassOf(bucketCount)])
@@ -46,11 +58,13 @@ InstanceIDMapBuckets* TakeBucketArray(size_t bucketCount)
         }
     }
     // 64 bytes of slack: the readers' word needs the low six bits of the bucket address free.
-    void* memory = ORLEN_MALLOC_ALIGNED(kMemSTL, sizeof(InstanceIDMapBuckets) + 64 + bucketCount * sizeof(InstanceIDMapBucket), 64);
+    const size_t summaryWords = GroupSummaryWords(bucketCount);
+    void* memory = ORLEN_MALLOC_ALIGNED(kMemSTL, sizeof(InstanceIDMapBuckets) + 64 + bucketCount * sizeof(InstanceIDMapBucket) + summaryWords * sizeof(uint64_t), 64);
     InstanceIDMapBuckets* table = static_cast<InstanceIDMapBuckets*>(memory);
     table->mask = bucketCount - 1;
     const uintptr_t first = (reinterpret_cast<uintptr_t>(table + 1) + 63) & ~uintptr_t(63);
     table->buckets = reinterpret_cast<InstanceIDMapBucket*>(first);
+    table->occupiedGroups = reinterpret_cast<uint64_t*>(table->buckets + bucketCount);
     for (size_t i = 0; i < bucketCount; ++i)
     {
         new (&table->buckets[i].instanceID) std::atomic<int>(kInstanceIDMapEmptyKey);
@@ -96,6 +110,7 @@ void PlaceInBuckets(InstanceIDMapBuckets& table, int instanceID, Object* object)
     }
     table.buckets[index].object.store(object, std::memory_order_release);
     table.buckets[index].instanceID.store(instanceID, std::memory_order_release);
+    MarkGroupOccupied(table, index);
 }
 
 // Called inside a bucket write.
@@ -105,6 +120,7 @@ void RehashTo(size_t bucketCount)
     InstanceIDMapBuckets* table = TakeBucketArray(bucketCount);
     for (size_t i = 0; i <= table->mask; ++i)
         table->buckets[i].instanceID.store(kInstanceIDMapEmptyKey, std::memory_order_release);
+    std::fill_n(table->occupiedGroups, GroupSummaryWords(bucketCount), uint64_t(0));
     size_t live = 0;
     if (old != nullptr)
     {
@@ -157,18 +173,37 @@ InstanceIDMapBucket* FindBucketLocked(int instanceID)
     return nullptr;
 }
 
-// Every bucket, in order: the table keeps its initial size however few objects live.
+// Every live bucket, in bucket order. The table keeps its initial size however few objects live,
+// so the walk goes by the group summary: a group whose live entries have all been erased since is
+// walked once more and then left out.
 template<class Visit>
 ORLEN_NO_FUZZ_COVERAGE void ForEachLiveObjectLocked(Visit visit)
 {
-    const InstanceIDMapBuckets* table = gInstanceIDMapBuckets.load(std::memory_order_relaxed);
+    InstanceIDMapBuckets* table = gInstanceIDMapBuckets.load(std::memory_order_relaxed);
     if (table == nullptr)
         return;
-    for (size_t i = 0; i <= table->mask; ++i)
+    const size_t bucketCount = table->mask + 1;
+    const size_t summaryWords = GroupSummaryWords(bucketCount);
+    for (size_t word = 0; word < summaryWords; ++word)
     {
-        const int key = table->buckets[i].instanceID.load(std::memory_order_relaxed);
-        if (key != kInstanceIDMapEmptyKey && key != kInstanceIDMapDeletedKey)
-            visit(key, table->buckets[i].object.load(std::memory_order_relaxed));
+        for (uint64_t bits = table->occupiedGroups[word]; bits != 0; bits &= bits - 1)
+        {
+            const size_t group = word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+            const size_t begin = group * kInstanceIDMapGroupBuckets;
+            const size_t end = std::min(begin + kInstanceIDMapGroupBuckets, bucketCount);
+            bool anyLive = false;
+            for (size_t i = begin; i < end; ++i)
+            {
+                const int key = table->buckets[i].instanceID.load(std::memory_order_relaxed);
+                if (key != kInstanceIDMapEmptyKey && key != kInstanceIDMapDeletedKey)
+                {
+                    anyLive = true;
+                    visit(key, table->buckets[i].object.load(std::memory_order_relaxed));
+                }
+            }
+            if (!anyLive)
+                table->occupiedGroups[word] &= ~(uint64_t(1) << (group % 64));
+        }
     }
 }
 
@@ -324,6 +359,7 @@ void InsertIntoInstanceIDMapUnlocked(int instanceID, Object* object)
     }
     target->object.store(object, std::memory_order_release);
     target->instanceID.store(instanceID, std::memory_order_release);
+    MarkGroupOccupied(*table, static_cast<size_t>(target - table->buckets));
     ++gLiveCount;
     EndBucketWrite();
 }

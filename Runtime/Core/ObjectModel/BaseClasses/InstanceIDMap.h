@@ -44,12 +44,17 @@ struct InstanceIDMapBucket
 };
 
 // One bucket array: a power-of-two count of buckets, open addressing with triangular probing. The
-// buckets follow the header, 64-byte aligned.
+// buckets follow the header, 64-byte aligned, and the group summary follows the buckets.
 struct InstanceIDMapBuckets
 {
     size_t mask; // bucket count - 1; fixed for the array's lifetime
     InstanceIDMapBucket* buckets;
+    // One bit per group of kInstanceIDMapGroupBuckets buckets, set when a live entry goes into the
+    // group and cleared by a walk that finds the group without one, so walking the live objects
+    // visits the groups that hold some instead of every bucket. Only lock holders touch it.
+    uint64_t* occupiedGroups;
 };
+inline constexpr size_t kInstanceIDMapGroupBuckets = 64;
 
 // The map's published state: the sequence counter, the current array (the writers' view) and, for
 // the lock-free readers, the address of its buckets with log2 of their count in the low six bits,

@@ -67,39 +67,43 @@ TEST(AllocationPageTable, EmptiedLeafIsReusedInPlaceOrElsewhereWithoutASystemBlo
     EXPECT_EQ(bytesInUse + leafBytes, table.GetBookKeepingBytes());
 }
 
-// Up to eight emptied leaves are kept; the ninth and later go back to the system at once. Kept
-// leaves serve new leaves anywhere before the system is asked again.
-TEST(AllocationPageTable, EightEmptiedLeavesAreKeptAndTheRestFreed)
+// Up to kSpareLeafCapacity emptied leaves are kept; the later ones go back to the system at once.
+// Kept leaves serve new leaves anywhere before the system is asked again.
+TEST(AllocationPageTable, EmptiedLeavesUpToTheSpareCapacityAreKeptAndTheRestFreed)
 {
     TestLowLevelAllocator lowLevel;
     AllocationPageTable table(lowLevel);
     const uintptr_t base = 0x555500000120;
     const uintptr_t leafSpan = 8192;
-    for (uintptr_t i = 0; i < 11; ++i)
-        ASSERT_TRUE(table.Set(reinterpret_cast<void*>(base + i * leafSpan)));
+    const uintptr_t kept = AllocationPageTable::kSpareLeafCapacity;
+    const uintptr_t leaves = kept + 3;
+    // The first leaves take every other 8 KiB; the ones between lie under the same tables, so a
+    // Set there needs a leaf and nothing else.
+    auto first = [&](uintptr_t i) { return reinterpret_cast<void*>(base + 2 * i * leafSpan); };
+    auto between = [&](uintptr_t i) { return reinterpret_cast<void*>(base + (2 * i + 1) * leafSpan); };
+    for (uintptr_t i = 0; i < leaves; ++i)
+        ASSERT_TRUE(table.Set(first(i)));
     const size_t blocksWithLeaves = lowLevel.LiveBlocks();
     const size_t bytesWithLeaves = table.GetBookKeepingBytes();
     const size_t leafBytes = 8 + 16 * 4;
 
-    for (uintptr_t i = 0; i < 11; ++i)
-        table.Clear(reinterpret_cast<void*>(base + i * leafSpan));
+    for (uintptr_t i = 0; i < leaves; ++i)
+        table.Clear(first(i));
     EXPECT_EQ(blocksWithLeaves - 3, lowLevel.LiveBlocks());
-    EXPECT_EQ(bytesWithLeaves - 11 * leafBytes, table.GetBookKeepingBytes());
-    for (uintptr_t i = 0; i < 11; ++i)
-        EXPECT_FALSE(table.Contains(reinterpret_cast<void*>(base + i * leafSpan)));
+    EXPECT_EQ(bytesWithLeaves - leaves * leafBytes, table.GetBookKeepingBytes());
+    for (uintptr_t i = 0; i < leaves; ++i)
+        EXPECT_FALSE(table.Contains(first(i)));
 
-    // Eight leaves elsewhere come from the kept ones; the ninth needs a system block.
-    const uintptr_t elsewhere = base + 20 * leafSpan;
-    for (uintptr_t i = 0; i < 8; ++i)
-        ASSERT_TRUE(table.Set(reinterpret_cast<void*>(elsewhere + i * leafSpan)));
+    for (uintptr_t i = 0; i < kept; ++i)
+        ASSERT_TRUE(table.Set(between(i)));
     EXPECT_EQ(blocksWithLeaves - 3, lowLevel.LiveBlocks());
-    ASSERT_TRUE(table.Set(reinterpret_cast<void*>(elsewhere + 8 * leafSpan)));
+    ASSERT_TRUE(table.Set(between(kept)));
     EXPECT_EQ(blocksWithLeaves - 2, lowLevel.LiveBlocks());
     EXPECT_EQ(bytesWithLeaves - 2 * leafBytes, table.GetBookKeepingBytes());
-    for (uintptr_t i = 0; i < 9; ++i)
-        EXPECT_TRUE(table.Contains(reinterpret_cast<void*>(elsewhere + i * leafSpan)));
-    for (uintptr_t i = 0; i < 11; ++i)
-        EXPECT_FALSE(table.Contains(reinterpret_cast<void*>(base + i * leafSpan)));
+    for (uintptr_t i = 0; i <= kept; ++i)
+        EXPECT_TRUE(table.Contains(between(i)));
+    for (uintptr_t i = 0; i < leaves; ++i)
+        EXPECT_FALSE(table.Contains(first(i)));
 }
 
 TEST(AllocationPageTable, LeafStaysWhileAnyGranuleInItIsSet)

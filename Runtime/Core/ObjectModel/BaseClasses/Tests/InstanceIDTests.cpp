@@ -348,3 +348,71 @@ TEST(InstanceIDMapConcurrentTest, LockFreeReadsStayExactThroughRehashesAndMassEr
     }
     DestroyObject(after);
 }
+
+namespace
+{
+// The bulk IDs a walk of the live objects reports, in ascending order.
+std::vector<int> CollectedBulkIDs(int classID)
+{
+    dynamic_array<int> ids(kMemTempAlloc);
+    CollectLiveInstanceIDsOfClass(classID, ids, true);
+    std::vector<int> bulk;
+    for (int id : ids)
+        if (id >= kBulkFirstID)
+            bulk.push_back(id);
+    return bulk;
+}
+} // namespace
+
+// The walk of the live objects skips groups of buckets it found empty: entries that come back
+// into such a group, entries moved by a growth or a shrink and entries left after erasing their
+// neighbours are all still reported, and nothing erased is.
+TEST_F(InstanceIDTest, WalkingTheLiveObjectsFindsExactlyTheLiveEntriesThroughErasesAndRehashes)
+{
+    Object* standIn = Create(1);
+    const int classID = standIn->GetClassID();
+    std::vector<bool> live(kBulkCount, false);
+    auto insert = [&](int first, int end, int step) {
+        InstanceIDMapLock lock;
+        for (int i = first; i < end; i += step)
+        {
+            InsertIntoInstanceIDMapUnlocked(BulkID(i), standIn);
+            live[i] = true;
+        }
+    };
+    auto erase = [&](int first, int end, int step) {
+        InstanceIDMapLock lock;
+        for (int i = first; i < end; i += step)
+        {
+            EraseFromInstanceIDMapUnlocked(BulkID(i));
+            live[i] = false;
+        }
+    };
+    auto expected = [&] {
+        std::vector<int> ids;
+        for (int i = 0; i < kBulkCount; ++i)
+            if (live[i])
+                ids.push_back(BulkID(i));
+        return ids;
+    };
+
+    insert(0, 4000, 1);
+    EXPECT_EQ(CollectedBulkIDs(classID), expected());
+    erase(0, 4000, 1); // every group the walk saw is empty now
+    EXPECT_EQ(CollectedBulkIDs(classID), expected());
+    insert(0, 4000, 3); // back into the groups the walk left out
+    EXPECT_EQ(CollectedBulkIDs(classID), expected());
+    erase(0, 4000, 2);
+    EXPECT_EQ(CollectedBulkIDs(classID), expected());
+    insert(4000, 80000, 1); // grows the map
+    EXPECT_GT(GetInstanceIDMapBucketCount(), 131072u);
+    EXPECT_EQ(CollectedBulkIDs(classID), expected());
+    erase(0, 80000, 1);
+    insert(10, 30, 7); // the first insertion after the mass erase shrinks the map
+    EXPECT_EQ(GetInstanceIDMapBucketCount(), 131072u);
+    EXPECT_EQ(CollectedBulkIDs(classID), expected());
+
+    erase(0, kBulkCount, 1);
+    EXPECT_TRUE(CollectedBulkIDs(classID).empty());
+    DestroyObject(standIn);
+}
