@@ -260,10 +260,12 @@ function(orlen_folder_header_kind kind_var)
     endif()
 endfunction()
 
-# A libFuzzer target: orlen_add_fuzzer(<name> <source> DEPS <libraries...>). Only in the fuzz build.
-# It compiles like the HOT libraries it feeds, and shares their precompiled header.
+# A libFuzzer target: orlen_add_fuzzer(<name> <source> DEPS <libraries...> [OPTIONS <flags...>]).
+# Only in the fuzz build. It compiles like the HOT libraries it feeds, and shares their precompiled
+# header. OPTIONS are libFuzzer flags of this target alone, written to fuzz-options/<name>, which
+# .ci/fuzz adds to the command line.
 function(orlen_add_fuzzer name source)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;OPTIONS" ${ARGN})
     if(NOT ORLEN_FUZZ)
         return()
     endif()
@@ -277,6 +279,13 @@ function(orlen_add_fuzzer name source)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
     add_dependencies(OrlenFuzzers ${name})
+    set(_options_file ${PROJECT_BINARY_DIR}/fuzz-options/${name})
+    if(ARG_OPTIONS)
+        list(JOIN ARG_OPTIONS " " _options)
+        file(WRITE ${_options_file} "${_options}\n")
+    else()
+        file(REMOVE ${_options_file})
+    endif()
 endfunction()
 
 # The seed corpus of a fuzz target, written at fuzz time by a small program of its own:

@@ -2,7 +2,8 @@
 // first byte picks the way (the first scene, a single load or an additive one), the next two the
 // length of the scene file; the rest is the shared-assets file. The load either fails with a
 // message or activates what it read, and everything it made is gone once its objects are
-// destroyed.
+// destroyed. The two files are in the memory file system (the current folder is one of its
+// folders), so an input costs no disk writes and no opening of real files.
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -11,12 +12,13 @@
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
+#include "Runtime/Files/FileSystem/FileEntry.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
+#include "Runtime/Files/FileSystem/MemoryFileSystem.h"
 #include "Runtime/Files/Loading/PreloadManager.h"
 #include "Runtime/Files/Scenes/LoadSceneOperation.h"
 #include "Runtime/Files/Scenes/SceneRegistry.h"
 #include "Runtime/Files/Scenes/ScenesClasses.h"
-#include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 #include "Runtime/Testing/Persistence/LoadedObjectCleanup.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
@@ -25,10 +27,20 @@ namespace
 {
 int SwallowSceneConsole(int, const char*, va_list) { return 0; }
 
-TemporaryFolder& FuzzDataFolder()
+constexpr const char* kFuzzDataFolder = "mem:/fuzz";
+constexpr const char* kScenePath = "mem:/fuzz/level1";
+constexpr const char* kSharedAssetsPath = "mem:/fuzz/sharedassets1.assets";
+
+// The record reads the bytes in place: they outlive the load, which ends before the input does.
+void PutFile(const char* path, const std::string& contents)
 {
-    static TemporaryFolder folder;
-    return folder;
+    GetFileSystem().GetMemoryFileSystem()->CreateFileWithData(path, const_cast<char*>(contents.data()), contents.size(), false);
+}
+
+void RemoveFile(const char* path)
+{
+    FileEntry entry(path);
+    GetFileSystem().GetMemoryFileSystem()->Delete(&entry, false);
 }
 
 const int32_t kLoadModes[] = {LoadSceneOperation::kLoadFirstScene, LoadSceneOperation::kLoadSingle,
@@ -46,7 +58,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SetPreloadWaitNapForTesting([] { Thread::Sleep(0.0001); });
     DestroyFileSystem();
     CreateFileSystem();
-    SetCurrentDirectory(FuzzDataFolder().Path().c_str());
+    GetFileSystem().MountMemoryFileSystem();
+    SetCurrentDirectory(kFuzzDataFolder);
     return 0;
 }
 
@@ -58,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t sceneSize = std::min(size - 3, size_t(data[1]) | (size_t(data[2]) << 8));
     const std::string scene(reinterpret_cast<const char*>(data) + 3, sceneSize);
     const std::string shared(reinterpret_cast<const char*>(data) + 3 + sceneSize, size - 3 - sceneSize);
-    WriteFileDirectly(FuzzDataFolder().Join("level1"), scene);
-    WriteFileDirectly(FuzzDataFolder().Join("sharedassets1.assets"), shared);
+    PutFile(kScenePath, scene);
+    PutFile(kSharedAssetsPath, shared);
 
     SceneRegistry& registry = GetSceneRegistry();
     LoadSceneSynchronously(registry, "level1", "sharedassets1.assets", 1, loadMode);
@@ -70,5 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     registry.RemoveLoadedScenes();
     registry.ResetForFirstScene();
     ResetPersistentManagerForTests();
+    RemoveFile(kScenePath);
+    RemoveFile(kSharedAssetsPath);
     return 0;
 }
