@@ -10,6 +10,38 @@ namespace audiokit
 {
 namespace
 {
+// The loops over a block's samples run its length whatever the sound holds: coverage-guided
+// fuzzing learns nothing from them, and in the fuzz build the tracing of their loop tests took half
+// of the audio clip target's time. Only the fuzz build (clang) instruments for coverage.
+#if defined(__clang__)
+#define ORLEN_SAMPLE_LOOP __attribute__((no_sanitize("coverage")))
+#else
+#define ORLEN_SAMPLE_LOOP
+#endif
+
+ORLEN_SAMPLE_LOOP void AddSamples(float* into, const float* from, size_t samples)
+{
+    for (size_t index = 0; index < samples; ++index)
+        into[index] += from[index];
+}
+
+ORLEN_SAMPLE_LOOP void ScaleSamples(float* out, const float* in, float gain, size_t samples)
+{
+    for (size_t index = 0; index < samples; ++index)
+        out[index] = in[index] * gain;
+}
+
+// Adds frames [first, last) of `produced`, each channel times its gain.
+ORLEN_SAMPLE_LOOP void AddFramesWithGains(float* accumulator, const float* produced, unsigned int first, unsigned int last,
+                                          int outChannels, const float* gains)
+{
+    for (unsigned int frame = first; frame < last; ++frame)
+        for (int c = 0; c < outChannels; ++c)
+            accumulator[frame * unsigned(outChannels) + unsigned(c)] += produced[frame * unsigned(outChannels) + unsigned(c)] * gains[c];
+}
+
+void ClearSamples(float* out, size_t samples) { std::memset(out, 0, samples * sizeof(float)); }
+
 // The frame `index` of a user-read stream, read ahead in pieces as the channel plays on. Frames
 // before what is at hand start the reader over from there.
 void StreamFrame(ChannelImpl& channel, uint64_t index, float* frame)
@@ -253,11 +285,7 @@ void RenderChannel(SystemImpl& system, ChannelImpl& channel, float* accumulator,
         if (audible)
         {
             MixUnit(system, *channel.generator, frames, clock);
-            const float* produced = channel.generator->output.data();
-            for (unsigned int frame = first; frame < last; ++frame)
-                for (int c = 0; c < outChannels; ++c)
-                    accumulator[frame * unsigned(outChannels) + unsigned(c)] +=
-                        produced[frame * unsigned(outChannels) + unsigned(c)] * gains[c];
+            AddFramesWithGains(accumulator, channel.generator->output.data(), first, last, outChannels, gains);
         }
     }
     else if (channel.sound != nullptr)
@@ -345,13 +373,11 @@ void MixUnit(SystemImpl& system, UnitImpl& unit, unsigned int frames, uint64_t c
     system.AllocateUnitBuffers(&unit);
     float* in = unit.input.data();
     float* out = unit.output.data();
-    std::fill(in, in + samples, 0.0f);
+    ClearSamples(in, samples);
     for (UnitImpl* input : unit.inputs)
     {
         MixUnit(system, *input, frames, clock);
-        const float* source = input->output.data();
-        for (size_t index = 0; index < samples; ++index)
-            in[index] += source[index];
+        AddSamples(in, input->output.data(), samples);
     }
     switch (unit.kind)
     {
@@ -360,9 +386,7 @@ void MixUnit(SystemImpl& system, UnitImpl& unit, unsigned int frames, uint64_t c
             GroupImpl& group = *unit.group;
             for (ChannelImpl* channel : group.channels)
                 RenderChannel(system, *channel, in, frames, clock);
-            const float gain = group.mute ? 0.0f : group.volume;
-            for (size_t index = 0; index < samples; ++index)
-                out[index] = in[index] * gain;
+            ScaleSamples(out, in, group.mute ? 0.0f : group.volume, samples);
             break;
         }
         case UnitImpl::Kind::Soundcard:
@@ -380,7 +404,7 @@ void MixUnit(SystemImpl& system, UnitImpl& unit, unsigned int frames, uint64_t c
             else
             {
                 // A read that writes nothing leaves silence, never the last block's output.
-                std::fill(out, out + samples, 0.0f);
+                ClearSamples(out, samples);
                 unit.description.read(&unit.state, in, out, frames, channels, channels);
             }
             break;
