@@ -105,8 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     else
         DispatchAsPacket((data[0] & 1) != 0 ? *g_Server : *g_Idle, data + 1, size - 1);
-    // Every accepted client stays in the table: start afresh before it grows without end.
-    if (g_Server->GetPlayerCount() > 64)
+    // An accepted client stays in the table: the server starts afresh after an input that added
+    // one, so every input meets the same server, and none leaves memory behind (which would make
+    // libFuzzer scan the heap for leaks after it).
+    if (g_Server->GetPlayerCount() > 0)
     {
         g_Server->Disconnect(0, true);
         g_Server->InitializeServer(8, 0);
