@@ -36,9 +36,24 @@ MemoryManager& CreateProcessMemoryManager()
     return *manager;
 }
 
-void* MallocWithLabelThroughManager(uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line)
+namespace
+{
+// The whole way of the two below, out of line so that their thread-cache path makes no call and
+// saves no register.
+[[gnu::noinline]] void* AllocateThroughManager(uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line)
 {
     return GetMemoryManager().Allocate(size, align, label, options, file, line);
+}
+
+[[gnu::noinline]] void DeallocateThroughManager(void* ptr, MemoryLabel label) { GetMemoryManager().Deallocate(ptr, label); }
+} // namespace
+
+void* MallocWithLabelThroughManager(uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line)
+{
+    if (MemoryManager* manager = g_ProcessMemoryManager.load(std::memory_order_acquire))
+        if (void* block = manager->AllocateFromThreadCache(size, align, label))
+            return block;
+    return AllocateThroughManager(size, align, label, options, file, line);
 }
 
 void* ReallocWithLabel(void* ptr, uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line)
@@ -48,8 +63,12 @@ void* ReallocWithLabel(void* ptr, uint64_t size, int align, MemoryLabel label, u
 
 void FreeWithLabelThroughManager(void* ptr, MemoryLabel label)
 {
-    if (ptr != nullptr)
-        GetMemoryManager().Deallocate(ptr, label);
+    if (ptr == nullptr)
+        return;
+    if (MemoryManager* manager = g_ProcessMemoryManager.load(std::memory_order_acquire))
+        if (manager->ReleaseToThreadCache(ptr, label))
+            return;
+    DeallocateThroughManager(ptr, label);
 }
 
 void* AllocateForNew(size_t size, MemoryLabel label, int align, const char* file, int line)

@@ -75,10 +75,14 @@ void MemoryManager::InitializeDefaultAllocators()
     auto place = [this](size_t size) { return m_Arena.Take(size); };
     plat::KeepFreedHeapMemoryForReuse();
 
-    BaseAllocator* defaultAllocator = new (place(sizeof(OrlenDefaultAllocator))) OrlenDefaultAllocator("ALLOC_DEFAULT", m_LowLevel);
-    RegisterAllocator(defaultAllocator);
+    auto generalHeap = [this, &place](const char* name) {
+        OrlenDefaultAllocator* heap = new (place(sizeof(OrlenDefaultAllocator))) OrlenDefaultAllocator(name, m_LowLevel);
+        RegisterAllocator(heap);
+        return heap;
+    };
+    OrlenDefaultAllocator* defaultAllocator = generalHeap("ALLOC_DEFAULT");
     for (LabelEntry& entry : m_Labels)
-        entry = LabelEntry{defaultAllocator, 0};
+        entry = LabelEntry{defaultAllocator, 0, defaultAllocator};
 
     TLSAllocator* threadTemp = new (place(sizeof(TLSAllocator))) TLSAllocator("ALLOC_TEMP_THREAD", *this);
     m_ThreadTempAllocator = threadTemp;
@@ -93,19 +97,16 @@ void MemoryManager::InitializeDefaultAllocators()
 
     BaseAllocator* newDelete = new (place(sizeof(IphoneNewLabelAllocator))) IphoneNewLabelAllocator("IOS new_delete", m_LowLevel);
     RegisterAllocator(newDelete);
-    m_Labels[kMemNewDelete].allocator = newDelete;
+    m_Labels[kMemNewDelete] = LabelEntry{newDelete, 0};
 
-    BaseAllocator* gameObject = new (place(sizeof(OrlenDefaultAllocator))) OrlenDefaultAllocator("ALLOC_GAMEOBJECT", m_LowLevel);
-    RegisterAllocator(gameObject);
-    BaseAllocator* gfx = new (place(sizeof(OrlenDefaultAllocator))) OrlenDefaultAllocator("ALLOC_GFX", m_LowLevel);
-    RegisterAllocator(gfx);
-    BaseAllocator* profiler = new (place(sizeof(OrlenDefaultAllocator))) OrlenDefaultAllocator("ALLOC_PROFILER", m_LowLevel);
-    RegisterAllocator(profiler);
+    OrlenDefaultAllocator* gameObject = generalHeap("ALLOC_GAMEOBJECT");
+    OrlenDefaultAllocator* gfx = generalHeap("ALLOC_GFX");
+    OrlenDefaultAllocator* profiler = generalHeap("ALLOC_PROFILER");
     for (MemoryLabel label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry, kMemBatchedGeometry, kMemTexture})
-        m_Labels[label].allocator = gfx;
-    m_Labels[kMemBaseObject].allocator = gameObject;
+        m_Labels[label] = LabelEntry{gfx, 0, gfx};
+    m_Labels[kMemBaseObject] = LabelEntry{gameObject, 0, gameObject};
     for (MemoryLabel label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
-        m_Labels[label].allocator = profiler;
+        m_Labels[label] = LabelEntry{profiler, 0, profiler};
 
     m_AllocatorsCreated = true;
     m_Active.store(true, std::memory_order_release);

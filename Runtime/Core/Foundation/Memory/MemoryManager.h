@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include "Runtime/Core/Foundation/Memory/MemoryLabel.h"
+#include "Runtime/Core/Foundation/Memory/OrlenDefaultAllocator.h"
 #include "Runtime/Core/Foundation/Memory/StackAllocator.h"
 #include "Runtime/Core/Foundation/Memory/TLSAllocator.h"
 #include "Runtime/Core/Foundation/Threads/Mutex.h"
@@ -23,7 +24,8 @@ enum AllocateOptions : uint32_t
 inline void* MallocWithLabel(uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line);
 void* ReallocWithLabel(void* ptr, uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line);
 inline void FreeWithLabel(void* ptr, MemoryLabel label);
-// The manager's path of the two above, for every label and every case.
+// The manager's path of the two above, for every label and every case. A small block of a general
+// heap that the thread's cache serves takes no further call (MemoryManager::AllocateFromThreadCache).
 void* MallocWithLabelThroughManager(uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line);
 void FreeWithLabelThroughManager(void* ptr, MemoryLabel label);
 
@@ -75,6 +77,8 @@ public:
     {
         BaseAllocator* allocator;
         uint32_t flags;
+        // The allocator again when it is a general heap: its small blocks are served inline.
+        OrlenDefaultAllocator* generalHeap = nullptr;
     };
     // Every block of the label comes from its allocator, so a release needs no ownership test.
     static constexpr uint32_t kLabelExclusive = 2;
@@ -126,6 +130,23 @@ public:
     TLSAllocator* GetThreadTempAllocator() const { return m_ThreadTempAllocator; }
     // The calling thread's stack allocator while the manager is active; null otherwise (and on a
     // thread without one), when TempAlloc requests take the full path of Allocate.
+    // A small block of a built-in label whose allocator is a general heap, served by the calling
+    // thread's cache without a call. Null / false when that does not apply (the manager inactive,
+    // another label or size, the cache empty or full), and the caller takes Allocate / Deallocate.
+    void* AllocateFromThreadCache(size_t size, int align, MemoryLabel label)
+    {
+        if (label >= kMemLabelCount || size == 0 || !IsActive())
+            return nullptr;
+        OrlenDefaultAllocator* heap = m_Labels[label].generalHeap;
+        return heap != nullptr ? heap->AllocateFromThreadCache(size, align) : nullptr;
+    }
+    bool ReleaseToThreadCache(void* ptr, MemoryLabel label)
+    {
+        if (label >= kMemLabelCount || !IsActive())
+            return false;
+        OrlenDefaultAllocator* heap = m_Labels[label].generalHeap;
+        return heap != nullptr && heap->ReleaseToThreadCache(ptr);
+    }
     StackAllocator* GetActiveThreadStack() const
     {
         // Active first: its release store publishes the allocators, like in Allocate.

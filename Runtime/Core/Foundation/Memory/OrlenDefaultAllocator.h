@@ -26,6 +26,17 @@ public:
     bool Contains(const void* ptr) const override;
     size_t GetPtrSize(const void* ptr) const override;
 
+    // What the calling thread's cache of small blocks serves of Allocate and TryDeallocate, with no
+    // call, for the memory manager's inline path: null / false when it does not serve the request
+    // or the pointer, and the caller takes Allocate or TryDeallocate.
+    void* AllocateFromThreadCache(size_t size, int align)
+    {
+        if (!m_KeepsStatistics || !m_Small.Serves(size, align))
+            return nullptr;
+        return m_Small.AllocateFromCache(size, BytesInUseCounter(), PeakBytesInUseCounter());
+    }
+    bool ReleaseToThreadCache(void* ptr) { return m_Small.ReleaseToCache(ptr); }
+
     // The system blocks' counts and the small blocks' together.
     size_t GetAllocatedMemorySize() const override;
     size_t GetReservedMemorySize() const override;

@@ -142,8 +142,8 @@ SmallBlockHeap::Span* SmallBlockHeap::NewSpanLocked(int sizeClass)
         return nullptr;
     char* start = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(system) + kPageBytes - 1) & ~(kPageBytes - 1));
     const uint32_t slotBytes = static_cast<uint32_t>(SlotBytes(sizeClass));
-    const uint32_t reciprocal = static_cast<uint32_t>(((uint64_t(1) << 32) + slotBytes - 1) / slotBytes);
-    Span* span = new (start) Span{system, m_Spans, sizeClass, slotBytes, reciprocal, nullptr, start + kSpanDataBytes, {}};
+    const uint64_t divisor = ~uint64_t(0) / slotBytes + 1; // ceil(2^64 / slotBytes)
+    Span* span = new (start) Span{system, m_Spans, sizeClass, slotBytes, divisor, nullptr, start + kSpanDataBytes, {}};
     // Slots start 8 bytes past a 16-byte boundary: the header fills those 8, the block is aligned.
     span->firstSlot = start + ((sizeof(Span) + 15) & ~size_t(15)) + HeapBlockHeader::kHeaderSize;
     span->carved.store(span->firstSlot, std::memory_order_relaxed);

@@ -73,11 +73,21 @@ public:
     // with this heap's bytes as the thread sees them.
     void* Allocate(size_t size, const std::atomic<uint64_t>& otherBytes, std::atomic<uint64_t>& peak)
     {
-        ThreadBlockCache* cache = CacheOfThisThread();
+        if (void* block = AllocateFromCache(size, otherBytes, peak))
+            return block;
+        return AllocateSlow(size, otherBytes, peak);
+    }
+    // The part of Allocate that the calling thread's cache serves, with no call: null when it
+    // cannot (the cache is empty or not attached yet), and the caller takes Allocate.
+    void* AllocateFromCache(size_t size, const std::atomic<uint64_t>& otherBytes, std::atomic<uint64_t>& peak)
+    {
+        ThreadBlockCache* cache = AttachedCacheOfThisThread();
+        if (cache == nullptr)
+            return nullptr;
         const int sizeClass = ClassOf(size);
-        void* block = cache != nullptr ? cache->free[sizeClass] : nullptr;
+        void* block = cache->free[sizeClass];
         if (block == nullptr)
-            return AllocateSlow(size, otherBytes, peak);
+            return nullptr;
         cache->free[sizeClass] = NextFree(block);
         --cache->count[sizeClass];
         HeapBlockHeader::WriteWord(block, static_cast<uint64_t>(size) * 2);
@@ -95,19 +105,17 @@ public:
         const Span* span = SpanOfLiveBlock(ptr);
         if (span == nullptr)
             return false;
-        ThreadBlockCache* cache = CacheOfThisThread();
-        const int sizeClass = span->sizeClass;
-        if (cache == nullptr || cache->count[sizeClass] >= kCacheLimit)
-        {
-            ReleaseSlow(ptr, sizeClass);
-            return true;
-        }
-        cache->AddUsage(-static_cast<int64_t>(HeapBlockHeader::RequestedSize(ptr)), -1);
-        HeapBlockHeader::WriteWord(ptr, kReleasedWord);
-        NextFree(ptr) = cache->free[sizeClass];
-        cache->free[sizeClass] = ptr;
-        ++cache->count[sizeClass];
+        if (!PushToCache(ptr, span->sizeClass))
+            ReleaseSlow(ptr, span->sizeClass);
         return true;
+    }
+    // The part of TryRelease that the calling thread's cache serves, with no call: false when ptr
+    // is no live block of this heap or the cache cannot take it (full, or not attached yet), and
+    // the caller takes TryRelease.
+    bool ReleaseToCache(void* ptr)
+    {
+        const Span* span = SpanOfLiveBlock(ptr);
+        return span != nullptr && PushToCache(ptr, span->sizeClass);
     }
     // Gives a live block a new requested size when that keeps its class; false (nothing changed)
     // otherwise.
@@ -138,7 +146,7 @@ public:
         Span* next; // in the heap's list of every span
         int sizeClass;
         uint32_t slotBytes;
-        uint32_t slotReciprocal; // 2^32 / slotBytes rounded up: offsets in a span divide by multiplying
+        uint64_t slotDivisor; // 2^64 / slotBytes rounded up: whether an offset is whole slots is one multiply
         char* firstSlot;
         char* end;
         std::atomic<char*> carved; // slots below this have been handed out at least once
@@ -171,6 +179,28 @@ private:
             AttachCache(cache);
         return &cache;
     }
+    // The same without attaching: null also before the thread's first use of this heap.
+    ThreadBlockCache* AttachedCacheOfThisThread() const
+    {
+        if (t_SmallBlockCachesRetired)
+            return nullptr;
+        ThreadBlockCache& cache = t_SmallBlockCaches[m_Slot];
+        return cache.serial.load(std::memory_order_relaxed) == m_Serial ? &cache : nullptr;
+    }
+    // Puts a live block of the class into the calling thread's cache; false (nothing done) when
+    // the cache is full or not attached.
+    bool PushToCache(void* ptr, int sizeClass)
+    {
+        ThreadBlockCache* cache = AttachedCacheOfThisThread();
+        if (cache == nullptr || cache->count[sizeClass] >= kCacheLimit)
+            return false;
+        cache->AddUsage(-static_cast<int64_t>(HeapBlockHeader::RequestedSize(ptr)), -1);
+        HeapBlockHeader::WriteWord(ptr, kReleasedWord);
+        NextFree(ptr) = cache->free[sizeClass];
+        cache->free[sizeClass] = ptr;
+        ++cache->count[sizeClass];
+        return true;
+    }
     Span* SpanOf(const void* ptr) const
     {
         const uintptr_t page = reinterpret_cast<uintptr_t>(ptr) >> kPageShift;
@@ -197,10 +227,10 @@ private:
         const char* slot = static_cast<const char*>(ptr) - 8;
         if (slot < span->firstSlot || slot + span->slotBytes > span->carved.load(std::memory_order_acquire))
             return nullptr;
-        // A block starts a slot: the offset is a whole number of slots (exact for span-sized offsets).
-        const uint32_t offset = static_cast<uint32_t>(slot - span->firstSlot);
-        const uint32_t index = static_cast<uint32_t>((uint64_t(offset) * span->slotReciprocal) >> 32);
-        if (index * span->slotBytes != offset)
+        // A block starts a slot: the offset is a whole number of slots. For a 32-bit offset n and
+        // c = ceil(2^64 / d), d divides n exactly when n * c (mod 2^64) is below c.
+        const uint64_t offset = static_cast<uint32_t>(slot - span->firstSlot);
+        if (offset * span->slotDivisor >= span->slotDivisor)
             return nullptr;
         return HeapBlockHeader::Word(ptr) != kReleasedWord ? span : nullptr;
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -100,6 +101,37 @@ TEST(MemoryManager, ReleaseUnderForeignLabelFindsOwner)
     FreeWithLabel(block, kMemPhysics);
     EXPECT_EQ(before, gfx->GetNumberOfAllocations());
     EXPECT_TRUE(capture.Entries().empty());
+}
+
+// Small blocks go to and come from the thread's cache without the manager's calls; past what the
+// cache holds (and before it has any) they take the whole way. Either way every count comes back.
+TEST(MemoryManager, SmallBlocksOfEveryGeneralHeapComeBackThroughTheThreadCacheAndPastIt)
+{
+    for (MemoryLabel label : {kMemDefault, kMemBaseObject, kMemTexture, kMemProfiler})
+    {
+        BaseAllocator* heap = GetMemoryManager().GetAllocatorForLabel(label);
+        const int blocksBefore = heap->GetNumberOfAllocations();
+        const size_t bytesBefore = heap->GetAllocatedMemorySize();
+        std::vector<void*> blocks;
+        for (int i = 0; i < 300; ++i)
+        {
+            const size_t size = 1 + (i * 37) % 256;
+            void* block = MallocWithLabel(size, 16, label, 0, __FILE__, __LINE__);
+            ASSERT_NE(nullptr, block);
+            EXPECT_STREQ(heap->GetName(), OwnerName(block));
+            memset(block, i & 0xFF, size);
+            blocks.push_back(block);
+        }
+        EXPECT_EQ(blocksBefore + 300, heap->GetNumberOfAllocations()) << GetMemoryLabelName(label);
+        for (void* block : blocks)
+            FreeWithLabel(block, label);
+        EXPECT_EQ(blocksBefore, heap->GetNumberOfAllocations()) << GetMemoryLabelName(label);
+        EXPECT_EQ(bytesBefore, heap->GetAllocatedMemorySize()) << GetMemoryLabelName(label);
+        LogCapture capture;
+        FreeWithLabel(blocks.back(), label);
+        ASSERT_EQ(1u, capture.Entries().size()) << "a second release is refused, not cached twice";
+        EXPECT_EQ(blocksBefore, heap->GetNumberOfAllocations());
+    }
 }
 
 TEST(MemoryManager, ReleaseOfPointerNoAllocatorOwnsIsLoggedAndLeftAlone)

@@ -24,8 +24,8 @@ TEST(OrlenDefaultAllocatorSmallBlocks, EverySizeIsAlignedHeadedAndOwnedUntilRele
         EXPECT_TRUE(heap.Contains(block));
         if (SmallBlockHeap::kEnabled)
             EXPECT_FALSE(heap.Contains(block + 8)) << "inside a block, or a slot's header, is no block";
-        if (size > 8)
-            EXPECT_FALSE(heap.Contains(block + 16)) << "inside a block is no block";
+        for (size_t offset = 16; offset < size; offset += 16)
+            EXPECT_FALSE(heap.Contains(block + offset)) << "inside a block is no block: " << size << " +" << offset;
         memset(block, int(size), size);
         blocks.push_back(block);
     }
