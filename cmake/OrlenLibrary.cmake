@@ -217,7 +217,17 @@ function(orlen_add_testing_library library)
         orlen_record_library_folder(${library})
         target_link_libraries(${library} PUBLIC ${ARG_DEPS})
         orlen_set_warnings(${library})
-        target_compile_options(${library} PRIVATE ${ORLEN_TEST_COMPILE_OPTIONS})
+        # The benchmarks link these libraries too, and a program keeps one copy of each of the
+        # engine's inline functions, from whichever object the linker meets first: unoptimised
+        # copies from here would run in the engine code a benchmark measures (a third of the
+        # loading benchmark's instructions). Where the benchmarks are built, these compile at the
+        # libraries' own optimisation.
+        set(_variant "")
+        if(ORLEN_BUILDS_BENCHMARKS)
+            set(_variant VARIANT Optimized)
+        else()
+            target_compile_options(${library} PRIVATE ${ORLEN_TEST_COMPILE_OPTIONS})
+        endif()
         set(_own "")
         if(ARG_OWN_PRECOMPILED_HEADER)
             set(_own OWN)
@@ -225,7 +235,7 @@ function(orlen_add_testing_library library)
         if(ARG_PLATFORM)
             orlen_precompile_headers(${library} PLATFORM OWN)
         else()
-            orlen_precompile_headers(${library} TEST ${_own})
+            orlen_precompile_headers(${library} TEST ${_own} ${_variant})
         endif()
     else()
         add_library(${library} INTERFACE)
