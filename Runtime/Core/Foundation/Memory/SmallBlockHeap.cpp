@@ -73,6 +73,9 @@ SmallBlockHeap::~SmallBlockHeap()
         for (ThreadBlockCache* cache = m_Caches; cache != nullptr; cache = cache->next)
             cache->serial.store(0, std::memory_order_relaxed);
     }
+    for (FreeChains& chains : m_FreeChains)
+        if (chains.chains != nullptr)
+            m_LowLevel.Free(chains.chains, chains.capacity * sizeof(FreeChain));
     // Blocks still live when the heap goes (at exit, its owner shuts down before static objects
     // release theirs) stay valid, as system blocks would: the spans and their map then go with
     // the process.
@@ -155,22 +158,72 @@ SmallBlockHeap::Span* SmallBlockHeap::NewSpanLocked(int sizeClass)
         return nullptr;
     }
     m_Spans = span;
+    // The class's table of free chains comes with its first span rather than with its first
+    // release; without it, chains spill (see PushFreeChainLocked).
+    if (m_FreeChains[sizeClass].capacity == 0)
+        GrowFreeChainsLocked(sizeClass);
     return span;
+}
+
+bool SmallBlockHeap::GrowFreeChainsLocked(int sizeClass)
+{
+    FreeChains& chains = m_FreeChains[sizeClass];
+    const uint32_t capacity = chains.capacity != 0 ? chains.capacity * 2 : 64;
+    auto* grown = static_cast<FreeChain*>(
+        m_LowLevel.Realloc(chains.chains, capacity * sizeof(FreeChain), chains.capacity * sizeof(FreeChain)));
+    if (grown == nullptr)
+        return false;
+    chains.chains = grown;
+    chains.capacity = capacity;
+    return true;
+}
+
+void SmallBlockHeap::PushFreeChainLocked(int sizeClass, const FreeChain& chain)
+{
+    FreeChains& chains = m_FreeChains[sizeClass];
+    if (chains.count == chains.capacity)
+    {
+        if (!GrowFreeChainsLocked(sizeClass))
+        {
+            // No room for another entry: the chain goes in front of the spill chain.
+            NextFree(chain.tail) = chains.spill.head;
+            if (chains.spill.head == nullptr)
+                chains.spill.tail = chain.tail;
+            chains.spill.head = chain.head;
+            chains.spill.count += chain.count;
+            return;
+        }
+    }
+    chains.chains[chains.count++] = chain;
+}
+
+bool SmallBlockHeap::PopFreeChainLocked(int sizeClass, FreeChain& chain)
+{
+    FreeChains& chains = m_FreeChains[sizeClass];
+    if (chains.count != 0)
+    {
+        chain = chains.chains[--chains.count];
+        return true;
+    }
+    if (chains.spill.head == nullptr)
+        return false;
+    chain = chains.spill;
+    chains.spill = FreeChain{};
+    return true;
 }
 
 bool SmallBlockHeap::RefillLocked(ThreadBlockCache& cache, int sizeClass)
 {
-    uint32_t taken = 0;
-    while (taken < kRefillBlocks && m_FreeBlocks[sizeClass] != nullptr)
+    // Released blocks are used up before new slots are carved.
+    FreeChain chain;
+    if (PopFreeChainLocked(sizeClass, chain))
     {
-        void* block = m_FreeBlocks[sizeClass];
-        m_FreeBlocks[sizeClass] = NextFree(block);
-        NextFree(block) = cache.free[sizeClass];
-        cache.free[sizeClass] = block;
-        ++taken;
+        cache.free[sizeClass] = chain.head;
+        cache.count[sizeClass] += chain.count;
+        return true;
     }
-    const bool reused = taken > 0; // released blocks are used up before new slots are carved
-    while (!reused && taken < kRefillBlocks)
+    uint32_t taken = 0;
+    while (taken < kRefillBlocks)
     {
         Span* span = m_CarvingSpan[sizeClass];
         char* carved = span != nullptr ? span->carved.load(std::memory_order_relaxed) : nullptr;
@@ -197,14 +250,20 @@ bool SmallBlockHeap::RefillLocked(ThreadBlockCache& cache, int sizeClass)
 
 void SmallBlockHeap::DrainLocked(ThreadBlockCache& cache, int sizeClass, uint32_t keep)
 {
-    while (cache.count[sizeClass] > keep)
-    {
-        void* block = cache.free[sizeClass];
-        cache.free[sizeClass] = NextFree(block);
-        NextFree(block) = m_FreeBlocks[sizeClass];
-        m_FreeBlocks[sizeClass] = block;
-        --cache.count[sizeClass];
-    }
+    if (cache.count[sizeClass] <= keep)
+        return;
+    // The cache's newest blocks go (they were released last); its list is warm, so walking it to
+    // the cut is cheap.
+    FreeChain chain;
+    chain.count = cache.count[sizeClass] - keep;
+    chain.head = cache.free[sizeClass];
+    chain.tail = chain.head;
+    for (uint32_t i = 1; i < chain.count; ++i)
+        chain.tail = NextFree(chain.tail);
+    cache.free[sizeClass] = NextFree(chain.tail);
+    NextFree(chain.tail) = nullptr;
+    cache.count[sizeClass] = keep;
+    PushFreeChainLocked(sizeClass, chain);
 }
 
 void SmallBlockHeap::AttachCache(ThreadBlockCache& cache)

@@ -237,8 +237,10 @@ private:
     [[gnu::cold, gnu::noinline]] void AttachCache(ThreadBlockCache& cache);
     [[gnu::noinline]] void* AllocateSlow(size_t size, const std::atomic<uint64_t>& otherBytes, std::atomic<uint64_t>& peak);
     [[gnu::noinline]] void ReleaseSlow(void* ptr, int sizeClass);
-    // Under the mutex: blocks from the heap's free list, else newly carved. False when none.
+    // Under the mutex, into a cache whose list of the class is empty: a chain the caches gave
+    // back, else newly carved slots. False when there are none.
     bool RefillLocked(ThreadBlockCache& cache, int sizeClass);
+    // Under the mutex: all but keep of the cache's blocks of the class go back as one chain.
     void DrainLocked(ThreadBlockCache& cache, int sizeClass, uint32_t keep);
     Span* NewSpanLocked(int sizeClass);
     bool MapSpanLocked(Span& span);
@@ -247,7 +249,27 @@ private:
     mutable LightweightMutex m_Mutex;
     int m_Slot = -1;          // index of this heap's cache in every thread's cache table
     uint64_t m_Serial = 0;    // tells this heap's caches from those of a heap that had the slot before
-    void* m_FreeBlocks[kClassCount] = {};
+    // Blocks the threads' caches gave back, per class, kept as the chains they came in (linked
+    // through the blocks' first word, null-ended): a cache refills with a whole chain without
+    // reading its blocks, which have mostly left the processor's caches by then. The chains'
+    // table comes from the system; when it cannot grow, a chain joins the last one (spill).
+    struct FreeChain
+    {
+        void* head = nullptr;
+        void* tail = nullptr;
+        uint32_t count = 0;
+    };
+    struct FreeChains
+    {
+        FreeChain* chains = nullptr;
+        uint32_t count = 0;
+        uint32_t capacity = 0;
+        FreeChain spill;
+    };
+    bool GrowFreeChainsLocked(int sizeClass);
+    void PushFreeChainLocked(int sizeClass, const FreeChain& chain);
+    bool PopFreeChainLocked(int sizeClass, FreeChain& chain);
+    FreeChains m_FreeChains[kClassCount];
     Span* m_CarvingSpan[kClassCount] = {};
     Span* m_Spans = nullptr; // every span, for the destructor
     ThreadBlockCache* m_Caches = nullptr; // the live threads' caches of this heap

@@ -142,6 +142,43 @@ TEST(OrlenDefaultAllocatorSmallBlocks, RefusedSystemMemoryReturnsNull)
     heap.Deallocate(block);
 }
 
+// Released blocks go back to the heap in chains whose table comes from the system; when the table
+// cannot grow, the chains still keep every block, to serve again.
+TEST(OrlenDefaultAllocatorSmallBlocks, ReleasedBlocksServeAgainWhenTheSystemRefusesTheHeapMore)
+{
+    if (!SmallBlockHeap::kEnabled)
+        GTEST_SKIP() << "every block is a system block here";
+    TestLowLevelAllocator lowLevel;
+    OrlenDefaultAllocator heap("ALLOC_TEST", lowLevel);
+    constexpr int kBlocks = 5000; // chains of a few dozen: more than the table's first capacity
+    std::set<void*> first;
+    std::vector<void*> blocks;
+    for (int i = 0; i < kBlocks; ++i)
+        blocks.push_back(heap.Allocate(40, 16));
+    first.insert(blocks.begin(), blocks.end());
+    ASSERT_EQ(size_t(kBlocks), first.size());
+    lowLevel.RefuseFrom(0);
+    for (void* block : blocks)
+        heap.Deallocate(block);
+    EXPECT_EQ(0, heap.GetNumberOfAllocations());
+    std::set<void*> second;
+    size_t reused = 0;
+    for (int i = 0; i < kBlocks; ++i)
+    {
+        void* block = heap.Allocate(36, 16); // the same class (48-byte slots)
+        ASSERT_NE(nullptr, block) << i;
+        reused += first.count(block);
+        EXPECT_TRUE(second.insert(block).second);
+        blocks[i] = block;
+    }
+    EXPECT_EQ(kBlocks, heap.GetNumberOfAllocations());
+    // Besides them only the slots carved for the cache before and never handed out.
+    EXPECT_GE(reused, size_t(kBlocks - 64));
+    for (void* block : blocks)
+        heap.Deallocate(block);
+    lowLevel.RefuseNothing();
+}
+
 TEST(OrlenDefaultAllocatorSmallBlocks, AHeapInTheSlotOfADestroyedOneStartsWithNothingOfIt)
 {
     TestLowLevelAllocator lowLevel;
