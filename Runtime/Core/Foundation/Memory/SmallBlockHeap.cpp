@@ -333,7 +333,10 @@ void SmallBlockHeap::ReleaseSlow(void* ptr, int sizeClass)
     NextFree(ptr) = cache.free[sizeClass];
     cache.free[sizeClass] = ptr;
     ++cache.count[sizeClass];
-    DrainLocked(cache, sizeClass, own != nullptr ? kCacheLimit / 2 : kRefillBlocks);
+    // Past what a thread's cache may hold, half goes back as one chain (the ending threads' cache,
+    // which comes here for every block, likewise: chains of a few dozen, not of one).
+    if (cache.count[sizeClass] > kCacheLimit)
+        DrainLocked(cache, sizeClass, kCacheLimit / 2);
 }
 
 bool SmallBlockHeap::Resize(void* ptr, size_t size)

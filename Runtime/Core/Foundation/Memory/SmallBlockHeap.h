@@ -252,7 +252,7 @@ private:
     // Blocks the threads' caches gave back, per class, kept as the chains they came in (linked
     // through the blocks' first word, null-ended): a cache refills with a whole chain without
     // reading its blocks, which have mostly left the processor's caches by then. The chains'
-    // table comes from the system; when it cannot grow, a chain joins the last one (spill).
+    // table comes from the system; when it cannot grow, a chain joins the one spill chain.
     struct FreeChain
     {
         void* head = nullptr;
