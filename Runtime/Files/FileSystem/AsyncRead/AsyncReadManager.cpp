@@ -1,21 +1,11 @@
 #include "Runtime/Files/FileSystem/AsyncRead/AsyncReadManager.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
-#include "Platform/Shell/MonotonicClock.h"
-#include "Platform/Shell/ProcessorCount.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
-#include <thread>
 
 namespace
 {
 AsyncReadManager* g_AsyncReadManager = nullptr;
-
-// A loader asks for its next block of a file every block's worth of work (tens to hundreds of
-// microseconds), and a sleeping thread can take about as long again to wake: after serving, the
-// reader keeps watching for the next request this long before it sleeps. It yields its processor
-// between looks, so runnable threads (the requester among them, on a busy machine) go first; with
-// a single processor it does not watch at all.
-constexpr double kLookOutSeconds = 250e-6;
 }
 
 AsyncReadManager::AsyncReadManager()
@@ -46,30 +36,10 @@ void AsyncReadManager::ServeUntilQuit()
     while (!m_Thread.IsQuitSignaled())
     {
         m_WakeSemaphore.WaitForSignal();
-        // A request served here without sleeping leaves its wake-up pending: the next wait
-        // returns at once onto a queue that may be empty, which costs one look.
-        do
-            ServeQueued();
-        while (RequestArrivesShortly());
+        ServeQueued();
     }
     // Requests that arrived while the last pass was running are still owed an answer.
     ServeQueued();
-}
-
-bool AsyncReadManager::RequestArrivesShortly()
-{
-    if (GetProcessorCount() < 2)
-        return false;
-    const uint64_t start = plat::GetMonotonicTicks();
-    while (!m_Thread.IsQuitSignaled())
-    {
-        if (m_QueuedCount.load(std::memory_order_acquire) != 0)
-            return true;
-        if (plat::MonotonicTicksToSeconds(plat::GetMonotonicTicks() - start) > kLookOutSeconds)
-            return false;
-        std::this_thread::yield();
-    }
-    return false; // quitting: the loop leaves, and what is queued is still served
 }
 
 void AsyncReadManager::ServeQueued()
@@ -79,7 +49,6 @@ void AsyncReadManager::ServeQueued()
         for (AsyncReadCommand* command : m_Queue)
             m_Serving.push_back(command);
         m_Queue.clear();
-        m_QueuedCount.store(0, std::memory_order_relaxed);
     }
     for (AsyncReadCommand* command : m_Serving)
         Serve(*command);
@@ -92,7 +61,6 @@ void AsyncReadManager::Request(AsyncReadCommand& command)
         MutexGuard guard(m_Lock);
         command.status.store(AsyncReadCommand::kStatusInProgress, std::memory_order_release);
         m_Queue.push_back(&command);
-        m_QueuedCount.store(static_cast<int32_t>(m_Queue.size()), std::memory_order_release);
     }
     m_WakeSemaphore.Signal();
 }

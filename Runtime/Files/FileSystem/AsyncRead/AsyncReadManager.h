@@ -66,9 +66,6 @@ private:
 
     static void* ThreadEntry(void* manager);
     void ServeUntilQuit();
-    // Whether a request arrived within a short look-out after serving (none with one processor):
-    // a load asks for its next block soon after the last one.
-    bool RequestArrivesShortly();
     void ServeQueued();
     void Serve(AsyncReadCommand& command);
     void Complete(AsyncReadCommand& command, int32_t status);
@@ -76,7 +73,6 @@ private:
     void CloseCachedSlot(CachedFile& slot);
 
     dynamic_array<AsyncReadCommand*> m_Queue{kMemDynamicArray};
-    std::atomic<int32_t> m_QueuedCount{0}; // m_Queue's size, for a look without the lock
     Mutex m_Lock;
     Thread m_Thread;
     Semaphore m_WakeSemaphore;
