@@ -128,8 +128,6 @@ public:
     BaseAllocator* GetRegisteredAllocator(int index) const { return m_Allocators[index]; }
     BaseAllocator* GetFallbackAllocator() const;
     TLSAllocator* GetThreadTempAllocator() const { return m_ThreadTempAllocator; }
-    // The calling thread's stack allocator while the manager is active; null otherwise (and on a
-    // thread without one), when TempAlloc requests take the full path of Allocate.
     // A small block of a built-in label whose allocator is a general heap, served by the calling
     // thread's cache without a call. Null / false when that does not apply (the manager inactive,
     // another label or size, the cache empty or full), and the caller takes Allocate / Deallocate.
@@ -147,6 +145,8 @@ public:
         OrlenDefaultAllocator* heap = m_Labels[label].generalHeap;
         return heap != nullptr && heap->ReleaseToThreadCache(ptr);
     }
+    // The calling thread's stack allocator while the manager is active; null otherwise (and on a
+    // thread without one), when TempAlloc requests take the full path of Allocate.
     StackAllocator* GetActiveThreadStack() const
     {
         // Active first: its release store publishes the allocators, like in Allocate.
