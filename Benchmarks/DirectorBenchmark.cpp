@@ -71,12 +71,18 @@ void DirectorRunStageOrlen(benchmark::State& state)
 void DirectorRunStageFlatLoop(benchmark::State& state)
 {
     DirectorBenchmarkData& data = GetDirectorBenchmarkData();
+    // Through the base class, as the director makes them: called on the benchmark's own class, the
+    // compiler sees the overriders and inlines the two counts, and no call is left to compare with.
+    std::vector<Playable*> nodes;
+    for (const std::unique_ptr<CountingPlayable>& node : data.nodes)
+        nodes.push_back(node.get());
+    benchmark::DoNotOptimize(nodes.data());
     FrameData frameData;
     for (auto _ : state)
     {
-        for (const std::unique_ptr<CountingPlayable>& node : data.nodes)
+        for (Playable* node : nodes)
             node->PrepareFrame(frameData);
-        for (const std::unique_ptr<CountingPlayable>& node : data.nodes)
+        for (Playable* node : nodes)
             node->ProcessFrame(nullptr, frameData, nullptr, 0);
         benchmark::ClobberMemory();
     }

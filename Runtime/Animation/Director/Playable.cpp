@@ -199,22 +199,29 @@ void Playable::Traverse(PlayableVisitor& visitor, FrameData& frameData, Playable
 {
     if (!IsNode(node))
         return;
+    const WalkContext context{visitor, frameData, a, b, c};
     if (parent == nullptr)
     {
         visitor.allAllowWorker = node->AllowsWorkerPrepare();
-        visitor.topologyHash = Walk(visitor, frameData, node, parent, a, b, c, weight);
+        visitor.topologyHash = Walk(context, node, parent, weight);
         return;
     }
-    visitor.topologyHash ^= Walk(visitor, frameData, node, parent, a, b, c, weight);
+    visitor.topologyHash ^= Walk(context, node, parent, weight);
 }
 
-uint64_t Playable::Walk(PlayableVisitor& visitor, FrameData& frameData, Playable* node, Playable* parent, void* a, intptr_t b,
-                        intptr_t c, float weight)
+// The visit of one node, before its inputs.
+inline void Playable::VisitNode(const WalkContext& context, Playable* node, Playable* parent, float weight)
 {
+    PlayableVisitor& visitor = context.visitor;
     if (parent != nullptr && visitor.allAllowWorker && !node->AllowsWorkerPrepare())
         visitor.allAllowWorker = false;
     if (weight > 0.0f && visitor.callback != nullptr)
-        visitor.callback(frameData, node, parent, a, b, c);
+        visitor.callback(context.frameData, node, parent, context.a, context.b, context.c);
+}
+
+uint64_t Playable::Walk(const WalkContext& context, Playable* node, Playable* parent, float weight)
+{
+    VisitNode(context, node, parent, weight);
 
     // The hash of this node's inputs and of everything entered below, XORed: the order of the
     // folding does not change it, so each level keeps its share in a register.
@@ -229,9 +236,15 @@ uint64_t Playable::Walk(PlayableVisitor& visitor, FrameData& frameData, Playable
         // The weight first: a weighted input is entered whatever its state, so its state is asked
         // only of the unweighted ones, and only by walks that enter playing ones.
         const bool enter = HasPositiveWeightBits(input.weight) ||
-                           (visitor.visitZeroWeightPlaying && IsNode(input.node) && input.node->GetPlayState() == kPlaying);
-        if (enter && IsNode(input.node))
-            hash ^= Walk(visitor, frameData, input.node, node, a, b, c, input.weight * weight);
+                           (context.visitor.visitZeroWeightPlaying && IsNode(input.node) && input.node->GetPlayState() == kPlaying);
+        if (!enter || !IsNode(input.node))
+            continue;
+        // Most nodes of a graph are leaves: one without inputs is visited here, without a call,
+        // and adds nothing to the hash.
+        if (input.node->m_Connections->inputs.empty())
+            VisitNode(context, input.node, node, input.weight * weight);
+        else
+            hash ^= Walk(context, input.node, node, input.weight * weight);
     }
     return hash;
 }

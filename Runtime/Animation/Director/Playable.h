@@ -75,9 +75,19 @@ public:
     int32_t GetConnectionSizeClass() const { return m_Connections->sizeClass; }
 
 protected:
+    // What stays the same over one traversal, passed down as one pointer: every level of the walk
+    // then hands on three arguments and the weight instead of eight.
+    struct WalkContext
+    {
+        PlayableVisitor& visitor;
+        FrameData& frameData;
+        void* a;
+        intptr_t b;
+        intptr_t c;
+    };
     // The walk below Traverse: returns the hash share of node's subtree.
-    static uint64_t Walk(PlayableVisitor& visitor, FrameData& frameData, Playable* node, Playable* parent, void* a, intptr_t b,
-                         intptr_t c, float weight);
+    static uint64_t Walk(const WalkContext& context, Playable* node, Playable* parent, float weight);
+    static void VisitNode(const WalkContext& context, Playable* node, Playable* parent, float weight);
     // Calls the script method (0 "PrepareFrame" … 3 "OnSetPlayState") when the node's script has it.
     void CallScriptMethod(int which, const FrameData* frameData, void* userData, float time, int32_t state);
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <bit>
 #include <string>
 #include <vector>
 #include "Runtime/Animation/Director/Playable.h"
@@ -135,6 +137,66 @@ TEST(PlayableTraversal, WeightsDecideCallsAndIdentitiesTheHash)
     calls.clear();
     root.SetTime(3.0);
     EXPECT_EQ(calls, (std::vector<std::string>{"time root 3", "time left 3", "time right 3", "time below 3"}));
+}
+
+namespace
+{
+// A node whose preparation must stay on the main thread (as a script node's does).
+class MainThreadPlayable : public RecordingPlayable
+{
+public:
+    using RecordingPlayable::RecordingPlayable;
+    bool AllowsWorkerPrepare() const override { return false; }
+};
+
+// One input's share of the topology hash: its node's address times the multiplier, rotated by its
+// position plus one.
+uint64_t InputShare(const Playable* node, int index)
+{
+    return std::rotl(reinterpret_cast<uintptr_t>(node) * 0x106689D45497FDB5ull, (index + 1) % 64);
+}
+} // namespace
+
+TEST(PlayableTraversal, TheHashFoldsTheInputsOfEveryVisitedNodeAndOneMainThreadNodeKeepsTheGraphThere)
+{
+    // root <- (inner <- (leaf, a disconnected input), tail); inner's second input is empty.
+    std::vector<std::string> calls;
+    RecordingPlayable root("root", &calls), inner("inner", &calls), leaf("leaf", &calls), tail("tail", &calls);
+    MainThreadPlayable mainThreadLeaf("main", &calls);
+    ASSERT_TRUE(Playable::Connect(&inner, &root, -1, -1));
+    ASSERT_TRUE(Playable::Connect(&tail, &root, -1, -1));
+    ASSERT_TRUE(Playable::Connect(&leaf, &inner, -1, -1));
+    ASSERT_TRUE(Playable::Connect(&mainThreadLeaf, &inner, -1, -1));
+    inner.DisconnectInput(1);
+
+    bool allowsWorker = false;
+    const uint64_t expected = InputShare(&inner, 0) ^ InputShare(&tail, 1) ^ InputShare(&leaf, 0) ^ InputShare(nullptr, 1);
+    EXPECT_EQ(PrepareGraph(&root, &allowsWorker), expected);
+    EXPECT_TRUE(allowsWorker);
+    EXPECT_EQ(calls, (std::vector<std::string>{"prepare root", "prepare inner", "prepare leaf", "prepare tail"}));
+
+    // The node that needs the main thread, wherever it stands, keeps the whole graph there.
+    struct Placement
+    {
+        Playable* parent;
+        int32_t port;
+    };
+    for (const Placement placement : {Placement{&inner, 1}, Placement{&root, 1}, Placement{&leaf, -1}})
+    {
+        Playable* const replaced = placement.port >= 0 ? placement.parent->GetInputs()[placement.port].node : nullptr;
+        if (placement.port >= 0)
+            placement.parent->SetInputConnection(&mainThreadLeaf, placement.port);
+        else
+            ASSERT_TRUE(Playable::Connect(&mainThreadLeaf, placement.parent, -1, -1));
+        calls.clear();
+        PrepareGraph(&root, &allowsWorker);
+        EXPECT_FALSE(allowsWorker) << "below " << placement.port;
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "prepare main"), calls.end());
+        if (placement.port >= 0)
+            placement.parent->SetInputConnection(replaced, placement.port);
+        else
+            leaf.DisconnectInput(0);
+    }
 }
 
 TEST(PlayableConnections, SteadyEditsTakeNoNewBlocksOnceTheGraphHasGrown)
