@@ -4,7 +4,8 @@
 // "PlayerFrame" is its median frame, "PlayerFirstFrame" the time from starting it to the end of its
 // first frame; both report the program's peak resident memory as "peak_MiB". "ArSceneFrame" is the
 // median frame of the sample AR app's AR scene (the kit tracking its camera feed, the content, the
-// sound and the UI), held against the 33.3 ms a frame has at 30 frames a second.
+// sound and the UI), held against the 33.3 ms a frame has at 30 frames a second, and
+// "ArSceneMainThread" the main thread's own processor time in it, held against 10 ms.
 // "SampleFrameMainThread" is the main thread's own processor time in a frame of the sample scene
 // (median) with the device behind a threaded client, against the same with the device created
 // directly: what the worker thread takes off the main thread.
@@ -29,6 +30,7 @@ constexpr int kCubes = 1000;
 constexpr int kFrames = 100;
 constexpr int kArFrames = 300;
 constexpr double kFrameBudgetSeconds = 1.0 / 30.0;
+constexpr double kArMainThreadBudgetSeconds = 0.010;
 
 double MonotonicSeconds()
 {
@@ -186,23 +188,24 @@ void MeasureRun(benchmark::State& state, Figure figure, bool player)
     }
 }
 
-// The AR scene's median frame; its "peer" is the frame budget at 30 frames a second.
-void MeasureArScene(benchmark::State& state, bool scene)
+// The AR scene's median frame, or its main thread's processor time a frame (median); the "peer" of
+// either is a budget: the frame's at 30 frames a second, the main thread's 10 ms.
+void MeasureArScene(benchmark::State& state, bool scene, bool mainThread)
 {
     for (auto _ : state)
     {
         if (!scene)
         {
-            state.SetIterationTime(kFrameBudgetSeconds);
+            state.SetIterationTime(mainThread ? kArMainThreadBudgetSeconds : kFrameBudgetSeconds);
             continue;
         }
         const ProgramRun run = GetPlayerBenchmarkData().RunArScene();
-        if (!run.succeeded)
+        if (!run.succeeded || (mainThread && run.mainThreadFrame <= 0.0))
         {
             state.SkipWithError("the player did not finish the AR scene's frames (see ArScene.log)");
             return;
         }
-        state.SetIterationTime(run.medianFrame);
+        state.SetIterationTime(mainThread ? run.mainThreadFrame : run.medianFrame);
         state.counters["peak_MiB"] = run.peakMebibytes;
     }
 }
@@ -244,12 +247,16 @@ const bool s_Registered = [] {
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-    for (bool scene : {true, false})
-        benchmark::RegisterBenchmark(scene ? "ArSceneFrame/Orlen" : "ArSceneFrame/Budget:33.3 ms frame at 30 fps",
-                                     [scene](benchmark::State& state) { MeasureArScene(state, scene); })
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    for (bool mainThread : {false, true})
+        for (bool scene : {true, false})
+        {
+            const char* name = mainThread ? (scene ? "ArSceneMainThread/Orlen" : "ArSceneMainThread/Budget:10 ms of the main thread a frame")
+                                          : (scene ? "ArSceneFrame/Orlen" : "ArSceneFrame/Budget:33.3 ms frame at 30 fps");
+            benchmark::RegisterBenchmark(name, [scene, mainThread](benchmark::State& state) { MeasureArScene(state, scene, mainThread); })
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
     return true;
 }();
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <opencv2/imgproc.hpp>
 
 namespace ark
@@ -17,13 +18,14 @@ bool KnownFrameFormat(int format)
 {
     return format == AR_FRAME_FORMAT_GRAYSCALE || format == AR_FRAME_FORMAT_RGB888 || format == AR_FRAME_FORMAT_RGBA8888;
 }
-} // namespace
 
-void KitSession::ReportSkippedFrame(const cv::Mat& frame, const std::string& reason)
+// The report of a frame the kit cannot use; number counts the feed's frames from 1.
+std::string SkippedFrameText(const cv::Mat& frame, uint64_t number, const std::string& reason)
 {
-    ReportSkipped("camera frame " + std::to_string(m_FrameNumber + 1) + " (" + std::to_string(frame.cols) + "x" +
-                  std::to_string(frame.rows) + ") skipped: " + reason);
+    return "camera frame " + std::to_string(number) + " (" + std::to_string(frame.cols) + "x" + std::to_string(frame.rows) +
+           ") skipped: " + reason;
 }
+} // namespace
 
 void KitSession::ReportSkipped(const std::string& what)
 {
@@ -31,8 +33,15 @@ void KitSession::ReportSkipped(const std::string& what)
     std::fprintf(stderr, "AR kit: %s\n", m_LastError.c_str());
 }
 
+void KitSession::SetFieldOfView(float degrees)
+{
+    FinishFrameAhead();
+    m_FieldOfView = degrees;
+}
+
 void KitSession::SetMaxFrameSide(int side)
 {
+    FinishFrameAhead();
     m_MaxFrameSide = std::max(side, kMinFrameSide);
     if (m_Source)
         m_Source->SetMaxFrameSide(m_MaxFrameSide);
@@ -73,7 +82,8 @@ int KitSession::Initialize()
             return Fail(AR_INIT_ERROR_NO_CAMERA_ACCESS, error);
         }
         // The first frame fixes the camera's size; a scripted feed may start without one.
-        const bool firstFrame = TakeFrame();
+        TakenFrame first = TakeFrame(m_FrameNumber, m_Camera);
+        const bool firstFrame = Publish(first);
         if (firstFrame && (m_Frame.cols < kMinFrameSide || m_Frame.rows < kMinFrameSide))
         {
             m_Source.reset();
@@ -108,6 +118,8 @@ int KitSession::Initialize()
 
 void KitSession::Deinitialize()
 {
+    FinishFrameAhead();
+    m_AheadFrame.reset();
     StopTracker();
     StopCamera();
     if (m_Source)
@@ -154,8 +166,19 @@ bool KitSession::SetDatasetActive(int handle, bool active)
     return true;
 }
 
+void KitSession::ForgetAheadTracking()
+{
+    FinishFrameAhead();
+    if (m_AheadFrame)
+    {
+        m_AheadFrame->tracking = TakenFrame::Tracking::NotYet;
+        m_AheadFrame->trackingError.clear();
+    }
+}
+
 void KitSession::RebuildTracker()
 {
+    ForgetAheadTracking();
     std::vector<const DatasetTarget*> targets;
     m_TrackedTargetIds.clear();
     for (size_t id = 0; id < m_Targets.size(); ++id)
@@ -187,6 +210,7 @@ bool KitSession::StartTracker()
 {
     if (!m_Initialized)
         return false;
+    ForgetAheadTracking();
     m_TrackerRunning = true;
     m_Tracker.Reset();
     return true;
@@ -194,6 +218,7 @@ bool KitSession::StartTracker()
 
 bool KitSession::StopTracker()
 {
+    ForgetAheadTracking();
     const bool wasRunning = m_TrackerRunning;
     m_TrackerRunning = false;
     m_Tracker.Reset();
@@ -282,65 +307,109 @@ const TargetDescription* KitSession::Target(int targetId) const
     return &m_Targets[size_t(targetId)].data->description;
 }
 
-bool KitSession::TakeFrame()
+KitSession::TakenFrame KitSession::TakeFrame(uint64_t framesGiven, const CameraModel& camera)
 {
+    TakenFrame taken;
     cv::Mat frame;
     const bool given = m_Source && m_Source->NextFrame(frame) && !frame.empty();
     if (m_Source)
         if (const std::string skipped = m_Source->TakeSkipReason(); !skipped.empty())
-            ReportSkipped("camera feed: " + skipped + ", skipped");
+            taken.skipped.push_back("camera feed: " + skipped + ", skipped");
     if (!given)
-        return false;
+    {
+        taken.feedWasEmpty = taken.skipped.empty();
+        return taken;
+    }
+    const uint64_t number = framesGiven + 1;
     if (frame.cols > m_MaxFrameSide || frame.rows > m_MaxFrameSide)
     {
-        ReportSkippedFrame(frame, "above " + std::to_string(m_MaxFrameSide) + " pixels a side");
-        return false;
+        taken.skipped.push_back(SkippedFrameText(frame, number, "above " + std::to_string(m_MaxFrameSide) + " pixels a side"));
+        return taken;
     }
     // Every frame is checked, not only the first: a feed can change its size on the way, and a
     // frame too small to find features in is skipped (the last good one stays).
     if (m_Initialized && (frame.cols < kMinFrameSide || frame.rows < kMinFrameSide))
     {
-        ReportSkippedFrame(frame, "below 64 pixels a side");
-        return false;
+        taken.skipped.push_back(SkippedFrameText(frame, number, "below 64 pixels a side"));
+        return taken;
     }
     if (frame.type() == CV_8UC1)
-        cv::cvtColor(frame, m_Frame, cv::COLOR_GRAY2BGR);
+        cv::cvtColor(frame, taken.frame, cv::COLOR_GRAY2BGR);
     else if (frame.type() == CV_8UC4)
-        cv::cvtColor(frame, m_Frame, cv::COLOR_BGRA2BGR);
+        cv::cvtColor(frame, taken.frame, cv::COLOR_BGRA2BGR);
     else if (frame.type() == CV_8UC3)
-        m_Frame = std::move(frame);
+        taken.frame = std::move(frame);
     else
+        return taken;
+    taken.camera = camera;
+    if (camera.width != taken.frame.cols || camera.height != taken.frame.rows)
+        taken.camera = CameraModel::FromVerticalFieldOfView(taken.frame.cols, taken.frame.rows, m_FieldOfView);
+    taken.number = number;
+    taken.given = true;
+    return taken;
+}
+
+void KitSession::TrackFrame(TakenFrame& taken)
+{
+    // No OpenCV failure leaves the kit: a frame the tracker cannot use is skipped.
+    try
+    {
+        cv::Mat grey;
+        cv::cvtColor(taken.frame, grey, cv::COLOR_BGR2GRAY);
+        m_Tracker.SetCamera(taken.camera);
+        m_Tracker.Track(grey);
+        taken.tracking = TakenFrame::Tracking::Done;
+    }
+    catch (const cv::Exception& e)
+    {
+        taken.tracking = TakenFrame::Tracking::Failed;
+        taken.trackingError = SkippedFrameText(taken.frame, taken.number, e.what());
+    }
+}
+
+bool KitSession::Publish(TakenFrame& taken)
+{
+    for (const std::string& skipped : taken.skipped)
+        ReportSkipped(skipped);
+    if (!taken.given)
         return false;
-    if (m_Camera.width != m_Frame.cols || m_Camera.height != m_Frame.rows)
-        m_Camera = CameraModel::FromVerticalFieldOfView(m_Frame.cols, m_Frame.rows, m_FieldOfView);
-    ++m_FrameNumber;
+    m_Frame = std::move(taken.frame);
+    m_Camera = taken.camera;
+    m_FrameNumber = taken.number;
+    KeepCameraImages();
+    if (taken.tracking == TakenFrame::Tracking::Failed)
+        ReportSkipped(taken.trackingError);
+    else if (taken.tracking == TakenFrame::Tracking::Done && m_TrackingLog)
+        LogTracking();
     return true;
+}
+
+void KitSession::TakeFrameAhead()
+{
+    m_AheadFrame.emplace();
+    const uint64_t framesGiven = m_FrameNumber;
+    const CameraModel camera = m_Camera;
+    m_Ahead.Run([this, framesGiven, camera] {
+        TakenFrame& taken = *m_AheadFrame;
+        taken = TakeFrame(framesGiven, camera);
+        if (taken.given)
+            TrackFrame(taken);
+    });
 }
 
 int KitSession::Update(ArTargetState* states, int capacity)
 {
     if (!m_Initialized || !m_CameraRunning)
         return 0;
-    const bool newFrame = TakeFrame();
-    if (newFrame)
-        KeepCameraImages();
-    if (m_TrackerRunning && newFrame && !m_Frame.empty())
-    {
-        // No OpenCV failure leaves the kit: a frame the tracker cannot use is skipped.
-        try
-        {
-            cv::Mat grey;
-            cv::cvtColor(m_Frame, grey, cv::COLOR_BGR2GRAY);
-            m_Tracker.SetCamera(m_Camera);
-            m_Tracker.Track(grey);
-            if (m_TrackingLog)
-                LogTracking();
-        }
-        catch (const cv::Exception& e)
-        {
-            ReportSkippedFrame(m_Frame, e.what());
-        }
-    }
+    FinishFrameAhead();
+    std::optional<TakenFrame> taken = std::exchange(m_AheadFrame, std::nullopt);
+    // A feed that had nothing when asked ahead (a scripted one, fed between frames) is asked again.
+    if (!taken || taken->feedWasEmpty)
+        taken = TakeFrame(m_FrameNumber, m_Camera);
+    if (m_TrackerRunning && taken->given && taken->tracking == TakenFrame::Tracking::NotYet)
+        TrackFrame(*taken);
+    Publish(*taken);
+
     const std::vector<TargetResult>& results = m_Tracker.Results();
     const int count = int(results.size());
     for (int i = 0; i < count && i < capacity && states; ++i)
@@ -356,6 +425,8 @@ int KitSession::Update(ArTargetState* states, int capacity)
             state.pose[r * 4 + 3] = float(pose.translation[r]);
         }
     }
+    if (m_TrackerRunning)
+        TakeFrameAhead();
     return count;
 }
 
@@ -412,6 +483,7 @@ void KitSession::RenderEvent(int eventId)
 
 bool KitSession::PushScriptedFrame(int width, int height, int channels, const unsigned char* pixels)
 {
+    FinishFrameAhead();
     auto* scripted = dynamic_cast<ScriptedSource*>(m_Source.get());
     if (!scripted || !pixels || width <= 0 || height <= 0 || width > 8192 || height > 8192 ||
         (channels != 1 && channels != 3 && channels != 4))

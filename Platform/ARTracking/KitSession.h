@@ -2,9 +2,11 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+#include "Platform/ARTracking/BackgroundJob.h"
 #include "Platform/ARTracking/CameraModel.h"
 #include "Platform/ARTracking/Dataset.h"
 #include "Platform/ARTracking/FrameSource.h"
@@ -21,7 +23,7 @@ class KitSession
 {
 public:
     bool ConfigureFeed(const std::string& spec);
-    void SetFieldOfView(float degrees) { m_FieldOfView = degrees; }
+    void SetFieldOfView(float degrees);
     // Frames larger than this a side are skipped (image files are not even decoded).
     void SetMaxFrameSide(int side);
     int MaxFrameSide() const { return m_MaxFrameSide; }
@@ -56,7 +58,11 @@ public:
     int TargetCount() const { return int(m_Targets.size()); }
     const TargetDescription* Target(int targetId) const;
 
-    // One frame: the feed's next image, then tracking; the active targets' states.
+    // One frame: the feed's next image, then tracking; the active targets' states. While the
+    // tracker runs, the image after it is taken and tracked on the session's own thread until the
+    // next Update, which then shows and reports it: the shown image and the poses drawn over it
+    // stay one frame, a frame behind the feed (as camera pipelines are), and every Update still
+    // gets the feed's next frame in order, whatever the timing.
     int Update(ArTargetState* states, int capacity);
     void ProjectionMatrix(float nearPlane, float farPlane, float* matrix16) const;
 
@@ -77,11 +83,40 @@ private:
         int dataset;
         const DatasetTarget* data;
     };
+    // A camera frame as the feed gave it, with what became of it, until an Update shows it.
+    struct TakenFrame
+    {
+        enum class Tracking
+        {
+            NotYet, // also after the tracker's setup changed while the frame waited
+            Done,
+            Failed, // trackingError says why
+        };
+        bool given = false;        // a usable frame: frame, camera and number are set
+        bool feedWasEmpty = false; // the feed had nothing to give and said nothing
+        cv::Mat frame;             // BGR
+        CameraModel camera;
+        uint64_t number = 0; // frames given so far, this one included
+        std::vector<std::string> skipped; // what was skipped on the way, in order
+        Tracking tracking = Tracking::NotYet;
+        std::string trackingError;
+    };
+
     int Fail(int code, std::string message);
     // Keeps the reason as the last error and prints it: one line per skipped frame.
-    void ReportSkippedFrame(const cv::Mat& frame, const std::string& reason);
     void ReportSkipped(const std::string& what);
-    bool TakeFrame();
+    // The feed's next frame, checked and in BGR; framesGiven and camera are the session's as of the
+    // frame before it. Reads the feed and the settings, changes nothing else of the session.
+    TakenFrame TakeFrame(uint64_t framesGiven, const CameraModel& camera);
+    void TrackFrame(TakenFrame& taken);
+    // Prints what was skipped and, for a given frame, makes it the shown one (camera images and
+    // tracking record included); false without a frame.
+    bool Publish(TakenFrame& taken);
+    void TakeFrameAhead();
+    // Waits for the frame taken ahead, when there is one (it stays taken).
+    void FinishFrameAhead() { m_Ahead.Wait(); }
+    // The tracker's setup changes: a frame waiting ahead is tracked again at its Update.
+    void ForgetAheadTracking();
     void RebuildTracker();
     void KeepCameraImages();
     void LogTracking();
@@ -113,6 +148,11 @@ private:
     bool m_SurfaceRecreated = false;
     int m_SurfaceOrientation = 1;
     VideoBackground m_Background;
+
+    // The next frame, taken and tracked on m_Ahead's thread; only that thread touches it, the feed
+    // and the tracker until the job is waited for. Last, so that the thread ends first.
+    std::optional<TakenFrame> m_AheadFrame;
+    BackgroundJob m_Ahead;
 };
 
 // The process's session, behind the plug-in functions.

@@ -2,6 +2,8 @@
 // settings, frames from the feeds and the targets' states.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -176,6 +178,83 @@ TEST_F(KitFixture, AnImageSequenceGivesAFrameAnUpdateAndHoldsItsLast)
         kit.CameraImage(AR_FRAME_FORMAT_RGB888, pixels.data(), int(pixels.size()), width, height);
         EXPECT_EQ(pixels[2], blue);
     }
+}
+
+namespace
+{
+TargetPose PoseOf(const ArTargetState& state)
+{
+    TargetPose pose;
+    for (int r = 0; r < 3; ++r)
+    {
+        for (int c = 0; c < 3; ++c)
+            pose.rotation[r * 3 + c] = state.pose[r * 4 + c];
+        pose.translation[r] = state.pose[r * 4 + 3];
+    }
+    return pose;
+}
+} // namespace
+
+// While the tracker runs, the next frame is taken and tracked ahead, between Updates: each Update
+// still shows the feed's next frame, with that frame's own pose, camera image and record line, and
+// a change to the tracker in between is applied to the frame waiting ahead.
+TEST_F(KitFixture, WhileTheTrackerRunsEachUpdateShowsTheNextFrameWithItsOwnPose)
+{
+    std::filesystem::create_directories(folder / "feed");
+    const TargetPose truth[] = {MakeViewPose(0.3, 0, 0, 0), MakeViewPose(0.3, 15, -20, 30, 0.01, 0),
+                                MakeViewPose(0.35, -20, 10, -15, -0.01, 0.005), MakeViewPose(0.28, 10, 25, 5),
+                                MakeViewPose(0.32, -5, -15, 40, 0, -0.01)};
+    std::vector<cv::Mat> frames;
+    for (size_t i = 0; i < std::size(truth); ++i)
+    {
+        frames.push_back(FrameAt(truth[i], uint32_t(i + 1)));
+        cv::imwrite((folder / "feed" / ("frame" + std::to_string(i) + ".png")).string(), frames.back());
+    }
+    kit.ConfigureFeed("images:" + (folder / "feed").string());
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS); // takes frame0
+    const int handle = kit.LoadDataset(datasetPath);
+    kit.SetDatasetActive(handle, true);
+    kit.StartCamera();
+    kit.StartTracker();
+    kit.SetFrameFormat(AR_FRAME_FORMAT_RGB888, true);
+    const std::string record = (folder / "record.txt").string();
+    ASSERT_TRUE(kit.SetTrackingLog(record));
+
+    std::vector<unsigned char> pixels(640 * 480 * 3);
+    int width = 0, height = 0;
+    auto expectShown = [&](size_t frame) {
+        ASSERT_EQ(kit.CameraImage(AR_FRAME_FORMAT_RGB888, pixels.data(), int(pixels.size()), width, height), int(pixels.size()));
+        cv::Mat rgb;
+        cv::cvtColor(frames[frame], rgb, cv::COLOR_BGR2RGB);
+        EXPECT_EQ(std::memcmp(pixels.data(), rgb.data, pixels.size()), 0) << "camera image of frame " << frame;
+    };
+    ArTargetState states[2];
+    for (size_t frame = 1; frame <= 2; ++frame)
+    {
+        ASSERT_EQ(kit.Update(states, 2), 2);
+        EXPECT_LT(RotationErrorDegrees(PoseOf(states[0]), truth[frame]), 1.0) << "frame " << frame;
+        EXPECT_LT(TranslationError(PoseOf(states[0]), truth[frame]), 0.003) << "frame " << frame;
+        expectShown(frame);
+    }
+    EXPECT_EQ(states[0].status, int(TrackingStatus::Tracked));
+
+    // Frame 3 is tracked ahead with both targets: without the poster's dataset it has no result.
+    kit.SetDatasetActive(handle, false);
+    EXPECT_EQ(kit.Update(states, 2), 0);
+    expectShown(3);
+    // Frame 4, tracked ahead with no target, is tracked again once the dataset is back.
+    kit.SetDatasetActive(handle, true);
+    ASSERT_EQ(kit.Update(states, 2), 2);
+    EXPECT_EQ(states[0].status, int(TrackingStatus::Detected));
+    EXPECT_LT(RotationErrorDegrees(PoseOf(states[0]), truth[4]), 1.0);
+    expectShown(4);
+
+    // The record has a line per target for the frames tracked with targets, numbered from 0.
+    std::ifstream lines(record);
+    std::vector<std::string> framesAndNames;
+    for (std::string line; std::getline(lines, line);)
+        framesAndNames.push_back(line.substr(0, line.find(' ', line.find(' ') + 1)));
+    EXPECT_EQ(framesAndNames, (std::vector<std::string>{"1 Poster", "1 Other", "2 Poster", "2 Other", "4 Poster", "4 Other"}));
 }
 
 // A feed whose frames change on the way: every frame is checked, and one the tracker cannot use
