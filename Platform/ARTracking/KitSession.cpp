@@ -307,7 +307,7 @@ const TargetDescription* KitSession::Target(int targetId) const
     return &m_Targets[size_t(targetId)].data->description;
 }
 
-KitSession::TakenFrame KitSession::TakeFrame(uint64_t framesGiven, const CameraModel& camera)
+TakenFrame KitSession::TakeFrame(uint64_t framesGiven, const CameraModel& camera)
 {
     TakenFrame taken;
     cv::Mat frame;

@@ -16,6 +16,25 @@
 
 namespace ark
 {
+// A camera frame as the feed gave it and what became of it, until the session's Update shows it.
+struct TakenFrame
+{
+    enum class Tracking
+    {
+        NotYet, // also after the tracker's setup changed while the frame waited
+        Done,
+        Failed, // trackingError says why
+    };
+    bool given = false;        // a usable frame: frame, camera and number are set
+    bool feedWasEmpty = false; // the feed had nothing to give and said nothing
+    cv::Mat frame;             // BGR
+    CameraModel camera;
+    uint64_t number = 0; // frames given so far, this one included
+    std::vector<std::string> skipped; // what was skipped on the way, in order
+    Tracking tracking = Tracking::NotYet;
+    std::string trackingError;
+};
+
 // Everything the flat plug-in layer works on: the feed, the datasets with their targets, the
 // tracker, the camera settings, the surface and the video background. One per process, behind the
 // plug-in functions; tests make their own.
@@ -83,25 +102,6 @@ private:
         int dataset;
         const DatasetTarget* data;
     };
-    // A camera frame as the feed gave it, with what became of it, until an Update shows it.
-    struct TakenFrame
-    {
-        enum class Tracking
-        {
-            NotYet, // also after the tracker's setup changed while the frame waited
-            Done,
-            Failed, // trackingError says why
-        };
-        bool given = false;        // a usable frame: frame, camera and number are set
-        bool feedWasEmpty = false; // the feed had nothing to give and said nothing
-        cv::Mat frame;             // BGR
-        CameraModel camera;
-        uint64_t number = 0; // frames given so far, this one included
-        std::vector<std::string> skipped; // what was skipped on the way, in order
-        Tracking tracking = Tracking::NotYet;
-        std::string trackingError;
-    };
-
     int Fail(int code, std::string message);
     // Keeps the reason as the last error and prints it: one line per skipped frame.
     void ReportSkipped(const std::string& what);
