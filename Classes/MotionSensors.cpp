@@ -4,7 +4,7 @@
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/OrlenAppController.h"
 #include "Classes/ShellState.h"
-#include "Platform/Shell/OperationQueue.h"
+#include "Platform/Threads/OperationQueue.h"
 
 namespace
 {

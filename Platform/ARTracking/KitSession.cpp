@@ -389,12 +389,26 @@ void KitSession::TakeFrameAhead()
     m_AheadFrame.emplace();
     const uint64_t framesGiven = m_FrameNumber;
     const CameraModel camera = m_Camera;
-    m_Ahead.Run([this, framesGiven, camera] {
-        TakenFrame& taken = *m_AheadFrame;
-        taken = TakeFrame(framesGiven, camera);
-        if (taken.given)
-            TrackFrame(taken);
+    m_Ahead.AddOperation([this, framesGiven, camera] {
+        try
+        {
+            TakenFrame& taken = *m_AheadFrame;
+            taken = TakeFrame(framesGiven, camera);
+            if (taken.given)
+                TrackFrame(taken);
+        }
+        catch (...)
+        {
+            m_AheadFailure = std::current_exception();
+        }
     });
+}
+
+void KitSession::FinishFrameAhead()
+{
+    m_Ahead.WaitUntilAllOperationsAreFinished();
+    if (m_AheadFailure)
+        std::rethrow_exception(std::exchange(m_AheadFailure, nullptr));
 }
 
 int KitSession::Update(ArTargetState* states, int capacity)

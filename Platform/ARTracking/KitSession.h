@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -6,13 +7,13 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "Platform/ARTracking/BackgroundJob.h"
 #include "Platform/ARTracking/CameraModel.h"
 #include "Platform/ARTracking/Dataset.h"
 #include "Platform/ARTracking/FrameSource.h"
 #include "Platform/ARTracking/PluginLayer.h"
 #include "Platform/ARTracking/TargetTracker.h"
 #include "Platform/ARTracking/VideoBackground.h"
+#include "Platform/Threads/OperationQueue.h"
 
 namespace ark
 {
@@ -113,8 +114,9 @@ private:
     // tracking record included); false without a frame.
     bool Publish(TakenFrame& taken);
     void TakeFrameAhead();
-    // Waits for the frame taken ahead, when there is one (it stays taken).
-    void FinishFrameAhead() { m_Ahead.Wait(); }
+    // Waits for the frame taken ahead, when there is one (it stays taken); what taking it threw is
+    // thrown here, once.
+    void FinishFrameAhead();
     // The tracker's setup changes: a frame waiting ahead is tracked again at its Update.
     void ForgetAheadTracking();
     void RebuildTracker();
@@ -150,9 +152,10 @@ private:
     VideoBackground m_Background;
 
     // The next frame, taken and tracked on m_Ahead's thread; only that thread touches it, the feed
-    // and the tracker until the job is waited for. Last, so that the thread ends first.
+    // and the tracker until the queue is waited for. Last, so that the thread ends first.
     std::optional<TakenFrame> m_AheadFrame;
-    BackgroundJob m_Ahead;
+    std::exception_ptr m_AheadFailure;
+    plat::OperationQueue m_Ahead{plat::ThreadRuntimeAccess::kNone};
 };
 
 // The process's session, behind the plug-in functions.

@@ -6,7 +6,7 @@
 #include <fstream>
 #include "Platform/Shell/MonotonicClock.h"
 #include "Platform/Shell/NotificationCenter.h"
-#include "Platform/Shell/OperationQueue.h"
+#include "Platform/Threads/OperationQueue.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Platform/Shell/URLConnection.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "Platform/Shell/OperationQueue.h"
+#include "Platform/Threads/OperationQueue.h"
 #include "Platform/Shell/ViewController.h"
 
 // The Game Center kit as the shell's Game Center layer uses it: a framework bundle loaded at run

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <vector>
-#include "Platform/Shell/OperationQueue.h"
+#include "Platform/Threads/OperationQueue.h"
 
 namespace plat
 {

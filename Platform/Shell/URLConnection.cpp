@@ -2,7 +2,7 @@
 #include <openssl/evp.h>
 #include <chrono>
 #include "Platform/Shell/HttpText.h"
-#include "Platform/Shell/OperationQueue.h"
+#include "Platform/Threads/OperationQueue.h"
 
 namespace plat
 {

@@ -40,6 +40,19 @@ struct KitFixture : ::testing::Test
     }
 };
 
+// A state's pose as the tracker's record: the 3 x 4 rows back into rotation and translation.
+TargetPose PoseOf(const ArTargetState& state)
+{
+    TargetPose pose;
+    for (int r = 0; r < 3; ++r)
+    {
+        for (int c = 0; c < 3; ++c)
+            pose.rotation[r * 3 + c] = state.pose[r * 4 + c];
+        pose.translation[r] = state.pose[r * 4 + 3];
+    }
+    return pose;
+}
+
 TEST_F(KitFixture, StartUpReportsEachFailureByItsCode)
 {
     EXPECT_EQ(kit.Initialize(), AR_INIT_ERROR_NO_FEED);
@@ -135,13 +148,7 @@ TEST_F(KitFixture, ActiveTargetsAreTrackedFrameByFrame)
     EXPECT_EQ(states[0].status, int(TrackingStatus::Detected));
     EXPECT_EQ(states[1].targetId, 1);
     EXPECT_EQ(states[1].status, int(TrackingStatus::NotFound));
-    TargetPose found;
-    for (int r = 0; r < 3; ++r)
-    {
-        for (int c = 0; c < 3; ++c)
-            found.rotation[r * 3 + c] = states[0].pose[r * 4 + c];
-        found.translation[r] = states[0].pose[r * 4 + 3];
-    }
+    const TargetPose found = PoseOf(states[0]);
     EXPECT_LT(RotationErrorDegrees(found, truth), 1.0);
     EXPECT_LT(TranslationError(found, truth), 0.003);
     kit.Update(states, 4);
@@ -179,21 +186,6 @@ TEST_F(KitFixture, AnImageSequenceGivesAFrameAnUpdateAndHoldsItsLast)
         EXPECT_EQ(pixels[2], blue);
     }
 }
-
-namespace
-{
-TargetPose PoseOf(const ArTargetState& state)
-{
-    TargetPose pose;
-    for (int r = 0; r < 3; ++r)
-    {
-        for (int c = 0; c < 3; ++c)
-            pose.rotation[r * 3 + c] = state.pose[r * 4 + c];
-        pose.translation[r] = state.pose[r * 4 + 3];
-    }
-    return pose;
-}
-} // namespace
 
 // While the tracker runs, the next frame is taken and tracked ahead, between Updates: each Update
 // still shows the feed's next frame, with that frame's own pose, camera image and record line, and

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 #include "Platform/Shell/HttpTransport.h"
-#include "Platform/Shell/OperationQueue.h"
+#include "Platform/Threads/OperationQueue.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Platform/Shell/SystemLogConsole.h"
 #include "Platform/Shell/WWWConnection.h"

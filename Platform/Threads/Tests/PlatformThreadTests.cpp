@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+#include "Platform/Threads/OperationQueue.h"
 #include "Platform/Threads/PlatformThread.h"
 
 namespace
@@ -82,3 +86,44 @@ TEST_F(PlatformThreadTest, ARefusedStartLeavesNothingToJoin)
     EXPECT_FALSE(ran);
 }
 } // namespace
+
+TEST_F(PlatformThreadTest, AnOperationQueueRunsItsOperationsInOrderOnItsOwnThread)
+{
+    // Made without runtime access, the queue's thread never goes through the installed pair.
+    plat::SetThreadFunctions(&kCounting);
+    {
+        plat::OperationQueue queue(plat::ThreadRuntimeAccess::kNone);
+        queue.WaitUntilAllOperationsAreFinished(); // nothing added yet
+
+        std::vector<int> done;
+        std::thread::id ranOn;
+        for (int operation = 0; operation < 3; ++operation)
+            queue.AddOperation([&done, &ranOn, operation] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                done.push_back(operation); // one operation at a time
+                ranOn = std::this_thread::get_id();
+            });
+        queue.WaitUntilAllOperationsAreFinished();
+        EXPECT_EQ(done, (std::vector<int>{0, 1, 2}));
+        EXPECT_NE(ranOn, std::this_thread::get_id());
+        queue.AddOperation([&done] { done.push_back(3); });
+        queue.WaitUntilAllOperationsAreFinished();
+        EXPECT_EQ(done.back(), 3) << "the thread goes on after a wait";
+    }
+    EXPECT_EQ(g_Creates.load(), 0);
+    EXPECT_EQ(g_Joins.load(), 0);
+}
+
+TEST_F(PlatformThreadTest, DestroyingAnOperationQueueRunsWhatIsLeftBeforeItsThreadStops)
+{
+    std::atomic<int> finished{0};
+    {
+        plat::OperationQueue queue;
+        for (int i = 0; i < 2; ++i)
+            queue.AddOperation([&finished] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                ++finished;
+            });
+    }
+    EXPECT_EQ(finished.load(), 2);
+}

@@ -8,11 +8,12 @@
 namespace plat
 {
 // Operations run one after another, in the order added, on the queue's own thread (started with
-// the first operation). Destroying the queue runs what is left, then stops the thread.
+// the first operation). Destroying the queue runs what is left, then stops the thread. The thread
+// may call into the managed runtime unless the queue is made without that access.
 class OperationQueue
 {
 public:
-    OperationQueue() = default;
+    explicit OperationQueue(ThreadRuntimeAccess access = ThreadRuntimeAccess::kMayCallRuntime) : m_Thread(access) {}
     ~OperationQueue();
     OperationQueue(const OperationQueue&) = delete;
     OperationQueue& operator=(const OperationQueue&) = delete;

@@ -1,4 +1,4 @@
-#include "Platform/Shell/OperationQueue.h"
+#include "Platform/Threads/OperationQueue.h"
 
 namespace plat
 {
