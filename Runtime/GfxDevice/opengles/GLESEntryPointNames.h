@@ -71,6 +71,7 @@
     X(glGetVertexAttribfv) \
     X(glGetVertexAttribiv) \
     X(glGetVertexAttribPointerv) \
+    X(glIsProgram) \
     X(glLinkProgram) \
     X(glPixelStorei) \
     X(glPolygonOffset) \

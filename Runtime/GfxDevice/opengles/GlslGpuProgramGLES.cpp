@@ -164,26 +164,41 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& source, CreateGpuProgr
         m_NextLive->m_PreviousLive = this;
     s_LiveGlslPrograms = this;
     m_ProgramType = 6;
+    ApiLayerGLES* api = source.empty() ? nullptr : GetCurrentApiLayerGLES();
+    m_Linked = api != nullptr ? AcquireLinkedGlslProgram(source) : nullptr;
+    const bool linkedBefore = m_Linked != nullptr;
+    if (!linkedBefore)
+        m_Linked = CreateLinkedGlslProgram();
     if (source.empty())
         return;
     m_Failed = true;
-    ApiLayerGLES* api = GetCurrentApiLayerGLES();
     if (api == nullptr)
         return;
     const GlslStageTexts stages = SplitGlslStages(source);
-    if (!CompileAndLink(*api, stages, output.GetOrCreateChannels()))
+    if (linkedBefore)
     {
-        PrintfConsole("Note: Creation of internal variant of shader '%s' failed.\n", output.GetNameForMessages());
-        return;
+        // The link is shared; the channel map is this program's own (binding locations on a
+        // linked program changes nothing until it is linked again).
+        BindVertexAttributeLocations(*api, stages.vertex, output.GetOrCreateChannels(), m_Linked->program);
     }
-    BindProgramGLES(m_Program, HasTessellation(), m_PatchVertexCount);
+    else
+    {
+        if (!CompileAndLink(*api, stages, output.GetOrCreateChannels()))
+        {
+            PrintfConsole("Note: Creation of internal variant of shader '%s' failed.\n", output.GetNameForMessages());
+            return;
+        }
+        ShareLinkedGlslProgram(*m_Linked, source);
+    }
+    BindProgramGLES(m_Linked->program, HasTessellation(), m_Linked->patchVertexCount);
     GpuProgramParameters& parameters = output.GetOrCreateParameters();
-    GatherGlslParameters(*api, m_Program, parameters, output.GetOrCreateChannels());
+    GatherGlslParameters(*api, m_Linked->program, parameters, output.GetOrCreateChannels());
     if (GfxDevice* device = GetRealGfxDeviceUnchecked())
         for (const GpuProgramParameters::ConstantBuffer& buffer : parameters.GetConstantBuffers())
             device->RegisterConstantBuffer(buffer.nameID, buffer.size);
     parameters.Finalize();
-    InitUniformCache(m_UniformCache, parameters);
+    if (!linkedBefore)
+        InitUniformCache(m_Linked->uniformCache, parameters);
     if (static_cast<int>(parameters.GetTextureParams().size()) > gGraphicsCaps.maxTexUnits)
     {
         PrintfConsole("Warning: Shader '%s' exceeds the number of texture image units, marking as unsupported.\n", output.GetNameForMessages());
@@ -200,47 +215,41 @@ GlslGpuProgramGLES::~GlslGpuProgramGLES()
         s_LiveGlslPrograms = m_NextLive;
     if (m_NextLive != nullptr)
         m_NextLive->m_PreviousLive = m_PreviousLive;
-    if (ApiLayerGLES* api = GetCurrentApiLayerGLES())
-    {
-        for (GLuint& shader : m_Shaders)
-            if (shader != 0)
-                api->DeleteShader(shader);
-        if (m_Program != 0)
-            api->DeleteProgram(m_Program);
-    }
-    ReleaseUniformCache(m_UniformCache);
+    ReleaseLinkedGlslProgram(m_Linked);
 }
 
 void GlslGpuProgramGLES::ForgetAllGLNames()
 {
     for (GlslGpuProgramGLES* program = s_LiveGlslPrograms; program != nullptr; program = program->m_NextLive)
     {
-        for (GLuint& shader : program->m_Shaders)
+        for (GLuint& shader : program->m_Linked->shaders)
             shader = 0;
-        program->m_Program = 0;
+        program->m_Linked->program = 0;
     }
+    StopSharingLinkedGlslPrograms();
 }
 
 bool GlslGpuProgramGLES::HasStage(int stage) const
 {
     switch (stage)
     {
-        case kVertexStage: return m_HasVertex;
-        case kFragmentStage: return m_HasFragment;
-        case kGeometryStage: return m_HasGeometry;
-        case kHullStage: return m_HasHull;
-        case kDomainStage: return m_HasDomain;
+        case kVertexStage: return m_Linked->hasVertex;
+        case kFragmentStage: return m_Linked->hasFragment;
+        case kGeometryStage: return m_Linked->hasGeometry;
+        case kHullStage: return m_Linked->hasHull;
+        case kDomainStage: return m_Linked->hasDomain;
         default: return false;
     }
 }
 
 bool GlslGpuProgramGLES::CompileAndLink(ApiLayerGLES& api, const GlslStageTexts& stages, ChannelBindingMap& channels)
 {
-    GLuint& vertex = m_Shaders[kVertexStage];
-    GLuint& fragment = m_Shaders[kFragmentStage];
-    GLuint& geometry = m_Shaders[kGeometryStage];
-    GLuint& hull = m_Shaders[kHullStage];
-    GLuint& domain = m_Shaders[kDomainStage];
+    LinkedGlslProgramGLES& linked = *m_Linked;
+    GLuint& vertex = linked.shaders[kVertexStage];
+    GLuint& fragment = linked.shaders[kFragmentStage];
+    GLuint& geometry = linked.shaders[kGeometryStage];
+    GLuint& hull = linked.shaders[kHullStage];
+    GLuint& domain = linked.shaders[kDomainStage];
     if (!stages.vertex.empty())
     {
         const bool samples = stages.vertex.find("texture2D") != std::string::npos || stages.vertex.find("tex2D") != std::string::npos;
@@ -259,7 +268,7 @@ bool GlslGpuProgramGLES::CompileAndLink(ApiLayerGLES& api, const GlslStageTexts&
         domain = api.CreateShader(kGLESTessEvaluationShader, stages.domain.c_str());
 
     bool compiled = true;
-    for (GLuint& shader : m_Shaders)
+    for (GLuint& shader : linked.shaders)
         if (shader != 0 && shader != kGLESNoObject && !api.CheckShader(shader))
         {
             shader = 0;
@@ -268,35 +277,35 @@ bool GlslGpuProgramGLES::CompileAndLink(ApiLayerGLES& api, const GlslStageTexts&
     if (!compiled)
         return false;
     auto nameOf = [](GLuint shader) { return shader == kGLESNoObject ? GLuint(0) : shader; };
-    m_Program = api.CreateGraphicsProgram(nameOf(vertex), nameOf(hull), nameOf(domain), nameOf(geometry), nameOf(fragment));
-    BindVertexAttributeLocations(api, stages.vertex, channels, m_Program);
-    api.LinkProgram(m_Program);
-    if (!api.CheckProgram(m_Program))
+    linked.program = api.CreateGraphicsProgram(nameOf(vertex), nameOf(hull), nameOf(domain), nameOf(geometry), nameOf(fragment));
+    BindVertexAttributeLocations(api, stages.vertex, channels, linked.program);
+    api.LinkProgram(linked.program);
+    if (!api.CheckProgram(linked.program))
     {
-        m_Program = 0;
+        linked.program = 0;
         return false;
     }
-    m_HasVertex = true;
-    m_HasFragment = true;
-    m_HasGeometry = !stages.geometry.empty();
-    m_HasHull = !stages.hull.empty();
-    m_HasDomain = !stages.domain.empty();
-    if (m_HasHull)
+    linked.hasVertex = true;
+    linked.hasFragment = true;
+    linked.hasGeometry = !stages.geometry.empty();
+    linked.hasHull = !stages.hull.empty();
+    linked.hasDomain = !stages.domain.empty();
+    if (linked.hasHull)
     {
         GLint vertices = 0;
-        GLES_CALL(api, glGetProgramiv)(m_Program, GL_TESS_CONTROL_OUTPUT_VERTICES, &vertices);
-        m_PatchVertexCount = vertices;
+        GLES_CALL(api, glGetProgramiv)(linked.program, GL_TESS_CONTROL_OUTPUT_VERTICES, &vertices);
+        linked.patchVertexCount = vertices;
     }
-    if (m_HasGeometry)
+    if (linked.hasGeometry)
     {
         GLint type = 0;
-        GLES_CALL(api, glGetProgramiv)(m_Program, GL_GEOMETRY_INPUT_TYPE, &type);
-        m_GeometryInputTopology = MapGeometryInputTopology(type);
-        if (m_GeometryInputTopology < 0)
+        GLES_CALL(api, glGetProgramiv)(linked.program, GL_GEOMETRY_INPUT_TYPE, &type);
+        linked.geometryInputTopology = MapGeometryInputTopology(type);
+        if (linked.geometryInputTopology < 0)
         {
             ErrorString("GLSL shader program has a geometry shader with unsupported primitive input type");
-            api.DeleteProgram(m_Program);
-            m_Program = 0;
+            api.DeleteProgram(linked.program);
+            linked.program = 0;
             return false;
         }
     }

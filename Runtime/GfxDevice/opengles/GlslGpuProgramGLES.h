@@ -6,15 +6,10 @@
 #include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/Core/GpuProgram.h"
 #include "Runtime/GfxDevice/opengles/ApiLayerGLES.h"
+#include "Runtime/GfxDevice/opengles/LinkedGlslProgramGLES.h"
 
 class ChannelBindingMap;
 class GpuProgramParameters;
-
-// One 16-byte slot per uniform location, all bits set until the first upload.
-struct UniformCacheGLES
-{
-    std::vector<std::array<uint32_t, 4>> slots;
-};
 
 // The stage texts of one GLSL program text, each with the shared text in front.
 struct GlslStageTexts
@@ -23,7 +18,9 @@ struct GlslStageTexts
 };
 
 // A GLSL program: one text holding every stage, built into one linked GL program whose uniforms
-// are gathered into the parameter table and whose vertex inputs fill the channel map.
+// are gathered into the parameter table and whose vertex inputs fill the channel map. Programs
+// built from the same text share the linked program (LinkedGlslProgramGLES); the parameter table
+// and the channel map are each program's own.
 class GlslGpuProgramGLES : public GpuProgram
 {
 public:
@@ -37,12 +34,12 @@ public:
     // Binding happens in the device's SetShadersThreadable.
     void ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override {}
 
-    GLuint GetGLProgram() const { return m_Program; }
+    GLuint GetGLProgram() const { return m_Linked->program; }
     bool HasStage(int stage) const;
-    bool HasTessellation() const { return m_HasHull || m_HasDomain; }
-    int GetPatchVertexCount() const { return m_PatchVertexCount; }
-    int GetGeometryInputTopology() const { return m_GeometryInputTopology; }
-    UniformCacheGLES& GetUniformCache() { return m_UniformCache; }
+    bool HasTessellation() const { return m_Linked->hasHull || m_Linked->hasDomain; }
+    int GetPatchVertexCount() const { return m_Linked->patchVertexCount; }
+    int GetGeometryInputTopology() const { return m_Linked->geometryInputTopology; }
+    UniformCacheGLES& GetUniformCache() { return m_Linked->uniformCache; }
     // Context loss: every live program forgets its GL names without deleting them; a forgotten
     // program binds nothing until its owner builds it again.
     static void ForgetAllGLNames();
@@ -54,16 +51,8 @@ private:
     GlslGpuProgramGLES* m_PreviousLive = nullptr;
     GlslGpuProgramGLES* m_NextLive = nullptr;
 
-    UniformCacheGLES m_UniformCache;
-    GLuint m_Shaders[6] = {};
-    bool m_HasVertex = false;
-    bool m_HasFragment = false;
-    bool m_HasGeometry = false;
-    bool m_HasHull = false;
-    bool m_HasDomain = false;
-    GLuint m_Program = 0;
-    int32_t m_GeometryInputTopology = -1;
-    int32_t m_PatchVertexCount = 0;
+    // Never null: a program without GL objects has a record of its own.
+    LinkedGlslProgramGLES* m_Linked = nullptr;
 };
 
 // The program factory the device installs for GLSL texts.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include "Runtime/GfxDevice/Core/ShaderPropertySheet.h"
 #include "Runtime/GfxDevice/opengles/Tests/DrawGLESTestContext.h"
@@ -164,4 +165,72 @@ TEST_F(GlslProgramGLES, FailuresLeaveAnUnsupportedProgramWithTheirNotes)
     GlslGpuProgramGLES empty("", output);
     EXPECT_TRUE(empty.IsSupported());
     EXPECT_EQ(empty.GetGLProgram(), 0u);
+}
+
+// A pass's vertex and fragment programs hold the same text: they share one linked GL program and
+// its uniform cache, while each keeps its own parameter table and channel map.
+TEST_F(GlslProgramGLES, ProgramsOfOneTextShareOneLinkUntilTheLastIsDestroyed)
+{
+    auto destroy = [&](GlslGpuProgramGLES* program) {
+        m_Programs.erase(std::find(m_Programs.begin(), m_Programs.end(), program));
+        m_Device->DestroyGpuProgram(program);
+    };
+    auto isProgram = [&](GLuint name) { return GLES_CALL(Api(), glIsProgram)(name) == GL_TRUE; };
+    const std::string text = ColorProgramText(true, true);
+    GlslGpuProgramGLES* first = MakeProgram(text);
+    const CreateGpuProgramOutput& firstOutput = LastOutput();
+    GlslGpuProgramGLES* second = MakeProgram(text);
+    const CreateGpuProgramOutput& secondOutput = LastOutput();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(first->IsSupported() && second->IsSupported());
+    const GLuint shared = first->GetGLProgram();
+    ASSERT_NE(shared, 0u);
+    EXPECT_EQ(second->GetGLProgram(), shared);
+    EXPECT_EQ(&second->GetUniformCache(), &first->GetUniformCache());
+    ASSERT_NE(secondOutput.parameters, firstOutput.parameters);
+    EXPECT_NE(secondOutput.parameters->FindValueParam(GetShaderPropertyNameID("_Tint"), nullptr), nullptr);
+    EXPECT_EQ(secondOutput.channels->GetChannel(0), kShaderChannelVertex);
+    EXPECT_EQ(secondOutput.channels->GetChannel(1), kShaderChannelColor);
+
+    // Another text links its own; being made last, its program is the current one.
+    GlslGpuProgramGLES* other = MakeProgram(ColorProgramText(true, false));
+    ASSERT_NE(other, nullptr);
+    const GLuint otherName = other->GetGLProgram();
+    EXPECT_NE(otherName, shared);
+
+    destroy(first);
+    EXPECT_TRUE(isProgram(shared)) << "the second program still uses it";
+    EXPECT_TRUE(second->HasStage(GlslGpuProgramGLES::kFragmentStage));
+    destroy(second);
+    EXPECT_FALSE(isProgram(shared)) << "the last program of the text deletes it";
+
+    // The text is found no more: the next program of it links anew.
+    GlslGpuProgramGLES* again = MakeProgram(text);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->IsSupported());
+    EXPECT_TRUE(isProgram(again->GetGLProgram()));
+
+    // After a lost context the programs built again do not find the forgotten link.
+    const GLuint forgotten = again->GetGLProgram();
+    GlslGpuProgramGLES::ForgetAllGLNames();
+    EXPECT_EQ(again->GetGLProgram(), 0u);
+    GlslGpuProgramGLES* rebuilt = MakeProgram(text);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt->GetGLProgram(), 0u);
+    EXPECT_NE(rebuilt->GetGLProgram(), forgotten);
+    // The context was not really lost here: what the forgotten programs held is deleted by hand.
+    GLES_CALL(Api(), glDeleteProgram)(forgotten);
+    GLES_CALL(Api(), glDeleteProgram)(otherName);
+
+    // A text that fails is not shared: each program of it tries and reports on its own.
+    LogCapture log;
+    const std::string broken = VertexAndFragment("void main() { gl_Position = undefined; }", "void main() { o = vec4(1.0); }");
+    MakeProgram(broken);
+    MakeProgram(broken);
+    const std::string note = "Note: Creation of internal variant of shader '<unknown>' failed.\n";
+    const std::string& console = log.Console();
+    const size_t at = console.find(note);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(console.find(note, at + note.size()), std::string::npos);
 }
