@@ -26,10 +26,11 @@
 
 namespace
 {
-// Shaders kept beside the global managers and found by name through the script mapper: the UI's
-// default material, the lens flares' and halos' shaders, the blits' copy, the screen-space shadow collector, the camera's
-// depth-normals texture, the cube-map blend, copy and blur of reflection probes, the default
-// material's surface (with the realtime GI's Meta pass) and the realtime GI's debug view.
+// Shaders found by name through the script mapper, each loaded (and its programs compiled) when
+// first found: the UI's default material, the lens flares' and halos' shaders, the blits' copy,
+// the screen-space shadow collector, the camera's depth-normals texture, the cube-map blend, copy
+// and blur of reflection probes, the default material's surface (with the realtime GI's Meta pass)
+// and the realtime GI's debug view.
 constexpr struct
 {
     const char* file;
@@ -137,7 +138,8 @@ void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, ObjectSetWr
             {
                 if (Shader* shader = objects.Keep(MakeSampleShader(mapped.file)))
                 {
-                    set.Add(localID++, *shader);
+                    builtinResources.Add(onDemandID, *shader);
+                    set.AddTarget(shader->GetInstanceID(), 2, onDemandID++);
                     shaders.m_ObjectToName[PPtr<Shader>(shader)] = mapped.name;
                 }
             }

@@ -40,8 +40,10 @@
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
+#include "Runtime/Shaders/Builtin/BuiltinResourcesWriter.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
+#include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
@@ -329,6 +331,35 @@ TEST_P(SampleData, TheBuiltinResourcesHoldTheShadersTheEngineAsksForByName)
             EXPECT_EQ(shader->GetParsedShader()->subShaders[0]->passes.size(), row.passes);
         }
         EXPECT_EQ(Shader::GetErrorShader(), GetBuiltinResourceManager().GetResource(kClassShader, "Internal-ErrorShader.shader"));
+    });
+}
+
+// The shaders found by name live in the built-in resource file, which loads object by object: the
+// first scene, which reads all of "mainData", does not load them (nor compile their programs); the
+// script mapper's lookup loads one on demand.
+TEST_P(SampleData, TheShadersFoundByNameLoadWhenFirstFound)
+{
+    ExpectInStartedPlayer([](const std::string&) {
+        ScriptMapper* mapper = GetScriptMapperPtr();
+        ASSERT_NE(mapper, nullptr);
+        for (const char* name : {"Hidden/Internal-Flare", "Hidden/CubeBlur", "Hidden/GIDebug/TextureUV", "Unlit/Color"})
+        {
+            SCOPED_TRACE(name);
+            int instanceID = 0;
+            for (const auto& [shader, mappedName] : mapper->GetShaders().m_ObjectToName)
+                if (mappedName == name)
+                    instanceID = shader.GetInstanceID();
+            ASSERT_NE(instanceID, 0) << "mapped";
+            StreamLocalID location;
+            ASSERT_TRUE(GetPersistentManager().InstanceIDToFileLocalID(instanceID, location));
+            const std::string path = GetPersistentManager().PathIndexToPathName(location.streamIndex);
+            EXPECT_NE(path.find(kBuiltinResourcesFile), std::string::npos) << path;
+            Shader* found = mapper->FindShader(name);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->GetInstanceID(), instanceID);
+            EXPECT_STREQ(found->GetName(), name);
+            EXPECT_TRUE(found->IsSupported());
+        }
     });
 }
 
