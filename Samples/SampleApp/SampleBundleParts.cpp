@@ -49,7 +49,8 @@ constexpr struct
                       {"Unlit-Color.shader", "Unlit/Color"},
                       {"GIDebug-TextureUV.shader", "Hidden/GIDebug/TextureUV"},
                       {"GIDebug-UV1sAsPositions.shader", "Hidden/GIDebug/UV1sAsPositions"}};
-// The shaders of the graphics settings' built-in render-path passes.
+// The shaders of the graphics settings' built-in render-path passes, loaded (like the ones above)
+// when a render path first asks for its shader.
 constexpr struct
 {
     const char* file;
@@ -123,7 +124,8 @@ void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, ObjectSetWr
             for (const auto& path : kRenderPathShaders)
                 if (Shader* shader = objects.Keep(MakeSampleShader(path.file)))
                 {
-                    set.Add(localID++, *shader);
+                    builtinResources.Add(onDemandID, *shader);
+                    set.AddTarget(shader->GetInstanceID(), 2, onDemandID++);
                     (static_cast<GraphicsSettings*>(manager)->*path.setting).m_Shader = PPtr<Shader>(shader);
                 }
         }

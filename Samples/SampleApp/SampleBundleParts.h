@@ -60,11 +60,11 @@ bool WriteSampleFile(const std::vector<uint8_t>& bytes, const std::string& path)
 bool CopySampleAssemblies(const std::vector<std::string>& assemblies, const std::string& folder, std::vector<std::string>& names);
 // The global managers of "mainData": every one this build has a class for (the options' omitted
 // one left out), the build settings listing the two scenes, the script manager the assemblies.
-// The shaders found by name through the script mapper (the image effects' and the engine's own),
-// which no scene uses until something finds them, go into `builtinResources`, the set of the
-// built-in resource file ("mainData"'s second external, loaded object by object), from
-// kSampleOnDemandShaderLocalID on: loading the first scene, which reads all of "mainData" and of
-// its shared assets, then does not compile their programs.
+// The shaders found by name through the script mapper (the image effects' and the engine's own)
+// and the render paths' shaders, which no scene uses until something asks for them, go into
+// `builtinResources`, the set of the built-in resource file ("mainData"'s second external, loaded
+// object by object), from kSampleOnDemandShaderLocalID on: loading the first scene, which reads
+// all of "mainData" and of its shared assets, then does not compile their programs.
 void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, ObjectSetWriter& builtinResources, WriterObjects& objects,
                              const SampleBundleOptions& options, const std::vector<std::string>& assemblyNames);
 // Above every local ID of the engine's built-in resource table.

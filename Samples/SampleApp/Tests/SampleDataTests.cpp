@@ -383,6 +383,10 @@ TEST_P(SampleData, TheBuiltinDataHoldsTheLightVolumesAndTheRenderPathShaders)
                                                   {&settings->m_LegacyDeferred, "Hidden/Internal-PrePassLighting"}})
         {
             SCOPED_TRACE(shaderName);
+            StreamLocalID location;
+            ASSERT_TRUE(GetPersistentManager().InstanceIDToFileLocalID(setting->m_Shader.GetInstanceID(), location));
+            EXPECT_NE(GetPersistentManager().PathIndexToPathName(location.streamIndex).find(kBuiltinResourcesFile), std::string::npos)
+                << "loaded when the path asks for it";
             Shader* shader = setting->m_Shader.Resolve();
             ASSERT_NE(shader, nullptr);
             EXPECT_STREQ(shader->GetName(), shaderName);
