@@ -100,7 +100,13 @@ bool CopySampleAssemblies(const std::vector<std::string>& assemblies, const std:
 void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, ObjectSetWriter& builtinResources, WriterObjects& objects,
                              const SampleBundleOptions& options, const std::vector<std::string>& assemblyNames)
 {
+    // A shader in the built-in resource file, which "mainData" refers to through its second
+    // external: it loads when something first asks for it.
     int64_t onDemandID = kSampleOnDemandShaderLocalID;
+    auto addOnDemand = [&](Shader& shader) {
+        builtinResources.Add(onDemandID, shader);
+        set.AddTarget(shader.GetInstanceID(), 2, onDemandID++);
+    };
     for (int classID : {kClassPlayerSettings, kClassInputManager, kClassTagManager, kClassAudioManager,
                         kClassScriptMapper, kClassMonoManager, kClassGraphicsSettings, kClassTimeManager,
                         kClassDelayedCallManager, kClassPhysicsManager, kClassBuildSettings, kClassQualitySettings,
@@ -124,8 +130,7 @@ void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, ObjectSetWr
             for (const auto& path : kRenderPathShaders)
                 if (Shader* shader = objects.Keep(MakeSampleShader(path.file)))
                 {
-                    builtinResources.Add(onDemandID, *shader);
-                    set.AddTarget(shader->GetInstanceID(), 2, onDemandID++);
+                    addOnDemand(*shader);
                     (static_cast<GraphicsSettings*>(manager)->*path.setting).m_Shader = PPtr<Shader>(shader);
                 }
         }
@@ -140,8 +145,7 @@ void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, ObjectSetWr
             {
                 if (Shader* shader = objects.Keep(MakeSampleShader(mapped.file)))
                 {
-                    builtinResources.Add(onDemandID, *shader);
-                    set.AddTarget(shader->GetInstanceID(), 2, onDemandID++);
+                    addOnDemand(*shader);
                     shaders.m_ObjectToName[PPtr<Shader>(shader)] = mapped.name;
                 }
             }
@@ -151,8 +155,7 @@ void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, ObjectSetWr
                     continue;
                 if (Shader* shader = objects.Keep(MakeSampleShader(*file)))
                 {
-                    builtinResources.Add(onDemandID, *shader);
-                    set.AddTarget(shader->GetInstanceID(), 2, onDemandID++);
+                    addOnDemand(*shader);
                     shaders.m_ObjectToName[PPtr<Shader>(shader)] = shader->GetName();
                 }
             }

@@ -165,10 +165,9 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& source, CreateGpuProgr
     s_LiveGlslPrograms = this;
     m_ProgramType = 6;
     ApiLayerGLES* api = source.empty() ? nullptr : GetCurrentApiLayerGLES();
-    m_Linked = api != nullptr ? AcquireLinkedGlslProgram(source) : nullptr;
-    const bool linkedBefore = m_Linked != nullptr;
-    if (!linkedBefore)
-        m_Linked = CreateLinkedGlslProgram();
+    LinkedGlslProgramGLES* shared = api != nullptr ? AcquireLinkedGlslProgram(source) : nullptr;
+    const bool linkedBefore = shared != nullptr;
+    m_Linked = linkedBefore ? shared : CreateLinkedGlslProgram();
     if (source.empty())
         return;
     m_Failed = true;

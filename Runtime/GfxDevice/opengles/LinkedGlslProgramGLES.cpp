@@ -26,17 +26,15 @@ LinkedGlslProgramGLES* AcquireLinkedGlslProgram(const std::string& source)
 
 void ShareLinkedGlslProgram(LinkedGlslProgramGLES& linked, const std::string& source)
 {
-    if (linked.shared || !SharedPrograms().emplace(source, &linked).second)
-        return;
-    linked.shared = true;
-    linked.source = source;
+    if (linked.source.empty() && SharedPrograms().emplace(source, &linked).second)
+        linked.source = source;
 }
 
 void ReleaseLinkedGlslProgram(LinkedGlslProgramGLES* linked)
 {
     if (linked == nullptr || --linked->references > 0)
         return;
-    if (linked->shared)
+    if (!linked->source.empty())
         SharedPrograms().erase(linked->source);
     if (ApiLayerGLES* api = GetCurrentApiLayerGLES())
     {
@@ -53,9 +51,6 @@ void ReleaseLinkedGlslProgram(LinkedGlslProgramGLES* linked)
 void StopSharingLinkedGlslPrograms()
 {
     for (auto& entry : SharedPrograms())
-    {
-        entry.second->shared = false;
         std::string().swap(entry.second->source);
-    }
     SharedPrograms().clear();
 }

@@ -30,8 +30,9 @@ struct LinkedGlslProgramGLES
     int32_t patchVertexCount = 0;
 
     int references = 1;
-    bool shared = false;        // found by its text until the last reference goes or the context is lost
-    std::string source;         // the text it is found by, while shared
+    // The text it is found by (never empty) until the last reference goes or the context is lost;
+    // empty while found by none.
+    std::string source;
 };
 
 // A new record with one reference, found by no text.

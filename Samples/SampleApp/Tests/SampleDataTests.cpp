@@ -244,6 +244,15 @@ protected:
     }
 };
 
+// True when the object is stored in the built-in resource file, which loads object by object.
+bool StoredInBuiltinResources(int instanceID)
+{
+    StreamLocalID location;
+    if (!GetPersistentManager().InstanceIDToFileLocalID(instanceID, location))
+        return false;
+    return GetPersistentManager().PathIndexToPathName(location.streamIndex).find(kBuiltinResourcesFile) != std::string::npos;
+}
+
 const SampleBundleCase kSampleBundleCases[] = {{"LittleEndian", ""}, {"BigEndian", "-bigendian"}};
 } // namespace
 
@@ -350,10 +359,7 @@ TEST_P(SampleData, TheShadersFoundByNameLoadWhenFirstFound)
                 if (mappedName == name)
                     instanceID = shader.GetInstanceID();
             ASSERT_NE(instanceID, 0) << "mapped";
-            StreamLocalID location;
-            ASSERT_TRUE(GetPersistentManager().InstanceIDToFileLocalID(instanceID, location));
-            const std::string path = GetPersistentManager().PathIndexToPathName(location.streamIndex);
-            EXPECT_NE(path.find(kBuiltinResourcesFile), std::string::npos) << path;
+            EXPECT_TRUE(StoredInBuiltinResources(instanceID));
             Shader* found = mapper->FindShader(name);
             ASSERT_NE(found, nullptr);
             EXPECT_EQ(found->GetInstanceID(), instanceID);
@@ -383,10 +389,7 @@ TEST_P(SampleData, TheBuiltinDataHoldsTheLightVolumesAndTheRenderPathShaders)
                                                   {&settings->m_LegacyDeferred, "Hidden/Internal-PrePassLighting"}})
         {
             SCOPED_TRACE(shaderName);
-            StreamLocalID location;
-            ASSERT_TRUE(GetPersistentManager().InstanceIDToFileLocalID(setting->m_Shader.GetInstanceID(), location));
-            EXPECT_NE(GetPersistentManager().PathIndexToPathName(location.streamIndex).find(kBuiltinResourcesFile), std::string::npos)
-                << "loaded when the path asks for it";
+            EXPECT_TRUE(StoredInBuiltinResources(setting->m_Shader.GetInstanceID())) << "loaded when the path asks for it";
             Shader* shader = setting->m_Shader.Resolve();
             ASSERT_NE(shader, nullptr);
             EXPECT_STREQ(shader->GetName(), shaderName);
