@@ -68,6 +68,9 @@ bool IsWithinLayerCullDistance(const CullingParameters& parameters, const SceneN
 void CullNodesByLayerAndLOD(const CullingParameters& parameters, const SceneNode* nodes, int first, int last,
                             IndexList& out);
 void CullNodesByPlanes(const CullingParameters& parameters, const AABB* bounds, IndexList& list);
+// CullNodesByLayerAndLOD and CullNodesByPlanes in one pass over the nodes first ... last - 1.
+void CullNodeRangeByLayerLODAndPlanes(const CullingParameters& parameters, const SceneNode* nodes, const AABB* bounds,
+                                      int first, int last, IndexList& out);
 void CullNodesByLayerDistance(const CullingParameters& parameters, const SceneNode* nodes, const AABB* bounds,
                               IndexList& list);
 void CullNodesByLayerLODAndDistance(const CullingParameters& parameters, const SceneNode* nodes, const AABB* bounds,

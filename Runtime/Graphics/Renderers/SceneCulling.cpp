@@ -36,9 +36,10 @@ void CullSceneNodesBlockJob(void* userData, unsigned blockIndex)
     IndexList stretch;
     stretch.indices = results.visibleIndices[block.nodeList].indices + block.start;
     stretch.capacity = static_cast<uint32_t>(block.count);
-    CullNodesByLayerAndLOD(parameters, nodeList.nodes, block.start, block.start + block.count, stretch);
-    CullNodesByPlanes(parameters, nodeList.bounds, stretch);
-    CullNodesByLayerDistance(parameters, nodeList.nodes, nodeList.bounds, stretch);
+    CullNodeRangeByLayerLODAndPlanes(parameters, nodeList.nodes, nodeList.bounds, block.start, block.start + block.count,
+                                     stretch);
+    if (parameters.layerCullMode != kLayerCullNone)
+        CullNodesByLayerDistance(parameters, nodeList.nodes, nodeList.bounds, stretch);
     if (parameters.customCullFunction != nullptr)
         parameters.customCullFunction(nodeList.nodes, nodeList.bounds, stretch, parameters.customCullUserData);
     block.survivors = static_cast<int32_t>(stretch.size);
@@ -115,6 +116,18 @@ void CullNodesByLayerAndLOD(const CullingParameters& parameters, const SceneNode
     for (int i = first; i < last; ++i)
     {
         if (IsNodeCullCandidate(parameters, nodes[i]))
+            out.indices[out.size++] = i;
+    }
+}
+
+void CullNodeRangeByLayerLODAndPlanes(const CullingParameters& parameters, const SceneNode* nodes, const AABB* bounds,
+                                      int first, int last, IndexList& out)
+{
+    out.size = 0;
+    for (int i = first; i < last; ++i)
+    {
+        if (IsNodeCullCandidate(parameters, nodes[i]) &&
+            IntersectAABBPlanesSIMD(bounds[i], parameters.simdPlanes, parameters.cullingPlaneCount))
             out.indices[out.size++] = i;
     }
 }

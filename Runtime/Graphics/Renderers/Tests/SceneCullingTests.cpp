@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <utility>
 #include <vector>
 #include "Platform/Shell/ProcessorCount.h"
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
@@ -124,6 +125,36 @@ TEST(SceneCullingJobs, TouchingBoxesAreKeptAndFivePlanesActAsEight)
     }
     EXPECT_FALSE(IntersectAABBPlanesSIMD(AABB(Vector3f(0, 0, 11.5f), Vector3f(1, 1, 1)), six.simdPlanes, 6));
     EXPECT_TRUE(IntersectAABBPlanesSIMD(AABB(Vector3f(100, 0, 0), Vector3f(1, 1, 1)), six.simdPlanes, 0));
+}
+
+TEST(SceneCullingJobs, TheOnePassFilterKeepsWhatTheLayerAndPlaneFiltersKeepInTurn)
+{
+    NodeRow row(64);
+    row.nodes[6].renderer = nullptr;
+    row.nodes[8].pendingRemoval = 1;
+    row.nodes[11].lodMask = 0x1;  // in a LOD group, with no LOD data: never a candidate
+    CullingParameters parameters = ParametersWithPlanes(BoxPlanes(40.0f));
+    parameters.cullingMask = ~(1u << 1);
+    for (const auto& [first, last] : {std::pair{0, 64}, std::pair{3, 50}, std::pair{45, 46}, std::pair{20, 20}})
+    {
+        std::vector<int32_t> storage(64, -1);
+        IndexList inTurn{storage.data(), 0, 64};
+        CullNodesByLayerAndLOD(parameters, row.nodes.data(), first, last, inTurn);
+        CullNodesByPlanes(parameters, row.bounds.data(), inTurn);
+        std::vector<int32_t> onePassStorage(64, -1);
+        IndexList onePass{onePassStorage.data(), 0, 64};
+        CullNodeRangeByLayerLODAndPlanes(parameters, row.nodes.data(), row.bounds.data(), first, last, onePass);
+        EXPECT_EQ(Indices(onePass), Indices(inTurn)) << first << " " << last;
+    }
+    std::vector<int32_t> storage(64);
+    IndexList all{storage.data(), 0, 64};
+    CullNodeRangeByLayerLODAndPlanes(parameters, row.nodes.data(), row.bounds.data(), 0, 64, all);
+    // Layer 1 (i % 4 == 1) is masked; 6, 8 and 11 are no candidates; boxes past x = 40.5 are outside.
+    std::vector<int32_t> expected;
+    for (int i = 0; i <= 40; ++i)
+        if (i % 4 != 1 && i != 6 && i != 8 && i != 11)
+            expected.push_back(i);
+    EXPECT_EQ(Indices(all), expected);
 }
 
 TEST(SceneCullingJobs, SphericalAndPlanarLayerDistances)
