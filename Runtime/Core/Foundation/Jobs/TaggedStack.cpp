@@ -29,6 +29,13 @@ void TaggedStack::PushList(TaggedStackNode* first, TaggedStackNode* last)
 
 TaggedStackNode* TaggedStack::Pop()
 {
+    TaggedStackNode* last;
+    int count;
+    return PopUpTo(1, &last, &count);
+}
+
+TaggedStackNode* TaggedStack::PopUpTo(int maximum, TaggedStackNode** last, int* count)
+{
     // Idle workers poll an empty stack all the time: that must not cost a locked instruction.
     if (IsEmpty())
         return nullptr;
@@ -38,11 +45,23 @@ TaggedStackNode* TaggedStack::Pop()
         TaggedStackNode* top = static_cast<TaggedStackNode*>(current.pointer);
         if (top == nullptr)
             return nullptr;
-        // May read the link of a node another thread has just popped and reused: the tag makes the
-        // compare-and-swap fail in that case.
+        // May read the links of nodes another thread has just popped and reused: the tag makes the
+        // compare-and-swap fail in that case. (Nodes stay allocated, so every link read points to
+        // a node or is null.)
+        TaggedStackNode* end = top;
         TaggedStackNode* next = top->next.load(std::memory_order_relaxed);
+        int taken = 1;
+        for (; taken < maximum && next != nullptr; ++taken)
+        {
+            end = next;
+            next = end->next.load(std::memory_order_relaxed);
+        }
         if (AtomicTagged::CompareExchange(&m_Top, current, TaggedWord{next, current.tag + 1}))
+        {
+            *last = end;
+            *count = taken;
             return top;
+        }
         // Lost the race to another thread: back off a little longer each time, so that threads
         // popping together take turns instead of all retrying on the same cache line.
         BackOff(failures);

@@ -25,6 +25,9 @@ public:
     // Pushes the chain first ... last (linked through next); last gets the old top as its link.
     void PushList(TaggedStackNode* first, TaggedStackNode* last);
     TaggedStackNode* Pop();
+    // Takes up to `maximum` nodes from the top in one operation: the chain from the returned node
+    // to *last (linked through next, *last's link left as it was), `*count` of them. Null when empty.
+    TaggedStackNode* PopUpTo(int maximum, TaggedStackNode** last, int* count);
     // Takes the whole chain at once.
     TaggedStackNode* PopAll();
 

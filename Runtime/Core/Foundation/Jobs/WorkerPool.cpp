@@ -64,6 +64,21 @@ void ReleaseJobRecord(JobInfo* job) { t_FreeJobRecords.Release(job); }
 
 inline uint64_t GroupTag(JobGroup* group) { return AtomicTagged::Load(&group->state).tag; }
 
+// A worker that pops a job of a large group takes a share of what is left of the stack with it
+// (up to this many more jobs) in the same operation, so that the workers running many small jobs
+// meet on the stack's top once per share rather than once per job.
+constexpr int kMaximumHeldJobs = 8;
+
+// The jobs a worker took with its last pop and has not run yet, in stack order: first ... last
+// (last's link still points into the stack and is not followed).
+struct HeldJobs
+{
+    JobInfo* first = nullptr;
+    JobInfo* last = nullptr;
+    int count = 0;
+};
+thread_local HeldJobs t_HeldJobs;
+
 
 // Everything on a shared free list, after the calling thread's own cache went there.
 void FreeEveryNode(TaggedStack* list, ThreadFreeCache& cache, ThreadFreeCache::FreeNodeFunction freeNode)
@@ -377,7 +392,7 @@ void* WorkerPool::WorkerLoop(void* poolPointer)
     };
     while (pool->m_Quit.load(std::memory_order_acquire) != 1)
     {
-        if (JobInfo* job = static_cast<JobInfo*>(pool->m_JobStack->Pop()))
+        if (JobInfo* job = pool->TakeJobForWorker())
         {
             stopSpinning();
             pool->ExecuteJobFromStack(job);
@@ -428,12 +443,57 @@ void* WorkerPool::WorkerLoop(void* poolPointer)
         pool->m_WakingWorkers.fetch_sub(1, std::memory_order_seq_cst);
     }
     stopSpinning();
+    // Jobs of groups nobody waited for: the pool's destructor runs them from the stack.
+    pool->ReturnHeldJobs();
     FlushThreadFreeCaches();
     return nullptr;
 }
 
+JobInfo* WorkerPool::TakeJobForWorker()
+{
+    HeldJobs& held = t_HeldJobs;
+    if (held.count > 0)
+    {
+        JobInfo* job = held.first;
+        if (--held.count == 0)
+            held.first = held.last = nullptr;
+        else
+            held.first = job->Next();
+        return job;
+    }
+    JobInfo* job = static_cast<JobInfo*>(m_JobStack->Pop());
+    if (job == nullptr)
+        return nullptr;
+    // The group's unfinished jobs shared out over every thread that may run them: this worker's
+    // share beyond the job in hand comes along (jobs of other groups on the way included).
+    const int unfinished = static_cast<int>(job->group->remaining.load(std::memory_order_relaxed) & kRemainingJobsMask);
+    const int more = std::min(unfinished / (m_WorkerCount + 1) - 1, kMaximumHeldJobs);
+    if (more > 0)
+    {
+        TaggedStackNode* last = nullptr;
+        int count = 0;
+        if (TaggedStackNode* first = m_JobStack->PopUpTo(more, &last, &count))
+            held = HeldJobs{static_cast<JobInfo*>(first), static_cast<JobInfo*>(last), count};
+    }
+    return job;
+}
+
+void WorkerPool::ReturnHeldJobs()
+{
+    HeldJobs& held = t_HeldJobs;
+    if (held.count == 0)
+        return;
+    const int count = held.count;
+    m_JobStack->PushList(held.first, held.last);
+    held = HeldJobs();
+    WakeWorkers(count);
+}
+
 void WorkerPool::WaitForGroup(JobGroup* group, int32_t version, bool drainQueueWithoutWorkers)
 {
+    // A job that waits (for its dependency, or for a group it scheduled) gives back the jobs its
+    // worker took along: the awaited group's jobs may be among them.
+    ReturnHeldJobs();
     const uint64_t queuedTag = static_cast<uint32_t>(version - 2);
     const uint64_t runningTag = static_cast<uint32_t>(version - 1);
     for (;;)

@@ -73,6 +73,10 @@ public:
 private:
     static void* WorkerLoop(void* pool);
 
+    // The next job for this worker: one it took along with its last pop, else one from the stack.
+    JobInfo* TakeJobForWorker();
+    // Puts the jobs this thread took along back on the shared stack.
+    void ReturnHeldJobs();
     bool ExecuteJob(JobInfo* job, int32_t completedVersion, uint32_t decrement);
     bool ExecuteJobFromStack(JobInfo* job);
     // Dequeues one group and claims it: runs its first job here when runFirstJob, otherwise pushes

@@ -38,9 +38,49 @@ TEST(TaggedStack, PushPopIsLastInFirstOut)
     DestroyTaggedStack(stack);
 }
 
+TEST(TaggedStack, PopUpToTakesTheTopNodesInOrderInOneChain)
+{
+    struct Case
+    {
+        int maximum;
+        int taken;
+    };
+    // Five nodes on the stack: 0 is the top.
+    const Case cases[] = {{1, 1}, {3, 3}, {5, 5}, {9, 5}};
+    for (const Case& c : cases)
+    {
+        TaggedStack* stack = CreateTaggedStack();
+        CountedNode nodes[5];
+        for (int i = 4; i >= 0; --i)
+        {
+            nodes[i].id = i;
+            stack->Push(&nodes[i]);
+        }
+        TaggedStackNode* last = nullptr;
+        int count = 0;
+        TaggedStackNode* first = stack->PopUpTo(c.maximum, &last, &count);
+        ASSERT_EQ(first, &nodes[0]) << c.maximum;
+        EXPECT_EQ(count, c.taken) << c.maximum;
+        EXPECT_EQ(last, &nodes[c.taken - 1]) << c.maximum;
+        int walked = 1;
+        for (TaggedStackNode* node = first; node != last; node = node->next.load())
+            ++walked;
+        EXPECT_EQ(walked, c.taken) << c.maximum;
+        // What is left starts right below the chain.
+        TaggedStackNode* top = stack->Pop();
+        EXPECT_EQ(top, c.taken < 5 ? &nodes[c.taken] : nullptr) << c.maximum;
+        DestroyTaggedStack(stack);
+    }
+    TaggedStack* empty = CreateTaggedStack();
+    TaggedStackNode* last = nullptr;
+    int count = -1;
+    EXPECT_EQ(empty->PopUpTo(4, &last, &count), nullptr);
+    DestroyTaggedStack(empty);
+}
+
 TEST(TaggedStackConcurrent, NodesCirculatingBetweenThreadsAreNeverLostOrDuplicated)
 {
-    // Each thread pops a node and pushes it back, over and over: the classic ABA pattern.
+    // Each thread pops nodes and pushes them back, over and over: the classic ABA pattern.
     constexpr int kNodeCount = 64;
     constexpr int kThreadCount = 4;
     constexpr int kRounds = 20000;
@@ -54,16 +94,24 @@ TEST(TaggedStackConcurrent, NodesCirculatingBetweenThreadsAreNeverLostOrDuplicat
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreadCount; ++t)
     {
-        threads.emplace_back([&] {
+        // Half the threads take chains of up to three nodes at once.
+        const int chainLength = t % 2 == 0 ? 1 : 3;
+        threads.emplace_back([&, chainLength] {
             for (int round = 0; round < kRounds; ++round)
             {
-                CountedNode* node = static_cast<CountedNode*>(stack->Pop());
-                if (node == nullptr)
+                TaggedStackNode* last = nullptr;
+                int count = 0;
+                TaggedStackNode* first = stack->PopUpTo(chainLength, &last, &count);
+                if (first == nullptr)
                     continue;
                 // A node held by two threads at once would show up here.
-                EXPECT_EQ(node->pops.fetch_add(1), 0);
-                node->pops.fetch_sub(1);
-                stack->Push(node);
+                TaggedStackNode* node = first;
+                for (int i = 0; i < count; ++i, node = node->next.load())
+                    EXPECT_EQ(static_cast<CountedNode*>(node)->pops.fetch_add(1), 0);
+                node = first;
+                for (int i = 0; i < count; ++i, node = node->next.load())
+                    static_cast<CountedNode*>(node)->pops.fetch_sub(1);
+                stack->PushList(first, last);
             }
         });
     }
