@@ -412,9 +412,6 @@ void* WorkerPool::WorkerLoop(void* poolPointer)
         }
         if (idleRounds == 0)
         {
-            // Out of work: the records and groups this worker freed go back where the scheduling
-            // threads take them.
-            FlushThreadFreeCaches();
             // Jobs tend to come in bursts: a short spin saves the sleep and wake-up system calls
             // that would otherwise cost more than a small job, when few others spin already.
             if (!spinning && pool->m_SpinningWorkers.fetch_add(1, std::memory_order_seq_cst) < kMaximumSpinningWorkers)
@@ -437,6 +434,11 @@ void* WorkerPool::WorkerLoop(void* poolPointer)
             if (!pool->m_JobStack->IsEmpty() || !pool->m_GroupQueue->LooksEmpty())
                 continue;
         }
+        // Going to sleep: the records and groups this worker freed go back where the scheduling
+        // threads take them. (A spinning worker keeps them until it has freed a whole chain's
+        // worth: handing them back one job at a time would meet the scheduling thread on the
+        // shared free lists for every job of a trickle.)
+        FlushThreadFreeCaches();
         pool->m_Semaphore.WaitForSignal();
         // Ordered before the next look for work: a schedule that still counted this worker as
         // waking pushed its jobs before it read the count, and the look below sees them.
