@@ -83,6 +83,51 @@ inline bool IntersectAABBPlanesSIMD(const AABB& box, const PlaneGroup* groups, i
 }
 bool IntersectSpherePlanesSIMD(const Vector4f& sphere, const PlaneGroup* groups, int planeCount);
 
+// IntersectAABBPlanesSIMD for a loop over many boxes against the same planes: the groups and their
+// normals' absolute values are copied once, so that a box's test reads nothing but the box. The
+// results equal IntersectAABBPlanesSIMD's for kGroupCount * 4 planes (PackPlaneGroups pads the last
+// group with repeats of its last plane).
+template<int kGroupCount>
+class AABBPlaneGroupTester
+{
+public:
+    explicit AABBPlaneGroupTester(const PlaneGroup* groups)
+    {
+        for (int g = 0; g < kGroupCount; ++g)
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                m_A[g][lane] = groups[g].a[lane];
+                m_B[g][lane] = groups[g].b[lane];
+                m_C[g][lane] = groups[g].c[lane];
+                m_D[g][lane] = groups[g].d[lane];
+                m_AbsA[g][lane] = std::fabs(groups[g].a[lane]);
+                m_AbsB[g][lane] = std::fabs(groups[g].b[lane]);
+                m_AbsC[g][lane] = std::fabs(groups[g].c[lane]);
+            }
+    }
+
+    bool Intersects(const AABB& box) const
+    {
+        const Vector3f& c = box.m_Center;
+        const Vector3f& e = box.m_Extent;
+        for (int g = 0; g < kGroupCount; ++g)
+        {
+            float distance[4];
+            for (int lane = 0; lane < 4; ++lane)
+                distance[lane] = m_A[g][lane] * c.x + m_B[g][lane] * c.y + m_C[g][lane] * c.z + m_D[g][lane] +
+                                 m_AbsA[g][lane] * e.x + m_AbsB[g][lane] * e.y + m_AbsC[g][lane] * e.z;
+            // As IntersectAABBPlanesSIMD: only a distance below zero culls (NaN stays inside).
+            if (distance[0] < 0.0f || distance[1] < 0.0f || distance[2] < 0.0f || distance[3] < 0.0f)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    float m_A[kGroupCount][4], m_B[kGroupCount][4], m_C[kGroupCount][4], m_D[kGroupCount][4];
+    float m_AbsA[kGroupCount][4], m_AbsB[kGroupCount][4], m_AbsC[kGroupCount][4];
+};
+
 class Camera;
 class Shader;
 struct CullingParameters;

@@ -13,6 +13,24 @@ namespace
 {
 constexpr int kMinimumNodesPerCullingBlock = 256;
 
+struct NoPlaneTester
+{
+    bool Intersects(const AABB&) const { return true; }
+};
+
+// Calls test(tester) with the box-plane tester for the cull's planes (1 to 3 groups, or none).
+template<class Test>
+void WithPlaneTester(const CullingParameters& parameters, Test&& test)
+{
+    switch ((parameters.cullingPlaneCount + 3) / 4)
+    {
+    case 0: test(NoPlaneTester()); break;
+    case 1: test(AABBPlaneGroupTester<1>(parameters.simdPlanes)); break;
+    case 2: test(AABBPlaneGroupTester<2>(parameters.simdPlanes)); break;
+    default: test(AABBPlaneGroupTester<(kMaxCullingPlanes + 3) / 4>(parameters.simdPlanes)); break;
+    }
+}
+
 template<class Test>
 void KeepSceneCullIndices(IndexList& list, Test&& test)
 {
@@ -123,20 +141,21 @@ void CullNodesByLayerAndLOD(const CullingParameters& parameters, const SceneNode
 void CullNodeRangeByLayerLODAndPlanes(const CullingParameters& parameters, const SceneNode* nodes, const AABB* bounds,
                                       int first, int last, IndexList& out)
 {
-    out.size = 0;
-    for (int i = first; i < last; ++i)
-    {
-        if (IsNodeCullCandidate(parameters, nodes[i]) &&
-            IntersectAABBPlanesSIMD(bounds[i], parameters.simdPlanes, parameters.cullingPlaneCount))
-            out.indices[out.size++] = i;
-    }
+    WithPlaneTester(parameters, [&](const auto& planes) {
+        uint32_t kept = 0;
+        for (int i = first; i < last; ++i)
+        {
+            if (IsNodeCullCandidate(parameters, nodes[i]) && planes.Intersects(bounds[i]))
+                out.indices[kept++] = i;
+        }
+        out.size = kept;
+    });
 }
 
 void CullNodesByPlanes(const CullingParameters& parameters, const AABB* bounds, IndexList& list)
 {
-    KeepSceneCullIndices(list, [&](int32_t i) {
-        return IntersectAABBPlanesSIMD(bounds[i], parameters.simdPlanes, parameters.cullingPlaneCount);
-    });
+    WithPlaneTester(parameters,
+                    [&](const auto& planes) { KeepSceneCullIndices(list, [&](int32_t i) { return planes.Intersects(bounds[i]); }); });
 }
 
 void CullNodesByLayerDistance(const CullingParameters& parameters, const SceneNode* nodes, const AABB* bounds,
@@ -155,12 +174,15 @@ void CullNodesByLayerLODAndDistance(const CullingParameters& parameters, const S
 
 void CullAABBRangeByPlanes(IndexList& out, const CullingParameters& parameters, const AABB* bounds, int first, int last)
 {
-    out.size = 0;
-    for (int i = first; i < last; ++i)
-    {
-        if (IntersectAABBPlanesSIMD(bounds[i], parameters.simdPlanes, parameters.cullingPlaneCount))
-            out.indices[out.size++] = i;
-    }
+    WithPlaneTester(parameters, [&](const auto& planes) {
+        uint32_t kept = 0;
+        for (int i = first; i < last; ++i)
+        {
+            if (planes.Intersects(bounds[i]))
+                out.indices[kept++] = i;
+        }
+        out.size = kept;
+    });
 }
 
 CullResults::CullResults() = default;

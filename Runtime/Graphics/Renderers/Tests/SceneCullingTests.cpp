@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 #include "Platform/Shell/ProcessorCount.h"
@@ -155,6 +156,39 @@ TEST(SceneCullingJobs, TheOnePassFilterKeepsWhatTheLayerAndPlaneFiltersKeepInTur
         if (i % 4 != 1 && i != 6 && i != 8 && i != 11)
             expected.push_back(i);
     EXPECT_EQ(Indices(all), expected);
+}
+
+TEST(SceneCullingJobs, TheLoopPlaneTesterAnswersAsTheSIMDTestForOneTwoAndThreeGroups)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const AABB boxes[] = {AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)),       AABB(Vector3f(11, 0, 0), Vector3f(1, 1, 1)),
+                          AABB(Vector3f(11.001f, 0, 0), Vector3f(1, 1, 1)), AABB(Vector3f(0, 0, -11.5f), Vector3f(1, 1, 1)),
+                          AABB(Vector3f(0, 9.5f, 9.5f), Vector3f(0.25f, 0.25f, 0.25f)),
+                          AABB(Vector3f(-9.5f, -9.5f, 0), Vector3f(0.25f, 0.25f, 0.25f)),  // outside plane 8 only
+                          AABB(Vector3f(nan, 0, 0), Vector3f(1, 1, 1)),     AABB(Vector3f(0, 0, 40), Vector3f(1, 1, 1))};
+    // The box of half size 10, then four planes cutting its edges off.
+    std::vector<Plane> planes = BoxPlanes(10.0f);
+    planes.push_back(Plane(Vector3f(0, -0.7071f, -0.7071f), 12.0f));
+    planes.push_back(Plane(Vector3f(-0.7071f, -0.7071f, 0), 12.0f));
+    planes.push_back(Plane(Vector3f(0.7071f, 0.7071f, 0), 12.0f));
+    planes.push_back(Plane(Vector3f(0, 0.7071f, 0.7071f), 12.0f));
+    for (int count : {3, 4, 6, 8, 9, 10})
+    {
+        const CullingParameters parameters = ParametersWithPlanes(std::vector<Plane>(planes.begin(), planes.begin() + count));
+        const AABBPlaneGroupTester<1> one(parameters.simdPlanes);
+        const AABBPlaneGroupTester<2> two(parameters.simdPlanes);
+        const AABBPlaneGroupTester<3> three(parameters.simdPlanes);
+        int culled = 0;
+        for (const AABB& box : boxes)
+        {
+            const bool expected = IntersectAABBPlanesSIMD(box, parameters.simdPlanes, parameters.cullingPlaneCount);
+            const bool tested = count <= 4 ? one.Intersects(box) : count <= 8 ? two.Intersects(box) : three.Intersects(box);
+            EXPECT_EQ(tested, expected) << count << " planes, box at " << box.m_Center.x << " " << box.m_Center.y << " "
+                                        << box.m_Center.z;
+            culled += expected ? 0 : 1;
+        }
+        EXPECT_GT(culled, 0) << count;  // the table tells inside from outside
+    }
 }
 
 TEST(SceneCullingJobs, SphericalAndPlanarLayerDistances)
