@@ -13,6 +13,24 @@ namespace
 {
 constexpr int kMinimumNodesPerCullingBlock = 256;
 
+bool IsActiveLODNode(const CullingParameters& parameters, const SceneNode& node)
+{
+    if (parameters.lodData == nullptr)
+        return false;
+    const LODDataArray& lod = parameters.lodData[node.lodDataIndex];
+    if (node.lodGroupIndex >= lod.count)
+        return false;
+    return (node.lodMask & lod.activeLODMasks[node.lodGroupIndex]) != 0;
+}
+
+// IsNodeCullCandidate for the culling loops: the common tests inline, the LOD lookup out of line.
+inline bool IsCandidate(const CullingParameters& parameters, const SceneNode& node)
+{
+    if ((parameters.cullingMask & (1u << (node.layer & 31))) == 0 || node.renderer == nullptr || node.pendingRemoval)
+        return false;
+    return node.lodMask == 0 || IsActiveLODNode(parameters, node);
+}
+
 struct NoPlaneTester
 {
     bool Intersects(const AABB&) const { return true; }
@@ -103,16 +121,7 @@ int SetCullingPlanes(CullingParameters& parameters, const Plane* planes, int cou
 
 bool IsNodeCullCandidate(const CullingParameters& parameters, const SceneNode& node)
 {
-    if ((parameters.cullingMask & (1u << (node.layer & 31))) == 0 || node.renderer == nullptr || node.pendingRemoval)
-        return false;
-    if (node.lodMask == 0)
-        return true;
-    if (parameters.lodData == nullptr)
-        return false;
-    const LODDataArray& lod = parameters.lodData[node.lodDataIndex];
-    if (node.lodGroupIndex >= lod.count)
-        return false;
-    return (node.lodMask & lod.activeLODMasks[node.lodGroupIndex]) != 0;
+    return IsCandidate(parameters, node);
 }
 
 bool IsWithinLayerCullDistance(const CullingParameters& parameters, const SceneNode& node, const AABB& bounds)
@@ -133,7 +142,7 @@ void CullNodesByLayerAndLOD(const CullingParameters& parameters, const SceneNode
     out.size = 0;
     for (int i = first; i < last; ++i)
     {
-        if (IsNodeCullCandidate(parameters, nodes[i]))
+        if (IsCandidate(parameters, nodes[i]))
             out.indices[out.size++] = i;
     }
 }
@@ -145,7 +154,7 @@ void CullNodeRangeByLayerLODAndPlanes(const CullingParameters& parameters, const
         uint32_t kept = 0;
         for (int i = first; i < last; ++i)
         {
-            if (IsNodeCullCandidate(parameters, nodes[i]) && planes.Intersects(bounds[i]))
+            if (IsCandidate(parameters, nodes[i]) && planes.Intersects(bounds[i]))
                 out.indices[kept++] = i;
         }
         out.size = kept;
@@ -168,7 +177,7 @@ void CullNodesByLayerLODAndDistance(const CullingParameters& parameters, const S
                                     IndexList& list)
 {
     KeepSceneCullIndices(list, [&](int32_t i) {
-        return IsNodeCullCandidate(parameters, nodes[i]) && IsWithinLayerCullDistance(parameters, nodes[i], bounds[i]);
+        return IsCandidate(parameters, nodes[i]) && IsWithinLayerCullDistance(parameters, nodes[i], bounds[i]);
     });
 }
 
