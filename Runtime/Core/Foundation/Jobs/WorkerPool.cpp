@@ -79,7 +79,6 @@ struct HeldJobs
 };
 thread_local HeldJobs t_HeldJobs;
 
-
 // Everything on a shared free list, after the calling thread's own cache went there.
 void FreeEveryNode(TaggedStack* list, ThreadFreeCache& cache, ThreadFreeCache::FreeNodeFunction freeNode)
 {
