@@ -1,11 +1,13 @@
 #pragma once
 #include "Runtime/Core/Foundation/Jobs/TaggedStack.h"
 
-// A thread's own short chain of free nodes in front of a process-wide free list: scheduling and
+// A thread's own chains of free nodes in front of a process-wide free list: scheduling and
 // finishing jobs then mostly touch no cache line another thread is using. A release goes to the
-// chain; after kFlushAfterReleases releases the chain goes to the shared list in one push, so that
-// nodes a thread only releases reach the threads that take them. A take comes from the chain; an
-// empty chain first takes the whole shared list in one operation.
+// released chain; after kFlushAfterReleases releases that chain goes to the shared list in one
+// push, so that nodes a thread only releases reach the threads that take them. A take comes from
+// the released chain (the nodes most recently used), then from the chain the last refill took, and
+// when both are empty the whole shared list is taken in one operation. A refill's chain is not
+// walked to find its end: only Flush, which hands everything back, walks it.
 //
 // The shared list is named by reference to the pointer that holds it, so a cache outlives the
 // list it served: with no list, nodes are freed through `freeNode` instead (a thread that ends
@@ -24,12 +26,18 @@ public:
     // A free node, or null when neither this thread nor the shared list has one.
     TaggedStackNode* Take()
     {
-        if (m_First == nullptr && !Refill())
+        if (m_First != nullptr)
+        {
+            TaggedStackNode* node = m_First;
+            m_First = node->next.load(std::memory_order_relaxed);
+            if (m_First == nullptr)
+                m_Last = nullptr;
+            return node;
+        }
+        if (m_Refilled == nullptr && (m_Shared == nullptr || (m_Refilled = m_Shared->PopAll()) == nullptr))
             return nullptr;
-        TaggedStackNode* node = m_First;
-        m_First = node->next.load(std::memory_order_relaxed);
-        if (m_First == nullptr)
-            m_Last = nullptr;
+        TaggedStackNode* node = m_Refilled;
+        m_Refilled = node->next.load(std::memory_order_relaxed);
         return node;
     }
 
@@ -40,12 +48,31 @@ public:
         if (m_Last == nullptr)
             m_Last = node;
         if (++m_Releases >= kFlushAfterReleases)
-            Flush();
+            FlushReleased();
     }
 
-    // Hands every node of the chain to the shared list (or frees them without one).
+    // Hands every node this thread holds to the shared list (or frees them without one).
     void Flush()
     {
+        if (m_Refilled != nullptr)
+        {
+            // Appended to the released chain, whose end is known.
+            TaggedStackNode* end = m_Refilled;
+            while (TaggedStackNode* next = end->next.load(std::memory_order_relaxed))
+                end = next;
+            end->next.store(m_First, std::memory_order_relaxed);
+            if (m_Last == nullptr)
+                m_Last = end;
+            m_First = m_Refilled;
+            m_Refilled = nullptr;
+        }
+        FlushReleased();
+    }
+
+private:
+    void FlushReleased()
+    {
+        m_Releases = 0;
         if (m_First == nullptr)
             return;
         if (m_Shared != nullptr)
@@ -58,28 +85,12 @@ public:
                 node = following;
             }
         m_First = m_Last = nullptr;
-        m_Releases = 0;
-    }
-
-private:
-    bool Refill()
-    {
-        if (m_Shared == nullptr)
-            return false;
-        m_First = m_Shared->PopAll();
-        if (m_First == nullptr)
-            return false;
-        // The chain's end, for the push that hands it back: found once per refill.
-        for (m_Last = m_First; TaggedStackNode* next = m_Last->next.load(std::memory_order_relaxed); m_Last = next)
-        {
-        }
-        m_Releases = 0;
-        return true;
     }
 
     TaggedStack* const& m_Shared;
     FreeNodeFunction m_FreeNode;
-    TaggedStackNode* m_First = nullptr;
+    TaggedStackNode* m_First = nullptr;  // the released chain
     TaggedStackNode* m_Last = nullptr;
-    int m_Releases = 0; // since the last refill or flush
+    TaggedStackNode* m_Refilled = nullptr;  // what is left of the last refill, null-terminated
+    int m_Releases = 0;                     // since the last flush
 };
