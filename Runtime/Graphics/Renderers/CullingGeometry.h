@@ -64,23 +64,7 @@ struct PlaneGroup
 };
 // Packs the planes; a group that is not full repeats the last plane. Returns the group count.
 int PackPlaneGroups(const Plane* planes, int count, PlaneGroup* groups);
-// Inline: the culling loops test every node with it.
-inline bool IntersectAABBPlanesSIMD(const AABB& box, const PlaneGroup* groups, int planeCount)
-{
-    const Vector3f& c = box.m_Center;
-    const Vector3f& e = box.m_Extent;
-    for (int g = 0; g * 4 < planeCount; ++g)
-    {
-        const PlaneGroup& group = groups[g];
-        float distance[4];
-        for (int lane = 0; lane < 4; ++lane)
-            distance[lane] = group.a[lane] * c.x + group.b[lane] * c.y + group.c[lane] * c.z + group.d[lane] +
-                             std::fabs(group.a[lane]) * e.x + std::fabs(group.b[lane]) * e.y + std::fabs(group.c[lane]) * e.z;
-        if (distance[0] < 0.0f || distance[1] < 0.0f || distance[2] < 0.0f || distance[3] < 0.0f)
-            return false;
-    }
-    return true;
-}
+bool IntersectAABBPlanesSIMD(const AABB& box, const PlaneGroup* groups, int planeCount);
 bool IntersectSpherePlanesSIMD(const Vector4f& sphere, const PlaneGroup* groups, int planeCount);
 
 // IntersectAABBPlanesSIMD for a loop over many boxes against the same planes: the groups and their

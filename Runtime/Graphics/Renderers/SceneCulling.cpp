@@ -49,6 +49,19 @@ void WithPlaneTester(const CullingParameters& parameters, Test&& test)
     }
 }
 
+// The indices first ... last - 1 that pass the test, in order.
+template<class Test>
+void CollectRangeIndices(IndexList& out, int first, int last, Test&& test)
+{
+    uint32_t kept = 0;
+    for (int i = first; i < last; ++i)
+    {
+        if (test(i))
+            out.indices[kept++] = i;
+    }
+    out.size = kept;
+}
+
 template<class Test>
 void KeepSceneCullIndices(IndexList& list, Test&& test)
 {
@@ -139,32 +152,23 @@ bool IsWithinLayerCullDistance(const CullingParameters& parameters, const SceneN
 
 void CullNodesByLayerAndLOD(const CullingParameters& parameters, const SceneNode* nodes, int first, int last, IndexList& out)
 {
-    out.size = 0;
-    for (int i = first; i < last; ++i)
-    {
-        if (IsCandidate(parameters, nodes[i]))
-            out.indices[out.size++] = i;
-    }
+    CollectRangeIndices(out, first, last, [&](int i) { return IsCandidate(parameters, nodes[i]); });
 }
 
 void CullNodeRangeByLayerLODAndPlanes(const CullingParameters& parameters, const SceneNode* nodes, const AABB* bounds,
                                       int first, int last, IndexList& out)
 {
     WithPlaneTester(parameters, [&](const auto& planes) {
-        uint32_t kept = 0;
-        for (int i = first; i < last; ++i)
-        {
-            if (IsCandidate(parameters, nodes[i]) && planes.Intersects(bounds[i]))
-                out.indices[kept++] = i;
-        }
-        out.size = kept;
+        CollectRangeIndices(out, first, last,
+                            [&](int i) { return IsCandidate(parameters, nodes[i]) && planes.Intersects(bounds[i]); });
     });
 }
 
 void CullNodesByPlanes(const CullingParameters& parameters, const AABB* bounds, IndexList& list)
 {
-    WithPlaneTester(parameters,
-                    [&](const auto& planes) { KeepSceneCullIndices(list, [&](int32_t i) { return planes.Intersects(bounds[i]); }); });
+    WithPlaneTester(parameters, [&](const auto& planes) {
+        KeepSceneCullIndices(list, [&](int32_t i) { return planes.Intersects(bounds[i]); });
+    });
 }
 
 void CullNodesByLayerDistance(const CullingParameters& parameters, const SceneNode* nodes, const AABB* bounds,
@@ -184,13 +188,7 @@ void CullNodesByLayerLODAndDistance(const CullingParameters& parameters, const S
 void CullAABBRangeByPlanes(IndexList& out, const CullingParameters& parameters, const AABB* bounds, int first, int last)
 {
     WithPlaneTester(parameters, [&](const auto& planes) {
-        uint32_t kept = 0;
-        for (int i = first; i < last; ++i)
-        {
-            if (planes.Intersects(bounds[i]))
-                out.indices[kept++] = i;
-        }
-        out.size = kept;
+        CollectRangeIndices(out, first, last, [&](int i) { return planes.Intersects(bounds[i]); });
     });
 }
 
