@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <cstring>
 #include <map>
 #include <memory>
 #include "Platform/Shell/Application.h"
@@ -56,13 +57,33 @@ Window* WindowOfDesktop(uint32_t windowID)
     return nullptr;
 }
 
-// The whole frame, flipped from GL's bottom-first rows, over the whole window.
+// The whole frame over the whole window (black before the first). The frame's rows are already
+// top-first and it has no alpha, so the software renderer copies it as a plain blit: its flipping
+// path and a blend over the cleared window took longer than the engine's frame at 1280 x 720.
 void DrawDesktopFrame(const DesktopWindow& desktop)
 {
+    if (desktop.frame != nullptr)
+    {
+        SDL_RenderCopy(desktop.renderer, desktop.frame, nullptr, nullptr);
+        return;
+    }
     SDL_SetRenderDrawColor(desktop.renderer, 0, 0, 0, 255);
     SDL_RenderClear(desktop.renderer);
-    if (desktop.frame != nullptr)
-        SDL_RenderCopyEx(desktop.renderer, desktop.frame, nullptr, nullptr, 0.0, nullptr, SDL_FLIP_VERTICAL);
+}
+
+// GL's rows come bottom first: they go into the texture top first.
+bool UploadFlippedFrame(SDL_Texture* texture, const uint8_t* rgba, int width, int height)
+{
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+        return false;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(row) * static_cast<size_t>(pitch),
+                    rgba + static_cast<size_t>(height - 1 - row) * rowBytes, rowBytes);
+    SDL_UnlockTexture(texture);
+    return true;
 }
 
 // The mouse is one finger on the window, in its root view's points.
@@ -226,13 +247,15 @@ void PresentFrameInDesktopWindow(Window& window, const uint8_t* rgba, int width,
         SDL_GetWindowSize(desktop.window, &windowWidth, &windowHeight);
         if ((windowWidth > windowHeight) != (width > height) && windowWidth != windowHeight && width != height)
             SDL_SetWindowSize(desktop.window, windowHeight, windowWidth);
-        desktop.frame = SDL_CreateTexture(desktop.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+        // The layer is opaque: its alpha is not shown (XBGR8888 is RGBA's byte order, the alpha left out).
+        desktop.frame = SDL_CreateTexture(desktop.renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         desktop.frameWidth = desktop.frame != nullptr ? width : 0;
         desktop.frameHeight = desktop.frame != nullptr ? height : 0;
         if (desktop.frame == nullptr)
             return;
     }
-    SDL_UpdateTexture(desktop.frame, nullptr, rgba, width * 4);
+    if (!UploadFlippedFrame(desktop.frame, rgba, width, height))
+        return;
     DrawDesktopFrame(desktop);
     SDL_RenderPresent(desktop.renderer);
     ++desktop.presents;

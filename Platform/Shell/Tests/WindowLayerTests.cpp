@@ -91,6 +91,14 @@ TEST_F(PlatformWindowLayer, AWindowMadeKeyGetsADesktopWindowThatShowsItsFramesUp
     EXPECT_EQ(pixel(32, 4), (std::vector<uint8_t>{0, 0, 255})) << "the top of the window shows the frame's top row";
     EXPECT_EQ(pixel(32, 28), (std::vector<uint8_t>{255, 0, 0}));
 
+    // The layer is opaque: a frame's alpha is not shown, its colour is (not blended over black).
+    const std::vector<uint8_t> translucent = {0, 200, 0, 128, 0, 200, 0, 0, 0, 200, 0, 128, 0, 200, 0, 0};
+    m_Window->PresentFrame(translucent.data(), 2, 2);
+    EXPECT_EQ(plat::GetDesktopWindowPresentCount(*m_Window), 2);
+    ASSERT_TRUE(plat::ReadDesktopWindowPixels(*m_Window, shown, width, height));
+    EXPECT_EQ(pixel(8, 8), (std::vector<uint8_t>{0, 200, 0}));
+    EXPECT_EQ(pixel(56, 24), (std::vector<uint8_t>{0, 200, 0}));
+
     // A window without the layer is headless: it has no desktop window and presenting does nothing.
     plat::Window headless("other", plat::View::Frame{0, 0, 8, 8});
     plat::CloseWindowLayer();
