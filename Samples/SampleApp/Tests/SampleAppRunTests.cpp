@@ -471,12 +471,15 @@ TEST(SampleAppRun, WithGpuSkinningTheFigureShowsInTheSamePose)
         writer += " -assembly '" + managed + assembly + "'";
     const ProgramRun written = RunProgram(writer);
     ASSERT_EQ(written.status, 0) << written.output;
-    // The first picture of the figure is enough, and keeps the two runs short.
-    const std::vector<const char*> shots = {"content.png"};
-    const int frames = ShotFrame(shots.back()) + 1;
-    const ProgramRun cpu = RunProgram(AppRunCommand(cpuShots.Path(), frames));
+    // One picture of the figure walking on the poster, under three seconds into the AR scene, is
+    // enough and keeps the two runs short.
+    const int figureFrame = SampleAppArSceneFirstFrame() + 80;
+    const std::string figureShot = "-screenshotframes " + std::to_string(figureFrame) + ":figure.png";
+    const std::vector<const char*> shots = {"figure.png"};
+    const int frames = figureFrame + 1;
+    const ProgramRun cpu = RunProgram(AppRunCommand(cpuShots.Path(), frames, ORLEN_SAMPLE_APP_PATH, figureShot));
     ASSERT_EQ(cpu.status, 0) << cpu.output;
-    const ProgramRun gpu = RunProgram(AppRunCommand(gpuShots.Path(), frames, gpuBundle.Path()));
+    const ProgramRun gpu = RunProgram(AppRunCommand(gpuShots.Path(), frames, gpuBundle.Path(), figureShot));
     ASSERT_EQ(gpu.status, 0) << gpu.output;
     int differing = 0;
     for (const char* shot : shots)
