@@ -1,6 +1,8 @@
 #include "Platform/ARTracking/SyntheticFeed.h"
 #include "Platform/ARTracking/FeedCodecs.h"
 #include <cmath>
+#include <deque>
+#include <future>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
@@ -129,7 +131,7 @@ cv::Mat RenderTargetFrame(const DatasetTarget& target, const TargetPose& pose, c
 void ProcessImagesOnCallingThread() { cv::setNumThreads(0); }
 
 bool WriteSyntheticFeedVideo(const std::string& path, const DatasetTarget& target, const std::vector<TargetPose>& poses,
-                             const CameraModel& camera, uint32_t backgroundSeed, double framesPerSecond, std::string& error)
+                             const CameraModel& camera, uint32_t backgroundSeed, double framesPerSecond, int renderThreads, std::string& error)
 {
     const FeedCodecs* codecs = GetFeedCodecs(error);
     if (codecs == nullptr)
@@ -141,8 +143,31 @@ bool WriteSyntheticFeedVideo(const std::string& path, const DatasetTarget& targe
         return false;
     }
     const cv::Mat background = MakeBackground(backgroundSeed, camera.width, camera.height);
-    for (size_t frame = 0; frame < poses.size(); ++frame)
-        codecs->writeFrame(video, RenderTargetFrame(target, poses[frame], camera, background, {0.8, 3.0, uint32_t(frame + 1)}));
+    auto render = [&](size_t frame) { return RenderTargetFrame(target, poses[frame], camera, background, {0.8, 3.0, uint32_t(frame + 1)}); };
+    if (renderThreads <= 0)
+    {
+        for (size_t frame = 0; frame < poses.size(); ++frame)
+            codecs->writeFrame(video, render(frame));
+    }
+    else
+    {
+        // Frames are rendered ahead on threads of their own while this one encodes them in order: a
+        // frame's picture depends on its pose and seed alone, so the video is the one rendered in turn.
+        std::deque<std::future<cv::Mat>> rendering;
+        size_t next = 0;
+        auto renderAhead = [&] {
+            while (next < poses.size() && rendering.size() < size_t(renderThreads))
+                rendering.push_back(std::async(std::launch::async, render, next++));
+        };
+        renderAhead();
+        while (!rendering.empty())
+        {
+            const cv::Mat picture = rendering.front().get();
+            rendering.pop_front();
+            renderAhead();
+            codecs->writeFrame(video, picture);
+        }
+    }
     codecs->closeWriter(video);
     return true;
 }

@@ -44,7 +44,10 @@ void ProcessImagesOnCallingThread();
 
 // A video file (MJPG at the rate) of the camera's frames of the target at each pose in turn, over
 // the background of the seed, each with the default blur and noise (frame i's noise seeded i + 1):
-// a feed whose ground truth is the poses. False with the reason.
+// a feed whose ground truth is the poses. Up to `renderThreads` frames are rendered at once, on
+// threads of their own, while the calling thread encodes (0: it renders each in turn itself); the
+// video is the same either way. False with the reason.
 bool WriteSyntheticFeedVideo(const std::string& path, const DatasetTarget& target, const std::vector<TargetPose>& poses,
-                             const CameraModel& camera, uint32_t backgroundSeed, double framesPerSecond, std::string& error);
+                             const CameraModel& camera, uint32_t backgroundSeed, double framesPerSecond, int renderThreads,
+                             std::string& error);
 } // namespace ark

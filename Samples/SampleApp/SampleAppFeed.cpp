@@ -6,6 +6,7 @@
 #include "Platform/ARTracking/CameraModel.h"
 #include "Platform/ARTracking/Dataset.h"
 #include "Platform/ARTracking/SyntheticFeed.h"
+#include "Platform/Shell/ProcessorCount.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Utilities/PathNameUtility.h"
 #include "Samples/SampleApp/SampleApp.h"
@@ -74,7 +75,9 @@ bool WriteSampleAppFeed(const std::string& dataFolder)
     for (const SampleFeedTruth& entry : path)
         poses.push_back(entry.pose);
     const std::string feedPath = AppendPathName(dataFolder, SampleApp::kFeedFile);
-    if (!ark::WriteSyntheticFeedVideo(feedPath, dataset.targets[0], poses, camera, kBackgroundSeed, SampleApp::kFramesPerSecond, error))
+    // The feed is most of the app's writing time, and the last step of a build: every processor renders.
+    if (!ark::WriteSyntheticFeedVideo(feedPath, dataset.targets[0], poses, camera, kBackgroundSeed, SampleApp::kFramesPerSecond,
+                                      plat::GetProcessorCount(), error))
     {
         PrintfConsole("Could not write the feed %s: %s\n", feedPath.c_str(), error.c_str());
         return false;
