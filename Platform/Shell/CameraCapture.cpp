@@ -2,9 +2,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include "Platform/Shell/Application.h"
+#include "Platform/Shell/FlippedRows.h"
 #include "Platform/Shell/ShellAssertion.h"
 
 namespace
@@ -197,10 +197,8 @@ bool OrlenCameraCaptureReadToMemory(void* capture, void* destination, int width,
         return false;
     }
     // Bottom row first. A delivered frame's bytes never change: no locked copy is needed.
-    auto* target = static_cast<uint8_t*>(destination);
-    for (int row = 0; row < height; ++row)
-        std::memcpy(target + size_t(row) * size_t(width) * 4, frame->bytes.data() + size_t(height - 1 - row) * frame->bytesPerRow,
-                    size_t(width) * 4);
+    plat::CopyRowsFlipped(static_cast<uint8_t*>(destination), size_t(width) * 4, frame->bytes.data(), frame->bytesPerRow, size_t(width) * 4,
+                          height);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include <SDL.h>
-#include <cstring>
 #include <map>
 #include <memory>
 #include "Platform/Shell/Application.h"
+#include "Platform/Shell/FlippedRows.h"
 #include "Platform/Shell/MonotonicClock.h"
 #include "Platform/Shell/KeyboardDelegate.h"
 #include "Platform/Shell/TextInput.h"
@@ -79,9 +79,7 @@ bool UploadFlippedFrame(SDL_Texture* texture, const uint8_t* rgba, int width, in
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
         return false;
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int row = 0; row < height; ++row)
-        std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(row) * static_cast<size_t>(pitch),
-                    rgba + static_cast<size_t>(height - 1 - row) * rowBytes, rowBytes);
+    CopyRowsFlipped(static_cast<uint8_t*>(pixels), static_cast<size_t>(pitch), rgba, rowBytes, rowBytes, height);
     SDL_UnlockTexture(texture);
     return true;
 }
