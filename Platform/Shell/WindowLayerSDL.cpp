@@ -28,6 +28,14 @@ struct DesktopWindow
     bool minimised = false;
 };
 
+// The layer is opaque, so a frame's alpha is not shown: its R, G, B, A bytes as a pixel format
+// with the alpha left out.
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+constexpr uint32_t kFrameFormat = SDL_PIXELFORMAT_RGBX8888;
+#else
+constexpr uint32_t kFrameFormat = SDL_PIXELFORMAT_XBGR8888;
+#endif
+
 bool g_WindowLayerUp = false;
 int g_DesktopPresents = 0;
 // Windows may outlive the layer (the application's go at exit): the map is never destroyed.
@@ -245,8 +253,7 @@ void PresentFrameInDesktopWindow(Window& window, const uint8_t* rgba, int width,
         SDL_GetWindowSize(desktop.window, &windowWidth, &windowHeight);
         if ((windowWidth > windowHeight) != (width > height) && windowWidth != windowHeight && width != height)
             SDL_SetWindowSize(desktop.window, windowHeight, windowWidth);
-        // The layer is opaque: its alpha is not shown (XBGR8888 is RGBA's byte order, the alpha left out).
-        desktop.frame = SDL_CreateTexture(desktop.renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        desktop.frame = SDL_CreateTexture(desktop.renderer, kFrameFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
         desktop.frameWidth = desktop.frame != nullptr ? width : 0;
         desktop.frameHeight = desktop.frame != nullptr ? height : 0;
         if (desktop.frame == nullptr)
