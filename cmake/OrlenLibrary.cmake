@@ -235,6 +235,9 @@ function(orlen_add_testing_library library)
         if(ARG_PLATFORM)
             orlen_precompile_headers(${library} PLATFORM OWN)
         else()
+            # The test code's shared header holds GoogleTest, so every library compiled with it
+            # takes GoogleTest's definitions too (a header made with other definitions goes unused).
+            target_link_libraries(${library} PRIVATE GTest::gtest GTest::gmock)
             orlen_precompile_headers(${library} TEST ${_own} ${_variant})
         endif()
     else()

@@ -67,7 +67,7 @@ physx::PxSceneDesc MakeSceneDescription(physx::PxSimulationFilterShader filterSh
     desc.gravity = physx::PxVec3(0.0f, -9.81f, 0.0f);
     desc.cpuDispatcher = &GetPhysicsJobDispatcher();
     desc.filterShader = filterShader;
-    desc.flags = physx::PxSceneFlag::eENABLE_CCD | (adaptiveForce ? physx::PxSceneFlag::eADAPTIVE_FORCE : 0);
+    desc.flags = physx::PxSceneFlag::eENABLE_CCD | (adaptiveForce ? physx::PxSceneFlags(physx::PxSceneFlag::eADAPTIVE_FORCE) : 0u);
     desc.bounceThresholdVelocity = 0.2f * kScale.speed;
     desc.contactCorrelationDistance = 0.025f * kScale.length;
     desc.frictionOffsetThreshold = 0.04f * kScale.length;

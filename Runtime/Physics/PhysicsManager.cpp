@@ -151,7 +151,7 @@ void PhysicsManager::SetIgnoreLayerCollision(int layerA, int layerB, bool ignore
         return;
     }
     // Both rows: the matrix is symmetric.
-    for (const auto [row, bit] : {std::pair{layerA, layerB}, std::pair{layerB, layerA}})
+    for (const auto& [row, bit] : {std::pair{layerA, layerB}, std::pair{layerB, layerA}})
     {
         uint32_t& word = m_LayerCollisionMatrix[size_t(row)];
         word = ignore ? (word & ~(1u << bit)) : (word | (1u << bit));

@@ -99,7 +99,7 @@ void GenerateEntry(CachedTextGenerator& entry, Font& font)
 {
     // Zeroed: vertices past the characters laid out are copied into the mesh too.
     dynamic_array<UIVertex> vertices(static_cast<size_t>(entry.text.GetLength()) * 4 + 4, kMemTempAlloc);
-    std::memset(vertices.data(), 0, vertices.size() * sizeof(UIVertex));
+    std::memset(static_cast<void*>(vertices.data()), 0, vertices.size() * sizeof(UIVertex));
     TextMeshGenerator generator(entry.text, font, entry.color, entry.fontSize,
                                 Vector2f{entry.wrapWidth, std::numeric_limits<float>::max()}, entry.richText, entry.fontStyle,
                                 1.0f, entry.lineSpacing, entry.sizeMultiplier, entry.alignment,

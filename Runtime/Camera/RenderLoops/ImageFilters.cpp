@@ -240,7 +240,7 @@ void ImageFilters::BlitMaterial(Texture* source, RenderTexture* destination, Orl
     GfxDevice& device = GetGfxDevice();
     const bool multisampled = MultisampledTargetActive();
     if (multisampled || setRenderTarget || device.HasRandomWriteTargets())
-        SetBlitTarget(destination, multisampled ? kRTBindForceResolve : 0, cubeFace);
+        SetBlitTarget(destination, multisampled ? int(kRTBindForceResolve) : 0, cubeFace);
 
     const BlitSource mainTex(source, *material);
     float uScale = 1.0f;
@@ -276,7 +276,7 @@ void ImageFilters::BlitMultiTap(Texture* source, RenderTexture* destination, Orl
         source = copy.texture;
     TellBlitObserver(source, destination, material, -1);
     GfxDevice& device = GetGfxDevice();
-    SetBlitTarget(destination, MultisampledTargetActive() ? kRTBindForceResolve : 0, cubeFace);
+    SetBlitTarget(destination, MultisampledTargetActive() ? int(kRTBindForceResolve) : 0, cubeFace);
     const BlitSource mainTex(source, *material);
     const bool flip = mainTex.flipY;
     const float scaleX = source != nullptr ? 1.0f / float(source->GetGLWidth()) : 0.0f;

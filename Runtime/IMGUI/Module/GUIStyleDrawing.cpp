@@ -59,11 +59,6 @@ ColorRGBA32 ToBytes(const ColorRGBAf& color)
     return ColorRGBA32(byte(color.r), byte(color.g), byte(color.b), byte(color.a));
 }
 
-ColorRGBAf ToFloats(ColorRGBA32 color)
-{
-    return ColorRGBAf(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
-}
-
 Rectf Shrink(const Rectf& r, const RectOffset& offset)
 {
     return Rectf(r.x + float(offset.m_Left), r.y + float(offset.m_Top), r.width - float(offset.m_Left + offset.m_Right),

@@ -62,7 +62,9 @@ TEST_F(BuiltProbeCellsTest, TheMeshIsClosedAndTheEngineAcceptsIt)
             const int32_t* back = m_Cells.cells[size_t(neighbor)].neighbors;
             EXPECT_TRUE(back[0] == int(i) || back[1] == int(i) || back[2] == int(i) || back[3] == int(i)) << i << " " << k;
             if (hull)
+            {
                 EXPECT_EQ(neighbor >= m_Cells.innerCount, k < 3) << i << " " << k;
+            }
         }
         if (hull)
         {

@@ -129,9 +129,13 @@ TEST_F(ShadowMapJobTest, DirectionalSplitsFollowTheQualityLevelsCascades)
         EXPECT_FLOAT_EQ(job->splitDistances[0], nearPlane);
         EXPECT_FLOAT_EQ(job->splitDistances[c.expectedCount], distance);
         if (c.expectedCount == 2)
+        {
             EXPECT_FLOAT_EQ(job->splitDistances[1], nearPlane + (distance - nearPlane) * m_Quality->GetCurrent().shadowCascade2Split);
+        }
         if (c.expectedCount == 4)
+        {
             EXPECT_FLOAT_EQ(job->splitFractions[2], m_Quality->GetCurrent().shadowCascade4Split.y);
+        }
         for (int j = c.expectedCount + 1; j <= 4; ++j)
             EXPECT_FLOAT_EQ(job->splitDistances[j], job->splitDistances[j - 1] * 1.01f);
         EXPECT_EQ(job->splitSpheres[0].w, -std::numeric_limits<float>::infinity());

@@ -16,7 +16,7 @@ static_assert(sizeof(RaycastHit) == sizeof(ScriptingRaycastHit), "the managed Ra
 // The hit as scripts see it: the native record with the collider's managed object in its place.
 void CopyToScript(const RaycastHit& hit, ScriptingRaycastHit& result)
 {
-    std::memcpy(&result, &hit, sizeof(hit));
+    std::memcpy(static_cast<void*>(&result), &hit, sizeof(hit));
     result.collider = GetOrCreateScriptingWrapper(hit.collider);
 }
 
@@ -64,7 +64,7 @@ int32_t Physics2D_CUSTOM_INTERNAL_CALL_Internal_Raycast(const Vector2f& origin, 
     hit = ScriptingRaycastHit2D();
     if (count == 0)
         return 0;
-    std::memcpy(&hit, &found, sizeof(found));
+    std::memcpy(static_cast<void*>(&hit), &found, sizeof(found));
     hit.collider = GetOrCreateScriptingWrapper(found.collider);
     return count;
 }
@@ -78,7 +78,7 @@ ScriptingArrayPtr Physics2D_CUSTOM_INTERNAL_CALL_RaycastAll(const Vector2f& orig
     for (size_t i = 0; i < hits.size(); ++i)
     {
         auto& element = *static_cast<ScriptingRaycastHit2D*>(GetScriptingArrayElementPtr(array, int(i), sizeof(ScriptingRaycastHit2D)));
-        std::memcpy(&element, &hits[i], sizeof(RaycastHit2D));
+        std::memcpy(static_cast<void*>(&element), &hits[i], sizeof(RaycastHit2D));
         element.collider = GetOrCreateScriptingWrapper(hits[i].collider);
     }
     return array;

@@ -250,7 +250,9 @@ TEST_F(MasterServerClient, EachMasterServerAnswerHasItsTextAndNotification)
         LogCapture log;
         Answer(c.number);
         if (!c.text.empty())
+        {
             EXPECT_EQ(log.Count(c.text), 1) << ::testing::PrintToString(log.Messages());
+        }
         EXPECT_EQ(MessageListenerLog(), c.notification != nullptr ? std::vector<std::string>{c.notification} : std::vector<std::string>{});
     }
     // A failed connection drops every pending operation.

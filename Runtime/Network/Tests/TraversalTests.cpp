@@ -207,7 +207,9 @@ TEST_F(NetworkLoopback, TheConnectionTesterReportsWhatTheTesterFound)
         EXPECT_EQ(manager.TestConnection(c.testType), kConnectionTestError) << "no answer yet";
         ASSERT_TRUE(StepUntil([&] { return manager.GetTesterStatus() == c.status && manager.GetConnectionTester()->GetTestType() == 0; }));
         if (c.natType == 9)
+        {
             EXPECT_TRUE(log.Contains("Connection Tester returned invalid NAT type."));
+        }
         manager.Disconnect(0, true);
     }
     m_Pumps.clear();

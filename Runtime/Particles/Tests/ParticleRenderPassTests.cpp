@@ -108,7 +108,9 @@ TEST_F(ParticleQuadTest, BatchedRenderersShareChunksUpToTheLimitAndALargeOneDraw
     EXPECT_EQ(Device().Count("AddDynamicBatchStats"), 1);
     for (const RecordedGfxCall& call : Device().Calls())
         if (call.name == "AddDynamicBatchStats")
+        {
             EXPECT_EQ(call.arguments, "10000, 20000, 2");
+        }
 }
 
 TEST_F(ParticleQuadTest, SortingByDistanceAndAgeReordersTheStoredParticles)

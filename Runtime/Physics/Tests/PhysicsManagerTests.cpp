@@ -194,7 +194,9 @@ TEST(PhysicsFilterShader, LayersTriggersReportsAndContinuousContactsDecideThePai
         physx::PxPairFlags flags = 0;
         EXPECT_EQ(PhysicsFilterShader(c.attributes0, c.data0, c.attributes1, c.data1, flags, nullptr, 0), c.result) << c.name;
         if (c.result == 0)
+        {
             EXPECT_EQ(flags, c.flags) << c.name;
+        }
     }
 }
 } // namespace

@@ -16,7 +16,7 @@ void PushValue(SubstanceSystem& system, ProceduralMaterialData& data, SubstanceI
     KitEngineHandle* handle = data.record->handle;
     const int32_t type = input.internalType;
     uint32_t result = kKitOK;
-    if (type >= kKitInputFloat1 && type <= kKitInputFloat4)
+    if (type >= int32_t(kKitInputFloat1) && type <= int32_t(kKitInputFloat4))
     {
         result = KitEnginePushInput(handle, kKitPushValue, input.internalIndex, static_cast<uint32_t>(type), input.value.scalar, nullptr);
     }

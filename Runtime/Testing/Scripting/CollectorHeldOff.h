@@ -20,5 +20,7 @@ public:
 #else
 class CollectorHeldOffUnderThreadSanitizer
 {
+public:
+    CollectorHeldOffUnderThreadSanitizer() {} // user-provided: a guard held for its scope is not unused
 };
 #endif

@@ -256,7 +256,8 @@ void ImageEffectShadersOnMesa::CompileEveryImageEffectShader(int shellAPI)
     EXPECT_EQ(found, expected);
 }
 
-class ImageEffectShadersAtShellAPI : public ImageEffectShadersOnMesa, public testing::WithParamInterface<int>
+// The shell API is the fixture's own parameter.
+class ImageEffectShadersAtShellAPI : public ImageEffectShadersOnMesa
 {
 };
 

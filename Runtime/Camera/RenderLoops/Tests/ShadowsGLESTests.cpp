@@ -371,7 +371,9 @@ TEST_P(DirectionalShadowsOnMesa, TheCubesShadowFallsWhereTheRayTestPutsIt)
     // one's matrix); stable fit fits every one.
     const bool sameAsFirst = std::memcmp(builtins.GetMatrix(world2Shadow).m_Data, builtins.GetMatrix(world2Shadow - 1).m_Data, sizeof(Matrix4x4f)) == 0;
     if (GetParam().projection == 1)
+    {
         EXPECT_EQ(sameAsFirst, GetParam().cascades < 2) << "a second cascade has a tile of its own";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CascadesAndFilters, DirectionalShadowsOnMesa,

@@ -91,7 +91,9 @@ TEST_F(GUIStateTest, RectanglesAreKeptForFocusableControlsOutsideLayoutAndUsedEv
         State().GetControlID(6, 0, &rect); // not focusable
         State().EndOnGUI();
         if (type == InputEvent::kLayout)
+        {
             EXPECT_EQ(list.entries[0].rect, Rectf(-1.0f, -1.0f, -1.0f, -1.0f));
+        }
     }
     EXPECT_EQ(list.entries[0].rect, rect);
     EXPECT_EQ(list.entries[1].rect, Rectf(-1.0f, -1.0f, -1.0f, -1.0f));

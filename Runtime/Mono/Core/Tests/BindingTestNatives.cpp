@@ -45,7 +45,7 @@ void BindingTestRaise(int kind, int length)
     case kRaiseSecurity: RaiseSecurityException("%s", text);
     case kRaiseOrlen: RaiseOrlenException("%s", text);
     case kRaiseManagedV: BindingTestRaiseV("%s", text);
-    case kRaiseNotNull: CheckNotNullOrRaise(static_cast<char*>(nullptr));
+    case kRaiseNotNull: CheckNotNullOrRaise(static_cast<char*>(nullptr)); break; // raises: the pointer is null
     case kRaiseForWrapper: RaiseNullReferenceExceptionForWrapper(nullptr);
     default: break;
     }

@@ -23,7 +23,9 @@ TEST(OrlenDefaultAllocatorSmallBlocks, EverySizeIsAlignedHeadedAndOwnedUntilRele
         EXPECT_EQ(size, heap.GetPtrSize(block));
         EXPECT_TRUE(heap.Contains(block));
         if (SmallBlockHeap::kEnabled)
+        {
             EXPECT_FALSE(heap.Contains(block + 8)) << "inside a block, or a slot's header, is no block";
+        }
         for (size_t offset = 16; offset < size; offset += 16)
             EXPECT_FALSE(heap.Contains(block + offset)) << "inside a block is no block: " << size << " +" << offset;
         memset(block, int(size), size);
@@ -93,7 +95,9 @@ TEST(OrlenDefaultAllocatorSmallBlocks, ReallocationKeepsTheBlockInItsClassAndMov
         block[i] = static_cast<unsigned char>(i + 1);
     unsigned char* shrunk = static_cast<unsigned char*>(heap.Reallocate(block, 36, 16));
     if (SmallBlockHeap::kEnabled)
+    {
         EXPECT_EQ(block, shrunk) << "36 bytes share the 40-byte block's class";
+    }
     block = shrunk;
     EXPECT_EQ(36u, heap.GetPtrSize(block));
     EXPECT_EQ(36u, heap.GetAllocatedMemorySize());

@@ -110,7 +110,9 @@ TEST(PipeformLexer, TokensOfShortTexts)
         EXPECT_EQ(Codes(tokens), c.codes) << c.text;
         for (size_t i = 0; i < c.intValues.size() && i < tokens.size(); ++i)
             if (c.intValues[i] != -999)
+            {
                 EXPECT_EQ(tokens[i].intValue, c.intValues[i]) << c.text << " token " << i;
+            }
     }
 }
 
