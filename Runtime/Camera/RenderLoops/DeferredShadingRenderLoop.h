@@ -5,7 +5,7 @@
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 
 class RenderTexture;
-class ReflectionProbe;
+struct ReflectionProbe;
 struct RenderLoop;
 struct VisibleLight;
 

@@ -26,7 +26,7 @@ protected:
         SetMetalClearQuadDrawer(nullptr);
         MetalDeviceTest::TearDown();
     }
-    RenderTargetSetup Setup(int face = 0, uint8_t colorLoad = kLoadActionLoad) const
+    RenderTargetSetup TargetSetup(int face = 0, uint8_t colorLoad = kLoadActionLoad) const
     {
         RenderTargetSetup setup;
         setup.color[0] = m_Color;
@@ -43,8 +43,8 @@ protected:
 TEST_F(MetalRenderPassTest, TheSameTargetsTwiceKeepThePassAndIgnoreTheNewLoadActions)
 {
     const int changes = m_Device->GetFrameStats().Draws().renderTargetChanges;
-    m_Device->SetRenderTargets(Setup(0, kLoadActionLoad));
-    m_Device->SetRenderTargets(Setup(0, kLoadActionDontCare));
+    m_Device->SetRenderTargets(TargetSetup(0, kLoadActionLoad));
+    m_Device->SetRenderTargets(TargetSetup(0, kLoadActionDontCare));
     EXPECT_EQ(m_Device->GetFrameStats().Draws().renderTargetChanges, changes + 1);
     MetalEnsureRenderPass();
     EXPECT_EQ(GetMetalContext().encoder->GetPass().descriptor.colorAttachments[0].loadAction, mtl::LoadActionLoad);
@@ -52,7 +52,7 @@ TEST_F(MetalRenderPassTest, TheSameTargetsTwiceKeepThePassAndIgnoreTheNewLoadAct
 
 TEST_F(MetalRenderPassTest, ClearsBecomeLoadActionsAtThePassStartAndAQuadAfterDrawingBegan)
 {
-    m_Device->SetRenderTargets(Setup());
+    m_Device->SetRenderTargets(TargetSetup());
     m_Device->Clear(3, ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f), 0.25f, 9);
     const mtl::RenderPassDescriptor& pass = GetMetalContext().encoder->GetPass().descriptor;
     EXPECT_EQ(pass.colorAttachments[0].loadAction, mtl::LoadActionClear);
@@ -73,7 +73,7 @@ TEST_F(MetalRenderPassTest, CubeFacesClampToTheSixSlicesAndEndingGeneratesMipmap
     };
     for (const Case& row : {Case{-1, 0}, Case{3, 3}, Case{9, 5}})
     {
-        m_Device->SetRenderTargets(Setup(row.face));
+        m_Device->SetRenderTargets(TargetSetup(row.face));
         MetalEnsureRenderPass();
         EXPECT_EQ(GetMetalContext().encoder->GetPass().descriptor.colorAttachments[0].slice, row.slice) << row.face;
         EXPECT_EQ(GetMetalContext().encoder->GetPass().descriptor.stencilAttachment.slice, row.slice);
@@ -105,7 +105,7 @@ TEST_F(MetalRenderPassTest, AMultisampledTargetResolvesWhateverItsStoreActionAnd
     EXPECT_EQ(pass.colorAttachments[0].resolveTexture, static_cast<RenderSurfaceMetal*>(color)->secondTexture);
     EXPECT_EQ(pass.depthAttachment.storeAction, mtl::StoreActionDontCare);
     EXPECT_EQ(pass.stencilAttachment.texture, nullptr) << "depth format 1 has no stencil";
-    m_Device->SetRenderTargets(Setup());
+    m_Device->SetRenderTargets(TargetSetup());
     m_Device->DestroyRenderSurface(color);
     m_Device->DestroyRenderSurface(depth);
 }
@@ -120,6 +120,6 @@ TEST_F(MetalRenderPassTest, TargetsWithoutAttachmentsOpenNoPass)
     MetalEnsureRenderPass();
     EXPECT_EQ(GetMetalContext().encoder, nullptr);
     EXPECT_EQ(GetMetalContext().passState, kMetalPassTargetsSet);
-    m_Device->SetRenderTargets(Setup());
+    m_Device->SetRenderTargets(TargetSetup());
     m_Device->DestroyRenderSurface(none);
 }

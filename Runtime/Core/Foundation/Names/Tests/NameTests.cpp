@@ -200,7 +200,8 @@ TEST(SharedNameStringTest, AssigningOwnTextAndCopyingSelfAreSafe)
     name.Assign("Lantern", kMemString);
     name.Assign(name.c_str(), kMemString);
     EXPECT_STREQ(name.c_str(), "Lantern");
-    name = name;
+    SharedNameString& itself = name; // through a reference: the compiler flags a plain self-assignment
+    name = itself;
     EXPECT_EQ(name.GetHolderCount(), 1u);
     SharedNameString other(name);
     EXPECT_EQ(name.GetHolderCount(), 2u);
