@@ -53,7 +53,9 @@ TEST(WavFiles, FloatAndSixteenBitFilesCarryTheChunksReadersExpect)
         ASSERT_EQ(wav.Frames(), 4u) << "only the calls of the file's own format write";
         EXPECT_EQ(wav.hasFact, c.fact);
         if (c.fact)
+        {
             EXPECT_EQ(wav.factFrames, 4u);
+        }
         EXPECT_FLOAT_EQ(wav.At(1, 0), 0.25f);
         EXPECT_FLOAT_EQ(wav.At(3, 1), -0.5f);
         EXPECT_EQ(SoxComplaints(path), "") << "sox reads it as it stands";

@@ -34,7 +34,7 @@ private:
     void Write(const float st[4], const float dynamicST[4]);
 
     LightmapSTBatch& m_Batch;
-    Pipeform::GlobalShaderState& m_ShaderState;
+    [[maybe_unused]] Pipeform::GlobalShaderState& m_ShaderState; // the shader data the batch draws with
     bool m_IdentitySet = false;
 };
 

@@ -52,6 +52,6 @@ public:
 private:
     MemoryFileData* m_Data;
     uint32_t m_Mode;
-    MemoryLabel m_Label;
+    [[maybe_unused]] MemoryLabel m_Label; // the label the file was opened under
     uint64_t m_Position = 0;
 };

@@ -62,7 +62,7 @@ private:
     void SkipDrainedBlocks();
 
     int32_t m_Limit;
-    int32_t m_FirstBlockSize;
+    [[maybe_unused]] int32_t m_FirstBlockSize; // the size the chain started with
     MemoryLabel m_MemoryLabel;
     std::atomic<int32_t> m_Capacity{0};
     std::atomic<int32_t> m_Used{0};
