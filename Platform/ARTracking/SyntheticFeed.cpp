@@ -1,5 +1,6 @@
 #include "Platform/ARTracking/SyntheticFeed.h"
 #include "Platform/ARTracking/FeedCodecs.h"
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <future>
@@ -128,6 +129,12 @@ cv::Mat RenderTargetFrame(const DatasetTarget& target, const TargetPose& pose, c
     }
     return frame;
 }
+cv::Mat RenderFeedFrame(const DatasetTarget& target, const TargetPose& pose, uint32_t frame, const CameraModel& camera,
+                        const cv::Mat& background)
+{
+    return RenderTargetFrame(target, pose, camera, background, {0.8, 3.0, frame + 1});
+}
+
 void ProcessImagesOnCallingThread() { cv::setNumThreads(0); }
 
 bool WriteSyntheticFeedVideo(const std::string& path, const DatasetTarget& target, const std::vector<TargetPose>& poses,
@@ -143,30 +150,25 @@ bool WriteSyntheticFeedVideo(const std::string& path, const DatasetTarget& targe
         return false;
     }
     const cv::Mat background = MakeBackground(backgroundSeed, camera.width, camera.height);
-    auto render = [&](size_t frame) { return RenderTargetFrame(target, poses[frame], camera, background, {0.8, 3.0, uint32_t(frame + 1)}); };
-    if (renderThreads <= 0)
+    auto render = [&](size_t frame) { return RenderFeedFrame(target, poses[frame], uint32_t(frame), camera, background); };
+    // Frames are rendered ahead on threads of their own while this one encodes them in order: a
+    // frame's picture depends on its pose and seed alone, so the video is the one rendered in turn.
+    // Without render threads each frame is rendered here, when its turn to be encoded comes.
+    const std::launch launch = renderThreads > 0 ? std::launch::async : std::launch::deferred;
+    const size_t ahead = size_t(std::max(renderThreads, 1));
+    std::deque<std::future<cv::Mat>> rendering;
+    size_t next = 0;
+    auto renderAhead = [&] {
+        while (next < poses.size() && rendering.size() < ahead)
+            rendering.push_back(std::async(launch, render, next++));
+    };
+    renderAhead();
+    while (!rendering.empty())
     {
-        for (size_t frame = 0; frame < poses.size(); ++frame)
-            codecs->writeFrame(video, render(frame));
-    }
-    else
-    {
-        // Frames are rendered ahead on threads of their own while this one encodes them in order: a
-        // frame's picture depends on its pose and seed alone, so the video is the one rendered in turn.
-        std::deque<std::future<cv::Mat>> rendering;
-        size_t next = 0;
-        auto renderAhead = [&] {
-            while (next < poses.size() && rendering.size() < size_t(renderThreads))
-                rendering.push_back(std::async(std::launch::async, render, next++));
-        };
+        const cv::Mat picture = rendering.front().get();
+        rendering.pop_front();
         renderAhead();
-        while (!rendering.empty())
-        {
-            const cv::Mat picture = rendering.front().get();
-            rendering.pop_front();
-            renderAhead();
-            codecs->writeFrame(video, picture);
-        }
+        codecs->writeFrame(video, picture);
     }
     codecs->closeWriter(video);
     return true;

@@ -36,6 +36,10 @@ struct FrameNoise
 // The camera's BGR frame of the target at that pose over the background (resized to the frame).
 cv::Mat RenderTargetFrame(const DatasetTarget& target, const TargetPose& pose, const CameraModel& camera, const cv::Mat& background,
                           const FrameNoise& noise);
+// Frame `frame` of a feed: RenderTargetFrame with the default blur and noise, the noise seeded
+// frame + 1.
+cv::Mat RenderFeedFrame(const DatasetTarget& target, const TargetPose& pose, uint32_t frame, const CameraModel& camera,
+                        const cv::Mat& background);
 
 // Image processing on the calling thread alone, for the rest of the process: a program that makes
 // a dataset or a feed gains little from OpenCV's parallel loops, and their worker pool would
@@ -43,8 +47,8 @@ cv::Mat RenderTargetFrame(const DatasetTarget& target, const TargetPose& pose, c
 void ProcessImagesOnCallingThread();
 
 // A video file (MJPG at the rate) of the camera's frames of the target at each pose in turn, over
-// the background of the seed, each with the default blur and noise (frame i's noise seeded i + 1):
-// a feed whose ground truth is the poses. Up to `renderThreads` frames are rendered at once, on
+// the background of the seed, each frame i rendered as RenderFeedFrame(pose i, i): a feed whose
+// ground truth is the poses. Up to `renderThreads` frames are rendered at once, on
 // threads of their own, while the calling thread encodes (0: it renders each in turn itself); the
 // video is the same either way. False with the reason.
 bool WriteSyntheticFeedVideo(const std::string& path, const DatasetTarget& target, const std::vector<TargetPose>& poses,

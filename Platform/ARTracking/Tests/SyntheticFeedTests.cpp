@@ -66,7 +66,7 @@ TEST(SyntheticFeed, FramesRenderedAheadOnThreadsMakeTheVideoRenderedInTurnFrameF
         for (size_t pose = 0; pose < poses.size(); ++pose)
         {
             const double difference =
-                MeanDifference(decoded, RenderTargetFrame(target, poses[pose], camera, background, {0.8, 3.0, uint32_t(pose + 1)}));
+                MeanDifference(decoded, RenderFeedFrame(target, poses[pose], uint32_t(pose), camera, background));
             if (difference < nearestDifference)
             {
                 nearest = pose;

@@ -6,7 +6,7 @@
 // The scripted run's options as the bundle states them, with the outputs into the folder; a
 // positive frame count replaces the run's own. The build's app bundle unless another is given.
 // Leading options go ahead of the bundle's and win over them (the player takes an option's first
-// value): "-screenshotframes 160:figure.png" replaces the run's pictures.
+// value): "-screenshotframes 158:figure.png" replaces the run's pictures.
 inline std::string AppRunCommand(const std::string& folder, int frames = 0, const std::string& bundle = ORLEN_SAMPLE_APP_PATH,
                                  const std::string& leadingOptions = std::string())
 {

@@ -71,8 +71,7 @@ cv::Mat WriteArFeedIntoBundle(const std::string& data)
     std::filesystem::create_directories(data + "/ArFeed");
     for (uint32_t frame = 0; frame < 6; ++frame)
     {
-        const cv::Mat image = ark::RenderTargetFrame(dataset.targets[0], ark::MakeViewPose(0.3, 10, -15, 5), camera, background,
-                                                     {0.8, 3.0, frame + 1});
+        const cv::Mat image = ark::RenderFeedFrame(dataset.targets[0], ark::MakeViewPose(0.3, 10, -15, 5), frame, camera, background);
         char name[32];
         std::snprintf(name, sizeof(name), "/ArFeed/frame%03u.png", frame);
         EXPECT_TRUE(cv::imwrite(data + name, image));
