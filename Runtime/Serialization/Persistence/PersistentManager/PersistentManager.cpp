@@ -99,6 +99,11 @@ std::string PersistentManager::RemapPath(const char* path)
 StreamSlot* PersistentManager::GetStreamSlot(int32_t streamIndex)
 {
     MutexGuard lock(m_MainMutex);
+    return GetStreamSlotLocked(streamIndex);
+}
+
+StreamSlot* PersistentManager::GetStreamSlotLocked(int32_t streamIndex)
+{
     if (streamIndex < 0 || static_cast<uint64_t>(streamIndex) >= m_Streams.size())
         return nullptr;
     if (m_Streams[streamIndex].file != nullptr)
@@ -248,9 +253,14 @@ std::string PersistentManager::GetLoadErrorMessage(const char* path)
 ObjectFile* PersistentManager::GetFileIfObjectAvailable(int32_t streamIndex, int64_t localID)
 {
     MutexGuard lock(m_MainMutex);
+    return GetFileIfObjectAvailableLocked(streamIndex, localID);
+}
+
+ObjectFile* PersistentManager::GetFileIfObjectAvailableLocked(int32_t streamIndex, int64_t localID)
+{
     if (streamIndex == -1)
         return nullptr;
-    StreamSlot* slot = GetStreamSlot(streamIndex);
+    StreamSlot* slot = GetStreamSlotLocked(streamIndex);
     if (slot == nullptr || slot->file == nullptr || !slot->file->HasObject(localID))
         return nullptr;
     if (slot->removedLocalIDs != nullptr &&

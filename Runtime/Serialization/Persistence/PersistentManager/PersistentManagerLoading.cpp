@@ -84,7 +84,7 @@ Object* PersistentManager::ReadAndQueueObject(int32_t instanceID)
     StreamLocalID pair;
     if (!m_Remapper.InstanceIDToFileLocalID(instanceID, pair))
         return nullptr;
-    ObjectFile* file = GetFileIfObjectAvailable(pair.streamIndex, pair.localID);
+    ObjectFile* file = GetFileIfObjectAvailableLocked(pair.streamIndex, pair.localID);
     if (file == nullptr)
         return nullptr;
     Object* object = ProduceOrFindPending(*file, pair.streamIndex, pair.localID, instanceID, true);
@@ -110,7 +110,7 @@ Object* PersistentManager::ReadObjectThreaded(int instanceID)
     StreamLocalID pair;
     if (!m_Remapper.InstanceIDToFileLocalID(instanceID, pair))
         return nullptr;
-    ObjectFile* file = GetFileIfObjectAvailable(pair.streamIndex, pair.localID);
+    ObjectFile* file = GetFileIfObjectAvailableLocked(pair.streamIndex, pair.localID);
     if (file == nullptr)
         return nullptr;
     // Created with its ID; its data is read before the current load returns.
@@ -194,7 +194,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
             StreamLocalID pair;
             ObjectFile* file = nullptr;
             if (instanceID != 0 && m_Remapper.InstanceIDToFileLocalID(instanceID, pair))
-                file = GetFileIfObjectAvailable(pair.streamIndex, pair.localID);
+                file = GetFileIfObjectAvailableLocked(pair.streamIndex, pair.localID);
             // What is not read counts once, with the second pass.
             if (file != nullptr ? !IsObjectOfBulkReadPass(*file, pair.localID, pass) : pass != kReadOthersPass)
                 continue;
@@ -220,7 +220,7 @@ int PersistentManager::LoadFileCompletely(const char* path, dynamic_array<int64_
 {
     MutexGuard lock(m_MainMutex);
     const int32_t streamIndex = InsertPathName(path, true);
-    StreamSlot* slot = GetStreamSlot(streamIndex);
+    StreamSlot* slot = GetStreamSlotLocked(streamIndex);
     if (slot == nullptr || slot->file == nullptr)
         return 1;
 
@@ -257,7 +257,7 @@ int PersistentManager::LoadFileCompletely(const char* path, dynamic_array<int64_
     {
         for (int i = 0; i < count; ++i)
         {
-            ObjectFile* file = GetFileIfObjectAvailable(streamIndex, localIDs[i]);
+            ObjectFile* file = GetFileIfObjectAvailableLocked(streamIndex, localIDs[i]);
             if (file != nullptr ? !IsObjectOfBulkReadPass(*file, localIDs[i], pass) : pass != kReadOthersPass)
                 continue;
             if (progress != nullptr)
@@ -294,7 +294,7 @@ bool PersistentManager::ReloadFromDisk(Object& object)
         ErrorStringObject("Trying to reload asset from disk that is not stored on disk", instanceID);
         return false;
     }
-    ObjectFile* file = GetFileIfObjectAvailable(pair.streamIndex, pair.localID);
+    ObjectFile* file = GetFileIfObjectAvailableLocked(pair.streamIndex, pair.localID);
     if (file == nullptr)
     {
         ErrorStringObject("Trying to reload asset but can't find object on disk", instanceID);
