@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -254,6 +255,37 @@ TEST_F(AwakeAfterLoadQueueTest, SortedAwakeUsesAscendingIDsAndMode3)
     queue.Add(MakeProbe<AssetQueueProbe>("first", 20000));
     queue.AwakeAllSortedByID();
     EXPECT_EQ(EventLog(), (std::vector<std::string>{"awake:first:3", "awake:second:3", "awake:component:3"}));
+}
+
+TEST_F(AwakeAfterLoadQueueTest, SortedAwakeOrdersABucketByIDHoweverItArrived)
+{
+    // Offsets of IDs two apart, in arrival order: a load's bucket is mostly in order already, or
+    // one ordered run that wraps around; anything else is sorted.
+    const std::vector<int> arrivals[] = {
+        {0, 1, 2, 3},    // in order
+        {2, 3, 0, 1},    // one run wrapped around
+        {3, 0, 1, 2},    // wrapped after its first entry
+        {1, 3, 0, 2},    // two ordered runs that a rotation would not order
+        {3, 2, 1, 0},    // reversed
+        {2, 0, 3, 1, 4}, // shuffled
+        {0},
+    };
+    int base = 30000;
+    for (const std::vector<int>& arrival : arrivals)
+    {
+        AwakeAfterLoadQueue queue(kMemTempAlloc);
+        std::vector<int> expected;
+        for (int offset : arrival)
+        {
+            queue.Add(MakeProbe<AssetQueueProbe>("asset", base + 2 * offset));
+            expected.push_back(base + 2 * offset);
+        }
+        std::sort(expected.begin(), expected.end());
+        const int bucket = BucketHolding(queue, *FindInstanceIDInMap(base + 2 * arrival[0]));
+        queue.AwakeAllSortedByID();
+        EXPECT_EQ(IDsOfBucket(queue, bucket), expected) << "arrival starting at offset " << arrival[0] << " of " << arrival.size();
+        base += 100;
+    }
 }
 
 TEST_F(AwakeAfterLoadQueueTest, ConsistencyChecksOfEveryObjectComeBeforeAnyAwake)
