@@ -117,3 +117,16 @@ void ResetPhysics2DWorldIfEmpty()
     if (gState != nullptr)
         gState->ResetWorldIfEmpty();
 }
+
+// Every allocation Box2D makes: its inline b2Alloc / b2Free call these two, which the shared library
+// exports, so a definition in the program replaces its own. They sit beside the world's creation so
+// that every program that makes the 2-D world links them.
+void* b2Alloc_Default(int32 size)
+{
+    return MallocWithLabel(uint64_t(size), 16, kMemPhysics2D, kAllocateOptionNone, __FILE__, __LINE__);
+}
+
+void b2Free_Default(void* memory)
+{
+    FreeWithLabel(memory, kMemPhysics2D);
+}
