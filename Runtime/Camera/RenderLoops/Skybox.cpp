@@ -375,25 +375,30 @@ void RenderSkybox(Orlen::Material* material, Camera& camera)
         return;
     GfxDevice& device = GetGfxDevice();
     SavedDeviceMatrices savedMatrices(device);
-    const Vector3f position = camera.GetPosition();
-    const float nearPlane = camera.GetNearClipPlane() * 0.01f;
-    const float scale = camera.GetFarClipPlane() * 10.0f;
+    // In stereo each eye's projection is already on the device and stays: the cube is kept
+    // inside the far plane instead, its corners (at sqrt(3)) at 0.99 of the far distance.
+    const bool stereo = camera.RendersInStereo();
+    const float scale = stereo ? camera.GetFarClipPlane() * 0.99f * 0.57735026f : camera.GetFarClipPlane() * 10.0f;
     Matrix4x4f world;
-    world.SetTranslate(position);
+    world.SetTranslate(camera.GetPosition());
     Matrix4x4f scaling;
     scaling.SetScale(Vector3f(scale, scale, scale));
     device.SetWorldMatrix(world * scaling);
 
-    Matrix4x4f projection;
-    if (camera.GetOrthographic())
-        projection = Matrix4x4f();
-    else
-        camera.CalculateProjectionMatrix(projection, nearPlane, camera.GetFarClipPlane());
-    // An infinite far plane: the sky is never clipped, however far it is drawn.
-    projection.Get(2, 2) = -0.999999f;
-    projection.Get(2, 3) = nearPlane * -1.999999f;
-    projection.Get(3, 2) = -1.0f;
-    device.SetProjectionMatrix(projection);
+    if (!stereo)
+    {
+        const float nearPlane = camera.GetNearClipPlane() * 0.01f;
+        Matrix4x4f projection;
+        if (camera.GetOrthographic())
+            projection = Matrix4x4f();
+        else
+            camera.CalculateProjectionMatrix(projection, nearPlane, camera.GetFarClipPlane());
+        // An infinite far plane: the sky is never clipped, however far it is drawn.
+        projection.Get(2, 2) = -0.999999f;
+        projection.Get(2, 3) = nearPlane * -1.999999f;
+        projection.Get(3, 2) = -1.0f;
+        device.SetProjectionMatrix(projection);
+    }
 
     SetupSkyboxLighting(device);
     Pipeform::SubShader* subShader = ActiveSkyboxSubShader(material);

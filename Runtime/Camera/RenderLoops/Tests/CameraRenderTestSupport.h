@@ -24,7 +24,8 @@
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
-// A recording device that also keeps the vertex ranges of every draw.
+// A recording device that also keeps the vertex ranges of every draw and the world and
+// projection matrices it was drawn with.
 class DrawRangeRecordingDevice : public RecordingGfxDevice
 {
 public:
@@ -35,10 +36,14 @@ public:
         for (int i = 0; i < rangeCount; ++i)
             drawRanges.push_back(ranges[i]);
         drawStrides.push_back(streamCount > 0 ? streams[0].stride : 0);
+        drawWorlds.push_back(GetWorldMatrix());
+        drawProjections.push_back(GetProjectionMatrix());
         RecordingGfxDevice::DrawBuffers(indexBuffer, streams, streamCount, ranges, rangeCount, declaration, channels);
     }
     std::vector<DrawBuffersRange> drawRanges;
     std::vector<uint32_t> drawStrides;
+    std::vector<Matrix4x4f> drawWorlds;
+    std::vector<Matrix4x4f> drawProjections;
 };
 
 // A program text every stage accepts on the null device.

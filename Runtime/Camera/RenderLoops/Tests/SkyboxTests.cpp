@@ -6,11 +6,14 @@
 #include "Runtime/Camera/RenderLoops/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/Skybox.h"
 #include "Runtime/Camera/RenderLoops/Tests/CameraRenderTestSupport.h"
+#include "Runtime/Camera/Core/CameraPlatform.h"
+#include "Runtime/Camera/Core/CameraStandaloneRender.h"
 #include "Runtime/Camera/Core/SkyboxComponent.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
 #include "Runtime/GfxDevice/Core/BuiltinShaderParams.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 
 namespace
 {
@@ -169,6 +172,106 @@ TEST_F(SkyboxDrawing, ThePerspectiveSkyIsScaledByTenFarPlanesWithAnInfiniteFarPl
     EXPECT_NEAR(values[11], -1.0f, 1e-7f);
     EXPECT_NEAR(values[14], 0.003f * -1.999999f, 1e-6f);
     EXPECT_NEAR(values[14], -0.006f, 1e-5f);
+}
+
+namespace
+{
+// What no device here is: a screen showing a stereoscopic image, and an active headset.
+class StereoScreen final : public ICameraPlatform
+{
+public:
+    int GetScreenWidth() const override { return 1024; }
+    int GetScreenHeight() const override { return 768; }
+    int GetDisplayCount() const override { return 1; }
+    int GetPreferenceInt(const char*, int defaultValue) const override { return defaultValue; }
+    bool IsStereoscopic() const override { return true; }
+};
+
+class ActiveHeadset final : public ICameraVRDevice
+{
+public:
+    bool IsActive() const override { return true; }
+};
+} // namespace
+
+// In stereo the eye's projection on the device stays and the cube is scaled to keep its corners
+// inside the far plane; otherwise the sky is pushed out under an infinite projection of its own.
+TEST_F(SkyboxDrawing, InStereoTheSkyStaysInsideTheFarPlaneUnderTheEyesProjection)
+{
+    struct Case
+    {
+        const char* name;
+        bool stereoScreen;
+        bool headset;
+        bool ownTarget;
+        bool stereo;
+    };
+    const Case cases[] = {
+        {"mono screen", false, false, false, false},
+        {"stereoscopic screen", true, false, false, true},
+        {"headset", false, true, false, true},
+        {"stereoscopic screen, own target", true, false, true, false},
+    };
+    Camera& camera = MakeCamera("Eyes");
+    const Vector3f position(1.0f, 2.0f, 3.0f);
+    camera.GetGameObject().GetTransformComponent()->SetPosition(position);
+    camera.SetNearClipPlane(0.3f);
+    camera.SetFarClipPlane(1000.0f);
+    for (bool& supported : gGraphicsCaps.supportsRenderTextureFormat)
+        supported = true;
+    auto* target = static_cast<RenderTexture*>(CreateObjectOfClass(kClassRenderTexture, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Objects.push_back(target);
+    target->SetWidth(64);
+    target->SetHeight(32);
+    // An eye's projection, as the stereo path would have set it.
+    Matrix4x4f eye;
+    eye.SetScale(Vector3f(0.5f, 0.75f, -1.0f));
+    eye.Get(0, 2) = 0.125f;
+    StereoScreen screen;
+    ActiveHeadset headset;
+    Orlen::Material* sky = MakeMaterialWithPasses(6);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetICameraPlatform(c.stereoScreen ? &screen : nullptr);
+        SetICameraVRDevice(c.headset ? &headset : nullptr);
+        camera.SetTargetTexture(c.ownTarget ? target : nullptr);
+        m_Device.SetProjectionMatrix(eye);
+        m_Device.drawWorlds.clear();
+        m_Device.drawProjections.clear();
+        RenderSkybox(sky, camera);
+        SetICameraPlatform(nullptr);
+        SetICameraVRDevice(nullptr);
+        camera.SetTargetTexture(nullptr);
+
+        ASSERT_EQ(m_Device.drawWorlds.size(), 6u);
+        const float scale = c.stereo ? 1000.0f * 0.99f * 0.57735026f : 10000.0f;
+        for (size_t draw = 0; draw < 6; ++draw)
+        {
+            const Matrix4x4f& world = m_Device.drawWorlds[draw];
+            const Matrix4x4f& projection = m_Device.drawProjections[draw];
+            for (int row = 0; row < 3; ++row)
+            {
+                for (int column = 0; column < 3; ++column)
+                    EXPECT_FLOAT_EQ(world.Get(row, column), row == column ? scale : 0.0f) << row << ", " << column;
+                EXPECT_FLOAT_EQ(world.Get(row, 3), position[row]);
+            }
+            if (c.stereo)
+            {
+                for (int i = 0; i < 16; ++i)
+                    EXPECT_FLOAT_EQ(projection[i], eye[i]) << "element " << i;
+            }
+            else
+            {
+                EXPECT_FLOAT_EQ(projection.Get(2, 2), -0.999999f);
+                EXPECT_FLOAT_EQ(projection.Get(3, 2), -1.0f);
+                EXPECT_NEAR(projection.Get(2, 3), 0.003f * -1.999999f, 1e-6f);
+            }
+        }
+        // Both ways the eye's projection is back on the device afterwards.
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(m_Device.GetProjectionMatrix()[i], eye[i]);
+    }
 }
 
 TEST_F(SkyboxDrawing, ReleasingTheBuffersDeletesBothOnce)
