@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 #include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Camera/Core/CameraPlatform.h"
+#include "Runtime/Camera/Core/CameraStandaloneRender.h"
 #include "Runtime/Camera/Core/CameraUtility.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/ObjectLighting.h"
@@ -369,6 +371,19 @@ void ReleaseSkyboxBuffers()
     gSkyboxBuffers.sphereVertexCount = 0;
 }
 
+namespace
+{
+// The sky is drawn for both eyes when the camera renders for an active headset, or when the screen
+// is stereoscopic and the camera draws to it rather than into a target of its own.
+bool SkyboxRendersInStereo(const Camera& camera)
+{
+    const ICameraVRDevice* headset = GetICameraVRDevice();
+    if (headset != nullptr && headset->IsActive() && camera.GetTargetEye() != 0)
+        return true;
+    return GetCameraScreenStereoscopic() && camera.GetTargetTexture() == nullptr;
+}
+} // namespace
+
 void RenderSkybox(Orlen::Material* material, Camera& camera)
 {
     if (material == nullptr)
@@ -377,7 +392,7 @@ void RenderSkybox(Orlen::Material* material, Camera& camera)
     SavedDeviceMatrices savedMatrices(device);
     // In stereo each eye's projection is already on the device and stays: the cube is kept
     // inside the far plane instead, its corners (at sqrt(3)) at 0.99 of the far distance.
-    const bool stereo = camera.RendersInStereo();
+    const bool stereo = SkyboxRendersInStereo(camera);
     const float scale = stereo ? camera.GetFarClipPlane() * 0.99f * 0.57735026f : camera.GetFarClipPlane() * 10.0f;
     Matrix4x4f world;
     world.SetTranslate(camera.GetPosition());

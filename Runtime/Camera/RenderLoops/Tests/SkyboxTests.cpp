@@ -211,6 +211,7 @@ TEST_F(SkyboxDrawing, InStereoTheSkyStaysInsideTheFarPlaneUnderTheEyesProjection
         {"stereoscopic screen", true, false, false, true},
         {"headset", false, true, false, true},
         {"stereoscopic screen, own target", true, false, true, false},
+        {"headset, own target", false, true, true, true},
     };
     Camera& camera = MakeCamera("Eyes");
     const Vector3f position(1.0f, 2.0f, 3.0f);
