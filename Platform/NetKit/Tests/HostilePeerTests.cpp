@@ -4,7 +4,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <chrono>
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 #include "Platform/NetKit/Tests/LoopbackPeer.h"
@@ -46,43 +47,12 @@ struct SilentSystems
                 if (event.type == ENET_EVENT_TYPE_RECEIVE)
                     enet_packet_destroy(event.packet);
     }
-};
-} // namespace
-
-// Ten systems that connect at the transport and stay silent take no connection of a full-size
-// password-protected peer: a good client joins at once, and the silent ones go at the deadline.
-TEST(NetKitPeer, SilentSystemsLockNoSlotAndAreDroppedAtTheRequestDeadline)
-{
-    LoopbackPeer server(4, 4), client;
-    server.peer->SetIncomingPassword("pw", 2);
-    server.peer->SetConnectionRequestTimeout(400);
-    SilentSystems silent(10, server.Port());
-    ASSERT_EQ(silent.hosts.size(), 10u);
-    PumpUntil({&server}, [&] { silent.Service(); return false; }, 300);
-
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(client.peer->Connect("127.0.0.1", server.Port(), "pw", 2));
-    ASSERT_TRUE(PumpUntil({&client, &server}, [&] {
-        silent.Service();
-        return client.Got(ID_CONNECTION_REQUEST_ACCEPTED);
-    }, 2000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    // Past the deadline the silent ones are gone: the other three slots take three more clients.
-    PumpUntil({&client, &server}, [&] { silent.Service(); return false; }, 600);
-    LoopbackPeer more[3];
-    for (LoopbackPeer& other : more)
+    size_t Connected() const
     {
-        ASSERT_TRUE(other.peer->Connect("127.0.0.1", server.Port(), "pw", 2));
-        EXPECT_TRUE(PumpUntil({&other, &client, &server}, [&] {
-            silent.Service();
-            return other.Got(ID_CONNECTION_REQUEST_ACCEPTED);
-        }));
+        return size_t(std::count_if(hosts.begin(), hosts.end(), [](ENetHost* host) { return host->peers[0].state == ENET_PEER_STATE_CONNECTED; }));
     }
-    EXPECT_EQ(server.peer->NumberOfConnections(), 4);
-}
+};
 
-namespace
-{
 // A plain datagram socket that sends the transport's connect command and never acknowledges the
 // answer, as a flood of half-open connections does.
 class UnacknowledgedConnects
@@ -170,6 +140,27 @@ bool Joins(LoopbackPeer& client, LoopbackPeer& server, const std::function<void(
     return client.Got(ID_CONNECTION_REQUEST_ACCEPTED);
 }
 } // namespace
+
+// Ten systems that connect at the transport and stay silent take no connection of a full-size
+// password-protected peer: a good client joins before any deadline passes, and the silent ones go
+// at the deadline, leaving the other three connections to three more clients.
+TEST(NetKitHostilePeers, SilentSystemsLeaveRoomForAGoodClientAndGoAtTheRequestDeadline)
+{
+    StoppedKitClock clock;
+    LoopbackPeer server(4, 4), client;
+    server.peer->SetIncomingPassword("pw", 2);
+    server.peer->SetConnectionRequestTimeout(400);
+    SilentSystems silent(10, server.Port());
+    ASSERT_EQ(silent.hosts.size(), 10u);
+    ASSERT_TRUE(PumpUntil({&server}, [&] { silent.Service(); return silent.Connected() >= 8; }, kJoinWaitMs));
+
+    EXPECT_TRUE(Joins(client, server, [&] { silent.Service(); }));
+    clock.Advance(400);
+    LoopbackPeer more[3];
+    for (LoopbackPeer& other : more)
+        EXPECT_TRUE(Joins(other, server, [&] { silent.Service(); client.Drain(); }));
+    EXPECT_EQ(server.peer->NumberOfConnections(), 4);
+}
 
 // Ten connect commands never acknowledged take every transport slot of a four-player server. The
 // kit's clock stands still: the client gets in at once, before any deadline passes.
