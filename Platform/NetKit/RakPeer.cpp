@@ -168,6 +168,7 @@ void RakPeer::Shutdown(uint32_t blockMs, uint8_t, PacketPriority)
     enet_host_destroy(m_Host);
     m_Host = nullptr;
     m_Remotes.clear();
+    m_Handshakes.clear();
     for (Packet* packet : m_Queue)
         delete packet;
     m_Queue.clear();
