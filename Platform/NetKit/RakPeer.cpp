@@ -21,8 +21,11 @@ constexpr size_t kRefusalSlots = 4;
 // The largest datagram payload the protocol needs (a master server's host list is the largest);
 // ENet's own limit is 32 MB.
 constexpr size_t kMaximumPacketBytes = size_t(1) << 20;
-// Past this many systems with wrong passwords the ones whose lock-out ended are forgotten.
+// Past this many addresses with wrong passwords the ones quiet for the longest lock-out are
+// forgotten.
 constexpr size_t kMaximumRememberedFailures = 256;
+// The lock-out doubles with each wrong password past the allowed ones, this many times at most.
+constexpr uint32_t kLockoutDoublings = 6;
 
 enum ControlMessage : uint8_t
 {
@@ -68,22 +71,27 @@ enet_uint32 PacketFlags(PacketReliability reliability)
 }
 } // namespace
 
+enum class RakPeer::RemoteState : int
+{
+    Requesting,    // we connect: transport or protocol answer pending
+    AwaitingHello, // they connect: their request pending
+    Connected,
+    Refused,       // a refusal went or came; the transport closes without an event
+    Closing,       // we closed it; its end is not reported
+};
+
 struct RakPeer::Remote
 {
-    enum class State
-    {
-        Requesting,    // we connect: transport or protocol answer pending
-        AwaitingHello, // they connect: their request pending
-        Connected,
-        Refused,       // a refusal went or came; the transport closes without an event
-        Closing,       // we closed it; its end is not reported
-    };
+    using State = RemoteState;
     ENetPeer* peer = nullptr;
     SystemAddress address;
     RakNetGUID guid;
     State state = State::Requesting;
     bool incoming = false;
-    Time arrivedAt = 0;   // an incoming one: when the transport connected
+    // Awaiting the request or refused: since when (for the deadline), and its place in the order
+    // in which the unready peers came (the longest held goes first).
+    Time since = 0;
+    uint64_t order = 0;
     std::string password; // what we send with our request
 };
 
@@ -160,6 +168,7 @@ void RakPeer::Shutdown(uint32_t blockMs, uint8_t, PacketPriority)
     enet_host_destroy(m_Host);
     m_Host = nullptr;
     m_Remotes.clear();
+    m_Handshakes.clear();
     for (Packet* packet : m_Queue)
         delete packet;
     m_Queue.clear();
@@ -445,10 +454,13 @@ void RakPeer::DetachPlugin(PluginInterface* plugin)
 void RakPeer::Pump()
 {
     if (m_Host != nullptr)
-        DropSilentIncoming();
+        ReleaseUnreadyPeers();
     ENetEvent event;
     while (m_Host != nullptr && enet_host_service(m_Host, &event, 0) > 0)
     {
+        // After every service, which may have taken slots; the event's own peer is never
+        // released here (it is connected or gone).
+        ReleaseUnreadyPeers();
         Remote* remote = static_cast<Remote*>(event.peer->data);
         switch (event.type)
         {
@@ -467,13 +479,11 @@ void RakPeer::Pump()
                 auto incoming = std::make_unique<Remote>();
                 incoming->peer = event.peer;
                 incoming->address = ToSystemAddress(event.peer->address);
-                incoming->state = Remote::State::AwaitingHello;
                 incoming->incoming = true;
-                incoming->arrivedAt = GetTime();
+                MarkUnready(*incoming, Remote::State::AwaitingHello);
                 event.peer->data = incoming.get();
                 enet_peer_timeout(event.peer, 0, m_TimeoutMs, m_TimeoutMs);
                 m_Remotes.push_back(std::move(incoming));
-                KeepATransportSlotFree();
             }
             break;
         case ENET_EVENT_TYPE_RECEIVE:
@@ -500,54 +510,113 @@ void RakPeer::Pump()
             break;
         }
     }
+    // The last service may have filled the slots without an event (handshakes).
+    if (m_Host != nullptr)
+        ReleaseUnreadyPeers();
 }
 
-void RakPeer::DropSilentIncoming()
+namespace
 {
+bool InTransportHandshake(ENetPeerState state)
+{
+    return state == ENET_PEER_STATE_CONNECTING || state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT ||
+           state == ENET_PEER_STATE_CONNECTION_PENDING || state == ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+}
+} // namespace
+
+void RakPeer::ReleaseUnreadyPeers()
+{
+    // A system in ENet's handshake (not yet ours), one silent after it, or one refused holds a
+    // transport slot that ENet would keep until its own time-out of about 30 s, for as long as
+    // the system never acknowledges. These go at the request deadline; and when they leave no
+    // slot free, the longest-held one goes at once (never the only one, which just came), so
+    // that the next system can still connect.
     const Time now = GetTime();
-    std::vector<ENetPeer*> silent;
-    for (auto& remote : m_Remotes)
-    {
-        if (remote->state == Remote::State::AwaitingHello && now - remote->arrivedAt >= m_RequestTimeoutMs)
-            silent.push_back(remote->peer);
-    }
-    for (ENetPeer* peer : silent)
-    {
+    m_Handshakes.resize(m_Host->peerCount);
+    ENetPeer* oldest = nullptr;
+    uint64_t oldestOrder = 0;
+    size_t inUse = 0;
+    size_t unready = 0;
+    auto release = [this](ENetPeer* peer) {
+        m_Handshakes[size_t(peer - m_Host->peers)].tracked = false;
         enet_peer_reset(peer);
         Forget(peer);
+    };
+    for (size_t i = 0; i < m_Host->peerCount; ++i)
+    {
+        ENetPeer* peer = &m_Host->peers[i];
+        Handshake& handshake = m_Handshakes[i];
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED)
+        {
+            handshake.tracked = false;
+            continue;
+        }
+        ++inUse;
+        const Remote* remote = static_cast<const Remote*>(peer->data);
+        Time since = 0;
+        uint64_t order = 0;
+        if (remote == nullptr && InTransportHandshake(peer->state))
+        {
+            if (!handshake.tracked || handshake.connectID != peer->connectID)
+                handshake = {true, peer->connectID, now, ++m_UnreadyCount};
+            since = handshake.since;
+            order = handshake.order;
+        }
+        else
+        {
+            handshake.tracked = false;
+            if (remote == nullptr || (remote->state != Remote::State::AwaitingHello && remote->state != Remote::State::Refused))
+                continue;
+            since = remote->since;
+            order = remote->order;
+        }
+        if (now - since >= m_RequestTimeoutMs)
+        {
+            release(peer);
+            --inUse;
+            continue;
+        }
+        ++unready;
+        if (oldest == nullptr || order < oldestOrder)
+        {
+            oldest = peer;
+            oldestOrder = order;
+        }
     }
+    if (inUse >= m_Host->peerCount && unready >= 2)
+        release(oldest);
 }
 
-void RakPeer::KeepATransportSlotFree()
+void RakPeer::MarkUnready(Remote& remote, RemoteState state)
 {
-    // Systems that connected at the transport and sent no request may take every transport slot;
-    // the longest silent one then goes, so that the next system can still connect and ask.
-    if (m_Remotes.size() < m_Host->peerCount)
-        return;
-    Remote* oldest = nullptr;
-    for (auto& remote : m_Remotes)
-    {
-        if (remote->state == Remote::State::AwaitingHello && (oldest == nullptr || remote->arrivedAt < oldest->arrivedAt))
-            oldest = remote.get();
-    }
-    if (oldest == nullptr || oldest == m_Remotes.back().get())
-        return;
-    ENetPeer* peer = oldest->peer;
-    enet_peer_reset(peer);
-    Forget(peer);
+    remote.state = state;
+    remote.since = GetTime();
+    remote.order = ++m_UnreadyCount;
 }
 
-bool RakPeer::IsLockedOut(const SystemAddress& address, Time now)
+Time RakPeer::LockoutLength(uint32_t failures) const
 {
-    auto found = m_PasswordFailures.find(address);
-    if (found == m_PasswordFailures.end())
-        return false;
-    if (now - found->second.lastFailure >= m_PasswordLockoutMs)
-    {
-        m_PasswordFailures.erase(found);
-        return false;
-    }
-    return found->second.count >= m_PasswordFailuresAllowed;
+    if (failures < m_PasswordFailuresAllowed)
+        return 0;
+    return Time(m_PasswordLockoutMs) << std::min(failures - m_PasswordFailuresAllowed, kLockoutDoublings);
+}
+
+bool RakPeer::IsLockedOut(const SystemAddress& address, Time now) const
+{
+    auto found = m_PasswordFailures.find(address.binaryAddress);
+    return found != m_PasswordFailures.end() && now - found->second.lastFailure < LockoutLength(found->second.count);
+}
+
+void RakPeer::CountWrongPassword(const SystemAddress& address, Time now)
+{
+    // Remembered until quiet for the longest lock-out, so that waiting out one lock-out does not
+    // reset the doubling.
+    const Time longest = Time(m_PasswordLockoutMs) << kLockoutDoublings;
+    if (m_PasswordFailures.size() >= kMaximumRememberedFailures)
+        std::erase_if(m_PasswordFailures, [&](const auto& entry) { return now - entry.second.lastFailure >= longest; });
+    PasswordFailures& failures = m_PasswordFailures[address.binaryAddress];
+    ++failures.count;
+    failures.lastFailure = now;
 }
 
 void RakPeer::HandleControl(Remote& remote, const uint8_t* data, size_t length)
@@ -565,27 +634,27 @@ void RakPeer::HandleControl(Remote& remote, const uint8_t* data, size_t length)
         }));
         uint8_t refusal = 0;
         const Time now = GetTime();
-        // A system that gave wrong passwords a few times is refused for a while, right password
-        // or not, so that passwords cannot be tried at the line's speed.
+        // An address that gave wrong passwords a few times is refused for a while, right password
+        // or not and from whichever port, so that passwords cannot be tried at the line's speed.
         if (IsLockedOut(remote.address, now))
             refusal = ID_INVALID_PASSWORD;
         else if (password != m_IncomingPassword)
         {
             refusal = ID_INVALID_PASSWORD;
-            if (m_PasswordFailures.size() >= kMaximumRememberedFailures)
-                std::erase_if(m_PasswordFailures, [&](const auto& entry) { return now - entry.second.lastFailure >= m_PasswordLockoutMs; });
-            PasswordFailures& failures = m_PasswordFailures[remote.address];
-            ++failures.count;
-            failures.lastFailure = now;
+            CountWrongPassword(remote.address, now);
         }
-        else if (incomingCount >= m_MaxIncoming || NumberOfConnections() >= m_MaxConnections)
-            refusal = ID_NO_FREE_INCOMING_CONNECTIONS;
+        else
+        {
+            m_PasswordFailures.erase(remote.address.binaryAddress);
+            if (incomingCount >= m_MaxIncoming || NumberOfConnections() >= m_MaxConnections)
+                refusal = ID_NO_FREE_INCOMING_CONNECTIONS;
+        }
         BitStream answer;
         if (refusal != 0)
         {
             answer.Write(uint8_t(kControlRefuse));
             answer.Write(refusal);
-            remote.state = Remote::State::Refused;
+            MarkUnready(remote, Remote::State::Refused);
             SendControl(remote, answer);
             enet_peer_disconnect_later(remote.peer, 0);
             return;
@@ -609,7 +678,7 @@ void RakPeer::HandleControl(Remote& remote, const uint8_t* data, size_t length)
         uint8_t refusal = 0;
         if (!message.Read(refusal) || (refusal != ID_INVALID_PASSWORD && refusal != ID_NO_FREE_INCOMING_CONNECTIONS))
             refusal = ID_CONNECTION_ATTEMPT_FAILED;
-        remote.state = Remote::State::Refused;
+        MarkUnready(remote, Remote::State::Refused);
         QueueEvent(remote, MessageID(refusal));
     }
 }

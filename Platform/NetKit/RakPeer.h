@@ -114,11 +114,13 @@ public:
     bool GetOccasionalPing() const { return m_OccasionalPing; }
     // Silence after which a connection counts as lost (ID_CONNECTION_LOST); 10 s by default.
     void SetTimeoutTime(uint32_t milliseconds);
-    // How long a system that connected at the transport has to send its connection request
-    // before it is dropped; 3 s by default.
+    // How long a system has to get through the transport's handshake and send its connection
+    // request, and how long a refused one keeps its transport slot, before it is dropped; 3 s by
+    // default.
     void SetConnectionRequestTimeout(uint32_t milliseconds) { m_RequestTimeoutMs = milliseconds; }
-    // After this many wrong passwords a system's requests are refused for the lock-out time
-    // (counted from its last wrong one); 3 and 10 s by default.
+    // After this many wrong passwords from one address (any port) its requests are refused for the
+    // lock-out time, counted from its last wrong one; each further wrong one doubles the time, up
+    // to 64 times. 3 and 10 s by default.
     void SetPasswordLockout(uint32_t failuresAllowed, uint32_t milliseconds)
     {
         m_PasswordFailuresAllowed = failuresAllowed;
@@ -159,6 +161,7 @@ public:
 
 private:
     struct Remote;
+    enum class RemoteState : int;
 
     Packet* ReceiveNext(bool executeRPCs);
     void Pump();
@@ -168,14 +171,24 @@ private:
     Remote* FindRemote(const SystemAddress& address) const;
     void SendControl(Remote& remote, const BitStream& message);
     void Forget(_ENetPeer* peer);
-    void DropSilentIncoming();
-    void KeepATransportSlotFree();
-    bool IsLockedOut(const SystemAddress& address, Time now);
+    void ReleaseUnreadyPeers();
+    void MarkUnready(Remote& remote, RemoteState state);
+    Time LockoutLength(uint32_t failures) const;
+    bool IsLockedOut(const SystemAddress& address, Time now) const;
+    void CountWrongPassword(const SystemAddress& address, Time now);
 
     struct PasswordFailures
     {
         uint32_t count = 0;
         Time lastFailure = 0;
+    };
+    // A transport peer in ENet's handshake, not yet ours: since when, for which connection.
+    struct Handshake
+    {
+        bool tracked = false;
+        uint32_t connectID = 0;
+        Time since = 0;
+        uint64_t order = 0;
     };
 
     _ENetHost* m_Host = nullptr;
@@ -186,7 +199,9 @@ private:
     uint32_t m_RequestTimeoutMs = 3000;
     uint32_t m_PasswordFailuresAllowed = 3;
     uint32_t m_PasswordLockoutMs = 10000;
-    std::map<SystemAddress, PasswordFailures> m_PasswordFailures;
+    std::map<uint32_t, PasswordFailures> m_PasswordFailures; // by IPv4 address
+    std::vector<Handshake> m_Handshakes;                      // by transport peer
+    uint64_t m_UnreadyCount = 0; // orders the unready peers by arrival
     bool m_OccasionalPing = false;
     std::string m_IncomingPassword;
     std::vector<std::unique_ptr<Remote>> m_Remotes;

@@ -1,72 +1,13 @@
 #include <gtest/gtest.h>
-#include <enet/enet.h>
 #include <cstring>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
-#include "Platform/NetKit/RakPeer.h"
+#include "Platform/NetKit/Tests/LoopbackPeer.h"
 
 using namespace RakNet;
-
-namespace
-{
-struct Received
-{
-    std::vector<uint8_t> bytes;
-    SystemAddress from;
-};
-
-// A peer on 127.0.0.1 with what it received.
-struct LoopbackPeer
-{
-    std::unique_ptr<RakPeer> peer = std::make_unique<RakPeer>();
-    std::vector<Received> received;
-
-    explicit LoopbackPeer(uint16_t maxConnections = 8, uint16_t maxIncoming = 8)
-    {
-        EXPECT_TRUE(peer->StartupOnLoopback(0, maxConnections, maxIncoming));
-    }
-    uint16_t Port() const { return peer->GetInternalID().port; }
-    SystemAddress Address() const { return peer->GetInternalID(); }
-    void Drain(bool executeRPCs = true)
-    {
-        while (Packet* packet = executeRPCs ? peer->Receive() : peer->ReceiveIgnoreRPC())
-        {
-            received.push_back({packet->bytes, packet->systemAddress});
-            peer->DeallocatePacket(packet);
-        }
-    }
-    bool Got(uint8_t number) const
-    {
-        for (const Received& r : received)
-            if (!r.bytes.empty() && r.bytes[0] == number)
-                return true;
-        return false;
-    }
-};
-
-// Pumps every peer until the condition holds or the time is up (real time: the transport's own).
-bool PumpUntil(std::initializer_list<LoopbackPeer*> peers, const std::function<bool()>& done, int milliseconds = 3000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        for (LoopbackPeer* p : peers)
-            p->Drain();
-        if (done())
-            return true;
-        RakSleep(1);
-    }
-    return false;
-}
-
-void Connect(LoopbackPeer& client, LoopbackPeer& server, const char* password = nullptr)
-{
-    ASSERT_TRUE(client.peer->Connect("127.0.0.1", server.Port(), password, password ? int(strlen(password)) : 0));
-    ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return client.Got(ID_CONNECTION_REQUEST_ACCEPTED) && server.Got(ID_NEW_INCOMING_CONNECTION); }));
-}
-} // namespace
+using namespace NetKitTesting;
 
 TEST(NetKitPeer, ConnectsWithThePasswordAndReportsBothSides)
 {
@@ -241,92 +182,4 @@ TEST(NetKitPeer, PluginsSeePacketsFirstAndMayConsumeThem)
     EXPECT_GT(plugin.updates, 0);
     server.peer->DetachPlugin(&plugin);
     EXPECT_EQ(plugin.attached, 0);
-}
-
-namespace
-{
-// Systems that finish ENet's handshake with the server and never send the connection request.
-struct SilentSystems
-{
-    std::vector<ENetHost*> hosts;
-    explicit SilentSystems(int count, uint16_t port)
-    {
-        ENetAddress address{};
-        enet_address_set_host(&address, "127.0.0.1");
-        address.port = port;
-        for (int i = 0; i < count; ++i)
-        {
-            ENetHost* host = enet_host_create(nullptr, 1, 33, 0, 0);
-            if (host != nullptr && enet_host_connect(host, &address, 33, 0) != nullptr)
-                hosts.push_back(host);
-        }
-    }
-    ~SilentSystems()
-    {
-        for (ENetHost* host : hosts)
-            enet_host_destroy(host);
-    }
-    void Service()
-    {
-        ENetEvent event;
-        for (ENetHost* host : hosts)
-            while (enet_host_service(host, &event, 0) > 0)
-                if (event.type == ENET_EVENT_TYPE_RECEIVE)
-                    enet_packet_destroy(event.packet);
-    }
-};
-} // namespace
-
-// Ten systems that connect at the transport and stay silent take no connection of a full-size
-// password-protected peer: a good client joins at once, and the silent ones go at the deadline.
-TEST(NetKitPeer, SilentSystemsLockNoSlotAndAreDroppedAtTheRequestDeadline)
-{
-    LoopbackPeer server(4, 4), client;
-    server.peer->SetIncomingPassword("pw", 2);
-    server.peer->SetConnectionRequestTimeout(400);
-    SilentSystems silent(10, server.Port());
-    ASSERT_EQ(silent.hosts.size(), 10u);
-    PumpUntil({&server}, [&] { silent.Service(); return false; }, 300);
-
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(client.peer->Connect("127.0.0.1", server.Port(), "pw", 2));
-    ASSERT_TRUE(PumpUntil({&client, &server}, [&] {
-        silent.Service();
-        return client.Got(ID_CONNECTION_REQUEST_ACCEPTED);
-    }, 2000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    // Past the deadline the silent ones are gone: the other three slots take three more clients.
-    PumpUntil({&client, &server}, [&] { silent.Service(); return false; }, 600);
-    LoopbackPeer more[3];
-    for (LoopbackPeer& other : more)
-    {
-        ASSERT_TRUE(other.peer->Connect("127.0.0.1", server.Port(), "pw", 2));
-        EXPECT_TRUE(PumpUntil({&other, &client, &server}, [&] {
-            silent.Service();
-            return other.Got(ID_CONNECTION_REQUEST_ACCEPTED);
-        }));
-    }
-    EXPECT_EQ(server.peer->NumberOfConnections(), 4);
-}
-
-// Wrong passwords are refused, and after the third so is the right one, until the lock-out ends.
-TEST(NetKitPeer, RepeatedWrongPasswordsLockTheSystemOutForAWhile)
-{
-    LoopbackPeer server, guesser;
-    server.peer->SetIncomingPassword("pw", 2);
-    server.peer->SetPasswordLockout(3, 700);
-    auto attempt = [&](const char* password) {
-        guesser.received.clear();
-        EXPECT_TRUE(guesser.peer->Connect("127.0.0.1", server.Port(), password, int(strlen(password))));
-        EXPECT_TRUE(PumpUntil({&guesser, &server}, [&] {
-            return guesser.Got(ID_INVALID_PASSWORD) || guesser.Got(ID_CONNECTION_REQUEST_ACCEPTED);
-        }));
-        PumpUntil({&guesser, &server}, [&] { return !guesser.peer->IsConnected(server.Address(), true); }, 500);
-        return guesser.Got(ID_CONNECTION_REQUEST_ACCEPTED);
-    };
-    for (const char* wrong : {"a", "b", "c"})
-        EXPECT_FALSE(attempt(wrong)) << wrong;
-    EXPECT_FALSE(attempt("pw")) << "locked out";
-    RakSleep(750);
-    EXPECT_TRUE(attempt("pw")) << "the lock-out has ended";
 }
