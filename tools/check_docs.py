@@ -84,9 +84,10 @@ def table_rows(text):
 def check_layer_table(root):
     faults = []
     text = read(root, TABLE_README)
-    stack = [entry for entry in libraries(root) if not entry[1].startswith(TESTING_FOLDER)]
-    helpers = [name for name, folder, _ in libraries(root) if folder.startswith(TESTING_FOLDER)]
-    direct = direct_dependencies(libraries(root))
+    everything = libraries(root)
+    stack = [entry for entry in everything if not entry[1].startswith(TESTING_FOLDER)]
+    helpers = [name for name, folder, _ in everything if folder.startswith(TESTING_FOLDER)]
+    direct = direct_dependencies(everything)
     rows = {}  # library -> (line, layer, folder, builds on)
     order = []
     for number, cells in table_rows(text):
@@ -126,13 +127,14 @@ def check_layer_table(root):
         previous = name
     listed = [name for name in order if name in known]
     in_stack = [name for name, _, _ in stack if name in rows]
-    for position, (row_name, stack_name) in enumerate(zip(listed, in_stack)):
+    for row_name, stack_name in zip(listed, in_stack):
         if row_name != stack_name:
             faults.append(f"{TABLE_README}:{rows[row_name][0]}: the row of {row_name} stands where {stack_name} "
                           f"belongs; the rows follow the library lists of CMakeLists.txt")
             break
-    for name in set(layer_of.values()):
-        if list(layer_of.values()).count(name) > 1:
+    layers = list(layer_of.values())
+    for name in sorted(set(layers)):
+        if layers.count(name) > 1:
             faults.append(f"{TABLE_README}: the layer \"{name}\" names more than one row")
     for helper in helpers:
         if f"`{helper}`" not in text:
