@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Checks that Orlen's libraries form a stack in which every dependency points down.
 
-The stack is the order of ORLEN_LIBRARY_FOLDERS in the top-level CMakeLists.txt; each folder's
+The stack is the engine (ORLEN_LIBRARY_FOLDERS in the top-level CMakeLists.txt, in order), then
+the tools (ORLEN_TOOL_FOLDERS), then the samples (ORLEN_SAMPLE_FOLDERS); each folder's
 CMakeLists.txt names its library and the libraries it builds on (DEPS) and its tests' helpers
 (TEST_DEPS). The check fails when
+  - an engine library links a tool or a sample (its tests may use a tool: TEST_DEPS);
   - a library names a library of a later folder (an upward link), or names one twice;
   - a source includes a project header of a library its own library does not build on, directly or
     through its dependencies (a test or fuzz source may also use its TEST_DEPS);
@@ -34,12 +36,21 @@ def read(path):
         return f.read()
 
 
+# The tiers of the stack, bottom first: (list in CMakeLists.txt, what its libraries are called).
+TIERS = (("ORLEN_LIBRARY_FOLDERS", "engine"), ("ORLEN_TOOL_FOLDERS", "tool"), ("ORLEN_SAMPLE_FOLDERS", "sample"))
+
+
 def library_folders():
+    """(folder, tier) of every library, bottom of the stack first."""
     text = read(os.path.join(ROOT, "CMakeLists.txt"))
-    match = re.search(r"set\(ORLEN_LIBRARY_FOLDERS(.*?)\)", text, re.S)
-    if not match:
-        sys.exit("check_layers: no ORLEN_LIBRARY_FOLDERS list in CMakeLists.txt")
-    return match.group(1).split()
+    folders = []
+    for variable, tier in TIERS:
+        match = re.search(r"set\(" + variable + r"\b(.*?)\)", text, re.S)
+        if match:
+            folders += [(folder, tier) for folder in match.group(1).split()]
+        elif tier == "engine":
+            sys.exit("check_layers: no ORLEN_LIBRARY_FOLDERS list in CMakeLists.txt")
+    return folders
 
 
 def parse_arguments(text):
@@ -58,10 +69,10 @@ def main():
     faults = []
     libraries = {}  # name -> dict(folder, rank, deps, test_deps)
     fuzzers = []
-    for rank, folder in enumerate(library_folders()):
+    for rank, (folder, tier) in enumerate(library_folders()):
         cmake_file = os.path.join(ROOT, folder, "CMakeLists.txt")
         if not os.path.exists(cmake_file):
-            faults.append(f"{folder}: listed in ORLEN_LIBRARY_FOLDERS but has no CMakeLists.txt")
+            faults.append(f"{folder}: listed as a library folder in CMakeLists.txt but has no CMakeLists.txt")
             continue
         text = read(cmake_file)
         calls = ADD_LIBRARY.findall(text)
@@ -70,7 +81,7 @@ def main():
             continue
         name, arguments = calls[0]
         deps, test_deps = parse_arguments(arguments)
-        libraries[name] = {"folder": folder, "rank": rank, "deps": deps, "test_deps": test_deps}
+        libraries[name] = {"folder": folder, "rank": rank, "tier": tier, "deps": deps, "test_deps": test_deps}
         for fuzzer, source, fuzz_deps in FUZZER.findall(text):
             fuzzers.append((name, os.path.join(folder, source), fuzz_deps.split()))
 
@@ -85,6 +96,9 @@ def main():
                     faults.append(f"{name}: names {dep} twice")
                 if dep not in libraries:
                     faults.append(f"{name}: depends on {dep}, which no library folder defines")
+                elif kind == "deps" and library["tier"] == "engine" and libraries[dep]["tier"] != "engine":
+                    faults.append(f"{name}: links {dep}, a {libraries[dep]['tier']} library "
+                                  f"({libraries[dep]['folder']}); an engine library may use it only in its tests (TEST_DEPS)")
                 elif kind == "deps" and libraries[dep]["rank"] >= library["rank"]:
                     faults.append(f"{name}: links {dep}, which lies above it ({libraries[dep]['folder']})")
 
@@ -120,7 +134,7 @@ def main():
                     continue
                 name = owner(path)
                 if name is None:
-                    faults.append(f"{path}: lies in no library folder of ORLEN_LIBRARY_FOLDERS")
+                    faults.append(f"{path}: lies in no library folder of CMakeLists.txt")
                     continue
                 allowed = set(closure(name))
                 in_tests = re.search(r"(^|/)(Tests|Fuzz)/", path[len(libraries[name]["folder"]):]) is not None

@@ -17,6 +17,9 @@ STACK = {
     "Runtime/High/High.cpp": '#include "Runtime/Low/Low.h"\n',
 }
 
+# The same stack with a tool above the engine.
+TOOL_STACK = "set(ORLEN_LIBRARY_FOLDERS\n    Runtime/Low\n    Runtime/High\n)\nset(ORLEN_TOOL_FOLDERS\n    Tools/Tool\n)\n"
+
 
 def run_check(files):
     with tempfile.TemporaryDirectory() as root:
@@ -52,7 +55,7 @@ class LayerCheckTest(unittest.TestCase):
              "OrlenHigh: names OrlenLow twice"),
             ("a source outside every library",
              {"Runtime/Loose/Loose.cpp": ""},
-             "Runtime/Loose/Loose.cpp: lies in no library folder of ORLEN_LIBRARY_FOLDERS"),
+             "Runtime/Loose/Loose.cpp: lies in no library folder of CMakeLists.txt"),
         ]
         for name, changes, expected in cases:
             with self.subTest(name):
@@ -64,7 +67,7 @@ class LayerCheckTest(unittest.TestCase):
 
     def test_a_test_may_use_its_test_helpers_but_the_library_may_not(self):
         files = dict(STACK)
-        files["CMakeLists.txt"] = "set(ORLEN_LIBRARY_FOLDERS\n    Runtime/Low\n    Runtime/High\n    Tools/Tool\n)\n"
+        files["CMakeLists.txt"] = TOOL_STACK
         files["Runtime/High/CMakeLists.txt"] = "orlen_add_library(OrlenHigh LABEL Core DEPS OrlenLow TEST_DEPS OrlenTool)\n"
         files["Tools/Tool/CMakeLists.txt"] = "orlen_add_library(OrlenTool LABEL Tools DEPS OrlenHigh)\n"
         files["Tools/Tool/Tool.h"] = ""
@@ -74,6 +77,31 @@ class LayerCheckTest(unittest.TestCase):
         status, output = run_check(files)
         self.assertEqual(status, 1)
         self.assertIn("Runtime/High/High.cpp:1: includes Tools/Tool/Tool.h of OrlenTool", output)
+
+    def test_an_engine_library_that_links_a_tool_and_includes_its_writer_is_a_fault(self):
+        files = dict(STACK)
+        files["CMakeLists.txt"] = TOOL_STACK
+        files["Tools/Tool/CMakeLists.txt"] = "orlen_add_library(OrlenTool LABEL Tools DEPS OrlenLow)\n"
+        files["Tools/Tool/Writer.h"] = ""
+        files["Runtime/High/CMakeLists.txt"] = "orlen_add_library(OrlenHigh LABEL Core DEPS OrlenLow OrlenTool)\n"
+        files["Runtime/High/High.cpp"] = '#include "Tools/Tool/Writer.h"\n'
+        status, output = run_check(files)
+        self.assertEqual(status, 1)
+        self.assertIn("layer check: OrlenHigh: links OrlenTool, a tool library (Tools/Tool); "
+                      "an engine library may use it only in its tests (TEST_DEPS)", output)
+        # A tool may link the engine below it, and a sample the tools.
+        files["Runtime/High/CMakeLists.txt"] = "orlen_add_library(OrlenHigh LABEL Core DEPS OrlenLow)\n"
+        files["Runtime/High/High.cpp"] = ""
+        files["CMakeLists.txt"] = TOOL_STACK + "set(ORLEN_SAMPLE_FOLDERS\n    Samples/App\n)\n"
+        files["Tools/Tool/CMakeLists.txt"] = "orlen_add_library(OrlenTool LABEL Tools DEPS OrlenHigh)\n"
+        files["Samples/App/CMakeLists.txt"] = "orlen_add_library(OrlenApp LABEL Samples DEPS OrlenHigh OrlenTool)\n"
+        files["Samples/App/App.cpp"] = '#include "Tools/Tool/Writer.h"\n#include "Runtime/Low/Low.h"\n'
+        self.assertEqual(run_check(files), (0, ""))
+        # A tool that links a sample links upward.
+        files["Tools/Tool/CMakeLists.txt"] = "orlen_add_library(OrlenTool LABEL Tools DEPS OrlenHigh OrlenApp)\n"
+        status, output = run_check(files)
+        self.assertEqual(status, 1)
+        self.assertIn("layer check: OrlenTool: links OrlenApp, which lies above it (Samples/App)", output)
 
 
 if __name__ == "__main__":

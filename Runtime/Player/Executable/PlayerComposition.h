@@ -7,10 +7,13 @@
 // take it apart in reverse; the start-up check (the player's "-seams" report and its test) reads
 // the same list.
 //
-// Adding a seam: declare it in the lower library with ORLEN_DEFINE_INTERFACE_SLOT (or a hook with
-// a getter), then add one row to the list in PlayerComposition.cpp at its layer, naming the
-// library that provides it; a seam whose subsystem is not built yet gets a row that names that
-// subsystem and no install, and the issue that builds it fills the row in.
+// Adding a seam: define it in the lower library with ORLEN_DEFINE_INTERFACE_SLOT or
+// ORLEN_DEFINE_HOOK_SLOT (InterfaceSlot.h; ORLEN_DEFINE_TEST_HOOK for a replacement point only tests
+// fill, which gets no row), add one row to the list in PlayerComposition.cpp at its layer, naming
+// the library that provides it, and name it in its subsystem README's "Seams it declares". The
+// census test, tools/check_seams.py and tools/check_docs.py fault a seam without its row, one
+// written by hand, or one without its README line. A seam whose subsystem is not built yet gets a
+// row that names that subsystem and no install; the work that builds it fills the row in.
 
 // When a seam can be filled: with the runtime (the main thread known, before the engine starts),
 // once the managed runtime runs, once the shell's displays exist (before the device, whose context
