@@ -312,14 +312,18 @@ void BuildParameters(memory::Allocator& a, const std::vector<ParameterDescriptio
 }
 
 // The counts the runtime records are sized by that no stored list bounds. A motion set is what a
-// layer plays of its state machine, so a state machine has no more of them than the controller
-// has layers; every other count is a list's length. Null when the counts are sound.
+// layer plays of its state machine, so a state machine has no more of them than layers naming it
+// (one when none does): together no more than the layers and state machines stored. Every other
+// count is a list's length. Null when the counts are sound.
 const char* CountFault(const ControllerDescription& description)
 {
-    const size_t motionSets = std::max<size_t>(1, description.layers.size());
-    for (const StateMachineDescription& machine : description.stateMachines)
-        if (machine.motionSetCount > motionSets)
-            return "a state machine has more motion sets than the controller has layers";
+    std::vector<uint32_t> players(description.stateMachines.size(), 0);
+    for (const LayerDescription& layer : description.layers)
+        if (layer.stateMachine < players.size())
+            ++players[layer.stateMachine];
+    for (size_t i = 0; i < players.size(); ++i)
+        if (description.stateMachines[i].motionSetCount > std::max(players[i], 1u))
+            return "a state machine has more motion sets than layers playing it";
     return nullptr;
 }
 

@@ -250,10 +250,16 @@ TEST_F(AnimationAssetStorageTest, ADamagedStoredControllerIsReportedAndLeftWitho
          }},
         // The state machine's records hold one entry per motion set: a damaged count asks for
         // gigabytes when an Animator plays it.
-        {"a state machine has more motion sets than the controller has layers",
+        {"a state machine has more motion sets than layers playing it",
          [](kinetra::ControllerDescription& d) { d.stateMachines[0].motionSetCount = 0x7FFFFFFF; }},
-        {"a state machine has more motion sets than the controller has layers",
+        {"a state machine has more motion sets than layers playing it",
          [](kinetra::ControllerDescription& d) { d.stateMachines[0].motionSetCount = 2; }},
+        {"a state machine has more motion sets than layers playing it",
+         [](kinetra::ControllerDescription& d) {
+             d.stateMachines.push_back(d.stateMachines[0]);
+             d.layers.emplace_back().stateMachine = 1;
+             d.stateMachines[0].motionSetCount = 2;
+         }},
         {"a transition duration below zero", [](kinetra::ControllerDescription& d) { d.stateMachines[0].states[1].transitions[0].duration = -0.5f; }},
         {"a transition duration below zero", [](kinetra::ControllerDescription& d) { d.stateMachines[0].anyStateTransitions[0].duration = -1e-3f; }},
         {"a clip of its clip list is missing", [](kinetra::ControllerDescription&) {}, true},
