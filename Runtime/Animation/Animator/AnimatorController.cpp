@@ -50,8 +50,8 @@ const char* BlendTreeFault(const kinetra::BlendTreeDescription& tree)
 }
 
 // What the controller builder takes on trust (the validator checks the structure it builds):
-// finite times, speeds, weights and thresholds, durations of at least zero, and 2-D blend nodes of a bounded size. Null when
-// the description is sound.
+// finite times, speeds, weights and thresholds, transition durations of at least zero, and 2-D
+// blend nodes of a bounded size. Null when the description is sound.
 const char* DescriptionFault(const kinetra::ControllerDescription& description)
 {
     for (const kinetra::ParameterDescription& parameter : description.parameters)
