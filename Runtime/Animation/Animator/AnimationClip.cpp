@@ -13,6 +13,10 @@ using namespace kinetra;
 
 namespace
 {
+// Past a day, a frame's time step is lost in a float time normalised by the length: the clip
+// would never move on.
+constexpr float kMaxClipLength = 86400.0f;
+
 bool IsConstant(const std::vector<ClipKey>& keys)
 {
     return std::all_of(keys.begin(), keys.end(), [&](const ClipKey& key) { return key.value == keys.front().value; });
@@ -30,12 +34,14 @@ std::vector<ClipCurveSegment> SegmentsOf(const std::vector<ClipKey>& keys)
 }
 
 // What the clip builder takes on trust: curves shaped as their bindings say, keys at finite,
-// increasing times with finite values, a finite positive length. Null when the description is
+// increasing times with finite values, a positive length of at most a day. Null when the description is
 // sound.
 const char* DescriptionFault(const GenericClipDescription& description)
 {
     if (!std::isfinite(description.length) || description.length <= 0.0f)
         return "a length that is not a positive number";
+    if (description.length > kMaxClipLength)
+        return "a length longer than a day";
     for (const GenericClipCurve& curve : description.curves)
     {
         const GenericBinding& binding = curve.binding;

@@ -10,6 +10,8 @@
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Playables/RuntimeAnimatorController.h"
 #include "Runtime/Animation/Playables/StateMachineEvaluation.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
@@ -134,6 +136,16 @@ void Animator::AwakeAfterLoad(int awakeMode)
 {
     DirectorPlayer::AwakeAfterLoad(awakeMode);
     m_ControllerPlayable = nullptr;
+    // A reference of another class is damage, not a missing asset: say so, and play nothing.
+    Object* referenced = ResolveInstanceIDToObject(m_Controller.GetInstanceID());
+    if (referenced != nullptr && m_Controller.Resolve() == nullptr)
+    {
+        ErrorStringObject(Format("Animator '%s' has corrupt stored data (its controller reference names an object of class %s); it is "
+                                 "left without controller.",
+                                 GetName(), referenced->GetClassName()),
+                          GetInstanceID());
+        m_Controller = PPtr<RuntimeAnimatorController>();
+    }
     Rebind();
     CollectCullingRenderers();
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Animator/AnimatorHash.h"
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
 #include "Runtime/Animation/Playables/AnimationSetBindings.h"
+#include <algorithm>
 #include <cmath>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
@@ -22,6 +23,8 @@ const char* TransitionFault(const kinetra::TransitionDescription& transition)
 {
     if (!Finite(transition.duration) || !Finite(transition.offset) || !Finite(transition.exitTime))
         return "a transition time that is not a finite number";
+    if (transition.duration < 0.0f)
+        return "a transition duration below zero";
     for (const kinetra::ConditionDescription& condition : transition.conditions)
         if (!Finite(condition.threshold))
             return "a condition threshold that is not a finite number";
@@ -47,8 +50,8 @@ const char* BlendTreeFault(const kinetra::BlendTreeDescription& tree)
 }
 
 // What the controller builder takes on trust (the validator checks the structure it builds):
-// finite times, speeds, weights and thresholds, and 2-D blend nodes of a bounded size. Null when
-// the description is sound.
+// finite times, speeds, weights and thresholds, transition durations of at least zero, and 2-D
+// blend nodes of a bounded size. Null when the description is sound.
 const char* DescriptionFault(const kinetra::ControllerDescription& description)
 {
     for (const kinetra::ParameterDescription& parameter : description.parameters)
@@ -181,7 +184,9 @@ void AnimatorController::AwakeAfterLoad(int awakeMode)
             clip->BuildFromStoredDescription();
         clips.push_back(clip);
     }
-    const char* fault = BehaviourMapFault(m_BehaviourMap, m_Behaviours.size());
+    const char* fault = std::find(clips.begin(), clips.end(), nullptr) != clips.end() ? "a clip of its clip list is missing" : nullptr;
+    if (fault == nullptr)
+        fault = BehaviourMapFault(m_BehaviourMap, m_Behaviours.size());
     if (fault != nullptr)
     {
         m_Behaviours.clear();

@@ -10,6 +10,12 @@ namespace
 // A node map of count entries (none for a count of 0).
 int32_t* NewNodeMap(uint32_t count, memory::Allocator& allocator) { return allocator.AllocateArray(count, 4, int32_t(-1)); }
 
+// Whether both maps were allocated: a map is missing only when its count is 0.
+bool MapsMade(uint32_t firstCount, const int32_t* first, uint32_t secondCount, const int32_t* second)
+{
+    return (firstCount == 0 || first != nullptr) && (secondCount == 0 || second != nullptr);
+}
+
 void DeleteHumanPoses(HumanMusclePose* (&poses)[2], memory::Allocator& allocator)
 {
     for (HumanMusclePose*& pose : poses)
@@ -31,6 +37,8 @@ AvatarConstant* CreateAvatarConstant(const Skeleton* skeleton, const SkeletonPos
                                      const xform& rootMotionBoneX, memory::Allocator& allocator)
 {
     AvatarConstant* constant = allocator.New<AvatarConstant>(16);
+    if (constant == nullptr)
+        return nullptr;
     constant->m_AvatarSkeleton.Set(const_cast<Skeleton*>(skeleton));
     constant->m_AvatarSkeletonPose.Set(const_cast<SkeletonPose*>(skeletonPose));
     constant->m_DefaultPose.Set(const_cast<SkeletonPose*>(defaultPose));
@@ -43,23 +51,30 @@ AvatarConstant* CreateAvatarConstant(const Skeleton* skeleton, const SkeletonPos
     {
         const Skeleton& humanSkeleton = *human->skeleton;
         int32_t* humanToAvatar = NewNodeMap(humanSkeleton.nodeCount, allocator);
-        if (humanToAvatar != nullptr)
-            BuildSkeletonNodeMap(humanToAvatar, humanSkeleton, *skeleton);
         constant->m_HumanToAvatarIndicesCount = humanSkeleton.nodeCount;
         constant->m_HumanToAvatarIndices.Set(humanToAvatar);
         int32_t* avatarToHuman = NewNodeMap(avatarNodes, allocator);
-        if (avatarToHuman != nullptr)
-            InvertNodeMap(avatarToHuman, humanToAvatar, humanSkeleton.nodeCount, avatarNodes);
         constant->m_AvatarToHumanIndicesCount = avatarNodes;
         constant->m_AvatarToHumanIndices.Set(avatarToHuman);
+        if (!MapsMade(humanSkeleton.nodeCount, humanToAvatar, avatarNodes, avatarToHuman))
+        {
+            DestroyAvatarConstant(constant, allocator);
+            return nullptr;
+        }
+        BuildSkeletonNodeMap(humanToAvatar, humanSkeleton, *skeleton);
+        InvertNodeMap(avatarToHuman, humanToAvatar, humanSkeleton.nodeCount, avatarNodes);
     }
     else if (rootMotionBoneIndex != -1 && rootMotionSkeleton != nullptr && skeleton != nullptr)
     {
         int32_t* rootToAvatar = NewNodeMap(rootMotionSkeleton->nodeCount, allocator);
-        if (rootToAvatar != nullptr)
-            BuildSkeletonNodeMap(rootToAvatar, *rootMotionSkeleton, *skeleton);
         constant->m_RootMotionToAvatarIndicesCount = rootMotionSkeleton->nodeCount;
         constant->m_RootMotionToAvatarIndices.Set(rootToAvatar);
+        if (!MapsMade(rootMotionSkeleton->nodeCount, rootToAvatar, 0, nullptr))
+        {
+            DestroyAvatarConstant(constant, allocator);
+            return nullptr;
+        }
+        BuildSkeletonNodeMap(rootToAvatar, *rootMotionSkeleton, *skeleton);
     }
     return constant;
 }

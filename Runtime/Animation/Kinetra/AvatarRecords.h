@@ -81,6 +81,7 @@ struct AnimationNodeState
     HumanMusclePose* m_HumanPoses[2] = {nullptr, nullptr};
 };
 
+// Null (nothing left allocated) when the allocator runs out.
 AvatarConstant* CreateAvatarConstant(const Skeleton* skeleton, const SkeletonPose* skeletonPose, const SkeletonPose* defaultPose,
                                      const HumanConstant* human, const Skeleton* rootMotionSkeleton, int32_t rootMotionBoneIndex,
                                      const xform& rootMotionBoneX, memory::Allocator& allocator);

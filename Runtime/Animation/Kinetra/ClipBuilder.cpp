@@ -123,6 +123,8 @@ ClipConstant* BuildClipConstant(const ClipDescription& description, memory::Allo
     const std::vector<uint32_t> stream = BuildKeyStream(description.streamCurves);
     const BlockLayout layout = LayOut(stream.size(), description.samples.size(), description.constants.size(), curveCount);
     uint8_t* block = static_cast<uint8_t*>(allocator.Allocate(layout.size, alignof(ClipConstant)));
+    if (block == nullptr)
+        return refuse("out of memory");
     ClipConstant* clip = new (block) ClipConstant();
     ClipData* data = new (block + layout.data) ClipData();
     uint32_t* words = reinterpret_cast<uint32_t*>(block + layout.stream);

@@ -61,7 +61,8 @@ struct ClipDescription
 
 // The clip as one block from the allocator: the constant, its curves, every curve's start and stop
 // value, the body and feet at the start and the pose change over one cycle. Null (and nothing
-// allocated) when the description does not make a sound clip; the reason goes to fault.
+// allocated) when the description does not make a sound clip or the allocator has no block ("out
+// of memory"); the reason goes to fault.
 ClipConstant* BuildClipConstant(const ClipDescription& description, memory::Allocator& allocator, const char** fault = nullptr);
 void DestroyClipConstant(ClipConstant* clip, memory::Allocator& allocator);
 } // namespace kinetra

@@ -10,6 +10,8 @@ namespace kinetra
 {
 namespace
 {
+constexpr const char* kOutOfMemory = "out of memory";
+
 // Really allocates, so a build can run against it, and adds up a size that holds everything the
 // build asked for at any alignment; frees it all when done.
 class MeasuringAllocator final : public memory::Allocator
@@ -47,6 +49,8 @@ Root* BuildInOneBlock(memory::Allocator& allocator, Build build)
         size = measuring.Total();
     }
     void* block = allocator.Allocate(size, 16);
+    if (block == nullptr)
+        return nullptr;
     memory::InPlaceAllocator arena(block, size);
     Root* root = build(arena);
     return root;
@@ -307,12 +311,29 @@ void BuildParameters(memory::Allocator& a, const std::vector<ParameterDescriptio
     controller.m_DefaultValues.Set(defaults);
 }
 
+// The counts the runtime records are sized by that no stored list bounds. A motion set is what a
+// layer plays of its state machine, so a state machine has no more of them than layers naming it
+// (one when none does): together no more than the layers and state machines stored. Every other
+// count is a list's length. Null when the counts are sound.
+const char* CountFault(const ControllerDescription& description)
+{
+    std::vector<uint32_t> players(description.stateMachines.size(), 0);
+    for (const LayerDescription& layer : description.layers)
+        if (layer.stateMachine < players.size())
+            ++players[layer.stateMachine];
+    for (size_t i = 0; i < players.size(); ++i)
+        if (description.stateMachines[i].motionSetCount > std::max(players[i], 1u))
+            return "a state machine has more motion sets than layers playing it";
+    return nullptr;
+}
+
 template<class Root>
 Root* Refuse(const char* reason, const char** fault, Root* built, memory::Allocator& allocator)
 {
     if (fault != nullptr)
         *fault = reason;
-    allocator.Deallocate(built);
+    if (built != nullptr)
+        allocator.Deallocate(built);
     return nullptr;
 }
 } // namespace
@@ -346,6 +367,8 @@ BlendTreeData* BuildBlendTree(const BlendTreeDescription& description, uint32_t 
 {
     BlendTreeData* tree =
         BuildInOneBlock<BlendTreeData>(allocator, [&](memory::Allocator& a) { return BuildTreeInto(a, description); });
+    if (tree == nullptr)
+        return Refuse<BlendTreeData>(kOutOfMemory, fault, nullptr, allocator);
     if (const char* reason = ValidateBlendTree(*tree, clipCount))
         return Refuse(reason, fault, tree, allocator);
     return tree;
@@ -354,6 +377,8 @@ BlendTreeData* BuildBlendTree(const BlendTreeDescription& description, uint32_t 
 ControllerConstant* BuildControllerConstant(const ControllerDescription& description, uint32_t clipCount,
                                             memory::Allocator& allocator, const char** fault)
 {
+    if (const char* reason = CountFault(description))
+        return Refuse<ControllerConstant>(reason, fault, nullptr, allocator);
     ControllerConstant* controller = BuildInOneBlock<ControllerConstant>(allocator, [&](memory::Allocator& a) {
         ControllerConstant* built = a.New<ControllerConstant>(16);
         LinkArray(a, description.layers.size(), built->m_LayerCount, built->m_LayerArray,
@@ -363,6 +388,8 @@ ControllerConstant* BuildControllerConstant(const ControllerDescription& descrip
         BuildParameters(a, description.parameters, *built);
         return built;
     });
+    if (controller == nullptr)
+        return Refuse<ControllerConstant>(kOutOfMemory, fault, nullptr, allocator);
     if (const char* reason = ValidateControllerConstant(*controller, clipCount))
         return Refuse(reason, fault, controller, allocator);
     return controller;

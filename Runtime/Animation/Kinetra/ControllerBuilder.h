@@ -125,7 +125,9 @@ struct ControllerDescription
 void ComputeBlend2DPairData(uint32_t kind, const float* positions, uint32_t n, float* pairVectors, float* pairScales);
 
 // Each a single block from the allocator, freed with one Deallocate (or the matching Destroy);
-// null, with the reason in fault, when the result would not pass its validator.
+// null, with the reason in fault, when the result would not pass its validator, when a
+// controller's motion-set count is more than the records of its layers may be sized by, or when
+// the allocator has no block ("out of memory").
 BlendTreeData* BuildBlendTree(const BlendTreeDescription& description, uint32_t clipCount, memory::Allocator& allocator,
                               const char** fault = nullptr);
 ControllerConstant* BuildControllerConstant(const ControllerDescription& description, uint32_t clipCount,

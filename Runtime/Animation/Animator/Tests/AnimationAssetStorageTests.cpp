@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -169,6 +170,7 @@ TEST_F(AnimationAssetStorageTest, ADamagedStoredClipIsReportedAndLeftEmpty)
         {"a transform curve of no transform property", [](GenericClipDescription& d) { d.curves[0].binding.attribute = 9; }},
         {"a length that is not a positive number", [](GenericClipDescription& d) { d.length = 0.0f; }},
         {"an event at a time that is not a finite number", [](GenericClipDescription& d) { d.events[0].time = INFINITY; }},
+        {"a length longer than a day", [](GenericClipDescription& d) { d.length = 1e38f; }},
     };
     for (const auto& c : cases)
     {
@@ -231,6 +233,7 @@ TEST_F(AnimationAssetStorageTest, ADamagedStoredControllerIsReportedAndLeftWitho
     {
         const char* fault;
         std::function<void(kinetra::ControllerDescription&)> damage;
+        bool clipGone = false; // the second clip is destroyed before the read
     } cases[] = {
         {"a layer names a state machine the controller does not have", [](kinetra::ControllerDescription& d) { d.layers[0].stateMachine = 4; }},
         {"a transition leads to a state or selector the state machine does not have",
@@ -245,6 +248,21 @@ TEST_F(AnimationAssetStorageTest, ADamagedStoredControllerIsReportedAndLeftWitho
              node.kind = kinetra::kCartesianGradient2D;
              node.positions.assign(5000, {0.0f, 0.0f});
          }},
+        // The state machine's records hold one entry per motion set: a damaged count asks for
+        // gigabytes when an Animator plays it.
+        {"a state machine has more motion sets than layers playing it",
+         [](kinetra::ControllerDescription& d) { d.stateMachines[0].motionSetCount = 0x7FFFFFFF; }},
+        {"a state machine has more motion sets than layers playing it",
+         [](kinetra::ControllerDescription& d) { d.stateMachines[0].motionSetCount = 2; }},
+        {"a state machine has more motion sets than layers playing it",
+         [](kinetra::ControllerDescription& d) {
+             d.stateMachines.push_back(d.stateMachines[0]);
+             d.layers.emplace_back().stateMachine = 1;
+             d.stateMachines[0].motionSetCount = 2;
+         }},
+        {"a transition duration below zero", [](kinetra::ControllerDescription& d) { d.stateMachines[0].states[1].transitions[0].duration = -0.5f; }},
+        {"a transition duration below zero", [](kinetra::ControllerDescription& d) { d.stateMachines[0].anyStateTransitions[0].duration = -1e-3f; }},
+        {"a clip of its clip list is missing", [](kinetra::ControllerDescription&) {}, true},
     };
     for (const auto& c : cases)
     {
@@ -253,12 +271,18 @@ TEST_F(AnimationAssetStorageTest, ADamagedStoredControllerIsReportedAndLeftWitho
         c.damage(description);
         AnimatorController& source = Fresh<AnimatorController>();
         source.SetName("Broken");
-        EXPECT_FALSE(source.Build(description, {&idle, &idle}));
+        AnimationClip* wave = AnimationClip::Create(RaiseClip());
+        ASSERT_NE(wave, nullptr);
+        EXPECT_EQ(source.Build(description, {&idle, wave}), c.clipGone);
+        if (c.clipGone)
+            DestroyObject(wave);
         LogCapture log;
         AnimatorController& copy = ReadBack(source, false);
         EXPECT_EQ(copy.GetControllerConstant(), nullptr);
         EXPECT_EQ(copy.GetAnimationSetBindings(), nullptr);
         EXPECT_EQ(log.Count(std::string("AnimatorController 'Broken' has corrupt stored data (") + c.fault + "); it is left without states."), 1);
+        if (!c.clipGone)
+            DestroyObject(wave);
     }
     // A behaviour map that names behaviours the controller does not have.
     AnimatorController& source = Fresh<AnimatorController>();
@@ -333,5 +357,39 @@ TEST_F(AnimationAssetStorageTest, AnAvatarOfAHierarchyNamesItsBonesByPathAndRead
         EXPECT_EQ(copy.GetAvatarConstant(), nullptr);
         EXPECT_EQ(log.Count(std::string("Avatar 'Broken' has corrupt stored data (") + c.fault + "); it is left without skeleton."), 1);
     }
+}
+
+TEST_F(AnimationAssetStorageTest, AnAnimatorWhoseControllerReferenceNamesAnotherClassIsReportedAndPlaysNothing)
+{
+    GameObject& hero = MakeHero();
+    Animator& animator = MakeAnimator(hero);
+    AnimatorController& controller = MakeController(MakeClip(RaiseClip()));
+    animator.SetRuntimeAnimatorController(&controller);
+    Avatar* avatar = Avatar::CreateFromHierarchy(SceneBuilder::TransformOf(hero), "Hero Avatar");
+    ASSERT_NE(avatar, nullptr);
+    m_Assets.insert(m_Assets.begin(), avatar);
+    // What a damaged file holds: the stored controller reference swapped for the avatar's.
+    std::vector<uint8_t> bytes = WriteObjectStream(animator);
+    const int32_t controllerID = controller.GetInstanceID(), avatarID = avatar->GetInstanceID();
+    size_t found = 0, at = 0;
+    for (size_t i = 0; i + sizeof controllerID <= bytes.size(); ++i)
+        if (std::memcmp(bytes.data() + i, &controllerID, sizeof controllerID) == 0)
+            ++found, at = i;
+    ASSERT_EQ(found, 1u) << "the controller's reference is stored once";
+    std::memcpy(bytes.data() + at, &avatarID, sizeof avatarID);
+
+    LogCapture log;
+    EXPECT_EQ(ReadObjectStream<LinearRead>(animator, bytes), bytes.size());
+    animator.AwakeAfterLoad(0);
+    EXPECT_EQ(log.Count("Animator 'Hero' has corrupt stored data (its controller reference names an object of class Avatar); it is left "
+                        "without controller."),
+              1);
+    EXPECT_EQ(animator.GetRuntimeAnimatorController(), nullptr);
+    // Reported once: the reference is let go, so a second awakening has nothing to say.
+    animator.AwakeAfterLoad(0);
+    EXPECT_EQ(log.Count("Animator 'Hero' has corrupt stored data (its controller reference names an object of class Avatar); it is left "
+                        "without controller."),
+              1);
+    Frame(0.5f, {&animator});
 }
 } // namespace

@@ -14,9 +14,10 @@ public:
 
     void* Allocate(size_t size, size_t alignment) override
     {
+        if (m_Allocations++ == m_Failing)
+            return nullptr;
         void* pointer = std::aligned_alloc(alignment < sizeof(void*) ? sizeof(void*) : alignment, (size + 15) & ~size_t(15));
         m_Live[pointer] = alignment;
-        ++m_Allocations;
         return pointer;
     }
     void Deallocate(void* pointer) override
@@ -27,6 +28,9 @@ public:
         std::free(pointer);
     }
 
+    // The allocation of this ordinal (0 the first, counting failed ones) returns null, as an
+    // engine out of memory does.
+    void FailAllocation(size_t ordinal) { m_Failing = ordinal; }
     size_t Allocations() const { return m_Allocations; }
     size_t LiveBlocks() const { return m_Live.size(); }
     // The alignment a live block was asked with; 0 when the pointer is not a live block.
@@ -39,4 +43,5 @@ public:
 private:
     std::unordered_map<void*, size_t> m_Live;
     size_t m_Allocations = 0;
+    size_t m_Failing = SIZE_MAX;
 };
