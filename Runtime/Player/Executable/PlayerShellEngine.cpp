@@ -189,7 +189,22 @@ bool PlayerShellEngine::InitEngineGraphics()
         time->SetRealtimeClock(&m_Clock);
         time->ResetTime(false);
     }
+    ReportMissingSoundDevice();
     return true;
+}
+
+void PlayerShellEngine::ReportMissingSoundDevice()
+{
+    // In real time the sound goes to the device; without one the audio manager falls back to the
+    // output that discards the mix, and the run would be silent without a word.
+    FMOD::System* system = GetFMODSystem();
+    int output = FMOD_OUTPUTTYPE_AUTODETECT;
+    if (m_Options.fixedStep || system == nullptr || system->getOutput(&output) != FMOD_OK || output != FMOD_OUTPUTTYPE_NOSOUND)
+        return;
+    if (m_Options.wavPath.empty())
+        PrintfConsole("No audio device: the run is silent\n");
+    else
+        PrintfConsole("No audio device: the run is silent, and -wav has nothing to copy (%s is not written)\n", m_Options.wavPath.c_str());
 }
 
 void PlayerShellEngine::LoadFirstScene()

@@ -100,6 +100,8 @@ private:
     void BeginFixedStepFrame();
     void EndFixedStepFrame();
     void RequestScreenshotsOfNextFrame();
+    // Says once, at start-up, when a run in real time has no sound device to play on.
+    void ReportMissingSoundDevice();
     void ReportScreenshots();
 
     Options m_Options;
