@@ -52,6 +52,8 @@ public:
     static constexpr int kDefaultMaxFrameSide = 4096;
 };
 
+// The image files of a folder (.png, .jpg, .jpeg, in name order), one a frame. Each is decoded as
+// the format its bytes show, PNG or JPEG, and only once its header gives a size within the bound.
 class ImageSequenceSource : public FrameSource
 {
 public:
