@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <opencv2/core.hpp>
 
@@ -10,10 +11,12 @@ namespace ark
 // ("libOrlenARFeedCodecs.so"), loaded the first time a feed, an image or a video needs them.
 struct FeedCodecs
 {
-    // False when the file cannot be read as an image; else a BGR image.
-    bool (*readImage)(const std::string& path, cv::Mat& bgr);
+    // False when the bytes (a PNG or JPEG file's) cannot be decoded; else a BGR image.
+    bool (*decodeImage)(const unsigned char* bytes, size_t size, cv::Mat& bgr);
     // A capture of the camera device (path empty) or of the video file; null when it cannot open.
     void* (*openCapture)(int deviceIndex, const std::string& path);
+    // The frame size the capture's stream reports before any frame is read; false when it has none.
+    bool (*captureFrameSize)(void* capture, int& width, int& height);
     // False at the end of the capture or when a frame cannot be read.
     bool (*readCapture)(void* capture, cv::Mat& bgr);
     void (*closeCapture)(void* capture);

@@ -2,12 +2,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <climits>
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include "Platform/ARTracking/FeedCodecs.h"
+#include "Platform/ARTracking/ImageHeader.h"
 
 namespace ark
 {
@@ -19,72 +16,16 @@ bool IsImageFile(const std::filesystem::path& path)
     std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return extension == ".png" || extension == ".jpg" || extension == ".jpeg";
 }
-uint32_t BigEndian(const unsigned char* bytes, int count)
+std::string SizeText(int width, int height)
 {
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i)
-        value = value << 8 | bytes[i];
-    return value;
-}
-
-bool ReadPngSize(std::istream& in, int& width, int& height)
-{
-    // The rest of the signature, then the IHDR chunk: length, type, width, height.
-    unsigned char header[22];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof(header)) || std::memcmp(header + 10, "IHDR", 4) != 0)
-        return false;
-    const uint32_t w = BigEndian(header + 14, 4), h = BigEndian(header + 18, 4);
-    if (w > uint32_t(INT32_MAX) || h > uint32_t(INT32_MAX))
-        return false;
-    width = int(w);
-    height = int(h);
-    return true;
-}
-
-bool ReadJpegSize(std::istream& in, int& width, int& height)
-{
-    // Segments from after the start-of-image marker to the first start-of-frame (C0-CF but for
-    // the tables C4, C8 and CC), whose body holds the precision, then height and width.
-    for (int segments = 0; segments < 4096; ++segments)
-    {
-        unsigned char marker[4];
-        if (!in.read(reinterpret_cast<char*>(marker), 4) || marker[0] != 0xFF)
-            return false;
-        const int type = marker[1];
-        const uint32_t length = BigEndian(marker + 2, 2);
-        if (length < 2)
-            return false;
-        if (type >= 0xC0 && type <= 0xCF && type != 0xC4 && type != 0xC8 && type != 0xCC)
-        {
-            unsigned char frame[5];
-            if (!in.read(reinterpret_cast<char*>(frame), 5))
-                return false;
-            height = int(BigEndian(frame + 1, 2));
-            width = int(BigEndian(frame + 3, 2));
-            return true;
-        }
-        in.seekg(std::streamoff(length - 2), std::ios::cur);
-    }
-    return false;
+    return "(" + std::to_string(width) + "x" + std::to_string(height) + ")";
 }
 } // namespace
 
-bool ReadImageFileSize(const std::string& path, int& width, int& height)
+void FrameSource::NoteSkip(const std::string& reason, bool frame)
 {
-    std::ifstream in(path, std::ios::binary);
-    return ReadImageSize(in, width, height);
-}
-
-bool ReadImageSize(std::istream& in, int& width, int& height)
-{
-    unsigned char magic[2];
-    if (!in.read(reinterpret_cast<char*>(magic), 2))
-        return false;
-    if (magic[0] == 0x89 && magic[1] == 'P')
-        return ReadPngSize(in, width, height);
-    if (magic[0] == 0xFF && magic[1] == 0xD8)
-        return ReadJpegSize(in, width, height);
-    return false;
+    m_Skipped.reason += (m_Skipped.reason.empty() ? "" : "; ") + reason;
+    m_Skipped.frames += frame ? 1 : 0;
 }
 
 bool ImageSequenceSource::Open(std::string& error)
@@ -107,22 +48,30 @@ bool ImageSequenceSource::Open(std::string& error)
 
 bool ImageSequenceSource::NextFrame(cv::Mat& bgr)
 {
+    std::vector<unsigned char> bytes;
     while (m_Codecs != nullptr && m_Next < m_Files.size())
     {
+        // Every file is judged by its own bytes before any is decoded: a decoder sizes its image
+        // from the header and allocates it whole, whatever the file holds after it.
         const std::string& path = m_Files[m_Next++];
+        const std::string image = "image '" + path + "'";
         int width = 0, height = 0;
-        if (ReadImageFileSize(path, width, height) && (width > m_MaxFrameSide || height > m_MaxFrameSide))
-        {
-            m_SkipReason += (m_SkipReason.empty() ? "image '" : "; image '") + path + "' (" + std::to_string(width) + "x" +
-                            std::to_string(height) + ") is larger than " + std::to_string(m_MaxFrameSide) + " pixels a side";
-            continue;
-        }
-        if (m_Codecs->readImage(path, bgr))
+        if (!ReadFileBytes(path, bytes))
+            NoteSkip(image + " cannot be read", true);
+        else if (SniffImageFormat(bytes.data(), bytes.size()) == ImageFormat::Unknown)
+            NoteSkip(image + " is neither a PNG nor a JPEG image", true);
+        else if (!ReadImageSize(bytes.data(), bytes.size(), width, height))
+            NoteSkip(image + " has a header that cannot be read", true);
+        else if (width > m_MaxFrameSide || height > m_MaxFrameSide)
+            NoteSkip(image + " " + SizeText(width, height) + " is larger than " + std::to_string(m_MaxFrameSide) + " pixels a side", true);
+        else if (!m_Codecs->decodeImage(bytes.data(), bytes.size(), bgr))
+            NoteSkip(image + " cannot be decoded", true);
+        else
         {
             ++m_FramesGiven;
             return true;
         }
-        // An unreadable file is skipped: the frame before it stays on.
+        // The frame before a skipped file stays on.
     }
     return false;
 }
@@ -160,6 +109,9 @@ bool CaptureSource::Open(std::string& error)
         return false;
     }
     m_Capture.reset(new Capture{codecs, capture});
+    m_StreamWidth = m_StreamHeight = 0;
+    codecs->captureFrameSize(capture, m_StreamWidth, m_StreamHeight);
+    m_FrameGiven = m_OversizeSaid = false;
     return true;
 }
 
@@ -168,11 +120,33 @@ void CaptureSource::Close()
     m_Capture.reset();
 }
 
+std::string CaptureSource::Oversized() const
+{
+    if (m_StreamWidth <= m_MaxFrameSide && m_StreamHeight <= m_MaxFrameSide)
+        return std::string();
+    const std::string source = m_VideoPath.empty() ? "camera " + std::to_string(m_DeviceIndex) : "video '" + m_VideoPath + "'";
+    return source + " " + SizeText(m_StreamWidth, m_StreamHeight) + " is larger than " + std::to_string(m_MaxFrameSide) + " pixels a side";
+}
+
 bool CaptureSource::NextFrame(cv::Mat& bgr)
 {
     if (!m_Capture)
         return false;
-    return m_Capture->codecs->readCapture(m_Capture->capture, bgr);
+    if (const std::string oversized = Oversized(); !oversized.empty())
+    {
+        if (!std::exchange(m_OversizeSaid, true))
+            NoteSkip(oversized, false);
+        return false;
+    }
+    m_OversizeSaid = false;
+    const bool read = m_Capture->codecs->readCapture(m_Capture->capture, bgr);
+    m_FrameGiven = m_FrameGiven || read;
+    return read;
+}
+
+std::string CaptureSource::WhyNoFrame() const
+{
+    return m_Capture && !m_FrameGiven ? Oversized() : std::string();
 }
 
 bool ScriptedSource::NextFrame(cv::Mat& bgr)

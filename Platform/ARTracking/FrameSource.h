@@ -1,6 +1,6 @@
 #pragma once
 #include <deque>
-#include <istream>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,14 +27,24 @@ public:
     // it may still give one.
     virtual std::string WhyNoFrame() const { return std::string(); }
     // Frames larger than this a side are not decoded where the source can tell before (image
-    // files); the kit skips any that still come.
+    // files by their headers, videos and cameras by their streams); the kit skips any that still come.
     void SetMaxFrameSide(int side) { m_MaxFrameSide = side; }
-    // Why the files skipped since the last call were not read; empty when none was.
-    std::string TakeSkipReason() { return std::exchange(m_SkipReason, std::string()); }
+    // What the source passed over since the last call: how many of its frames it skipped without
+    // giving them (they still count in the feed's numbering) and why, empty when it said nothing.
+    struct Skipped
+    {
+        uint64_t frames = 0;
+        std::string reason;
+    };
+    Skipped TakeSkipped() { return std::exchange(m_Skipped, Skipped()); }
 
 protected:
+    // One reason more, "; " between them; a skipped frame counts one.
+    void NoteSkip(const std::string& reason, bool frame);
     int m_MaxFrameSide = kDefaultMaxFrameSide;
-    std::string m_SkipReason;
+
+private:
+    Skipped m_Skipped;
 
 public:
     // Tracking finds nothing more in a larger frame than in a 4096-pixel one, and an 8000-pixel
@@ -42,12 +52,8 @@ public:
     static constexpr int kDefaultMaxFrameSide = 4096;
 };
 
-// The pixel size an image file's header gives (PNG, JPEG), without decoding it; false when the
-// header cannot be read.
-bool ReadImageFileSize(const std::string& path, int& width, int& height);
-bool ReadImageSize(std::istream& in, int& width, int& height);
-
-// The image files of a folder (.png, .jpg, .jpeg, in name order), one a frame.
+// The image files of a folder (.png, .jpg, .jpeg, in name order), one a frame. Each is decoded as
+// the format its bytes show, PNG or JPEG, and only once its header gives a size within the bound.
 class ImageSequenceSource : public FrameSource
 {
 public:
@@ -75,10 +81,18 @@ public:
     bool Open(std::string& error) override;
     void Close() override;
     bool NextFrame(cv::Mat& bgr) override;
+    std::string WhyNoFrame() const override;
 
 private:
+    // The stream's frame size as the capture reports it on opening, when it does: above the bound,
+    // no frame is read (reading one decodes it), and that is said once.
+    std::string Oversized() const;
     struct Capture;
     int m_DeviceIndex = -1;
+    int m_StreamWidth = 0;
+    int m_StreamHeight = 0;
+    bool m_FrameGiven = false;
+    bool m_OversizeSaid = false;
     std::string m_VideoPath;
     std::unique_ptr<Capture> m_Capture;
 };

@@ -82,7 +82,7 @@ int KitSession::Initialize()
             return Fail(AR_INIT_ERROR_NO_CAMERA_ACCESS, error);
         }
         // The first frame fixes the camera's size; a scripted feed may start without one.
-        TakenFrame first = TakeFrame(m_FrameNumber, m_Camera);
+        TakenFrame first = TakeFrame(m_FeedFrames, m_Camera);
         const bool firstFrame = Publish(first);
         if (firstFrame && (m_Frame.cols < kMinFrameSide || m_Frame.rows < kMinFrameSide))
         {
@@ -307,20 +307,26 @@ const TargetDescription* KitSession::Target(int targetId) const
     return &m_Targets[size_t(targetId)].data->description;
 }
 
-TakenFrame KitSession::TakeFrame(uint64_t framesGiven, const CameraModel& camera)
+TakenFrame KitSession::TakeFrame(uint64_t feedFrames, const CameraModel& camera)
 {
     TakenFrame taken;
     cv::Mat frame;
     const bool given = m_Source && m_Source->NextFrame(frame) && !frame.empty();
+    taken.feedFrames = feedFrames;
     if (m_Source)
-        if (const std::string skipped = m_Source->TakeSkipReason(); !skipped.empty())
-            taken.skipped.push_back("camera feed: " + skipped + ", skipped");
+    {
+        // Files the source passed over are frames of the feed: the ones after them keep their places.
+        const FrameSource::Skipped skipped = m_Source->TakeSkipped();
+        taken.feedFrames += skipped.frames;
+        if (!skipped.reason.empty())
+            taken.skipped.push_back("camera feed: " + skipped.reason + ", skipped");
+    }
     if (!given)
     {
         taken.feedWasEmpty = taken.skipped.empty();
         return taken;
     }
-    const uint64_t number = framesGiven + 1;
+    const uint64_t number = ++taken.feedFrames;
     if (frame.cols > m_MaxFrameSide || frame.rows > m_MaxFrameSide)
     {
         taken.skipped.push_back(SkippedFrameText(frame, number, "above " + std::to_string(m_MaxFrameSide) + " pixels a side"));
@@ -371,6 +377,7 @@ bool KitSession::Publish(TakenFrame& taken)
 {
     for (const std::string& skipped : taken.skipped)
         ReportSkipped(skipped);
+    m_FeedFrames = taken.feedFrames;
     if (!taken.given)
         return false;
     m_Frame = std::move(taken.frame);
@@ -387,13 +394,13 @@ bool KitSession::Publish(TakenFrame& taken)
 void KitSession::TakeFrameAhead()
 {
     m_AheadFrame.emplace();
-    const uint64_t framesGiven = m_FrameNumber;
+    const uint64_t feedFrames = m_FeedFrames;
     const CameraModel camera = m_Camera;
-    m_Ahead.AddOperation([this, framesGiven, camera] {
+    m_Ahead.AddOperation([this, feedFrames, camera] {
         try
         {
             TakenFrame& taken = *m_AheadFrame;
-            taken = TakeFrame(framesGiven, camera);
+            taken = TakeFrame(feedFrames, camera);
             if (taken.given)
                 TrackFrame(taken);
         }
@@ -419,7 +426,7 @@ int KitSession::Update(ArTargetState* states, int capacity)
     std::optional<TakenFrame> taken = std::exchange(m_AheadFrame, std::nullopt);
     // A feed that had nothing when asked ahead (a scripted one, fed between frames) is asked again.
     if (!taken || taken->feedWasEmpty)
-        taken = TakeFrame(m_FrameNumber, m_Camera);
+        taken = TakeFrame(m_FeedFrames, m_Camera);
     if (m_TrackerRunning && taken->given && taken->tracking == TakenFrame::Tracking::NotYet)
         TrackFrame(*taken);
     Publish(*taken);

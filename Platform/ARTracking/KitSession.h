@@ -30,7 +30,8 @@ struct TakenFrame
     bool feedWasEmpty = false; // the feed had nothing to give and said nothing
     cv::Mat frame;             // BGR
     CameraModel camera;
-    uint64_t number = 0; // frames given so far, this one included
+    uint64_t number = 0;     // the frame's place in the feed, from 1 (frames skipped before it included)
+    uint64_t feedFrames = 0; // the feed's frames so far, given or skipped, this one included
     std::vector<std::string> skipped; // what was skipped on the way, in order
     Tracking tracking = Tracking::NotYet;
     std::string trackingError;
@@ -44,7 +45,8 @@ class KitSession
 public:
     bool ConfigureFeed(const std::string& spec);
     void SetFieldOfView(float degrees);
-    // Frames larger than this a side are skipped (image files are not even decoded).
+    // Frames larger than this a side are skipped (image files, and videos and cameras that report
+    // their size, are not even decoded).
     void SetMaxFrameSide(int side);
     int MaxFrameSide() const { return m_MaxFrameSide; }
     int Initialize();
@@ -106,9 +108,9 @@ private:
     int Fail(int code, std::string message);
     // Keeps the reason as the last error and prints it: one line per skipped frame.
     void ReportSkipped(const std::string& what);
-    // The feed's next frame, checked and in BGR; framesGiven and camera are the session's as of the
+    // The feed's next frame, checked and in BGR; feedFrames and camera are the session's as of the
     // frame before it. Reads the feed and the settings, changes nothing else of the session.
-    TakenFrame TakeFrame(uint64_t framesGiven, const CameraModel& camera);
+    TakenFrame TakeFrame(uint64_t feedFrames, const CameraModel& camera);
     void TrackFrame(TakenFrame& taken);
     // Prints what was skipped and, for a given frame, makes it the shown one (camera images and
     // tracking record included); false without a frame.
@@ -144,7 +146,8 @@ private:
     std::map<int, cv::Mat> m_CameraImages;
     CameraModel m_Camera;
     cv::Mat m_Frame;
-    uint64_t m_FrameNumber = 0;
+    uint64_t m_FrameNumber = 0; // the shown frame's place in the feed
+    uint64_t m_FeedFrames = 0;  // the feed's frames so far, shown or skipped
     std::unique_ptr<std::ofstream> m_TrackingLog;
 
     bool m_SurfaceRecreated = false;

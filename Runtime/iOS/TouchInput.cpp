@@ -359,6 +359,14 @@ void ProcessTouches(const std::vector<std::shared_ptr<plat::Touch>>& touches,
     }
 }
 
+bool IsTouchInPool(const plat::Touch* touch)
+{
+    for (uint32_t i = 0; i < gTouchPool.usedCount; ++i)
+        if (gTouchPool.slots[i].platformTouch.get() == touch)
+            return true;
+    return false;
+}
+
 void UpdateTouchFrame()
 {
     ORLEN_ASSERT_MAIN_THREAD();

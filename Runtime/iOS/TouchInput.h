@@ -64,6 +64,9 @@ void UnregisterTouchView(const plat::View* view);
 // every touch the event knows of.
 void ProcessTouches(const std::vector<std::shared_ptr<plat::Touch>>& touches,
                     const std::vector<std::shared_ptr<plat::Touch>>& allTouches);
+// Whether a slot of the pool holds the platform touch: only those are looked for in the full set
+// of a later event.
+bool IsTouchInPool(const plat::Touch* touch);
 // Once per rendered frame while the player runs: publishes the pool as the frame's table, frees
 // the slots of ended touches, then emulates the mouse.
 void UpdateTouchFrame();

@@ -1,14 +1,18 @@
 // The loadable module behind FeedCodecs.h: OpenCV's image-file and video modules, linked here and
 // nowhere else in a program.
 #include "Platform/ARTracking/FeedCodecs.h"
+#include <climits>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/videoio.hpp>
 
 namespace
 {
-bool ReadImage(const std::string& path, cv::Mat& bgr)
+bool DecodeImage(const unsigned char* bytes, size_t size, cv::Mat& bgr)
 {
-    cv::Mat image = cv::imread(path, cv::IMREAD_COLOR);
+    if (size == 0 || size > size_t(INT_MAX))
+        return false;
+    const cv::Mat encoded(1, int(size), CV_8UC1, const_cast<unsigned char*>(bytes));
+    cv::Mat image = cv::imdecode(encoded, cv::IMREAD_COLOR);
     if (image.empty())
         return false;
     bgr = std::move(image);
@@ -25,6 +29,17 @@ void* OpenCapture(int deviceIndex, const std::string& path)
         return nullptr;
     }
     return capture;
+}
+
+bool CaptureFrameSize(void* capture, int& width, int& height)
+{
+    auto* video = static_cast<cv::VideoCapture*>(capture);
+    const double w = video->get(cv::CAP_PROP_FRAME_WIDTH), h = video->get(cv::CAP_PROP_FRAME_HEIGHT);
+    if (!(w >= 1.0 && h >= 1.0 && w <= double(INT_MAX) && h <= double(INT_MAX)))
+        return false;
+    width = int(w);
+    height = int(h);
+    return true;
 }
 
 bool ReadCapture(void* capture, cv::Mat& bgr)
@@ -59,7 +74,7 @@ void CloseWriter(void* writer)
     delete video;
 }
 
-const ark::FeedCodecs kCodecs = {ReadImage, OpenCapture, ReadCapture, CloseCapture, OpenWriter, WriteFrame, CloseWriter};
+const ark::FeedCodecs kCodecs = {DecodeImage, OpenCapture, CaptureFrameSize, ReadCapture, CloseCapture, OpenWriter, WriteFrame, CloseWriter};
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const ark::FeedCodecs* OrlenGetFeedCodecs() { return &kCodecs; }

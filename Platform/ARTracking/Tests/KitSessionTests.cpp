@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include "Platform/ARTracking/FeedCodecs.h"
+#include "Platform/ARTracking/ImageHeader.h"
 #include "Platform/ARTracking/KitSession.h"
 #include "Platform/ARTracking/SyntheticFeed.h"
 
@@ -51,6 +53,61 @@ TargetPose PoseOf(const ArTargetState& state)
         pose.translation[r] = state.pose[r * 4 + 3];
     }
     return pose;
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void PutBigEndian(std::vector<unsigned char>& bytes, size_t at, uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes[at + size_t(i)] = static_cast<unsigned char>(value >> (8 * (count - 1 - i)));
+}
+
+// A small PNG whose header claims the size: the IHDR chunk's width and height, and its checksum.
+std::vector<unsigned char> PngClaiming(uint32_t width, uint32_t height)
+{
+    std::vector<unsigned char> bytes;
+    cv::imencode(".png", cv::Mat(8, 8, CV_8UC3, cv::Scalar(3, 0, 0)), bytes);
+    PutBigEndian(bytes, 16, width, 4);
+    PutBigEndian(bytes, 20, height, 4);
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 12; i < 29; ++i) // the chunk's type and data
+    {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    PutBigEndian(bytes, 29, ~crc, 4);
+    return bytes;
+}
+
+// A small JPEG whose start of frame claims the size, with a fill byte before its first marker
+// after the start of image (a header walk that takes every 0xFF for a marker loses its way there).
+std::vector<unsigned char> JpegClaiming(uint32_t width, uint32_t height)
+{
+    std::vector<unsigned char> bytes;
+    cv::imencode(".jpg", cv::Mat(16, 16, CV_8UC3, cv::Scalar(3, 0, 0)), bytes);
+    for (size_t i = 2; i + 9 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0)
+        {
+            PutBigEndian(bytes, i + 5, height, 2);
+            PutBigEndian(bytes, i + 7, width, 2);
+            break;
+        }
+    bytes.insert(bytes.begin() + 2, 0xFF);
+    return bytes;
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
 }
 
 TEST_F(KitFixture, StartUpReportsEachFailureByItsCode)
@@ -250,22 +307,27 @@ TEST_F(KitFixture, WhileTheTrackerRunsEachUpdateShowsTheNextFrameWithItsOwnPose)
 }
 
 // A feed whose frames change on the way: every frame is checked, and one the tracker cannot use
-// is skipped with a message while the last good one stays (a 1 x 1 image made ORB throw).
+// is skipped with a message while the last good one stays (a 1 x 1 image made ORB throw). Each
+// skipped frame is named by its place in the feed, the files the feed passed over counted, and the
+// tracking record numbers the frames after them by their places too.
 TEST_F(KitFixture, AnUnusableFrameAfterAGoodOneIsSkippedWithAMessage)
 {
     std::filesystem::create_directories(folder / "feed");
     const TargetPose truth = MakeViewPose(0.3, 15, -20, 30, 0.01, 0);
     cv::imwrite((folder / "feed" / "frame0.png").string(), FrameAt(truth, 1));
     cv::imwrite((folder / "feed" / "frame1.png").string(), cv::Mat(1, 1, CV_8UC3, cv::Scalar(9, 9, 9)));
-    cv::imwrite((folder / "feed" / "frame2.png").string(), cv::Mat(40, 300, CV_8UC3, cv::Scalar(9, 9, 9)));
-    cv::imwrite((folder / "feed" / "frame3.png").string(), FrameAt(truth, 2));
+    WriteBytes(folder / "feed" / "frame2.png", PngClaiming(9000, 9000));
+    cv::imwrite((folder / "feed" / "frame3.png").string(), cv::Mat(40, 300, CV_8UC3, cv::Scalar(9, 9, 9)));
+    cv::imwrite((folder / "feed" / "frame4.png").string(), FrameAt(truth, 2));
     kit.ConfigureFeed("images:" + (folder / "feed").string());
     ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS); // takes frame0
     kit.SetDatasetActive(kit.LoadDataset(datasetPath), true);
     kit.StartCamera();
     kit.StartTracker();
+    const std::string record = (folder / "record.txt").string();
+    ASSERT_TRUE(kit.SetTrackingLog(record));
     ArTargetState states[2];
-    for (const char* skipped : {"camera frame 2 (1x1) skipped", "camera frame 2 (300x40) skipped"})
+    for (const char* skipped : {"camera frame 2 (1x1) skipped", "camera frame 4 (300x40) skipped"})
     {
         testing::internal::CaptureStderr();
         kit.Update(states, 2);
@@ -276,6 +338,10 @@ TEST_F(KitFixture, AnUnusableFrameAfterAGoodOneIsSkippedWithAMessage)
     }
     ASSERT_EQ(kit.Update(states, 2), 2);
     EXPECT_EQ(states[0].status, int(TrackingStatus::Detected)) << "the next good frame is tracked";
+    std::ifstream lines(record);
+    std::string first;
+    ASSERT_TRUE(std::getline(lines, first));
+    EXPECT_EQ(first.substr(0, first.find(' ', first.find(' ') + 1)), "4 Poster") << "the feed's fifth frame, counted from 0";
 }
 
 TEST_F(KitFixture, FramesHandedInAreCheckedBeforeUse)
@@ -299,31 +365,44 @@ TEST_F(KitFixture, FramesHandedInAreCheckedBeforeUse)
     EXPECT_EQ(kit.Camera().width, 200) << "grey, BGR and BGRA frames all become camera frames";
 }
 
-// Frames larger than the kit's setting are skipped with a message; image files are judged by their
-// headers, so a file that only claims 9000 x 9000 pixels is never decoded.
+// Frames larger than the kit's setting are skipped with a message; image files are judged by the
+// headers libpng and libjpeg read, and by the format their bytes show, before anything is decoded.
 TEST_F(KitFixture, FramesLargerThanTheSettingAreSkippedBeforeDecoding)
 {
     const std::filesystem::path feed = folder / "feed";
     std::filesystem::create_directories(feed);
     cv::imwrite((feed / "frame0.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(1, 0, 0)));
     cv::imwrite((feed / "frame1.jpg").string(), cv::Mat(200, 300, CV_8UC3, cv::Scalar(2, 0, 0)));
-    std::vector<unsigned char> claimed;
-    cv::imencode(".png", cv::Mat(8, 8, CV_8UC3, cv::Scalar(3, 0, 0)), claimed);
-    for (int i = 0; i < 2; ++i) // the IHDR chunk's width and height: 9000 each
-    {
-        const unsigned char side[4] = {0, 0, 0x23, 0x28};
-        std::copy(side, side + 4, claimed.begin() + 16 + 4 * i);
-    }
-    std::FILE* file = std::fopen((feed / "frame2.png").string().c_str(), "wb");
-    std::fwrite(claimed.data(), 1, claimed.size(), file);
-    std::fclose(file);
-    cv::imwrite((feed / "frame3.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(4, 0, 0)));
+    WriteBytes(feed / "frame2.png", PngClaiming(9000, 9000));
+    // Decoded whole, each of these would be a frame of 3 MB above the bound.
+    WriteBytes(feed / "frame3.jpg", JpegClaiming(1000, 1000));
+    cv::imwrite((feed / "frame4.bmp").string(), cv::Mat(300, 300, CV_8UC3, cv::Scalar(5, 0, 0)));
+    std::filesystem::rename(feed / "frame4.bmp", feed / "frame4.png");
+    cv::imwrite((feed / "frame5.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(6, 0, 0)));
 
+    // The header alone gives the size: a 20000 x 20000 claim costs nothing.
+    const struct
+    {
+        std::vector<unsigned char> bytes;
+        bool read;
+        int width, height;
+    } headers[] = {
+        {JpegClaiming(20000, 20000), true, 20000, 20000},
+        {PngClaiming(9000, 7000), true, 9000, 7000},
+        {{0xFF, 0xD8, 0xFF, 0xC0, 0, 17}, false, 0, 0}, // ends inside its start of frame
+        {{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13}, false, 0, 0},
+        {{'B', 'M', 0, 0, 0, 0}, false, 0, 0},
+    };
+    for (const auto& header : headers)
+    {
+        int width = 0, height = 0;
+        EXPECT_EQ(ReadImageSize(header.bytes.data(), header.bytes.size(), width, height), header.read) << header.bytes.size();
+        if (header.read)
+        {
+            EXPECT_EQ(std::pair(width, height), std::pair(header.width, header.height));
+        }
+    }
     int width = 0, height = 0;
-    ASSERT_TRUE(ReadImageFileSize((feed / "frame1.jpg").string(), width, height));
-    EXPECT_EQ(std::pair(width, height), std::pair(300, 200));
-    ASSERT_TRUE(ReadImageFileSize((feed / "frame2.png").string(), width, height));
-    EXPECT_EQ(std::pair(width, height), std::pair(9000, 9000));
     EXPECT_FALSE(ReadImageFileSize(datasetPath, width, height)) << "an XML file is no image";
 
     kit.SetMaxFrameSide(256);
@@ -334,13 +413,15 @@ TEST_F(KitFixture, FramesLargerThanTheSettingAreSkippedBeforeDecoding)
     testing::internal::CaptureStderr();
     kit.Update(nullptr, 0);
     const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_NE(printed.find("frame1.jpg' (300x200) is larger than 256 pixels a side"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("frame2.png' (9000x9000) is larger than 256 pixels a side"), std::string::npos) << printed;
+    for (const char* refused : {"frame1.jpg' (300x200) is larger than 256 pixels a side", "frame2.png' (9000x9000) is larger than 256 pixels a side",
+                                "frame3.jpg' (1000x1000) is larger than 256 pixels a side", "frame4.png' is neither a PNG nor a JPEG image"})
+        EXPECT_EQ(CountOf(printed, refused), 1u) << refused << "\n" << printed;
+    EXPECT_EQ(CountOf(printed, "camera frame"), 0u) << "no frame was decoded to be skipped after\n" << printed;
     std::vector<unsigned char> pixels(160 * 120 * 3);
     kit.CameraImage(AR_FRAME_FORMAT_RGB888, pixels.data(), int(pixels.size()), width, height);
-    EXPECT_EQ(pixels[2], 4) << "the next frame within the bound is the one shown";
+    EXPECT_EQ(pixels[2], 6) << "the next frame within the bound is the one shown";
 
-    // A frame that only shows its size once decoded (a camera, a video, a program) is skipped after.
+    // A frame that only shows its size once decoded (a program's) is skipped after.
     kit.Deinitialize();
     kit.ConfigureFeed("scripted");
     ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS);
@@ -351,6 +432,45 @@ TEST_F(KitFixture, FramesLargerThanTheSettingAreSkippedBeforeDecoding)
     kit.Update(nullptr, 0);
     const std::string skipped = testing::internal::GetCapturedStderr();
     EXPECT_NE(skipped.find("(300x100) skipped: above 256 pixels a side"), std::string::npos) << skipped;
+}
+
+// A video's frames are as large as its stream says: above the bound none is read (reading decodes
+// it), and that is said once, not once a frame; at start-up such a feed is refused with the reason.
+TEST_F(KitFixture, AVideoLargerThanTheSettingIsNotDecoded)
+{
+    const std::string video = (folder / "feed.avi").string();
+    std::string error;
+    const FeedCodecs* codecs = GetFeedCodecs(error);
+    ASSERT_NE(codecs, nullptr) << error;
+    void* writer = codecs->openWriter(video, "MJPG", 30.0, 320, 240);
+    ASSERT_NE(writer, nullptr);
+    for (int frame = 0; frame < 6; ++frame)
+        codecs->writeFrame(writer, cv::Mat(240, 320, CV_8UC3, cv::Scalar(40.0 * frame, 0, 0)));
+    codecs->closeWriter(writer);
+
+    kit.ConfigureFeed("video:" + video);
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS);
+    EXPECT_EQ(kit.Camera().width, 320);
+    kit.StartCamera();
+    kit.SetMaxFrameSide(256);
+    testing::internal::CaptureStderr();
+    for (int update = 0; update < 3; ++update)
+        kit.Update(nullptr, 0);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountOf(printed, "feed.avi' (320x240) is larger than 256 pixels a side"), 1u) << printed;
+    EXPECT_EQ(CountOf(printed, "camera frame"), 0u) << printed;
+    kit.SetMaxFrameSide(4096);
+    kit.Update(nullptr, 0);
+    EXPECT_EQ(kit.Camera().width, 320) << "within the bound again, the video plays on";
+
+    KitSession bounded;
+    bounded.SetMaxFrameSide(256);
+    bounded.ConfigureFeed("video:" + video);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(bounded.Initialize(), AR_INIT_ERROR_INVALID_FEED);
+    const std::string atStart = testing::internal::GetCapturedStderr();
+    EXPECT_NE(bounded.LastError().find("(320x240) is larger than 256 pixels a side"), std::string::npos) << bounded.LastError();
+    EXPECT_EQ(CountOf(atStart, "camera frame"), 0u) << atStart;
 }
 
 TEST(KitSurface, ARecreatedSurfaceIsReportedOnceAndDropsTheRenderer)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 #include "Classes/DisplayManager.h"
 #include "Classes/OrlenAppController.h"
 #include "Platform/Shell/DisplayConnection.h"
@@ -120,14 +121,21 @@ void PlayerShellEngine::UpdateInput()
 
 void PlayerShellEngine::Touches(int, const plat::TouchList& touches)
 {
+    std::unordered_set<const plat::Touch*> joined;
+    joined.reserve(m_LiveTouches.size() + touches.size());
+    for (const std::shared_ptr<plat::Touch>& touch : m_LiveTouches)
+        joined.insert(touch.get());
     for (const std::shared_ptr<plat::Touch>& touch : touches)
-    {
-        if (std::find(m_LiveTouches.begin(), m_LiveTouches.end(), touch) == m_LiveTouches.end())
+        if (joined.insert(touch.get()).second)
             m_LiveTouches.push_back(touch);
-    }
     ProcessTouches(touches, m_LiveTouches);
+    // Ended and cancelled fingers leave, and so do those the pool has no slot for (it was full, or
+    // their view's touches are dropped): only a pooled touch is looked for in a later event's set,
+    // and a finger left out joins again with its next event. So the set stays within the pool's
+    // size, and an event costs the same however many fingers came before it in the frame.
     std::erase_if(m_LiveTouches, [](const std::shared_ptr<plat::Touch>& touch) {
-        return touch->GetPhase() == plat::Touch::kEnded || touch->GetPhase() == plat::Touch::kCancelled;
+        return touch->GetPhase() == plat::Touch::kEnded || touch->GetPhase() == plat::Touch::kCancelled ||
+               !IsTouchInPool(touch.get());
     });
 }
 
@@ -181,7 +189,22 @@ bool PlayerShellEngine::InitEngineGraphics()
         time->SetRealtimeClock(&m_Clock);
         time->ResetTime(false);
     }
+    ReportMissingSoundDevice();
     return true;
+}
+
+void PlayerShellEngine::ReportMissingSoundDevice()
+{
+    // In real time the sound goes to the device; without one the audio manager falls back to the
+    // output that discards the mix, and the run would be silent without a word.
+    FMOD::System* system = GetFMODSystem();
+    int output = FMOD_OUTPUTTYPE_AUTODETECT;
+    if (m_Options.fixedStep || system == nullptr || system->getOutput(&output) != FMOD_OK || output != FMOD_OUTPUTTYPE_NOSOUND)
+        return;
+    if (m_Options.wavPath.empty())
+        PrintfConsole("No audio device: the run is silent\n");
+    else
+        PrintfConsole("No audio device: the run is silent, and -wav has nothing to copy (%s is not written)\n", m_Options.wavPath.c_str());
 }
 
 void PlayerShellEngine::LoadFirstScene()

@@ -91,6 +91,8 @@ public:
 
     int GetFrameCount() const { return m_Frames; }
     int GetDisplayListCount() const { return m_DisplayListCount; }
+    // The fingers the next touch event's full set starts from.
+    size_t GetLiveTouchCount() const { return m_LiveTouches.size(); }
 
 private:
     void ReleaseGraphics();
@@ -98,13 +100,16 @@ private:
     void BeginFixedStepFrame();
     void EndFixedStepFrame();
     void RequestScreenshotsOfNextFrame();
+    // Says once, at start-up, when a run in real time has no sound device to play on.
+    void ReportMissingSoundDevice();
     void ReportScreenshots();
 
     Options m_Options;
     plat::TouchScriptPlayer m_TouchScript;
     FrameTimingReport m_Timings;
     plat::DisplayConnection* m_MainDisplay = nullptr;
-    // The fingers down on the shell's views: every event's touches join, ended and cancelled ones leave.
+    // The fingers down on the shell's views that the touch pool holds: every event's touches join,
+    // ended and cancelled ones leave.
     plat::TouchList m_LiveTouches;
     std::unique_ptr<GLESDisplayGlue> m_DisplayGlue;
     GfxDevice* m_Device = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include "Platform/AudioKit/Tests/KitTestSupport.h"
@@ -121,4 +123,57 @@ TEST(PlayerAudioProgram, TheOpenALDevicePlaysTheMixTheWavFileKeeps)
     for (size_t i = 0; i < compared; ++i)
         different += std::abs(int(device.pcm16[deviceStart + i]) - int(mix.pcm16[mixStart + i])) > 1 ? 1 : 0;
     EXPECT_EQ(different, 0u) << "of " << compared << " samples";
+}
+
+// Without a sound device a run in real time is silent: the player says so in one line at start-up,
+// and that -wav has nothing to copy (the file of what the device was handed is not made). With a
+// device (OpenAL Soft's null back end stands for one) the copy is written and nothing is said; the
+// fixed step mixes without any device.
+TEST(PlayerAudioProgram, ARealTimeRunWithoutASoundDeviceSaysItIsSilent)
+{
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), "-audio");
+    const struct
+    {
+        const char* drivers;
+        bool realTime;
+        bool wav;
+        const char* said; // null: no word of a missing device
+        bool written;
+    } cases[] = {
+        {"nosuchbackend", true, true, "No audio device: the run is silent, and -wav has nothing to copy", false},
+        {"nosuchbackend", true, false, "No audio device: the run is silent\n", false},
+        {"null", true, true, nullptr, true},
+        {"nosuchbackend", false, true, nullptr, true},
+    };
+    int index = 0;
+    for (const auto& run : cases)
+    {
+        const std::string config = folder.Join("alsoft" + std::to_string(index) + ".conf");
+        const std::string mix = folder.Join("mix" + std::to_string(index++) + ".wav");
+        {
+            std::FILE* file = std::fopen(config.c_str(), "w");
+            ASSERT_NE(file, nullptr);
+            std::fprintf(file, "[general]\ndrivers = %s\n", run.drivers);
+            std::fclose(file);
+        }
+        std::string arguments = "-bundle '" + folder.Path() + "' -frames 10";
+        arguments += run.realTime ? " -realtime" : "";
+        arguments += run.wav ? " -wav '" + mix + "'" : "";
+        const ProgramRun player = RunProgram("ALSOFT_CONF='" + config + "' " + ShellPlayerCommand(arguments));
+        SCOPED_TRACE(std::string(run.drivers) + (run.realTime ? " in real time" : " with the fixed step") + (run.wav ? " with -wav" : ""));
+        ASSERT_EQ(player.status, 0) << player.output;
+        size_t lines = 0;
+        for (size_t at = player.output.find("No audio device"); at != std::string::npos; at = player.output.find("No audio device", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, run.said != nullptr ? 1u : 0u) << player.output;
+        if (run.said != nullptr)
+        {
+            EXPECT_NE(player.output.find(run.said), std::string::npos) << player.output;
+        }
+        if (run.wav)
+        {
+            EXPECT_EQ(std::filesystem::exists(mix), run.written);
+        }
+    }
 }

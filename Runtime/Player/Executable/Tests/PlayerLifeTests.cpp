@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -400,6 +401,60 @@ TEST(PlayerLifeDeathTest, AFingerLeftOutOfAnEventStaysDownUntilItEnds)
         second->Record(plat::Touch::kMoved, 8, 8, 0.3);
         engine.Touches(plat::Touch::kMoved, plat::TouchList{second});
         EXPECT_EQ(phasesAfterFrame(), (std::vector<int>{1}));
+        engine.StopInput();
+    });
+}
+
+// A frame of many fingers, each its own event: the set an event starts from keeps only the fingers
+// the pool holds, so it stays within the pool's 128 whatever came before (each event's work is
+// bounded by it), while the table and a lost end come out as with every finger kept.
+TEST(PlayerLifeDeathTest, ManyFingersInOneFrameKeepTheEventSetWithinThePool)
+{
+    ExpectShellEngineLifeInChild([](PlayerShellEngine& engine, const std::string& bundle) {
+        ASSERT_TRUE(PlayerInitEngineNoGraphics((bundle + "/Data").c_str(), bundle.c_str()));
+        engine.StartInput();
+        auto view = std::make_shared<plat::View>("main", plat::View::Frame{0, 0, 64, 32});
+        std::vector<std::shared_ptr<plat::Touch>> fingers;
+        size_t mostLive = 0;
+        for (int i = 0; i < 1000; ++i)
+        {
+            fingers.push_back(std::make_shared<plat::Touch>(view));
+            fingers.back()->Record(plat::Touch::kBegan, float(i % 64), 1, 0.0);
+            engine.Touches(plat::Touch::kBegan, plat::TouchList{fingers.back()});
+            mostLive = std::max(mostLive, engine.GetLiveTouchCount());
+        }
+        EXPECT_LE(mostLive, size_t(kTouchTableCapacity)) << "fingers the pool has no slot for are not kept";
+        auto phasesAfterFrame = [&] {
+            engine.UpdateInput();
+            std::vector<int> phases;
+            ScriptTouch touch;
+            for (int i = 0; GetTouch(i, touch); ++i)
+                phases.push_back(touch.phase);
+            return phases;
+        };
+        EXPECT_EQ(phasesAfterFrame(), std::vector<int>(kTouchTableCapacity, plat::Touch::kBegan));
+
+        // The first finger's end is lost; the next finger's event still counts it down, the one
+        // after no longer: it is published cancelled, once, and its slot is free for a new finger.
+        fingers[0]->Record(plat::Touch::kEnded, 0, 1, 0.1);
+        for (int finger : {1, 2})
+        {
+            fingers[size_t(finger)]->Record(plat::Touch::kMoved, 5, 5, 0.1);
+            engine.Touches(plat::Touch::kMoved, plat::TouchList{fingers[size_t(finger)]});
+        }
+        std::vector<int> phases = phasesAfterFrame();
+        ASSERT_EQ(phases.size(), size_t(kTouchTableCapacity));
+        EXPECT_EQ(phases[0], plat::Touch::kCancelled);
+        EXPECT_EQ(phases[1], plat::Touch::kMoved);
+        EXPECT_EQ(phases[2], plat::Touch::kMoved);
+        EXPECT_EQ(phases[3], plat::Touch::kStationary);
+        // A finger that found the pool full joins with its next event and takes the free slot.
+        fingers[500]->Record(plat::Touch::kMoved, 6, 6, 0.2);
+        engine.Touches(plat::Touch::kMoved, plat::TouchList{fingers[500]});
+        phases = phasesAfterFrame();
+        ASSERT_EQ(phases.size(), size_t(kTouchTableCapacity));
+        EXPECT_EQ(phases[0], plat::Touch::kMoved) << "the freed slot";
+        EXPECT_EQ(phases[1], plat::Touch::kStationary);
         engine.StopInput();
     });
 }
