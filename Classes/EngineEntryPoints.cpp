@@ -195,7 +195,7 @@ int OrlenBackgroundBehavior()
 
 void OrlenStopMovie() { OrlenFinishCurrentMovie(); }
 
-void OrlenSetLogSink(OrlenLogSink sink) { SetConsoleOutputHookForTesting(sink); }
+void OrlenSetLogSink(OrlenLogSink sink) { SetConsoleHook(sink); }
 
 void OrlenDeliverShellEvents()
 {

@@ -98,7 +98,6 @@ void OrlenShellInit()
     state.systemAtLeast81 = plat::IsSystemVersionAtLeast("8.1");
     state.systemAtLeast90 = plat::IsSystemVersionAtLeast("9.0");
 
-    InstallSystemLogSinkUnlessFileOutput(stdout);
     OrlenLoadGameControllerFramework();
 }
 

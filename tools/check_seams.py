@@ -4,8 +4,10 @@
 A seam is a place where a lower library calls what a higher one fills in. Every seam is defined by
 the macros of Runtime/Core/Foundation/Registration/InterfaceSlot.h (or is one of the registries that
 enter the seam census themselves), and only the player's composition fills them. The check fails on
-  - a hand-written slot or hook: a Set<Name> function, outside the macros, that stores its argument
-    when the argument is an interface pointer (I<Name>*), a function-pointer hook or a struct of hooks;
+  - a hand-written slot or hook: a Set<Name> function, outside the macros, of any return type and
+    parameter count, that stores an argument which is an interface pointer (I<Name>*), a
+    function-pointer hook or a struct of hooks (the registries' own setters aside);
+  - a production call of a test hook's setter (Set<Name>ForTesting): only tests fill test hooks;
   - an install inside a class initialiser or a Create... function: a call of a seam's setter (one the
     macros define, or a registry's) in the body of InitializeClass, of a class registration
     (Register...Classes, RegisterClassCallbacks_...) or of a function named Create...;
@@ -27,8 +29,15 @@ INTERFACE_SLOT = re.compile(r"ORLEN_DEFINE_INTERFACE_SLOT\(\s*(\w+)\s*\)")
 HOOK_SLOT = re.compile(r"ORLEN_DEFINE_HOOK_SLOT\(\s*[^,]+,\s*(\w+)\s*\)")
 # The registries' own setters: loop hooks, collector scan shortcuts and the static modules' entries.
 REGISTRY_SETTERS = ("SetPlayerLoopHook", "SetPlayerLoopHooks", "SetCollectorScanShortcut", "SetLibraryModuleRegistration")
-# A setter definition: `void [Class::]SetName(Type param) {`.
-SETTER = re.compile(r"\bvoid[ \t]+(?:\w+::)*(Set\w+)\(\s*([^(),]*?)\s*&?\s*(\w+)\s*\)\s*(?:noexcept\s*)?\{")
+# A setter definition: `Type [Class::]SetName(parameters) {`, whatever the type and the parameters.
+SETTER = re.compile(r"[\w*&>][ \t]+(?:\w+::)*(Set\w+)\(([^(){};]*)\)\s*(?:const\s*)?(?:noexcept\s*)?\{")
+# A parameter: its type, then its name, then perhaps a default.
+PARAMETER = re.compile(r"^(.*?)[\s&]*\b(\w+)\s*(?:=.*)?$", re.S)
+# A call of a test hook's setter (a declaration or definition has a type before the name).
+TEST_SETTER_CALL = re.compile(r"\b(?:\w+::)*(Set\w+ForTesting)\s*\(")
+# A test-only function's definition: a test hook's setter may forward to another.
+TEST_FUNCTION = re.compile(r"\b\w+ForTesting\([^;{}()]*\)\s*(?:const\s*)?\{")
+DECLARED_BEFORE = re.compile(r"(?<![\w:])(?!return\b|else\b)[A-Za-z_][\w:]*(?:<[^<>]*>)?[\s*&]+$")
 # The types a seam's setter takes: an interface pointer, a hook, a struct of hooks.
 SEAM_TYPE = re.compile(
     r"^(?:const\s+)?(?:\w+::)*(?:I[A-Z]\w*\s*\*"
@@ -103,14 +112,26 @@ def main():
         if path == SLOT_MACROS:
             continue
         for match in SETTER.finditer(text):
-            name, parameter_type, parameter = match.groups()
-            if not SEAM_TYPE.match(parameter_type.strip()):
+            name, parameters = match.groups()
+            if name in REGISTRY_SETTERS:
                 continue
             body = text[match.end():body_end(text, match.end() - 1)]
-            # A member that keeps the argument is an object's state, not a seam.
-            if re.search(r"(?<![\w.>])(?!m_)\w+\s*(?:=|\.store\(|\.exchange\()\s*" + re.escape(parameter) + r"\b", body):
-                faults.append(f"{path}:{line_of(text, match.start())}: {name} is a hand-written seam; "
-                              f"define it with the macros of {SLOT_MACROS}")
+            for parameter in parameters.split(","):
+                parts = PARAMETER.match(parameter.strip())
+                if parts is None or not SEAM_TYPE.match(parts.group(1).strip()):
+                    continue
+                # A member that keeps the argument is an object's state, not a seam.
+                if re.search(r"(?<![\w.>])(?!m_)\w+(?:\[[^\]]*\])?\s*(?:=|\.store\(|\.exchange\()\s*" + re.escape(parts.group(2)) + r"\b", body):
+                    faults.append(f"{path}:{line_of(text, match.start(1))}: {name} is a hand-written seam; "
+                                  f"define it with the macros of {SLOT_MACROS}")
+                    break
+        test_bodies = [(m.end(), body_end(text, m.end() - 1)) for m in TEST_FUNCTION.finditer(text)]
+        for match in TEST_SETTER_CALL.finditer(text):
+            before = text[text.rfind("\n", 0, match.start()) + 1:match.start()]
+            if DECLARED_BEFORE.search(before) or any(start <= match.start() < end for start, end in test_bodies):
+                continue
+            faults.append(f"{path}:{line_of(text, match.start())}: {match.group(1)} called outside tests; "
+                          f"a test hook is for tests only, a seam the player fills is a hook with a row")
         for match in INSTALLER.finditer(text):
             end = body_end(text, match.end() - 1)
             for call in setter_call.finditer(text, match.end(), end):

@@ -96,7 +96,7 @@ TEST_F(ShellTest, SystemLogSinkOnlyWhenStandardOutputIsNoFile)
     EXPECT_EQ(read(fds[0], &newline, 1), 1);
     EXPECT_EQ(newline, '\n');
     close(fds[0]);
-    SetConsoleOutputHookForTesting(nullptr);
+    SetConsoleHook(nullptr);
 }
 
 TEST_F(ShellTest, FrameRateAndRenderSizeTables)
@@ -190,7 +190,7 @@ TEST_F(ShellTest, VersionThresholdsDecideTheRenderingAPIAndThisSystemGetsOpenGLE
         const std::terminate_handler previous = std::get_terminate();
         OrlenShellInit();
         std::set_terminate(previous);
-        SetConsoleOutputHookForTesting(nullptr);
+        SetConsoleHook(nullptr);
         const ShellState& state = GetShellState();
         EXPECT_EQ(state.systemAtLeast70, c.atLeast70) << OrlenSystemVersion();
         EXPECT_EQ(state.systemAtLeast80, c.atLeast80) << OrlenSystemVersion();
@@ -222,7 +222,7 @@ TEST_F(ShellTest, TheProgramEntryRunsTheShellInItsOrderAndEndsWithStatusZero)
     EXPECT_EQ(OrlenShellMain(1, argv), 0);
 
     std::set_terminate(previous);
-    SetConsoleOutputHookForTesting(nullptr);
+    SetConsoleHook(nullptr);
     EXPECT_FALSE(GetShellState().gyroscopeFeature);
     EXPECT_EQ(std::signal(SIGPIPE, SIG_DFL), SIG_IGN);
     EXPECT_TRUE(plat::IsGameControllerSupportLoaded()) << "the shell initialisation loads the controller support";

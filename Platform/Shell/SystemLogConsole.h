@@ -4,7 +4,7 @@
 
 namespace plat
 {
-// A console output hook for the engine's SetConsoleOutputHook: sends each formatted text to the
+// A console output hook for the engine's SetConsoleHook: sends each formatted text to the
 // system log (syslog) and returns non-zero, so the text still goes to standard output as well.
 // Channels: 0 error, 1 assert, 2 warning, 3 log, 5 plain console print.
 int ForwardConsoleToSystemLog(int channel, const char* format, va_list args);

@@ -1,12 +1,6 @@
 #include "Runtime/GI/GISceneMapping.h"
 #include "Runtime/Lighting/LightmapSettings.h"
 
-EnlightenSceneMapping* GetCurrentSceneMapping()
-{
-    LightmapSettings* settings = GetLightmapSettings();
-    return settings != nullptr ? &settings->GetEnlightenSceneMapping() : nullptr;
-}
-
 GISystemPlacement FindSystemPlacement(const Hash128& inputSystemHash)
 {
     GISystemPlacement placement;

@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/Core/Foundation/Hashes/Hash128.h"
 #include "Runtime/Graphics/Renderers/GI/EnlightenSceneMapping.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 
 // Where the current lightmap settings' scene mapping places a system: its record and its atlas
 // (both null when the system or its atlas is not mapped).
@@ -10,6 +11,4 @@ struct GISystemPlacement
     const EnlightenSystemAtlasInformation* atlas = nullptr;
 };
 
-// The scene mapping of the current lightmap settings; null without them.
-EnlightenSceneMapping* GetCurrentSceneMapping();
 GISystemPlacement FindSystemPlacement(const Hash128& inputSystemHash);

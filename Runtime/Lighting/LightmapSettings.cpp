@@ -302,6 +302,12 @@ LightmapSettings* GetLightmapSettingsPointer()
     return GetLightmapSettings();
 }
 
+EnlightenSceneMapping* GetCurrentSceneMapping()
+{
+    LightmapSettings* settings = GetLightmapSettings();
+    return settings != nullptr ? &settings->GetEnlightenSceneMapping() : nullptr;
+}
+
 void RegisterClassCallbacks_LightmapSettings()
 {
     RegisterClassCallbacks(LightmapSettings::kClassID, &RegisterObjectClass<LightmapSettings>, &LightmapSettings::InitializeClass, nullptr,

@@ -124,6 +124,9 @@ private:
 // The manager of slot 23, or null (also while only the stand-in class is registered).
 LightmapSettings* GetLightmapSettings();
 LightmapSettings* GetLightmapSettingsPointer();
+// The scene mapping of the current lightmap settings; null without them. The player answers the
+// renderers' LightmapSettingsGIData with it.
+EnlightenSceneMapping* GetCurrentSceneMapping();
 // Shifts the renderer's baked and realtime indices (each only below 0xFFFE).
 void ShiftRendererLightmapIndices(BaseRenderer& renderer, const LightmapIndexShift& baked, const LightmapIndexShift& realtime);
 

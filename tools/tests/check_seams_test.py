@@ -16,10 +16,16 @@ TREE = {
         "ORLEN_DEFINE_INTERFACE_SLOT(IThing)\n"
         "ORLEN_DEFINE_HOOK_SLOT(ThingStep, ThingStep)\n"
         "void Thing::InitializeClass()\n{\n    RegisterFieldRename(\"Thing\", \"m_Old\", \"m_New\");\n}\n"
-        "void Thing::SetOwner(IOwner* owner) { m_Owner = owner; }\n"),
+        "void Thing::SetOwner(IOwner* owner) { m_Owner = owner; }\n"
+        "ORLEN_DEFINE_TEST_HOOK(ThingProbe, ThingProbe)\n"
+        # A test-only entry may forward to a test hook.
+        "void Thing::SetProbeForTesting(ThingProbe probe)\n{\n    SetThingProbeForTesting(probe);\n}\n"),
+    "Runtime/Low/Thing.h": "ThingProbe GetThingProbe();\nvoid SetThingProbeForTesting(ThingProbe probe);\n",
     "Runtime/High/Composition.cpp": "void Compose()\n{\n    SetIThing(&gThing);\n    SetThingStep(&Step);\n}\n",
     # Tests set seams for themselves.
-    "Runtime/Low/Tests/ThingTests.cpp": "void Thing::InitializeClass()\n{\n    SetIThing(&gTestThing);\n}\n",
+    "Runtime/Low/Tests/ThingTests.cpp": (
+        "void Thing::InitializeClass()\n{\n    SetIThing(&gTestThing);\n}\n"
+        "TEST(Thing, Probe)\n{\n    SetThingProbeForTesting(&Probe);\n}\n"),
 }
 
 
@@ -46,6 +52,19 @@ class SeamCheckTest(unittest.TestCase):
             ("a hand-made atomic hook",
              {"Runtime/Low/Other.cpp": "std::atomic<OtherCallback> gHook;\nvoid SetOtherCallback(OtherCallback hook)\n{\n    gHook.store(hook);\n}\n"},
              "Runtime/Low/Other.cpp:2: SetOtherCallback is a hand-written seam"),
+            ("a hand-made hook whose setter answers the previous one",
+             {"Runtime/Low/Other.cpp": "OtherFunction SetOtherFunctionForTesting(OtherFunction function)\n{\n"
+                                       "    OtherFunction previous = gOther;\n    gOther = function;\n    return previous;\n}\n"},
+             "Runtime/Low/Other.cpp:1: SetOtherFunctionForTesting is a hand-written seam"),
+            ("a hand-made member hook exchanged for the previous one",
+             {"Runtime/Low/Other.cpp": "\nOther::SleepFunction Other::SetSleepFunction(SleepFunction sleep) { return gSleep.exchange(sleep); }\n"},
+             "Runtime/Low/Other.cpp:2: SetSleepFunction is a hand-written seam"),
+            ("a hand-made hook table with a slot parameter",
+             {"Runtime/Low/Other.cpp": "void SetOtherHook(int slot, OtherHook hook)\n{\n    gHooks[slot] = hook;\n}\n"},
+             "Runtime/Low/Other.cpp:1: SetOtherHook is a hand-written seam"),
+            ("a test hook set by production code",
+             {"Runtime/High/Start.cpp": "void StartHigh()\n{\n    Prepare();\n    SetThingProbeForTesting(&HighProbe);\n}\n"},
+             "Runtime/High/Start.cpp:4: SetThingProbeForTesting called outside tests"),
             ("a hand-made struct of hooks",
              {"Runtime/Low/Other.cpp": "void SetOtherHooks(const OtherHooks& hooks) { s_Hooks = hooks; }\n"},
              "Runtime/Low/Other.cpp:1: SetOtherHooks is a hand-written seam"),

@@ -31,7 +31,7 @@ AudioManager* StartAudio()
 {
     RegisterAudioClasses();
     EnsurePersistenceTestEnvironment();
-    SetConsoleOutputHookForTesting(&SwallowAudioFuzzConsole);
+    SetConsoleHook(&SwallowAudioFuzzConsole);
     GetFileSystem().MountMemoryFileSystem();
     FMOD_Kit_SetDefaultOutput(FMOD_OUTPUTTYPE_NOSOUND_NRT, nullptr);
     auto* manager = ObjectCast<AudioManager>(CreateObjectOfClass(AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

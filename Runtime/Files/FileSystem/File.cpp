@@ -1,6 +1,7 @@
 #include "Runtime/Files/FileSystem/File.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Files/FileSystem/FileAccessor.h"
 
@@ -11,15 +12,9 @@ void SleepWithThread(double seconds)
     Thread::Sleep(seconds);
 }
 
-File::SleepFunction g_RetrySleep = &SleepWithThread;
 }
 
-File::SleepFunction File::SetRetrySleepFunctionForTesting(SleepFunction sleep)
-{
-    SleepFunction previous = g_RetrySleep;
-    g_RetrySleep = sleep != nullptr ? sleep : &SleepWithThread;
-    return previous;
-}
+ORLEN_DEFINE_TEST_HOOK(RetrySleepFunction, RetrySleepFunction)
 
 bool File::Open(const FileEntry& entry, uint32_t mode, uint32_t flags)
 {
@@ -29,7 +24,10 @@ bool File::Open(const FileEntry& entry, uint32_t mode, uint32_t flags)
     for (int attempt = 0; attempt < attempts; ++attempt)
     {
         if (attempt > 0)
-            g_RetrySleep(kOpenRetryPause);
+        {
+            const RetrySleepFunction sleep = GetRetrySleepFunction();
+            (sleep != nullptr ? sleep : &SleepWithThread)(kOpenRetryPause);
+        }
         if (m_Entry == nullptr)
             m_Entry = ORLEN_NEW(FileEntry, kMemResource)(entry);
         if (m_Accessor == nullptr)

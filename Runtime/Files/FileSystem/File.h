@@ -39,12 +39,16 @@ public:
     uint64_t GetPosition() const { return m_Position; }
     const FileEntry* GetEntry() const { return m_Entry; }
 
-    // The pause between open attempts; tests install their own to avoid real waiting.
     using SleepFunction = void (*)(double seconds);
-    static SleepFunction SetRetrySleepFunctionForTesting(SleepFunction sleep);
 
 private:
     FileEntry* m_Entry = nullptr;
     FileAccessor* m_Accessor = nullptr;
     uint64_t m_Position = 0;
 };
+
+// The pause between open attempts: the thread's sleep, or what a test installs to avoid real waiting
+// (null restores the thread's sleep).
+using RetrySleepFunction = File::SleepFunction;
+RetrySleepFunction GetRetrySleepFunction();
+void SetRetrySleepFunctionForTesting(RetrySleepFunction sleep);

@@ -8,6 +8,7 @@
 #include "Platform/Shell/Sha1.h"
 #include "Runtime/Core/Foundation/Hashes/Hash128.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/Foundation/Utilities/GUID.h"
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
@@ -21,8 +22,6 @@ uint64_t SystemCacheTime()
 {
     return uint64_t(std::time(nullptr));
 }
-
-std::atomic<CacheTimeFunction> g_CacheTimeFunction{&SystemCacheTime};
 
 // The first user may be the main thread or a decompression thread.
 Mutex g_CachingManagerMutex;
@@ -49,14 +48,12 @@ std::vector<std::string> ReadCacheInfoLines(const std::string& path, bool* reada
 }
 }
 
-CacheTimeFunction SetCacheTimeFunctionForTesting(CacheTimeFunction function)
-{
-    return g_CacheTimeFunction.exchange(function != nullptr ? function : &SystemCacheTime);
-}
+ORLEN_DEFINE_TEST_HOOK(CacheTimeFunction, CacheTimeFunction)
 
 uint64_t GetCacheTime()
 {
-    return g_CacheTimeFunction.load()();
+    const CacheTimeFunction clock = GetCacheTimeFunction();
+    return clock != nullptr ? clock() : SystemCacheTime();
 }
 
 std::string GetCachingRoot()

@@ -29,9 +29,10 @@ inline constexpr const char* kCacheCreateDirectoryError = "Couldn't create cache
 inline constexpr const char* kCacheWriteHeaderError = "Couldn't write cache header file.";
 inline constexpr const char* kCacheMoveError = "Couldn't move cache data into place.";
 
-// Seconds since 1970. Tests install their own clock; the previous one is returned.
+// Seconds since 1970: the system clock, or the clock a test installs (null restores the system's).
 using CacheTimeFunction = uint64_t (*)();
-CacheTimeFunction SetCacheTimeFunctionForTesting(CacheTimeFunction function);
+CacheTimeFunction GetCacheTimeFunction();
+void SetCacheTimeFunctionForTesting(CacheTimeFunction function);
 uint64_t GetCacheTime();
 
 class DownloadCache

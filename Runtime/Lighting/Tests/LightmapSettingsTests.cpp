@@ -432,3 +432,16 @@ TEST_F(LightmapSettingsTest, TheRealtimeGIHearsOfLoadedScenesAndOfUnloadedSystem
     GetCallbackListRegistry().sceneUnloaded.Invoke(5);
     EXPECT_EQ(enlighten.appliedFolders, std::vector<std::string>{std::string()}) << "the remaining mapping, applied with no folder";
 }
+
+namespace
+{
+TEST_F(LightmapSettingsTest, TheCurrentSceneMappingFollowsTheSettingsInTheManagerSlot)
+{
+    EXPECT_EQ(GetCurrentSceneMapping(), &m_Current->GetEnlightenSceneMapping());
+    LightmapSettings& next = MakeLightmapSettings();
+    SetManagerInSlot(kLightmapSettingsSlot, &next);
+    EXPECT_EQ(GetCurrentSceneMapping(), &next.GetEnlightenSceneMapping());
+    SetManagerInSlot(kLightmapSettingsSlot, nullptr);
+    EXPECT_EQ(GetCurrentSceneMapping(), nullptr);
+}
+} // namespace

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterNetworkClasses();
     RegisterNetworkViewClass();
     EnsureObjectModelTestEnvironment();
-    SetConsoleOutputHookForTesting(&SwallowConsole);
+    SetConsoleHook(&SwallowConsole);
     g_Server = MakeManager();
     g_Server->InitializeServer(8, 0);
     g_Server->SetDebugLevel(2);

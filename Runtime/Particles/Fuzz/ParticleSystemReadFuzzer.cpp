@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     RegisterParticlesClasses();
     EnsureObjectModelTestEnvironment();
-    SetConsoleOutputHookForTesting(&SwallowParticleReadConsole);
+    SetConsoleHook(&SwallowParticleReadConsole);
     RegisterBasicTypeConversions();
     CollectStoredSystemSamples();
     return 0;

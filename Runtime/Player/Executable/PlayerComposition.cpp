@@ -7,6 +7,8 @@
 #include "Runtime/Graphics/Textures/WebCamTexture.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include <array>
+#include <cstdio>
+#include <initializer_list>
 #include "Runtime/Animation/Animator/AnimationModule.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Core/Foundation/Registration/StaticModuleCallbacks.h"
@@ -19,7 +21,10 @@
 #include <cstring>
 #include <string>
 #include "Runtime/Core/Foundation/Registration/SeamCensus.h"
+#include "Classes/EngineEntryPoints.h"
 #include "Classes/ShellEngine.h"
+#include "Classes/ShellMain.h"
+#include "Runtime/Lighting/LightmapSettings.h"
 #include "Platform/Shell/DisplaySurface.h"
 #include "Platform/Shell/DisplaySurfaceGLES.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -185,6 +190,38 @@ using Stage = PlayerSeamStage;
     {                                                                                                  \
         name, registry, provider, stage, paths, [] { return isSetExpression; }, nullptr, nullptr, note \
     }
+// Which loop-hook slots a row fills.
+constexpr uint64_t LoopHookBits(std::initializer_list<PlayerLoopHookSlot> slots)
+{
+    uint64_t bits = 0;
+    for (PlayerLoopHookSlot slot : slots)
+        bits |= uint64_t(1) << slot;
+    return bits;
+}
+bool AreLoopHookSlotsFilled(uint64_t bits)
+{
+    for (int slot = 0; slot < kPlayerLoopHookCount; ++slot)
+    {
+        if ((bits >> slot & 1) != 0 && GetPlayerLoopHook(PlayerLoopHookSlot(slot)) == nullptr)
+            return false;
+    }
+    return true;
+}
+// A library's player-loop hooks in the slots listed last, filled through its install and uninstall
+// functions.
+#define ORLEN_LOOP_HOOKS_SEAM(name, provider, isSetExpression, installCall, uninstallCall, ...)                    \
+    PlayerSeam                                                                                                    \
+    {                                                                                                             \
+        name, "PlayerLoopHooks", provider, Stage::kRuntime, kBoth, [] { return isSetExpression; },                \
+            [](const Context&) { installCall; }, [] { uninstallCall; }, nullptr, LoopHookBits({__VA_ARGS__})      \
+    }
+// Loop hooks the composition does not fill: the note says who does.
+#define ORLEN_LOOP_HOOKS_NOTE(name, provider, note, ...)                                                             \
+    PlayerSeam                                                                                                      \
+    {                                                                                                               \
+        name, "PlayerLoopHooks", provider, Stage::kRuntime, kBoth, [] { return AreLoopHookSlotsFilled(LoopHookBits({__VA_ARGS__})); }, \
+            nullptr, nullptr, note, LoopHookBits({__VA_ARGS__})                                                     \
+    }
 // A static module's registration, handed to the module list with the runtime (before the engine
 // initialises its modules).
 #define ORLEN_MODULE_SEAM(module, provider, registration)                                                              \
@@ -213,6 +250,10 @@ const std::array kPlayerSeams = {
     ORLEN_MODULE_SEAM("IMGUI", "OrlenIMGUIModule", RegisterIMGUIModule),
     // Foundation: the module interfaces of subsystems still to come, and the services the
     // libraries above give it.
+    // The shell's system-log sink takes every console line first; left out when standard output is
+    // a file (which keeps the log itself).
+    ORLEN_CALL_SEAM("ConsoleHook", "OrlenShell", Stage::kRuntime, kShell, GetConsoleHook() != nullptr,
+                    InstallSystemLogSinkUnlessFileOutput(stdout), OrlenSetLogSink(nullptr)),
     ORLEN_OTHER_SEAM("IAnimation", "OrlenAnimator", Stage::kRuntime, kBoth, GetIAnimation() != nullptr,
                      "the animation module's initialisation installs it"),
     ORLEN_OTHER_SEAM("SkinMeshJobHook", "OrlenAnimator", Stage::kRuntime, kBoth, GetSkinMeshJobHook() != nullptr,
@@ -220,16 +261,20 @@ const std::array kPlayerSeams = {
     // The realtime GI's manager and frame step; its start-up registration makes both.
     ORLEN_OTHER_SEAM("IEnlighten", "OrlenGI", Stage::kRuntime, kBoth, GetIEnlighten() != nullptr && IsRealtimeGIAvailable(),
                      "the realtime-GI module's start-up registration installs it"),
-    ORLEN_REGISTRY_NOTE("Tree wind loop hook", "PlayerLoopHooks", "OrlenRenderers", Stage::kRuntime, kBoth,
-                        GetPlayerLoopHook(kSpeedTreeWindHook) == &SpeedTreeWindHook, "installed by the tree wind's start-up"),
-    ORLEN_REGISTRY_NOTE("Realtime GI loop hook", "PlayerLoopHooks", "OrlenGI", Stage::kRuntime, kBoth,
-                        GetPlayerLoopHook(kGIUpdateHook) == &GIUpdateHook, "the realtime-GI module's start-up registration sets it"),
+    ORLEN_LOOP_HOOKS_NOTE("Tree wind loop hook", "OrlenRenderers", "installed by the tree wind's start-up", kSpeedTreeWindHook),
+    ORLEN_LOOP_HOOKS_NOTE("Realtime GI loop hook", "OrlenGI", "the realtime-GI module's start-up registration sets it", kGIUpdateHook),
+    // The steps of the modules that set their loop hooks when the engine initialises them.
+    ORLEN_LOOP_HOOKS_NOTE("Particles loop hooks", "OrlenParticles", "the particles module's initialisation sets them",
+                          kParticlesBeginUpdateHook, kParticlesEndUpdateHook),
+    ORLEN_LOOP_HOOKS_NOTE("GUI loop hooks", "OrlenIMGUIModule", "the GUI module's initialisation sets them", kGUIRepaintHook,
+                          kGUIInputEventsHook),
+    ORLEN_LOOP_HOOKS_NOTE("Text loop hook", "OrlenTextRendering", "the text module's initialisation sets it", kTextFrameStartHook),
     ORLEN_OTHER_SEAM("IIMGUI", "OrlenIMGUIModule", Stage::kRuntime, kBoth, GetIIMGUI() != nullptr,
                      "the GUI module's initialisation installs it"),
     ORLEN_OTHER_SEAM("IPhysics2D", "OrlenPhysics2D", Stage::kRuntime, kBoth, GetIPhysics2D() != nullptr,
                      "the 2-D physics module's initialisation installs it"),
-    ORLEN_REGISTRY_SEAM("Physics2D loop hooks", "PlayerLoopHooks", "OrlenPhysics2D", Stage::kRuntime, kBoth, ArePhysics2DLoopHooksInstalled(),
-                    InstallPhysics2DLoopHooks(), UninstallPhysics2DLoopHooks()),
+    ORLEN_LOOP_HOOKS_SEAM("Physics2D loop hooks", "OrlenPhysics2D", ArePhysics2DLoopHooksInstalled(), InstallPhysics2DLoopHooks(),
+                          UninstallPhysics2DLoopHooks(), kPhysics2DUpdateHook, kPhysics2DFixedUpdateHook),
     ORLEN_OTHER_SEAM("IPhysics", "OrlenPhysics", Stage::kRuntime, kBoth, GetIPhysics() != nullptr,
                      "the physics module's initialisation installs it"),
     ORLEN_OTHER_SEAM("ITextRendering", "OrlenTextRendering", Stage::kRuntime, kBoth, GetITextRendering() != nullptr,
@@ -238,8 +283,9 @@ const std::array kPlayerSeams = {
     ORLEN_CALL_SEAM("IRaycast", "OrlenPhysics", Stage::kRuntime, kBoth, GetIRaycast() != nullptr, SetIRaycast(GetPhysXRaycast()),
                     SetIRaycast(nullptr)),
     // The physics manager's fixed step, interpolation, frame time and interpolation reset.
-    ORLEN_REGISTRY_SEAM("Physics loop hooks", "PlayerLoopHooks", "OrlenPhysics", Stage::kRuntime, kBoth, ArePhysicsLoopHooksInstalled(), InstallPhysicsLoopHooks(),
-                    UninstallPhysicsLoopHooks()),
+    ORLEN_LOOP_HOOKS_SEAM("Physics loop hooks", "OrlenPhysics", ArePhysicsLoopHooksInstalled(), InstallPhysicsLoopHooks(),
+                          UninstallPhysicsLoopHooks(), kPhysicsFixedUpdateHook, kPhysicsUpdateHook, kPhysicsZeroTimeScaleHook,
+                          kPhysicsFrameEndHook, kPhysicsResetInterpolationHook),
     ORLEN_OTHER_SEAM("IAudio", "OrlenAudio", Stage::kRuntime, kBoth, GetIAudio() != nullptr,
                      "the audio module's initialisation installs it"),
     ORLEN_OTHER_SEAM("IParticleSystem", "OrlenParticles", Stage::kRuntime, kBoth, GetIParticleSystem() != nullptr,
@@ -369,8 +415,10 @@ const std::array kPlayerSeams = {
     ORLEN_WAITING_SEAM(ICameraVRDevice, "VR"),
     // LOD groups also collect the terrains' LOD managers.
     ORLEN_WAITING_SEAM(CollectTerrainLODManagersFunction, "Terrain"),
-    // The scene mapping of the lightmap settings' realtime GI data, for the renderers' GI lookups.
-    ORLEN_WAITING_SEAM(LightmapSettingsGIData, "Lightmap GI data"),
+    // The scene mapping of the current lightmap settings' realtime GI data, for the renderers' GI
+    // lookups: asked of the lighting library each time, as the current settings follow the scenes.
+    ORLEN_HOOK_SEAM("LightmapSettingsGIDataGetter", "OrlenLighting", Stage::kRuntime, kBoth, GetLightmapSettingsGIDataGetter,
+                    SetLightmapSettingsGIDataGetter, &GetCurrentSceneMapping),
     // Dynamic batching expands the tree billboard batches' instance lists.
     ORLEN_SLOT_SEAM(IBatchInstanceExpander, "OrlenCameras", Stage::kRuntime, kBoth, &GetBillboardInstanceExpander()),
     ORLEN_CALL_SEAM("IRenderObjectCallbacks", "OrlenScriptBindings", Stage::kScripting, kBoth, GetIRenderObjectCallbacks() != nullptr,
@@ -404,8 +452,9 @@ const std::array kPlayerSeams = {
 
     // Scripting, culling groups and the player's libraries.
     // The canvases' rect, camera, will-render, world-space, camera-render and overlay steps.
-    ORLEN_REGISTRY_SEAM("UI loop hooks", "PlayerLoopHooks", "OrlenUI", Stage::kRuntime, kBoth, UI::AreCanvasLoopHooksInstalled(), UI::InstallCanvasLoopHooks(),
-                    UI::UninstallCanvasLoopHooks()),
+    ORLEN_LOOP_HOOKS_SEAM("UI loop hooks", "OrlenUI", UI::AreCanvasLoopHooksInstalled(), UI::InstallCanvasLoopHooks(),
+                          UI::UninstallCanvasLoopHooks(), kUIUpdateCanvasRectsHook, kUIScreenSpaceCameraUpdateHook,
+                          kUIWillRenderCanvasesHook, kUIWorldSpaceCanvasHook, kUIScreenSpaceCameraRenderHook, kUIRenderOverlaysHook),
     ORLEN_CALL_SEAM("ICullingGroups", "OrlenCullingGroups", Stage::kRuntime, kBoth, GetICullingGroups() != nullptr, InstallCullingGroups(),
                     UninstallCullingGroups()),
     ORLEN_OTHER_SEAM("IScriptFieldServices", "OrlenMono", Stage::kScripting, kBoth, GetIScriptFieldServices() != nullptr,
@@ -419,8 +468,9 @@ const std::array kPlayerSeams = {
     ORLEN_SLOT_SEAM(IScreenshotScene, "OrlenPlayerExecutable", Stage::kGraphics, kShell, &gPlayerScreenshotScene),
     // The director's manager sets its nine loop hooks when made; made here so the loop runs the
     // director stages from the first frame, as an animator's first Play would otherwise make it.
-    ORLEN_REGISTRY_SEAM("Director loop hooks", "PlayerLoopHooks", "OrlenDirector", Stage::kRuntime, kBoth, DirectorManagerExists(), GetDirectorManager(),
-                    DestroyDirectorManager()),
+    ORLEN_LOOP_HOOKS_SEAM("Director loop hooks", "OrlenDirector", DirectorManagerExists(), GetDirectorManager(), DestroyDirectorManager(),
+                          kDirectorPrepareFrameHook, kDirectorFixedStepHook, kDirectorStage0Hook, kDirectorStage1Hook,
+                          kDirectorStage2Hook, kDirectorStage3Hook, kDirectorStage4Hook, kDirectorStage5Hook, kDirectorStage6Hook),
     ORLEN_HOOK_SEAM("ScreenManagerFactory", "OrlenIOS", Stage::kRuntime, kShell, GetScreenManagerFactory, SetScreenManagerFactory,
                     &CreateScreenManagerIPhone),
     ORLEN_HOOK_SEAM("AttemptDeviceRotationCallback", "OrlenShell", Stage::kRuntime, kShell, GetAttemptDeviceRotationCallback,
@@ -472,6 +522,9 @@ const std::array kPlayerStartupChecks = {
                        "the runtime-static start-up makes them"},
     // The audio module walks the video textures (the camera textures) each frame and around unloads.
     PlayerStartupCheck{"AudioModule video textures", "OrlenAudio", kBoth, [] { return GetIAudio() != nullptr; }, "set with IAudio"},
+    // The loaded scene's lightmap settings answer the renderers' GI lookups with their scene mapping.
+    PlayerStartupCheck{"Lightmap GI data of the loaded scene", "OrlenLighting", kBoth, [] { return GetLightmapSettingsGIData() != nullptr; },
+                       "LightmapSettingsGIDataGetter answers the current lightmap settings' mapping"},
 };
 
 #undef ORLEN_SLOT_SEAM
@@ -482,6 +535,8 @@ const std::array kPlayerStartupChecks = {
 #undef ORLEN_REGISTRY_SEAM
 #undef ORLEN_REGISTRY_NOTE
 #undef ORLEN_MODULE_SEAM
+#undef ORLEN_LOOP_HOOKS_SEAM
+#undef ORLEN_LOOP_HOOKS_NOTE
 
 constexpr int kStageCount = 4;
 bool gStageComposed[kStageCount] = {};
@@ -544,6 +599,18 @@ void ReportPlayerSeams()
         if (entry.kind == SeamKind::kTestHook)
             rows = "(tests only)";
         PrintfConsole("census %s %s %s: %s\n", entry.name, GetSeamLibrary(entry), GetSeamKindName(entry.kind),
+                      rows.empty() ? "(no row)" : rows.c_str());
+    }
+    // The loop-hook registry slot by slot, with the rows that claim each slot.
+    for (int slot = 0; slot < kPlayerLoopHookCount; ++slot)
+    {
+        std::string rows;
+        for (const PlayerSeam& seam : kPlayerSeams)
+        {
+            if ((seam.loopHooks >> slot & 1) != 0)
+                rows += std::string(rows.empty() ? "" : ", ") + seam.name;
+        }
+        PrintfConsole("loop hook %d %s: %s\n", slot, GetPlayerLoopHook(PlayerLoopHookSlot(slot)) != nullptr ? "set" : "unset",
                       rows.empty() ? "(no row)" : rows.c_str());
     }
 }

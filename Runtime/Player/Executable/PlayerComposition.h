@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <span>
 
 // The player is put together here: one list, bottom layer first, of every interface a lower
@@ -10,10 +11,11 @@
 // Adding a seam: define it in the lower library with ORLEN_DEFINE_INTERFACE_SLOT or
 // ORLEN_DEFINE_HOOK_SLOT (InterfaceSlot.h; ORLEN_DEFINE_TEST_HOOK for a replacement point only tests
 // fill, which gets no row), add one row to the list in PlayerComposition.cpp at its layer, naming
-// the library that provides it, and name it in its subsystem README's "Seams it declares". The
-// census test, tools/check_seams.py and tools/check_docs.py fault a seam without its row, one
-// written by hand, or one without its README line. A seam whose subsystem is not built yet gets a
-// row that names that subsystem and no install; the work that builds it fills the row in.
+// the library that provides it, and name it in its subsystem README's "Seams it declares". A
+// player-loop hook row lists the slots it fills. The census test, tools/check_seams.py and
+// tools/check_docs.py fault a seam without its row, one written by hand, or one without its README
+// line. A seam whose subsystem is not built yet gets a row that names that subsystem and no
+// install; the work that builds it fills the row in.
 
 // When a seam can be filled: with the runtime (the main thread known, before the engine starts),
 // once the managed runtime runs, once the shell's displays exist (before the device, whose context
@@ -57,6 +59,8 @@ struct PlayerSeam
     void (*uninstall)();
     // Why a path leaves the seam out, which subsystem it waits for, or who installs it instead.
     const char* note;
+    // The player-loop hook slots the row fills, one bit per PlayerLoopHookSlot; 0 for other seams.
+    uint64_t loopHooks;
 };
 
 // Every seam, bottom layer first.
@@ -87,5 +91,6 @@ bool IsPlayerSeamExpectedSet(const PlayerSeam& seam, PlayerStartPath path);
 
 // The start-up check on the console: one line per seam, "seam <name> <provider> set|unset", one
 // per feature check, "check <name> <provider> set|unset", then the seam census, one line per
-// entry, "census <name> <library> <kind>: <rows>".
+// entry, "census <name> <library> <kind>: <rows>", then one line per player-loop hook slot,
+// "loop hook <slot> set|unset: <rows>".
 void ReportPlayerSeams();

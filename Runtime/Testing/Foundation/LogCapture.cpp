@@ -35,12 +35,12 @@ LogCapture::LogCapture()
         s_ActiveCapture = this;
     }
     SetLogEntryListenerForTesting(RecordEntry);
-    SetConsoleOutputHookForTesting(SwallowConsole);
+    SetConsoleHook(SwallowConsole);
 }
 
 LogCapture::~LogCapture()
 {
-    SetConsoleOutputHookForTesting(nullptr);
+    SetConsoleHook(nullptr);
     SetLogEntryListenerForTesting(nullptr);
     std::lock_guard<std::mutex> lock(s_ActiveLock);
     if (s_ActiveCapture == this)

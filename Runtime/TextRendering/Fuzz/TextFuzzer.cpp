@@ -165,7 +165,7 @@ bool StartText()
 {
     RegisterTextRenderingClasses();
     EnsurePersistenceTestEnvironment();
-    SetConsoleOutputHookForTesting(&SwallowTextFuzzConsole);
+    SetConsoleHook(&SwallowTextFuzzConsole);
     gSharedFonts.device = new NullGfxDevice();
     SetGfxDevice(gSharedFonts.device);
     gGraphicsCaps.maxTextureSize = 2048;

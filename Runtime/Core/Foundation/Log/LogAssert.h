@@ -90,8 +90,10 @@ void SetLogCallbackHook(LogCallbackHook hook);
 // Whether the callback hears entries logged on other threads too (default: the main thread's only).
 void SetLogCallbackOnAnyThread(bool anyThread);
 LogCallbackHook GetLogCallbackHook();
-void SetConsoleOutputHookForTesting(ConsoleOutputHook hook);
-ConsoleOutputHook GetConsoleOutputHook();
+// The console hook every console line goes to first; the app shell's system-log sink on the shell
+// path, and tests' console capture.
+void SetConsoleHook(ConsoleOutputHook hook);
+ConsoleOutputHook GetConsoleHook();
 void CleanupLogSink();
 
 #define ORLEN_LOG_ENTRY(message, mode, instanceID) \

@@ -7,7 +7,7 @@
 
 // Installed on the main thread before other threads log; other threads read them.
 ORLEN_DEFINE_HOOK_SLOT(LogPreprocessHook, LogPreprocessHook)
-ORLEN_DEFINE_TEST_HOOK(ConsoleOutputHook, ConsoleOutputHook)
+ORLEN_DEFINE_HOOK_SLOT(ConsoleOutputHook, ConsoleHook)
 ORLEN_DEFINE_TEST_HOOK(LogEntryListener, LogEntryListener)
 ORLEN_DEFINE_HOOK_SLOT(LogCallbackHook, LogCallbackHook)
 
@@ -121,7 +121,7 @@ void LogMessageFormatAndDispatch(const char* message, const char* text1, const c
 
 void ConsoleOutput(int channel, const char* format, va_list args)
 {
-    if (ConsoleOutputHook hook = GetConsoleOutputHook())
+    if (ConsoleOutputHook hook = GetConsoleHook())
     {
         va_list hookArgs;
         va_copy(hookArgs, args);

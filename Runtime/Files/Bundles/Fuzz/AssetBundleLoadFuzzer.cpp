@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // Before the class list, which then leaves the stand-in out.
     RegisterAssetBundlesClasses();
     EnsurePersistenceTestEnvironment();
-    SetConsoleOutputHookForTesting(&SwallowBundleConsole);
+    SetConsoleHook(&SwallowBundleConsole);
     SetIBlockFileReadServiceForTesting(&gBundleFileService);
     return 0;
 }

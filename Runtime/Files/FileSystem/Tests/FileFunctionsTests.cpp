@@ -28,11 +28,12 @@ protected:
         FilesTest::SetUp();
         GetFileSystem().Mount(&m_Recording);
         g_Sleeps.clear();
-        m_PreviousSleep = File::SetRetrySleepFunctionForTesting(&RecordSleep);
+        m_PreviousSleep = GetRetrySleepFunction();
+        SetRetrySleepFunctionForTesting(&RecordSleep);
     }
     void TearDown() override
     {
-        File::SetRetrySleepFunctionForTesting(m_PreviousSleep);
+        SetRetrySleepFunctionForTesting(m_PreviousSleep);
         GetFileSystem().Unmount(&m_Recording);
         FilesTest::TearDown();
     }
@@ -59,7 +60,7 @@ TEST_F(FileFunctionsTest, RetriedOpenMakesFiveAttemptsWithFourPauses)
 
 TEST_F(FileFunctionsTest, RetriedOpenWaitsAboutEightTenthsOfASecondWithTheRealSleep)
 {
-    File::SetRetrySleepFunctionForTesting(nullptr); // back to the thread sleep
+    SetRetrySleepFunctionForTesting(nullptr); // back to the thread sleep
     m_Recording.refuseOpens = true;
     File file;
     const auto start = std::chrono::steady_clock::now();
@@ -67,7 +68,7 @@ TEST_F(FileFunctionsTest, RetriedOpenWaitsAboutEightTenthsOfASecondWithTheRealSl
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(elapsed, 0.79);
     EXPECT_LT(elapsed, 2.0);
-    File::SetRetrySleepFunctionForTesting(&RecordSleep);
+    SetRetrySleepFunctionForTesting(&RecordSleep);
 }
 
 TEST_F(FileFunctionsTest, FileKeepsARunningPosition)

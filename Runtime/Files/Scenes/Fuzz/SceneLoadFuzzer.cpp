@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterScenesClasses();
     EnsurePersistenceTestEnvironment();
     SceneTestEnvironment::BuildDispatchTable({});
-    SetConsoleOutputHookForTesting(&SwallowSceneConsole);
+    SetConsoleHook(&SwallowSceneConsole);
     // The load waits for the preload thread by yielding, not by the player's 11 ms naps.
     SetPreloadWaitNapForTesting([] { Thread::Sleep(0.0001); });
     DestroyFileSystem();

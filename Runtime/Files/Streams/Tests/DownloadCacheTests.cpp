@@ -290,7 +290,8 @@ TEST_F(DownloadCacheThreadTest, RefusalsLeaveTheirTexts)
     GetCachingManager().GetCache().WaitForIndex();
     InfoRefusingFileSystem refusing(GetCachingRoot());
     GetFileSystem().Mount(&refusing);
-    const File::SleepFunction previousSleep = File::SetRetrySleepFunctionForTesting(&NoRetryPause);
+    const RetrySleepFunction previousSleep = GetRetrySleepFunction();
+    SetRetrySleepFunctionForTesting(&NoRetryPause);
 
     struct Case
     {
@@ -341,7 +342,7 @@ TEST_F(DownloadCacheThreadTest, RefusalsLeaveTheirTexts)
         c.restore();
     }
     EXPECT_FALSE(PathExistsDirectly(target));
-    File::SetRetrySleepFunctionForTesting(previousSleep);
+    SetRetrySleepFunctionForTesting(previousSleep);
     GetFileSystem().Unmount(&refusing);
 }
 }

@@ -33,7 +33,8 @@ protected:
         FilesTest::SetUp();
         DestroyCachingManager();
         s_Now = 1700000000;
-        m_PreviousClock = SetCacheTimeFunctionForTesting(&TestNow);
+        m_PreviousClock = GetCacheTimeFunction();
+        SetCacheTimeFunctionForTesting(&TestNow);
     }
     void TearDown() override
     {

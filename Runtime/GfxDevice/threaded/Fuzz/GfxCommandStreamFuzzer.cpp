@@ -143,7 +143,7 @@ std::vector<std::string> CallsOf(const RecordingGfxDevice& device)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool initialised = [] {
-        SetConsoleOutputHookForTesting(&SwallowConsole);
+        SetConsoleHook(&SwallowConsole);
         SetGLESDeviceCreator(&CreateRecordingDevice);
         return true;
     }();

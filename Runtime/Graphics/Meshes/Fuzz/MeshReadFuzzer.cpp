@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     RegisterMeshesClasses();
     EnsureObjectModelTestEnvironment();
-    SetConsoleOutputHookForTesting(&SwallowMeshReadConsole);
+    SetConsoleHook(&SwallowMeshReadConsole);
     RegisterBasicTypeConversions();
     CollectStoredMeshSamples();
     return 0;

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
-ORLEN_DEFINE_HOOK_SLOT(EnlightenSceneMapping*, LightmapSettingsGIData)
+ORLEN_DEFINE_HOOK_SLOT(LightmapSettingsGIDataGetter, LightmapSettingsGIDataGetter)
+
+EnlightenSceneMapping* GetLightmapSettingsGIData()
+{
+    const LightmapSettingsGIDataGetter getter = GetLightmapSettingsGIDataGetter();
+    return getter != nullptr ? getter() : nullptr;
+}
 
 namespace
 {

@@ -149,6 +149,10 @@ struct GISettings
     bool m_EnableRealtimeLightmaps;
 };
 
-// The scene mapping of the current lightmap settings, which install it; null without them.
+// The scene mapping of the current lightmap settings, asked of the getter the lighting library
+// installs (the current settings change with the loaded scenes); null without the getter or without
+// lightmap settings.
+using LightmapSettingsGIDataGetter = EnlightenSceneMapping* (*)();
+LightmapSettingsGIDataGetter GetLightmapSettingsGIDataGetter();
+void SetLightmapSettingsGIDataGetter(LightmapSettingsGIDataGetter getter);
 EnlightenSceneMapping* GetLightmapSettingsGIData();
-void SetLightmapSettingsGIData(EnlightenSceneMapping* mapping);

@@ -183,8 +183,19 @@ TEST(EnlightenSceneMapping, GISettingsStartAtTheirDefaults)
     EXPECT_EQ(settings.m_EnvironmentLightingMode, 0);
     EXPECT_TRUE(settings.m_EnableBakedLightmaps);
     EXPECT_TRUE(settings.m_EnableRealtimeLightmaps);
-    EnlightenSceneMapping mapping;
-    SetLightmapSettingsGIData(&mapping);
-    EXPECT_EQ(GetLightmapSettingsGIData(), &mapping);
-    SetLightmapSettingsGIData(nullptr);
+}
+
+namespace
+{
+EnlightenSceneMapping gAnsweredMapping;
+EnlightenSceneMapping* AnswerMapping() { return &gAnsweredMapping; }
+} // namespace
+
+TEST(EnlightenSceneMapping, TheLightmapSettingsGIDataIsWhatTheGetterAnswers)
+{
+    EXPECT_EQ(GetLightmapSettingsGIData(), nullptr);
+    SetLightmapSettingsGIDataGetter(&AnswerMapping);
+    EXPECT_EQ(GetLightmapSettingsGIData(), &gAnsweredMapping);
+    SetLightmapSettingsGIDataGetter(nullptr);
+    EXPECT_EQ(GetLightmapSettingsGIData(), nullptr);
 }

@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     ScriptingImagePtr image = GetTestScriptImage();
     if (image == nullptr)
         std::abort();
-    SetConsoleOutputHookForTesting(&SwallowScriptFieldConsole);
+    SetConsoleHook(&SwallowScriptFieldConsole);
     RegisterBasicTypeConversions();
     SetCommonScriptingClasses(FindCommonScriptingClasses(image, "OrlenTests.ScriptFields.Engine"));
     static FuzzScriptFieldServices services(image);

@@ -6,6 +6,7 @@
 #include <string>
 #include "Runtime/Camera/Core/QualitySettings.h"
 #include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
+#include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include "Runtime/Core/Foundation/Registration/SeamCensus.h"
 #include "Runtime/Lighting/LightingSceneInputs.h"
 #include "Runtime/Graphics/Renderers/LODGroupManager.h"
@@ -48,6 +49,30 @@ void ExpectEverySeamAsComposed(const std::string& report, PlayerStartPath path)
     }
     EXPECT_NE(report.find("census IRaycast OrlenFoundation interface: IRaycast\n"), std::string::npos) << report;
     EXPECT_NE(report.find("census PlayerLoopHooks OrlenFoundation registry: "), std::string::npos) << report;
+    // The loop-hook registry slot by slot: a filled slot has exactly one row, and a row's slots are
+    // filled where the row is expected set.
+    for (int slot = 0; slot < kPlayerLoopHookCount; ++slot)
+    {
+        SCOPED_TRACE("loop hook " + std::to_string(slot));
+        int rows = 0;
+        bool expected = false;
+        for (const PlayerSeam& seam : GetPlayerSeams())
+        {
+            if ((seam.loopHooks >> slot & 1) != 0)
+            {
+                ++rows;
+                expected = expected || IsPlayerSeamExpectedSet(seam, path);
+            }
+        }
+        const std::string prefix = "loop hook " + std::to_string(slot) + " ";
+        const bool set = report.find(prefix + "set: ") != std::string::npos;
+        EXPECT_TRUE(set || report.find(prefix + "unset: ") != std::string::npos) << report;
+        if (set)
+        {
+            EXPECT_EQ(rows, 1) << "a filled loop-hook slot needs exactly one row";
+        }
+        EXPECT_EQ(set, expected) << report;
+    }
 }
 
 bool IsTestSource(const SeamCensusEntry& entry)
@@ -120,6 +145,20 @@ TEST(PlayerComposition, TheCensusTestFaultsASeamWithoutItsRow)
     SetThrowawayCensusProbeForTesting(nullptr);
 }
 } // namespace
+
+TEST(PlayerComposition, EachLoopHookSlotIsClaimedByOneLoopHookRowAtMost)
+{
+    uint64_t claimed = 0;
+    for (const PlayerSeam& seam : GetPlayerSeams())
+    {
+        SCOPED_TRACE(seam.name);
+        const bool loopHookRow = seam.seam != nullptr && std::string(seam.seam) == "PlayerLoopHooks";
+        EXPECT_EQ(loopHookRow, seam.loopHooks != 0) << "a loop-hook row lists its slots, other rows none";
+        EXPECT_EQ(seam.loopHooks >> kPlayerLoopHookCount, 0u);
+        EXPECT_EQ(claimed & seam.loopHooks, 0u) << "a slot claimed twice";
+        claimed |= seam.loopHooks;
+    }
+}
 
 TEST(PlayerComposition, EverySeamIsListedOnceAndSaysWhoFillsIt)
 {

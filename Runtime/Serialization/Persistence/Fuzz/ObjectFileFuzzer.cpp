@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // objects stored under the sample's class are listed as creatable and produced the way the
     // loader produces them.
     EnsureFoundationTestEnvironment();
-    SetConsoleOutputHookForTesting(&SwallowConsole);
+    SetConsoleHook(&SwallowConsole);
     RegisterBasicTypeConversions();
     RegisterStoredSampleClass();
     return 0;

@@ -55,7 +55,7 @@ void LoadWholeFile(bool preallocate)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     EnsurePersistenceTestEnvironment();
-    SetConsoleOutputHookForTesting(&SwallowWholeFileConsole);
+    SetConsoleHook(&SwallowWholeFileConsole);
     SetIBlockFileReadServiceForTesting(&gWholeFileService);
     return 0;
 }

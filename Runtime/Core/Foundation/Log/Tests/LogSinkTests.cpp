@@ -42,11 +42,11 @@ protected:
         s_HookResult = 0;
         s_HookDepth = 0;
         s_LogFromHook = false;
-        SetConsoleOutputHookForTesting(RecordingConsoleHook);
+        SetConsoleHook(RecordingConsoleHook);
     }
     void TearDown() override
     {
-        SetConsoleOutputHookForTesting(nullptr);
+        SetConsoleHook(nullptr);
         SetLogPreprocessHook(nullptr);
     }
 };
@@ -225,7 +225,7 @@ TEST_F(LogSink, HookReturningZeroKeepsTextOffStandardOutput)
 
 TEST_F(LogSink, WithoutHookTheEntryReachesStandardOutput)
 {
-    SetConsoleOutputHookForTesting(nullptr);
+    SetConsoleHook(nullptr);
     const std::string printed = CaptureStandardOutput([] { LogMessageSink("Foo", 0, "F", 12, kLogModeError, 0, 0, 0); });
     EXPECT_EQ(printed, "Foo\n \n(Filename: F Line: 12)\n\n");
 }

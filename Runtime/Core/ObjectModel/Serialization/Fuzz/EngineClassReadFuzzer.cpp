@@ -103,7 +103,7 @@ void ReadLinearly(Object& object, CacheReaderBase& reader, uint64_t size, uint32
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     EnsureObjectModelTestEnvironment();
-    SetConsoleOutputHookForTesting(&SwallowClassReadConsole);
+    SetConsoleHook(&SwallowClassReadConsole);
     RegisterBasicTypeConversions();
     CollectStoredClasses();
     return 0;

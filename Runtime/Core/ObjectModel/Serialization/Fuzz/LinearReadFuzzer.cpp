@@ -37,7 +37,7 @@ void ReadEverything(CacheReaderBase& reader, uint64_t begin, uint64_t size)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     EnsureFoundationTestEnvironment();
-    SetConsoleOutputHookForTesting(&SwallowConsole);
+    SetConsoleHook(&SwallowConsole);
     return 0;
 }
 

@@ -178,7 +178,7 @@ void ReadRecord(const TypeTree& tree, const std::vector<uint8_t>& stream, uint64
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     EnsureFoundationTestEnvironment();
-    SetConsoleOutputHookForTesting(&SwallowConsole);
+    SetConsoleHook(&SwallowConsole);
     RegisterBasicTypeConversions();
     // The former name the sample's field names include.
     RegisterFieldRename("MeshFilter", "m_LodMesh", "m_Mesh");
