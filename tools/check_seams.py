@@ -92,8 +92,14 @@ def library_folders():
     cmake = os.path.join(ROOT, "CMakeLists.txt")
     if not os.path.exists(cmake):
         return []
-    match = re.search(r"set\(ORLEN_LIBRARY_FOLDERS(.*?)\)", read(cmake), re.S)
-    return match.group(1).split() if match else []
+    # The engine's libraries, then the tools' and the samples' (each tier a list of its own).
+    text = read(cmake)
+    folders = []
+    for variable in ("ORLEN_LIBRARY_FOLDERS", "ORLEN_TOOL_FOLDERS", "ORLEN_SAMPLE_FOLDERS"):
+        match = re.search(r"set\(" + variable + r"\b(.*?)\)", text, re.S)
+        if match:
+            folders += match.group(1).split()
+    return folders
 
 
 def main():

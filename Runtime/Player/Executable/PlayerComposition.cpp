@@ -234,6 +234,8 @@ bool AreLoopHookSlotsFilled(uint64_t bits)
                      "waits for the " subsystem " subsystem")
 
 constexpr unsigned kBoth = kPlayerStartBoth;
+// Why a built seam no start path fills: the shell chooses Metal only where a Metal device exists.
+constexpr const char* kNoMetalDevice = "no start path fills it here: Linux has no Metal device (MetalDisplayGlue fills it for a shell on Metal)";
 constexpr unsigned kShell = kPlayerStartShell;
 
 // Bottom layer first; within a stage the list order is the install order.
@@ -338,10 +340,10 @@ const std::array kPlayerSeams = {
                     &PlayerClearWithQuad),
     // The shell's Metal side is a display glue object (MetalDisplayGlue) that installs both for its
     // lifetime; the shell here chooses OpenGL ES, so only tests that select Metal make one.
-    ORLEN_OTHER_SEAM("IMetalShellGlue", "Metal displays in the shell", Stage::kDisplays, 0, GetIMetalShellGlue() != nullptr,
-                     "waits for the Metal displays in the shell subsystem"),
-    ORLEN_OTHER_SEAM("plat::IDisplayEngineMTL", "Metal displays in the shell", Stage::kDisplays, 0, plat::GetIDisplayEngineMTL() != nullptr,
-                     "waits for the Metal displays in the shell subsystem"),
+    ORLEN_OTHER_SEAM("IMetalShellGlue", "OrlenGfxDeviceMetal", Stage::kDisplays, 0, GetIMetalShellGlue() != nullptr,
+                     kNoMetalDevice),
+    ORLEN_OTHER_SEAM("plat::IDisplayEngineMTL", "OrlenGfxDeviceMetal", Stage::kDisplays, 0, plat::GetIDisplayEngineMTL() != nullptr,
+                     kNoMetalDevice),
     ORLEN_SLOT_SEAM(IRenderPluginEvents, "OrlenPlayerServices", Stage::kGraphics, kShell, &GetPlayerRenderPluginEvents()),
     ORLEN_HOOK_SEAM("LowerResBlitTextureBinder", "OrlenPlayerLoop", Stage::kRuntime, kBoth, GetLowerResBlitTextureBinder,
                     SetLowerResBlitTextureBinder, &BindNativeToScreenBlitTexture),

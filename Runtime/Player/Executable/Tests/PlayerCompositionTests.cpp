@@ -179,10 +179,14 @@ TEST(PlayerComposition, EverySeamIsListedOnceAndSaysWhoFillsIt)
         {
             EXPECT_NE(seam.uninstall, nullptr);
         }
-        // A seam no path fills waits for a subsystem, which its provider names.
+        // A seam no path fills waits for a subsystem, which its provider names, or is built but
+        // needs a device this platform does not have, which its note says.
         if (seam.paths == 0)
         {
-            EXPECT_EQ(std::string(seam.note), std::string("waits for the ") + seam.provider + " subsystem");
+            const std::string note(seam.note);
+            const bool waits = note == std::string("waits for the ") + seam.provider + " subsystem";
+            const bool noDevice = note.rfind("no start path fills it here: ", 0) == 0;
+            EXPECT_TRUE(waits || noDevice) << seam.name << ": " << note;
         }
     }
 }
