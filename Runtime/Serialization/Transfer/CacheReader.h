@@ -163,14 +163,25 @@ public:
     template<class T>
     void Read(T& value)
     {
-        // Compared as a distance: without a locked block both pointers are null.
-        if (m_BlockEnd - m_Cur >= static_cast<std::ptrdiff_t>(sizeof(T))) [[likely]]
+        // Compared as addresses (the new position against the block end, which also serves as the
+        // next field's position): without a locked block both pointers are null, and after a
+        // direct read of whole blocks the position lies past the block end.
+        if (reinterpret_cast<uintptr_t>(m_Cur) + sizeof(T) <= reinterpret_cast<uintptr_t>(m_BlockEnd)) [[likely]]
         {
             // Stored as a T rather than copied as bytes: a byte copy may alias the cursor's own
-            // pointers, which would then be reloaded after every field of a record.
-            T read;
-            std::memcpy(&read, m_Cur, sizeof(T));
-            value = read;
+            // pointers, which would then be reloaded after every field of a record where the
+            // cursor is in memory. A value no register holds (a 12-byte vector) is copied straight,
+            // since a temporary of it would go through the stack.
+            if constexpr ((sizeof(T) & (sizeof(T) - 1)) == 0)
+            {
+                T read;
+                std::memcpy(&read, m_Cur, sizeof(T));
+                value = read;
+            }
+            else
+            {
+                std::memcpy(&value, m_Cur, sizeof(T));
+            }
             m_Cur += sizeof(T);
             return;
         }
