@@ -9,13 +9,7 @@ void* CacheReaderBase::GetAddressOfMemory()
     return nullptr;
 }
 
-CacheReaderCursor::~CacheReaderCursor()
-{
-    if (m_Reader != nullptr && m_BlockIndex != -1)
-        m_Reader->UnlockCacheBlock(m_BlockIndex);
-}
-
-void CacheReaderCursor::LockBlock(int32_t block)
+void CacheReaderBlockState::LockBlock(int32_t block) noexcept
 {
     m_BlockIndex = block;
     m_Reader->LockCacheBlock(block, &m_BlockBegin, &m_BlockEnd);
@@ -29,7 +23,7 @@ void CacheReaderCursor::LockBlock(int32_t block)
         m_BlockEnd = m_BlockBegin + (m_RangeEnd - blockStart);
 }
 
-void CacheReaderCursor::InitRead(CacheReaderBase& reader, uint64_t position, uint64_t size)
+CacheReaderBlockState::Window CacheReaderBlockState::InitRead(CacheReaderBase& reader, uint64_t position, uint64_t size) noexcept
 {
     if (m_Reader != nullptr && m_BlockIndex != -1)
         m_Reader->UnlockCacheBlock(m_BlockIndex);
@@ -40,21 +34,21 @@ void CacheReaderCursor::InitRead(CacheReaderBase& reader, uint64_t position, uin
     m_ReadableEnd = std::min(m_RangeEnd, reader.GetFileLength());
     m_OutOfBounds = 0;
     LockBlock(static_cast<int32_t>(position / m_BlockSize));
-    LockBlockAt(position);
+    return LockBlockAt(nullptr, position);
 }
 
-uint64_t CacheReaderCursor::EndRead()
+uint64_t CacheReaderBlockState::EndRead(const uint8_t* cur) noexcept
 {
-    const uint64_t position = GetPosition();
+    const uint64_t position = PositionOf(cur);
     CheckRange(position, 0);
     if (m_BlockIndex != -1)
         m_Reader->UnlockCacheBlock(m_BlockIndex);
     m_BlockIndex = -1;
-    m_Cur = m_BlockBegin = m_BlockEnd = nullptr;
+    m_BlockBegin = m_BlockEnd = nullptr;
     return position;
 }
 
-bool CacheReaderCursor::CheckRange(uint64_t position, uint64_t size)
+bool CacheReaderBlockState::CheckRange(uint64_t position, uint64_t size) noexcept
 {
     if (m_OutOfBounds)
         return false;
@@ -69,7 +63,7 @@ bool CacheReaderCursor::CheckRange(uint64_t position, uint64_t size)
     return false;
 }
 
-void CacheReaderCursor::ReportCorrupted()
+void CacheReaderBlockState::ReportCorrupted() noexcept
 {
     if (m_OutOfBounds)
         return;
@@ -79,7 +73,7 @@ void CacheReaderCursor::ReportCorrupted()
     m_OutOfBounds = 1;
 }
 
-const uint8_t* CacheReaderCursor::GetResourceImageData(uint64_t offset, uint64_t size)
+const uint8_t* CacheReaderBlockState::GetResourceImageData(uint64_t offset, uint64_t size) noexcept
 {
     const ResourceImage* image = m_ResourceImage;
     if (image == nullptr || image->data == nullptr)
@@ -97,19 +91,8 @@ const uint8_t* CacheReaderCursor::GetResourceImageData(uint64_t offset, uint64_t
     return image->data + offset;
 }
 
-const uint8_t* CacheReaderCursor::ReadResourceImageArray(int32_t& count, uint64_t elementSize, bool swapped)
+const uint8_t* CacheReaderBlockState::ReadResourceImageArray(int32_t& count, uint32_t offset, uint64_t elementSize) noexcept
 {
-    uint32_t offset = 0;
-    if (swapped)
-    {
-        ReadSwapped(count);
-        ReadSwapped(offset);
-    }
-    else
-    {
-        Read(count);
-        Read(offset);
-    }
     const uint8_t* data = nullptr;
     if (count < 0)
         ReportCorrupted();
@@ -121,11 +104,11 @@ const uint8_t* CacheReaderCursor::ReadResourceImageArray(int32_t& count, uint64_
     return data;
 }
 
-void CacheReaderCursor::LockBlockAt(uint64_t position)
+CacheReaderBlockState::Window CacheReaderBlockState::LockBlockAt(uint8_t* cur, uint64_t position) noexcept
 {
     CheckRange(position, 0);
     if (m_OutOfBounds)
-        return;
+        return {cur, m_BlockEnd};
     const int32_t block = static_cast<int32_t>(position / m_BlockSize);
     if (block != m_BlockIndex)
     {
@@ -133,62 +116,58 @@ void CacheReaderCursor::LockBlockAt(uint64_t position)
             m_Reader->UnlockCacheBlock(m_BlockIndex);
         LockBlock(block);
     }
-    m_Cur = m_BlockBegin + (position - static_cast<uint64_t>(m_BlockIndex) * m_BlockSize);
+    return {m_BlockBegin + (position - static_cast<uint64_t>(m_BlockIndex) * m_BlockSize), m_BlockEnd};
 }
 
-void CacheReaderCursor::ReadSlow(void* destination, uint64_t size)
+CacheReaderBlockState::Window CacheReaderBlockState::ReadSlow(uint8_t* cur, void* destination, uint64_t size) noexcept
 {
-    const uint64_t position = GetPosition();
+    const uint64_t position = PositionOf(cur);
     // The common case, a read inside the allowed range that runs over the end of the current full
     // block (records cross block edges all the time): the range checks below would all pass, and
     // the rest of the value lies at the start of the next block.
-    if (!m_OutOfBounds && m_BlockBegin != nullptr && m_Cur >= m_BlockBegin && m_Cur <= m_BlockEnd &&
+    if (!m_OutOfBounds && m_BlockBegin != nullptr && cur >= m_BlockBegin && cur <= m_BlockEnd &&
         m_BlockEnd == m_BlockBegin + m_BlockSize && position >= m_RangeBegin && size <= m_ReadableEnd &&
         position <= m_ReadableEnd - size)
     {
-        const uint64_t head = static_cast<uint64_t>(m_BlockEnd - m_Cur);
+        const uint64_t head = static_cast<uint64_t>(m_BlockEnd - cur);
         if (size <= head)
         {
-            std::memcpy(destination, m_Cur, size);
-            m_Cur += size;
-            return;
+            std::memcpy(destination, cur, size);
+            return {cur + size, m_BlockEnd};
         }
         if (size - head <= m_BlockSize)
         {
-            std::memcpy(destination, m_Cur, head);
+            std::memcpy(destination, cur, head);
             m_Reader->UnlockCacheBlock(m_BlockIndex);
             LockBlock(m_BlockIndex + 1);
             const uint64_t rest = size - head;
             std::memcpy(static_cast<uint8_t*>(destination) + head, m_BlockBegin, rest);
-            m_Cur = m_BlockBegin + rest;
-            return;
+            return {m_BlockBegin + rest, m_BlockEnd};
         }
     }
     if (!CheckRange(position, size))
     {
         std::memset(destination, 0, size);
-        return;
+        return {cur, m_BlockEnd};
     }
-    LockBlockAt(position);
-    const uint64_t inBlock = std::min<uint64_t>(size, static_cast<uint64_t>(m_BlockEnd - m_Cur));
-    std::memcpy(destination, m_Cur, inBlock);
+    cur = LockBlockAt(cur, position).cur;
+    const uint64_t inBlock = std::min<uint64_t>(size, static_cast<uint64_t>(m_BlockEnd - cur));
+    std::memcpy(destination, cur, inBlock);
     if (inBlock == size)
-    {
-        m_Cur += size;
-        return;
-    }
-    LockBlockAt(position + size);
+        return {cur + size, m_BlockEnd};
+    const Window next = LockBlockAt(cur, position + size);
     const uint64_t rest = size - inBlock;
     std::memcpy(static_cast<uint8_t*>(destination) + inBlock, m_BlockBegin, rest);
+    return next;
 }
 
-void CacheReaderCursor::ReadLarge(void* destination, uint64_t size)
+CacheReaderBlockState::Window CacheReaderBlockState::ReadLarge(uint8_t* cur, void* destination, uint64_t size) noexcept
 {
-    uint64_t position = GetPosition();
+    uint64_t position = PositionOf(cur);
     if (!CheckRange(position, size))
     {
         std::memset(destination, 0, size);
-        return;
+        return {cur, m_BlockEnd};
     }
     uint8_t* out = static_cast<uint8_t*>(destination);
 
@@ -196,14 +175,14 @@ void CacheReaderCursor::ReadLarge(void* destination, uint64_t size)
     if (intoBlock != 0)
     {
         const uint64_t head = std::min(m_BlockSize - intoBlock, size);
-        ReadSlow(out, head);
+        cur = ReadSlow(cur, out, head).cur;
         out += head;
         size -= head;
         position += head;
     }
 
     if (size == 0)
-        return;
+        return {cur, m_BlockEnd};
     const uint64_t end = std::min(m_Reader->GetFileLength(), position + size);
     const uint64_t wholeBlocks = (end - position) / m_BlockSize;
     if (wholeBlocks > 0)
@@ -212,7 +191,7 @@ void CacheReaderCursor::ReadLarge(void* destination, uint64_t size)
         m_Reader->DirectRead(out, position, bytes);
         // The cursor now stands past its block; the position formula still holds and the next
         // slow read relocks.
-        m_Cur = m_BlockBegin + (position + bytes - static_cast<uint64_t>(m_BlockIndex) * m_BlockSize);
+        cur = m_BlockBegin + (position + bytes - static_cast<uint64_t>(m_BlockIndex) * m_BlockSize);
         out += bytes;
         size -= bytes;
     }
@@ -220,15 +199,9 @@ void CacheReaderCursor::ReadLarge(void* destination, uint64_t size)
     while (size > 0)
     {
         const uint64_t piece = std::min(size, m_BlockSize);
-        ReadSlow(out, piece);
+        cur = ReadSlow(cur, out, piece).cur;
         out += piece;
         size -= piece;
     }
-}
-
-void CacheReaderCursor::Skip(uint64_t size)
-{
-    m_Cur += size;
-    if (m_Cur > m_BlockEnd)
-        LockBlockAt(GetPosition());
+    return {cur, m_BlockEnd};
 }

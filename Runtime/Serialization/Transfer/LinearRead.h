@@ -82,6 +82,8 @@ public:
 
 protected:
     LinearReadBase(uint32_t options, MemoryLabel memoryLabel) : m_Options(options), m_MemoryLabel(memoryLabel) {}
+    LinearReadBase(CacheReaderBlockState& state, uint32_t options, MemoryLabel memoryLabel)
+        : m_Options(options), m_MemoryLabel(memoryLabel), m_Cursor(state) {}
 
     // A stored byte count the rest of the data cannot hold reads as 0 and marks the read out of
     // bounds, before any caller sizes a buffer by it.
@@ -102,6 +104,9 @@ class LinearRead : public LinearReadBase
 {
 public:
     explicit LinearRead(uint32_t options = 0, MemoryLabel memoryLabel = kMemDefault) : LinearReadBase(options, memoryLabel) {}
+    // Reads through a block state held apart (see CacheReaderCursor).
+    explicit LinearRead(CacheReaderBlockState& state, uint32_t options = 0, MemoryLabel memoryLabel = kMemDefault)
+        : LinearReadBase(state, options, memoryLabel) {}
 
     static constexpr bool IsSwapped() { return false; }
 
@@ -170,6 +175,8 @@ class LinearReadSwapped : public LinearReadBase
 {
 public:
     explicit LinearReadSwapped(uint32_t options = 0, MemoryLabel memoryLabel = kMemDefault) : LinearReadBase(options, memoryLabel) {}
+    explicit LinearReadSwapped(CacheReaderBlockState& state, uint32_t options = 0, MemoryLabel memoryLabel = kMemDefault)
+        : LinearReadBase(state, options, memoryLabel) {}
 
     static constexpr bool IsSwapped() { return true; }
 

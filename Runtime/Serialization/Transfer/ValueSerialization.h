@@ -29,7 +29,9 @@ uint64_t LoadValueFromMemory(T& value, const void* data, uint64_t size, uint32_t
                              MemoryLabel label = kMemDefault)
 {
     MemoryCacheReader reader(data, size);
-    Kind transfer(options, label);
+    // Held apart from the transfer, so that the whole inlined read keeps the cursor in registers.
+    CacheReaderBlockState blocks;
+    Kind transfer(blocks, options, label);
     transfer.GetCursor().InitRead(reader, 0, size);
     SerializeTraits<T>::Transfer(value, transfer);
     return transfer.GetCursor().EndRead();
