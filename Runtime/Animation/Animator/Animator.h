@@ -236,6 +236,8 @@ public:
 private:
     friend struct AnimatorPass;
     void CreateAvatarState();
+    // Says the runtime records could not be allocated, with the Animator's name.
+    void ReportOutOfMemory() const;
     void FreeAvatarState();
     void BuildControllerBindings();
     void FreeControllerState();
