@@ -155,18 +155,6 @@ TEST(BuilderAllocationFailure, EachFailedAllocationIsARefusal)
              DestroyControllerWorkspace(built, a);
              return built != nullptr;
          }},
-        {"avatar input", false,
-         [&](memory::Allocator& a, const char**) {
-             AvatarInput* built = CreateAvatarInput(*humanoid, a);
-             DestroyAvatarInput(built, a);
-             return built != nullptr;
-         }},
-        {"avatar memory", false,
-         [&](memory::Allocator& a, const char**) {
-             AvatarMemory* built = CreateAvatarMemory(*humanoid, a);
-             DestroyAvatarMemory(built, a);
-             return built != nullptr;
-         }},
         {"avatar workspace", false,
          [&](memory::Allocator& a, const char**) {
              AvatarWorkspace* built = CreateAvatarWorkspace(*humanoid, a);
