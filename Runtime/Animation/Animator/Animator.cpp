@@ -229,6 +229,8 @@ void Animator::Rebind()
     BuildControllerBindings();
     CreateControllerPlayable();
     m_IsBound = m_ControllerState.genericBindings != nullptr;
+    if (m_IsBound)
+        m_OutOfMemoryReported = false;
     if (m_ControllerState.genericBindings != nullptr)
     {
         Renderer* last = nullptr;
@@ -362,8 +364,11 @@ void Animator::BuildControllerBindings()
     ValueArrayCopy(*bindings.defaultValues, *output.m_Values);
 }
 
-void Animator::ReportOutOfMemory() const
+void Animator::ReportOutOfMemory()
 {
+    if (m_OutOfMemoryReported)
+        return;
+    m_OutOfMemoryReported = true;
     ErrorStringObject(Format("Could not allocate the runtime records of Animator '%s'; it plays nothing.", GetName()), GetInstanceID());
 }
 
