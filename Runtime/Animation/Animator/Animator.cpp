@@ -229,6 +229,8 @@ void Animator::Rebind()
     BuildControllerBindings();
     CreateControllerPlayable();
     m_IsBound = m_ControllerState.genericBindings != nullptr;
+    if (m_IsBound)
+        m_OutOfMemoryReported = false;
     if (m_ControllerState.genericBindings != nullptr)
     {
         Renderer* last = nullptr;
@@ -243,11 +245,22 @@ void Animator::CreateAvatarState()
     AnimatorAvatarState& state = m_AvatarState;
     if (state.constant == nullptr)
         state.constant = state.ownedConstant = CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, xform(), m_Allocator);
+    if (state.constant != nullptr)
+    {
+        const AvatarConstant& constant = *state.constant;
+        state.input = CreateAvatarInput(constant, m_Allocator);
+        state.memory = CreateAvatarMemory(constant, m_Allocator);
+        state.workspace = CreateAvatarWorkspace(constant, m_Allocator);
+        state.output = CreateAvatarOutput(constant, m_HasTransformHierarchy, m_ApplyRootMotion, m_Allocator);
+    }
+    if (state.input == nullptr || state.memory == nullptr || state.workspace == nullptr || state.output == nullptr)
+    {
+        // Without a root the controller is never bound: the Animator plays nothing.
+        ReportOutOfMemory();
+        FreeAvatarState();
+        return;
+    }
     const AvatarConstant& constant = *state.constant;
-    state.input = CreateAvatarInput(constant, m_Allocator);
-    state.memory = CreateAvatarMemory(constant, m_Allocator);
-    state.workspace = CreateAvatarWorkspace(constant, m_Allocator);
-    state.output = CreateAvatarOutput(constant, m_HasTransformHierarchy, m_ApplyRootMotion, m_Allocator);
     Transform& own = *OwnTransform();
     state.root = FindAvatarRoot(own, &constant, m_HasTransformHierarchy);
     if (m_HasTransformHierarchy)
@@ -339,8 +352,24 @@ void Animator::BuildControllerBindings()
         output.m_MotionOutput = m_Allocator.New<MotionOutput>(16);
     output.m_Values = CreateValueArray(*bindings.valueTable, m_Allocator);
     output.m_ValuesMask = CreateValueArrayMask(*bindings.valueTable, m_Allocator);
-    ValueArrayCopy(*bindings.defaultValues, *output.m_Values);
     state.evaluationState = CreateAnimationNodeState(*bindings.valueTable, motion ? 1 : 0, human, 0, m_Allocator);
+    if ((motion && output.m_MotionOutput == nullptr) || output.m_Values == nullptr || output.m_ValuesMask == nullptr ||
+        state.evaluationState == nullptr)
+    {
+        // Unbound (no generic bindings), so the Animator plays nothing.
+        ReportOutOfMemory();
+        FreeControllerState();
+        return;
+    }
+    ValueArrayCopy(*bindings.defaultValues, *output.m_Values);
+}
+
+void Animator::ReportOutOfMemory()
+{
+    if (m_OutOfMemoryReported)
+        return;
+    m_OutOfMemoryReported = true;
+    ErrorStringObject(Format("Could not allocate the runtime records of Animator '%s'; it plays nothing.", GetName()), GetInstanceID());
 }
 
 void Animator::FreeControllerState()
@@ -365,6 +394,12 @@ void Animator::CreateControllerPlayable()
     {
         if (m_OwnedControllerPlayable == nullptr)
             m_OwnedControllerPlayable = AnimationPlayable::Create<AnimatorControllerPlayable>(m_Allocator);
+        if (m_OwnedControllerPlayable == nullptr)
+        {
+            ReportOutOfMemory();
+            RefreshEvaluationContext();
+            return;
+        }
         m_OwnedControllerPlayable->SetController(controller);
         if (IsAddedToManager())
             Play(m_OwnedControllerPlayable, nullptr);

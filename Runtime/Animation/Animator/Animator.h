@@ -236,6 +236,9 @@ public:
 private:
     friend struct AnimatorPass;
     void CreateAvatarState();
+    // Says the runtime records could not be allocated, with the Animator's name: once until it
+    // binds again, since an unbound Animator tries again each frame.
+    void ReportOutOfMemory();
     void FreeAvatarState();
     void BuildControllerBindings();
     void FreeControllerState();
@@ -262,6 +265,7 @@ private:
 
     bool m_Visible = false;
     bool m_IsBound = false;
+    bool m_OutOfMemoryReported = false;
     PPtr<Avatar> m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;
     AvatarPlayback m_Recorder;

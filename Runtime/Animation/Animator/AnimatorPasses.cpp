@@ -123,7 +123,8 @@ struct AnimatorPass
             if (animator == nullptr)
                 continue;
             animator->UseCurrentControllerPlayable(dynamic_cast<AnimatorControllerPlayable*>(job.root));
-            if (!(animator->GetEnabled() || force) || !animator->IsInitialized())
+            // Without its records (out of memory) the Animator plays nothing.
+            if (!(animator->GetEnabled() || force) || !animator->IsInitialized() || animator->m_AvatarState.memory == nullptr)
                 continue;
             if (animator->m_CullingMode == Animator::kCullCompletely && !animator->m_AvatarState.memory->m_FirstEval && !animator->m_Visible)
                 continue;

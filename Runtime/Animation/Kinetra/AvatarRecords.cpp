@@ -98,9 +98,15 @@ void DestroyAvatarMemory(AvatarMemory* memory, memory::Allocator& allocator) { a
 AvatarWorkspace* CreateAvatarWorkspace(const AvatarConstant& constant, memory::Allocator& allocator)
 {
     AvatarWorkspace* workspace = allocator.New<AvatarWorkspace>(16);
+    if (workspace == nullptr)
+        return nullptr;
     if (constant.HasHuman() && !constant.m_AvatarSkeleton.IsNull())
         for (SkeletonPose*& pose : workspace->m_WorkPoses)
-            pose = CreateSkeletonPose(*constant.m_Human->skeleton, allocator);
+            if ((pose = CreateSkeletonPose(*constant.m_Human->skeleton, allocator)) == nullptr)
+            {
+                DestroyAvatarWorkspace(workspace, allocator);
+                return nullptr;
+            }
     return workspace;
 }
 
@@ -117,15 +123,23 @@ AvatarOutput* CreateAvatarOutput(const AvatarConstant& constant, bool hasTransfo
                                  memory::Allocator& allocator)
 {
     AvatarOutput* output = allocator.New<AvatarOutput>(8);
+    if (output == nullptr)
+        return nullptr;
     const bool hasHuman = constant.HasHuman();
     const Skeleton* skeleton = constant.m_AvatarSkeleton.Get();
+    bool missing = false;
     if (skeleton != nullptr && skeleton->nodeCount > 0 && (!hasTransformHierarchy || hasHuman))
-        output->m_SkeletonPose = CreateSkeletonPose(*skeleton, allocator);
+        missing = (output->m_SkeletonPose = CreateSkeletonPose(*skeleton, allocator)) == nullptr;
     if (hasHuman || constant.m_RootMotionBoneIndex != -1 || applyRootMotion)
-        output->m_MotionOutput = allocator.New<MotionOutput>(16);
+        missing = (output->m_MotionOutput = allocator.New<MotionOutput>(16)) == nullptr || missing;
     if (hasHuman)
         for (HumanMusclePose*& pose : output->m_HumanPoses)
-            pose = allocator.New<HumanMusclePose>(16);
+            missing = (pose = allocator.New<HumanMusclePose>(16)) == nullptr || missing;
+    if (missing)
+    {
+        DestroyAvatarOutput(output, allocator);
+        return nullptr;
+    }
     return output;
 }
 

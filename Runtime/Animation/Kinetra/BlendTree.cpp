@@ -106,8 +106,15 @@ BlendLeafInfo* CreateBlendLeafInfos(uint32_t count, memory::Allocator& allocator
 BlendTreeOutput* CreateBlendTreeOutput(uint32_t leafCount, memory::Allocator& allocator)
 {
     BlendTreeOutput* output = allocator.New<BlendTreeOutput>(8);
+    if (output == nullptr)
+        return nullptr;
     output->leafCount = leafCount;
     output->leaves = CreateBlendLeafInfos(leafCount, allocator);
+    if (memory::Missing(output->leaves, leafCount))
+    {
+        DestroyBlendTreeOutput(output, allocator);
+        return nullptr;
+    }
     return output;
 }
 
@@ -122,6 +129,8 @@ void DestroyBlendTreeOutput(BlendTreeOutput* output, memory::Allocator& allocato
 BlendTreeWorkspace* CreateBlendTreeWorkspace(uint32_t nodeCount, memory::Allocator& allocator)
 {
     BlendTreeWorkspace* workspace = allocator.New<BlendTreeWorkspace>(8);
+    if (workspace == nullptr)
+        return nullptr;
     workspace->nodeCount = nodeCount;
     if (nodeCount > 0)
     {
@@ -129,6 +138,13 @@ BlendTreeWorkspace* CreateBlendTreeWorkspace(uint32_t nodeCount, memory::Allocat
         workspace->childWeights = allocator.AllocateArray(nodeCount, alignof(float), 0.0f);
         workspace->nodeInts = allocator.AllocateArray(nodeCount, alignof(int32_t), int32_t(0));
         workspace->nodePairs = static_cast<float*>(allocator.Allocate(2 * sizeof(float) * nodeCount, alignof(float)));
+    }
+    using memory::Missing;
+    if (Missing(workspace->nodeWeights, nodeCount) || Missing(workspace->childWeights, nodeCount) ||
+        Missing(workspace->nodeInts, nodeCount) || Missing(workspace->nodePairs, nodeCount))
+    {
+        DestroyBlendTreeWorkspace(workspace, allocator);
+        return nullptr;
     }
     return workspace;
 }

@@ -70,13 +70,20 @@ BlockLayout LayOut(size_t streamWords, size_t sampleCount, size_t constantCount,
     return layout;
 }
 
-// Every curve's values at the clip's start and stop, sampled forward through one cache.
-void FillValueDeltas(ClipConstant& clip, memory::Allocator& allocator)
+// Every curve's values at the clip's start and stop, sampled forward through one cache; false
+// when the cache or buffer could not be allocated.
+bool FillValueDeltas(ClipConstant& clip, memory::Allocator& allocator)
 {
     const ClipData& data = *clip.clip;
     const uint32_t count = data.CurveCount();
     ClipCache* cache = CreateClipCache(data, count, allocator);
     ClipValueBuffer* buffer = CreateClipValueBufferForClip(data, allocator);
+    if (cache == nullptr || buffer == nullptr)
+    {
+        DestroyClipValueBuffer(buffer, allocator);
+        DestroyClipCache(cache, allocator);
+        return false;
+    }
     ValueDelta* deltas = clip.valueDeltas.Get();
     SampleClipData(data, clip.startTime, *cache, *buffer);
     for (uint32_t i = 0; i < count; ++i)
@@ -86,6 +93,7 @@ void FillValueDeltas(ClipConstant& clip, memory::Allocator& allocator)
         deltas[i].stop = buffer->values[i];
     DestroyClipValueBuffer(buffer, allocator);
     DestroyClipCache(cache, allocator);
+    return true;
 }
 
 // The start references and the pose change from the stop back to the start.
@@ -173,7 +181,11 @@ ClipConstant* BuildClipConstant(const ClipDescription& description, memory::Allo
         DestroyClipConstant(clip, allocator);
         return refuse(reason);
     }
-    FillValueDeltas(*clip, allocator);
+    if (!FillValueDeltas(*clip, allocator))
+    {
+        DestroyClipConstant(clip, allocator);
+        return refuse("out of memory");
+    }
     FillCycleReferences(*clip);
     return clip;
 }

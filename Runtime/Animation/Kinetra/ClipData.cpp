@@ -50,10 +50,17 @@ uint32_t GetClipCurveCount(const ClipConstant& clipConstant) { return clipConsta
 ClipCache* CreateClipCache(const ClipData& clip, uint32_t keptCurveCount, memory::Allocator& allocator)
 {
     ClipCache* cache = allocator.New<ClipCache>(8);
+    if (cache == nullptr)
+        return nullptr;
     // Never more constants than the clip holds, whatever count the caller keeps.
     const uint32_t streamed = clip.keyStream.curveCount + clip.sampleTable.curveCount;
     cache->constantValueCount = keptCurveCount > streamed ? std::min(keptCurveCount - streamed, clip.constants.curveCount) : 0;
     cache->InitKeys(clip.keyStream.curveCount, allocator);
+    if (memory::Missing(cache->keys, cache->keyCount))
+    {
+        DestroyClipCache(cache, allocator);
+        return nullptr;
+    }
     return cache;
 }
 
@@ -68,7 +75,14 @@ void DestroyClipCache(ClipCache* cache, memory::Allocator& allocator)
 ClipValueBuffer* CreateClipValueBuffer(uint32_t count, memory::Allocator& allocator)
 {
     ClipValueBuffer* buffer = allocator.New<ClipValueBuffer>(8);
+    if (buffer == nullptr)
+        return nullptr;
     buffer->values = allocator.AllocateArray(count, alignof(float), 0.0f);
+    if (memory::Missing(buffer->values, count))
+    {
+        DestroyClipValueBuffer(buffer, allocator);
+        return nullptr;
+    }
     return buffer;
 }
 

@@ -1,7 +1,6 @@
 #include "Runtime/Animation/Kinetra/ControllerBuilder.h"
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 #include "Runtime/Animation/Kinetra/ClipValidation.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
@@ -12,40 +11,45 @@ namespace
 {
 constexpr const char* kOutOfMemory = "out of memory";
 
-// Really allocates, so a build can run against it, and adds up a size that holds everything the
-// build asked for at any alignment; frees it all when done.
+// Really allocates from the caller's allocator, so a build can run against it, and adds up a size
+// that holds everything the build asked for at any alignment; frees it all when done. Out of
+// memory it hands out null like any allocator, and the build gives up.
 class MeasuringAllocator final : public memory::Allocator
 {
 public:
+    explicit MeasuringAllocator(memory::Allocator& backing) : m_Backing(backing) {}
     ~MeasuringAllocator() override
     {
         for (void* block : m_Blocks)
-            std::free(block);
+            m_Backing.Deallocate(block);
     }
     void* Allocate(size_t size, size_t alignment) override
     {
         m_Total += size + alignment;
-        void* block = std::aligned_alloc(alignment < sizeof(void*) ? sizeof(void*) : alignment, (size + 15) & ~size_t(15));
-        m_Blocks.push_back(block);
+        void* block = m_Backing.Allocate(size, alignment);
+        if (block != nullptr)
+            m_Blocks.push_back(block);
         return block;
     }
     void Deallocate(void*) override {}
     size_t Total() const { return m_Total; }
 
 private:
+    memory::Allocator& m_Backing;
     std::vector<void*> m_Blocks;
     size_t m_Total = 0;
 };
 
 // Runs build once to measure, then again inside one block of the caller's allocator; the root the
-// build makes first sits at the block's start.
+// build makes first sits at the block's start. A build returns null when an allocation failed.
 template<class Root, class Build>
 Root* BuildInOneBlock(memory::Allocator& allocator, Build build)
 {
     size_t size = 0;
     {
-        MeasuringAllocator measuring;
-        build(measuring);
+        MeasuringAllocator measuring(allocator);
+        if (build(measuring) == nullptr)
+            return nullptr;
         size = measuring.Total();
     }
     void* block = allocator.Allocate(size, 16);
@@ -53,6 +57,8 @@ Root* BuildInOneBlock(memory::Allocator& allocator, Build build)
         return nullptr;
     memory::InPlaceAllocator arena(block, size);
     Root* root = build(arena);
+    if (root == nullptr)
+        allocator.Deallocate(block);
     return root;
 }
 
@@ -62,24 +68,37 @@ T* Array(memory::Allocator& a, size_t count)
     return a.AllocateArray<T>(static_cast<uint32_t>(count), alignof(T), T());
 }
 
-// count records made by make(i), reached through an array of self-relative slots.
+// count records made by make(i), reached through an array of self-relative slots; false when an
+// allocation failed.
 template<class T, class Make>
-void LinkArray(memory::Allocator& a, size_t count, uint32_t& countField, OffsetPtr<OffsetPtr<T>>& slotsField, Make make)
+bool LinkArray(memory::Allocator& a, size_t count, uint32_t& countField, OffsetPtr<OffsetPtr<T>>& slotsField, Make make)
 {
     OffsetPtr<T>* slots = Array<OffsetPtr<T>>(a, count);
+    if (memory::Missing(slots, static_cast<uint32_t>(count)))
+        return false;
     for (size_t i = 0; i < count; ++i)
-        slots[i].Set(make(i));
+    {
+        T* made = make(i);
+        if (made == nullptr)
+            return false;
+        slots[i].Set(made);
+    }
     countField = static_cast<uint32_t>(count);
     slotsField.Set(slots);
+    return true;
 }
 
+// A copy of the values in target; false when its allocation failed.
 template<class T>
-T* CopyOf(memory::Allocator& a, const std::vector<T>& values)
+bool CopyInto(memory::Allocator& a, const std::vector<T>& values, OffsetPtr<T>& target)
 {
     T* copy = Array<T>(a, values.size());
+    if (memory::Missing(copy, static_cast<uint32_t>(values.size())))
+        return false;
     for (size_t i = 0; i < values.size(); ++i)
         copy[i] = values[i];
-    return copy;
+    target.Set(copy);
+    return true;
 }
 
 Blend2DData* Build2D(memory::Allocator& a, const BlendNodeDescription& d)
@@ -91,6 +110,10 @@ Blend2DData* Build2D(memory::Allocator& a, const BlendNodeDescription& d)
     float* pairs = Array<float>(a, 2 * n * n);
     float* scales = Array<float>(a, n * n);
     BlendNeighbours* lists = Array<BlendNeighbours>(a, n);
+    using memory::Missing;
+    if (data == nullptr || Missing(points, 2 * n) || Missing(magnitudes, n) || Missing(pairs, 2 * n * n) || Missing(scales, n * n) ||
+        Missing(lists, n))
+        return nullptr;
     for (uint32_t i = 0; i < n; ++i)
     {
         points[2 * i] = d.positions[i].first;
@@ -101,6 +124,8 @@ Blend2DData* Build2D(memory::Allocator& a, const BlendNodeDescription& d)
     for (uint32_t i = 0; i < n; ++i)
     {
         uint32_t* others = Array<uint32_t>(a, n - 1);
+        if (Missing(others, n - 1))
+            return nullptr;
         uint32_t count = 0;
         for (uint32_t j = 0; j < n; ++j)
             if (j != i)
@@ -122,11 +147,12 @@ Blend2DData* Build2D(memory::Allocator& a, const BlendNodeDescription& d)
 BlendNode* BuildNode(memory::Allocator& a, const BlendNodeDescription& d)
 {
     BlendNode* node = a.New<BlendNode>(8);
+    if (node == nullptr || !CopyInto(a, d.children, node->children))
+        return nullptr;
     node->kind = d.kind;
     node->firstParameterID = d.firstParameter;
     node->secondParameterID = d.secondParameter;
     node->childCount = static_cast<uint32_t>(d.children.size());
-    node->children.Set(CopyOf(a, d.children));
     node->clipIndex = d.clipIndex;
     node->durationFactor = d.durationFactor;
     node->cycleOffset = d.cycleOffset;
@@ -138,21 +164,30 @@ BlendNode* BuildNode(memory::Allocator& a, const BlendNodeDescription& d)
         case kLinear1D:
         {
             Blend1DData* data = a.New<Blend1DData>(8);
+            if (data == nullptr || !CopyInto(a, d.thresholds, data->thresholds))
+                return nullptr;
             data->thresholdCount = static_cast<uint32_t>(d.thresholds.size());
-            data->thresholds.Set(CopyOf(a, d.thresholds));
             node->blend1D.Set(data);
             break;
         }
         case kDirectWeights:
         {
             BlendDirectData* data = a.New<BlendDirectData>(8);
+            if (data == nullptr || !CopyInto(a, d.directParameters, data->parameterIDs))
+                return nullptr;
             data->count = static_cast<uint32_t>(d.directParameters.size());
-            data->parameterIDs.Set(CopyOf(a, d.directParameters));
             data->normalize = d.normalize;
             node->blendDirect.Set(data);
             break;
         }
-        default: node->blend2D.Set(Build2D(a, d)); break;
+        default:
+        {
+            Blend2DData* data = Build2D(a, d);
+            if (data == nullptr)
+                return nullptr;
+            node->blend2D.Set(data);
+            break;
+        }
     }
     return node;
 }
@@ -160,13 +195,16 @@ BlendNode* BuildNode(memory::Allocator& a, const BlendNodeDescription& d)
 BlendTreeData* BuildTreeInto(memory::Allocator& a, const BlendTreeDescription& d)
 {
     BlendTreeData* tree = a.New<BlendTreeData>(8);
-    LinkArray(a, d.nodes.size(), tree->nodeCount, tree->nodes, [&](size_t i) { return BuildNode(a, d.nodes[i]); });
+    if (tree == nullptr || !LinkArray(a, d.nodes.size(), tree->nodeCount, tree->nodes, [&](size_t i) { return BuildNode(a, d.nodes[i]); }))
+        return nullptr;
     return tree;
 }
 
 ConditionConstant* BuildCondition(memory::Allocator& a, const ConditionDescription& d)
 {
     ConditionConstant* condition = a.New<ConditionConstant>(4);
+    if (condition == nullptr)
+        return nullptr;
     condition->m_ConditionMode = d.mode;
     condition->m_EventID = d.parameter;
     condition->m_EventThreshold = d.threshold;
@@ -174,16 +212,17 @@ ConditionConstant* BuildCondition(memory::Allocator& a, const ConditionDescripti
 }
 
 template<class Record>
-void BuildConditions(memory::Allocator& a, const std::vector<ConditionDescription>& conditions, Record& record)
+bool BuildConditions(memory::Allocator& a, const std::vector<ConditionDescription>& conditions, Record& record)
 {
-    LinkArray(a, conditions.size(), record.m_ConditionConstantCount, record.m_ConditionConstantArray,
+    return LinkArray(a, conditions.size(), record.m_ConditionConstantCount, record.m_ConditionConstantArray,
               [&](size_t i) { return BuildCondition(a, conditions[i]); });
 }
 
 TransitionConstant* BuildTransition(memory::Allocator& a, const TransitionDescription& d)
 {
     TransitionConstant* transition = a.New<TransitionConstant>(8);
-    BuildConditions(a, d.conditions, *transition);
+    if (transition == nullptr || !BuildConditions(a, d.conditions, *transition))
+        return nullptr;
     transition->m_DestinationState = d.destination;
     transition->m_TransitionDuration = d.duration;
     transition->m_TransitionOffset = d.offset;
@@ -199,12 +238,14 @@ TransitionConstant* BuildTransition(memory::Allocator& a, const TransitionDescri
 StateConstant* BuildState(memory::Allocator& a, const StateDescription& d)
 {
     StateConstant* state = a.New<StateConstant>(8);
-    LinkArray(a, d.transitions.size(), state->m_TransitionConstantCount, state->m_TransitionConstantArray,
-              [&](size_t i) { return BuildTransition(a, d.transitions[i]); });
+    if (state == nullptr ||
+        !LinkArray(a, d.transitions.size(), state->m_TransitionConstantCount, state->m_TransitionConstantArray,
+                   [&](size_t i) { return BuildTransition(a, d.transitions[i]); }) ||
+        !CopyInto(a, d.blendTreeIndices, state->m_BlendTreeConstantIndexArray) ||
+        !LinkArray(a, d.blendTrees.size(), state->m_BlendTreeConstantCount, state->m_BlendTreeConstantArray,
+                   [&](size_t i) { return BuildTreeInto(a, d.blendTrees[i]); }))
+        return nullptr;
     state->m_BlendTreeConstantIndexCount = static_cast<uint32_t>(d.blendTreeIndices.size());
-    state->m_BlendTreeConstantIndexArray.Set(CopyOf(a, d.blendTreeIndices));
-    LinkArray(a, d.blendTrees.size(), state->m_BlendTreeConstantCount, state->m_BlendTreeConstantArray,
-              [&](size_t i) { return BuildTreeInto(a, d.blendTrees[i]); });
     state->m_NameID = d.nameID;
     state->m_PathID = d.pathID;
     state->m_FullPathID = d.fullPathID;
@@ -224,12 +265,15 @@ StateConstant* BuildState(memory::Allocator& a, const StateDescription& d)
 SelectorStateConstant* BuildSelector(memory::Allocator& a, const SelectorDescription& d)
 {
     SelectorStateConstant* selector = a.New<SelectorStateConstant>(8);
-    LinkArray(a, d.transitions.size(), selector->m_TransitionConstantCount, selector->m_TransitionConstantArray, [&](size_t i) {
-        SelectorTransitionConstant* transition = a.New<SelectorTransitionConstant>(8);
-        transition->m_Destination = d.transitions[i].first;
-        BuildConditions(a, d.transitions[i].second, *transition);
-        return transition;
-    });
+    if (selector == nullptr ||
+        !LinkArray(a, d.transitions.size(), selector->m_TransitionConstantCount, selector->m_TransitionConstantArray, [&](size_t i) {
+            SelectorTransitionConstant* transition = a.New<SelectorTransitionConstant>(8);
+            if (transition == nullptr || !BuildConditions(a, d.transitions[i].second, *transition))
+                return static_cast<SelectorTransitionConstant*>(nullptr);
+            transition->m_Destination = d.transitions[i].first;
+            return transition;
+        }))
+        return nullptr;
     selector->m_FullPathID = d.fullPathID;
     selector->m_IsEntry = d.isEntry;
     return selector;
@@ -238,12 +282,14 @@ SelectorStateConstant* BuildSelector(memory::Allocator& a, const SelectorDescrip
 StateMachineConstant* BuildStateMachine(memory::Allocator& a, const StateMachineDescription& d)
 {
     StateMachineConstant* machine = a.New<StateMachineConstant>(8);
-    LinkArray(a, d.states.size(), machine->m_StateConstantCount, machine->m_StateConstantArray,
-              [&](size_t i) { return BuildState(a, d.states[i]); });
-    LinkArray(a, d.anyStateTransitions.size(), machine->m_AnyStateTransitionConstantCount,
-              machine->m_AnyStateTransitionConstantArray, [&](size_t i) { return BuildTransition(a, d.anyStateTransitions[i]); });
-    LinkArray(a, d.selectors.size(), machine->m_SelectorStateConstantCount, machine->m_SelectorStateConstantArray,
-              [&](size_t i) { return BuildSelector(a, d.selectors[i]); });
+    if (machine == nullptr ||
+        !LinkArray(a, d.states.size(), machine->m_StateConstantCount, machine->m_StateConstantArray,
+                   [&](size_t i) { return BuildState(a, d.states[i]); }) ||
+        !LinkArray(a, d.anyStateTransitions.size(), machine->m_AnyStateTransitionConstantCount,
+                   machine->m_AnyStateTransitionConstantArray, [&](size_t i) { return BuildTransition(a, d.anyStateTransitions[i]); }) ||
+        !LinkArray(a, d.selectors.size(), machine->m_SelectorStateConstantCount, machine->m_SelectorStateConstantArray,
+                   [&](size_t i) { return BuildSelector(a, d.selectors[i]); }))
+        return nullptr;
     machine->m_DefaultState = d.defaultState;
     machine->m_MotionSetCount = d.motionSetCount;
     return machine;
@@ -252,6 +298,8 @@ StateMachineConstant* BuildStateMachine(memory::Allocator& a, const StateMachine
 LayerConstant* BuildLayer(memory::Allocator& a, const LayerDescription& d)
 {
     LayerConstant* layer = a.New<LayerConstant>(8);
+    if (layer == nullptr)
+        return nullptr;
     layer->m_StateMachineIndex = d.stateMachine;
     layer->m_StateMachineMotionSetIndex = d.motionSet;
     layer->m_BodyMask = d.bodyMask;
@@ -259,6 +307,8 @@ LayerConstant* BuildLayer(memory::Allocator& a, const LayerDescription& d)
     {
         SkeletonMask* mask = a.New<SkeletonMask>(8);
         SkeletonMaskElement* elements = Array<SkeletonMaskElement>(a, d.skeletonMask.size());
+        if (mask == nullptr || elements == nullptr)
+            return nullptr;
         for (size_t i = 0; i < d.skeletonMask.size(); ++i)
             elements[i] = {d.skeletonMask[i].first, d.skeletonMask[i].second};
         mask->m_Count = static_cast<uint32_t>(d.skeletonMask.size());
@@ -281,11 +331,13 @@ int32_t IntOf(float value)
 }
 
 // The parameter table, each type's values numbered in order (triggers share the bools), with the
-// defaults in a value array.
-void BuildParameters(memory::Allocator& a, const std::vector<ParameterDescription>& parameters, ControllerConstant& controller)
+// defaults in a value array. False when an allocation failed.
+bool BuildParameters(memory::Allocator& a, const std::vector<ParameterDescription>& parameters, ControllerConstant& controller)
 {
     const uint32_t count = static_cast<uint32_t>(parameters.size());
     ValueTable* table = CreateValueTable(kFloatType, count, a);
+    if (table == nullptr)
+        return false;
     uint32_t floats = 0, ints = 0, bools = 0;
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -295,6 +347,8 @@ void BuildParameters(memory::Allocator& a, const std::vector<ParameterDescriptio
         table->entries[i] = {p.id, 0, p.type, index};
     }
     ValueArray* defaults = CreateValueArray(*table, a);
+    if (defaults == nullptr)
+        return false;
     for (uint32_t i = 0; i < count; ++i)
     {
         const ParameterDescription& p = parameters[i];
@@ -309,6 +363,7 @@ void BuildParameters(memory::Allocator& a, const std::vector<ParameterDescriptio
     }
     controller.m_Values.Set(table);
     controller.m_DefaultValues.Set(defaults);
+    return true;
 }
 
 // The counts the runtime records are sized by that no stored list bounds. A motion set is what a
@@ -381,11 +436,13 @@ ControllerConstant* BuildControllerConstant(const ControllerDescription& descrip
         return Refuse<ControllerConstant>(reason, fault, nullptr, allocator);
     ControllerConstant* controller = BuildInOneBlock<ControllerConstant>(allocator, [&](memory::Allocator& a) {
         ControllerConstant* built = a.New<ControllerConstant>(16);
-        LinkArray(a, description.layers.size(), built->m_LayerCount, built->m_LayerArray,
-                  [&](size_t i) { return BuildLayer(a, description.layers[i]); });
-        LinkArray(a, description.stateMachines.size(), built->m_StateMachineCount, built->m_StateMachineArray,
-                  [&](size_t i) { return BuildStateMachine(a, description.stateMachines[i]); });
-        BuildParameters(a, description.parameters, *built);
+        if (built == nullptr ||
+            !LinkArray(a, description.layers.size(), built->m_LayerCount, built->m_LayerArray,
+                       [&](size_t i) { return BuildLayer(a, description.layers[i]); }) ||
+            !LinkArray(a, description.stateMachines.size(), built->m_StateMachineCount, built->m_StateMachineArray,
+                       [&](size_t i) { return BuildStateMachine(a, description.stateMachines[i]); }) ||
+            !BuildParameters(a, description.parameters, *built))
+            return static_cast<ControllerConstant*>(nullptr);
         return built;
     });
     if (controller == nullptr)

@@ -21,7 +21,14 @@ void FreeBindingMap(ClipValueBindingMap& map, memory::Allocator& allocator)
 ControllerInput* CreateControllerInput(const ControllerConstant& constant, memory::Allocator& allocator)
 {
     ControllerInput* input = allocator.New<ControllerInput>(8);
+    if (input == nullptr)
+        return nullptr;
     input->m_StateRequests = allocator.AllocateArray(constant.m_LayerCount, 4, StateRequest());
+    if (memory::Missing(input->m_StateRequests, constant.m_LayerCount))
+    {
+        DestroyControllerInput(input, allocator);
+        return nullptr;
+    }
     return input;
 }
 
@@ -36,19 +43,33 @@ void DestroyControllerInput(ControllerInput* input, memory::Allocator& allocator
 ControllerMemory* CreateControllerMemory(const ControllerConstant& constant, memory::Allocator& allocator)
 {
     ControllerMemory* memory = allocator.New<ControllerMemory>(8);
+    if (memory == nullptr)
+        return nullptr;
     memory->m_LayerCount = constant.m_LayerCount;
-    memory->m_StateMachineCount = constant.m_StateMachineCount;
     OffsetPtr<StateMachineMemory>* machines = allocator.AllocateArray(constant.m_StateMachineCount, 8, OffsetPtr<StateMachineMemory>());
     float* weights = allocator.AllocateArray(constant.m_LayerCount, 4, 0.0f);
     ValueArray* values = CreateValueArray(*constant.m_Values, allocator);
-    ValueArrayCopy(*constant.m_DefaultValues, *values);
-    for (uint32_t i = 0; i < constant.m_LayerCount; ++i)
-        weights[i] = constant.m_LayerArray[i]->m_DefaultWeight;
-    for (uint32_t i = 0; i < constant.m_StateMachineCount; ++i)
-        machines[i].Set(CreateStateMachineMemory(MachineAt(constant, i), allocator));
     memory->m_StateMachineMemory.Set(machines);
     memory->m_LayerWeights.Set(weights);
     memory->m_Values.Set(values);
+    bool missing = memory::Missing(machines, constant.m_StateMachineCount) || memory::Missing(weights, constant.m_LayerCount) ||
+                   values == nullptr;
+    // The machines are counted only once their slots are there, so a refusal frees what was made.
+    if (!missing)
+        memory->m_StateMachineCount = constant.m_StateMachineCount;
+    for (uint32_t i = 0; i < constant.m_StateMachineCount && !missing; ++i)
+    {
+        machines[i].Set(CreateStateMachineMemory(MachineAt(constant, i), allocator));
+        missing = machines[i].IsNull();
+    }
+    if (missing)
+    {
+        DestroyControllerMemory(memory, allocator);
+        return nullptr;
+    }
+    ValueArrayCopy(*constant.m_DefaultValues, *values);
+    for (uint32_t i = 0; i < constant.m_LayerCount; ++i)
+        weights[i] = constant.m_LayerArray[i]->m_DefaultWeight;
     return memory;
 }
 
@@ -67,23 +88,39 @@ void DestroyControllerMemory(ControllerMemory* memory, memory::Allocator& alloca
 ControllerWorkspace* CreateControllerWorkspace(const ControllerConstant& constant, memory::Allocator& allocator)
 {
     ControllerWorkspace* workspace = allocator.New<ControllerWorkspace>(8);
+    if (workspace == nullptr)
+        return nullptr;
     const uint32_t machines = constant.m_StateMachineCount;
-    workspace->m_StateMachineCount = machines;
     workspace->m_StateMachineWorkspace = allocator.AllocateArray<StateMachineWorkspace*>(machines, 8, nullptr);
     workspace->m_StateMachineOutput = allocator.AllocateArray<StateMachineOutput*>(machines, 8, nullptr);
+    bool missing = memory::Missing(workspace->m_StateMachineWorkspace, machines) || memory::Missing(workspace->m_StateMachineOutput, machines);
+    // The machines are counted only once their slots are there, so a refusal frees what was made.
+    if (!missing)
+        workspace->m_StateMachineCount = machines;
     uint32_t motionSets = 0;
-    for (uint32_t i = 0; i < machines; ++i)
+    for (uint32_t i = 0; i < machines && !missing; ++i)
     {
         const StateMachineConstant& machine = MachineAt(constant, i);
         // Leaf records for the largest tree: it has no more leaves than nodes.
         const uint32_t nodes = LargestBlendTreeNodeCount(machine);
         workspace->m_StateMachineWorkspace[i] = CreateStateMachineWorkspace(machine, nodes, allocator);
         workspace->m_StateMachineOutput[i] = CreateStateMachineOutput(allocator);
+        missing = workspace->m_StateMachineWorkspace[i] == nullptr || workspace->m_StateMachineOutput[i] == nullptr;
         motionSets = std::max(motionSets, machine.m_MotionSetCount);
     }
-    workspace->m_MotionSetWeights = allocator.AllocateArray(motionSets, 4, 0.0f);
-    // One flag per bool or trigger parameter: the bool values they share.
-    workspace->m_TriggerFlags = allocator.AllocateArray<uint8_t>(constant.m_DefaultValues->m_BoolCount, 1, 0);
+    if (!missing)
+    {
+        workspace->m_MotionSetWeights = allocator.AllocateArray(motionSets, 4, 0.0f);
+        // One flag per bool or trigger parameter: the bool values they share.
+        const uint32_t flags = constant.m_DefaultValues->m_BoolCount;
+        workspace->m_TriggerFlags = allocator.AllocateArray<uint8_t>(flags, 1, 0);
+        missing = memory::Missing(workspace->m_MotionSetWeights, motionSets) || memory::Missing(workspace->m_TriggerFlags, flags);
+    }
+    if (missing)
+    {
+        DestroyControllerWorkspace(workspace, allocator);
+        return nullptr;
+    }
     return workspace;
 }
 

@@ -99,6 +99,13 @@ public:
     }
 };
 
+// True when an array of count values was asked for and not given: its allocation failed.
+template<class T>
+bool Missing(const T* values, uint32_t count)
+{
+    return count > 0 && values == nullptr;
+}
+
 // Hands out consecutive, aligned pieces of one block it does not own; freeing does nothing. Null
 // once the block is full.
 class InPlaceAllocator final : public Allocator

@@ -15,8 +15,15 @@ int32_t Skeleton::FindNodeByID(const Skeleton& skeleton, uint32_t id)
 SkeletonPose* CreateSkeletonPose(const Skeleton& skeleton, memory::Allocator& allocator)
 {
     SkeletonPose* pose = allocator.New<SkeletonPose>(alignof(SkeletonPose));
+    if (pose == nullptr)
+        return nullptr;
     pose->count = skeleton.nodeCount;
     pose->transforms.Set(allocator.AllocateArray(skeleton.nodeCount, 16, xform()));
+    if (memory::Missing(pose->transforms.Get(), pose->count))
+    {
+        DestroySkeletonPose(pose, allocator);
+        return nullptr;
+    }
     return pose;
 }
 

@@ -55,9 +55,16 @@ bool CrossesExitTime(float e, float previous, float now, float& overshoot)
 StateMachineMemory* CreateStateMachineMemory(const StateMachineConstant& constant, memory::Allocator& allocator)
 {
     StateMachineMemory* memory = allocator.New<StateMachineMemory>(8);
+    if (memory == nullptr)
+        return nullptr;
     memory->m_MotionSetCount = constant.m_MotionSetCount;
     memory->m_MotionSetAutoWeightArray.Set(allocator.AllocateArray(constant.m_MotionSetCount, 4, 0.0f));
     memory->m_CurrentStateIndex = constant.m_DefaultState;
+    if (memory::Missing(memory->m_MotionSetAutoWeightArray.Get(), memory->m_MotionSetCount))
+    {
+        DestroyStateMachineMemory(memory, allocator);
+        return nullptr;
+    }
     return memory;
 }
 
@@ -85,17 +92,31 @@ StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& c
                                                    memory::Allocator& allocator)
 {
     StateMachineWorkspace* workspace = allocator.New<StateMachineWorkspace>(8);
+    if (workspace == nullptr)
+        return nullptr;
     const uint32_t sets = constant.m_MotionSetCount;
     const uint32_t nodes = LargestBlendTreeNodeCount(constant);
-    workspace->m_MotionSetCount = sets;
     workspace->m_BlendTreeInputs = allocator.AllocateArray<BlendTreeInput*>(sets, 8, nullptr);
     workspace->m_BlendTreeOutputs = allocator.AllocateArray<BlendTreeOutput*>(sets, 8, nullptr);
     workspace->m_BlendTreeWorkspaces = allocator.AllocateArray<BlendTreeWorkspace*>(sets, 8, nullptr);
-    for (uint32_t i = 0; i < sets; ++i)
+    using memory::Missing;
+    bool missing = Missing(workspace->m_BlendTreeInputs, sets) || Missing(workspace->m_BlendTreeOutputs, sets) ||
+                   Missing(workspace->m_BlendTreeWorkspaces, sets);
+    // The records are counted only once their arrays are there, so a refusal frees what was made.
+    if (!missing)
+        workspace->m_MotionSetCount = sets;
+    for (uint32_t i = 0; i < sets && !missing; ++i)
     {
         workspace->m_BlendTreeInputs[i] = CreateBlendTreeInput(allocator);
         workspace->m_BlendTreeOutputs[i] = CreateBlendTreeOutput(leafCount, allocator);
         workspace->m_BlendTreeWorkspaces[i] = CreateBlendTreeWorkspace(nodes, allocator);
+        missing = workspace->m_BlendTreeInputs[i] == nullptr || workspace->m_BlendTreeOutputs[i] == nullptr ||
+                  workspace->m_BlendTreeWorkspaces[i] == nullptr;
+    }
+    if (missing)
+    {
+        DestroyStateMachineWorkspace(workspace, allocator);
+        return nullptr;
     }
     return workspace;
 }

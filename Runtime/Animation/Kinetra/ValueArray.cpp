@@ -134,6 +134,15 @@ void ForEachSlotPair(Record& record, Other& other, Visit visit)
     visit(record.m_ScaleCount, record.m_ScaleValues, other.m_ScaleCount, other.m_ScaleValues);
 }
 
+template<class Record>
+void DestroyPerValueRecord(Record* record, memory::Allocator& allocator)
+{
+    if (record == nullptr)
+        return;
+    ForEachSlot(*record, [&](uint32_t, auto& values) { FreeArray(values, allocator); });
+    allocator.Deallocate(record);
+}
+
 // A mask or weights record for the table: one element per int, float, position, quaternion and
 // scale value, each set to fill.
 template<class Record, class T>
@@ -145,20 +154,18 @@ Record* CreatePerValueRecord(const ValueTable& table, memory::Allocator& allocat
     const TypeCounts counts = CountTypes(table);
     const uint32_t perSlot[] = {counts.ints, counts.floats, counts.positions, counts.quaternions, counts.scales};
     int slot = 0;
+    bool missing = false;
     ForEachSlot(*record, [&](uint32_t& count, OffsetPtr<T>& values) {
         count = perSlot[slot++];
         values.Set(allocator.AllocateArray<T>(count, alignment, fill));
+        missing = missing || memory::Missing(values.Get(), count);
     });
+    if (missing)
+    {
+        DestroyPerValueRecord(record, allocator);
+        return nullptr;
+    }
     return record;
-}
-
-template<class Record>
-void DestroyPerValueRecord(Record* record, memory::Allocator& allocator)
-{
-    if (record == nullptr)
-        return;
-    ForEachSlot(*record, [&](uint32_t, auto& values) { FreeArray(values, allocator); });
-    allocator.Deallocate(record);
 }
 } // namespace
 
@@ -182,7 +189,12 @@ ValueTable* CreateValueTable(uint32_t type, uint32_t count, memory::Allocator& a
         return nullptr;
     table->count = count;
     ValueTableEntry* entries = allocator.AllocateArray(count, kScalarAlignment, ValueTableEntry());
-    for (uint32_t i = 0; i < count && entries != nullptr; ++i)
+    if (memory::Missing(entries, count))
+    {
+        allocator.Deallocate(table);
+        return nullptr;
+    }
+    for (uint32_t i = 0; i < count; ++i)
         entries[i] = ValueTableEntry{0, 0, type, i};
     table->entries.Set(entries);
     return table;
@@ -228,6 +240,14 @@ ValueArray* CreateValueArray(const ValueTable& table, memory::Allocator& allocat
     values->m_QuaternionValues.Set(allocator.AllocateArray(counts.quaternions, kVectorAlignment, float4(0.0f, 0.0f, 0.0f, 1.0f)));
     values->m_ScaleCount = counts.scales;
     values->m_ScaleValues.Set(allocator.AllocateArray(counts.scales, kVectorAlignment, float4(1.0f, 1.0f, 1.0f, 1.0f)));
+    using memory::Missing;
+    if (Missing(values->m_BoolValues.Get(), counts.bools) || Missing(values->m_IntValues.Get(), counts.ints) ||
+        Missing(values->m_FloatValues.Get(), counts.floats) || Missing(values->m_PositionValues.Get(), counts.positions) ||
+        Missing(values->m_QuaternionValues.Get(), counts.quaternions) || Missing(values->m_ScaleValues.Get(), counts.scales))
+    {
+        DestroyValueArray(values, allocator);
+        return nullptr;
+    }
     return values;
 }
 

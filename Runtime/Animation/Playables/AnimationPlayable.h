@@ -60,11 +60,12 @@ public:
     bool AreBindingsAllocated() const { return m_BindingsAllocated; }
 
     // A node of kind T made through the allocator; destroyed by DestroyGraph with the same one.
+    // Null when the allocator is out of memory.
     template<class T, class... Arguments>
     static T* Create(kinetra::memory::Allocator& allocator, Arguments&&... arguments)
     {
         void* memory = allocator.Allocate(sizeof(T), alignof(T));
-        return new (memory) T(static_cast<Arguments&&>(arguments)...);
+        return memory != nullptr ? new (memory) T(static_cast<Arguments&&>(arguments)...) : nullptr;
     }
 
 protected:

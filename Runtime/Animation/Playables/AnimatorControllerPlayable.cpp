@@ -94,16 +94,30 @@ void AnimatorControllerPlayable::Rebuild()
         m_Memory = CreateControllerMemory(*m_Constant, m_Allocator);
         m_Workspace = CreateControllerWorkspace(*m_Constant, m_Allocator);
     }
-    BuildTree();
+    const bool recordsMade = m_Constant == nullptr || (m_Input != nullptr && m_Memory != nullptr && m_Workspace != nullptr);
+    if (recordsMade && BuildTree())
+        return;
+    // Out of memory: the controller plays nothing (no memory, no tree), as with a damaged one.
+    ErrorStringObject(Format("Could not allocate the runtime records of controller '%s'; it plays nothing.", m_Controller->GetName()),
+                      m_Controller->GetInstanceID());
+    for (int32_t i = int32_t(GetInputs().size()) - 1; i >= 0; --i)
+        DestroyInputSubtree(*this, i, m_Allocator);
+    FreeLayerTable();
+    const ControllerConstant* refused = m_Constant;
+    ReleaseRecords();
+    // Kept, so the same constant is not tried again each frame.
+    m_Constant = refused;
 }
 
-void AnimatorControllerPlayable::BuildTree()
+bool AnimatorControllerPlayable::BuildTree()
 {
     for (int32_t i = int32_t(GetInputs().size()) - 1; i >= 0; --i)
         DestroyInputSubtree(*this, i, m_Allocator);
     if (m_Controller == nullptr || m_Constant == nullptr)
-        return;
+        return true;
     AnimationLayerMixerPlayable* layers = AnimationPlayable::Create<AnimationLayerMixerPlayable>(m_Allocator);
+    if (layers == nullptr)
+        return false;
     AnimationPlayable::Connect(layers, this, 0, -1);
     const ControllerConstant& constant = *m_Constant;
     if (m_LayerTable.empty())
@@ -112,18 +126,23 @@ void AnimatorControllerPlayable::BuildTree()
     {
         const uint32_t sets = constant.m_StateMachineArray[k]->m_MotionSetCount;
         m_LayerTable[k].stateMixers = m_Allocator.AllocateArray<AnimationMixerPlayable*>(sets, 8, nullptr);
+        if (memory::Missing(m_LayerTable[k].stateMixers, sets))
+            return false;
         m_LayerTable[k].motionSetCount = sets;
     }
     for (uint32_t l = 0; l < constant.m_LayerCount; ++l)
     {
         const LayerConstant& layer = LayerAt(constant, l);
         AnimationMixerPlayable* stateMixer = AnimationPlayable::Create<AnimationMixerPlayable>(m_Allocator);
+        if (stateMixer == nullptr)
+            return false;
         AnimationPlayable::Connect(stateMixer, layers, 0, -1);
         stateMixer->SetInputConnection(nullptr, -1);
         stateMixer->SetInputConnection(nullptr, -1);
         stateMixer->ClearConnectionsChanged();
         m_LayerTable[layer.m_StateMachineIndex].stateMixers[layer.m_StateMachineMotionSetIndex] = stateMixer;
     }
+    return true;
 }
 
 void AnimatorControllerPlayable::CheckController()

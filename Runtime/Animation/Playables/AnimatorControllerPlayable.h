@@ -80,7 +80,8 @@ public:
 
 private:
     void ReleaseRecords();
-    void BuildTree();
+    // False when the layer table could not be allocated.
+    bool BuildTree();
     void FreeLayerTable();
     template<class T>
     int32_t AccessParameter(uint32_t id, bool setter, bool (*typeAccepts)(uint32_t), T&& access);
