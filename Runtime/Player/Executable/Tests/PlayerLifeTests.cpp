@@ -371,6 +371,20 @@ TEST(PlayerLifeDeathTest, TheShellsControllerInputReachesTheInputManager)
     });
 }
 
+namespace
+{
+// Runs the frame's input step and answers the phases of the touches scripts then see, in order.
+std::vector<int> TouchPhasesAfterInputStep(PlayerShellEngine& engine)
+{
+    engine.UpdateInput();
+    std::vector<int> phases;
+    ScriptTouch touch;
+    for (int i = 0; GetTouch(i, touch); ++i)
+        phases.push_back(touch.phase);
+    return phases;
+}
+} // namespace
+
 TEST(PlayerLifeDeathTest, AFingerLeftOutOfAnEventStaysDownUntilItEnds)
 {
     ExpectShellEngineLifeInChild([](PlayerShellEngine& engine, const std::string& bundle) {
@@ -379,14 +393,7 @@ TEST(PlayerLifeDeathTest, AFingerLeftOutOfAnEventStaysDownUntilItEnds)
         auto view = std::make_shared<plat::View>("main", plat::View::Frame{0, 0, 64, 32});
         auto first = std::make_shared<plat::Touch>(view);
         auto second = std::make_shared<plat::Touch>(view);
-        auto phasesAfterFrame = [&] {
-            engine.UpdateInput();
-            std::vector<int> phases;
-            ScriptTouch touch;
-            for (int i = 0; GetTouch(i, touch); ++i)
-                phases.push_back(touch.phase);
-            return phases;
-        };
+        auto phasesAfterFrame = [&] { return TouchPhasesAfterInputStep(engine); };
         first->Record(plat::Touch::kBegan, 1, 1, 0.0);
         second->Record(plat::Touch::kBegan, 9, 9, 0.0);
         engine.Touches(plat::Touch::kBegan, plat::TouchList{first, second});
@@ -424,14 +431,7 @@ TEST(PlayerLifeDeathTest, ManyFingersInOneFrameKeepTheEventSetWithinThePool)
             mostLive = std::max(mostLive, engine.GetLiveTouchCount());
         }
         EXPECT_LE(mostLive, size_t(kTouchTableCapacity)) << "fingers the pool has no slot for are not kept";
-        auto phasesAfterFrame = [&] {
-            engine.UpdateInput();
-            std::vector<int> phases;
-            ScriptTouch touch;
-            for (int i = 0; GetTouch(i, touch); ++i)
-                phases.push_back(touch.phase);
-            return phases;
-        };
+        auto phasesAfterFrame = [&] { return TouchPhasesAfterInputStep(engine); };
         EXPECT_EQ(phasesAfterFrame(), std::vector<int>(kTouchTableCapacity, plat::Touch::kBegan));
 
         // The first finger's end is lost; the next finger's event still counts it down, the one
