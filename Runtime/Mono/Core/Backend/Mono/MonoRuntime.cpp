@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -88,6 +89,19 @@ std::string CheckImageOpens(const std::string& path)
     if (image != nullptr)
         mono_image_close(image);
     return problem;
+}
+
+// What the code check found of each assembly opened, by path (empty: its code holds). An ill-typed
+// assembly is already in the domain when it is found out; it is never handed out.
+std::map<std::string, std::string> s_CodeChecks;
+
+void ReportRefusedAssembly(const std::string& path, const AssemblyFileProblem& found)
+{
+    if (found.path == path)
+        ErrorString(Format("The assembly '%s' is damaged and is not loaded: %s.", path.c_str(), found.problem.c_str()));
+    else
+        ErrorString(Format("The assembly '%s' is not loaded: the assembly it needs, '%s', is damaged: %s.", path.c_str(),
+                           found.path.c_str(), found.problem.c_str()));
 }
 
 // Generated code addresses array elements at a fixed offset; a runtime with another layout would
@@ -304,18 +318,31 @@ ScriptingImagePtr OpenScriptingAssemblyImage(ScriptingDomainPtr domain, const ch
         return nullptr;
     // The runtime stops the process on many damaged files: the layout is checked first, then the
     // runtime's own image open must succeed, for the assembly and for what it needs beside it.
-    const AssemblyFileProblem found = CheckAssemblyFileWithReferences(path, &CheckImageOpens);
+    // One whose code was found ill-typed stays refused, and so does whatever needs it.
+    const auto openCheck = [](const std::string& file) {
+        const auto refused = s_CodeChecks.find(file);
+        return refused != s_CodeChecks.end() && !refused->second.empty() ? refused->second : CheckImageOpens(file);
+    };
+    const AssemblyFileProblem found = CheckAssemblyFileWithReferences(path, openCheck);
     if (!found.problem.empty())
     {
-        if (found.path == path)
-            ErrorString(Format("The assembly '%s' is damaged and is not loaded: %s.", path.c_str(), found.problem.c_str()));
-        else
-            ErrorString(Format("The assembly '%s' is not loaded: the assembly it needs, '%s', is damaged: %s.", path.c_str(),
-                               found.path.c_str(), found.problem.c_str()));
+        ReportRefusedAssembly(path, found);
         return nullptr;
     }
     MonoAssembly* assembly = mono_domain_assembly_open(ToMono(domain), path.c_str());
-    return assembly != nullptr ? FromMono(mono_assembly_get_image(assembly)) : nullptr;
+    if (assembly == nullptr)
+        return nullptr;
+    MonoImage* image = mono_assembly_get_image(assembly);
+    // The code is checked once it can be loaded: the verifier resolves what each body names.
+    auto checked = s_CodeChecks.find(path);
+    if (checked == s_CodeChecks.end())
+        checked = s_CodeChecks.emplace(path, CheckAssemblyCode(image)).first;
+    if (!checked->second.empty())
+    {
+        ReportRefusedAssembly(path, {path, checked->second});
+        return nullptr;
+    }
+    return FromMono(image);
 }
 
 const char* GetScriptingImageName(ScriptingImagePtr image)
