@@ -91,18 +91,9 @@ std::string CheckImageOpens(const std::string& path)
     return problem;
 }
 
-// What the code check found of each assembly opened, by path (empty: its code holds). An ill-typed
-// assembly is already in the domain when it is found out; it is never handed out.
-std::map<std::string, std::string> s_CodeChecks;
-
-void ReportRefusedAssembly(const std::string& path, const AssemblyFileProblem& found)
-{
-    if (found.path == path)
-        ErrorString(Format("The assembly '%s' is damaged and is not loaded: %s.", path.c_str(), found.problem.c_str()));
-    else
-        ErrorString(Format("The assembly '%s' is not loaded: the assembly it needs, '%s', is damaged: %s.", path.c_str(),
-                           found.path.c_str(), found.problem.c_str()));
-}
+// What the code check found of each image (empty: its code holds). Images live as long as the
+// runtime.
+std::map<MonoImage*, std::string> s_CodeChecks;
 
 // Generated code addresses array elements at a fixed offset; a runtime with another layout would
 // corrupt every array it touches, so it is checked once at start.
@@ -318,36 +309,47 @@ ScriptingImagePtr OpenScriptingAssemblyImage(ScriptingDomainPtr domain, const ch
         return nullptr;
     // The runtime stops the process on many damaged files: the layout is checked first, then the
     // runtime's own image open must succeed, for the assembly and for what it needs beside it.
-    // One whose code was found ill-typed stays refused, and so does whatever needs it.
-    const auto openCheck = [](const std::string& file) {
-        const auto refused = s_CodeChecks.find(file);
-        return refused != s_CodeChecks.end() && !refused->second.empty() ? refused->second : CheckImageOpens(file);
-    };
-    const AssemblyFileProblem found = CheckAssemblyFileWithReferences(path, openCheck);
+    const AssemblyFileProblem found = CheckAssemblyFileWithReferences(path, &CheckImageOpens);
     if (!found.problem.empty())
     {
-        ReportRefusedAssembly(path, found);
+        if (found.path == path)
+            ErrorString(Format("The assembly '%s' is damaged and is not loaded: %s.", path.c_str(), found.problem.c_str()));
+        else
+            ErrorString(Format("The assembly '%s' is not loaded: the assembly it needs, '%s', is damaged: %s.", path.c_str(),
+                               found.path.c_str(), found.problem.c_str()));
         return nullptr;
     }
     MonoAssembly* assembly = mono_domain_assembly_open(ToMono(domain), path.c_str());
-    if (assembly == nullptr)
-        return nullptr;
-    MonoImage* image = mono_assembly_get_image(assembly);
-    // The code is checked once it can be loaded: the verifier resolves what each body names.
-    auto checked = s_CodeChecks.find(path);
-    if (checked == s_CodeChecks.end())
-        checked = s_CodeChecks.emplace(path, CheckAssemblyCode(image)).first;
-    if (!checked->second.empty())
-    {
-        ReportRefusedAssembly(path, {path, checked->second});
-        return nullptr;
-    }
-    return FromMono(image);
+    return assembly != nullptr ? FromMono(mono_assembly_get_image(assembly)) : nullptr;
 }
 
 const char* GetScriptingImageName(ScriptingImagePtr image)
 {
     return mono_image_get_name(ToMono(image));
+}
+
+const char* GetScriptingImageFileName(ScriptingImagePtr image)
+{
+    return mono_image_get_filename(ToMono(image));
+}
+
+std::vector<std::string> GetScriptingImageReferences(ScriptingImagePtr image)
+{
+    std::vector<std::string> names;
+    const MonoTableInfo* table = mono_image_get_table_info(ToMono(image), MONO_TABLE_ASSEMBLYREF);
+    const int rows = table != nullptr ? mono_table_info_get_rows(table) : 0;
+    for (int row = 0; row < rows; ++row)
+        names.emplace_back(mono_metadata_string_heap(ToMono(image), mono_metadata_decode_row_col(table, row, MONO_ASSEMBLYREF_NAME)));
+    return names;
+}
+
+std::string CheckScriptingImageCode(ScriptingImagePtr image)
+{
+    MonoImage* monoImage = ToMono(image);
+    auto checked = s_CodeChecks.find(monoImage);
+    if (checked == s_CodeChecks.end())
+        checked = s_CodeChecks.emplace(monoImage, CheckAssemblyCode(monoImage)).first;
+    return checked->second;
 }
 
 void CollectScriptingImageClasses(ScriptingImagePtr image, std::vector<ScriptingClassPtr>& classes)
