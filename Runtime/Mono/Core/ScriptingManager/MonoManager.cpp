@@ -90,9 +90,10 @@ void MonoManager::RefuseIllTypedAssemblies()
             const std::vector<std::string> references = GetScriptingImageReferences(image);
             if (std::find(references.begin(), references.end(), refused[next].first) == references.end())
                 continue;
+            const std::string cause = refused[next].second;
             ErrorString(Format("The assembly '%s' is not loaded: the assembly it needs, %s.", GetScriptingImageFileName(image),
-                               refused[next].second.c_str()));
-            refused.emplace_back(GetScriptingImageName(image), refused[next].second);
+                               cause.c_str()));
+            refused.emplace_back(GetScriptingImageName(image), cause);
             image = nullptr;
         }
 }
