@@ -104,11 +104,14 @@ namespace OrlenTests
         }
     }
 
-    // Holds the mixer thread for a while, so that the main thread can act during a call.
+    // Holds the mixer thread in its first call for a while, so that the main thread can act during
+    // a call; the later calls return at once.
     public class SlowAudioFilter : MonoBehaviour
     {
         void OnAudioFilterRead(float[] data, int channels)
         {
+            if (AudioFilterLog.slowEntered != 0)
+                return;
             AudioFilterLog.slowEntered = 1;
             Thread.Sleep(150);
             AudioFilterLog.slowExited = 1;

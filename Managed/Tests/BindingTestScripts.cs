@@ -61,6 +61,25 @@ namespace OrlenTests.Bindings
 
         public static void ThrowBlank() { throw new InvalidOperationException("   "); }
 
+        // Methods whose code the runtime cannot compile (an int added to a null reference): each
+        // call asks for a compilation again, which fails again.
+        static readonly System.Reflection.Emit.DynamicMethod s_Broken = IllTyped("Broken");
+        static readonly System.Reflection.Emit.DynamicMethod s_AlsoBroken = IllTyped("AlsoBroken");
+
+        static System.Reflection.Emit.DynamicMethod IllTyped(string name)
+        {
+            var method = new System.Reflection.Emit.DynamicMethod(name, typeof(int), Type.EmptyTypes);
+            var il = method.GetILGenerator();
+            il.Emit(System.Reflection.Emit.OpCodes.Ldnull);
+            il.Emit(System.Reflection.Emit.OpCodes.Ldc_I4_1);
+            il.Emit(System.Reflection.Emit.OpCodes.Add);
+            il.Emit(System.Reflection.Emit.OpCodes.Ret);
+            return method;
+        }
+
+        public static void CallBroken() { s_Broken.CreateDelegate(typeof(Func<int>)); }
+        public static void CallAlsoBroken() { s_AlsoBroken.CreateDelegate(typeof(Func<int>)); }
+
         public static bool ReturnsFalse() { return false; }
         public static bool ReturnsTrue() { return true; }
         public static bool ThrowsInsteadOfBool() { throw new InvalidOperationException("no answer"); }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -67,18 +68,22 @@ public:
 
 private:
     // One block per block length of real time, on the clock rather than after each sleep, so the
-    // DSP clock keeps pace with the wall clock.
+    // DSP clock keeps pace with the wall clock. A block that overran its time (a slow script
+    // filter, a busy machine) is still followed by a pause: catching up block after block would
+    // hold the system's lock from every other thread for as long. The DSP clock falls behind
+    // instead, as a device's does on an underrun.
     void Run(SystemImpl& system)
     {
         using Clock = std::chrono::steady_clock;
-        const auto blockTime = std::chrono::duration<double>(double(system.bufferLength) / double(system.sampleRate));
+        const auto blockTime =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(system.bufferLength) / double(system.sampleRate)));
         auto due = Clock::now();
         while (!m_Quit.load())
         {
             system.MixBlock(m_Block.data(), system.bufferLength);
             if (m_Wav)
                 m_File.WriteFloat(m_Block.data(), system.bufferLength);
-            due += std::chrono::duration_cast<Clock::duration>(blockTime);
+            due = std::max(due + blockTime, Clock::now() + blockTime / 2);
             std::this_thread::sleep_until(due);
         }
     }

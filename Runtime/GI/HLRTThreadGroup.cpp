@@ -44,7 +44,10 @@ void HLRTThreadGroup::Start(int32_t)
         record.thread = m_Threads[i];
         record.start.Reset();
         record.thread->SetName("EnlightenWorker");
-        record.thread->Run(&WorkerRoutine, &record, 0, -1);
+        // Each worker says it is up before Start returns, so that its line stands before whatever
+        // the engine prints next, however late the machine runs the new thread.
+        if (record.thread->Run(&WorkerRoutine, &record, 0, -1))
+            record.done.WaitForSignal();
     }
 }
 
@@ -96,6 +99,7 @@ void* HLRTThreadGroup::WorkerRoutine(void* userData)
     Thread& thread = *record.thread;
     thread.SetPriority(Thread::kBelowNormalPriority);
     PrintfConsole("  Thread -> id: %lx -> priority: %d \n", static_cast<unsigned long>(pthread_self()), thread.GetPriority());
+    record.done.Signal();
     // The quit flag is looked at before every wait as well as after it, so that a stop signalled
     // while the thread was busy ends it without another start signal.
     while (!thread.IsQuitSignaled())

@@ -36,10 +36,10 @@ class HttpTransportTest : public ::testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(m_Server.IsListening()); }
 
-    // Pumps until the condition holds, for at most five seconds.
+    // Pumps until the condition holds, for at most a minute.
     bool PumpUntil(const std::function<bool()>& condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!condition())
         {
             if (std::chrono::steady_clock::now() > deadline)

@@ -38,28 +38,30 @@ TEST(PlatformRunLoop, RunEndsWhenStoppedFromABlock)
     EXPECT_TRUE(loop.IsStopped());
 }
 
-// Paced, 30 refreshes take half a second of real time at 60 Hz; unpaced they follow each other.
+// Paced, 30 refreshes take half a second of real time at 60 Hz; unpaced they follow each other, so
+// twenty times as many end before the first 30 paced ones could, however slow the machine.
 TEST(PlatformRunLoop, UnpacedRefreshesFollowEachOtherWithoutWaiting)
 {
     for (const bool paced : {true, false})
     {
+        const int kTicks = paced ? 30 : 600;
         plat::RunLoop loop;
         loop.SetPaced(paced);
         plat::DisplayClock clock;
         int ticks = 0;
         plat::DisplayLink link([&] {
-            if (++ticks == 30)
+            if (++ticks == kTicks)
                 loop.Stop();
         });
         link.AddToClock(clock);
         const auto start = std::chrono::steady_clock::now();
         loop.Run(clock, {});
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_EQ(ticks, 30);
+        EXPECT_EQ(ticks, kTicks);
         if (paced)
             EXPECT_GE(seconds, 29.0 / plat::DisplayClock::kRefreshRate);
         else
-            EXPECT_LT(seconds, 0.1);
+            EXPECT_LT(seconds, 29.0 / plat::DisplayClock::kRefreshRate);
     }
 }
 

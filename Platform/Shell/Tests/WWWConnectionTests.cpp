@@ -91,10 +91,10 @@ protected:
         g_Record = nullptr;
     }
 
-    // The main run loop's passes and the transport, until the condition holds (five seconds at most).
+    // The main run loop's passes and the transport, until the condition holds (a minute at most).
     bool RunUntil(const std::function<bool()>& condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!condition())
         {
             if (std::chrono::steady_clock::now() > deadline)

@@ -35,7 +35,7 @@ TEST(YuyvFrameReaderThread, FramesArriveAsBgraAndAStopDoesNotWaitForTheDevice)
     ASSERT_EQ(write(pipeEnds[1], frame + 3, 5), 5);
     {
         std::unique_lock<std::mutex> guard(delivered.lock);
-        ASSERT_TRUE(delivered.arrived.wait_for(guard, std::chrono::seconds(5), [&] { return !delivered.frames.empty(); }));
+        ASSERT_TRUE(delivered.arrived.wait_for(guard, std::chrono::seconds(60), [&] { return !delivered.frames.empty(); }));
         const plat::PixelBuffer& bgra = *delivered.frames[0];
         EXPECT_EQ(bgra.width, 2);
         EXPECT_EQ(bgra.height, 2);

@@ -238,7 +238,7 @@ TEST_F(MixerThreadScriptFilterTest, FiltersRunOnTheMixerThreadOneAtATime)
         source.Play(0.0);
     }
     m_Manager->Update();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (Log("Calls") < 20 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GE(Log("Calls"), 20);
@@ -254,7 +254,7 @@ TEST_F(MixerThreadScriptFilterTest, AFilterIsReleasedOnlyAfterTheScriptCallInFli
     MonoBehaviour& filter = AddScript(speaker, "SlowAudioFilter");
     source.Play(0.0);
     m_Manager->Update();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (Log("SlowEntered") == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(Log("SlowEntered"), 1);

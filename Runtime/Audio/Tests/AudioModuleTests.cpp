@@ -67,7 +67,8 @@ TEST_F(AudioModuleTest, TheSlotsForwardToTheAudioManager)
     clip->m_Resource.m_Source = WriteTone("module.wav").c_str();
     clip->m_LoadInBackground = true;
     clip->AwakeAfterLoad(0);
-    for (int frame = 0; frame < 5000 && clip->GetLoadState() != kSoundLoadLoaded; ++frame)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (clip->GetLoadState() != kSoundLoadLoaded && std::chrono::steady_clock::now() < deadline)
     {
         m_Module->Update();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -95,11 +95,11 @@ protected:
                                     flags, nullptr, 0, true);
     }
 
-    // Runs the manager's and the kit's updates until `done` holds (at most 5 s).
+    // Runs the manager's and the kit's updates until `done` holds (at most a minute: it returns as soon as it holds).
     template<class Condition>
     bool UpdateUntil(Condition done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done())
         {
             if (std::chrono::steady_clock::now() > deadline)

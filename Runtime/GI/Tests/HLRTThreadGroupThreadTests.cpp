@@ -83,6 +83,21 @@ TEST(HLRTThreadGroupThreads, StartsNamedWorkersAndRunsOneJobEachPerPhase)
     EXPECT_NE(log.Console().find("  Thread -> id: "), std::string::npos);
 }
 
+// Each worker's line stands before whatever is printed after Start, on a busy machine too.
+TEST(HLRTThreadGroupThreads, EveryWorkerHasSaidItIsUpWhenStartReturns)
+{
+    LogCapture log;
+    HLRTThreadGroup* group = HLRTThreadGroup::Create(4);
+    group->Start(0);
+    const std::string console = log.Console();
+    size_t lines = 0;
+    for (size_t at = console.find("  Thread -> id: "); at != std::string::npos; at = console.find("  Thread -> id: ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 4u) << console;
+    group->Stop();
+    group->Release();
+}
+
 TEST(HLRTThreadGroupThreads, EmptyJobsAndLimitersEndTheTaskLoop)
 {
     HLRTThreadGroup* group = HLRTThreadGroup::Create(2);

@@ -1,7 +1,9 @@
 #include "Runtime/Mono/Core/ScriptingExceptionLog.h"
 #include <cstring>
+#include <set>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/Foundation/Threads/Mutex.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Mono/Core/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
@@ -15,6 +17,26 @@ bool s_ProjectFolderSet = false;
 
 // The managed side cuts this from every path; a placeholder, as the app has no project folder.
 constexpr const char* kProjectFolderPlaceholder = "VEXCODETOBEIMPLEMENTED";
+
+// The runtime raises this for a method it cannot compile, on every call of the method; the message
+// names the method and the instruction.
+constexpr const char* kCompileFailurePrefix = "Invalid IL code";
+Mutex s_CompileFailuresMutex;
+std::set<std::string> s_CompileFailuresLogged;
+
+// Whether the exception is a compile failure already logged; the first of each is recorded.
+bool IsRepeatedCompileFailure(ScriptingExceptionPtr exception)
+{
+    ScriptingClassPtr klass = GetScriptingObjectClass(exception);
+    if (klass == nullptr || std::strcmp(GetScriptingClassName(klass), "InvalidProgramException") != 0 ||
+        std::strcmp(GetScriptingClassNamespace(klass), "System") != 0)
+        return false;
+    const std::string message = GetScriptingExceptionMessage(exception);
+    if (message.rfind(kCompileFailurePrefix, 0) != 0)
+        return false;
+    MutexGuard guard(s_CompileFailuresMutex);
+    return !s_CompileFailuresLogged.insert(message).second;
+}
 
 // Reads a managed string that a by-reference argument slot received.
 std::string StringFromSlot(const uint64_t& slot)
@@ -85,7 +107,7 @@ void PostprocessManagedStackTrace(const std::string& raw, std::string& processed
 
 void LogScriptingException(ScriptingExceptionPtr exception, int instanceID, const char* prefix)
 {
-    if (exception == nullptr)
+    if (exception == nullptr || IsRepeatedCompileFailure(exception))
         return;
     ManagedExceptionInfo info;
     ExtractManagedExceptionInfo(exception, info);

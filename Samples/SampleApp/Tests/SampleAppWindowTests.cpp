@@ -69,11 +69,15 @@ TEST(SampleAppWindow, TheWindowsMousePressesTheMenusStartButton)
     TemporaryFolder folder;
     const std::string player =
         ShellPlayerCommand("-bundle '" + std::string(ORLEN_SAMPLE_APP_PATH) + "' -window -frames 240") + " > '" + folder.Join("player.log") + "' 2>&1";
-    // The menu is up well within three seconds of the window showing, in real time.
-    const std::string click = "xdotool search --sync --onlyvisible --name '^Orlen$' > '" + folder.Join("window") + "' && sleep 3 && "
+    // The menu takes the Start button's press once its splash has faded, which on a busy machine
+    // takes longer in real time: the button is pressed once a second until the AR scene says it is
+    // in, or the player is done.
+    const std::string click = "xdotool search --sync --onlyvisible --name '^Orlen$' > '" + folder.Join("window") + "' && "
+                              "for i in $(seq 120); do sleep 1; kill -0 $playing 2>/dev/null || break; "
+                              "grep -q 'Installing the AR behaviour component factory' '" + folder.Join("player.log") + "' && break; "
                               "xdotool mousemove --window $(head -n 1 '" + folder.Join("window") + "') " +
                               std::to_string(int(SampleApp::kStartButtonX)) + " " + std::to_string(int(SampleApp::kStartButtonY)) +
-                              " click 1";
+                              " click 1; done";
     const ProgramRun run = RunProgram("export DISPLAY=" + server.Display() + "; (" + player + ") & playing=$!; " + click +
                                       "; clicked=$?; wait $playing; played=$?; echo \"clicked $clicked played $played\"");
     EXPECT_NE(run.output.find("clicked 0 played 0"), std::string::npos) << run.output;

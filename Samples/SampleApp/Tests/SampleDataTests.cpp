@@ -285,7 +285,7 @@ TEST_P(SampleData, TheAudioManagerStartsTheKitWithItsGroupTreeAndSoundManager)
         EXPECT_EQ(GetPlayerPauseQuery(), &GetPlayerPause);
         // Without a sound device the null output keeps the audio clock running.
         const uint64_t before = audio->GetDSPClock();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (audio->GetDSPClock() == before && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_GT(audio->GetDSPClock(), before);

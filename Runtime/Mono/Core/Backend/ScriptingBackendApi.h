@@ -56,6 +56,16 @@ ScriptingImagePtr GetScriptingCorlibImage();
 ScriptingImagePtr OpenScriptingAssemblyImage(ScriptingDomainPtr domain, const char* fileName);
 // The assembly name of the image ("mscorlib", "OrlenEngine").
 const char* GetScriptingImageName(ScriptingImagePtr image);
+// The file the image was opened from.
+const char* GetScriptingImageFileName(ScriptingImagePtr image);
+// The assembly names the image's code refers to.
+std::vector<std::string> GetScriptingImageReferences(ScriptingImagePtr image);
+// What the runtime's verifier finds wrong with the types of the image's code (the compiled code of
+// an ill-typed body writes wherever its wrong types point): empty when they hold, otherwise the
+// first method found and what is wrong. Checked once an image, and only once every assembly the
+// code needs is open: the check resolves what the code names, and a name the runtime cannot
+// resolve stays unresolved for good.
+std::string CheckScriptingImageCode(ScriptingImagePtr image);
 // Appends every class the image defines (nested ones too), in definition order.
 void CollectScriptingImageClasses(ScriptingImagePtr image, std::vector<ScriptingClassPtr>& classes);
 

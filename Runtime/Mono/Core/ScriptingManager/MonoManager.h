@@ -32,7 +32,8 @@ public:
 
     // Opens each named assembly in the current domain (names below the runtime's data directory,
     // or absolute paths); an empty name or one that does not open leaves a null image at its
-    // index, silently. Then invokes the scripting API's "RegisterUECatcher".
+    // index, and so does one whose code is ill-typed, or that needs such an assembly (both said).
+    // Then invokes the scripting API's "RegisterUECatcher".
     void LoadAssemblies();
     // The class library's image first, then every opened assembly in order; the first image that
     // defines the class wins.
@@ -48,6 +49,7 @@ public:
     void SetAssemblyNames(const std::vector<std::string>& names);
 
 private:
+    void RefuseIllTypedAssemblies();
     AssemblyNames m_AssemblyNames;
     dynamic_array<ScriptingImagePtr> m_AssemblyImages{kMemScriptManager};
 };

@@ -1,5 +1,6 @@
 #include <string>
 #include <thread>
+#include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Mono/Core/Backend/ScriptingArguments.h"
 #include "Runtime/Mono/Core/Invocation/ScriptingInvocation.h"
@@ -152,6 +153,27 @@ TEST_F(ManagedExceptions, APrefixGoesBeforeTheMessageAndSilencedInvocationsLogNo
         ASSERT_EQ(capture.Entries().size(), 1u);
         EXPECT_EQ(capture.Entries()[0].message, "InvalidOperationException");
     }
+}
+
+// A method the runtime cannot compile fails on every call; its failure is said once, while an
+// ordinary exception is logged each time it is thrown.
+TEST_F(ManagedExceptions, AMethodThatCannotBeCompiledIsLoggedOncePerMethod)
+{
+    LogCapture capture;
+    for (int round = 0; round < 3; ++round)
+        for (const char* method : {"CallBroken", "CallAlsoBroken", "ThrowInvalid"})
+        {
+            ScriptingInvocation invocation = Throwing(method);
+            ScriptingExceptionPtr exception = nullptr;
+            invocation.Invoke(&exception);
+            EXPECT_NE(exception, nullptr) << method << ", round " << round;
+        }
+    std::vector<std::string> messages;
+    for (const CapturedLogEntry& entry : capture.Entries())
+        messages.push_back(entry.message.substr(0, entry.message.find(" (): ")));
+    const std::string invalid = "InvalidProgramException: Invalid IL code in (wrapper dynamic-method) object:";
+    EXPECT_EQ(messages, (std::vector<std::string>{invalid + "Broken", invalid + "AlsoBroken", "InvalidOperationException: broken",
+                                                  "InvalidOperationException: broken", "InvalidOperationException: broken"}));
 }
 
 TEST_F(ManagedExceptions, AnObjectThatIsNoExceptionIsReportedAndLoggedEmpty)

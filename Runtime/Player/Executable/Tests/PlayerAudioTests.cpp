@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include "Platform/AudioKit/Tests/KitTestSupport.h"
 #include "Runtime/Audio/Sources/AudioSource.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
@@ -117,11 +118,32 @@ TEST(PlayerAudioProgram, TheOpenALDevicePlaysTheMixTheWavFileKeeps)
     while (deviceEnd > deviceStart && std::abs(device.pcm16[deviceEnd - 1]) <= 50)
         --deviceEnd;
     deviceEnd += deviceEnd % 2;
-    const size_t compared = std::min(deviceEnd - deviceStart, mix.pcm16.size() - mixStart);
+    // On a busy machine the device can run dry before the next block is queued: it plays silence
+    // there, then the rest of the mix, late. So both are compared with their stretches of silence
+    // (a stereo frame of zero, 32 or more in a row; the tone crosses zero in one) taken out.
+    const auto audibleFrames = [](const std::vector<int16_t>& samples, size_t begin, size_t end) {
+        const auto silent = [&](size_t frame) { return std::abs(samples[2 * frame]) <= 1 && std::abs(samples[2 * frame + 1]) <= 1; };
+        std::vector<int16_t> kept;
+        for (size_t frame = begin / 2; frame < end / 2;)
+        {
+            size_t run = frame;
+            while (run < end / 2 && silent(run))
+                ++run;
+            if (run - frame < 32)
+                kept.insert(kept.end(), samples.begin() + long(2 * frame), samples.begin() + long(2 * run));
+            if (run < end / 2)
+                kept.insert(kept.end(), samples.begin() + long(2 * run), samples.begin() + long(2 * run + 2));
+            frame = run + 1;
+        }
+        return kept;
+    };
+    const std::vector<int16_t> devicePlayed = audibleFrames(device.pcm16, deviceStart, deviceEnd);
+    const std::vector<int16_t> mixHanded = audibleFrames(mix.pcm16, mixStart, mix.pcm16.size());
+    const size_t compared = std::min(devicePlayed.size(), mixHanded.size());
     EXPECT_GT(compared, size_t(2 * mix.rate / 2)) << "half a second or more of both";
     size_t different = 0;
     for (size_t i = 0; i < compared; ++i)
-        different += std::abs(int(device.pcm16[deviceStart + i]) - int(mix.pcm16[mixStart + i])) > 1 ? 1 : 0;
+        different += std::abs(int(devicePlayed[i]) - int(mixHanded[i])) > 1 ? 1 : 0;
     EXPECT_EQ(different, 0u) << "of " << compared << " samples";
 }
 

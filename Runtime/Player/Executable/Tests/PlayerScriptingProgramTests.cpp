@@ -178,6 +178,36 @@ TEST(PlayerScriptingProgram, ADamagedEngineAssemblyIsRefusedAndThePlayerRunsOnWi
     EXPECT_NE(run.output.find("Player ran 2 frames\n"), std::string::npos) << run.output;
 }
 
+// The GUI skin's list of its styles, built as a new object[20] filled field by field: its first store
+// made a store of a byte. The file stays well-formed; only its types no longer hold, which the
+// compiled code would act on, writing a byte over a reference.
+TEST(PlayerScriptingProgram, AnIllTypedEngineAssemblyIsRefusedNamingTheMethod)
+{
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), ScriptedBundleOptions("PlayerLifeScript"));
+    const std::string engine = folder.Path() + "/Data/Managed/OrlenEngine.dll";
+    std::string bytes = ReadFileDirectly(engine);
+    // ldc.i4.s 20, newarr <type>, dup, ldc.i4.0, ldarg.0, ldfld <field>, stelem.ref
+    size_t store = std::string::npos;
+    for (size_t at = 0; at + 16 <= bytes.size() && store == std::string::npos; ++at)
+        if (bytes.compare(at, 3, "\x1f\x14\x8d", 3) == 0 && bytes.compare(at + 7, 4, "\x25\x16\x02\x7b", 4) == 0 &&
+            bytes[at + 14] == '\x04' && bytes[at + 15] == '\xa2')
+            store = at + 15;
+    ASSERT_NE(store, std::string::npos);
+    bytes[store] = '\x9c'; // stelem.i1
+    WriteFileDirectly(engine, bytes);
+
+    const ProgramRun run = RunProgram(std::string("'") + ORLEN_PLAYER_PROGRAM + "' -batchmode -frames 2 -bundle '" + folder.Path() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string problem = "the code of the method 'OrlenEngine.GUISkin.SlotsInOrder' is ill-typed (";
+    EXPECT_NE(run.output.find("The assembly '" + engine + "' is damaged and is not loaded: " + problem), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("could not be loaded: scripts will not run."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("OrlenMonoTestScripts.dll' is not loaded: the assembly it needs, '" + engine + "', is damaged: " + problem),
+              std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("PlayerLifeScript.Awake"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Player ran 2 frames\n"), std::string::npos) << run.output;
+}
+
 TEST(PlayerScriptingProgram, AScriptOpensTheShellsKeyboardAndFinishesItByHidingIt)
 {
     TemporaryFolder folder;

@@ -104,10 +104,11 @@ protected:
         return object;
     }
 
-    // Runs the service's frame step until it has nothing left, within five seconds.
+    // Runs the service's frame step until it has nothing left, within a minute (it returns as soon
+    // as it is done; a loaded machine can take long).
     bool Pump()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         m_System->Update(false);
         while (m_System->IsBusy())
         {

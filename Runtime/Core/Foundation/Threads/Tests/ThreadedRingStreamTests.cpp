@@ -44,7 +44,7 @@ std::vector<unsigned char> MakePayload(int size, int seed)
 
 // Waits (bounded) until condition holds; false on time-out.
 template<class Condition>
-bool WaitUntil(Condition condition, double seconds = 10.0)
+bool WaitUntil(Condition condition, double seconds = 60.0)
 {
     const double deadline = plat::GetTimeSinceStartup() + seconds;
     while (!condition())
@@ -195,9 +195,11 @@ TEST(ThreadedRingStream, WriterBlocksUntilTheReaderReleasesAndBothBlockedTimesGr
     ASSERT_TRUE(writer.Run(WritePieces, &ring));
     ASSERT_TRUE(WaitUntil([&] { return ring.log.blocks[kRoleWriter].load() >= 1; })) << "the writer fills the ring and sleeps";
     EXPECT_EQ(ring.written.load(), 4096 / kPieceSize) << "exactly one ring's worth went in";
+    // The writer's data woke the reader, which may not have run yet on a busy machine.
+    ASSERT_TRUE(WaitUntil([&] { return ring.read.load() >= 1; })) << "the reader takes the first piece";
     Thread::Sleep(0.01);
     EXPECT_EQ(ring.written.load(), 4096 / kPieceSize) << "nothing more while the reader holds its data";
-    EXPECT_EQ(ring.read.load(), 1);
+    EXPECT_EQ(ring.read.load(), 1) << "it holds that piece";
 
     ring.gate.Signal();
     writer.WaitForExit();

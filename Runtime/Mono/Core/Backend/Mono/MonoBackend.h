@@ -95,4 +95,8 @@ bool ReadBooleanProperty(MonoObject* object, MonoClass* declaringClass, const ch
 MonoClass* CorlibClass(const char* nameSpace, const char* name);
 // Whether the attribute list (freed here) holds the attribute class.
 bool HasAttribute(MonoCustomAttrInfo* attributes, ScriptingClassPtr attributeClass);
+// The runtime's verifier over every method body of a loaded image: the compiled code of an
+// ill-typed body writes wherever its wrong types point. Empty when all hold; otherwise the first
+// method found and what is wrong with it.
+std::string CheckAssemblyCode(MonoImage* image);
 } // namespace MonoBackend

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
@@ -89,6 +90,10 @@ std::string CheckImageOpens(const std::string& path)
         mono_image_close(image);
     return problem;
 }
+
+// What the code check found of each image (empty: its code holds). Images live as long as the
+// runtime.
+std::map<MonoImage*, std::string> s_CodeChecks;
 
 // Generated code addresses array elements at a fixed offset; a runtime with another layout would
 // corrupt every array it touches, so it is checked once at start.
@@ -321,6 +326,30 @@ ScriptingImagePtr OpenScriptingAssemblyImage(ScriptingDomainPtr domain, const ch
 const char* GetScriptingImageName(ScriptingImagePtr image)
 {
     return mono_image_get_name(ToMono(image));
+}
+
+const char* GetScriptingImageFileName(ScriptingImagePtr image)
+{
+    return mono_image_get_filename(ToMono(image));
+}
+
+std::vector<std::string> GetScriptingImageReferences(ScriptingImagePtr image)
+{
+    std::vector<std::string> names;
+    const MonoTableInfo* table = mono_image_get_table_info(ToMono(image), MONO_TABLE_ASSEMBLYREF);
+    const int rows = table != nullptr ? mono_table_info_get_rows(table) : 0;
+    for (int row = 0; row < rows; ++row)
+        names.emplace_back(mono_metadata_string_heap(ToMono(image), mono_metadata_decode_row_col(table, row, MONO_ASSEMBLYREF_NAME)));
+    return names;
+}
+
+std::string CheckScriptingImageCode(ScriptingImagePtr image)
+{
+    MonoImage* monoImage = ToMono(image);
+    auto checked = s_CodeChecks.find(monoImage);
+    if (checked == s_CodeChecks.end())
+        checked = s_CodeChecks.emplace(monoImage, CheckAssemblyCode(monoImage)).first;
+    return checked->second;
 }
 
 void CollectScriptingImageClasses(ScriptingImagePtr image, std::vector<ScriptingClassPtr>& classes)
