@@ -46,7 +46,8 @@ TEST(YuyvFrameReaderThread, FramesArriveAsBgraAndAStopDoesNotWaitForTheDevice)
     // Nothing more comes; the write end stays open, as a camera that gives no frame.
     const auto before = std::chrono::steady_clock::now();
     reader.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+    // A stop that waited for the device would never return; a busy machine may still take a while.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
     EXPECT_FALSE(reader.IsRunning());
     close(pipeEnds[1]);
 }

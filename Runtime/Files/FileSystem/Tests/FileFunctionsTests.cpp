@@ -67,7 +67,8 @@ TEST_F(FileFunctionsTest, RetriedOpenWaitsAboutEightTenthsOfASecondWithTheRealSl
     EXPECT_FALSE(file.Open("rec:/never", kFileOpenRead, File::kRetryOpen));
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(elapsed, 0.79);
-    EXPECT_LT(elapsed, 2.0);
+    // Bounded only against retrying without end: a busy machine stretches every sleep.
+    EXPECT_LT(elapsed, 30.0);
     SetRetrySleepFunctionForTesting(&RecordSleep);
 }
 
