@@ -19,6 +19,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_layers  # noqa: E402  (the library lists are read as the layer check reads them)
+
 ROOT = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE_SUFFIXES = (".cpp", ".h", ".mm")
 # Engine code: the libraries seams run between. The platform stand-ins keep their own hooks.
@@ -89,17 +92,11 @@ def production_sources():
 
 
 def library_folders():
-    cmake = os.path.join(ROOT, "CMakeLists.txt")
-    if not os.path.exists(cmake):
+    """Every library folder, the engine's, the tools' and the samples', as the layer check reads them."""
+    if not os.path.exists(os.path.join(ROOT, "CMakeLists.txt")):
         return []
-    # The engine's libraries, then the tools' and the samples' (each tier a list of its own).
-    text = read(cmake)
-    folders = []
-    for variable in ("ORLEN_LIBRARY_FOLDERS", "ORLEN_TOOL_FOLDERS", "ORLEN_SAMPLE_FOLDERS"):
-        match = re.search(r"set\(" + variable + r"\b(.*?)\)", text, re.S)
-        if match:
-            folders += match.group(1).split()
-    return folders
+    check_layers.ROOT = ROOT
+    return [folder for folder, _ in check_layers.library_folders()]
 
 
 def main():
