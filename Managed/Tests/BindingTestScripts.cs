@@ -80,11 +80,33 @@ namespace OrlenTests.Bindings
         public static void CallBroken() { s_Broken.CreateDelegate(typeof(Func<int>)); }
         public static void CallAlsoBroken() { s_AlsoBroken.CreateDelegate(typeof(Func<int>)); }
 
+        // Uses of types whose static constructors fail: the runtime rethrows the type's one
+        // TypeInitializationException on every use after the first.
+        public static int UseBrokenStatics() { return BrokenStatics.value; }
+        public static int UseAlsoBrokenStatics() { return AlsoBrokenStatics.value; }
+        public static int UseBrokenStaticsWrapped()
+        {
+            try { return BrokenStatics.value; }
+            catch (TypeInitializationException e) { throw new InvalidOperationException("while using the statics", e); }
+        }
+
         public static bool ReturnsFalse() { return false; }
         public static bool ReturnsTrue() { return true; }
         public static bool ThrowsInsteadOfBool() { throw new InvalidOperationException("no answer"); }
         public static int OneParameter(int value) { return value * 2; }
         public static int InstanceIDOf(OrlenEngine.Object o) { return (object)o == null ? -1 : o.GetInstanceID(); }
+    }
+
+    public static class BrokenStatics
+    {
+        public static int value = 1;
+        static BrokenStatics() { throw new InvalidOperationException("broken statics"); }
+    }
+
+    public static class AlsoBrokenStatics
+    {
+        public static int value = 2;
+        static AlsoBrokenStatics() { throw new ArgumentException("also broken statics"); }
     }
 
     public static class Logging

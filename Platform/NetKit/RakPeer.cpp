@@ -21,8 +21,8 @@ constexpr size_t kRefusalSlots = 4;
 // The largest datagram payload the protocol needs (a master server's host list is the largest);
 // ENet's own limit is 32 MB.
 constexpr size_t kMaximumPacketBytes = size_t(1) << 20;
-// Past this many addresses with wrong passwords the ones quiet for the longest lock-out are
-// forgotten.
+// The most addresses with wrong passwords remembered at once: past it the one quiet for the
+// longest is forgotten.
 constexpr size_t kMaximumRememberedFailures = 256;
 // The lock-out doubles with each wrong password past the allowed ones, this many times at most.
 constexpr uint32_t kLockoutDoublings = 6;
@@ -610,10 +610,18 @@ bool RakPeer::IsLockedOut(const SystemAddress& address, Time now) const
 void RakPeer::CountWrongPassword(const SystemAddress& address, Time now)
 {
     // Remembered until quiet for the longest lock-out, so that waiting out one lock-out does not
-    // reset the doubling.
+    // reset the doubling. A new address in a full table first drops those quiet that long, then,
+    // when none is, the one quiet for the longest: the table never outgrows its limit, and the
+    // addresses still guessing stay locked out.
     const Time longest = Time(m_PasswordLockoutMs) << kLockoutDoublings;
-    if (m_PasswordFailures.size() >= kMaximumRememberedFailures)
+    if (m_PasswordFailures.size() >= kMaximumRememberedFailures && !m_PasswordFailures.contains(address.binaryAddress))
+    {
         std::erase_if(m_PasswordFailures, [&](const auto& entry) { return now - entry.second.lastFailure >= longest; });
+        if (m_PasswordFailures.size() >= kMaximumRememberedFailures)
+            m_PasswordFailures.erase(std::max_element(m_PasswordFailures.begin(), m_PasswordFailures.end(), [&](const auto& a, const auto& b) {
+                return now - a.second.lastFailure < now - b.second.lastFailure;
+            }));
+    }
     PasswordFailures& failures = m_PasswordFailures[address.binaryAddress];
     ++failures.count;
     failures.lastFailure = now;

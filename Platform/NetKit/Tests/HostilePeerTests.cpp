@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 #include "Platform/NetKit/Tests/LoopbackPeer.h"
 
@@ -246,4 +247,44 @@ TEST(NetKitHostilePeers, WrongPasswordsFromFreshPortsLockTheAddressOutForAGrowin
         EXPECT_EQ(Attempt(server, step.address, step.password), step.accepted) << "step " << i << ": " << step.address << " '"
                                                                               << step.password << "'";
     }
+}
+
+// More addresses guess wrong than the lock-out remembers (256): each new one makes the table
+// forget the address quiet for the longest, not the first one it met. An address that was met
+// first but guessed again lately stays locked out, and so do the latest guessers, while the
+// longest-quiet ones are forgotten though their lock-out still runs.
+TEST(NetKitHostilePeers, PastTheRememberedAddressesTheLongestQuietIsForgotten)
+{
+    StoppedKitClock clock;
+    LoopbackPeer server(8, 8);
+    server.peer->SetIncomingPassword("pw", 2);
+    server.peer->SetPasswordLockout(1, 1000);
+    const char* early = "127.0.0.2";  // first met, guesses again among the others
+    const char* locked = "127.0.0.3"; // locked out for 4 s from its third wrong password
+    auto other = [](int i) { return "127.1." + std::to_string(i / 200) + "." + std::to_string(1 + i % 200); };
+    constexpr int kOthers = 300; // with the two above, 46 past the 256 remembered
+
+    EXPECT_FALSE(Attempt(server, early, "a"));
+    EXPECT_FALSE(Attempt(server, locked, "a"));
+    clock.Advance(1000);
+    EXPECT_FALSE(Attempt(server, locked, "b"));
+    clock.Advance(2000);
+    EXPECT_FALSE(Attempt(server, locked, "c"));
+    for (int i = 1; i <= kOthers; ++i)
+    {
+        clock.Advance(1);
+        EXPECT_FALSE(Attempt(server, other(i).c_str(), "x")) << other(i);
+        if (i == kOthers / 2)
+        {
+            EXPECT_FALSE(Attempt(server, early, "b"));
+        }
+    }
+    clock.Advance(1);
+    // Forgotten: the locked-out address quiet the longest, then the 45 oldest others.
+    EXPECT_TRUE(Attempt(server, locked, "pw"));
+    EXPECT_TRUE(Attempt(server, other(1).c_str(), "pw"));
+    EXPECT_TRUE(Attempt(server, other(45).c_str(), "pw"));
+    // Remembered: the 255 latest others and the early address that guessed again.
+    for (const std::string& address : {other(46), other(kOthers / 2), other(kOthers), std::string(early)})
+        EXPECT_FALSE(Attempt(server, address.c_str(), "pw")) << address;
 }

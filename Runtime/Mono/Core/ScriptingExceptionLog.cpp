@@ -38,6 +38,69 @@ bool IsRepeatedCompileFailure(ScriptingExceptionPtr exception)
     return !s_CompileFailuresLogged.insert(message).second;
 }
 
+// The runtime rethrows the one TypeInitializationException of a type whose static constructor
+// failed on every later use of the type, in that domain: only the first is logged. Types are told
+// apart by the exception's type name, within the domain they failed in.
+constexpr int kMaximumInnerExceptions = 64;
+Mutex s_FailedTypeInitializersMutex;
+ScriptingDomainPtr s_FailedTypeInitializersDomain = nullptr;
+std::set<std::string> s_FailedTypeInitializersLogged;
+
+// The string a parameterless getter of the exception's class returns; "" when it has none or throws.
+std::string ReadStringGetter(ScriptingExceptionPtr exception, ScriptingClassPtr klass, const char* getter)
+{
+    ScriptingMethod method = FindScriptingMethod(klass, getter, 0);
+    if (method.IsNull())
+        return std::string();
+    ScriptingArguments none;
+    ScriptingExceptionPtr thrown = nullptr;
+    ScriptingObjectPtr result = InvokeScriptingMethodNoConvert(method, exception, none, &thrown);
+    return thrown == nullptr && result != nullptr ? ScriptingStringToUtf8(static_cast<ScriptingStringPtr>(result)) : std::string();
+}
+
+// The type whose static constructor failed, when the exception or one of its inner exceptions is a
+// TypeInitializationException (a script may wrap it, reflection does); "" otherwise.
+std::string FailedTypeInitializerName(ScriptingExceptionPtr exception)
+{
+    ScriptingImagePtr corlib = GetScriptingCorlibImage();
+    ScriptingClassPtr exceptionClass = GetScriptingClassFromName(corlib, "System", "Exception");
+    ScriptingClassPtr typeInitialization = GetScriptingClassFromName(corlib, "System", "TypeInitializationException");
+    ScriptingMethod inner = exceptionClass != nullptr ? FindScriptingMethod(exceptionClass, "get_InnerException", 0) : ScriptingMethod{};
+    if (typeInitialization == nullptr || inner.IsNull())
+        return std::string();
+    for (int depth = 0; exception != nullptr && depth < kMaximumInnerExceptions; ++depth)
+    {
+        ScriptingClassPtr klass = GetScriptingObjectClass(exception);
+        if (klass == nullptr || !IsScriptingClassSubclassOf(klass, exceptionClass))
+            return std::string();
+        if (IsScriptingClassSubclassOf(klass, typeInitialization))
+            return ReadStringGetter(exception, typeInitialization, "get_TypeName");
+        ScriptingArguments none;
+        ScriptingExceptionPtr thrown = nullptr;
+        exception = InvokeScriptingMethodNoConvert(inner, exception, none, &thrown);
+        if (thrown != nullptr)
+            return std::string();
+    }
+    return std::string();
+}
+
+// Whether the exception reports a failed static constructor already logged in this domain; the
+// first of each type is recorded. A new domain starts with none logged.
+bool IsRepeatedTypeInitializerFailure(ScriptingExceptionPtr exception)
+{
+    const std::string typeName = FailedTypeInitializerName(exception);
+    if (typeName.empty())
+        return false;
+    ScriptingDomainPtr domain = GetScriptingDomain();
+    MutexGuard guard(s_FailedTypeInitializersMutex);
+    if (domain != s_FailedTypeInitializersDomain)
+    {
+        s_FailedTypeInitializersDomain = domain;
+        s_FailedTypeInitializersLogged.clear();
+    }
+    return !s_FailedTypeInitializersLogged.insert(typeName).second;
+}
+
 // Reads a managed string that a by-reference argument slot received.
 std::string StringFromSlot(const uint64_t& slot)
 {
@@ -107,7 +170,7 @@ void PostprocessManagedStackTrace(const std::string& raw, std::string& processed
 
 void LogScriptingException(ScriptingExceptionPtr exception, int instanceID, const char* prefix)
 {
-    if (exception == nullptr || IsRepeatedCompileFailure(exception))
+    if (exception == nullptr || IsRepeatedCompileFailure(exception) || IsRepeatedTypeInitializerFailure(exception))
         return;
     ManagedExceptionInfo info;
     ExtractManagedExceptionInfo(exception, info);

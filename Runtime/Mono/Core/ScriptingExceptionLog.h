@@ -26,6 +26,8 @@ inline constexpr int kManagedExceptionLine = -1;
 // One log entry of type exception (mode kLogModeManagedException) with the exception's message
 // (after `prefix` when it is not empty) and its stack trace, `instanceID` as the context object.
 // Written straight to the log formatter: the preprocess hook must not extract a second trace.
+// Failures the runtime repeats on every use are logged the first time only: a method it cannot
+// compile, once a method; a type whose static constructor failed, once a type in a domain.
 void LogScriptingException(ScriptingExceptionPtr exception, int instanceID, const char* prefix);
 void ExtractManagedExceptionInfo(ScriptingExceptionPtr exception, ManagedExceptionInfo& info);
 // The raw trace cleaned by the managed post-processing; `processed` is left as it is when that is

@@ -176,6 +176,36 @@ TEST_F(ManagedExceptions, AMethodThatCannotBeCompiledIsLoggedOncePerMethod)
                                                   "InvalidOperationException: broken", "InvalidOperationException: broken"}));
 }
 
+// The runtime rethrows a type's one TypeInitializationException on every use after its static
+// constructor failed: each broken type is logged once, in full, wrapped by a script or not, while
+// an ordinary exception is logged each time it is thrown.
+TEST_F(ManagedExceptions, AFailedStaticConstructorIsLoggedOncePerType)
+{
+    LogCapture capture;
+    constexpr int kRounds = 40;
+    for (int round = 0; round < kRounds; ++round)
+        for (const char* method : {"UseBrokenStatics", "UseAlsoBrokenStatics", "UseBrokenStaticsWrapped", "ThrowInvalid"})
+        {
+            ScriptingInvocation invocation = Throwing(method);
+            ScriptingExceptionPtr exception = nullptr;
+            invocation.Invoke(&exception);
+            EXPECT_NE(exception, nullptr) << method << ", round " << round;
+        }
+    std::vector<std::string> messages;
+    for (const CapturedLogEntry& entry : capture.Entries())
+        messages.push_back(entry.message);
+    std::vector<std::string> expected = {"InvalidOperationException: broken statics", "ArgumentException: also broken statics"};
+    expected.insert(expected.end(), kRounds, "InvalidOperationException: broken");
+    EXPECT_EQ(messages, expected);
+    ASSERT_GE(capture.Entries().size(), 2u);
+    for (const auto& [index, type] : {std::pair{0, "BrokenStatics"}, std::pair{1, "AlsoBrokenStatics"}})
+        EXPECT_NE(capture.Entries()[index].rawStackTrace.find(std::string("Rethrow as TypeInitializationException: The type "
+                                                                          "initializer for 'OrlenTests.Bindings.") +
+                                                              type + "' threw an exception."),
+                  std::string::npos)
+            << capture.Entries()[index].rawStackTrace;
+}
+
 TEST_F(ManagedExceptions, AnObjectThatIsNoExceptionIsReportedAndLoggedEmpty)
 {
     LogCapture capture;
