@@ -7,6 +7,7 @@
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 
 using namespace kinetra;
@@ -110,7 +111,7 @@ void AnimationClip::BuildFromStoredDescription()
         return;
     const char* fault = nullptr;
     if (!BuildConstant(&fault))
-        ErrorStringObject(Format("AnimationClip '%s' has corrupt stored data (%s); it is left empty.", GetName(),
+        ErrorStringObject(Format("AnimationClip %s has corrupt stored data (%s); it is left empty.", ObjectNameForMessage(*this).c_str(),
                                  fault != nullptr ? fault : "no sound clip"),
                           GetInstanceID());
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
@@ -140,9 +141,9 @@ void Animator::AwakeAfterLoad(int awakeMode)
     Object* referenced = ResolveInstanceIDToObject(m_Controller.GetInstanceID());
     if (referenced != nullptr && m_Controller.Resolve() == nullptr)
     {
-        ErrorStringObject(Format("Animator '%s' has corrupt stored data (its controller reference names an object of class %s); it is "
+        ErrorStringObject(Format("Animator %s has corrupt stored data (its controller reference names an object of class %s); it is "
                                  "left without controller.",
-                                 GetName(), referenced->GetClassName()),
+                                 ObjectNameForMessage(*this).c_str(), referenced->GetClassName()),
                           GetInstanceID());
         m_Controller = PPtr<RuntimeAnimatorController>();
     }

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 
@@ -99,8 +100,9 @@ void Avatar::AwakeAfterLoad(int awakeMode)
     Super::AwakeAfterLoad(awakeMode);
     const char* fault = nullptr;
     if (!BuildConstant(&fault))
-        ErrorStringObject(Format("Avatar '%s' has corrupt stored data (%s); it is left without skeleton.", GetName(), fault),
-                          GetInstanceID());
+        ErrorStringObject(
+            Format("Avatar %s has corrupt stored data (%s); it is left without skeleton.", ObjectNameForMessage(*this).c_str(), fault),
+            GetInstanceID());
 }
 
 bool Avatar::BuildConstant(const char** fault)

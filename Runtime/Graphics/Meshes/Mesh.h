@@ -236,7 +236,8 @@ private:
     void ReleaseCollisionMeshes();
     bool SetChannelFromArray(int channel, ChannelFormat format, const void* values, uint32_t count, const char* name);
     // The checks every read ends with: a stored form that could reach outside its arrays is
-    // logged and the geometry emptied.
+    // logged and the geometry emptied; bone weights that are not finite numbers are logged and
+    // dropped, the rest kept.
     void CheckStoredGeometry(const char* readFault);
 
     IndexBuffer* m_IndexBuffer = nullptr;

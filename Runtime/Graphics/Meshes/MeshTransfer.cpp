@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include "Runtime/Core/Foundation/Registration/IPhysics.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshStoredRecords.h"
@@ -110,10 +113,27 @@ void Mesh::CheckStoredGeometry(const char* readFault)
         fault = "bone weights that are not one per vertex";
     if (fault == nullptr && !m_Shapes.HasValidRanges(vertexCount))
         fault = "a blend-shape range past its array";
-    if (fault == nullptr)
+    if (fault != nullptr)
+    {
+        ErrorStringObject(Format("Mesh %s has corrupt stored data (%s); it is left empty.", ObjectNameForMessage(*this).c_str(), fault),
+                          GetInstanceID());
+        DiscardGeometry();
         return;
-    ErrorStringObject(Format("Mesh '%s' has corrupt stored data (%s); it is left empty.", GetName(), fault), GetInstanceID());
-    DiscardGeometry();
+    }
+    // A weight that is not a number skins its vertex to nowhere and, through the bounds, the whole
+    // renderer. Which other weights the damage reached is unknown: the skin goes, the geometry,
+    // bind poses and blend shapes, which the weights do not touch, stay (the mesh draws unskinned).
+    const auto isFinite = [](const BoneInfluence& influence) {
+        return std::all_of(std::begin(influence.weight), std::end(influence.weight), [](float w) { return std::isfinite(w); });
+    };
+    if (!std::all_of(shared.m_Skin.begin(), shared.m_Skin.end(), isFinite))
+    {
+        ErrorStringObject(Format("Mesh %s has corrupt stored data (a bone weight that is not a finite number); its bone weights are "
+                                 "dropped.",
+                                 ObjectNameForMessage(*this).c_str()),
+                          GetInstanceID());
+        m_SharedData->m_Skin.clear_dealloc();
+    }
 }
 
 template<class Kind>

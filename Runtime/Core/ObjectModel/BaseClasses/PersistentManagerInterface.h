@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 
 class Object;
@@ -34,6 +35,10 @@ public:
     virtual void InstanceIDToFileIdentifier(int instanceID, FileIdentifier& identifier) = 0;
     // The instance ID of a reference met while a file is being read (path ID 0 gives 0).
     virtual void ResolveFileIdentifier(int32_t fileID, int64_t pathID, int& instanceID) = 0;
+    // The file the ID's object is stored in (its path as first given) and the object's local
+    // identifier (path ID) there; false for 0 and for IDs of no file. Loads nothing; any thread.
+    // For messages about an object: managers that keep no path names need not answer.
+    virtual bool InstanceIDToPathAndLocalID(int instanceID, std::string& path, int64_t& localID) { return false; }
 
     // After the global managers loaded: the next new (file, local ID) pair gets at least 10002 and
     // the run-time counter moves to -10000 (ReserveLoadedInstanceIDRange).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -480,6 +481,63 @@ TEST(MeshStoredForm, DamagedGeometryIsRefusedAndTheMeshLeftEmpty)
     }
 }
 
+TEST(MeshStoredForm, BoneWeightsThatAreNotFiniteAreReportedAndOnlyTheWeightsDropped)
+{
+    TestMesh source;
+    FillSampleMesh(*source);
+    FillSkin(*source);
+    FillBlendShape(*source);
+    const MeshStream live = StreamOf(*source);
+    const std::string message =
+        "Mesh 'Sample' has corrupt stored data (a bone weight that is not a finite number); its bone weights are dropped.";
+    const struct
+    {
+        const char* field;
+        float value;
+    } cases[] = {
+        {"Base/m_Skin/Array[0]/data/weight[0]", NAN},
+        {"Base/m_Skin/Array[3]/data/weight[3]", NAN}, // a slot of weight 0 counts too
+        {"Base/m_Skin/Array[2]/data/weight[1]", INFINITY},
+        {"Base/m_Skin/Array[1]/data/weight[2]", -INFINITY},
+    };
+    for (const auto& c : cases)
+    {
+        for (bool matching : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.field) + (matching ? ", matching read" : ", linear read"));
+            MeshStream stream = live;
+            stream.Put<float>(c.field, c.value);
+            LogCapture capture;
+            TestMesh copy;
+            if (matching)
+                EXPECT_EQ(ReadStoredObject(*copy, stream.tree, stream.bytes), stream.bytes.size());
+            else
+                EXPECT_EQ(ReadObjectStream<LinearRead>(*copy, stream.bytes), stream.bytes.size());
+            ASSERT_EQ(capture.Entries().size(), 1u);
+            EXPECT_EQ(capture.Entries().front().message, message);
+            EXPECT_EQ(capture.Entries().front().instanceID, copy->GetInstanceID());
+            EXPECT_TRUE(copy->GetBoneWeights().empty());
+            EXPECT_TRUE(copy->CheckBoneIndicesBelow(1)) << "no influence is left to name a bone";
+            // The weights reach nothing else: the geometry, the bind poses, the bone names and the
+            // blend shapes are those stored.
+            EXPECT_EQ(VertexBytesOf(*copy), VertexBytesOf(*source));
+            EXPECT_EQ(IndexBytesOf(*copy), IndexBytesOf(*source));
+            EXPECT_EQ(copy->GetSubMeshCount(), 2u);
+            ASSERT_EQ(copy->GetBindPoses().size(), 1u);
+            EXPECT_EQ(std::memcmp(&copy->GetBindPoses()[0], &source->GetBindPoses()[0], sizeof(Matrix4x4f)), 0);
+            EXPECT_EQ(copy->GetBoneNameHashes().size(), 1u);
+            EXPECT_EQ(copy->GetBlendShapeData().channels.size(), 1u);
+            EXPECT_EQ(copy->GetLocalAABB(), source->GetLocalAABB());
+        }
+    }
+    // The weights as stored read without a word.
+    LogCapture capture;
+    Mesh* sound = ReadFresh(live.bytes);
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_EQ(sound->GetBoneWeights().size(), 4u);
+    DestroyObject(sound);
+}
+
 TEST(MeshStoredForm, CompressedMeshesWriteTheCodecAndClonesKeepExactGeometry)
 {
     TestMesh mesh;
@@ -752,6 +810,29 @@ TEST_F(MeshFileTest, ABigEndianFileGivesTheSameGeometry)
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(capture.CountContaining(kCorruptMeshFragment), 0);
     ExpectSameGeometry(*loaded, *source);
+}
+
+TEST_F(MeshFileTest, ANamelessMeshIsReportedByItsFileAndPathID)
+{
+    TestMesh source;
+    FillSampleMesh(*source);
+    FillSkin(*source);
+    source->SetName("");
+    MeshStream stream = StreamOf(*source);
+    stream.Put<float>("Base/m_Skin/Array[1]/data/weight[0]", NAN);
+    SerializedFileWriter writer;
+    writer.AddType(kClassMesh, stream.tree);
+    writer.AddObjectBytes(9, kClassMesh, kClassMesh, stream.bytes);
+    const std::string path = m_Folder.Join("nameless.assets");
+    ASSERT_TRUE(writer.WriteToFile(path));
+    LogCapture capture;
+    Mesh* loaded = ObjectCast<Mesh>(ResolveInstanceIDToObject(GetPersistentManager().InstanceIDFromPathAndLocalID(path.c_str(), 9)));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(capture.Count("Mesh at path ID 9 of '" + path +
+                            "' has corrupt stored data (a bone weight that is not a finite number); its bone weights are dropped."),
+              1);
+    EXPECT_TRUE(loaded->GetBoneWeights().empty());
+    EXPECT_EQ(loaded->GetVertexCount(), 4u);
 }
 
 namespace

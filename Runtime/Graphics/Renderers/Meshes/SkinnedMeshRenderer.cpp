@@ -5,9 +5,11 @@
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Registration/IAnimation.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/Foundation/Utilities/CRC32.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
@@ -26,6 +28,11 @@ namespace
 void HandleSkinnedMeshModified(Component* receiver, int, MessageData*)
 {
     static_cast<SkinnedMeshRenderer*>(receiver)->OnDidModifyMesh();
+}
+
+void HandleSkinnedMeshBoundsModified(Component* receiver, int, MessageData*)
+{
+    static_cast<SkinnedMeshRenderer*>(receiver)->OnDidModifyMeshBounds();
 }
 
 void HandleSkinnedMeshDeleted(Component* receiver, int, MessageData*)
@@ -47,6 +54,25 @@ void MarkSkinnedMeshRendererReferences(Object& object, bool loadedFromFile, Garb
     MarkObjectReachable(renderer.GetRootBone().GetInstanceID(), context);
 }
 
+// Why a stored reference cannot stand for a T, or empty when it can (or is null). A reference
+// that names no live or loadable object is damage only in what a file holds: a renderer made or
+// cloned from code may outlive what it names. With mayLoad false the target is looked for among
+// the live and the read objects only, so that the check changes no load order; one still in its
+// file is not checked.
+template<class T>
+std::string ReferenceFault(const PPtr<T>& reference, bool loadedFromFile, bool mayLoad)
+{
+    const int instanceID = reference.GetInstanceID();
+    if (instanceID == 0)
+        return std::string();
+    Object* target = mayLoad ? ResolveInstanceIDToObject(instanceID) : FindOrLoadObject(instanceID, kFindOrLoadNeverRead);
+    if (target == nullptr)
+        return loadedFromFile && !IsInstanceIDLoadable(instanceID) ? std::string("names no object") : std::string();
+    if (ObjectCast<T>(target) == nullptr)
+        return Format("names an object of class %s", target->GetClassName());
+    return std::string();
+}
+
 } // namespace
 
 SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererSkinnedMesh, label, mode)
@@ -57,7 +83,7 @@ SkinnedMeshRenderer::~SkinnedMeshRenderer() = default;
 
 void SkinnedMeshRenderer::InitializeClass()
 {
-    RegisterClassMessageHandler(kClassID, kOnDidModifyMeshBounds, &HandleSkinnedMeshModified, kMessageParameterNone);
+    RegisterClassMessageHandler(kClassID, kOnDidModifyMeshBounds, &HandleSkinnedMeshBoundsModified, kMessageParameterNone);
     RegisterClassMessageHandler(kClassID, kOnDidModifyMesh, &HandleSkinnedMeshModified, kMessageParameterNone);
     RegisterClassMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleSkinnedMeshDeleted, kClassMesh);
 }
@@ -70,7 +96,56 @@ void SkinnedMeshRenderer::CleanupClass()
 void SkinnedMeshRenderer::AwakeAfterLoad(int awakeMode)
 {
     Renderer::AwakeAfterLoad(awakeMode);
+    LetGoOfDamagedReferences(awakeMode == kAwakeLoadedFromFile);
+    // The stored bones may be new.
+    m_LoggedSkinFaults = 0;
     UpdateCachedMesh();
+}
+
+void SkinnedMeshRenderer::LetGoOfDamagedReferences(bool loadedFromFile)
+{
+    // The mesh is resolved right after in any case.
+    const std::string meshFault = ReferenceFault(m_Mesh, loadedFromFile, true);
+    if (!meshFault.empty())
+    {
+        ErrorStringObject(Format("SkinnedMeshRenderer %s has corrupt stored data (its mesh reference %s); it is left without mesh.",
+                                 ObjectNameForMessage(*this).c_str(), meshFault.c_str()),
+                          GetInstanceID());
+        m_Mesh = PPtr<Mesh>();
+    }
+    const std::string rootFault = ReferenceFault(m_RootBone, loadedFromFile, false);
+    if (!rootFault.empty())
+    {
+        ErrorStringObject(Format("SkinnedMeshRenderer %s has corrupt stored data (its root bone reference %s); it is left without "
+                                 "root bone.",
+                                 ObjectNameForMessage(*this).c_str(), rootFault.c_str()),
+                          GetInstanceID());
+        m_RootBone = PPtr<Transform>();
+    }
+    // One message for all the bones: a damaged skeleton may have many. A bad bone becomes null,
+    // which skins as the identity, so the other bones keep their indices.
+    std::string firstFault;
+    size_t firstBad = 0, badCount = 0;
+    for (size_t i = 0; i < m_Bones.size(); ++i)
+    {
+        std::string fault = ReferenceFault(m_Bones[i], loadedFromFile, false);
+        if (fault.empty())
+            continue;
+        if (badCount++ == 0)
+        {
+            firstBad = i;
+            firstFault = std::move(fault);
+        }
+        m_Bones[i] = PPtr<Transform>();
+    }
+    if (badCount == 0)
+        return;
+    const std::string more =
+        badCount > 1 ? Format(", and %zu more of its %zu bone references name no transform", badCount - 1, m_Bones.size()) : std::string();
+    ErrorStringObject(Format("SkinnedMeshRenderer %s has corrupt stored data (its bone reference %zu %s%s); it is left without %s.",
+                             ObjectNameForMessage(*this).c_str(), firstBad, firstFault.c_str(), more.c_str(),
+                             badCount > 1 ? "those bones" : "that bone"),
+                      GetInstanceID());
 }
 
 void SkinnedMeshRenderer::CleanupBeforeDestroy()
@@ -131,6 +206,7 @@ void SkinnedMeshRenderer::UpdateCachedMesh()
     UnbindFromAnimator();
     m_CachedMesh = mesh;
     m_HasSkinnedOutput = false;
+    m_LoggedSkinFaults = 0;
     m_BlendShapeChannelCount = mesh != nullptr ? uint32_t(mesh->GetBlendShapeData().channels.size()) : 0;
     m_MeshUserNode.RemoveFromList();
     if (mesh != nullptr)
@@ -140,6 +216,13 @@ void SkinnedMeshRenderer::UpdateCachedMesh()
 }
 
 void SkinnedMeshRenderer::OnDidModifyMesh()
+{
+    OnDidModifyMeshBounds();
+    // New geometry may mend the skin or break it anew.
+    m_LoggedSkinFaults = 0;
+}
+
+void SkinnedMeshRenderer::OnDidModifyMeshBounds()
 {
     if (m_CachedMesh != nullptr)
         m_BlendShapeChannelCount = uint32_t(m_CachedMesh->GetBlendShapeData().channels.size());
@@ -155,6 +238,7 @@ void SkinnedMeshRenderer::OnDidModifyMeshDelete()
     m_CachedMesh = nullptr;
     m_HasSkinnedOutput = false;
     m_BlendShapeChannelCount = 0;
+    m_LoggedSkinFaults = 0;
 }
 
 int SkinnedMeshRenderer::GetMeshPoolID() const
@@ -166,6 +250,21 @@ void SkinnedMeshRenderer::SetBones(const PPtr<Transform>* bones, size_t count)
 {
     WaitForBoneMatrixJob();
     m_Bones.assign(bones, bones + count);
+    m_LoggedSkinFaults = 0;
+}
+
+bool SkinnedMeshRenderer::IsFirstReportOfSkinFault(SkinFault fault, const Mesh& mesh)
+{
+    // Bind poses are set without a message to the users: a new count is new data.
+    if (mesh.GetBindPoses().size() != m_LoggedFaultBindPoseCount)
+    {
+        m_LoggedSkinFaults = 0;
+        m_LoggedFaultBindPoseCount = mesh.GetBindPoses().size();
+    }
+    if ((m_LoggedSkinFaults & fault) != 0)
+        return false;
+    m_LoggedSkinFaults |= fault;
+    return true;
 }
 
 void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight)
@@ -248,7 +347,8 @@ void SkinnedMeshRenderer::BindToAnimator()
     const dynamic_array<uint32_t>& boneHashes = mesh->GetBoneNameHashes();
     if (boneHashes.size() != mesh->GetBindPoses().size())
     {
-        ErrorStringObject("Bones do not match bindpose.", mesh->GetInstanceID());
+        if (IsFirstReportOfSkinFault(kSkinFaultBindPoses, *mesh))
+            ErrorStringObject("Bones do not match bindpose.", mesh->GetInstanceID());
         return;
     }
     GameObject* gameObject = GetGameObjectPtr();

@@ -53,6 +53,8 @@ public:
     void Transfer(Kind& transfer);
     ORLEN_DECLARE_TRANSFER_SLOTS;
 
+    // A mesh or bone reference that names an object of another class is reported as corrupt stored
+    // data and let go; so is one that names no object, when the renderer was loaded from a file.
     void AwakeAfterLoad(int awakeMode) override;
     void CleanupBeforeDestroy() override;
     void AddToScene() override;
@@ -99,7 +101,9 @@ public:
     bool CalculateSkinningMatrices(const Matrix4x4f& worldToLocal, Matrix4x4f* out, int boneCount);
 
     // This frame's skinning record, or null when the renderer is skipped (no mesh, bad skin data,
-    // failed matrices). jobBatch, when given, takes the bone-matrix job.
+    // failed matrices). jobBatch, when given, takes the bone-matrix job. Bad skin data ("Bone
+    // influences do not match bones.", "Bones do not match bindpose.") is logged once, and again
+    // only after the mesh, its geometry, its bind-pose count or the bones change.
     SkinMeshInfo* PrepareSkin(uint32_t options, JobBatch* jobBatch);
     SkinMeshInfo* PrepareSkinCommon(uint32_t options, JobBatch* jobBatch);
     void WaitForGeometryJob();
@@ -124,11 +128,21 @@ public:
 
     // Message handlers (the mesh sends them to its users).
     void OnDidModifyMesh();
+    void OnDidModifyMeshBounds();
     void OnDidModifyMeshDelete();
 
     SkinnedMeshListNode& GetListNode() { return m_ListNode; }
 
 private:
+    // The skin faults logged once per renderer (bits of m_LoggedSkinFaults).
+    enum SkinFault : uint8_t
+    {
+        kSkinFaultInfluences = 1u << 0, // "Bone influences do not match bones."
+        kSkinFaultBindPoses = 1u << 1,  // "Bones do not match bindpose."
+    };
+    // True the first time the fault is met with the mesh's present bind-pose count.
+    bool IsFirstReportOfSkinFault(SkinFault fault, const Mesh& mesh);
+    void LetGoOfDamagedReferences(bool loadedFromFile);
     void UpdateCachedMesh();
     void WaitForBoneMatrixJob();
     void ReleaseDeviceResources();
@@ -159,6 +173,9 @@ private:
     void* m_Cloth = nullptr;
     GpuSkinPoseBuffer* m_PoseBuffer = nullptr;
     bool m_HasSkinnedOutput = false;
+    // Cleared when the mesh, its geometry or the bones change.
+    uint8_t m_LoggedSkinFaults = 0;
+    size_t m_LoggedFaultBindPoseCount = 0;
 };
 
 // Skins every renderer of the global list that takes part in the pass: pass 1 (each frame, from the

@@ -115,7 +115,8 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkinCommon(uint32_t options, JobBatch*
         // Checked before any job reads the matrices with these indices.
         if (!mesh->CheckBoneIndicesBelow(boneCount))
         {
-            ErrorStringObject("Bone influences do not match bones.", GetInstanceID());
+            if (IsFirstReportOfSkinFault(kSkinFaultInfluences, *mesh))
+                ErrorStringObject("Bone influences do not match bones.", GetInstanceID());
             return nullptr;
         }
         if (m_Bones.empty() && !IsBoundToAnimator())

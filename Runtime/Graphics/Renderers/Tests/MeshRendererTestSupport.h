@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -78,9 +79,12 @@ protected:
         gameObject.AttachComponent(*component);
         return component;
     }
+    // Destroyed at the end of the test; keeping a mesh again (one mesh for several renderers) is
+    // harmless.
     Mesh* Keep(Mesh* mesh)
     {
-        m_Objects.push_back(mesh);
+        if (std::find(m_Objects.begin(), m_Objects.end(), mesh) == m_Objects.end())
+            m_Objects.push_back(mesh);
         return mesh;
     }
     GameObject& Create(const char* name)

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -137,40 +138,163 @@ TEST_F(SkinnedMeshRendererTest, WorkerCountsGiveTheSameVerticesAndManyRenderersS
             EXPECT_TRUE(VectorsNear(results[0][i], results[r][i], 0.0f)) << "run " << r << " vertex " << i;
 }
 
-TEST_F(SkinnedMeshRendererTest, InfluencesPastTheBindPosesSkipTheRendererEveryFrame)
+TEST_F(SkinnedMeshRendererTest, InfluencesPastTheBindPosesSkipTheRendererAndAreLoggedOnceUntilTheMeshOrBonesChange)
 {
     // Bone 10 with 10 bind poses: no job may read matrix 10.
-    SkinnedMeshRenderer* renderer = CreateSkinned(CreateSkinnedRowMesh(SingleBoneInfluences({0, 3, 10}), 10));
+    Mesh* mesh = CreateSkinnedRowMesh(SingleBoneInfluences({0, 3, 10}), 10);
+    SkinnedMeshRenderer* first = CreateSkinned(mesh);
+    SkinnedMeshRenderer* second = CreateSkinned(mesh, true, "Second");
+    Mesh* other = Keep(CreateSkinnedRowMesh(SingleBoneInfluences({0, 4}), 4));
     LogCapture capture;
-    UpdateSkinnedMeshes(1, nullptr);
-    UpdateSkinnedMeshes(1, nullptr);
-    EXPECT_EQ(capture.Count("Bone influences do not match bones."), 2);
-    EXPECT_EQ(capture.Entries().front().instanceID, renderer->GetInstanceID());
-    EXPECT_EQ(renderer->PrepareSkin(kSkinOnDeviceAllowed, nullptr), nullptr);
-    EXPECT_EQ(renderer->GetGeometryJobFence(), 0u);
-    EXPECT_FALSE(renderer->HasSkinnedOutput());
+    const auto logged = [&capture](const SkinnedMeshRenderer* renderer) {
+        return std::count_if(capture.Entries().begin(), capture.Entries().end(), [renderer](const CapturedLogEntry& entry) {
+            return entry.message == "Bone influences do not match bones." && entry.instanceID == renderer->GetInstanceID();
+        });
+    };
+    const auto frames = [](int count) {
+        for (int i = 0; i < count; ++i)
+            UpdateSkinnedMeshes(1, nullptr);
+    };
+    frames(30);
+    EXPECT_EQ(logged(first), 1);
+    EXPECT_EQ(logged(second), 1);
+    EXPECT_EQ(capture.Entries().size(), 2u);
+    EXPECT_EQ(first->PrepareSkin(kSkinOnDeviceAllowed, nullptr), nullptr);
+    EXPECT_EQ(first->GetGeometryJobFence(), 0u);
+    EXPECT_FALSE(first->HasSkinnedOutput());
+
+    // Each change is new data, still wrong: logged once more by the renderers it reaches, then
+    // quiet again for 30 frames. The counts are the totals after the change.
+    const std::vector<PPtr<Transform>> bones(first->GetBones().begin(), first->GetBones().end());
+    const std::vector<Matrix4x4f> elevenPoses(11, Matrix4x4f::identity);
+    const std::vector<BoneInfluence> pastEleven = SingleBoneInfluences({0, 11, 1});
+    const struct
+    {
+        const char* change;
+        std::function<void()> apply;
+        long first;
+        long second;
+    } cases[] = {
+        {"the first's bones set again", [&] { first->SetBones(bones.data(), bones.size()); }, 2, 1},
+        {"the mesh's bounds only", [&] { mesh->RecalculateBounds(); }, 2, 1},
+        {"the mesh's influences", [&] { mesh->SetBoneWeights(pastEleven.data(), uint32_t(pastEleven.size())); }, 3, 2},
+        {"the mesh's bind-pose count", [&] { mesh->SetBindPoses(elevenPoses.data(), uint32_t(elevenPoses.size())); }, 4, 3},
+        {"another wrong mesh for the second", [&] { second->SetSharedMesh(PPtr<Mesh>(other)); }, 4, 4},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        frames(30);
+        EXPECT_EQ(logged(first), c.first);
+        EXPECT_EQ(logged(second), c.second);
+    }
+    EXPECT_EQ(capture.Entries().size(), 8u) << "nothing else is logged";
+
     // A negative index is cached as -2 and refused for any bone count.
     Mesh* negative = CreateSkinnedRowMesh(SingleBoneInfluences({0, -1, 1}), 2);
     Keep(negative);
     EXPECT_FALSE(negative->CheckBoneIndicesBelow(1000));
 }
 
-TEST_F(SkinnedMeshRendererTest, BoneHashesThatDoNotMatchTheBindPosesLeaveOnlyTheBlendShapes)
+TEST_F(SkinnedMeshRendererTest, BoneHashesThatDoNotMatchTheBindPosesLeaveOnlyTheBlendShapesAndAreLoggedOnce)
 {
     Mesh* mesh = CreateSkinnedRowMesh(SingleBoneInfluences({0, 1, 1}), 10, 12);
     AddBlendShapeChannels(*mesh, 1);
     SkinnedMeshRenderer* renderer = CreateSkinned(mesh, false);
     renderer->SetBlendShapeWeight(0, 1.0f);
     LogCapture capture;
-    UpdateSkinnedMeshes(1, nullptr);
-    UpdateSkinnedMeshes(1, nullptr);
-    EXPECT_EQ(capture.Count("Bones do not match bindpose."), 2);
+    for (int i = 0; i < 30; ++i)
+        UpdateSkinnedMeshes(1, nullptr);
+    EXPECT_EQ(capture.Count("Bones do not match bindpose."), 1);
     EXPECT_EQ(capture.Entries().front().instanceID, mesh->GetInstanceID());
     EXPECT_FALSE(renderer->IsBoundToAnimator());
     const std::vector<Vector3f> positions = OutputPositions(*renderer);
     ASSERT_EQ(positions.size(), 3u);
     EXPECT_TRUE(VectorsNear(Vector3f(0, 0, 1), positions[0], 1e-5f));
     EXPECT_TRUE(VectorsNear(Vector3f(2, 0, 0), positions[2], 1e-5f));
+    // Eleven bind poses for the twelve hashes: new data, logged once more.
+    const std::vector<Matrix4x4f> poses(11, Matrix4x4f::identity);
+    mesh->SetBindPoses(poses.data(), uint32_t(poses.size()));
+    for (int i = 0; i < 30; ++i)
+        UpdateSkinnedMeshes(1, nullptr);
+    EXPECT_EQ(capture.Count("Bones do not match bindpose."), 2);
+}
+
+TEST_F(SkinnedMeshRendererTest, StoredReferencesOfAnotherClassOrToNothingAreReportedWithTheRendererAndLetGo)
+{
+    Mesh* mesh = Keep(CreateSkinnedRowMesh(SingleBoneInfluences({0, 1, 2}), 3));
+    GameObject& stray = Create("Stray");
+    // No object has this ID, nor has any file it (loaded IDs are positive and far below).
+    const int nothing = 1 << 30;
+    const int strayID = stray.GetInstanceID(), meshID = mesh->GetInstanceID();
+    const std::string prefix = "SkinnedMeshRenderer 'Body' has corrupt stored data (";
+    const struct
+    {
+        const char* name;
+        int meshReference;
+        std::vector<int> boneReplacements; // by bone: 0 keeps the bone transform
+        int rootReference;
+        int awakeMode;
+        std::string message; // empty: nothing logged
+        bool meshKept;
+        std::vector<bool> bonesKept;
+        bool rootKept;
+    } cases[] = {
+        {"sound references", meshID, {0, 0, 0}, 0, kAwakeLoadedFromFile, "", true, {true, true, true}, true},
+        {"a mesh reference to a game object", strayID, {0, 0, 0}, 0, kAwakeLoadedFromFile,
+         prefix + "its mesh reference names an object of class GameObject); it is left without mesh.", false, {true, true, true}, true},
+        {"a mesh reference to nothing", nothing, {0, 0, 0}, 0, kAwakeLoadedFromFile,
+         prefix + "its mesh reference names no object); it is left without mesh.", false, {true, true, true}, true},
+        {"a bone reference to a game object", meshID, {0, strayID, 0}, 0, kAwakeLoadedFromFile,
+         prefix + "its bone reference 1 names an object of class GameObject); it is left without that bone.", true, {true, false, true},
+         true},
+        {"two bad bone references", meshID, {meshID, 0, nothing}, 0, kAwakeLoadedFromFile,
+         prefix + "its bone reference 0 names an object of class Mesh, and 1 more of its 3 bone references name no transform); it is "
+                  "left without those bones.",
+         true, {false, true, false}, true},
+        {"a root bone reference to a mesh", meshID, {0, 0, 0}, meshID, kAwakeLoadedFromFile,
+         prefix + "its root bone reference names an object of class Mesh); it is left without root bone.", true, {true, true, true}, false},
+        // Made from code, a renderer may outlive what it names: that is no damage of stored data.
+        {"a reference to nothing awoken from code", nothing, {0, nothing, 0}, 0, kAwakeCreatedFromCode, "", true, {true, true, true}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SkinnedMeshRenderer* renderer = CreateSkinned(mesh, true, "Body");
+        // What the renderer's read leaves in its fields before the loader awakens it.
+        std::vector<PPtr<Transform>> bones(renderer->GetBones().begin(), renderer->GetBones().end());
+        for (size_t b = 0; b < bones.size(); ++b)
+            if (c.boneReplacements[b] != 0)
+                bones[b] = PPtr<Transform>(c.boneReplacements[b]);
+        const std::vector<PPtr<Transform>> stored = bones;
+        renderer->SetBones(bones.data(), bones.size());
+        renderer->SetSharedMesh(PPtr<Mesh>(c.meshReference));
+        renderer->SetRootBone(PPtr<Transform>(c.rootReference));
+
+        LogCapture capture;
+        renderer->AwakeAfterLoad(c.awakeMode);
+        if (c.message.empty())
+            EXPECT_TRUE(capture.Entries().empty()) << capture.Entries().front().message;
+        else
+        {
+            ASSERT_EQ(capture.Entries().size(), 1u);
+            EXPECT_EQ(capture.Entries().front().message, c.message);
+            EXPECT_EQ(capture.Entries().front().instanceID, renderer->GetInstanceID());
+        }
+        EXPECT_EQ(renderer->GetSharedMesh().GetInstanceID(), c.meshKept ? c.meshReference : 0);
+        EXPECT_EQ(renderer->GetMesh(), c.meshKept && c.meshReference == meshID ? mesh : nullptr);
+        ASSERT_EQ(renderer->GetBones().size(), stored.size()) << "the other bones keep their indices";
+        for (size_t b = 0; b < stored.size(); ++b)
+            EXPECT_EQ(renderer->GetBones()[b].GetInstanceID(), c.bonesKept[b] ? stored[b].GetInstanceID() : 0) << "bone " << b;
+        EXPECT_EQ(renderer->GetRootBone().GetInstanceID(), c.rootKept ? c.rootReference : 0);
+        // Reported once: what was let go has nothing more to say.
+        renderer->AwakeAfterLoad(c.awakeMode);
+        EXPECT_EQ(capture.Entries().size(), c.message.empty() ? 0u : 1u);
+        UpdateSkinnedMeshes(1, nullptr);
+        renderer->WaitForGeometryJob();
+        DestroyComponent(*renderer);
+    }
 }
 
 TEST_F(SkinnedMeshRendererTest, BlendShapesAboveTheThresholdAndWithinTheChannelsAreActive)

@@ -131,6 +131,7 @@ public:
     void FileIdentifierToInstanceID(int32_t streamIndex, int32_t fileID, int64_t pathID, int& instanceID);
     // The same for the stream whose object is being read right now.
     void ResolveFileIdentifier(int32_t fileID, int64_t pathID, int& instanceID) override;
+    bool InstanceIDToPathAndLocalID(int instanceID, std::string& path, int64_t& localID) override;
     // For the write stream's file: (file ID, local ID), learning a new external when needed;
     // (0, 0) for 0, an unknown ID, or while no write stream is set.
     void InstanceIDToFileIdentifier(int instanceID, FileIdentifier& identifier) override;

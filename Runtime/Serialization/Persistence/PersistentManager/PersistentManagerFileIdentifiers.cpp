@@ -58,6 +58,17 @@ bool PersistentManager::InstanceIDToFileLocalID(int32_t instanceID, StreamLocalI
     return m_Remapper.InstanceIDToFileLocalID(instanceID, pair);
 }
 
+bool PersistentManager::InstanceIDToPathAndLocalID(int instanceID, std::string& path, int64_t& localID)
+{
+    MutexGuard lock(m_MainMutex);
+    StreamLocalID pair;
+    if (instanceID == 0 || !m_Remapper.InstanceIDToFileLocalID(instanceID, pair))
+        return false;
+    path = PathIndexToPathName(pair.streamIndex);
+    localID = pair.localID;
+    return true;
+}
+
 int PersistentManager::InstanceIDFromPathAndLocalID(const char* path, int64_t localID)
 {
     MutexGuard lock(m_MainMutex);

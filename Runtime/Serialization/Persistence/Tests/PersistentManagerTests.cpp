@@ -80,6 +80,12 @@ TEST_F(PersistentManagerTest, LoadsAnObjectByFileAndPathID)
     EXPECT_GT(first, 0);
     EXPECT_EQ(second, first + 2);
     EXPECT_EQ(Manager().InstanceIDFromPathAndLocalID(path.c_str(), 5), first);
+    // And back, for messages: the path as first given and the path ID.
+    std::string pathOfID;
+    int64_t localID = 0;
+    EXPECT_TRUE(Manager().InstanceIDToPathAndLocalID(second, pathOfID, localID));
+    EXPECT_EQ(pathOfID, path);
+    EXPECT_EQ(localID, 1);
     EXPECT_FALSE(Manager().HasOpenStream(path.c_str())); // handing out IDs opens nothing
     EXPECT_EQ(Manager().GetClassIDOfInstanceID(first), StoredSample::kClassID);
     EXPECT_TRUE(Manager().IsLoadableInstanceID(first));
@@ -146,6 +152,10 @@ TEST_F(PersistentManagerTest, UnknownIDsAndUnlistedObjectsGiveNothing)
     EXPECT_EQ(Manager().LoadObject(4242), nullptr);
     EXPECT_EQ(Manager().GetClassIDOfInstanceID(4242), -1);
     EXPECT_FALSE(Manager().IsLoadableInstanceID(4242));
+    std::string path4242;
+    int64_t localID = 0;
+    EXPECT_FALSE(Manager().InstanceIDToPathAndLocalID(4242, path4242, localID));
+    EXPECT_FALSE(Manager().InstanceIDToPathAndLocalID(0, path4242, localID));
     const int unlisted = Manager().InstanceIDFromPathAndLocalID(path.c_str(), 3);
     EXPECT_EQ(Manager().LoadObject(unlisted), nullptr);
     EXPECT_EQ(Manager().GetFileIfObjectAvailable(-1, 1), nullptr);

@@ -64,6 +64,16 @@ void FakePersistentManager::InstanceIDToFileIdentifier(int instanceID, FileIdent
         identifier.pathID = location->second.second;
 }
 
+bool FakePersistentManager::InstanceIDToPathAndLocalID(int instanceID, std::string& path, int64_t& localID)
+{
+    auto location = m_IDToPair.find(instanceID);
+    if (location == m_IDToPair.end())
+        return false;
+    path = location->second.first;
+    localID = location->second.second;
+    return true;
+}
+
 void FakePersistentManager::ResolveFileIdentifier(int32_t fileID, int64_t pathID, int& instanceID)
 {
     instanceID = fileID == 0 ? InstanceIDFromPathAndLocalID(readingFile.c_str(), pathID) : 0;

@@ -25,6 +25,7 @@ public:
     bool IsLoadableInstanceID(int instanceID) override;
     void InstanceIDToFileIdentifier(int instanceID, FileIdentifier& identifier) override;
     void ResolveFileIdentifier(int32_t fileID, int64_t pathID, int& instanceID) override;
+    bool InstanceIDToPathAndLocalID(int instanceID, std::string& path, int64_t& localID) override;
     void ReserveInstanceIDRanges() override;
     void MakeObjectUnpersistent(int instanceID, int mode) override;
     void Lock() override { ++m_LockDepth; }

@@ -1,0 +1,18 @@
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
+#include <cinttypes>
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/PersistentManagerInterface.h"
+
+std::string ObjectNameForMessage(const Object& object)
+{
+    const char* name = object.GetName();
+    if (name != nullptr && name[0] != '\0')
+        return Format("'%s'", name);
+    std::string path;
+    int64_t pathID = 0;
+    IPersistentManager* manager = GetIPersistentManager();
+    if (manager != nullptr && manager->InstanceIDToPathAndLocalID(object.GetInstanceID(), path, pathID))
+        return Format("at path ID %" PRId64 " of '%s'", pathID, path.c_str());
+    return Format("with instance ID %d", object.GetInstanceID());
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+class Object;
+
+// How a message names the object it reports on, for a person to find it: the object's name in
+// quotes ("'Hero'"). A nameless one — a read cut short loses the name first — is named by the file
+// it was loaded from and its path ID there ("at path ID 7 of 'level0'"), or, when it comes from no
+// file, by its instance ID ("with instance ID -12"). It follows the class name in a message:
+// "Avatar %s has corrupt stored data (...)". Asks the persistent manager, which loads nothing:
+// any thread, during a read too.
+std::string ObjectNameForMessage(const Object& object);
