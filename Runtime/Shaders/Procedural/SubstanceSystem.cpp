@@ -515,6 +515,10 @@ void SubstanceSystem::QueueLink(ProceduralMaterial& material)
     ProceduralMaterialData& data = material.GetData();
     if ((data.flags & kProceduralFlagLinkFailed) != 0 || data.record != nullptr)
         return;
+    // A baked material is never linked (PackSubstances skips it): its request would come back
+    // without a handle record and be queued again, a round that never ends.
+    if (data.loadingBehavior == kProceduralLoadingBaked)
+        return;
     if (RequestQueued(kSubstanceCommandRequestLink, material.GetInstanceID()))
         return;
     AppendRequest(SubstanceCommand{kSubstanceCommandRequestLink, NewDataCopy(data)});
@@ -671,7 +675,9 @@ void SubstanceSystem::LinkPendingMaterials()
     int32_t lastMaterialID = 0;
     for (ProceduralMaterialData* data : m_PendingLinks)
     {
-        const bool skipGeneration = (data->flags & kProceduralFlagLinkFailed) != 0 ||
+        // An entry the link left without a handle record has nothing to generate: command 9
+        // would only queue its link again.
+        const bool skipGeneration = (data->flags & kProceduralFlagLinkFailed) != 0 || data->record == nullptr ||
                                     (IsPlaying() && (data->flags & kProceduralFlagGenerationRequested) == 0 && !GeneratesAtLoad(data->loadingBehavior));
         lastMaterialID = data->instanceID;
         if (!skipGeneration && GeneratesAtLoad(data->loadingBehavior))
