@@ -269,7 +269,10 @@ void SubstanceSystem::PostResult(const SubstanceCommand& command)
 
 bool SubstanceSystem::IsBusy() const
 {
-    return m_PendingCommands.load() > 0 || m_WaitingOutputCount.load() > 0 || m_OutstandingFences.load() > 0;
+    // A link request counted but not yet followed by its command 3 (the next Update appends it)
+    // is work too: its command 8 may already have run, leaving the material in the pending-link
+    // list with no command counted.
+    return m_PendingCommands.load() > 0 || m_WaitingOutputCount.load() > 0 || m_OutstandingFences.load() > 0 || m_LinkRequests.load() > 0;
 }
 
 void SubstanceSystem::Update(bool skipAnimation)
