@@ -269,7 +269,10 @@ void SubstanceSystem::PostResult(const SubstanceCommand& command)
 
 bool SubstanceSystem::IsBusy() const
 {
-    return m_PendingCommands.load() > 0 || m_WaitingOutputCount.load() > 0 || m_OutstandingFences.load() > 0;
+    // A link request counted but not yet followed by its command 3 (the next Update appends it)
+    // is work too: its command 8 may already have run, leaving the material in the pending-link
+    // list with no command counted.
+    return m_PendingCommands.load() > 0 || m_WaitingOutputCount.load() > 0 || m_OutstandingFences.load() > 0 || m_LinkRequests.load() > 0;
 }
 
 void SubstanceSystem::Update(bool skipAnimation)
@@ -515,6 +518,10 @@ void SubstanceSystem::QueueLink(ProceduralMaterial& material)
     ProceduralMaterialData& data = material.GetData();
     if ((data.flags & kProceduralFlagLinkFailed) != 0 || data.record != nullptr)
         return;
+    // A baked material is never linked (PackSubstances skips it): its request would come back
+    // without a handle record and be queued again, a round that never ends.
+    if (data.loadingBehavior == kProceduralLoadingBaked)
+        return;
     if (RequestQueued(kSubstanceCommandRequestLink, material.GetInstanceID()))
         return;
     AppendRequest(SubstanceCommand{kSubstanceCommandRequestLink, NewDataCopy(data)});
@@ -671,7 +678,9 @@ void SubstanceSystem::LinkPendingMaterials()
     int32_t lastMaterialID = 0;
     for (ProceduralMaterialData* data : m_PendingLinks)
     {
-        const bool skipGeneration = (data->flags & kProceduralFlagLinkFailed) != 0 ||
+        // An entry the link left without a handle record has nothing to generate: command 9
+        // would only queue its link again.
+        const bool skipGeneration = (data->flags & kProceduralFlagLinkFailed) != 0 || data->record == nullptr ||
                                     (IsPlaying() && (data->flags & kProceduralFlagGenerationRequested) == 0 && !GeneratesAtLoad(data->loadingBehavior));
         lastMaterialID = data->instanceID;
         if (!skipGeneration && GeneratesAtLoad(data->loadingBehavior))

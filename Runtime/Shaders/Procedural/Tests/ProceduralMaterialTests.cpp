@@ -103,6 +103,9 @@ TEST_F(ProceduralTest, AMissingPackageFailsTheLinkUnlessBaked)
     ExamplePackage package;
     ProceduralMaterial* generated = MakeMaterial(nullptr, package, 1, kProceduralLoadingGenerate);
     ProceduralMaterial* baked = MakeMaterial(nullptr, package, 1, kProceduralLoadingBaked);
+    const SubstanceCommandQueue& queue = m_System->GetRequestQueue();
+    for (size_t i = 0; i < queue.GetCount(); ++i)
+        EXPECT_NE(kSubstanceCommandRequestLink, queue[i].type) << "neither is queued for a link: a baked material is never linked";
     ASSERT_TRUE(Pump());
     EXPECT_NE(0u, generated->GetData().flags & kProceduralFlagLinkFailed);
     EXPECT_EQ(0u, baked->GetData().flags & kProceduralFlagLinkFailed);
@@ -112,7 +115,8 @@ TEST_F(ProceduralTest, AMissingPackageFailsTheLinkUnlessBaked)
         EXPECT_EQ(kProceduralUploadPlaceholder, TextureOf(material, 0)->GetOutputRecord().uploadState) << "never generated";
     }
     generated->RequestGeneration();
-    EXPECT_TRUE(m_System->GetRequestQueue().IsEmpty()) << "a failed material is never queued again";
+    baked->RequestGeneration();
+    EXPECT_TRUE(m_System->GetRequestQueue().IsEmpty()) << "a failed material is never queued again, nor a baked one";
 }
 
 TEST_F(ProceduralTest, AnimationRegeneratesByItsRateOnly)

@@ -96,6 +96,25 @@ TEST_F(ProceduralThreadTest, ASecondRequestWhileTheFirstWaitsLowersTheCountInste
     EXPECT_EQ(0, material->GetGenerationRequests());
 }
 
+TEST_F(ProceduralThreadTest, ALinkRequestedWhileResultsRunKeepsTheServiceBusyUntilLinked)
+{
+    ExamplePackage package;
+    ProceduralMaterial* material = MakeMaterial(MakeArchive(package), package, 1, kProceduralLoadingNothing);
+    ASSERT_EQ(nullptr, material->GetData().record);
+    // A result asks for the unlinked material's generation: its link request is queued while the
+    // frame step runs its results, after the step's own check for link requests.
+    SubstanceCommand generate{kSubstanceCommandGenerateAfterLink};
+    generate.a = material->GetInstanceID();
+    m_System->LockResults();
+    m_System->PostResult(generate);
+    m_System->UnlockResults();
+    UpdateThenWaitForThread(*m_System);
+    EXPECT_EQ(0, m_System->GetPendingCommandCount()) << "the request went over without the command that links it";
+    EXPECT_TRUE(m_System->IsBusy()) << "the link it still waits for";
+    ASSERT_TRUE(Pump());
+    EXPECT_NE(nullptr, material->GetData().record) << "linked by the next frame steps";
+}
+
 TEST_F(ProceduralThreadTest, FortyMaterialsAFrameAndOutputsOfDestroyedOnesCountedOff)
 {
     ExamplePackage package;
