@@ -40,6 +40,8 @@ bool ImageSequenceSource::Open(std::string& error)
 {
     m_Files.clear();
     m_Next = 0;
+    m_FramesGiven = 0;
+    m_FirstSkip.clear();
     std::error_code code;
     for (const auto& entry : std::filesystem::directory_iterator(m_Folder, code))
         if (entry.is_regular_file(code) && IsImageFile(entry.path()))
