@@ -27,7 +27,7 @@ public class ArInitErrorHandler : MonoBehaviour
     const string LogPrefix = "AR start-up error: ";
     static readonly string[] Messages =
     {
-        "This device cannot run augmented reality.",                             // -1
+        "The camera's pictures are of a size augmented reality cannot use.",     // -1
         "The camera cannot be opened. Check that the app may use the camera.",   // -2
         "No camera is configured for augmented reality.",                        // -3
         "The image target data is missing.",                                     // -4

@@ -19,6 +19,12 @@ struct FeedCodecs
     bool (*captureFrameSize)(void* capture, int& width, int& height);
     // False at the end of the capture or when a frame cannot be read.
     bool (*readCapture)(void* capture, cv::Mat& bgr);
+    // Whether the capture gives its frames undecoded, as the stream holds them, each a JPEG image
+    // (a motion-JPEG video read through FFmpeg), so that a frame's size is read from its own header
+    // before it is decoded; readCapture then decodes each one itself.
+    bool (*captureGivesImages)(void* capture);
+    // The next frame's JPEG bytes, when the capture gives images; false at its end.
+    bool (*readCaptureImage)(void* capture, cv::Mat& encoded);
     void (*closeCapture)(void* capture);
     // A video file of BGR frames of the size at the rate in the four-character codec; null when it
     // cannot be written.

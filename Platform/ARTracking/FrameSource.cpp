@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <new>
 #include "Platform/ARTracking/FeedCodecs.h"
 #include "Platform/ARTracking/ImageHeader.h"
 
@@ -22,6 +23,13 @@ std::string SizeText(int width, int height)
 }
 } // namespace
 
+uint64_t FrameSource::MaxImageFileBytes(int side)
+{
+    const uint64_t pixels = uint64_t(std::clamp(side, 1, 1 << 20));
+    const uint64_t raw = pixels * pixels * 8 + pixels;
+    return raw + raw / 16 + (uint64_t(1) << 20);
+}
+
 void FrameSource::NoteSkip(const std::string& reason, bool frame)
 {
     m_Skipped.reason += (m_Skipped.reason.empty() ? "" : "; ") + reason;
@@ -32,6 +40,8 @@ bool ImageSequenceSource::Open(std::string& error)
 {
     m_Files.clear();
     m_Next = 0;
+    m_FramesGiven = 0;
+    m_FirstSkip.clear();
     std::error_code code;
     for (const auto& entry : std::filesystem::directory_iterator(m_Folder, code))
         if (entry.is_regular_file(code) && IsImageFile(entry.path()))
@@ -46,41 +56,86 @@ bool ImageSequenceSource::Open(std::string& error)
     return true;
 }
 
+std::string ImageSequenceSource::TakeImage(const std::string& path, cv::Mat& bgr) const
+{
+    // The file is judged by its size and its header before it is read whole: a decoder sizes its
+    // image from the header and allocates it whole, whatever the file holds after it, and reading
+    // a file whole costs its size, whatever its name says it is.
+    const uint64_t maxBytes = MaxImageFileBytes(m_MaxFrameSide);
+    const std::string bound = std::to_string(m_MaxFrameSide) + " pixels a side";
+    std::error_code code;
+    const uintmax_t fileBytes = std::filesystem::file_size(path, code);
+    if (code)
+        return "cannot be read";
+    if (fileBytes > maxBytes)
+        return "(" + std::to_string(fileBytes) + " bytes) is larger than the " + std::to_string(maxBytes) + " bytes an image of at most " +
+               bound + " takes";
+    ImageFormat format = ImageFormat::Unknown;
+    int width = 0, height = 0;
+    switch (ReadImageFileHeader(path, format, width, height))
+    {
+        case ImageFileHeader::Read: break;
+        case ImageFileHeader::CannotRead: return "cannot be read";
+        case ImageFileHeader::UnknownFormat: return "is neither a PNG nor a JPEG image";
+        case ImageFileHeader::Unreadable: return "has a header that cannot be read";
+    }
+    if (width > m_MaxFrameSide || height > m_MaxFrameSide)
+        return SizeText(width, height) + " is larger than " + bound;
+    std::vector<unsigned char> bytes;
+    uint64_t readBytes = 0;
+    switch (ReadFileBytes(path, maxBytes, bytes, readBytes))
+    {
+        case FileBytes::Read: break;
+        case FileBytes::CannotRead: return "cannot be read";
+        case FileBytes::TooLarge:
+            return "(" + std::to_string(readBytes) + " bytes) is larger than the " + std::to_string(maxBytes) + " bytes an image of at most " +
+                   bound + " takes";
+        case FileBytes::NoMemory: return "cannot be read: its " + std::to_string(readBytes) + " bytes cannot be held in memory";
+    }
+    // The bytes decoded are the bytes judged: a file changed since its header was read is judged again.
+    int readWidth = 0, readHeight = 0;
+    if (SniffImageFormat(bytes.data(), bytes.size()) != format || !ReadImageSize(bytes.data(), bytes.size(), readWidth, readHeight) ||
+        readWidth != width || readHeight != height)
+        return "changed while it was read";
+    try
+    {
+        if (!m_Codecs->decodeImage(bytes.data(), bytes.size(), bgr))
+            return "cannot be decoded";
+    }
+    catch (const std::bad_alloc&)
+    {
+        return "cannot be decoded: its pixels cannot be held in memory";
+    }
+    return std::string();
+}
+
 bool ImageSequenceSource::NextFrame(cv::Mat& bgr)
 {
-    std::vector<unsigned char> bytes;
     while (m_Codecs != nullptr && m_Next < m_Files.size())
     {
-        // Every file is judged by its own bytes before any is decoded: a decoder sizes its image
-        // from the header and allocates it whole, whatever the file holds after it.
         const std::string& path = m_Files[m_Next++];
-        const std::string image = "image '" + path + "'";
-        int width = 0, height = 0;
-        if (!ReadFileBytes(path, bytes))
-            NoteSkip(image + " cannot be read", true);
-        else if (SniffImageFormat(bytes.data(), bytes.size()) == ImageFormat::Unknown)
-            NoteSkip(image + " is neither a PNG nor a JPEG image", true);
-        else if (!ReadImageSize(bytes.data(), bytes.size(), width, height))
-            NoteSkip(image + " has a header that cannot be read", true);
-        else if (width > m_MaxFrameSide || height > m_MaxFrameSide)
-            NoteSkip(image + " " + SizeText(width, height) + " is larger than " + std::to_string(m_MaxFrameSide) + " pixels a side", true);
-        else if (!m_Codecs->decodeImage(bytes.data(), bytes.size(), bgr))
-            NoteSkip(image + " cannot be decoded", true);
-        else
+        const std::string why = TakeImage(path, bgr);
+        if (why.empty())
         {
             ++m_FramesGiven;
             return true;
         }
+        const std::string skipped = "image '" + path + "' " + why;
+        if (m_FirstSkip.empty())
+            m_FirstSkip = skipped;
+        NoteSkip(skipped, true);
         // The frame before a skipped file stays on.
     }
     return false;
 }
 
-std::string ImageSequenceSource::WhyNoFrame() const
+FrameSource::NoFrame ImageSequenceSource::WhyNoFrame() const
 {
     if (m_Next < m_Files.size() || m_FramesGiven > 0)
-        return std::string();
-    return "image sequence: none of the " + std::to_string(m_Files.size()) + " images in '" + m_Folder + "' can be read";
+        return NoFrame();
+    return {"image sequence: none of the " + std::to_string(m_Files.size()) + " images in '" + m_Folder + "' can be read (the first: " +
+                m_FirstSkip + ")",
+            false};
 }
 
 // The module's capture, closed with the source.
@@ -88,6 +143,7 @@ struct CaptureSource::Capture
 {
     const FeedCodecs* codecs;
     void* capture;
+    bool givesImages; // its frames come undecoded, each a JPEG image
     ~Capture() { codecs->closeCapture(capture); }
 };
 
@@ -104,13 +160,13 @@ bool CaptureSource::Open(std::string& error)
     void* capture = codecs->openCapture(m_DeviceIndex, m_VideoPath);
     if (capture == nullptr)
     {
-        error = m_VideoPath.empty() ? "camera " + std::to_string(m_DeviceIndex) + " cannot be opened"
-                                    : "video '" + m_VideoPath + "' cannot be opened";
+        error = Name() + " cannot be opened";
         return false;
     }
-    m_Capture.reset(new Capture{codecs, capture});
+    m_Capture.reset(new Capture{codecs, capture, codecs->captureGivesImages(capture)});
     m_StreamWidth = m_StreamHeight = 0;
     codecs->captureFrameSize(capture, m_StreamWidth, m_StreamHeight);
+    m_FramesRead = 0;
     m_FrameGiven = m_OversizeSaid = false;
     return true;
 }
@@ -120,12 +176,33 @@ void CaptureSource::Close()
     m_Capture.reset();
 }
 
+std::string CaptureSource::Name() const
+{
+    return m_VideoPath.empty() ? "camera " + std::to_string(m_DeviceIndex) : "video '" + m_VideoPath + "'";
+}
+
 std::string CaptureSource::Oversized() const
 {
     if (m_StreamWidth <= m_MaxFrameSide && m_StreamHeight <= m_MaxFrameSide)
         return std::string();
-    const std::string source = m_VideoPath.empty() ? "camera " + std::to_string(m_DeviceIndex) : "video '" + m_VideoPath + "'";
-    return source + " " + SizeText(m_StreamWidth, m_StreamHeight) + " is larger than " + std::to_string(m_MaxFrameSide) + " pixels a side";
+    return Name() + " " + SizeText(m_StreamWidth, m_StreamHeight) + " is larger than " + std::to_string(m_MaxFrameSide) + " pixels a side";
+}
+
+bool CaptureSource::CheckFrameSize(uint64_t number, int width, int height)
+{
+    // A capture that reported no size on opening opened with its first frame's.
+    if (m_StreamWidth <= 0 || m_StreamHeight <= 0)
+    {
+        m_StreamWidth = width;
+        m_StreamHeight = height;
+        return true;
+    }
+    if (width == m_StreamWidth && height == m_StreamHeight)
+        return true;
+    NoteSkip(Name() + " frame " + std::to_string(number) + " " + SizeText(width, height) + " is not the size the stream opened with " +
+                 SizeText(m_StreamWidth, m_StreamHeight),
+             true);
+    return false;
 }
 
 bool CaptureSource::NextFrame(cv::Mat& bgr)
@@ -139,14 +216,47 @@ bool CaptureSource::NextFrame(cv::Mat& bgr)
         return false;
     }
     m_OversizeSaid = false;
-    const bool read = m_Capture->codecs->readCapture(m_Capture->capture, bgr);
-    m_FrameGiven = m_FrameGiven || read;
-    return read;
+    // A skipped frame is its own time in the stream: the frame before it stays on for that update.
+    const FeedCodecs& codecs = *m_Capture->codecs;
+    cv::Mat frame;
+    if (m_Capture->givesImages)
+    {
+        cv::Mat encoded;
+        if (!codecs.readCaptureImage(m_Capture->capture, encoded))
+            return false;
+        const uint64_t number = ++m_FramesRead;
+        const size_t bytes = encoded.total() * encoded.elemSize();
+        int width = 0, height = 0;
+        std::string why;
+        if (!ReadImageSize(encoded.data, bytes, width, height))
+            why = " has no JPEG header that can be read";
+        else if (!CheckFrameSize(number, width, height))
+            return false;
+        else if (!codecs.decodeImage(encoded.data, bytes, frame))
+            why = " cannot be decoded";
+        if (!why.empty())
+        {
+            NoteSkip(Name() + " frame " + std::to_string(number) + why, true);
+            return false;
+        }
+    }
+    else if (!codecs.readCapture(m_Capture->capture, frame))
+        return false;
+    else
+        ++m_FramesRead;
+    // Decoded by the capture (or by a header that lied), the frame is still judged before the kit converts it.
+    if (!CheckFrameSize(m_FramesRead, frame.cols, frame.rows))
+        return false;
+    bgr = std::move(frame);
+    m_FrameGiven = true;
+    return true;
 }
 
-std::string CaptureSource::WhyNoFrame() const
+FrameSource::NoFrame CaptureSource::WhyNoFrame() const
 {
-    return m_Capture && !m_FrameGiven ? Oversized() : std::string();
+    if (!m_Capture || m_FrameGiven)
+        return NoFrame();
+    return {Oversized(), true};
 }
 
 bool ScriptedSource::NextFrame(cv::Mat& bgr)

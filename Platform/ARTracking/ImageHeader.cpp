@@ -2,9 +2,14 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <fcntl.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ark
 {
@@ -27,7 +32,9 @@ void JumpOutOfJpegHeader(j_common_ptr info)
 
 void KeepJpegMessageQuiet(j_common_ptr) {}
 
-bool ReadJpegHeaderSize(const unsigned char* bytes, size_t size, int& width, int& height)
+// The header read over a source that setSource installs: memory or a file.
+template <typename SetSource>
+bool ReadJpegHeaderSize(SetSource setSource, int& width, int& height)
 {
     jpeg_decompress_struct info;
     JpegHeaderErrors errors;
@@ -41,7 +48,7 @@ bool ReadJpegHeaderSize(const unsigned char* bytes, size_t size, int& width, int
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
+    setSource(info);
     const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
     const JDIMENSION w = info.image_width, h = info.image_height;
     jpeg_destroy_decompress(&info);
@@ -68,6 +75,12 @@ void ReadPngHeaderBytes(png_structp png, png_bytep destination, png_size_t count
     input->position += count;
 }
 
+void ReadPngHeaderFileBytes(png_structp png, png_bytep destination, png_size_t count)
+{
+    if (std::fread(destination, 1, count, static_cast<std::FILE*>(png_get_io_ptr(png))) != count)
+        png_error(png, "the file ends inside its header");
+}
+
 void JumpOutOfPngHeader(png_structp png, png_const_charp)
 {
     png_longjmp(png, 1);
@@ -75,19 +88,19 @@ void JumpOutOfPngHeader(png_structp png, png_const_charp)
 
 void KeepPngWarningQuiet(png_structp, png_const_charp) {}
 
-bool ReadPngHeaderSize(const unsigned char* bytes, size_t size, int& width, int& height)
+// The header read through the read function over its input: memory or a file.
+bool ReadPngHeaderSize(void* input, png_rw_ptr read, int& width, int& height)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &JumpOutOfPngHeader, &KeepPngWarningQuiet);
     if (png == nullptr)
         return false;
     png_infop info = png_create_info_struct(png);
-    PngHeaderInput input{bytes, size, 0};
     if (info == nullptr || setjmp(png_jmpbuf(png)))
     {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    png_set_read_fn(png, &input, &ReadPngHeaderBytes);
+    png_set_read_fn(png, input, read);
     png_read_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -97,6 +110,33 @@ bool ReadPngHeaderSize(const unsigned char* bytes, size_t size, int& width, int&
     height = int(h);
     return true;
 }
+
+// A regular file opened for reading, with its size; null when it cannot be opened or is no
+// regular file (a pipe put in an image's place would block the read for ever).
+std::FILE* OpenRegularFile(const std::string& path, uint64_t& fileBytes)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    struct stat status;
+    std::FILE* file = nullptr;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
+        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0)
+        file = ::fdopen(descriptor, "rb");
+    if (file == nullptr)
+    {
+        ::close(descriptor);
+        return nullptr;
+    }
+    fileBytes = uint64_t(status.st_size);
+    return file;
+}
+
+struct ClosesFile
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OpenFile = std::unique_ptr<std::FILE, ClosesFile>;
 } // namespace
 
 ImageFormat SniffImageFormat(const unsigned char* bytes, size_t size)
@@ -112,26 +152,74 @@ bool ReadImageSize(const unsigned char* bytes, size_t size, int& width, int& hei
 {
     switch (SniffImageFormat(bytes, size))
     {
-        case ImageFormat::Png: return ReadPngHeaderSize(bytes, size, width, height);
-        case ImageFormat::Jpeg: return ReadJpegHeaderSize(bytes, size, width, height);
+        case ImageFormat::Png:
+        {
+            PngHeaderInput input{bytes, size, 0};
+            return ReadPngHeaderSize(&input, &ReadPngHeaderBytes, width, height);
+        }
+        case ImageFormat::Jpeg:
+            return ReadJpegHeaderSize([&](jpeg_decompress_struct& info) { jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size)); },
+                                      width, height);
         default: return false;
     }
 }
 
-bool ReadImageFileSize(const std::string& path, int& width, int& height)
+ImageFileHeader ReadImageFileHeader(const std::string& path, ImageFormat& format, int& width, int& height)
 {
-    std::vector<unsigned char> bytes;
-    return ReadFileBytes(path, bytes) && ReadImageSize(bytes.data(), bytes.size(), width, height);
+    uint64_t fileBytes = 0;
+    const OpenFile file(OpenRegularFile(path, fileBytes));
+    if (!file)
+        return ImageFileHeader::CannotRead;
+    unsigned char signature[8] = {};
+    const size_t read = std::fread(signature, 1, sizeof signature, file.get());
+    if (read < sizeof signature && std::ferror(file.get()))
+        return ImageFileHeader::CannotRead;
+    format = SniffImageFormat(signature, read);
+    if (format == ImageFormat::Unknown)
+        return ImageFileHeader::UnknownFormat;
+    // The header calls read the file from its start, signature included.
+    std::rewind(file.get());
+    std::FILE* input = file.get();
+    const bool sized = format == ImageFormat::Png
+                           ? ReadPngHeaderSize(input, &ReadPngHeaderFileBytes, width, height)
+                           : ReadJpegHeaderSize([input](jpeg_decompress_struct& info) { jpeg_stdio_src(&info, input); }, width, height);
+    if (sized)
+        return ImageFileHeader::Read;
+    return std::ferror(input) ? ImageFileHeader::CannotRead : ImageFileHeader::Unreadable;
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes)
+bool ReadImageFileSize(const std::string& path, int& width, int& height)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-    if (size < 0)
-        return false;
-    bytes.resize(size_t(size));
-    in.seekg(0);
-    return bool(in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)));
+    ImageFormat format = ImageFormat::Unknown;
+    return ReadImageFileHeader(path, format, width, height) == ImageFileHeader::Read;
+}
+
+FileBytes ReadFileBytes(const std::string& path, uint64_t maxBytes, std::vector<unsigned char>& bytes, uint64_t& fileBytes)
+{
+    bytes.clear();
+    fileBytes = 0;
+    const OpenFile file(OpenRegularFile(path, fileBytes));
+    if (!file)
+        return FileBytes::CannotRead;
+    if (fileBytes > maxBytes || fileBytes > bytes.max_size())
+        return FileBytes::TooLarge;
+    try
+    {
+        bytes.resize(size_t(fileBytes));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return FileBytes::NoMemory;
+    }
+    catch (const std::length_error&)
+    {
+        return FileBytes::NoMemory;
+    }
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+    {
+        bytes.clear();
+        return FileBytes::CannotRead;
+    }
+    return FileBytes::Read;
 }
 } // namespace ark

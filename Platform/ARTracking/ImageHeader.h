@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,28 @@ ImageFormat SniffImageFormat(const unsigned char* bytes, size_t size);
 // (libpng's and libjpeg's) without decoding a pixel; false when the bytes are neither format or
 // their header cannot be read.
 bool ReadImageSize(const unsigned char* bytes, size_t size, int& width, int& height);
+
+// What an image file's header says, read from the file through the same header calls: only the
+// bytes up to the image's size are read (a few kilobytes; a JPEG's segments before its start of
+// frame are skipped as they are read, never held), whatever the file's length.
+enum class ImageFileHeader
+{
+    Read,          // format, width and height are set
+    CannotRead,    // the file cannot be opened or read
+    UnknownFormat, // its first bytes are neither a PNG's nor a JPEG's
+    Unreadable,    // a PNG's or JPEG's first bytes, but a header that cannot be read
+};
+ImageFileHeader ReadImageFileHeader(const std::string& path, ImageFormat& format, int& width, int& height);
 bool ReadImageFileSize(const std::string& path, int& width, int& height);
 
-// The whole file; false when it cannot be read.
-bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes);
+// The whole file, when it holds at most maxBytes: read into an array of its size, allocated only
+// once the file's size is known to be within the bound.
+enum class FileBytes
+{
+    Read,
+    CannotRead, // it cannot be opened, or it ended before its size
+    TooLarge,   // more than maxBytes (fileBytes says how many); nothing was read
+    NoMemory,   // the array of its size cannot be allocated
+};
+FileBytes ReadFileBytes(const std::string& path, uint64_t maxBytes, std::vector<unsigned char>& bytes, uint64_t& fileBytes);
 } // namespace ark

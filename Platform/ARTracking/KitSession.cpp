@@ -83,22 +83,25 @@ int KitSession::Initialize()
         }
         // The first frame fixes the camera's size; a scripted feed may start without one.
         TakenFrame first = TakeFrame(m_FeedFrames, m_Camera);
+        // A feed that can never give a frame is refused at start-up, not left as a black view. The
+        // refusal is its one message (what the source skipped on the way is not printed besides),
+        // and its code is not the one of a feed text that names no source: the feed was found,
+        // and opened. Frames too large are frames the kit cannot track in, as frames too small are.
+        if (!first.given)
+        {
+            const FrameSource::NoFrame none = m_Source->WhyNoFrame();
+            if (!none.why.empty())
+            {
+                m_Source.reset();
+                return Fail(none.sizeRefused ? AR_INIT_ERROR_DEVICE_NOT_SUPPORTED : AR_INIT_ERROR_NO_CAMERA_ACCESS, none.why);
+            }
+        }
         const bool firstFrame = Publish(first);
         if (firstFrame && (m_Frame.cols < kMinFrameSide || m_Frame.rows < kMinFrameSide))
         {
             m_Source.reset();
             m_Frame.release();
             return Fail(AR_INIT_ERROR_DEVICE_NOT_SUPPORTED, "camera frames below 64 pixels a side cannot be tracked in");
-        }
-        // A feed that can never give a frame is no camera: said at start-up, not left as a black view.
-        if (!firstFrame)
-        {
-            const std::string why = m_Source->WhyNoFrame();
-            if (!why.empty())
-            {
-                m_Source.reset();
-                return Fail(AR_INIT_ERROR_INVALID_FEED, why);
-            }
         }
         m_Initialized = true;
         m_LastError.clear();

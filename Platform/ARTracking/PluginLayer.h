@@ -11,8 +11,8 @@ extern "C" {
 enum
 {
     AR_INIT_SUCCESS = 0,
-    AR_INIT_ERROR_DEVICE_NOT_SUPPORTED = -1, // the feed's frames are too small to track in
-    AR_INIT_ERROR_NO_CAMERA_ACCESS = -2,     // the feed cannot be opened
+    AR_INIT_ERROR_DEVICE_NOT_SUPPORTED = -1, // the feed's frames are too small or too large to track in
+    AR_INIT_ERROR_NO_CAMERA_ACCESS = -2,     // the feed cannot be opened, or none of its images read
     AR_INIT_ERROR_NO_FEED = -3,              // no feed configured
     AR_INIT_ERROR_DATASET_MISSING = -4,      // a dataset's files cannot be read
     AR_INIT_ERROR_DATASET_INVALID = -5,      // a dataset fails its checks

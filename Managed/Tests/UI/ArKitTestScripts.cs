@@ -136,6 +136,26 @@ namespace OrlenTests.UI
             return c.Report();
         }
 
+        // A feed that was found and opened but can never give a frame (here a folder whose one
+        // image is none) is refused by its own reason: not with the code of a feed text that names
+        // no source, whose message ("The camera setting names no known camera.") once followed it.
+        public static string AFeedRefusedAtStartUpIsNoFeedNamingNoCamera()
+        {
+            Checks c = new Checks();
+            string folder = System.IO.Path.Combine(System.IO.Path.GetTempPath(), "ark-refused-" + Guid.NewGuid().ToString("N"));
+            System.IO.Directory.CreateDirectory(folder);
+            System.IO.File.WriteAllText(System.IO.Path.Combine(folder, "0.png"), "not an image");
+            ArMainBehaviour main = ArTestKit.MakeArCamera("images:" + folder);
+            ArTestKit.Send(main, "Start");
+            c.Same(-2, main.InitError, "the feed cannot give a frame: code -2");
+            ArInitErrorHandler handler = main.gameObject.AddComponent<ArInitErrorHandler>();
+            c.Same("The camera cannot be opened. Check that the app may use the camera.", (string)ArTestKit.Field(handler, "errorText"),
+                   "the message of -2, not of -9");
+            ArTestKit.Destroy(main);
+            System.IO.Directory.Delete(folder, true);
+            return c.Report();
+        }
+
         public static string StartedCallbacksRunAtEachStartAndTheCameraOptionsOnlyAtTheFirst()
         {
             Checks c = new Checks();

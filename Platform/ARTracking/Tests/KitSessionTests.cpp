@@ -2,14 +2,19 @@
 // settings, frames from the feeds and the targets' states.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <filesystem>
+#include <optional>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include "Platform/ARTracking/FeedCodecs.h"
 #include "Platform/ARTracking/ImageHeader.h"
 #include "Platform/ARTracking/KitSession.h"
+#include "Platform/ARTracking/PluginLayer.h"
 #include "Platform/ARTracking/SyntheticFeed.h"
 
 namespace ark
@@ -102,6 +107,152 @@ std::vector<unsigned char> JpegClaiming(uint32_t width, uint32_t height)
     return bytes;
 }
 
+// A file of the size that starts with the bytes: the rest a hole, which costs no disk.
+void WriteSparseFile(const std::filesystem::path& path, const std::vector<unsigned char>& start, uintmax_t size)
+{
+    WriteBytes(path, start);
+    std::filesystem::resize_file(path, size);
+}
+
+// A solid colour (blue, 0, 0) as a JPEG file's bytes.
+std::vector<unsigned char> JpegOf(int width, int height, int blue)
+{
+    std::vector<unsigned char> bytes;
+    cv::imencode(".jpg", cv::Mat(height, width, CV_8UC3, cv::Scalar(blue, 0, 0)), bytes);
+    return bytes;
+}
+
+// A whole, valid grey JPEG of any size at an eighth of a bit a pixel, without an image of that
+// size in memory: one Huffman code of one bit for a block's DC (no change) and one for its AC (end
+// of block), so every block is two 0 bits. A 16000 x 16000 picture is a megabyte.
+std::vector<unsigned char> BlankGreyJpeg(int width, int height)
+{
+    std::vector<unsigned char> bytes = {0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0};
+    bytes.insert(bytes.end(), 64, 1); // the quantisation table
+    const unsigned char frame[] = {0xFF, 0xC0, 0, 11, 8, (unsigned char)(height >> 8), (unsigned char)height,
+                                   (unsigned char)(width >> 8), (unsigned char)width, 1, 1, 0x11, 0};
+    bytes.insert(bytes.end(), std::begin(frame), std::end(frame));
+    for (unsigned char table : {0x00, 0x10}) // DC table 0, AC table 0: one code of length 1, value 0
+    {
+        const unsigned char huffman[] = {0xFF, 0xC4, 0, 20, table, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        bytes.insert(bytes.end(), std::begin(huffman), std::end(huffman));
+    }
+    const unsigned char scan[] = {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 63, 0};
+    bytes.insert(bytes.end(), std::begin(scan), std::end(scan));
+    const size_t blocks = size_t((width + 7) / 8) * size_t((height + 7) / 8);
+    bytes.insert(bytes.end(), (blocks * 2 + 7) / 8, 0);
+    bytes.insert(bytes.end(), {0xFF, 0xD9});
+    return bytes;
+}
+
+void PutLittleEndian(std::vector<unsigned char>& bytes, uint32_t value, int count = 4)
+{
+    for (int i = 0; i < count; ++i)
+        bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+void PutTag(std::vector<unsigned char>& bytes, const char* tag) { bytes.insert(bytes.end(), tag, tag + 4); }
+
+// A RIFF list or chunk's size, filled in once its contents are written.
+void CloseChunk(std::vector<unsigned char>& bytes, size_t sizeAt)
+{
+    const uint32_t size = uint32_t(bytes.size() - sizeAt - 4);
+    for (int i = 0; i < 4; ++i)
+        bytes[sizeAt + size_t(i)] = static_cast<unsigned char>(size >> (8 * i));
+}
+
+// A motion-JPEG AVI of the frames, each a JPEG file's bytes, whose stream says it is width x
+// height: a video writer keeps every frame at the stream's size, so a stream whose frames change
+// size is written here, chunk by chunk (the main header, one video stream, the frames, the index).
+std::vector<unsigned char> MotionJpegAvi(const std::vector<std::vector<unsigned char>>& frames, int width, int height)
+{
+    std::vector<unsigned char> b;
+    const uint32_t count = uint32_t(frames.size());
+    PutTag(b, "RIFF");
+    PutLittleEndian(b, 0);
+    PutTag(b, "AVI ");
+    PutTag(b, "LIST");
+    const size_t headers = b.size();
+    PutLittleEndian(b, 0);
+    PutTag(b, "hdrl");
+    PutTag(b, "avih");
+    PutLittleEndian(b, 56);
+    for (uint32_t value : {33333u, 0u, 0u, 0x10u /* has an index */, count, 0u, 1u, 0u, uint32_t(width), uint32_t(height), 0u, 0u, 0u, 0u})
+        PutLittleEndian(b, value);
+    PutTag(b, "LIST");
+    const size_t stream = b.size();
+    PutLittleEndian(b, 0);
+    PutTag(b, "strl");
+    PutTag(b, "strh");
+    PutLittleEndian(b, 56);
+    PutTag(b, "vids");
+    PutTag(b, "MJPG");
+    for (uint32_t value : {0u, 0u, 0u, 1u, 30u /* frames a second */, 0u, count, 0u, 0xFFFFFFFFu, 0u})
+        PutLittleEndian(b, value);
+    for (int value : {0, 0, width, height})
+        PutLittleEndian(b, uint32_t(value), 2);
+    PutTag(b, "strf");
+    PutLittleEndian(b, 40);
+    for (uint32_t value : {40u, uint32_t(width), uint32_t(height)})
+        PutLittleEndian(b, value);
+    PutLittleEndian(b, 1, 2);
+    PutLittleEndian(b, 24, 2);
+    PutTag(b, "MJPG");
+    for (uint32_t value : {uint32_t(width * height * 3), 0u, 0u, 0u, 0u})
+        PutLittleEndian(b, value);
+    CloseChunk(b, stream);
+    CloseChunk(b, headers);
+    PutTag(b, "LIST");
+    const size_t movie = b.size();
+    PutLittleEndian(b, 0);
+    PutTag(b, "movi");
+    std::vector<std::pair<uint32_t, uint32_t>> index; // each frame's place from the "movi" tag, and size
+    for (const std::vector<unsigned char>& frame : frames)
+    {
+        index.emplace_back(uint32_t(b.size() - (movie + 4)), uint32_t(frame.size()));
+        PutTag(b, "00dc");
+        PutLittleEndian(b, uint32_t(frame.size()));
+        b.insert(b.end(), frame.begin(), frame.end());
+        if (frame.size() % 2 != 0)
+            b.push_back(0);
+    }
+    CloseChunk(b, movie);
+    PutTag(b, "idx1");
+    PutLittleEndian(b, 16 * count);
+    for (const auto& [place, size] : index)
+    {
+        PutTag(b, "00dc");
+        PutLittleEndian(b, 0x10); // a key frame
+        PutLittleEndian(b, place);
+        PutLittleEndian(b, size);
+    }
+    CloseChunk(b, 4); // the RIFF's own
+    return b;
+}
+
+// The bytes this process has read through read calls so far (rchar of /proc/self/io): what a
+// source read, whatever it did with them; nullopt where the system does not say.
+std::optional<uint64_t> BytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    for (std::string name; io >> name;)
+    {
+        uint64_t value = 0;
+        if (!(io >> value))
+            break;
+        if (name == "rchar:")
+            return value;
+    }
+    return std::nullopt;
+}
+
+uint64_t PeakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return uint64_t(usage.ru_maxrss) * 1024;
+}
+
 size_t CountOf(const std::string& text, const std::string& part)
 {
     size_t count = 0;
@@ -134,9 +285,14 @@ TEST_F(KitFixture, StartUpReportsEachFailureByItsCode)
         std::fputs("not an image", file);
         std::fclose(file);
     }
+    // Its folder was found and opened: the refusal is no feed text naming no source, and it names
+    // the first file with its reason.
     kit.ConfigureFeed("images:" + (folder / "unreadable").string());
-    EXPECT_EQ(kit.Initialize(), AR_INIT_ERROR_INVALID_FEED);
+    EXPECT_EQ(kit.Initialize(), AR_INIT_ERROR_NO_CAMERA_ACCESS);
     EXPECT_NE(kit.LastError().find("none of the 2 images"), std::string::npos) << kit.LastError();
+    EXPECT_NE(kit.LastError().find("(the first: image '" + (folder / "unreadable" / "0.png").string() + "' is neither a PNG nor a JPEG image)"),
+              std::string::npos)
+        << kit.LastError();
     EXPECT_FALSE(kit.IsInitialized());
 
     kit.ConfigureFeed("scripted");
@@ -463,14 +619,183 @@ TEST_F(KitFixture, AVideoLargerThanTheSettingIsNotDecoded)
     kit.Update(nullptr, 0);
     EXPECT_EQ(kit.Camera().width, 320) << "within the bound again, the video plays on";
 
+    // At start-up the refusal is the one message, the start-up error's, which the program shows:
+    // the kit prints nothing besides, and its code is that of frames the kit cannot track in, not
+    // that of a feed text naming no source ("The camera setting names no known camera.").
     KitSession bounded;
     bounded.SetMaxFrameSide(256);
     bounded.ConfigureFeed("video:" + video);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(bounded.Initialize(), AR_INIT_ERROR_INVALID_FEED);
+    EXPECT_EQ(bounded.Initialize(), AR_INIT_ERROR_DEVICE_NOT_SUPPORTED);
     const std::string atStart = testing::internal::GetCapturedStderr();
-    EXPECT_NE(bounded.LastError().find("(320x240) is larger than 256 pixels a side"), std::string::npos) << bounded.LastError();
-    EXPECT_EQ(CountOf(atStart, "camera frame"), 0u) << atStart;
+    EXPECT_NE(bounded.LastError().find("feed.avi' (320x240) is larger than 256 pixels a side"), std::string::npos) << bounded.LastError();
+    EXPECT_EQ(atStart, "") << "the refusal is not printed besides";
+}
+
+// Through the plug-in functions the program calls: a video refused at start-up gives its refusal
+// as the start-up error, once, with the code of frames the kit cannot track in; the code of a feed
+// text that names no source, whose window says "The camera setting names no known camera.", is
+// for that alone.
+TEST_F(KitFixture, AVideoRefusedAtStartUpGivesItsRefusalAlone)
+{
+    const std::string video = (folder / "feed.avi").string();
+    const int side = FrameSource::kDefaultMaxFrameSide + 104;
+    WriteBytes(video, MotionJpegAvi({BlankGreyJpeg(side, side), BlankGreyJpeg(side, side)}, side, side));
+    ASSERT_EQ(arConfigureFeed(("video:" + video).c_str()), 1);
+    testing::internal::CaptureStderr();
+    const int code = arInitialize();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::string error = arGetLastError();
+    arDeinitialize();
+    EXPECT_EQ(code, AR_INIT_ERROR_DEVICE_NOT_SUPPORTED);
+    EXPECT_EQ(arIsInitialized(), 0);
+    EXPECT_EQ(error, "video '" + video + "' (4200x4200) is larger than 4096 pixels a side");
+    EXPECT_EQ(printed, "") << "the refusal is the one message";
+
+    ASSERT_EQ(arConfigureFeed("webcam"), 0);
+    EXPECT_EQ(arInitialize(), AR_INIT_ERROR_INVALID_FEED) << "a feed text naming no source";
+}
+
+// An image file is judged before it is read whole: by its size on disk, then by the format and
+// the size its header gives. Only a file within both bounds is read, so what the feed reads stays
+// bounded by them whatever the files hold (a 7 GB file named 001.png once failed to allocate and
+// crashed the program; a 192 MB BMP named .png cost 413 MB before it was refused). A file that
+// cannot be read is a skipped frame with its reason.
+TEST_F(KitFixture, AnImageFileIsJudgedBeforeItIsReadWhole)
+{
+    const std::filesystem::path feed = folder / "feed";
+    std::filesystem::create_directories(feed);
+    cv::imwrite((feed / "000.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(1, 0, 0)));
+    WriteSparseFile(feed / "001.png", {}, uintmax_t(7) << 30);
+    WriteSparseFile(feed / "002.png", {'B', 'M'}, uintmax_t(192) << 20);
+    // Within the file bound: judged by their first bytes, not read whole either.
+    WriteSparseFile(feed / "003.png", {'B', 'M'}, uintmax_t(96) << 20);
+    WriteSparseFile(feed / "004.png", PngClaiming(9000, 9000), uintmax_t(96) << 20);
+    cv::imwrite((feed / "005.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(5, 0, 0)));
+    cv::imwrite((feed / "006.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(6, 0, 0)));
+    kit.ConfigureFeed("images:" + feed.string());
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS); // takes 000.png
+    std::filesystem::remove(feed / "005.png");    // gone after the folder was listed
+    kit.StartCamera();
+    kit.SetFrameFormat(AR_FRAME_FORMAT_RGB888, true);
+
+    const std::optional<uint64_t> readBefore = BytesReadSoFar();
+    testing::internal::CaptureStderr();
+    kit.Update(nullptr, 0);
+    const std::optional<uint64_t> readAfter = BytesReadSoFar();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::string fileBound = " bytes) is larger than the " + std::to_string(FrameSource::MaxImageFileBytes(4096)) +
+                                  " bytes an image of at most 4096 pixels a side takes";
+    for (const std::string& refused : {"001.png' (7516192768" + fileBound, "002.png' (201326592" + fileBound,
+                                       std::string("003.png' is neither a PNG nor a JPEG image"),
+                                       std::string("004.png' (9000x9000) is larger than 4096 pixels a side"), std::string("005.png' cannot be read")})
+        EXPECT_EQ(CountOf(printed, refused), 1u) << refused << "\n" << printed;
+    if (readBefore && readAfter)
+    {
+        EXPECT_LT(*readAfter - *readBefore, uint64_t(1) << 20) << "the files refused were not read";
+    }
+    std::vector<unsigned char> pixels(160 * 120 * 3);
+    int width = 0, height = 0;
+    kit.CameraImage(AR_FRAME_FORMAT_RGB888, pixels.data(), int(pixels.size()), width, height);
+    EXPECT_EQ(pixels[2], 6) << "the next readable file is the frame shown";
+
+    // The file bound follows the frame bound: a PNG within 256 pixels a side but larger than such
+    // an image is honestly written is not read either.
+    EXPECT_EQ(FrameSource::MaxImageFileBytes(4096), 143659264u);
+    EXPECT_EQ(FrameSource::MaxImageFileBytes(1 << 30), FrameSource::MaxImageFileBytes(1 << 20)) << "no overflow";
+    kit.Deinitialize();
+    const std::filesystem::path small = folder / "small";
+    std::filesystem::create_directories(small);
+    cv::imwrite((small / "0.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(1, 0, 0)));
+    WriteSparseFile(small / "1.png", PngClaiming(200, 200), FrameSource::MaxImageFileBytes(256) + 1);
+    kit.SetMaxFrameSide(256);
+    kit.ConfigureFeed("images:" + small.string());
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS);
+    kit.StartCamera();
+    testing::internal::CaptureStderr();
+    kit.Update(nullptr, 0);
+    const std::string bounded = testing::internal::GetCapturedStderr();
+    EXPECT_NE(bounded.find("1.png' (" + std::to_string(FrameSource::MaxImageFileBytes(256) + 1) + " bytes) is larger than the"),
+              std::string::npos)
+        << bounded;
+}
+
+// A video's every frame keeps the size its stream opened with: a frame of another size is
+// skipped before the kit converts it, with one message naming the feed and the frame, and the
+// frame before it stays on. Once they went on in silence, the reader's scaler alone complaining,
+// and a 640 x 480 stream's 1280 x 720 frames came out as 640 x 480 pictures of something else.
+TEST_F(KitFixture, AVideoFrameOfAnotherSizeIsSkippedWithItsPlace)
+{
+    const std::string video = (folder / "feed.avi").string();
+    WriteBytes(video, MotionJpegAvi({JpegOf(640, 480, 10), JpegOf(640, 480, 20), JpegOf(640, 480, 30), JpegOf(1280, 720, 40),
+                                     JpegOf(1280, 720, 50), BlankGreyJpeg(16000, 16000), JpegOf(640, 480, 70), JpegOf(640, 480, 80)},
+                                    640, 480));
+    kit.ConfigureFeed("video:" + video);
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS); // frame 1
+    kit.StartCamera();
+    kit.SetFrameFormat(AR_FRAME_FORMAT_RGB888, true);
+    std::vector<unsigned char> pixels(640 * 480 * 3);
+    const struct
+    {
+        int shownBlue;
+        const char* skipped; // the one line the update prints, or none
+    } updates[] = {
+        {20, nullptr},
+        {30, nullptr},
+        {30, "feed.avi' frame 4 (1280x720) is not the size the stream opened with (640x480), skipped"},
+        {30, "feed.avi' frame 5 (1280x720) is not the size the stream opened with (640x480), skipped"},
+        {30, "feed.avi' frame 6 (16000x16000) is not the size the stream opened with (640x480), skipped"},
+        {70, nullptr},
+        {80, nullptr},
+    };
+    for (const auto& update : updates)
+    {
+        testing::internal::CaptureStderr();
+        kit.Update(nullptr, 0);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        if (update.skipped != nullptr)
+        {
+            EXPECT_EQ(CountOf(printed, update.skipped), 1u) << printed;
+            EXPECT_EQ(CountOf(printed, "\n"), 1u) << "one message\n" << printed;
+            EXPECT_NE(printed.find("AR kit: camera feed: video '" + video + "' frame"), std::string::npos) << printed;
+        }
+        else
+        {
+            EXPECT_EQ(printed, "");
+        }
+        int width = 0, height = 0;
+        ASSERT_GT(kit.CameraImage(AR_FRAME_FORMAT_RGB888, pixels.data(), int(pixels.size()), width, height), 0);
+        EXPECT_EQ(std::pair(width, height), std::pair(640, 480));
+        EXPECT_NEAR(pixels[2], update.shownBlue, 2);
+    }
+}
+
+// A motion-JPEG video's frame is sized by its own header before it is decoded: a 16000 x 16000
+// frame inside a 640 x 480 stream is skipped undecoded (decoded, it took a quarter of a gigabyte
+// and more). Measured in a process of its own, whose peak is this run's alone.
+TEST_F(KitFixture, AVideoFrameLargerThanItsStreamIsNotDecoded)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string video = (folder / "huge.avi").string();
+            WriteBytes(video, MotionJpegAvi({JpegOf(640, 480, 10), JpegOf(640, 480, 20), BlankGreyJpeg(16000, 16000),
+                                             BlankGreyJpeg(16000, 16000), JpegOf(640, 480, 50)},
+                                            640, 480));
+            kit.ConfigureFeed("video:" + video);
+            const bool started = kit.Initialize() == AR_INIT_SUCCESS;
+            kit.StartCamera();
+            kit.Update(nullptr, 0);
+            const uint64_t before = PeakResidentBytes();
+            for (int update = 0; update < 3; ++update)
+                kit.Update(nullptr, 0);
+            const uint64_t grew = PeakResidentBytes() - before;
+            std::fprintf(stderr, "started %d, the peak grew by %llu bytes, frame %d wide\n", int(started), (unsigned long long)grew,
+                         kit.Camera().width);
+            std::filesystem::remove_all(folder);
+            ::_exit(started && grew < (uint64_t(64) << 20) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(KitSurface, ARecreatedSurfaceIsReportedOnceAndDropsTheRenderer)

@@ -471,12 +471,15 @@ TEST(SampleAppRun, WithGpuSkinningTheFigureShowsInTheSamePose)
         writer += " -assembly '" + managed + assembly + "'";
     const ProgramRun written = RunProgram(writer);
     ASSERT_EQ(written.status, 0) << written.output;
-    // One picture of the figure walking on the poster, under three seconds into the AR scene, is
-    // enough and keeps the two runs short.
+    // Pictures of the figure walking on the poster, under three seconds into the AR scene, keep the
+    // two runs short. Two of them, a few frames apart: whether the device's rounding shows on a
+    // pixel of one picture depends on the pose there (on the feed's decoded pixels, to a thousandth),
+    // and one frame in several shows none.
     const int figureFrame = SampleAppArSceneFirstFrame() + 80;
-    const std::string figureShot = "-screenshotframes " + std::to_string(figureFrame) + ":figure.png";
-    const std::vector<const char*> shots = {"figure.png"};
-    const int frames = figureFrame + 1;
+    const std::string figureShot = "-screenshotframes " + std::to_string(figureFrame) + ":figure.png," + std::to_string(figureFrame + 2) +
+                                   ":figure-later.png";
+    const std::vector<const char*> shots = {"figure.png", "figure-later.png"};
+    const int frames = figureFrame + 3;
     const ProgramRun cpu = RunProgram(AppRunCommand(cpuShots.Path(), frames, ORLEN_SAMPLE_APP_PATH, figureShot));
     ASSERT_EQ(cpu.status, 0) << cpu.output;
     const ProgramRun gpu = RunProgram(AppRunCommand(gpuShots.Path(), frames, gpuBundle.Path(), figureShot));

@@ -766,6 +766,10 @@ TEST_F(UIEventSystem, TheArKitReportsStartUpAndStartsAndTheCameraOptionsApplyOnc
     LogCapture log;
     EXPECT_EQ(RunCase("ArKitCases", "StartUpErrorsReachEveryCallbackAndLateOnesAtOnce"), "");
     EXPECT_EQ(log.Count("AR start-up error: The camera setting names no known camera."), 2) << log.Console();
+    EXPECT_EQ(RunCase("ArKitCases", "AFeedRefusedAtStartUpIsNoFeedNamingNoCamera"), "");
+    EXPECT_EQ(log.CountContaining("AR start-up failed (-2): image sequence: none of the 1 images in "), 1) << log.Console();
+    EXPECT_EQ(log.CountContaining("is neither a PNG nor a JPEG image"), 1) << "the refusal names the file, once: " << log.Console();
+    EXPECT_EQ(log.Count("AR start-up error: The camera setting names no known camera."), 2) << "not after the refusal: " << log.Console();
     EXPECT_EQ(RunCase("ArKitCases", "StartedCallbacksRunAtEachStartAndTheCameraOptionsOnlyAtTheFirst"), "");
     EXPECT_EQ(log.Count("Toggle torch on succeeded"), 2) << "the first start and the first toggle: " << log.Console();
     EXPECT_EQ(RunCase("ArKitCases", "NoPixelFormatSetsOnlyTorchAndFocus"), "");
