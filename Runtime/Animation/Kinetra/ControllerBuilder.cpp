@@ -18,12 +18,13 @@ constexpr const char* kOutOfMemory = "out of memory";
 constexpr const char* kOutgrewMeasure = "the build outgrew the size measured for it";
 
 // Builds inside one block of the caller's allocator, of the size measured beforehand from the
-// description's counts (MeasureBlock), so nothing is held twice; the root the build makes first
-// sits at the block's start. A build returns null when an allocation failed.
+// description's counts (BlockMeasure, at most kMaxControllerRecordBytes), so nothing is held
+// twice; the root the build makes first sits at the block's start. A build returns null when an
+// allocation failed.
 template<class Root, class Build>
 Root* BuildInOneBlock(memory::Allocator& allocator, uint64_t size, Build build, const char** reason)
 {
-    void* block = size <= SIZE_MAX ? allocator.Allocate(size_t(size), 16) : nullptr;
+    void* block = allocator.Allocate(size_t(size), 16);
     if (block == nullptr)
     {
         *reason = kOutOfMemory;
