@@ -3,6 +3,9 @@
 #include <cmath>
 #include <vector>
 #include "Runtime/Animation/Kinetra/ClipValidation.h"
+#include "Runtime/Animation/Kinetra/ControllerRecords.h"
+#include "Runtime/Animation/Kinetra/Memories.h"
+#include "Runtime/Animation/Kinetra/StateMachine.h"
 #include "Runtime/Animation/Kinetra/ValueArray.h"
 
 namespace kinetra
@@ -11,56 +14,62 @@ namespace
 {
 constexpr const char* kOutOfMemory = "out of memory";
 
-// Really allocates from the caller's allocator, so a build can run against it, and adds up a size
-// that holds everything the build asked for at any alignment; frees it all when done. Out of
-// memory it hands out null like any allocator, and the build gives up.
-class MeasuringAllocator final : public memory::Allocator
-{
-public:
-    explicit MeasuringAllocator(memory::Allocator& backing) : m_Backing(backing) {}
-    ~MeasuringAllocator() override
-    {
-        for (void* block : m_Blocks)
-            m_Backing.Deallocate(block);
-    }
-    void* Allocate(size_t size, size_t alignment) override
-    {
-        m_Total += size + alignment;
-        void* block = m_Backing.Allocate(size, alignment);
-        if (block != nullptr)
-            m_Blocks.push_back(block);
-        return block;
-    }
-    void Deallocate(void*) override {}
-    size_t Total() const { return m_Total; }
+// A build outgrowing the size measured for it is a fault of the measure, never of the input.
+constexpr const char* kOutgrewMeasure = "the build outgrew the size measured for it";
 
-private:
-    memory::Allocator& m_Backing;
-    std::vector<void*> m_Blocks;
-    size_t m_Total = 0;
-};
-
-// Runs build once to measure, then again inside one block of the caller's allocator; the root the
-// build makes first sits at the block's start. A build returns null when an allocation failed.
+// Builds inside one block of the caller's allocator, of the size measured beforehand from the
+// description's counts (BlockMeasure, at most kMaxControllerRecordBytes), so nothing is held
+// twice; the root the build makes first sits at the block's start. A build returns null when an
+// allocation failed.
 template<class Root, class Build>
-Root* BuildInOneBlock(memory::Allocator& allocator, Build build)
+Root* BuildInOneBlock(memory::Allocator& allocator, uint64_t size, Build build, const char** reason)
 {
-    size_t size = 0;
-    {
-        MeasuringAllocator measuring(allocator);
-        if (build(measuring) == nullptr)
-            return nullptr;
-        size = measuring.Total();
-    }
-    void* block = allocator.Allocate(size, 16);
+    void* block = allocator.Allocate(size_t(size), 16);
     if (block == nullptr)
+    {
+        *reason = kOutOfMemory;
         return nullptr;
-    memory::InPlaceAllocator arena(block, size);
+    }
+    memory::InPlaceAllocator arena(block, size_t(size));
     Root* root = build(arena);
     if (root == nullptr)
+    {
         allocator.Deallocate(block);
+        *reason = kOutgrewMeasure;
+    }
     return root;
 }
+
+// Adds up, from the counts of a description alone, a size that holds every allocation its build
+// makes at any alignment: each the size and the alignment asked for, as the builders below ask
+// (an empty array asks for nothing). Saturates instead of wrapping round.
+class BlockMeasure
+{
+public:
+    void Add(uint64_t size, uint64_t alignment)
+    {
+        if (size != 0)
+            m_Total = Sum(Sum(m_Total, size), alignment);
+    }
+    template<class T>
+    void Record(size_t alignment)
+    {
+        Add(sizeof(T), alignment);
+    }
+    // An array as Array<T> makes it.
+    template<class T>
+    void Items(uint64_t count)
+    {
+        Add(Product(sizeof(T), count), alignof(T));
+    }
+    uint64_t Total() const { return m_Total; }
+
+    static uint64_t Sum(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+    static uint64_t Product(uint64_t a, uint64_t b) { return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b; }
+
+private:
+    uint64_t m_Total = 0;
+};
 
 template<class T>
 T* Array(memory::Allocator& a, size_t count)
@@ -366,6 +375,193 @@ bool BuildParameters(memory::Allocator& a, const std::vector<ParameterDescriptio
     return true;
 }
 
+// What each builder above asks of its allocator, measured from the description's counts.
+void MeasureNode(BlockMeasure& m, const BlendNodeDescription& d)
+{
+    m.Record<BlendNode>(8);
+    m.Items<uint32_t>(d.children.size());
+    if (d.clipIndex != BlendNode::kNoClip || d.children.empty())
+        return;
+    switch (d.kind)
+    {
+        case kLinear1D:
+            m.Record<Blend1DData>(8);
+            m.Items<float>(d.thresholds.size());
+            break;
+        case kDirectWeights:
+            m.Record<BlendDirectData>(8);
+            m.Items<uint32_t>(d.directParameters.size());
+            break;
+        default:
+        {
+            // Build2D: positions, magnitudes, the pair data of every pair and a list of the other
+            // children for each child.
+            const uint64_t n = d.positions.size();
+            m.Record<Blend2DData>(8);
+            m.Items<float>(BlockMeasure::Product(2, n));
+            m.Items<float>(n);
+            m.Items<float>(BlockMeasure::Product(2, BlockMeasure::Product(n, n)));
+            m.Items<float>(BlockMeasure::Product(n, n));
+            m.Items<BlendNeighbours>(n);
+            if (n > 1)
+                m.Add(BlockMeasure::Product(n, BlockMeasure::Sum(BlockMeasure::Product(sizeof(uint32_t), n - 1), alignof(uint32_t))), 0);
+            break;
+        }
+    }
+}
+
+void MeasureTree(BlockMeasure& m, const BlendTreeDescription& d)
+{
+    m.Record<BlendTreeData>(8);
+    m.Items<OffsetPtr<BlendNode>>(d.nodes.size());
+    for (const BlendNodeDescription& node : d.nodes)
+        MeasureNode(m, node);
+}
+
+void MeasureConditions(BlockMeasure& m, const std::vector<ConditionDescription>& conditions)
+{
+    m.Items<OffsetPtr<ConditionConstant>>(conditions.size());
+    for (size_t i = 0; i < conditions.size(); ++i)
+        m.Record<ConditionConstant>(4);
+}
+
+void MeasureTransitions(BlockMeasure& m, const std::vector<TransitionDescription>& transitions)
+{
+    m.Items<OffsetPtr<TransitionConstant>>(transitions.size());
+    for (const TransitionDescription& transition : transitions)
+    {
+        m.Record<TransitionConstant>(8);
+        MeasureConditions(m, transition.conditions);
+    }
+}
+
+void MeasureStateMachine(BlockMeasure& m, const StateMachineDescription& d)
+{
+    m.Record<StateMachineConstant>(8);
+    m.Items<OffsetPtr<StateConstant>>(d.states.size());
+    for (const StateDescription& state : d.states)
+    {
+        m.Record<StateConstant>(8);
+        MeasureTransitions(m, state.transitions);
+        m.Items<int32_t>(state.blendTreeIndices.size());
+        m.Items<OffsetPtr<BlendTreeData>>(state.blendTrees.size());
+        for (const BlendTreeDescription& tree : state.blendTrees)
+            MeasureTree(m, tree);
+    }
+    MeasureTransitions(m, d.anyStateTransitions);
+    m.Items<OffsetPtr<SelectorStateConstant>>(d.selectors.size());
+    for (const SelectorDescription& selector : d.selectors)
+    {
+        m.Record<SelectorStateConstant>(8);
+        m.Items<OffsetPtr<SelectorTransitionConstant>>(selector.transitions.size());
+        for (const auto& transition : selector.transitions)
+        {
+            m.Record<SelectorTransitionConstant>(8);
+            MeasureConditions(m, transition.second);
+        }
+    }
+}
+
+// CreateValueArray over a table of the parameters' types (CountTypes), at its alignments.
+void MeasureValueArray(BlockMeasure& m, const std::vector<ParameterDescription>& parameters)
+{
+    uint64_t bools = 0, ints = 0, floats = 0, vectors = 0;
+    for (const ParameterDescription& p : parameters)
+    {
+        bools += p.type == kBoolType || p.type == kTriggerType;
+        ints += p.type == kIntType;
+        floats += p.type == kFloatType;
+        vectors += p.type == kPositionType || p.type == kQuaternionType || p.type == kScaleType;
+    }
+    m.Record<ValueArray>(8);
+    m.Add(bools, 1);
+    m.Add(BlockMeasure::Product(sizeof(int32_t), ints), 4);
+    m.Add(BlockMeasure::Product(sizeof(float), floats), 4);
+    // Positions, quaternions and scales: at most three arrays of float4 at 16.
+    m.Add(BlockMeasure::Product(sizeof(float4), vectors), 16 * 3);
+}
+
+void MeasureParameters(BlockMeasure& m, const std::vector<ParameterDescription>& parameters)
+{
+    m.Record<ValueTable>(8);
+    m.Add(BlockMeasure::Product(sizeof(ValueTableEntry), parameters.size()), 4);
+    MeasureValueArray(m, parameters);
+}
+
+uint64_t MeasureConstant(const ControllerDescription& d)
+{
+    BlockMeasure m;
+    m.Record<ControllerConstant>(16);
+    m.Items<OffsetPtr<LayerConstant>>(d.layers.size());
+    for (const LayerDescription& layer : d.layers)
+    {
+        m.Record<LayerConstant>(8);
+        if (!layer.skeletonMask.empty())
+        {
+            m.Record<SkeletonMask>(8);
+            m.Items<SkeletonMaskElement>(layer.skeletonMask.size());
+        }
+    }
+    m.Items<OffsetPtr<StateMachineConstant>>(d.stateMachines.size());
+    for (const StateMachineDescription& machine : d.stateMachines)
+        MeasureStateMachine(m, machine);
+    MeasureParameters(m, d.parameters);
+    return m.Total();
+}
+
+// The records an Animator playing the controller makes (ControllerRecords.cpp, StateMachine.cpp,
+// BlendTree.cpp, and the controller playable's table of state mixers), each in its own
+// allocation: per state machine a blend-tree input, output and workspace for each motion set,
+// sized by the machine's largest tree. With many motion sets over a large tree these grow as
+// their product, so they are bounded with the constant.
+uint64_t MeasurePlayRecords(const ControllerDescription& d)
+{
+    using M = BlockMeasure;
+    BlockMeasure m;
+    const uint64_t layers = d.layers.size(), machines = d.stateMachines.size();
+    // Input: the record and a state request per layer.
+    m.Record<ControllerInput>(8);
+    m.Add(M::Product(sizeof(StateRequest), layers), 4);
+    // Memory: the record, a slot per machine, a weight per layer, the parameter values.
+    m.Record<ControllerMemory>(8);
+    m.Add(M::Product(sizeof(OffsetPtr<StateMachineMemory>), machines), 8);
+    m.Add(M::Product(sizeof(float), layers), 4);
+    MeasureValueArray(m, d.parameters);
+    // Workspace: the record, two slots per machine, the motion-set weights and trigger flags.
+    m.Record<ControllerWorkspace>(8);
+    m.Add(M::Product(2 * sizeof(void*), machines), 16);
+    uint64_t mostSets = 0;
+    for (const StateMachineDescription& machine : d.stateMachines)
+    {
+        const uint64_t sets = machine.motionSetCount;
+        mostSets = std::max(mostSets, sets);
+        uint64_t nodes = 0;
+        for (const StateDescription& state : machine.states)
+            for (const BlendTreeDescription& tree : state.blendTrees)
+                nodes = std::max<uint64_t>(nodes, tree.nodes.size());
+        m.Record<StateMachineMemory>(8);
+        m.Add(M::Product(sizeof(float), sets), 4);
+        m.Record<StateMachineWorkspace>(8);
+        m.Add(M::Product(3 * sizeof(void*), sets), 24);
+        m.Record<StateMachineOutput>(8);
+        // Per motion set: an input, an output with a leaf record per node, a workspace of four
+        // arrays per node (three of 4 bytes, one of 8), each allocation with its alignment.
+        uint64_t perSet = sizeof(BlendTreeInput) + 8 + sizeof(BlendTreeOutput) + 8 + sizeof(BlendTreeWorkspace) + 8;
+        if (nodes > 0)
+            perSet = M::Sum(perSet, M::Sum(M::Product(sizeof(BlendLeafInfo) + 20, nodes), 4 * 5));
+        m.Add(M::Product(perSet, sets), 0);
+        // The controller playable's state mixers of the machine: a pointer per motion set.
+        m.Add(M::Product(sizeof(void*), sets), 8);
+    }
+    m.Add(M::Product(sizeof(float), mostSets), 4);
+    m.Add(d.parameters.size(), 1);
+    return m.Total();
+}
+
+// A controller whose records would take more than the bound is refused before anything is built.
+static_assert(kMaxControllerRecordBytes == 64u << 20, "the refusal below names the bound");
+constexpr const char* kTooLarge = "its runtime records would take more than 64 MiB";
+
 // The counts the runtime records are sized by that no stored list bounds. A motion set is what a
 // layer plays of its state machine, so a state machine has no more of them than layers naming it
 // (one when none does): together no more than the layers and state machines stored. Every other
@@ -374,8 +570,12 @@ const char* CountFault(const ControllerDescription& description)
 {
     std::vector<uint32_t> players(description.stateMachines.size(), 0);
     for (const LayerDescription& layer : description.layers)
-        if (layer.stateMachine < players.size())
-            ++players[layer.stateMachine];
+    {
+        // What the validator would say of it, said before the counts it throws out.
+        if (layer.stateMachine >= players.size())
+            return "a layer names a state machine the controller does not have";
+        ++players[layer.stateMachine];
+    }
     for (size_t i = 0; i < players.size(); ++i)
         if (description.stateMachines[i].motionSetCount > std::max(players[i], 1u))
             return "a state machine has more motion sets than layers playing it";
@@ -417,15 +617,25 @@ void ComputeBlend2DPairData(uint32_t kind, const float* p, uint32_t n, float* pa
         }
 }
 
+ControllerRecordSize MeasureControllerRecords(const ControllerDescription& description)
+{
+    return {MeasureConstant(description), MeasurePlayRecords(description)};
+}
+
 BlendTreeData* BuildBlendTree(const BlendTreeDescription& description, uint32_t clipCount, memory::Allocator& allocator,
                               const char** fault)
 {
-    BlendTreeData* tree =
-        BuildInOneBlock<BlendTreeData>(allocator, [&](memory::Allocator& a) { return BuildTreeInto(a, description); });
+    BlockMeasure measure;
+    MeasureTree(measure, description);
+    if (measure.Total() > kMaxControllerRecordBytes)
+        return Refuse<BlendTreeData>(kTooLarge, fault, nullptr, allocator);
+    const char* reason = nullptr;
+    BlendTreeData* tree = BuildInOneBlock<BlendTreeData>(
+        allocator, measure.Total(), [&](memory::Allocator& a) { return BuildTreeInto(a, description); }, &reason);
     if (tree == nullptr)
-        return Refuse<BlendTreeData>(kOutOfMemory, fault, nullptr, allocator);
-    if (const char* reason = ValidateBlendTree(*tree, clipCount))
-        return Refuse(reason, fault, tree, allocator);
+        return Refuse<BlendTreeData>(reason, fault, nullptr, allocator);
+    if (const char* invalid = ValidateBlendTree(*tree, clipCount))
+        return Refuse(invalid, fault, tree, allocator);
     return tree;
 }
 
@@ -434,21 +644,28 @@ ControllerConstant* BuildControllerConstant(const ControllerDescription& descrip
 {
     if (const char* reason = CountFault(description))
         return Refuse<ControllerConstant>(reason, fault, nullptr, allocator);
-    ControllerConstant* controller = BuildInOneBlock<ControllerConstant>(allocator, [&](memory::Allocator& a) {
-        ControllerConstant* built = a.New<ControllerConstant>(16);
-        if (built == nullptr ||
-            !LinkArray(a, description.layers.size(), built->m_LayerCount, built->m_LayerArray,
-                       [&](size_t i) { return BuildLayer(a, description.layers[i]); }) ||
-            !LinkArray(a, description.stateMachines.size(), built->m_StateMachineCount, built->m_StateMachineArray,
-                       [&](size_t i) { return BuildStateMachine(a, description.stateMachines[i]); }) ||
-            !BuildParameters(a, description.parameters, *built))
-            return static_cast<ControllerConstant*>(nullptr);
-        return built;
-    });
+    const ControllerRecordSize size = MeasureControllerRecords(description);
+    if (size.Total() > kMaxControllerRecordBytes)
+        return Refuse<ControllerConstant>(kTooLarge, fault, nullptr, allocator);
+    const char* reason = nullptr;
+    ControllerConstant* controller = BuildInOneBlock<ControllerConstant>(
+        allocator, size.constant,
+        [&](memory::Allocator& a) {
+            ControllerConstant* built = a.New<ControllerConstant>(16);
+            if (built == nullptr ||
+                !LinkArray(a, description.layers.size(), built->m_LayerCount, built->m_LayerArray,
+                           [&](size_t i) { return BuildLayer(a, description.layers[i]); }) ||
+                !LinkArray(a, description.stateMachines.size(), built->m_StateMachineCount, built->m_StateMachineArray,
+                           [&](size_t i) { return BuildStateMachine(a, description.stateMachines[i]); }) ||
+                !BuildParameters(a, description.parameters, *built))
+                return static_cast<ControllerConstant*>(nullptr);
+            return built;
+        },
+        &reason);
     if (controller == nullptr)
-        return Refuse<ControllerConstant>(kOutOfMemory, fault, nullptr, allocator);
-    if (const char* reason = ValidateControllerConstant(*controller, clipCount))
-        return Refuse(reason, fault, controller, allocator);
+        return Refuse<ControllerConstant>(reason, fault, nullptr, allocator);
+    if (const char* invalid = ValidateControllerConstant(*controller, clipCount))
+        return Refuse(invalid, fault, controller, allocator);
     return controller;
 }
 

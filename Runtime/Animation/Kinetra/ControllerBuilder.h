@@ -124,10 +124,26 @@ struct ControllerDescription
 // the polar kinds the angle between them and the magnitude step over their mean magnitude.
 void ComputeBlend2DPairData(uint32_t kind, const float* positions, uint32_t n, float* pairVectors, float* pairScales);
 
-// Each a single block from the allocator, freed with one Deallocate (or the matching Destroy);
-// null, with the reason in fault, when the result would not pass its validator, when a
-// controller's motion-set count is more than the records of its layers may be sized by, or when
-// the allocator has no block ("out of memory").
+// The bytes of a controller's runtime records, from the description's counts alone (nothing is
+// built or allocated): its constant's one block, and the records each Animator playing it makes
+// (the controller's input, memory and workspace with a blend-tree workspace per motion set, and
+// the playable's state-mixer table). A 2-D blend node of n children alone keeps about 12 n² bytes
+// of pair data and 4 n² of neighbour lists, so a stored controller of a few megabytes could ask
+// for gigabytes: past kMaxControllerRecordBytes together a build refuses it before allocating.
+struct ControllerRecordSize
+{
+    uint64_t constant = 0;
+    uint64_t perPlayer = 0;
+    uint64_t Total() const { return constant + perPlayer; }
+};
+constexpr uint64_t kMaxControllerRecordBytes = uint64_t(64) << 20;
+ControllerRecordSize MeasureControllerRecords(const ControllerDescription& description);
+
+// Each a single block from the allocator, of the size measured from the description beforehand,
+// freed with one Deallocate (or the matching Destroy); null, with the reason in fault, when the
+// result would not pass its validator, when a controller's motion-set count is more than the
+// records of its layers may be sized by, when its records (or the tree's block) would take more
+// than kMaxControllerRecordBytes, or when the allocator has no block ("out of memory").
 BlendTreeData* BuildBlendTree(const BlendTreeDescription& description, uint32_t clipCount, memory::Allocator& allocator,
                               const char** fault = nullptr);
 ControllerConstant* BuildControllerConstant(const ControllerDescription& description, uint32_t clipCount,

@@ -153,8 +153,9 @@ struct ControllerConstant
 
 // Null when the controller is sound, else what is wrong with it: every array its count promises,
 // layers naming state machines and motion sets they have, default states, transition and selector
-// destinations and blend-tree indices in range, blend trees sound with clips below clipCount, and
-// the parameter table with its default values. Checked once when a controller is loaded or built,
-// so that evaluation may trust every index.
+// destinations and blend-tree indices in range, blend trees sound with clips below clipCount and
+// every parameter a blend node reads a float one (or one the table lacks, which weighs nothing),
+// and the parameter table with its default values, each entry's index inside the values of its
+// type. Checked once when a controller is loaded or built, so that evaluation may trust every index.
 const char* ValidateControllerConstant(const ControllerConstant& controller, uint32_t clipCount);
 } // namespace kinetra

@@ -195,15 +195,16 @@ TEST(BuilderAllocationFailure, EachFailedAllocationIsARefusal)
     DestroyAvatarConstant(humanoid, avatarMemory);
 }
 
-// The measuring pass of a one-block build draws on the caller's allocator too, so the engine's
-// memory limit reaches it and a failure there is a refusal like any other.
-TEST(BuilderAllocationFailure, MeasuringPassUsesTheCallersMemory)
+// A one-block build is measured from the description's counts, not by building it once more: the
+// caller's allocator is asked for the one block alone, so the engine's memory limit meets the whole
+// build at once and nothing is held twice.
+TEST(BuilderAllocationFailure, TheBuildAsksForItsOneBlockAlone)
 {
     KinetraTestAllocator allocator;
     const char* fault = nullptr;
     ControllerConstant* built = BuildControllerConstant(EveryRecord(), 1, allocator, &fault);
     ASSERT_NE(built, nullptr) << (fault != nullptr ? fault : "");
-    EXPECT_GT(allocator.Allocations(), 1u) << "the measuring pass allocated elsewhere";
-    EXPECT_EQ(allocator.LiveBlocks(), 1u) << "the measuring pass keeps nothing";
+    EXPECT_EQ(allocator.Allocations(), 1u) << "no measuring pass allocates";
+    EXPECT_EQ(allocator.LiveBlocks(), 1u);
     DestroyBuiltConstant(built, allocator);
 }
