@@ -8,6 +8,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 
@@ -198,7 +199,8 @@ void AnimatorController::AwakeAfterLoad(int awakeMode)
     if (fault != nullptr)
     {
         Free();
-        ErrorStringObject(Format("AnimatorController '%s' has corrupt stored data (%s); it is left without states.", GetName(), fault),
+        ErrorStringObject(Format("AnimatorController %s has corrupt stored data (%s); it is left without states.",
+                                 ObjectNameForMessage(*this).c_str(), fault),
                           GetInstanceID());
     }
 }
