@@ -19,16 +19,6 @@ namespace
 class AnimationAssetStorageTest : public AnimatorScene
 {
 protected:
-    // A fresh registered object of the class, destroyed with the scene's assets.
-    template<class T>
-    T& Fresh()
-    {
-        Object* object = CreateObjectOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-        EXPECT_NE(object, nullptr);
-        m_Assets.insert(m_Assets.begin(), object);
-        return *static_cast<T*>(object);
-    }
-
     // The object read back from what source stores, by the linear read or the type-tolerant one.
     template<class T>
     T& ReadBack(T& source, bool matching)

@@ -212,6 +212,16 @@ protected:
         return *avatar;
     }
 
+    // A fresh registered object of the class, destroyed with the scene's assets.
+    template<class T>
+    T& Fresh()
+    {
+        Object* object = CreateObjectOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        EXPECT_NE(object, nullptr);
+        m_Assets.insert(m_Assets.begin(), object);
+        return *static_cast<T*>(object);
+    }
+
     AnimatorController& MakeController(AnimationClip& clip, bool loop = true)
     {
         AnimatorController* controller = AnimatorController::CreateForClip(clip, loop);

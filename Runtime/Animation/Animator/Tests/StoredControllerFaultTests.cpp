@@ -26,15 +26,6 @@ uint32_t Hash(const char* name) { return AnimatorStringToHash(name); }
 class StoredControllerFaultTest : public AnimatorScene
 {
 protected:
-    template<class T>
-    T& Fresh()
-    {
-        Object* object = CreateObjectOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-        EXPECT_NE(object, nullptr);
-        m_Assets.insert(m_Assets.begin(), object);
-        return *static_cast<T*>(object);
-    }
-
     // The controller read back from what source stores (the type-tolerant read), awakened as the
     // loader does.
     AnimatorController& ReadBack(AnimatorController& source)

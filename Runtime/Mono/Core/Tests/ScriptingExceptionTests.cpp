@@ -38,6 +38,19 @@ protected:
     {
         return ScriptingInvocation(BindingTestClass("Throwing"), method);
     }
+
+    // Invokes each of the Throwing class's methods in turn, rounds times over; each must throw.
+    static void InvokeEachThrowing(int rounds, std::initializer_list<const char*> methods)
+    {
+        for (int round = 0; round < rounds; ++round)
+            for (const char* method : methods)
+            {
+                ScriptingInvocation invocation = Throwing(method);
+                ScriptingExceptionPtr exception = nullptr;
+                invocation.Invoke(&exception);
+                EXPECT_NE(exception, nullptr) << method << ", round " << round;
+            }
+    }
 };
 
 TEST_F(ManagedExceptions, EachRaiseReachesTheScriptAsItsClassWithTheFormattedMessage)
@@ -160,14 +173,7 @@ TEST_F(ManagedExceptions, APrefixGoesBeforeTheMessageAndSilencedInvocationsLogNo
 TEST_F(ManagedExceptions, AMethodThatCannotBeCompiledIsLoggedOncePerMethod)
 {
     LogCapture capture;
-    for (int round = 0; round < 3; ++round)
-        for (const char* method : {"CallBroken", "CallAlsoBroken", "ThrowInvalid"})
-        {
-            ScriptingInvocation invocation = Throwing(method);
-            ScriptingExceptionPtr exception = nullptr;
-            invocation.Invoke(&exception);
-            EXPECT_NE(exception, nullptr) << method << ", round " << round;
-        }
+    InvokeEachThrowing(3, {"CallBroken", "CallAlsoBroken", "ThrowInvalid"});
     std::vector<std::string> messages;
     for (const CapturedLogEntry& entry : capture.Entries())
         messages.push_back(entry.message.substr(0, entry.message.find(" (): ")));
@@ -183,14 +189,7 @@ TEST_F(ManagedExceptions, AFailedStaticConstructorIsLoggedOncePerType)
 {
     LogCapture capture;
     constexpr int kRounds = 40;
-    for (int round = 0; round < kRounds; ++round)
-        for (const char* method : {"UseBrokenStatics", "UseAlsoBrokenStatics", "UseBrokenStaticsWrapped", "ThrowInvalid"})
-        {
-            ScriptingInvocation invocation = Throwing(method);
-            ScriptingExceptionPtr exception = nullptr;
-            invocation.Invoke(&exception);
-            EXPECT_NE(exception, nullptr) << method << ", round " << round;
-        }
+    InvokeEachThrowing(kRounds, {"UseBrokenStatics", "UseAlsoBrokenStatics", "UseBrokenStaticsWrapped", "ThrowInvalid"});
     std::vector<std::string> messages;
     for (const CapturedLogEntry& entry : capture.Entries())
         messages.push_back(entry.message);
