@@ -63,13 +63,16 @@ std::string ImageSequenceSource::TakeImage(const std::string& path, cv::Mat& bgr
     // a file whole costs its size, whatever its name says it is.
     const uint64_t maxBytes = MaxImageFileBytes(m_MaxFrameSide);
     const std::string bound = std::to_string(m_MaxFrameSide) + " pixels a side";
+    const auto tooLarge = [&](uint64_t bytes) {
+        return "(" + std::to_string(bytes) + " bytes) is larger than the " + std::to_string(maxBytes) + " bytes an image of at most " + bound +
+               " takes";
+    };
     std::error_code code;
     const uintmax_t fileBytes = std::filesystem::file_size(path, code);
     if (code)
         return "cannot be read";
     if (fileBytes > maxBytes)
-        return "(" + std::to_string(fileBytes) + " bytes) is larger than the " + std::to_string(maxBytes) + " bytes an image of at most " +
-               bound + " takes";
+        return tooLarge(fileBytes);
     ImageFormat format = ImageFormat::Unknown;
     int width = 0, height = 0;
     switch (ReadImageFileHeader(path, format, width, height))
@@ -87,9 +90,7 @@ std::string ImageSequenceSource::TakeImage(const std::string& path, cv::Mat& bgr
     {
         case FileBytes::Read: break;
         case FileBytes::CannotRead: return "cannot be read";
-        case FileBytes::TooLarge:
-            return "(" + std::to_string(readBytes) + " bytes) is larger than the " + std::to_string(maxBytes) + " bytes an image of at most " +
-                   bound + " takes";
+        case FileBytes::TooLarge: return tooLarge(readBytes);
         case FileBytes::NoMemory: return "cannot be read: its " + std::to_string(readBytes) + " bytes cannot be held in memory";
     }
     // The bytes decoded are the bytes judged: a file changed since its header was read is judged again.
