@@ -21,11 +21,6 @@ constexpr size_t kRefusalSlots = 4;
 // The largest datagram payload the protocol needs (a master server's host list is the largest);
 // ENet's own limit is 32 MB.
 constexpr size_t kMaximumPacketBytes = size_t(1) << 20;
-// The most addresses with wrong passwords remembered at once: past it the one quiet for the
-// longest is forgotten.
-constexpr size_t kMaximumRememberedFailures = 256;
-// The lock-out doubles with each wrong password past the allowed ones, this many times at most.
-constexpr uint32_t kLockoutDoublings = 6;
 
 enum ControlMessage : uint8_t
 {
@@ -594,39 +589,6 @@ void RakPeer::MarkUnready(Remote& remote, RemoteState state)
     remote.order = ++m_UnreadyCount;
 }
 
-Time RakPeer::LockoutLength(uint32_t failures) const
-{
-    if (failures < m_PasswordFailuresAllowed)
-        return 0;
-    return Time(m_PasswordLockoutMs) << std::min(failures - m_PasswordFailuresAllowed, kLockoutDoublings);
-}
-
-bool RakPeer::IsLockedOut(const SystemAddress& address, Time now) const
-{
-    auto found = m_PasswordFailures.find(address.binaryAddress);
-    return found != m_PasswordFailures.end() && now - found->second.lastFailure < LockoutLength(found->second.count);
-}
-
-void RakPeer::CountWrongPassword(const SystemAddress& address, Time now)
-{
-    // Remembered until quiet for the longest lock-out, so that waiting out one lock-out does not
-    // reset the doubling. A new address in a full table first drops those quiet that long, then,
-    // when none is, the one quiet for the longest: the table never outgrows its limit, and the
-    // addresses still guessing stay locked out.
-    const Time longest = Time(m_PasswordLockoutMs) << kLockoutDoublings;
-    if (m_PasswordFailures.size() >= kMaximumRememberedFailures && !m_PasswordFailures.contains(address.binaryAddress))
-    {
-        std::erase_if(m_PasswordFailures, [&](const auto& entry) { return now - entry.second.lastFailure >= longest; });
-        if (m_PasswordFailures.size() >= kMaximumRememberedFailures)
-            m_PasswordFailures.erase(std::max_element(m_PasswordFailures.begin(), m_PasswordFailures.end(), [&](const auto& a, const auto& b) {
-                return now - a.second.lastFailure < now - b.second.lastFailure;
-            }));
-    }
-    PasswordFailures& failures = m_PasswordFailures[address.binaryAddress];
-    ++failures.count;
-    failures.lastFailure = now;
-}
-
 void RakPeer::HandleControl(Remote& remote, const uint8_t* data, size_t length)
 {
     BitStream message(data, length);
@@ -644,16 +606,16 @@ void RakPeer::HandleControl(Remote& remote, const uint8_t* data, size_t length)
         const Time now = GetTime();
         // An address that gave wrong passwords a few times is refused for a while, right password
         // or not and from whichever port, so that passwords cannot be tried at the line's speed.
-        if (IsLockedOut(remote.address, now))
+        if (m_PasswordLockout.IsLockedOut(remote.address.binaryAddress, now))
             refusal = ID_INVALID_PASSWORD;
         else if (password != m_IncomingPassword)
         {
             refusal = ID_INVALID_PASSWORD;
-            CountWrongPassword(remote.address, now);
+            m_PasswordLockout.CountWrongPassword(remote.address.binaryAddress, now);
         }
         else
         {
-            m_PasswordFailures.erase(remote.address.binaryAddress);
+            m_PasswordLockout.ForgetAddress(remote.address.binaryAddress);
             if (incomingCount >= m_MaxIncoming || NumberOfConnections() >= m_MaxConnections)
                 refusal = ID_NO_FREE_INCOMING_CONNECTIONS;
         }

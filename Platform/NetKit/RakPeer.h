@@ -9,6 +9,7 @@
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/MessageIdentifiers.h"
 #include "Platform/NetKit/NetClock.h"
+#include "Platform/NetKit/PasswordLockout.h"
 #include "Platform/NetKit/SystemAddress.h"
 
 struct _ENetHost;
@@ -121,10 +122,11 @@ public:
     // After this many wrong passwords from one address (any port) its requests are refused for the
     // lock-out time, counted from its last wrong one; each further wrong one doubles the time, up
     // to 64 times. 3 and 10 s by default.
+    // 256 addresses are remembered, none forgotten while its lock-out time could still double;
+    // past them every further address shares one count and lock-out (PasswordLockout.h).
     void SetPasswordLockout(uint32_t failuresAllowed, uint32_t milliseconds)
     {
-        m_PasswordFailuresAllowed = failuresAllowed;
-        m_PasswordLockoutMs = milliseconds;
+        m_PasswordLockout.SetRule(failuresAllowed, milliseconds);
     }
     // The bound address (the loopback address when bound to every interface) and port.
     SystemAddress GetInternalID() const;
@@ -173,15 +175,6 @@ private:
     void Forget(_ENetPeer* peer);
     void ReleaseUnreadyPeers();
     void MarkUnready(Remote& remote, RemoteState state);
-    Time LockoutLength(uint32_t failures) const;
-    bool IsLockedOut(const SystemAddress& address, Time now) const;
-    void CountWrongPassword(const SystemAddress& address, Time now);
-
-    struct PasswordFailures
-    {
-        uint32_t count = 0;
-        Time lastFailure = 0;
-    };
     // A transport peer in ENet's handshake, not yet ours: since when, for which connection.
     struct Handshake
     {
@@ -197,10 +190,8 @@ private:
     uint16_t m_MaxIncoming = 0;
     uint32_t m_TimeoutMs = 10000;
     uint32_t m_RequestTimeoutMs = 3000;
-    uint32_t m_PasswordFailuresAllowed = 3;
-    uint32_t m_PasswordLockoutMs = 10000;
-    std::map<uint32_t, PasswordFailures> m_PasswordFailures; // by IPv4 address
-    std::vector<Handshake> m_Handshakes;                      // by transport peer
+    PasswordLockout m_PasswordLockout;
+    std::vector<Handshake> m_Handshakes; // by transport peer
     uint64_t m_UnreadyCount = 0; // orders the unready peers by arrival
     bool m_OccasionalPing = false;
     std::string m_IncomingPassword;

@@ -249,42 +249,40 @@ TEST(NetKitHostilePeers, WrongPasswordsFromFreshPortsLockTheAddressOutForAGrowin
     }
 }
 
-// More addresses guess wrong than the lock-out remembers (256): each new one makes the table
-// forget the address quiet for the longest, not the first one it met. An address that was met
-// first but guessed again lately stays locked out, and so do the latest guessers, while the
-// longest-quiet ones are forgotten though their lock-out still runs.
-TEST(NetKitHostilePeers, PastTheRememberedAddressesTheLongestQuietIsForgotten)
+// Three wrong passwords from one address, then one from each of 256 others over 4 s: more
+// addresses than the lock-out remembers (256), yet the first stays refused for its whole 10 s
+// lock-out and gets in after it. The addresses past the full table share one count: three wrong
+// passwords among them refuse every new address for the lock-out too, while a remembered address
+// that is not locked out still gets in.
+TEST(NetKitHostilePeers, ALockedOutAddressOutlastsGuessesFromMoreAddressesThanAreRemembered)
 {
     StoppedKitClock clock;
     LoopbackPeer server(8, 8);
-    server.peer->SetIncomingPassword("pw", 2);
-    server.peer->SetPasswordLockout(1, 1000);
-    const char* early = "127.0.0.2";  // first met, guesses again among the others
-    const char* locked = "127.0.0.3"; // locked out for 4 s from its third wrong password
+    server.peer->SetIncomingPassword("pw", 2); // locked out after 3 wrong passwords, for 10 s
+    const char* first = "127.0.0.2";
+    const char* fresh = "127.2.0.1"; // never gave a password before
     auto other = [](int i) { return "127.1." + std::to_string(i / 200) + "." + std::to_string(1 + i % 200); };
-    constexpr int kOthers = 300; // with the two above, 46 past the 256 remembered
+    constexpr int kOthers = 256;
 
-    EXPECT_FALSE(Attempt(server, early, "a"));
-    EXPECT_FALSE(Attempt(server, locked, "a"));
-    clock.Advance(1000);
-    EXPECT_FALSE(Attempt(server, locked, "b"));
-    clock.Advance(2000);
-    EXPECT_FALSE(Attempt(server, locked, "c"));
+    for (const char* guess : {"a", "b", "c"})
+        EXPECT_FALSE(Attempt(server, first, guess));
     for (int i = 1; i <= kOthers; ++i)
     {
-        clock.Advance(1);
+        clock.Advance(15);
         EXPECT_FALSE(Attempt(server, other(i).c_str(), "x")) << other(i);
-        if (i == kOthers / 2)
-        {
-            EXPECT_FALSE(Attempt(server, early, "b"));
-        }
     }
+    // 3.84 s in: the last other and these two share one count, now locked out.
+    EXPECT_FALSE(Attempt(server, "127.2.0.2", "y"));
+    EXPECT_FALSE(Attempt(server, "127.2.0.3", "z"));
+
+    clock.Advance(760);
+    EXPECT_FALSE(Attempt(server, first, "pw")) << "4.6 s into the lock-out";
+    EXPECT_FALSE(Attempt(server, fresh, "pw"));
+    EXPECT_FALSE(Attempt(server, other(kOthers).c_str(), "pw"));
+    clock.Advance(10000 - 4600 - 1);
+    EXPECT_FALSE(Attempt(server, first, "pw")) << "9.999 s into the lock-out";
+    EXPECT_FALSE(Attempt(server, fresh, "pw"));
     clock.Advance(1);
-    // Forgotten: the locked-out address quiet the longest, then the 45 oldest others.
-    EXPECT_TRUE(Attempt(server, locked, "pw"));
+    EXPECT_TRUE(Attempt(server, first, "pw"));
     EXPECT_TRUE(Attempt(server, other(1).c_str(), "pw"));
-    EXPECT_TRUE(Attempt(server, other(45).c_str(), "pw"));
-    // Remembered: the 255 latest others and the early address that guessed again.
-    for (const std::string& address : {other(46), other(kOthers / 2), other(kOthers), std::string(early)})
-        EXPECT_FALSE(Attempt(server, address.c_str(), "pw")) << address;
 }
