@@ -129,3 +129,23 @@ TEST(NetKitPasswordLockout, NewAddressesBeyondAFullTableShareOneLockout)
     EXPECT_TRUE(Guess(lockout, LoopbackAddress(4001), quiet));
     EXPECT_FALSE(Guess(lockout, LoopbackAddress(4002), quiet));
 }
+
+// An address is remembered until quiet for the longest lock-out (64 times 10 s), full table or
+// not: a wrong password a millisecond before that doubles its lock-out again, one after it counts
+// as its first.
+TEST(NetKitPasswordLockout, AnAddressQuietForTheLongestLockoutStartsAgain)
+{
+    PasswordLockout lockout;
+    const uint32_t remembered = LoopbackAddress(0), forgotten = LoopbackAddress(1);
+    // Three wrong and one after the 10 s lock-out: locked out for 20 s.
+    for (Time at : {kStart, kStart, kStart, kStart + 10000})
+    {
+        EXPECT_TRUE(Guess(lockout, remembered, at));
+        EXPECT_TRUE(Guess(lockout, forgotten, at));
+    }
+    const Time quiet = kStart + 10000 + (Time(10000) << PasswordLockout::kLockoutDoublings);
+    EXPECT_TRUE(Guess(lockout, remembered, quiet - 1));
+    EXPECT_TRUE(lockout.IsLockedOut(remembered, quiet - 1 + 39999));
+    EXPECT_TRUE(Guess(lockout, forgotten, quiet));
+    EXPECT_FALSE(lockout.IsLockedOut(forgotten, quiet));
+}
