@@ -28,6 +28,7 @@ void SwapStoredTextureWords(uint8_t* data, size_t size, TextureFormat format)
         }
     }
 }
+
 // The stored description of a texture's pixels, as read, before it sizes anything.
 struct StoredPixelDescription
 {
