@@ -4,7 +4,10 @@
 #include <numbers>
 #include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Camera/Core/CameraPlatform.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
@@ -482,7 +485,16 @@ void Canvas::CheckConsistency()
 {
     Behaviour::CheckConsistency();
     m_ScaleFactor = std::max(m_ScaleFactor, kMinimumLoadedScaleFactor);
-    m_RenderMode = std::clamp(m_RenderMode, int32_t(kScreenSpaceOverlay), int32_t(kWorldSpace));
+    if (m_RenderMode < kScreenSpaceOverlay || m_RenderMode > kWorldSpace)
+    {
+        // Only stored data gets here (the setter clamps); once clamped, later checks pass quietly.
+        const int32_t clamped = std::clamp(m_RenderMode, int32_t(kScreenSpaceOverlay), int32_t(kWorldSpace));
+        ErrorStringObject(Format("Canvas %s has corrupt stored data (an unknown render mode %d); it is drawn %s.",
+                                 ObjectNameForMessage(*this).c_str(), m_RenderMode,
+                                 clamped == kWorldSpace ? "in world space" : "as a screen overlay"),
+                          GetInstanceID());
+        m_RenderMode = clamped;
+    }
     CanvasRegistry* registry = GetCanvasRegistryPtr();
     if (m_ParentCanvas != nullptr && registry != nullptr)
     {

@@ -1,4 +1,7 @@
 #include "Runtime/Audio/Clips/AudioClip.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 #include "Runtime/Serialization/Transfer/Transfers/CommonTransfers.h"
@@ -26,6 +29,15 @@ void AudioClip::Transfer(Kind& transfer)
     int32_t compressionFormat = m_CompressionFormat;
     transfer.Transfer(compressionFormat, "m_CompressionFormat");
     m_CompressionFormat = compressionFormat;
+    // A load type beyond the three makes no sound; said here, once a load, rather than at every
+    // play that finds nothing to play.
+    if constexpr (Kind::IsReading())
+    {
+        if (m_LoadType < kAudioClipDecompressOnLoad || m_LoadType > kAudioClipStreaming)
+            ErrorStringObject(Format("AudioClip %s has corrupt stored data (an unknown load type %d); it plays nothing.",
+                                     ObjectNameForMessage(*this).c_str(), m_LoadType),
+                              GetInstanceID());
+    }
 }
 
 ORLEN_IMPLEMENT_TRANSFER_SLOTS(AudioClip)

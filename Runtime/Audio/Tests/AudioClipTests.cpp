@@ -5,6 +5,7 @@
 #include <vector>
 #include "Runtime/Audio/Clips/AudioClip.h"
 #include "Runtime/Audio/Tests/AudioTestSupport.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Serialization/Transfer/TransferOptions.h"
 #include "Runtime/Serialization/Transfer/TypeTree.h"
@@ -136,6 +137,46 @@ TEST_F(AudioClipTest, SoundModesFollowTheFormatAndTheLoadType)
     tracker->CreateSoundFromResource();
     EXPECT_EQ(log.CountContaining("At present background loading of tracked music files is not supported"), 1);
     EXPECT_EQ(tracker->GetSoundHandle().GetInstance()->GetMode() & FMOD_NONBLOCKING, 0u);
+}
+
+// A stored load type beyond the three makes no sound: the read says so once, and the plays that
+// follow find nothing to play without another word.
+TEST_F(AudioClipTest, AnUnknownStoredLoadTypeIsReportedOnceAtLoadAndPlaysNothing)
+{
+    Start();
+    const struct
+    {
+        int32_t loadType;
+        bool preloaded;
+        bool reported;
+    } cases[] = {{3, true, true},  {-1, true, true},   {1000, false, true},
+                 {0, true, false}, {1, false, false}, {2, true, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.loadType);
+        AudioClip* stored = ToneClip();
+        stored->SetName("Narration");
+        stored->m_LoadType = c.loadType;
+        stored->m_PreloadAudioData = c.preloaded;
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        SaveObjectToBytes(*stored, bytes, 0);
+        AudioClip* clip = Make<AudioClip>();
+        LogCapture log;
+        LoadObjectFromBytes(*clip, bytes, 0);
+        clip->AwakeAfterLoad(0);
+        clip->LoadAudioData();
+        for (int play = 0; play < 3; ++play)
+        {
+            SoundChannel channel = clip->CreateChannel(true, 0);
+            EXPECT_EQ(channel.IsValid(), !c.reported);
+            channel.Release();
+        }
+        EXPECT_EQ(log.Count(Format("AudioClip 'Narration' has corrupt stored data (an unknown load type %d); it plays nothing.",
+                                   c.loadType)),
+                  c.reported ? 1 : 0);
+        EXPECT_EQ(log.Entries().size(), c.reported ? 1u : 0u);
+        EXPECT_EQ(clip->m_LoadType, c.loadType);
+    }
 }
 
 TEST_F(AudioClipTest, OnlyClipsThatAreNotPreloadedLoadAndUnloadOnDemand)

@@ -1,5 +1,11 @@
+#include <algorithm>
+#include <cinttypes>
 #include <cstring>
+#include <string>
 #include <utility>
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Graphics/Textures/StoredMipCount.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
@@ -21,6 +27,51 @@ void SwapStoredTextureWords(uint8_t* data, size_t size, TextureFormat format)
             std::swap(data[i + 1], data[i + 2]);
         }
     }
+}
+
+// The stored description of a texture's pixels, as read, before it sizes anything.
+struct StoredPixelDescription
+{
+    int32_t width;
+    int32_t height;
+    int32_t completeImageSize;
+    int32_t format;
+    int32_t mipCount;
+    int32_t imageCount;
+    uint32_t dataSize;
+};
+
+// What a texture written without pixels stores: nothing to check and nothing to report.
+bool DescribesNoPixels(const StoredPixelDescription& d)
+{
+    return d.width == 0 && d.height == 0 && d.completeImageSize == 0 && d.imageCount == 0 && d.dataSize == 0;
+}
+
+// Why the description does not fit its bytes, empty when it does: a store must hold every level
+// of every image it claims, and the bytes must fill it. The first fault found is the one named.
+std::string StoredPixelFault(const StoredPixelDescription& d)
+{
+    const TextureFormat format = static_cast<TextureFormat>(d.format);
+    if (!IsValidTextureFormat(format))
+        return Format("an unknown texture format %d", d.format);
+    if (d.width < 0 || d.height < 0 || d.width > Texture2D::kMaxTextureSize || d.height > Texture2D::kMaxTextureSize)
+        return Format("a size of %dx%d outside 0 to %d", d.width, d.height, Texture2D::kMaxTextureSize);
+    if (d.imageCount < 1 || d.imageCount > 6)
+        return Format("an image count of %d outside 1 to 6", d.imageCount);
+    const int levels = std::max(d.mipCount, 1);
+    if (levels > 16)
+        return Format("a mip count of %d above 16", d.mipCount);
+    const int64_t chain = CalculateMipChainSize64(d.width, d.height, format, levels);
+    if (int64_t(d.completeImageSize) < chain)
+        return Format("an image size of %d bytes where its size, format and mip count need %" PRId64, d.completeImageSize, chain);
+    // A size without pixels has nothing to fill with the bytes it claims.
+    if ((d.width == 0 || d.height == 0) && d.completeImageSize > 0)
+        return Format("a size of %dx%d with an image size of %d bytes", d.width, d.height, d.completeImageSize);
+    const int64_t total = int64_t(d.imageCount) * d.completeImageSize;
+    if (total != int64_t(d.dataSize))
+        return Format("its image data holds %u bytes where %d %s of %d bytes %s %" PRId64, d.dataSize, d.imageCount,
+                      d.imageCount == 1 ? "image" : "images", d.completeImageSize, d.imageCount == 1 ? "needs" : "need", total);
+    return {};
 }
 } // namespace
 
@@ -72,14 +123,15 @@ void Texture2D::Transfer(Kind& transfer)
             DeleteGfxTextures();
             const TextureFormat stored = static_cast<TextureFormat>(format);
             const int levels = std::max(mipCount, 1);
-            // The stored description is checked before it sizes anything: a store must hold
-            // every level of every image it claims, and the bytes must fill it. A texture that
-            // fails keeps no pixels and no size.
-            const bool consistent = IsValidTextureFormat(stored) && width >= 0 && height >= 0 && width <= kMaxTextureSize &&
-                                    height <= kMaxTextureSize && imageCount >= 1 && imageCount <= 6 && completeImageSize >= 0 &&
-                                    levels <= 16 &&
-                                    int64_t(completeImageSize) >= CalculateMipChainSize64(width, height, stored, levels) &&
-                                    int64_t(imageCount) * completeImageSize == int64_t(size);
+            // A texture whose description fails keeps no pixels and no size.
+            const StoredPixelDescription description{width, height, completeImageSize, format, mipCount, imageCount, size};
+            const bool noPixels = DescribesNoPixels(description);
+            const std::string fault = noPixels ? std::string() : StoredPixelFault(description);
+            const bool consistent = !noPixels && fault.empty();
+            if (!fault.empty())
+                ErrorStringObject(Format("%s %s has corrupt stored data (%s); it is left without pixels.", GetClassName(),
+                                         ObjectNameForMessage(*this).c_str(), fault.c_str()),
+                                  GetInstanceID());
             m_Width = consistent ? width : 0;
             m_Height = consistent ? height : 0;
             m_TextureFormat = consistent ? format : -1;

@@ -1,7 +1,12 @@
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <gtest/gtest.h>
 #include "Runtime/Camera/Core/Camera.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Scripting/ManagedCaseTables.h"
 #include "Runtime/UI/Tests/UISceneTestSupport.h"
 
@@ -67,6 +72,63 @@ TEST_F(UISceneTest, ARenderModeBeyondTheThreeTakesTheNearestOne)
         canvas.SetRenderMode(c.given);
         EXPECT_EQ(canvas.GetStoredRenderMode(), c.kept);
         GetCanvasRegistryPtr()->UpdateCanvasRects();
+    }
+}
+
+// A stored render mode beyond the three is taken to the nearest one when the load checks the
+// canvas, and said once: later checks and frames find a known mode.
+TEST_F(UISceneTest, AnUnknownStoredRenderModeIsReportedOnceAndTakesTheNearestMode)
+{
+    const struct
+    {
+        int32_t stored;
+        int kept;
+        const char* drawn; // nullptr: a known mode, read without a word
+    } cases[] = {{3, kWorldSpace, "in world space"},
+                 {7, kWorldSpace, "in world space"},
+                 {-1, kScreenSpaceOverlay, "as a screen overlay"},
+                 {std::numeric_limits<int32_t>::min(), kScreenSpaceOverlay, "as a screen overlay"},
+                 {kScreenSpaceOverlay, kScreenSpaceOverlay, nullptr},
+                 {kWorldSpace, kWorldSpace, nullptr}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        GameObject& gameObject = MakeUIObject("Menu");
+        Canvas& canvas = Add<Canvas>(gameObject);
+        canvas.SetRenderMode(kScreenSpaceOverlay);
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        SaveObjectToBytes(canvas, bytes, 0);
+        // The mode is the one stored word that differs between an overlay and a world canvas.
+        canvas.SetRenderMode(kWorldSpace);
+        dynamic_array<uint8_t> world(kMemTempAlloc);
+        SaveObjectToBytes(canvas, world, 0);
+        ASSERT_EQ(bytes.size(), world.size());
+        size_t at = 0;
+        while (at < bytes.size() && bytes[at] == world[at])
+            ++at;
+        ASSERT_LT(at, bytes.size());
+        std::memcpy(bytes.data() + at, &c.stored, sizeof(c.stored));
+
+        LogCapture log;
+        // What the loader runs: the read, the consistency check, the awake.
+        LoadObjectFromBytes(canvas, bytes, 0);
+        canvas.CheckConsistency();
+        canvas.AwakeAfterLoad(0);
+        SceneBuilder::Activate(gameObject);
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            GetCanvasRegistryPtr()->UpdateCanvasRects();
+            canvas.CheckConsistency();
+        }
+        EXPECT_EQ(canvas.GetStoredRenderMode(), c.kept);
+        EXPECT_EQ(canvas.GetRenderMode(), c.kept);
+        const std::string message = c.drawn != nullptr ? Format("Canvas 'Menu' has corrupt stored data (an unknown render mode %d); "
+                                                                "it is drawn %s.",
+                                                                c.stored, c.drawn)
+                                                       : std::string();
+        EXPECT_EQ(log.CountContaining("has corrupt stored data"), c.drawn != nullptr ? 1 : 0);
+        if (c.drawn != nullptr)
+            EXPECT_EQ(log.Count(message), 1);
     }
 }
 
