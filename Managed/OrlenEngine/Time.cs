@@ -28,5 +28,14 @@ namespace OrlenEngine
             [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
             get;
         }
+
+        // How fast game time runs against real time; above 100 it is clamped to 100.
+        public static extern float timeScale
+        {
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+            set;
+        }
     }
 }

@@ -556,6 +556,8 @@ namespace OrlenTests.Api
         public static int FrameCount() { return Time.frameCount; }
         public static float UnscaledTime() { return Time.unscaledTime; }
         public static float UnscaledDeltaTime() { return Time.unscaledDeltaTime; }
+        // Sets the time scale and reads back what the engine took.
+        public static float SetTimeScale(float scale) { Time.timeScale = scale; return Time.timeScale; }
 
         public static float RandomValue() { return OrlenEngine.Random.value; }
         public static float RandomRange(float min, float max) { return OrlenEngine.Random.Range(min, max); }

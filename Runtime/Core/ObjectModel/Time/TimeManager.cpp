@@ -1,9 +1,14 @@
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include "Platform/Shell/MonotonicClock.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/PersistentManagerInterface.h"
 
 namespace
 {
@@ -11,7 +16,24 @@ namespace
 // while the scale is not 0.
 constexpr float kTimeManagerTinyElapsed = 0.00001f;
 constexpr float kTimeManagerSmoothingStep = 0.2f;
+
+// NaN is not past the limit: it and negative scales keep their meaning.
+bool IsPastTimeScaleLimit(float scale)
+{
+    return scale > TimeManager::kMaximumTimeScale;
 }
+
+// A manager's name is its class name: the file it was loaded from says more ("of 'mainData'").
+std::string ManagerNameForMessage(const Object& manager)
+{
+    std::string path;
+    int64_t pathID = 0;
+    IPersistentManager* persistent = GetIPersistentManager();
+    if (persistent != nullptr && persistent->InstanceIDToPathAndLocalID(manager.GetInstanceID(), path, pathID))
+        return Format("of '%s'", path.c_str());
+    return ObjectNameForMessage(manager);
+}
+} // namespace
 
 TimeManager::TimeManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
@@ -37,6 +59,31 @@ void TimeManager::CheckConsistency()
     Super::CheckConsistency();
     m_FixedTime.deltaTime = std::clamp(m_FixedTime.deltaTime, kMinimumFixedStep, kMaximumFixedStep);
     m_MaximumAllowedTimestep = std::max(m_MaximumAllowedTimestep, m_FixedTime.deltaTime);
+    if (IsPastTimeScaleLimit(m_TimeScale))
+    {
+        ErrorStringObject(Format("TimeManager %s has a stored time scale of %g, past the limit of %g; it is clamped to %g.",
+                                 ManagerNameForMessage(*this).c_str(), m_TimeScale, kMaximumTimeScale, kMaximumTimeScale),
+                          GetInstanceID());
+        m_TimeScale = kMaximumTimeScale;
+    }
+}
+
+void TimeManager::SetTimeScale(float scale)
+{
+    if (!IsPastTimeScaleLimit(scale))
+    {
+        m_TimeScale = scale;
+        return;
+    }
+    if (!m_SaidSetTimeScaleClamped)
+    {
+        m_SaidSetTimeScaleClamped = true;
+        ErrorStringObject(Format("Time scale %g is past the limit of %g; it is clamped to %g (later ones past the limit are clamped "
+                                 "without a message).",
+                                 scale, kMaximumTimeScale, kMaximumTimeScale),
+                          GetInstanceID());
+    }
+    m_TimeScale = kMaximumTimeScale;
 }
 
 void TimeManager::AwakeAfterLoad(int awakeMode)
@@ -66,6 +113,7 @@ void TimeManager::ResetTime(bool keepDelta)
 
     m_FirstFrame = m_FirstFrameAfterReset = m_FirstFixedStep = true;
     m_FrameCount = m_FrameStamp = 0;
+    m_FixedStepsThisFrame = 0;
 
     m_RealtimeStartup = m_ZeroTime = Now();
     m_LevelLoadOffset = 0.0;
@@ -76,6 +124,7 @@ void TimeManager::Update()
 {
     ++m_FrameCount;
     ++m_FrameStamp;
+    m_FixedStepsThisFrame = 0;
 
     const double now = Now();
     const double realtime = now - m_RealtimeStartup;
@@ -133,7 +182,27 @@ void TimeManager::Update()
 bool TimeManager::StepFixedTime()
 {
     const double next = m_FixedTime.curFrameTime + static_cast<double>(m_FixedTime.deltaTime);
-    if (next <= m_DynamicTime.curFrameTime)
+    const bool due = next <= m_DynamicTime.curFrameTime;
+    if (due && m_FixedStepsThisFrame >= kMaximumFixedStepsPerFrame)
+    {
+        // The steps this frame could not run are dropped, not owed to the next frame; this also
+        // ends a step too small to move a clock this far.
+        if (!m_SaidFixedStepsCapped)
+        {
+            m_SaidFixedStepsCapped = true;
+            WarningStringObject(Format("TimeManager %s: a frame needed more than %d fixed steps of %g s (time scale %g); the fixed "
+                                       "clock skips ahead to the frame time.",
+                                       ManagerNameForMessage(*this).c_str(), kMaximumFixedStepsPerFrame, m_FixedTime.deltaTime,
+                                       m_TimeScale),
+                                GetInstanceID());
+        }
+        m_FixedTime.lastFrameTime = m_FixedTime.curFrameTime;
+        m_FixedTime.curFrameTime = m_DynamicTime.curFrameTime;
+        m_InFixedStep = false;
+        m_ActiveTime = m_DynamicTime;
+        return false;
+    }
+    if (due)
     {
         m_FixedTime.lastFrameTime = m_FixedTime.curFrameTime;
         if (!m_FirstFixedStep)
@@ -152,6 +221,7 @@ bool TimeManager::StepFixedTime()
     m_InFixedStep = true;
     m_ActiveTime = m_FixedTime;
     m_FirstFixedStep = false;
+    ++m_FixedStepsThisFrame;
     return true;
 }
 

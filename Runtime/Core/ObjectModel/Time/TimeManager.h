@@ -36,13 +36,24 @@ public:
     static constexpr float kDefaultMaximumAllowedTimestep = 1.0f / 3.0f;
     static constexpr float kMinimumFixedStep = 0.0001f;
     static constexpr float kMaximumFixedStep = 10.0f;
+    // A frame's game time is the scale times at most the maximum allowed timestep, and the fixed
+    // steps follow it: past a limit a frame's steps would never end (a double stops adding 0.02
+    // long before 1e30). Fast-forwarding by tens stays exact; stored and set scales above the
+    // limit are clamped to it, each path with one message. NaN and negative scales are kept.
+    static constexpr float kMaximumTimeScale = 100.0f;
+    // The fixed steps one frame may run: the limit at the default fixed step and maximum allowed
+    // timestep needs 1667. A frame that needs more (a tiny fixed step, a large stored maximum)
+    // runs these and moves the fixed clock on to the frame time, so no debt is carried over.
+    static constexpr int kMaximumFixedStepsPerFrame = 2000;
+    static_assert(kMaximumFixedStepsPerFrame >= kMaximumTimeScale * kDefaultMaximumAllowedTimestep / kDefaultFixedStep + 1.0f);
 
     // Only the fixed step is set here; the other stored fields wait for Reset or loading.
     TimeManager(MemoryLabel label, ObjectCreationMode mode);
 
     // Fixed step 0.02, time scale 1, maximum allowed timestep 1/3.
     void Reset() override;
-    // Clamps the fixed step to 0.0001-10 and raises the maximum allowed timestep to it.
+    // Clamps the fixed step to 0.0001-10 and raises the maximum allowed timestep to it; a time
+    // scale past kMaximumTimeScale is clamped to it with a message naming the file.
     void CheckConsistency() override;
     void AwakeAfterLoad(int awakeMode) override;
 
@@ -63,6 +74,7 @@ public:
     void Update();
     // Grants one fixed step while fixed time plus the step is not past frame time (the first call
     // after a reset grants one without advancing); makes the fixed clock current while granted.
+    // At most kMaximumFixedStepsPerFrame are granted between two Updates.
     bool StepFixedTime();
     // After a level replaced the previous one: the next frame does not advance time.
     void DidLoadLevel();
@@ -95,7 +107,9 @@ public:
     float GetFixedDeltaTime() const { return m_FixedTime.deltaTime; }
     void SetFixedDeltaTime(float step);
     float GetTimeScale() const { return m_TimeScale; }
-    void SetTimeScale(float scale) { m_TimeScale = scale; }
+    // What code and scripts set: a scale past kMaximumTimeScale is clamped to it; the first such
+    // setting of a run says so.
+    void SetTimeScale(float scale);
     float GetMaximumDeltaTime() const { return m_MaximumAllowedTimestep; }
     void SetMaximumDeltaTime(float maximum) { m_MaximumAllowedTimestep = maximum; }
 
@@ -123,6 +137,9 @@ private:
     double m_RealtimeSinceStartup = 0.0;
     double m_UnscaledDeltaTime = 0.0;
     bool m_InFixedStep = false;
+    int m_FixedStepsThisFrame = 0;
+    bool m_SaidSetTimeScaleClamped = false;
+    bool m_SaidFixedStepsCapped = false;
     float m_TimeScale = 1.0f;
     float m_MaximumAllowedTimestep = kDefaultMaximumAllowedTimestep;
     IRealtimeClock* m_Clock = nullptr;

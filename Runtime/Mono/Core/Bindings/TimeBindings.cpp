@@ -24,3 +24,15 @@ int Time_Get_Custom_PropFrameCount()
     const TimeManager* manager = GetTimeManagerPtr();
     return manager != nullptr ? manager->GetFrameCount() : 0;
 }
+
+float Time_Get_Custom_PropTimeScale()
+{
+    const TimeManager* manager = GetTimeManagerPtr();
+    return manager != nullptr ? manager->GetTimeScale() : 0.0f;
+}
+
+void Time_Set_Custom_PropTimeScale(float scale)
+{
+    if (TimeManager* manager = GetTimeManagerPtr())
+        manager->SetTimeScale(scale);
+}

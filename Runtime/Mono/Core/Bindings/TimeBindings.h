@@ -9,3 +9,7 @@ float Time_Get_Custom_PropDeltaTime();
 float Time_Get_Custom_PropUnscaledTime();
 float Time_Get_Custom_PropUnscaledDeltaTime();
 int Time_Get_Custom_PropFrameCount();
+// The time scale; a setting past the time manager's limit is clamped to it. Setting without a
+// time manager does nothing.
+float Time_Get_Custom_PropTimeScale();
+void Time_Set_Custom_PropTimeScale(float scale);

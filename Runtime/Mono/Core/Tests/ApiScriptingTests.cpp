@@ -225,6 +225,49 @@ TEST_F(ApiScripting, TimeReadsTheActiveClockAndTheFixedStepInsideIt)
     DestroyObject(time);
 }
 
+TEST_F(ApiScripting, ATimeScaleAScriptSetsPastTheLimitIsClampedWithOneMessageAndFramesEnd)
+{
+    auto* time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(time, nullptr);
+    SetManagerInSlot(kTimeManagerSlot, time);
+    SteppedApiClock clock;
+    time->Reset();
+    time->SetRealtimeClock(&clock);
+    time->ResetTime(true);
+    LogCapture capture;
+    struct Row
+    {
+        float set;
+        float read;
+    };
+    // A script that sets its scale every frame; the one past the limit is said once.
+    const Row rows[] = {{10.0f, 10.0f}, {1e30f, 100.0f}, {1e30f, 100.0f}, {1e10f, 100.0f}, {100.0f, 100.0f}, {2.0f, 2.0f}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.set);
+        ScriptingArguments arguments;
+        arguments.AddFloat(row.set);
+        ScriptingObjectPtr taken = CallApi("BehaviourCases", "SetTimeScale", arguments);
+        ASSERT_NE(taken, nullptr);
+        EXPECT_EQ(UnboxFloat(taken), row.read);
+        EXPECT_EQ(time->GetTimeScale(), row.read);
+        const int frameCount = time->GetFrameCount();
+        clock.seconds += 1.0;
+        time->Update();
+        EXPECT_EQ(time->GetFrameCount(), frameCount + 1);
+        int steps = 0;
+        while (steps <= TimeManager::kMaximumFixedStepsPerFrame && time->StepFixedTime())
+            ++steps;
+        EXPECT_LE(steps, TimeManager::kMaximumFixedStepsPerFrame);
+    }
+    EXPECT_EQ(capture.Messages(),
+              std::vector<std::string>{"Time scale 1e+30 is past the limit of 100; it is clamped to 100 (later ones past the limit are "
+                                       "clamped without a message)."});
+
+    SetManagerInSlot(kTimeManagerSlot, nullptr);
+    DestroyObject(time);
+}
+
 TEST_F(ApiScripting, CoroutinesStartedByScriptsStepOncePerFrameUntilTheyEndOrAreStopped)
 {
     auto* time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

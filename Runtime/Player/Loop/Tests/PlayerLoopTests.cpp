@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TempTexturePool.h"
@@ -58,6 +62,25 @@ int PositionOf(const std::string& event)
 {
     const auto found = std::find(PlayerEventLog().begin(), PlayerEventLog().end(), event);
     return found == PlayerEventLog().end() ? -1 : static_cast<int>(found - PlayerEventLog().begin());
+}
+
+// Counts the fixed steps of a frame. Past the time manager's cap it pulls the frame clock back to
+// the fixed one, which ends the frame's steps: a frame that would never end fails instead of hanging.
+int gFixedStepsThisFrame = 0;
+void CountFixedStepAndEndPastTheCap()
+{
+    if (++gFixedStepsThisFrame > TimeManager::kMaximumFixedStepsPerFrame)
+        GetTimeManager().SetFrameTime(GetTimeManager().GetFixedTime());
+}
+
+// The stored form of a time manager: fixed step, maximum allowed timestep, time scale.
+dynamic_array<uint8_t> StoredTimeManager(float fixedStep, float maximumAllowedTimestep, float timeScale)
+{
+    const float fields[] = {fixedStep, maximumAllowedTimestep, timeScale};
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    bytes.resize_uninitialized(sizeof(fields));
+    std::memcpy(bytes.data(), fields, sizeof(fields));
+    return bytes;
 }
 
 int gRecursionsLeft = 0;
@@ -130,6 +153,69 @@ TEST_F(PlayerLoopTest, AStoppedTimeScaleRunsTheZeroTimeScaleHookAndNoFixedSteps)
     PlayerEventLog().clear();
     RunFrame(0.05);
     EXPECT_EQ(CountEvent("hook:4"), 0);
+}
+
+TEST_F(PlayerLoopTest, ATimeScalePastTheLimitIsClampedWithOneMessageAndEveryFrameEnds)
+{
+    const std::string storedMessage =
+        "TimeManager 'TimeManager' has a stored time scale of %s, past the limit of 100; it is clamped to 100.";
+    const std::string setMessage =
+        "Time scale 1e+30 is past the limit of 100; it is clamped to 100 (later ones past the limit are clamped without a message).";
+    struct Row
+    {
+        const char* name;
+        bool stored; // else set from code, as a script sets it, once before every frame
+        float scale;
+        float clampedScale;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"stored 1e30", true, 1e30f, 100.0f, Format(storedMessage.c_str(), "1e+30")},
+        {"stored 1e10", true, 1e10f, 100.0f, Format(storedMessage.c_str(), "1e+10")},
+        {"stored at the limit", true, 100.0f, 100.0f, std::string()},
+        {"set 1e30 every frame", false, 1e30f, 100.0f, setMessage},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        SetPlayerLoopHook(kDirectorFixedStepHook, &CountFixedStepAndEndPastTheCap);
+        LogCapture capture;
+        if (row.stored)
+        {
+            // As the loader integrates a read object: repaired, then told it was loaded.
+            LoadObjectFromBytes(*m_Time, StoredTimeManager(0.02f, 0.33333334f, row.scale), 0);
+            m_Time->CheckConsistency();
+            m_Time->AwakeAfterLoad(kAwakeLoadedFromFile);
+            m_Time->ResetTime(true);
+        }
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            if (!row.stored)
+                m_Time->SetTimeScale(row.scale);
+            gFixedStepsThisFrame = 0;
+            const int frameCount = m_Time->GetFrameCount();
+            const double frameTime = m_Time->GetFrameTime();
+            // Real seconds past the maximum allowed timestep: game time moves the most a frame may.
+            RunFrame(frame < 2 ? 0.05 : 1.0);
+            EXPECT_LE(gFixedStepsThisFrame, TimeManager::kMaximumFixedStepsPerFrame) << "frame " << frame;
+            EXPECT_EQ(m_Device.presentedFixedStepCount, gFixedStepsThisFrame) << "frame " << frame;
+            EXPECT_EQ(m_Time->GetFrameCount(), frameCount + 1);
+            if (frame >= 2)
+            {
+                EXPECT_NEAR(m_Time->GetFrameTime() - frameTime, 100.0 * 0.33333334, 1e-3) << "frame " << frame;
+                // 33.3 s of 0.02 s steps, none dropped.
+                EXPECT_GE(gFixedStepsThisFrame, 1666) << "frame " << frame;
+            }
+        }
+        EXPECT_EQ(m_Time->GetTimeScale(), row.clampedScale);
+        EXPECT_EQ(capture.Entries().size(), row.message.empty() ? 0u : 1u);
+        if (!row.message.empty())
+        {
+            EXPECT_EQ(capture.Count(row.message), 1) << (capture.Entries().empty() ? "" : capture.Entries()[0].message);
+        }
+    }
 }
 
 TEST_F(PlayerLoopTest, ARecursiveCallIsRefusedAndLeavesTheOuterFrameRunning)

@@ -5,6 +5,8 @@
 #include "Runtime/Core/ObjectModel/Serialization/MatchingReadObject.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Serialization/Transfer/MemoryCacheReader.h"
 #include "Runtime/Testing/Transfer/MatchingReadTestUtilities.h"
 #include "Runtime/Testing/Transfer/TypeTreeDescription.h"
@@ -37,10 +39,11 @@ protected:
         m_Clock.seconds += elapsed;
         m_Time->Update();
     }
+    // Stops one past the per-frame cap, so that a run of steps that would not end is counted.
     int CountFixedSteps()
     {
         int steps = 0;
-        while (m_Time->StepFixedTime())
+        while (steps <= TimeManager::kMaximumFixedStepsPerFrame && m_Time->StepFixedTime())
             ++steps;
         return steps;
     }
@@ -170,6 +173,53 @@ TEST_F(TimeManagerClockTest, ALongFrameAdvancesByTheMaximumAllowedTimestep)
     EXPECT_GT(m_Time->GetFixedTime() + m_Time->GetFixedDeltaTime(), m_Time->GetFrameTime());
     EXPECT_FALSE(m_Time->IsInsideFixedStep());
     EXPECT_EQ(m_Time->GetCurTime(), m_Time->GetFrameTime());
+}
+
+TEST_F(TimeManagerClockTest, AFrameRunsAtMostTheCapOfFixedStepsAndOwesNoneToTheNext)
+{
+    struct Row
+    {
+        const char* name;
+        float step;
+        bool stored; // a stored step is made consistent as the loader does
+        float scale;
+    };
+    // Each needs far more steps per frame than the cap: up to 3e8, or a step too small to move the clock.
+    const Row rows[] = {
+        {"set step 1e-9", 1e-9f, false, 1.0f},
+        {"stored step 1e-9", 1e-9f, true, 1.0f},
+        {"stored step 1e-9 at the scale limit", 1e-9f, true, 100.0f},
+        {"set step 1e-4 at the scale limit", 0.0001f, false, 100.0f},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        m_Time->SetFixedDeltaTime(row.step);
+        if (row.stored)
+            m_Time->CheckConsistency();
+        m_Time->SetTimeScale(row.scale);
+        m_Time->ResetTime(true);
+        LogCapture capture;
+        Frame(0.0);
+        Frame(0.0);
+        CountFixedSteps();
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            Frame(1.0);
+            EXPECT_EQ(CountFixedSteps(), TimeManager::kMaximumFixedStepsPerFrame) << "frame " << frame;
+            // The steps it could not run are dropped: the fixed clock is at the frame's time.
+            EXPECT_EQ(m_Time->GetFixedTime(), m_Time->GetFrameTime()) << "frame " << frame;
+            EXPECT_FALSE(m_Time->IsInsideFixedStep());
+        }
+        // A slow frame afterwards runs only its own steps, none owed from before.
+        m_Time->SetTimeScale(row.step * 0.5f);
+        Frame(0.05);
+        EXPECT_EQ(CountFixedSteps(), 0);
+        EXPECT_EQ(capture.Entries().size(), 1u) << "said once";
+        EXPECT_EQ(capture.CountContaining(Format("a frame needed more than 2000 fixed steps of %g s", m_Time->GetFixedDeltaTime())), 1);
+    }
 }
 
 TEST_F(TimeManagerClockTest, FramesInTheSameTickStillAdvanceByTheTinyStep)
