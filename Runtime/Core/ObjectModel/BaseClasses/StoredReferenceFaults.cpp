@@ -4,21 +4,46 @@
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 
+namespace
+{
+// A target that cannot be found is damage only in what a file holds, and only when no file has it.
+std::string FaultOfMissingTarget(int instanceID, bool loadedFromFile)
+{
+    return loadedFromFile && !IsInstanceIDLoadable(instanceID) ? std::string("names no object") : std::string();
+}
+
+std::string FaultOfClass(const Object& target)
+{
+    return Format("names an object of class %s", target.GetClassName());
+}
+} // namespace
+
 std::string StoredReferenceFault(int instanceID, int classID, bool loadedFromFile, bool mayLoad)
 {
     if (instanceID == 0)
         return std::string();
     Object* target = mayLoad ? ResolveInstanceIDToObject(instanceID) : FindOrLoadObject(instanceID, kFindOrLoadNeverRead);
     if (target == nullptr)
-        return loadedFromFile && !IsInstanceIDLoadable(instanceID) ? std::string("names no object") : std::string();
-    if (!IsDerivedFromClassID(target->GetClassID(), classID))
-        return Format("names an object of class %s", target->GetClassName());
-    return std::string();
+        return FaultOfMissingTarget(instanceID, loadedFromFile);
+    return IsDerivedFromClassID(target->GetClassID(), classID) ? std::string() : FaultOfClass(*target);
+}
+
+std::string UnfitStoredReferenceFault(int instanceID, bool loadedFromFile)
+{
+    if (instanceID == 0)
+        return std::string();
+    Object* target = FindOrLoadObject(instanceID, kFindOrLoadNeverRead);
+    return target != nullptr ? FaultOfClass(*target) : FaultOfMissingTarget(instanceID, loadedFromFile);
 }
 
 void ReportDamagedReference(const Object& owner, const char* field, const std::string& fault)
 {
-    ErrorStringObject(Format("%s %s has corrupt stored data (its %s reference %s); it is left without %s.", owner.GetClassName(),
+    ReportDamagedReference(owner, owner.GetClassName(), field, fault);
+}
+
+void ReportDamagedReference(const Object& owner, const char* ownerClass, const char* field, const std::string& fault)
+{
+    ErrorStringObject(Format("%s %s has corrupt stored data (its %s reference %s); it is left without %s.", ownerClass,
                              ObjectNameForMessage(owner).c_str(), field, fault.c_str(), field),
                       owner.GetInstanceID());
 }

@@ -19,6 +19,11 @@ class Object;
 // file is not checked. Main thread.
 std::string StoredReferenceFault(int instanceID, int classID, bool loadedFromFile, bool mayLoad);
 
+// For a reference its reader already found unfit for its field, where the field's class is no
+// class ID (a script field's managed class): "names an object of class Texture2D" when the target
+// is live, "names no object" as above; the target is not loaded.
+std::string UnfitStoredReferenceFault(int instanceID, bool loadedFromFile);
+
 template<class T>
 std::string StoredReferenceFault(const PPtr<T>& reference, bool loadedFromFile, bool mayLoad)
 {
@@ -28,6 +33,8 @@ std::string StoredReferenceFault(const PPtr<T>& reference, bool loadedFromFile, 
 // Logs as an error of the owner "<Class> <name> has corrupt stored data (its <field> reference
 // <fault>); it is left without <field>."
 void ReportDamagedReference(const Object& owner, const char* field, const std::string& fault);
+// The same with the owner's class named by the caller (a script behaviour by its script's class).
+void ReportDamagedReference(const Object& owner, const char* ownerClass, const char* field, const std::string& fault);
 
 // The check and its report for one reference field; true when the reference was let go.
 template<class T>
