@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
+#include <vector>
 #include "Runtime/Audio/Sources/AudioSource.h"
 #include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -14,6 +15,12 @@
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/Mono/Core/Backend/ScriptingArguments.h"
+#include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
+#include "Runtime/Mono/Core/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/Core/MonoScript/MonoScript.h"
+#include "Runtime/Mono/Core/ScriptingManager/MonoManager.h"
 #include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
@@ -23,6 +30,7 @@
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
+#include "Runtime/Testing/Scripting/ScriptingTestEnvironment.h"
 #include "Tools/ContentBuilder/ObjectSetWriter.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
 
@@ -33,9 +41,10 @@ namespace
 constexpr int64_t kStrayID = 1;
 constexpr int64_t kStrayTransformID = 2;
 constexpr int64_t kHolderID = 3;
-constexpr int64_t kHolderTransformID = 4;
-constexpr int64_t kReadingObjectID = 5;
-constexpr int64_t kNamedObjectID = 6;
+constexpr int64_t kReadingObjectID = 4;    // when it is no component of the holder
+constexpr int64_t kNamedObjectID = 5;
+constexpr int64_t kFirstHolderComponentID = 10;
+constexpr int64_t kFirstOtherObjectID = 20;
 constexpr int64_t kMissingID = 999;
 
 enum class Damage
@@ -51,6 +60,8 @@ struct ReadingObject
 {
     Object* object = nullptr;
     Object* named = nullptr;
+    // What else the file must hold (a behaviour's script), destroyed once written.
+    std::vector<Object*> others;
 };
 
 class StoredReferenceFaultTest : public FilesTest
@@ -59,6 +70,7 @@ protected:
     void SetUp() override
     {
         FilesTest::SetUp();
+        ASSERT_TRUE(IsScriptingRuntimeRunning());
         ResetPersistentManagerForTests();
     }
     void TearDown() override
@@ -104,12 +116,23 @@ protected:
             set.Add(kStrayID, stray);
             set.Add(kStrayTransformID, SceneBuilder::TransformOf(stray));
             const bool component = ObjectCast<Component>(reading.object) != nullptr;
+            int64_t readingID = kReadingObjectID;
             if (component)
             {
                 set.Add(kHolderID, holder);
-                set.Add(kHolderTransformID, SceneBuilder::TransformOf(holder));
+                for (int i = 0; i < holder.GetComponentCount(); ++i)
+                {
+                    set.Add(kFirstHolderComponentID + i, *holder.GetComponentAt(i));
+                    if (holder.GetComponentAt(i) == reading.object)
+                        readingID = kFirstHolderComponentID + i;
+                }
             }
-            set.Add(kReadingObjectID, *reading.object);
+            else
+            {
+                set.Add(kReadingObjectID, *reading.object);
+            }
+            for (size_t i = 0; i < reading.others.size(); ++i)
+                set.Add(kFirstOtherObjectID + int64_t(i), *reading.others[i]);
             if (damage == Damage::kNone)
                 set.Add(kNamedObjectID, *reading.named);
             else
@@ -117,17 +140,23 @@ protected:
             SerializedFileWriter writer;
             set.WriteTo(writer);
             EXPECT_TRUE(writer.WriteToFile(path));
+            // The builder takes the holder's components with it; what they name goes after them
+            // (a text lets go of its font only while the font lives).
+            m_Others = reading.others;
+            m_Others.push_back(reading.named);
             if (!component)
-                DestroyObject(reading.object);
-            DestroyObject(reading.named);
+                m_Others.push_back(reading.object);
+            m_ReadingID = readingID;
         }
+        for (Object* other : m_Others)
+            DestroyObject(other);
         PersistentManager& persistent = GetPersistentManager();
         m_LocalIDs.clear();
         m_InstanceIDs.clear();
         EXPECT_EQ(persistent.LoadFileCompletely(path.c_str(), m_LocalIDs, m_InstanceIDs, -1, true, nullptr), 0);
         persistent.IntegratePendingUntilEmpty();
         for (size_t i = 0; i < m_LocalIDs.size(); ++i)
-            if (m_LocalIDs[i] == kReadingObjectID)
+            if (m_LocalIDs[i] == m_ReadingID)
                 return FindInstanceIDInMap(m_InstanceIDs[i]);
         return nullptr;
     }
@@ -144,9 +173,27 @@ protected:
 
     dynamic_array<int64_t> m_LocalIDs{kMemTempAlloc};
     dynamic_array<int32_t> m_InstanceIDs{kMemTempAlloc};
+    std::vector<Object*> m_Others;
+    int64_t m_ReadingID = kReadingObjectID;
 };
 
 int32_t MainTextureName() { return FastPropertyName::Init("_MainTex"); }
+
+ScriptingClassPtr TextClass() { return FindScriptingClass("", "OrlenEngine.UI", "Text"); }
+
+// The managed property of the behaviour's script object, through its getter or setter.
+ScriptingObjectPtr CallTextFont(MonoBehaviour& text, ScriptingObjectPtr setTo)
+{
+    ScriptingArguments arguments;
+    if (setTo != nullptr)
+        arguments.AddObject(setTo);
+    ScriptingExceptionPtr exception = nullptr;
+    ScriptingObjectPtr result =
+        InvokeScriptingMethod(FindScriptingMethod(TextClass(), setTo != nullptr ? "set_font" : "get_font", setTo != nullptr ? 1 : 0),
+                              text.GetInstance(), arguments, &exception, 0);
+    EXPECT_EQ(exception, nullptr) << "Text.font raised";
+    return result;
+}
 } // namespace
 
 TEST_F(StoredReferenceFaultTest, AReferenceOfAnotherClassOrToNoObjectIsReportedOnItsOwnerAndReadAsNone)
@@ -219,6 +266,26 @@ TEST_F(StoredReferenceFaultTest, AReferenceOfAnotherClassOrToNoObjectIsReportedO
          },
          "Camera 'Eye' has corrupt stored data (its target texture reference ", "; it is left without target texture.",
          [](Object& object) { return !static_cast<Camera&>(object).GetTargetTexturePPtr().IsNull(); }},
+        {"a text's font",
+         [](SceneBuilder&, GameObject& holder) {
+             holder.SetName("Welcome");
+             SceneBuilder::ReplaceTransformByRect(holder);
+             MonoScript* script = CreateMonoScriptForClass(TextClass());
+             EXPECT_NE(script, nullptr);
+             if (script == nullptr)
+                 return ReadingObject{};
+             LabelledString error;
+             auto* text = static_cast<MonoBehaviour*>(AddComponentWithRequirements(holder, kClassMonoBehaviour, TextClass(), &error));
+             EXPECT_NE(text, nullptr) << error.c_str();
+             if (text == nullptr)
+                 return ReadingObject{};
+             text->SetScript(script->GetInstanceID());
+             Object& font = CreateAsset(kClassFont, "Arial");
+             CallTextFont(*text, GetOrCreateScriptingWrapper(&font));
+             return ReadingObject{text, &font, {script}};
+         },
+         "Text 'Welcome' has corrupt stored data (its font reference ", "; it is left without font.",
+         [](Object& object) { return CallTextFont(static_cast<MonoBehaviour&>(object), nullptr) != nullptr; }},
     };
     const struct
     {
