@@ -14,7 +14,7 @@
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/StoredReferenceFaults.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
@@ -137,16 +137,8 @@ void Animator::AwakeAfterLoad(int awakeMode)
 {
     DirectorPlayer::AwakeAfterLoad(awakeMode);
     m_ControllerPlayable = nullptr;
-    // A reference of another class is damage, not a missing asset: say so, and play nothing.
-    Object* referenced = ResolveInstanceIDToObject(m_Controller.GetInstanceID());
-    if (referenced != nullptr && m_Controller.Resolve() == nullptr)
-    {
-        ErrorStringObject(Format("Animator %s has corrupt stored data (its controller reference names an object of class %s); it is "
-                                 "left without controller.",
-                                 ObjectNameForMessage(*this).c_str(), referenced->GetClassName()),
-                          GetInstanceID());
-        m_Controller = PPtr<RuntimeAnimatorController>();
-    }
+    // A damaged reference plays nothing, said once; the controller is resolved right after.
+    LetGoOfDamagedReference(*this, m_Controller, "controller", awakeMode == kAwakeLoadedFromFile, true);
     Rebind();
     CollectCullingRenderers();
 }

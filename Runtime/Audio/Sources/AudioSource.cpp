@@ -4,6 +4,7 @@
 #include <algorithm>
 #include "Runtime/Audio/Clips/AudioClip.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/StoredReferenceFaults.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
@@ -137,6 +138,8 @@ void AudioSource::AwakeAfterLoad(int awakeMode)
     if ((awakeMode & (0x1 | 0x4 | 0x8)) != 0 && GetGameObjectPtr() != nullptr)
         if (Transform* transform = GetGameObject().GetTransformComponent())
             m_PreviousPosition = transform->GetPosition();
+    // Before the source may play on awake: a damaged clip reference plays nothing, said once.
+    LetGoOfDamagedReference(*this, m_audioClip, "clip", awakeMode == kAwakeLoadedFromFile, false);
     Super::AwakeAfterLoad(awakeMode);
 }
 

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Core/CameraRegistry.h"
 #include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/StoredReferenceFaults.h"
 #include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
@@ -104,6 +105,9 @@ void Camera::CheckConsistency()
 
 void Camera::AwakeAfterLoad(int awakeMode)
 {
+    // Before the camera joins the registry: a damaged target texture reference renders to the
+    // screen, said once.
+    LetGoOfDamagedReference(*this, m_TargetTexture, "target texture", awakeMode == kAwakeLoadedFromFile, false);
     Behaviour::AwakeAfterLoad(awakeMode);
     // Its depth may have changed with the load.
     if ((awakeMode & 1) == 0 && IsAddedToManager())

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include "Runtime/Core/Foundation/Registration/IParticleSystem.h"
 #include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/StoredReferenceFaults.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
@@ -14,6 +16,7 @@
 #include "Runtime/Particles/ParticleMeshTriangles.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/Rendering/ParticleRenderPass.h"
+#include "Runtime/Shaders/Materials/Material.h"
 
 namespace
 {
@@ -92,7 +95,23 @@ ORLEN_IMPLEMENT_TRANSFER_SLOTS(ParticleSystemRenderer)
 void ParticleSystemRenderer::AwakeAfterLoad(int awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
+    LetGoOfDamagedMaterials(awakeMode == kAwakeLoadedFromFile);
     CacheMeshes();
+}
+
+void ParticleSystemRenderer::LetGoOfDamagedMaterials(bool loadedFromFile)
+{
+    // A bad slot draws as an empty one, as before, and the others keep their indices.
+    DamagedReferenceList badMaterials("material", "material");
+    for (int i = 0; i < GetMaterialCount(); ++i)
+    {
+        std::string fault = StoredReferenceFault(GetMaterial(i), loadedFromFile, false);
+        if (fault.empty())
+            continue;
+        badMaterials.Add(Format("material reference %d", i), std::move(fault));
+        SetMaterial(PPtr<Orlen::Material>(), i);
+    }
+    badMaterials.Report(*this, static_cast<size_t>(GetMaterialCount()));
 }
 
 void ParticleSystemRenderer::CleanupBeforeDestroy()

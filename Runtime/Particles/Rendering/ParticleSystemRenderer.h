@@ -102,6 +102,9 @@ public:
     void SetMesh(int slot, PPtr<Mesh> mesh) { m_Meshes[slot] = mesh; }
 
 private:
+    // Reports and clears the material references a file left of another class or naming nothing.
+    void LetGoOfDamagedMaterials(bool loadedFromFile);
+
     int32_t m_RenderMode = kParticleRenderFacingCamera;
     float m_MaxParticleSize = 0.5f;     // of the view width
     float m_CameraVelocityScale = 0.0f; // of the camera's velocity, taken off when stretching

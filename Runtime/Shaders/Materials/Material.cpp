@@ -6,7 +6,10 @@
 #include "Runtime/Core/Foundation/Color/ColorSpace.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Utilities/CRC32.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/StoredReferenceFaults.h"
+#include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Shaders/Materials/Pipeform/ParsedShader.h"
@@ -225,9 +228,28 @@ void Material::Reset()
 void Material::AwakeAfterLoad(int awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
+    LetGoOfDamagedReferences(awakeMode == kAwakeLoadedFromFile);
     m_KeywordSet = ShaderKeywordSet::FromString(m_ShaderKeywords.c_str());
     ReleasePropertySheet();
     BuildProperties();
+}
+
+void Material::LetGoOfDamagedReferences(bool loadedFromFile)
+{
+    // The shader is resolved right after, to build the sheet; a bad one draws with the error
+    // shader, as before.
+    LetGoOfDamagedReference(*this, m_Shader, "shader", loadedFromFile, true);
+    // A bad texture binds as none; the slot keeps its scale and offset.
+    DamagedReferenceList badTextures("texture", "texture");
+    for (auto& [name, env] : m_SavedProperties.m_TexEnvs)
+    {
+        std::string fault = StoredReferenceFault(env.m_Texture, loadedFromFile, false);
+        if (fault.empty())
+            continue;
+        badTextures.Add(Format("texture '%s' reference", FastPropertyName::GetName(name)), std::move(fault));
+        env.m_Texture = PPtr<Texture>();
+    }
+    badTextures.Report(*this, m_SavedProperties.m_TexEnvs.size());
 }
 
 void Material::SetShaderKeywords(const std::string& keywords)

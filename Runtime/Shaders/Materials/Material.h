@@ -126,6 +126,9 @@ private:
     void AddDefaultsToSavedProperties(const Pipeform::PropertySheet& defaults);
     void NotifyPropertyChanged(int32_t name);
     void CopySettingsFrom(const Material& source);
+    // Reports and clears the shader and texture references a file left of another class or naming
+    // nothing.
+    void LetGoOfDamagedReferences(bool loadedFromFile);
 
     PPtr<Shader> m_Shader;
     // The shader m_Shader resolved to, for the instance ID and the destroyed-shader count it was

@@ -9,7 +9,7 @@
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/Foundation/Utilities/CRC32.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/StoredReferenceFaults.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
@@ -54,25 +54,6 @@ void MarkSkinnedMeshRendererReferences(Object& object, bool loadedFromFile, Garb
     MarkObjectReachable(renderer.GetRootBone().GetInstanceID(), context);
 }
 
-// Why a stored reference cannot stand for a T, or empty when it can (or is null). A reference
-// that names no live or loadable object is damage only in what a file holds: a renderer made or
-// cloned from code may outlive what it names. With mayLoad false the target is looked for among
-// the live and the read objects only, so that the check changes no load order; one still in its
-// file is not checked.
-template<class T>
-std::string ReferenceFault(const PPtr<T>& reference, bool loadedFromFile, bool mayLoad)
-{
-    const int instanceID = reference.GetInstanceID();
-    if (instanceID == 0)
-        return std::string();
-    Object* target = mayLoad ? ResolveInstanceIDToObject(instanceID) : FindOrLoadObject(instanceID, kFindOrLoadNeverRead);
-    if (target == nullptr)
-        return loadedFromFile && !IsInstanceIDLoadable(instanceID) ? std::string("names no object") : std::string();
-    if (ObjectCast<T>(target) == nullptr)
-        return Format("names an object of class %s", target->GetClassName());
-    return std::string();
-}
-
 } // namespace
 
 SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererSkinnedMesh, label, mode)
@@ -105,47 +86,19 @@ void SkinnedMeshRenderer::AwakeAfterLoad(int awakeMode)
 void SkinnedMeshRenderer::LetGoOfDamagedReferences(bool loadedFromFile)
 {
     // The mesh is resolved right after in any case.
-    const std::string meshFault = ReferenceFault(m_Mesh, loadedFromFile, true);
-    if (!meshFault.empty())
-    {
-        ErrorStringObject(Format("SkinnedMeshRenderer %s has corrupt stored data (its mesh reference %s); it is left without mesh.",
-                                 ObjectNameForMessage(*this).c_str(), meshFault.c_str()),
-                          GetInstanceID());
-        m_Mesh = PPtr<Mesh>();
-    }
-    const std::string rootFault = ReferenceFault(m_RootBone, loadedFromFile, false);
-    if (!rootFault.empty())
-    {
-        ErrorStringObject(Format("SkinnedMeshRenderer %s has corrupt stored data (its root bone reference %s); it is left without "
-                                 "root bone.",
-                                 ObjectNameForMessage(*this).c_str(), rootFault.c_str()),
-                          GetInstanceID());
-        m_RootBone = PPtr<Transform>();
-    }
-    // One message for all the bones: a damaged skeleton may have many. A bad bone becomes null,
-    // which skins as the identity, so the other bones keep their indices.
-    std::string firstFault;
-    size_t firstBad = 0, badCount = 0;
+    LetGoOfDamagedReference(*this, m_Mesh, "mesh", loadedFromFile, true);
+    LetGoOfDamagedReference(*this, m_RootBone, "root bone", loadedFromFile, false);
+    // A bad bone becomes null, which skins as the identity, so the other bones keep their indices.
+    DamagedReferenceList badBones("bone", "transform");
     for (size_t i = 0; i < m_Bones.size(); ++i)
     {
-        std::string fault = ReferenceFault(m_Bones[i], loadedFromFile, false);
+        std::string fault = StoredReferenceFault(m_Bones[i], loadedFromFile, false);
         if (fault.empty())
             continue;
-        if (badCount++ == 0)
-        {
-            firstBad = i;
-            firstFault = std::move(fault);
-        }
+        badBones.Add(Format("bone reference %zu", i), std::move(fault));
         m_Bones[i] = PPtr<Transform>();
     }
-    if (badCount == 0)
-        return;
-    const std::string more =
-        badCount > 1 ? Format(", and %zu more of its %zu bone references name no transform", badCount - 1, m_Bones.size()) : std::string();
-    ErrorStringObject(Format("SkinnedMeshRenderer %s has corrupt stored data (its bone reference %zu %s%s); it is left without %s.",
-                             ObjectNameForMessage(*this).c_str(), firstBad, firstFault.c_str(), more.c_str(),
-                             badCount > 1 ? "those bones" : "that bone"),
-                      GetInstanceID());
+    badBones.Report(*this, m_Bones.size());
 }
 
 void SkinnedMeshRenderer::CleanupBeforeDestroy()

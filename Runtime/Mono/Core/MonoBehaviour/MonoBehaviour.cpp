@@ -7,6 +7,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/StoredReferenceFaults.h"
 #include "Runtime/Core/ObjectModel/DelayedCalls/DelayedCallManager.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
@@ -391,8 +392,24 @@ bool MonoBehaviour::IsSharedOrRuntimeStateMachine() const
     return m_ScriptCache->hasSharedBetweenAnimatorsAttribute || !IsPersistent();
 }
 
+void MonoBehaviour::ReportUnfitStoredReferences(bool loadedFromFile)
+{
+    if (m_UnfitStoredReferences.empty())
+        return;
+    const std::string owner = GetScriptClassName();
+    for (const UnfitScriptReference& reference : m_UnfitStoredReferences)
+    {
+        const std::string fault = UnfitStoredReferenceFault(reference.instanceID, loadedFromFile);
+        if (!fault.empty())
+            ReportDamagedReference(*this, owner.c_str(), ScriptFieldNameForMessage(reference.fieldName).c_str(), fault);
+    }
+    m_UnfitStoredReferences.clear();
+}
+
 void MonoBehaviour::AwakeAfterLoad(int awakeMode)
 {
+    // Before the script's Awake, which finds the field null.
+    ReportUnfitStoredReferences(awakeMode == kAwakeLoadedFromFile);
     if (IsAttached())
         GetGameObject().RefreshWantedMessageMask();
     if (GetInstance() == nullptr)

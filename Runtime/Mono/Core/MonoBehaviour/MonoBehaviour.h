@@ -7,6 +7,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/BehaviourManager.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
 #include "Runtime/Mono/Core/Backend/ScriptingTypes.h"
+#include "Runtime/Mono/Core/Serialization/UnfitScriptReferences.h"
 
 class MonoScript;
 class AudioCustomFilter;
@@ -195,6 +196,8 @@ private:
     // by being created (a script object).
     bool EnablesItself() const;
     bool IsSharedOrRuntimeStateMachine() const;
+    // Reports, once, the stored references the last read found unfit for their fields.
+    void ReportUnfitStoredReferences(bool loadedFromFile);
 
     int32_t m_Script = 0;
     LabelledString m_Name;
@@ -212,6 +215,8 @@ private:
     uint8_t m_StartCalled = 0;
     uint8_t m_UseGUILayout = 1;
     uint8_t m_Destroying = 0;
+    // Noted by the last read of the script's fields, reported when the behaviour is awakened.
+    UnfitScriptReferences m_UnfitStoredReferences;
 };
 
 // Null unless the object is a MonoBehaviour or derives from it.

@@ -30,7 +30,15 @@ void MonoBehaviour::Transfer(Kind& transfer)
         // Former names of the script's fields are registered under its class name.
         if constexpr (std::is_same_v<Kind, MatchingRead>)
             transfer.SetExpectedType(GetScriptingClassName(GetClass()));
-        TransferScriptFields(transfer, instance, GetClass(), GetScriptCache());
+        if constexpr (Kind::IsReading())
+        {
+            UnfitScriptReferenceScope unfit(m_UnfitStoredReferences);
+            TransferScriptFields(transfer, instance, GetClass(), GetScriptCache());
+        }
+        else
+        {
+            TransferScriptFields(transfer, instance, GetClass(), GetScriptCache());
+        }
     }
 }
 

@@ -68,7 +68,7 @@ void ObjectReferenceFieldCommand(const ScriptFieldCommand& command, CommandRunSt
     Kind& transfer = GetTransfer<Kind>(state);
     ScriptObjectReference reference;
     SerializeTraits<ScriptObjectReference>::Transfer(reference, transfer);
-    StoreFieldReference(state, command.info.fieldOffset, WrapperForStoredReference(reference, command.info.valueClass, transfer.GetOptions()));
+    StoreFieldReference(state, command.info.fieldOffset, WrapperForStoredReference(reference, command.info, transfer.GetOptions()));
 }
 
 template<class Kind, class T>
@@ -111,7 +111,7 @@ void ObjectReferenceArrayCommand(const ScriptFieldCommand& command, CommandRunSt
     const int32_t count = static_cast<int32_t>(references.size());
     PrepareManagedArray(value, count, command.info.valueClass, kScriptingReferenceSize);
     for (int32_t i = 0; i < count; ++i)
-        SetScriptingArrayObjectElement(value.array, i, WrapperForStoredReference(references[i], command.info.valueClass, transfer.GetOptions()));
+        SetScriptingArrayObjectElement(value.array, i, WrapperForStoredReference(references[i], command.info, transfer.GetOptions()));
 }
 
 // The element count, then each element's fields read into the element (reused when the array

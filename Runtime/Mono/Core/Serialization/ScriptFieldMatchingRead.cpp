@@ -150,7 +150,7 @@ void ObjectReferenceFieldCommand(const ScriptFieldCommand& command, CommandRunSt
     transfer.EndField();
     if (transfer.DidReadLastField())
         StoreFieldReference(state, command.info.fieldOffset,
-                            WrapperForStoredReference(reference, command.info.valueClass, transfer.GetOptions()));
+                            WrapperForStoredReference(reference, command.info, transfer.GetOptions()));
 }
 
 template<class T>
@@ -199,7 +199,7 @@ void ObjectReferenceArrayCommand(const ScriptFieldCommand& command, CommandRunSt
     PrepareManagedArray(value, count, command.info.valueClass, kScriptingReferenceSize);
     for (int32_t i = 0; i < count; ++i)
         SetScriptingArrayObjectElement(value.array, i,
-                                       WrapperForStoredReference(references[static_cast<size_t>(i)], command.info.valueClass, transfer.GetOptions()));
+                                       WrapperForStoredReference(references[static_cast<size_t>(i)], command.info, transfer.GetOptions()));
 }
 
 // The nested class's stored node is found by field name alone. When it is absent the nested

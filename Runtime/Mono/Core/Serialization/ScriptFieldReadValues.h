@@ -1,7 +1,9 @@
 #pragma once
 #include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
+#include "Runtime/Mono/Core/Serialization/ScriptFieldCommand.h"
 #include "Runtime/Mono/Core/Serialization/ScriptFieldNativeTypes.h"
 #include "Runtime/Mono/Core/Serialization/ScriptFieldServices.h"
+#include "Runtime/Mono/Core/Serialization/UnfitScriptReferences.h"
 
 // How every read kind places what it read into managed objects: the rules for strings, references
 // and array reuse are the same whether the data was read linearly or matched by name.
@@ -13,13 +15,15 @@ ScriptingStringPtr NewStringFromStored(const String& text)
     return NewScriptingString(text.c_str());
 }
 
-// The wrapper of the referenced object when the field can hold it, else null.
-inline ScriptingObjectPtr WrapperForStoredReference(const ScriptObjectReference& reference, ScriptingClassPtr valueClass, uint32_t options)
+// The wrapper of the referenced object when the field can hold it, else null; a non-zero
+// reference the field cannot hold is noted for its owner to report.
+inline ScriptingObjectPtr WrapperForStoredReference(const ScriptObjectReference& reference, const ScriptFieldInfo& field, uint32_t options)
 {
-    ScriptingObjectPtr wrapper = ScriptingWrapperForInstanceID(reference.GetInstanceID(), valueClass, options);
-    if (wrapper == nullptr)
-        return nullptr;
-    return IsScriptingClassSubclassOf(GetScriptingObjectClass(wrapper), valueClass) ? wrapper : nullptr;
+    ScriptingObjectPtr wrapper = ScriptingWrapperForInstanceID(reference.GetInstanceID(), field.valueClass, options);
+    if (wrapper != nullptr && IsScriptingClassSubclassOf(GetScriptingObjectClass(wrapper), field.valueClass))
+        return wrapper;
+    NoteUnfitScriptReference(field.fieldName, reference.GetInstanceID());
+    return nullptr;
 }
 
 // Keeps the array when its count equals `count`, else replaces it by a new array of exactly that

@@ -57,8 +57,9 @@ protected:
 
     // The MonoScript of StoredFieldsScript, then a game object "Stored" with its transform and a
     // StoredFieldsScript behaviour whose target is the game object itself. With `oldSpeedName` the stored layout names the field "speed" by a
-    // former name, so the file reads through the matching read.
-    void WriteScene(const std::string& path, bool oldSpeedName)
+    // former name, so the file reads through the matching read. With `targetStoredAs` the target
+    // is another game object, left out of the file, and stored as that path ID of the file.
+    void WriteScene(const std::string& path, bool oldSpeedName, int64_t targetStoredAs = 0)
     {
         SerializedFileWriter writer;
         ObjectSetWriter set;
@@ -67,8 +68,11 @@ protected:
         {
             SceneBuilder builder;
             GameObject& stored = builder.Create("Stored");
-            MonoBehaviour* behaviour = AddStoredFieldsBehaviour(stored, *script);
+            GameObject* target = targetStoredAs != 0 ? &builder.Create("Target") : nullptr;
+            MonoBehaviour* behaviour = AddStoredFieldsBehaviour(stored, *script, target);
             ASSERT_NE(behaviour, nullptr);
+            if (target != nullptr)
+                set.AddTarget(target->GetInstanceID(), 0, targetStoredAs);
 
             set.Add(kStoredScriptID, *script);
             set.Add(kStoredGameObjectID, stored);
@@ -145,6 +149,63 @@ TEST_F(StoredBehaviourTest, ALoadedBehaviourIsBoundToItsStoredScriptAndAwakesWit
         DestroyObjectImmediate(gameObject, false);
         EXPECT_EQ(TakeBehaviourLog(), "");
         // Read as a scene object, the script is not the persistent scripts' to destroy.
+        DestroyObject(script);
+    }
+}
+
+TEST_F(StoredBehaviourTest, AStoredFieldReferenceOfAnotherClassOrToNoObjectIsReportedBeforeAwakeAndReadAsNull)
+{
+    const struct
+    {
+        const char* damage;
+        int64_t targetStoredAs;
+        const char* fault;
+    } cases[] = {
+        {"a game object field naming a transform", kStoredTransformID, "names an object of class Transform"},
+        {"a game object field naming nothing", 999, "names no object"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.damage);
+        const std::string path = m_Folder.Join(std::string("level_") + std::to_string(c.targetStoredAs));
+        WriteScene(path, false, c.targetStoredAs);
+        if (HasFatalFailure())
+            return;
+
+        LogCapture capture;
+        PersistentManager& persistent = GetPersistentManager();
+        dynamic_array<int64_t> localIDs(kMemTempAlloc);
+        dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
+        ASSERT_EQ(persistent.LoadFileCompletely(path.c_str(), localIDs, instanceIDs, -1, true, nullptr), 0);
+        persistent.IntegratePendingUntilEmpty();
+        Object* gameObject = nullptr;
+        MonoBehaviour* behaviour = nullptr;
+        Object* script = nullptr;
+        for (size_t i = 0; i < localIDs.size(); ++i)
+        {
+            Object* object = FindInstanceIDInMap(instanceIDs[i]);
+            if (localIDs[i] == kStoredGameObjectID)
+                gameObject = object;
+            else if (localIDs[i] == kStoredBehaviourID)
+                behaviour = DynamicCastToMonoBehaviour(object);
+            else if (localIDs[i] == kStoredScriptID)
+                script = object;
+        }
+        ASSERT_NE(gameObject, nullptr);
+        ASSERT_NE(behaviour, nullptr);
+        ASSERT_NE(script, nullptr);
+        EXPECT_EQ(capture.Count(std::string("StoredFieldsScript 'Stored' has corrupt stored data (its target reference ") + c.fault +
+                                "); it is left without target."),
+                  1)
+            << ::testing::PrintToString(capture.Messages());
+        ASSERT_EQ(capture.Entries().size(), 1u);
+        EXPECT_EQ(capture.Entries().front().instanceID, behaviour->GetInstanceID());
+        // Said before Awake, which finds the field null and the other fields read.
+        EXPECT_EQ(TakeBehaviourLog(), "Awake:3:1.5:hello:False|OnEnable:hello");
+        behaviour->AwakeAfterLoad(kAwakeLoadedFromFile);
+        EXPECT_EQ(capture.Entries().size(), 1u) << "reported once";
+        DestroyObjectImmediate(gameObject, false);
+        TakeBehaviourLog();
         DestroyObject(script);
     }
 }

@@ -32,7 +32,7 @@ std::string TakeBehaviourLog()
         static_cast<ScriptingStringPtr>(InvokeScriptingMethod(FindScriptingMethod(log, "Take", 0), nullptr, none, &exception, 0)));
 }
 
-MonoBehaviour* AddStoredFieldsBehaviour(GameObject& owner, MonoScript& script)
+MonoBehaviour* AddStoredFieldsBehaviour(GameObject& owner, MonoScript& script, GameObject* target)
 {
     LabelledString error;
     auto* behaviour = static_cast<MonoBehaviour*>(
@@ -47,7 +47,7 @@ MonoBehaviour* AddStoredFieldsBehaviour(GameObject& owner, MonoScript& script)
     fields.AddInt(3);
     fields.AddFloat(1.5f);
     fields.AddString("hello");
-    fields.AddObject(GetOrCreateScriptingWrapper(&owner));
+    fields.AddObject(GetOrCreateScriptingWrapper(target != nullptr ? target : &owner));
     ScriptingExceptionPtr exception = nullptr;
     InvokeScriptingMethod(FindScriptingMethod(StoredFieldsScriptClass(), "Set", 4), behaviour->GetInstance(), fields,
                           &exception, 0);

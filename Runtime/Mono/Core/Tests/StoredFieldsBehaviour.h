@@ -15,8 +15,8 @@ ScriptingClassPtr StoredFieldsScriptClass();
 // The life-cycle entries logged since the last call ("Awake…|OnEnable…|…"), cleared.
 std::string TakeBehaviourLog();
 // Adds a StoredFieldsScript behaviour bound to `script` to `owner`, its fields set to
-// (3, 1.5, "hello", owner); null, with a test failure, when it cannot be made.
-MonoBehaviour* AddStoredFieldsBehaviour(GameObject& owner, MonoScript& script);
+// (3, 1.5, "hello", target, by default the owner); null, with a test failure, when it cannot be made.
+MonoBehaviour* AddStoredFieldsBehaviour(GameObject& owner, MonoScript& script, GameObject* target = nullptr);
 
 // Tests that write a stored behaviour into a file of their own folder and read it back: they start
 // from an empty persistent manager with a delayed-call manager of their own (for the Start pass)
