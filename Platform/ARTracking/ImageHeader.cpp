@@ -1,4 +1,5 @@
 #include "Platform/ARTracking/ImageHeader.h"
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <stdexcept>
 #include <fcntl.h>
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +60,47 @@ bool ReadJpegHeaderSize(SetSource setSource, int& width, int& height)
     height = int(h);
     return true;
 }
+
+// The header read over a file, fed from it at most kMaxJpegHeaderBytes: past them, as at the
+// file's end, the read ends without a header.
+struct JpegHeaderFileSource
+{
+    jpeg_source_mgr manager;
+    std::FILE* file;
+    size_t left; // bytes the read may still take
+    JOCTET buffer[4096];
+};
+
+boolean FillJpegHeaderBuffer(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<JpegHeaderFileSource*>(info->src);
+    const size_t read = std::fread(source->buffer, 1, std::min(sizeof source->buffer, source->left), source->file);
+    if (read == 0)
+        ERREXIT(info, JERR_INPUT_EOF);
+    source->left -= read;
+    source->manager.next_input_byte = source->buffer;
+    source->manager.bytes_in_buffer = read;
+    return TRUE;
+}
+
+// Segments the read does not keep are skipped by reading through them: they count in the bound.
+void SkipJpegHeaderBytes(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr& manager = *info->src;
+    if (count <= 0)
+        return;
+    size_t skip = size_t(count);
+    while (skip > manager.bytes_in_buffer)
+    {
+        skip -= manager.bytes_in_buffer;
+        manager.bytes_in_buffer = 0;
+        FillJpegHeaderBuffer(info);
+    }
+    manager.next_input_byte += skip;
+    manager.bytes_in_buffer -= skip;
+}
+
+void LeaveJpegHeaderSource(j_decompress_ptr) {}
 
 struct PngHeaderInput
 {
@@ -158,8 +201,11 @@ bool ReadImageSize(const unsigned char* bytes, size_t size, int& width, int& hei
             return ReadPngHeaderSize(&input, &ReadPngHeaderBytes, width, height);
         }
         case ImageFormat::Jpeg:
-            return ReadJpegHeaderSize([&](jpeg_decompress_struct& info) { jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size)); },
-                                      width, height);
+        {
+            const size_t headerBytes = std::min(size, kMaxJpegHeaderBytes);
+            return ReadJpegHeaderSize(
+                [&](jpeg_decompress_struct& info) { jpeg_mem_src(&info, bytes, static_cast<unsigned long>(headerBytes)); }, width, height);
+        }
         default: return false;
     }
 }
@@ -180,9 +226,14 @@ ImageFileHeader ReadImageFileHeader(const std::string& path, ImageFormat& format
     // The header calls read the file from its start, signature included.
     std::rewind(file.get());
     std::FILE* input = file.get();
+    JpegHeaderFileSource jpegSource{{nullptr, 0, &LeaveJpegHeaderSource, &FillJpegHeaderBuffer, &SkipJpegHeaderBytes, &jpeg_resync_to_restart,
+                                     &LeaveJpegHeaderSource},
+                                    input,
+                                    kMaxJpegHeaderBytes,
+                                    {}};
     const bool sized = format == ImageFormat::Png
                            ? ReadPngHeaderSize(input, &ReadPngHeaderFileBytes, width, height)
-                           : ReadJpegHeaderSize([input](jpeg_decompress_struct& info) { jpeg_stdio_src(&info, input); }, width, height);
+                           : ReadJpegHeaderSize([&](jpeg_decompress_struct& info) { info.src = &jpegSource.manager; }, width, height);
     if (sized)
         return ImageFileHeader::Read;
     return std::ferror(input) ? ImageFileHeader::CannotRead : ImageFileHeader::Unreadable;

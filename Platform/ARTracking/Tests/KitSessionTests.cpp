@@ -114,6 +114,21 @@ void WriteSparseFile(const std::filesystem::path& path, const std::vector<unsign
     std::filesystem::resize_file(path, size);
 }
 
+// A small JPEG with that many marker segments of the largest size (an APP15's, of zeros) after its
+// start of image: each is skipped by the header read, as it reads through it.
+std::vector<unsigned char> JpegAfterLargestSegments(int count)
+{
+    std::vector<unsigned char> bytes;
+    cv::imencode(".jpg", cv::Mat(16, 16, CV_8UC3, cv::Scalar(3, 0, 0)), bytes);
+    std::vector<unsigned char> segment(2 + 65535, 0);
+    segment[0] = 0xFF;
+    segment[1] = 0xEF;
+    segment[2] = segment[3] = 0xFF; // its length, itself included
+    for (int i = 0; i < count; ++i)
+        bytes.insert(bytes.begin() + 2, segment.begin(), segment.end());
+    return bytes;
+}
+
 // A solid colour (blue, 0, 0) as a JPEG file's bytes.
 std::vector<unsigned char> JpegOf(int width, int height, int blue)
 {
@@ -659,8 +674,9 @@ TEST_F(KitFixture, AVideoRefusedAtStartUpGivesItsRefusalAlone)
 // An image file is judged before it is read whole: by its size on disk, then by the format and
 // the size its header gives. Only a file within both bounds is read, so what the feed reads stays
 // bounded by them whatever the files hold (a 7 GB file named 001.png once failed to allocate and
-// crashed the program; a 192 MB BMP named .png cost 413 MB before it was refused). A file that
-// cannot be read is a skipped frame with its reason.
+// crashed the program; a 192 MB BMP named .png cost 413 MB before it was refused; a 100 MB file
+// of a JPEG's signature and no marker after it was read whole by the header read, scanning for
+// one). A file that cannot be read is a skipped frame with its reason.
 TEST_F(KitFixture, AnImageFileIsJudgedBeforeItIsReadWhole)
 {
     const std::filesystem::path feed = folder / "feed";
@@ -671,11 +687,12 @@ TEST_F(KitFixture, AnImageFileIsJudgedBeforeItIsReadWhole)
     // Within the file bound: judged by their first bytes, not read whole either.
     WriteSparseFile(feed / "003.png", {'B', 'M'}, uintmax_t(96) << 20);
     WriteSparseFile(feed / "004.png", PngClaiming(9000, 9000), uintmax_t(96) << 20);
-    cv::imwrite((feed / "005.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(5, 0, 0)));
-    cv::imwrite((feed / "006.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(6, 0, 0)));
+    WriteSparseFile(feed / "005.jpg", {0xFF, 0xD8, 0xFF}, uintmax_t(100) << 20);
+    cv::imwrite((feed / "006.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(5, 0, 0)));
+    cv::imwrite((feed / "007.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(6, 0, 0)));
     kit.ConfigureFeed("images:" + feed.string());
     ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS); // takes 000.png
-    std::filesystem::remove(feed / "005.png");    // gone after the folder was listed
+    std::filesystem::remove(feed / "006.png");    // gone after the folder was listed
     kit.StartCamera();
     kit.SetFrameFormat(AR_FRAME_FORMAT_RGB888, true);
 
@@ -688,16 +705,33 @@ TEST_F(KitFixture, AnImageFileIsJudgedBeforeItIsReadWhole)
                                   " bytes an image of at most 4096 pixels a side takes";
     for (const std::string& refused : {"001.png' (7516192768" + fileBound, "002.png' (201326592" + fileBound,
                                        std::string("003.png' is neither a PNG nor a JPEG image"),
-                                       std::string("004.png' (9000x9000) is larger than 4096 pixels a side"), std::string("005.png' cannot be read")})
+                                       std::string("004.png' (9000x9000) is larger than 4096 pixels a side"),
+                                       std::string("005.jpg' has a header that cannot be read"), std::string("006.png' cannot be read")})
         EXPECT_EQ(CountOf(printed, refused), 1u) << refused << "\n" << printed;
     if (readBefore && readAfter)
     {
-        EXPECT_LT(*readAfter - *readBefore, uint64_t(1) << 20) << "the files refused were not read";
+        EXPECT_LT(*readAfter - *readBefore, kMaxJpegHeaderBytes + (uint64_t(1) << 20))
+            << "the files refused were not read, but for the JPEG header read's bound";
     }
     std::vector<unsigned char> pixels(160 * 120 * 3);
     int width = 0, height = 0;
     kit.CameraImage(AR_FRAME_FORMAT_RGB888, pixels.data(), int(pixels.size()), width, height);
     EXPECT_EQ(pixels[2], 6) << "the next readable file is the frame shown";
+
+    // The JPEG header read's bound is what 64 segments of the largest size take, from a file as
+    // from memory (a motion-JPEG video's frame): 63 before the image's own are read through, 64 not.
+    for (const auto& [segments, read] : {std::pair(63, true), std::pair(64, false)})
+    {
+        const std::vector<unsigned char> bytes = JpegAfterLargestSegments(segments);
+        WriteBytes(folder / "segments.jpg", bytes);
+        width = height = 0;
+        EXPECT_EQ(ReadImageSize(bytes.data(), bytes.size(), width, height), read) << segments;
+        EXPECT_EQ(ReadImageFileSize((folder / "segments.jpg").string(), width, height), read) << segments;
+        if (read)
+        {
+            EXPECT_EQ(std::pair(width, height), std::pair(16, 16));
+        }
+    }
 
     // The file bound follows the frame bound: a PNG within 256 pixels a side but larger than such
     // an image is honestly written is not read either.
