@@ -755,53 +755,72 @@ TEST_F(KitFixture, AnImageFileIsJudgedBeforeItIsReadWhole)
 }
 
 // A video's every frame keeps the size its stream opened with: a frame of another size is
-// skipped before the kit converts it, with one message naming the feed and the frame, and the
-// frame before it stays on. Once they went on in silence, the reader's scaler alone complaining,
-// and a 640 x 480 stream's 1280 x 720 frames came out as 640 x 480 pictures of something else.
+// skipped before the kit converts it, and the frame before it stays on. Once they went on in
+// silence, the reader's scaler alone complaining, and a 640 x 480 stream's 1280 x 720 frames came
+// out as 640 x 480 pictures of something else; then each was a line of its own, a stream of them
+// a line a frame. Frames of one other size one after another are one message naming the feed and
+// the first and last of them, said when the run ends: at a frame of another size again, at the
+// next good one, at the stream's end, or as the kit stops.
 TEST_F(KitFixture, AVideoFrameOfAnotherSizeIsSkippedWithItsPlace)
 {
     const std::string video = (folder / "feed.avi").string();
-    WriteBytes(video, MotionJpegAvi({JpegOf(640, 480, 10), JpegOf(640, 480, 20), JpegOf(640, 480, 30), JpegOf(1280, 720, 40),
-                                     JpegOf(1280, 720, 50), BlankGreyJpeg(16000, 16000), JpegOf(640, 480, 70), JpegOf(640, 480, 80)},
-                                    640, 480));
+    std::vector<std::vector<unsigned char>> frames = {JpegOf(640, 480, 10),   JpegOf(640, 480, 20), JpegOf(640, 480, 30),
+                                                      JpegOf(1280, 720, 40),  JpegOf(1280, 720, 50), BlankGreyJpeg(16000, 16000),
+                                                      JpegOf(640, 480, 70)};
+    frames.insert(frames.end(), 20, JpegOf(1280, 720, 80)); // frames 8 to 27
+    frames.insert(frames.end(), {JpegOf(640, 480, 90), JpegOf(1280, 720, 100), JpegOf(1280, 720, 110)});
+    WriteBytes(video, MotionJpegAvi(frames, 640, 480));
+    const std::string otherSize = " not the size the stream opened with (640x480), skipped\n";
+    const std::string said = "AR kit: camera feed: video '" + video + "' ";
+    const struct
+    {
+        int updates;
+        int shownBlue;
+        std::string printed; // by the last of the updates, the ones before printing nothing
+    } updates[] = {
+        {1, 20, ""},
+        {1, 30, ""},
+        {2, 30, ""}, // frames 4 and 5
+        {1, 30, said + "frames 4-5 (1280x720) are" + otherSize},
+        {1, 70, said + "frame 6 (16000x16000) is" + otherSize},
+        {20, 70, ""}, // frames 8 to 27
+        {1, 90, said + "frames 8-27 (1280x720) are" + otherSize},
+        {2, 90, ""}, // frames 29 and 30, the last
+        {1, 90, said + "frames 29-30 (1280x720) are" + otherSize},
+        {1, 90, ""},
+    };
     kit.ConfigureFeed("video:" + video);
     ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS); // frame 1
     kit.StartCamera();
     kit.SetFrameFormat(AR_FRAME_FORMAT_RGB888, true);
     std::vector<unsigned char> pixels(640 * 480 * 3);
-    const struct
-    {
-        int shownBlue;
-        const char* skipped; // the one line the update prints, or none
-    } updates[] = {
-        {20, nullptr},
-        {30, nullptr},
-        {30, "feed.avi' frame 4 (1280x720) is not the size the stream opened with (640x480), skipped"},
-        {30, "feed.avi' frame 5 (1280x720) is not the size the stream opened with (640x480), skipped"},
-        {30, "feed.avi' frame 6 (16000x16000) is not the size the stream opened with (640x480), skipped"},
-        {70, nullptr},
-        {80, nullptr},
-    };
     for (const auto& update : updates)
     {
-        testing::internal::CaptureStderr();
-        kit.Update(nullptr, 0);
-        const std::string printed = testing::internal::GetCapturedStderr();
-        if (update.skipped != nullptr)
+        for (int i = 0; i < update.updates; ++i)
         {
-            EXPECT_EQ(CountOf(printed, update.skipped), 1u) << printed;
-            EXPECT_EQ(CountOf(printed, "\n"), 1u) << "one message\n" << printed;
-            EXPECT_NE(printed.find("AR kit: camera feed: video '" + video + "' frame"), std::string::npos) << printed;
-        }
-        else
-        {
-            EXPECT_EQ(printed, "");
+            testing::internal::CaptureStderr();
+            kit.Update(nullptr, 0);
+            const std::string printed = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(printed, i + 1 == update.updates ? update.printed : "") << "before the frame shown in blue " << update.shownBlue;
         }
         int width = 0, height = 0;
         ASSERT_GT(kit.CameraImage(AR_FRAME_FORMAT_RGB888, pixels.data(), int(pixels.size()), width, height), 0);
         EXPECT_EQ(std::pair(width, height), std::pair(640, 480));
         EXPECT_NEAR(pixels[2], update.shownBlue, 2);
     }
+
+    // A run is said as the kit stops too, and so is what the frame taken ahead (while the tracker
+    // runs) skipped: here the run of frames 4 and 5, ended by frame 6 taken ahead, then frame 6's.
+    kit.Deinitialize();
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS);
+    kit.StartCamera();
+    kit.StartTracker();
+    for (int update = 0; update < 4; ++update) // frames 2 to 5 shown, and 6 taken ahead
+        kit.Update(nullptr, 0);
+    testing::internal::CaptureStderr();
+    kit.Deinitialize();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              said + "frames 4-5 (1280x720) are" + otherSize + said + "frame 6 (16000x16000) is" + otherSize);
 }
 
 // A motion-JPEG video's frame is sized by its own header before it is decoded: a 16000 x 16000
