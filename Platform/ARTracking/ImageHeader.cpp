@@ -61,23 +61,34 @@ bool ReadJpegHeaderSize(SetSource setSource, int& width, int& height)
     return true;
 }
 
-// The header read over a file, fed from it at most kMaxJpegHeaderBytes: past them, as at the
+// The file a header read reads from, at most its format's bound of bytes: past them, as at the
 // file's end, the read ends without a header.
+struct HeaderFileInput
+{
+    std::FILE* file;
+    size_t left; // bytes the read may still take
+};
+
+size_t ReadHeaderFile(HeaderFileInput& input, void* destination, size_t count)
+{
+    const size_t read = std::fread(destination, 1, std::min(count, input.left), input.file);
+    input.left -= read;
+    return read;
+}
+
 struct JpegHeaderFileSource
 {
     jpeg_source_mgr manager;
-    std::FILE* file;
-    size_t left; // bytes the read may still take
+    HeaderFileInput input;
     JOCTET buffer[4096];
 };
 
 boolean FillJpegHeaderBuffer(j_decompress_ptr info)
 {
     auto* source = reinterpret_cast<JpegHeaderFileSource*>(info->src);
-    const size_t read = std::fread(source->buffer, 1, std::min(sizeof source->buffer, source->left), source->file);
+    const size_t read = ReadHeaderFile(source->input, source->buffer, sizeof source->buffer);
     if (read == 0)
         ERREXIT(info, JERR_INPUT_EOF);
-    source->left -= read;
     source->manager.next_input_byte = source->buffer;
     source->manager.bytes_in_buffer = read;
     return TRUE;
@@ -120,7 +131,7 @@ void ReadPngHeaderBytes(png_structp png, png_bytep destination, png_size_t count
 
 void ReadPngHeaderFileBytes(png_structp png, png_bytep destination, png_size_t count)
 {
-    if (std::fread(destination, 1, count, static_cast<std::FILE*>(png_get_io_ptr(png))) != count)
+    if (ReadHeaderFile(*static_cast<HeaderFileInput*>(png_get_io_ptr(png)), destination, count) != count)
         png_error(png, "the file ends inside its header");
 }
 
@@ -197,7 +208,7 @@ bool ReadImageSize(const unsigned char* bytes, size_t size, int& width, int& hei
     {
         case ImageFormat::Png:
         {
-            PngHeaderInput input{bytes, size, 0};
+            PngHeaderInput input{bytes, std::min(size, kMaxPngHeaderBytes), 0};
             return ReadPngHeaderSize(&input, &ReadPngHeaderBytes, width, height);
         }
         case ImageFormat::Jpeg:
@@ -226,13 +237,13 @@ ImageFileHeader ReadImageFileHeader(const std::string& path, ImageFormat& format
     // The header calls read the file from its start, signature included.
     std::rewind(file.get());
     std::FILE* input = file.get();
+    HeaderFileInput pngInput{input, kMaxPngHeaderBytes};
     JpegHeaderFileSource jpegSource{{nullptr, 0, &LeaveJpegHeaderSource, &FillJpegHeaderBuffer, &SkipJpegHeaderBytes, &jpeg_resync_to_restart,
                                      &LeaveJpegHeaderSource},
-                                    input,
-                                    kMaxJpegHeaderBytes,
+                                    {input, kMaxJpegHeaderBytes},
                                     {}};
     const bool sized = format == ImageFormat::Png
-                           ? ReadPngHeaderSize(input, &ReadPngHeaderFileBytes, width, height)
+                           ? ReadPngHeaderSize(&pngInput, &ReadPngHeaderFileBytes, width, height)
                            : ReadJpegHeaderSize([&](jpeg_decompress_struct& info) { info.src = &jpegSource.manager; }, width, height);
     if (sized)
         return ImageFileHeader::Read;

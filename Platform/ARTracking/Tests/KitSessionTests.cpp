@@ -1,6 +1,8 @@
 // The kit's session as the plug-in functions drive it: start-up codes, datasets, the camera's
 // settings, frames from the feeds and the targets' states.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +74,26 @@ void PutBigEndian(std::vector<unsigned char>& bytes, size_t at, uint32_t value, 
         bytes[at + size_t(i)] = static_cast<unsigned char>(value >> (8 * (count - 1 - i)));
 }
 
+// The checksum a PNG chunk ends with, of its type and data: the bytes from..to.
+uint32_t PngChunkCrc(const std::vector<unsigned char>& bytes, size_t from, size_t to)
+{
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> entries{};
+        for (uint32_t n = 0; n < 256; ++n)
+        {
+            uint32_t crc = n;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+            entries[n] = crc;
+        }
+        return entries;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = from; i < to; ++i)
+        crc = table[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
+    return ~crc;
+}
+
 // A small PNG whose header claims the size: the IHDR chunk's width and height, and its checksum.
 std::vector<unsigned char> PngClaiming(uint32_t width, uint32_t height)
 {
@@ -79,14 +101,25 @@ std::vector<unsigned char> PngClaiming(uint32_t width, uint32_t height)
     cv::imencode(".png", cv::Mat(8, 8, CV_8UC3, cv::Scalar(3, 0, 0)), bytes);
     PutBigEndian(bytes, 16, width, 4);
     PutBigEndian(bytes, 20, height, 4);
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 12; i < 29; ++i) // the chunk's type and data
-    {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    PutBigEndian(bytes, 29, ~crc, 4);
+    PutBigEndian(bytes, 29, PngChunkCrc(bytes, 12, 29), 4);
+    return bytes;
+}
+
+// The start of a PNG of 8 x 8 pixels, up to its IHDR's end (33 bytes), then an unknown ancillary
+// chunk of that many zeros, which the header read reads through before the image data: whole,
+// with its checksum and the image after it, or only the chunk's length and type.
+std::vector<unsigned char> PngAfterUnknownChunk(uint32_t dataBytes, bool whole)
+{
+    std::vector<unsigned char> image;
+    cv::imencode(".png", cv::Mat(8, 8, CV_8UC3, cv::Scalar(3, 0, 0)), image);
+    std::vector<unsigned char> bytes(image.begin(), image.begin() + 33);
+    bytes.resize(33 + 8 + (whole ? size_t(dataBytes) + 4 : 0), 0);
+    PutBigEndian(bytes, 33, dataBytes, 4);
+    std::memcpy(&bytes[37], "huGe", 4);
+    if (!whole)
+        return bytes;
+    PutBigEndian(bytes, 41 + dataBytes, PngChunkCrc(bytes, 37, 41 + dataBytes), 4);
+    bytes.insert(bytes.end(), image.begin() + 33, image.end());
     return bytes;
 }
 
@@ -676,7 +709,8 @@ TEST_F(KitFixture, AVideoRefusedAtStartUpGivesItsRefusalAlone)
 // bounded by them whatever the files hold (a 7 GB file named 001.png once failed to allocate and
 // crashed the program; a 192 MB BMP named .png cost 413 MB before it was refused; a 100 MB file
 // of a JPEG's signature and no marker after it was read whole by the header read, scanning for
-// one). A file that cannot be read is a skipped frame with its reason.
+// one, as was a 100 MB PNG of an unknown chunk after its IHDR, read through to find its image
+// data). A file that cannot be read is a skipped frame with its reason.
 TEST_F(KitFixture, AnImageFileIsJudgedBeforeItIsReadWhole)
 {
     const std::filesystem::path feed = folder / "feed";
@@ -688,11 +722,12 @@ TEST_F(KitFixture, AnImageFileIsJudgedBeforeItIsReadWhole)
     WriteSparseFile(feed / "003.png", {'B', 'M'}, uintmax_t(96) << 20);
     WriteSparseFile(feed / "004.png", PngClaiming(9000, 9000), uintmax_t(96) << 20);
     WriteSparseFile(feed / "005.jpg", {0xFF, 0xD8, 0xFF}, uintmax_t(100) << 20);
-    cv::imwrite((feed / "006.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(5, 0, 0)));
-    cv::imwrite((feed / "007.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(6, 0, 0)));
+    WriteSparseFile(feed / "006.png", PngAfterUnknownChunk((100u << 20) - 45, false), uintmax_t(100) << 20);
+    cv::imwrite((feed / "007.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(5, 0, 0)));
+    cv::imwrite((feed / "008.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(6, 0, 0)));
     kit.ConfigureFeed("images:" + feed.string());
     ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS); // takes 000.png
-    std::filesystem::remove(feed / "006.png");    // gone after the folder was listed
+    std::filesystem::remove(feed / "007.png");    // gone after the folder was listed
     kit.StartCamera();
     kit.SetFrameFormat(AR_FRAME_FORMAT_RGB888, true);
 
@@ -706,12 +741,13 @@ TEST_F(KitFixture, AnImageFileIsJudgedBeforeItIsReadWhole)
     for (const std::string& refused : {"001.png' (7516192768" + fileBound, "002.png' (201326592" + fileBound,
                                        std::string("003.png' is neither a PNG nor a JPEG image"),
                                        std::string("004.png' (9000x9000) is larger than 4096 pixels a side"),
-                                       std::string("005.jpg' has a header that cannot be read"), std::string("006.png' cannot be read")})
+                                       std::string("005.jpg' has a header that cannot be read"),
+                                       std::string("006.png' has a header that cannot be read"), std::string("007.png' cannot be read")})
         EXPECT_EQ(CountOf(printed, refused), 1u) << refused << "\n" << printed;
     if (readBefore && readAfter)
     {
-        EXPECT_LT(*readAfter - *readBefore, kMaxJpegHeaderBytes + (uint64_t(1) << 20))
-            << "the files refused were not read, but for the JPEG header read's bound";
+        EXPECT_LT(*readAfter - *readBefore, kMaxJpegHeaderBytes + kMaxPngHeaderBytes + (uint64_t(1) << 20))
+            << "the files refused were not read, but for the header reads' bounds";
     }
     std::vector<unsigned char> pixels(160 * 120 * 3);
     int width = 0, height = 0;
@@ -730,6 +766,26 @@ TEST_F(KitFixture, AnImageFileIsJudgedBeforeItIsReadWhole)
         if (read)
         {
             EXPECT_EQ(std::pair(width, height), std::pair(16, 16));
+        }
+    }
+
+    // The PNG header read's bound holds its chunks before its first IDAT, that IDAT's length and
+    // type included, from a file as from memory: an unknown chunk that fills it to its last byte
+    // is read through, one a byte larger not.
+    const std::vector<unsigned char> emptyChunk = PngAfterUnknownChunk(0, true);
+    const char idat[] = "IDAT";
+    const size_t throughIdat = size_t(std::search(emptyChunk.begin(), emptyChunk.end(), idat, idat + 4) - emptyChunk.begin()) + 4;
+    for (const auto& [beyond, read] : {std::pair(0u, true), std::pair(1u, false)})
+    {
+        const uint32_t dataBytes = uint32_t(kMaxPngHeaderBytes - throughIdat) + beyond;
+        const std::vector<unsigned char> bytes = PngAfterUnknownChunk(dataBytes, true);
+        WriteBytes(folder / "chunk.png", bytes);
+        width = height = 0;
+        EXPECT_EQ(ReadImageSize(bytes.data(), bytes.size(), width, height), read) << beyond;
+        EXPECT_EQ(ReadImageFileSize((folder / "chunk.png").string(), width, height), read) << beyond;
+        if (read)
+        {
+            EXPECT_EQ(std::pair(width, height), std::pair(8, 8));
         }
     }
 
