@@ -169,11 +169,13 @@ bool CaptureSource::Open(std::string& error)
     codecs->captureFrameSize(capture, m_StreamWidth, m_StreamHeight);
     m_FramesRead = 0;
     m_FrameGiven = m_OversizeSaid = false;
+    m_OtherSizeRun.reset();
     return true;
 }
 
 void CaptureSource::Close()
 {
+    EndOtherSizeRun();
     m_Capture.reset();
 }
 
@@ -199,11 +201,31 @@ bool CaptureSource::CheckFrameSize(uint64_t number, int width, int height)
         return true;
     }
     if (width == m_StreamWidth && height == m_StreamHeight)
+    {
+        EndOtherSizeRun();
         return true;
-    NoteSkip(Name() + " frame " + std::to_string(number) + " " + SizeText(width, height) + " is not the size the stream opened with " +
-                 SizeText(m_StreamWidth, m_StreamHeight),
-             true);
+    }
+    // A run holds frames of one size, one after another: a change of size starts another.
+    if (m_OtherSizeRun && number == m_OtherSizeRun->last + 1 && width == m_OtherSizeRun->width && height == m_OtherSizeRun->height)
+        m_OtherSizeRun->last = number;
+    else
+    {
+        EndOtherSizeRun();
+        m_OtherSizeRun = OtherSizeRun{number, number, width, height};
+    }
+    CountSkippedFrame();
     return false;
+}
+
+void CaptureSource::EndOtherSizeRun()
+{
+    if (!m_OtherSizeRun)
+        return;
+    const OtherSizeRun run = *std::exchange(m_OtherSizeRun, std::nullopt);
+    const std::string frames = run.first == run.last ? "frame " + std::to_string(run.first) + " " + SizeText(run.width, run.height) + " is"
+                                                     : "frames " + std::to_string(run.first) + "-" + std::to_string(run.last) + " " +
+                                                           SizeText(run.width, run.height) + " are";
+    NoteSkip(Name() + " " + frames + " not the size the stream opened with " + SizeText(m_StreamWidth, m_StreamHeight), false);
 }
 
 bool CaptureSource::NextFrame(cv::Mat& bgr)
@@ -212,6 +234,7 @@ bool CaptureSource::NextFrame(cv::Mat& bgr)
         return false;
     if (const std::string oversized = Oversized(); !oversized.empty())
     {
+        EndOtherSizeRun();
         if (!std::exchange(m_OversizeSaid, true))
             NoteSkip(oversized, false);
         return false;
@@ -224,7 +247,7 @@ bool CaptureSource::NextFrame(cv::Mat& bgr)
     {
         cv::Mat encoded;
         if (!codecs.readCaptureImage(m_Capture->capture, encoded))
-            return false;
+            return EndOtherSizeRun(), false;
         const uint64_t number = ++m_FramesRead;
         const size_t bytes = encoded.total() * encoded.elemSize();
         int width = 0, height = 0;
@@ -237,12 +260,13 @@ bool CaptureSource::NextFrame(cv::Mat& bgr)
             why = " cannot be decoded";
         if (!why.empty())
         {
+            EndOtherSizeRun();
             NoteSkip(Name() + " frame " + std::to_string(number) + why, true);
             return false;
         }
     }
     else if (!codecs.readCapture(m_Capture->capture, frame))
-        return false;
+        return EndOtherSizeRun(), false;
     else
         ++m_FramesRead;
     // Decoded by the capture (or by a header that lied), the frame is still judged before the kit converts it.

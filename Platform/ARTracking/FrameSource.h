@@ -2,6 +2,7 @@
 #include <deque>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,8 @@ public:
 protected:
     // One reason more, "; " between them; a skipped frame counts one.
     void NoteSkip(const std::string& reason, bool frame);
+    // A frame skipped whose reason is said later (with others like it).
+    void CountSkippedFrame() { ++m_Skipped.frames; }
     int m_MaxFrameSide = kDefaultMaxFrameSide;
 
 private:
@@ -91,9 +94,12 @@ private:
 
 // A camera device by index or a video file, through OpenCV's capture. Every frame keeps the size
 // the stream opened with (its first frame's, when the capture reports none): a frame of another
-// size is skipped, with its place in the stream, before the kit converts it. A motion-JPEG video's
-// frames come undecoded, each a JPEG image whose header gives its size first: a frame of another
-// size is not decoded at all. Other videos and cameras are decoded by the capture before their
+// size is skipped before the kit converts it. Frames of one other size one after another are
+// said in one reason naming the first and the last, once their run ends: at a frame of yet another
+// size, a frame given or skipped for another reason, the stream's end, or the source's closing
+// (a stream of them is one line, not a line a frame). A motion-JPEG video's frames come
+// undecoded, each a JPEG image whose header gives its size first: a frame of another size is not
+// decoded at all. Other videos and cameras are decoded by the capture before their
 // size can be seen (and OpenCV's FFmpeg reader hands a frame whose size changed mid-stream back at
 // the old size, unscaled: that change cannot be seen at all).
 class CaptureSource : public FrameSource
@@ -112,8 +118,15 @@ private:
     // no frame is read (reading one decodes it), and that is said once.
     std::string Oversized() const;
     std::string Name() const;
-    // The frame read from the stream, given when of the stream's size, else skipped with why.
+    // The frame read from the stream, given when of the stream's size, else skipped in a run.
     bool CheckFrameSize(uint64_t number, int width, int height);
+    // The run of frames of another size skipped so far, said now (nothing when there is none).
+    void EndOtherSizeRun();
+    struct OtherSizeRun
+    {
+        uint64_t first = 0, last = 0;
+        int width = 0, height = 0;
+    };
     struct Capture;
     int m_DeviceIndex = -1;
     int m_StreamWidth = 0;
@@ -122,6 +135,7 @@ private:
     bool m_FrameGiven = false;
     bool m_OversizeSaid = false;
     std::string m_VideoPath;
+    std::optional<OtherSizeRun> m_OtherSizeRun;
     std::unique_ptr<Capture> m_Capture;
 };
 

@@ -1,4 +1,5 @@
 #include "Platform/ARTracking/ImageHeader.h"
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <stdexcept>
 #include <fcntl.h>
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +61,58 @@ bool ReadJpegHeaderSize(SetSource setSource, int& width, int& height)
     return true;
 }
 
+// The file a header read reads from, at most its format's bound of bytes: past them, as at the
+// file's end, the read ends without a header.
+struct HeaderFileInput
+{
+    std::FILE* file;
+    size_t left; // bytes the read may still take
+};
+
+size_t ReadHeaderFile(HeaderFileInput& input, void* destination, size_t count)
+{
+    const size_t read = std::fread(destination, 1, std::min(count, input.left), input.file);
+    input.left -= read;
+    return read;
+}
+
+struct JpegHeaderFileSource
+{
+    jpeg_source_mgr manager;
+    HeaderFileInput input;
+    JOCTET buffer[4096];
+};
+
+boolean FillJpegHeaderBuffer(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<JpegHeaderFileSource*>(info->src);
+    const size_t read = ReadHeaderFile(source->input, source->buffer, sizeof source->buffer);
+    if (read == 0)
+        ERREXIT(info, JERR_INPUT_EOF);
+    source->manager.next_input_byte = source->buffer;
+    source->manager.bytes_in_buffer = read;
+    return TRUE;
+}
+
+// Segments the read does not keep are skipped by reading through them: they count in the bound.
+void SkipJpegHeaderBytes(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr& manager = *info->src;
+    if (count <= 0)
+        return;
+    size_t skip = size_t(count);
+    while (skip > manager.bytes_in_buffer)
+    {
+        skip -= manager.bytes_in_buffer;
+        manager.bytes_in_buffer = 0;
+        FillJpegHeaderBuffer(info);
+    }
+    manager.next_input_byte += skip;
+    manager.bytes_in_buffer -= skip;
+}
+
+void LeaveJpegHeaderSource(j_decompress_ptr) {}
+
 struct PngHeaderInput
 {
     const unsigned char* bytes;
@@ -77,7 +131,7 @@ void ReadPngHeaderBytes(png_structp png, png_bytep destination, png_size_t count
 
 void ReadPngHeaderFileBytes(png_structp png, png_bytep destination, png_size_t count)
 {
-    if (std::fread(destination, 1, count, static_cast<std::FILE*>(png_get_io_ptr(png))) != count)
+    if (ReadHeaderFile(*static_cast<HeaderFileInput*>(png_get_io_ptr(png)), destination, count) != count)
         png_error(png, "the file ends inside its header");
 }
 
@@ -154,12 +208,15 @@ bool ReadImageSize(const unsigned char* bytes, size_t size, int& width, int& hei
     {
         case ImageFormat::Png:
         {
-            PngHeaderInput input{bytes, size, 0};
+            PngHeaderInput input{bytes, std::min(size, kMaxPngHeaderBytes), 0};
             return ReadPngHeaderSize(&input, &ReadPngHeaderBytes, width, height);
         }
         case ImageFormat::Jpeg:
-            return ReadJpegHeaderSize([&](jpeg_decompress_struct& info) { jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size)); },
-                                      width, height);
+        {
+            const size_t headerBytes = std::min(size, kMaxJpegHeaderBytes);
+            return ReadJpegHeaderSize(
+                [&](jpeg_decompress_struct& info) { jpeg_mem_src(&info, bytes, static_cast<unsigned long>(headerBytes)); }, width, height);
+        }
         default: return false;
     }
 }
@@ -180,9 +237,14 @@ ImageFileHeader ReadImageFileHeader(const std::string& path, ImageFormat& format
     // The header calls read the file from its start, signature included.
     std::rewind(file.get());
     std::FILE* input = file.get();
+    HeaderFileInput pngInput{input, kMaxPngHeaderBytes};
+    JpegHeaderFileSource jpegSource{{nullptr, 0, &LeaveJpegHeaderSource, &FillJpegHeaderBuffer, &SkipJpegHeaderBytes, &jpeg_resync_to_restart,
+                                     &LeaveJpegHeaderSource},
+                                    {input, kMaxJpegHeaderBytes},
+                                    {}};
     const bool sized = format == ImageFormat::Png
-                           ? ReadPngHeaderSize(input, &ReadPngHeaderFileBytes, width, height)
-                           : ReadJpegHeaderSize([input](jpeg_decompress_struct& info) { jpeg_stdio_src(&info, input); }, width, height);
+                           ? ReadPngHeaderSize(&pngInput, &ReadPngHeaderFileBytes, width, height)
+                           : ReadJpegHeaderSize([&](jpeg_decompress_struct& info) { info.src = &jpegSource.manager; }, width, height);
     if (sized)
         return ImageFileHeader::Read;
     return std::ferror(input) ? ImageFileHeader::CannotRead : ImageFileHeader::Unreadable;

@@ -25,6 +25,12 @@ std::string SkippedFrameText(const cv::Mat& frame, uint64_t number, const std::s
     return "camera frame " + std::to_string(number) + " (" + std::to_string(frame.cols) + "x" + std::to_string(frame.rows) +
            ") skipped: " + reason;
 }
+
+// The report of what the feed's source passed over.
+std::string SkippedByFeedText(const std::string& reason)
+{
+    return "camera feed: " + reason + ", skipped";
+}
 } // namespace
 
 void KitSession::ReportSkipped(const std::string& what)
@@ -122,11 +128,20 @@ int KitSession::Initialize()
 void KitSession::Deinitialize()
 {
     FinishFrameAhead();
+    // What the feed skipped and has not said yet is said as it stops: the skips of the frame taken
+    // ahead, and what the source says on closing (a run of frames it was still counting).
+    if (m_AheadFrame)
+        for (const std::string& skipped : m_AheadFrame->skipped)
+            ReportSkipped(skipped);
     m_AheadFrame.reset();
     StopTracker();
     StopCamera();
     if (m_Source)
+    {
         m_Source->Close();
+        if (const FrameSource::Skipped skipped = m_Source->TakeSkipped(); !skipped.reason.empty())
+            ReportSkipped(SkippedByFeedText(skipped.reason));
+    }
     m_Source.reset();
     m_Datasets.clear();
     m_ActiveDatasets.clear();
@@ -316,17 +331,19 @@ TakenFrame KitSession::TakeFrame(uint64_t feedFrames, const CameraModel& camera)
     cv::Mat frame;
     const bool given = m_Source && m_Source->NextFrame(frame) && !frame.empty();
     taken.feedFrames = feedFrames;
+    bool skippedFrames = false;
     if (m_Source)
     {
         // Files the source passed over are frames of the feed: the ones after them keep their places.
         const FrameSource::Skipped skipped = m_Source->TakeSkipped();
         taken.feedFrames += skipped.frames;
+        skippedFrames = skipped.frames > 0;
         if (!skipped.reason.empty())
-            taken.skipped.push_back("camera feed: " + skipped.reason + ", skipped");
+            taken.skipped.push_back(SkippedByFeedText(skipped.reason));
     }
     if (!given)
     {
-        taken.feedWasEmpty = taken.skipped.empty();
+        taken.feedWasEmpty = taken.skipped.empty() && !skippedFrames;
         return taken;
     }
     const uint64_t number = ++taken.feedFrames;

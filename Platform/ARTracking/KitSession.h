@@ -27,7 +27,7 @@ struct TakenFrame
         Failed, // trackingError says why
     };
     bool given = false;        // a usable frame: frame, camera and number are set
-    bool feedWasEmpty = false; // the feed had nothing to give and said nothing
+    bool feedWasEmpty = false; // the feed had nothing to give, skipped no frame (said or not yet) and said nothing
     cv::Mat frame;             // BGR
     CameraModel camera;
     uint64_t number = 0;     // the frame's place in the feed, from 1 (frames skipped before it included)

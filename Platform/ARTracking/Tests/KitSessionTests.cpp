@@ -1,6 +1,8 @@
 // The kit's session as the plug-in functions drive it: start-up codes, datasets, the camera's
 // settings, frames from the feeds and the targets' states.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +74,26 @@ void PutBigEndian(std::vector<unsigned char>& bytes, size_t at, uint32_t value, 
         bytes[at + size_t(i)] = static_cast<unsigned char>(value >> (8 * (count - 1 - i)));
 }
 
+// The checksum a PNG chunk ends with, of its type and data: the bytes from..to.
+uint32_t PngChunkCrc(const std::vector<unsigned char>& bytes, size_t from, size_t to)
+{
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> entries{};
+        for (uint32_t n = 0; n < 256; ++n)
+        {
+            uint32_t crc = n;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+            entries[n] = crc;
+        }
+        return entries;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = from; i < to; ++i)
+        crc = table[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
+    return ~crc;
+}
+
 // A small PNG whose header claims the size: the IHDR chunk's width and height, and its checksum.
 std::vector<unsigned char> PngClaiming(uint32_t width, uint32_t height)
 {
@@ -79,14 +101,25 @@ std::vector<unsigned char> PngClaiming(uint32_t width, uint32_t height)
     cv::imencode(".png", cv::Mat(8, 8, CV_8UC3, cv::Scalar(3, 0, 0)), bytes);
     PutBigEndian(bytes, 16, width, 4);
     PutBigEndian(bytes, 20, height, 4);
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 12; i < 29; ++i) // the chunk's type and data
-    {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    PutBigEndian(bytes, 29, ~crc, 4);
+    PutBigEndian(bytes, 29, PngChunkCrc(bytes, 12, 29), 4);
+    return bytes;
+}
+
+// The start of a PNG of 8 x 8 pixels, up to its IHDR's end (33 bytes), then an unknown ancillary
+// chunk of that many zeros, which the header read reads through before the image data: whole,
+// with its checksum and the image after it, or only the chunk's length and type.
+std::vector<unsigned char> PngAfterUnknownChunk(uint32_t dataBytes, bool whole)
+{
+    std::vector<unsigned char> image;
+    cv::imencode(".png", cv::Mat(8, 8, CV_8UC3, cv::Scalar(3, 0, 0)), image);
+    std::vector<unsigned char> bytes(image.begin(), image.begin() + 33);
+    bytes.resize(33 + 8 + (whole ? size_t(dataBytes) + 4 : 0), 0);
+    PutBigEndian(bytes, 33, dataBytes, 4);
+    std::memcpy(&bytes[37], "huGe", 4);
+    if (!whole)
+        return bytes;
+    PutBigEndian(bytes, 41 + dataBytes, PngChunkCrc(bytes, 37, 41 + dataBytes), 4);
+    bytes.insert(bytes.end(), image.begin() + 33, image.end());
     return bytes;
 }
 
@@ -112,6 +145,21 @@ void WriteSparseFile(const std::filesystem::path& path, const std::vector<unsign
 {
     WriteBytes(path, start);
     std::filesystem::resize_file(path, size);
+}
+
+// A small JPEG with that many marker segments of the largest size (an APP15's, of zeros) after its
+// start of image: each is skipped by the header read, as it reads through it.
+std::vector<unsigned char> JpegAfterLargestSegments(int count)
+{
+    std::vector<unsigned char> bytes;
+    cv::imencode(".jpg", cv::Mat(16, 16, CV_8UC3, cv::Scalar(3, 0, 0)), bytes);
+    std::vector<unsigned char> segment(2 + 65535, 0);
+    segment[0] = 0xFF;
+    segment[1] = 0xEF;
+    segment[2] = segment[3] = 0xFF; // its length, itself included
+    for (int i = 0; i < count; ++i)
+        bytes.insert(bytes.begin() + 2, segment.begin(), segment.end());
+    return bytes;
 }
 
 // A solid colour (blue, 0, 0) as a JPEG file's bytes.
@@ -659,8 +707,10 @@ TEST_F(KitFixture, AVideoRefusedAtStartUpGivesItsRefusalAlone)
 // An image file is judged before it is read whole: by its size on disk, then by the format and
 // the size its header gives. Only a file within both bounds is read, so what the feed reads stays
 // bounded by them whatever the files hold (a 7 GB file named 001.png once failed to allocate and
-// crashed the program; a 192 MB BMP named .png cost 413 MB before it was refused). A file that
-// cannot be read is a skipped frame with its reason.
+// crashed the program; a 192 MB BMP named .png cost 413 MB before it was refused; a 100 MB file
+// of a JPEG's signature and no marker after it was read whole by the header read, scanning for
+// one, as was a 100 MB PNG of an unknown chunk after its IHDR, read through to find its image
+// data). A file that cannot be read is a skipped frame with its reason.
 TEST_F(KitFixture, AnImageFileIsJudgedBeforeItIsReadWhole)
 {
     const std::filesystem::path feed = folder / "feed";
@@ -671,11 +721,13 @@ TEST_F(KitFixture, AnImageFileIsJudgedBeforeItIsReadWhole)
     // Within the file bound: judged by their first bytes, not read whole either.
     WriteSparseFile(feed / "003.png", {'B', 'M'}, uintmax_t(96) << 20);
     WriteSparseFile(feed / "004.png", PngClaiming(9000, 9000), uintmax_t(96) << 20);
-    cv::imwrite((feed / "005.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(5, 0, 0)));
-    cv::imwrite((feed / "006.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(6, 0, 0)));
+    WriteSparseFile(feed / "005.jpg", {0xFF, 0xD8, 0xFF}, uintmax_t(100) << 20);
+    WriteSparseFile(feed / "006.png", PngAfterUnknownChunk((100u << 20) - 45, false), uintmax_t(100) << 20);
+    cv::imwrite((feed / "007.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(5, 0, 0)));
+    cv::imwrite((feed / "008.png").string(), cv::Mat(120, 160, CV_8UC3, cv::Scalar(6, 0, 0)));
     kit.ConfigureFeed("images:" + feed.string());
     ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS); // takes 000.png
-    std::filesystem::remove(feed / "005.png");    // gone after the folder was listed
+    std::filesystem::remove(feed / "007.png");    // gone after the folder was listed
     kit.StartCamera();
     kit.SetFrameFormat(AR_FRAME_FORMAT_RGB888, true);
 
@@ -688,16 +740,54 @@ TEST_F(KitFixture, AnImageFileIsJudgedBeforeItIsReadWhole)
                                   " bytes an image of at most 4096 pixels a side takes";
     for (const std::string& refused : {"001.png' (7516192768" + fileBound, "002.png' (201326592" + fileBound,
                                        std::string("003.png' is neither a PNG nor a JPEG image"),
-                                       std::string("004.png' (9000x9000) is larger than 4096 pixels a side"), std::string("005.png' cannot be read")})
+                                       std::string("004.png' (9000x9000) is larger than 4096 pixels a side"),
+                                       std::string("005.jpg' has a header that cannot be read"),
+                                       std::string("006.png' has a header that cannot be read"), std::string("007.png' cannot be read")})
         EXPECT_EQ(CountOf(printed, refused), 1u) << refused << "\n" << printed;
     if (readBefore && readAfter)
     {
-        EXPECT_LT(*readAfter - *readBefore, uint64_t(1) << 20) << "the files refused were not read";
+        EXPECT_LT(*readAfter - *readBefore, kMaxJpegHeaderBytes + kMaxPngHeaderBytes + (uint64_t(1) << 20))
+            << "the files refused were not read, but for the header reads' bounds";
     }
     std::vector<unsigned char> pixels(160 * 120 * 3);
     int width = 0, height = 0;
     kit.CameraImage(AR_FRAME_FORMAT_RGB888, pixels.data(), int(pixels.size()), width, height);
     EXPECT_EQ(pixels[2], 6) << "the next readable file is the frame shown";
+
+    // The JPEG header read's bound is what 64 segments of the largest size take, from a file as
+    // from memory (a motion-JPEG video's frame): 63 before the image's own are read through, 64 not.
+    for (const auto& [segments, read] : {std::pair(63, true), std::pair(64, false)})
+    {
+        const std::vector<unsigned char> bytes = JpegAfterLargestSegments(segments);
+        WriteBytes(folder / "segments.jpg", bytes);
+        width = height = 0;
+        EXPECT_EQ(ReadImageSize(bytes.data(), bytes.size(), width, height), read) << segments;
+        EXPECT_EQ(ReadImageFileSize((folder / "segments.jpg").string(), width, height), read) << segments;
+        if (read)
+        {
+            EXPECT_EQ(std::pair(width, height), std::pair(16, 16));
+        }
+    }
+
+    // The PNG header read's bound holds its chunks before its first IDAT, that IDAT's length and
+    // type included, from a file as from memory: an unknown chunk that fills it to its last byte
+    // is read through, one a byte larger not.
+    const std::vector<unsigned char> emptyChunk = PngAfterUnknownChunk(0, true);
+    const char idat[] = "IDAT";
+    const size_t throughIdat = size_t(std::search(emptyChunk.begin(), emptyChunk.end(), idat, idat + 4) - emptyChunk.begin()) + 4;
+    for (const auto& [beyond, read] : {std::pair(0u, true), std::pair(1u, false)})
+    {
+        const uint32_t dataBytes = uint32_t(kMaxPngHeaderBytes - throughIdat) + beyond;
+        const std::vector<unsigned char> bytes = PngAfterUnknownChunk(dataBytes, true);
+        WriteBytes(folder / "chunk.png", bytes);
+        width = height = 0;
+        EXPECT_EQ(ReadImageSize(bytes.data(), bytes.size(), width, height), read) << beyond;
+        EXPECT_EQ(ReadImageFileSize((folder / "chunk.png").string(), width, height), read) << beyond;
+        if (read)
+        {
+            EXPECT_EQ(std::pair(width, height), std::pair(8, 8));
+        }
+    }
 
     // The file bound follows the frame bound: a PNG within 256 pixels a side but larger than such
     // an image is honestly written is not read either.
@@ -721,53 +811,72 @@ TEST_F(KitFixture, AnImageFileIsJudgedBeforeItIsReadWhole)
 }
 
 // A video's every frame keeps the size its stream opened with: a frame of another size is
-// skipped before the kit converts it, with one message naming the feed and the frame, and the
-// frame before it stays on. Once they went on in silence, the reader's scaler alone complaining,
-// and a 640 x 480 stream's 1280 x 720 frames came out as 640 x 480 pictures of something else.
+// skipped before the kit converts it, and the frame before it stays on. Once they went on in
+// silence, the reader's scaler alone complaining, and a 640 x 480 stream's 1280 x 720 frames came
+// out as 640 x 480 pictures of something else; then each was a line of its own, a stream of them
+// a line a frame. Frames of one other size one after another are one message naming the feed and
+// the first and last of them, said when the run ends: at a frame of another size again, at the
+// next good one, at the stream's end, or as the kit stops.
 TEST_F(KitFixture, AVideoFrameOfAnotherSizeIsSkippedWithItsPlace)
 {
     const std::string video = (folder / "feed.avi").string();
-    WriteBytes(video, MotionJpegAvi({JpegOf(640, 480, 10), JpegOf(640, 480, 20), JpegOf(640, 480, 30), JpegOf(1280, 720, 40),
-                                     JpegOf(1280, 720, 50), BlankGreyJpeg(16000, 16000), JpegOf(640, 480, 70), JpegOf(640, 480, 80)},
-                                    640, 480));
+    std::vector<std::vector<unsigned char>> frames = {JpegOf(640, 480, 10),   JpegOf(640, 480, 20), JpegOf(640, 480, 30),
+                                                      JpegOf(1280, 720, 40),  JpegOf(1280, 720, 50), BlankGreyJpeg(16000, 16000),
+                                                      JpegOf(640, 480, 70)};
+    frames.insert(frames.end(), 20, JpegOf(1280, 720, 80)); // frames 8 to 27
+    frames.insert(frames.end(), {JpegOf(640, 480, 90), JpegOf(1280, 720, 100), JpegOf(1280, 720, 110)});
+    WriteBytes(video, MotionJpegAvi(frames, 640, 480));
+    const std::string otherSize = " not the size the stream opened with (640x480), skipped\n";
+    const std::string said = "AR kit: camera feed: video '" + video + "' ";
+    const struct
+    {
+        int updates;
+        int shownBlue;
+        std::string printed; // by the last of the updates, the ones before printing nothing
+    } updates[] = {
+        {1, 20, ""},
+        {1, 30, ""},
+        {2, 30, ""}, // frames 4 and 5
+        {1, 30, said + "frames 4-5 (1280x720) are" + otherSize},
+        {1, 70, said + "frame 6 (16000x16000) is" + otherSize},
+        {20, 70, ""}, // frames 8 to 27
+        {1, 90, said + "frames 8-27 (1280x720) are" + otherSize},
+        {2, 90, ""}, // frames 29 and 30, the last
+        {1, 90, said + "frames 29-30 (1280x720) are" + otherSize},
+        {1, 90, ""},
+    };
     kit.ConfigureFeed("video:" + video);
     ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS); // frame 1
     kit.StartCamera();
     kit.SetFrameFormat(AR_FRAME_FORMAT_RGB888, true);
     std::vector<unsigned char> pixels(640 * 480 * 3);
-    const struct
-    {
-        int shownBlue;
-        const char* skipped; // the one line the update prints, or none
-    } updates[] = {
-        {20, nullptr},
-        {30, nullptr},
-        {30, "feed.avi' frame 4 (1280x720) is not the size the stream opened with (640x480), skipped"},
-        {30, "feed.avi' frame 5 (1280x720) is not the size the stream opened with (640x480), skipped"},
-        {30, "feed.avi' frame 6 (16000x16000) is not the size the stream opened with (640x480), skipped"},
-        {70, nullptr},
-        {80, nullptr},
-    };
     for (const auto& update : updates)
     {
-        testing::internal::CaptureStderr();
-        kit.Update(nullptr, 0);
-        const std::string printed = testing::internal::GetCapturedStderr();
-        if (update.skipped != nullptr)
+        for (int i = 0; i < update.updates; ++i)
         {
-            EXPECT_EQ(CountOf(printed, update.skipped), 1u) << printed;
-            EXPECT_EQ(CountOf(printed, "\n"), 1u) << "one message\n" << printed;
-            EXPECT_NE(printed.find("AR kit: camera feed: video '" + video + "' frame"), std::string::npos) << printed;
-        }
-        else
-        {
-            EXPECT_EQ(printed, "");
+            testing::internal::CaptureStderr();
+            kit.Update(nullptr, 0);
+            const std::string printed = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(printed, i + 1 == update.updates ? update.printed : "") << "before the frame shown in blue " << update.shownBlue;
         }
         int width = 0, height = 0;
         ASSERT_GT(kit.CameraImage(AR_FRAME_FORMAT_RGB888, pixels.data(), int(pixels.size()), width, height), 0);
         EXPECT_EQ(std::pair(width, height), std::pair(640, 480));
         EXPECT_NEAR(pixels[2], update.shownBlue, 2);
     }
+
+    // A run is said as the kit stops too, and so is what the frame taken ahead (while the tracker
+    // runs) skipped: here the run of frames 4 and 5, ended by frame 6 taken ahead, then frame 6's.
+    kit.Deinitialize();
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS);
+    kit.StartCamera();
+    kit.StartTracker();
+    for (int update = 0; update < 4; ++update) // frames 2 to 5 shown, and 6 taken ahead
+        kit.Update(nullptr, 0);
+    testing::internal::CaptureStderr();
+    kit.Deinitialize();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              said + "frames 4-5 (1280x720) are" + otherSize + said + "frame 6 (16000x16000) is" + otherSize);
 }
 
 // A motion-JPEG video's frame is sized by its own header before it is decoded: a 16000 x 16000
