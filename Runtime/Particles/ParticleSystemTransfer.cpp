@@ -1,6 +1,21 @@
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 #include "Runtime/Particles/ParticleSystem.h"
+
+// A stored budget past the bound is held to it by the consistency check; the read says so, once,
+// since the object keeps the held value from then on.
+void ParticleSystem::ReportStoredBudgetPastBound() const
+{
+    const int32_t stored = m_InitialModule.maxNumParticles;
+    if (stored <= InitialModule::kMaxParticleBudget)
+        return;
+    WarningStringObject(Format("ParticleSystem %s stores maxNumParticles %d, more than a system may hold; it holds at most %d.",
+                               ObjectNameForMessage(*this).c_str(), stored, InitialModule::kMaxParticleBudget),
+                        GetInstanceID());
+}
 
 // Every transfer kind checks the settings and each module after transferring it; the reads then
 // recompute whether the closed form is allowed and hold it back until the next awake or restart.
@@ -19,6 +34,8 @@ void ParticleSystem::Transfer(Kind& transfer)
     m_Settings.CheckConsistency();
 
     transfer.Transfer(m_InitialModule, "InitialModule");
+    if constexpr (Kind::IsReading())
+        ReportStoredBudgetPastBound();
     m_InitialModule.CheckConsistency();
     transfer.Transfer(m_ShapeModule, "ShapeModule");
     m_ShapeModule.CheckConsistency();
