@@ -37,9 +37,9 @@ public:
     // consistency step; reads also recompute whether the closed form is allowed.
     template<class Kind>
     void Transfer(Kind& transfer);
-    // After a read of the initial module: a stored maxNumParticles past the bound is logged with
-    // the system's name.
-    void ReportStoredBudgetPastBound() const;
+    // At the awake after a read: a stored maxNumParticles past the bound is logged once with the
+    // system's name.
+    void ReportStoredBudgetPastBound();
     ORLEN_DECLARE_TRANSFER_SLOTS;
 
     void CleanupBeforeDestroy() override;

@@ -5,13 +5,12 @@
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 #include "Runtime/Particles/ParticleSystem.h"
 
-// A stored budget past the bound is held to it by the consistency check; the read says so, once,
-// since the object keeps the held value from then on.
-void ParticleSystem::ReportStoredBudgetPastBound() const
+void ParticleSystem::ReportStoredBudgetPastBound()
 {
-    const int32_t stored = m_InitialModule.maxNumParticles;
-    if (stored <= InitialModule::kMaxParticleBudget)
+    const int32_t stored = m_State.storedBudgetPastBound;
+    if (stored == 0)
         return;
+    m_State.storedBudgetPastBound = 0;
     WarningStringObject(Format("ParticleSystem %s stores maxNumParticles %d, more than a system may hold; it holds at most %d.",
                                ObjectNameForMessage(*this).c_str(), stored, InitialModule::kMaxParticleBudget),
                         GetInstanceID());
@@ -34,8 +33,10 @@ void ParticleSystem::Transfer(Kind& transfer)
     m_Settings.CheckConsistency();
 
     transfer.Transfer(m_InitialModule, "InitialModule");
+    // The check holds the budget to the bound; the object keeps the held value, so only this read
+    // has the stored one to report.
     if constexpr (Kind::IsReading())
-        ReportStoredBudgetPastBound();
+        m_State.storedBudgetPastBound = m_InitialModule.maxNumParticles > InitialModule::kMaxParticleBudget ? m_InitialModule.maxNumParticles : 0;
     m_InitialModule.CheckConsistency();
     transfer.Transfer(m_ShapeModule, "ShapeModule");
     m_ShapeModule.CheckConsistency();

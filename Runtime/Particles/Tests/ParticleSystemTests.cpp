@@ -130,10 +130,15 @@ TEST_F(ParticleSystemTest, AStoredBudgetPastTheBoundIsHeldToItAndReportedOnceWit
         LogCapture log;
         c.read(read, stored);
         EXPECT_EQ(read.GetInitialModule().maxNumParticles, InitialModule::kMaxParticleBudget) << c.kind;
+        // The awake names the system by its game object.
+        read.AwakeAfterLoad(kAwakeDefault);
         EXPECT_EQ(log.Count(message), 1) << c.kind;
         EXPECT_EQ(log.Entries().size(), 1u) << c.kind;
-        // Written and read again, the system holds the bound and says nothing more.
+        // Awake again, or written, read and awake again, the system holds the bound and says
+        // nothing more.
+        read.AwakeAfterLoad(kAwakeDefault);
         ReadObjectStream<LinearRead>(read, WriteObjectStream(read));
+        read.AwakeAfterLoad(kAwakeDefault);
         EXPECT_EQ(log.Entries().size(), 1u) << c.kind;
     }
 
@@ -141,6 +146,7 @@ TEST_F(ParticleSystemTest, AStoredBudgetPastTheBoundIsHeldToItAndReportedOnceWit
     atBound.GetInitialModule().maxNumParticles = InitialModule::kMaxParticleBudget;
     LogCapture log;
     ReadObjectStream<LinearRead>(atBound, StoreObject(atBound).bytes);
+    atBound.AwakeAfterLoad(kAwakeDefault);
     EXPECT_TRUE(log.Entries().empty()) << "the bound itself is no fault";
 }
 
