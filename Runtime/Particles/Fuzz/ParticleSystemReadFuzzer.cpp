@@ -2,7 +2,7 @@
 // read against the system's own layout, the linear reads in both byte orders), then stepped,
 // simulated and drawn from. Reads stay inside the bytes, the consistency checks leave settings the
 // update can use, and every later step stays inside the particle arrays.
-// Input byte 1 bit 0 runs a system at the particle bound instead: filled to it at once by its own
+// Input byte 1 bit 0 runs the first read's system at the particle bound instead: filled to it at once by its own
 // emission and stepped one frame, so the largest system a file can ask for is met without each
 // input taking seconds.
 #include <algorithm>
@@ -170,10 +170,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MemoryCacheReader reader(stream.data(), stream.size());
     ReadObjectWithMatchingRead(*system, stored.tree.Root(), reader, 0, stream.size(), options);
     ExerciseReadSystem(*system, atBound);
+    // The bound once an input: the linear reads step the small system.
     ReadSystemLinearly<LinearRead>(*system, reader, stream.size(), options, &Object::RedirectTransferLinearRead);
-    ExerciseReadSystem(*system, atBound);
+    ExerciseReadSystem(*system, false);
     ReadSystemLinearly<LinearReadSwapped>(*system, reader, stream.size(), options, &Object::RedirectTransferLinearReadSwapped);
-    ExerciseReadSystem(*system, atBound);
+    ExerciseReadSystem(*system, false);
     DeleteUnregisteredObject(system);
     return 0;
 }
