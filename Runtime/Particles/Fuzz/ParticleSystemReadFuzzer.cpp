@@ -110,9 +110,10 @@ void ExerciseReadSystem(ParticleSystem& system, bool atBound)
     system.GetState().playing = true;
     if (atBound)
     {
+        // One step: a frame of at most the longest step the update takes.
         const uint64_t bound = uint64_t(InitialModule::kMaxParticleBudget);
-        system.EmitAtEmitter(system.GetParticles(), bound, bound, 0.0f, 0.05f, 0.0f);
-        system.Update(system.GetParticles(), false, false, 0, 0.05f);
+        system.EmitAtEmitter(system.GetParticles(), bound, bound, 0.0f, 0.03f, 0.0f);
+        system.Update(system.GetParticles(), false, false, 0, 0.03f);
     }
     else
     {
