@@ -36,7 +36,8 @@ void ParticleSystem::Transfer(Kind& transfer)
     // The check holds the budget to the bound; the object keeps the held value, so only this read
     // has the stored one to report.
     if constexpr (Kind::IsReading())
-        m_State.storedBudgetPastBound = m_InitialModule.maxNumParticles > InitialModule::kMaxParticleBudget ? m_InitialModule.maxNumParticles : 0;
+        if (m_InitialModule.maxNumParticles > InitialModule::kMaxParticleBudget)
+            m_State.storedBudgetPastBound = m_InitialModule.maxNumParticles;
     m_InitialModule.CheckConsistency();
     transfer.Transfer(m_ShapeModule, "ShapeModule");
     m_ShapeModule.CheckConsistency();
