@@ -130,6 +130,27 @@ uint32_t ParticleStorage::GetBytesPerParticle() const
            (m_UsesRotationAxes ? sizeof(Vector3f) : 0) + m_EmitAccumulatorCount * sizeof(float);
 }
 
+namespace
+{
+template<class T>
+uint64_t OwnedBytes(const dynamic_array<T>& array)
+{
+    return array.owns_data() ? uint64_t(array.capacity()) * sizeof(T) : 0;
+}
+} // namespace
+
+uint64_t ParticleStorage::GetReservedBytes() const
+{
+    uint64_t bytes = OwnedBytes(position) + OwnedBytes(velocity) + OwnedBytes(animatedVelocity) + OwnedBytes(rotationAxis) +
+                     OwnedBytes(rotation) + OwnedBytes(angularVelocity) + OwnedBytes(size) + OwnedBytes(color) + OwnedBytes(randomSeed) +
+                     OwnedBytes(age) + OwnedBytes(invStartLifetime);
+    for (const dynamic_array<float>& accumulator : emitAccumulator)
+        bytes += OwnedBytes(accumulator);
+    for (const dynamic_array<ParticleCollisionEvent>& events : m_CollisionEvents)
+        bytes += OwnedBytes(events);
+    return bytes;
+}
+
 void ParticleStorage::ViewExternal(void* block, uint64_t count)
 {
     uint8_t* bytes = static_cast<uint8_t*>(block);

@@ -48,6 +48,9 @@ public:
     // The block size per particle of the arrays in use, and its largest value.
     uint32_t GetBytesPerParticle() const;
     static constexpr uint32_t GetMaxBytesPerParticle() { return 84; }
+    // What the owned arrays hold in memory: every capacity, the optional arrays and event buffers
+    // included, viewed arrays not.
+    uint64_t GetReservedBytes() const;
 
     dynamic_array<Vector3f> position;
     dynamic_array<Vector3f> velocity;

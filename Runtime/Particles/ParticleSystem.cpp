@@ -66,6 +66,7 @@ void ParticleSystem::CleanupBeforeDestroy()
 void ParticleSystem::AwakeAfterLoad(int awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
+    ReportStoredBudgetPastBound();
     m_InitialModule.Reseed(m_Settings);
     m_ShapeModule.Prepare(*this, m_Settings);
     if (!IsAttached() || awakeMode == kAwakeDefault || !GetGameObject().IsActive())

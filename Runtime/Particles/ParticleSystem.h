@@ -37,6 +37,9 @@ public:
     // consistency step; reads also recompute whether the closed form is allowed.
     template<class Kind>
     void Transfer(Kind& transfer);
+    // At the awake after a read: a stored maxNumParticles past the bound is logged once with the
+    // system's name.
+    void ReportStoredBudgetPastBound();
     ORLEN_DECLARE_TRANSFER_SLOTS;
 
     void CleanupBeforeDestroy() override;

@@ -108,6 +108,9 @@ struct ParticleSystemState
     dynamic_array<EmissionRecord> emissionRecords{kMemDynamicArray};
     float emitInterval = 0.0f;    // the emission accumulator of the rate
     float emitCarry = 0.0f;
+    // A stored maxNumParticles past the bound, kept from the read (which held it to the bound) until
+    // the awake reports it, when the system's game object and so its name are known; 0 for none.
+    int32_t storedBudgetPastBound = 0;
     // The renderer as the update saw it on the main thread before the job: the job reads these
     // instead of the object's components, which a script may change while it runs.
     bool stretchedRenderer = false; // stretched along velocity

@@ -1,6 +1,20 @@
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 #include "Runtime/Particles/ParticleSystem.h"
+
+void ParticleSystem::ReportStoredBudgetPastBound()
+{
+    const int32_t stored = m_State.storedBudgetPastBound;
+    if (stored == 0)
+        return;
+    m_State.storedBudgetPastBound = 0;
+    WarningStringObject(Format("ParticleSystem %s stores maxNumParticles %d, more than a system may hold; it holds at most %d.",
+                               ObjectNameForMessage(*this).c_str(), stored, InitialModule::kMaxParticleBudget),
+                        GetInstanceID());
+}
 
 // Every transfer kind checks the settings and each module after transferring it; the reads then
 // recompute whether the closed form is allowed and hold it back until the next awake or restart.
@@ -19,6 +33,11 @@ void ParticleSystem::Transfer(Kind& transfer)
     m_Settings.CheckConsistency();
 
     transfer.Transfer(m_InitialModule, "InitialModule");
+    // The check holds the budget to the bound; the object keeps the held value, so only this read
+    // has the stored one to report.
+    if constexpr (Kind::IsReading())
+        if (m_InitialModule.maxNumParticles > InitialModule::kMaxParticleBudget)
+            m_State.storedBudgetPastBound = m_InitialModule.maxNumParticles;
     m_InitialModule.CheckConsistency();
     transfer.Transfer(m_ShapeModule, "ShapeModule");
     m_ShapeModule.CheckConsistency();

@@ -2,6 +2,9 @@
 // read against the system's own layout, the linear reads in both byte orders), then stepped,
 // simulated and drawn from. Reads stay inside the bytes, the consistency checks leave settings the
 // update can use, and every later step stays inside the particle arrays.
+// Input byte 1 bit 0 runs the first read's system at the particle bound instead: filled to it at once by its own
+// emission and stepped one frame, so the largest system a file can ask for is met without each
+// input taking seconds.
 #include <algorithm>
 #include <cstdarg>
 #include <cstddef>
@@ -98,15 +101,26 @@ void ReadSystemLinearly(Object& object, CacheReaderBase& reader, uint64_t size, 
 }
 
 // Uses what the read left: a few frames, a simulated catch-up, the render data and a second write.
-void ExerciseReadSystem(ParticleSystem& system)
+// At the bound: the system filled to it, one frame, the render data and the write.
+void ExerciseReadSystem(ParticleSystem& system, bool atBound)
 {
     InitialModule& initial = system.GetInitialModule();
-    initial.maxNumParticles = std::min(initial.maxNumParticles, kFuzzParticleBudget);
+    initial.maxNumParticles = atBound ? InitialModule::kMaxParticleBudget : std::min(initial.maxNumParticles, kFuzzParticleBudget);
     system.GetSettings().speed = std::min(system.GetSettings().speed, kFuzzFastestSpeed);
     system.GetState().playing = true;
-    for (int frame = 0; frame < 4; ++frame)
-        system.Update(system.GetParticles(), false, false, 0, 0.05f);
-    system.UpdateImmediate(true, system.IsProcedural(), 0, 0.5f);
+    if (atBound)
+    {
+        // One step: a frame of at most the longest step the update takes.
+        const uint64_t bound = uint64_t(InitialModule::kMaxParticleBudget);
+        system.EmitAtEmitter(system.GetParticles(), bound, bound, 0.0f, 0.03f, 0.0f);
+        system.Update(system.GetParticles(), false, false, 0, 0.03f);
+    }
+    else
+    {
+        for (int frame = 0; frame < 4; ++frame)
+            system.Update(system.GetParticles(), false, false, 0, 0.05f);
+        system.UpdateImmediate(true, system.IsProcedural(), 0, 0.5f);
+    }
     ParticleStorage& storage = system.GetParticles();
     const uint64_t count = storage.GetCount();
     std::vector<ColorRGBA32> colors(count);
@@ -151,15 +165,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             stream.resize(stream.size() * (mode >> 4) / 16);
     }
     const uint32_t options = kTransferFromSerializedFile | ((mode & 8) ? kTransferSwapByteOrder : 0u);
+    const bool atBound = (mode & 1) != 0;
 
     ParticleSystem* system = NewSystem();
     MemoryCacheReader reader(stream.data(), stream.size());
     ReadObjectWithMatchingRead(*system, stored.tree.Root(), reader, 0, stream.size(), options);
-    ExerciseReadSystem(*system);
+    ExerciseReadSystem(*system, atBound);
+    // The bound once an input: the linear reads step the small system.
     ReadSystemLinearly<LinearRead>(*system, reader, stream.size(), options, &Object::RedirectTransferLinearRead);
-    ExerciseReadSystem(*system);
+    ExerciseReadSystem(*system, false);
     ReadSystemLinearly<LinearReadSwapped>(*system, reader, stream.size(), options, &Object::RedirectTransferLinearReadSwapped);
-    ExerciseReadSystem(*system);
+    ExerciseReadSystem(*system, false);
     DeleteUnregisteredObject(system);
     return 0;
 }

@@ -65,9 +65,11 @@ public:
     float gravityModifier = 0.0f;
     float inheritVelocity = 0.0f;
     int32_t maxNumParticles = 1000;
-    // The most particles a system holds, whatever is stored: two billion would reserve some
-    // 180 GB in the first step.
-    static constexpr int32_t kMaxParticleBudget = 1000000;
+    // The most particles a system holds, whatever is stored. Each costs about 1.3 KB while drawn:
+    // up to 84 B in the storage, 220 B of quad vertices and indices a frame that the GLES device
+    // keeps for four frames, and the driver's own copies; at this bound one system stays near
+    // 130 MB and the software rasteriser still advances its frames.
+    static constexpr int32_t kMaxParticleBudget = 100000;
     uint64_t GetParticleBudget() const { return uint64_t(std::clamp(maxNumParticles, 0, kMaxParticleBudget)); }
 
 private:

@@ -82,6 +82,33 @@ TEST_F(ParticleQuadTest, ManyParticlesGoInChunksOf5333QuadsAndARefusedChunkStops
     EXPECT_EQ(LiveTempAllocations(), tempBefore) << "the pass frees its temporaries either way";
 }
 
+// What one system costs the engine at the bound: its storage, and the quads of one frame (with the
+// six 16-bit indices a quad becomes as triangles) that the GLES device keeps for four frames.
+TEST_F(ParticleQuadTest, OneSystemAtTheBoundStaysWithinAHundredMegabytes)
+{
+    constexpr uint64_t kStatedBytes = 100ull << 20;
+    constexpr uint64_t kFramesTheDeviceKeeps = 4;
+    ParticleSystem& system = MakeSystem("Flood");
+    system.GetInitialModule().maxNumParticles = 10000000;
+    system.GetInitialModule().startLifetime.scalar = 1000.0f;
+    system.GetEmissionModule().rate.scalar = 1e7f;
+    for (int frame = 0; frame < 3; ++frame)
+        system.UpdateImmediate(true, false, 0, 1.0f / 30.0f);
+    EXPECT_EQ(system.GetParticleCount(), uint64_t(InitialModule::kMaxParticleBudget));
+
+    Device().ClearDynamicChunks();
+    system.GetRenderer()->Render(0, m_Channels);
+    uint64_t frameBytes = 0, quads = 0;
+    for (const RecordedDynamicChunk& chunk : Device().DynamicChunks())
+    {
+        frameBytes += chunk.vertexBytes.size() + chunk.vertexCount / 4 * 6 * sizeof(uint16_t);
+        quads += chunk.vertexCount / 4;
+    }
+    EXPECT_EQ(quads, system.GetParticleCount()) << "every particle is drawn";
+    const uint64_t bytes = system.GetParticles().GetReservedBytes() + kFramesTheDeviceKeeps * frameBytes;
+    EXPECT_LE(bytes, kStatedBytes) << bytes / system.GetParticleCount() << " bytes a particle";
+}
+
 TEST_F(ParticleQuadTest, BatchedRenderersShareChunksUpToTheLimitAndALargeOneDrawsAlone)
 {
     const uint64_t counts[] = {3000, 2000, 1000, 6000};

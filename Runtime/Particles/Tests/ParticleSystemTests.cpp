@@ -1,10 +1,12 @@
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
 #include "Runtime/Particles/Rendering/ParticleRenderData.h"
 #include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Particles/Tests/ParticleTestSupport.h"
+#include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 #include "Runtime/Testing/Transfer/StoredLayoutWalk.h"
 
@@ -91,6 +93,61 @@ TEST_F(ParticleSystemTest, EveryReadKindRoundTripsAndClampsTheSettings)
         EXPECT_EQ(settings.startDelay, c.expectedDelay);
         EXPECT_EQ(settings.speed, c.expectedSpeed);
     }
+}
+
+TEST_F(ParticleSystemTest, AStoredBudgetPastTheBoundIsHeldToItAndReportedOnceWithTheSystemsName)
+{
+    // Writing holds the budget to the bound too, so the stored value is put in afterwards, in the
+    // place of a marker value found once in the stream.
+    constexpr int32_t kMarker = 54321, kStoredBudget = 10000000;
+    ParticleSystem& written = MakeSystem("Flood", false);
+    written.GetInitialModule().maxNumParticles = kMarker;
+    StoredObject stored = StoreObject(written);
+    int markers = 0;
+    for (size_t at = 0; at + sizeof kMarker <= stored.bytes.size(); ++at)
+        if (std::memcmp(stored.bytes.data() + at, &kMarker, sizeof kMarker) == 0 && ++markers == 1)
+            std::memcpy(stored.bytes.data() + at, &kStoredBudget, sizeof kStoredBudget);
+    ASSERT_EQ(markers, 1);
+    const std::string message = "ParticleSystem 'Flood' stores maxNumParticles 10000000, more than a system may hold; it holds at most " +
+                                std::to_string(InitialModule::kMaxParticleBudget) + ".";
+
+    struct Case
+    {
+        const char* kind;
+        void (*read)(ParticleSystem&, const StoredObject&);
+    };
+    const Case cases[] = {
+        {"linear", [](ParticleSystem& system, const StoredObject& from) { ReadObjectStream<LinearRead>(system, from.bytes); }},
+        {"swapped",
+         [](ParticleSystem& system, const StoredObject& from) {
+             ReadObjectStream<LinearReadSwapped>(system, SwapStreamByteOrder(from.tree, from.bytes.data(), from.bytes.size()));
+         }},
+        {"matching", [](ParticleSystem& system, const StoredObject& from) { ReadStoredObject(system, from.tree, from.bytes); }},
+    };
+    for (const Case& c : cases)
+    {
+        ParticleSystem& read = MakeSystem("Flood", false);
+        LogCapture log;
+        c.read(read, stored);
+        EXPECT_EQ(read.GetInitialModule().maxNumParticles, InitialModule::kMaxParticleBudget) << c.kind;
+        // The awake names the system by its game object.
+        read.AwakeAfterLoad(kAwakeDefault);
+        EXPECT_EQ(log.Count(message), 1) << c.kind;
+        EXPECT_EQ(log.Entries().size(), 1u) << c.kind;
+        // Awake again, or written, read and awake again, the system holds the bound and says
+        // nothing more.
+        read.AwakeAfterLoad(kAwakeDefault);
+        ReadObjectStream<LinearRead>(read, WriteObjectStream(read));
+        read.AwakeAfterLoad(kAwakeDefault);
+        EXPECT_EQ(log.Entries().size(), 1u) << c.kind;
+    }
+
+    ParticleSystem& atBound = MakeSystem("Full", false);
+    atBound.GetInitialModule().maxNumParticles = InitialModule::kMaxParticleBudget;
+    LogCapture log;
+    ReadObjectStream<LinearRead>(atBound, StoreObject(atBound).bytes);
+    atBound.AwakeAfterLoad(kAwakeDefault);
+    EXPECT_TRUE(log.Entries().empty()) << "the bound itself is no fault";
 }
 
 TEST_F(ParticleSystemTest, PlaybackFollowsTheStateTable)
