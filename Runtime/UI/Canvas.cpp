@@ -4,7 +4,10 @@
 #include <numbers>
 #include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Camera/Core/CameraPlatform.h"
+#include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
@@ -55,12 +58,35 @@ Canvas::Canvas(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mo
 
 Canvas::~Canvas() = default;
 
+namespace
+{
+// Up the parent canvases from canvas while passesOn(canvas) holds; the canvas where it stops.
+// Every canvas sits on its own transform, so a chain longer than the transforms that exist loops
+// (parent links left by a hierarchy that looped): the walk stops there with an error rather than
+// run forever, and the canvas it reached answers.
+template<class PassesOn>
+Canvas& WalkUpParentCanvases(Canvas& start, PassesOn passesOn)
+{
+    Canvas* canvas = &start;
+    const size_t limit = Transform::GetLiveCount();
+    for (size_t steps = 0; canvas->GetParentCanvas() != nullptr && passesOn(*canvas); ++steps)
+    {
+        if (steps == limit)
+        {
+            ErrorStringObject(Format("Canvas %s: its parent canvases loop back on themselves; the walk stopped after %zu canvases.",
+                                     ObjectNameForMessage(start).c_str(), steps),
+                              start.GetInstanceID());
+            break;
+        }
+        canvas = canvas->GetParentCanvas();
+    }
+    return *canvas;
+}
+} // namespace
+
 Canvas& Canvas::GetRootCanvas()
 {
-    Canvas* canvas = this;
-    while (canvas->m_ParentCanvas != nullptr)
-        canvas = canvas->m_ParentCanvas;
-    return *canvas;
+    return WalkUpParentCanvases(*this, [](const Canvas&) { return true; });
 }
 
 const Canvas& Canvas::GetRootCanvas() const
@@ -70,18 +96,13 @@ const Canvas& Canvas::GetRootCanvas() const
 
 const Canvas& Canvas::GetSortingHost() const
 {
-    const Canvas* canvas = this;
-    while (canvas->m_ParentCanvas != nullptr && !canvas->m_OverrideSorting)
-        canvas = canvas->m_ParentCanvas;
-    return *canvas;
+    return WalkUpParentCanvases(const_cast<Canvas&>(*this), [](const Canvas& canvas) { return !canvas.m_OverrideSorting; });
 }
 
 const Canvas& Canvas::GetPixelHost() const
 {
-    const Canvas* canvas = this;
-    while (canvas->m_ParentCanvas != nullptr && !canvas->m_OverridePixelPerfect)
-        canvas = canvas->m_ParentCanvas;
-    return *canvas;
+    return WalkUpParentCanvases(const_cast<Canvas&>(*this),
+                                [](const Canvas& canvas) { return !canvas.m_OverridePixelPerfect; });
 }
 
 Camera* Canvas::ResolveWorldCamera() const

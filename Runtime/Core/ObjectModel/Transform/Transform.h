@@ -160,6 +160,9 @@ public:
     // True when other is this transform or one of its ancestors.
     bool IsChildOf(const Transform& other) const;
     int GetChildrenCount() const { return static_cast<int>(m_Children.size()); }
+    // Transforms that exist now, on any thread. No walk of a tree passes more of them, so it bounds
+    // the walks that could meet a loop made at run time.
+    static size_t GetLiveCount();
     Transform& GetChild(int index) const { return *m_Children[static_cast<size_t>(index)]; }
     // The position of a child in the child list, end() when absent.
     TransformList::iterator FindChild(const Transform* child);

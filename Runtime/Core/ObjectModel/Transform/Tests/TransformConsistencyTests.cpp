@@ -51,9 +51,10 @@ TEST(TransformConsistencyTest, ChildListRepairsLogInOrder)
         const char* message;
         int instanceID;
     } expected[] = {
-        {"CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent", a.GetInstanceID()},
-        {"CheckConsistency: Transform child can't be loaded", father.GetInstanceID()},
-        {"CheckConsistency: Transform child has another parent", b.GetInstanceID()},
+        {"CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent (Transform 'Transform')",
+         a.GetInstanceID()},
+        {"CheckConsistency: Transform child can't be loaded (Transform 'Transform')", father.GetInstanceID()},
+        {"CheckConsistency: Transform child has another parent (Transform 'Transform')", b.GetInstanceID()},
     };
     for (size_t i = 0; i < 3; ++i)
     {
@@ -79,7 +80,7 @@ TEST_F(TransformConsistencySceneTest, AnUnlistedTransformWithAChildThatFailedToL
     LogCapture capture;
     transform.CheckConsistency();
     EXPECT_EQ(capture.Messages(), (std::vector<std::string>{"CheckConsistency: GameObject does not reference component Transform. Fixing.",
-                                                            "CheckConsistency: Transform child can't be loaded"}));
+                                                            "CheckConsistency: Transform child can't be loaded (Transform 'Holder')"}));
     ASSERT_EQ(holder.GetComponentCount(), 1);
     EXPECT_EQ(holder.GetComponentAt(0), &transform);
     EXPECT_EQ(transform.GetChildrenCount(), 0);
@@ -144,7 +145,7 @@ TEST(TransformConsistencyTest, LoadedFatherLoopIsBrokenInsteadOfLoopingForever)
 
     // d's chain loops without passing through d: d keeps its father. a is the first of the loop
     // to be checked and becomes the root.
-    const int loops = capture.Count("CheckConsistency: Transform parent chain loops back to this transform; detached from its parent");
+    const int loops = capture.CountContaining("CheckConsistency: Transform parent chain loops back to this transform; detached from its parent (");
     EXPECT_EQ(loops, 2);
     EXPECT_EQ(a.GetParent(), nullptr);
     EXPECT_EQ(b.GetParent(), &a);
