@@ -82,6 +82,17 @@ Canvas& WalkUpParentCanvases(Canvas& start, PassesOn passesOn)
     }
     return *canvas;
 }
+
+// Whether canvas lies on the chain of parent canvases from start (start included).
+bool ParentChainReaches(Canvas& start, const Canvas& canvas)
+{
+    bool reached = &start == &canvas;
+    WalkUpParentCanvases(start, [&](const Canvas& walked) {
+        reached = reached || walked.GetParentCanvas() == &canvas;
+        return !reached;
+    });
+    return reached;
+}
 } // namespace
 
 Canvas& Canvas::GetRootCanvas()
@@ -382,6 +393,15 @@ void Canvas::UpdateParentCanvas()
     GameObject* gameObject = GetGameObjectPtr();
     Transform* transform = gameObject != nullptr ? gameObject->GetTransformComponent() : nullptr;
     Canvas* parent = transform != nullptr ? FindEnabledParentCanvas(*transform) : nullptr;
+    // Only a hierarchy that loops puts a canvas's parent below it; the link would make every walk
+    // up the canvases (root, hosts, bounds) go round for ever.
+    if (parent != nullptr && ParentChainReaches(*parent, *this))
+    {
+        ErrorStringObject(Format("Canvas %s: its parent canvas %s is nested below it, as the hierarchy loops; it is kept as a root canvas.",
+                                 ObjectNameForMessage(*this).c_str(), ObjectNameForMessage(*parent).c_str()),
+                          GetInstanceID());
+        parent = nullptr;
+    }
     if (parent == m_ParentCanvas)
         return;
     MarkAggregateBoundsDirtyUpwards();
