@@ -128,6 +128,20 @@ void AwakeAfterLoadQueue::AwakeEntries(const dynamic_array<Item>& bucket, int aw
     }
 }
 
+void AwakeAfterLoadQueue::RepairHierarchiesOfAll()
+{
+    for (const dynamic_array<Item>& bucket : m_Buckets)
+    {
+        for (uint64_t i = 0; i < bucket.size(); ++i)
+        {
+            if (!IsDerivedFromClassID(bucket[i].classID, Transform::kClassID))
+                continue;
+            if (Object* object = FindInstanceIDInMap(bucket[i].instanceID))
+                static_cast<Transform*>(object)->RepairHierarchyLinks();
+        }
+    }
+}
+
 void AwakeAfterLoadQueue::CheckConsistencyOfAll(bool transforms)
 {
     for (const dynamic_array<Item>& bucket : m_Buckets)
@@ -156,9 +170,11 @@ void AwakeAfterLoadQueue::AwakeAllSortedByID(bool checkConsistency)
     for (dynamic_array<Item>& bucket : m_Buckets)
         SortByInstanceID(bucket);
     // Every load (a scene, the first scene, an additive one, a bundle) comes through here, and
-    // stored hierarchies can loop. The awakes and every check after this one walk the hierarchy
-    // (a collider takes its world pose, a canvas finds its root), so the transforms are made a
-    // tree first, also when nothing else is checked.
+    // stored hierarchies can loop. The awakes and the checks walk the hierarchy (a collider takes
+    // its world pose, a canvas finds its root, a re-attached component is awoken at once), so the
+    // links of every transform are repaired first, then the transforms are checked, also when
+    // nothing else is.
+    RepairHierarchiesOfAll();
     CheckConsistencyOfAll(true);
     if (checkConsistency)
         CheckConsistencyOfAll(false);
@@ -172,6 +188,7 @@ void AwakeAfterLoadQueue::AwakeAll(int awakeMode, bool checkConsistency)
     SortByScriptExecutionOrder(m_Buckets[kScriptBucket]);
     if (checkConsistency)
     {
+        RepairHierarchiesOfAll();
         CheckConsistencyOfAll(true);
         CheckConsistencyOfAll(false);
     }

@@ -44,10 +44,10 @@ public:
     // Sorts the bucket by ascending instance ID and awakes its entries in that order.
     void AwakeBucket(int bucket, int awakeMode);
     // Every bucket in index order, each sorted by instance ID, with mode 3 (objects read from
-    // files). The queued transforms are always checked first (Transform::CheckConsistency cuts
-    // stored hierarchy loops, which every awake's walk would otherwise follow forever); with
-    // checkConsistency, every other queued object is then checked (Object::CheckConsistency)
-    // before any of them is awoken.
+    // files). The queued transforms' links are always repaired and the transforms checked first
+    // (Transform::RepairHierarchyLinks cuts stored hierarchy loops, which every awake's walk
+    // would otherwise follow forever); with checkConsistency, every other queued object is then
+    // checked (Object::CheckConsistency) before any of them is awoken.
     void AwakeAllSortedByID(bool checkConsistency = false);
     // Every bucket in index order, insertion order kept except for the script bucket, which is
     // sorted by script execution order (equal orders: higher instance ID first). With
@@ -69,6 +69,8 @@ public:
     static int BucketForClass(int classID, const Object& object);
 
 private:
+    // Transform::RepairHierarchyLinks of every queued transform.
+    void RepairHierarchiesOfAll();
     // Object::CheckConsistency of every queued transform (transforms true) or of every other
     // queued object (false), bucket by bucket.
     void CheckConsistencyOfAll(bool transforms);

@@ -43,6 +43,11 @@ public:
     void AwakeAfterLoad(int awakeMode) override;
     // Repairs loaded data; see TransformConsistency.cpp.
     void CheckConsistency() override;
+    // The hierarchy part of CheckConsistency alone: a father loop cut, the father made to list
+    // this transform, null, foreign and repeated children removed, each with its error. Loading
+    // runs it over all loaded transforms before their full checks, as the component check can
+    // awaken a transform (re-attaching it), and that awake walks the hierarchy.
+    void RepairHierarchyLinks();
     // Identity pose; announces mask 11 when attached to a game object.
     void Reset() override;
 

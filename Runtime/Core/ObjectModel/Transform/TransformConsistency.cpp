@@ -83,7 +83,11 @@ void Transform::CheckConsistency()
     }
     m_LocalRotation = NormalizeRotationSafe(m_LocalRotation);
     UpdateScaleKind();
+    RepairHierarchyLinks();
+}
 
+void Transform::RepairHierarchyLinks()
+{
     // A father loop would make every walk up the hierarchy (world pose, activity, re-parenting
     // checks) run forever. Break it when the first transform of the loop is checked, at the link
     // its father's child list does not confirm (see FatherLinkToCut).

@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 #include "Runtime/Core/ObjectModel/AwakeQueue/AwakeAfterLoadQueue.h"
+#include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 #include "Runtime/Core/ObjectModel/Transform/Tests/StandaloneTransforms.h"
 #include "Runtime/Core/ObjectModel/Transform/Tests/TransformSceneFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -84,6 +85,32 @@ TEST_F(TransformConsistencySceneTest, AnUnlistedTransformWithAChildThatFailedToL
     ASSERT_EQ(holder.GetComponentCount(), 1);
     EXPECT_EQ(holder.GetComponentAt(0), &transform);
     EXPECT_EQ(transform.GetChildrenCount(), 0);
+}
+
+// Loading repairs every loaded transform's links before any full check: the component check of a
+// rect transform its game object does not list re-attaches it, which awakens it at once, and its
+// rectangle is computed from its father's, up a loop that would recurse until the stack ran out.
+TEST_F(TransformConsistencySceneTest, AnUnlistedRectTransformOnAFatherLoopIsCutBeforeItsComponentCheckAwakensIt)
+{
+    GameObject& outer = Scene().Create("Outer", nullptr, false);
+    GameObject& inner = Scene().Create("Inner", &outer, false);
+    RectTransform& outerRect = SceneBuilder::ReplaceTransformByRect(outer);
+    RectTransform& innerRect = SceneBuilder::ReplaceTransformByRect(inner);
+    outerRect.SetFatherInternal(&innerRect);
+    inner.GetComponentEntriesInternal().clear();
+
+    LogCapture capture;
+    AwakeAfterLoadQueue queue(kMemTempAlloc);
+    queue.Add(innerRect);
+    queue.Add(outerRect);
+    queue.AwakeAllSortedByID();
+    EXPECT_EQ(capture.Messages(),
+              (std::vector<std::string>{"CheckConsistency: Transform parent chain loops back to this transform; detached from its parent "
+                                        "(RectTransform 'Outer')",
+                                        "CheckConsistency: GameObject does not reference component RectTransform. Fixing."}));
+    EXPECT_EQ(outerRect.GetParent(), nullptr);
+    EXPECT_EQ(ChildrenOf(outerRect), std::vector<Transform*>{&innerRect});
+    EXPECT_EQ(inner.GetComponentAt(0), &innerRect);
 }
 
 TEST(TransformConsistencyTest, FatherThatDoesNotListTheChildAdoptsIt)
