@@ -19,6 +19,7 @@
 #include "Runtime/Files/Scenes/LoadSceneOperation.h"
 #include "Runtime/Files/Scenes/SceneRegistry.h"
 #include "Runtime/Files/Scenes/Tests/SceneTestSupport.h"
+#include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/ObjectModel/HierarchyDescription.h"
 
@@ -156,9 +157,11 @@ TEST_F(SceneHierarchyRepairTest, EveryStoredLoopShapeIsCutBeforeTheAwakesWithOne
         {"a child count past the children stored", &MarkChildCount, true,
          {"The file '", "Mismatched serialization in the builtin class '%T'.", kAnotherParent}, "Child", &kChildCut},
     };
-    // The first scene (mainData), a single load and an additive one all pass the repair.
+    // The first scene (mainData), a single load, an additive one and a file's objects read as a
+    // bundle's are (every object of the file, then integrated) all pass the repair.
+    constexpr int32_t kLoadAsBundleObjects = -1;
     const int32_t loadModes[] = {LoadSceneOperation::kLoadFirstScene, LoadSceneOperation::kLoadSingle,
-                                 LoadSceneOperation::kLoadAdditive};
+                                 LoadSceneOperation::kLoadAdditive, kLoadAsBundleObjects};
     size_t loadIndex = 0;
     for (const bool rect : {false, true})
     {
@@ -166,7 +169,7 @@ TEST_F(SceneHierarchyRepairTest, EveryStoredLoopShapeIsCutBeforeTheAwakesWithOne
         for (const Row& row : rows)
         {
             SCOPED_TRACE(std::string(className) + ", " + row.shape);
-            const int32_t loadMode = loadModes[loadIndex++ % 3];
+            const int32_t loadMode = loadModes[loadIndex++ % std::size(loadModes)];
             const std::string file = "level" + std::to_string(loadIndex);
             WriteScene(file, {{"Root", -1, true}, {"Child", 0, true}, {"Grandchild", 1, true}}, {},
                        StoredSceneOrder::kGameObjectsFirst, {}, StoredHierarchyEdit{rect, row.damage});
@@ -174,11 +177,21 @@ TEST_F(SceneHierarchyRepairTest, EveryStoredLoopShapeIsCutBeforeTheAwakesWithOne
                 ASSERT_TRUE(OverwriteMarkedChildCount(m_Folder.Join(file)));
 
             LogCapture capture;
-            if (loadMode != LoadSceneOperation::kLoadAdditive)
-                GetSceneRegistry().ResetForFirstScene();
-            SceneEntry* scene = LoadSceneSynchronously(GetSceneRegistry(), file, "", 1, loadMode);
-            GetPreloadManager().WaitForAll();
-            ASSERT_NE(scene, nullptr);
+            if (loadMode == kLoadAsBundleObjects)
+            {
+                PersistentManager& manager = GetPersistentManager();
+                dynamic_array<int64_t> localIDs(kMemTempAlloc);
+                dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
+                ASSERT_EQ(manager.LoadFileCompletely(m_Folder.Join(file).c_str(), localIDs, instanceIDs, -1, false, nullptr), 0);
+                manager.IntegratePendingUntilEmpty();
+            }
+            else
+            {
+                if (loadMode != LoadSceneOperation::kLoadAdditive)
+                    GetSceneRegistry().ResetForFirstScene();
+                ASSERT_NE(LoadSceneSynchronously(GetSceneRegistry(), file, "", 1, loadMode), nullptr);
+                GetPreloadManager().WaitForAll();
+            }
 
             const std::vector<std::string> messages = capture.Messages();
             const std::vector<std::string> expected = WithTransformClass(row.messages, className);
@@ -188,7 +201,14 @@ TEST_F(SceneHierarchyRepairTest, EveryStoredLoopShapeIsCutBeforeTheAwakesWithOne
             const std::string named = std::string(" (") + className + " '" + row.named + "')";
             EXPECT_EQ(messages.back().substr(messages.back().size() - std::min(named.size(), messages.back().size())), named);
 
-            EXPECT_EQ(DescribeLoadedHierarchies(), WithTransformClass(*row.hierarchy, className));
+            std::vector<std::string> hierarchy = WithTransformClass(*row.hierarchy, className);
+            // Game objects read as a file's assets are not activated into a scene.
+            if (loadMode == kLoadAsBundleObjects)
+            {
+                for (std::string& line : hierarchy)
+                    line.replace(line.find(" active:"), 8, " inactive:");
+            }
+            EXPECT_EQ(DescribeLoadedHierarchies(), hierarchy);
             // The walks down and up end: the hierarchy is a tree.
             GameObject* grandchild = FindLiveGameObject("Grandchild");
             ASSERT_NE(grandchild, nullptr);
