@@ -58,12 +58,46 @@ Canvas::Canvas(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mo
 
 Canvas::~Canvas() = default;
 
+namespace
+{
+// Up the parent canvases from canvas while passesOn(canvas) holds; the canvas where it stops.
+// Every canvas sits on its own transform, so a chain longer than the transforms that exist loops
+// (parent links left by a hierarchy that looped): the walk stops there with an error rather than
+// run forever, and the canvas it reached answers.
+template<class PassesOn>
+Canvas& WalkUpParentCanvases(Canvas& start, PassesOn passesOn)
+{
+    Canvas* canvas = &start;
+    const size_t limit = Transform::GetLiveCount();
+    for (size_t steps = 0; canvas->GetParentCanvas() != nullptr && passesOn(*canvas); ++steps)
+    {
+        if (steps == limit)
+        {
+            ErrorStringObject(Format("Canvas %s: its parent canvases loop back on themselves; the walk stopped after %zu canvases.",
+                                     ObjectNameForMessage(start).c_str(), steps),
+                              start.GetInstanceID());
+            break;
+        }
+        canvas = canvas->GetParentCanvas();
+    }
+    return *canvas;
+}
+
+// Whether canvas lies on the chain of parent canvases from start (start included).
+bool ParentChainReaches(Canvas& start, const Canvas& canvas)
+{
+    bool reached = &start == &canvas;
+    WalkUpParentCanvases(start, [&](const Canvas& walked) {
+        reached = reached || walked.GetParentCanvas() == &canvas;
+        return !reached;
+    });
+    return reached;
+}
+} // namespace
+
 Canvas& Canvas::GetRootCanvas()
 {
-    Canvas* canvas = this;
-    while (canvas->m_ParentCanvas != nullptr)
-        canvas = canvas->m_ParentCanvas;
-    return *canvas;
+    return WalkUpParentCanvases(*this, [](const Canvas&) { return true; });
 }
 
 const Canvas& Canvas::GetRootCanvas() const
@@ -73,18 +107,13 @@ const Canvas& Canvas::GetRootCanvas() const
 
 const Canvas& Canvas::GetSortingHost() const
 {
-    const Canvas* canvas = this;
-    while (canvas->m_ParentCanvas != nullptr && !canvas->m_OverrideSorting)
-        canvas = canvas->m_ParentCanvas;
-    return *canvas;
+    return WalkUpParentCanvases(const_cast<Canvas&>(*this), [](const Canvas& canvas) { return !canvas.m_OverrideSorting; });
 }
 
 const Canvas& Canvas::GetPixelHost() const
 {
-    const Canvas* canvas = this;
-    while (canvas->m_ParentCanvas != nullptr && !canvas->m_OverridePixelPerfect)
-        canvas = canvas->m_ParentCanvas;
-    return *canvas;
+    return WalkUpParentCanvases(const_cast<Canvas&>(*this),
+                                [](const Canvas& canvas) { return !canvas.m_OverridePixelPerfect; });
 }
 
 Camera* Canvas::ResolveWorldCamera() const
@@ -364,6 +393,15 @@ void Canvas::UpdateParentCanvas()
     GameObject* gameObject = GetGameObjectPtr();
     Transform* transform = gameObject != nullptr ? gameObject->GetTransformComponent() : nullptr;
     Canvas* parent = transform != nullptr ? FindEnabledParentCanvas(*transform) : nullptr;
+    // Only a hierarchy that loops puts a canvas's parent below it; the link would make every walk
+    // up the canvases (root, hosts, bounds) go round for ever.
+    if (parent != nullptr && ParentChainReaches(*parent, *this))
+    {
+        ErrorStringObject(Format("Canvas %s: its parent canvas %s is nested below it, as the hierarchy loops; it is kept as a root canvas.",
+                                 ObjectNameForMessage(*this).c_str(), ObjectNameForMessage(*parent).c_str()),
+                          GetInstanceID());
+        parent = nullptr;
+    }
     if (parent == m_ParentCanvas)
         return;
     MarkAggregateBoundsDirtyUpwards();

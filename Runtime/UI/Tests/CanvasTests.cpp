@@ -309,4 +309,40 @@ TEST_F(UISceneTest, TheWillRenderStepRaisesTheManagedEventEveryFrameEvenWithoutC
     GetCanvasRegistryPtr()->WillRenderCanvases();
     EXPECT_EQ(RunManagedCaseTable("OrlenTests.UI", "CanvasCases", "CountAndUnsubscribe"), "");
 }
+
+// Parent-canvas links follow the transforms; transforms linked round by hand (no loaded hierarchy
+// keeps such a loop) would make two canvases each other's parent, and every walk up the canvases
+// (root, sorting and pixel hosts, bounds) go round for ever. The link is refused with an error
+// naming both canvases.
+TEST_F(UISceneTest, AParentCanvasNestedBelowTheCanvasIsRefusedWithAnError)
+{
+    Canvas& root = MakeOverlayCanvas("Outer");
+    GameObject& innerObject = MakeUIObject("Inner", root.GetGameObjectPtr());
+    Canvas& inner = Add<Canvas>(innerObject);
+    SceneBuilder::Activate(innerObject);
+    ASSERT_EQ(inner.GetParentCanvas(), &root);
+
+    Transform& outerTransform = RectOf(root);
+    Transform& innerTransform = RectOf(inner);
+    outerTransform.GetChildrenInternal().clear();
+    innerTransform.SetFatherInternal(nullptr);
+    innerTransform.GetChildrenInternal().push_back(&outerTransform);
+    outerTransform.SetFatherInternal(&innerTransform);
+
+    LogCapture capture;
+    root.UpdateParentCanvas();
+    EXPECT_EQ(capture.Messages(), std::vector<std::string>{"Canvas 'Outer': its parent canvas 'Inner' is nested below it, as the "
+                                                           "hierarchy loops; it is kept as a root canvas."});
+    EXPECT_EQ(root.GetParentCanvas(), nullptr);
+    EXPECT_EQ(&inner.GetRootCanvas(), &root);
+    EXPECT_EQ(&inner.GetSortingHost(), &root);
+
+    innerTransform.GetChildrenInternal().clear();
+    outerTransform.SetFatherInternal(nullptr);
+    outerTransform.GetChildrenInternal().push_back(&innerTransform);
+    innerTransform.SetFatherInternal(&outerTransform);
+    root.UpdateParentCanvas();
+    EXPECT_EQ(root.GetParentCanvas(), nullptr);
+    EXPECT_EQ(inner.GetParentCanvas(), &root);
+}
 } // namespace UI

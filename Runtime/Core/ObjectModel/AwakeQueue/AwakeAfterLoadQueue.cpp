@@ -128,12 +128,28 @@ void AwakeAfterLoadQueue::AwakeEntries(const dynamic_array<Item>& bucket, int aw
     }
 }
 
-void AwakeAfterLoadQueue::CheckConsistencyOfAll()
+void AwakeAfterLoadQueue::RepairHierarchiesOfAll()
 {
     for (const dynamic_array<Item>& bucket : m_Buckets)
     {
         for (uint64_t i = 0; i < bucket.size(); ++i)
         {
+            if (!IsDerivedFromClassID(bucket[i].classID, Transform::kClassID))
+                continue;
+            if (Object* object = FindInstanceIDInMap(bucket[i].instanceID))
+                static_cast<Transform*>(object)->RepairHierarchyLinks();
+        }
+    }
+}
+
+void AwakeAfterLoadQueue::CheckConsistencyOfAll(bool transforms)
+{
+    for (const dynamic_array<Item>& bucket : m_Buckets)
+    {
+        for (uint64_t i = 0; i < bucket.size(); ++i)
+        {
+            if (IsDerivedFromClassID(bucket[i].classID, Transform::kClassID) != transforms)
+                continue;
             // A repair may destroy other queued objects (merged transforms): look each one up.
             if (Object* object = FindInstanceIDInMap(bucket[i].instanceID))
                 object->CheckConsistency();
@@ -153,8 +169,15 @@ void AwakeAfterLoadQueue::AwakeAllSortedByID(bool checkConsistency)
     ORLEN_ASSERT_MAIN_THREAD();
     for (dynamic_array<Item>& bucket : m_Buckets)
         SortByInstanceID(bucket);
+    // Every load (a scene, the first scene, an additive one, a bundle) comes through here, and
+    // stored hierarchies can loop. The awakes and the checks walk the hierarchy (a collider takes
+    // its world pose, a canvas finds its root, a re-attached component is awoken at once), so the
+    // links of every transform are repaired first, then the transforms are checked, also when
+    // nothing else is.
+    RepairHierarchiesOfAll();
+    CheckConsistencyOfAll(true);
     if (checkConsistency)
-        CheckConsistencyOfAll();
+        CheckConsistencyOfAll(false);
     for (const dynamic_array<Item>& bucket : m_Buckets)
         AwakeEntries(bucket, kAwakeLoadedFromFile);
 }
@@ -164,7 +187,11 @@ void AwakeAfterLoadQueue::AwakeAll(int awakeMode, bool checkConsistency)
     ORLEN_ASSERT_MAIN_THREAD();
     SortByScriptExecutionOrder(m_Buckets[kScriptBucket]);
     if (checkConsistency)
-        CheckConsistencyOfAll();
+    {
+        RepairHierarchiesOfAll();
+        CheckConsistencyOfAll(true);
+        CheckConsistencyOfAll(false);
+    }
     for (const dynamic_array<Item>& bucket : m_Buckets)
         AwakeEntries(bucket, awakeMode);
 }

@@ -44,13 +44,16 @@ public:
     // Sorts the bucket by ascending instance ID and awakes its entries in that order.
     void AwakeBucket(int bucket, int awakeMode);
     // Every bucket in index order, each sorted by instance ID, with mode 3 (objects read from
-    // files). With checkConsistency, every queued object is first checked
-    // (Object::CheckConsistency) before any of them is awoken.
+    // files). The queued transforms' links are always repaired and the transforms checked first
+    // (Transform::RepairHierarchyLinks cuts stored hierarchy loops, which every awake's walk
+    // would otherwise follow forever); with checkConsistency, every other queued object is then
+    // checked (Object::CheckConsistency) before any of them is awoken.
     void AwakeAllSortedByID(bool checkConsistency = false);
     // Every bucket in index order, insertion order kept except for the script bucket, which is
     // sorted by script execution order (equal orders: higher instance ID first). With
-    // checkConsistency, every queued object is first checked before any of them is awoken, so
-    // that no awake dispatches to an object whose stored state has not been repaired.
+    // checkConsistency, every queued object is first checked (the transforms before the others)
+    // before any of them is awoken, so that no awake dispatches to an object whose stored state
+    // has not been repaired.
     void AwakeAll(int awakeMode, bool checkConsistency);
 
     // Empty one bucket or all of them; the memory is freed.
@@ -66,7 +69,11 @@ public:
     static int BucketForClass(int classID, const Object& object);
 
 private:
-    void CheckConsistencyOfAll();
+    // Transform::RepairHierarchyLinks of every queued transform.
+    void RepairHierarchiesOfAll();
+    // Object::CheckConsistency of every queued transform (transforms true) or of every other
+    // queued object (false), bucket by bucket.
+    void CheckConsistencyOfAll(bool transforms);
     static void AwakeEntries(const dynamic_array<Item>& bucket, int awakeMode);
 
     MemoryLabel m_Label;

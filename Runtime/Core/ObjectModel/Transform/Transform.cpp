@@ -1,4 +1,5 @@
 // Registration, construction, the wanted-message protocol, reset and awake.
+#include <atomic>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
@@ -8,7 +9,15 @@ namespace
 {
 // The wanted-message bit a transform sets while someone on its game object listens.
 constexpr uint32_t kWantsTransformChangedBit = 8;
+
+// Transforms are made on the loading thread as well as the main thread.
+std::atomic<size_t> gLiveTransformCount{0};
 } // namespace
+
+size_t Transform::GetLiveCount()
+{
+    return gLiveTransformCount.load(std::memory_order_relaxed);
+}
 
 void RegisterClassCallbacks_Transform()
 {
@@ -30,11 +39,13 @@ Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
     , m_Children(label)
     , m_Father(nullptr)
 {
+    gLiveTransformCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 Transform::~Transform()
 {
     m_Children.clear_dealloc();
+    gLiveTransformCount.fetch_sub(1, std::memory_order_relaxed);
 }
 
 uint32_t Transform::GetWantedMessageMask() const

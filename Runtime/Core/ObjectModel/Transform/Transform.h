@@ -43,6 +43,11 @@ public:
     void AwakeAfterLoad(int awakeMode) override;
     // Repairs loaded data; see TransformConsistency.cpp.
     void CheckConsistency() override;
+    // The hierarchy part of CheckConsistency alone: a father loop cut, the father made to list
+    // this transform, null, foreign and repeated children removed, each with its error. Loading
+    // runs it over all loaded transforms before their full checks, as the component check can
+    // awaken a transform (re-attaching it), and that awake walks the hierarchy.
+    void RepairHierarchyLinks();
     // Identity pose; announces mask 11 when attached to a game object.
     void Reset() override;
 
@@ -160,6 +165,9 @@ public:
     // True when other is this transform or one of its ancestors.
     bool IsChildOf(const Transform& other) const;
     int GetChildrenCount() const { return static_cast<int>(m_Children.size()); }
+    // Transforms that exist now, on any thread. No walk of a tree passes more of them, so it bounds
+    // the walks that could meet a loop made at run time.
+    static size_t GetLiveCount();
     Transform& GetChild(int index) const { return *m_Children[static_cast<size_t>(index)]; }
     // The position of a child in the child list, end() when absent.
     TransformList::iterator FindChild(const Transform* child);

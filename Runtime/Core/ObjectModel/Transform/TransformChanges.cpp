@@ -72,8 +72,11 @@ void Transform::SendTransformChanged(uint32_t mask)
         if (child == nullptr)
             continue;
         const uint32_t childMask = child->AnnounceOwnChange(frame.childMask);
-        if (!child->m_Children.empty())
-            stack.push({child, 0, childMask});
+        if (!child->m_Children.empty() && !stack.push({child, 0, childMask}))
+        {
+            ReportHierarchyWalkLoop(*child, stack.size());
+            return;
+        }
     }
 }
 

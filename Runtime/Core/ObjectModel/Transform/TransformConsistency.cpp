@@ -2,6 +2,8 @@
 // and a damaged or hand-edited file can break every invariant of the hierarchy.
 #include <cstring>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Core/ObjectModel/Transform/TransformMath.h"
 
@@ -42,6 +44,30 @@ bool FatherChainLoopsBackTo(const Transform& transform)
     }
     return false;
 }
+
+// The transform whose father link to cut in a loop through start: the first one (from start up)
+// that its father does not list, as that link is the one a single damaged record made; start
+// itself when every link of the loop is listed both ways.
+Transform& FatherLinkToCut(Transform& start)
+{
+    Transform* walk = &start;
+    do
+    {
+        Transform* father = walk->GetParent();
+        if (father->FindChild(walk) == father->GetChildrenInternal().end())
+            return *walk;
+        walk = father;
+    } while (walk != &start);
+    return start;
+}
+
+// A repair's error, logged with the object it names: the stored record a person has to find is
+// named in the text too (its name, or its file and path ID).
+void LogRepair(const char* message, const Transform& named)
+{
+    ErrorStringObject(Format("%s (%s %s)", message, named.GetClassName(), ObjectNameForMessage(named).c_str()),
+                      named.GetInstanceID());
+}
 } // namespace
 
 void Transform::CheckConsistency()
@@ -57,15 +83,20 @@ void Transform::CheckConsistency()
     }
     m_LocalRotation = NormalizeRotationSafe(m_LocalRotation);
     UpdateScaleKind();
+    RepairHierarchyLinks();
+}
 
+void Transform::RepairHierarchyLinks()
+{
     // A father loop would make every walk up the hierarchy (world pose, activity, re-parenting
-    // checks) run forever. Break it at the first transform of the loop that is checked.
+    // checks) run forever. Break it when the first transform of the loop is checked, at the link
+    // its father's child list does not confirm (see FatherLinkToCut).
     if (m_Father != nullptr && FatherChainLoopsBackTo(*this))
     {
-        ErrorStringObject("CheckConsistency: Transform parent chain loops back to this transform; detached from its parent",
-                          GetInstanceID());
-        m_Father->RemoveChildFirstOccurrence(this);
-        m_Father = nullptr;
+        Transform& cut = FatherLinkToCut(*this);
+        LogRepair("CheckConsistency: Transform parent chain loops back to this transform; detached from its parent", cut);
+        cut.m_Father->RemoveChildFirstOccurrence(&cut);
+        cut.m_Father = nullptr;
     }
 
     if (m_Father != nullptr && m_Father->FindChild(this) == m_Father->m_Children.end())
@@ -77,14 +108,14 @@ void Transform::CheckConsistency()
         Transform* child = m_Children[index];
         if (child == nullptr)
         {
-            ErrorStringObject("CheckConsistency: Transform child can't be loaded", GetInstanceID());
+            LogRepair("CheckConsistency: Transform child can't be loaded", *this);
             m_Children.erase(m_Children.begin() + index);
             continue;
         }
         if (child->m_Father != this)
         {
             m_Children.erase(m_Children.begin() + index);
-            ErrorStringObject("CheckConsistency: Transform child has another parent", child->GetInstanceID());
+            LogRepair("CheckConsistency: Transform child has another parent", *child);
             continue;
         }
         bool removedDuplicates = false;
@@ -97,8 +128,8 @@ void Transform::CheckConsistency()
             }
         }
         if (removedDuplicates)
-            ErrorStringObject("CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent",
-                              child->GetInstanceID());
+            LogRepair("CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent",
+                      *child);
         ++index;
     }
 }

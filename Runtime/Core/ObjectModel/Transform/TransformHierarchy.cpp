@@ -2,6 +2,8 @@
 #include <algorithm>
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
@@ -27,6 +29,13 @@ void SendChildrenChanged(Transform* father)
         father->DispatchMessage(kOnTransformChildrenChanged, nullptr);
 }
 } // namespace
+
+void ReportHierarchyWalkLoop(const Transform& transform, size_t levels)
+{
+    ErrorStringObject(Format("The hierarchy below %s %s loops back on itself; the walk stopped after %zu levels.",
+                             transform.GetClassName(), ObjectNameForMessage(transform).c_str(), levels),
+                      transform.GetInstanceID());
+}
 
 Transform::TransformList::iterator Transform::FindChild(const Transform* child)
 {

@@ -7,7 +7,8 @@
 // in sibling order, null entries skipped. visit(transform) returns whether to descend into that
 // transform's children.
 // One stack frame per level (not per child): a wide hierarchy needs no memory and a deep one cannot
-// overflow the call stack. Child lists are read as the walk reaches them, so a change a visit
+// overflow the call stack (nor, on a loop made at run time, fill memory: see TransformWalkStack).
+// Child lists are read as the walk reaches them, so a change a visit
 // makes to the lists below it is seen.
 template<class Visit>
 void WalkHierarchyDepthFirst(Transform& root, Visit&& visit)
@@ -35,7 +36,10 @@ void WalkHierarchyDepthFirst(Transform& root, Visit&& visit)
         // that check may awaken (and so walk) the transform before it gets there.
         if (child == nullptr)
             continue;
-        if (visit(*child) && child->GetChildrenCount() != 0)
-            stack.push({child, 0});
+        if (visit(*child) && child->GetChildrenCount() != 0 && !stack.push({child, 0}))
+        {
+            ReportHierarchyWalkLoop(*child, stack.size());
+            return;
+        }
     }
 }

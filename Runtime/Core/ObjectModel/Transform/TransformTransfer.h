@@ -42,7 +42,18 @@ void Transform::Transfer(Kind& transfer)
                 children[i] = PPtr<Transform>(m_Children[i]);
         }
         transfer.Transfer(children, "m_Children", kChildrenMetaFlags);
+        // A child count the record cannot hold is refused (nothing is allocated for it), and the
+        // father reference after it is then read from the wrong bytes: the record keeps no links,
+        // and the consistency pass takes it out of its father's list.
+        bool linksUnreadable = false;
+        if constexpr (requires { transfer.GetCursor().IsOutOfBounds(); })
+            linksUnreadable = Kind::IsReading() && transfer.GetCursor().IsOutOfBounds();
         transfer.Transfer(father, "m_Father", kFatherMetaFlags);
+        if (linksUnreadable)
+        {
+            children.clear();
+            father = PPtr<Transform>();
+        }
 
         bool storeReferences = Kind::IsReading();
         if constexpr (Kind::IsRemapping())

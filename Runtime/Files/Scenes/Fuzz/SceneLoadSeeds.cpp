@@ -1,12 +1,15 @@
 // The seeds of the scene load target: a small hierarchy with a level manager, and shared assets
-// whose preload list names a text asset, in each of the three ways in.
+// whose preload list names a text asset, in each of the three ways in; and the same hierarchy
+// stored with each kind of loop or broken link a damaged file can hold.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Files/Scenes/PreloadData.h"
 #include "Runtime/Files/Scenes/ScenesClasses.h"
@@ -30,7 +33,37 @@ std::string ReadBack(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string WriteScene(const std::string& path)
+// Root > Child, as stored: the links are changed just before writing and put back afterwards.
+struct StoredDamage
+{
+    const char* name;
+    bool rectTransforms;
+    void (*damage)(Transform& root, Transform& child);
+};
+
+// Marks the child's scale, so that the child count stored right after it can be overwritten.
+const float kCountMarker[3] = {1234.5f, 2345.25f, 3456.125f};
+
+const StoredDamage kDamages[] = {
+    {"", false, nullptr},
+    {"-self-child", false, [](Transform&, Transform& child) { child.GetChildrenInternal().push_back(&child); }},
+    {"-self-child-rect", true, [](Transform&, Transform& child) { child.GetChildrenInternal().push_back(&child); }},
+    {"-ancestor-child", false, [](Transform& root, Transform& child) { child.GetChildrenInternal().push_back(&root); }},
+    {"-father-loop", true, [](Transform& root, Transform& child) { root.SetFatherInternal(&child); }},
+    {"-self-father", false, [](Transform& root, Transform&) { root.SetFatherInternal(&root); }},
+    {"-child-count", false,
+     [](Transform& root, Transform&) { root.SetLocalScale(Vector3f(kCountMarker[0], kCountMarker[1], kCountMarker[2])); }},
+};
+
+void OverwriteMarkedChildCount(std::string& bytes)
+{
+    const size_t at = bytes.find(std::string(reinterpret_cast<const char*>(kCountMarker), sizeof(kCountMarker)));
+    const int32_t count = 0x7FFFFFFF;
+    if (at != std::string::npos && at + sizeof(kCountMarker) + sizeof(count) <= bytes.size())
+        std::memcpy(&bytes[at + sizeof(kCountMarker)], &count, sizeof(count));
+}
+
+std::string WriteScene(const std::string& path, const StoredDamage& damage)
 {
     SerializedFileWriter writer;
     ObjectSetWriter set;
@@ -39,15 +72,33 @@ std::string WriteScene(const std::string& path)
         SceneBuilder builder;
         GameObject& root = builder.Create("Root");
         GameObject& child = builder.Create("Child", &root);
+        if (damage.rectTransforms)
+        {
+            SceneBuilder::ReplaceTransformByRect(root);
+            SceneBuilder::ReplaceTransformByRect(child);
+        }
+        Transform& rootTransform = SceneBuilder::TransformOf(root);
+        Transform& childTransform = SceneBuilder::TransformOf(child);
         set.Add(1, root);
-        set.Add(2, SceneBuilder::TransformOf(root));
+        set.Add(2, rootTransform);
         set.Add(3, child);
-        set.Add(4, SceneBuilder::TransformOf(child));
+        set.Add(4, childTransform);
         set.Add(5, *manager);
+        if (damage.damage != nullptr)
+            damage.damage(rootTransform, childTransform);
         set.WriteTo(writer);
+        // The builder's tear-down walks the hierarchy it made.
+        rootTransform.SetFatherInternal(nullptr);
+        rootTransform.GetChildrenInternal().clear();
+        rootTransform.GetChildrenInternal().push_back(&childTransform);
+        childTransform.SetFatherInternal(&rootTransform);
+        childTransform.GetChildrenInternal().clear();
     }
     DestroyObject(manager);
-    return writer.WriteToFile(path) ? ReadBack(path) : std::string();
+    std::string bytes = writer.WriteToFile(path) ? ReadBack(path) : std::string();
+    if (std::strcmp(damage.name, "-child-count") == 0)
+        OverwriteMarkedChildCount(bytes);
+    return bytes;
 }
 
 std::string WriteSharedAssets(const std::string& path)
@@ -76,18 +127,23 @@ int main(int argc, char** argv)
     RegisterScenesClasses();
     EnsurePersistenceTestEnvironment();
     const std::string folder = argv[1];
-    const std::string scene = WriteScene(folder + "/scene.tmp");
     const std::string shared = WriteSharedAssets(folder + "/shared.tmp");
-    std::remove((folder + "/scene.tmp").c_str());
     std::remove((folder + "/shared.tmp").c_str());
-    if (scene.empty() || shared.empty() || scene.size() > 0xFFFF)
+    if (shared.empty())
         return 1;
-    for (char mode = 0; mode < 3; ++mode)
+    for (const StoredDamage& damage : kDamages)
     {
-        std::ofstream out(folder + "/scene-mode" + std::to_string(int(mode)), std::ios::binary);
-        out << mode << char(scene.size() & 0xFF) << char(scene.size() >> 8) << scene << shared;
-        if (!out)
+        const std::string scene = WriteScene(folder + "/scene.tmp", damage);
+        std::remove((folder + "/scene.tmp").c_str());
+        if (scene.empty() || scene.size() > 0xFFFF)
             return 1;
+        for (char mode = 0; mode < 3; ++mode)
+        {
+            std::ofstream out(folder + "/scene" + damage.name + "-mode" + std::to_string(int(mode)), std::ios::binary);
+            out << mode << char(scene.size() & 0xFF) << char(scene.size() >> 8) << scene << shared;
+            if (!out)
+                return 1;
+        }
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
@@ -106,7 +107,7 @@ void SceneLoadingThreadTest::TearDown()
 
 void SceneLoadingThreadTest::WriteScene(const std::string& name, const std::vector<StoredGameObject>& gameObjects,
                                         const std::vector<int>& extraClassIDs, StoredSceneOrder order,
-                                        const std::vector<std::string>& externals)
+                                        const std::vector<std::string>& externals, const StoredHierarchyEdit& edit)
 {
     SerializedFileWriter writer;
     for (const std::string& external : externals)
@@ -121,6 +122,8 @@ void SceneLoadingThreadTest::WriteScene(const std::string& name, const std::vect
         {
             GameObject* father = entry.father >= 0 ? made[static_cast<size_t>(entry.father)] : nullptr;
             GameObject& gameObject = builder.Create(entry.name.c_str(), father);
+            if (edit.rectTransforms)
+                SceneBuilder::ReplaceTransformByRect(gameObject);
             made.push_back(&gameObject);
             stored.push_back(&gameObject);
             stored.push_back(&SceneBuilder::TransformOf(gameObject));
@@ -143,7 +146,24 @@ void SceneLoadingThreadTest::WriteScene(const std::string& name, const std::vect
             extras.push_back(object);
             set.Add(localID++, *object);
         }
+        std::vector<Transform*> transforms;
+        std::vector<std::pair<Transform*, std::vector<Transform*>>> links;
+        for (GameObject* gameObject : made)
+        {
+            Transform& transform = SceneBuilder::TransformOf(*gameObject);
+            transforms.push_back(&transform);
+            links.emplace_back(transform.GetParent(), ChildrenOf(transform));
+        }
+        if (edit.damage)
+            edit.damage(transforms);
         set.WriteTo(writer);
+        // The builder's tear-down walks the hierarchy: it gets the links it made.
+        for (size_t i = 0; i < transforms.size(); ++i)
+        {
+            transforms[i]->SetFatherInternal(links[i].first);
+            const std::vector<Transform*>& children = links[i].second;
+            transforms[i]->GetChildrenInternal().assign(children.data(), children.data() + children.size());
+        }
         for (Object* object : extras)
             DestroyObject(object);
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 #include "Runtime/Core/ObjectModel/GameObjects/Component.h"
@@ -8,6 +9,7 @@
 
 class BuildSettings;
 class LoadSceneOperation;
+class Transform;
 
 // What happened during one test, in order: the probes' awakes and messages and the callbacks the
 // tests register.
@@ -46,6 +48,15 @@ enum class StoredSceneOrder
     kComponentsFirst,
 };
 
+// What a written scene's transforms become before they are written: rect transforms instead of
+// transforms, and links changed as a damaged file would store them (the game objects' transforms
+// in entry order). The links are put back once the file is written.
+struct StoredHierarchyEdit
+{
+    bool rectTransforms = false;
+    std::function<void(const std::vector<Transform*>&)> damage;
+};
+
 // Each test writes its data files into its own folder (the current directory) and starts from an
 // empty persistent manager, an empty scene registry and a dispatch table in which probes receive
 // "OnLevelWasLoaded"; whatever the test loaded or made is destroyed afterwards. Loads run on the
@@ -62,7 +73,7 @@ protected:
     void WriteScene(const std::string& name, const std::vector<StoredGameObject>& gameObjects,
                     const std::vector<int>& extraClassIDs = {},
                     StoredSceneOrder order = StoredSceneOrder::kGameObjectsFirst,
-                    const std::vector<std::string>& externals = {});
+                    const std::vector<std::string>& externals = {}, const StoredHierarchyEdit& edit = {});
     // Writes a shared-assets file whose preload data (local ID 1) lists the assets at the local IDs
     // preloaded (all of them by default); the assets are default objects of their classes at
     // local IDs 2, 3, ...

@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 #include "Runtime/Core/ObjectModel/AwakeQueue/AwakeAfterLoadQueue.h"
+#include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 #include "Runtime/Core/ObjectModel/Transform/Tests/StandaloneTransforms.h"
 #include "Runtime/Core/ObjectModel/Transform/Tests/TransformSceneFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -51,9 +52,10 @@ TEST(TransformConsistencyTest, ChildListRepairsLogInOrder)
         const char* message;
         int instanceID;
     } expected[] = {
-        {"CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent", a.GetInstanceID()},
-        {"CheckConsistency: Transform child can't be loaded", father.GetInstanceID()},
-        {"CheckConsistency: Transform child has another parent", b.GetInstanceID()},
+        {"CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent (Transform 'Transform')",
+         a.GetInstanceID()},
+        {"CheckConsistency: Transform child can't be loaded (Transform 'Transform')", father.GetInstanceID()},
+        {"CheckConsistency: Transform child has another parent (Transform 'Transform')", b.GetInstanceID()},
     };
     for (size_t i = 0; i < 3; ++i)
     {
@@ -79,10 +81,36 @@ TEST_F(TransformConsistencySceneTest, AnUnlistedTransformWithAChildThatFailedToL
     LogCapture capture;
     transform.CheckConsistency();
     EXPECT_EQ(capture.Messages(), (std::vector<std::string>{"CheckConsistency: GameObject does not reference component Transform. Fixing.",
-                                                            "CheckConsistency: Transform child can't be loaded"}));
+                                                            "CheckConsistency: Transform child can't be loaded (Transform 'Holder')"}));
     ASSERT_EQ(holder.GetComponentCount(), 1);
     EXPECT_EQ(holder.GetComponentAt(0), &transform);
     EXPECT_EQ(transform.GetChildrenCount(), 0);
+}
+
+// Loading repairs every loaded transform's links before any full check: the component check of a
+// rect transform its game object does not list re-attaches it, which awakens it at once, and its
+// rectangle is computed from its father's, up a loop that would recurse until the stack ran out.
+TEST_F(TransformConsistencySceneTest, AnUnlistedRectTransformOnAFatherLoopIsCutBeforeItsComponentCheckAwakensIt)
+{
+    GameObject& outer = Scene().Create("Outer", nullptr, false);
+    GameObject& inner = Scene().Create("Inner", &outer, false);
+    RectTransform& outerRect = SceneBuilder::ReplaceTransformByRect(outer);
+    RectTransform& innerRect = SceneBuilder::ReplaceTransformByRect(inner);
+    outerRect.SetFatherInternal(&innerRect);
+    inner.GetComponentEntriesInternal().clear();
+
+    LogCapture capture;
+    AwakeAfterLoadQueue queue(kMemTempAlloc);
+    queue.Add(innerRect);
+    queue.Add(outerRect);
+    queue.AwakeAllSortedByID();
+    EXPECT_EQ(capture.Messages(),
+              (std::vector<std::string>{"CheckConsistency: Transform parent chain loops back to this transform; detached from its parent "
+                                        "(RectTransform 'Outer')",
+                                        "CheckConsistency: GameObject does not reference component RectTransform. Fixing."}));
+    EXPECT_EQ(outerRect.GetParent(), nullptr);
+    EXPECT_EQ(ChildrenOf(outerRect), std::vector<Transform*>{&innerRect});
+    EXPECT_EQ(inner.GetComponentAt(0), &innerRect);
 }
 
 TEST(TransformConsistencyTest, FatherThatDoesNotListTheChildAdoptsIt)
@@ -144,7 +172,7 @@ TEST(TransformConsistencyTest, LoadedFatherLoopIsBrokenInsteadOfLoopingForever)
 
     // d's chain loops without passing through d: d keeps its father. a is the first of the loop
     // to be checked and becomes the root.
-    const int loops = capture.Count("CheckConsistency: Transform parent chain loops back to this transform; detached from its parent");
+    const int loops = capture.CountContaining("CheckConsistency: Transform parent chain loops back to this transform; detached from its parent (");
     EXPECT_EQ(loops, 2);
     EXPECT_EQ(a.GetParent(), nullptr);
     EXPECT_EQ(b.GetParent(), &a);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -234,4 +235,35 @@ TEST_F(TransformHierarchyTest, HierarchyMessagesSkipTransformsWithoutGameObjects
     below.SetFatherInternal(nullptr);
     loose->GetChildrenInternal().clear();
     DestroyObject(loose);
+}
+
+// A loop made at run time, past the repair of loaded hierarchies: the walks down the hierarchy stop
+// after at most as many levels as there are transforms, with an error naming where, instead of
+// growing their stacks until memory runs out.
+TEST_F(TransformHierarchyTest, WalksThatMeetALoopMadeAtRunTimeStopAtTheNumberOfTransforms)
+{
+    GameObject& holder = Scene().Create("Looped");
+    Transform& looped = SceneBuilder::TransformOf(holder);
+    looped.GetChildrenInternal().push_back(&looped);
+    const std::string expected = "The hierarchy below Transform 'Looped' loops back on itself; the walk stopped after ";
+    struct Row
+    {
+        const char* walk;
+        void (*run)(Transform&);
+    };
+    const Row rows[] = {
+        {"the cache invalidation", [](Transform& transform) { transform.InvalidateHierarchyCache(); }},
+        {"the change announcement", [](Transform& transform) { transform.SendTransformChanged(kPositionChanged); }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.walk);
+        LogCapture capture;
+        row.run(looped);
+        ASSERT_EQ(capture.Messages().size(), 1u);
+        EXPECT_EQ(capture.Messages()[0].rfind(expected, 0), 0u) << capture.Messages()[0];
+        const size_t levels = std::stoul(capture.Messages()[0].substr(expected.size()));
+        EXPECT_LE(levels, std::max<size_t>(Transform::GetLiveCount(), 64));
+    }
+    looped.GetChildrenInternal().clear();
 }
