@@ -508,6 +508,7 @@ void Canvas::LeaveManagerLists()
 
 void Canvas::AwakeAfterLoad(int awakeMode)
 {
+    HoldRenderModeToKnown();
     Behaviour::AwakeAfterLoad(awakeMode);
     m_RenderData.SetFlags(kCanvasRebuildAll);
     if ((awakeMode == 0 || awakeMode == 4) && IsAddedToManager())
@@ -519,20 +520,26 @@ void Canvas::AwakeAfterLoad(int awakeMode)
         RefreshSortingLayerValue();
 }
 
+// Only stored data gets here (the setter clamps). A scene's load awakens its canvases without their
+// consistency check, so the awake holds the mode before the canvas enters any draw path; once held,
+// later awakes and checks pass quietly.
+void Canvas::HoldRenderModeToKnown()
+{
+    if (m_RenderMode >= kScreenSpaceOverlay && m_RenderMode <= kWorldSpace)
+        return;
+    const int32_t clamped = std::clamp(m_RenderMode, int32_t(kScreenSpaceOverlay), int32_t(kWorldSpace));
+    ErrorStringObject(Format("Canvas %s has corrupt stored data (an unknown render mode %d); it is drawn %s.",
+                             ObjectNameForMessage(*this).c_str(), m_RenderMode,
+                             clamped == kWorldSpace ? "in world space" : "as a screen overlay"),
+                      GetInstanceID());
+    m_RenderMode = clamped;
+}
+
 void Canvas::CheckConsistency()
 {
     Behaviour::CheckConsistency();
     m_ScaleFactor = std::max(m_ScaleFactor, kMinimumLoadedScaleFactor);
-    if (m_RenderMode < kScreenSpaceOverlay || m_RenderMode > kWorldSpace)
-    {
-        // Only stored data gets here (the setter clamps); once clamped, later checks pass quietly.
-        const int32_t clamped = std::clamp(m_RenderMode, int32_t(kScreenSpaceOverlay), int32_t(kWorldSpace));
-        ErrorStringObject(Format("Canvas %s has corrupt stored data (an unknown render mode %d); it is drawn %s.",
-                                 ObjectNameForMessage(*this).c_str(), m_RenderMode,
-                                 clamped == kWorldSpace ? "in world space" : "as a screen overlay"),
-                          GetInstanceID());
-        m_RenderMode = clamped;
-    }
+    HoldRenderModeToKnown();
     CanvasRegistry* registry = GetCanvasRegistryPtr();
     if (m_ParentCanvas != nullptr && registry != nullptr)
     {

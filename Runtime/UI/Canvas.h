@@ -168,6 +168,8 @@ private:
     void Attach(Canvas* parent);
     void RemoveFromNestedList(Canvas& parent);
     void RefreshSortingLayerValue();
+    // A stored render mode beyond the three is held to the nearest, with one message.
+    void HoldRenderModeToKnown();
     static void AssignAbsoluteDepths(Canvas& host, int& counter);
     void CollectRenderEntries(Transform& node, int& counter);
     void BroadcastToHierarchy(const struct MessageDefinition& message);

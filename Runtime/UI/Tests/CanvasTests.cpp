@@ -110,10 +110,14 @@ TEST_F(UISceneTest, AnUnknownStoredRenderModeIsReportedOnceAndTakesTheNearestMod
         std::memcpy(bytes.data() + at, &c.stored, sizeof(c.stored));
 
         LogCapture log;
-        // What the loader runs: the read, the consistency check, the awake.
+        // What a scene's load runs: the read and the awake, without the consistency check.
         LoadObjectFromBytes(canvas, bytes, 0);
+        canvas.AwakeAfterLoad(kAwakeLoadedFromFile);
+        EXPECT_EQ(canvas.GetStoredRenderMode(), c.kept);
+        EXPECT_EQ(log.CountContaining("has corrupt stored data"), c.drawn != nullptr ? 1 : 0);
+        // Later awakes and checks hold it quietly.
+        canvas.AwakeAfterLoad(kAwakeLoadedFromFile);
         canvas.CheckConsistency();
-        canvas.AwakeAfterLoad(0);
         SceneBuilder::Activate(gameObject);
         for (int frame = 0; frame < 3; ++frame)
         {
