@@ -187,18 +187,40 @@ public:
     double seconds = 50.0;
 };
 
+// A time manager in its slot for the scripts to read, on a clock the test steps; out of the slot
+// and destroyed with the scope.
+struct SteppedTimeManager
+{
+    explicit SteppedTimeManager(bool firstFrameAfterReset)
+        : time(ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault)))
+    {
+        if (time == nullptr)
+            return;
+        SetManagerInSlot(kTimeManagerSlot, time);
+        time->Reset();
+        time->SetRealtimeClock(&clock);
+        time->ResetTime(firstFrameAfterReset);
+    }
+    ~SteppedTimeManager()
+    {
+        if (time == nullptr)
+            return;
+        SetManagerInSlot(kTimeManagerSlot, nullptr);
+        DestroyObject(time);
+    }
+    SteppedApiClock clock;
+    TimeManager* time;
+};
+
 TEST_F(ApiScripting, TimeReadsTheActiveClockAndTheFixedStepInsideIt)
 {
     EXPECT_EQ(GetTimeManagerPtr(), nullptr);
     EXPECT_EQ(CallFloat("DeltaTime"), 0.0f) << "no time manager reads as 0";
 
-    auto* time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    SteppedTimeManager stepped(false);
+    TimeManager* time = stepped.time;
     ASSERT_NE(time, nullptr);
-    SetManagerInSlot(kTimeManagerSlot, time);
-    SteppedApiClock clock;
-    time->Reset();
-    time->SetRealtimeClock(&clock);
-    time->ResetTime(false);
+    SteppedApiClock& clock = stepped.clock;
     for (int frame = 0; frame < 3; ++frame)
     {
         clock.seconds += 0.05;
@@ -220,20 +242,14 @@ TEST_F(ApiScripting, TimeReadsTheActiveClockAndTheFixedStepInsideIt)
     }
     EXPECT_GT(fixedSteps, 0);
     EXPECT_NE(CallFloat("DeltaTime"), 0.02f) << "the frame delta again after the fixed steps";
-
-    SetManagerInSlot(kTimeManagerSlot, nullptr);
-    DestroyObject(time);
 }
 
 TEST_F(ApiScripting, ATimeScaleAScriptSetsPastTheLimitIsClampedWithOneMessageAndFramesEnd)
 {
-    auto* time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    SteppedTimeManager stepped(true);
+    TimeManager* time = stepped.time;
     ASSERT_NE(time, nullptr);
-    SetManagerInSlot(kTimeManagerSlot, time);
-    SteppedApiClock clock;
-    time->Reset();
-    time->SetRealtimeClock(&clock);
-    time->ResetTime(true);
+    SteppedApiClock& clock = stepped.clock;
     LogCapture capture;
     struct Row
     {
@@ -263,9 +279,6 @@ TEST_F(ApiScripting, ATimeScaleAScriptSetsPastTheLimitIsClampedWithOneMessageAnd
     EXPECT_EQ(capture.Messages(),
               std::vector<std::string>{"Time scale 1e+30 is past the limit of 100; it is clamped to 100 (later ones past the limit are "
                                        "clamped without a message)."});
-
-    SetManagerInSlot(kTimeManagerSlot, nullptr);
-    DestroyObject(time);
 }
 
 TEST_F(ApiScripting, CoroutinesStartedByScriptsStepOncePerFrameUntilTheyEndOrAreStopped)

@@ -55,6 +55,36 @@ protected:
         StoredBehaviourFixture::TearDown();
     }
 
+    // The three stored objects of a scene WriteScene wrote, read as a scene is: the whole file on
+    // the loading path, the objects made scene objects (not persistent), then integrated and
+    // awoken on the main thread.
+    struct LoadedScene
+    {
+        Object* gameObject = nullptr;
+        MonoBehaviour* behaviour = nullptr;
+        Object* script = nullptr;
+    };
+    LoadedScene LoadScene(const std::string& path)
+    {
+        PersistentManager& persistent = GetPersistentManager();
+        dynamic_array<int64_t> localIDs(kMemTempAlloc);
+        dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
+        EXPECT_EQ(persistent.LoadFileCompletely(path.c_str(), localIDs, instanceIDs, -1, true, nullptr), 0);
+        persistent.IntegratePendingUntilEmpty();
+        LoadedScene scene;
+        for (size_t i = 0; i < localIDs.size(); ++i)
+        {
+            Object* object = FindInstanceIDInMap(instanceIDs[i]);
+            if (localIDs[i] == kStoredGameObjectID)
+                scene.gameObject = object;
+            else if (localIDs[i] == kStoredBehaviourID)
+                scene.behaviour = DynamicCastToMonoBehaviour(object);
+            else if (localIDs[i] == kStoredScriptID)
+                scene.script = object;
+        }
+        return scene;
+    }
+
     // The MonoScript of StoredFieldsScript, then a game object "Stored" with its transform and a
     // StoredFieldsScript behaviour whose target is the game object itself. With `oldSpeedName` the stored layout names the field "speed" by a
     // former name, so the file reads through the matching read. With `targetStoredAs` the target
@@ -118,26 +148,12 @@ TEST_F(StoredBehaviourTest, ALoadedBehaviourIsBoundToItsStoredScriptAndAwakesWit
             return;
 
         LogCapture capture;
-        // Read as a scene is: the whole file on the loading path, the objects made scene objects
-        // (not persistent), then integrated and awoken on the main thread.
-        PersistentManager& persistent = GetPersistentManager();
-        dynamic_array<int64_t> localIDs(kMemTempAlloc);
-        dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
-        ASSERT_EQ(persistent.LoadFileCompletely(path.c_str(), localIDs, instanceIDs, -1, true, nullptr), 0);
-        persistent.IntegratePendingUntilEmpty();
-        const auto loaded = [&](int64_t localID) -> Object* {
-            for (size_t i = 0; i < localIDs.size(); ++i)
-            {
-                if (localIDs[i] == localID)
-                    return FindInstanceIDInMap(instanceIDs[i]);
-            }
-            return nullptr;
-        };
-        Object* gameObject = loaded(kStoredGameObjectID);
+        const LoadedScene scene = LoadScene(path);
+        Object* gameObject = scene.gameObject;
         ASSERT_NE(gameObject, nullptr);
-        MonoBehaviour* behaviour = DynamicCastToMonoBehaviour(loaded(kStoredBehaviourID));
+        MonoBehaviour* behaviour = scene.behaviour;
         ASSERT_NE(behaviour, nullptr);
-        Object* script = loaded(kStoredScriptID);
+        Object* script = scene.script;
         ASSERT_NE(script, nullptr);
         EXPECT_EQ(behaviour->GetScriptInstanceID(), script->GetInstanceID());
         EXPECT_EQ(behaviour->GetClass(), StoredFieldsScriptClass());
@@ -173,24 +189,10 @@ TEST_F(StoredBehaviourTest, AStoredFieldReferenceOfAnotherClassOrToNoObjectIsRep
             return;
 
         LogCapture capture;
-        PersistentManager& persistent = GetPersistentManager();
-        dynamic_array<int64_t> localIDs(kMemTempAlloc);
-        dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
-        ASSERT_EQ(persistent.LoadFileCompletely(path.c_str(), localIDs, instanceIDs, -1, true, nullptr), 0);
-        persistent.IntegratePendingUntilEmpty();
-        Object* gameObject = nullptr;
-        MonoBehaviour* behaviour = nullptr;
-        Object* script = nullptr;
-        for (size_t i = 0; i < localIDs.size(); ++i)
-        {
-            Object* object = FindInstanceIDInMap(instanceIDs[i]);
-            if (localIDs[i] == kStoredGameObjectID)
-                gameObject = object;
-            else if (localIDs[i] == kStoredBehaviourID)
-                behaviour = DynamicCastToMonoBehaviour(object);
-            else if (localIDs[i] == kStoredScriptID)
-                script = object;
-        }
+        const LoadedScene scene = LoadScene(path);
+        Object* gameObject = scene.gameObject;
+        MonoBehaviour* behaviour = scene.behaviour;
+        Object* script = scene.script;
         ASSERT_NE(gameObject, nullptr);
         ASSERT_NE(behaviour, nullptr);
         ASSERT_NE(script, nullptr);
