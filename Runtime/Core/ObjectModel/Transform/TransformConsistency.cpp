@@ -61,12 +61,15 @@ Transform& FatherLinkToCut(Transform& start)
     return start;
 }
 
-// A repair's error, logged with the object it names: the stored record a person has to find is
-// named in the text too (its name, or its file and path ID).
-void LogRepair(const char* message, const Transform& named)
+// The loop's repair error, logged with the transform whose link was cut: as the loop may run
+// through many records, the one a person has to mend is named in the text too (its name, or its
+// file and path ID). The child-list repairs keep their long-standing texts, which the entry's
+// object names.
+void LogLoopCut(const Transform& cut)
 {
-    ErrorStringObject(Format("%s (%s %s)", message, named.GetClassName(), ObjectNameForMessage(named).c_str()),
-                      named.GetInstanceID());
+    ErrorStringObject(Format("CheckConsistency: Transform parent chain loops back to this transform; detached from its parent (%s %s)",
+                             cut.GetClassName(), ObjectNameForMessage(cut).c_str()),
+                      cut.GetInstanceID());
 }
 } // namespace
 
@@ -94,7 +97,7 @@ void Transform::RepairHierarchyLinks()
     if (m_Father != nullptr && FatherChainLoopsBackTo(*this))
     {
         Transform& cut = FatherLinkToCut(*this);
-        LogRepair("CheckConsistency: Transform parent chain loops back to this transform; detached from its parent", cut);
+        LogLoopCut(cut);
         cut.m_Father->RemoveChildFirstOccurrence(&cut);
         cut.m_Father = nullptr;
     }
@@ -108,14 +111,14 @@ void Transform::RepairHierarchyLinks()
         Transform* child = m_Children[index];
         if (child == nullptr)
         {
-            LogRepair("CheckConsistency: Transform child can't be loaded", *this);
+            ErrorStringObject("CheckConsistency: Transform child can't be loaded", GetInstanceID());
             m_Children.erase(m_Children.begin() + index);
             continue;
         }
         if (child->m_Father != this)
         {
             m_Children.erase(m_Children.begin() + index);
-            LogRepair("CheckConsistency: Transform child has another parent", *child);
+            ErrorStringObject("CheckConsistency: Transform child has another parent", child->GetInstanceID());
             continue;
         }
         bool removedDuplicates = false;
@@ -128,8 +131,8 @@ void Transform::RepairHierarchyLinks()
             }
         }
         if (removedDuplicates)
-            LogRepair("CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent",
-                      *child);
+            ErrorStringObject("CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent",
+                              child->GetInstanceID());
         ++index;
     }
 }

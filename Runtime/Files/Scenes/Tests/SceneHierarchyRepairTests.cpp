@@ -138,8 +138,8 @@ TEST_F(SceneHierarchyRepairTest, EveryStoredLoopShapeIsCutBeforeTheAwakesWithOne
         const char* shape;
         void (*damage)(const std::vector<Transform*>&);
         bool patchChildCount;
-        // The messages' beginnings (%T for the transform's class); the last, the repair's, ends in
-        // the named object's class and name.
+        // The messages' beginnings (%T for the transform's class); the last, the repair's, is
+        // logged with the transform it names (the loop's text names it too).
         std::vector<std::string> messages;
         const char* named;
         const std::vector<std::string>* hierarchy;
@@ -149,7 +149,7 @@ TEST_F(SceneHierarchyRepairTest, EveryStoredLoopShapeIsCutBeforeTheAwakesWithOne
         {"a child listing itself", &ListSelfAsChild, false, {kAnotherParent}, "Child", &kWholeHierarchy},
         {"a child listing an ancestor", &ListAncestorAsChild, false, {kAnotherParent}, "Root", &kWholeHierarchy},
         {"a father that is its own descendant", &MakeFatherADescendant, false,
-         {"CheckConsistency: Transform parent chain loops back to this transform; detached from its parent"}, "Root",
+         {"CheckConsistency: Transform parent chain loops back to this transform; detached from its parent (%T 'Root')"}, "Root",
          &kWholeHierarchy},
         {"a child whose father is another transform", &ListAnotherTransformsChild, false, {kAnotherParent}, "Grandchild",
          &kWholeHierarchy},
@@ -198,8 +198,9 @@ TEST_F(SceneHierarchyRepairTest, EveryStoredLoopShapeIsCutBeforeTheAwakesWithOne
             ASSERT_EQ(messages.size(), expected.size()) << capture.Console();
             for (size_t i = 0; i < expected.size(); ++i)
                 EXPECT_EQ(messages[i].rfind(expected[i], 0), 0u) << messages[i];
-            const std::string named = std::string(" (") + className + " '" + row.named + "')";
-            EXPECT_EQ(messages.back().substr(messages.back().size() - std::min(named.size(), messages.back().size())), named);
+            GameObject* named = FindLiveGameObject(row.named);
+            ASSERT_NE(named, nullptr);
+            EXPECT_EQ(capture.Entries().back().instanceID, named->GetTransformComponent()->GetInstanceID());
 
             std::vector<std::string> hierarchy = WithTransformClass(*row.hierarchy, className);
             // Game objects read as a file's assets are not activated into a scene.

@@ -52,10 +52,9 @@ TEST(TransformConsistencyTest, ChildListRepairsLogInOrder)
         const char* message;
         int instanceID;
     } expected[] = {
-        {"CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent (Transform 'Transform')",
-         a.GetInstanceID()},
-        {"CheckConsistency: Transform child can't be loaded (Transform 'Transform')", father.GetInstanceID()},
-        {"CheckConsistency: Transform child has another parent (Transform 'Transform')", b.GetInstanceID()},
+        {"CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent", a.GetInstanceID()},
+        {"CheckConsistency: Transform child can't be loaded", father.GetInstanceID()},
+        {"CheckConsistency: Transform child has another parent", b.GetInstanceID()},
     };
     for (size_t i = 0; i < 3; ++i)
     {
@@ -81,7 +80,7 @@ TEST_F(TransformConsistencySceneTest, AnUnlistedTransformWithAChildThatFailedToL
     LogCapture capture;
     transform.CheckConsistency();
     EXPECT_EQ(capture.Messages(), (std::vector<std::string>{"CheckConsistency: GameObject does not reference component Transform. Fixing.",
-                                                            "CheckConsistency: Transform child can't be loaded (Transform 'Holder')"}));
+                                                            "CheckConsistency: Transform child can't be loaded"}));
     ASSERT_EQ(holder.GetComponentCount(), 1);
     EXPECT_EQ(holder.GetComponentAt(0), &transform);
     EXPECT_EQ(transform.GetChildrenCount(), 0);

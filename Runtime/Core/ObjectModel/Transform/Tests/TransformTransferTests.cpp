@@ -108,7 +108,7 @@ TEST(TransformTransferTest, MissingChildReadsAsNullAndTheConsistencyPassRemovesI
     transform.CheckConsistency();
     EXPECT_EQ(transform.GetChildrenCount(), 0);
     ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0].message.rfind("CheckConsistency: Transform child can't be loaded (Transform ", 0), 0u);
+    EXPECT_EQ(log.Entries()[0].message, "CheckConsistency: Transform child can't be loaded");
     child.SetFatherInternal(nullptr);
 }
 
