@@ -17,10 +17,16 @@ namespace
 constexpr float kTimeManagerTinyElapsed = 0.00001f;
 constexpr float kTimeManagerSmoothingStep = 0.2f;
 
-// NaN is not past the limit: it and negative scales keep their meaning.
+// Either way: a scale of -1e30 leaves the clock so far behind that no fixed step comes again.
+// NaN is not past the limit; negative scales within it keep their meaning.
 bool IsPastTimeScaleLimit(float scale)
 {
-    return scale > TimeManager::kMaximumTimeScale;
+    return std::fabs(scale) > TimeManager::kMaximumTimeScale;
+}
+
+float HeldToTimeScaleLimit(float scale)
+{
+    return std::copysign(TimeManager::kMaximumTimeScale, scale);
 }
 
 // A manager's name is its class name: the file it was loaded from says more ("of 'mainData'").
@@ -62,14 +68,25 @@ void TimeManager::CheckConsistency()
     if (IsPastTimeScaleLimit(m_TimeScale))
     {
         ErrorStringObject(Format("TimeManager %s has a stored time scale of %g, past the limit of %g; it is clamped to %g.",
-                                 ManagerNameForMessage(*this).c_str(), m_TimeScale, kMaximumTimeScale, kMaximumTimeScale),
+                                 ManagerNameForMessage(*this).c_str(), m_TimeScale, kMaximumTimeScale, HeldToTimeScaleLimit(m_TimeScale)),
                           GetInstanceID());
-        m_TimeScale = kMaximumTimeScale;
+        m_TimeScale = HeldToTimeScaleLimit(m_TimeScale);
+    }
+    else if (std::isnan(m_TimeScale))
+    {
+        // A NaN scale stops the game clock for good: the scene would never move.
+        ErrorStringObject(Format("TimeManager %s has a stored time scale that is not a number; it takes 1.",
+                                 ManagerNameForMessage(*this).c_str()),
+                          GetInstanceID());
+        m_TimeScale = 1.0f;
     }
 }
 
 void TimeManager::SetTimeScale(float scale)
 {
+    // A NaN from a script is ignored, as the engine's other NaN settings from scripts are.
+    if (std::isnan(scale))
+        return;
     if (!IsPastTimeScaleLimit(scale))
     {
         m_TimeScale = scale;
@@ -80,10 +97,10 @@ void TimeManager::SetTimeScale(float scale)
         m_SaidSetTimeScaleClamped = true;
         ErrorStringObject(Format("Time scale %g is past the limit of %g; it is clamped to %g (later ones past the limit are clamped "
                                  "without a message).",
-                                 scale, kMaximumTimeScale, kMaximumTimeScale),
+                                 scale, kMaximumTimeScale, HeldToTimeScaleLimit(scale)),
                           GetInstanceID());
     }
-    m_TimeScale = kMaximumTimeScale;
+    m_TimeScale = HeldToTimeScaleLimit(scale);
 }
 
 void TimeManager::AwakeAfterLoad(int awakeMode)

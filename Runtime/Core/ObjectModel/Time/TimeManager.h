@@ -38,8 +38,9 @@ public:
     static constexpr float kMaximumFixedStep = 10.0f;
     // A frame's game time is the scale times at most the maximum allowed timestep, and the fixed
     // steps follow it: past a limit a frame's steps would never end (a double stops adding 0.02
-    // long before 1e30). Fast-forwarding by tens stays exact; stored and set scales above the
-    // limit are clamped to it, each path with one message. NaN and negative scales are kept.
+    // long before 1e30). Fast-forwarding by tens stays exact; stored and set scales past the
+    // limit either way are held to it, each path with one message. Negative scales within it are
+    // kept; a stored NaN takes 1 with a message, a set one is ignored.
     static constexpr float kMaximumTimeScale = 100.0f;
     // The fixed steps one frame may run: the limit at the default fixed step and maximum allowed
     // timestep needs 1667. A frame that needs more (a tiny fixed step, a large stored maximum)
@@ -53,7 +54,8 @@ public:
     // Fixed step 0.02, time scale 1, maximum allowed timestep 1/3.
     void Reset() override;
     // Clamps the fixed step to 0.0001-10 and raises the maximum allowed timestep to it; a time
-    // scale past kMaximumTimeScale is clamped to it with a message naming the file.
+    // scale past kMaximumTimeScale either way is held to it, and a NaN one takes 1, each with a
+    // message naming the file.
     void CheckConsistency() override;
     void AwakeAfterLoad(int awakeMode) override;
 
@@ -107,8 +109,8 @@ public:
     float GetFixedDeltaTime() const { return m_FixedTime.deltaTime; }
     void SetFixedDeltaTime(float step);
     float GetTimeScale() const { return m_TimeScale; }
-    // What code and scripts set: a scale past kMaximumTimeScale is clamped to it; the first such
-    // setting of a run says so.
+    // What code and scripts set: a scale past kMaximumTimeScale either way is held to it (the
+    // first such setting of a run says so); NaN is ignored.
     void SetTimeScale(float scale);
     float GetMaximumDeltaTime() const { return m_MaximumAllowedTimestep; }
     void SetMaximumDeltaTime(float maximum) { m_MaximumAllowedTimestep = maximum; }

@@ -1,3 +1,7 @@
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
@@ -397,6 +401,65 @@ TEST(TimeManagerTransferTest, ConsistencyClampsTheFixedStepAndRaisesTheMaximumTo
         EXPECT_EQ(time->GetFixedDeltaTime(), row.step) << row.storedStep;
         EXPECT_EQ(time->GetMaximumDeltaTime(), row.maximum) << row.storedStep;
     }
+    DestroyObject(time);
+}
+
+// A stored scale past the limit either way is held to it, and a NaN one, which would stop the game
+// clock for good, takes 1; each says so once. Scales within the limit, negative ones too, stay.
+TEST(TimeManagerTransferTest, AStoredScalePastTheLimitOrNoNumberIsHeldWithOneMessage)
+{
+    const std::string named = "TimeManager 'TimeManager' has a stored time scale ";
+    const struct
+    {
+        float stored;
+        float kept;
+        std::string message;
+    } rows[] = {
+        {1e30f, 100.0f, named + "of 1e+30, past the limit of 100; it is clamped to 100."},
+        {-1e30f, -100.0f, named + "of -1e+30, past the limit of 100; it is clamped to -100."},
+        {std::numeric_limits<float>::quiet_NaN(), 1.0f, named + "that is not a number; it takes 1."},
+        {-5.0f, -5.0f, ""},
+        {-100.0f, -100.0f, ""},
+        {0.5f, 0.5f, ""},
+    };
+    TimeManager* time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.stored);
+        const float fields[] = {0.02f, 0.33333334f, row.stored};
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        bytes.resize_uninitialized(sizeof(fields));
+        std::memcpy(bytes.data(), fields, sizeof(fields));
+        LogCapture capture;
+        LoadObjectFromBytes(*time, bytes, 0);
+        time->CheckConsistency();
+        time->CheckConsistency();
+        EXPECT_EQ(time->GetTimeScale(), row.kept);
+        EXPECT_EQ(capture.Messages(), row.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.message});
+    }
+    DestroyObject(time);
+}
+
+// A script's scale: past the limit either way it is held to it, said the first time of a run;
+// NaN is ignored and the scale stays as it was.
+TEST(TimeManagerTest, ASetScalePastTheLimitIsHeldAndANaNOneIsIgnored)
+{
+    TimeManager* time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    time->Reset();
+    LogCapture capture;
+    const struct
+    {
+        float set;
+        float kept;
+    } rows[] = {{2.0f, 2.0f}, {std::numeric_limits<float>::quiet_NaN(), 2.0f}, {-1e30f, -100.0f}, {-3.0f, -3.0f}, {1e30f, 100.0f}};
+    for (const auto& row : rows)
+    {
+        time->SetTimeScale(row.set);
+        EXPECT_EQ(time->GetTimeScale(), row.kept) << row.set;
+    }
+    EXPECT_EQ(capture.Messages(),
+              std::vector<std::string>{"Time scale -1e+30 is past the limit of 100; it is clamped to -100 (later ones past the limit are "
+                                       "clamped without a message)."});
     DestroyObject(time);
 }
 
