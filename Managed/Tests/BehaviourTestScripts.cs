@@ -270,6 +270,7 @@ namespace OrlenTests
         public float speed;
         public string label;
         public GameObject target;
+        public GameObject[] others;
 
         void Awake()
         {
@@ -285,6 +286,7 @@ namespace OrlenTests
             speed = newSpeed;
             label = newLabel;
             target = newTarget;
+            others = new GameObject[] { newTarget, newTarget, newTarget };
         }
     }
 

@@ -154,6 +154,8 @@ CaptureSource::~CaptureSource() = default;
 
 bool CaptureSource::Open(std::string& error)
 {
+    // A run of the stream before is said at its size, not lost.
+    EndOtherSizeRun();
     m_Capture.reset();
     const FeedCodecs* codecs = GetFeedCodecs(error);
     if (codecs == nullptr)
@@ -169,7 +171,6 @@ bool CaptureSource::Open(std::string& error)
     codecs->captureFrameSize(capture, m_StreamWidth, m_StreamHeight);
     m_FramesRead = 0;
     m_FrameGiven = m_OversizeSaid = false;
-    m_OtherSizeRun.reset();
     return true;
 }
 
@@ -213,6 +214,10 @@ bool CaptureSource::CheckFrameSize(uint64_t number, int width, int height)
         EndOtherSizeRun();
         m_OtherSizeRun = OtherSizeRun{number, number, width, height};
     }
+    // A camera whose size changed for good never ends its run: such a run is said every so many
+    // frames, so that it is not kept quiet until the feed stops.
+    if (m_OtherSizeRun->last - m_OtherSizeRun->first + 1 >= kFramesInOneRunLine)
+        EndOtherSizeRun();
     CountSkippedFrame();
     return false;
 }

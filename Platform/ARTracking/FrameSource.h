@@ -122,6 +122,8 @@ private:
     bool CheckFrameSize(uint64_t number, int width, int height);
     // The run of frames of another size skipped so far, said now (nothing when there is none).
     void EndOtherSizeRun();
+    // The longest run one line names (ten seconds of a 30 fps camera).
+    static constexpr uint64_t kFramesInOneRunLine = 300;
     struct OtherSizeRun
     {
         uint64_t first = 0, last = 0;

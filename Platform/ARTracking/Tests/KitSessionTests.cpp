@@ -877,6 +877,23 @@ TEST_F(KitFixture, AVideoFrameOfAnotherSizeIsSkippedWithItsPlace)
     kit.Deinitialize();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               said + "frames 4-5 (1280x720) are" + otherSize + said + "frame 6 (16000x16000) is" + otherSize);
+
+    // A run that would not end (a camera whose size changed for good) is said every 300 frames.
+    const std::string longVideo = (folder / "long.avi").string();
+    std::vector<std::vector<unsigned char>> longFrames = {JpegOf(640, 480, 10)};
+    longFrames.insert(longFrames.end(), 650, JpegOf(32, 32, 20)); // frames 2 to 651
+    longFrames.push_back(JpegOf(640, 480, 30));
+    WriteBytes(longVideo, MotionJpegAvi(longFrames, 640, 480));
+    kit.ConfigureFeed("video:" + longVideo);
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS); // frame 1
+    kit.StartCamera();
+    testing::internal::CaptureStderr();
+    for (int update = 0; update < 651; ++update) // frames 2 to 651 skipped, 652 shown
+        kit.Update(nullptr, 0);
+    const std::string longSaid = "AR kit: camera feed: video '" + longVideo + "' ";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), longSaid + "frames 2-301 (32x32) are" + otherSize + longSaid +
+                                                          "frames 302-601 (32x32) are" + otherSize + longSaid +
+                                                          "frames 602-651 (32x32) are" + otherSize);
 }
 
 // A motion-JPEG video's frame is sized by its own header before it is decoded: a 16000 x 16000

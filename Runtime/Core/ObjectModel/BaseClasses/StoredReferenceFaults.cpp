@@ -28,12 +28,14 @@ std::string StoredReferenceFault(int instanceID, int classID, bool loadedFromFil
     return IsDerivedFromClassID(target->GetClassID(), classID) ? std::string() : FaultOfClass(*target);
 }
 
-std::string UnfitStoredReferenceFault(int instanceID, bool loadedFromFile)
+std::string UnfitStoredReferenceFault(int instanceID, bool loadedFromFile, bool readOfAnotherClass)
 {
     if (instanceID == 0)
         return std::string();
     Object* target = FindOrLoadObject(instanceID, kFindOrLoadNeverRead);
-    return target != nullptr ? FaultOfClass(*target) : FaultOfMissingTarget(instanceID, loadedFromFile);
+    if (target == nullptr)
+        return FaultOfMissingTarget(instanceID, loadedFromFile);
+    return readOfAnotherClass ? FaultOfClass(*target) : std::string();
 }
 
 void ReportDamagedReference(const Object& owner, const char* field, const std::string& fault)

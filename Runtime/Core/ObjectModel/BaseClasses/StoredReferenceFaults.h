@@ -20,9 +20,11 @@ class Object;
 std::string StoredReferenceFault(int instanceID, int classID, bool loadedFromFile, bool mayLoad);
 
 // For a reference its reader already found unfit for its field, where the field's class is no
-// class ID (a script field's managed class): "names an object of class Texture2D" when the target
-// is live, "names no object" as above; the target is not loaded.
-std::string UnfitStoredReferenceFault(int instanceID, bool loadedFromFile);
+// class ID (a script field's managed class): "names an object of class Texture2D" when the read
+// found the target of another class and it is still live, "names no object" as above when there
+// is none; nothing when the read found none but the target is live now (it came too late for the
+// read, which is no damage of the file). The target is not loaded.
+std::string UnfitStoredReferenceFault(int instanceID, bool loadedFromFile, bool readOfAnotherClass);
 
 template<class T>
 std::string StoredReferenceFault(const PPtr<T>& reference, bool loadedFromFile, bool mayLoad)

@@ -10,16 +10,17 @@
 // the inline entries and allocate nothing, deeper ones spill to temporary memory of this thread.
 //
 // A walk of a tree holds one entry per transform on its path at most, so the stack refuses an
-// entry past the number of transforms that existed when it was made (never fewer than the inline
-// ones, which cost nothing): a loop made at run time then ends the walk, with
-// ReportHierarchyWalkLoop, instead of taking all memory.
+// entry past the number of live transforms (never fewer than the inline ones, which cost
+// nothing), counted again when it is reached, as a visit may make transforms below the walk: a
+// loop made at run time then ends the walk, with ReportHierarchyWalkLoop, instead of taking all
+// memory.
 template<class Entry, size_t kInlineCount = 64>
 class TransformWalkStack
 {
     static_assert(std::is_trivially_copyable_v<Entry>, "walk entries are moved with memcpy");
 
 public:
-    TransformWalkStack() : m_Limit(Transform::GetLiveCount() > kInlineCount ? Transform::GetLiveCount() : kInlineCount) {}
+    TransformWalkStack() : m_Limit(LiveLimit()) {}
     ~TransformWalkStack()
     {
         if (m_Entries != m_Inline)
@@ -34,7 +35,13 @@ public:
     bool push(const Entry& entry)
     {
         if (m_Size == m_Limit)
-            return false;
+        {
+            // Only ever raised: the entries held stay within it.
+            const size_t live = LiveLimit();
+            if (live <= m_Size)
+                return false;
+            m_Limit = live;
+        }
         if (m_Size == m_Capacity)
             Grow();
         m_Entries[m_Size++] = entry;
@@ -45,6 +52,8 @@ public:
     Entry& top() { return m_Entries[m_Size - 1]; }
 
 private:
+    static size_t LiveLimit() { return Transform::GetLiveCount() > kInlineCount ? Transform::GetLiveCount() : kInlineCount; }
+
     void Grow()
     {
         const size_t capacity = m_Capacity * 2 < m_Limit ? m_Capacity * 2 : m_Limit;

@@ -1,4 +1,8 @@
 #include "Runtime/Mono/Core/MonoBehaviour/MonoBehaviour.h"
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Registration/IAudio.h"
 #include "Runtime/Core/Foundation/Registration/ICameraImageFilters.h"
@@ -397,11 +401,31 @@ void MonoBehaviour::ReportUnfitStoredReferences(bool loadedFromFile)
     if (m_UnfitStoredReferences.empty())
         return;
     const std::string owner = GetScriptClassName();
+    // One message a field: an array field may hold many damaged references, named by the first.
+    struct DamagedField
+    {
+        std::string name;
+        std::string firstFault;
+        size_t count = 0;
+    };
+    std::vector<DamagedField> fields;
     for (const UnfitScriptReference& reference : m_UnfitStoredReferences)
     {
-        const std::string fault = UnfitStoredReferenceFault(reference.instanceID, loadedFromFile);
-        if (!fault.empty())
-            ReportDamagedReference(*this, owner.c_str(), ScriptFieldNameForMessage(reference.fieldName).c_str(), fault);
+        std::string fault = UnfitStoredReferenceFault(reference.instanceID, loadedFromFile, reference.ofAnotherClass);
+        if (fault.empty())
+            continue;
+        const std::string name = ScriptFieldNameForMessage(reference.fieldName);
+        auto found = std::find_if(fields.begin(), fields.end(), [&](const DamagedField& field) { return field.name == name; });
+        if (found == fields.end())
+            found = fields.insert(fields.end(), DamagedField{name, std::move(fault)});
+        ++found->count;
+    }
+    for (const DamagedField& field : fields)
+    {
+        const std::string fault = field.count > 1 ? Format("%s, and %zu more of its %s references are unfit", field.firstFault.c_str(),
+                                                           field.count - 1, field.name.c_str())
+                                                  : field.firstFault;
+        ReportDamagedReference(*this, owner.c_str(), field.name.c_str(), fault);
     }
     m_UnfitStoredReferences.clear();
 }

@@ -22,7 +22,7 @@ inline ScriptingObjectPtr WrapperForStoredReference(const ScriptObjectReference&
     ScriptingObjectPtr wrapper = ScriptingWrapperForInstanceID(reference.GetInstanceID(), field.valueClass, options);
     if (wrapper != nullptr && IsScriptingClassSubclassOf(GetScriptingObjectClass(wrapper), field.valueClass))
         return wrapper;
-    NoteUnfitScriptReference(field.fieldName, reference.GetInstanceID());
+    NoteUnfitScriptReference(field.fieldName, reference.GetInstanceID(), wrapper != nullptr);
     return nullptr;
 }
 

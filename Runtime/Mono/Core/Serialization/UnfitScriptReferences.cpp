@@ -17,11 +17,11 @@ UnfitScriptReferenceScope::~UnfitScriptReferenceScope()
     t_UnfitReferences = m_Previous;
 }
 
-void NoteUnfitScriptReference(const char* fieldName, int instanceID)
+void NoteUnfitScriptReference(const char* fieldName, int instanceID, bool ofAnotherClass)
 {
     if (t_UnfitReferences == nullptr || instanceID == 0)
         return;
-    t_UnfitReferences->push_back(UnfitScriptReference{fieldName != nullptr ? fieldName : "", instanceID});
+    t_UnfitReferences->push_back(UnfitScriptReference{fieldName != nullptr ? fieldName : "", instanceID, ofAnotherClass});
 }
 
 std::string ScriptFieldNameForMessage(const std::string& fieldName)

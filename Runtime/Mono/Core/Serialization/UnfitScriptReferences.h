@@ -11,6 +11,8 @@ struct UnfitScriptReference
 {
     std::string fieldName;
     int instanceID = 0;
+    // The read found the object, of a class the field does not take; else it found none.
+    bool ofAnotherClass = false;
 };
 using UnfitScriptReferences = std::vector<UnfitScriptReference>;
 
@@ -34,4 +36,4 @@ std::string ScriptFieldNameForMessage(const std::string& fieldName);
 
 // Notes a non-zero stored reference of the field into the innermost scope's list; without a scope
 // (a read that is not an owner's) nothing is noted.
-void NoteUnfitScriptReference(const char* fieldName, int instanceID);
+void NoteUnfitScriptReference(const char* fieldName, int instanceID, bool ofAnotherClass);

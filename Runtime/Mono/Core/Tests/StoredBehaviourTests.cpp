@@ -196,16 +196,18 @@ TEST_F(StoredBehaviourTest, AStoredFieldReferenceOfAnotherClassOrToNoObjectIsRep
         ASSERT_NE(gameObject, nullptr);
         ASSERT_NE(behaviour, nullptr);
         ASSERT_NE(script, nullptr);
-        EXPECT_EQ(capture.Count(std::string("StoredFieldsScript 'Stored' has corrupt stored data (its target reference ") + c.fault +
-                                "); it is left without target."),
-                  1)
-            << ::testing::PrintToString(capture.Messages());
-        ASSERT_EQ(capture.Entries().size(), 1u);
+        // One message a field: the array's three damaged elements share one.
+        const std::string prefix = "StoredFieldsScript 'Stored' has corrupt stored data (its ";
+        EXPECT_EQ(capture.Messages(),
+                  (std::vector<std::string>{prefix + "target reference " + c.fault + "); it is left without target.",
+                                            prefix + "others reference " + c.fault +
+                                                ", and 2 more of its others references are unfit); it is left without others."}));
+        ASSERT_EQ(capture.Entries().size(), 2u);
         EXPECT_EQ(capture.Entries().front().instanceID, behaviour->GetInstanceID());
         // Said before Awake, which finds the field null and the other fields read.
         EXPECT_EQ(TakeBehaviourLog(), "Awake:3:1.5:hello:False|OnEnable:hello");
         behaviour->AwakeAfterLoad(kAwakeLoadedFromFile);
-        EXPECT_EQ(capture.Entries().size(), 1u) << "reported once";
+        EXPECT_EQ(capture.Entries().size(), 2u) << "reported once";
         DestroyObjectImmediate(gameObject, false);
         TakeBehaviourLog();
         DestroyObject(script);
