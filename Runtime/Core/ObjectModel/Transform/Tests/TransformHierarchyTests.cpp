@@ -6,7 +6,9 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/Foundation/Math/MatrixQuaternionConversion.h"
 #include "Runtime/Testing/Foundation/MathTestHelpers.h"
+#include "Runtime/Core/ObjectModel/Transform/Tests/StandaloneTransforms.h"
 #include "Runtime/Core/ObjectModel/Transform/Tests/TransformSceneFixture.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformWalkStack.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
@@ -266,4 +268,23 @@ TEST_F(TransformHierarchyTest, WalksThatMeetALoopMadeAtRunTimeStopAtTheNumberOfT
         EXPECT_LE(levels, std::max<size_t>(Transform::GetLiveCount(), 64));
     }
     looped.GetChildrenInternal().clear();
+}
+
+// A visit may make transforms below the walk (an awake that builds a trail): the stack's limit is
+// the live transforms counted again when it is reached, not those of the walk's start.
+TEST(TransformWalkStackTest, ItsLimitFollowsTheTransformsMadeDuringTheWalk)
+{
+    TransformWalkStack<int> stack;
+    size_t pushed = 0;
+    while (stack.push(int(pushed)))
+        ++pushed;
+    EXPECT_EQ(pushed, std::max<size_t>(Transform::GetLiveCount(), 64));
+    StandaloneTransforms made;
+    const size_t wanted = pushed + 10 - Transform::GetLiveCount();
+    for (size_t i = 0; i < wanted; ++i)
+        made.Make();
+    EXPECT_TRUE(stack.push(-1));
+    EXPECT_EQ(stack.size(), pushed + 1);
+    EXPECT_EQ(stack.pop(), -1);
+    EXPECT_EQ(stack.pop(), int(pushed - 1)) << "the entries held before it grew are kept";
 }
