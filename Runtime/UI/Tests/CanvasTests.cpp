@@ -75,8 +75,9 @@ TEST_F(UISceneTest, ARenderModeBeyondTheThreeTakesTheNearestOne)
     }
 }
 
-// A stored render mode beyond the three is taken to the nearest one when the load checks the
-// canvas, and said once: later checks and frames find a known mode.
+// A stored render mode beyond the three is taken to the nearest one when the canvas is awakened
+// (a scene's load runs no consistency check), and said once: later awakes, checks and frames find
+// a known mode.
 TEST_F(UISceneTest, AnUnknownStoredRenderModeIsReportedOnceAndTakesTheNearestMode)
 {
     const struct
