@@ -754,39 +754,36 @@ TEST_F(KitFixture, AnImageFileIsJudgedBeforeItIsReadWhole)
     kit.CameraImage(AR_FRAME_FORMAT_RGB888, pixels.data(), int(pixels.size()), width, height);
     EXPECT_EQ(pixels[2], 6) << "the next readable file is the frame shown";
 
-    // The JPEG header read's bound is what 64 segments of the largest size take, from a file as
-    // from memory (a motion-JPEG video's frame): 63 before the image's own are read through, 64 not.
-    for (const auto& [segments, read] : {std::pair(63, true), std::pair(64, false)})
-    {
-        const std::vector<unsigned char> bytes = JpegAfterLargestSegments(segments);
-        WriteBytes(folder / "segments.jpg", bytes);
+    // A header read within its bound gives the image's size, from memory (a motion-JPEG video's
+    // frame) as from a file; one past it gives none.
+    const auto expectHeaderRead = [&](const std::vector<unsigned char>& bytes, const char* fileName, bool read, int side) {
+        WriteBytes(folder / fileName, bytes);
         width = height = 0;
-        EXPECT_EQ(ReadImageSize(bytes.data(), bytes.size(), width, height), read) << segments;
-        EXPECT_EQ(ReadImageFileSize((folder / "segments.jpg").string(), width, height), read) << segments;
+        EXPECT_EQ(ReadImageSize(bytes.data(), bytes.size(), width, height), read);
+        EXPECT_EQ(ReadImageFileSize((folder / fileName).string(), width, height), read);
         if (read)
         {
-            EXPECT_EQ(std::pair(width, height), std::pair(16, 16));
+            EXPECT_EQ(std::pair(width, height), std::pair(side, side));
         }
+    };
+    // The JPEG header read's bound is what 64 segments of the largest size take: 63 before the
+    // image's own are read through, 64 not.
+    for (const auto& [segments, read] : {std::pair(63, true), std::pair(64, false)})
+    {
+        SCOPED_TRACE(segments);
+        expectHeaderRead(JpegAfterLargestSegments(segments), "segments.jpg", read, 16);
     }
 
     // The PNG header read's bound holds its chunks before its first IDAT, that IDAT's length and
-    // type included, from a file as from memory: an unknown chunk that fills it to its last byte
-    // is read through, one a byte larger not.
+    // type included: an unknown chunk that fills it to its last byte is read through, one a byte
+    // larger not.
     const std::vector<unsigned char> emptyChunk = PngAfterUnknownChunk(0, true);
     const char idat[] = "IDAT";
     const size_t throughIdat = size_t(std::search(emptyChunk.begin(), emptyChunk.end(), idat, idat + 4) - emptyChunk.begin()) + 4;
     for (const auto& [beyond, read] : {std::pair(0u, true), std::pair(1u, false)})
     {
-        const uint32_t dataBytes = uint32_t(kMaxPngHeaderBytes - throughIdat) + beyond;
-        const std::vector<unsigned char> bytes = PngAfterUnknownChunk(dataBytes, true);
-        WriteBytes(folder / "chunk.png", bytes);
-        width = height = 0;
-        EXPECT_EQ(ReadImageSize(bytes.data(), bytes.size(), width, height), read) << beyond;
-        EXPECT_EQ(ReadImageFileSize((folder / "chunk.png").string(), width, height), read) << beyond;
-        if (read)
-        {
-            EXPECT_EQ(std::pair(width, height), std::pair(8, 8));
-        }
+        SCOPED_TRACE(beyond);
+        expectHeaderRead(PngAfterUnknownChunk(uint32_t(kMaxPngHeaderBytes - throughIdat) + beyond, true), "chunk.png", read, 8);
     }
 
     // The file bound follows the frame bound: a PNG within 256 pixels a side but larger than such

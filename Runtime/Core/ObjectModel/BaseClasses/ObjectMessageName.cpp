@@ -11,8 +11,13 @@ std::string ObjectNameForMessage(const Object& object)
         return Format("'%s'", name);
     std::string path;
     int64_t pathID = 0;
-    IPersistentManager* manager = GetIPersistentManager();
-    if (manager != nullptr && manager->InstanceIDToPathAndLocalID(object.GetInstanceID(), path, pathID))
+    if (StoredPlaceOfObject(object, path, pathID))
         return Format("at path ID %" PRId64 " of '%s'", pathID, path.c_str());
     return Format("with instance ID %d", object.GetInstanceID());
+}
+
+bool StoredPlaceOfObject(const Object& object, std::string& path, int64_t& pathID)
+{
+    IPersistentManager* manager = GetIPersistentManager();
+    return manager != nullptr && manager->InstanceIDToPathAndLocalID(object.GetInstanceID(), path, pathID);
 }

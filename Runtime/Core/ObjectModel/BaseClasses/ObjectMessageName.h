@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 class Object;
@@ -10,3 +11,6 @@ class Object;
 // "Avatar %s has corrupt stored data (...)". Asks the persistent manager, which loads nothing:
 // any thread, during a read too.
 std::string ObjectNameForMessage(const Object& object);
+
+// The file the object was loaded from and its path ID there; false when it comes from no file.
+bool StoredPlaceOfObject(const Object& object, std::string& path, int64_t& pathID);

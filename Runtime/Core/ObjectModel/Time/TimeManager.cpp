@@ -8,7 +8,6 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/PersistentManagerInterface.h"
 
 namespace
 {
@@ -34,8 +33,7 @@ std::string ManagerNameForMessage(const Object& manager)
 {
     std::string path;
     int64_t pathID = 0;
-    IPersistentManager* persistent = GetIPersistentManager();
-    if (persistent != nullptr && persistent->InstanceIDToPathAndLocalID(manager.GetInstanceID(), path, pathID))
+    if (StoredPlaceOfObject(manager, path, pathID))
         return Format("of '%s'", path.c_str());
     return ObjectNameForMessage(manager);
 }
