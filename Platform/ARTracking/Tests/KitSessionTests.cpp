@@ -534,20 +534,20 @@ TEST_F(KitFixture, PastTheSessionsBoundsADatasetIsRefusedAndNothingOfItIsHeld)
         KitSession session;
         session.ConfigureFeed("scripted");
         ASSERT_EQ(session.Initialize(), AR_INIT_SUCCESS);
-        auto save = [&, name = std::string(name)](size_t i) {
-            const std::string path = (folder / (name + std::to_string(i) + ".xml")).string();
-            EXPECT_TRUE(SaveDataset(path, dataset, error)) << error;
-            return path;
-        };
+        std::vector<std::string> paths;
+        for (size_t i = 0; i < fits + 2; ++i)
+        {
+            paths.push_back((folder / (std::string(name) + std::to_string(i) + ".xml")).string());
+            ASSERT_TRUE(SaveDataset(paths.back(), dataset, error)) << error;
+        }
         for (size_t i = 0; i < fits; ++i)
-            ASSERT_EQ(session.LoadDataset(save(i)), int(i)) << session.LastError();
+            ASSERT_EQ(session.LoadDataset(paths[i]), int(i)) << session.LastError();
         const int targets = session.TargetCount();
         testing::internal::CaptureStderr();
         for (size_t i = fits; i < fits + 2; ++i)
         {
-            const std::string path = save(i);
-            EXPECT_EQ(session.LoadDataset(path), AR_INIT_ERROR_DATASET_INVALID);
-            EXPECT_EQ(session.LastError(), "dataset '" + path + "' would take the kit " + past + "; it is not loaded");
+            EXPECT_EQ(session.LoadDataset(paths[i]), AR_INIT_ERROR_DATASET_INVALID);
+            EXPECT_EQ(session.LastError(), "dataset '" + paths[i] + "' would take the kit " + past + "; it is not loaded");
         }
         EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // the caller reports the failure
         EXPECT_EQ(session.TargetCount(), targets);
