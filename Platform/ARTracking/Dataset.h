@@ -40,6 +40,12 @@ inline constexpr size_t kMaxTargetKeypoints = 20000;
 // Over all targets of a dataset: each frame is matched against all of them (two targets at their
 // most track at a few frames a second on one core; sixty-four took 1.7 s a frame).
 inline constexpr size_t kMaxDatasetKeypoints = 40000;
+// Over all datasets a session holds: no more targets and key points than one dataset may have,
+// since every active one is matched each frame; and a bound on the datasets themselves, which may
+// be empty.
+inline constexpr size_t kMaxSessionDatasets = 16;
+inline constexpr size_t kMaxSessionTargets = kMaxDatasetTargets;
+inline constexpr size_t kMaxSessionKeypoints = kMaxDatasetKeypoints;
 
 // The description: an XML file of our own,
 //   <ArDataset version="1"><Tracking><ImageTarget name="Poster" size="0.2 0.15"/></Tracking></ArDataset>

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <utility>
@@ -26,6 +27,14 @@ std::string SkippedFrameText(const cv::Mat& frame, uint64_t number, const std::s
            ") skipped: " + reason;
 }
 
+// Where a dataset's description is, the same however the path names it.
+std::string DatasetPlace(const std::string& descriptionPath)
+{
+    std::error_code error;
+    const std::filesystem::path place = std::filesystem::weakly_canonical(descriptionPath, error);
+    return error ? descriptionPath : place.string();
+}
+
 // The report of what the feed's source passed over.
 std::string SkippedByFeedText(const std::string& reason)
 {
@@ -33,7 +42,7 @@ std::string SkippedByFeedText(const std::string& reason)
 }
 } // namespace
 
-void KitSession::ReportSkipped(const std::string& what)
+void KitSession::Report(const std::string& what)
 {
     m_LastError = what;
     std::fprintf(stderr, "AR kit: %s\n", m_LastError.c_str());
@@ -132,7 +141,7 @@ void KitSession::Deinitialize()
     // ahead, and what the source says on closing (a run of frames it was still counting).
     if (m_AheadFrame)
         for (const std::string& skipped : m_AheadFrame->skipped)
-            ReportSkipped(skipped);
+            Report(skipped);
     m_AheadFrame.reset();
     StopTracker();
     StopCamera();
@@ -140,12 +149,13 @@ void KitSession::Deinitialize()
     {
         m_Source->Close();
         if (const FrameSource::Skipped skipped = m_Source->TakeSkipped(); !skipped.reason.empty())
-            ReportSkipped(SkippedByFeedText(skipped.reason));
+            Report(SkippedByFeedText(skipped.reason));
     }
     m_Source.reset();
     m_Datasets.clear();
-    m_ActiveDatasets.clear();
     m_Targets.clear();
+    m_Keypoints = 0;
+    m_TrackerOutOfDate = false;
     m_TrackedTargetIds.clear();
     m_Tracker.SetTargets({});
     m_FrameFormats.clear();
@@ -160,6 +170,15 @@ int KitSession::LoadDataset(const std::string& descriptionPath)
 {
     if (!m_Initialized)
         return Fail(AR_INIT_ERROR_DATASET_MISSING, "the kit is not initialised");
+    // A dataset named again is the one loaded: its targets are held and matched once.
+    const std::string place = DatasetPlace(descriptionPath);
+    for (size_t handle = 0; handle < m_Datasets.size(); ++handle)
+        if (LoadedDataset& loaded = m_Datasets[handle]; loaded.place == place)
+        {
+            if (!std::exchange(loaded.namedAgainSaid, true))
+                Report("dataset '" + descriptionPath + "' is named more than once; it is loaded and tracked once");
+            return int(handle);
+        }
     auto dataset = std::make_unique<Dataset>();
     std::string error;
     if (!ark::LoadDataset(descriptionPath, *dataset, error))
@@ -167,20 +186,46 @@ int KitSession::LoadDataset(const std::string& descriptionPath)
         const bool unreadable = error.rfind("dataset: cannot read", 0) == 0;
         return Fail(unreadable ? AR_INIT_ERROR_DATASET_MISSING : AR_INIT_ERROR_DATASET_INVALID, error);
     }
+    if (std::string past = PastSessionBounds(*dataset); !past.empty())
+        return Fail(AR_INIT_ERROR_DATASET_INVALID, "dataset '" + descriptionPath + "' would take the kit past " + past + "; it is not loaded");
     const int handle = int(m_Datasets.size());
     for (const DatasetTarget& target : dataset->targets)
+    {
         m_Targets.push_back({handle, &target});
-    m_Datasets.push_back(std::move(dataset));
-    m_ActiveDatasets.push_back(false);
+        m_Keypoints += target.keypoints.size();
+    }
+    m_Datasets.push_back({place, std::move(dataset)});
     return handle;
+}
+
+std::string KitSession::PastSessionBounds(const Dataset& dataset) const
+{
+    size_t keypoints = m_Keypoints;
+    for (const DatasetTarget& target : dataset.targets)
+        keypoints += target.keypoints.size();
+    auto past = [](size_t bound, const char* what, size_t held) {
+        return std::to_string(bound) + " " + what + " (it holds " + std::to_string(held) + ")";
+    };
+    if (m_Datasets.size() + 1 > kMaxSessionDatasets)
+        return past(kMaxSessionDatasets, "datasets", m_Datasets.size());
+    if (m_Targets.size() + dataset.targets.size() > kMaxSessionTargets)
+        return past(kMaxSessionTargets, "targets", m_Targets.size());
+    if (keypoints > kMaxSessionKeypoints)
+        return past(kMaxSessionKeypoints, "key points", m_Keypoints);
+    return {};
 }
 
 bool KitSession::SetDatasetActive(int handle, bool active)
 {
     if (handle < 0 || handle >= int(m_Datasets.size()))
         return false;
-    m_ActiveDatasets[size_t(handle)] = active;
-    RebuildTracker();
+    LoadedDataset& dataset = m_Datasets[size_t(handle)];
+    if (dataset.active == active)
+        return true;
+    dataset.active = active;
+    // Datasets switched together cost one rebuild, at the next frame, not one each.
+    ForgetAheadTracking();
+    m_TrackerOutOfDate = true;
     return true;
 }
 
@@ -196,11 +241,12 @@ void KitSession::ForgetAheadTracking()
 
 void KitSession::RebuildTracker()
 {
-    ForgetAheadTracking();
+    m_TrackerOutOfDate = false;
+    ++m_TrackerRebuilds;
     std::vector<const DatasetTarget*> targets;
     m_TrackedTargetIds.clear();
     for (size_t id = 0; id < m_Targets.size(); ++id)
-        if (m_ActiveDatasets[size_t(m_Targets[id].dataset)])
+        if (m_Datasets[size_t(m_Targets[id].dataset)].active)
         {
             targets.push_back(m_Targets[id].data);
             m_TrackedTargetIds.push_back(int(id));
@@ -396,7 +442,7 @@ void KitSession::TrackFrame(TakenFrame& taken)
 bool KitSession::Publish(TakenFrame& taken)
 {
     for (const std::string& skipped : taken.skipped)
-        ReportSkipped(skipped);
+        Report(skipped);
     m_FeedFrames = taken.feedFrames;
     if (!taken.given)
         return false;
@@ -405,7 +451,7 @@ bool KitSession::Publish(TakenFrame& taken)
     m_FrameNumber = taken.number;
     KeepCameraImages();
     if (taken.tracking == TakenFrame::Tracking::Failed)
-        ReportSkipped(taken.trackingError);
+        Report(taken.trackingError);
     else if (taken.tracking == TakenFrame::Tracking::Done && m_TrackingLog)
         LogTracking();
     return true;
@@ -447,6 +493,8 @@ int KitSession::Update(ArTargetState* states, int capacity)
     // A feed that had nothing when asked ahead (a scripted one, fed between frames) is asked again.
     if (!taken || taken->feedWasEmpty)
         taken = TakeFrame(m_FeedFrames, m_Camera);
+    if (m_TrackerOutOfDate)
+        RebuildTracker();
     if (m_TrackerRunning && taken->given && taken->tracking == TakenFrame::Tracking::NotYet)
         TrackFrame(*taken);
     Publish(*taken);

@@ -54,8 +54,14 @@ public:
     bool IsInitialized() const { return m_Initialized; }
     const std::string& LastError() const { return m_LastError; }
 
+    // The dataset's handle; one named again (by any path to its description) keeps its handle and
+    // is said once. Refused past the session's bounds (kMaxSessionDatasets and the others).
     int LoadDataset(const std::string& descriptionPath);
+    // The tracker takes the change at the next Update.
     bool SetDatasetActive(int handle, bool active);
+    // How often the tracker was set up with the active targets: once for all the datasets switched
+    // between two Updates.
+    int TrackerRebuilds() const { return m_TrackerRebuilds; }
 
     bool StartCamera();
     bool StopCamera();
@@ -100,14 +106,24 @@ public:
     bool SetTrackingLog(const std::string& path);
 
 private:
+    struct LoadedDataset
+    {
+        std::string place; // the description's canonical path
+        std::unique_ptr<Dataset> data;
+        bool active = false;
+        bool namedAgainSaid = false;
+    };
     struct LoadedTarget
     {
         int dataset;
         const DatasetTarget* data;
     };
     int Fail(int code, std::string message);
-    // Keeps the reason as the last error and prints it: one line per skipped frame.
-    void ReportSkipped(const std::string& what);
+    // Keeps the text as the last error and prints it: what the kit passed over (a skipped frame,
+    // a dataset named again), a line each.
+    void Report(const std::string& what);
+    // What the dataset would take the session past (the bound and what is held), or nothing.
+    std::string PastSessionBounds(const Dataset& dataset) const;
     // The feed's next frame, checked and in BGR; feedFrames and camera are the session's as of the
     // frame before it. Reads the feed and the settings, changes nothing else of the session.
     TakenFrame TakeFrame(uint64_t feedFrames, const CameraModel& camera);
@@ -132,9 +148,11 @@ private:
     bool m_Initialized = false;
     std::string m_LastError;
 
-    std::vector<std::unique_ptr<Dataset>> m_Datasets;
-    std::vector<bool> m_ActiveDatasets;
+    std::vector<LoadedDataset> m_Datasets;
     std::vector<LoadedTarget> m_Targets;
+    size_t m_Keypoints = 0; // over all targets held
+    bool m_TrackerOutOfDate = false;
+    int m_TrackerRebuilds = 0;
     std::vector<int> m_TrackedTargetIds; // the tracker's targets, in its order
     TargetTracker m_Tracker;
 

@@ -60,8 +60,10 @@ int arIsInitialized(void);
 const char* arGetLastError(void);
 
 // A dataset from its description's path: its handle (0, 1, ...), or AR_INIT_ERROR_DATASET_MISSING
-// or AR_INIT_ERROR_DATASET_INVALID. Only after arInitialize.
+// or AR_INIT_ERROR_DATASET_INVALID (also past the session's bounds of datasets, targets and key
+// points). A dataset named again keeps its handle and is said once. Only after arInitialize.
 int arLoadDataSet(const char* descriptionPath);
+// The tracker takes what was switched at the next arUpdateQueryState, once for all of it.
 int arActivateDataSet(int handle);
 int arDeactivateDataSet(int handle);
 

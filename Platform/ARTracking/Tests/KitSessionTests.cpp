@@ -423,6 +423,139 @@ TEST_F(KitFixture, ActiveTargetsAreTrackedFrameByFrame)
     EXPECT_EQ(states[0].status, int(TrackingStatus::NotFound));
 }
 
+// A dataset named again, by the same path or another one to the same files, is the one loaded:
+// its handle, its targets held once and tracked once a frame, and one message however often.
+TEST_F(KitFixture, ADatasetNamedAgainIsLoadedAndTrackedOnce)
+{
+    std::filesystem::create_directories(folder / "sub");
+    const struct
+    {
+        const char* how;
+        std::string again;
+    } cases[] = {
+        {"the same path", datasetPath},
+        {"through a dot", (folder / "." / "Posters.xml").string()},
+        {"through a folder and back", (folder / "sub" / ".." / "Posters.xml").string()},
+    };
+    for (const auto& [how, again] : cases)
+    {
+        SCOPED_TRACE(how);
+        KitSession session;
+        session.ConfigureFeed("scripted");
+        ASSERT_EQ(session.Initialize(), AR_INIT_SUCCESS);
+        testing::internal::CaptureStderr();
+        std::vector<int> handles = {session.LoadDataset(datasetPath)};
+        for (int i = 0; i < 3; ++i)
+            handles.push_back(session.LoadDataset(again));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(handles, (std::vector<int>{0, 0, 0, 0}));
+        EXPECT_EQ(session.TargetCount(), 2);
+        EXPECT_EQ(CountOf(said, "is named more than once; it is loaded and tracked once"), 1u) << said;
+        EXPECT_NE(said.find("dataset '" + again + "'"), std::string::npos) << said;
+
+        for (int handle : handles)
+            session.SetDatasetActive(handle, true);
+        session.StartCamera();
+        session.StartTracker();
+        cv::Mat frame = FrameAt(MakeViewPose(0.3, 15, -20, 30), 1);
+        ASSERT_TRUE(session.PushScriptedFrame(frame.cols, frame.rows, 3, frame.data));
+        ArTargetState states[8];
+        ASSERT_EQ(session.Update(states, 8), 2);
+        EXPECT_EQ(states[0].status, int(TrackingStatus::Detected));
+        session.Deinitialize();
+    }
+}
+
+// The datasets switched between two frames set the tracker up once, at the next frame, however
+// many they are; switching one to the state it has changes nothing.
+TEST_F(KitFixture, DatasetsSwitchedTogetherRebuildTheTrackerOnce)
+{
+    kit.ConfigureFeed("scripted");
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS);
+    std::vector<int> handles;
+    for (int i = 0; i < 8; ++i)
+    {
+        const std::filesystem::path copy = folder / ("Copy" + std::to_string(i) + ".xml");
+        std::filesystem::copy_file(datasetPath, copy);
+        std::filesystem::copy_file(DatasetDataPath(datasetPath), DatasetDataPath(copy.string()));
+        handles.push_back(kit.LoadDataset(copy.string()));
+        ASSERT_GE(handles.back(), 0) << kit.LastError();
+    }
+    kit.StartCamera();
+    const struct
+    {
+        int switched; // the first ones of the handles
+        bool active;
+        int rebuilds;
+        int targets;
+    } steps[] = {{1, true, 1, 2}, {1, true, 0, 2}, {8, true, 1, 16}, {8, true, 0, 16}, {7, false, 1, 2}, {8, false, 1, 0}};
+    for (const auto& [switched, active, rebuilds, targets] : steps)
+    {
+        SCOPED_TRACE(std::to_string(switched) + (active ? " on" : " off"));
+        const int before = kit.TrackerRebuilds();
+        for (int i = 0; i < switched; ++i)
+            EXPECT_TRUE(kit.SetDatasetActive(handles[size_t(i)], active));
+        EXPECT_EQ(kit.Update(nullptr, 0), targets);
+        EXPECT_EQ(kit.TrackerRebuilds() - before, rebuilds);
+    }
+}
+
+// Past the session's bounds a dataset is refused whole, with its reason as the failure's one
+// message, and nothing of it is held; the datasets loaded before it stay as they were.
+TEST_F(KitFixture, PastTheSessionsBoundsADatasetIsRefusedAndNothingOfItIsHeld)
+{
+    Dataset empty;
+    Dataset manyTargets;
+    for (int i = 0; i < int(kMaxSessionTargets) / 2 + 1; ++i)
+        manyTargets.targets.push_back(MakeDatasetTarget({"T" + std::to_string(i), 0.1f, 0.1f}, MakeTargetImage(uint32_t(i), 64, 64)));
+    std::string error;
+    Dataset fixture;
+    ASSERT_TRUE(LoadDataset(datasetPath, fixture, error)) << error;
+    size_t fixtureKeypoints = 0;
+    for (const DatasetTarget& target : fixture.targets)
+        fixtureKeypoints += target.keypoints.size();
+    const size_t keypointFits = kMaxSessionKeypoints / fixtureKeypoints;
+    ASSERT_LT(keypointFits, kMaxSessionDatasets); // the key points' bound comes first
+
+    const struct
+    {
+        const char* name;
+        const Dataset& dataset;
+        size_t fits;
+        std::string past;
+    } cases[] = {
+        {"empty", empty, kMaxSessionDatasets, "past 16 datasets (it holds 16)"},
+        {"many targets", manyTargets, 1, "past 64 targets (it holds 33)"},
+        {"many key points", fixture, keypointFits, "past 40000 key points (it holds " + std::to_string(keypointFits * fixtureKeypoints) + ")"},
+    };
+    for (const auto& [name, dataset, fits, past] : cases)
+    {
+        SCOPED_TRACE(name);
+        KitSession session;
+        session.ConfigureFeed("scripted");
+        ASSERT_EQ(session.Initialize(), AR_INIT_SUCCESS);
+        std::vector<std::string> paths;
+        for (size_t i = 0; i < fits + 2; ++i)
+        {
+            paths.push_back((folder / (std::string(name) + std::to_string(i) + ".xml")).string());
+            ASSERT_TRUE(SaveDataset(paths.back(), dataset, error)) << error;
+        }
+        for (size_t i = 0; i < fits; ++i)
+            ASSERT_EQ(session.LoadDataset(paths[i]), int(i)) << session.LastError();
+        const int targets = session.TargetCount();
+        testing::internal::CaptureStderr();
+        for (size_t i = fits; i < fits + 2; ++i)
+        {
+            EXPECT_EQ(session.LoadDataset(paths[i]), AR_INIT_ERROR_DATASET_INVALID);
+            EXPECT_EQ(session.LastError(), "dataset '" + paths[i] + "' would take the kit " + past + "; it is not loaded");
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // the caller reports the failure
+        EXPECT_EQ(session.TargetCount(), targets);
+        EXPECT_FALSE(session.SetDatasetActive(int(fits), true));
+        session.Deinitialize();
+    }
+}
+
 TEST_F(KitFixture, AnImageSequenceGivesAFrameAnUpdateAndHoldsItsLast)
 {
     std::filesystem::create_directories(folder / "feed");
