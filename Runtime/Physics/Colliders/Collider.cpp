@@ -324,21 +324,31 @@ Matrix4x4f Collider::GetGlobalPose() const
     return pose;
 }
 
-bool Collider::ComputeLocalPose(const Rigidbody& body, physx::PxTransform& localPose) const
+bool Collider::IsFinitePose(const Matrix4x4f& pose)
+{
+    for (int i = 0; i < 16; ++i)
+    {
+        if (!std::isfinite(pose[i]))
+        {
+            if (!m_NonFinitePoseReported)
+                ErrorStringObject(std::string("Infinity or NaN floating point numbers appear when calculating the transform matrix for a Collider. ") +
+                                      GetHierarchyPathMessage(this),
+                                  GetInstanceID());
+            m_NonFinitePoseReported = true;
+            return false;
+        }
+    }
+    m_NonFinitePoseReported = false;
+    return true;
+}
+
+bool Collider::ComputeLocalPose(const Rigidbody& body, physx::PxTransform& localPose)
 {
     const Matrix4x4f bodyWorldToLocal = body.GetGameObject().GetTransformComponent()->GetWorldToLocalMatrixNoScale();
     Matrix4x4f local = bodyWorldToLocal;
     local *= GetGlobalPose();
-    for (int i = 0; i < 16; ++i)
-    {
-        if (!std::isfinite(local[i]))
-        {
-            ErrorStringObject(std::string("Infinity or NaN floating point numbers appear when calculating the transform matrix for a Collider. ") +
-                                  GetHierarchyPathMessage(const_cast<Collider*>(this)),
-                              GetInstanceID());
-            return false;
-        }
-    }
+    if (!IsFinitePose(local))
+        return false;
     localPose = ToKitPose(local);
     return true;
 }
@@ -356,7 +366,9 @@ void Collider::SetStaticActorPose()
 {
     if (m_Shape == nullptr || m_Shape->getActor()->isRigidStatic() == nullptr)
         return;
-    m_Shape->getActor()->setGlobalPose(ToKitPose(GetGlobalPose()));
+    const Matrix4x4f pose = GetGlobalPose();
+    if (IsFinitePose(pose))
+        m_Shape->getActor()->setGlobalPose(ToKitPose(pose));
 }
 
 // ---- settings ----

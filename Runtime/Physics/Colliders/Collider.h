@@ -92,7 +92,11 @@ protected:
     void CreateActorAndShape(const physx::PxGeometry& geometry, const Rigidbody* ignoreBody);
     void CreateShape(const physx::PxGeometry& geometry, physx::PxRigidActor& actor, int collisionDetectionMode, bool collisionsOff);
     // The global pose relative to the body's transform; false (with an error) when not finite.
-    bool ComputeLocalPose(const Rigidbody& body, physx::PxTransform& localPose) const;
+    bool ComputeLocalPose(const Rigidbody& body, physx::PxTransform& localPose);
+    // False for a pose with an infinity or NaN, which the shape does not take (it keeps its last
+    // pose). Said once, naming the collider, until a finite pose comes: a script that keeps
+    // moving the object to such a pose would otherwise say it every frame.
+    bool IsFinitePose(const Matrix4x4f& pose);
     void ApplyLocalPose(const Rigidbody& body);
     // Trigger, or simulation and query (simulation off for meshes and height fields on a moving
     // body), visualisation kept.
@@ -106,6 +110,7 @@ protected:
     physx::PxShape* m_Shape = nullptr;
     bool m_IsTrigger = false;
     bool m_Enabled = true;
+    bool m_NonFinitePoseReported = false;
     dynamic_array<Collider*> m_IgnoredColliders{kMemPhysics}; // sorted by address
     float m_ContactOffset;
 };
