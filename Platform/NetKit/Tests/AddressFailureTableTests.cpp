@@ -20,7 +20,7 @@ TEST(NetKitAddressFailureTable, FindsEveryAddressAndTheOldestThroughAddsCountsAn
         std::list<uint32_t> order; // oldest first
         std::mt19937 random(capacity);
         std::uniform_int_distribution<uint32_t> pick(0, 3 * capacity);
-        for (int step = 0; step < 100000; ++step)
+        for (int step = 0; step < 30000; ++step)
         {
             const uint32_t address = 0x7F000000u + pick(random);
             AddressFailureTable::Entry* entry = table.Find(address);

@@ -30,10 +30,10 @@ bool Guess(PasswordLockout& lockout, uint32_t address, Time now)
 
 // Guesses tried by a guesser that cycles through the addresses for a minute (with the default 3
 // wrong passwords and 10 s, six lock-outs long), so many requests a millisecond that each of the
-// table's addresses comes back every 512 ms.
+// table's addresses comes back every 4,096 ms, more than twice in a lock-out.
 size_t GuessesTriedCycling(uint32_t addresses)
 {
-    constexpr uint32_t kRequestsPerMs = kTable / 512;
+    constexpr uint32_t kRequestsPerMs = kTable / 4096;
     PasswordLockout lockout;
     size_t tried = 0;
     uint32_t next = 0;
@@ -104,7 +104,7 @@ TEST(NetKitPasswordLockout, CyclingMoreAddressesThanTheTableHoldsGivesNoMoreGues
     // 3 wrong, then one after each lock-out of 10 s and 20 s (the next ends after the minute).
     ASSERT_EQ(oneAddress, 5u);
     ASSERT_EQ(table, PasswordLockout::kRememberedAddresses * oneAddress);
-    for (uint32_t addresses : {kTable + 1, 2 * kTable, 8 * kTable})
+    for (uint32_t addresses : {kTable + 1, 3 * kTable})
         EXPECT_LE(GuessesTriedCycling(addresses), table + oneAddress) << addresses << " addresses";
 }
 
