@@ -324,30 +324,12 @@ Matrix4x4f Collider::GetGlobalPose() const
     return pose;
 }
 
-bool Collider::IsFinitePose(const Matrix4x4f& pose)
-{
-    for (int i = 0; i < 16; ++i)
-    {
-        if (!std::isfinite(pose[i]))
-        {
-            if (!m_NonFinitePoseReported)
-                ErrorStringObject(std::string("Infinity or NaN floating point numbers appear when calculating the transform matrix for a Collider. ") +
-                                      GetHierarchyPathMessage(this),
-                                  GetInstanceID());
-            m_NonFinitePoseReported = true;
-            return false;
-        }
-    }
-    m_NonFinitePoseReported = false;
-    return true;
-}
-
 bool Collider::ComputeLocalPose(const Rigidbody& body, physx::PxTransform& localPose)
 {
     const Matrix4x4f bodyWorldToLocal = body.GetGameObject().GetTransformComponent()->GetWorldToLocalMatrixNoScale();
     Matrix4x4f local = bodyWorldToLocal;
     local *= GetGlobalPose();
-    if (!IsFinitePose(local))
+    if (!m_NonFinitePose.IsFinite(local, *this, "Collider"))
         return false;
     localPose = ToKitPose(local);
     return true;
@@ -367,7 +349,7 @@ void Collider::SetStaticActorPose()
     if (m_Shape == nullptr || m_Shape->getActor()->isRigidStatic() == nullptr)
         return;
     const Matrix4x4f pose = GetGlobalPose();
-    if (IsFinitePose(pose))
+    if (m_NonFinitePose.IsFinite(pose, *this, "Collider"))
         m_Shape->getActor()->setGlobalPose(ToKitPose(pose));
 }
 
