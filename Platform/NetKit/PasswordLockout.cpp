@@ -13,32 +13,32 @@ void PasswordLockout::CountWrongPassword(uint32_t address, Time now)
 {
     Failures* entry = EntryFor(address, now);
     if (entry == nullptr)
-        entry = &m_Addresses[address];
+        entry = m_Addresses.Add(address);
     ++entry->count;
     entry->lastFailure = now;
+    if (entry != &m_Shared)
+        m_Addresses.MarkCounted(*entry);
 }
 
 PasswordLockout::Failures* PasswordLockout::EntryFor(uint32_t address, Time now)
 {
-    auto found = m_Addresses.find(address);
-    if (found != m_Addresses.end())
+    if (Failures* found = m_Addresses.Find(address))
     {
-        // Quiet for the longest lock-out: its doubling starts again.
-        if (now - found->second.lastFailure >= LongestLockout())
-            found->second = {};
-        return &found->second;
+        if (!IsQuiet(*found, now))
+            return found;
+        // Quiet for the longest lock-out: its doubling starts again, as for a new address.
+        m_Addresses.Remove(address);
+        return nullptr;
     }
-    if (m_Addresses.size() >= kRememberedAddresses)
-        ForgetQuietEntries(now);
-    return m_Addresses.size() >= kRememberedAddresses ? &m_Shared : nullptr;
-}
-
-void PasswordLockout::ForgetQuietEntries(Time now)
-{
-    const Time longest = LongestLockout();
-    std::erase_if(m_Addresses, [&](const auto& entry) { return now - entry.second.lastFailure >= longest; });
-    if (now - m_Shared.lastFailure >= longest)
+    // The entries are in the order of their last wrong passwords: if the oldest is not quiet,
+    // none is.
+    if (m_Addresses.IsFull() && IsQuiet(*m_Addresses.Oldest(), now))
+        m_Addresses.Remove(m_Addresses.Oldest()->address);
+    if (!m_Addresses.IsFull())
+        return nullptr;
+    if (IsQuiet(m_Shared, now))
         m_Shared = {};
+    return &m_Shared;
 }
 
 Time PasswordLockout::LockoutLength(uint32_t failures) const

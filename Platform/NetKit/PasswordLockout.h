@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include "Platform/NetKit/AddressFailureTable.h"
 #include "Platform/NetKit/NetClock.h"
 
 namespace RakNet
@@ -13,14 +13,15 @@ namespace RakNet
 //
 // An address is remembered until quiet for the longest lock-out, so that waiting out one lock-out
 // does not reset the doubling, and nothing remembered is forgotten sooner to make room: a guesser
-// cycling more addresses than the table holds would otherwise never be locked out. While all the
-// table's addresses are remembered, every further address shares one more entry, counted and
-// locked out as one address: a new address then gets in only while that shared entry is not
-// locked out. The memory is the table's 256 entries and the shared one, whatever arrives.
+// cycling more addresses than the table holds would otherwise never be locked out. The table is
+// what a guesser must outgrow to lock honest addresses out, so it is large (as many addresses as
+// OpenSSH's per-source penalties remember), 2 MiB once the first wrong password comes. While all
+// its addresses are remembered, every further address shares one more entry, counted and locked
+// out as one address: a new address then gets in only while that shared entry is not locked out.
 class PasswordLockout
 {
 public:
-    static constexpr size_t kRememberedAddresses = 256;
+    static constexpr uint32_t kRememberedAddresses = 65536;
     static constexpr uint32_t kLockoutDoublings = 6;
 
     // 3 wrong passwords and 10 s by default.
@@ -34,25 +35,21 @@ public:
     void CountWrongPassword(uint32_t address, Time now);
     // The right password: the address's own count starts again; the shared one keeps counting,
     // since the right password from one address says nothing of the others that share it.
-    void ForgetAddress(uint32_t address) { m_Addresses.erase(address); }
+    void ForgetAddress(uint32_t address) { m_Addresses.Remove(address); }
 
 private:
-    struct Failures
-    {
-        uint32_t count = 0;
-        Time lastFailure = 0;
-    };
+    using Failures = AddressFailureTable::Entry;
 
     // The address's own entry, the shared one when the table holds neither it nor room for it, or
     // null.
     Failures* EntryFor(uint32_t address, Time now);
-    void ForgetQuietEntries(Time now);
     Time LockoutLength(uint32_t failures) const;
+    bool IsQuiet(const Failures& entry, Time now) const { return now - entry.lastFailure >= LongestLockout(); }
     Time LongestLockout() const { return Time(m_LockoutMs) << kLockoutDoublings; }
 
     uint32_t m_FailuresAllowed = 3;
     uint32_t m_LockoutMs = 10000;
-    std::map<uint32_t, Failures> m_Addresses;
+    AddressFailureTable m_Addresses{kRememberedAddresses};
     Failures m_Shared; // every address the full table cannot hold
 };
 } // namespace RakNet

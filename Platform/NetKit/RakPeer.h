@@ -122,12 +122,14 @@ public:
     // After this many wrong passwords from one address (any port) its requests are refused for the
     // lock-out time, counted from its last wrong one; each further wrong one doubles the time, up
     // to 64 times. 3 and 10 s by default.
-    // 256 addresses are remembered, none forgotten while its lock-out time could still double;
+    // 65,536 addresses are remembered, none forgotten while its lock-out time could still double;
     // past them every further address shares one count and lock-out (PasswordLockout.h).
     void SetPasswordLockout(uint32_t failuresAllowed, uint32_t milliseconds)
     {
         m_PasswordLockout.SetRule(failuresAllowed, milliseconds);
     }
+    // Tests fill the table in-process: tens of thousands of connections would take minutes.
+    PasswordLockout& GetPasswordLockoutForTesting() { return m_PasswordLockout; }
     // The bound address (the loopback address when bound to every interface) and port.
     SystemAddress GetInternalID() const;
     RakNetGUID GetGuid() const { return m_Guid; }

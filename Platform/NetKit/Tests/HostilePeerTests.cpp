@@ -249,40 +249,57 @@ TEST(NetKitHostilePeers, WrongPasswordsFromFreshPortsLockTheAddressOutForAGrowin
     }
 }
 
-// Three wrong passwords from one address, then one from each of 256 others over 4 s: more
-// addresses than the lock-out remembers (256), yet the first stays refused for its whole 10 s
-// lock-out and gets in after it. The addresses past the full table share one count: three wrong
-// passwords among them refuse every new address for the lock-out too, while a remembered address
-// that is not locked out still gets in.
+// Three wrong passwords from one address, then one from each of thousands of others over 4 s:
+// the first stays refused for its whole 10 s lock-out and gets in after it. While the table has
+// room a new address gets in with the right password; once the others fill it (the table's
+// 65,536 addresses), the addresses past it share one count: three wrong passwords among them
+// refuse every new address for the lock-out too, while a remembered address that is not locked
+// out still gets in. The others are counted in-process, through connections they would take
+// minutes; the first, the last others and the new addresses come through connections.
 TEST(NetKitHostilePeers, ALockedOutAddressOutlastsGuessesFromMoreAddressesThanAreRemembered)
 {
-    StoppedKitClock clock;
-    LoopbackPeer server(8, 8);
-    server.peer->SetIncomingPassword("pw", 2); // locked out after 3 wrong passwords, for 10 s
-    const char* first = "127.0.0.2";
-    const char* fresh = "127.2.0.1"; // never gave a password before
-    auto other = [](int i) { return "127.1." + std::to_string(i / 200) + "." + std::to_string(1 + i % 200); };
-    constexpr int kOthers = 256;
-
-    for (const char* guess : {"a", "b", "c"})
-        EXPECT_FALSE(Attempt(server, first, guess));
-    for (int i = 1; i <= kOthers; ++i)
+    const struct
     {
-        clock.Advance(15);
-        EXPECT_FALSE(Attempt(server, other(i).c_str(), "x")) << other(i);
-    }
-    // 3.84 s in: the last other and these two share one count, now locked out.
-    EXPECT_FALSE(Attempt(server, "127.2.0.2", "y"));
-    EXPECT_FALSE(Attempt(server, "127.2.0.3", "z"));
+        uint32_t others;
+        bool newAddressesGetIn;
+    } cases[] = {{3000, true}, {PasswordLockout::kRememberedAddresses - 1, false}};
+    const char* first = "127.0.0.2";
+    const char* fresh = "127.3.0.1"; // never gave a password before
+    const char* lastOther = "127.4.0.1";
+    auto other = [](uint32_t i) { return htonl(0x7F010000u + i); }; // 127.1.0.1 and on
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.others << " other addresses remembered");
+        StoppedKitClock clock;
+        LoopbackPeer server(8, 8);
+        server.peer->SetIncomingPassword("pw", 2); // locked out after 3 wrong passwords, for 10 s
+        PasswordLockout& lockout = server.peer->GetPasswordLockoutForTesting();
 
-    clock.Advance(760);
-    EXPECT_FALSE(Attempt(server, first, "pw")) << "4.6 s into the lock-out";
-    EXPECT_FALSE(Attempt(server, fresh, "pw"));
-    EXPECT_FALSE(Attempt(server, other(kOthers).c_str(), "pw"));
-    clock.Advance(10000 - 4600 - 1);
-    EXPECT_FALSE(Attempt(server, first, "pw")) << "9.999 s into the lock-out";
-    EXPECT_FALSE(Attempt(server, fresh, "pw"));
-    clock.Advance(1);
-    EXPECT_TRUE(Attempt(server, first, "pw"));
-    EXPECT_TRUE(Attempt(server, other(1).c_str(), "pw"));
+        for (const char* guess : {"a", "b", "c"})
+            EXPECT_FALSE(Attempt(server, first, guess));
+        Time elapsed = 0;
+        for (uint32_t i = 1; i <= c.others; ++i)
+        {
+            const Time at = Time(i) * 3840 / c.others;
+            clock.Advance(at - elapsed);
+            elapsed = at;
+            lockout.CountWrongPassword(other(i), GetTime());
+        }
+        // 3.84 s in: with the table full these three share one count, now locked out.
+        EXPECT_FALSE(Attempt(server, lastOther, "x"));
+        EXPECT_FALSE(Attempt(server, "127.3.0.2", "y"));
+        EXPECT_FALSE(Attempt(server, "127.3.0.3", "z"));
+
+        clock.Advance(760);
+        EXPECT_FALSE(Attempt(server, first, "pw")) << "4.6 s into the lock-out";
+        EXPECT_EQ(Attempt(server, fresh, "pw"), c.newAddressesGetIn);
+        EXPECT_EQ(Attempt(server, lastOther, "pw"), c.newAddressesGetIn);
+        clock.Advance(10000 - 4600 - 1);
+        EXPECT_FALSE(Attempt(server, first, "pw")) << "9.999 s into the lock-out";
+        EXPECT_EQ(Attempt(server, fresh, "pw"), c.newAddressesGetIn);
+        clock.Advance(1);
+        EXPECT_TRUE(Attempt(server, first, "pw"));
+        in_addr remembered{other(1)};
+        EXPECT_TRUE(Attempt(server, inet_ntoa(remembered), "pw"));
+    }
 }

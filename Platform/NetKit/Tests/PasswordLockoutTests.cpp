@@ -16,6 +16,7 @@ uint32_t LoopbackAddress(uint32_t index)
 }
 
 constexpr Time kStart = 1000000;
+constexpr uint32_t kTable = PasswordLockout::kRememberedAddresses;
 
 // One request from the address with a wrong password: true when it was checked (not refused by
 // the lock-out), as a guess that was tried.
@@ -27,18 +28,21 @@ bool Guess(PasswordLockout& lockout, uint32_t address, Time now)
     return true;
 }
 
-// Guesses tried by a guesser that cycles through the addresses, one request every 2 ms for a
-// minute: with the default 3 wrong passwords and 10 s, six lock-outs long.
+// Guesses tried by a guesser that cycles through the addresses for a minute (with the default 3
+// wrong passwords and 10 s, six lock-outs long), so many requests a millisecond that each of the
+// table's addresses comes back every 4,096 ms, more than twice in a lock-out.
 size_t GuessesTriedCycling(uint32_t addresses)
 {
+    constexpr uint32_t kRequestsPerMs = kTable / 4096;
     PasswordLockout lockout;
     size_t tried = 0;
     uint32_t next = 0;
-    for (Time now = kStart; now < kStart + 60000; now += 2)
-    {
-        tried += Guess(lockout, LoopbackAddress(next), now);
-        next = (next + 1) % addresses;
-    }
+    for (Time now = kStart; now < kStart + 60000; ++now)
+        for (uint32_t request = 0; request < kRequestsPerMs; ++request)
+        {
+            tried += Guess(lockout, LoopbackAddress(next), now);
+            next = (next + 1) % addresses;
+        }
     return tried;
 }
 } // namespace
@@ -48,7 +52,7 @@ size_t GuessesTriedCycling(uint32_t addresses)
 // gets in once it is over.
 TEST(NetKitPasswordLockout, TheFirstAddressStaysLockedOutHoweverManyOthersGuess)
 {
-    for (uint32_t others : {256u, 3000u})
+    for (uint32_t others : {3000u, kTable, 2 * kTable})
     {
         SCOPED_TRACE(testing::Message() << others << " other addresses");
         PasswordLockout lockout;
@@ -67,6 +71,30 @@ TEST(NetKitPasswordLockout, TheFirstAddressStaysLockedOutHoweverManyOthersGuess)
     }
 }
 
+// Thousands of guessing addresses, each locked out, leave a new address its own entry: it is not
+// refused, and its own wrong passwords lock it out; the guessers stay locked out meanwhile. So it
+// is up to a table one short of full.
+TEST(NetKitPasswordLockout, ANewAddressGetsInWhileThousandsOfGuessersAreRemembered)
+{
+    for (uint32_t guessers : {3000u, kTable - 1})
+    {
+        SCOPED_TRACE(testing::Message() << guessers << " guessing addresses");
+        PasswordLockout lockout;
+        for (uint32_t i = 0; i < guessers; ++i)
+            for (int wrong = 0; wrong < 3; ++wrong)
+                lockout.CountWrongPassword(LoopbackAddress(i), kStart + Time(i) * 4000 / guessers);
+        const Time now = kStart + 4000;
+        const uint32_t fresh = LoopbackAddress(guessers);
+        EXPECT_FALSE(lockout.IsLockedOut(fresh, now));
+        EXPECT_TRUE(lockout.IsLockedOut(LoopbackAddress(0), now));
+        EXPECT_TRUE(lockout.IsLockedOut(LoopbackAddress(guessers - 1), now));
+        for (int wrong = 0; wrong < 3; ++wrong)
+            EXPECT_TRUE(Guess(lockout, fresh, now)) << wrong;
+        EXPECT_TRUE(lockout.IsLockedOut(fresh, now));
+        EXPECT_FALSE(lockout.IsLockedOut(LoopbackAddress(guessers + 1), now)) << "room of its own, or the shared entry without failures";
+    }
+}
+
 // A guesser that cycles through more addresses than the table holds gets no more guesses than
 // the table's own addresses and the one shared entry get, and its lock-outs double as theirs do.
 TEST(NetKitPasswordLockout, CyclingMoreAddressesThanTheTableHoldsGivesNoMoreGuesses)
@@ -76,7 +104,7 @@ TEST(NetKitPasswordLockout, CyclingMoreAddressesThanTheTableHoldsGivesNoMoreGues
     // 3 wrong, then one after each lock-out of 10 s and 20 s (the next ends after the minute).
     ASSERT_EQ(oneAddress, 5u);
     ASSERT_EQ(table, PasswordLockout::kRememberedAddresses * oneAddress);
-    for (uint32_t addresses : {257u, 300u, 3000u, 30000u})
+    for (uint32_t addresses : {kTable + 1, 3 * kTable})
         EXPECT_LE(GuessesTriedCycling(addresses), table + oneAddress) << addresses << " addresses";
 }
 
@@ -90,9 +118,9 @@ TEST(NetKitPasswordLockout, NewAddressesBeyondAFullTableShareOneLockout)
     for (uint32_t i = 0; i < PasswordLockout::kRememberedAddresses; ++i)
         EXPECT_TRUE(Guess(lockout, LoopbackAddress(i), kStart + i));
     const Time full = kStart + PasswordLockout::kRememberedAddresses;
-    const uint32_t fresh = LoopbackAddress(1000);
+    const uint32_t fresh = LoopbackAddress(kTable + 1000);
     for (uint32_t i = 0; i < 3; ++i)
-        EXPECT_TRUE(Guess(lockout, LoopbackAddress(2000 + i), full));
+        EXPECT_TRUE(Guess(lockout, LoopbackAddress(kTable + 2000 + i), full));
     EXPECT_TRUE(lockout.IsLockedOut(fresh, full));
     EXPECT_TRUE(lockout.IsLockedOut(fresh, full + 9999));
     EXPECT_FALSE(lockout.IsLockedOut(fresh, full + 10000));
@@ -103,18 +131,18 @@ TEST(NetKitPasswordLockout, NewAddressesBeyondAFullTableShareOneLockout)
     // address is locked out again, for 20 s this time (the doubling runs for the shared entry too).
     const Time later = full + 10000;
     EXPECT_TRUE(Guess(lockout, fresh, later));
-    EXPECT_TRUE(lockout.IsLockedOut(LoopbackAddress(2000), later + 19999));
-    EXPECT_FALSE(lockout.IsLockedOut(LoopbackAddress(2000), later + 20000));
+    EXPECT_TRUE(lockout.IsLockedOut(LoopbackAddress(kTable + 2000), later + 19999));
+    EXPECT_FALSE(lockout.IsLockedOut(LoopbackAddress(kTable + 2000), later + 20000));
 
     // The right password from a remembered address frees its place: the next new address gets
     // its own count (three wrong passwords lock it out although the shared entry is locked out
     // already), and the one after it finds the table full again.
     lockout.ForgetAddress(LoopbackAddress(5));
-    const uint32_t placed = LoopbackAddress(3000);
+    const uint32_t placed = LoopbackAddress(kTable + 3000);
     for (Time at = later + 1; at <= later + 3; ++at)
         EXPECT_TRUE(Guess(lockout, placed, at));
     EXPECT_TRUE(lockout.IsLockedOut(placed, later + 3));
-    EXPECT_TRUE(lockout.IsLockedOut(LoopbackAddress(3001), later + 3));
+    EXPECT_TRUE(lockout.IsLockedOut(LoopbackAddress(kTable + 3001), later + 3));
     EXPECT_FALSE(lockout.IsLockedOut(placed, later + 10003));
 
     // A remembered address quiet for the longest lock-out makes room too: the first address
@@ -122,12 +150,12 @@ TEST(NetKitPasswordLockout, NewAddressesBeyondAFullTableShareOneLockout)
     // place and has three wrong passwords of its own; the one after it shares the entry again,
     // which its one wrong password locks out (for 40 s), refusing the next.
     const Time quiet = kStart + (Time(10000) << PasswordLockout::kLockoutDoublings);
-    const uint32_t another = LoopbackAddress(4000);
+    const uint32_t another = LoopbackAddress(kTable + 4000);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(Guess(lockout, another, quiet)) << i;
     EXPECT_TRUE(lockout.IsLockedOut(another, quiet));
-    EXPECT_TRUE(Guess(lockout, LoopbackAddress(4001), quiet));
-    EXPECT_FALSE(Guess(lockout, LoopbackAddress(4002), quiet));
+    EXPECT_TRUE(Guess(lockout, LoopbackAddress(kTable + 4001), quiet));
+    EXPECT_FALSE(Guess(lockout, LoopbackAddress(kTable + 4002), quiet));
 }
 
 // An address is remembered until quiet for the longest lock-out (64 times 10 s), full table or

@@ -425,7 +425,7 @@ void Rigidbody::SetAngularVelocity(const Vector3f& velocity)
 
 void Rigidbody::SetPosition(const Vector3f& position)
 {
-    if (m_Actor == nullptr)
+    if (m_Actor == nullptr || !m_NonFinitePose.IsFinite(ToKit(position).isFinite(), *this, "Rigidbody"))
         return;
     physx::PxTransform pose = m_Actor->getGlobalPose();
     pose.p = ToKit(position);

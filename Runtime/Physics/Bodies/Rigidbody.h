@@ -6,6 +6,7 @@
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Component.h"
+#include "Runtime/Physics/NonFinitePoseReport.h"
 #include "Runtime/Physics/Vehicles/WheelOwner.h"
 
 namespace physx
@@ -86,6 +87,8 @@ public:
     void SetInertiaTensor(const Vector3f& tensor);
     void SetVelocity(const Vector3f& velocity);
     void SetAngularVelocity(const Vector3f& velocity);
+    // A position with an infinity or NaN is refused (said once, until a finite one comes:
+    // NonFinitePoseReport).
     void SetPosition(const Vector3f& position);
     // Refused with "Rotation quaternions must be unit length." when not a unit quaternion.
     void SetRotation(const Quaternionf& rotation);
@@ -168,6 +171,7 @@ private:
     uint8_t m_Interpolate = kInterpolateNone;
     uint8_t m_Flags = 0;
     InterpolationNode* m_InterpolationNode = nullptr;
+    NonFinitePoseReport m_NonFinitePose;
 };
 
 // All four components finite and the length within 0.01 of 1.

@@ -426,6 +426,8 @@ void Cloth::SetSkinnedTargets(uint8_t* positions, uint8_t* normals, int stride)
         return;
     Transform* root = m_Renderer->GetActualRootBone();
     const physx::PxTransform pose(ToKit(root->GetPosition()), ToKit(root->GetRotation()));
+    // While the root is nowhere the cloth keeps its last pose.
+    const bool poseFinite = m_NonFiniteRootPose.IsFinite(pose, *this, "Cloth");
     const size_t particleCount = m_KitCloth->getNbParticles();
     const size_t vertexCount = std::min<size_t>(m_VertexToParticle.size(), mesh->GetVertexCount());
 
@@ -457,10 +459,11 @@ void Cloth::SetSkinnedTargets(uint8_t* positions, uint8_t* normals, int stride)
                 placed[p].pos = ToKit(skinned[p]);
             m_KitCloth->setParticles(placed.data(), placed.data());
         }
-        m_KitCloth->setGlobalPose(pose);
+        if (poseFinite)
+            m_KitCloth->setGlobalPose(pose);
         m_KitCloth->clearInertia();
     }
-    else
+    else if (poseFinite)
         m_KitCloth->setTargetPose(pose);
 
     const float scale = AverageScale(root->GetLossyScale());

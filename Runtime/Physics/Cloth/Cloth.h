@@ -6,6 +6,7 @@
 #include "Runtime/Core/Foundation/Math/Vector3.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
+#include "Runtime/Physics/NonFinitePoseReport.h"
 
 class CapsuleCollider;
 class SkinnedMeshRenderer;
@@ -138,6 +139,7 @@ private:
     SkinnedMeshRenderer* m_Renderer = nullptr;
     bool m_HasFixedParticles = false;
     bool m_Teleport = false;
+    NonFinitePoseReport m_NonFiniteRootPose;
     float m_FadeFactor = 1.0f;
     Vector3f m_RootPosition;
     AABB m_Bounds;

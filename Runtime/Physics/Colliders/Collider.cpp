@@ -324,21 +324,13 @@ Matrix4x4f Collider::GetGlobalPose() const
     return pose;
 }
 
-bool Collider::ComputeLocalPose(const Rigidbody& body, physx::PxTransform& localPose) const
+bool Collider::ComputeLocalPose(const Rigidbody& body, physx::PxTransform& localPose)
 {
     const Matrix4x4f bodyWorldToLocal = body.GetGameObject().GetTransformComponent()->GetWorldToLocalMatrixNoScale();
     Matrix4x4f local = bodyWorldToLocal;
     local *= GetGlobalPose();
-    for (int i = 0; i < 16; ++i)
-    {
-        if (!std::isfinite(local[i]))
-        {
-            ErrorStringObject(std::string("Infinity or NaN floating point numbers appear when calculating the transform matrix for a Collider. ") +
-                                  GetHierarchyPathMessage(const_cast<Collider*>(this)),
-                              GetInstanceID());
-            return false;
-        }
-    }
+    if (!m_NonFinitePose.IsFinite(local, *this, "Collider"))
+        return false;
     localPose = ToKitPose(local);
     return true;
 }
@@ -356,7 +348,9 @@ void Collider::SetStaticActorPose()
 {
     if (m_Shape == nullptr || m_Shape->getActor()->isRigidStatic() == nullptr)
         return;
-    m_Shape->getActor()->setGlobalPose(ToKitPose(GetGlobalPose()));
+    const Matrix4x4f pose = GetGlobalPose();
+    if (m_NonFinitePose.IsFinite(pose, *this, "Collider"))
+        m_Shape->getActor()->setGlobalPose(ToKitPose(pose));
 }
 
 // ---- settings ----

@@ -9,6 +9,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Component.h"
 #include "Runtime/Core/ObjectModel/Serialization/TransferSlots.h"
+#include "Runtime/Physics/NonFinitePoseReport.h"
 #include "Runtime/Physics/PhysicsManager.h"
 
 class Rigidbody;
@@ -91,8 +92,9 @@ protected:
     // Creates the shape on the owning body's actor, or on a new static actor.
     void CreateActorAndShape(const physx::PxGeometry& geometry, const Rigidbody* ignoreBody);
     void CreateShape(const physx::PxGeometry& geometry, physx::PxRigidActor& actor, int collisionDetectionMode, bool collisionsOff);
-    // The global pose relative to the body's transform; false (with an error) when not finite.
-    bool ComputeLocalPose(const Rigidbody& body, physx::PxTransform& localPose) const;
+    // The global pose relative to the body's transform; false when not finite (said once, until
+    // a finite one comes: NonFinitePoseReport). The shape keeps its last pose then.
+    bool ComputeLocalPose(const Rigidbody& body, physx::PxTransform& localPose);
     void ApplyLocalPose(const Rigidbody& body);
     // Trigger, or simulation and query (simulation off for meshes and height fields on a moving
     // body), visualisation kept.
@@ -106,6 +108,7 @@ protected:
     physx::PxShape* m_Shape = nullptr;
     bool m_IsTrigger = false;
     bool m_Enabled = true;
+    NonFinitePoseReport m_NonFinitePose;
     dynamic_array<Collider*> m_IgnoredColliders{kMemPhysics}; // sorted by address
     float m_ContactOffset;
 };

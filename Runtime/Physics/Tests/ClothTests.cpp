@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -288,6 +289,33 @@ TEST_F(ClothTest, TheSkinGivesMotionAndSeparationConstraintsScaledByTheRoot)
     cloth.SetFadeFactor(0.5f);
     cloth.SetSkinnedTargets(skin.data(), skin.data() + 12, kStride);
     EXPECT_EQ(kit.getNbMotionConstraints(), uint32_t(kSide * kSide));
+}
+
+// A root with an infinity or NaN in its pose leaves the kit cloth where it was, and is said once,
+// until a finite pose comes, however many frames it lasts.
+TEST_F(ClothTest, ARootPoseThatIsNotFiniteIsSaidOnceUntilAFiniteOneComes)
+{
+    Cloth& cloth = MakeCloth();
+    Transform& root = *cloth.GetGameObject().GetTransformComponent();
+    std::vector<uint8_t> skin = SkinnedSheet();
+    cloth.SetSkinnedTargets(skin.data(), skin.data() + 12, kStride);
+    physx::PxCloth& kit = *cloth.GetKitCloth();
+    const physx::PxVec3 before = kit.getGlobalPose().p;
+    const std::string fragment = "Infinity or NaN floating point numbers appear when calculating the transform matrix for a Cloth.";
+    for (float bad : {NAN, INFINITY, -INFINITY})
+    {
+        SCOPED_TRACE(bad);
+        LogCapture capture;
+        root.SetPosition(Vector3f(bad, 0, 0));
+        for (int frame = 0; frame < 3; ++frame)
+            cloth.SetSkinnedTargets(skin.data(), skin.data() + 12, kStride);
+        EXPECT_EQ(capture.CountContaining(fragment), 1);
+        EXPECT_EQ(capture.Entries().size(), 1u) << "the kit is not handed the pose";
+        EXPECT_EQ(kit.getGlobalPose().p, before);
+        root.SetPosition(Vector3f(0, 0, 0));
+        cloth.SetSkinnedTargets(skin.data(), skin.data() + 12, kStride);
+        EXPECT_EQ(capture.CountContaining(fragment), 1) << "a finite pose is not said";
+    }
 }
 
 TEST_F(ClothTest, TheFrameStepSimulatesTheSkinnedClothAndWritesItBackBlendedByTheFade)

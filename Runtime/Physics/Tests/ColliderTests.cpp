@@ -72,6 +72,51 @@ TEST_F(ColliderTest, ABoxOnAStaticActorCarriesItsFilterWordsFlagsAndWorldPose)
     EXPECT_EQ(box.GetShape()->getSimulationFilterData().word0, 5u | kFilterReportsStay);
 }
 
+// A pose with an infinity or NaN, which a script may give its object every frame, is said once
+// per collider, naming it, until a finite pose comes, on a static actor and under a body alike;
+// the kit is not handed it, and the shape keeps its last pose meanwhile.
+TEST_F(ColliderTest, ANonFinitePoseIsSaidOnceUntilAFiniteOneComes)
+{
+    const std::string message = "Infinity or NaN floating point numbers appear when calculating the transform matrix for a Collider.";
+    for (float bad : {NAN, INFINITY, -INFINITY})
+        for (bool onBody : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << bad << (onBody ? " under a body" : " on a static actor"));
+            GameObject* cart = onBody ? &MakeObject("Cart", Vector3f(10, 0, 0)) : nullptr;
+            if (cart != nullptr)
+                Add<Rigidbody>(*cart);
+            BoxCollider& box = MakeBox("Crate", Vector3f(11, 2, 3), Vector3f(1, 1, 1), cart);
+            ASSERT_NE(box.GetShape(), nullptr);
+            // Where the shape is: its static actor's pose, or its pose on the body.
+            auto shapeX = [&] { return onBody ? box.GetShape()->getLocalPose().p.x + 10 : box.GetShape()->getActor()->getGlobalPose().p.x; };
+            Transform& transform = *box.GetGameObject().GetTransformComponent();
+            LogCapture capture;
+            for (int frame = 0; frame < 3; ++frame)
+            {
+                transform.SetPosition(Vector3f(bad, 2, 3));
+                transform.SetRotation(Quaternionf(bad, 0, 0, 1));
+            }
+            EXPECT_EQ(capture.CountContaining(message), 1);
+            ASSERT_EQ(capture.Entries().size(), 1u) << capture.Entries().back().message;
+            const std::string path = onBody ? "\"Cart/Crate\"" : "\"Crate\"";
+            EXPECT_EQ(capture.Entries()[0].message, message + " Scene hierarchy path " + path);
+            EXPECT_EQ(capture.Entries()[0].instanceID, box.GetInstanceID());
+            EXPECT_FLOAT_EQ(shapeX(), 11.0f) << "the last finite pose is kept";
+
+            transform.SetPosition(Vector3f(14, 2, 3));
+            transform.SetRotation(Quaternionf(0, 0, 0, 1));
+            EXPECT_FLOAT_EQ(shapeX(), 14.0f);
+            EXPECT_EQ(capture.CountContaining(message), 1);
+            transform.SetPosition(Vector3f(bad, 2, 3));
+            transform.SetPosition(Vector3f(bad, 2, 3));
+            EXPECT_EQ(capture.CountContaining(message), 2) << "a finite pose makes the next one worth saying";
+            EXPECT_EQ(capture.Entries().size(), 2u);
+            DestroyObjectImmediate(&box.GetGameObject(), true);
+            if (cart != nullptr)
+                DestroyObjectImmediate(cart, true);
+        }
+}
+
 TEST_F(ColliderTest, BoxHalfExtentsFollowTheScaleAndNeverReachZero)
 {
     BoxCollider& box = MakeBox("Flat", Vector3f(0, 0, 0), Vector3f(0, 1, 1));

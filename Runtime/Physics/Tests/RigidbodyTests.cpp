@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <cmath>
+#include <string>
+#include <vector>
 #include "Runtime/Physics/CollisionFiltering.h"
 #include "Runtime/Physics/Tests/PhysicsSceneFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
@@ -73,6 +76,32 @@ TEST_F(RigidbodyTest, RotationsMustBeUnitLength)
             EXPECT_EQ(capture.Entries()[0].instanceID, body.GetInstanceID());
             EXPECT_FLOAT_EQ(body.GetRotation().w, 1.0f) << "unchanged";
         }
+    }
+}
+
+// A position with an infinity or NaN (a peer's state may carry one in every packet) is refused
+// and said once, until a finite one comes; the kit is not handed it.
+TEST_F(RigidbodyTest, APositionThatIsNotFiniteIsSaidOnceUntilAFiniteOneComes)
+{
+    const std::string message =
+        "Infinity or NaN floating point numbers appear when calculating the transform matrix for a Rigidbody. Scene hierarchy path \"Ball\"";
+    for (float bad : {NAN, INFINITY, -INFINITY})
+    {
+        SCOPED_TRACE(bad);
+        GameObject& ball = MakeObject("Ball", Vector3f(1, 2, 3));
+        Rigidbody& body = Add<Rigidbody>(ball);
+        LogCapture capture;
+        for (int packet = 0; packet < 3; ++packet)
+            body.SetPosition(Vector3f(0, bad, 0));
+        ASSERT_EQ(capture.Messages(), std::vector<std::string>{message});
+        EXPECT_EQ(capture.Entries()[0].instanceID, body.GetInstanceID());
+        EXPECT_EQ(body.GetActor()->getGlobalPose().p, physx::PxVec3(1, 2, 3)) << "unchanged";
+        body.SetPosition(Vector3f(4, 5, 6));
+        EXPECT_EQ(body.GetActor()->getGlobalPose().p, physx::PxVec3(4, 5, 6));
+        body.SetPosition(Vector3f(0, bad, 0));
+        body.SetPosition(Vector3f(0, bad, 0));
+        EXPECT_EQ(capture.Messages(), (std::vector<std::string>{message, message})) << "a finite position makes the next one worth saying";
+        DestroyObjectImmediate(&ball, true);
     }
 }
 

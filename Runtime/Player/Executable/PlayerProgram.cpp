@@ -40,14 +40,21 @@ bool QuitRequested()
     return input != nullptr && input->quitRequested != 0;
 }
 
-// The option's value as a whole number from 0 to 1e9; false when it is anything else.
-bool ReadWholeNumberOption(const char* option, int& value, std::string& text)
+// The option's value as a whole number from 0 to 1e9; false, saying that the option needs the
+// value named, and what it was given, when it is anything else. The argument after the option is
+// the value whatever it begins with: "-level -1" shows the "-1" it was given.
+bool ReadWholeNumberOption(const char* option, const char* needed, int& value, std::string& error)
 {
-    text = GetFirstCommandLineOptionValue(option);
+    const char* text = GetCommandLineArgumentAfterOption(option);
     char* end = nullptr;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || number < 0 || number > 1000000000L)
+    const long number = text != nullptr ? std::strtol(text, &end, 10) : 0;
+    if (text == nullptr || *text == '\0' || *end != '\0' || number < 0 || number > 1000000000L)
+    {
+        error = std::string("-") + option + " needs " + needed;
+        if (text != nullptr)
+            error += std::string(", not '") + text + "'";
         return false;
+    }
     value = static_cast<int>(number);
     return true;
 }
@@ -114,17 +121,10 @@ const char* GetPlayerProgramHelp()
 bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
 {
     options.batchMode = HasCommandLineOption("batchmode");
-    std::string text;
-    if (HasCommandLineOption("frames") && !ReadWholeNumberOption("frames", options.frames, text))
-    {
-        error = "-frames needs a whole number of frames, not '" + text + "'";
+    if (HasCommandLineOption("frames") && !ReadWholeNumberOption("frames", "a whole number of frames", options.frames, error))
         return false;
-    }
-    if (HasCommandLineOption("level") && !ReadWholeNumberOption("level", options.level, text))
-    {
-        error = "-level needs a build index, not '" + text + "'";
+    if (HasCommandLineOption("level") && !ReadWholeNumberOption("level", "a build index", options.level, error))
         return false;
-    }
     options.screenshotPath = GetFirstCommandLineOptionValue("screenshot");
     options.window = HasCommandLineOption("window");
     options.reportSeams = HasCommandLineOption("seams");
@@ -179,8 +179,10 @@ bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
             return false;
         }
     }
+    // The list as given, a first entry of a negative frame too (see ReadWholeNumberOption).
+    const char* screenshotFrames = GetCommandLineArgumentAfterOption("screenshotframes");
     if (HasCommandLineOption("screenshotframes") &&
-        !ReadScreenshotFrames(GetFirstCommandLineOptionValue("screenshotframes"), GetFirstCommandLineOptionValue("screenshots"),
+        !ReadScreenshotFrames(screenshotFrames != nullptr ? screenshotFrames : "", GetFirstCommandLineOptionValue("screenshots"),
                               options.screenshots, error))
         return false;
     return true;

@@ -60,5 +60,11 @@ std::string GetFirstCommandLineOptionValue(const char* name)
     return values.empty() ? std::string() : values.front();
 }
 
+const char* GetCommandLineArgumentAfterOption(const char* name)
+{
+    const int option = FindOption(name);
+    return option >= 0 && option + 1 < s_ArgumentCount ? s_Arguments[option + 1] : nullptr;
+}
+
 bool IsInteractiveRun() { return !s_BatchMode && !s_Automated; }
 bool IsRunningUnitTests() { return s_RunUnitTests; }

@@ -15,6 +15,9 @@ bool HasCommandLineOption(const char* name);
 std::vector<std::string> GetCommandLineOptionValues(const char* name);
 // The first value of the option, or "".
 std::string GetFirstCommandLineOptionValue(const char* name);
+// The argument right after the option, whatever it begins with, so that a negative number is seen
+// as given; null when the option is missing or is the last argument.
+const char* GetCommandLineArgumentAfterOption(const char* name);
 
 // Neither "-batchmode" nor "-automated" was given.
 bool IsInteractiveRun();

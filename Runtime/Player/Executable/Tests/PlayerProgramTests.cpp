@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <utility>
 #include <string>
+#include <vector>
+#include "Runtime/Player/Executable/PlayerProgram.h"
 #include "Runtime/Player/Executable/PlayerShellEngine.h"
 #include "Samples/SampleApp/SampleScene.h"
 #include "Runtime/Testing/Player/ProgramTestSupport.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
+#include "Runtime/Testing/Foundation/ScopedCommandLine.h"
 
 namespace
 {
@@ -140,6 +143,56 @@ TEST(PlayerProgram, RefusesBadOptions)
         EXPECT_EQ(run.status, 2) << bad.list;
         EXPECT_NE(run.output.find(std::string("-screenshotframes needs frame:name entries, not '") + bad.entry + "'"), std::string::npos)
             << run.output;
+    }
+}
+
+// A number option's refusal says what it was given, a value that begins with '-' too, or that it
+// was given none; a whole number from 0 is taken.
+TEST(PlayerProgramOptions, ANumberOptionSaysWhatItWasGiven)
+{
+    const struct
+    {
+        std::vector<const char*> arguments;
+        const char* error; // empty: accepted
+        int frames;
+        int level;
+    } cases[] = {
+        {{"-level", "-1"}, "-level needs a build index, not '-1'", -1, -1},
+        {{"-level", "abc"}, "-level needs a build index, not 'abc'", -1, -1},
+        {{"-level", "2x"}, "-level needs a build index, not '2x'", -1, -1},
+        {{"-level", ""}, "-level needs a build index, not ''", -1, -1},
+        {{"-level"}, "-level needs a build index", -1, -1},
+        {{"-level", "-frames", "3"}, "-level needs a build index, not '-frames'", -1, -1},
+        {{"-frames", "-2"}, "-frames needs a whole number of frames, not '-2'", -1, -1},
+        {{"-frames", "many"}, "-frames needs a whole number of frames, not 'many'", -1, -1},
+        {{"-frames", "2000000000"}, "-frames needs a whole number of frames, not '2000000000'", -1, -1},
+        {{"-frames"}, "-frames needs a whole number of frames", -1, -1},
+        {{"-screenshots", "/tmp", "-screenshotframes", "-1:a.png"}, "-screenshotframes needs frame:name entries, not '-1:a.png'", -1, -1},
+        {{"-screenshotframes"}, "-screenshotframes needs frame:name entries", -1, -1},
+        {{"-level", "0", "-frames", "7"}, "", 7, 0},
+        {{"-frames", "0", "-level", "12"}, "", 0, 12},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<const char*> arguments{"OrlenPlayer", "-bundle", "/tmp"};
+        std::string given;
+        for (const char* argument : c.arguments)
+        {
+            arguments.push_back(argument);
+            given += std::string(" '") + argument + "'";
+        }
+        SCOPED_TRACE(given);
+        ScopedCommandLine commandLine(arguments);
+        PlayerProgramOptions options;
+        std::string error;
+        const bool accepted = ReadPlayerProgramOptions(options, error);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(accepted, *c.error == '\0');
+        if (accepted)
+        {
+            EXPECT_EQ(options.frames, c.frames);
+            EXPECT_EQ(options.level, c.level);
+        }
     }
 }
 

@@ -53,6 +53,18 @@ TEST_F(CommandLineTest, OptionValuesRunUpToTheNextOption)
     EXPECT_EQ((std::vector<std::string>{"5"}), GetCommandLineOptionValues("x"));
 }
 
+// The argument right after an option is taken whatever it begins with: a negative number is a
+// value there, though it ends the option's list of values.
+TEST_F(CommandLineTest, TheArgumentAfterAnOptionIsTakenAsGiven)
+{
+    Use({"player", "-level", "-1", "-frames", "", "-Last"});
+    EXPECT_STREQ(GetCommandLineArgumentAfterOption("level"), "-1");
+    EXPECT_TRUE(GetCommandLineOptionValues("level").empty());
+    EXPECT_STREQ(GetCommandLineArgumentAfterOption("frames"), "");
+    EXPECT_EQ(GetCommandLineArgumentAfterOption("last"), nullptr) << "the last argument has none after it";
+    EXPECT_EQ(GetCommandLineArgumentAfterOption("bundle"), nullptr) << "not given";
+}
+
 TEST_F(CommandLineTest, OptionWithoutValuesOrAbsentGivesNothing)
 {
     Use({"player", "-fmodprofiler", "-no-extensions"});
