@@ -4,6 +4,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Particles/ParticleTime.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/SharedParticleBudget.h"
 
 namespace
 {
@@ -86,6 +87,8 @@ void ParticleSystemManager::BeginUpdate()
         }
     }
     m_JobsInFlight = true;
+    // The shares the preparations set aside are what the jobs emit within.
+    GetSharedParticleBudget().SetSharesFixed(true);
     AssignRaycastBudgets(m_Systems.data(), m_Systems.size());
 
     const uint64_t count = m_Systems.size();
@@ -113,6 +116,8 @@ void ParticleSystemManager::SyncJobs()
         return;
     if (!m_JobGroup.IsEmpty())
         WaitForJobGroup(m_JobGroup);
+    // The finishing runs the sub-emissions the jobs queued: their children's shares may grow again.
+    GetSharedParticleBudget().SetSharesFixed(false);
     if (ParticleFrameDeltaTime() < kSmallestFrameDelta)
         return;
     for (uint64_t i = 0; i < m_Systems.size(); ++i)
