@@ -72,6 +72,7 @@ void ParticleSystemManager::BeginUpdate()
     const float dt = ParticleFrameDeltaTime();
     if (dt < kSmallestFrameDelta)
         return;
+    GetSharedParticleBudget().BeginFrame();
     for (uint64_t i = 0; i < m_Systems.size();)
     {
         ParticleSystem& system = *m_Systems[i];

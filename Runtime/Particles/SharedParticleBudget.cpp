@@ -24,9 +24,13 @@ uint64_t SharedParticleBudget::Grow(uint64_t share, uint64_t wanted)
 uint64_t SharedParticleBudget::Settle(uint64_t share, uint64_t held)
 {
     m_Shares = m_Shares - share + held;
+    return held;
+}
+
+void SharedParticleBudget::BeginFrame()
+{
     if (m_Shares <= kFreedAgain)
         m_Reported = false;
-    return held;
 }
 
 void SharedParticleBudget::ReportMet(const ParticleSystem& system)

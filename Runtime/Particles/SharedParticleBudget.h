@@ -13,7 +13,7 @@ class SharedParticleBudget
 public:
     // About 1.3 KB a drawn particle on Mesa llvmpipe (docs/Status.md): twice what one system may
     // hold, some 260 MB, with the frames still advancing at about a sixth of the sample's rate.
-    static constexpr uint64_t kParticles = 200000;
+    static constexpr uint64_t kParticles = 150000;
 
     uint64_t GetShares() const { return m_Shares; }
     uint64_t GetFree() const { return m_Shares < kParticles ? kParticles - m_Shares : 0; }
@@ -26,9 +26,12 @@ public:
     void SetSharesFixed(bool fixed) { m_SharesFixed = fixed; }
     bool AreSharesFixed() const { return m_SharesFixed; }
 
-    // The system's emission was cut by the budget: a warning naming it, once until the shares
-    // together fall back to three quarters of the budget.
+    // The system's emission was cut by the budget: a warning naming it, once until a frame starts
+    // with the shares together at three quarters of the budget or less.
     void ReportMet(const ParticleSystem& system);
+    // Before a frame's preparations, so that a cut of the frame the room came back in still counts
+    // as the report's.
+    void BeginFrame();
 
 private:
     uint64_t m_Shares = 0;

@@ -20,11 +20,13 @@ std::string BudgetMessage(const char* name)
            " particles together, more than they may hold; they emit no more until particles die.";
 }
 
+static_assert(kShared > kBound, "two systems at their bounds fill the budget");
+
 // The sample scene's sparkles as a stored file may ask: the system's bound, a million a second,
 // each living 1000 s.
-void MakeFlood(ParticleSystem& system, float rate = 1e6f, float lifetime = 1000.0f)
+void MakeFlood(ParticleSystem& system, float rate = 1e6f, float lifetime = 1000.0f, uint64_t bound = kBound)
 {
-    system.GetInitialModule().maxNumParticles = int32_t(kBound);
+    system.GetInitialModule().maxNumParticles = int32_t(bound);
     system.GetInitialModule().startLifetime.scalar = lifetime;
     system.GetEmissionModule().rate.scalar = rate;
     system.GetShapeModule().enabled = false;
@@ -91,8 +93,10 @@ TEST_F(SharedParticleBudgetTest, TenSystemsAtTheirBoundHoldTheSharedBudgetTogeth
             EXPECT_EQ(system->GetParticleShare(), system->GetParticleCount()) << "settled after the frame";
             counts.push_back(system->GetParticleCount());
         }
-        // The first frame's room (a frame's emission each, in list order) runs out in the fourth.
-        EXPECT_EQ(log.Count(BudgetMessage("Sparkles 4")), 1) << workers << " workers";
+        // The first frame sets aside a frame's emission for each in list order until the room runs out.
+        const uint64_t frameRoom = systems[0]->GetEmissionModule().MostEmittedIn(0.05f, systems[0]->GetSettings().lengthInSec, 0.0f);
+        const std::string cut = BudgetMessage(systems[kShared / frameRoom]->GetGameObject().GetName());
+        EXPECT_EQ(log.Count(cut), 1) << workers << " workers";
         EXPECT_EQ(log.Entries().size(), 1u) << "not once a frame";
         if (firstCounts.empty())
             firstCounts = counts;
@@ -106,7 +110,7 @@ TEST_F(SharedParticleBudgetTest, TenSystemsAtTheirBoundHoldTheSharedBudgetTogeth
             system->GetGameObject().SetActive(true);
         Frames(6);
         EXPECT_EQ(CountAll(systems), kShared);
-        EXPECT_EQ(log.Count(BudgetMessage("Sparkles 4")), 2);
+        EXPECT_EQ(log.Count(cut), 2);
         for (ParticleSystem* system : systems)
             DestroyObjectImmediate(system, true);
         EXPECT_EQ(GetSharedParticleBudget().GetShares(), 0u);
@@ -133,7 +137,7 @@ TEST_F(SharedParticleBudgetTest, ASystemWaitsAtTheBudgetUntilRoomIsGivenBack)
     {
         LogCapture log;
         ParticleSystem& full = MakeSystem("Full");
-        MakeFlood(full, 1e6f, 0.5f); // refills what dies at its own bound
+        MakeFlood(full, 1e6f, 0.5f, kShared - kBound); // refills what dies at its own bound
         ParticleSystem& lasting = MakeSystem("Lasting");
         MakeFlood(lasting);
         Frames(3);
@@ -153,7 +157,9 @@ TEST_F(SharedParticleBudgetTest, ASystemWaitsAtTheBudgetUntilRoomIsGivenBack)
         EXPECT_GT(waiting.GetParticleCount(), 0u) << c.what << ": emission resumes";
         EXPECT_EQ(lasting.GetParticleCount(), lastingCount) << c.what << ": at its own bound";
         EXPECT_LE(GetSharedParticleBudget().GetShares(), kShared) << c.what;
-        EXPECT_EQ(log.Entries().size(), 1u) << c.what;
+        if (log.Entries().size() != 1u)
+            for (const std::string& message : log.Messages())
+                ADD_FAILURE() << c.what << ": " << message;
         if (!c.destroys)
             DestroyObjectImmediate(&full, true);
         for (ParticleSystem* system : {&lasting, &waiting})
