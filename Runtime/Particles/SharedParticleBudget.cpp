@@ -5,13 +5,6 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Particles/ParticleSystem.h"
 
-namespace
-{
-// Below this the budget counts as freed: a scene that keeps dying and refilling at the budget
-// stays one report.
-constexpr uint64_t kFreedAgain = SharedParticleBudget::kParticles / 4 * 3;
-} // namespace
-
 uint64_t SharedParticleBudget::Grow(uint64_t share, uint64_t wanted)
 {
     if (wanted <= share)
@@ -29,7 +22,8 @@ uint64_t SharedParticleBudget::Settle(uint64_t share, uint64_t held)
 
 void SharedParticleBudget::BeginFrame()
 {
-    if (m_Shares <= kFreedAgain)
+    // Not just below the budget: a scene that keeps dying and refilling at it stays one report.
+    if (m_Shares <= m_Limit / 4 * 3)
         m_Reported = false;
 }
 
@@ -40,7 +34,7 @@ void SharedParticleBudget::ReportMet(const ParticleSystem& system)
     m_Reported = true;
     WarningStringObject(Format("ParticleSystem %s would take the particle systems past %llu particles together, more than they may "
                                "hold; they emit no more until particles die.",
-                               ObjectNameForMessage(system).c_str(), static_cast<unsigned long long>(kParticles)),
+                               ObjectNameForMessage(system).c_str(), static_cast<unsigned long long>(m_Limit)),
                         system.GetInstanceID());
 }
 

@@ -11,12 +11,15 @@ class ParticleSystem;
 class SharedParticleBudget
 {
 public:
-    // About 1.3 KB a drawn particle on Mesa llvmpipe (docs/Status.md): twice what one system may
-    // hold, some 260 MB, with the frames still advancing at about a sixth of the sample's rate.
+    // About 1.4 KB a drawn particle on Mesa llvmpipe (docs/Status.md): one and a half systems at their
+    // bound, some 210 MB, with the frames still advancing (a third of a second each).
     static constexpr uint64_t kParticles = 150000;
 
     uint64_t GetShares() const { return m_Shares; }
-    uint64_t GetFree() const { return m_Shares < kParticles ? kParticles - m_Shares : 0; }
+    uint64_t GetFree() const { return m_Shares < m_Limit ? m_Limit - m_Shares : 0; }
+    uint64_t GetLimit() const { return m_Limit; }
+    // For a benchmark that holds more systems side by side than the player may.
+    void SetLimitForTesting(uint64_t limit) { m_Limit = limit; }
     // A share grown from `share` towards `wanted`, as far as the free room goes; the new share.
     uint64_t Grow(uint64_t share, uint64_t wanted);
     // A share set to `held` whatever the room: it gives back, or counts particles already there.
@@ -34,6 +37,7 @@ public:
     void BeginFrame();
 
 private:
+    uint64_t m_Limit = kParticles;
     uint64_t m_Shares = 0;
     bool m_SharesFixed = false;
     bool m_Reported = false;
