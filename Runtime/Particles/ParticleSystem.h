@@ -105,6 +105,8 @@ public:
     uint64_t EstimateMaxParticles();
     // At most what this system's own emission starts in an update of dt seconds.
     uint64_t EstimateEmittedIn(float dt) const;
+    void SetJobTimeStep(float dt) { m_JobTimeStep = dt; }
+    float GetJobTimeStep() const { return m_JobTimeStep; }
 
     // The shared budget (SharedParticleBudget.h); main thread ----------------------------------
     // The share given back down to what both storages hold, then grown by up to `more` particles
@@ -114,8 +116,6 @@ public:
     void SettleParticleShare();
     uint64_t GetParticleShare() const { return m_ParticleShare; }
     uint64_t GetHeldParticleCount() const { return m_Particles.GetCount() + m_StagedParticles.GetCount(); }
-    void SetJobTimeStep(float dt) { m_JobTimeStep = dt; }
-    float GetJobTimeStep() const { return m_JobTimeStep; }
 
     // The world-collision rays this system may cast in a frame (AssignRaycastBudgets).
     struct CollisionBudget

@@ -25,7 +25,8 @@ public:
     // A share set to `held` whatever the room: it gives back, or counts particles already there.
     uint64_t Settle(uint64_t share, uint64_t held);
 
-    // Set from the start of a frame's jobs until they are done: no share grows meanwhile.
+    // Set from the start of a frame's jobs until they are done: emission, which may run on a job,
+    // does not grow its share meanwhile.
     void SetSharesFixed(bool fixed) { m_SharesFixed = fixed; }
     bool AreSharesFixed() const { return m_SharesFixed; }
 
