@@ -12,7 +12,7 @@ class SharedParticleBudget
 {
 public:
     // About 1.4 KB a drawn particle on Mesa llvmpipe (docs/Status.md): one and a half systems at their
-    // bound, some 210 MB, with the frames still advancing (a third of a second each).
+    // bound, some 210 MB, with the frames still advancing (about 0.4 s each).
     static constexpr uint64_t kParticles = 150000;
 
     uint64_t GetShares() const { return m_Shares; }
