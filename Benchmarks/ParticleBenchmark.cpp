@@ -27,6 +27,7 @@
 #include "Runtime/Particles/Rendering/ParticleRenderData.h"
 #include "Runtime/Particles/Rendering/ParticleSorting.h"
 #include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/SharedParticleBudget.h"
 #include "Runtime/Testing/Foundation/WorkerPoolScope.h"
 #include "Runtime/Testing/ObjectModel/ObjectModelTestEnvironment.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
@@ -61,6 +62,9 @@ struct ParticleBench
         EnsureObjectModelTestEnvironment();
         SceneTestEnvironment::BuildDispatchTable({}, &ParticleSystem::RegisterMessageHandlers);
         CreateParticleSystemManager();
+        // The big system, the 64 small ones and the plane scene's side by side: more than the
+        // player's systems may hold together.
+        GetSharedParticleBudget().SetLimitForTesting(kBigSystem * 2 + uint64_t(kSystems) * kSmallSystem * 2 + kBigSystem);
         big = static_cast<ParticleSystem*>(CreateObjectOfClass(kClassParticleSystem, 0, kMemDefault, kCreateObjectDefault));
         ConfigureSteadySystem(*big, kBigSystem);
         big->GetState().playing = true;
@@ -390,6 +394,10 @@ struct PlaneScene
         for (const CollisionPlane& plane : planes)
             system->GetState().collisionPlanes.push_back(plane);
     }
+    // Its particles go back to the shared budget for the next run's scene.
+    ~PlaneScene() { DestroyObject(system); }
+    PlaneScene(const PlaneScene&) = delete;
+    PlaneScene& operator=(const PlaneScene&) = delete;
     ParticleSystem* system;
     std::vector<CollisionPlane> planes;
 };

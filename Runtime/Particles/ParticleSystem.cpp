@@ -14,6 +14,7 @@
 #include "Runtime/Particles/ParticleSystemManager.h"
 #include "Runtime/Particles/Rendering/ParticleRenderData.h"
 #include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/SharedParticleBudget.h"
 
 namespace
 {
@@ -41,7 +42,11 @@ void HandleMeshDeleted(Component* receiver, int, MessageData*)
 
 ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
 
-ParticleSystem::~ParticleSystem() { RemoveFromManager(); }
+ParticleSystem::~ParticleSystem()
+{
+    RemoveFromManager();
+    GetSharedParticleBudget().Settle(m_ParticleShare, 0);
+}
 
 void ParticleSystem::InitializeClass()
 {
@@ -148,6 +153,7 @@ void ParticleSystem::Clear(bool updateBounds)
 {
     m_Particles.Resize(0);
     m_StagedParticles.Resize(0);
+    SettleParticleShare();
     m_State.emissionRecords.clear();
     if (m_State.stopEmitting)
     {
@@ -314,11 +320,39 @@ uint64_t ParticleSystem::AddParticles(ParticleStorage& storage, uint64_t n)
     const uint64_t count = storage.GetCount();
     const uint64_t budget = m_InitialModule.GetParticleBudget();
     // 64-bit throughout: count + n cannot wrap for any count a storage can hold.
-    const uint64_t length = std::min(budget, count + std::min(n, budget));
+    uint64_t length = std::min(budget, count + std::min(n, budget));
+    if (length > count)
+        length = LengthWithinShare(storage, length);
     storage.Reserve((length + kReservationStep - 1) / kReservationStep * kReservationStep);
     storage.Resize(length);
     return std::min(length, count);
 }
+
+uint64_t ParticleSystem::LengthWithinShare(const ParticleStorage& storage, uint64_t wanted)
+{
+    const uint64_t count = storage.GetCount();
+    if (wanted <= count)
+        return wanted;
+    const uint64_t other = (&storage == &m_StagedParticles ? m_Particles : m_StagedParticles).GetCount();
+    SharedParticleBudget& budget = GetSharedParticleBudget();
+    if (!budget.AreSharesFixed())
+        m_ParticleShare = budget.Grow(m_ParticleShare, other + wanted);
+    const uint64_t room = m_ParticleShare > other ? m_ParticleShare - other : 0;
+    if (wanted <= room)
+        return wanted;
+    m_State.emissionCutByBudget = true;
+    return std::max(count, room);
+}
+
+void ParticleSystem::ClaimParticleShare(uint64_t more)
+{
+    SettleParticleShare();
+    const uint64_t bound = m_InitialModule.GetParticleBudget(), count = m_Particles.GetCount();
+    const uint64_t room = bound > count ? bound - count : 0;
+    m_ParticleShare = GetSharedParticleBudget().Grow(m_ParticleShare, GetHeldParticleCount() + std::min(more, room));
+}
+
+void ParticleSystem::SettleParticleShare() { m_ParticleShare = GetSharedParticleBudget().Settle(m_ParticleShare, GetHeldParticleCount()); }
 
 void ParticleSystem::KillParticle(ParticleStorage& storage, uint64_t i, uint64_t& count)
 {

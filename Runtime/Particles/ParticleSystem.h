@@ -77,8 +77,8 @@ public:
     void GetTileCounts(int32_t& tilesX, int32_t& tilesY) const;
     void EnableAngularVelocity();
     void EnableRotationAxes();
-    // Room for n more particles at the end, never beyond the initial module's budget; the first new
-    // index.
+    // Room for n more particles at the end, never beyond the initial module's budget nor the
+    // system's share of the shared budget; the first new index.
     uint64_t AddParticles(ParticleStorage& storage, uint64_t n);
     // The last particle moves into slot i; the caller resizes to the final count.
     void KillParticle(ParticleStorage& storage, uint64_t i, uint64_t& count);
@@ -103,8 +103,19 @@ public:
     void UpdateImmediate(bool fixedStep, bool closedForm, int64_t rayBudget, float dt);
     // The reservation when the system joins the manager list.
     uint64_t EstimateMaxParticles();
+    // At most what this system's own emission starts in an update of dt seconds.
+    uint64_t EstimateEmittedIn(float dt) const;
     void SetJobTimeStep(float dt) { m_JobTimeStep = dt; }
     float GetJobTimeStep() const { return m_JobTimeStep; }
+
+    // The shared budget (SharedParticleBudget.h); main thread ----------------------------------
+    // The share given back down to what both storages hold, then grown by up to `more` particles
+    // (never past the system's own bound) as far as the budget has room.
+    void ClaimParticleShare(uint64_t more);
+    // The share given back down to what both storages hold.
+    void SettleParticleShare();
+    uint64_t GetParticleShare() const { return m_ParticleShare; }
+    uint64_t GetHeldParticleCount() const { return m_Particles.GetCount() + m_StagedParticles.GetCount(); }
 
     // The world-collision rays this system may cast in a frame (AssignRaycastBudgets).
     struct CollisionBudget
@@ -187,6 +198,10 @@ public:
 
 private:
     void Prewarm();
+    // The length `storage` may grow to when it asks for `wanted`: what the share leaves beside the
+    // other storage. Outside a frame's jobs the share first grows from the budget's free room; a cut
+    // is noted for FinishUpdate to report.
+    uint64_t LengthWithinShare(const ParticleStorage& storage, uint64_t wanted);
     // The emitter matrix new particles start from: identity when simulating in local space.
     Matrix4x4f EmitterMatrix() const;
 
@@ -213,6 +228,7 @@ private:
     float m_JobTimeStep = 1.0f;
     CollisionBudget m_CollisionBudget;
     int32_t m_ManagerIndex = -1;
+    uint64_t m_ParticleShare = 0; // of the shared budget
 };
 
 void RegisterClassCallbacks_ParticleSystem();

@@ -4,6 +4,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Particles/ParticleTime.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/SharedParticleBudget.h"
 
 namespace
 {
@@ -71,6 +72,7 @@ void ParticleSystemManager::BeginUpdate()
     const float dt = ParticleFrameDeltaTime();
     if (dt < kSmallestFrameDelta)
         return;
+    GetSharedParticleBudget().BeginFrame();
     for (uint64_t i = 0; i < m_Systems.size();)
     {
         ParticleSystem& system = *m_Systems[i];
@@ -86,6 +88,8 @@ void ParticleSystemManager::BeginUpdate()
         }
     }
     m_JobsInFlight = true;
+    // The shares the preparations set aside are what the jobs emit within.
+    GetSharedParticleBudget().SetSharesFixed(true);
     AssignRaycastBudgets(m_Systems.data(), m_Systems.size());
 
     const uint64_t count = m_Systems.size();
@@ -113,6 +117,8 @@ void ParticleSystemManager::SyncJobs()
         return;
     if (!m_JobGroup.IsEmpty())
         WaitForJobGroup(m_JobGroup);
+    // The finishing runs the sub-emissions the jobs queued: their children's shares may grow again.
+    GetSharedParticleBudget().SetSharesFixed(false);
     if (ParticleFrameDeltaTime() < kSmallestFrameDelta)
         return;
     for (uint64_t i = 0; i < m_Systems.size(); ++i)

@@ -59,7 +59,8 @@ void ParticleSystem::QueueEmissionRecord(uint64_t rate, uint64_t total, float cy
     for (const EmissionRecord& record : records)
         recorded += uint64_t(std::max(record.count, 0));
     const uint64_t budget = m_InitialModule.GetParticleBudget();
-    const uint64_t n = std::min(budget, total + recorded);
+    // The records become the main storage's particles: they take its share of the shared budget.
+    const uint64_t n = LengthWithinShare(m_Particles, std::min(budget, total + recorded));
     if (n <= recorded)
         return;
     EmissionRecord record{};

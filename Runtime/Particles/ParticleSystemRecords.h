@@ -111,6 +111,8 @@ struct ParticleSystemState
     // A stored maxNumParticles past the bound, kept from the read (which held it to the bound) until
     // the awake reports it, when the system's game object and so its name are known; 0 for none.
     int32_t storedBudgetPastBound = 0;
+    // The shared budget cut an emission of this update; FinishUpdate reports it.
+    bool emissionCutByBudget = false;
     // The renderer as the update saw it on the main thread before the job: the job reads these
     // instead of the object's components, which a script may change while it runs.
     bool stretchedRenderer = false; // stretched along velocity

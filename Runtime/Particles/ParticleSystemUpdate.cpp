@@ -6,6 +6,7 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemManager.h"
 #include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/SharedParticleBudget.h"
 
 // The per-frame simulation of one system: the time is cut into steps of at most 0.03 s; each
 // step ages, moves and kills particles, runs the per-step modules and emits, spreading the new
@@ -71,6 +72,15 @@ uint64_t ParticleSystem::EstimateMaxParticles()
     return estimate + largestBurstRun;
 }
 
+uint64_t ParticleSystem::EstimateEmittedIn(float dt) const
+{
+    if (!m_State.playing || m_State.stopEmitting)
+        return 0;
+    // What the update steps: the time carried from the last one and this one's.
+    const float time = std::min(m_State.accumulatedTime + std::max(m_Settings.speed, 0.0f) * dt, kLongestCatchUp);
+    return m_EmissionModule.MostEmittedIn(time, m_Settings.lengthInSec, Magnitude(m_State.emitterVelocity));
+}
+
 void ParticleSystem::CaptureRendererFacts()
 {
     const ParticleSystemRenderer* renderer = GetRenderer();
@@ -123,6 +133,8 @@ void ParticleSystem::PrepareUpdate(bool fixedStep, float dt)
         m_CollisionModule.PreparePlanes(m_Settings, state);
     if (m_ExternalForcesModule.enabled)
         m_ExternalForcesModule.PrepareWindRecords(m_Settings, state);
+    // The room of this update's emission, set aside before a job could run it.
+    ClaimParticleShare(EstimateEmittedIn(dt));
 }
 
 void ParticleSystem::UpdateJob(void* userData)
@@ -427,6 +439,12 @@ void ParticleSystem::FinishUpdate()
     CollisionModule::ReleasePlanes(m_State);
     ExternalForcesModule::ReleaseWindRecords(m_State);
     MergeStagedParticles();
+    if (m_State.emissionCutByBudget)
+    {
+        m_State.emissionCutByBudget = false;
+        GetSharedParticleBudget().ReportMet(*this);
+    }
+    SettleParticleShare();
     if (ParticleSystemRenderer* renderer = GetRenderer())
     {
         MinMaxAABB box;

@@ -106,7 +106,9 @@ void ExerciseReadSystem(ParticleSystem& system, bool atBound)
 {
     InitialModule& initial = system.GetInitialModule();
     initial.maxNumParticles = atBound ? InitialModule::kMaxParticleBudget : std::min(initial.maxNumParticles, kFuzzParticleBudget);
-    system.GetSettings().speed = std::min(system.GetSettings().speed, kFuzzFastestSpeed);
+    // At the bound the frame is one step at speed 1: a stored speed would make it a thousand.
+    const float fastest = atBound ? 1.0f : kFuzzFastestSpeed;
+    system.GetSettings().speed = system.GetSettings().speed <= fastest ? system.GetSettings().speed : fastest;
     system.GetState().playing = true;
     if (atBound)
     {

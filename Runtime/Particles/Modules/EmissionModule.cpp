@@ -74,3 +74,24 @@ EmitCounts EmissionModule::ComputeEmitCount(float& emitInterval, float& emitCarr
     }
     return EmitCounts{total, rateCount};
 }
+
+uint64_t EmissionModule::MostEmittedIn(float time, float length, float emitterSpeed) const
+{
+    if (!enabled)
+        return 0;
+    double n = double(std::max(rate.ValueRange().highest, 0.0f)) * double(time);
+    if (m_Type != kEmissionOverTime)
+    {
+        n *= double(emitterSpeed);
+    }
+    else
+    {
+        double bursts = 0.0;
+        for (int j = 0; j < std::min<int>(m_BurstCount, kMaxBursts); ++j)
+            bursts += burstCounts[j];
+        n += bursts * (std::floor(double(time) / double(length)) + 2.0);
+    }
+    // A margin for the float sums of the steps; NaN and the huge take the cap.
+    n = n * 1.001 + 2.0;
+    return n < kMaxEmitPerStep ? uint64_t(n) : uint64_t(kMaxEmitPerStep);
+}

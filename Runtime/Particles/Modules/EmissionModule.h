@@ -53,6 +53,10 @@ public:
     // emitted from step to step; emitInterval is set to the spacing of the rate's particles.
     EmitCounts ComputeEmitCount(float& emitInterval, float& emitCarry, const Vector3f& emitterVelocity, float t0, float t1, float dt,
                                 float length);
+    // At least what the steps of `time` seconds emit in a cycle of the given length, the emitter
+    // moving at emitterSpeed: the rate's highest value over the whole time (per unit of travel for
+    // distance emission), every burst once a cycle the time may touch, and the carried fraction.
+    uint64_t MostEmittedIn(float time, float length, float emitterSpeed) const;
 
     int32_t m_Type = kEmissionOverTime;
     MinMaxCurve rate;
