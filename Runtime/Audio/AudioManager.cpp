@@ -1,7 +1,6 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,13 +14,11 @@
 #include "Runtime/Audio/Sound/SoundChannel.h"
 #include "Runtime/Audio/Sound/SoundManager.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
-#include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
 #include "Runtime/Core/Foundation/Utilities/CommandLine.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
-#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
@@ -104,7 +101,8 @@ void AudioManager::CheckConsistency()
         else if (value > high)
             value = high;
     };
-    HoldStoredVolumeInRange();
+    // A NaN volume silences the whole mix: it takes the default, not the low end.
+    m_Volume = HeldStoredSetting("volume", m_Volume, 0.0f, 1.0f, 1.0f);
     clamp(m_RolloffScale, 0.0f, 10.0f);
     clamp(m_DopplerFactor, 0.0f, 10.0f);
     clamp(m_DefaultSpeakerMode, 1, 7);
@@ -112,29 +110,6 @@ void AudioManager::CheckConsistency()
     clamp(m_DSPBufferSize, 0, 8192);
     clamp(m_VirtualVoiceCount, 1, 4095);
     clamp(m_RealVoiceCount, 1, 255);
-}
-
-void AudioManager::HoldStoredVolumeInRange()
-{
-    // A NaN volume silences the whole mix; it takes the default, not the low end.
-    const std::string name = ManagerNameForMessage(*this);
-    if (std::isnan(m_Volume))
-    {
-        ErrorStringObject(Format("AudioManager %s has a stored volume that is not a number; it takes 1.", name.c_str()), GetInstanceID());
-        m_Volume = 1.0f;
-    }
-    else if (m_Volume < 0.0f)
-    {
-        ErrorStringObject(Format("AudioManager %s has a stored volume of %g, below 0; it is clamped to 0.", name.c_str(), m_Volume),
-                          GetInstanceID());
-        m_Volume = 0.0f;
-    }
-    else if (m_Volume > 1.0f)
-    {
-        ErrorStringObject(Format("AudioManager %s has a stored volume of %g, past the limit of 1; it is clamped to 1.", name.c_str(), m_Volume),
-                          GetInstanceID());
-        m_Volume = 1.0f;
-    }
 }
 
 bool AudioManager::CheckKitResult(FMOD_RESULT result, const char* text)

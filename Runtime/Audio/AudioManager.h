@@ -179,8 +179,6 @@ private:
     void ProcessScheduledSources();
     void UpdatePauseState();
     void DeliverConfigurationChanged();
-    // The stored volume into [0, 1], a NaN one to 1, each with a message naming the file.
-    void HoldStoredVolumeInRange();
     // "<text><kit error>" logged as an error for a failed start-up call.
     static bool CheckKitResult(FMOD_RESULT result, const char* text);
     bool ActiveSettingsDiffer() const;

@@ -129,7 +129,6 @@ TEST_F(AudioManagerTest, AStoredVolumePastItsRangeOrNoNumberTakesTheNearestSound
         {0.25f, 0.25f, ""},
         {1.0f, 1.0f, ""},
     };
-    m_Manager->SetName("AudioManager");
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.stored);

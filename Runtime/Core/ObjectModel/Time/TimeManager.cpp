@@ -49,28 +49,8 @@ void TimeManager::CheckConsistency()
         m_MaximumAllowedTimestep = kDefaultMaximumAllowedTimestep;
     }
     m_MaximumAllowedTimestep = std::max(m_MaximumAllowedTimestep, m_FixedTime.deltaTime);
-    if (m_TimeScale > kMaximumTimeScale)
-    {
-        ErrorStringObject(Format("TimeManager %s has a stored time scale of %g, past the limit of %g; it is clamped to %g.",
-                                 ManagerNameForMessage(*this).c_str(), m_TimeScale, kMaximumTimeScale, kMaximumTimeScale),
-                          GetInstanceID());
-        m_TimeScale = kMaximumTimeScale;
-    }
-    else if (m_TimeScale < kMinimumTimeScale)
-    {
-        ErrorStringObject(Format("TimeManager %s has a stored time scale of %g, below %g; it is clamped to %g.",
-                                 ManagerNameForMessage(*this).c_str(), m_TimeScale, kMinimumTimeScale, kMinimumTimeScale),
-                          GetInstanceID());
-        m_TimeScale = kMinimumTimeScale;
-    }
-    else if (std::isnan(m_TimeScale))
-    {
-        // A NaN scale stops the game clock for good: the scene would never move.
-        ErrorStringObject(Format("TimeManager %s has a stored time scale that is not a number; it takes 1.",
-                                 ManagerNameForMessage(*this).c_str()),
-                          GetInstanceID());
-        m_TimeScale = 1.0f;
-    }
+    // Below 0 game time runs backwards; NaN stops the game clock for good.
+    m_TimeScale = HeldStoredSetting("time scale", m_TimeScale, kMinimumTimeScale, kMaximumTimeScale, 1.0f);
 }
 
 void TimeManager::SetTimeScale(float scale)
@@ -79,30 +59,22 @@ void TimeManager::SetTimeScale(float scale)
     if (std::isnan(scale))
         return;
     if (scale > kMaximumTimeScale)
-    {
-        if (!m_SaidSetTimeScaleClamped)
-        {
-            m_SaidSetTimeScaleClamped = true;
-            ErrorStringObject(Format("Time scale %g is past the limit of %g; it is clamped to %g (later ones past the limit are "
-                                     "clamped without a message).",
-                                     scale, kMaximumTimeScale, kMaximumTimeScale),
-                              GetInstanceID());
-        }
-        scale = kMaximumTimeScale;
-    }
+        ErrorOnce(m_SaidSetTimeScaleClamped, Format("Time scale %g is past the limit of %g; it is clamped to %g (later ones past "
+                                                    "the limit are clamped without a message).",
+                                                    scale, kMaximumTimeScale, kMaximumTimeScale));
     else if (scale < kMinimumTimeScale)
-    {
-        if (!m_SaidSetTimeScaleBelowMinimum)
-        {
-            m_SaidSetTimeScaleBelowMinimum = true;
-            ErrorStringObject(Format("Time scale %g is below %g; it is clamped to %g (later ones below %g are clamped without a "
-                                     "message).",
-                                     scale, kMinimumTimeScale, kMinimumTimeScale, kMinimumTimeScale),
-                              GetInstanceID());
-        }
-        scale = kMinimumTimeScale;
-    }
-    m_TimeScale = scale;
+        ErrorOnce(m_SaidSetTimeScaleBelowMinimum, Format("Time scale %g is below %g; it is clamped to %g (later ones below %g are "
+                                                         "clamped without a message).",
+                                                         scale, kMinimumTimeScale, kMinimumTimeScale, kMinimumTimeScale));
+    m_TimeScale = std::clamp(scale, kMinimumTimeScale, kMaximumTimeScale);
+}
+
+void TimeManager::ErrorOnce(bool& said, const std::string& message)
+{
+    if (said)
+        return;
+    said = true;
+    ErrorStringObject(message, GetInstanceID());
 }
 
 void TimeManager::AwakeAfterLoad(int awakeMode)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include "Runtime/Core/ObjectModel/BaseClasses/GameManager.h"
 
 // Where a time manager reads real time: seconds since start-up on a monotonic clock. The platform
@@ -125,6 +126,8 @@ public:
 
 private:
     double Now();
+    // Logs the error of this manager unless said is set already, and sets it.
+    void ErrorOnce(bool& said, const std::string& message);
     void SelectActiveTime() { m_ActiveTime = m_InFixedStep ? m_FixedTime : m_DynamicTime; }
 
     TimeHolder m_FixedTime;
