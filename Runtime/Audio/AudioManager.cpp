@@ -101,7 +101,8 @@ void AudioManager::CheckConsistency()
         else if (value > high)
             value = high;
     };
-    clamp(m_Volume, 0.0f, 1.0f);
+    // A NaN volume silences the whole mix: it takes the default, not the low end.
+    m_Volume = HeldStoredSetting("volume", m_Volume, 0.0f, 1.0f, 1.0f);
     clamp(m_RolloffScale, 0.0f, 10.0f);
     clamp(m_DopplerFactor, 0.0f, 10.0f);
     clamp(m_DefaultSpeakerMode, 1, 7);

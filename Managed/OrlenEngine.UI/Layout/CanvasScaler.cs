@@ -1,3 +1,5 @@
+using System.Globalization;
+
 namespace OrlenEngine.UI
 {
     // Sets, every frame, the scale factor of the root canvas on its object (screen pixels per
@@ -34,6 +36,10 @@ namespace OrlenEngine.UI
         [FieldTooltip("The amount of pixels per unit to use for dynamically created bitmaps in the UI, such as Text."), SerializeField]
         protected float m_DynamicPixelsPerUnit = 1f;
 
+        // The largest stored scale factor or DPI taken: no screen has so many pixels to a canvas
+        // unit or an inch, and past it a canvas is a fraction of a unit across.
+        public const float kMaximumStoredScale = 10000f;
+
         private Canvas m_Canvas;
         // What was last written to the canvas, so an unchanged value is not written again.
         private float m_PrevScaleFactor = 1f;
@@ -51,6 +57,51 @@ namespace OrlenEngine.UI
         public float fallbackScreenDPI { get { return m_FallbackScreenDPI; } set { m_FallbackScreenDPI = value; } }
         public float defaultSpriteDPI { get { return m_DefaultSpriteDPI; } set { m_DefaultSpriteDPI = value; } }
         public float dynamicPixelsPerUnit { get { return m_DynamicPixelsPerUnit; } set { m_DynamicPixelsPerUnit = value; } }
+
+        protected override void Awake()
+        {
+            base.Awake();
+            HoldStoredSettings();
+        }
+
+        // Stored settings of no known value, or a factor or DPI that is not a positive number up
+        // to kMaximumStoredScale, would leave the canvas undrawn: each takes its default, said
+        // once, when the scaler wakes.
+        private void HoldStoredSettings()
+        {
+            if (m_ScaleMode < CanvasScaleMode.FixedPixelSize || m_ScaleMode > CanvasScaleMode.FixedPhysicalSize)
+            {
+                ReportStoredFault("an unknown scale mode " + (int)m_ScaleMode, "FixedPixelSize");
+                m_ScaleMode = CanvasScaleMode.FixedPixelSize;
+            }
+            if (m_ScreenMatchMode < ScreenMatchMode.LogBlend || m_ScreenMatchMode > ScreenMatchMode.ShrinkCanvas)
+            {
+                ReportStoredFault("an unknown screen match mode " + (int)m_ScreenMatchMode, "LogBlend");
+                m_ScreenMatchMode = ScreenMatchMode.LogBlend;
+            }
+            if (m_PhysicalUnit < PhysicalUnit.Centimeters || m_PhysicalUnit > PhysicalUnit.Picas)
+            {
+                ReportStoredFault("an unknown physical unit " + (int)m_PhysicalUnit, "Points");
+                m_PhysicalUnit = PhysicalUnit.Points;
+            }
+            m_ScaleFactor = HeldStoredScale(m_ScaleFactor, "a scale factor", 1f);
+            m_FallbackScreenDPI = HeldStoredScale(m_FallbackScreenDPI, "a fallback DPI", 96f);
+            m_DefaultSpriteDPI = HeldStoredScale(m_DefaultSpriteDPI, "a default sprite DPI", 96f);
+        }
+
+        private float HeldStoredScale(float stored, string what, float taken)
+        {
+            // NaN fails both comparisons.
+            if (stored > 0f && stored <= kMaximumStoredScale)
+                return stored;
+            ReportStoredFault(what + " of " + stored.ToString(CultureInfo.InvariantCulture), taken.ToString(CultureInfo.InvariantCulture));
+            return taken;
+        }
+
+        private void ReportStoredFault(string fault, string taken)
+        {
+            Debug.LogError("CanvasScaler '" + name + "' has corrupt stored data (" + fault + "); it takes " + taken + ".", this);
+        }
 
         protected override void OnEnable()
         {

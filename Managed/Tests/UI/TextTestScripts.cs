@@ -239,6 +239,53 @@ namespace OrlenTests.UI
             typeof(CanvasScaler).GetMethod("Update", BindingFlags.NonPublic | BindingFlags.Instance).Invoke(scaler, null);
         }
 
+        // What a file may hold that the scaler cannot use: the field, the stored value, and the
+        // value the scaler takes when it wakes. UIEventSystemTests holds the messages, in order.
+        private static readonly object[][] s_StoredSettings =
+        {
+            new object[] { "m_ScaleFactor", 0f, 1f },
+            new object[] { "m_ScaleFactor", -1f, 1f },
+            new object[] { "m_ScaleFactor", float.NaN, 1f },
+            new object[] { "m_ScaleFactor", 1e30f, 1f },
+            new object[] { "m_FallbackScreenDPI", 0f, 96f },
+            new object[] { "m_FallbackScreenDPI", float.NegativeInfinity, 96f },
+            new object[] { "m_DefaultSpriteDPI", float.PositiveInfinity, 96f },
+            new object[] { "m_ScaleMode", 99, CanvasScaler.CanvasScaleMode.FixedPixelSize },
+            new object[] { "m_ScreenMatchMode", 99, CanvasScaler.ScreenMatchMode.LogBlend },
+            new object[] { "m_PhysicalUnit", -1, CanvasScaler.PhysicalUnit.Points },
+            // Sound: kept without a word.
+            new object[] { "m_ScaleFactor", 2.5f, 2.5f },
+            new object[] { "m_ScaleFactor", CanvasScaler.kMaximumStoredScale, CanvasScaler.kMaximumStoredScale },
+            new object[] { "m_ScaleMode", 1, CanvasScaler.CanvasScaleMode.ScaleWithScreen },
+        };
+
+        // Each row's value is set before the scaler wakes, as a read file sets it; after it the
+        // canvas has a factor it can draw with, whatever the mode, frame after frame.
+        public static string StoredSettingsTheScalerCannotUseTakeTheirDefaults()
+        {
+            Checks c = new Checks();
+            foreach (object[] row in s_StoredSettings)
+            {
+                string field = (string)row[0];
+                string what = field + " " + row[1];
+                using (TestScene scene = new TestScene())
+                {
+                    Canvas canvas = scene.MakeCanvas("Canvas", RenderMode.ScreenSpaceOverlay, new Vector2(200, 100));
+                    canvas.gameObject.SetActive(false);
+                    CanvasScaler scaler = canvas.gameObject.AddComponent<CanvasScaler>();
+                    FieldInfo info = typeof(CanvasScaler).GetField(field, BindingFlags.NonPublic | BindingFlags.Instance);
+                    info.SetValue(scaler, info.FieldType.IsEnum ? Enum.ToObject(info.FieldType, row[1]) : row[1]);
+                    canvas.gameObject.SetActive(true);
+                    c.True(Equals(info.GetValue(scaler), row[2]), what + " takes " + row[2] + ", not " + info.GetValue(scaler));
+                    Frame(scaler);
+                    Frame(scaler);
+                    float factor = canvas.scaleFactor;
+                    c.True(factor > 0f && factor <= CanvasScaler.kMaximumStoredScale, what + ": the canvas factor " + factor);
+                }
+            }
+            return c.Report();
+        }
+
         public static string ScreenSizesPickTheScaleFactor()
         {
             Checks c = new Checks();

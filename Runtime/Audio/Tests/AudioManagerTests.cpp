@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 #include "Runtime/Audio/AudioKitCallbacks.h"
@@ -105,6 +106,38 @@ TEST_F(AudioManagerTest, LoadedSettingsAreClampedIntoTheirRanges)
         EXPECT_EQ(m_Manager->m_RealVoiceCount, c.expectedRealVoices);
         EXPECT_FLOAT_EQ(m_Manager->m_RolloffScale, 10.0f);
         EXPECT_FLOAT_EQ(m_Manager->m_DopplerFactor, 0.0f);
+    }
+}
+
+// A stored volume out of its range takes the nearest sound value, a NaN one, which silences the
+// whole mix, the default; each says so once.
+TEST_F(AudioManagerTest, AStoredVolumePastItsRangeOrNoNumberTakesTheNearestSoundValueWithOneMessage)
+{
+    const std::string named = "AudioManager 'AudioManager' has a stored volume ";
+    const struct
+    {
+        float stored;
+        float kept;
+        std::string message;
+    } rows[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 1.0f, named + "that is not a number; it takes 1."},
+        {-0.5f, 0.0f, named + "of -0.5, below 0; it is clamped to 0."},
+        {-std::numeric_limits<float>::infinity(), 0.0f, named + "of -inf, below 0; it is clamped to 0."},
+        {1.5f, 1.0f, named + "of 1.5, past the limit of 1; it is clamped to 1."},
+        {1e30f, 1.0f, named + "of 1e+30, past the limit of 1; it is clamped to 1."},
+        {0.0f, 0.0f, ""},
+        {0.25f, 0.25f, ""},
+        {1.0f, 1.0f, ""},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.stored);
+        LogCapture capture;
+        m_Manager->m_Volume = row.stored;
+        m_Manager->CheckConsistency();
+        m_Manager->CheckConsistency();
+        EXPECT_EQ(m_Manager->m_Volume, row.kept);
+        EXPECT_EQ(capture.Messages(), row.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.message});
     }
 }
 

@@ -47,4 +47,11 @@ public:
     template<class Kind>
     void Transfer(Kind& transfer) { Super::Transfer(transfer); }
     ORLEN_DECLARE_TRANSFER_SLOTS;
+
+protected:
+    // For a consistency check: the stored setting held in [lowest, highest], a NaN one replaced,
+    // each with an error naming the manager's file: "<Class> of 'mainData' has a stored <setting>
+    // of 1e+30, past the limit of 100; it is clamped to 100." ("..., below 0; it is clamped to 0.",
+    // "... that is not a number; it takes 1.").
+    float HeldStoredSetting(const char* setting, float stored, float lowest, float highest, float insteadOfNaN) const;
 };

@@ -16,6 +16,15 @@ std::string ObjectNameForMessage(const Object& object)
     return Format("with instance ID %d", object.GetInstanceID());
 }
 
+std::string ManagerNameForMessage(const Object& manager)
+{
+    std::string path;
+    int64_t pathID = 0;
+    if (StoredPlaceOfObject(manager, path, pathID))
+        return Format("of '%s'", path.c_str());
+    return ObjectNameForMessage(manager);
+}
+
 bool StoredPlaceOfObject(const Object& object, std::string& path, int64_t& pathID)
 {
     IPersistentManager* manager = GetIPersistentManager();

@@ -12,5 +12,9 @@ class Object;
 // any thread, during a read too.
 std::string ObjectNameForMessage(const Object& object);
 
+// A global manager's name is its class name: the file it was loaded from says more ("of
+// 'mainData'"); one from no file is named as ObjectNameForMessage names it.
+std::string ManagerNameForMessage(const Object& manager);
+
 // The file the object was loaded from and its path ID there; false when it comes from no file.
 bool StoredPlaceOfObject(const Object& object, std::string& path, int64_t& pathID);

@@ -42,6 +42,12 @@ bool IsInstanceIDLoadable(int instanceID)
     return manager != nullptr && instanceID != 0 && manager->IsLoadableInstanceID(instanceID);
 }
 
+bool InstanceIDNamesUnlistedFile(int instanceID)
+{
+    IPersistentManager* manager = GetIPersistentManager();
+    return manager != nullptr && instanceID != 0 && manager->NamesUnlistedFile(instanceID);
+}
+
 void MapInstanceIDToFileIdentifier(int instanceID, FileIdentifier& identifier)
 {
     identifier = FileIdentifier();

@@ -37,6 +37,9 @@ Object* FindOrLoadObject(int instanceID, int flags);
 // True for a live object; else whether the persistent manager maps the ID to a stored object of a
 // registered, non-abstract class.
 bool IsInstanceIDLoadable(int instanceID);
+// Whether the persistent manager made the ID for a stored reference to a file its file does not
+// list.
+bool InstanceIDNamesUnlistedFile(int instanceID);
 
 // Forwarded to the persistent manager for the file being written or read; 0 maps to (0, 0).
 void MapInstanceIDToFileIdentifier(int instanceID, FileIdentifier& identifier);

@@ -30,6 +30,9 @@ public:
     virtual Object* FindReadyPendingObject(int instanceID) = 0;
     // Whether the ID maps to a stored object whose class is registered and not abstract.
     virtual bool IsLoadableInstanceID(int instanceID) = 0;
+    // Whether the ID came from a stored reference whose file ID its file does not list; such an
+    // ID names no object.
+    virtual bool NamesUnlistedFile(int instanceID) { return false; }
 
     // The file-local identifier of the ID for the file being written; (0, 0) for 0 and unknown IDs.
     virtual void InstanceIDToFileIdentifier(int instanceID, FileIdentifier& identifier) = 0;

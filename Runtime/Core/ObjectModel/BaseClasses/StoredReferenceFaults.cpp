@@ -9,7 +9,9 @@ namespace
 // A target that cannot be found is damage only in what a file holds, and only when no file has it.
 std::string FaultOfMissingTarget(int instanceID, bool loadedFromFile)
 {
-    return loadedFromFile && !IsInstanceIDLoadable(instanceID) ? std::string("names no object") : std::string();
+    if (!loadedFromFile || IsInstanceIDLoadable(instanceID))
+        return std::string();
+    return InstanceIDNamesUnlistedFile(instanceID) ? std::string("names a file that the file does not list") : std::string("names no object");
 }
 
 std::string FaultOfClass(const Object& target)

@@ -13,7 +13,7 @@ class Object;
 // so that it reads as null, as it did before, without a second word.
 
 // Why the stored reference cannot stand for an object of class classID: "names an object of class
-// Mesh" or "names no object"; empty when it can, or is null. With mayLoad the target is resolved
+// Mesh", "names a file that the file does not list" or "names no object"; empty when it can, or is null. With mayLoad the target is resolved
 // (loaded from its file when it is not live); without, it is looked for among the live objects and
 // those read but not integrated, so that the check changes no load order, and one still in its
 // file is not checked. Main thread.

@@ -15,28 +15,6 @@ namespace
 // while the scale is not 0.
 constexpr float kTimeManagerTinyElapsed = 0.00001f;
 constexpr float kTimeManagerSmoothingStep = 0.2f;
-
-// Either way: a scale of -1e30 leaves the clock so far behind that no fixed step comes again.
-// NaN is not past the limit; negative scales within it keep their meaning.
-bool IsPastTimeScaleLimit(float scale)
-{
-    return std::fabs(scale) > TimeManager::kMaximumTimeScale;
-}
-
-float HeldToTimeScaleLimit(float scale)
-{
-    return std::copysign(TimeManager::kMaximumTimeScale, scale);
-}
-
-// A manager's name is its class name: the file it was loaded from says more ("of 'mainData'").
-std::string ManagerNameForMessage(const Object& manager)
-{
-    std::string path;
-    int64_t pathID = 0;
-    if (StoredPlaceOfObject(manager, path, pathID))
-        return Format("of '%s'", path.c_str());
-    return ObjectNameForMessage(manager);
-}
 } // namespace
 
 TimeManager::TimeManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
@@ -62,22 +40,17 @@ void TimeManager::CheckConsistency()
 {
     Super::CheckConsistency();
     m_FixedTime.deltaTime = std::clamp(m_FixedTime.deltaTime, kMinimumFixedStep, kMaximumFixedStep);
+    if (!(std::isfinite(m_MaximumAllowedTimestep) && m_MaximumAllowedTimestep > 0.0f))
+    {
+        // At 0 or below no game time passes at all.
+        ErrorStringObject(Format("TimeManager %s has a stored maximum allowed timestep of %g, not a positive finite number; it takes %g.",
+                                 ManagerNameForMessage(*this).c_str(), m_MaximumAllowedTimestep, kDefaultMaximumAllowedTimestep),
+                          GetInstanceID());
+        m_MaximumAllowedTimestep = kDefaultMaximumAllowedTimestep;
+    }
     m_MaximumAllowedTimestep = std::max(m_MaximumAllowedTimestep, m_FixedTime.deltaTime);
-    if (IsPastTimeScaleLimit(m_TimeScale))
-    {
-        ErrorStringObject(Format("TimeManager %s has a stored time scale of %g, past the limit of %g; it is clamped to %g.",
-                                 ManagerNameForMessage(*this).c_str(), m_TimeScale, kMaximumTimeScale, HeldToTimeScaleLimit(m_TimeScale)),
-                          GetInstanceID());
-        m_TimeScale = HeldToTimeScaleLimit(m_TimeScale);
-    }
-    else if (std::isnan(m_TimeScale))
-    {
-        // A NaN scale stops the game clock for good: the scene would never move.
-        ErrorStringObject(Format("TimeManager %s has a stored time scale that is not a number; it takes 1.",
-                                 ManagerNameForMessage(*this).c_str()),
-                          GetInstanceID());
-        m_TimeScale = 1.0f;
-    }
+    // Below 0 game time runs backwards; NaN stops the game clock for good.
+    m_TimeScale = HeldStoredSetting("time scale", m_TimeScale, kMinimumTimeScale, kMaximumTimeScale, 1.0f);
 }
 
 void TimeManager::SetTimeScale(float scale)
@@ -85,20 +58,23 @@ void TimeManager::SetTimeScale(float scale)
     // A NaN from a script is ignored, as the engine's other NaN settings from scripts are.
     if (std::isnan(scale))
         return;
-    if (!IsPastTimeScaleLimit(scale))
-    {
-        m_TimeScale = scale;
+    if (scale > kMaximumTimeScale)
+        ErrorOnce(m_SaidSetTimeScaleClamped, Format("Time scale %g is past the limit of %g; it is clamped to %g (later ones past "
+                                                    "the limit are clamped without a message).",
+                                                    scale, kMaximumTimeScale, kMaximumTimeScale));
+    else if (scale < kMinimumTimeScale)
+        ErrorOnce(m_SaidSetTimeScaleBelowMinimum, Format("Time scale %g is below %g; it is clamped to %g (later ones below %g are "
+                                                         "clamped without a message).",
+                                                         scale, kMinimumTimeScale, kMinimumTimeScale, kMinimumTimeScale));
+    m_TimeScale = std::clamp(scale, kMinimumTimeScale, kMaximumTimeScale);
+}
+
+void TimeManager::ErrorOnce(bool& said, const std::string& message)
+{
+    if (said)
         return;
-    }
-    if (!m_SaidSetTimeScaleClamped)
-    {
-        m_SaidSetTimeScaleClamped = true;
-        ErrorStringObject(Format("Time scale %g is past the limit of %g; it is clamped to %g (later ones past the limit are clamped "
-                                 "without a message).",
-                                 scale, kMaximumTimeScale, HeldToTimeScaleLimit(scale)),
-                          GetInstanceID());
-    }
-    m_TimeScale = HeldToTimeScaleLimit(scale);
+    said = true;
+    ErrorStringObject(message, GetInstanceID());
 }
 
 void TimeManager::AwakeAfterLoad(int awakeMode)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include "Runtime/Core/ObjectModel/BaseClasses/GameManager.h"
 
 // Where a time manager reads real time: seconds since start-up on a monotonic clock. The platform
@@ -38,10 +39,11 @@ public:
     static constexpr float kMaximumFixedStep = 10.0f;
     // A frame's game time is the scale times at most the maximum allowed timestep, and the fixed
     // steps follow it: past a limit a frame's steps would never end (a double stops adding 0.02
-    // long before 1e30). Fast-forwarding by tens stays exact; stored and set scales past the
-    // limit either way are held to it, each path with one message. Negative scales within it are
-    // kept; a stored NaN takes 1 with a message, a set one is ignored.
+    // long before 1e30). Fast-forwarding by tens stays exact; game time never runs backwards.
+    // Stored and set scales past either limit are held to it, each path and limit with one
+    // message; a stored NaN takes 1 with a message, a set one is ignored.
     static constexpr float kMaximumTimeScale = 100.0f;
+    static constexpr float kMinimumTimeScale = 0.0f;
     // The fixed steps one frame may run: the limit at the default fixed step and maximum allowed
     // timestep needs 1667. A frame that needs more (a tiny fixed step, a large stored maximum)
     // runs these and moves the fixed clock on to the frame time, so no debt is carried over.
@@ -53,8 +55,9 @@ public:
 
     // Fixed step 0.02, time scale 1, maximum allowed timestep 1/3.
     void Reset() override;
-    // Clamps the fixed step to 0.0001-10 and raises the maximum allowed timestep to it; a time
-    // scale past kMaximumTimeScale either way is held to it, and a NaN one takes 1, each with a
+    // Clamps the fixed step to 0.0001-10 and raises the maximum allowed timestep to it; a maximum
+    // allowed timestep that is not a positive finite number takes the default, a time scale past
+    // kMinimumTimeScale or kMaximumTimeScale is held to it, and a NaN one takes 1, each with a
     // message naming the file.
     void CheckConsistency() override;
     void AwakeAfterLoad(int awakeMode) override;
@@ -109,8 +112,8 @@ public:
     float GetFixedDeltaTime() const { return m_FixedTime.deltaTime; }
     void SetFixedDeltaTime(float step);
     float GetTimeScale() const { return m_TimeScale; }
-    // What code and scripts set: a scale past kMaximumTimeScale either way is held to it (the
-    // first such setting of a run says so); NaN is ignored.
+    // What code and scripts set: a scale past kMinimumTimeScale or kMaximumTimeScale is held to it
+    // (the first such setting of a run past each limit says so); NaN is ignored.
     void SetTimeScale(float scale);
     float GetMaximumDeltaTime() const { return m_MaximumAllowedTimestep; }
     void SetMaximumDeltaTime(float maximum) { m_MaximumAllowedTimestep = maximum; }
@@ -123,6 +126,8 @@ public:
 
 private:
     double Now();
+    // Logs the error of this manager unless said is set already, and sets it.
+    void ErrorOnce(bool& said, const std::string& message);
     void SelectActiveTime() { m_ActiveTime = m_InFixedStep ? m_FixedTime : m_DynamicTime; }
 
     TimeHolder m_FixedTime;
@@ -141,6 +146,7 @@ private:
     bool m_InFixedStep = false;
     int m_FixedStepsThisFrame = 0;
     bool m_SaidSetTimeScaleClamped = false;
+    bool m_SaidSetTimeScaleBelowMinimum = false;
     bool m_SaidFixedStepsCapped = false;
     float m_TimeScale = 1.0f;
     float m_MaximumAllowedTimestep = kDefaultMaximumAllowedTimestep;

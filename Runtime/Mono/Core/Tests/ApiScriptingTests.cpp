@@ -244,7 +244,7 @@ TEST_F(ApiScripting, TimeReadsTheActiveClockAndTheFixedStepInsideIt)
     EXPECT_NE(CallFloat("DeltaTime"), 0.02f) << "the frame delta again after the fixed steps";
 }
 
-TEST_F(ApiScripting, ATimeScaleAScriptSetsPastTheLimitIsClampedWithOneMessageAndFramesEnd)
+TEST_F(ApiScripting, ATimeScaleAScriptSetsPastEitherLimitIsClampedWithOneMessageAndFramesEnd)
 {
     SteppedTimeManager stepped(true);
     TimeManager* time = stepped.time;
@@ -256,8 +256,9 @@ TEST_F(ApiScripting, ATimeScaleAScriptSetsPastTheLimitIsClampedWithOneMessageAnd
         float set;
         float read;
     };
-    // A script that sets its scale every frame; the one past the limit is said once.
-    const Row rows[] = {{10.0f, 10.0f}, {1e30f, 100.0f}, {1e30f, 100.0f}, {1e10f, 100.0f}, {100.0f, 100.0f}, {2.0f, 2.0f}};
+    // A script that sets its scale every frame; the first past each limit is said once.
+    const Row rows[] = {{10.0f, 10.0f}, {1e30f, 100.0f}, {1e30f, 100.0f}, {1e10f, 100.0f}, {100.0f, 100.0f},
+                        {-5.0f, 0.0f},  {-1.0f, 0.0f},   {-100.0f, 0.0f}, {0.0f, 0.0f},   {2.0f, 2.0f}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.set);
@@ -268,17 +269,20 @@ TEST_F(ApiScripting, ATimeScaleAScriptSetsPastTheLimitIsClampedWithOneMessageAnd
         EXPECT_EQ(UnboxFloat(taken), row.read);
         EXPECT_EQ(time->GetTimeScale(), row.read);
         const int frameCount = time->GetFrameCount();
+        const double gameTime = time->GetDynamicTimeHolder().curFrameTime;
         clock.seconds += 1.0;
         time->Update();
         EXPECT_EQ(time->GetFrameCount(), frameCount + 1);
+        EXPECT_GE(time->GetDynamicTimeHolder().curFrameTime, gameTime) << "game time never runs backwards";
         int steps = 0;
         while (steps <= TimeManager::kMaximumFixedStepsPerFrame && time->StepFixedTime())
             ++steps;
         EXPECT_LE(steps, TimeManager::kMaximumFixedStepsPerFrame);
     }
     EXPECT_EQ(capture.Messages(),
-              std::vector<std::string>{"Time scale 1e+30 is past the limit of 100; it is clamped to 100 (later ones past the limit are "
-                                       "clamped without a message)."});
+              (std::vector<std::string>{"Time scale 1e+30 is past the limit of 100; it is clamped to 100 (later ones past the limit are "
+                                        "clamped without a message).",
+                                        "Time scale -5 is below 0; it is clamped to 0 (later ones below 0 are clamped without a message)."}));
 }
 
 TEST_F(ApiScripting, CoroutinesStartedByScriptsStepOncePerFrameUntilTheyEndOrAreStopped)

@@ -88,8 +88,9 @@ protected:
     // The MonoScript of StoredFieldsScript, then a game object "Stored" with its transform and a
     // StoredFieldsScript behaviour whose target is the game object itself. With `oldSpeedName` the stored layout names the field "speed" by a
     // former name, so the file reads through the matching read. With `targetStoredAs` the target
-    // is another game object, left out of the file, and stored as that path ID of the file.
-    void WriteScene(const std::string& path, bool oldSpeedName, int64_t targetStoredAs = 0)
+    // is another game object, left out of the file, and stored as that path ID of the file (of
+    // its external targetFileID - 1 when that is not 0; the file lists none).
+    void WriteScene(const std::string& path, bool oldSpeedName, int64_t targetStoredAs = 0, int32_t targetFileID = 0)
     {
         SerializedFileWriter writer;
         ObjectSetWriter set;
@@ -102,7 +103,7 @@ protected:
             MonoBehaviour* behaviour = AddStoredFieldsBehaviour(stored, *script, target);
             ASSERT_NE(behaviour, nullptr);
             if (target != nullptr)
-                set.AddTarget(target->GetInstanceID(), 0, targetStoredAs);
+                set.AddTarget(target->GetInstanceID(), targetFileID, targetStoredAs);
 
             set.Add(kStoredScriptID, *script);
             set.Add(kStoredGameObjectID, stored);
@@ -175,16 +176,20 @@ TEST_F(StoredBehaviourTest, AStoredFieldReferenceOfAnotherClassOrToNoObjectIsRep
     {
         const char* damage;
         int64_t targetStoredAs;
+        int32_t targetFileID;
         const char* fault;
     } cases[] = {
-        {"a game object field naming a transform", kStoredTransformID, "names an object of class Transform"},
-        {"a game object field naming nothing", 999, "names no object"},
+        {"a game object field naming a transform", kStoredTransformID, 0, "names an object of class Transform"},
+        {"a game object field naming nothing", 999, 0, "names no object"},
+        {"a game object field naming a file the file does not list", kStoredGameObjectID, 9,
+         "names a file that the file does not list"},
     };
+    int file = 0;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.damage);
-        const std::string path = m_Folder.Join(std::string("level_") + std::to_string(c.targetStoredAs));
-        WriteScene(path, false, c.targetStoredAs);
+        const std::string path = m_Folder.Join("level_" + std::to_string(++file));
+        WriteScene(path, false, c.targetStoredAs, c.targetFileID);
         if (HasFatalFailure())
             return;
 

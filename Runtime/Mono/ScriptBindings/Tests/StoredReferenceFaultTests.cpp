@@ -46,12 +46,15 @@ constexpr int64_t kNamedObjectID = 5;
 constexpr int64_t kFirstHolderComponentID = 10;
 constexpr int64_t kFirstOtherObjectID = 20;
 constexpr int64_t kMissingID = 999;
+// The written file lists no externals.
+constexpr int32_t kUnlistedFileID = 9;
 
 enum class Damage
 {
     kNone, // the named object is in the file
     kWrongClass,
     kMissing,
+    kUnlistedFile, // the stray's path ID, in a file the file does not list
 };
 
 // What a row builds: the object that reads the reference, and the object its sound reference
@@ -135,6 +138,8 @@ protected:
                 set.Add(kFirstOtherObjectID + int64_t(i), *reading.others[i]);
             if (damage == Damage::kNone)
                 set.Add(kNamedObjectID, *reading.named);
+            else if (damage == Damage::kUnlistedFile)
+                set.AddTarget(reading.named->GetInstanceID(), kUnlistedFileID, kStrayID);
             else
                 set.AddTarget(reading.named->GetInstanceID(), 0, damage == Damage::kWrongClass ? kStrayID : kMissingID);
             SerializedFileWriter writer;
@@ -295,6 +300,7 @@ TEST_F(StoredReferenceFaultTest, AReferenceOfAnotherClassOrToNoObjectIsReportedO
         {Damage::kNone, nullptr},
         {Damage::kWrongClass, "names an object of class GameObject)"},
         {Damage::kMissing, "names no object)"},
+        {Damage::kUnlistedFile, "names a file that the file does not list)"},
     };
     int file = 0;
     for (const auto& row : rows)

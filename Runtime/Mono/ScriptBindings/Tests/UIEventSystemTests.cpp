@@ -758,6 +758,26 @@ TEST_F(UIEventSystem, CanvasScalersSetTheRootCanvasScaleAndOffsetsLiveInTheirRec
     EXPECT_EQ(RunCase("CanvasScalerCases", "ScreenSizesPickTheScaleFactor"), "") << log.Console();
     EXPECT_EQ(RunCase("RectOffsetCases", "OffsetsLiveInTheirNativeRecord"), "") << log.Console();
 }
+
+TEST_F(UIEventSystem, AScalersStoredSettingsItCannotUseTakeTheirDefaultsWithOneMessageEach)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("CanvasScalerCases", "StoredSettingsTheScalerCannotUseTakeTheirDefaults"), "") << log.Console();
+    const std::string named = "CanvasScaler 'Canvas' has corrupt stored data (";
+    // One a damaged row of the case's table, in its order; none for its sound rows or its frames.
+    EXPECT_EQ(log.Messages(), (std::vector<std::string>{
+                                  named + "a scale factor of 0); it takes 1.",
+                                  named + "a scale factor of -1); it takes 1.",
+                                  named + "a scale factor of NaN); it takes 1.",
+                                  named + "a scale factor of 1E+30); it takes 1.",
+                                  named + "a fallback DPI of 0); it takes 96.",
+                                  named + "a fallback DPI of -Infinity); it takes 96.",
+                                  named + "a default sprite DPI of Infinity); it takes 96.",
+                                  named + "an unknown scale mode 99); it takes FixedPixelSize.",
+                                  named + "an unknown screen match mode 99); it takes LogBlend.",
+                                  named + "an unknown physical unit -1); it takes Points.",
+                              }));
+}
 } // namespace
 
 // The AR kit's managed side and the app's AR scene scripts, on the kit's scripted feed.

@@ -17,6 +17,11 @@ struct StreamLocalID
     }
 };
 
+// The stream of references to a file their own file does not list (a file ID past its externals):
+// such a reference keeps an ID of its own, which names no object, so that the check of stored
+// references can tell it from a null one.
+constexpr int32_t kUnlistedFileStream = -2;
+
 // The one place where instance IDs of stored objects meet their (stream, local ID) pairs. Every
 // pair seen gets exactly one positive even ID, the highest so far plus 2, and keeps it until it is
 // removed; IDs are never reused. While a stream is loaded completely its IDs are computed instead

@@ -127,8 +127,10 @@ public:
     bool InstanceIDToFileLocalID(int32_t instanceID, StreamLocalID& pair);
     int InstanceIDFromPathAndLocalID(const char* path, int64_t localID) override;
     // Path ID 0 gives 0; file ID 0 is the stream itself, another one its external; an external
-    // the file does not list gives 0. Loads nothing.
+    // refused for its path gives 0, a file ID past the externals an ID of kUnlistedFileStream,
+    // which loads nothing. Loads nothing.
     void FileIdentifierToInstanceID(int32_t streamIndex, int32_t fileID, int64_t pathID, int& instanceID);
+    bool NamesUnlistedFile(int instanceID) override;
     // The same for the stream whose object is being read right now.
     void ResolveFileIdentifier(int32_t fileID, int64_t pathID, int& instanceID) override;
     bool InstanceIDToPathAndLocalID(int instanceID, std::string& path, int64_t& localID) override;

@@ -62,7 +62,7 @@ bool PersistentManager::InstanceIDToPathAndLocalID(int instanceID, std::string& 
 {
     MutexGuard lock(m_MainMutex);
     StreamLocalID pair;
-    if (instanceID == 0 || !m_Remapper.InstanceIDToFileLocalID(instanceID, pair))
+    if (instanceID == 0 || !m_Remapper.InstanceIDToFileLocalID(instanceID, pair) || pair.streamIndex == kUnlistedFileStream)
         return false;
     path = PathIndexToPathName(pair.streamIndex);
     localID = pair.localID;
@@ -84,8 +84,21 @@ void PersistentManager::FileIdentifierToInstanceID(int32_t streamIndex, int32_t 
         return;
     int32_t globalStream = streamIndex;
     if (fileID != 0 && !m_LocalToGlobal[streamIndex].Find(fileID, globalStream))
-        return; // an external the file does not list
+    {
+        // A listed external left out of the maps was refused, and said so, when its file opened.
+        const ObjectFile* file = m_Streams[streamIndex].file;
+        if (file != nullptr && fileID > 0 && static_cast<uint64_t>(fileID) <= file->GetExternalCount())
+            return;
+        globalStream = kUnlistedFileStream;
+    }
     instanceID = m_Remapper.FileLocalIDToInstanceID(StreamLocalID{globalStream, pathID});
+}
+
+bool PersistentManager::NamesUnlistedFile(int instanceID)
+{
+    MutexGuard lock(m_MainMutex);
+    StreamLocalID pair;
+    return instanceID != 0 && m_Remapper.InstanceIDToFileLocalID(instanceID, pair) && pair.streamIndex == kUnlistedFileStream;
 }
 
 void PersistentManager::ResolveFileIdentifier(int32_t fileID, int64_t pathID, int& instanceID)
@@ -99,7 +112,7 @@ void PersistentManager::InstanceIDToFileIdentifier(int instanceID, FileIdentifie
     MutexGuard lock(m_MainMutex);
     identifier = FileIdentifier();
     StreamLocalID pair;
-    if (instanceID == 0 || !m_Remapper.InstanceIDToFileLocalID(instanceID, pair))
+    if (instanceID == 0 || !m_Remapper.InstanceIDToFileLocalID(instanceID, pair) || pair.streamIndex == kUnlistedFileStream)
         return;
     // Without a write stream there is no file whose numbering the identifier could use.
     if (m_WriteStream < 0 || static_cast<uint64_t>(m_WriteStream) >= m_Streams.size())

@@ -191,8 +191,17 @@ TEST_F(PersistentManagerTest, ReferencesResolveThroughExternalsWithoutLoading)
     EXPECT_EQ(resolved, target);
     Manager().FileIdentifierToInstanceID(streamA, 0, 5, resolved);
     EXPECT_EQ(resolved, Manager().InstanceIDFromPathAndLocalID(a.c_str(), 5));
-    Manager().FileIdentifierToInstanceID(streamA, 7, 9, resolved);
-    EXPECT_EQ(resolved, 0);
+    EXPECT_FALSE(Manager().NamesUnlistedFile(target));
+    // A file ID past the file's one external names no object, but not null: the check of stored
+    // references reports it.
+    for (const int32_t unlistedFileID : {2, 7, -1})
+    {
+        Manager().FileIdentifierToInstanceID(streamA, unlistedFileID, 9, resolved);
+        EXPECT_NE(resolved, 0) << unlistedFileID;
+        EXPECT_TRUE(Manager().NamesUnlistedFile(resolved)) << unlistedFileID;
+        EXPECT_EQ(Manager().LoadObject(resolved), nullptr) << unlistedFileID;
+        EXPECT_FALSE(Manager().IsLoadableInstanceID(resolved)) << unlistedFileID;
+    }
     Manager().FileIdentifierToInstanceID(streamA, 0, 0, resolved);
     EXPECT_EQ(resolved, 0);
     DestroyObject(objectA);

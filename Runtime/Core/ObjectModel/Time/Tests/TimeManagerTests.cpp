@@ -404,29 +404,43 @@ TEST(TimeManagerTransferTest, ConsistencyClampsTheFixedStepAndRaisesTheMaximumTo
     DestroyObject(time);
 }
 
-// A stored scale past the limit either way is held to it, and a NaN one, which would stop the game
-// clock for good, takes 1; each says so once. Scales within the limit, negative ones too, stay.
-TEST(TimeManagerTransferTest, AStoredScalePastTheLimitOrNoNumberIsHeldWithOneMessage)
+// A stored scale past either limit is held to it (below 0 game time would run backwards), a NaN
+// one, which would stop the game clock for good, takes 1, and a maximum allowed timestep that is
+// not a positive finite number, which lets no game time pass, takes the default; each says so once.
+TEST(TimeManagerTransferTest, AStoredScaleOrMaximumTimestepPastItsLimitsOrNoNumberIsHeldWithOneMessage)
 {
-    const std::string named = "TimeManager 'TimeManager' has a stored time scale ";
+    const std::string named = "TimeManager 'TimeManager' has a stored ";
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::string maximumTaken = ", not a positive finite number; it takes 0.333333.";
     const struct
     {
-        float stored;
-        float kept;
+        float storedScale;
+        float storedMaximum;
+        float keptScale;
+        float keptMaximum;
         std::string message;
     } rows[] = {
-        {1e30f, 100.0f, named + "of 1e+30, past the limit of 100; it is clamped to 100."},
-        {-1e30f, -100.0f, named + "of -1e+30, past the limit of 100; it is clamped to -100."},
-        {std::numeric_limits<float>::quiet_NaN(), 1.0f, named + "that is not a number; it takes 1."},
-        {-5.0f, -5.0f, ""},
-        {-100.0f, -100.0f, ""},
-        {0.5f, 0.5f, ""},
+        {1e30f, 0.33333334f, 100.0f, 0.33333334f, named + "time scale of 1e+30, past the limit of 100; it is clamped to 100."},
+        {-1e30f, 0.33333334f, 0.0f, 0.33333334f, named + "time scale of -1e+30, below 0; it is clamped to 0."},
+        {nan, 0.33333334f, 1.0f, 0.33333334f, named + "time scale that is not a number; it takes 1."},
+        {-5.0f, 0.33333334f, 0.0f, 0.33333334f, named + "time scale of -5, below 0; it is clamped to 0."},
+        {-1.0f, 0.33333334f, 0.0f, 0.33333334f, named + "time scale of -1, below 0; it is clamped to 0."},
+        {-100.0f, 0.33333334f, 0.0f, 0.33333334f, named + "time scale of -100, below 0; it is clamped to 0."},
+        {0.0f, 0.33333334f, 0.0f, 0.33333334f, ""},
+        {0.5f, 0.33333334f, 0.5f, 0.33333334f, ""},
+        {1.0f, 0.0f, 1.0f, 0.33333334f, named + "maximum allowed timestep of 0" + maximumTaken},
+        {1.0f, -1.0f, 1.0f, 0.33333334f, named + "maximum allowed timestep of -1" + maximumTaken},
+        {1.0f, nan, 1.0f, 0.33333334f, named + "maximum allowed timestep of nan" + maximumTaken},
+        {1.0f, inf, 1.0f, 0.33333334f, named + "maximum allowed timestep of inf" + maximumTaken},
+        {1.0f, 0.1f, 1.0f, 0.1f, ""},
+        {1.0f, 0.001f, 1.0f, 0.02f, ""}, // raised to the fixed step
     };
     TimeManager* time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     for (const auto& row : rows)
     {
-        SCOPED_TRACE(row.stored);
-        const float fields[] = {0.02f, 0.33333334f, row.stored};
+        SCOPED_TRACE(::testing::Message() << row.storedScale << ", " << row.storedMaximum);
+        const float fields[] = {0.02f, row.storedMaximum, row.storedScale};
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         bytes.resize_uninitialized(sizeof(fields));
         std::memcpy(bytes.data(), fields, sizeof(fields));
@@ -434,15 +448,16 @@ TEST(TimeManagerTransferTest, AStoredScalePastTheLimitOrNoNumberIsHeldWithOneMes
         LoadObjectFromBytes(*time, bytes, 0);
         time->CheckConsistency();
         time->CheckConsistency();
-        EXPECT_EQ(time->GetTimeScale(), row.kept);
+        EXPECT_EQ(time->GetTimeScale(), row.keptScale);
+        EXPECT_EQ(time->GetMaximumDeltaTime(), row.keptMaximum);
         EXPECT_EQ(capture.Messages(), row.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.message});
     }
     DestroyObject(time);
 }
 
-// A script's scale: past the limit either way it is held to it, said the first time of a run;
-// NaN is ignored and the scale stays as it was.
-TEST(TimeManagerTest, ASetScalePastTheLimitIsHeldAndANaNOneIsIgnored)
+// A script's scale: past either limit it is held to it, said the first time of a run for each
+// limit; NaN is ignored and the scale stays as it was.
+TEST(TimeManagerTest, ASetScalePastEitherLimitIsHeldAndANaNOneIsIgnored)
 {
     TimeManager* time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     time->Reset();
@@ -451,15 +466,17 @@ TEST(TimeManagerTest, ASetScalePastTheLimitIsHeldAndANaNOneIsIgnored)
     {
         float set;
         float kept;
-    } rows[] = {{2.0f, 2.0f}, {std::numeric_limits<float>::quiet_NaN(), 2.0f}, {-1e30f, -100.0f}, {-3.0f, -3.0f}, {1e30f, 100.0f}};
+    } rows[] = {{2.0f, 2.0f},   {std::numeric_limits<float>::quiet_NaN(), 2.0f}, {-1e30f, 0.0f}, {-3.0f, 0.0f},
+                {-1.0f, 0.0f},  {1e30f, 100.0f}, {5e30f, 100.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}};
     for (const auto& row : rows)
     {
         time->SetTimeScale(row.set);
         EXPECT_EQ(time->GetTimeScale(), row.kept) << row.set;
     }
     EXPECT_EQ(capture.Messages(),
-              std::vector<std::string>{"Time scale -1e+30 is past the limit of 100; it is clamped to -100 (later ones past the limit are "
-                                       "clamped without a message)."});
+              (std::vector<std::string>{"Time scale -1e+30 is below 0; it is clamped to 0 (later ones below 0 are clamped without a message).",
+                                        "Time scale 1e+30 is past the limit of 100; it is clamped to 100 (later ones past the limit are "
+                                        "clamped without a message)."}));
     DestroyObject(time);
 }
 
