@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/ComponentTransform.h"
+#include "Runtime/UI/NestedCanvasWalk.h"
 
 namespace UI
 {
@@ -78,23 +79,37 @@ void Canvas::DrawBatch(Canvas& canvas, const CanvasBatch& batch)
     }
 }
 
-void Canvas::DrawOverlay(Canvas& canvas)
+void Canvas::DrawOverlay(Canvas& root)
 {
-    WaitForBatches(canvas.m_BatchData);
-    if (canvas.m_BatchData.batches.empty())
-        return;
-    size_t nextNested = 0;
-    for (const CanvasBatch& batch : canvas.m_BatchData.batches)
+    // A nested canvas is drawn where its marker stands in its parent's batches.
+    struct Frame
     {
-        if (batch.nestedCanvasMarker != 0)
+        Canvas* canvas;
+        size_t nextBatch;
+        size_t nextNested;
+    };
+    WalkNestedCanvases(Frame{&root, 0, 0}, [](Frame& frame, Frame& entered) {
+        Canvas& canvas = *frame.canvas;
+        if (frame.nextBatch == 0)
+            WaitForBatches(canvas.m_BatchData);
+        const auto& batches = canvas.m_BatchData.batches;
+        while (frame.nextBatch < batches.size())
         {
-            if (nextNested < canvas.m_NestedCanvases.size())
-                DrawOverlay(*canvas.m_NestedCanvases[nextNested++]);
-            continue;
+            const CanvasBatch& batch = batches[frame.nextBatch++];
+            if (batch.nestedCanvasMarker != 0)
+            {
+                if (frame.nextNested < canvas.m_NestedCanvases.size())
+                {
+                    entered = Frame{canvas.m_NestedCanvases[frame.nextNested++], 0, 0};
+                    return true;
+                }
+                continue;
+            }
+            SetOverlayMatrices(canvas);
+            DrawBatch(canvas, batch);
         }
-        SetOverlayMatrices(canvas);
-        DrawBatch(canvas, batch);
-    }
+        return false;
+    });
 }
 
 void Canvas::SubmitBatch(Canvas& canvas, const CanvasBatch& batch, const Matrix4x4f& matrix, int layer, Camera* camera,
@@ -119,27 +134,46 @@ void Canvas::SubmitBatch(Canvas& canvas, const CanvasBatch& batch, const Matrix4
     }
 }
 
-void Canvas::SubmitBatches(Canvas& canvas, Camera* camera, uint16_t& counter, bool force)
+void Canvas::SubmitBatches(Canvas& root, Camera* camera, uint16_t& counter, bool force)
 {
-    WaitForBatches(canvas.m_BatchData);
     if (camera != nullptr && !force && !camera->IsAddedToManager())
-        return;
-    GameObject* gameObject = canvas.GetGameObjectPtr();
-    const int layer = gameObject != nullptr ? gameObject->GetLayer() : 0;
-    const Matrix4x4f matrix = RootLocalToWorld(canvas);
-    if (canvas.m_BatchData.batches.empty())
-        return;
-    size_t nextNested = 0;
-    for (const CanvasBatch& batch : canvas.m_BatchData.batches)
     {
-        if (batch.nestedCanvasMarker != 0)
-        {
-            if (nextNested < canvas.m_NestedCanvases.size())
-                SubmitBatches(*canvas.m_NestedCanvases[nextNested++], camera, counter, force);
-            continue;
-        }
-        ++counter;
-        SubmitBatch(canvas, batch, matrix, layer, camera, counter);
+        WaitForBatches(root.m_BatchData);
+        return;
     }
+    // A nested canvas is submitted where its marker stands in its parent's batches.
+    struct Frame
+    {
+        Canvas* canvas;
+        size_t nextBatch;
+        size_t nextNested;
+        int layer;
+        Matrix4x4f matrix;
+    };
+    const auto enter = [](Canvas& canvas) {
+        WaitForBatches(canvas.m_BatchData);
+        GameObject* gameObject = canvas.GetGameObjectPtr();
+        return Frame{&canvas, 0, 0, gameObject != nullptr ? gameObject->GetLayer() : 0, RootLocalToWorld(canvas)};
+    };
+    WalkNestedCanvases(enter(root), [&](Frame& frame, Frame& entered) {
+        Canvas& canvas = *frame.canvas;
+        const auto& batches = canvas.m_BatchData.batches;
+        while (frame.nextBatch < batches.size())
+        {
+            const CanvasBatch& batch = batches[frame.nextBatch++];
+            if (batch.nestedCanvasMarker != 0)
+            {
+                if (frame.nextNested < canvas.m_NestedCanvases.size())
+                {
+                    entered = enter(*canvas.m_NestedCanvases[frame.nextNested++]);
+                    return true;
+                }
+                continue;
+            }
+            ++counter;
+            SubmitBatch(canvas, batch, frame.matrix, frame.layer, camera, counter);
+        }
+        return false;
+    });
 }
 } // namespace UI
