@@ -153,7 +153,8 @@ void Canvas::SubmitBatches(Canvas& root, Camera* camera, uint16_t& counter, bool
     const auto enter = [](Canvas& canvas) {
         WaitForBatches(canvas.m_BatchData);
         GameObject* gameObject = canvas.GetGameObjectPtr();
-        return Frame{&canvas, 0, 0, gameObject != nullptr ? gameObject->GetLayer() : 0, RootLocalToWorld(canvas)};
+        const int layer = gameObject != nullptr ? static_cast<int>(gameObject->GetLayer()) : 0;
+        return Frame{&canvas, 0, 0, layer, RootLocalToWorld(canvas)};
     };
     WalkNestedCanvases(enter(root), [&](Frame& frame, Frame& entered) {
         Canvas& canvas = *frame.canvas;
