@@ -16,6 +16,31 @@ namespace UI
 {
 namespace
 {
+// One step of a walk over nested canvases through the frame's canvas's batches: draw(batch) for
+// each batch in turn; at the marker of a nested canvas, entered = enter(that canvas) and true, to
+// walk it there. False once the batches are done.
+template<class Frame, class Enter, class Draw>
+bool StepThroughBatches(Frame& frame, Frame& entered, Enter&& enter, Draw&& draw)
+{
+    Canvas& canvas = *frame.canvas;
+    const auto& batches = canvas.GetBatchData().batches;
+    while (frame.nextBatch < batches.size())
+    {
+        const CanvasBatch& batch = batches[frame.nextBatch++];
+        if (batch.nestedCanvasMarker == 0)
+        {
+            draw(batch);
+            continue;
+        }
+        if (frame.nextNested < canvas.GetNestedCanvases().size())
+        {
+            entered = enter(*canvas.GetNestedCanvases()[frame.nextNested++]);
+            return true;
+        }
+    }
+    return false;
+}
+
 Matrix4x4f RootLocalToWorld(Canvas& canvas)
 {
     Transform* root = TransformOf(canvas.GetRootCanvas());
@@ -81,7 +106,7 @@ void Canvas::DrawBatch(Canvas& canvas, const CanvasBatch& batch)
 
 void Canvas::DrawOverlay(Canvas& root)
 {
-    // A nested canvas is drawn where its marker stands in its parent's batches.
+    // Nested canvases are drawn where their markers stand in their parents' batches.
     struct Frame
     {
         Canvas* canvas;
@@ -89,26 +114,14 @@ void Canvas::DrawOverlay(Canvas& root)
         size_t nextNested;
     };
     WalkNestedCanvases(Frame{&root, 0, 0}, [](Frame& frame, Frame& entered) {
-        Canvas& canvas = *frame.canvas;
         if (frame.nextBatch == 0)
-            WaitForBatches(canvas.m_BatchData);
-        const auto& batches = canvas.m_BatchData.batches;
-        while (frame.nextBatch < batches.size())
-        {
-            const CanvasBatch& batch = batches[frame.nextBatch++];
-            if (batch.nestedCanvasMarker != 0)
-            {
-                if (frame.nextNested < canvas.m_NestedCanvases.size())
-                {
-                    entered = Frame{canvas.m_NestedCanvases[frame.nextNested++], 0, 0};
-                    return true;
-                }
-                continue;
-            }
-            SetOverlayMatrices(canvas);
-            DrawBatch(canvas, batch);
-        }
-        return false;
+            WaitForBatches(frame.canvas->m_BatchData);
+        return StepThroughBatches(
+            frame, entered, [](Canvas& nested) { return Frame{&nested, 0, 0}; },
+            [&frame](const CanvasBatch& batch) {
+                SetOverlayMatrices(*frame.canvas);
+                DrawBatch(*frame.canvas, batch);
+            });
     });
 }
 
@@ -141,7 +154,7 @@ void Canvas::SubmitBatches(Canvas& root, Camera* camera, uint16_t& counter, bool
         WaitForBatches(root.m_BatchData);
         return;
     }
-    // A nested canvas is submitted where its marker stands in its parent's batches.
+    // Nested canvases are submitted where their markers stand in their parents' batches.
     struct Frame
     {
         Canvas* canvas;
@@ -157,24 +170,10 @@ void Canvas::SubmitBatches(Canvas& root, Camera* camera, uint16_t& counter, bool
         return Frame{&canvas, 0, 0, layer, RootLocalToWorld(canvas)};
     };
     WalkNestedCanvases(enter(root), [&](Frame& frame, Frame& entered) {
-        Canvas& canvas = *frame.canvas;
-        const auto& batches = canvas.m_BatchData.batches;
-        while (frame.nextBatch < batches.size())
-        {
-            const CanvasBatch& batch = batches[frame.nextBatch++];
-            if (batch.nestedCanvasMarker != 0)
-            {
-                if (frame.nextNested < canvas.m_NestedCanvases.size())
-                {
-                    entered = enter(*canvas.m_NestedCanvases[frame.nextNested++]);
-                    return true;
-                }
-                continue;
-            }
+        return StepThroughBatches(frame, entered, enter, [&](const CanvasBatch& batch) {
             ++counter;
-            SubmitBatch(canvas, batch, frame.matrix, frame.layer, camera, counter);
-        }
-        return false;
+            SubmitBatch(*frame.canvas, batch, frame.matrix, frame.layer, camera, counter);
+        });
     });
 }
 } // namespace UI
