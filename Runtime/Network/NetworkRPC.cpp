@@ -6,6 +6,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformHierarchyWalk.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkScripting.h"
@@ -28,18 +29,21 @@ BitStream ParameterStream(const RPCParameters& parameters)
 }
 
 // Network views of the hierarchy depth-first from the root: each game object's components in
-// order, then its children.
-void CollectNetworkViews(Transform& transform, std::vector<NetworkView*>& views)
+// order, then its children. A walk, not recursion, as hierarchies can be thousands of levels deep.
+void CollectNetworkViews(Transform& root, std::vector<NetworkView*>& views)
 {
-    GameObject& gameObject = transform.GetGameObject();
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        Component* component = gameObject.GetComponentAt(i);
-        if (component != nullptr && component->IsDerivedFrom(kClassNetworkView))
-            views.push_back(static_cast<NetworkView*>(component));
-    }
-    for (int i = 0; i < transform.GetChildrenCount(); ++i)
-        CollectNetworkViews(transform.GetChild(i), views);
+    WalkHierarchyDepthFirst(root, [&views](Transform& transform) {
+        if (GameObject* gameObject = transform.GetGameObjectPtr())
+        {
+            for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+            {
+                Component* component = gameObject->GetComponentAt(i);
+                if (component != nullptr && component->IsDerivedFrom(kClassNetworkView))
+                    views.push_back(static_cast<NetworkView*>(component));
+            }
+        }
+        return true;
+    });
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformHierarchyWalk.h"
 #include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Core/Invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/Core/MonoBehaviour/MonoBehaviour.h"
@@ -283,24 +284,28 @@ bool SerializeScriptState(MonoBehaviour& behaviour, BitstreamPacker& packer, Net
 
 void SendNetworkInstantiate(Transform& root, const RakNet::SystemAddress& sender, RakNet::Time timestamp)
 {
-    GameObject& gameObject = root.GetGameObject();
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        Component* component = gameObject.GetComponentAt(i);
-        if (component == nullptr || !component->IsDerivedFrom(kClassMonoBehaviour))
-            continue;
-        auto& behaviour = *static_cast<MonoBehaviour*>(component);
-        if (behaviour.GetInstance() == nullptr)
+    // A walk, not recursion, as hierarchies can be thousands of levels deep.
+    WalkHierarchyDepthFirst(root, [&](Transform& transform) {
+        GameObject* gameObject = transform.GetGameObjectPtr();
+        if (gameObject == nullptr)
+            return true;
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
         {
-            ErrorString(Format("Network instantiated object, %s, has a missing script component attached", gameObject.GetName()));
-            continue;
+            Component* component = gameObject->GetComponentAt(i);
+            if (component == nullptr || !component->IsDerivedFrom(kClassMonoBehaviour))
+                continue;
+            auto& behaviour = *static_cast<MonoBehaviour*>(component);
+            if (behaviour.GetInstance() == nullptr)
+            {
+                ErrorString(Format("Network instantiated object, %s, has a missing script component attached", gameObject->GetName()));
+                continue;
+            }
+            ScriptingMethod method = behaviour.FindMethod("OnNetworkInstantiate");
+            if (method.IsNull())
+                continue;
+            RakNet::BitStream none;
+            UnpackAndInvokeRPCMethod(behaviour, method, none, sender, NetworkViewID(), timestamp);
         }
-        ScriptingMethod method = behaviour.FindMethod("OnNetworkInstantiate");
-        if (method.IsNull())
-            continue;
-        RakNet::BitStream none;
-        UnpackAndInvokeRPCMethod(behaviour, method, none, sender, NetworkViewID(), timestamp);
-    }
-    for (int i = 0; i < root.GetChildrenCount(); ++i)
-        SendNetworkInstantiate(root.GetChild(i), sender, timestamp);
+        return true;
+    });
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Math/Matrix3x3.h"
 #include "Runtime/Core/Foundation/Math/MatrixQuaternionConversion.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
@@ -264,28 +265,52 @@ uint64_t ParticleSystem::EstimatePendingCapacity(bool fixedStep, float dt)
 
 namespace
 {
-float ChainLifetime(const ParticleSystem& system, float x, std::vector<const ParticleSystem*>& path)
+// The longest start lifetime summed down any chain of sub-emitters from system (x so far), each
+// chain ending at a system already on the way down. The way down is a list rather than recursion:
+// stored sub-emitters can chain thousands of systems.
+float ChainLifetime(const ParticleSystem& system, float x)
 {
-    ParticleSystem* children[6];
-    const int count = system.GetSubModule().GetAllSubEmitters(children);
-    float longest = 0.0f;
-    path.push_back(&system);
-    for (int c = 0; c < count; ++c)
+    struct Level
     {
-        const ParticleSystem* child = children[c];
-        // The system itself, and any system already on the way down, ends the walk.
-        if (std::find(path.begin(), path.end(), child) != path.end())
+        const ParticleSystem* system;
+        float x;
+        float longest;
+        int next;
+        int count;
+        ParticleSystem* children[6];
+    };
+    const auto enter = [](const ParticleSystem& at, float atX) {
+        Level level{&at, atX, 0.0f, 0, 0, {}};
+        level.count = at.GetSubModule().GetAllSubEmitters(level.children);
+        return level;
+    };
+    dynamic_array<Level> path(kMemTempAlloc);
+    path.push_back(enter(system, x));
+    float result = 0.0f;
+    while (!path.empty())
+    {
+        Level& level = path.back();
+        if (level.next == level.count)
+        {
+            result = level.longest;
+            path.pop_back();
+            if (!path.empty())
+                path.back().longest = std::max(path.back().longest, result);
             continue;
-        const float y = x + child->GetInitialModule().startLifetime.ValueRange().highest;
-        longest = std::max({longest, y, ChainLifetime(*child, y, path)});
+        }
+        const ParticleSystem* child = level.children[level.next++];
+        const bool onTheWay = std::any_of(path.begin(), path.end(), [child](const Level& above) { return above.system == child; });
+        if (onTheWay)
+            continue;
+        const float y = level.x + child->GetInitialModule().startLifetime.ValueRange().highest;
+        level.longest = std::max(level.longest, y);
+        path.push_back(enter(*child, y));
     }
-    path.pop_back();
-    return longest;
+    return result;
 }
 } // namespace
 
 float ParticleSystem::SubEmitterChainLifetime(float x) const
 {
-    std::vector<const ParticleSystem*> path;
-    return ChainLifetime(*this, x, path);
+    return ChainLifetime(*this, x);
 }

@@ -18,6 +18,7 @@
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/UI/CanvasRegistry.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/NestedCanvasWalk.h"
 
 namespace UI
 {
@@ -318,8 +319,8 @@ void Canvas::UpdateCanvasRect(bool placeCamera)
         if (mask != 0)
             rect->SendTransformChanged(mask);
     }
-    for (Canvas* nested : m_NestedCanvases)
-        nested->UpdateCanvasRect(true);
+    // Only a root canvas is sized here: a nested one (listed under its parent, so never a root)
+    // takes its rectangle from its own layout, so the nested canvases need no visit.
 }
 
 void Canvas::PlaceInFrontOfCamera(uint32_t& mask)
@@ -429,20 +430,39 @@ void Canvas::MarkAggregateBoundsDirtyUpwards()
 
 const MinMaxAABB& Canvas::GetAggregateBounds()
 {
-    if (m_AggregateBoundsDirty)
+    if (!m_AggregateBoundsDirty)
+        return m_AggregateBounds;
+    // The dirty nested canvases first, each before its parent, then each parent from its own
+    // bounds and its nested canvases' aggregates.
+    struct Frame
     {
-        MinMaxAABB bounds = m_BatchData.bounds;
-        for (Canvas* nested : m_NestedCanvases)
+        Canvas* canvas;
+        size_t nextNested;
+    };
+    WalkNestedCanvases(Frame{this, 0}, [](Frame& frame, Frame& entered) {
+        Canvas& canvas = *frame.canvas;
+        while (frame.nextNested < canvas.m_NestedCanvases.size())
         {
-            const MinMaxAABB& inner = nested->GetAggregateBounds();
+            Canvas* nested = canvas.m_NestedCanvases[frame.nextNested++];
+            if (nested->m_AggregateBoundsDirty)
+            {
+                entered = Frame{nested, 0};
+                return true;
+            }
+        }
+        MinMaxAABB bounds = canvas.m_BatchData.bounds;
+        for (const Canvas* nested : canvas.m_NestedCanvases)
+        {
+            const MinMaxAABB& inner = nested->m_AggregateBounds;
             bounds.m_Min = Vector3f(std::min(bounds.m_Min.x, inner.m_Min.x), std::min(bounds.m_Min.y, inner.m_Min.y),
                                     std::min(bounds.m_Min.z, inner.m_Min.z));
             bounds.m_Max = Vector3f(std::max(bounds.m_Max.x, inner.m_Max.x), std::max(bounds.m_Max.y, inner.m_Max.y),
                                     std::max(bounds.m_Max.z, inner.m_Max.z));
         }
-        m_AggregateBounds = bounds;
-        m_AggregateBoundsDirty = false;
-    }
+        canvas.m_AggregateBounds = bounds;
+        canvas.m_AggregateBoundsDirty = false;
+        return false;
+    });
     return m_AggregateBounds;
 }
 

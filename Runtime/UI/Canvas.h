@@ -103,7 +103,7 @@ public:
     void SetSortingLayerID(int layerID);
 
     // --- Layout and hierarchy.
-    // Drives a root screen canvas's rect transform from the screen or camera, then its nested ones.
+    // Drives a root screen canvas's rect transform from the screen or camera (nothing for a nested one).
     void UpdateCanvasRect(bool placeCamera);
     // A camera root in front of its camera at the plane distance; adds 1 and 2 to the mask.
     void PlaceInFrontOfCamera(uint32_t& mask);
@@ -135,9 +135,11 @@ public:
     // Re-registers every renderer under the canvas in hierarchy order, with placeholders for the
     // nested canvases, and numbers the draw order over the canvas tree.
     static void RebuildRenderEntries(Canvas& canvas);
-    // The per-frame step of a listed canvas and, recursively, its nested canvases: layout,
-    // entries, renderer sync and, when anything changed, a new batch build on the workers.
+    // The per-frame step of a listed canvas and its nested canvases: layout, entries, renderer
+    // sync and, when anything changed, a new batch build on the workers.
     static void UpdateBatches(Canvas& canvas, bool updateRect);
+    // That step for the canvas alone, with its inherited alpha.
+    static void UpdateOwnBatches(Canvas& canvas, bool updateRect, float alpha);
     // Waits for the canvas's batch and geometry jobs.
     static void WaitForBatches(CanvasBatchData& data);
     static void ReleaseBatchData(CanvasBatchData& data);
@@ -171,7 +173,7 @@ private:
     // A stored render mode beyond the three is held to the nearest, with one message.
     void HoldRenderModeToKnown();
     static void AssignAbsoluteDepths(Canvas& host, int& counter);
-    void CollectRenderEntries(Transform& node, int& counter);
+    void CollectRenderEntries(Transform& root, int& counter);
     void BroadcastToHierarchy(const struct MessageDefinition& message);
     RectTransform* GetRectTransform() const;
 

@@ -7,12 +7,14 @@
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformHierarchyWalk.h"
 #include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasBatchBuild.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRegistry.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/NestedCanvasWalk.h"
 
 namespace UI
 {
@@ -37,41 +39,52 @@ Canvas* NearestCanvasOf(GameObject& gameObject)
 {
     return static_cast<Canvas*>(GetComponentInParents(gameObject, Canvas::kClassID));
 }
+
+CanvasRenderer* RendererOf(GameObject* gameObject)
+{
+    return gameObject != nullptr ? static_cast<CanvasRenderer*>(gameObject->FindComponentByExactClass(CanvasRenderer::kClassID)) : nullptr;
+}
 } // namespace
 
-void Canvas::CollectRenderEntries(Transform& node, int& counter)
+void Canvas::CollectRenderEntries(Transform& root, int& counter)
 {
-    GameObject* gameObject = node.GetGameObjectPtr();
-    auto* renderer = gameObject != nullptr ? static_cast<CanvasRenderer*>(gameObject->FindComponentByExactClass(CanvasRenderer::kClassID)) : nullptr;
-    bool registered = false;
-    if (renderer != nullptr)
-    {
-        Canvas* nearest = NearestCanvasOf(*gameObject);
-        if (nearest == this)
-        {
-            renderer->RegisterWithCanvas(*this, false);
-            registered = true;
-        }
-        else if (nearest != nullptr)
-        {
-            // The nested canvas directly below this one that holds the renderer.
-            Canvas* child = nearest;
-            while (child != nullptr && child->m_ParentCanvas != this)
-                child = child->m_ParentCanvas;
-            if (child != nullptr && child->m_HierarchyOrder == -1.0f)
+    // A walk, not recursion: the hierarchy below a canvas can be thousands of levels deep.
+    WalkHierarchyDepthFirst(
+        root,
+        [this, &counter](Transform& node) {
+            GameObject* gameObject = node.GetGameObjectPtr();
+            auto* renderer = RendererOf(gameObject);
+            if (renderer == nullptr)
+                return true;
+            Canvas* nearest = NearestCanvasOf(*gameObject);
+            if (nearest == this)
             {
-                CanvasRenderEntry placeholder;
-                placeholder.entryIndex = static_cast<int32_t>(m_RenderData.entries.size());
-                SetNestedCanvas(*child, placeholder);
-                m_RenderData.entries.push_back(placeholder);
-                child->m_HierarchyOrder = static_cast<float>(counter++);
+                renderer->RegisterWithCanvas(*this, false);
             }
-        }
-    }
-    for (int i = 0; i < node.GetChildrenCount(); ++i)
-        CollectRenderEntries(node.GetChild(i), counter);
-    if (registered && renderer->GetHasPopInstruction())
-        renderer->RegisterWithCanvas(*this, true);
+            else if (nearest != nullptr)
+            {
+                // The nested canvas directly below this one that holds the renderer.
+                Canvas* child = nearest;
+                while (child != nullptr && child->m_ParentCanvas != this)
+                    child = child->m_ParentCanvas;
+                if (child != nullptr && child->m_HierarchyOrder == -1.0f)
+                {
+                    CanvasRenderEntry placeholder;
+                    placeholder.entryIndex = static_cast<int32_t>(m_RenderData.entries.size());
+                    SetNestedCanvas(*child, placeholder);
+                    m_RenderData.entries.push_back(placeholder);
+                    child->m_HierarchyOrder = static_cast<float>(counter++);
+                }
+            }
+            return true;
+        },
+        [this](Transform& node) {
+            // A renderer of this canvas that pops what it pushed does so after its children.
+            GameObject* gameObject = node.GetGameObjectPtr();
+            auto* renderer = RendererOf(gameObject);
+            if (renderer != nullptr && renderer->GetHasPopInstruction() && NearestCanvasOf(*gameObject) == this)
+                renderer->RegisterWithCanvas(*this, true);
+        });
 }
 
 bool Canvas::CompareNestedCanvases(const Canvas* a, const Canvas* b)
@@ -88,27 +101,43 @@ bool Canvas::CompareNestedCanvases(const Canvas* a, const Canvas* b)
 
 void Canvas::AssignAbsoluteDepths(Canvas& host, int& counter)
 {
-    size_t nextNested = 0;
-    int position = 0;
-    for (CanvasEntryHandle* handle : host.m_RenderData.handles)
+    // Each host's entries in order, a nested canvas numbered where its placeholders stand.
+    struct Frame
     {
-        if (handle == nullptr)
+        Canvas* canvas;
+        size_t nextHandle;
+        int position;
+        size_t nextNested;
+    };
+    WalkNestedCanvases(Frame{&host, 0, 0, 0}, [&counter](Frame& frame, Frame& entered) {
+        const Canvas& canvas = *frame.canvas;
+        const auto enterNext = [&]() {
+            entered = Frame{canvas.m_NestedCanvases[frame.nextNested++], 0, 0, 0};
+            return true;
+        };
+        while (frame.nextHandle < canvas.m_RenderData.handles.size())
         {
-            ++position;
-            continue;
+            CanvasEntryHandle* handle = canvas.m_RenderData.handles[frame.nextHandle];
+            if (handle == nullptr)
+            {
+                ++frame.position;
+                ++frame.nextHandle;
+                continue;
+            }
+            // Placeholders occupy the positions before this handle's entry: number their canvases first.
+            if (frame.position < handle->entryIndex)
+            {
+                ++frame.position;
+                if (frame.nextNested < canvas.m_NestedCanvases.size())
+                    return enterNext();
+                continue;
+            }
+            handle->absoluteDepth = counter++;
+            ++frame.position;
+            ++frame.nextHandle;
         }
-        // Placeholders occupy the positions before this handle's entry: number their canvases first.
-        while (position < handle->entryIndex)
-        {
-            if (nextNested < host.m_NestedCanvases.size())
-                AssignAbsoluteDepths(*host.m_NestedCanvases[nextNested++], counter);
-            ++position;
-        }
-        handle->absoluteDepth = counter++;
-        ++position;
-    }
-    while (nextNested < host.m_NestedCanvases.size())
-        AssignAbsoluteDepths(*host.m_NestedCanvases[nextNested++], counter);
+        return frame.nextNested < canvas.m_NestedCanvases.size() && enterNext();
+    });
 }
 
 void Canvas::RebuildRenderEntries(Canvas& canvas)
@@ -141,11 +170,32 @@ void Canvas::WaitForBatches(CanvasBatchData& data)
     }
 }
 
-void Canvas::UpdateBatches(Canvas& canvas, bool updateRect)
+void Canvas::UpdateBatches(Canvas& root, bool updateRect)
+{
+    struct Frame
+    {
+        Canvas* canvas;
+        float alpha;
+        size_t nextNested;
+    };
+    // Each canvas before its nested ones, which take their alpha from it.
+    WalkNestedCanvases(Frame{&root, GetInheritedAlpha(root), 0}, [updateRect](Frame& frame, Frame& entered) {
+        Canvas& canvas = *frame.canvas;
+        if (frame.nextNested == 0)
+            UpdateOwnBatches(canvas, updateRect, frame.alpha);
+        if (frame.nextNested >= canvas.m_NestedCanvases.size())
+            return false;
+        Canvas* nested = canvas.m_NestedCanvases[frame.nextNested++];
+        const float alpha = nested->m_ParentCanvas == &canvas ? GetAlphaBelowParentCanvas(*nested, frame.alpha) : GetInheritedAlpha(*nested);
+        entered = Frame{nested, alpha, 0};
+        return true;
+    });
+}
+
+void Canvas::UpdateOwnBatches(Canvas& canvas, bool updateRect, float alpha)
 {
     if (updateRect)
         canvas.UpdateCanvasRect(true);
-    const float alpha = GetInheritedAlpha(canvas);
     // The previous build reads the entries and the renderers' mesh data: let it finish before
     // either changes, whether or not the canvas was drawn since.
     CanvasRegistry* registry = GetCanvasRegistryPtr();
@@ -166,8 +216,6 @@ void Canvas::UpdateBatches(Canvas& canvas, bool updateRect)
         canvas.m_RenderData.flags = static_cast<uint16_t>(canvas.m_RenderData.flags & ~kCanvasRebuildBatches);
         canvas.MarkAggregateBoundsDirtyUpwards();
     }
-    for (Canvas* nested : canvas.m_NestedCanvases)
-        UpdateBatches(*nested, updateRect);
 }
 
 void Canvas::ReleaseBatchData(CanvasBatchData& data)

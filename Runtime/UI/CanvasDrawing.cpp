@@ -10,11 +10,37 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/ComponentTransform.h"
+#include "Runtime/UI/NestedCanvasWalk.h"
 
 namespace UI
 {
 namespace
 {
+// One step of a walk over nested canvases through the frame's canvas's batches: draw(batch) for
+// each batch in turn; at the marker of a nested canvas, entered = enter(that canvas) and true, to
+// walk it there. False once the batches are done.
+template<class Frame, class Enter, class Draw>
+bool StepThroughBatches(Frame& frame, Frame& entered, Enter&& enter, Draw&& draw)
+{
+    Canvas& canvas = *frame.canvas;
+    const auto& batches = canvas.GetBatchData().batches;
+    while (frame.nextBatch < batches.size())
+    {
+        const CanvasBatch& batch = batches[frame.nextBatch++];
+        if (batch.nestedCanvasMarker == 0)
+        {
+            draw(batch);
+            continue;
+        }
+        if (frame.nextNested < canvas.GetNestedCanvases().size())
+        {
+            entered = enter(*canvas.GetNestedCanvases()[frame.nextNested++]);
+            return true;
+        }
+    }
+    return false;
+}
+
 Matrix4x4f RootLocalToWorld(Canvas& canvas)
 {
     Transform* root = TransformOf(canvas.GetRootCanvas());
@@ -78,23 +104,25 @@ void Canvas::DrawBatch(Canvas& canvas, const CanvasBatch& batch)
     }
 }
 
-void Canvas::DrawOverlay(Canvas& canvas)
+void Canvas::DrawOverlay(Canvas& root)
 {
-    WaitForBatches(canvas.m_BatchData);
-    if (canvas.m_BatchData.batches.empty())
-        return;
-    size_t nextNested = 0;
-    for (const CanvasBatch& batch : canvas.m_BatchData.batches)
+    // Nested canvases are drawn where their markers stand in their parents' batches.
+    struct Frame
     {
-        if (batch.nestedCanvasMarker != 0)
-        {
-            if (nextNested < canvas.m_NestedCanvases.size())
-                DrawOverlay(*canvas.m_NestedCanvases[nextNested++]);
-            continue;
-        }
-        SetOverlayMatrices(canvas);
-        DrawBatch(canvas, batch);
-    }
+        Canvas* canvas;
+        size_t nextBatch;
+        size_t nextNested;
+    };
+    WalkNestedCanvases(Frame{&root, 0, 0}, [](Frame& frame, Frame& entered) {
+        if (frame.nextBatch == 0)
+            WaitForBatches(frame.canvas->m_BatchData);
+        return StepThroughBatches(
+            frame, entered, [](Canvas& nested) { return Frame{&nested, 0, 0}; },
+            [&frame](const CanvasBatch& batch) {
+                SetOverlayMatrices(*frame.canvas);
+                DrawBatch(*frame.canvas, batch);
+            });
+    });
 }
 
 void Canvas::SubmitBatch(Canvas& canvas, const CanvasBatch& batch, const Matrix4x4f& matrix, int layer, Camera* camera,
@@ -119,27 +147,33 @@ void Canvas::SubmitBatch(Canvas& canvas, const CanvasBatch& batch, const Matrix4
     }
 }
 
-void Canvas::SubmitBatches(Canvas& canvas, Camera* camera, uint16_t& counter, bool force)
+void Canvas::SubmitBatches(Canvas& root, Camera* camera, uint16_t& counter, bool force)
 {
-    WaitForBatches(canvas.m_BatchData);
     if (camera != nullptr && !force && !camera->IsAddedToManager())
-        return;
-    GameObject* gameObject = canvas.GetGameObjectPtr();
-    const int layer = gameObject != nullptr ? gameObject->GetLayer() : 0;
-    const Matrix4x4f matrix = RootLocalToWorld(canvas);
-    if (canvas.m_BatchData.batches.empty())
-        return;
-    size_t nextNested = 0;
-    for (const CanvasBatch& batch : canvas.m_BatchData.batches)
     {
-        if (batch.nestedCanvasMarker != 0)
-        {
-            if (nextNested < canvas.m_NestedCanvases.size())
-                SubmitBatches(*canvas.m_NestedCanvases[nextNested++], camera, counter, force);
-            continue;
-        }
-        ++counter;
-        SubmitBatch(canvas, batch, matrix, layer, camera, counter);
+        WaitForBatches(root.m_BatchData);
+        return;
     }
+    // Nested canvases are submitted where their markers stand in their parents' batches.
+    struct Frame
+    {
+        Canvas* canvas;
+        size_t nextBatch;
+        size_t nextNested;
+        int layer;
+        Matrix4x4f matrix;
+    };
+    const auto enter = [](Canvas& canvas) {
+        WaitForBatches(canvas.m_BatchData);
+        GameObject* gameObject = canvas.GetGameObjectPtr();
+        const int layer = gameObject != nullptr ? static_cast<int>(gameObject->GetLayer()) : 0;
+        return Frame{&canvas, 0, 0, layer, RootLocalToWorld(canvas)};
+    };
+    WalkNestedCanvases(enter(root), [&](Frame& frame, Frame& entered) {
+        return StepThroughBatches(frame, entered, enter, [&](const CanvasBatch& batch) {
+            ++counter;
+            SubmitBatch(*frame.canvas, batch, frame.matrix, frame.layer, camera, counter);
+        });
+    });
 }
 } // namespace UI

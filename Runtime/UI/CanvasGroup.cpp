@@ -1,5 +1,6 @@
 #include "Runtime/UI/CanvasGroup.h"
 #include <algorithm>
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
@@ -112,11 +113,23 @@ float CanvasGroup::ComputeAlpha(Transform* from, const Transform* stop, float fa
     return result * factor;
 }
 
-float GetInheritedAlpha(const Canvas& canvas)
+float GetAlphaBelowParentCanvas(const Canvas& canvas, float parentAlpha)
 {
     const Canvas* parent = canvas.GetParentCanvas();
-    const float factor = parent != nullptr ? GetInheritedAlpha(*parent) : 1.0f;
-    return CanvasGroup::ComputeAlpha(TransformOf(canvas), parent != nullptr ? TransformOf(*parent) : nullptr, factor);
+    return CanvasGroup::ComputeAlpha(TransformOf(canvas), parent != nullptr ? TransformOf(*parent) : nullptr, parentAlpha);
+}
+
+float GetInheritedAlpha(const Canvas& canvas)
+{
+    // Top down from the root canvas, from a list rather than by recursion: canvases can nest
+    // thousands of levels deep.
+    dynamic_array<const Canvas*> chain(kMemTempAlloc);
+    for (const Canvas* current = &canvas; current != nullptr; current = current->GetParentCanvas())
+        chain.push_back(current);
+    float alpha = 1.0f;
+    for (size_t i = chain.size(); i-- > 0;)
+        alpha = GetAlphaBelowParentCanvas(*chain[i], alpha);
+    return alpha;
 }
 } // namespace UI
 

@@ -60,6 +60,8 @@ private:
 // The combined alpha of a canvas: the groups from its own game object up to its parent canvas,
 // times the parent's inherited alpha.
 float GetInheritedAlpha(const Canvas& canvas);
+// The same, given the parent canvas's inherited alpha (1 for a root canvas).
+float GetAlphaBelowParentCanvas(const Canvas& canvas, float parentAlpha);
 } // namespace UI
 
 void RegisterClassCallbacks_CanvasGroup();

@@ -22,6 +22,7 @@
 #include "Runtime/Animation/Director/DirectorPlayState.h"
 #include "Runtime/Animation/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformHierarchyWalk.h"
 #include "Runtime/Graphics/Renderers/Renderer.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
 
@@ -611,18 +612,16 @@ void Animator::CollectCullingRenderers()
         m_Visible = true;
         return;
     }
-    dynamic_array<Transform*> transforms(kMemTempAlloc);
-    auto walk = [&](auto& self, Transform& transform) -> void {
+    // A walk, not recursion, as hierarchies can be thousands of levels deep.
+    WalkHierarchyDepthFirst(*OwnTransform(), [this](Transform& transform) {
         if (GameObject* owner = transform.GetGameObjectPtr())
             if (auto* renderer = static_cast<Renderer*>(owner->FindComponentDerivedFrom(kClassRenderer)))
             {
                 m_Renderers.push_back(renderer);
                 renderer->AddEvent(&Animator::OnRendererEvent, this);
             }
-        for (int i = 0; i < transform.GetChildrenCount(); ++i)
-            self(self, transform.GetChild(i));
-    };
-    walk(walk, *OwnTransform());
+        return true;
+    });
     if (m_Renderers.empty())
         m_Visible = false;
 }

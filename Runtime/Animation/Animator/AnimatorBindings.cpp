@@ -10,6 +10,7 @@
 #include "Runtime/Animation/Playables/AnimationSetBindings.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformHierarchyWalk.h"
 
 using namespace kinetra;
 
@@ -20,56 +21,83 @@ constexpr int kAwakeFromAnimation = 16;
 
 const Skeleton* SkeletonOf(const AvatarConstant* avatar) { return avatar != nullptr ? avatar->m_AvatarSkeleton.Get() : nullptr; }
 
-void AppendMap(Transform& transform, uint32_t running, bool hierarchy, const AvatarConstant* avatar, TransformBindingMap& map)
+// The hierarchy's walks keep the running path hash of each level beside the walk rather than
+// recursing, as hierarchies can be thousands of levels deep.
+void AppendMap(Transform& root, uint32_t rootRunning, bool hierarchy, const AvatarConstant* avatar, TransformBindingMap& map)
 {
-    const uint32_t path = PathHashOfRunning(running);
-    int32_t index = -1;
-    if (const Skeleton* skeleton = SkeletonOf(avatar); hierarchy && skeleton != nullptr)
-        index = Skeleton::FindNodeByID(*skeleton, path);
-    else if (!hierarchy && avatar != nullptr)
-        for (uint32_t i = 0; i < avatar->m_SkeletonPathIDCount; ++i)
-            if (avatar->m_SkeletonPathIDs[i] == path)
-            {
-                index = int32_t(i);
-                break;
-            }
-    map.push_back({path, &transform, index});
-    const bool isRoot = map.size() == 1;
-    for (int i = 0; i < transform.GetChildrenCount(); ++i)
-    {
-        Transform& child = transform.GetChild(i);
-        AppendMap(child, ContinuePathHash(running, child.GetName(), isRoot), hierarchy, avatar, map);
-    }
+    const Skeleton* skeleton = SkeletonOf(avatar);
+    dynamic_array<uint32_t> runningPath(kMemTempAlloc);
+    const bool firstInMap = map.empty();
+    WalkHierarchyDepthFirst(
+        root,
+        [&](Transform& transform) {
+            // The root's children continue its hash without a separator.
+            const uint32_t running = runningPath.empty() ? rootRunning
+                                                         : ContinuePathHash(runningPath.back(), transform.GetName(), firstInMap && runningPath.size() == 1);
+            const uint32_t path = PathHashOfRunning(running);
+            int32_t index = -1;
+            if (hierarchy && skeleton != nullptr)
+                index = Skeleton::FindNodeByID(*skeleton, path);
+            else if (!hierarchy && avatar != nullptr)
+                for (uint32_t i = 0; i < avatar->m_SkeletonPathIDCount; ++i)
+                    if (avatar->m_SkeletonPathIDs[i] == path)
+                    {
+                        index = int32_t(i);
+                        break;
+                    }
+            map.push_back({path, &transform, index});
+            runningPath.push_back(running);
+            return true;
+        },
+        [&](Transform&) { runningPath.pop_back(); });
 }
 
 // Skeleton nodes reachable from the candidate by matching child transform paths down the
 // skeleton's parent table.
-int32_t CountReachableNodes(const Skeleton& skeleton, Transform& transform, uint32_t running, int32_t node, bool isCandidate)
+int32_t CountReachableNodes(const Skeleton& skeleton, Transform& candidate)
 {
-    int32_t count = 0;
-    for (uint32_t c = uint32_t(node) + 1; c < skeleton.nodeCount; ++c)
+    struct Pending
     {
-        if (skeleton.nodes[c].parentIndex != node)
-            continue;
-        for (int i = 0; i < transform.GetChildrenCount(); ++i)
+        Transform* transform;
+        uint32_t running;
+        int32_t node;
+    };
+    // Each match is counted once and its own matches looked for later, from a list rather than
+    // by recursion: skeletons and hierarchies can be thousands of levels deep.
+    dynamic_array<Pending> pending(kMemTempAlloc);
+    pending.push_back({&candidate, kStringHashSeed, 0});
+    int32_t count = 0;
+    while (!pending.empty())
+    {
+        const Pending at = pending.back();
+        pending.pop_back();
+        const bool isCandidate = at.transform == &candidate && at.node == 0;
+        for (uint32_t c = uint32_t(at.node) + 1; c < skeleton.nodeCount; ++c)
         {
-            Transform& child = transform.GetChild(i);
-            const uint32_t childRunning = ContinuePathHash(running, child.GetName(), isCandidate);
-            if (PathHashOfRunning(childRunning) == skeleton.nodeIDs[c])
+            if (skeleton.nodes[c].parentIndex != at.node)
+                continue;
+            for (int i = 0; i < at.transform->GetChildrenCount(); ++i)
             {
-                count += 1 + CountReachableNodes(skeleton, child, childRunning, int32_t(c), false);
-                break;
+                Transform& child = at.transform->GetChild(i);
+                const uint32_t childRunning = ContinuePathHash(at.running, child.GetName(), isCandidate);
+                if (PathHashOfRunning(childRunning) == skeleton.nodeIDs[c])
+                {
+                    ++count;
+                    pending.push_back({&child, childRunning, int32_t(c)});
+                    break;
+                }
             }
         }
     }
     return count;
 }
 
-void CollectTransforms(Transform& transform, dynamic_array<Transform*>& out)
+void CollectTransforms(Transform& root, dynamic_array<Transform*>& out)
 {
-    out.push_back(&transform);
-    for (int i = 0; i < transform.GetChildrenCount(); ++i)
-        CollectTransforms(transform.GetChild(i), out);
+    WalkHierarchyDepthFirst(root, [&out](Transform& transform) {
+        out.push_back(&transform);
+        return true;
+    });
 }
 
 bool IsRectTransform(const Transform* transform) { return transform != nullptr && transform->IsDerivedFrom(kClassRectTransform); }
@@ -194,7 +222,7 @@ Transform* FindAvatarRoot(Transform& animatorTransform, const AvatarConstant* av
         Transform& candidate = *candidates[i];
         int32_t score = 0;
         if (hasTransformHierarchy)
-            score = CountReachableNodes(*skeleton, candidate, kStringHashSeed, 0, true);
+            score = CountReachableNodes(*skeleton, candidate);
         else
             for (int c = 0; c < candidate.GetChildrenCount(); ++c)
             {

@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Animator/AnimatorBindings.h"
 #include "Runtime/Animation/Animator/AnimatorHash.h"
 #include "Runtime/Animation/Animator/AnimatorMath.h"
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformHierarchyWalk.h"
 
 namespace
 {
@@ -40,22 +42,31 @@ const char* BonesFault(const std::vector<AvatarBone>& bones)
 }
 
 // The running hash is the one the Animator's bindings continue down the hierarchy, so the
-// bones' path hashes are the ones it looks for.
-void CollectBones(const Transform& transform, int32_t parent, uint32_t runningPathHash, std::vector<AvatarBone>& bones)
+// bones' path hashes are the ones it looks for. Each level's bone and running hash are kept beside
+// the walk rather than by recursion, as hierarchies can be thousands of levels deep.
+void CollectBones(const Transform& root, std::vector<AvatarBone>& bones)
 {
-    AvatarBone bone;
-    bone.parentIndex = parent;
-    bone.pathHash = PathHashOfRunning(runningPathHash);
-    bone.position = transform.GetLocalPosition();
-    bone.rotation = transform.GetLocalRotation();
-    bone.scale = transform.GetLocalScale();
-    bones.push_back(bone);
-    const int32_t index = int32_t(bones.size()) - 1;
-    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+    struct Level
     {
-        const Transform& child = transform.GetChild(i);
-        CollectBones(child, index, ContinuePathHash(runningPathHash, child.GetName(), parent < 0), bones);
-    }
+        int32_t bone;
+        uint32_t running;
+    };
+    dynamic_array<Level> path(kMemTempAlloc);
+    WalkHierarchyDepthFirst(
+        const_cast<Transform&>(root),
+        [&](Transform& transform) {
+            const uint32_t running = path.empty() ? kStringHashSeed : ContinuePathHash(path.back().running, transform.GetName(), path.size() == 1);
+            AvatarBone bone;
+            bone.parentIndex = path.empty() ? -1 : path.back().bone;
+            bone.pathHash = PathHashOfRunning(running);
+            bone.position = transform.GetLocalPosition();
+            bone.rotation = transform.GetLocalRotation();
+            bone.scale = transform.GetLocalScale();
+            bones.push_back(bone);
+            path.push_back({int32_t(bones.size()) - 1, running});
+            return true;
+        },
+        [&](Transform&) { path.pop_back(); });
 }
 } // namespace
 
@@ -77,7 +88,7 @@ void Avatar::Free()
 Avatar* Avatar::CreateFromHierarchy(const Transform& root, const char* name)
 {
     std::vector<AvatarBone> bones;
-    CollectBones(root, -1, kStringHashSeed, bones);
+    CollectBones(root, bones);
     auto* avatar = ORLEN_NEW(Avatar, kMemBaseObject)(kMemBaseObject, kCreateObjectDefault);
     Object::AllocateInstanceIDAndRegister(avatar);
     avatar->SetName(name);

@@ -63,10 +63,10 @@ void ReadNode(const NodeBindingTriple& triple, const xform& source, ValueArray& 
 template<class Visit>
 void ForChainDown(const Skeleton& skeleton, int32_t node, int32_t stopNode, Visit visit)
 {
-    if (node == -1 || node == stopNode)
-        return;
-    ForChainDown(skeleton, skeleton.nodes[node].parentIndex, stopNode, visit);
-    visit(node);
+    dynamic_array<int32_t> chain(kMemTempAlloc);
+    CollectChainUp(skeleton, node, stopNode, false, chain);
+    for (size_t i = chain.size(); i-- > 0;)
+        visit(chain[i]);
 }
 } // namespace
 

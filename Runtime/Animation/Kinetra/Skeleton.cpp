@@ -80,10 +80,10 @@ namespace
 template<class Step>
 void DownTheChain(const Skeleton& skeleton, int32_t node, int32_t stopNode, Step step)
 {
-    const int32_t parent = skeleton.nodes[node].parentIndex;
-    if (parent >= 0 && node != stopNode)
-        DownTheChain(skeleton, parent, stopNode, step);
-    step(node, parent);
+    dynamic_array<int32_t> chain(kMemTempAlloc);
+    CollectChainUp(skeleton, node, stopNode, true, chain);
+    for (size_t i = chain.size(); i-- > 0;)
+        step(chain[i], skeleton.nodes[chain[i]].parentIndex);
 }
 
 // Runs step(node, parent) from node up to stopNode, or up to the root.
@@ -100,6 +100,18 @@ void UpTheChain(const Skeleton& skeleton, int32_t node, int32_t stopNode, Step s
     }
 }
 } // namespace
+
+void CollectChainUp(const Skeleton& skeleton, int32_t node, int32_t stopNode, bool withStop, dynamic_array<int32_t>& chain)
+{
+    for (int32_t current = node; current >= 0 && chain.size() < skeleton.nodeCount; current = skeleton.nodes[current].parentIndex)
+    {
+        if (current == stopNode && !withStop)
+            return;
+        chain.push_back(current);
+        if (current == stopNode)
+            return;
+    }
+}
 
 void SkeletonPoseLocalToGlobalChain(const Skeleton& skeleton, const SkeletonPose& localPose, SkeletonPose& globalPose,
                                     int32_t node, int32_t stopNode)

@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Kinetra/JointAxes.h"
 #include "Runtime/Animation/Kinetra/KinetraMath.h"
 #include "Runtime/Animation/Kinetra/KinetraMemory.h"
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 
 namespace kinetra
 {
@@ -52,6 +53,11 @@ void ScatterSkeletonPose(const SkeletonPose& source, SkeletonPose& destination, 
 void BuildSkeletonNodeMap(int32_t* output, const Skeleton& a, const Skeleton& b);
 // output[map[i]] = i for every mapped i; the rest -1 (a later i wins over an earlier one).
 void InvertNodeMap(int32_t* output, const int32_t* map, uint32_t mapCount, uint32_t outputCount);
+
+// The nodes from node up its parents (node first) to stopNode, with it when withStop, or to the
+// root when stopNode is not above node. A list rather than recursion, as a stored skeleton can be
+// thousands of levels deep; at most nodeCount nodes, so a parent table that loops ends it.
+void CollectChainUp(const Skeleton& skeleton, int32_t node, int32_t stopNode, bool withStop, dynamic_array<int32_t>& chain);
 
 // The whole pose in one forward pass; the skeleton has at least one node.
 void SkeletonPoseLocalToGlobal(const Skeleton& skeleton, const SkeletonPose& localPose, SkeletonPose& globalPose);

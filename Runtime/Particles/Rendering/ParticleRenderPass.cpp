@@ -16,6 +16,7 @@
 #include "Runtime/Particles/Rendering/ParticleRenderData.h"
 #include "Runtime/Particles/Rendering/ParticleSorting.h"
 #include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
+#include "Runtime/Particles/Rendering/RendererlessDescendants.h"
 
 namespace
 {
@@ -25,28 +26,8 @@ VertexDeclaration* QuadDeclaration(const ChannelBindingMap& channels)
     return s_QuadFormat.Get()->GetVertexDeclaration(channels.GetChannelMask(), nullptr);
 }
 
-template<class Visit>
-void ForEachRendererlessChild(ParticleSystem& system, Visit&& visit)
-{
-    if (!system.IsAttached())
-        return;
-    Transform* transform = system.GetGameObject().GetTransformComponent();
-    if (transform == nullptr)
-        return;
-    for (int i = 0; i < transform->GetChildrenCount(); ++i)
-    {
-        GameObject* child = transform->GetChild(i).GetGameObjectPtr();
-        if (child == nullptr || child->FindComponentDerivedFrom(kClassParticleSystemRenderer) != nullptr)
-            continue;
-        if (auto* childSystem = static_cast<ParticleSystem*>(child->FindComponentDerivedFrom(kClassParticleSystem)))
-            visit(*childSystem);
-    }
-}
-
-// Copies the particles of the system and its renderer-less descendants into the combined storage
-// in world space, each system preparing the render data of its own range. A system whose particles
-// no longer fit (they were counted for a smaller room) ends the gathering.
-bool GatherParticles(ParticleSystem& system, ParticleStorage& combined, ParticleRenderData& data, uint64_t& offset, bool withAxes)
+// One system's share of GatherParticles; false when its particles no longer fit.
+bool GatherOwnParticles(ParticleSystem& system, ParticleStorage& combined, ParticleRenderData& data, uint64_t& offset, bool withAxes)
 {
     const ParticleStorage& own = system.GetParticles();
     const uint64_t count = own.GetCount();
@@ -70,10 +51,20 @@ bool GatherParticles(ParticleSystem& system, ParticleStorage& combined, Particle
         system.PrepareRenderData(combined, data, offset, offset + count);
         offset += count;
     }
+    return true;
+}
+
+// Copies the particles of the system and its renderer-less descendants into the combined storage
+// in world space, each system preparing the render data of its own range. A system whose particles
+// no longer fit (they were counted for a smaller room) ends the gathering.
+bool GatherParticles(ParticleSystem& system, ParticleStorage& combined, ParticleRenderData& data, uint64_t& offset, bool withAxes)
+{
+    if (!GatherOwnParticles(system, combined, data, offset, withAxes))
+        return false;
     bool complete = true;
-    ForEachRendererlessChild(system, [&](ParticleSystem& child) {
-        if (complete)
-            complete = GatherParticles(child, combined, data, offset, withAxes);
+    ForEachRendererlessDescendant(system, [&](ParticleSystem& below) {
+        complete = complete && GatherOwnParticles(below, combined, data, offset, withAxes);
+        return complete;
     });
     return complete;
 }
@@ -221,7 +212,10 @@ void FlushBatch(const BatchEntry* entries, uint64_t entryCount, uint64_t total, 
 void PrepareRotationAxes(ParticleSystem& system)
 {
     system.EnableRotationAxes();
-    ForEachRendererlessChild(system, [](ParticleSystem& child) { PrepareRotationAxes(child); });
+    ForEachRendererlessDescendant(system, [](ParticleSystem& below) {
+        below.EnableRotationAxes();
+        return true;
+    });
 }
 
 void RenderParticles(ParticleSystem& system, const ParticleSystemRenderer& renderer, const ChannelBindingMap& channels,

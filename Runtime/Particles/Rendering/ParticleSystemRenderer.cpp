@@ -16,6 +16,7 @@
 #include "Runtime/Particles/ParticleMeshTriangles.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/Rendering/ParticleRenderPass.h"
+#include "Runtime/Particles/Rendering/RendererlessDescendants.h"
 #include "Runtime/Shaders/Materials/Material.h"
 
 namespace
@@ -31,25 +32,6 @@ ParticleSystem* FindParticleSystem(const Component& component)
     if (!component.IsAttached())
         return nullptr;
     return static_cast<ParticleSystem*>(component.GetGameObject().FindComponentDerivedFrom(kClassParticleSystem));
-}
-
-// Calls visit for each system below system's game object, one level down, that has a particle system.
-template<class Visit>
-void ForEachChildSystem(const ParticleSystem& system, Visit&& visit)
-{
-    if (!system.IsAttached())
-        return;
-    const Transform* transform = system.GetGameObject().GetTransformComponent();
-    if (transform == nullptr)
-        return;
-    for (int i = 0; i < transform->GetChildrenCount(); ++i)
-    {
-        const GameObject* child = transform->GetChild(i).GetGameObjectPtr();
-        if (child == nullptr)
-            continue;
-        if (const auto* childSystem = static_cast<const ParticleSystem*>(child->FindComponentDerivedFrom(kClassParticleSystem)))
-            visit(*childSystem);
-    }
 }
 
 bool HasOwnRenderer(const ParticleSystem& system)
@@ -217,13 +199,16 @@ void ParticleSystemRenderer::CountParticles(const ParticleSystem& system, uint64
     if (!isRoot && HasOwnRenderer(system))
         return;
     count += system.GetParticleCount();
-    ForEachChildSystem(system, [&](const ParticleSystem& child) { CountParticles(child, count, false); });
+    ForEachRendererlessDescendant(system, [&count](const ParticleSystem& below) {
+        count += below.GetParticleCount();
+        return true;
+    });
 }
 
-void ParticleSystemRenderer::ComputeSystemBounds(const ParticleSystem& system, MinMaxAABB& box, bool isRoot)
+namespace
 {
-    if (!isRoot && HasOwnRenderer(system))
-        return;
+MinMaxAABB SimulationBoxOf(const ParticleSystem& system, bool isRoot)
+{
     const ParticleSystemState& state = system.GetState();
     AABB own((state.boundsMin + state.boundsMax) * 0.5f, (state.boundsMax - state.boundsMin) * 0.5f);
     if (!system.GetSettings().moveWithTransform)
@@ -240,12 +225,22 @@ void ParticleSystemRenderer::ComputeSystemBounds(const ParticleSystem& system, M
             own = local;
         }
     }
-    const MinMaxAABB corners(own.GetMin(), own.GetMax());
+    return MinMaxAABB(own.GetMin(), own.GetMax());
+}
+} // namespace
+
+void ParticleSystemRenderer::ComputeSystemBounds(const ParticleSystem& system, MinMaxAABB& box, bool isRoot)
+{
+    if (!isRoot && HasOwnRenderer(system))
+        return;
     if (isRoot)
-        box = corners;
+        box = SimulationBoxOf(system, true);
     else
-        box.Encapsulate(corners);
-    ForEachChildSystem(system, [&](const ParticleSystem& child) { ComputeSystemBounds(child, box, false); });
+        box.Encapsulate(SimulationBoxOf(system, false));
+    ForEachRendererlessDescendant(system, [&box](const ParticleSystem& below) {
+        box.Encapsulate(SimulationBoxOf(below, false));
+        return true;
+    });
 }
 
 void ParticleSystemRenderer::CacheMeshes()

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Graphics/Meshes/Tests/MeshTestSupport.h"
 #include "Runtime/Particles/Tests/ParticleRenderTestSupport.h"
+#include "Runtime/Testing/Foundation/SmallStackThread.h"
 #include "Runtime/Testing/ObjectModel/StoredFormTestSupport.h"
 #include "Runtime/Testing/Transfer/StoredLayoutWalk.h"
 
@@ -145,6 +146,38 @@ TEST_F(ParticleRenderTest, ChildSystemsWithoutARendererAreCountedAndBoundedByThe
     ParticleSystemRenderer::ComputeSystemBounds(root, box, true);
     EXPECT_EQ(box.GetMin(), Vector3f(-1, -1, -1));
     EXPECT_EQ(box.GetMax(), Vector3f(4, 2, 1)) << "the renderer-less child widens the box; the one with a renderer does not";
+}
+
+// A stored chain of renderer-less systems, each the only child of the one before, is drawn by the
+// root's renderer: the walks over it run on a small stack, which one taking stack per level
+// overflows at this depth.
+TEST_F(ParticleRenderTest, AChainOfRendererlessSystemsThousandsDeepIsCountedAndBoundedWithoutRecursion)
+{
+    constexpr int kDepth = 5000;
+    ParticleSystem& root = MakeEmitter("Root");
+    ParticleSystem* father = &root;
+    for (int level = 1; level < kDepth; ++level)
+    {
+        father = &MakeEmitter("Link", father);
+        DestroyComponentOf(*father, kClassParticleSystemRenderer);
+        Place(*father, 1);
+    }
+    Place(root, 1);
+    root.GetState().boundsMin = Vector3f(-1, -1, -1);
+    root.GetState().boundsMax = Vector3f(1, 1, 1);
+    father->GetState().boundsMin = Vector3f(0, 0, 0);
+    father->GetState().boundsMax = Vector3f(float(kDepth), 1, 1);
+    uint64_t count = 0;
+    MinMaxAABB box;
+    ASSERT_EQ(RunOnSmallStack(
+                  [&] {
+                      ParticleSystemRenderer::CountParticles(root, count, true);
+                      ParticleSystemRenderer::ComputeSystemBounds(root, box, true);
+                  },
+                  kSmallTestStackBytes / 4),
+              0);
+    EXPECT_EQ(count, uint64_t(kDepth));
+    EXPECT_EQ(box.GetMax().x, float(kDepth)) << "the deepest system's box counts";
 }
 
 TEST_F(ParticleRenderTest, TheMeshCacheHoldsTheUsableSlotsInOrderAndDropsADeletedMesh)

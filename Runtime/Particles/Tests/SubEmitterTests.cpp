@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Particles/Tests/ParticleTestSupport.h"
+#include "Runtime/Testing/Foundation/SmallStackThread.h"
 
 namespace
 {
@@ -41,6 +42,25 @@ protected:
         particles.randomSeed[i] = uint32_t(i + 1);
     }
 };
+// Stored sub-emitters can chain thousands of systems, each the death sub-emitter of the one before:
+// the chain's lifetime is summed on a small stack, which a walk taking stack per system overflows.
+TEST_F(SubEmitterTest, TheChainLifetimeOfThousandsOfSubEmittersTakesNoStackPerSystem)
+{
+    constexpr int kSystems = 5000;
+    ParticleSystem& first = MakeQuiet("First", false);
+    ParticleSystem* previous = &first;
+    for (int i = 1; i < kSystems; ++i)
+    {
+        ParticleSystem& next = MakeQuiet("Next", false);
+        next.GetInitialModule().startLifetime.scalar = 1.0f;
+        previous->GetSubModule().enabled = true;
+        previous->GetSubModule().subEmitterDeath = PPtr<ParticleSystem>(&next);
+        previous = &next;
+    }
+    float lifetime = 0.0f;
+    ASSERT_EQ(RunOnSmallStack([&] { lifetime = first.SubEmitterChainLifetime(0.0f); }, kSmallTestStackBytes / 4), 0);
+    EXPECT_FLOAT_EQ(lifetime, float(kSystems - 1));
+}
 } // namespace
 
 TEST_F(SubEmitterTest, ADeathBurstStartsAtTheDyingParticleAlongItsVelocityAtOnceOrAfterTheJobs)

@@ -5,6 +5,7 @@
 #include "Runtime/Animation/Kinetra/Tests/KinetraTestAllocator.h"
 #include "Runtime/Animation/Kinetra/Tests/KinetraTestMath.h"
 #include "Runtime/Animation/Kinetra/Tests/SkeletonBuilder.h"
+#include "Runtime/Testing/Foundation/SmallStackThread.h"
 
 using namespace kinetra;
 
@@ -205,6 +206,25 @@ TEST(SkeletonPose, ZeroParentScaleInvertsToZeroWithoutNaN)
     EXPECT_EQ(child.s.x, 0.0f);
     EXPECT_NEAR(child.s.y, 2.5f, 1e-6f);
     EXPECT_EQ(child.q, float4(0, 0, 0, 1));
+    DestroySkeletonPose(local, allocator);
+    DestroySkeletonPose(global, allocator);
+}
+
+// A stored skeleton can be a chain thousands of nodes deep: the chain from its deepest node is
+// composed on a small stack, which a walk taking stack per node overflows.
+TEST(SkeletonPose, AChainThousandsDeepIsComposedWithoutStackPerNode)
+{
+    constexpr int32_t kNodes = 20000;
+    SkeletonBuilder chain({-1});
+    for (int32_t i = 1; i < kNodes; ++i)
+        chain.AddNode(i - 1);
+    KinetraTestAllocator allocator;
+    SkeletonPose* local = CreateSkeletonPose(chain, allocator);
+    SkeletonPose* global = CreateSkeletonPose(chain, allocator);
+    for (int32_t i = 0; i < kNodes; ++i)
+        (*local)[i] = Transform(float4(1, 0, 0, 0), float4(0, 0, 0, 1), 1.0f);
+    ASSERT_EQ(RunOnSmallStack([&] { SkeletonPoseLocalToGlobalChain(chain, *local, *global, kNodes - 1, 0); }), 0);
+    ExpectNear4((*global)[kNodes - 1].t, float4(float(kNodes), 0, 0, 0), 0.0f);
     DestroySkeletonPose(local, allocator);
     DestroySkeletonPose(global, allocator);
 }

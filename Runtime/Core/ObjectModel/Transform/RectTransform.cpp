@@ -7,6 +7,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformHierarchyWalk.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
 
 namespace
@@ -33,6 +34,11 @@ Rectf FatherRect(const Transform& transform)
     if (RectTransform* father = AsRectTransform(transform.GetParent()))
         return father->GetRect();
     return Rectf();
+}
+
+bool IsZero(const Rectf& rect)
+{
+    return rect.x == 0.0f && rect.y == 0.0f && rect.width == 0.0f && rect.height == 0.0f;
 }
 } // namespace
 
@@ -130,14 +136,37 @@ RectTransform& RectTransform::SetDrivenProperties(int32_t /*mask*/)
 
 const Rectf& RectTransform::GetRect()
 {
-    if (m_CachedRect.x == 0.0f && m_CachedRect.y == 0.0f && m_CachedRect.width == 0.0f && m_CachedRect.height == 0.0f)
-        UpdateRect();
+    if (!IsZero(m_CachedRect))
+        return m_CachedRect;
+    // Each rectangle depends on its father's: the fathers not computed yet are computed first, top
+    // down, from a list rather than by recursion, as UI chains can be thousands of levels deep.
+    TransformWalkStack<RectTransform*> pending;
+    RectTransform* father = this;
+    for (; father != nullptr && IsZero(father->m_CachedRect); father = AsRectTransform(father->GetParent()))
+    {
+        if (!pending.push(father))
+        {
+            ReportHierarchyWalkLoop(*father, pending.size());
+            return m_CachedRect;
+        }
+    }
+    Rectf fatherRect = father != nullptr ? father->m_CachedRect : Rectf();
+    while (!pending.empty())
+    {
+        RectTransform* rect = pending.pop();
+        rect->UpdateRectWithin(fatherRect);
+        fatherRect = rect->m_CachedRect;
+    }
     return m_CachedRect;
 }
 
 Rectf RectTransform::GetRectInParentSpace()
 {
-    const Rectf father = FatherRect(*this);
+    return RectInFather(FatherRect(*this));
+}
+
+Rectf RectTransform::RectInFather(const Rectf& father) const
+{
     const Vector2f anchorMin(father.x + father.width * m_AnchorMin.x, father.y + father.height * m_AnchorMin.y);
     const Vector2f anchorMax(father.x + father.width * m_AnchorMax.x, father.y + father.height * m_AnchorMax.y);
     return Rectf(anchorMin.x + m_AnchoredPosition.x - m_SizeDelta.x * m_Pivot.x,
@@ -160,7 +189,12 @@ Vector3f RectTransform::GetPivotPositionInParent()
 
 uint32_t RectTransform::UpdateRect()
 {
-    const Rectf inParent = GetRectInParentSpace();
+    return UpdateRectWithin(FatherRect(*this));
+}
+
+uint32_t RectTransform::UpdateRectWithin(const Rectf& fatherRect)
+{
+    const Rectf inParent = RectInFather(fatherRect);
     const Vector3f pivotPosition = PivotPositionOf(inParent, m_Pivot, GetLocalPosition().z);
     uint32_t result = 0;
     if (GetLocalPosition() != pivotPosition)
@@ -183,25 +217,22 @@ uint32_t RectTransform::UpdateRect()
 
 void RectTransform::UpdateRectAndNotify()
 {
-    if ((UpdateRect() & kRectChanged) == 0)
-        return;
-    UpdateChildRects(*this);
-    SendDimensionsChanged();
-}
-
-void RectTransform::UpdateChildRects(Transform& transform)
-{
-    // The count is taken once; a listener that shrinks the list stops the walk early.
-    const int count = transform.GetChildrenCount();
-    for (int i = 0; i < count && i < transform.GetChildrenCount(); ++i)
-    {
-        // Read as a pointer: a child that failed to load is null until the consistency check.
-        RectTransform* child = AsRectTransform(transform.GetChildrenInternal()[static_cast<size_t>(i)]);
-        if (child == nullptr || (child->UpdateRect() & kRectChanged) == 0)
-            continue;
-        UpdateChildRects(*child);
-        child->SendDimensionsChanged();
-    }
+    // A changed rectangle passes on to the children, and each is announced after its children's;
+    // a walk, not recursion, as UI chains can be thousands of levels deep. Plain transforms take no
+    // rectangle from their father, so the walk stops at them.
+    WalkHierarchyDepthFirst(
+        *this,
+        [this](Transform& transform) {
+            RectTransform* rect = AsRectTransform(&transform);
+            if (rect == nullptr)
+                return false;
+            if (rect == this)
+                return (UpdateRect() & kRectChanged) != 0;
+            // Below this one, the father is the RectTransform just updated: its rectangle is current.
+            RectTransform* father = AsRectTransform(rect->GetParent());
+            return (rect->UpdateRectWithin(father != nullptr ? father->m_CachedRect : Rectf()) & kRectChanged) != 0;
+        },
+        [](Transform& transform) { static_cast<RectTransform&>(transform).SendDimensionsChanged(); });
 }
 
 void RectTransform::SendDimensionsChanged()

@@ -63,7 +63,8 @@ public:
     void SetPivot(const Vector2f& value);
 
     // The rectangle in the transform's own space, relative to the pivot. (0, 0, 0, 0) means "not
-    // computed yet", so such a rectangle is recomputed on every call.
+    // computed yet", so such a rectangle is recomputed on every call (with the fathers' that are
+    // zero too, top down).
     const Rectf& GetRect();
     // The layout rectangle in the father's space, and the pivot's position there (z is the
     // current local z).
@@ -95,8 +96,9 @@ public:
 private:
     // Sets one layout field through the approximate comparison.
     void SetLayoutValue(Vector2f& field, const Vector2f& value);
-    // Recomputes the children's rectangles below transform, descending only into changed ones.
-    static void UpdateChildRects(Transform& transform);
+    // UpdateRect, given the father's rectangle (zero for a father that is not a RectTransform).
+    uint32_t UpdateRectWithin(const Rectf& fatherRect);
+    Rectf RectInFather(const Rectf& fatherRect) const;
     void SendDimensionsChanged();
 
     Rectf m_CachedRect;

@@ -1,6 +1,7 @@
 // The seeds of the scene load target: a small hierarchy with a level manager, and shared assets
-// whose preload list names a text asset, in each of the three ways in; and the same hierarchy
-// stored with each kind of loop or broken link a damaged file can hold.
+// whose preload list names a text asset, in each of the three ways in; the same hierarchy stored
+// with each kind of loop or broken link a damaged file can hold; and a canvas holding a chain of
+// rect transforms, each the only child of the one before, as deep as a seed's scene may be.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -101,6 +102,74 @@ std::string WriteScene(const std::string& path, const StoredDamage& damage)
     return bytes;
 }
 
+// The input's two length bytes bound a scene file.
+constexpr size_t kMaxSceneBytes = 0xFFFF;
+
+std::string WriteDeepCanvasScene(const std::string& path, int depth)
+{
+    SerializedFileWriter writer;
+    ObjectSetWriter set;
+    Object* manager = NewDefaultObject(kClassRenderSettings);
+    {
+        SceneBuilder builder;
+        GameObject& root = builder.Create("Canvas");
+        SceneBuilder::ReplaceTransformByRect(root);
+        // The canvas class as the scene library knows it (its stand-in when the UI is not linked).
+        auto* canvas = static_cast<Component*>(NewDefaultObject(kClassCanvas));
+        root.AttachComponent(*canvas);
+        set.Add(1, root);
+        set.Add(2, SceneBuilder::TransformOf(root));
+        set.Add(3, *canvas);
+        set.Add(4, *manager);
+        GameObject* father = &root;
+        for (int level = 0; level < depth; ++level)
+        {
+            GameObject& link = builder.Create("Link", father);
+            SceneBuilder::ReplaceTransformByRect(link);
+            set.Add(5 + 2 * int64_t(level), link);
+            set.Add(6 + 2 * int64_t(level), SceneBuilder::TransformOf(link));
+            father = &link;
+        }
+        set.WriteTo(writer);
+    }
+    DestroyObject(manager);
+    std::string bytes = writer.WriteToFile(path) ? ReadBack(path) : std::string();
+    std::remove(path.c_str());
+    return bytes;
+}
+
+// The deepest chain whose scene still fits a seed.
+std::string WriteDeepestCanvasScene(const std::string& path)
+{
+    int fits = 0;
+    int tooDeep = 1;
+    while (WriteDeepCanvasScene(path, tooDeep).size() <= kMaxSceneBytes)
+    {
+        fits = tooDeep;
+        tooDeep *= 2;
+    }
+    while (tooDeep - fits > 1)
+    {
+        const int depth = (fits + tooDeep) / 2;
+        (WriteDeepCanvasScene(path, depth).size() <= kMaxSceneBytes ? fits : tooDeep) = depth;
+    }
+    return fits > 0 ? WriteDeepCanvasScene(path, fits) : std::string();
+}
+
+bool WriteSeeds(const std::string& folder, const std::string& name, const std::string& scene, const std::string& shared)
+{
+    if (scene.empty() || scene.size() > kMaxSceneBytes)
+        return false;
+    for (char mode = 0; mode < 3; ++mode)
+    {
+        std::ofstream out(folder + "/scene" + name + "-mode" + std::to_string(int(mode)), std::ios::binary);
+        out << mode << char(scene.size() & 0xFF) << char(scene.size() >> 8) << scene << shared;
+        if (!out)
+            return false;
+    }
+    return true;
+}
+
 std::string WriteSharedAssets(const std::string& path)
 {
     SerializedFileWriter writer;
@@ -135,15 +204,8 @@ int main(int argc, char** argv)
     {
         const std::string scene = WriteScene(folder + "/scene.tmp", damage);
         std::remove((folder + "/scene.tmp").c_str());
-        if (scene.empty() || scene.size() > 0xFFFF)
+        if (!WriteSeeds(folder, damage.name, scene, shared))
             return 1;
-        for (char mode = 0; mode < 3; ++mode)
-        {
-            std::ofstream out(folder + "/scene" + damage.name + "-mode" + std::to_string(int(mode)), std::ios::binary);
-            out << mode << char(scene.size() & 0xFF) << char(scene.size() >> 8) << scene << shared;
-            if (!out)
-                return 1;
-        }
     }
-    return 0;
+    return WriteSeeds(folder, "-deep-canvas", WriteDeepestCanvasScene(folder + "/scene.tmp"), shared) ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformHierarchyWalk.h"
 #include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/Core/MonoBehaviour/MonoBehaviour.h"
@@ -114,23 +115,24 @@ public:
         return false;
     }
 
-    // Depth first: a child's children before the next child.
+    // Depth first: a child's children before the next child. A walk, not recursion, as
+    // hierarchies can be thousands of levels deep.
     bool VisitChildren(GameObject& gameObject, bool recursive)
     {
         if (Visit(gameObject))
             return true;
-        if (!recursive)
-            return false;
         Transform* transform = gameObject.GetTransformComponent();
-        if (transform == nullptr)
+        if (!recursive || transform == nullptr)
             return false;
-        for (int i = 0; i < transform->GetChildrenCount(); ++i)
-        {
-            GameObject* child = transform->GetChild(i).GetGameObjectPtr();
-            if (child != nullptr && VisitChildren(*child, true))
+        bool found = false;
+        WalkHierarchyDepthFirst(*transform, [&](Transform& node) {
+            if (&node == transform)
                 return true;
-        }
-        return false;
+            GameObject* child = node.GetGameObjectPtr();
+            found = found || (child != nullptr && Visit(*child));
+            return !found && child != nullptr;
+        });
+        return found;
     }
 
     const std::vector<Component*>& GetMatches() const { return m_Matches; }
