@@ -49,7 +49,7 @@ struct ProgramRun
 {
     bool succeeded = false;
     double startedAt = 0.0;     // monotonic seconds, just before the program was started
-    double endedAt = 0.0;       // monotonic seconds, just after it exited
+    double endedAt = 0.0;       // monotonic seconds, just after it exited with status 0
     double firstFrameAt = 0.0;  // monotonic seconds, from its "Timings:" line
     double medianFrame = 0.0;   // seconds
     double mainThreadFrame = 0.0; // seconds of the main thread's processor time, median
@@ -196,10 +196,10 @@ struct HierarchyBundles
     // when it failed.
     static double LoadAndQuit(const std::string& bundle, const char* log)
     {
-        const ProgramRun run =
-            RunProgram({ORLEN_PLAYER_PATH, "-bundle", bundle, "-level", "1", "-frames", std::to_string(kHierarchyFrames), "-timings"},
-                       (GetPlayerBenchmarkData().folder / log).string());
-        return run.succeeded ? run.endedAt - run.startedAt : -1.0;
+        // Too few frames for the "Timings:" line's frame statistics: an exit with status 0 is the run's success.
+        const ProgramRun run = RunProgram({ORLEN_PLAYER_PATH, "-bundle", bundle, "-level", "1", "-frames", std::to_string(kHierarchyFrames)},
+                                          (GetPlayerBenchmarkData().folder / log).string());
+        return run.endedAt > 0.0 ? run.endedAt - run.startedAt : -1.0;
     }
 };
 

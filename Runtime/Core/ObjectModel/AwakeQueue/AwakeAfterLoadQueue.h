@@ -69,9 +69,9 @@ public:
     static int BucketForClass(int classID, const Object& object);
 
 private:
-    // The links of every queued transform, bucket by bucket, with one TransformLinkRepair: time
-    // linear in the transforms and their children, where one repair per transform walked the whole
-    // father chain and child list of each.
+    // The links of every queued transform, bucket by bucket, with one TransformLinkRepair for all
+    // of them: time linear in the transforms and their children (each transform repaired alone
+    // walks its whole father chain and its father's list, quadratic over a deep or wide load).
     void RepairHierarchiesOfAll();
     // The queued transforms' full checks (Transform::CheckConsistency), the links repaired before
     // and after the rest, each time for all of them together.
