@@ -8,7 +8,10 @@
 // "ArSceneMainThread" the main thread's own processor time in it, held against 10 ms.
 // "SampleFrameMainThread" is the main thread's own processor time in a frame of the sample scene
 // (median) with the device behind a threaded client, against the same with the device created
-// directly: what the worker thread takes off the main thread.
+// directly: what the worker thread takes off the main thread. "DeepHierarchyLoadAndQuit" and
+// "WideHierarchyLoadAndQuit" are the time from starting the player on the AR scene to its exit
+// after 3 frames, with a chain of 100,000 transforms below the scene's content or 200,000 children
+// of it, against the same for the intact scene: a floor, as the intact scene is less work.
 #include "Benchmarks/Common/RatioReporter.h"
 #include <fcntl.h>
 #include <spawn.h>
@@ -31,6 +34,9 @@ constexpr int kFrames = 100;
 constexpr int kArFrames = 300;
 constexpr double kFrameBudgetSeconds = 1.0 / 30.0;
 constexpr double kArMainThreadBudgetSeconds = 0.010;
+constexpr int kHierarchyChainDepth = 100000;
+constexpr int kHierarchyChildCount = 200000;
+constexpr int kHierarchyFrames = 3;
 
 double MonotonicSeconds()
 {
@@ -43,6 +49,7 @@ struct ProgramRun
 {
     bool succeeded = false;
     double startedAt = 0.0;     // monotonic seconds, just before the program was started
+    double endedAt = 0.0;       // monotonic seconds, just after it exited with status 0
     double firstFrameAt = 0.0;  // monotonic seconds, from its "Timings:" line
     double medianFrame = 0.0;   // seconds
     double mainThreadFrame = 0.0; // seconds of the main thread's processor time, median
@@ -71,6 +78,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
     rusage usage{};
     if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return run;
+    run.endedAt = MonotonicSeconds();
     run.peakMebibytes = double(usage.ru_maxrss) / 1024.0;
 
     FILE* output = std::fopen(outputPath.c_str(), "r");
@@ -159,6 +167,68 @@ PlayerBenchmarkData& GetPlayerBenchmarkData()
 {
     static PlayerBenchmarkData data;
     return data;
+}
+
+// Copies of the sample AR app whose AR scene holds a deep chain or a wide hierarchy below its
+// content, written from the app's own assemblies when first asked for.
+struct HierarchyBundles
+{
+    std::string deep;
+    std::string wide;
+    bool ready = false;
+
+    HierarchyBundles()
+    {
+        const std::filesystem::path& folder = GetPlayerBenchmarkData().folder;
+        deep = (folder / "DeepHierarchy").string();
+        wide = (folder / "WideHierarchy").string();
+        const std::string managed = std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/Managed/";
+        const auto write = [&managed](const std::string& bundle, const char* option, int count) {
+            std::vector<std::string> arguments = {ORLEN_SAMPLE_DATA_PATH, bundle, "-app", option, std::to_string(count)};
+            for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
+                arguments.insert(arguments.end(), {"-assembly", managed + assembly});
+            return RunToEnd(arguments);
+        };
+        ready = write(deep, "-contentchain", kHierarchyChainDepth) && write(wide, "-contentchildren", kHierarchyChildCount);
+    }
+
+    // Seconds from starting the player on the AR scene to its exit after a few frames; negative
+    // when it failed.
+    static double LoadAndQuit(const std::string& bundle, const char* log)
+    {
+        // Too few frames for the "Timings:" line's frame statistics: an exit with status 0 is the run's success.
+        const ProgramRun run = RunProgram({ORLEN_PLAYER_PATH, "-bundle", bundle, "-level", "1", "-frames", std::to_string(kHierarchyFrames)},
+                                          (GetPlayerBenchmarkData().folder / log).string());
+        return run.endedAt > 0.0 ? run.endedAt - run.startedAt : -1.0;
+    }
+};
+
+HierarchyBundles& GetHierarchyBundles()
+{
+    static HierarchyBundles bundles;
+    return bundles;
+}
+
+// The load and quit of the AR scene with the deep or the wide hierarchy, or (intact) without it.
+void MeasureHierarchyLoadAndQuit(benchmark::State& state, bool deep, bool intact)
+{
+    HierarchyBundles& bundles = GetHierarchyBundles();
+    if (!bundles.ready)
+    {
+        state.SkipWithError("the sample app with a deep or wide hierarchy could not be written");
+        return;
+    }
+    for (auto _ : state)
+    {
+        const double seconds = intact ? HierarchyBundles::LoadAndQuit(ORLEN_SAMPLE_APP_PATH, "IntactScene.log")
+                                      : HierarchyBundles::LoadAndQuit(deep ? bundles.deep : bundles.wide, deep ? "DeepHierarchy.log" : "WideHierarchy.log");
+        if (seconds < 0.0)
+        {
+            state.SkipWithError("the player did not finish the AR scene (see IntactScene.log, DeepHierarchy.log, WideHierarchy.log)");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
 }
 
 enum class Figure
@@ -253,6 +323,16 @@ const bool s_Registered = [] {
             const char* name = mainThread ? (scene ? "ArSceneMainThread/Orlen" : "ArSceneMainThread/Budget:10 ms of the main thread a frame")
                                           : (scene ? "ArSceneFrame/Orlen" : "ArSceneFrame/Budget:33.3 ms frame at 30 fps");
             benchmark::RegisterBenchmark(name, [scene, mainThread](benchmark::State& state) { MeasureArScene(state, scene, mainThread); })
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    for (bool deep : {true, false})
+        for (bool intact : {false, true})
+        {
+            const std::string figure = deep ? "DeepHierarchyLoadAndQuit/" : "WideHierarchyLoadAndQuit/";
+            benchmark::RegisterBenchmark((figure + (intact ? "Floor:the intact AR scene" : "Orlen")).c_str(),
+                                         [deep, intact](benchmark::State& state) { MeasureHierarchyLoadAndQuit(state, deep, intact); })
                 ->Iterations(1)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);

@@ -438,10 +438,30 @@ void ConfigureSparkles(ParticleSystem& system)
     shape.radius = 0.6f * kModelSize;
 }
 
+// Linked as a loader links them, without re-parenting: SetParent checks the new father's chain and
+// announces to the moved subtree, which over a chain of thousands would take minutes.
+void AddLoadShapes(SceneBuilder& scene, GameObject& content, const SampleBundleOptions& options)
+{
+    const auto link = [](GameObject& child, GameObject& father) {
+        Transform* transform = child.GetTransformComponent();
+        transform->SetFatherInternal(father.GetTransformComponent());
+        father.GetTransformComponent()->GetChildrenInternal().push_back(transform);
+    };
+    GameObject* last = &content;
+    for (int i = 0; i < options.contentChainDepth; ++i)
+    {
+        GameObject& made = scene.Make("Link", {"Transform"});
+        link(made, *last);
+        last = &made;
+    }
+    for (int i = 0; i < options.contentChildCount; ++i)
+        link(scene.Make("Leaf", {"Transform"}), content);
+}
+
 // The AR scene: the kit's camera on the feed, the two targets, the shared content (the model, its
 // music, narration and sparkles, the touch orbit), the scan hint, the content manager and the back
 // button.
-void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterObjects& objects)
+void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterObjects& objects, const SampleBundleOptions& options)
 {
     AppSceneWriter app(scene, ui);
     GameObject& cameraObject = scene.Make("AR Camera", {"Transform", "Camera", "AudioListener"});
@@ -499,6 +519,7 @@ void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterO
                       .Reference("music", music.FindComponentByExactClass(kClassAudioSource))
                       .Reference("narration", narration.FindComponentByExactClass(kClassAudioSource))
                       .Reference("effect", sparkles.FindComponentByExactClass(kClassParticleSystem)));
+    AddLoadShapes(scene, content, options);
 
     GameObject& canvas = app.Canvas("Canvas", 0);
     MonoBehaviour* hint = app.Text(canvas, "Scan Hint", "Irányítsa a kamerát egy képre", 40, {1, 1, 1, 1});
@@ -709,7 +730,7 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const SampleBundleOptio
     ObjectSetWriter level0;
     int64_t levelLocalID = 1;
     SceneBuilder arScene(objects, level0, levelLocalID);
-    MakeArScene(arScene, ui, ar, objects);
+    MakeArScene(arScene, ui, ar, objects, options);
     arScene.AddAll();
     AddSceneSettings(level0, levelLocalID, objects);
     ObjectSetWriter sharedAssets1;

@@ -92,18 +92,7 @@ void UnloadLevelObjects()
                 gameObjects.push_back(instanceID);
         }
     }
-    // Roots first, so that each hierarchy goes as a whole; then whatever is left.
-    for (int instanceID : gameObjects)
-    {
-        GameObject* gameObject = ObjectCast<GameObject>(FindInstanceIDInMap(instanceID));
-        if (gameObject == nullptr)
-            continue;
-        const Transform* transform = gameObject->GetTransformComponent();
-        if (transform == nullptr || transform->GetParent() == nullptr)
-            DestroyObjectImmediate(gameObject, false);
-    }
-    for (int instanceID : gameObjects)
-        DestroyLiveObject(instanceID);
+    DestroyGameObjectsRootsFirst(gameObjects);
 
     dynamic_array<int> levelManagers(kMemTempAlloc);
     CollectLevelGameManagers(levelManagers);

@@ -87,14 +87,16 @@ void ClearIntermediateRenderersCallback()
 // Destroys, with their messages, the live game objects whose flags have none of the given bits.
 void DestroyGameObjectsWithoutFlags(uint32_t excludedFlags)
 {
+    dynamic_array<int> live(kMemTempAlloc);
+    CollectLiveInstanceIDsOfClass(kClassGameObject, live, false);
     dynamic_array<int> instanceIDs(kMemTempAlloc);
-    CollectLiveInstanceIDsOfClass(kClassGameObject, instanceIDs, false);
-    for (int instanceID : instanceIDs)
+    for (int instanceID : live)
     {
-        Object* object = FindInstanceIDInMap(instanceID);
+        const Object* object = FindInstanceIDInMap(instanceID);
         if (object != nullptr && (object->GetFlagWord() & excludedFlags) == 0)
-            DestroyObjectImmediate(object, false);
+            instanceIDs.push_back(instanceID);
     }
+    DestroyGameObjectsRootsFirst(instanceIDs);
 }
 
 // Deletes, without messages, the live objects that are not game managers (when skipManagers) and

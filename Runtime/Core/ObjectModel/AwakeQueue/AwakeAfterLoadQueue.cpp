@@ -7,6 +7,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformLinkRepair.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 
 namespace
@@ -130,6 +131,7 @@ void AwakeAfterLoadQueue::AwakeEntries(const dynamic_array<Item>& bucket, int aw
 
 void AwakeAfterLoadQueue::RepairHierarchiesOfAll()
 {
+    TransformLinkRepair repair(GetCount());
     for (const dynamic_array<Item>& bucket : m_Buckets)
     {
         for (uint64_t i = 0; i < bucket.size(); ++i)
@@ -137,18 +139,35 @@ void AwakeAfterLoadQueue::RepairHierarchiesOfAll()
             if (!IsDerivedFromClassID(bucket[i].classID, Transform::kClassID))
                 continue;
             if (Object* object = FindInstanceIDInMap(bucket[i].instanceID))
-                static_cast<Transform*>(object)->RepairHierarchyLinks();
+                repair.Repair(*static_cast<Transform*>(object));
         }
     }
 }
 
-void AwakeAfterLoadQueue::CheckConsistencyOfAll(bool transforms)
+void AwakeAfterLoadQueue::CheckTransforms()
+{
+    RepairHierarchiesOfAll();
+    for (const dynamic_array<Item>& bucket : m_Buckets)
+    {
+        for (uint64_t i = 0; i < bucket.size(); ++i)
+        {
+            if (!IsDerivedFromClassID(bucket[i].classID, Transform::kClassID))
+                continue;
+            if (Object* object = FindInstanceIDInMap(bucket[i].instanceID))
+                static_cast<Transform*>(object)->CheckConsistencyExceptLinks();
+        }
+    }
+    // The checks may have awoken transforms, whose listeners ran: the links once more, together.
+    RepairHierarchiesOfAll();
+}
+
+void AwakeAfterLoadQueue::CheckConsistencyOfOthers()
 {
     for (const dynamic_array<Item>& bucket : m_Buckets)
     {
         for (uint64_t i = 0; i < bucket.size(); ++i)
         {
-            if (IsDerivedFromClassID(bucket[i].classID, Transform::kClassID) != transforms)
+            if (IsDerivedFromClassID(bucket[i].classID, Transform::kClassID))
                 continue;
             // A repair may destroy other queued objects (merged transforms): look each one up.
             if (Object* object = FindInstanceIDInMap(bucket[i].instanceID))
@@ -172,12 +191,10 @@ void AwakeAfterLoadQueue::AwakeAllSortedByID(bool checkConsistency)
     // Every load (a scene, the first scene, an additive one, a bundle) comes through here, and
     // stored hierarchies can loop. The awakes and the checks walk the hierarchy (a collider takes
     // its world pose, a canvas finds its root, a re-attached component is awoken at once), so the
-    // links of every transform are repaired first, then the transforms are checked, also when
-    // nothing else is.
-    RepairHierarchiesOfAll();
-    CheckConsistencyOfAll(true);
+    // transforms are checked first, their links before anything else, also when nothing else is.
+    CheckTransforms();
     if (checkConsistency)
-        CheckConsistencyOfAll(false);
+        CheckConsistencyOfOthers();
     for (const dynamic_array<Item>& bucket : m_Buckets)
         AwakeEntries(bucket, kAwakeLoadedFromFile);
 }
@@ -188,9 +205,8 @@ void AwakeAfterLoadQueue::AwakeAll(int awakeMode, bool checkConsistency)
     SortByScriptExecutionOrder(m_Buckets[kScriptBucket]);
     if (checkConsistency)
     {
-        RepairHierarchiesOfAll();
-        CheckConsistencyOfAll(true);
-        CheckConsistencyOfAll(false);
+        CheckTransforms();
+        CheckConsistencyOfOthers();
     }
     for (const dynamic_array<Item>& bucket : m_Buckets)
         AwakeEntries(bucket, awakeMode);

@@ -44,10 +44,10 @@ public:
     // Sorts the bucket by ascending instance ID and awakes its entries in that order.
     void AwakeBucket(int bucket, int awakeMode);
     // Every bucket in index order, each sorted by instance ID, with mode 3 (objects read from
-    // files). The queued transforms' links are always repaired and the transforms checked first
-    // (Transform::RepairHierarchyLinks cuts stored hierarchy loops, which every awake's walk
-    // would otherwise follow forever); with checkConsistency, every other queued object is then
-    // checked (Object::CheckConsistency) before any of them is awoken.
+    // files). The queued transforms are always checked first, their links before anything else
+    // (the repair cuts stored hierarchy loops, which every awake's walk would otherwise follow
+    // forever); with checkConsistency, every other queued object is then checked
+    // (Object::CheckConsistency) before any of them is awoken.
     void AwakeAllSortedByID(bool checkConsistency = false);
     // Every bucket in index order, insertion order kept except for the script bucket, which is
     // sorted by script execution order (equal orders: higher instance ID first). With
@@ -69,11 +69,15 @@ public:
     static int BucketForClass(int classID, const Object& object);
 
 private:
-    // Transform::RepairHierarchyLinks of every queued transform.
+    // The links of every queued transform, bucket by bucket, with one TransformLinkRepair for all
+    // of them: time linear in the transforms and their children (each transform repaired alone
+    // walks its whole father chain and its father's list, quadratic over a deep or wide load).
     void RepairHierarchiesOfAll();
-    // Object::CheckConsistency of every queued transform (transforms true) or of every other
-    // queued object (false), bucket by bucket.
-    void CheckConsistencyOfAll(bool transforms);
+    // The queued transforms' full checks (Transform::CheckConsistency), the links repaired before
+    // and after the rest, each time for all of them together.
+    void CheckTransforms();
+    // Object::CheckConsistency of every other queued object, bucket by bucket.
+    void CheckConsistencyOfOthers();
     static void AwakeEntries(const dynamic_array<Item>& bucket, int awakeMode);
 
     MemoryLabel m_Label;

@@ -301,6 +301,25 @@ void DestroyObjectImmediate(Object* object, bool skipDependencyCheck)
     DestroyObject(object);
 }
 
+void DestroyGameObjectsRootsFirst(const dynamic_array<int>& instanceIDs)
+{
+    ORLEN_ASSERT_MAIN_THREAD();
+    for (int instanceID : instanceIDs)
+    {
+        GameObject* gameObject = DynamicCastToGameObject(FindInstanceIDInMap(instanceID));
+        if (gameObject == nullptr)
+            continue;
+        const Transform* transform = gameObject->GetTransformComponent();
+        if (transform == nullptr || transform->GetParent() == nullptr)
+            DestroyObjectImmediate(gameObject, false);
+    }
+    for (int instanceID : instanceIDs)
+    {
+        if (Object* object = FindInstanceIDInMap(instanceID))
+            DestroyObjectImmediate(object, false);
+    }
+}
+
 void InstallImmediateDestroy()
 {
     SetIImmediateDestroy(&s_SceneImmediateDestroy);

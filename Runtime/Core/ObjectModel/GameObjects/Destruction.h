@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 
 class Object;
 class GameObject;
@@ -15,6 +16,11 @@ void DestroyObjectImmediate(Object* object, bool skipDependencyCheck);
 // depth first (children's subtrees, then the components in list order, then the object). An
 // object being activated survives with its subtree, detached from its father.
 void DestroyGameObject(GameObject& gameObject);
+// DestroyObjectImmediate of each listed game object that is still alive, the roots (transform
+// without a father) first, so that each hierarchy goes as a whole: a child destroyed before its
+// father leaves its father's list alone, which costs that list's length, and a wide hierarchy
+// destroyed child by child took time quadratic in its width.
+void DestroyGameObjectsRootsFirst(const dynamic_array<int>& instanceIDs);
 // Sets DestroyObjectImmediate as the delayed destruction's immediate destroy (done by the start-up
 // list; again by code that replaced it).
 void InstallImmediateDestroy();

@@ -98,11 +98,20 @@ public:
     void SetActive(bool active);
     void Activate();
     void Deactivate(int deactivateMode);
-    // Walks the subtree, then awakens everything that became active with mode 8.
-    void ApplyActivationChange(int deactivateMode);
-    void PropagateActivation(int deactivateMode, AwakeAfterLoadQueue& queue);
-    // Called by Transform when the father changed.
-    void RefreshActivationAfterReparent();
+    // Walks the subtree, then awakens everything that became active with mode 8. Answers the
+    // activation walk's number (GetActivationWalkCount just after it) when it re-evaluated the
+    // whole subtree, 0 when it was refused somewhere in it.
+    uint64_t ApplyActivationChange(int deactivateMode);
+    // False when the walk was refused at an object already being activated (its subtree skipped).
+    bool PropagateActivation(int deactivateMode, AwakeAfterLoadQueue& queue);
+    // Called by Transform when the father changed; answers as ApplyActivationChange, 0 when the
+    // activity was never computed (nothing walked).
+    uint64_t RefreshActivationAfterReparent();
+    // Activation walks begun in this process (main thread). While it has not moved since a walk
+    // re-evaluated a whole subtree, every activity cache in it is current: a change of an own flag
+    // or a father walks again, so the father change's announcement, whose every transform would
+    // re-evaluate its subtree, needs one walk for its whole hierarchy instead of one per level.
+    static uint64_t GetActivationWalkCount();
     void UpdateActiveListMembership();
     // Loading and cloning set the own flag directly; the cache is not touched.
     void SetSelfActiveInternal(bool active) { m_IsActive = active ? 1 : 0; }

@@ -11,6 +11,8 @@
 
 namespace
 {
+uint64_t s_ActivationWalkCount = 0;
+
 GameObject* FatherGameObject(const GameObject& gameObject)
 {
     Transform* transform = gameObject.GetTransformComponent();
@@ -108,18 +110,25 @@ void GameObject::SetActive(bool active)
         Deactivate(kDeactivateNormal);
 }
 
-void GameObject::RefreshActivationAfterReparent()
+uint64_t GameObject::RefreshActivationAfterReparent()
 {
-    if (m_ActiveCache != kActiveCacheUnknown)
-        ApplyActivationChange(kDeactivateNormal);
+    if (m_ActiveCache == kActiveCacheUnknown)
+        return 0;
+    return ApplyActivationChange(kDeactivateNormal);
 }
 
-void GameObject::ApplyActivationChange(int deactivateMode)
+uint64_t GameObject::ApplyActivationChange(int deactivateMode)
 {
     AwakeAfterLoadQueue queue(kMemDefault);
-    PropagateActivation(deactivateMode, queue);
+    const uint64_t walk = PropagateActivation(deactivateMode, queue) ? s_ActivationWalkCount : 0;
     // Only after the whole subtree was walked: components enter managers with mode 8.
     queue.AwakeAll(kAwakeActivated, false);
+    return walk;
+}
+
+uint64_t GameObject::GetActivationWalkCount()
+{
+    return s_ActivationWalkCount;
 }
 
 namespace
@@ -132,15 +141,18 @@ struct ActivationFrame
 };
 } // namespace
 
-void GameObject::PropagateActivation(int deactivateMode, AwakeAfterLoadQueue& queue)
+bool GameObject::PropagateActivation(int deactivateMode, AwakeAfterLoadQueue& queue)
 {
+    ++s_ActivationWalkCount;
     TransformWalkStack<ActivationFrame> stack;
+    bool whole = true;
 
     // Steps 1-3 of one object: refuse a second pass, mark it, recompute its activity.
-    auto enter = [&stack](GameObject& gameObject) {
+    auto enter = [&stack, &whole](GameObject& gameObject) {
         if (gameObject.m_IsActivating)
         {
             ErrorStringObject("GameObject is already being activated or deactivated.", gameObject.GetInstanceID());
+            whole = false;
             return;
         }
         gameObject.m_IsActivating = 1;
@@ -156,7 +168,15 @@ void GameObject::PropagateActivation(int deactivateMode, AwakeAfterLoadQueue& qu
             gameObject.m_ActiveCache = kActiveCacheUnknown;
             changed = (gameObject.IsActive() ? 1 : 0) != old;
         }
-        stack.push(ActivationFrame{&gameObject, 0, changed});
+        if (!stack.push(ActivationFrame{&gameObject, 0, changed}))
+        {
+            // The hierarchy loops (made so at run time): the walk goes no deeper, and leaves no
+            // object marked as being activated.
+            gameObject.m_IsActivating = 0;
+            whole = false;
+            if (Transform* transform = gameObject.GetTransformComponent())
+                ReportHierarchyWalkLoop(*transform, stack.size());
+        }
     };
 
     enter(*this);
@@ -202,6 +222,7 @@ void GameObject::PropagateActivation(int deactivateMode, AwakeAfterLoadQueue& qu
         }
         gameObject.m_IsActivating = 0;
     }
+    return whole;
 }
 
 void GameObject::UpdateActiveListMembership()

@@ -41,12 +41,15 @@ public:
     // Mode 0 (loaded onto an inactive object) announces the full pose as an engine change (0x4b);
     // other modes change nothing.
     void AwakeAfterLoad(int awakeMode) override;
-    // Repairs loaded data; see TransformConsistency.cpp.
+    // Repairs loaded data: CheckConsistencyExceptLinks, then RepairHierarchyLinks.
     void CheckConsistency() override;
-    // The hierarchy part of CheckConsistency alone: a father loop cut, the father made to list
-    // this transform, null, foreign and repeated children removed, each with its error. Loading
-    // runs it over all loaded transforms before their full checks, as the component check can
-    // awaken a transform (re-attaching it), and that awake walks the hierarchy.
+    // The component check (which may re-attach and so awaken the transform) and the local values.
+    void CheckConsistencyExceptLinks();
+    // The hierarchy part of CheckConsistency alone: a father loop through this transform cut, the
+    // father made to list it, null, foreign and repeated children removed, each with its error.
+    // Its cost is this transform's father chain and child lists; a load repairs all its transforms
+    // with one TransformLinkRepair instead, before their other checks (the component check can
+    // awaken a transform, and that awake walks the hierarchy).
     void RepairHierarchyLinks();
     // Identity pose; announces mask 11 when attached to a game object.
     void Reset() override;
@@ -206,8 +209,10 @@ private:
     Quaternionf WorldToLocalRotation(const Quaternionf& rotation) const;
     void ComputeWorldMatrixUncached();
     // The announcement of one transform: folds in its pending changes, invalidates its cache,
-    // dispatches its messages; returns the mask its children receive.
-    uint32_t AnnounceOwnChange(uint32_t mask);
+    // dispatches its messages; returns the mask its children receive. activityWalk is the
+    // activation walk known to have re-evaluated this subtree (0: none), updated when this
+    // transform's game object re-evaluates its activity.
+    uint32_t AnnounceOwnChange(uint32_t mask, uint64_t& activityWalk);
     TransformType CombineTransformTypes(uint32_t combinedType) const;
 
     Quaternionf m_LocalRotation;

@@ -8,12 +8,14 @@ namespace
 {
 constexpr float kDeferredChangeEpsilonSquared = 1e-5f * 1e-5f;
 
-// One level of the announcement walk: the children of transform still to be announced.
+// One level of the announcement walk: the children of transform still to be announced, and the
+// activation walk that last re-evaluated its subtree (0: none known).
 struct AnnouncementFrame
 {
     Transform* transform;
     size_t nextChild;
     uint32_t childMask;
+    uint64_t activityWalk;
 };
 
 float SquaredDistance(const Quaternionf& a, const Quaternionf& b)
@@ -22,7 +24,7 @@ float SquaredDistance(const Quaternionf& a, const Quaternionf& b)
 }
 } // namespace
 
-uint32_t Transform::AnnounceOwnChange(uint32_t mask)
+uint32_t Transform::AnnounceOwnChange(uint32_t mask, uint64_t& activityWalk)
 {
     const uint32_t pending = m_PendingChanges;
     m_PendingChanges = 0;
@@ -43,7 +45,10 @@ uint32_t Transform::AnnounceOwnChange(uint32_t mask)
             }
             if ((own & (kParentChanged | kSiblingOrderChanged)) != 0)
             {
-                gameObject->RefreshActivationAfterReparent();
+                // An ancestor's re-evaluation in this announcement covered this subtree; it still
+                // holds while no activation walk has run since.
+                if (activityWalk == 0 || activityWalk != GameObject::GetActivationWalkCount())
+                    activityWalk = gameObject->RefreshActivationAfterReparent();
                 gameObject->DispatchMessage(kOnTransformParentChanged, nullptr);
             }
         }
@@ -58,7 +63,9 @@ void Transform::SendTransformChanged(uint32_t mask)
     // cannot overflow the call stack. The child list is read after each child's listeners ran,
     // so a hierarchy change made by a listener is seen.
     TransformWalkStack<AnnouncementFrame> stack;
-    stack.push({this, 0, AnnounceOwnChange(mask)});
+    uint64_t activityWalk = 0;
+    const uint32_t ownChildMask = AnnounceOwnChange(mask, activityWalk);
+    stack.push({this, 0, ownChildMask, activityWalk});
     while (!stack.empty())
     {
         AnnouncementFrame& frame = stack.top();
@@ -71,8 +78,9 @@ void Transform::SendTransformChanged(uint32_t mask)
         // A child that failed to load, not yet removed by the consistency check.
         if (child == nullptr)
             continue;
-        const uint32_t childMask = child->AnnounceOwnChange(frame.childMask);
-        if (!child->m_Children.empty() && !stack.push({child, 0, childMask}))
+        uint64_t childActivityWalk = frame.activityWalk;
+        const uint32_t childMask = child->AnnounceOwnChange(frame.childMask, childActivityWalk);
+        if (!child->m_Children.empty() && !stack.push({child, 0, childMask, childActivityWalk}))
         {
             ReportHierarchyWalkLoop(*child, stack.size());
             return;
