@@ -8,6 +8,42 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace
+{
+int RemoveOne(const char* path, const struct stat*, int, struct FTW*)
+{
+    chmod(path, 0700); // tests take rights away; give them back so the folder can go
+    return remove(path);
+}
+
+int RestoreRights(const char* path, const struct stat*, int type, struct FTW*)
+{
+    if (type == FTW_D || type == FTW_DNR)
+        chmod(path, 0700);
+    return 0;
+}
+
+// Removes the folder and everything in it, giving back first the rights that tests take away.
+void RemoveFolderTree(const std::string& path)
+{
+    nftw(path.c_str(), RestoreRights, 16, FTW_PHYS);
+    nftw(path.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// The process's own temporary directory, and the process that made it. Plain storage: it is read
+// by the exit handler, after static objects made later are gone.
+char gOwnDirectory[4096] = {};
+pid_t gOwner = 0;
+
+void RemoveOwnDirectory()
+{
+    // A child forked without a new program (a "fast" death test, a test's own fork) exits through
+    // here too, while its parent still works in the folder.
+    if (getpid() == gOwner)
+        RemoveFolderTree(gOwnDirectory);
+}
+} // namespace
+
 std::string TemporaryDirectory(const char* fallback)
 {
     const char* set = std::getenv("TMPDIR");
@@ -30,41 +66,6 @@ TemporaryFolder::~TemporaryFolder()
 {
     if (!m_Path.empty() && getpid() == m_Owner)
         RemoveFolderTree(m_Path);
-}
-
-namespace
-{
-int RemoveOne(const char* path, const struct stat*, int, struct FTW*)
-{
-    chmod(path, 0700); // tests take rights away; give them back so the folder can go
-    return remove(path);
-}
-
-int RestoreRights(const char* path, const struct stat*, int type, struct FTW*)
-{
-    if (type == FTW_D || type == FTW_DNR)
-        chmod(path, 0700);
-    return 0;
-}
-
-// The process's own temporary directory, and the process that made it. Plain storage: it is read
-// by the exit handler, after static objects made later are gone.
-char gOwnDirectory[4096] = {};
-pid_t gOwner = 0;
-
-void RemoveOwnDirectory()
-{
-    // A child forked without a new program (a "fast" death test, a test's own fork) exits through
-    // here too, while its parent still works in the folder.
-    if (getpid() == gOwner)
-        RemoveFolderTree(gOwnDirectory);
-}
-} // namespace
-
-void RemoveFolderTree(const std::string& path)
-{
-    nftw(path.c_str(), RestoreRights, 16, FTW_PHYS);
-    nftw(path.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 void UseOwnTemporaryDirectoryUntilExit()

@@ -26,9 +26,6 @@ private:
     pid_t m_Owner;
 };
 
-// Removes the folder and everything in it, giving back first the rights that tests take away.
-void RemoveFolderTree(const std::string& path);
-
 // For the main of a test program, before any test runs: the process makes a folder of its own in the
 // temporary directory and makes it the TMPDIR of itself and of every process it starts, and the
 // folder goes with everything in it when the process exits. A death test's child runs the test
