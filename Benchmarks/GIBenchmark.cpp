@@ -18,6 +18,7 @@
 #include "Runtime/GI/OrlenGeoStream.h"
 #include "Runtime/GI/SortedGuidSet.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 
 namespace
 {
@@ -94,9 +95,7 @@ struct StreamFile
     StreamFile()
     {
         EnsurePersistenceTestEnvironment();
-        char pattern[] = "/tmp/orlen-gi-bench-XXXXXX";
-        folder = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-        path = folder + "/stream.bin";
+        path = folder.Join("stream.bin");
         std::vector<uint32_t> block(1 << 16);
         for (size_t i = 0; i < block.size(); ++i)
             block[i] = uint32_t(i * 2654435761u);
@@ -107,12 +106,7 @@ struct StreamFile
             std::fclose(file);
         }
     }
-    ~StreamFile()
-    {
-        std::remove(path.c_str());
-        rmdir(folder.c_str());
-    }
-    std::string folder;
+    TemporaryFolder folder{"gi-bench"};
     std::string path;
 };
 

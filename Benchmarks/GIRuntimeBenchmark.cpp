@@ -23,6 +23,7 @@
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 #include "Tools/ContentBuilder/GIScenePrecompute.h"
 
 namespace
@@ -39,8 +40,6 @@ struct UnchangedScene
         EnsurePersistenceTestEnvironment();
         device = std::make_unique<RecordingGfxDevice>(kGfxRendererNull, 64, 64);
         SetGfxDevice(device.get());
-        char pattern[] = "/tmp/orlen-gi-runtime-bench-XXXXXX";
-        folder = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
         settings = static_cast<LightmapSettings*>(CreateObjectOfClass(kClassLightmapSettings, 0, kMemBaseObject, kCreateObjectDefault));
         settings->Reset();
         SetManagerInSlot(kLightmapSettingsSlot, settings);
@@ -57,7 +56,7 @@ struct UnchangedScene
                 const std::string kind = file.kind;
                 if (kind == "rpc")
                     continue;
-                const std::string path = AppendPathName(folder, GetGIFileRelativePath(hash, GetGIFileExtensionOfKind(kind)));
+                const std::string path = AppendPathName(folder.Path(), GetGIFileRelativePath(hash, GetGIFileExtensionOfKind(kind)));
                 CreateDirectoryRecursive(DeleteLastPathNameComponent(path).c_str());
                 WriteBytesToFile(file.bytes.data(), file.bytes.size(), path.c_str());
             }
@@ -74,7 +73,7 @@ struct UnchangedScene
         }
         EnlightenRuntimeManager::SetSynchronousKitTestHook(true);
         manager = std::make_unique<EnlightenRuntimeManager>();
-        manager->ApplySceneMapping(folder);
+        manager->ApplySceneMapping(folder.Path());
         for (int frame = 0; frame < 3; ++frame)
             manager->Update();
         // Every system rests: the kit's update does no solving.
@@ -93,10 +92,9 @@ struct UnchangedScene
         manager.reset();
         EnlightenRuntimeManager::SetSynchronousKitTestHook(false);
         SetManagerInSlot(kLightmapSettingsSlot, nullptr);
-        std::system(("rm -rf '" + folder + "'").c_str());
     }
     std::unique_ptr<RecordingGfxDevice> device;
-    std::string folder;
+    TemporaryFolder folder{"gi-runtime-bench"};
     LightmapSettings* settings = nullptr;
     std::unique_ptr<EnlightenRuntimeManager> manager;
     std::vector<Hash128> stored, current;

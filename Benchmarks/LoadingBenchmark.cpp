@@ -25,6 +25,7 @@
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/SerializedFile/ObjectFile.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 #include "Runtime/Testing/Persistence/StoredSample.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
 
@@ -34,8 +35,8 @@ constexpr int kObjectCount = 100000;
 
 struct LoadingFixture
 {
-    std::string folder;
-    std::string path;
+    TemporaryFolder folder{"loading-bench"};
+    std::string path = folder.Join("objects.assets");
     uint64_t fileSize = 0;
     // Where each object's bytes lie, for the hand-written loader.
     std::vector<ObjectEntry> entries;
@@ -44,9 +45,6 @@ struct LoadingFixture
     {
         EnsurePersistenceTestEnvironment();
 
-        char pattern[] = "/tmp/orlen-loading-bench-XXXXXX";
-        folder = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-        path = folder + "/objects.assets";
         SerializedFileWriter writer;
         StoredSample* object = ORLEN_NEW(StoredSample, kMemDefault)(kMemDefault, kCreateObjectFromNonMainThread);
         for (int i = 1; i <= kObjectCount; ++i)
@@ -69,11 +67,6 @@ struct LoadingFixture
                 entries.push_back(entry);
         }
         file->Release();
-    }
-    ~LoadingFixture()
-    {
-        unlink(path.c_str());
-        rmdir(folder.c_str());
     }
 };
 

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 
 extern char** environ;
 
@@ -116,25 +117,18 @@ bool RunToEnd(const std::vector<std::string>& arguments)
 
 struct PlayerBenchmarkData
 {
-    std::filesystem::path folder;
+    TemporaryFolder temporary{"player-bench"};
+    std::filesystem::path folder = temporary.Path();
     std::string bundle;       // the sample data with 1,000 cubes
     std::string sampleBundle; // the sample data as it is
     bool ready = false;
 
     PlayerBenchmarkData()
     {
-        std::error_code error;
-        folder = std::filesystem::temp_directory_path(error) / ("OrlenPlayerBenchmark." + std::to_string(getpid()));
-        std::filesystem::create_directories(folder, error);
         bundle = (folder / "Cubes").string();
         sampleBundle = (folder / "Sample").string();
         ready = RunToEnd({ORLEN_SAMPLE_DATA_PATH, bundle, "-cubes", std::to_string(kCubes), "-assembly", ORLEN_ENGINE_ASSEMBLY_PATH}) &&
                 RunToEnd({ORLEN_SAMPLE_DATA_PATH, sampleBundle, "-assembly", ORLEN_ENGINE_ASSEMBLY_PATH});
-    }
-    ~PlayerBenchmarkData()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
     }
 
     ProgramRun RunPlayer() const

@@ -12,7 +12,8 @@
 # The test executable links the library, TEST_DEPS (test helpers and tools that sit on top of it)
 # and the shared test main, which brings the foundation level of the test environment up; tests
 # that need a higher level link its Runtime/Testing library and name the level in one source with
-# ORLEN_TEST_LEVEL. PLAIN_TEST_MAIN takes GoogleTest's own main instead, for the platform layer
+# ORLEN_TEST_LEVEL. PLAIN_TEST_MAIN takes the platform layer's test main instead (GoogleTest's
+# with the process's own temporary directory, Runtime/Testing/Platform), for the platform layer
 # below the foundation. SLOW_TESTS marks the executable whose tests take a large share of the test
 # stage (whole runs of the player): ctest starts its shards first and it has twice as many, so that
 # on few cores they do not run on alone at the end while the other cores idle. HOT marks a library
@@ -103,7 +104,7 @@ function(orlen_add_library library)
         add_executable(${_test_exe} ${_tests})
         orlen_sanitizer_defaults(${_test_exe})
         if(ARG_PLAIN_TEST_MAIN)
-            set(_main GTest::gtest_main GTest::gmock)
+            set(_main OrlenTestingPlatformMain GTest::gmock)
         else()
             set(_main OrlenTestingFoundationMain)
         endif()
@@ -111,7 +112,7 @@ function(orlen_add_library library)
         orlen_set_warnings(${_test_exe})
         target_compile_options(${_test_exe} PRIVATE ${ORLEN_TEST_COMPILE_OPTIONS})
         if(ARG_PLAIN_TEST_MAIN)
-            orlen_precompile_headers(${_test_exe} PLATFORM VARIANT TEST) # GoogleTest's main, no foundation
+            orlen_precompile_headers(${_test_exe} PLATFORM VARIANT TEST) # the platform layer's test main, no foundation
         else()
             orlen_precompile_headers(${_test_exe} TEST)
         endif()

@@ -19,6 +19,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
@@ -146,8 +147,11 @@ def census_of(args):
     if args.census:
         with open(args.census, encoding="utf-8") as f:
             return f.read()
-    run = subprocess.run([args.player, "-batchmode", "-frames", "2", "-seams", "-bundle", args.bundle],
-                         capture_output=True, text=True, timeout=600)
+    # What the player leaves in its temporary directory (the sound server client's runtime folder)
+    # goes with a folder of the check's own.
+    with tempfile.TemporaryDirectory() as temporary:
+        run = subprocess.run([args.player, "-batchmode", "-frames", "2", "-seams", "-bundle", args.bundle],
+                             capture_output=True, text=True, timeout=600, env={**os.environ, "TMPDIR": temporary})
     if run.returncode != 0 or "census " not in run.stdout:
         sys.exit(f"doc check: the player's seam report failed ({run.returncode}):\n{run.stdout}{run.stderr}")
     return run.stdout

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include "Classes/FullScreenMovie.h"
 #include "Classes/Tests/ShellTestFixture.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 #include "Platform/Shell/NotificationCenter.h"
 
 namespace
@@ -12,18 +11,10 @@ namespace
 // A movie file the player accepts (the desktop does not decode it), removed afterwards.
 struct MovieFile
 {
-    MovieFile()
-    {
-        char name[] = "/tmp/orlen-movie-XXXXXX";
-        const int descriptor = mkstemp(name);
-        EXPECT_GE(descriptor, 0);
-        if (descriptor >= 0)
-            close(descriptor);
-        path = name;
-    }
-    ~MovieFile() { std::remove(path.c_str()); }
+    MovieFile() { EXPECT_TRUE(std::ofstream(path).good()) << path; }
     std::string url() const { return "file://" + path; }
-    std::string path;
+    TemporaryFolder folder{"movie"};
+    std::string path = folder.Join("movie.mp4");
 };
 } // namespace
 

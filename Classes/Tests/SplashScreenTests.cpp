@@ -5,6 +5,7 @@
 #include "Classes/InterfaceOrientation.h"
 #include "Classes/SplashScreen.h"
 #include "Classes/Tests/ShellTestFixture.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 
 namespace
 {
@@ -14,26 +15,18 @@ class SplashBundle
 public:
     explicit SplashBundle(std::initializer_list<const char*> files)
     {
-        char folder[] = "/tmp/orlen-splash-XXXXXX";
-        EXPECT_NE(mkdtemp(folder), nullptr);
-        m_Path = folder;
         for (const char* file : files)
         {
-            const std::filesystem::path path = std::filesystem::path(m_Path) / file;
+            const std::filesystem::path path = m_Folder.Join(file);
             std::filesystem::create_directories(path.parent_path());
             std::ofstream(path) << "png";
         }
-        plat::SetAppPathsOverride(m_Path.c_str(), nullptr, nullptr);
+        plat::SetAppPathsOverride(m_Folder.Path().c_str(), nullptr, nullptr);
     }
-    ~SplashBundle()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Path, ignored);
-    }
-    std::string Join(const char* name) const { return m_Path + "/" + name; }
+    std::string Join(const char* name) const { return m_Folder.Join(name); }
 
 private:
-    std::string m_Path;
+    TemporaryFolder m_Folder{"splash"};
 };
 
 void SetInfo(const plat::PropertyValue& info)

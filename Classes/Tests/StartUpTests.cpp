@@ -2,7 +2,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <exception>
 #include <unistd.h>
 #include "Classes/GameControllerInput.h"
@@ -13,6 +12,7 @@
 #include "Platform/Shell/DisplayConnection.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
 #include "Runtime/Files/FileSystem/FileSystemHandler.h"
 
@@ -205,9 +205,8 @@ TEST_F(ShellTest, VersionThresholdsDecideTheRenderingAPIAndThisSystemGetsOpenGLE
 
 TEST_F(ShellTest, TheProgramEntryRunsTheShellInItsOrderAndEndsWithStatusZero)
 {
-    char folder[] = "/tmp/orlen-shell-main-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    plat::SetAppPathsOverride("/bundle", folder, folder);
+    const TemporaryFolder folder("shell-main");
+    plat::SetAppPathsOverride("/bundle", folder.Path().c_str(), folder.Path().c_str());
     plat::ResetGameControllerSupport();
     ResetGameControllerInput();
     plat::SetGameControllerSupportForTesting(true);
@@ -234,7 +233,6 @@ TEST_F(ShellTest, TheProgramEntryRunsTheShellInItsOrderAndEndsWithStatusZero)
     std::signal(SIGINT, SIG_DFL);
     plat::ResetGameControllerSupport();
     ResetGameControllerInput();
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ShellTest, TheRenderingAPIAskedForBeforeTheChoiceIsAnAssertionFailureAndNone)

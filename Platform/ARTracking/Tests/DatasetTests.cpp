@@ -4,18 +4,12 @@
 #include <filesystem>
 #include "Platform/ARTracking/Dataset.h"
 #include "Platform/ARTracking/SyntheticFeed.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 
 namespace ark
 {
 namespace
 {
-std::filesystem::path TempFolder(const char* name)
-{
-    auto folder = std::filesystem::temp_directory_path() / (std::string("ark-") + name + "-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 TEST(DatasetDescription, ReadsTargetsAndRefusesWhatIsNotOurs)
 {
     std::vector<TargetDescription> targets;
@@ -80,7 +74,8 @@ TEST(DatasetFiles, SaveAndLoadKeepImagesFeaturesAndSizes)
     dataset.targets.push_back(MakeDatasetTarget({"Back", 0.1f, 0.1f}, MakeTargetImage(2, 200, 200)));
     ASSERT_GT(dataset.targets[0].keypoints.size(), 100u);
 
-    const auto folder = TempFolder("dataset");
+    const TemporaryFolder temporary("ark-dataset");
+    const std::filesystem::path folder = temporary.Path();
     const std::string path = (folder / "Posters.xml").string();
     std::string error;
     ASSERT_TRUE(SaveDataset(path, dataset, error)) << error;
@@ -115,7 +110,6 @@ TEST(DatasetFiles, SaveAndLoadKeepImagesFeaturesAndSizes)
 
     EXPECT_FALSE(LoadDataset((folder / "None.xml").string(), loaded, error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(DatasetData, CutOrCorruptFilesAreRefusedBeforeAnythingIsAllocated)

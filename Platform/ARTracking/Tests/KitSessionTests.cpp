@@ -18,6 +18,7 @@
 #include "Platform/ARTracking/KitSession.h"
 #include "Platform/ARTracking/PluginLayer.h"
 #include "Platform/ARTracking/SyntheticFeed.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 
 namespace ark
 {
@@ -25,22 +26,20 @@ namespace
 {
 struct KitFixture : ::testing::Test
 {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("ark-session-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TemporaryFolder temporary{"ark-session"};
+    std::filesystem::path folder = temporary.Path();
     std::string datasetPath;
     KitSession kit;
     DatasetTarget poster = MakeDatasetTarget({"Poster", 0.2f, 0.15f}, MakeTargetImage(7, 640, 480));
 
     void SetUp() override
     {
-        std::filesystem::create_directories(folder);
         datasetPath = (folder / "Posters.xml").string();
         Dataset dataset;
         dataset.targets = {poster, MakeDatasetTarget({"Other", 0.1f, 0.1f}, MakeTargetImage(9, 300, 300))};
         std::string error;
         ASSERT_TRUE(SaveDataset(datasetPath, dataset, error)) << error;
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
     cv::Mat FrameAt(const TargetPose& pose, uint32_t seed)
     {
@@ -1048,7 +1047,6 @@ TEST_F(KitFixture, AVideoFrameLargerThanItsStreamIsNotDecoded)
             const uint64_t grew = PeakResidentBytes() - before;
             std::fprintf(stderr, "started %d, the peak grew by %llu bytes, frame %d wide\n", int(started), (unsigned long long)grew,
                          kit.Camera().width);
-            std::filesystem::remove_all(folder);
             ::_exit(started && grew < (uint64_t(64) << 20) ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");

@@ -1,12 +1,12 @@
 // The generated camera feed: a video of the target at each pose, the same whether its frames are
 // rendered in turn or ahead on other threads.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include "Platform/ARTracking/FeedCodecs.h"
 #include "Platform/ARTracking/SyntheticFeed.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 
 namespace ark
 {
@@ -28,9 +28,8 @@ double MeanDifference(const cv::Mat& a, const cv::Mat& b)
 
 TEST(SyntheticFeed, FramesRenderedAheadOnThreadsMakeTheVideoRenderedInTurnFrameForFrame)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("ark-feed-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const TemporaryFolder temporary("ark-feed");
+    const std::filesystem::path folder = temporary.Path();
     const CameraModel camera = CameraModel::FromVerticalFieldOfView(320, 240, 50.0);
     const DatasetTarget target = MakeDatasetTarget({"Poster", 0.2f, 0.15f}, MakeTargetImage(7, 320, 240));
     // Poses far enough apart that each frame is nearest to its own picture.
@@ -77,7 +76,6 @@ TEST(SyntheticFeed, FramesRenderedAheadOnThreadsMakeTheVideoRenderedInTurnFrameF
     }
     codecs->closeCapture(capture);
     EXPECT_EQ(frame, poses.size());
-    std::filesystem::remove_all(folder);
 }
 } // namespace
 } // namespace ark

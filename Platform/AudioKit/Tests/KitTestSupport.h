@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 #include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 
 namespace kittest
 {
@@ -152,7 +153,7 @@ inline WavContents ReadFloatWav(const std::string& path)
 
 inline std::string TemporaryPath(const std::string& name)
 {
-    return std::string(::testing::TempDir()) + "audiokit-" + std::to_string(::getpid()) + "-" + name;
+    return TemporaryDirectory() + "/audiokit-" + std::to_string(::getpid()) + "-" + name;
 }
 
 // File callbacks over stdio, as an engine would install its own.

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 #include "Platform/Shell/UserDefaults.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 
 namespace
 {
@@ -32,9 +33,9 @@ void RemoveDefaultsFolder()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Memory-backed when the machine has it: every input writes the file with fsync.
-    const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "orlen-defaults-fuzz-XXXXXX").string();
+    // Unless TMPDIR says otherwise, memory-backed when the machine has it: every input writes the
+    // file with fsync.
+    std::string pattern = TemporaryDirectory(std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp") + "/orlen-defaults-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr)
         std::abort();
     gDefaultsFolder = pattern;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include "Platform/Shell/AppPaths.h"
 #include "Platform/Shell/Bundle.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 
 namespace
 {
@@ -12,10 +13,7 @@ class PlatformBundle : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orlen-bundle-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
-        plat::SetAppPathsOverride(m_Folder.c_str(), nullptr, nullptr);
+        plat::SetAppPathsOverride(m_Folder.Path().c_str(), nullptr, nullptr);
         plat::Bundle::Main().SetInfoValuesForTesting(nullptr);
         plat::Bundle::Main().ClearDataAssetsForTesting();
     }
@@ -24,15 +22,14 @@ protected:
         plat::Bundle::Main().SetInfoValuesForTesting(nullptr);
         plat::Bundle::Main().ClearDataAssetsForTesting();
         plat::ResetAppPaths();
-        std::filesystem::remove_all(m_Folder);
     }
     void Write(const std::string& relative, const std::string& contents)
     {
-        const std::filesystem::path path = std::filesystem::path(m_Folder) / relative;
+        const std::filesystem::path path = std::filesystem::path(m_Folder.Path()) / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << contents;
     }
-    std::string m_Folder;
+    TemporaryFolder m_Folder{"bundle"};
 };
 }
 
@@ -40,7 +37,7 @@ TEST_F(PlatformBundle, InfoValuesComeFromInfoJsonReadOnce)
 {
     Write("Info.json", R"({"UILaunchStoryboardName": "Launch", "UIStatusBarHidden": true, "List": [1, 2]})");
     plat::Bundle& bundle = plat::Bundle::Main();
-    EXPECT_EQ(bundle.GetDataPath(), m_Folder + "/Data");
+    EXPECT_EQ(bundle.GetDataPath(), m_Folder.Join("Data"));
     EXPECT_EQ(bundle.GetInfoValue("UILaunchStoryboardName").AsString(), "Launch");
     EXPECT_TRUE(bundle.GetInfoValue("UIStatusBarHidden").AsBool());
     EXPECT_EQ(bundle.GetInfoValue("List").AsArray().size(), 2u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "Platform/Shell/UserDefaults.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,12 +13,8 @@ class PlatformUserDefaults : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orlen-defaults-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
-        m_Path = plat::UserDefaults::DefaultFilePath(m_Folder);
+        m_Path = plat::UserDefaults::DefaultFilePath(m_Folder.Path());
     }
-    void TearDown() override { std::filesystem::remove_all(m_Folder); }
 
     void WriteFile(const std::string& contents)
     {
@@ -32,14 +29,14 @@ protected:
         return contents.str();
     }
 
-    std::string m_Folder;
+    TemporaryFolder m_Folder{"defaults"};
     std::string m_Path;
 };
 }
 
 TEST_F(PlatformUserDefaults, DefaultFileLivesInTheGivenFolder)
 {
-    EXPECT_EQ(m_Path, m_Folder + "/UserDefaults.json");
+    EXPECT_EQ(m_Path, m_Folder.Join("UserDefaults.json"));
 }
 
 TEST_F(PlatformUserDefaults, MissingKeyReadsTheDefault)
@@ -92,7 +89,7 @@ TEST_F(PlatformUserDefaults, WriteLeavesNoTemporaryFileBehind)
     ASSERT_TRUE(defaults.SetString("a", "1"));
     ASSERT_TRUE(defaults.SetString("b", "2"));
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(m_Folder))
+    for (const auto& entry : std::filesystem::directory_iterator(m_Folder.Path()))
     {
         ++files;
         EXPECT_EQ(entry.path().filename(), "UserDefaults.json");
@@ -102,7 +99,7 @@ TEST_F(PlatformUserDefaults, WriteLeavesNoTemporaryFileBehind)
 
 TEST_F(PlatformUserDefaults, MissingFolderIsCreatedOnWrite)
 {
-    const std::string nested = plat::UserDefaults::DefaultFilePath(m_Folder + "/Library/Preferences");
+    const std::string nested = plat::UserDefaults::DefaultFilePath(m_Folder.Join("Library/Preferences"));
     plat::UserDefaults defaults(nested);
     ASSERT_TRUE(defaults.SetString("k", "v"));
     EXPECT_TRUE(std::filesystem::exists(nested));

@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <ftw.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,37 +10,6 @@
 #include "Runtime/Files/FileSystem/FileAccessor.h"
 #include "Runtime/Files/FileSystem/FileEntry.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
-
-TemporaryFolder::TemporaryFolder()
-{
-    char pattern[] = "/tmp/orlen-files-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (made == nullptr)
-        ADD_FAILURE() << "mkdtemp failed";
-    else
-        m_Path = made;
-}
-
-static int RemoveOne(const char* path, const struct stat*, int, struct FTW*)
-{
-    chmod(path, 0700); // tests take rights away; give them back so the folder can go
-    return remove(path);
-}
-
-static int RestoreRights(const char* path, const struct stat* info, int type, struct FTW*)
-{
-    if (type == FTW_D || type == FTW_DNR)
-        chmod(path, 0700);
-    return 0;
-}
-
-TemporaryFolder::~TemporaryFolder()
-{
-    if (m_Path.empty())
-        return;
-    nftw(m_Path.c_str(), RestoreRights, 16, FTW_PHYS);
-    nftw(m_Path.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
-}
 
 void WriteFileDirectly(const std::string& path, const std::string& contents)
 {

@@ -6,22 +6,7 @@
 #include <set>
 #include "Runtime/Files/FileSystem/LocalFileSystemPosix.h"
 #include "Runtime/Files/FileSystem/MemoryFileSystem.h"
-
-// A fresh folder under /tmp for one test, removed with everything in it afterwards.
-class TemporaryFolder
-{
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::string& Path() const { return m_Path; }
-    std::string Join(const std::string& name) const { return m_Path + "/" + name; }
-
-private:
-    std::string m_Path;
-};
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 
 // Writes and reads whole files with plain POSIX calls, so tests do not check the file layer with itself.
 void WriteFileDirectly(const std::string& path, const std::string& contents);

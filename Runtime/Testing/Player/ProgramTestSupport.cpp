@@ -73,18 +73,11 @@ namespace
 // The bundles the writer program has written in this process, by its options. What it writes
 // depends on the options alone, not on the folder, so a test asking for a bundle written before
 // gets a copy of it instead of another run of the program (most of a second under the sanitizers).
-// Only the process that wrote them removes them: a forked test child that ran its destructors
-// would otherwise delete the folders its parent still copies from.
+// A forked test child that runs its destructors leaves them to its parent, which still copies from
+// them: a temporary folder is removed only by the process that made it.
 class WrittenSampleBundles
 {
 public:
-    ~WrittenSampleBundles()
-    {
-        if (getpid() == m_Owner)
-            return;
-        for (auto& entry : m_Folders)
-            static_cast<void>(entry.second.release());
-    }
     const TemporaryFolder* Find(const std::string& options) const
     {
         const auto found = m_Folders.find(options);
@@ -96,7 +89,6 @@ public:
     }
 
 private:
-    pid_t m_Owner = getpid();
     std::map<std::string, std::unique_ptr<TemporaryFolder>> m_Folders;
 };
 } // namespace

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Foundation/Registration/InternalCallTable.h"
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 #include "Runtime/Testing/Persistence/PersistenceTestEnvironment.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Mono/Core/Bindings/AssetBundleBindings.h"
 #include "Runtime/Mono/Core/Bindings/RectTransformBindings.h"
@@ -22,8 +23,8 @@ namespace
 bool gScriptingUp = false;
 ScriptingImagePtr gTestScriptImage = nullptr;
 ScriptingImagePtr gUITestScriptImage = nullptr;
-// mkdtemp fills in the X's.
-char gHome[] = "/tmp/orlen-mono-home-XXXXXX";
+// The runtime's home folder, from start-up until the runtime's teardown.
+TemporaryFolder* gHome = nullptr;
 
 void StopScriptingRuntime()
 {
@@ -33,8 +34,8 @@ void StopScriptingRuntime()
 
 void RemoveHome()
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(gHome, ignored);
+    delete gHome;
+    gHome = nullptr;
 }
 } // namespace
 
@@ -49,12 +50,10 @@ void EnsureScriptingTestEnvironment()
     EnsurePersistenceTestEnvironment();
 
     // The runtime may look for per-user files; keep it away from the real home folder.
-    if (mkdtemp(gHome) != nullptr)
-    {
-        setenv("HOME", gHome, 1);
-        setenv("XDG_CONFIG_HOME", gHome, 1);
-        AddTestEnvironmentTeardown(&RemoveHome);
-    }
+    gHome = new TemporaryFolder("mono-home");
+    setenv("HOME", gHome->Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", gHome->Path().c_str(), 1);
+    AddTestEnvironmentTeardown(&RemoveHome);
 
     const std::string assemblyPath = ORLEN_MONO_TEST_ASSEMBLY_PATH;
     const std::string managedFolder = std::filesystem::path(assemblyPath).parent_path().string();

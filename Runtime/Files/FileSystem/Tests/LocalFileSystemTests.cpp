@@ -102,7 +102,8 @@ TEST_F(LocalFileSystemTest, OpeningAnUnreadableFileIsAccessDenied)
             FileEntry readable(readablePath.c_str());
             if (!Local()->Open(&readable, kFileOpenRead, 0))
             {
-                std::fprintf(stderr, "the readable file did not open: error %d\n", static_cast<int>(readable.error));
+                std::fprintf(stderr, "the readable file did not open: error %d (do the folders above it, TMPDIR's too, let others through?)\n",
+                             static_cast<int>(readable.error));
                 std::_Exit(3);
             }
             Local()->Close(&readable);

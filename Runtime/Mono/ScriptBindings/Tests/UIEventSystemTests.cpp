@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -44,6 +43,7 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 #include "Runtime/Testing/Scripting/ManagedCaseTables.h"
 #include "Runtime/Testing/Scripting/ScriptsAddedScope.h"
 #include "Runtime/TextRendering/Font.h"
@@ -287,19 +287,17 @@ ScriptingObjectPtr TestMakeBuiltinFont(ScriptingObjectPtr materialWrapper)
 struct ArTestFeed
 {
     ark::DatasetTarget poster = ark::MakeDatasetTarget({"Poster", 0.2f, 0.15f}, ark::MakeTargetImage(7, 640, 480));
-    std::string folder = std::filesystem::temp_directory_path() / ("orlen-ar-cases-" + std::to_string(::getpid()));
-    std::string path = folder + "/Posters.xml";
+    TemporaryFolder folder{"ar-cases"};
+    std::string path = folder.Join("Posters.xml");
     uint32_t seed = 1;
 
     ArTestFeed()
     {
-        std::filesystem::create_directories(folder);
         ark::Dataset dataset;
         dataset.targets.push_back(poster);
         std::string error;
         EXPECT_TRUE(ark::SaveDataset(path, dataset, error)) << error;
     }
-    ~ArTestFeed() { std::filesystem::remove_all(folder); }
 };
 
 ArTestFeed& GetArTestFeed()

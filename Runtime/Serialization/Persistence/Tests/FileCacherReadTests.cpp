@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 #include "Runtime/Serialization/Persistence/SerializedFile/FileCacherRead.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 
 namespace
 {
@@ -71,10 +71,7 @@ class FileCacherReadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/orlen-serial-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
-        m_Path = m_Folder + "/data.bin";
+        m_Path = m_Folder.Join("data.bin");
         m_Bytes.resize(30000);
         for (size_t i = 0; i < m_Bytes.size(); ++i)
             m_Bytes[i] = static_cast<uint8_t>((i * 31) ^ (i >> 8));
@@ -83,13 +80,8 @@ protected:
         std::fwrite(m_Bytes.data(), 1, m_Bytes.size(), file);
         std::fclose(file);
     }
-    void TearDown() override
-    {
-        std::remove(m_Path.c_str());
-        rmdir(m_Folder.c_str());
-    }
 
-    std::string m_Folder;
+    TemporaryFolder m_Folder{"serial"};
     std::string m_Path;
     std::vector<uint8_t> m_Bytes;
 };

@@ -182,7 +182,7 @@ protected:
         SceneTestEnvironment::DestroyDispatchTable();
     }
 
-    ScratchFolder m_Folder;
+    TemporaryFolder m_Folder;
 };
 
 TEST_P(HierarchyLoadingThreadTest, EveryLinkOfALoadedHierarchyResolvesWhateverTheFileOrder)

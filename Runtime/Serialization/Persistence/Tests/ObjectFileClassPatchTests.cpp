@@ -23,7 +23,7 @@ protected:
         return OpenObjectFile(path, result);
     }
 
-    ScratchFolder m_Folder;
+    TemporaryFolder m_Folder;
     int m_Counter = 0;
 };
 

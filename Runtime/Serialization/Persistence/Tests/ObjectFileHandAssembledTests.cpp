@@ -324,7 +324,7 @@ protected:
         return OpenObjectFile(path, result);
     }
 
-    ScratchFolder m_Folder;
+    TemporaryFolder m_Folder;
 };
 
 TEST_P(ObjectFileHandAssembled, Version15ReportsEveryFieldAsAssembled)

@@ -39,7 +39,7 @@ protected:
         return MakeSampleWriter(settings).Build(layout);
     }
 
-    ScratchFolder m_Folder;
+    TemporaryFolder m_Folder;
     int m_Counter = 0;
 };
 

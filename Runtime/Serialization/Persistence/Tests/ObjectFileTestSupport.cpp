@@ -2,7 +2,6 @@
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 
@@ -14,19 +13,6 @@ void RegisterStoredSampleOldClass()
         return;
     RegisterObjectClass<StoredSampleOld>();
     InitializeAllClasses();
-}
-
-ScratchFolder::ScratchFolder()
-{
-    char pattern[] = "/tmp/orlen-objfile-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    m_Path = made != nullptr ? made : "/tmp";
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_Path, ignored);
 }
 
 SerializedFileWriter MakeSampleWriter(const SerializedFileWriterSettings& settings)

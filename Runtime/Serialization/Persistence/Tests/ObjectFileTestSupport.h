@@ -10,6 +10,7 @@
 #include "Runtime/Serialization/Persistence/SerializedFile/ObjectFile.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectTransfers.h"
 #include "Runtime/Testing/Persistence/StoredSample.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 #include "Tools/ContentBuilder/SerializedFileWriter.h"
 
 // The layout StoredSample had before m_Wide was added and m_Number became a short: stored under
@@ -37,19 +38,6 @@ public:
 
 // Registers StoredSampleOld once (and rebuilds the derived-from matrix).
 void RegisterStoredSampleOldClass();
-
-// A fresh folder under /tmp, removed with its contents afterwards.
-class ScratchFolder
-{
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    std::string Join(const std::string& name) const { return m_Path + "/" + name; }
-    const std::string& Path() const { return m_Path; }
-
-private:
-    std::string m_Path;
-};
 
 // Two sample objects (path IDs 1 and 5) written with the given settings.
 SerializedFileWriter MakeSampleWriter(const SerializedFileWriterSettings& settings);

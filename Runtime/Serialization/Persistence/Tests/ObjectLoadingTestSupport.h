@@ -133,5 +133,5 @@ protected:
         return dynamic_cast<LinkedSample*>(GetPersistentManager().FindPendingObject(instanceID));
     }
 
-    ScratchFolder m_Folder;
+    TemporaryFolder m_Folder;
 };

@@ -46,7 +46,7 @@ protected:
         return path;
     }
 
-    ScratchFolder m_Folder;
+    TemporaryFolder m_Folder;
 };
 
 TEST_F(PersistentManagerTest, PathsIgnoreLetterCaseAndKeepTheirFirstSpelling)

@@ -1,0 +1,108 @@
+// The tests' temporary files: they go under TMPDIR, and none outlives the test program that made
+// them, not even what a death test's child made (it runs the test again and ends inside the
+// statement, before the destructors that would remove it).
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include "Runtime/Testing/FileSystem/FileTestSupport.h"
+
+namespace
+{
+constexpr const char* kOwnProgramTemporaryDirectory = "ORLEN_TEMPORARY_FILES_RUN";
+
+bool IsInside(const std::string& path, const std::string& folder)
+{
+    return path.rfind(folder + "/", 0) == 0;
+}
+
+// TMPDIR as it was before the test, put back afterwards: it names this program's own folder.
+class TemporaryDirectorySetting
+{
+public:
+    TemporaryDirectorySetting()
+    {
+        if (const char* value = std::getenv("TMPDIR"))
+            m_Saved = value;
+    }
+    ~TemporaryDirectorySetting()
+    {
+        if (m_Saved)
+            setenv("TMPDIR", m_Saved->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    void Set(const char* value)
+    {
+        if (value != nullptr)
+            setenv("TMPDIR", value, 1);
+        else
+            unsetenv("TMPDIR");
+    }
+
+private:
+    std::optional<std::string> m_Saved;
+};
+} // namespace
+
+TEST(TemporaryFiles, TheTemporaryDirectoryIsTMPDIRWhenItIsSetAndNotEmpty)
+{
+    const struct
+    {
+        const char* tmpdir; // nullptr: not set
+        const char* directory;
+    } cases[] = {
+        {"/var/tmp/orlen", "/var/tmp/orlen"}, {"/var/tmp/orlen/", "/var/tmp/orlen"}, {"/", "/"}, {"", "/tmp"}, {nullptr, "/tmp"},
+    };
+    TemporaryDirectorySetting setting;
+    for (const auto& c : cases)
+    {
+        setting.Set(c.tmpdir);
+        EXPECT_EQ(TemporaryDirectory(), c.directory) << (c.tmpdir != nullptr ? c.tmpdir : "TMPDIR not set");
+    }
+}
+
+// Run by the test below in a program of its own, whose TMPDIR it names; elsewhere it does nothing.
+TEST(TemporaryFilesDeathTest, FoldersOfAProgramOfItsOwn)
+{
+    const char* outer = std::getenv(kOwnProgramTemporaryDirectory);
+    if (outer == nullptr)
+        GTEST_SKIP() << "started by NothingOutlivesTheProgramNotEvenWhatADeathTestsChildMade";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const TemporaryFolder parent;
+    EXPECT_TRUE(IsInside(parent.Path(), outer)) << parent.Path() << " is not in " << outer;
+    WriteFileDirectly(parent.Join("made by the test"), "x");
+    EXPECT_EXIT(
+        {
+            const TemporaryFolder child;
+            WriteFileDirectly(child.Join("made by the death test's child"), "x");
+            std::_Exit(IsInside(child.Path(), outer) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(TemporaryFiles, NothingOutlivesTheProgramNotEvenWhatADeathTestsChildMade)
+{
+    const TemporaryFolder run;
+    // This test program again, alone (no shard or shuffle of the outer run), with TMPDIR the folder.
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
+    const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_SHUFFLE TMPDIR='" + run.Path() + "' " +
+                                kOwnProgramTemporaryDirectory + "='" + run.Path() + "' '" + self +
+                                "' --gtest_filter=TemporaryFilesDeathTest.FoldersOfAProgramOfItsOwn 2>&1";
+    FILE* program = popen(command.c_str(), "r");
+    ASSERT_NE(program, nullptr) << command;
+    std::string output;
+    char buffer[4096];
+    for (size_t read = 0; (read = std::fread(buffer, 1, sizeof(buffer), program)) > 0;)
+        output.append(buffer, read);
+    EXPECT_EQ(pclose(program), 0) << command << "\n" << output;
+
+    std::string left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(run.Path()))
+        left += " " + entry.path().string();
+    EXPECT_EQ(left, "") << "left behind in the program's TMPDIR";
+}

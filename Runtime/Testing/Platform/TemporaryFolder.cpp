@@ -1,0 +1,92 @@
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
+#include <gtest/gtest.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+int RemoveOne(const char* path, const struct stat*, int, struct FTW*)
+{
+    chmod(path, 0700); // tests take rights away; give them back so the folder can go
+    return remove(path);
+}
+
+int RestoreRights(const char* path, const struct stat*, int type, struct FTW*)
+{
+    if (type == FTW_D || type == FTW_DNR)
+        chmod(path, 0700);
+    return 0;
+}
+
+// Removes the folder and everything in it, giving back first the rights that tests take away.
+void RemoveFolderTree(const std::string& path)
+{
+    nftw(path.c_str(), RestoreRights, 16, FTW_PHYS);
+    nftw(path.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// The process's own temporary directory, and the process that made it. Plain storage: it is read
+// by the exit handler, after static objects made later are gone.
+char gOwnDirectory[4096] = {};
+pid_t gOwner = 0;
+
+void RemoveOwnDirectory()
+{
+    // A child forked without a new program (a "fast" death test, a test's own fork) exits through
+    // here too, while its parent still works in the folder.
+    if (getpid() == gOwner)
+        RemoveFolderTree(gOwnDirectory);
+}
+} // namespace
+
+std::string TemporaryDirectory(const char* fallback)
+{
+    const char* set = std::getenv("TMPDIR");
+    std::string directory = set != nullptr && set[0] != '\0' ? set : fallback;
+    while (directory.size() > 1 && directory.back() == '/')
+        directory.pop_back();
+    return directory;
+}
+
+TemporaryFolder::TemporaryFolder(const char* name) : m_Owner(getpid())
+{
+    std::string pattern = TemporaryDirectory() + "/orlen-" + name + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+        ADD_FAILURE() << "no temporary folder could be made as " << pattern << ": " << std::strerror(errno);
+    else
+        m_Path = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    if (!m_Path.empty() && getpid() == m_Owner)
+        RemoveFolderTree(m_Path);
+}
+
+void UseOwnTemporaryDirectoryUntilExit()
+{
+    if (gOwner != 0)
+        return;
+    const std::string pattern = TemporaryDirectory() + "/orlen-test-XXXXXX";
+    if (pattern.size() >= sizeof(gOwnDirectory))
+    {
+        std::fprintf(stderr, "The temporary directory's path is too long: %s\n", pattern.c_str());
+        std::exit(1);
+    }
+    std::memcpy(gOwnDirectory, pattern.c_str(), pattern.size() + 1);
+    if (mkdtemp(gOwnDirectory) == nullptr)
+    {
+        std::fprintf(stderr, "No temporary folder could be made as %s: %s\n", pattern.c_str(), std::strerror(errno));
+        std::exit(1);
+    }
+    // Open to other users: a test that drops to one ("nobody") still reaches its files here.
+    chmod(gOwnDirectory, 0755);
+    gOwner = getpid();
+    setenv("TMPDIR", gOwnDirectory, 1);
+    std::atexit(&RemoveOwnDirectory);
+}
