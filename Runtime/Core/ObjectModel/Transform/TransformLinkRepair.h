@@ -10,7 +10,7 @@ class Transform;
 // The repair of loaded hierarchy links, one transform at a time in the order given (which link of
 // a loop is cut, and the order of the messages, follow it): a father loop through the transform is
 // cut, its father is made to list it, and null, foreign and repeated entries leave its child list,
-// each with its error (Transform::RepairHierarchyLinks has the rules).
+// each with its error (FatherLinkToCut has the rule for the link a loop loses).
 //
 // One repair serves all the transforms of a load and remembers what it learnt of the hierarchy, so
 // that a load of n transforms costs time linear in n and their child entries, whatever its shape:
