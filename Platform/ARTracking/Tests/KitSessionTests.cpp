@@ -695,6 +695,15 @@ TEST_F(KitFixture, SeveralAskersInOneFrameShareOneFeedFrameAndOneTrackingPass)
             EXPECT_TRUE(images[asker] == images[0]) << "asker " << asker << "'s camera image";
         }
     }
+
+    // Stopped and started again within the frame (a scene loaded anew), the kit takes a frame at
+    // that frame's number: it is another session's first.
+    kit.Deinitialize();
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS);
+    kit.StartCamera();
+    const uint64_t shownAtStart = kit.ShownFrameNumber();
+    kit.Update(3, nullptr, 0);
+    EXPECT_EQ(kit.ShownFrameNumber(), shownAtStart + 1);
 }
 
 // A feed whose frames change on the way: every frame is checked, and one the tracker cannot use
