@@ -458,14 +458,15 @@ void AddLoadShapes(SceneBuilder& scene, GameObject& content, const SampleBundleO
         link(scene.Make("Leaf", {"Transform"}), content);
 }
 
-// The AR scene: the kit's camera on the feed, the two targets, the shared content (the model, its
-// music, narration and sparkles, the touch orbit), the scan hint, the content manager and the back
-// button.
-void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterObjects& objects, const SampleBundleOptions& options)
+// The kit's camera on the feed with its AR behaviours; copies after the first are neither the main
+// camera nor the listener.
+void MakeArCamera(SceneBuilder& scene, AppSceneWriter& app, int copy)
 {
-    AppSceneWriter app(scene, ui);
-    GameObject& cameraObject = scene.Make("AR Camera", {"Transform", "Camera", "AudioListener"});
-    cameraObject.SetTagInternal(kMainCameraTag);
+    const std::string name = copy == 0 ? std::string("AR Camera") : "AR Camera " + std::to_string(copy + 1);
+    GameObject& cameraObject = copy == 0 ? scene.Make(name.c_str(), {"Transform", "Camera", "AudioListener"})
+                                         : scene.Make(name.c_str(), {"Transform", "Camera"});
+    if (copy == 0)
+        cameraObject.SetTagInternal(kMainCameraTag);
     auto& camera = *static_cast<Camera*>(cameraObject.FindComponentByExactClass(kClassCamera));
     camera.SetClearFlags(kCameraClearDepthOnly);
     // The kit's projection has the AR behaviour's clip planes; culling takes the camera's own, so
@@ -480,6 +481,16 @@ void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterO
                       .Float("nearClipPlane", kArNearClipPlane)
                       .Float("farClipPlane", kArFarClipPlane));
     scene.Script(cameraObject, kAppAssembly, "", "ArCameraOptions");
+}
+
+// The AR scene: the kit's camera on the feed, the two targets, the shared content (the model, its
+// music, narration and sparkles, the touch orbit), the scan hint, the content manager and the back
+// button.
+void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterObjects& objects, const SampleBundleOptions& options)
+{
+    AppSceneWriter app(scene, ui);
+    for (int copy = 0; copy < std::max(options.arCameraCount, 1); ++copy)
+        MakeArCamera(scene, app, copy);
     scene.Script(scene.Make("Start-up Errors", {"Transform"}), kAppAssembly, "", "ArInitErrorHandler");
     scene.Adopt(*MakeSampleLight(SampleScene::kFirstScene), nullptr);
 
