@@ -1,0 +1,91 @@
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include "Runtime/Animation/Animator/AnimatorBindings.h"
+#include "Runtime/Animation/Animator/Avatar.h"
+#include "Runtime/Animation/Animator/PathHashIndex.h"
+#include "Runtime/Animation/Animator/Tests/AnimatorTestScene.h"
+#include "Runtime/Animation/Kinetra/Skeleton.h"
+
+// The searches of a skeleton's tables from each transform of a hierarchy: the skeleton is indexed
+// once, so twice the transforms and bones read twice the entries, where a scan per transform
+// reads four times as many.
+namespace
+{
+using SkeletonSearchGrowthTest = AnimatorScene;
+
+// The avatar's stored path IDs (what a hierarchy left out keeps): its skeleton's node IDs.
+kinetra::AvatarConstant WithStoredPaths(const kinetra::AvatarConstant& constant)
+{
+    kinetra::AvatarConstant copy = constant;
+    const kinetra::Skeleton& skeleton = *constant.m_AvatarSkeleton;
+    copy.m_SkeletonPathIDCount = skeleton.nodeCount;
+    copy.m_SkeletonPathIDs.Set(skeleton.nodeIDs.Get());
+    return copy;
+}
+
+struct SearchCase
+{
+    const char* name;
+    bool wide; // n children of the root, else a chain n deep
+    // Runs the search over the hierarchy below root (with an avatar made from it), checks its result.
+    void (*search)(Transform& root, const kinetra::AvatarConstant& avatar, int n);
+};
+
+const SearchCase kSearchCases[] = {
+    {"the avatar root down a chain", false,
+     [](Transform& root, const kinetra::AvatarConstant& avatar, int) { EXPECT_EQ(FindAvatarRoot(root, &avatar, true), &root); }},
+    {"the avatar root over a wide level, by stored paths", true,
+     [](Transform& root, const kinetra::AvatarConstant& avatar, int) {
+         const kinetra::AvatarConstant stored = WithStoredPaths(avatar);
+         EXPECT_EQ(FindAvatarRoot(root, &stored, false), &root);
+     }},
+    {"the binding map of a chain, by node", false,
+     [](Transform& root, const kinetra::AvatarConstant& avatar, int n) {
+         TransformBindingMap map(kMemTempAlloc);
+         BuildTransformBindingMap(root, true, &avatar, map);
+         ASSERT_EQ(map.size(), size_t(n));
+         EXPECT_EQ(map.back().skeletonIndex, n - 1);
+     }},
+    {"the binding map of a chain, by stored paths", false,
+     [](Transform& root, const kinetra::AvatarConstant& avatar, int n) {
+         const kinetra::AvatarConstant stored = WithStoredPaths(avatar);
+         TransformBindingMap map(kMemTempAlloc);
+         BuildTransformBindingMap(root, false, &stored, map);
+         ASSERT_EQ(map.size(), size_t(n));
+         EXPECT_EQ(map.back().skeletonIndex, n - 1);
+     }},
+};
+
+TEST_F(SkeletonSearchGrowthTest, TwiceTheTransformsAndBonesReadTwiceTheEntries)
+{
+    for (const SearchCase& c : kSearchCases)
+    {
+        SCOPED_TRACE(c.name);
+        uint64_t reads[2] = {};
+        for (int size = 0; size < 2; ++size)
+        {
+            const int n = 1000 << size;
+            Transform* root = nullptr;
+            if (c.wide)
+            {
+                GameObject& top = m_Scene->Create("Top");
+                for (int i = 1; i < n; ++i)
+                    m_Scene->Create(("c" + std::to_string(i)).c_str(), &top);
+                root = &SceneBuilder::TransformOf(top);
+            }
+            else
+                root = &SceneBuilder::TransformOf(*m_Scene->CreateChain("n", n).front());
+            Avatar* avatar = Avatar::CreateFromHierarchy(*root, "Searched");
+            ASSERT_NE(avatar, nullptr);
+            m_Assets.insert(m_Assets.begin(), avatar);
+            const uint64_t before = PathHashIndex::CountReads();
+            c.search(*root, *avatar->GetAvatarConstant(), n);
+            reads[size] = PathHashIndex::CountReads() - before;
+            m_Scene = std::make_unique<SceneBuilder>();
+        }
+        EXPECT_GT(reads[0], 0u);
+        EXPECT_LE(reads[1], 2 * reads[0] + 64) << reads[0] << " entries read for 1000, " << reads[1] << " for 2000";
+    }
+}
+} // namespace
