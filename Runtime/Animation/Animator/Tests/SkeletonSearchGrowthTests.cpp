@@ -6,6 +6,7 @@
 #include "Runtime/Animation/Animator/PathHashIndex.h"
 #include "Runtime/Animation/Animator/Tests/AnimatorTestScene.h"
 #include "Runtime/Animation/Kinetra/Skeleton.h"
+#include "Runtime/Core/Foundation/Registration/ModuleInterfaces.h"
 
 // The searches of a skeleton's tables from each transform of a hierarchy: the skeleton is indexed
 // once, so twice the transforms and bones read twice the entries, where a scan per transform
@@ -87,5 +88,52 @@ TEST_F(SkeletonSearchGrowthTest, TwiceTheTransformsAndBonesReadTwiceTheEntries)
         EXPECT_GT(reads[0], 0u);
         EXPECT_LE(reads[1], 2 * reads[0] + 64) << reads[0] << " entries read for 1000, " << reads[1] << " for 2000";
     }
+}
+// An Animator's searches by path: each curve of a clip finds its transform in the binding map,
+// each bone a skinned mesh names finds its skeleton node.
+TEST_F(SkeletonSearchGrowthTest, AnAnimatorsCurvesAndBonesFindTheirTargetsInOneProbeEach)
+{
+    uint64_t bindingReads[2] = {}, boneReads[2] = {};
+    for (int size = 0; size < 2; ++size)
+    {
+        const int n = 500 << size;
+        // A clip moving every transform of a chain below the Animator.
+        const std::vector<GameObject*> chain = m_Scene->CreateChain("n", n);
+        std::vector<GenericClipCurve> curves;
+        std::string path;
+        for (int level = 1; level < n; ++level)
+        {
+            path += (level == 1 ? "n" : "/n") + std::to_string(level);
+            curves.push_back(PositionX(path.c_str(), {{0, 0}, {1, float(level)}}));
+        }
+        SceneBuilder::Activate(*chain.front());
+        Animator& animator = Play(*chain.front(), std::move(curves));
+        uint64_t before = PathHashIndex::CountReads();
+        animator.Rebind();
+        bindingReads[size] = PathHashIndex::CountReads() - before;
+
+        // The skeleton indices of every bone of an avatar with the hierarchy left out.
+        TestAvatar& avatar = MakeAvatar(n);
+        animator.SetAvatar(&avatar);
+        animator.m_HasTransformHierarchy = false;
+        animator.Rebind();
+        std::vector<uint32_t> bones;
+        path.clear();
+        for (int i = 0; i < n; ++i)
+        {
+            path += (i == 0 ? "" : "/") + std::string("Bone") + std::to_string(i);
+            bones.push_back(AnimatorStringToHash(path.c_str()));
+        }
+        std::vector<uint16_t> indices(bones.size());
+        before = PathHashIndex::CountReads();
+        ASSERT_TRUE(GetIAnimation()->GetSkeletonIndices(&animator, bones.data(), n, indices.data()));
+        boneReads[size] = PathHashIndex::CountReads() - before;
+        EXPECT_EQ(indices.back(), n - 1);
+        m_Scene = std::make_unique<SceneBuilder>();
+    }
+    EXPECT_GT(bindingReads[0], 0u);
+    EXPECT_LE(bindingReads[1], 2 * bindingReads[0] + 64) << bindingReads[0] << " entries read for 500, " << bindingReads[1] << " for 1000";
+    EXPECT_GT(boneReads[0], 0u);
+    EXPECT_LE(boneReads[1], 2 * boneReads[0] + 64) << boneReads[0] << " entries read for 500, " << boneReads[1] << " for 1000";
 }
 } // namespace
