@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Animator/AnimatorBindings.h"
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include "Runtime/Animation/Animator/AnimatorHash.h"
 #include "Runtime/Animation/Animator/AnimatorMath.h"
@@ -143,32 +144,67 @@ int32_t CountReachableNodes(const Skeleton& skeleton, const SkeletonChildren& ch
 
 bool IsRectTransform(const Transform* transform) { return transform != nullptr && transform->IsDerivedFrom(kClassRectTransform); }
 
+std::atomic<uint64_t> g_BoundObjectEventSteps{0};
+
 // Forgets a destroyed object wherever the bindings point at it.
 void OnBoundObjectEvent(void* userData, Object* object, int eventKind)
 {
     if (eventKind != kObjectEventDestroyed)
         return;
     auto& bindings = *static_cast<AnimatorGenericBindings*>(userData);
-    for (AnimatorTransformBinding& binding : bindings.transformBindings)
-        if (binding.target == object)
-            binding.target = nullptr;
-    for (dynamic_array<BoundCurve>* curves : {&bindings.floatCurves, &bindings.pptrCurves})
-        for (BoundCurve& curve : *curves)
-            if (curve.targetObject == object)
-                curve = BoundCurve();
+    const auto found = bindings.trackedIndex.find(object);
+    if (found == bindings.trackedIndex.end())
+        return;
+    const uint32_t k = found->second;
+    bindings.trackedIndex.erase(found);
+    g_BoundObjectEventSteps.fetch_add(1 + bindings.placeStart[k + 1] - bindings.placeStart[k], std::memory_order_relaxed);
+    for (uint32_t p = bindings.placeStart[k]; p < bindings.placeStart[k + 1]; ++p)
+    {
+        const AnimatorGenericBindings::Place place = bindings.places[p];
+        if (place.list == 0)
+            bindings.transformBindings[place.index].target = nullptr;
+        else
+            (place.list == 1 ? bindings.floatCurves : bindings.pptrCurves)[place.index] = BoundCurve();
+    }
     if (bindings.avatarRoot == object)
         bindings.avatarRoot = nullptr;
-    for (Object*& tracked : bindings.trackedObjects)
-        if (tracked == object)
-            tracked = nullptr;
+    bindings.trackedObjects[k] = nullptr;
 }
 
 void Track(AnimatorGenericBindings& bindings, Object* object)
 {
-    if (object == nullptr || object->HasEvent(&OnBoundObjectEvent, &bindings))
+    if (object == nullptr || !bindings.trackedIndex.try_emplace(object, uint32_t(bindings.trackedObjects.size())).second)
         return;
     object->AddEvent(&OnBoundObjectEvent, &bindings);
     bindings.trackedObjects.push_back(object);
+}
+
+// After the last Track: each tracked object's places, grouped by object.
+void ListTrackedPlaces(AnimatorGenericBindings& bindings)
+{
+    const auto forEachPlace = [&](auto&& visit) {
+        for (uint32_t i = 0; i < bindings.transformBindings.size(); ++i)
+            visit(bindings.transformBindings[i].target, AnimatorGenericBindings::Place{0, i});
+        for (uint32_t list = 1; list <= 2; ++list)
+        {
+            const dynamic_array<BoundCurve>& curves = list == 1 ? bindings.floatCurves : bindings.pptrCurves;
+            for (uint32_t i = 0; i < curves.size(); ++i)
+                visit(curves[i].targetObject, AnimatorGenericBindings::Place{list, i});
+        }
+    };
+    bindings.placeStart.resize_initialized(bindings.trackedObjects.size() + 1, 0);
+    forEachPlace([&](const Object* object, AnimatorGenericBindings::Place) {
+        if (object != nullptr)
+            ++bindings.placeStart[bindings.trackedIndex.at(object) + 1];
+    });
+    for (size_t k = 0; k < bindings.trackedObjects.size(); ++k)
+        bindings.placeStart[k + 1] += bindings.placeStart[k];
+    bindings.places.resize_uninitialized(bindings.placeStart.back());
+    dynamic_array<uint32_t> filled(bindings.placeStart);
+    forEachPlace([&](const Object* object, AnimatorGenericBindings::Place place) {
+        if (object != nullptr)
+            bindings.places[filled[bindings.trackedIndex.at(object)]++] = place;
+    });
 }
 
 float4 SceneValue(const Transform& transform, int32_t kind)
@@ -234,6 +270,8 @@ void WriteBoundCurves(const dynamic_array<BoundCurve>& curves, SetValue setValue
         pending->AwakeAfterLoad(kAwakeFromAnimation);
 }
 } // namespace
+
+uint64_t CountBoundObjectEventSteps() { return g_BoundObjectEventSteps.load(std::memory_order_relaxed); }
 
 uint32_t ContinuePathHash(uint32_t parentRunning, const char* name, bool underRoot)
 {
@@ -478,6 +516,7 @@ AnimatorGenericBindings* CreateAnimatorGenericBindings(const ::AnimationSetBindi
     for (const dynamic_array<BoundCurve>* curves : {&bindings->floatCurves, &bindings->pptrCurves})
         for (const BoundCurve& curve : *curves)
             Track(*bindings, curve.targetObject);
+    ListTrackedPlaces(*bindings);
 
     // Defaults: the scene's values as found now.
     ValueArray& defaults = *bindings->defaultValues;

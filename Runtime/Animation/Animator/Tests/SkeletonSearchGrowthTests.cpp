@@ -136,4 +136,31 @@ TEST_F(SkeletonSearchGrowthTest, AnAnimatorsCurvesAndBonesFindTheirTargetsInOneP
     EXPECT_GT(boneReads[0], 0u);
     EXPECT_LE(boneReads[1], 2 * boneReads[0] + 64) << boneReads[0] << " entries read for 500, " << boneReads[1] << " for 1000";
 }
+// The scene of an Animator unloading, deepest objects first: each bound transform's destruction
+// clears its own bindings, where a scan of every binding per destruction grows as the square.
+TEST_F(SkeletonSearchGrowthTest, UnloadingTheBoundTransformsLooksAtEachBindingOnce)
+{
+    uint64_t steps[2] = {};
+    for (int size = 0; size < 2; ++size)
+    {
+        const int n = 500 << size;
+        const std::vector<GameObject*> chain = m_Scene->CreateChain("n", n);
+        std::vector<GenericClipCurve> curves;
+        std::string path;
+        for (int level = 1; level < n; ++level)
+        {
+            path += (level == 1 ? "n" : "/n") + std::to_string(level);
+            curves.push_back(PositionX(path.c_str(), {{0, 0}, {1, float(level)}}));
+        }
+        SceneBuilder::Activate(*chain.front());
+        Animator& animator = Play(*chain.front(), std::move(curves));
+        ASSERT_NE(animator.GetControllerState().genericBindings, nullptr);
+        ASSERT_EQ(animator.GetControllerState().genericBindings->transformBindings.size(), size_t(n - 1));
+        const uint64_t before = CountBoundObjectEventSteps();
+        m_Scene = std::make_unique<SceneBuilder>();
+        steps[size] = CountBoundObjectEventSteps() - before;
+        EXPECT_GE(steps[size], uint64_t(n - 1)) << "each bound transform is forgotten";
+    }
+    EXPECT_LE(steps[1], 2 * steps[0] + 64) << steps[0] << " places looked at for 500, " << steps[1] << " for 1000";
+}
 } // namespace
