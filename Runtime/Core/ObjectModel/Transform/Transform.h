@@ -201,6 +201,9 @@ public:
     }
 
 private:
+    // The layout walk announces the moves it makes with the same per-transform step.
+    friend class RectTransformLayoutWalk;
+
     // The local matrix's inverse (with the safe scale inverse when scaled).
     void GetLocalInverseMatrix(Matrix4x4f& out) const;
     // Local position that puts this transform at a world position (through the father).
