@@ -32,7 +32,9 @@ public:
     // "OnTransformChanged"; the handler needs the message dispatch table under construction.
     static void InitializeClass();
 
-    // Transform's awake, then a full recomputation with notification and the managed re-apply.
+    // Transform's awake, then a full recomputation with notification (taking in the rect transforms
+    // below never computed under their present father, as a load awakes them all) and the managed
+    // re-apply.
     void AwakeAfterLoad(int awakeMode) override;
     // Transform's reset, then the default layout, stored without recomputing the rectangle.
     void Reset() override;
@@ -109,11 +111,11 @@ private:
     uint32_t ComputeRect();
     Rectf RectInFather(const Rectf& fatherRect) const;
     void SendDimensionsChanged();
+    // m_CachedRect holds a computed rectangle (a zero one is a real one), computed under the present
+    // father: a father linked since, also by the loader's direct links, calls for a new one.
+    bool RectIsComputed() const { return m_RectComputed && m_RectFather == GetParent(); }
 
     Rectf m_CachedRect;
-    // m_CachedRect holds a computed rectangle (a zero one is a real one), computed under
-    // m_RectFather: a father linked since, also by the loader's raw links, calls for a new one.
-    bool RectIsComputed() const { return m_RectComputed && m_RectFather == GetParent(); }
     bool m_RectComputed = false;
     Transform* m_RectFather = nullptr;
     // The layout moved the local position and that move has not been announced yet.
