@@ -11,7 +11,6 @@
 // number of rectangle computations and change announcements per transform, at any depth.
 namespace
 {
-
 // Stretched over the father, with the pivot on alternate corners: every level moves and changes
 // whenever the top's size does.
 void StretchedAlternating(RectTransform& rect, int level)
@@ -39,7 +38,7 @@ void ZeroSized(RectTransform& rect, int)
 struct Chain
 {
     RectTransform* top;
-    std::vector<RectTransform*> levels; // top first
+    std::vector<RectTransform*> levels; // below the top, its child first
 };
 
 // What one operation cost, per transform of the chain.
@@ -76,7 +75,7 @@ constexpr double kBoundPerTransform = 3.0;
 constexpr int kDepths[] = {150, 300};
 } // namespace
 
-class RectTransformChainCost : public RectTransformSceneTest
+class RectTransformChainCostTest : public RectTransformSceneTest
 {
 protected:
     // depth rect transforms below a 200 × 100 top, laid out and then linked directly with their
@@ -127,7 +126,7 @@ protected:
     }
 };
 
-TEST_F(RectTransformChainCost, AwakeOfALoadedChainCostsBoundedStepsPerTransform)
+TEST_F(RectTransformChainCostTest, AwakeOfALoadedChainCostsBoundedStepsPerTransform)
 {
     for (const LoadCase& c : kLoadCases)
     {
@@ -139,8 +138,8 @@ TEST_F(RectTransformChainCost, AwakeOfALoadedChainCostsBoundedStepsPerTransform)
             EXPECT_LE(cost.announcementsPerTransform, kBoundPerTransform);
             EXPECT_LE(cost.computationsPerTransform, kBoundPerTransform);
             // The layout came out as it would level by level: the bottom where its fathers put it.
-            const RectTransform& bottom = *chain.levels.back();
-            const Rectf rect = const_cast<RectTransform&>(bottom).GetRect();
+            RectTransform& bottom = *chain.levels.back();
+            const Rectf rect = bottom.GetRect();
             if (c.layout == &StretchedAlternating)
                 EXPECT_EQ(Vector2f(rect.width, rect.height), Vector2f(200.0f, 100.0f));
             else if (c.layout == &ZeroSized)
@@ -187,7 +186,7 @@ const ChangeCase kChangeCases[] = {
 };
 } // namespace
 
-TEST_F(RectTransformChainCost, ChangeNearTheTopCostsBoundedStepsPerTransform)
+TEST_F(RectTransformChainCostTest, ChangeNearTheTopCostsBoundedStepsPerTransform)
 {
     for (const ChangeCase& c : kChangeCases)
     {
@@ -209,7 +208,7 @@ TEST_F(RectTransformChainCost, ChangeNearTheTopCostsBoundedStepsPerTransform)
 
 // Deep chains on a small stack: the awake and the change walk without recursion, and still cost a
 // bounded number of steps per transform.
-TEST_F(RectTransformChainCost, ChainsThousandsDeepAwakeAndChangeOnASmallStack)
+TEST_F(RectTransformChainCostTest, ChainsThousandsDeepAwakeAndChangeOnASmallStack)
 {
     const Chain chain = MakeLoadedChain(20000, &StretchedAlternating);
     Cost awake{};
