@@ -9,6 +9,8 @@
 #include "Runtime/Files/Loading/LoadingHooks.h"
 #include "Runtime/Files/Loading/PreloadManager.h"
 #include "Runtime/Files/Loading/Unloading/UnloadUnusedAssetsOperation.h"
+#include "Runtime/Files/Scenes/BuildSettings.h"
+#include "Runtime/Files/Scenes/PendingSceneLoads.h"
 #include "Runtime/Files/Scenes/PreloadData.h"
 #include "Runtime/Files/Scenes/SceneActivation.h"
 #include "Runtime/Files/Scenes/SceneLookup.h"
@@ -50,9 +52,27 @@ bool IsReadFromSceneFile(int classID, int32_t loadMode)
 LoadSceneOperation::LoadSceneOperation(SceneEntry& scene, int32_t loadMode, bool mustCompleteNextFrame)
     : m_Scene(&scene), m_ScenePath(scene.scenePath), m_LoadMode(loadMode), m_MustCompleteNextFrame(mustCompleteNextFrame)
 {
+    CountPendingSceneLoad();
+    m_CountedAsPending.store(true, std::memory_order_release);
 }
 
-LoadSceneOperation::~LoadSceneOperation() = default;
+LoadSceneOperation::LoadSceneOperation(RefusedTag, int32_t loadMode)
+    : m_Scene(nullptr), m_LoadMode(loadMode), m_MustCompleteNextFrame(false)
+{
+    m_Failed.store(true, std::memory_order_release);
+    SetProgress(1.0f);
+    SetStatus(kStatusDone);
+}
+
+LoadSceneOperation::~LoadSceneOperation() { LeavePendingLoads(); }
+
+LoadSceneOperation* LoadSceneOperation::CreateRefused(int32_t loadMode) { return new LoadSceneOperation(RefusedTag{}, loadMode); }
+
+void LoadSceneOperation::LeavePendingLoads()
+{
+    if (m_CountedAsPending.exchange(false, std::memory_order_acq_rel))
+        UncountPendingSceneLoad();
+}
 
 void LoadSceneOperation::ReadPreloadData(PersistentManager& manager, const std::string& sharedAssetsPath)
 {
@@ -114,6 +134,7 @@ void LoadSceneOperation::ReportUnreadableSceneFile(PersistentManager& manager) {
 
 void LoadSceneOperation::Perform()
 {
+    LeavePendingLoads();
     if (IProceduralMaterialLoading* materials = GetIProceduralMaterialLoading())
         materials->CountLoad();
 
@@ -270,7 +291,11 @@ LoadSceneOperation* LoadLevelAsync(const std::string& name, int32_t buildIndex, 
     int resolvedIndex = -1;
     if (!ResolveSceneToLoad(name, buildIndex, scenePath, sharedAssetsPath, resolvedIndex))
         return nullptr;
-    return CreateSceneLoad(GetSceneRegistry(), scenePath, sharedAssetsPath, resolvedIndex,
-                           additive ? LoadSceneOperation::kLoadAdditive : LoadSceneOperation::kLoadSingle,
-                           mustCompleteNextFrame, nullptr);
+    const int32_t loadMode = additive ? LoadSceneOperation::kLoadAdditive : LoadSceneOperation::kLoadSingle;
+    const BuildSettings* settings = GetBuildSettingsPtr();
+    const std::string sceneName = !name.empty() || settings == nullptr ? name : settings->GetSceneName(resolvedIndex);
+    if (!MayQueueSceneLoad(sceneName, resolvedIndex))
+        return LoadSceneOperation::CreateRefused(loadMode);
+    return CreateSceneLoad(GetSceneRegistry(), scenePath, sharedAssetsPath, resolvedIndex, loadMode, mustCompleteNextFrame,
+                           nullptr);
 }
