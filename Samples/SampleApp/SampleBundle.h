@@ -87,13 +87,16 @@ struct SampleBundleOptions
     // (by default they skin on the CPU).
     bool gpuSkinning = false;
     // The sample AR app (SampleAppBundle.h) rather than the cube scenes; only the assemblies, GPU
-    // skinning and the two below count.
+    // skinning and the ones below count.
     bool app = false;
     // The AR scene's "Content" also holds a chain of this many "Link" transforms, each the only
     // child of the one before, and this many "Leaf" children of its own: stored hierarchies far
     // deeper and wider than a scene's, whose load and quit the benchmarks time.
     int contentChainDepth = 0;
     int contentChildCount = 0;
+    // The menu's Start button stores its load of the AR scene this many times in all (at least
+    // once): a runaway list of calls, every one a scene load asked for at the tap.
+    int startLoadCalls = 1;
 };
 
 // Writes the sample bundle the player runs on until content comes from the real tools; under

@@ -1,4 +1,5 @@
 #include "Runtime/Files/Scenes/LoadSceneOperation.h"
+#include <new>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
@@ -56,8 +57,7 @@ LoadSceneOperation::LoadSceneOperation(SceneEntry& scene, int32_t loadMode, bool
     m_CountedAsPending.store(true, std::memory_order_release);
 }
 
-LoadSceneOperation::LoadSceneOperation(RefusedTag, int32_t loadMode)
-    : m_Scene(nullptr), m_LoadMode(loadMode), m_MustCompleteNextFrame(false)
+LoadSceneOperation::LoadSceneOperation(RefusedTag) : m_Scene(nullptr), m_LoadMode(kLoadSingle), m_MustCompleteNextFrame(false)
 {
     m_Failed.store(true, std::memory_order_release);
     SetProgress(1.0f);
@@ -66,7 +66,15 @@ LoadSceneOperation::LoadSceneOperation(RefusedTag, int32_t loadMode)
 
 LoadSceneOperation::~LoadSceneOperation() { LeavePendingLoads(); }
 
-LoadSceneOperation* LoadSceneOperation::CreateRefused(int32_t loadMode) { return new LoadSceneOperation(RefusedTag{}, loadMode); }
+LoadSceneOperation* LoadSceneOperation::Refused()
+{
+    // Made in place and never destroyed: its own first reference is never released, so no Release
+    // deletes it, and a wrapper finalised late in the exit still finds it.
+    alignas(LoadSceneOperation) static unsigned char storage[sizeof(LoadSceneOperation)];
+    static LoadSceneOperation* const refused = ::new (storage) LoadSceneOperation(RefusedTag{});
+    refused->Retain();
+    return refused;
+}
 
 void LoadSceneOperation::LeavePendingLoads()
 {
@@ -295,7 +303,7 @@ LoadSceneOperation* LoadLevelAsync(const std::string& name, int32_t buildIndex, 
     const BuildSettings* settings = GetBuildSettingsPtr();
     const std::string sceneName = !name.empty() || settings == nullptr ? name : settings->GetSceneName(resolvedIndex);
     if (!MayQueueSceneLoad(sceneName, resolvedIndex))
-        return LoadSceneOperation::CreateRefused(loadMode);
+        return LoadSceneOperation::Refused();
     return CreateSceneLoad(GetSceneRegistry(), scenePath, sharedAssetsPath, resolvedIndex, loadMode, mustCompleteNextFrame,
                            nullptr);
 }

@@ -32,9 +32,10 @@ public:
     LoadSceneOperation(SceneEntry& scene, int32_t loadMode, bool mustCompleteNextFrame);
     ~LoadSceneOperation() override;
 
-    // A load refused before it was queued: done at once, as a failed load ends (no scene, progress
-    // 1), and never queued. The caller owns the first reference.
-    static LoadSceneOperation* CreateRefused(int32_t loadMode);
+    // What a load refused before it was queued answers: done, as a failed load ends (no scene,
+    // progress 1), never queued. One operation of the process serves every refusal, so that a
+    // flood of them costs no memory: the caller owns a reference to it, as to a new one.
+    static LoadSceneOperation* Refused();
 
     bool GetAllowSceneActivation() const override { return m_AllowSceneActivation.load(std::memory_order_acquire); }
     void SetAllowSceneActivation(bool allow) override { m_AllowSceneActivation.store(allow, std::memory_order_release); }
@@ -59,7 +60,7 @@ private:
     struct RefusedTag
     {
     };
-    LoadSceneOperation(RefusedTag, int32_t loadMode);
+    explicit LoadSceneOperation(RefusedTag);
 
     // Off the pending scene loads once: when the preload thread starts it, or when it is dropped.
     void LeavePendingLoads();

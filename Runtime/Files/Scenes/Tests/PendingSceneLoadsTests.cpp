@@ -128,6 +128,8 @@ TEST_F(PendingSceneLoadsTest, LoadsPastTheBoundAreRefusedDoneWithOneMessageAndTh
     }
     EXPECT_EQ(queueBytes, 0);
     EXPECT_EQ(refused, kPastTheBound);
+    // A refusal costs no operation of its own, however many there are.
+    EXPECT_EQ(operations[kMaxPendingSceneLoads], operations.back());
     for (int i = 0; i < kMaxPendingSceneLoads; ++i)
         EXPECT_FALSE(operations[static_cast<size_t>(i)]->IsDone()) << "load " << i;
     EXPECT_EQ(GetSceneRegistry().GetScenes().size(), scenesBefore + kMaxPendingSceneLoads);
