@@ -142,7 +142,6 @@ void LoadSceneOperation::ReportUnreadableSceneFile(PersistentManager& manager) {
 
 void LoadSceneOperation::Perform()
 {
-    LeavePendingLoads();
     if (IProceduralMaterialLoading* materials = GetIProceduralMaterialLoading())
         materials->CountLoad();
 
@@ -237,6 +236,7 @@ void LoadSceneOperation::IntegrateMainThread()
         m_PreloadList.clear_dealloc();
         m_AwakeQueue.Clear();
         SetProgress(1.0f);
+        LeavePendingLoads();
         return;
     }
 
@@ -263,6 +263,7 @@ void LoadSceneOperation::IntegrateMainThread()
     m_AwakeQueue.Clear();
     m_IntegrationQueue.FreeBlocks();
     SetProgress(1.0f);
+    LeavePendingLoads();
 }
 
 LoadSceneOperation* CreateSceneLoad(SceneRegistry& registry, const std::string& scenePath, const std::string& sharedAssetsPath,

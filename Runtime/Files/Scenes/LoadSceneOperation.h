@@ -62,7 +62,7 @@ private:
     };
     explicit LoadSceneOperation(RefusedTag);
 
-    // Off the pending scene loads once: when the preload thread starts it, or when it is dropped.
+    // Off the pending scene loads once: when it is done, or when it is dropped undone.
     void LeavePendingLoads();
 
     // Preload thread, step by step.

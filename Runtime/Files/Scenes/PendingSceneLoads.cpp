@@ -7,7 +7,7 @@
 namespace
 {
 std::atomic<int32_t> s_PendingCount{0};
-// The refusal was said since the line last emptied.
+// The refusal was said since no load was last pending.
 std::atomic<bool> s_RefusalSaid{false};
 }
 
@@ -29,8 +29,8 @@ bool MayQueueSceneLoad(const std::string& sceneName, int32_t buildIndex)
         return true;
     if (!s_RefusalSaid.exchange(true, std::memory_order_acq_rel))
         ErrorString(Format("Scene '%s' (build index %d) is not loaded: %d scene loads are already pending, the most "
-                           "that may wait; further loads asked for before these have all started are refused without "
-                           "another message.",
+                           "that may wait; further loads asked for before these are done are refused without another "
+                           "message.",
                            sceneName.c_str(), buildIndex, pending));
     return false;
 }

@@ -17,7 +17,7 @@ namespace
 std::string RefusalMessage(const std::string& scene, int buildIndex)
 {
     return Format("Scene '%s' (build index %d) is not loaded: %d scene loads are already pending, the most that may "
-                  "wait; further loads asked for before these have all started are refused without another message.",
+                  "wait; further loads asked for before these are done are refused without another message.",
                   scene.c_str(), buildIndex, kMaxPendingSceneLoads);
 }
 
