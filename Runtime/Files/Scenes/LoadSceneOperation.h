@@ -100,6 +100,6 @@ SceneEntry* LoadSceneSynchronously(SceneRegistry& registry, const std::string& s
 
 // The native side of the scripts' asynchronous level load: the scene by name (build index -1) or
 // by build index, single or additive. Null, after the lookup's message, when there is no such
-// scene; a refused operation, already done, when kMaxPendingSceneLoads loads wait already
+// scene; a refused operation, already done, when kMaxPendingSceneLoads loads are pending
 // (PendingSceneLoads.h); otherwise the queued operation. The caller owns the first reference.
 LoadSceneOperation* LoadLevelAsync(const std::string& name, int32_t buildIndex, bool additive, bool mustCompleteNextFrame);
