@@ -319,7 +319,7 @@ public:
 
 // The menu: the splash panel fading out over the labels and buttons, the spinner of the load, the
 // click, the Hungarian labels with their language switch, the event system.
-void MakeMenuScene(SceneBuilder& scene, const AppUI& ui, AudioClip& click)
+void MakeMenuScene(SceneBuilder& scene, const AppUI& ui, AudioClip& click, int startLoadCalls)
 {
     AppSceneWriter app(scene, ui);
     GameObject& cameraObject = scene.Make("Main Camera", {"Transform", "Camera", "AudioListener"});
@@ -353,7 +353,8 @@ void MakeMenuScene(SceneBuilder& scene, const AppUI& ui, AudioClip& click)
 
     const int arScene = 1;
     app.OnClick(start, menu, "PlayClick");
-    app.OnClick(start, menu, "LoadScene", &arScene);
+    for (int call = 0; call < std::max(startLoadCalls, 1); ++call)
+        app.OnClick(start, menu, "LoadScene", &arScene);
     app.OnClick(about, menu, "OpenURL", nullptr, "https://www.debian.org/");
     app.OnClick(quit, menu, "Quit");
     if (MonoBehaviour* language = scene.Script(canvas, kAppAssembly, "", "LanguageSwitch", kReferencesBehaviours))
@@ -726,7 +727,7 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const SampleBundleOptio
     AddSampleGlobalManagers(mainData, localID, builtinSet, objects, managerOptions, assemblyNames);
     scripting.Reinstall();
     SceneBuilder menu(objects, mainData, localID);
-    MakeMenuScene(menu, ui, *click);
+    MakeMenuScene(menu, ui, *click, options.startLoadCalls);
     menu.AddAll();
     AddSceneSettings(mainData, localID, objects);
     mainData.AddTarget(click->GetInstanceID(), 1, 2);

@@ -70,6 +70,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.contentChainDepth = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-contentchildren") == 0 && left >= 1)
             options.contentChildCount = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "-startcalls") == 0 && left >= 1)
+            options.startLoadCalls = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-assembly") == 0 && left >= 1)
             options.assemblies.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "-script") == 0 && left >= 3)
@@ -85,7 +87,7 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 } // namespace
 
 // OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning]
-// [-contentchain <depth>] [-contentchildren <count>] [-arcameras <count>] [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
+// [-contentchain <depth>] [-contentchildren <count>] [-arcameras <count>] [-startcalls <count>] [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
 // bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
 // first scene's camera clear with a skybox, -cameraskybox with the camera's own Skybox component
 // besides the scene's; -grabpass draws the cube with a grab pass; -timeshader shows the shaders'
@@ -104,7 +106,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 // "11,8" by default; -gpuskinning has skinned meshes skin on the device). With -app the bundle is
 // the sample AR app instead (SampleAppBundle.h), from the -assembly files (and -gpuskinning) alone;
 // -contentchain and -contentchildren then add a chain of that depth and that many children below
-// the AR scene's content, -arcameras that many AR cameras to its scene.
+// the AR scene's content, -arcameras that many AR cameras to its scene, and -startcalls has the
+// menu's Start button store its scene load that many times.
 int main(int argc, char** argv)
 {
     SampleBundleOptions options;
@@ -112,7 +115,7 @@ int main(int argc, char** argv)
     const bool askedForHelp = argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
     if (argc < 2 || argv[1][0] == '-' || !ReadSampleDataOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-floor] [-shadows] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning] [-contentchain <depth>] [-contentchildren <count>] [-arcameras <count>] [-assembly <file.dll>]... "
+        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-floor] [-shadows] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning] [-contentchain <depth>] [-contentchildren <count>] [-arcameras <count>] [-startcalls <count>] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return askedForHelp ? 0 : 2;
     }
