@@ -93,7 +93,7 @@ public:
     void SetWorldCamera(PPtr<Camera> camera);
     void SetPlaneDistance(float distance);
     void SetPixelPerfect(bool pixelPerfect) { m_PixelPerfect = pixelPerfect; }
-    void SetOverridePixelPerfect(bool overridePixelPerfect) { m_OverridePixelPerfect = overridePixelPerfect; }
+    void SetOverridePixelPerfect(bool overridePixelPerfect);
     void SetReceivesEvents(bool receivesEvents) { m_ReceivesEvents = receivesEvents; }
     // On the root: at least 0.0001, NaN or an equal value ignored; re-lays the root out.
     void SetScaleFactor(float scale);
@@ -114,7 +114,14 @@ public:
     void RefreshWorldToRoot();
     // The union of this canvas's and its nested canvases' batch bounds, in root space.
     const MinMaxAABB& GetAggregateBounds();
-    // Marks the aggregate bounds dirty here and up the parent chain.
+    // Flags the parent canvases for an entry rebuild, up to the first that has entries (a parent
+    // holds a placeholder for a nested canvas only while something below it is drawn). A walk stops
+    // early at a parent an earlier walk flagged, while no rebuild, link or cleared entry list came
+    // between: the chain above it is flagged as this walk would flag it.
+    void FlagParentsForEntryRebuild();
+    static void NoteEntriesChanged() { ++s_EntryFlagEpoch; }
+    // Marks the aggregate bounds dirty here and up the parent chain, as far as a canvas already
+    // dirty (a dirty nested canvas's parent is dirty too).
     void MarkAggregateBoundsDirtyUpwards();
     // Flags every canvas renderer of this canvas's subtree for the pixel check, stopping at
     // game objects that carry another canvas.
@@ -146,6 +153,12 @@ public:
     // Releases every live canvas's batches and asks for a full rebuild (the device's resources went).
     static void ReleaseAllBatchData();
     static bool CompareNestedCanvases(const Canvas* a, const Canvas* b);
+    // Whether a renderer below the canvas (in it or a canvas nested in it, whatever their depth) is
+    // drawn by an enabled canvas: a parent's entries hold a placeholder for the canvas only then.
+    // Known once until a canvas or renderer comes, goes or moves.
+    bool HasDrawnContent();
+    // Canvases and renderers came, went or moved: what HasDrawnContent knew is forgotten.
+    static void NoteContentChanged() { ++s_ContentGeneration; }
 
     // --- Drawing (CanvasDrawing.cpp).
     static void DrawOverlay(Canvas& canvas);
@@ -173,7 +186,29 @@ private:
     // A stored render mode beyond the three is held to the nearest, with one message.
     void HoldRenderModeToKnown();
     static void AssignAbsoluteDepths(Canvas& host, int& counter);
+    // Rebuilds the entries without numbering the host's tree; UpdateBatches numbers it once after
+    // every canvas of the tree is rebuilt.
+    static void RebuildEntriesUnnumbered(Canvas& canvas);
+    static bool UpdateOwnBatches(Canvas& canvas, bool updateRect, float alpha, bool numberRebuilt);
     void CollectRenderEntries(Transform& root, int& counter);
+    // The root, sorting host and pixel host, and the depth below the root, kept until a parent
+    // link or override flag changes (see Hosts in Canvas.cpp).
+    struct HostCache
+    {
+        uint64_t generation = 0;
+        Canvas* root = nullptr;
+        Canvas* sortingHost = nullptr;
+        Canvas* pixelHost = nullptr;
+        size_t depth = 0;
+    };
+    const HostCache& Hosts() const;
+    // Links the canvas to its parent canvas (or none), keeping the count of linked children.
+    void SetParentLink(Canvas* parent);
+    // This canvas's link or override flags changed: its hosts, and its descendants' when it has
+    // any, are computed again when next asked.
+    void ForgetHosts();
+    // Whether this canvas is parent or on parent's chain of parent canvases.
+    bool IsOnParentChainOf(Canvas& parent) const;
     void BroadcastToHierarchy(const struct MessageDefinition& message);
     RectTransform* GetRectTransform() const;
 
@@ -198,6 +233,17 @@ private:
     bool m_AggregateBoundsDirty = true;
     int16_t m_SortingLayerValue = 0;
     dynamic_array<Canvas*> m_NestedCanvases{kMemDynamicArray};
+    mutable HostCache m_Hosts;
+    // Canvases whose parent canvas this is (nested or overriding sorting).
+    uint32_t m_LinkedChildren = 0;
+    uint64_t m_DrawnContentGeneration = 0;
+    bool m_DrawnContent = false;
+    // Bumped when a canvas with linked children changes its link or overrides: every cached host
+    // is then stale.
+    static inline uint64_t s_HostGeneration = 1;
+    static inline uint64_t s_ContentGeneration = 1;
+    uint64_t m_FlaggedUpwardsEpoch = 0;
+    static inline uint64_t s_EntryFlagEpoch = 1;
 
 };
 } // namespace UI

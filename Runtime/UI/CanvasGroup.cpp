@@ -7,6 +7,7 @@
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasWalkSteps.h"
 #include "Runtime/UI/ComponentTransform.h"
 
 namespace UI
@@ -102,6 +103,7 @@ float CanvasGroup::ComputeAlpha(Transform* from, const Transform* stop, float fa
     float result = 1.0f;
     for (Transform* node = from; node != nullptr && node != stop; node = node->GetParent())
     {
+        CountCanvasWalkStep();
         GameObject* gameObject = node->GetGameObjectPtr();
         auto* group = gameObject != nullptr ? static_cast<CanvasGroup*>(gameObject->FindComponentByExactClass(kClassID)) : nullptr;
         if (group == nullptr || !group->GetEnabled())
@@ -111,6 +113,56 @@ float CanvasGroup::ComputeAlpha(Transform* from, const Transform* stop, float fa
             return result;
     }
     return result * factor;
+}
+
+namespace
+{
+CanvasGroup* EnabledGroupOn(Transform& node)
+{
+    GameObject* gameObject = node.GetGameObjectPtr();
+    auto* group = gameObject != nullptr ? static_cast<CanvasGroup*>(gameObject->FindComponentByExactClass(CanvasGroup::kClassID)) : nullptr;
+    return group != nullptr && group->GetEnabled() ? group : nullptr;
+}
+} // namespace
+
+Transform* GroupAlphaPass::NearestGroupHolder(Transform* from)
+{
+    dynamic_array<const Transform*> passed(kMemTempAlloc);
+    Transform* holder = nullptr;
+    for (Transform* node = from; node != nullptr && node != m_Stop; node = node->GetParent())
+    {
+        CountCanvasWalkStep();
+        auto known = m_NearestHolder.find(node);
+        if (known != m_NearestHolder.end())
+        {
+            holder = known->second;
+            break;
+        }
+        if (EnabledGroupOn(*node) != nullptr)
+        {
+            holder = node;
+            break;
+        }
+        passed.push_back(node);
+    }
+    for (const Transform* node : passed)
+        m_NearestHolder.emplace(node, holder);
+    if (holder != nullptr)
+        m_NearestHolder.emplace(holder, holder);
+    return holder;
+}
+
+float GroupAlphaPass::ComputeAlpha(Transform* from)
+{
+    float result = 1.0f;
+    for (Transform* node = NearestGroupHolder(from); node != nullptr; node = NearestGroupHolder(node->GetParent()))
+    {
+        const CanvasGroup& group = *EnabledGroupOn(*node);
+        result *= group.GetAlpha();
+        if (group.GetIgnoreParentGroups())
+            return result;
+    }
+    return result * 1.0f;
 }
 
 float GetAlphaBelowParentCanvas(const Canvas& canvas, float parentAlpha)
@@ -125,7 +177,10 @@ float GetInheritedAlpha(const Canvas& canvas)
     // thousands of levels deep.
     dynamic_array<const Canvas*> chain(kMemTempAlloc);
     for (const Canvas* current = &canvas; current != nullptr; current = current->GetParentCanvas())
+    {
+        CountCanvasWalkStep();
         chain.push_back(current);
+    }
     float alpha = 1.0f;
     for (size_t i = chain.size(); i-- > 0;)
         alpha = GetAlphaBelowParentCanvas(*chain[i], alpha);

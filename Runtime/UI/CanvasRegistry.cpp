@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
 
 namespace UI
@@ -156,8 +157,10 @@ void CanvasRegistry::SyncDirtyRenderers(Canvas& canvas)
     // A sync may record renderers again (not this canvas's own); take the set out first.
     std::set<CanvasRenderer*> renderers;
     renderers.swap(found->second);
+    GameObject* gameObject = canvas.GetGameObjectPtr();
+    GroupAlphaPass groupAlphas(gameObject != nullptr ? gameObject->GetTransformComponent() : nullptr);
     for (CanvasRenderer* renderer : renderers)
-        renderer->SyncToCanvas();
+        renderer->SyncToCanvas(&groupAlphas);
 }
 
 size_t CanvasRegistry::GetDirtyRendererCount(const Canvas& canvas) const
