@@ -262,6 +262,8 @@ void Canvas::RebuildEntriesUnnumbered(Canvas& canvas)
 {
     canvas.m_RenderData.Clear();
     NoteEntriesChanged();
+    if (CanvasRegistry* registry = GetCanvasRegistryPtr())
+        registry->NoteCanvasRebuilt();
     for (Canvas* nested : canvas.m_NestedCanvases)
         nested->m_HierarchyOrder = -1.0f;
     GameObject* gameObject = canvas.GetGameObjectPtr();

@@ -13,6 +13,7 @@
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/CanvasWalkSteps.h"
 
 namespace UI
 {
@@ -76,6 +77,7 @@ void CanvasRegistry::AddCanvas(Canvas& canvas)
     // Each canvas is listed once: adding a listed one places it anew, so one removal always takes
     // it out (an entry left behind would outlive its canvas).
     std::erase(m_Canvases, &canvas);
+    m_AllMarked = false;
     if (canvas.GetRenderMode() != kScreenSpaceOverlay)
     {
         m_Canvases.push_back(&canvas);
@@ -96,8 +98,14 @@ void CanvasRegistry::RemoveCanvas(Canvas& canvas)
 
 void CanvasRegistry::MarkAllForRebuild()
 {
+    if (m_AllMarked)
+        return;
     for (Canvas* canvas : m_Canvases)
+    {
+        CountCanvasWalkStep();
         canvas->SetRenderDataFlags(kCanvasRebuildEntries);
+    }
+    m_AllMarked = true;
 }
 
 int CanvasRegistry::GetRenderOrder(const Canvas& canvas) const
