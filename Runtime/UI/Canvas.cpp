@@ -31,21 +31,6 @@ constexpr uint32_t kDefaultCanvasMaterialHideFlags = 61;
 // Kept by reference, so a material destroyed with the objects of a test run is made again.
 PPtr<Orlen::Material> gDefaultCanvasMaterial;
 
-// The nearest canvas above the transform's father that is enabled and active.
-Canvas* FindEnabledParentCanvas(Transform& transform)
-{
-    for (Transform* node = transform.GetParent(); node != nullptr; node = node->GetParent())
-    {
-        CountCanvasWalkStep();
-        GameObject* gameObject = node->GetGameObjectPtr();
-        if (gameObject == nullptr)
-            continue;
-        auto* canvas = static_cast<Canvas*>(gameObject->FindComponentByExactClass(Canvas::kClassID));
-        if (canvas != nullptr && canvas->IsAddedToManager())
-            return canvas;
-    }
-    return nullptr;
-}
 
 void MarkAggregateBoundsDirtyChain(Canvas* canvas)
 {
@@ -119,6 +104,14 @@ void Canvas::ForgetHosts()
         m_Hosts.generation = 0;
 }
 
+void Canvas::ForgetEntryFlagWalks()
+{
+    if (m_LinkedChildren != 0)
+        ++s_EntryFlagEpoch;
+    else
+        m_FlaggedUpwardsEpoch = 0;
+}
+
 void Canvas::SetParentLink(Canvas* parent)
 {
     if (parent == m_ParentCanvas)
@@ -130,7 +123,7 @@ void Canvas::SetParentLink(Canvas* parent)
     m_ParentCanvas = parent;
     ForgetHosts();
     NoteContentChanged();
-    NoteEntriesChanged();
+    ForgetEntryFlagWalks();
 }
 
 bool Canvas::IsOnParentChainOf(Canvas& parent) const
@@ -452,11 +445,45 @@ void Canvas::Attach(Canvas* parent)
     }
 }
 
-void Canvas::UpdateParentCanvas()
+Canvas* Canvas::FindEnabledParentCanvas()
 {
     GameObject* gameObject = GetGameObjectPtr();
     Transform* transform = gameObject != nullptr ? gameObject->GetTransformComponent() : nullptr;
-    Canvas* parent = transform != nullptr ? FindEnabledParentCanvas(*transform) : nullptr;
+    if (transform == nullptr)
+        return nullptr;
+    dynamic_array<Canvas*> passed(kMemTempAlloc);
+    passed.push_back(this);
+    Canvas* found = nullptr;
+    for (Transform* node = transform->GetParent(); node != nullptr; node = node->GetParent())
+    {
+        CountCanvasWalkStep();
+        GameObject* object = node->GetGameObjectPtr();
+        auto* canvas = object != nullptr ? static_cast<Canvas*>(object->FindComponentByExactClass(kClassID)) : nullptr;
+        if (canvas == nullptr)
+            continue;
+        if (canvas->IsAddedToManager())
+        {
+            found = canvas;
+            break;
+        }
+        if (canvas->m_EnabledParentKnown)
+        {
+            found = canvas->m_EnabledParentFound;
+            break;
+        }
+        passed.push_back(canvas);
+    }
+    for (Canvas* canvas : passed)
+    {
+        canvas->m_EnabledParentFound = found;
+        canvas->m_EnabledParentKnown = true;
+    }
+    return found;
+}
+
+void Canvas::UpdateParentCanvas()
+{
+    Canvas* parent = FindEnabledParentCanvas();
     // A link kept was checked when it was made.
     if (parent == m_ParentCanvas)
         return;
@@ -576,6 +603,8 @@ void Canvas::MarkRenderersForPixelCheck()
 
 void Canvas::OnTransformChanged(uint32_t mask)
 {
+    if ((mask & kParentChanged) != 0)
+        m_EnabledParentKnown = false;
     if (!IsAddedToManager())
         return;
     if ((mask & kParentChanged) != 0)
@@ -588,6 +617,9 @@ void Canvas::OnTransformChanged(uint32_t mask)
 
 void Canvas::OnCanvasHierarchyChanged()
 {
+    // A canvas above came or went; the broadcast reaches the canvases below in hierarchy order, so
+    // each forgets what it found before any below it asks.
+    m_EnabledParentKnown = false;
     if (CanvasRegistry* registry = GetCanvasRegistryPtr())
         registry->MarkAllForRebuild();
     if (IsAddedToManager())
@@ -615,7 +647,7 @@ void Canvas::LeaveManagerLists()
     // The batch job of this frame may still read the entry list on the workers.
     WaitForBatches(m_BatchData);
     m_RenderData.Clear();
-    NoteEntriesChanged();
+    ForgetEntryFlagWalks();
 }
 
 void Canvas::AwakeAfterLoad(int awakeMode)
@@ -691,7 +723,7 @@ void Canvas::CleanupBeforeDestroy()
 {
     WaitForBatches(m_BatchData);
     m_RenderData.Clear();
-    NoteEntriesChanged();
+    ForgetEntryFlagWalks();
     Canvas::ReleaseBatchData(m_BatchData);
     NoteContentChanged();
     CanvasRenderer::NoteCanvasesChanged();

@@ -116,10 +116,9 @@ public:
     const MinMaxAABB& GetAggregateBounds();
     // Flags the parent canvases for an entry rebuild, up to the first that has entries (a parent
     // holds a placeholder for a nested canvas only while something below it is drawn). A walk stops
-    // early at a parent an earlier walk flagged, while no rebuild, link or cleared entry list came
-    // between: the chain above it is flagged as this walk would flag it.
+    // early at a parent an earlier walk flagged, while no rebuild, link or cleared entry list on
+    // its chain came between: the chain above it is flagged as this walk would flag it.
     void FlagParentsForEntryRebuild();
-    static void NoteEntriesChanged() { ++s_EntryFlagEpoch; }
     // Marks the aggregate bounds dirty here and up the parent chain, as far as a canvas already
     // dirty (a dirty nested canvas's parent is dirty too).
     void MarkAggregateBoundsDirtyUpwards();
@@ -207,6 +206,14 @@ private:
     // This canvas's link or override flags changed: its hosts, and its descendants' when it has
     // any, are computed again when next asked.
     void ForgetHosts();
+    // This canvas's flags, entries or link changed: the upward flag walks that went through it
+    // (its own, and its descendants' when it has any) are walked again.
+    void ForgetEntryFlagWalks();
+    // The nearest canvas above this one's transform that is enabled and active. A canvas keeps what
+    // it found until a canvas above it comes or goes or it moves (it is told so before the canvases
+    // below it), and a walk up stops at a canvas not in use that knows its answer, which is then
+    // the walk's, so canvases awoken bottom up do not each walk to the top.
+    Canvas* FindEnabledParentCanvas();
     // Whether this canvas is parent or on parent's chain of parent canvases.
     bool IsOnParentChainOf(Canvas& parent) const;
     void BroadcastToHierarchy(const struct MessageDefinition& message);
@@ -236,6 +243,8 @@ private:
     mutable HostCache m_Hosts;
     // Canvases whose parent canvas this is (nested or overriding sorting).
     uint32_t m_LinkedChildren = 0;
+    Canvas* m_EnabledParentFound = nullptr;
+    bool m_EnabledParentKnown = false;
     uint64_t m_DrawnContentGeneration = 0;
     bool m_DrawnContent = false;
     // Bumped when a canvas with linked children changes its link or overrides: every cached host

@@ -261,7 +261,7 @@ void Canvas::RebuildRenderEntries(Canvas& canvas)
 void Canvas::RebuildEntriesUnnumbered(Canvas& canvas)
 {
     canvas.m_RenderData.Clear();
-    NoteEntriesChanged();
+    canvas.ForgetEntryFlagWalks();
     if (CanvasRegistry* registry = GetCanvasRegistryPtr())
         registry->NoteCanvasRebuilt();
     for (Canvas* nested : canvas.m_NestedCanvases)

@@ -41,7 +41,8 @@ class CanvasChainScalingTest : public UISceneTest
 {
 protected:
     // The chain's objects are made here rather than by the scene builder, so that the destruction
-    // measured is the engine's own, of the whole hierarchy at once.
+    // measured is the engine's own, of the whole hierarchy at once. Each level is awoken as it is
+    // attached below the active top, father before child, as a load awakens a stored chain.
     GameObject& MakeChain(GameObject& top, const ChainShape& shape, int depth)
     {
         GameObject* head = nullptr;
@@ -81,14 +82,15 @@ protected:
     {
         m_Scene = std::make_unique<SceneBuilder>();
         GameObject& top = MakeOverlayCanvas("Top").GetGameObject();
-        GameObject& head = MakeChain(top, shape, depth);
         std::vector<uint64_t> steps(kPhaseCount);
         const auto measure = [&steps](Phase phase, auto&& body) {
             const uint64_t before = GetCanvasWalkStepCount();
             body();
             steps[phase] = GetCanvasWalkStepCount() - before;
         };
-        measure(kAwake, [&] { SceneBuilder::Activate(head); });
+        GameObject* chainHead = nullptr;
+        measure(kAwake, [&] { chainHead = &MakeChain(top, shape, depth); });
+        GameObject& head = *chainHead;
         measure(kFrame, [] { RunFrame(); });
         measure(kMoveTop, [&] {
             SceneBuilder::TransformOf(head).SetLocalPosition(Vector3f(3.0f, 4.0f, 0.0f));
