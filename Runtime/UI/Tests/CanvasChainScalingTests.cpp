@@ -68,15 +68,6 @@ protected:
         return *head;
     }
 
-    static void RunFrame()
-    {
-        CanvasRegistry& registry = *GetCanvasRegistryPtr();
-        registry.UpdateCanvasRects();
-        for (Canvas* canvas : std::vector<Canvas*>(registry.GetCanvases()))
-            Canvas::UpdateBatches(*canvas, false);
-        registry.DrawOverlays();
-    }
-
     // The canvases' walk steps of each phase for a chain of the depth.
     std::vector<uint64_t> MeasurePhases(const ChainShape& shape, int depth)
     {
@@ -91,10 +82,10 @@ protected:
         GameObject* chainHead = nullptr;
         measure(kAwake, [&] { chainHead = &MakeChain(top, shape, depth); });
         GameObject& head = *chainHead;
-        measure(kFrame, [] { RunFrame(); });
+        measure(kFrame, [] { RunCanvasFrame(); });
         measure(kMoveTop, [&] {
             SceneBuilder::TransformOf(head).SetLocalPosition(Vector3f(3.0f, 4.0f, 0.0f));
-            RunFrame();
+            RunCanvasFrame();
         });
         measure(kDestroy, [&] { DestroyGameObject(head); });
         return steps;
