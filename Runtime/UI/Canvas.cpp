@@ -122,6 +122,7 @@ void Canvas::SetParentLink(Canvas* parent)
         ++parent->m_LinkedChildren;
     m_ParentCanvas = parent;
     ForgetHosts();
+    NoteAlphasChanged();
     NoteContentChanged();
     ForgetEntryFlagWalks();
 }
@@ -161,6 +162,20 @@ const Canvas& Canvas::GetSortingHost() const
 const Canvas& Canvas::GetPixelHost() const
 {
     return *Hosts().pixelHost;
+}
+
+bool Canvas::GetKnownInheritedAlpha(float& alpha) const
+{
+    if (m_InheritedAlphaGeneration != s_AlphaGeneration)
+        return false;
+    alpha = m_InheritedAlpha;
+    return true;
+}
+
+void Canvas::KeepInheritedAlpha(float alpha) const
+{
+    m_InheritedAlpha = alpha;
+    m_InheritedAlphaGeneration = s_AlphaGeneration;
 }
 
 void Canvas::SetOverridePixelPerfect(bool overridePixelPerfect)
@@ -533,14 +548,16 @@ void Canvas::MarkAggregateBoundsDirtyUpwards()
 {
     // A nested canvas made dirty makes its parent dirty in the same walk, and GetAggregateBounds
     // cleans a parent only with its nested canvases: above a dirty nested canvas all is dirty. A
-    // canvas that overrides sorting is not among its parent's nested ones, so the walk goes on
-    // from it.
+    // canvas that overrides sorting is not among its parent's nested ones, whose bounds do not
+    // hold it: the walk ends there.
     for (Canvas* canvas = this; canvas != nullptr; canvas = canvas->m_ParentCanvas)
     {
         CountCanvasWalkStep();
-        if (canvas->m_AggregateBoundsDirty && canvas != this && !canvas->m_OverrideSorting)
+        if (canvas->m_AggregateBoundsDirty && canvas != this)
             break;
         canvas->m_AggregateBoundsDirty = true;
+        if (canvas->m_OverrideSorting)
+            break;
     }
 }
 
@@ -604,7 +621,10 @@ void Canvas::MarkRenderersForPixelCheck()
 void Canvas::OnTransformChanged(uint32_t mask)
 {
     if ((mask & kParentChanged) != 0)
+    {
         m_EnabledParentKnown = false;
+        NoteAlphasChanged();
+    }
     if (!IsAddedToManager())
         return;
     if ((mask & kParentChanged) != 0)

@@ -119,8 +119,8 @@ public:
     // early at a parent an earlier walk flagged, while no rebuild, link or cleared entry list on
     // its chain came between: the chain above it is flagged as this walk would flag it.
     void FlagParentsForEntryRebuild();
-    // Marks the aggregate bounds dirty here and up the parent chain, as far as a canvas already
-    // dirty (a dirty nested canvas's parent is dirty too).
+    // Marks the aggregate bounds dirty here and up the chain of nested canvases whose bounds hold
+    // this one's, as far as a canvas already dirty (a dirty nested canvas's parent is dirty too).
     void MarkAggregateBoundsDirtyUpwards();
     // Flags every canvas renderer of this canvas's subtree for the pixel check, stopping at
     // game objects that carry another canvas.
@@ -131,6 +131,7 @@ public:
     void OnCanvasHierarchyChanged();
 
     CanvasRenderData& GetRenderData() { return m_RenderData; }
+    const CanvasRenderData& GetRenderData() const { return m_RenderData; }
     CanvasBatchData& GetBatchData() { return m_BatchData; }
     void SetRenderDataFlags(uint16_t flags) { m_RenderData.SetFlags(flags); }
 
@@ -158,6 +159,12 @@ public:
     bool HasDrawnContent();
     // Canvases and renderers came, went or moved: what HasDrawnContent knew is forgotten.
     static void NoteContentChanged() { ++s_ContentGeneration; }
+    // The inherited alpha (GetInheritedAlpha) as last computed, while no group, canvas link or
+    // canvas place changed since.
+    bool GetKnownInheritedAlpha(float& alpha) const;
+    void KeepInheritedAlpha(float alpha) const;
+    // A group changed, or a canvas moved or was linked anew: every inherited alpha is computed again.
+    static void NoteAlphasChanged() { ++s_AlphaGeneration; }
 
     // --- Drawing (CanvasDrawing.cpp).
     static void DrawOverlay(Canvas& canvas);
@@ -251,6 +258,9 @@ private:
     // is then stale.
     static inline uint64_t s_HostGeneration = 1;
     static inline uint64_t s_ContentGeneration = 1;
+    mutable uint64_t m_InheritedAlphaGeneration = 0;
+    mutable float m_InheritedAlpha = 1.0f;
+    static inline uint64_t s_AlphaGeneration = 1;
     uint64_t m_FlaggedUpwardsEpoch = 0;
     static inline uint64_t s_EntryFlagEpoch = 1;
 

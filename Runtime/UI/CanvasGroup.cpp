@@ -77,6 +77,7 @@ void CanvasGroup::SetIgnoreParentGroups(bool ignoreParentGroups)
 
 void CanvasGroup::NotifyChanged()
 {
+    Canvas::NoteAlphasChanged();
     GameObject* gameObject = GetGameObjectPtr();
     Transform* transform = TransformOf(*this);
     if (gameObject == nullptr || transform == nullptr || !gameObject->IsActive())
@@ -87,6 +88,7 @@ void CanvasGroup::NotifyChanged()
 
 void CanvasGroup::AwakeAfterLoad(int awakeMode)
 {
+    Canvas::NoteAlphasChanged();
     Behaviour::AwakeAfterLoad(awakeMode);
     if ((awakeMode & 5) != 5)
         NotifyChanged();
@@ -94,6 +96,7 @@ void CanvasGroup::AwakeAfterLoad(int awakeMode)
 
 void CanvasGroup::CheckConsistency()
 {
+    Canvas::NoteAlphasChanged();
     Behaviour::CheckConsistency();
     m_Alpha = std::clamp(m_Alpha, 0.0f, 1.0f);
 }
@@ -173,17 +176,23 @@ float GetAlphaBelowParentCanvas(const Canvas& canvas, float parentAlpha)
 
 float GetInheritedAlpha(const Canvas& canvas)
 {
-    // Top down from the root canvas, from a list rather than by recursion: canvases can nest
-    // thousands of levels deep.
+    // Top down from the first canvas above whose alpha is known (else the root), from a list
+    // rather than by recursion: canvases can nest thousands of levels deep. Each canvas met keeps
+    // its alpha, so the listed canvases of a deep chain each walk only to the one above them.
+    float alpha = 1.0f;
     dynamic_array<const Canvas*> chain(kMemTempAlloc);
     for (const Canvas* current = &canvas; current != nullptr; current = current->GetParentCanvas())
     {
+        if (current->GetKnownInheritedAlpha(alpha))
+            break;
         CountCanvasWalkStep();
         chain.push_back(current);
     }
-    float alpha = 1.0f;
     for (size_t i = chain.size(); i-- > 0;)
+    {
         alpha = GetAlphaBelowParentCanvas(*chain[i], alpha);
+        chain[i]->KeepInheritedAlpha(alpha);
+    }
     return alpha;
 }
 } // namespace UI

@@ -77,7 +77,8 @@ void CanvasRegistry::AddCanvas(Canvas& canvas)
     // Each canvas is listed once: adding a listed one places it anew, so one removal always takes
     // it out (an entry left behind would outlive its canvas).
     std::erase(m_Canvases, &canvas);
-    m_AllMarked = false;
+    if (!canvas.GetRenderData().HasFlags(kCanvasRebuildEntries))
+        m_AllMarked = false;
     if (canvas.GetRenderMode() != kScreenSpaceOverlay)
     {
         m_Canvases.push_back(&canvas);

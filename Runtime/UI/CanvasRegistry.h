@@ -22,8 +22,8 @@ public:
     // sorting order is greater than its own (after those equal to it).
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
-    // Flags every listed canvas for an entry rebuild; again only once a canvas was listed or
-    // rebuilt since (a broadcast to a deep hierarchy asks once a canvas it reaches).
+    // Flags every listed canvas for an entry rebuild; again only once a canvas was rebuilt, or one
+    // not flagged was listed, since (a broadcast to a deep hierarchy asks once a canvas it reaches).
     void MarkAllForRebuild();
     void NoteCanvasRebuilt() { m_AllMarked = false; }
     int GetRenderOrder(const Canvas& canvas) const;

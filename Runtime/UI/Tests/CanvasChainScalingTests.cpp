@@ -19,12 +19,14 @@ struct ChainShape
     const char* name;
     bool canvasPerLevel;
     bool rendererPerLevel;
+    bool overrideSorting; // each canvas sorts on its own, so it is listed in the registry
 };
 
 const ChainShape kChainShapes[] = {
-    {"a canvas nested in every level", true, false},
-    {"a canvas renderer on every level", false, true},
-    {"a canvas and a canvas renderer on every level", true, true},
+    {"a canvas nested in every level", true, false, false},
+    {"a canvas renderer on every level", false, true, false},
+    {"a canvas and a canvas renderer on every level", true, true, false},
+    {"a canvas sorting on its own and a canvas renderer on every level", true, true, true},
 };
 
 enum Phase
@@ -59,7 +61,7 @@ protected:
             father->GetChildrenInternal().push_back(rect);
             rect->SetFatherInternal(father);
             if (shape.canvasPerLevel)
-                Add<Canvas>(*gameObject);
+                Add<Canvas>(*gameObject).SetOverrideSorting(shape.overrideSorting);
             if (shape.rendererPerLevel)
                 Add<CanvasRenderer>(*gameObject);
             head = head != nullptr ? head : gameObject;
