@@ -31,7 +31,6 @@ constexpr uint32_t kDefaultCanvasMaterialHideFlags = 61;
 // Kept by reference, so a material destroyed with the objects of a test run is made again.
 PPtr<Orlen::Material> gDefaultCanvasMaterial;
 
-
 void MarkAggregateBoundsDirtyChain(Canvas* canvas)
 {
     if (canvas != nullptr)

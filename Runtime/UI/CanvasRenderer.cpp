@@ -4,7 +4,6 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
-#include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
@@ -33,7 +32,6 @@ void HandleRendererGroupChanged(Component* receiver, int, MessageData*)
 {
     static_cast<CanvasRenderer*>(receiver)->OnCanvasGroupChanged();
 }
-
 } // namespace
 
 CanvasRenderer::CanvasRenderer(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode)
