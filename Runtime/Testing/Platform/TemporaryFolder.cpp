@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+const char* const kUserFolderSettings[6] = {"MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR", "PULSE_CONFIG_PATH",
+                                            "PULSE_STATE_PATH",      "PULSE_RUNTIME_PATH",  "PULSE_COOKIE"};
+
 namespace
 {
 int RemoveOne(const char* path, const struct stat*, int, struct FTW*)
@@ -75,6 +78,10 @@ void UseOwnHomeInside(const std::string& folder)
         if (made.name != nullptr)
             setenv(made.name, made.path.c_str(), 1);
     }
+    // A user's own settings that would send Mesa's shader cache or PulseAudio's files elsewhere than
+    // the XDG folders.
+    for (const char* name : kUserFolderSettings)
+        unsetenv(name);
 }
 } // namespace
 

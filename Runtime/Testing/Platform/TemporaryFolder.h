@@ -34,3 +34,7 @@ private:
 // before the destructors that would remove what it made; a program a test runs may be killed: what
 // they leave goes with the folder of the process that started them.
 void UseOwnTemporaryDirectoryUntilExit();
+
+// The variables of a user's environment that would send a library's per-user files elsewhere than the
+// XDG folders; the test programs unset them.
+extern const char* const kUserFolderSettings[6];
