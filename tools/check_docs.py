@@ -147,11 +147,19 @@ def census_of(args):
     if args.census:
         with open(args.census, encoding="utf-8") as f:
             return f.read()
-    # What the player leaves in its temporary directory (the sound server client's runtime folder)
-    # goes with a folder of the check's own.
+    # What the player leaves in its temporary directory and keeps per user (its preferences, the
+    # sound server client's runtime folder, the shader cache) goes with a folder of the check's own,
+    # as in the test programs (Runtime/Testing/Platform/TemporaryFolder.h): the user's are left alone.
     with tempfile.TemporaryDirectory() as temporary:
+        home = os.path.join(temporary, "home")
+        runtime = os.path.join(temporary, "run")
+        os.mkdir(home)
+        os.mkdir(runtime, 0o700)
+        own = {"TMPDIR": temporary, "HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+               "XDG_DATA_HOME": os.path.join(home, ".local/share"), "XDG_STATE_HOME": os.path.join(home, ".local/state"),
+               "XDG_CACHE_HOME": os.path.join(home, ".cache"), "XDG_RUNTIME_DIR": runtime}
         run = subprocess.run([args.player, "-batchmode", "-frames", "2", "-seams", "-bundle", args.bundle],
-                             capture_output=True, text=True, timeout=600, env={**os.environ, "TMPDIR": temporary})
+                             capture_output=True, text=True, timeout=600, env={**os.environ, **own})
     if run.returncode != 0 or "census " not in run.stdout:
         sys.exit(f"doc check: the player's seam report failed ({run.returncode}):\n{run.stdout}{run.stderr}")
     return run.stdout

@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+const char* const kUserFolderSettings[6] = {"MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR", "PULSE_CONFIG_PATH",
+                                            "PULSE_STATE_PATH",      "PULSE_RUNTIME_PATH",  "PULSE_COOKIE"};
+
 namespace
 {
 int RemoveOne(const char* path, const struct stat*, int, struct FTW*)
@@ -41,6 +44,44 @@ void RemoveOwnDirectory()
     // here too, while its parent still works in the folder.
     if (getpid() == gOwner)
         RemoveFolderTree(gOwnDirectory);
+}
+
+// The user's home and XDG folders are replaced by folders inside the process's own: what a test or
+// a program it runs keeps per user (the player's preferences, PulseAudio's runtime link, Mesa's
+// shader cache, Mono's files) goes there, and the user's own are neither read nor written. The home
+// is a new user's: the base folders are there, empty.
+void UseOwnHomeInside(const std::string& folder)
+{
+    const std::string home = folder + "/home";
+    const struct
+    {
+        const char* name; // nullptr: a folder that only holds the next
+        std::string path;
+        mode_t mode;
+    } folders[] = {
+        {"HOME", home, 0755},
+        {"XDG_CONFIG_HOME", home + "/.config", 0755},
+        {nullptr, home + "/.local", 0755},
+        {"XDG_DATA_HOME", home + "/.local/share", 0755},
+        {"XDG_STATE_HOME", home + "/.local/state", 0755},
+        {"XDG_CACHE_HOME", home + "/.cache", 0755},
+        // The user's alone, as its readers check.
+        {"XDG_RUNTIME_DIR", folder + "/run", 0700},
+    };
+    for (const auto& made : folders)
+    {
+        if (mkdir(made.path.c_str(), made.mode) != 0)
+        {
+            std::fprintf(stderr, "No folder could be made as %s: %s\n", made.path.c_str(), std::strerror(errno));
+            std::exit(1);
+        }
+        if (made.name != nullptr)
+            setenv(made.name, made.path.c_str(), 1);
+    }
+    // A user's own settings that would send Mesa's shader cache or PulseAudio's files elsewhere than
+    // the XDG folders.
+    for (const char* name : kUserFolderSettings)
+        unsetenv(name);
 }
 } // namespace
 
@@ -89,4 +130,5 @@ void UseOwnTemporaryDirectoryUntilExit()
     gOwner = getpid();
     setenv("TMPDIR", gOwnDirectory, 1);
     std::atexit(&RemoveOwnDirectory);
+    UseOwnHomeInside(gOwnDirectory);
 }

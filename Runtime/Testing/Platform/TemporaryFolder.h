@@ -27,9 +27,14 @@ private:
 };
 
 // For the main of a test program, before any test runs: the process makes a folder of its own in the
-// temporary directory and makes it the TMPDIR of itself and of every process it starts, and the
-// folder goes with everything in it when the process exits. A death test's child runs the test
-// again and ends inside its statement, before the destructors that would remove what it made; a
-// program a test runs may be killed: what they leave goes with the folder of the process that
-// started them.
+// temporary directory and makes it the TMPDIR of itself and of every process it starts, with a home
+// and XDG folders inside it (HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_STATE_HOME, XDG_CACHE_HOME,
+// XDG_RUNTIME_DIR), so that no test touches its user's files; the folder goes with everything in it
+// when the process exits. A death test's child runs the test again and ends inside its statement,
+// before the destructors that would remove what it made; a program a test runs may be killed: what
+// they leave goes with the folder of the process that started them.
 void UseOwnTemporaryDirectoryUntilExit();
+
+// The variables of a user's environment that would send a library's per-user files elsewhere than the
+// XDG folders; the test programs unset them.
+extern const char* const kUserFolderSettings[6];

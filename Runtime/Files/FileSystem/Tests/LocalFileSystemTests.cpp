@@ -79,18 +79,20 @@ TEST_F(LocalFileSystemTest, SystemErrorsMapToFileErrors)
 }
 
 // Root reads every file, so the open runs in a child process that is, or becomes, an ordinary
-// user ("nobody" when the tests run as root). The readable neighbour shows that the child reaches
-// the folder and that only the file's own mode refuses it.
+// user ("nobody" when the tests run as root). The child enters the folder through a handle opened
+// before it drops its rights and names the files relative to it, so the folders above (TMPDIR may
+// be its user's alone) do not matter; the readable neighbour shows that only the file's own mode
+// refuses it.
 TEST_F(LocalFileSystemTest, OpeningAnUnreadableFileIsAccessDenied)
 {
     constexpr uid_t kNobody = 65534;
-    const std::string secret = m_Folder.Join("secret");
-    const std::string readablePath = m_Folder.Join("readable");
-    WriteFileDirectly(secret, "x");
-    WriteFileDirectly(readablePath, "y");
-    ASSERT_EQ(chmod(secret.c_str(), 0), 0);
-    ASSERT_EQ(chmod(readablePath.c_str(), 0644), 0);
+    WriteFileDirectly(m_Folder.Join("secret"), "x");
+    WriteFileDirectly(m_Folder.Join("readable"), "y");
+    ASSERT_EQ(chmod(m_Folder.Join("secret").c_str(), 0), 0);
+    ASSERT_EQ(chmod(m_Folder.Join("readable").c_str(), 0644), 0);
     ASSERT_EQ(chmod(m_Folder.Path().c_str(), 0755), 0);
+    const int folder = open(m_Folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0) << m_Folder.Path();
 
     EXPECT_EXIT(
         {
@@ -99,20 +101,25 @@ TEST_F(LocalFileSystemTest, OpeningAnUnreadableFileIsAccessDenied)
                 std::fprintf(stderr, "could not become nobody\n");
                 std::_Exit(2);
             }
-            FileEntry readable(readablePath.c_str());
+            if (fchdir(folder) != 0)
+            {
+                std::fprintf(stderr, "could not enter the test's folder\n");
+                std::_Exit(4);
+            }
+            FileEntry readable("readable");
             if (!Local()->Open(&readable, kFileOpenRead, 0))
             {
-                std::fprintf(stderr, "the readable file did not open: error %d (do the folders above it, TMPDIR's too, let others through?)\n",
-                             static_cast<int>(readable.error));
+                std::fprintf(stderr, "the readable file did not open: error %d\n", static_cast<int>(readable.error));
                 std::_Exit(3);
             }
             Local()->Close(&readable);
-            FileEntry entry(secret.c_str());
+            FileEntry entry("secret");
             const bool opened = Local()->Open(&entry, kFileOpenRead, 0);
             std::fprintf(stderr, "opened %d, error %d\n", opened ? 1 : 0, static_cast<int>(entry.error));
             std::_Exit(!opened && entry.error == kFileErrorAccessDenied ? 0 : 1);
         },
         testing::ExitedWithCode(0), "opened 0");
+    close(folder);
 }
 
 TEST_F(LocalFileSystemTest, ReadAtTheEndAndReadAtPastTheEnd)

@@ -2,11 +2,14 @@
 // them, not even what a death test's child made (it runs the test again and ends inside the
 // statement, before the destructors that would remove it).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 
@@ -105,4 +108,64 @@ TEST(TemporaryFiles, NothingOutlivesTheProgramNotEvenWhatADeathTestsChildMade)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(run.Path()))
         left += " " + entry.path().string();
     EXPECT_EQ(left, "") << "left behind in the program's TMPDIR";
+}
+
+// The player and the libraries a test's programs load keep files per user (preferences, caches,
+// PulseAudio's runtime link): a program a test starts finds its home and XDG folders inside the test
+// program's temporary directory, never the user's own, and none of the user's settings that would
+// send those files elsewhere. The test below runs this one again where the user has them all set.
+TEST(TemporaryFiles, AProgramATestStartsHasItsHomeAndXdgFoldersInsideTheTemporaryDirectory)
+{
+    const std::string own = TemporaryDirectory();
+    FILE* program = popen("env", "r");
+    ASSERT_NE(program, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (size_t read = 0; (read = std::fread(buffer, 1, sizeof(buffer), program)) > 0;)
+        output.append(buffer, read);
+    ASSERT_EQ(pclose(program), 0) << output;
+
+    std::map<std::string, std::string> environment;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (const size_t equals = line.find('='); equals != std::string::npos)
+            environment[line.substr(0, equals)] = line.substr(equals + 1);
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+    {
+        ASSERT_EQ(environment.count(name), 1u) << name << " is not set for the program";
+        EXPECT_TRUE(IsInside(environment[name], own)) << name << "=" << environment[name] << " is not in " << own;
+    }
+    for (const char* name : kUserFolderSettings)
+        EXPECT_EQ(environment.count(name), 0u) << name << "=" << environment[name] << " is passed on";
+    // Both exist, and the runtime folder is the user's alone, as PulseAudio and others require.
+    struct stat home = {};
+    ASSERT_EQ(stat(std::getenv("HOME"), &home), 0);
+    EXPECT_TRUE(S_ISDIR(home.st_mode));
+    struct stat runtime = {};
+    ASSERT_EQ(stat(std::getenv("XDG_RUNTIME_DIR"), &runtime), 0);
+    EXPECT_TRUE(S_ISDIR(runtime.st_mode));
+    EXPECT_EQ(runtime.st_mode & 0777, 0700u);
+    EXPECT_EQ(runtime.st_uid, geteuid());
+}
+
+TEST(TemporaryFiles, AUsersOwnHomeXdgAndCacheSettingsReachNoProgramATestStarts)
+{
+    const TemporaryFolder user("user");
+    std::string settings = "HOME='" + user.Join("home") + "'";
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        settings += std::string(" ") + name + "='" + user.Join(name) + "'";
+    for (const char* name : kUserFolderSettings)
+        settings += std::string(" ") + name + "='" + user.Join(name) + "'";
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
+    const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_SHUFFLE " + settings + " '" + self +
+                                "' --gtest_filter=TemporaryFiles.AProgramATestStartsHasItsHomeAndXdgFoldersInsideTheTemporaryDirectory 2>&1";
+    FILE* program = popen(command.c_str(), "r");
+    ASSERT_NE(program, nullptr) << command;
+    std::string output;
+    char buffer[4096];
+    for (size_t read = 0; (read = std::fread(buffer, 1, sizeof(buffer), program)) > 0;)
+        output.append(buffer, read);
+    EXPECT_EQ(pclose(program), 0) << command << "\n" << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }

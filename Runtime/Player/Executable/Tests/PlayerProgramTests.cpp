@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <utility>
 #include <string>
 #include <vector>
@@ -11,9 +12,9 @@
 
 namespace
 {
-ProgramRun RunPlayer(const std::string& arguments)
+ProgramRun RunPlayer(const std::string& arguments, const std::string& environment = std::string())
 {
-    return RunProgram(std::string("'") + ORLEN_PLAYER_PROGRAM + "' " + arguments);
+    return RunProgram(environment + " '" + ORLEN_PLAYER_PROGRAM + "' " + arguments);
 }
 
 ProgramRun RunShellPlayer(const std::string& arguments, const std::string& environment = std::string())
@@ -34,12 +35,18 @@ TEST(PlayerProgram, RunsTheSampleBundleHeadlessForTheFramesAskedAndExitsCleanly)
 
 TEST(PlayerProgram, FindsTheSoundOfTheBundleItWasGiven)
 {
-    // The clip's resource lies in the bundle's data folder, not beside the program.
+    // The clip's resource lies in the bundle's data folder, not beside the program. The sound's
+    // search passes the user's config folder too, which a new user's first run makes, saying so once.
     TemporaryFolder folder;
     WriteSampleBundleWithProgram(folder.Path(), std::string(), "-audio");
-    const ProgramRun run = RunPlayer("-batchmode -frames 3 -bundle '" + folder.Path() + "'");
+    const TemporaryFolder home("home");
+    ASSERT_EQ(mkdir(home.Join(".config").c_str(), 0755), 0);
+    const ProgramRun run = RunPlayer("-batchmode -frames 3 -bundle '" + folder.Path() + "'", "HOME='" + home.Path() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(MaskThreadIDs(run.output), PlayerStartupOutput() + "Player ran 3 frames\n");
+    const std::string startup = PlayerStartupOutput();
+    const std::string firstLine = startup.substr(0, startup.find('\n') + 1);
+    EXPECT_EQ(MaskThreadIDs(run.output), firstLine + "Creating user config folder: " + home.Join(".config/orlen3d") + "\n" +
+                                             startup.substr(firstLine.size()) + "Player ran 3 frames\n");
 }
 
 TEST(PlayerProgram, ABundleWithoutMainDataEndsWithStatusOneBeforeAnythingStarts)
