@@ -6,6 +6,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
+#include "Runtime/Core/ObjectModel/Transform/HierarchyBroadcastBatch.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Core/ObjectModel/Transform/TransformLinkRepair.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
@@ -186,6 +187,8 @@ void AwakeAfterLoadQueue::AwakeBucket(int bucket, int awakeMode)
 void AwakeAfterLoadQueue::AwakeAllSortedByID(bool checkConsistency)
 {
     ORLEN_ASSERT_MAIN_THREAD();
+    // What the checks and awakes announce to the hierarchies below them is told once the pass is done.
+    HierarchyBroadcastBatch broadcasts;
     for (dynamic_array<Item>& bucket : m_Buckets)
         SortByInstanceID(bucket);
     // Every load (a scene, the first scene, an additive one, a bundle) comes through here, and
@@ -202,6 +205,7 @@ void AwakeAfterLoadQueue::AwakeAllSortedByID(bool checkConsistency)
 void AwakeAfterLoadQueue::AwakeAll(int awakeMode, bool checkConsistency)
 {
     ORLEN_ASSERT_MAIN_THREAD();
+    HierarchyBroadcastBatch broadcasts;
     SortByScriptExecutionOrder(m_Buckets[kScriptBucket]);
     if (checkConsistency)
     {

@@ -1,6 +1,7 @@
 #include "Runtime/Core/ObjectModel/AwakeQueue/AwakeAfterLoadQueue.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/ObjectModel/Transform/HierarchyBroadcastBatch.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Core/ObjectModel/Transform/TransformWalkStack.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
@@ -119,6 +120,8 @@ uint64_t GameObject::RefreshActivationAfterReparent()
 
 uint64_t GameObject::ApplyActivationChange(int deactivateMode)
 {
+    // The components that came or went tell the hierarchy below them once the whole change is made.
+    HierarchyBroadcastBatch broadcasts;
     AwakeAfterLoadQueue queue(kMemDefault);
     const uint64_t walk = PropagateActivation(deactivateMode, queue) ? s_ActivationWalkCount : 0;
     // Only after the whole subtree was walked: components enter managers with mode 8.

@@ -184,6 +184,9 @@ public:
     // A message to this game object, then to every game object below (depth first, sibling order);
     // a transform without a game object is skipped, its children are still visited.
     void DispatchMessageToHierarchy(const MessageDefinition& message, MessageData& data);
+    // The transforms those messages reached, counted over the run: tests hold a load's or an
+    // activation's broadcasts to a count linear in the hierarchy.
+    static uint64_t GetHierarchyMessageVisitCount();
 
     // --- Raw access for loading, merging duplicate transforms and tests. No messages, no checks.
     TransformList& GetChildrenInternal() { return m_Children; }

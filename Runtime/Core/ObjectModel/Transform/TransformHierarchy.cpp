@@ -11,6 +11,8 @@
 
 namespace
 {
+uint64_t s_HierarchyMessageVisits = 0;
+
 bool IsBeingDestroyed(const Transform* transform)
 {
     const GameObject* gameObject = transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
@@ -72,10 +74,16 @@ bool Transform::IsChildOf(const Transform& other) const
 void Transform::DispatchMessageToHierarchy(const MessageDefinition& message, MessageData& data)
 {
     WalkHierarchyDepthFirst(*this, [&](Transform& transform) {
+        ++s_HierarchyMessageVisits;
         if (GameObject* gameObject = transform.GetGameObjectPtr())
             gameObject->DispatchMessage(message, &data);
         return true;
     });
+}
+
+uint64_t Transform::GetHierarchyMessageVisitCount()
+{
+    return s_HierarchyMessageVisits;
 }
 
 void Transform::SendBeforeParentChanged()
