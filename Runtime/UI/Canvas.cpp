@@ -12,6 +12,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
 #include "Runtime/Core/ObjectModel/Tags/TagManager.h"
+#include "Runtime/Core/ObjectModel/Transform/HierarchyBroadcastBatch.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 #include "Runtime/Core/ObjectModel/Transform/TransformHierarchyWalk.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -220,6 +221,13 @@ void Canvas::BroadcastToHierarchy(const MessageDefinition& message)
     transform->DispatchMessageToHierarchy(message, noArgument);
 }
 
+bool Canvas::AnnounceHierarchyChange()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransformComponent() : nullptr;
+    return transform == nullptr || BroadcastToHierarchyOnceABatch(*transform, kOnCanvasHierarchyChanged);
+}
+
 void Canvas::SetRenderMode(int mode)
 {
     // Only the three modes exist: a value beyond them (a script's cast) takes the nearest one.
@@ -260,17 +268,38 @@ void Canvas::SetReferencePixelsPerUnit(float pixelsPerUnit)
     root.BroadcastToHierarchy(kOnRectTransformDimensionsChange);
 }
 
+bool Canvas::IsInNestedListOf(const Canvas& parent) const
+{
+    CountCanvasWalkStep();
+    return m_NestedPlace < parent.m_NestedCanvases.size() && parent.m_NestedCanvases[m_NestedPlace] == this;
+}
+
+void Canvas::AddToNestedList(Canvas& parent)
+{
+    m_NestedPlace = parent.m_NestedCanvases.size();
+    parent.m_NestedCanvases.push_back(this);
+    parent.m_RenderData.SetFlags(kCanvasRebuildEntries);
+}
+
 void Canvas::RemoveFromNestedList(Canvas& parent)
 {
-    for (size_t i = 0; i < parent.m_NestedCanvases.size(); ++i)
+    // The parent's entry rebuild sorts the list before anything reads its order: the last one
+    // takes this one's place.
+    if (IsInNestedListOf(parent))
     {
-        if (parent.m_NestedCanvases[i] == this)
-        {
-            parent.m_NestedCanvases.erase(parent.m_NestedCanvases.begin() + i);
-            break;
-        }
+        Canvas* last = parent.m_NestedCanvases.back();
+        parent.m_NestedCanvases[m_NestedPlace] = last;
+        last->m_NestedPlace = m_NestedPlace;
+        parent.m_NestedCanvases.pop_back();
     }
     parent.m_RenderData.SetFlags(kCanvasRebuildEntries);
+}
+
+void Canvas::RenumberNestedList()
+{
+    CountCanvasWalkStep(m_NestedCanvases.size());
+    for (size_t i = 0; i < m_NestedCanvases.size(); ++i)
+        m_NestedCanvases[i]->m_NestedPlace = i;
 }
 
 void Canvas::SetOverrideSorting(bool overrideSorting)
@@ -288,13 +317,12 @@ void Canvas::SetOverrideSorting(bool overrideSorting)
     }
     else
     {
-        m_ParentCanvas->m_NestedCanvases.push_back(this);
-        m_ParentCanvas->m_RenderData.SetFlags(kCanvasRebuildEntries);
+        AddToNestedList(*m_ParentCanvas);
         m_ParentCanvas->MarkAggregateBoundsDirtyUpwards();
         if (registry != nullptr)
             registry->RemoveCanvas(*this);
     }
-    BroadcastToHierarchy(kOnCanvasHierarchyChanged);
+    AnnounceHierarchyChange();
     RefreshWorldToRoot();
 }
 
@@ -303,9 +331,10 @@ void Canvas::SetSortingOrder(int order)
     if (m_ParentCanvas != nullptr && !m_OverrideSorting)
         return;
     m_SortingOrder = static_cast<int16_t>(order);
-    if (GetRenderMode() == kScreenSpaceOverlay)
+    if (CanvasRegistry* registry = GetCanvasRegistryPtr())
     {
-        if (CanvasRegistry* registry = GetCanvasRegistryPtr())
+        registry->NoteSortingOrder(m_SortingOrder);
+        if (GetRenderMode() == kScreenSpaceOverlay)
             registry->SortCanvases();
     }
 }
@@ -454,8 +483,7 @@ void Canvas::Attach(Canvas* parent)
     }
     else
     {
-        parent->m_NestedCanvases.push_back(this);
-        parent->m_RenderData.SetFlags(kCanvasRebuildEntries);
+        AddToNestedList(*parent);
     }
 }
 
@@ -480,7 +508,7 @@ Canvas* Canvas::FindEnabledParentCanvas()
             found = canvas;
             break;
         }
-        if (canvas->m_EnabledParentKnown)
+        if (canvas->m_EnabledParentEpoch == s_CanvasLeaveEpoch)
         {
             found = canvas->m_EnabledParentFound;
             break;
@@ -490,7 +518,7 @@ Canvas* Canvas::FindEnabledParentCanvas()
     for (Canvas* canvas : passed)
     {
         canvas->m_EnabledParentFound = found;
-        canvas->m_EnabledParentKnown = true;
+        canvas->m_EnabledParentEpoch = s_CanvasLeaveEpoch;
     }
     return found;
 }
@@ -621,7 +649,7 @@ void Canvas::OnTransformChanged(uint32_t mask)
 {
     if ((mask & kParentChanged) != 0)
     {
-        m_EnabledParentKnown = false;
+        m_EnabledParentEpoch = 0;
         NoteAlphasChanged();
     }
     if (!IsAddedToManager())
@@ -638,7 +666,7 @@ void Canvas::OnCanvasHierarchyChanged()
 {
     // A canvas above came or went; the broadcast reaches the canvases below in hierarchy order, so
     // each forgets what it found before any below it asks.
-    m_EnabledParentKnown = false;
+    m_EnabledParentEpoch = 0;
     if (CanvasRegistry* registry = GetCanvasRegistryPtr())
         registry->MarkAllForRebuild();
     if (IsAddedToManager())
@@ -650,7 +678,11 @@ void Canvas::EnterManagerLists()
     NoteContentChanged();
     if (CanvasRegistry* registry = GetCanvasRegistryPtr())
         registry->AddCanvas(*this);
-    BroadcastToHierarchy(kOnCanvasHierarchyChanged);
+    // Sent now, the message reaches this canvas first, which finds its parent. Recorded for the end
+    // of a batch of activations (so that a chain of canvases coming at once is told once), this
+    // canvas finds its parent now, and the canvases below find theirs, top down, when it ends.
+    if (!AnnounceHierarchyChange())
+        OnCanvasHierarchyChanged();
     RefreshWorldToRoot();
     m_RenderData.SetFlags(kCanvasRebuildAll);
     if (m_ParentCanvas != nullptr)
@@ -660,7 +692,15 @@ void Canvas::EnterManagerLists()
 void Canvas::LeaveManagerLists()
 {
     Detach(m_ParentCanvas);
-    BroadcastToHierarchy(kOnCanvasHierarchyChanged);
+    // No canvas keeps this one as the answer of its search for an enabled parent.
+    ++s_CanvasLeaveEpoch;
+    // A canvas still linked to this one (it did not leave first, as those of a subtree deactivated
+    // together do, children first) is told at once: it must not keep a link to a canvas that may be
+    // destroyed before a batch of activations ends.
+    if (m_LinkedChildren != 0)
+        BroadcastToHierarchy(kOnCanvasHierarchyChanged);
+    else
+        AnnounceHierarchyChange();
     SetParentLink(nullptr);
     NoteContentChanged();
     // The batch job of this frame may still read the entry list on the workers.
@@ -711,9 +751,7 @@ void Canvas::CheckConsistency()
     CanvasRegistry* registry = GetCanvasRegistryPtr();
     if (m_ParentCanvas != nullptr && registry != nullptr)
     {
-        bool inNestedList = false;
-        for (Canvas* nested : m_ParentCanvas->m_NestedCanvases)
-            inNestedList = inNestedList || nested == this;
+        const bool inNestedList = IsInNestedListOf(*m_ParentCanvas);
         if (m_OverrideSorting && inNestedList)
         {
             RemoveFromNestedList(*m_ParentCanvas);
@@ -722,11 +760,12 @@ void Canvas::CheckConsistency()
         else if (!m_OverrideSorting && !inNestedList)
         {
             registry->RemoveCanvas(*this);
-            m_ParentCanvas->m_NestedCanvases.push_back(this);
-            m_ParentCanvas->m_RenderData.SetFlags(kCanvasRebuildEntries);
+            AddToNestedList(*m_ParentCanvas);
             m_ParentCanvas->MarkAggregateBoundsDirtyUpwards();
         }
     }
+    if (registry != nullptr)
+        registry->NoteSortingOrder(m_SortingOrder);
     if (registry != nullptr && GetRenderMode() == kScreenSpaceOverlay)
         registry->SortCanvases();
     if (GameObject* gameObject = GetGameObjectPtr())
@@ -734,7 +773,7 @@ void Canvas::CheckConsistency()
         if (AsRectTransform(gameObject->GetTransformComponent()) == nullptr)
             AddSingleComponent(*gameObject, RectTransform::kClassID, nullptr, nullptr);
     }
-    BroadcastToHierarchy(kOnCanvasHierarchyChanged);
+    AnnounceHierarchyChange();
     m_RenderData.SetFlags(kCanvasRebuildAll);
 }
 

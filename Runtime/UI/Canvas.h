@@ -187,7 +187,13 @@ private:
     // Removes this canvas from the registry or its parent's nested list, as it is listed.
     void Detach(Canvas* parent);
     void Attach(Canvas* parent);
+    // The parent's list of nested canvases, each canvas keeping its place in it: taken out by its
+    // place, the last one moved into it.
+    bool IsInNestedListOf(const Canvas& parent) const;
+    void AddToNestedList(Canvas& parent);
     void RemoveFromNestedList(Canvas& parent);
+    // The places again, after the list was reordered.
+    void RenumberNestedList();
     void RefreshSortingLayerValue();
     // A stored render mode beyond the three is held to the nearest, with one message.
     void HoldRenderModeToKnown();
@@ -217,13 +223,16 @@ private:
     // (its own, and its descendants' when it has any) are walked again.
     void ForgetEntryFlagWalks();
     // The nearest canvas above this one's transform that is enabled and active. A canvas keeps what
-    // it found until a canvas above it comes or goes or it moves (it is told so before the canvases
-    // below it), and a walk up stops at a canvas not in use that knows its answer, which is then
-    // the walk's, so canvases awoken bottom up do not each walk to the top.
+    // it found until a canvas above it comes (it is told so before the canvases below it), it moves
+    // or any canvas goes, and a walk up stops at a canvas not in use that knows its answer, which
+    // is then the walk's, so canvases awoken bottom up do not each walk to the top.
     Canvas* FindEnabledParentCanvas();
     // Whether this canvas is parent or on parent's chain of parent canvases.
     bool IsOnParentChainOf(Canvas& parent) const;
     void BroadcastToHierarchy(const struct MessageDefinition& message);
+    // "OnCanvasHierarchyChanged" to this canvas's hierarchy, now or once the batch of activations
+    // under way ends (HierarchyBroadcastBatch.h); true when sent now.
+    bool AnnounceHierarchyChange();
     RectTransform* GetRectTransform() const;
 
     int32_t m_RenderMode = kWorldSpace;
@@ -247,17 +256,23 @@ private:
     bool m_AggregateBoundsDirty = true;
     int16_t m_SortingLayerValue = 0;
     dynamic_array<Canvas*> m_NestedCanvases{kMemDynamicArray};
+    // This canvas's place in its parent's m_NestedCanvases, when it is there.
+    size_t m_NestedPlace = 0;
     mutable HostCache m_Hosts;
     // Canvases whose parent canvas this is (nested or overriding sorting).
     uint32_t m_LinkedChildren = 0;
     Canvas* m_EnabledParentFound = nullptr;
-    bool m_EnabledParentKnown = false;
+    // m_EnabledParentFound holds while this equals s_CanvasLeaveEpoch: a canvas leaving bumps it,
+    // so no search answers a canvas that left (and may be gone), whether or not the canvases below
+    // it were told yet.
+    uint64_t m_EnabledParentEpoch = 0;
     uint64_t m_DrawnContentGeneration = 0;
     bool m_DrawnContent = false;
     // Bumped when a canvas with linked children changes its link or overrides: every cached host
     // is then stale.
     static inline uint64_t s_HostGeneration = 1;
     static inline uint64_t s_ContentGeneration = 1;
+    static inline uint64_t s_CanvasLeaveEpoch = 1;
     mutable uint64_t m_InheritedAlphaGeneration = 0;
     mutable float m_InheritedAlpha = 1.0f;
     static inline uint64_t s_AlphaGeneration = 1;

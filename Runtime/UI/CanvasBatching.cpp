@@ -272,6 +272,7 @@ void Canvas::RebuildEntriesUnnumbered(Canvas& canvas)
         canvas.CollectRenderEntries(*transform, counter);
     }
     std::stable_sort(canvas.m_NestedCanvases.begin(), canvas.m_NestedCanvases.end(), &Canvas::CompareNestedCanvases);
+    canvas.RenumberNestedList();
     canvas.m_RenderData.flags = static_cast<uint16_t>(canvas.m_RenderData.flags & ~kCanvasRebuildAll);
     canvas.m_RenderData.SetFlags(kCanvasRebuildBatches);
 }

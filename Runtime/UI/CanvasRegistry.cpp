@@ -1,5 +1,6 @@
 #include "Runtime/UI/CanvasRegistry.h"
 #include <algorithm>
+#include <limits>
 #include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Camera/Core/CameraPlatform.h"
 #include "Runtime/Camera/Core/CameraUtility.h"
@@ -76,25 +77,85 @@ void CanvasRegistry::AddCanvas(Canvas& canvas)
 {
     // Each canvas is listed once: adding a listed one places it anew, so one removal always takes
     // it out (an entry left behind would outlive its canvas).
-    std::erase(m_Canvases, &canvas);
+    Unlist(canvas);
     if (!canvas.GetRenderData().HasFlags(kCanvasRebuildEntries))
         m_AllMarked = false;
-    if (canvas.GetRenderMode() != kScreenSpaceOverlay)
+    if (m_Holes > m_Places.size())
+        Compact();
+    const int order = canvas.GetSortingOrder();
+    // No listed canvas sorts after one at the bound or above it: such a canvas goes last, with no search.
+    if (canvas.GetRenderMode() != kScreenSpaceOverlay || order >= m_SortingOrderBound)
     {
+        NoteSortingOrder(order);
+        m_Places[&canvas] = m_Canvases.size();
         m_Canvases.push_back(&canvas);
         return;
     }
-    const int order = canvas.GetSortingOrder();
-    auto place = std::find_if(m_Canvases.begin(), m_Canvases.end(), [order](const Canvas* listed) { return listed->GetSortingOrder() > order; });
-    m_Canvases.insert(place, &canvas);
+    size_t index = 0;
+    while (index < m_Canvases.size() && (m_Canvases[index] == nullptr || m_Canvases[index]->GetSortingOrder() <= order))
+        ++index;
+    m_Canvases.insert(m_Canvases.begin() + std::ptrdiff_t(index), &canvas);
+    // The canvases after it move up one place.
+    CountCanvasWalkStep(m_Canvases.size());
+    for (size_t i = index; i < m_Canvases.size(); ++i)
+    {
+        if (m_Canvases[i] != nullptr)
+            m_Places[m_Canvases[i]] = i;
+    }
 }
 
 void CanvasRegistry::RemoveCanvas(Canvas& canvas)
 {
-    auto found = std::find(m_Canvases.begin(), m_Canvases.end(), &canvas);
-    if (found != m_Canvases.end())
-        m_Canvases.erase(found);
+    Unlist(canvas);
     m_DirtyRenderers.erase(&canvas);
+}
+
+void CanvasRegistry::Unlist(Canvas& canvas)
+{
+    CountCanvasWalkStep();
+    auto found = m_Places.find(&canvas);
+    if (found == m_Places.end())
+        return;
+    // A hole, so that a hook walking the list meanwhile neither skips nor repeats a canvas; the
+    // holes go when the list is next compacted.
+    m_Canvases[found->second] = nullptr;
+    m_Places.erase(found);
+    ++m_Holes;
+    while (!m_Canvases.empty() && m_Canvases.back() == nullptr)
+    {
+        m_Canvases.pop_back();
+        --m_Holes;
+    }
+}
+
+void CanvasRegistry::Compact() const
+{
+    CountCanvasWalkStep(m_Canvases.size());
+    size_t kept = 0;
+    int bound = std::numeric_limits<int>::min();
+    for (Canvas* canvas : m_Canvases)
+    {
+        if (canvas == nullptr)
+            continue;
+        m_Places[canvas] = kept;
+        m_Canvases[kept++] = canvas;
+        bound = std::max(bound, canvas->GetSortingOrder());
+    }
+    m_Canvases.resize(kept);
+    m_Holes = 0;
+    m_SortingOrderBound = bound;
+}
+
+const std::vector<Canvas*>& CanvasRegistry::GetCanvases() const
+{
+    if (m_Holes != 0)
+        Compact();
+    return m_Canvases;
+}
+
+void CanvasRegistry::NoteSortingOrder(int order)
+{
+    m_SortingOrderBound = std::max(m_SortingOrderBound, order);
 }
 
 void CanvasRegistry::MarkAllForRebuild()
@@ -104,24 +165,29 @@ void CanvasRegistry::MarkAllForRebuild()
     for (Canvas* canvas : m_Canvases)
     {
         CountCanvasWalkStep();
-        canvas->SetRenderDataFlags(kCanvasRebuildEntries);
+        if (canvas != nullptr)
+            canvas->SetRenderDataFlags(kCanvasRebuildEntries);
     }
     m_AllMarked = true;
 }
 
 int CanvasRegistry::GetRenderOrder(const Canvas& canvas) const
 {
-    auto found = std::find(m_Canvases.begin(), m_Canvases.end(), &canvas);
-    return static_cast<int>(found - m_Canvases.begin());
+    if (m_Holes != 0)
+        Compact();
+    auto found = m_Places.find(&canvas);
+    return static_cast<int>(found != m_Places.end() ? found->second : m_Canvases.size());
 }
 
 void CanvasRegistry::SortCanvases()
 {
+    Compact();
     // Each mode keeps the places its canvases hold in the list; only the canvases of one mode are
     // reordered among those places (world canvases not at all), so the draw hooks, which take one
     // mode each, see every order the comparison defines.
     for (int mode : {kScreenSpaceOverlay, kScreenSpaceCamera})
     {
+        CountCanvasWalkStep(m_Canvases.size());
         std::vector<size_t> places;
         std::vector<Canvas*> canvases;
         for (size_t i = 0; i < m_Canvases.size(); ++i)
@@ -139,7 +205,10 @@ void CanvasRegistry::SortCanvases()
             std::stable_sort(canvases.begin(), canvases.end(),
                              [](const Canvas* a, const Canvas* b) { return a->GetPlaneDistance() > b->GetPlaneDistance(); });
         for (size_t i = 0; i < places.size(); ++i)
+        {
             m_Canvases[places[i]] = canvases[i];
+            m_Places[canvases[i]] = places[i];
+        }
     }
 }
 
@@ -180,15 +249,19 @@ size_t CanvasRegistry::GetDirtyRendererCount(const Canvas& canvas) const
 
 void CanvasRegistry::UpdateCanvasRects()
 {
-    for (Canvas* canvas : m_Canvases)
-        canvas->UpdateCanvasRect(false);
+    for (size_t i = 0; i < m_Canvases.size(); ++i)
+    {
+        if (Canvas* canvas = m_Canvases[i])
+            canvas->UpdateCanvasRect(false);
+    }
 }
 
 void CanvasRegistry::UpdateCameraCanvases()
 {
-    for (Canvas* canvas : m_Canvases)
+    for (size_t i = 0; i < m_Canvases.size(); ++i)
     {
-        if (canvas->GetRenderMode() == kScreenSpaceCamera)
+        Canvas* canvas = m_Canvases[i];
+        if (canvas != nullptr && canvas->GetRenderMode() == kScreenSpaceCamera)
             canvas->UpdateCameraPlacement();
     }
 }
@@ -205,7 +278,7 @@ void CanvasRegistry::WillRenderCanvases()
         }
     }
     // Updating may move canvases in the list (a nested canvas leaving it); walk a copy.
-    const std::vector<Canvas*> canvases = m_Canvases;
+    const std::vector<Canvas*> canvases = GetCanvases();
     for (Canvas* canvas : canvases)
         Canvas::UpdateBatches(*canvas, false);
 }
@@ -217,9 +290,10 @@ void CanvasRegistry::DrawOverlays()
     const Rectf screen(0.0f, 0.0f, static_cast<float>(GetCameraScreenWidth()), static_cast<float>(GetCameraScreenHeight()));
     GetGfxDevice().SetViewport(RectfToRectIntRounded(screen));
     SetGUIZTestMode(kDepthTestOverlay);
-    for (Canvas* canvas : m_Canvases)
+    for (size_t i = 0; i < m_Canvases.size(); ++i)
     {
-        if (canvas->GetRenderMode() == kScreenSpaceOverlay)
+        Canvas* canvas = m_Canvases[i];
+        if (canvas != nullptr && canvas->GetRenderMode() == kScreenSpaceOverlay)
             Canvas::DrawOverlay(*canvas);
     }
 }
@@ -228,9 +302,10 @@ void CanvasRegistry::SubmitCameraCanvases()
 {
     SetGUIZTestMode(kDepthTestInScene);
     uint16_t counter = 0;
-    for (Canvas* canvas : m_Canvases)
+    for (size_t i = 0; i < m_Canvases.size(); ++i)
     {
-        if (canvas->GetRenderMode() == kScreenSpaceCamera)
+        Canvas* canvas = m_Canvases[i];
+        if (canvas != nullptr && canvas->GetRenderMode() == kScreenSpaceCamera)
             Canvas::SubmitBatches(*canvas, canvas->ResolveWorldCamera(), counter, false);
     }
 }
@@ -239,9 +314,10 @@ void CanvasRegistry::SubmitWorldCanvases()
 {
     SetGUIZTestMode(kDepthTestInScene);
     uint16_t counter = 0;
-    for (Canvas* canvas : m_Canvases)
+    for (size_t i = 0; i < m_Canvases.size(); ++i)
     {
-        if (canvas->GetRenderMode() == kWorldSpace)
+        Canvas* canvas = m_Canvases[i];
+        if (canvas != nullptr && canvas->GetRenderMode() == kWorldSpace)
             Canvas::SubmitBatches(*canvas, nullptr, counter, false);
     }
 }
@@ -250,8 +326,11 @@ void CanvasRegistry::SubmitForCamera(Camera& camera)
 {
     SetGUIZTestMode(kDepthTestInScene);
     uint16_t counter = 0;
-    for (Canvas* canvas : m_Canvases)
+    for (size_t i = 0; i < m_Canvases.size(); ++i)
     {
+        Canvas* canvas = m_Canvases[i];
+        if (canvas == nullptr)
+            continue;
         const int mode = canvas->GetRenderMode();
         if (mode == kWorldSpace || (mode == kScreenSpaceCamera && canvas->ResolveWorldCamera() == &camera))
             Canvas::SubmitBatches(*canvas, &camera, counter, true);

@@ -4,8 +4,10 @@
 // sync. The Canvas class start-up creates the one registry and installs the six UI hooks of the
 // player loop and the per-camera callback; its clean-up removes them. Main thread only.
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class Camera;
@@ -19,9 +21,12 @@ class CanvasRegistry
 {
 public:
     // Non-overlay canvases go last; an overlay canvas goes before the first listed canvas whose
-    // sorting order is greater than its own (after those equal to it).
+    // sorting order is greater than its own (after those equal to it): last, with no search, when
+    // its order is at least every listed one's. A removal costs no search.
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
+    // A canvas's sorting order was set: the listed orders' bound takes it in.
+    void NoteSortingOrder(int order);
     // Flags every listed canvas for an entry rebuild; again only once a canvas was rebuilt, or one
     // not flagged was listed, since (a broadcast to a deep hierarchy asks once a canvas it reaches).
     void MarkAllForRebuild();
@@ -30,7 +35,7 @@ public:
     // Orders overlay canvases by sorting order and camera canvases by plane distance, farther
     // first; canvases of other modes keep their places among each other.
     void SortCanvases();
-    const std::vector<Canvas*>& GetCanvases() const { return m_Canvases; }
+    const std::vector<Canvas*>& GetCanvases() const;
 
     void AddDirtyRenderer(Canvas* canvas, CanvasRenderer& renderer);
     void RemoveDirtyRenderer(Canvas* canvas, CanvasRenderer& renderer);
@@ -48,7 +53,18 @@ public:
     void SubmitForCamera(Camera& camera);
 
 private:
-    std::vector<Canvas*> m_Canvases;
+    // Takes the canvas out of the list when listed, leaving a hole.
+    void Unlist(Canvas& canvas);
+    // The list without holes, the places and the bound of the orders anew.
+    void Compact() const;
+
+    // In draw order, with holes (null) where canvases were taken out since the last compaction;
+    // each listed canvas's place in it beside.
+    mutable std::vector<Canvas*> m_Canvases;
+    mutable std::unordered_map<const Canvas*, size_t> m_Places;
+    mutable size_t m_Holes = 0;
+    // At least the greatest sorting order of the listed canvases.
+    mutable int m_SortingOrderBound = std::numeric_limits<int>::min();
     std::map<Canvas*, std::set<CanvasRenderer*>> m_DirtyRenderers;
     bool m_AllMarked = false;
 };

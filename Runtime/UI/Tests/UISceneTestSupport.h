@@ -50,7 +50,7 @@ class UISceneTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SceneTestEnvironment::BuildDispatchTable({}, [] {
+        SceneTestEnvironment::BuildDispatchTable(m_ListenerClassIDs, [] {
             RectTransform::InitializeClass();
             UI::Canvas::RegisterMessageHandlers();
             UI::CanvasRenderer::InitializeClass();
@@ -141,6 +141,9 @@ protected:
         return *AsRectTransform(canvas.GetGameObject().GetTransformComponent());
     }
 
+    // The classes whose message listeners (MessageListener.h) record what they receive; a fixture
+    // that wants them names them in its constructor.
+    std::vector<int> m_ListenerClassIDs;
     FixedScreen m_Screen;
     NullGfxDevice m_Device;
     GfxDevice* m_PreviousDevice = nullptr;

@@ -1,0 +1,164 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include "Runtime/Core/ObjectModel/AwakeQueue/AwakeAfterLoadQueue.h"
+#include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
+#include "Runtime/Testing/ObjectModel/MessageListener.h"
+#include "Runtime/UI/Tests/UISceneTestSupport.h"
+
+// A canvas on every level of a chain of rect transforms, each the only child of the one before,
+// below an overlay canvas, as a stored menu may hold thousands. A canvas that comes or goes tells
+// everything below it that the canvases changed. When the whole chain comes or goes at once (the
+// awake of its load, the deactivation or activation of its top, its destruction), every level must
+// still hear it, once the change is made, in a number of messages linear in the chain: not one for
+// every canvas above it.
+namespace UI
+{
+namespace
+{
+enum ChainEvent
+{
+    kLoadAwake,
+    kDeactivateTop,
+    kActivateTop,
+    kDestroy,
+    kEventCount,
+};
+const char* const kEventNames[kEventCount] = {"awake as a load does", "deactivation of the top", "activation of the top",
+                                              "destruction"};
+
+struct EventCost
+{
+    // "OnCanvasHierarchyChanged" as the levels' listeners heard it.
+    size_t messages = 0;
+    size_t levelsNotTold = 0;
+    // Transforms the hierarchy-wide messages reached.
+    uint64_t visits = 0;
+};
+
+constexpr char kLevelPrefix[] = "Level";
+
+class NestedCanvasBroadcastTest : public UISceneTest
+{
+protected:
+    NestedCanvasBroadcastTest() { m_ListenerClassIDs = {MessageListener::kClassID}; }
+
+    // On the game object as a load leaves a component: listed, not yet awoken.
+    static void AttachAsLoaded(GameObject& gameObject, Component& component, std::vector<Object*>& loaded)
+    {
+        gameObject.GetComponentEntriesInternal().push_back(ComponentEntry{component.GetClassID(), &component});
+        component.SetGameObjectInternal(&gameObject);
+        loaded.push_back(&component);
+    }
+
+    // depth levels below top, each with a rect transform, a canvas and a listener, linked as a load
+    // links them; loaded gets their objects in the order a load makes them, fathers first.
+    static GameObject& MakeStoredChain(GameObject& top, int depth, std::vector<Object*>& loaded)
+    {
+        GameObject* head = nullptr;
+        Transform* father = &SceneBuilder::TransformOf(top);
+        for (int level = 0; level < depth; ++level)
+        {
+            auto* gameObject = static_cast<GameObject*>(CreateObjectOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            gameObject->Reset();
+            gameObject->SetName((kLevelPrefix + std::to_string(level)).c_str());
+            gameObject->SetSelfActiveInternal(true);
+            loaded.push_back(gameObject);
+            auto* rect = ObjectCast<RectTransform>(CreateObjectOfClass(RectTransform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            rect->Reset();
+            gameObject->AddTransformEntry(*rect);
+            father->GetChildrenInternal().push_back(rect);
+            rect->SetFatherInternal(father);
+            loaded.push_back(rect);
+            auto* canvas = static_cast<Canvas*>(CreateObjectOfClass(Canvas::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            canvas->Reset();
+            AttachAsLoaded(*gameObject, *canvas, loaded);
+            AttachAsLoaded(*gameObject, *CreateMessageListener(), loaded);
+            head = head != nullptr ? head : gameObject;
+            father = rect;
+        }
+        return *head;
+    }
+
+    static Canvas* CanvasOf(GameObject& gameObject)
+    {
+        return static_cast<Canvas*>(gameObject.FindComponentByExactClass(Canvas::kClassID));
+    }
+
+    // Each level's canvas nested in the one above, and only the top listed in the registry.
+    static void ExpectLinked(GameObject& top, GameObject& head, int depth)
+    {
+        Canvas* above = CanvasOf(top);
+        Transform* transform = &SceneBuilder::TransformOf(head);
+        for (int level = 0; level < depth; ++level)
+        {
+            Canvas* canvas = CanvasOf(*transform->GetGameObjectPtr());
+            ASSERT_EQ(canvas->GetParentCanvas(), above) << "level " << level;
+            above = canvas;
+            transform = transform->GetChildrenCount() != 0 ? &transform->GetChild(0) : nullptr;
+        }
+        EXPECT_EQ(GetCanvasRegistryPtr()->GetCanvases().size(), 1u);
+    }
+
+    std::vector<EventCost> MeasureEvents(int depth)
+    {
+        m_Scene = std::make_unique<SceneBuilder>();
+        GameObject& top = MakeOverlayCanvas("Top").GetGameObject();
+        std::vector<EventCost> costs(kEventCount);
+        const auto measure = [&costs, depth](ChainEvent event, auto&& body) {
+            ClearMessageListenerLog();
+            const uint64_t visitsBefore = Transform::GetHierarchyMessageVisitCount();
+            body();
+            EventCost& cost = costs[event];
+            cost.visits = Transform::GetHierarchyMessageVisitCount() - visitsBefore;
+            std::vector<bool> told(size_t(depth), false);
+            for (const std::string& entry : MessageListenerLog())
+            {
+                const size_t dot = entry.find('.');
+                if (dot == std::string::npos || entry.compare(dot + 1, std::string::npos, "OnCanvasHierarchyChanged") != 0)
+                    continue;
+                ++cost.messages;
+                told[std::stoul(entry.substr(sizeof(kLevelPrefix) - 1, dot - (sizeof(kLevelPrefix) - 1)))] = true;
+            }
+            cost.levelsNotTold = size_t(std::count(told.begin(), told.end(), false));
+            ClearMessageListenerLog();
+        };
+        std::vector<Object*> loaded;
+        GameObject& head = MakeStoredChain(top, depth, loaded);
+        measure(kLoadAwake, [&loaded] {
+            AwakeAfterLoadQueue queue(kMemDefault);
+            for (Object* object : loaded)
+                queue.Add(*object);
+            queue.AwakeAllSortedByID();
+        });
+        ExpectLinked(top, head, depth);
+        measure(kDeactivateTop, [&head] { head.Deactivate(kDeactivateNormal); });
+        measure(kActivateTop, [&head] { head.Activate(); });
+        ExpectLinked(top, head, depth);
+        measure(kDestroy, [&head] { DestroyGameObject(head); });
+        return costs;
+    }
+};
+} // namespace
+
+TEST_F(NestedCanvasBroadcastTest, AChainOfNestedCanvasesComingOrGoingAtOnceTellsEachLevelOnce)
+{
+    constexpr int kDepth = 500;
+    const std::vector<EventCost> single = MeasureEvents(kDepth);
+    const std::vector<EventCost> twice = MeasureEvents(2 * kDepth);
+    for (int event = 0; event < kEventCount; ++event)
+    {
+        SCOPED_TRACE(kEventNames[event]);
+        const EventCost& a = single[size_t(event)];
+        const EventCost& b = twice[size_t(event)];
+        EXPECT_EQ(a.levelsNotTold, 0u) << "depth " << kDepth;
+        EXPECT_EQ(b.levelsNotTold, 0u) << "depth " << 2 * kDepth;
+        // Twice the depth costs about twice the messages; a message to the chain below every canvas, four times.
+        EXPECT_LE(b.messages, 5 * a.messages / 2 + 16) << "depth " << kDepth << ": " << a.messages << " messages, depth "
+                                                       << 2 * kDepth << ": " << b.messages;
+        EXPECT_LE(b.visits, 5 * a.visits / 2 + 16) << "depth " << kDepth << ": " << a.visits << " transforms reached, depth "
+                                                   << 2 * kDepth << ": " << b.visits;
+    }
+}
+} // namespace UI
