@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Core/ObjectModel/AwakeQueue/AwakeAfterLoadQueue.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
+#include "Runtime/Core/ObjectModel/Transform/HierarchyBroadcastBatch.h"
 #include "Runtime/Testing/ObjectModel/MessageListener.h"
 #include "Runtime/UI/Tests/UISceneTestSupport.h"
 
@@ -160,5 +161,25 @@ TEST_F(NestedCanvasBroadcastTest, AChainOfNestedCanvasesComingOrGoingAtOnceTells
         EXPECT_LE(b.visits, 5 * a.visits / 2 + 16) << "depth " << kDepth << ": " << a.visits << " transforms reached, depth "
                                                    << 2 * kDepth << ": " << b.visits;
     }
+}
+
+// Inside a batch a canvas going is told to the canvases below it only at the end, unless one is
+// still linked to it: that one must not be left pointing at a canvas that may be destroyed first.
+TEST_F(NestedCanvasBroadcastTest, ACanvasDestroyedInsideABatchLeavesNoCanvasLinkedToIt)
+{
+    Canvas& top = MakeOverlayCanvas("Top");
+    GameObject& middle = MakeUIObject("Middle", &top.GetGameObject());
+    Canvas& middleCanvas = Add<Canvas>(middle);
+    GameObject& bottom = MakeUIObject("Bottom", &middle);
+    Canvas& bottomCanvas = Add<Canvas>(bottom);
+    SceneBuilder::Activate(middle);
+    ASSERT_EQ(bottomCanvas.GetParentCanvas(), &middleCanvas);
+    {
+        HierarchyBroadcastBatch batch;
+        DestroyObjectImmediate(&middleCanvas, false);
+        EXPECT_EQ(bottomCanvas.GetParentCanvas(), &top);
+        EXPECT_EQ(top.GetNestedCanvases().size(), 1u);
+    }
+    EXPECT_EQ(bottomCanvas.GetParentCanvas(), &top);
 }
 } // namespace UI

@@ -187,7 +187,8 @@ void AwakeAfterLoadQueue::AwakeBucket(int bucket, int awakeMode)
 void AwakeAfterLoadQueue::AwakeAllSortedByID(bool checkConsistency)
 {
     ORLEN_ASSERT_MAIN_THREAD();
-    // What the checks and awakes announce to the hierarchies below them is told once the pass is done.
+    // What the checks and the awakes of a bucket announce to the hierarchies below them is told
+    // once, before the next bucket is awoken.
     HierarchyBroadcastBatch broadcasts;
     for (dynamic_array<Item>& bucket : m_Buckets)
         SortByInstanceID(bucket);
@@ -198,13 +199,18 @@ void AwakeAfterLoadQueue::AwakeAllSortedByID(bool checkConsistency)
     CheckTransforms();
     if (checkConsistency)
         CheckConsistencyOfOthers();
+    SendRecordedHierarchyBroadcasts();
     for (const dynamic_array<Item>& bucket : m_Buckets)
+    {
         AwakeEntries(bucket, kAwakeLoadedFromFile);
+        SendRecordedHierarchyBroadcasts();
+    }
 }
 
 void AwakeAfterLoadQueue::AwakeAll(int awakeMode, bool checkConsistency)
 {
     ORLEN_ASSERT_MAIN_THREAD();
+    // As in AwakeAllSortedByID; what an activation walk's deactivations recorded is told first.
     HierarchyBroadcastBatch broadcasts;
     SortByScriptExecutionOrder(m_Buckets[kScriptBucket]);
     if (checkConsistency)
@@ -212,8 +218,12 @@ void AwakeAfterLoadQueue::AwakeAll(int awakeMode, bool checkConsistency)
         CheckTransforms();
         CheckConsistencyOfOthers();
     }
+    SendRecordedHierarchyBroadcasts();
     for (const dynamic_array<Item>& bucket : m_Buckets)
+    {
         AwakeEntries(bucket, awakeMode);
+        SendRecordedHierarchyBroadcasts();
+    }
 }
 
 void AwakeAfterLoadQueue::ClearBucket(int bucket)

@@ -8,7 +8,9 @@ class Object;
 // Objects that were loaded, cloned or activated together, sorted into eleven buckets by class and
 // told so (Object::AwakeAfterLoad) bucket by bucket: game managers first, then other assets,
 // canvases, rect transforms, bucket 4, 2D colliders, game objects and components, root
-// transforms, animators, bucket 9 and script behaviours last.
+// transforms, animators, bucket 9 and script behaviours last. What the checks and the awakes of
+// one bucket announce to the hierarchies below them (HierarchyBroadcastBatch.h) is told once,
+// before the next bucket.
 //
 // One thread at a time: filled on the preload or the main thread, always awoken on the main
 // thread. Each entry keeps the instance ID its object had when it was added; an awake looks the

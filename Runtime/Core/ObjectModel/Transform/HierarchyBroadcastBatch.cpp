@@ -101,8 +101,8 @@ HierarchyBroadcastBatch::HierarchyBroadcastBatch()
 
 HierarchyBroadcastBatch::~HierarchyBroadcastBatch()
 {
-    if (--s_OpenBatches == 0 && !s_Recorded.empty())
-        SendRecorded();
+    if (--s_OpenBatches == 0)
+        SendRecordedHierarchyBroadcasts();
 }
 
 bool HierarchyBroadcastBatch::IsOpen()
@@ -129,4 +129,11 @@ bool BroadcastToHierarchyOnceABatch(Transform& root, const MessageDefinition& me
         entry = &s_Recorded.emplace_back(RecordedBroadcast{&message, {}});
     entry->roots.push_back(RecordedRoot{&root, root.GetInstanceID()});
     return false;
+}
+
+void SendRecordedHierarchyBroadcasts()
+{
+    ORLEN_ASSERT_MAIN_THREAD();
+    if (!s_Recorded.empty())
+        SendRecorded();
 }
